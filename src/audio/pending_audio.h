@@ -1,0 +1,16 @@
+// Pending: calls into audio and video that are not built yet (empty bodies).
+#pragma once
+
+void InitSoundState();
+void ShutdownSound();
+void ShutdownMusic();
+void InitDirectSound();
+void InitMidiMusic();
+void CloseMovie();
+void UpdateSounds();
+void UpdateMusicFade();
+bool IsMoviePlaying();
+bool IsMusicOn();
+bool IsSoundOn();
+void PlayMusicTrack(int track);
+void CreateMovieGump(const char* fileName, int mode, int flag);  // CGumpBinkMovie

@@ -1,0 +1,347 @@
+// The program's entry: start-up in its fixed order, the main loop, and the shut-down.
+#include "frame/entry.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "assets/pending_assets.h"
+#include "audio/pending_audio.h"
+#include "chat/pending_chat.h"
+#include "frame/command_line.h"
+#include "frame/exit_list.h"
+#include "frame/files/file_manager.h"
+#include "frame/log.h"
+#include "frame/main_loop.h"
+#include "frame/main_window.h"
+#include "frame/pending_frame.h"
+#include "frontend/pending_frontend.h"
+#include "game_windows/pending_game_windows.h"
+#include "gumps/pending_gumps.h"
+#include "net/pending_net.h"
+#include "platform/message_box.h"
+#include "platform/named_object.h"
+#include "platform/window.h"
+#include "render/pending_render.h"
+#include "server_windows/pending_server_windows.h"
+#include "world/pending_world.h"
+
+bool g_modeSwitching = false;
+
+namespace {
+
+constexpr const char* kSecondInstanceCaption = "Multiple Instances Running";
+constexpr const char* kSecondInstanceText =
+    "Running two instances of Veloria Online at once is an UNSUPPORTED feature.\n\n"
+    "This will not work correctly on some systems, and is not supported by Corvane Tech Support.\n\n"
+    "Proceed?";
+constexpr const char* kPatcherMarker = "KzPatchApp";
+constexpr const char* kClientMarker = "KzClientApp";
+constexpr const char* kPatcherCaption = "ERROR";
+constexpr const char* kPatcherText = "An instance of KZ Patch is already running.";
+constexpr const char* kColorModeCaption = "Error: Color Mode";
+constexpr const char* kColorModeText =
+    "ERROR: Veloria Online requires that Windows be in 16-bit color mode in order to run.\n\n"
+    "Please go to the Windows Display Settings in the Control Panel and change the color setting "
+    "before attempting to run KZ.";
+
+constexpr int kSplashDurationMs = 5000;
+constexpr int kSplashArtJapanese = 332;
+constexpr int kSplashArtDefault = 333;
+constexpr int kMainMenuMusicTrack = 8;
+constexpr uint16_t kDefaultSpeechHue = 52;
+
+// Process-wide start-up state.
+bool g_exiting = false;
+volatile bool g_crashReportSent = false;
+struct ObjectRegistry {
+    void* head = nullptr;
+};
+ObjectRegistry* g_objectRegistry = nullptr;
+uint32_t g_cursorTimerId = 0;
+StartupTraceFn g_startupTrace = nullptr;
+
+void Trace(const char* what, const char* label) {
+    if (g_startupTrace != nullptr) g_startupTrace(what, label);
+}
+
+void TraceCleanup(const char* label) { Trace("cleanup", label); }
+
+// Row 2: the object registry.
+void CreateObjectRegistry() { g_objectRegistry = new ObjectRegistry(); }
+void FreeObjectRegistry() {
+    delete g_objectRegistry;
+    g_objectRegistry = nullptr;
+}
+
+// Row 21: the platform's component start-up has no counterpart here; the window state is cleared.
+void InitWindowState() {
+    g_cursorTimerId = 0;
+    g_modeSwitching = false;
+}
+void ReleaseAnimationManagerAndComponents() { DestroyAnimationManager(); }
+
+void InitFileManager() { FileManager::init(); }
+void ShutdownFileManager() { FileManager::shutdown(); }
+void LoadDefTablesStep() { LoadDefTables(); }
+void LoadEquipConvStep() { LoadEquipConv(); }
+
+// The start-up initialisers, in the order that later ones rely on: the file manager before every
+// file reader, the data files before tile data, the client state (configuration) before the window.
+constexpr StartupRow kStartupTable[] = {
+    {"allocation tracking", InitAllocationTracking, ShutdownAllocationTracking, nullptr, nullptr},
+    {"object registry", CreateObjectRegistry, FreeObjectRegistry, nullptr, nullptr},
+    {"file manager", InitFileManager, ShutdownFileManager, nullptr, nullptr},
+    {"spell tables", SpellTable, nullptr, nullptr, nullptr},
+    {"cursor table", InitCursorTable, ShutdownCursors, nullptr, nullptr},
+    {"display tables", InitDisplayTables, nullptr, nullptr, nullptr},
+    {"world draw globals", InitWorldDrawGlobals, nullptr, nullptr, nullptr},
+    {"world view state", InitWorldViewState, nullptr, nullptr, nullptr},
+    {"message state", InitMessageState, ClearMessageMap, nullptr, nullptr},
+    {"facet view", InitFacetView, nullptr, nullptr, nullptr},
+    {"hues", LoadHues, FreeHues, nullptr, nullptr},
+    {"bitmap fonts", InitFonts, FreeFonts, nullptr, nullptr},
+    {"data-file cache name", InitDataFileTable, ShutdownDataFiles, nullptr, nullptr},
+    {"data-file table", OpenDataFiles, nullptr, nullptr, nullptr},
+    {"tile data", AllocTileData, FreeTileData, nullptr, nullptr},
+    {"body conversion", LoadBodyConvTable, nullptr, nullptr, nullptr},
+    {"equipment conversion", LoadEquipConvStep, nullptr, nullptr, nullptr},
+    {"alias tables", LoadDefTablesStep, DestroyDefTables, nullptr, nullptr},
+    {"gump system", InitGumpSystem, ShutdownGumpSystem, nullptr, nullptr},
+    {"main menu", nullptr, DestroyMainMenu, nullptr, nullptr},
+    {"window state", InitWindowState, ReleaseAnimationManagerAndComponents, nullptr, nullptr},
+    {"localisation", InitLocalisation, ShutdownLocalisation, nullptr, nullptr},
+    {"translation client", InitTranslationClient, nullptr, nullptr, nullptr},
+    {"client state", InitClientState, FreeClientState, nullptr, nullptr},
+    {"sound state", InitSoundState, ShutdownSound, ShutdownMusic, "music"},
+    {"path search", InitPathSearch, FreePathSearch, nullptr, nullptr},
+    {"flagged draw list", InitFlaggedDrawList, nullptr, nullptr, nullptr},
+    {"house design cache", InitMultiCache, FreeMultiCache, nullptr, nullptr},
+    {"unicode fonts", nullptr, FreeUnicodeFonts, nullptr, nullptr},
+    {"weather", InitWeather, FreeWeather, nullptr, nullptr},
+    {"animation data", LoadAnimData, FreeAnimData, nullptr, nullptr},
+    {"lights", LoadLights, UnloadLights, nullptr, nullptr},
+    {"mobile types", LoadMobileTypes, nullptr, nullptr, nullptr},
+    {"context help", InitContextHelp, FreeContextHelp, nullptr, nullptr},
+};
+
+// The exit list holds plain functions; each row's clean-up is wrapped with its label for traces.
+void RegisterCleanup(void (*fn)(), const char* label) {
+    if (fn != nullptr) AtExit(fn, label);
+}
+
+// An exit through ExitProcess: no clean-ups run.
+[[noreturn]] void RefuseStart(const char* caption, const char* text) {
+    Platform::MessageBox(caption, text, Platform::MessageBoxButtons::Ok);
+    Platform::ExitProcessNow(kRefusalExitCode);
+}
+
+void CheckPatcherAndSecondClient() {
+    // 6. A running patcher always ends the client.
+    if (Platform::NamedObjectExists(kPatcherMarker)) RefuseStart(kPatcherCaption, kPatcherText);
+    // 7. A second client starting at the same moment. The marker is released at once.
+    Platform::NamedObject marker;
+    bool alreadyExisted = false;
+    if (!marker.Create(kClientMarker, alreadyExisted) || alreadyExisted) AskSecondInstance();
+    marker.Close();
+}
+
+void CheckColorDepth() {
+    std::string error;
+    if (!Platform::InitWindowSystem(&error)) LogFatal("Could not start the window system: %s", error.c_str());
+    if (Platform::GetDesktopInfo().bitsPerPixel < 16) RefuseStart(kColorModeCaption, kColorModeText);
+}
+
+void ApplyWindowSizeRule() {
+    const Platform::DesktopInfo desktop = Platform::GetDesktopInfo();
+    if (desktop.width == 640 && desktop.height == 480) AllowWindowResize = false;
+    if (desktop.width == 800 && desktop.height == 600 && std::strcmp(GetGamePlayWindowSize(), "800x600") == 0) {
+        AllowWindowResize = false;
+    }
+}
+
+bool EqualsNoCase(const char* a, const char* b) {
+    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
+        const char x = (*a >= 'A' && *a <= 'Z') ? static_cast<char>(*a + 32) : *a;
+        const char y = (*b >= 'A' && *b <= 'Z') ? static_cast<char>(*b + 32) : *b;
+        if (x != y) return false;
+    }
+    return *a == *b;
+}
+
+void KillCursorTimerAtExit() { KillCursorTimer(); }
+
+void ShutDown() {
+    // 1.-8. The long-lived objects, in this order.
+    KillCursorTimer();
+    DestroyMainMenu();
+    DeletePlayerObject();
+    DeleteInputWindow();
+    ShutdownClientSocket();
+    DeleteNetInfo();
+    CloseMovie();
+    CloseJournalSaveFile();
+    ShutdownPlacementPreview();
+    DeleteMessengerConnection();
+    // The window, when a quit came from elsewhere than its closing, and the window system.
+    DestroyMainWindow();
+    Platform::ShutdownWindowSystem();
+}
+
+}  // namespace
+
+bool IsExiting() { return g_exiting; }
+void MarkExiting() { g_exiting = true; }
+bool ObjectRegistryExists() { return g_objectRegistry != nullptr; }
+
+void SetStartupTrace(StartupTraceFn trace) {
+    g_startupTrace = trace;
+    SetExitListTrace(trace != nullptr ? TraceCleanup : nullptr);
+}
+
+const StartupRow* GetStartupTable(int& count) {
+    count = static_cast<int>(sizeof kStartupTable / sizeof kStartupTable[0]);
+    return kStartupTable;
+}
+
+void RunStartupInitialisers() {
+    for (const StartupRow& row : kStartupTable) {
+        if (row.init != nullptr) {
+            Trace("startup", row.label);
+            row.init();
+        }
+        RegisterCleanup(row.cleanup, row.label);
+        RegisterCleanup(row.secondCleanup, row.secondLabel);
+        // The debug text screen is set up right after the object registry, outside the table.
+        if (row.init == CreateObjectRegistry) SetDebugScreenScrolling();
+    }
+}
+
+void AskSecondInstance() {
+    const auto answer =
+        Platform::MessageBox(kSecondInstanceCaption, kSecondInstanceText, Platform::MessageBoxButtons::YesNo);
+    if (answer == Platform::MessageBoxResult::No) Platform::ExitProcessNow(kRefusalExitCode);
+}
+
+void CrashReportFilter(const Platform::CrashInfo& info) {
+    // The report goes out once, even when the filter runs again during the report.
+    if (!g_crashReportSent) {
+        g_crashReportSent = true;
+        SendCrashReport(&info, nullptr);
+    }
+    Platform::ExitProcessNow(-1);
+}
+
+int GetSplashArtId() {
+    uint32_t mask = 0;
+    std::string path = FileManager::getCurrentDir();
+    path += kFeatureFlagsFileName;
+    if (std::FILE* file = FileManager::openNoSearch(path.c_str(), "rb")) {
+        unsigned char bytes[4] = {};
+        if (FileManager::read(bytes, 1, 4, file) == 4) {
+            mask = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+        }
+        FileManager::close(file);
+    }
+    SetFeatureMask(mask);
+    return EqualsNoCase(GetLanguageCode(), "jpn") ? kSplashArtJapanese : kSplashArtDefault;
+}
+
+void OnSplashDone() {
+    // 1. The main menu, with its music when music is on.
+    if (IsMusicOn()) PlayMusicTrack(kMainMenuMusicTrack);
+    OpenMainMenu();
+    // 2. The intro movie on first launch, or when asked for.
+    if (ShowIntroAnim || ClientFirstLaunch) CreateMovieGump("intro.bik", 3, 1);
+    // 3. Language and speech hue.
+    const int languageIndex = GetLanguageIndex();
+    SetPlayerSpeechHue(kDefaultSpeechHue);
+    const LanguageFontRow& fonts = GetLanguageFontRow(languageIndex);
+    char number[16];
+    // 4. First launch: the language's fonts and the window size.
+    if (ClientFirstLaunch) {
+        ApplyLanguageFontRow(fonts);
+        std::snprintf(number, sizeof number, "%d", fonts.chatFont);
+        WriteConfigKey("ChatFontNumber", number, true);
+        std::snprintf(number, sizeof number, "%d", fonts.barkFont);
+        WriteConfigKey("BarkFontNumber", number, true);
+        WriteConfigKey("GamePlayWindowSize", "800x600", true);
+    }
+    // 5. Korean and Japanese cannot use the larger Latin fonts.
+    char value[64];
+    const bool asian = languageIndex == 1 || languageIndex == 2;
+    if (ReadConfigKey("ChatFontNumber", value, sizeof value) && asian && std::atoi(value) > 2) {
+        std::snprintf(number, sizeof number, "%d", fonts.chatFont);
+        WriteConfigKey("ChatFontNumber", number, false);
+    }
+    if (ReadConfigKey("BarkFontNumber", value, sizeof value) && asian && std::atoi(value) > 2) {
+        std::snprintf(number, sizeof number, "%d", fonts.barkFont);
+        WriteConfigKey("BarkFontNumber", number, false);
+    }
+    // 6. First launch is over.
+    if (ClientFirstLaunch) WriteConfigKey("ClientFirstLaunch", "no", true);
+}
+
+void UpdateMenuChecks() {
+    SetMenuCheck(40124, IsObscenityFilterOn());
+    SetMenuCheck(40073, IsMusicOn());
+    SetMenuCheck(40074, IsSoundOn());
+}
+
+int WinMain(int argc, const char* const* argv, int showCommand) {
+    SetCommandLineArgs(argc, argv);
+
+    // 1. A pending patch is handed over before anything else runs.
+    if (PatchListExists() && ApplyPatchList()) return 0;
+    // 2. The crash filter.
+    Platform::InstallCrashHandler(CrashReportFilter);
+    // 3. The log, whose closing is the first clean-up.
+    Trace("startup", "log");
+    OpenLog();
+    AtExit(CloseLog, "log");
+    // 4. A running client's window.
+    if (FindMainWindowClass()) AskSecondInstance();
+    // 5. The initialisers. The debug text screen is set up right after the object registry.
+    RunStartupInitialisers();
+    // 6.-8. Patcher, a client starting at the same moment, colour depth: refusals run no clean-ups.
+    CheckPatcherAndSecondClient();
+    CheckColorDepth();
+    // 9. Clean-up of the cursor timer.
+    AtExit(KillCursorTimerAtExit, "cursor timer");
+    // 10.-14. Objects that the window needs.
+    CreatePlacementPreview();
+    LoadObsceneWordList();
+    ApplyWindowSizeRule();
+    InitCursors();
+    CreatePlayerObject(SavedPlayerSerial);
+    LoadSkillNames();
+    // 15.-16. The main window and the software cursor.
+    CreateMainWindow(showCommand);
+    Trace("startup", "main window");
+    EnableSoftwareCursor();
+    // 17.-20. Sound, music, sockets, the hardware survey, the messenger connection.
+    InitDirectSound();
+    InitMidiMusic();
+    CreateNetInfo();
+    HardwareSurvey();
+    DeleteMessengerConnection();
+    CreateMessengerConnection();
+    // 21.-24. Accelerators, the world view, the speech line, the game connection.
+    LoadAcceleratorTable();
+    CreateWorldViewGump();
+    ResetGumpDC();
+    CreateInputWindow();
+    CreateClientSocket();
+    AtExit(CloseGameConnection, "game connection");
+    // 25.-27. Menu checks, the loop's clock, and the exiting marker as the last clean-up.
+    UpdateMenuChecks();
+    ResetMainLoop();
+    AtExit(MarkExiting, "exiting flag");
+    // 28.-29. The splash screen, then the main loop until the quit message.
+    ShowSplashScreen(GetSplashArtId(), kSplashDurationMs, OnSplashDone);
+    Trace("startup", "main loop");
+    const int exitCode = RunMainLoop();
+    ShutDown();
+    return exitCode;
+}

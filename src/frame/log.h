@@ -1,0 +1,39 @@
+// The program's report channel: five levels, of which only the fatal one acts.
+#pragma once
+
+#include <cstdarg>
+
+/// Opens the log once per process and takes this client's instance number from the machine-wide
+/// marker "report": 0 for the first client on the machine, 1 for any client started while another runs.
+void OpenLog();
+/// Exit-time clean-up: marks the log closed.
+void CloseLog();
+
+/// Formats one line (at most 2047 characters, cut if longer) and hands it to the output step.
+/// Does nothing when both prefix and format are null.
+void LogWriteV(const char* prefix, const char* format, va_list args);
+
+/// Shows the line in a message box captioned "fatal: ", then ends the process through the
+/// runtime's exit (the exit-time clean-ups run) with a non-zero exit code.
+[[noreturn]] void LogFatal(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void LogError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void LogWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void LogNotice(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void LogMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void LogPrint(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+/// This client's instance number (0 or 1), valid after OpenLog.
+int GetInstanceIndex();
+
+/// The exit code of a fatal log entry.
+inline constexpr int kFatalExitCode = 1;
+
+namespace LogInternal {
+/// State for tests: the last formatted line and its prefix, kept for every level.
+const char* LastLine();
+const char* LastPrefix();
+bool IsOpen();
+bool UsedAfterClose();
+/// Returns the log to its never-opened state (tests).
+void ResetForTests();
+}  // namespace LogInternal

@@ -1,0 +1,12 @@
+// Pending: empty bodies for the world view and character windows.
+#include "game_windows/pending_game_windows.h"
+
+bool AutoTargetRequested = false;
+
+namespace CTimerManager {
+void CheckTimers(int64_t) {}
+}
+void LoadSkillNames() {}
+void InitTranslationClient() {}
+void PathFollowTick() {}
+void AutoTargetTick() {}

@@ -1,0 +1,13 @@
+// The gump framework's rectangle: left, top, exclusive right and bottom.
+#pragma once
+
+#include <cstdint>
+
+struct GumpRect {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+
+    bool IsEmpty() const { return right <= left || bottom <= top; }
+};

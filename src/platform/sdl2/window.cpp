@@ -1,0 +1,226 @@
+// The top-level window over SDL2: a software renderer presenting a 555 streaming texture.
+#include "platform/window.h"
+
+#include "platform/messages.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace Platform {
+
+namespace {
+
+bool g_windowSystemUp = false;
+
+bool HasDisplay() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 != nullptr && x11[0] != '\0') || (wayland != nullptr && wayland[0] != '\0');
+}
+
+bool IsHeadlessDriver(const char* driver) {
+    return driver != nullptr && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+}
+
+SDL_Window* AsWindow(void* handle) { return static_cast<SDL_Window*>(handle); }
+SDL_Renderer* AsRenderer(void* renderer) { return static_cast<SDL_Renderer*>(renderer); }
+SDL_Texture* AsTexture(void* texture) { return static_cast<SDL_Texture*>(texture); }
+
+void PostSimple(MessageKind kind, int32_t x = 0, int32_t y = 0) {
+    Message message;
+    message.kind = kind;
+    message.x = x;
+    message.y = y;
+    PostMessage(message);
+}
+
+}  // namespace
+
+bool InitWindowSystem(std::string* lastError) {
+    if (g_windowSystemUp) return true;
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!HasDisplay() && (driver == nullptr || driver[0] == '\0')) {
+        // No display to open: run on SDL's dummy drivers rather than fail.
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+    // One close request per close: the window's own event, not a second quit event after it.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        if (lastError != nullptr) *lastError = SDL_GetError();
+        return false;
+    }
+    g_windowSystemUp = true;
+    return true;
+}
+
+void ShutdownWindowSystem() {
+    if (!g_windowSystemUp) return;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    g_windowSystemUp = false;
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
+bool IsHeadless() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return IsHeadlessDriver(SDL_GetCurrentVideoDriver());
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr && driver[0] != '\0') return IsHeadlessDriver(driver);
+    return !HasDisplay();
+}
+
+DesktopInfo GetDesktopInfo() {
+    DesktopInfo info;
+    if (!InitWindowSystem()) return info;
+    SDL_DisplayMode mode{};
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+        info.width = mode.w;
+        info.height = mode.h;
+        info.bitsPerPixel = static_cast<int>(SDL_BITSPERPIXEL(mode.format));
+    }
+    if (IsHeadlessDriver(SDL_GetCurrentVideoDriver())) {
+        const char* depth = std::getenv("KZ_DESKTOP_BPP");
+        if (depth != nullptr && depth[0] != '\0') {
+            char* end = nullptr;
+            long value = std::strtol(depth, &end, 10);
+            if (end != nullptr && *end == '\0' && value > 0 && value <= 64) info.bitsPerPixel = static_cast<int>(value);
+        }
+    }
+    return info;
+}
+
+Window::~Window() {
+    Destroy();
+}
+
+bool Window::Create(const std::string& title, int width, int height, bool resizable) {
+    Destroy();
+    if (width <= 0 || height <= 0 || !InitWindowSystem()) return false;
+    Uint32 flags = SDL_WINDOW_SHOWN | (resizable ? SDL_WINDOW_RESIZABLE : 0);
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                          width, height, flags);
+    if (window == nullptr) return false;
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, 0);
+    if (renderer == nullptr) {
+        SDL_DestroyWindow(window);
+        return false;
+    }
+    handle_ = window;
+    renderer_ = renderer;
+    fullScreen_ = false;
+    // A new window announces itself and its size, as the window procedure expects.
+    PostSimple(MessageKind::Create);
+    int clientWidth = 0, clientHeight = 0;
+    GetClientSize(clientWidth, clientHeight);
+    PostSimple(MessageKind::Size, clientWidth, clientHeight);
+    return true;
+}
+
+void Window::Destroy() {
+    if (handle_ == nullptr) return;
+    if (texture_ != nullptr) SDL_DestroyTexture(AsTexture(texture_));
+    SDL_DestroyRenderer(AsRenderer(renderer_));
+    SDL_DestroyWindow(AsWindow(handle_));
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    handle_ = nullptr;
+    textureWidth_ = 0;
+    textureHeight_ = 0;
+    fullScreen_ = false;
+    lastFrame_.clear();
+    PostSimple(MessageKind::Destroy);
+}
+
+void Window::SetTitle(const std::string& title) {
+    if (handle_ != nullptr) SDL_SetWindowTitle(AsWindow(handle_), title.c_str());
+}
+
+void Window::SetClientSize(int width, int height) {
+    if (handle_ != nullptr && width > 0 && height > 0) SDL_SetWindowSize(AsWindow(handle_), width, height);
+}
+
+void Window::GetClientSize(int& width, int& height) const {
+    width = 0;
+    height = 0;
+    if (handle_ != nullptr) SDL_GetWindowSize(AsWindow(handle_), &width, &height);
+}
+
+void Window::SetResizable(bool resizable) {
+    if (handle_ != nullptr) SDL_SetWindowResizable(AsWindow(handle_), resizable ? SDL_TRUE : SDL_FALSE);
+}
+
+bool Window::SetFullScreen(bool fullScreen) {
+    if (handle_ == nullptr) return false;
+    if (SDL_SetWindowFullscreen(AsWindow(handle_), fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
+    fullScreen_ = fullScreen;
+    return true;
+}
+
+void Window::Present(const uint16_t* pixels, int width, int height, int pitch, const Rect* rects, int rectCount) {
+    if (handle_ == nullptr || pixels == nullptr || width <= 0 || height <= 0 || pitch < width) return;
+    bool whole = rects == nullptr || rectCount <= 0;
+    if (texture_ == nullptr || textureWidth_ != width || textureHeight_ != height) {
+        if (texture_ != nullptr) SDL_DestroyTexture(AsTexture(texture_));
+        texture_ = SDL_CreateTexture(AsRenderer(renderer_), SDL_PIXELFORMAT_RGB555, SDL_TEXTUREACCESS_STREAMING,
+                                     width, height);
+        if (texture_ == nullptr) {
+            textureWidth_ = textureHeight_ = 0;
+            lastFrame_.clear();
+            return;
+        }
+        textureWidth_ = width;
+        textureHeight_ = height;
+        lastFrame_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+        whole = true;  // a new texture holds nothing yet
+    }
+
+    const Rect all{0, 0, width, height};
+    int count = whole ? 1 : rectCount;
+    for (int i = 0; i < count; ++i) {
+        const Rect& wanted = whole ? all : rects[i];
+        int left = std::clamp(wanted.left, 0, width);
+        int top = std::clamp(wanted.top, 0, height);
+        int right = std::clamp(wanted.right, 0, width);
+        int bottom = std::clamp(wanted.bottom, 0, height);
+        if (left >= right || top >= bottom) continue;
+        for (int row = top; row < bottom; ++row) {
+            const uint16_t* source = pixels + static_cast<size_t>(row) * static_cast<size_t>(pitch) + left;
+            std::memcpy(&lastFrame_[static_cast<size_t>(row) * static_cast<size_t>(width) + left], source,
+                        static_cast<size_t>(right - left) * sizeof(uint16_t));
+        }
+        SDL_Rect area{left, top, right - left, bottom - top};
+        SDL_UpdateTexture(AsTexture(texture_), &area,
+                          &lastFrame_[static_cast<size_t>(top) * static_cast<size_t>(width) + left],
+                          width * static_cast<int>(sizeof(uint16_t)));
+    }
+    RepresentLast();
+}
+
+void Window::RepresentLast() {
+    if (handle_ == nullptr || texture_ == nullptr) return;
+    SDL_Renderer* renderer = AsRenderer(renderer_);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, AsTexture(texture_), nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+}
+
+bool Window::ReadBack(uint16_t* pixels, int width, int height) const {
+    if (handle_ == nullptr || texture_ == nullptr || pixels == nullptr || width != textureWidth_ ||
+        height != textureHeight_)
+        return false;
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(AsRenderer(renderer_), &outputWidth, &outputHeight);
+    if (outputWidth == width && outputHeight == height) {
+        // Unscaled: read what reached the display itself.
+        return SDL_RenderReadPixels(AsRenderer(renderer_), nullptr, SDL_PIXELFORMAT_RGB555, pixels,
+                                    width * static_cast<int>(sizeof(uint16_t))) == 0;
+    }
+    std::memcpy(pixels, lastFrame_.data(), lastFrame_.size() * sizeof(uint16_t));
+    return true;
+}
+
+}  // namespace Platform

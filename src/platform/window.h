@@ -1,0 +1,73 @@
+// The program's one top-level window and the facts about the desktop it runs on.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+struct DesktopInfo {
+    int width = 0;
+    int height = 0;
+    int bitsPerPixel = 0;
+};
+
+/// The desktop's size and colour depth. Under SDL's dummy driver the variable KZ_DESKTOP_BPP,
+/// when set, replaces the reported depth so that headless runs can exercise the colour-mode check.
+DesktopInfo GetDesktopInfo();
+
+/// True when the program runs without a display (SDL's dummy video driver).
+bool IsHeadless();
+
+/// Starts the window system (video and events). Idempotent; false with a reason in lastError.
+bool InitWindowSystem(std::string* lastError = nullptr);
+
+/// Stops the window system; windows must be destroyed first.
+void ShutdownWindowSystem();
+
+class Window {
+public:
+    Window() = default;
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+    ~Window();
+
+    /// Creates and shows the window with a client area of width x height pixels. Posts Create, then Size
+    /// with the client size, as a new window announces itself; Destroy posts Destroy.
+    bool Create(const std::string& title, int width, int height, bool resizable);
+    void Destroy();
+    bool IsOpen() const { return handle_ != nullptr; }
+
+    void SetTitle(const std::string& title);  // UTF-8
+    void SetClientSize(int width, int height);
+    void GetClientSize(int& width, int& height) const;
+    void SetResizable(bool resizable);
+    /// Switches between a full-screen window and a normal one; true when the switch took.
+    bool SetFullScreen(bool fullScreen);
+    bool IsFullScreen() const { return fullScreen_; }
+
+    /// Presents a 16-bit 555 frame (pixels in rows of pitch pixels) scaled to the client area.
+    /// Only the given rectangles are copied to the display texture; null rects means all of it.
+    struct Rect { int left, top, right, bottom; };
+    void Present(const uint16_t* pixels, int width, int height, int pitch,
+                 const Rect* rects = nullptr, int rectCount = 0);
+    /// Shows the last presented frame again (after an expose).
+    void RepresentLast();
+
+    /// Reads the presented frame back as 555 pixels (tests; false when nothing was presented).
+    bool ReadBack(uint16_t* pixels, int width, int height) const;
+
+    void* NativeHandle() const { return handle_; }
+
+private:
+    void* handle_ = nullptr;    // SDL_Window*
+    void* renderer_ = nullptr;  // SDL_Renderer*
+    void* texture_ = nullptr;   // SDL_Texture*
+    int textureWidth_ = 0;
+    int textureHeight_ = 0;
+    bool fullScreen_ = false;
+    std::vector<uint16_t> lastFrame_;  // what the texture holds, for ReadBack at any window size
+};
+
+}  // namespace Platform

@@ -1,0 +1,6 @@
+// Pending: empty bodies for the item, book and server-driven windows.
+#include "server_windows/pending_server_windows.h"
+
+void InitMessageState() {}
+void ClearMessageMap() {}
+void CloseJournalSaveFile() {}

@@ -1,0 +1,187 @@
+// Start-up order and clean-up order, in process and through the real client binary.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "frame/entry.h"
+#include "frame/exit_list.h"
+#include "platform/named_object.h"
+#include "support/test_support.h"
+
+namespace {
+
+std::vector<std::string> g_trace;
+
+void Record(const char* what, const char* label) { g_trace.push_back(std::string(what) + ": " + label); }
+
+// The initialisers in their required order (rows with a set-up step).
+const std::vector<std::string> kExpectedStartup = {
+    "startup: allocation tracking", "startup: object registry", "startup: file manager",
+    "startup: spell tables",        "startup: cursor table",    "startup: display tables",
+    "startup: world draw globals",  "startup: world view state", "startup: message state",
+    "startup: facet view",          "startup: hues",            "startup: bitmap fonts",
+    "startup: data-file cache name", "startup: data-file table", "startup: tile data",
+    "startup: body conversion",     "startup: equipment conversion", "startup: alias tables",
+    "startup: gump system",         "startup: window state",    "startup: localisation",
+    "startup: translation client",  "startup: client state",    "startup: sound state",
+    "startup: path search",         "startup: flagged draw list", "startup: house design cache",
+    "startup: weather",             "startup: animation data",  "startup: lights",
+    "startup: mobile types",        "startup: context help",
+};
+
+// The clean-ups in the order they run: the reverse of registration; music before sound.
+const std::vector<std::string> kExpectedCleanup = {
+    "cleanup: context help",     "cleanup: lights",        "cleanup: animation data",
+    "cleanup: weather",          "cleanup: unicode fonts", "cleanup: house design cache",
+    "cleanup: path search",      "cleanup: music",         "cleanup: sound state",
+    "cleanup: client state",     "cleanup: localisation",  "cleanup: window state",
+    "cleanup: main menu",        "cleanup: gump system",   "cleanup: alias tables",
+    "cleanup: tile data",        "cleanup: data-file cache name", "cleanup: bitmap fonts",
+    "cleanup: hues",             "cleanup: message state", "cleanup: cursor table",
+    "cleanup: file manager",     "cleanup: object registry", "cleanup: allocation tracking",
+};
+
+TEST(Startup, InitialisersRunInTableOrderAndCleanUpInReverse) {
+    g_trace.clear();
+    SetStartupTrace(Record);
+    ASSERT_EQ(ExitListSize(), 0);
+    RunStartupInitialisers();
+    EXPECT_EQ(g_trace, kExpectedStartup);
+    EXPECT_TRUE(ObjectRegistryExists());
+
+    g_trace.clear();
+    RunExitList();
+    SetStartupTrace(nullptr);
+    EXPECT_EQ(g_trace, kExpectedCleanup);
+    EXPECT_FALSE(ObjectRegistryExists());
+}
+
+TEST(Startup, TableHasEveryRowOnceWithItsCleanups) {
+    int count = 0;
+    const StartupRow* rows = GetStartupTable(count);
+    ASSERT_EQ(count, 34);
+    int withInit = 0;
+    int withCleanup = 0;
+    for (int i = 0; i < count; ++i) {
+        withInit += rows[i].init != nullptr ? 1 : 0;
+        withCleanup += (rows[i].cleanup != nullptr ? 1 : 0) + (rows[i].secondCleanup != nullptr ? 1 : 0);
+    }
+    EXPECT_EQ(withInit, static_cast<int>(kExpectedStartup.size()));
+    EXPECT_EQ(withCleanup, static_cast<int>(kExpectedCleanup.size()));
+}
+
+TEST(ExitList, LaterRegistrationsRunFirstAndMayRegisterMore) {
+    static std::vector<int> order;
+    order.clear();
+    AtExit([] { order.push_back(1); });
+    AtExit([] {
+        order.push_back(2);
+        AtExit([] { order.push_back(3); });
+    });
+    RunExitList();
+    EXPECT_EQ(order, (std::vector<int>{2, 3, 1}));
+    EXPECT_EQ(ExitListSize(), 0);
+}
+
+// The real client, headless, in its own runtime folder so that markers of parallel tests do not meet.
+class ClientProcess : public ::testing::Test {
+protected:
+    std::vector<std::string> Env(std::vector<std::string> extra = {}) const {
+        extra.push_back("KZ_RUNTIME_DIR=" + runtime_.Path().string());
+        extra.push_back("KZ_SETTINGS_FILE=" + (runtime_.Path() / "registry.txt").string());
+        extra.push_back("SDL_VIDEODRIVER=dummy");
+        extra.push_back("SDL_AUDIODRIVER=dummy");
+        extra.push_back("KZ_STARTUP_TRACE=1");
+        return extra;
+    }
+    std::vector<std::string> Args() const { return {KZ_CLIENT_BINARY, "-r", data_.Path().string()}; }
+
+    TestSupport::TempDir runtime_;
+    TestSupport::TempDir data_;
+    static constexpr int kTimeoutMs = 30000;
+};
+
+TEST_F(ClientProcess, RunsFramesAndClosesCleanlyOnQuitRequest) {
+    TestSupport::ChildProcess client(Args(), Env());
+    ASSERT_TRUE(client.Started());
+    ASSERT_TRUE(client.WaitForStderr("frame: 3", kTimeoutMs)) << client.Stderr();
+    client.Signal(SIGTERM);  // arrives as the window system's quit request
+    EXPECT_EQ(client.Wait(kTimeoutMs), 0) << client.Stderr();
+
+    const std::string err = client.Stderr();
+    // The exiting marker is the first clean-up to run, the log's closing the last.
+    const auto exiting = err.find("cleanup: exiting flag");
+    const auto connection = err.find("cleanup: game connection");
+    const auto cursor = err.find("cleanup: cursor timer");
+    const auto help = err.find("cleanup: context help");
+    const auto fileManager = err.find("cleanup: file manager");
+    const auto log = err.find("cleanup: log");
+    ASSERT_NE(exiting, std::string::npos) << err;
+    EXPECT_LT(exiting, connection);
+    EXPECT_LT(connection, cursor);
+    EXPECT_LT(cursor, help);
+    EXPECT_LT(help, fileManager);
+    EXPECT_LT(fileManager, log);
+    EXPECT_NE(log, std::string::npos);
+}
+
+constexpr const char* kSecondInstanceBox =
+    "Multiple Instances Running: Running two instances of Veloria Online at once is an UNSUPPORTED "
+    "feature.\n\nThis will not work correctly on some systems, and is not supported by Corvane Tech "
+    "Support.\n\nProceed?";
+
+TEST_F(ClientProcess, SecondInstanceAsksAndNoEndsItWithoutCleanups) {
+    TestSupport::ChildProcess first(Args(), Env());
+    ASSERT_TRUE(first.WaitForStderr("frame: 1", kTimeoutMs)) << first.Stderr();
+
+    TestSupport::ChildProcess refused(Args(), Env({"KZ_MESSAGEBOX_ANSWER=no"}));
+    EXPECT_EQ(refused.Wait(kTimeoutMs), 1);
+    EXPECT_NE(refused.Stderr().find(kSecondInstanceBox), std::string::npos) << refused.Stderr();
+    EXPECT_EQ(refused.Stderr().find("cleanup:"), std::string::npos) << refused.Stderr();
+
+    TestSupport::ChildProcess accepted(Args(), Env({"KZ_MESSAGEBOX_ANSWER=yes"}));
+    ASSERT_TRUE(accepted.WaitForStderr("frame: 1", kTimeoutMs)) << accepted.Stderr();
+    EXPECT_NE(accepted.Stderr().find(kSecondInstanceBox), std::string::npos);
+    accepted.Signal(SIGTERM);
+    EXPECT_EQ(accepted.Wait(kTimeoutMs), 0);
+
+    first.Signal(SIGTERM);
+    EXPECT_EQ(first.Wait(kTimeoutMs), 0);
+}
+
+TEST_F(ClientProcess, RunningPatcherEndsTheClient) {
+    // The patcher's marker, held by this process in the client's runtime folder.
+    ::setenv("KZ_RUNTIME_DIR", runtime_.Path().c_str(), 1);
+    Platform::NamedObject patcher;
+    bool existed = false;
+    ASSERT_TRUE(patcher.Create("KzPatchApp", existed));
+    ::unsetenv("KZ_RUNTIME_DIR");
+
+    TestSupport::ChildProcess client(Args(), Env());
+    EXPECT_EQ(client.Wait(kTimeoutMs), 1);
+    EXPECT_NE(client.Stderr().find("ERROR: An instance of KZ Patch is already running.\n"), std::string::npos)
+        << client.Stderr();
+    EXPECT_EQ(client.Stderr().find("cleanup:"), std::string::npos);
+}
+
+TEST_F(ClientProcess, DesktopBelowSixteenBitsEndsTheClient) {
+    TestSupport::ChildProcess client(Args(), Env({"KZ_DESKTOP_BPP=15"}));
+    EXPECT_EQ(client.Wait(kTimeoutMs), 1);
+    EXPECT_NE(client.Stderr().find("Error: Color Mode: ERROR: Veloria Online requires that Windows be in "
+                                   "16-bit color mode in order to run."),
+              std::string::npos)
+        << client.Stderr();
+    EXPECT_EQ(client.Stderr().find("cleanup:"), std::string::npos);
+}
+
+TEST_F(ClientProcess, SixteenBitDesktopGoesOn) {
+    TestSupport::ChildProcess client(Args(), Env({"KZ_DESKTOP_BPP=16"}));
+    ASSERT_TRUE(client.WaitForStderr("frame: 1", kTimeoutMs)) << client.Stderr();
+    client.Signal(SIGTERM);
+    EXPECT_EQ(client.Wait(kTimeoutMs), 0);
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+// Shared helpers of the test suites: temporary folders and child processes.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace TestSupport {
+
+/// A fresh empty folder under the system's temporary folder, removed with the object.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+    /// Writes a file (creating folders) relative to the folder; returns its full path.
+    std::filesystem::path WriteFile(const std::string& relative, const std::string& contents) const;
+
+private:
+    std::filesystem::path path_;
+};
+
+/// Reads a whole file; empty when it cannot be read.
+std::string ReadFile(const std::filesystem::path& path);
+
+}  // namespace TestSupport
+
+namespace TestSupport {
+
+/// A child process started with its standard error sent to a file, for tests that drive real binaries.
+class ChildProcess {
+public:
+    /// Starts the program with the arguments (argv[0] included) and extra "NAME=value" variables on top
+    /// of this process's environment.
+    ChildProcess(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    bool Started() const { return pid_ > 0; }
+    /// Sends a signal (SIGTERM by default).
+    void Signal(int signalNumber = 15);
+    /// Waits for the exit; the exit code, 128 + signal for a signal, or -1 on time-out (the child is killed).
+    int Wait(int timeoutMs);
+    /// Waits until the child's standard error contains the text; false on time-out or exit.
+    bool WaitForStderr(const std::string& text, int timeoutMs);
+    /// Everything the child wrote to standard error so far.
+    std::string Stderr() const;
+
+private:
+    int pid_ = -1;
+    int exitCode_ = -1;
+    bool exited_ = false;
+    std::filesystem::path stderrPath_;
+};
+
+}  // namespace TestSupport
