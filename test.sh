@@ -17,4 +17,7 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$kz_root/tests/lsan.supp:print_suppressions=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+# The libFuzzer targets, briefly; a longer run is one command: fuzz/run_fuzzers.sh SECONDS
+fuzz/run_fuzzers.sh "${KZ_FUZZ_SECONDS:-10}"
+
 ctest --test-dir "$build" --output-on-failure -j "$(kz_jobs)" --timeout 300

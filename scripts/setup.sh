@@ -3,7 +3,8 @@
 # Sourced, not run: it exports the ccache settings into the caller's shell.
 
 kz_packages=(cmake ninja-build g++ pkg-config libsdl2-dev zlib1g-dev nettle-dev libtinyxml2-dev
-             libgtest-dev libgmock-dev libbenchmark-dev xvfb ccache)
+             libgtest-dev libgmock-dev libbenchmark-dev xvfb ccache
+             clang libclang-rt-14-dev)
 
 kz_install_packages() {
     local missing=()

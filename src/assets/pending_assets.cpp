@@ -3,9 +3,6 @@
 
 void InitAllocationTracking() {}
 void ShutdownAllocationTracking() {}
-void InitDataFileTable() {}
-void ShutdownDataFiles() {}
-void OpenDataFiles() {}
 bool LoadEquipConv() { return false; }
 bool LoadDefTables() { return false; }
 void DestroyDefTables() {}
@@ -17,3 +14,8 @@ void InitLocalisation() {}
 void ShutdownLocalisation() {}
 const char* GetLanguageCode() { return "enu"; }
 int GetLanguageIndex() { return 0; }
+
+int32_t CacheSize = 0;
+bool HdUsage = false;
+bool OrderCacheOnStartup = false;
+bool UseVerData = false;

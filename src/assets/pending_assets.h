@@ -5,11 +5,6 @@
 void InitAllocationTracking();
 void ShutdownAllocationTracking();
 
-// Data-file table.
-void InitDataFileTable();
-void ShutdownDataFiles();
-void OpenDataFiles();
-
 // Alias and conversion tables, animation data, body types.
 bool LoadEquipConv();
 bool LoadDefTables();
@@ -26,3 +21,10 @@ void ShutdownLocalisation();
 const char* GetLanguageCode();
 /// 0 English, 1 Korean, 2 Japanese, 3 German, 4 French, 5 Spanish.
 int GetLanguageIndex();
+
+// Options set by the configuration file (kz.cfg).
+#include <cstdint>
+extern int32_t CacheSize;
+extern bool HdUsage;  ///< large disk usage ("max")
+extern bool OrderCacheOnStartup;
+extern bool UseVerData;

@@ -6,9 +6,11 @@
 #include <cstring>
 #include <string>
 
+#include "assets/legacy/data_files.h"
 #include "assets/pending_assets.h"
 #include "audio/pending_audio.h"
 #include "chat/pending_chat.h"
+#include "frame/client_config.h"
 #include "frame/command_line.h"
 #include "frame/exit_list.h"
 #include "frame/files/file_manager.h"
@@ -19,10 +21,12 @@
 #include "frontend/pending_frontend.h"
 #include "game_windows/pending_game_windows.h"
 #include "gumps/pending_gumps.h"
+#include "net/game_connection.h"
 #include "net/pending_net.h"
 #include "platform/message_box.h"
 #include "platform/named_object.h"
 #include "platform/window.h"
+#include "render/display_tables.h"
 #include "render/pending_render.h"
 #include "server_windows/pending_server_windows.h"
 #include "world/pending_world.h"
@@ -59,7 +63,6 @@ struct ObjectRegistry {
     void* head = nullptr;
 };
 ObjectRegistry* g_objectRegistry = nullptr;
-uint32_t g_cursorTimerId = 0;
 StartupTraceFn g_startupTrace = nullptr;
 
 void Trace(const char* what, const char* label) {
@@ -263,24 +266,24 @@ void OnSplashDone() {
     if (ClientFirstLaunch) {
         ApplyLanguageFontRow(fonts);
         std::snprintf(number, sizeof number, "%d", fonts.chatFont);
-        WriteConfigKey("ChatFontNumber", number, true);
+        WriteConfigKey(ConfigKey::ChatFontNumber, number, true);
         std::snprintf(number, sizeof number, "%d", fonts.barkFont);
-        WriteConfigKey("BarkFontNumber", number, true);
-        WriteConfigKey("GamePlayWindowSize", "800x600", true);
+        WriteConfigKey(ConfigKey::BarkFontNumber, number, true);
+        WriteConfigKey(ConfigKey::GamePlayWindowSize, "800x600", true);
     }
     // 5. Korean and Japanese cannot use the larger Latin fonts.
     char value[64];
     const bool asian = languageIndex == 1 || languageIndex == 2;
-    if (ReadConfigKey("ChatFontNumber", value, sizeof value) && asian && std::atoi(value) > 2) {
+    if (ReadConfigKey(ConfigKey::ChatFontNumber, value, sizeof value) && asian && std::atoi(value) > 2) {
         std::snprintf(number, sizeof number, "%d", fonts.chatFont);
-        WriteConfigKey("ChatFontNumber", number, false);
+        WriteConfigKey(ConfigKey::ChatFontNumber, number, false);
     }
-    if (ReadConfigKey("BarkFontNumber", value, sizeof value) && asian && std::atoi(value) > 2) {
+    if (ReadConfigKey(ConfigKey::BarkFontNumber, value, sizeof value) && asian && std::atoi(value) > 2) {
         std::snprintf(number, sizeof number, "%d", fonts.barkFont);
-        WriteConfigKey("BarkFontNumber", number, false);
+        WriteConfigKey(ConfigKey::BarkFontNumber, number, false);
     }
     // 6. First launch is over.
-    if (ClientFirstLaunch) WriteConfigKey("ClientFirstLaunch", "no", true);
+    if (ClientFirstLaunch) WriteConfigKey(ConfigKey::ClientFirstLaunch, "no", true);
 }
 
 void UpdateMenuChecks() {
@@ -307,7 +310,8 @@ int WinMain(int argc, const char* const* argv, int showCommand) {
     // 6.-8. Patcher, a client starting at the same moment, colour depth: refusals run no clean-ups.
     CheckPatcherAndSecondClient();
     CheckColorDepth();
-    // 9. Clean-up of the cursor timer.
+    // 9. The wait pointer while start-up goes on; clean-up of the cursor timer.
+    Platform::SetWaitCursor(true);
     AtExit(KillCursorTimerAtExit, "cursor timer");
     // 10.-14. Objects that the window needs.
     CreatePlacementPreview();
@@ -319,6 +323,7 @@ int WinMain(int argc, const char* const* argv, int showCommand) {
     // 15.-16. The main window and the software cursor.
     CreateMainWindow(showCommand);
     Trace("startup", "main window");
+    SetSystemCursorShown(false);
     EnableSoftwareCursor();
     // 17.-20. Sound, music, sockets, the hardware survey, the messenger connection.
     InitDirectSound();
@@ -329,6 +334,7 @@ int WinMain(int argc, const char* const* argv, int showCommand) {
     CreateMessengerConnection();
     // 21.-24. Accelerators, the world view, the speech line, the game connection.
     LoadAcceleratorTable();
+    Platform::SetWaitCursor(false);
     CreateWorldViewGump();
     ResetGumpDC();
     CreateInputWindow();

@@ -9,9 +9,11 @@
 #include "frontend/pending_frontend.h"
 #include "game_windows/pending_game_windows.h"
 #include "gumps/pending_gumps.h"
+#include "net/game_connection.h"
 #include "net/pending_net.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
+#include "render/game_view.h"
 #include "render/pending_render.h"
 #include "world/pending_world.h"
 

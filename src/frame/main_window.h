@@ -1,5 +1,9 @@
-// The main window: its creation, the machine-wide marker of its class, and the window procedure.
+// The main window: creation, the game area's size rules, the full-screen switch, the title and the
+// window procedure that turns the platform's messages into game input.
 #pragma once
+
+#include <cstddef>
+#include <cstdint>
 
 #include "platform/messages.h"
 #include "platform/window.h"
@@ -7,18 +11,74 @@
 /// The marker that stands for the main window's class while a client's window exists.
 inline constexpr const char* kMainWindowClassName = "KzClientWindow";
 inline constexpr const char* kMainWindowTitle = "Veloria Online";
+/// The title holds at most this many characters.
+inline constexpr size_t kMainWindowTitleLimit = 500;
+/// The platform code: 1 for the Unicode platform family (always, here), 2 otherwise.
+inline constexpr int kPlatformCodeUnicode = 1;
 
+// Program lifetime, set by CreateMainWindow.
 /// The main window; null before CreateMainWindow and after it is destroyed.
 extern Platform::Window* g_mainWindow;
+extern int g_platformCode;
+/// The 25 ms cursor timer's id (0 when it is not running).
+extern uint32_t g_cursorTimerId;
 
 /// True when a main window of this class exists on the machine (any client).
 bool FindMainWindowClass();
 
-/// Creates and shows the main window with the game area's size and presents a cleared frame.
+/// Creates and shows the main window with a client area of the smaller of the desktop and 640 x 480,
+/// loads the menu, sets the title and, with the `FullScreen` option, switches to full screen.
 bool CreateMainWindow(int showCommand);
 
-/// Destroys the main window and releases its class marker.
+/// Destroys the main window (which then posts its Destroy message) and releases its class marker.
 void DestroyMainWindow();
 
-/// The window procedure: every message the main loop dispatches comes here.
+/// The window procedure: every message the main loop dispatches comes here. Main thread only.
 void MainWindowProc(const Platform::Message& message);
+
+/// The base title, or the base title, " - " and the text (8-bit, each byte its own character), at most
+/// 500 characters. Null or empty gives the base title.
+void SetMainWindowTitle(const char* text);
+/// Moves the window and sizes it so that its client area is width x height.
+void SetMainWindowClientSize(int left, int top, int width, int height);
+/// The window's top-left corner on the screen (saved with the desktop layout).
+void GetMainWindowPosition(int& left, int& top);
+
+/// True while the renderer's full-screen display is active.
+bool IsMainWindowFullScreen();
+/// Enter and leave full screen under the cursor drawing lock, then save the `FullScreen` option.
+void SwitchToFullScreen();
+void SwitchToWindowed();
+/// When full screen: switches to a window, resets the game view's position and redraws the world view;
+/// true when it did. Web links and help call it before they open a page.
+bool LeaveFullScreen();
+/// The same switch when the wanted mode differs from the current one.
+void SetFullScreenMode(bool fullScreen);
+
+/// Shows or hides the system pointer, calling the platform only when the state changes.
+void SetSystemCursorShown(bool shown);
+bool IsSystemCursorShown();
+
+// ---- Size rules ----
+
+struct ClientSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const ClientSize&) const = default;
+};
+
+/// The game area for a client size: with resizing allowed, the client size raised to at least the game
+/// view and each side raised to the next multiple of 4; otherwise the game view size.
+ClientSize GameAreaForClientSize(ClientSize client, bool allowResize, ClientSize gameView);
+
+/// The client size the window may take when asked for another: with resizing allowed, raised to at least
+/// the game view, each side raised to the next multiple of 4 and limited to the desktop (a desktop side of
+/// 0 sets no limit); otherwise fixed to the game view size.
+ClientSize ConstrainClientSize(ClientSize wanted, bool allowResize, ClientSize gameView, ClientSize desktop);
+
+/// The system pointer is hidden while the window has the keyboard focus and the display is full screen or
+/// the point lies inside the game area.
+bool ShouldHideSystemCursor(bool hasKeyboardFocus, bool fullScreen, int x, int y, ClientSize gameArea);
+
+/// The game area saved when the window switched to full screen.
+ClientSize GetWindowedSize();

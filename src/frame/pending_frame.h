@@ -7,15 +7,9 @@
 #include "platform/crash_handler.h"
 #include "platform/messages.h"
 
-// Shell services: the debug text screen.
-void InitDebugScreen();
-void SetDebugScreenScrolling();
-
-// Main window: the accelerator table (menu commands from keys) and the main menu.
-void TranslateAcceleratorMessage(const Platform::Message& message);
-void DestroyMainMenu();
-void LoadAcceleratorTable();
-void SetMenuCheck(int commandId, bool checked);
+// Built: the debug text screen, the main menu and the accelerator table.
+#include "frame/debug_screen.h"
+#include "frame/window_commands.h"
 
 // Server-stored settings.
 namespace CServerSettingsSync {
@@ -33,26 +27,8 @@ void SendCrashReport(const Platform::CrashInfo* info, const char* reason);
 // Hardware survey.
 void HardwareSurvey();
 
-// Client configuration: the settings and calls that start-up uses.
-#include <cstddef>
-extern bool ShowIntroAnim;
-extern bool ClientFirstLaunch;
-extern bool AllowWindowResize;
-/// The `GamePlayWindowSize` text ("640x480" by default).
-const char* GetGamePlayWindowSize();
-/// Writes one key to the working directory's configuration file (no character chosen).
-bool WriteConfigKey(const char* key, const char* value, bool newlineFirst);
-/// Reads one key's value into out; false when the key is absent.
-bool ReadConfigKey(const char* key, char* out, size_t outSize);
-/// One row of the per-language font table used on first launch.
-struct LanguageFontRow {
-    int chatFont;
-    int barkFont;
-    int popupHelpFont;
-    int toolTipFont;
-};
-const LanguageFontRow& GetLanguageFontRow(int languageIndex);
-/// Copies a row into the current font options.
-void ApplyLanguageFontRow(const LanguageFontRow& row);
-/// True when the obscenity filter is on.
-bool IsObscenityFilterOn();
+// Client configuration: the options and calls that start-up and the window use.
+#include "frame/client_config.h"
+
+// Client options: writes the options file.
+void SaveOptions();

@@ -13,3 +13,26 @@ void PathFollowTick();
 /// Set by a spell cast that asked for automatic targeting.
 extern bool AutoTargetRequested;
 void AutoTargetTick();
+
+/// True while a target cursor is up.
+bool IsTargetCursorUp();
+
+// Options set by the configuration file (kz.cfg) and the calls that applying them makes.
+extern bool FrameCounter;  ///< the frame-rate prefix on the typed line
+extern bool NotorietyQuery;
+extern int32_t BarkTimeModifier;  ///< label lifetime in 40 ms units
+extern bool ScaleBarkTimes;
+extern int32_t CombatHueColor;
+extern int32_t ProfileColor1;
+extern int32_t ProfileColor2;
+extern int32_t SkillReportDiff;  ///< at most 100
+extern bool StatReport;
+extern bool ItemPropsIcon;
+extern bool CurrentStatusGump;
+extern bool AutoCastSpellTarget;
+extern int32_t BuffIconsGumpOrientation;       ///< 0-3
+extern int32_t BuffIconsGumpMinMinorAxisSize;  ///< at least 2
+extern int32_t ShowBuffIconsGumpAtStartup;     ///< 0-1
+/// Sets the item property display mode (0 at icon, 1 always up, 2 follow mouse, 3 single click; above 3
+/// gives 0), storing it when asked.
+void SetItemPropsMode(int32_t mode, bool store);

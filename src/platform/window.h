@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,18 @@ public:
 
     void* NativeHandle() const { return handle_; }
 
+    std::string GetTitle() const;
+    /// The window's top-left corner in screen coordinates.
+    void GetPosition(int& x, int& y) const;
+    void SetPosition(int x, int y);
+    /// The client sizes the user can drag the window to (0 leaves that limit open).
+    void SetClientSizeLimits(int minWidth, int minHeight, int maxWidth, int maxHeight);
+    bool HasKeyboardFocus() const;
+    /// The mouse position in client coordinates; it may lie outside the client area.
+    void GetMousePosition(int& x, int& y) const;
+    /// Keeps mouse events coming to the window while a button is held outside it.
+    void CaptureMouse(bool capture);
+
 private:
     void* handle_ = nullptr;    // SDL_Window*
     void* renderer_ = nullptr;  // SDL_Renderer*
@@ -69,5 +82,15 @@ private:
     bool fullScreen_ = false;
     std::vector<uint16_t> lastFrame_;  // what the texture holds, for ReadBack at any window size
 };
+
+/// Shows or hides the system's mouse pointer over the program's windows.
+void ShowSystemCursor(bool shown);
+/// Sets the system's wait pointer, remembering the pointer it replaces; false puts that one back.
+void SetWaitCursor(bool waiting);
+
+/// The text on the desktop's clipboard as UTF-8 (the bytes as the desktop gives them); nothing when
+/// the clipboard holds no text. Needs the window system.
+std::optional<std::string> GetClipboardText();
+bool SetClipboardText(const std::string& utf8);
 
 }  // namespace Platform

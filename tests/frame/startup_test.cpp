@@ -3,6 +3,8 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,11 @@ const std::vector<std::string> kExpectedCleanup = {
 };
 
 TEST(Startup, InitialisersRunInTableOrderAndCleanUpInReverse) {
+    // The data-file table opens its files from the working folder.
+    TestSupport::TempDir install;
+    ASSERT_TRUE(TestSupport::WriteSampleInstall(install.Path()));
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(install.Path());
     g_trace.clear();
     SetStartupTrace(Record);
     ASSERT_EQ(ExitListSize(), 0);
@@ -55,6 +62,7 @@ TEST(Startup, InitialisersRunInTableOrderAndCleanUpInReverse) {
     g_trace.clear();
     RunExitList();
     SetStartupTrace(nullptr);
+    std::filesystem::current_path(previous);
     EXPECT_EQ(g_trace, kExpectedCleanup);
     EXPECT_FALSE(ObjectRegistryExists());
 }
@@ -86,9 +94,18 @@ TEST(ExitList, LaterRegistrationsRunFirstAndMayRegisterMore) {
     EXPECT_EQ(ExitListSize(), 0);
 }
 
-// The real client, headless, in its own runtime folder so that markers of parallel tests do not meet.
+// The real client, headless, in its own runtime folder so that markers of parallel tests do not meet,
+// started in a sample install folder (it opens its data files from the working folder).
 class ClientProcess : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() {
+        install_ = new TestSupport::TempDir();
+        ASSERT_TRUE(TestSupport::WriteSampleInstall(install_->Path()));
+    }
+    static void TearDownTestSuite() {
+        delete install_;
+        install_ = nullptr;
+    }
     std::vector<std::string> Env(std::vector<std::string> extra = {}) const {
         extra.push_back("KZ_RUNTIME_DIR=" + runtime_.Path().string());
         extra.push_back("KZ_SETTINGS_FILE=" + (runtime_.Path() / "registry.txt").string());
@@ -97,15 +114,23 @@ protected:
         extra.push_back("KZ_STARTUP_TRACE=1");
         return extra;
     }
-    std::vector<std::string> Args() const { return {KZ_CLIENT_BINARY, "-r", data_.Path().string()}; }
+    std::vector<std::string> Args() const { return {KZ_CLIENT_BINARY, "-r", install_->Path().string()}; }
+    TestSupport::ChildProcess* Start(std::vector<std::string> extraEnv = {}) {
+        children_.push_back(std::make_unique<TestSupport::ChildProcess>(Args(), Env(std::move(extraEnv)),
+                                                                         install_->Path()));
+        return children_.back().get();
+    }
 
+    static TestSupport::TempDir* install_;
     TestSupport::TempDir runtime_;
-    TestSupport::TempDir data_;
+    std::vector<std::unique_ptr<TestSupport::ChildProcess>> children_;
     static constexpr int kTimeoutMs = 30000;
 };
 
+TestSupport::TempDir* ClientProcess::install_ = nullptr;
+
 TEST_F(ClientProcess, RunsFramesAndClosesCleanlyOnQuitRequest) {
-    TestSupport::ChildProcess client(Args(), Env());
+    TestSupport::ChildProcess& client = *Start();
     ASSERT_TRUE(client.Started());
     ASSERT_TRUE(client.WaitForStderr("frame: 3", kTimeoutMs)) << client.Stderr();
     client.Signal(SIGTERM);  // arrives as the window system's quit request
@@ -134,15 +159,15 @@ constexpr const char* kSecondInstanceBox =
     "Support.\n\nProceed?";
 
 TEST_F(ClientProcess, SecondInstanceAsksAndNoEndsItWithoutCleanups) {
-    TestSupport::ChildProcess first(Args(), Env());
+    TestSupport::ChildProcess& first = *Start();
     ASSERT_TRUE(first.WaitForStderr("frame: 1", kTimeoutMs)) << first.Stderr();
 
-    TestSupport::ChildProcess refused(Args(), Env({"KZ_MESSAGEBOX_ANSWER=no"}));
+    TestSupport::ChildProcess& refused = *Start({"KZ_MESSAGEBOX_ANSWER=no"});
     EXPECT_EQ(refused.Wait(kTimeoutMs), 1);
     EXPECT_NE(refused.Stderr().find(kSecondInstanceBox), std::string::npos) << refused.Stderr();
     EXPECT_EQ(refused.Stderr().find("cleanup:"), std::string::npos) << refused.Stderr();
 
-    TestSupport::ChildProcess accepted(Args(), Env({"KZ_MESSAGEBOX_ANSWER=yes"}));
+    TestSupport::ChildProcess& accepted = *Start({"KZ_MESSAGEBOX_ANSWER=yes"});
     ASSERT_TRUE(accepted.WaitForStderr("frame: 1", kTimeoutMs)) << accepted.Stderr();
     EXPECT_NE(accepted.Stderr().find(kSecondInstanceBox), std::string::npos);
     accepted.Signal(SIGTERM);
@@ -160,7 +185,7 @@ TEST_F(ClientProcess, RunningPatcherEndsTheClient) {
     ASSERT_TRUE(patcher.Create("KzPatchApp", existed));
     ::unsetenv("KZ_RUNTIME_DIR");
 
-    TestSupport::ChildProcess client(Args(), Env());
+    TestSupport::ChildProcess& client = *Start();
     EXPECT_EQ(client.Wait(kTimeoutMs), 1);
     EXPECT_NE(client.Stderr().find("ERROR: An instance of KZ Patch is already running.\n"), std::string::npos)
         << client.Stderr();
@@ -168,7 +193,7 @@ TEST_F(ClientProcess, RunningPatcherEndsTheClient) {
 }
 
 TEST_F(ClientProcess, DesktopBelowSixteenBitsEndsTheClient) {
-    TestSupport::ChildProcess client(Args(), Env({"KZ_DESKTOP_BPP=15"}));
+    TestSupport::ChildProcess& client = *Start({"KZ_DESKTOP_BPP=15"});
     EXPECT_EQ(client.Wait(kTimeoutMs), 1);
     EXPECT_NE(client.Stderr().find("Error: Color Mode: ERROR: Veloria Online requires that Windows be in "
                                    "16-bit color mode in order to run."),
@@ -178,7 +203,7 @@ TEST_F(ClientProcess, DesktopBelowSixteenBitsEndsTheClient) {
 }
 
 TEST_F(ClientProcess, SixteenBitDesktopGoesOn) {
-    TestSupport::ChildProcess client(Args(), Env({"KZ_DESKTOP_BPP=16"}));
+    TestSupport::ChildProcess& client = *Start({"KZ_DESKTOP_BPP=16"});
     ASSERT_TRUE(client.WaitForStderr("frame: 1", kTimeoutMs)) << client.Stderr();
     client.Signal(SIGTERM);
     EXPECT_EQ(client.Wait(kTimeoutMs), 0);

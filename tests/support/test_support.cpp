@@ -55,7 +55,8 @@ extern char** environ;
 
 namespace TestSupport {
 
-ChildProcess::ChildProcess(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
+ChildProcess::ChildProcess(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+                           const std::filesystem::path& workingDir) {
     static std::atomic<unsigned> counter{0};
     stderrPath_ = std::filesystem::temp_directory_path() /
                   ("kz-child-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".err");
@@ -77,6 +78,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& args, const std::vect
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, stderrPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (!workingDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingDir.c_str());
     pid_t pid = -1;
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) pid_ = pid;
     posix_spawn_file_actions_destroy(&actions);
@@ -134,5 +136,14 @@ bool ChildProcess::WaitForStderr(const std::string& text, int timeoutMs) {
 }
 
 std::string ChildProcess::Stderr() const { return ReadFile(stderrPath_); }
+
+}  // namespace TestSupport
+
+namespace TestSupport {
+
+bool WriteSampleInstall(const std::filesystem::path& folder) {
+    ChildProcess writer({KZ_SAMPLE_DATA_WRITER, folder.string()}, {});
+    return writer.Started() && writer.Wait(120000) == 0;
+}
 
 }  // namespace TestSupport

@@ -33,8 +33,9 @@ namespace TestSupport {
 class ChildProcess {
 public:
     /// Starts the program with the arguments (argv[0] included) and extra "NAME=value" variables on top
-    /// of this process's environment.
-    ChildProcess(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv);
+    /// of this process's environment, in the working folder when one is given.
+    ChildProcess(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+                 const std::filesystem::path& workingDir = {});
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
@@ -55,5 +56,13 @@ private:
     bool exited_ = false;
     std::filesystem::path stderrPath_;
 };
+
+}  // namespace TestSupport
+
+namespace TestSupport {
+
+/// Writes the sample install folder (the data files the client opens at start-up) into the folder with
+/// the sample-data writer tool; false when the tool fails.
+bool WriteSampleInstall(const std::filesystem::path& folder);
 
 }  // namespace TestSupport

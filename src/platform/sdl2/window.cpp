@@ -223,4 +223,83 @@ bool Window::ReadBack(uint16_t* pixels, int width, int height) const {
     return true;
 }
 
+std::string Window::GetTitle() const {
+    if (handle_ == nullptr) return {};
+    return SDL_GetWindowTitle(AsWindow(handle_));
+}
+
+void Window::GetPosition(int& x, int& y) const {
+    x = 0;
+    y = 0;
+    if (handle_ != nullptr) SDL_GetWindowPosition(AsWindow(handle_), &x, &y);
+}
+
+void Window::SetPosition(int x, int y) {
+    if (handle_ != nullptr) SDL_SetWindowPosition(AsWindow(handle_), x, y);
+}
+
+void Window::SetClientSizeLimits(int minWidth, int minHeight, int maxWidth, int maxHeight) {
+    if (handle_ == nullptr) return;
+    if (minWidth > 0 && minHeight > 0) SDL_SetWindowMinimumSize(AsWindow(handle_), minWidth, minHeight);
+    if (maxWidth > 0 && maxHeight > 0) SDL_SetWindowMaximumSize(AsWindow(handle_), maxWidth, maxHeight);
+}
+
+bool Window::HasKeyboardFocus() const {
+    return handle_ != nullptr && SDL_GetKeyboardFocus() == AsWindow(handle_);
+}
+
+void Window::GetMousePosition(int& x, int& y) const {
+    x = 0;
+    y = 0;
+    if (handle_ == nullptr) return;
+    if (SDL_GetMouseFocus() == AsWindow(handle_)) {
+        SDL_GetMouseState(&x, &y);
+        return;
+    }
+    int globalX = 0, globalY = 0, windowX = 0, windowY = 0;
+    SDL_GetGlobalMouseState(&globalX, &globalY);
+    SDL_GetWindowPosition(AsWindow(handle_), &windowX, &windowY);
+    x = globalX - windowX;
+    y = globalY - windowY;
+}
+
+void Window::CaptureMouse(bool capture) {
+    if (handle_ != nullptr) SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
+}
+
+void ShowSystemCursor(bool shown) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void SetWaitCursor(bool waiting) {
+    static SDL_Cursor* waitCursor = nullptr;
+    static SDL_Cursor* previousCursor = nullptr;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+    if (waiting) {
+        if (waitCursor != nullptr) return;
+        waitCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
+        if (waitCursor == nullptr) return;
+        previousCursor = SDL_GetCursor();
+        SDL_SetCursor(waitCursor);
+    } else if (waitCursor != nullptr) {
+        if (previousCursor != nullptr) SDL_SetCursor(previousCursor);
+        SDL_FreeCursor(waitCursor);
+        waitCursor = nullptr;
+        previousCursor = nullptr;
+    }
+}
+
+std::optional<std::string> GetClipboardText() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_HasClipboardText() != SDL_TRUE) return std::nullopt;
+    char* text = SDL_GetClipboardText();
+    if (text == nullptr) return std::nullopt;
+    std::string result = text;
+    SDL_free(text);
+    return result;
+}
+
+bool SetClipboardText(const std::string& utf8) {
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_SetClipboardText(utf8.c_str()) == 0;
+}
+
 }  // namespace Platform

@@ -1,0 +1,118 @@
+// The receive path driven by arbitrary bytes: shared by the fuzz target and the test that replays its corpus.
+#include "receive_path_harness.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "net/packet_codec.h"
+#include "net/packet_dispatch.h"
+#include "net/packet_framer.h"
+#include "net/packet_table.h"
+#include "net/stream_cipher.h"
+
+namespace Fuzz {
+namespace {
+
+constexpr uint32_t kSeed = 0x7F000001;
+
+// Every delivered packet must have the length framing promises; then every reader walks it to its end.
+void CheckDelivered(PacketView packet, bool compressed) {
+    if (packet.data == nullptr || packet.size == 0) std::abort();
+    const uint8_t id = packet.data[0];
+    if (!IsKnownPacketId(id)) {
+        if (compressed || packet.size != 1) std::abort();
+    } else if (IsVariableLengthId(id)) {
+        const uint32_t field = (uint32_t{packet.data[1]} << 8) | packet.data[2];
+        const uint32_t expected = compressed ? field : std::max<uint32_t>(3, field);
+        if (packet.size != expected) std::abort();
+    } else if (packet.size != PacketLengthTable[id]) {
+        std::abort();
+    }
+
+    int32_t position = 0;
+    uint8_t u8 = 0;
+    while (PacketReadU8(packet, position, u8)) {}
+    for (int width : {2, 4, 8}) {
+        position = 0;
+        uint64_t value = 0;
+        bool ok = true;
+        while (ok) {
+            if (width == 2) {
+                uint16_t v;
+                ok = PacketReadU16(packet, position, v);
+                value += v;
+            } else if (width == 4) {
+                uint32_t v;
+                ok = PacketReadU32(packet, position, v);
+                value += v;
+            } else {
+                ok = PacketReadU64(packet, position, value);
+            }
+        }
+        (void)value;
+    }
+    position = 0;
+    const char* text = nullptr;
+    while (PacketReadString(packet, position, text)) {
+        if (std::strlen(text) >= packet.size) std::abort();
+    }
+}
+
+struct FuzzLink : PacketLink {
+    bool compressed = false;
+    bool main = true;
+    PacketFramer framer;
+
+    bool IsLinkOpen() const override { return true; }
+    bool IsCompressedLink() const override { return compressed; }
+    bool IsMainConnection() const override { return main; }
+    void HandlePacket(PacketView packet) override {
+        CheckDelivered(packet, compressed);
+        DispatchPacket(*this, packet);
+    }
+    void CountIncomingPacket(uint8_t, uint32_t) override {}
+    PacketFramer& Framer() override { return framer; }
+};
+
+}  // namespace
+
+void RunReceivePath(const uint8_t* data, size_t size) {
+    if (size < 2) return;
+    // One link object for the whole run, reset before each input, as a reconnecting connection would be.
+    static FuzzLink link;
+    link.framer.Reset();
+    link.compressed = (data[0] & 1) != 0;
+    link.main = (data[0] & 2) == 0;
+    const size_t readSize = data[1] == 0 ? size : size_t{data[1]} * 7;
+
+    std::vector<uint8_t> wire(data + 2, data + size);
+    ReceivePad pad;
+    if (link.compressed) {
+        CStreamCipher keystream;
+        keystream.Init(kSeed);
+        pad.Init(keystream.Block());
+        if ((data[0] & 4) != 0) {
+            ReceivePad serverSide = pad;
+            serverSide.Unmask(wire.data(), wire.size());  // XOR is its own inverse
+        }
+    }
+
+    size_t sent = 0;
+    while (sent < wire.size()) {
+        const std::span<uint8_t> space = link.framer.ReceiveSpace();
+        if (space.empty()) std::abort();  // framing must always leave room for the next read
+        const size_t n = std::min({space.size(), readSize, wire.size() - sent});
+        std::memcpy(space.data(), wire.data() + sent, n);
+        if (link.compressed) pad.Unmask(space.data(), n);
+        link.framer.CommitReceived(static_cast<uint32_t>(n));
+        sent += n;
+        if (link.framer.ProcessReceived(link) != FrameResult::Ok) {
+            link.framer.Reset();  // a corrupt stream drops the connection
+            return;
+        }
+    }
+}
+
+}  // namespace Fuzz

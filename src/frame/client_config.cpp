@@ -1,0 +1,485 @@
+// The client configuration file: its places, its line reader, the loader and the writers.
+#include "frame/client_config.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "frame/config_internal.h"
+#include "frame/files/file_manager.h"
+#include "frame/files/path_resolver.h"
+#include "frame/log.h"
+#include "frame/pending_frame.h"
+#include "net/pending_net.h"
+
+namespace fs = std::filesystem;
+using ConfigInternal::EqualsNoCase;
+
+namespace {
+
+// A line keeps at most 510 characters; the rest of a longer line is read and dropped.
+constexpr size_t kMaxLineLength = 510;
+// Configuration files are a few kilobytes; anything beyond this is not a file this client wrote.
+constexpr size_t kMaxConfigFileBytes = 4 * 1024 * 1024;
+// Client paths of the character's files are built in 260-character buffers.
+constexpr size_t kMaxPlacePath = 259;
+// The character name is taken from a 30-byte copy.
+constexpr size_t kMaxCharacterName = 29;
+constexpr const char* kLineEnd = "\r\n";
+constexpr const char* kKeySeparators = " \t\n\r\f=";
+constexpr const char* kValueSeparators = "\t\n\r\f";
+constexpr const char* kValueSeparatorsWithBlank = " \t\n\r\f";
+
+// The first-load rule runs once per process.
+bool g_firstLoadDone = false;
+
+// --- Lines ---------------------------------------------------------------------------------------
+
+/// One line of a file's bytes: its offsets (the end is after its line end) and its first 510 characters.
+struct TextLine {
+    size_t start = 0;
+    size_t end = 0;
+    bool hasLineEnd = false;
+    std::string text;
+};
+
+/// CR, LF, CR LF and LF CR each end a line; a second equal character starts the next line.
+class LineReader {
+public:
+    explicit LineReader(const std::string& content) : content_(content) {}
+
+    bool Next(TextLine& line) {
+        if (pos_ >= content_.size()) return false;
+        line.start = pos_;
+        line.hasLineEnd = false;
+        line.text.clear();
+        while (pos_ < content_.size()) {
+            const char c = content_[pos_++];
+            if (c == '\r' || c == '\n') {
+                const char other = (c == '\r') ? '\n' : '\r';
+                if (pos_ < content_.size() && content_[pos_] == other) ++pos_;
+                line.hasLineEnd = true;
+                break;
+            }
+            if (line.text.size() < kMaxLineLength) line.text.push_back(c);
+        }
+        line.end = pos_;
+        // The line is a C text: a 0 byte ends it.
+        line.text.resize(std::strlen(line.text.c_str()));
+        return true;
+    }
+
+private:
+    const std::string& content_;
+    size_t pos_ = 0;
+};
+
+/// A line's key and value. The key is the first token cut at blanks, tabs, line ends, form feeds and
+/// "="; exactly one separator after it is consumed; the value is the next token of the rest cut at the
+/// value separators (so "Sound = on" has the value "= on").
+struct KeyLine {
+    std::string key;
+    std::string value;
+    bool hasKey = false;
+    bool hasValue = false;
+};
+
+KeyLine SplitKeyLine(std::string_view line, const char* valueSeparators) {
+    KeyLine result;
+    const auto isIn = [](char c, const char* set) { return std::strchr(set, c) != nullptr; };
+    size_t i = 0;
+    while (i < line.size() && isIn(line[i], kKeySeparators)) ++i;
+    if (i == line.size()) return result;
+    const size_t keyStart = i;
+    while (i < line.size() && !isIn(line[i], kKeySeparators)) ++i;
+    result.key = line.substr(keyStart, i - keyStart);
+    result.hasKey = true;
+    if (i < line.size()) ++i;
+    while (i < line.size() && isIn(line[i], valueSeparators)) ++i;
+    if (i == line.size()) return result;
+    const size_t valueStart = i;
+    while (i < line.size() && !isIn(line[i], valueSeparators)) ++i;
+    result.value = line.substr(valueStart, i - valueStart);
+    result.hasValue = true;
+    return result;
+}
+
+int32_t KeyOfLine(const std::string& text) {
+    const KeyLine parsed = SplitKeyLine(text, kValueSeparators);
+    return parsed.hasKey ? LookupConfigKey(parsed.key.c_str()) : ConfigKey::None;
+}
+
+bool IsPasswordKey(int32_t key) {
+    return key == ConfigKey::RememberAcctPW || key == ConfigKey::AcctPassword || key == ConfigKey::NumPassTries;
+}
+
+// --- Files ---------------------------------------------------------------------------------------
+
+/// A configuration file as one of the readers or writers sees it.
+struct ConfigFile {
+    bool exists = false;
+    bool tooLarge = false;
+    std::string nativePath;  ///< where it is, or where a new one is created
+    std::string content;
+};
+
+/// Reads a file through the file manager, at most `kMaxConfigFileBytes` of it.
+ConfigFile LoadConfigText(const std::string& clientPath) {
+    ConfigFile file;
+    std::FILE* stream = FileManager::open(clientPath.c_str(), "rb");
+    if (stream == nullptr) {
+        file.nativePath = PathResolver::Resolve(std::string(FileManager::getCurrentDir()) + clientPath);
+        return file;
+    }
+    file.exists = true;
+    if (const char* path = FileManager::getPathOfStream(stream)) file.nativePath = path;
+    char chunk[16384];
+    size_t got = 0;
+    while ((got = FileManager::read(chunk, 1, sizeof chunk, stream)) > 0) {
+        if (file.content.size() + got > kMaxConfigFileBytes) {
+            file.content.append(chunk, kMaxConfigFileBytes - file.content.size());
+            file.tooLarge = true;
+            break;
+        }
+        file.content.append(chunk, got);
+    }
+    FileManager::close(stream);
+    return file;
+}
+
+std::string TemporaryName(const std::string& nativePath) {
+    static std::random_device device;
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(device()));
+    return nativePath + suffix;
+}
+
+/// Writes the whole content to a new file beside the target (mode 0600, since a configuration file may
+/// hold a stored password) and renames it over the target, so that a failed or interrupted write leaves
+/// the old file as it was. False when any step failed; nothing is logged here.
+bool SaveConfigText(const std::string& nativePath, const std::string& content) {
+    if (nativePath.empty()) return false;
+    const std::string temporary = TemporaryName(nativePath);
+    std::FILE* stream = PathResolver::OpenFile(temporary, "wbx");
+    if (stream == nullptr) return false;
+    std::error_code ec;
+    fs::permissions(temporary, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
+    bool ok = !ec;
+    if (ok && !content.empty()) ok = std::fwrite(content.data(), 1, content.size(), stream) == content.size();
+    ok = (std::fflush(stream) == 0) && ok;
+    ok = (std::fclose(stream) == 0) && ok;
+    if (ok) {
+        fs::rename(temporary, nativePath, ec);
+        ok = !ec;
+    }
+    if (!ok) fs::remove(temporary, ec);
+    return ok;
+}
+
+// --- Places --------------------------------------------------------------------------------------
+
+/// A name made usable as one folder name: split at \ / : * ? " < > | and the full stop; no piece gives
+/// the empty text; a name whose first piece is the whole name stays; otherwise every piece followed by
+/// "_"; finally a last blank becomes "_".
+std::string SafeFolderName(std::string_view name) {
+    constexpr std::string_view kSeparators = "\\/:*?\"<>|.";
+    std::vector<std::string_view> pieces;
+    size_t i = 0;
+    while (i < name.size()) {
+        while (i < name.size() && kSeparators.find(name[i]) != std::string_view::npos) ++i;
+        const size_t start = i;
+        while (i < name.size() && kSeparators.find(name[i]) == std::string_view::npos) ++i;
+        if (i > start) pieces.push_back(name.substr(start, i - start));
+    }
+    if (pieces.empty()) return {};
+    std::string result;
+    if (EqualsNoCase(pieces.front(), name)) {
+        result = name;
+    } else {
+        for (std::string_view piece : pieces) {
+            result += piece;
+            result += '_';
+        }
+    }
+    if (result.back() == ' ') result.back() = '_';
+    return result;
+}
+
+bool CharacterChosen() {
+    return !g_clientLoginState.shardName.empty() && !g_clientLoginState.characterName.empty();
+}
+
+/// The character's files. Account, shard and character are each made a safe folder name, so that no
+/// name (the shard's comes from the server) can lead outside the character folders.
+struct CharacterPaths {
+    bool valid = false;
+    std::string first;   ///< "account\shard\character/kz.cfg"
+    std::string second;  ///< "Desktop/account/shard/character/kz.cfg"
+};
+
+CharacterPaths GetCharacterPaths() {
+    CharacterPaths paths;
+    const std::string account = SafeFolderName(g_clientLoginState.acctId);
+    const std::string shard = SafeFolderName(g_clientLoginState.shardName);
+    const std::string character =
+        SafeFolderName(std::string_view(g_clientLoginState.characterName).substr(0, kMaxCharacterName));
+    if (account.empty() || shard.empty() || character.empty()) return paths;
+    paths.first = account + "\\" + shard + "\\" + character + "/" + kConfigFileName;
+    paths.second = "Desktop/" + account + "/" + shard + "/" + character + "/" + kConfigFileName;
+    paths.valid = paths.first.size() <= kMaxPlacePath && paths.second.size() <= kMaxPlacePath;
+    return paths;
+}
+
+std::string CommonPath() { return std::string("Desktop/common/") + kConfigFileName; }
+
+/// The files a character's read tries, in order.
+std::vector<std::string> CharacterReadPaths() {
+    if (CServerSettingsSync::UsesServerFiles()) return {CommonPath()};
+    const CharacterPaths paths = GetCharacterPaths();
+    if (!paths.valid) return {};
+    return {paths.first, paths.second};
+}
+
+/// The file a writer sets a key in, and whether it is a character's file.
+struct WritePlace {
+    std::string path = kConfigFileName;
+    bool isCharacter = false;
+};
+
+WritePlace CurrentWritePlace() {
+    WritePlace place;
+    if (!CharacterChosen()) return place;
+    if (CServerSettingsSync::UsesServerFiles()) return {CommonPath(), true};
+    const CharacterPaths paths = GetCharacterPaths();
+    if (paths.valid) place = {paths.first, true};
+    return place;
+}
+
+// --- Reading -------------------------------------------------------------------------------------
+
+void ApplyConfigText(const std::string& content, bool perCharacter, int32_t onlyKey, bool characterRead) {
+    LineReader reader(content);
+    TextLine line;
+    while (reader.Next(line)) {
+        const KeyLine parsed = SplitKeyLine(line.text, kValueSeparators);
+        if (!parsed.hasKey) continue;
+        const int32_t key = LookupConfigKey(parsed.key.c_str());
+        if (key == ConfigKey::None) continue;
+        if (onlyKey != ConfigKey::All && key != onlyKey) continue;
+        if ((!parsed.hasValue || parsed.value.empty()) && key != ConfigKey::CurrentChatChannel) continue;
+        if (characterRead && IsGlobalOnlyConfigKey(key)) continue;
+        ApplyConfigKey(key, parsed.value.c_str(), perCharacter);
+    }
+}
+
+/// The value of the last line of the key in the content, cut at its first blank.
+bool FindLastValue(const std::string& content, int32_t key, std::string& value) {
+    bool found = false;
+    LineReader reader(content);
+    TextLine line;
+    while (reader.Next(line)) {
+        const KeyLine parsed = SplitKeyLine(line.text, kValueSeparatorsWithBlank);
+        if (!parsed.hasKey || !parsed.hasValue || LookupConfigKey(parsed.key.c_str()) != key) continue;
+        value = parsed.value;
+        found = true;
+    }
+    return found;
+}
+
+/// After the first load of the process: a client that has logged in at most once starts with the
+/// obscenity filter off, and says so in the working directory's file.
+void ApplyFirstLoadRule() {
+    if (g_firstLoadDone) return;
+    g_firstLoadDone = true;
+    if (g_clientLoginState.clientLogin == 0 || g_clientLoginState.clientLogin == 1) {
+        ObscenityFilter = false;
+        WriteConfigKey(ConfigKey::ObscenityFilter, "off", false);
+    }
+}
+
+// --- Writing -------------------------------------------------------------------------------------
+
+/// The first complete line of the key; a last line without a line end is never taken.
+bool FindFirstKeyLine(const std::string& content, int32_t key, TextLine& found) {
+    LineReader reader(content);
+    while (reader.Next(found)) {
+        if (KeyOfLine(found.text) == key) return found.hasLineEnd;
+    }
+    return false;
+}
+
+/// The content without any line of the three password keys.
+std::string WithoutPasswordLines(const std::string& content) {
+    std::string kept;
+    kept.reserve(content.size());
+    LineReader reader(content);
+    TextLine line;
+    while (reader.Next(line)) {
+        if (!IsPasswordKey(KeyOfLine(line.text))) kept.append(content, line.start, line.end - line.start);
+    }
+    return kept;
+}
+
+/// The content with the key's line set: the first complete line of the key replaced (or dropped when
+/// `line` is empty), else `line` appended, after a line end when asked for or when the last line has none.
+/// Nothing to append gives false.
+bool EditConfigText(const std::string& content, int32_t key, const std::string& line, bool newlineFirst,
+                    std::string& edited) {
+    TextLine found;
+    if (FindFirstKeyLine(content, key, found)) {
+        edited = content.substr(0, found.start) + line + content.substr(found.end);
+        return true;
+    }
+    if (line.empty()) return false;
+    edited = content;
+    const bool lastLineOpen = !content.empty() && content.back() != '\n' && content.back() != '\r';
+    if (newlineFirst || lastLineOpen) edited += kLineEnd;
+    edited += line;
+    return true;
+}
+
+/// Sets the key in the working directory's file on its own content. `line` is empty when the key may not
+/// be written.
+bool SetKeyInWorkingFile(int32_t key, const std::string& line, bool newlineFirst) {
+    const ConfigFile file = LoadConfigText(kConfigFileName);
+    if (file.tooLarge) return false;
+    std::string edited;
+    if (!EditConfigText(file.content, key, line, newlineFirst, edited)) return true;
+    return SaveConfigText(file.nativePath, edited);
+}
+
+/// "Key=value" and the line end; the value ends at its first line break, so that no value can add lines.
+std::string MakeKeyLine(int32_t key, const char* value) {
+    std::string text = value != nullptr ? value : "";
+    text.resize(std::min(text.find_first_of("\r\n"), text.size()));
+    return std::string(GetConfigKeyName(key)) + "=" + text + kLineEnd;
+}
+
+bool BlocksPasswordKey(int32_t key, bool isCharacter) {
+    return IsPasswordKey(key) && (isCharacter || ForgetPasswordFlag);
+}
+
+/// A character's file: when it does not exist yet, a found key line makes it start as a copy of the
+/// working directory's file with that line replaced; the password keys never go into it.
+bool SetKeyInCharacterFile(const std::string& clientPath, int32_t key, const std::string& line,
+                           bool newlineFirst) {
+    ConfigFile place = LoadConfigText(clientPath);
+    if (place.tooLarge) return false;
+    const std::string& placeLine = BlocksPasswordKey(key, true) ? std::string() : line;
+    TextLine found;
+    std::string edited;
+    if (!place.exists) {
+        const ConfigFile working = LoadConfigText(kConfigFileName);
+        if (!working.tooLarge && FindFirstKeyLine(working.content, key, found)) {
+            edited = working.content.substr(0, found.start) + placeLine + working.content.substr(found.end);
+            return SaveConfigText(place.nativePath, WithoutPasswordLines(edited));
+        }
+    }
+    if (!EditConfigText(place.content, key, placeLine, newlineFirst, edited)) return true;
+    return SaveConfigText(place.nativePath, WithoutPasswordLines(edited));
+}
+
+void ReportWriteFailure(int32_t key) {
+    // The value is never logged: it may be a password.
+    LogError("The configuration key %s could not be written to \"%s\".\n", GetConfigKeyName(key), kConfigFileName);
+}
+
+}  // namespace
+
+// --- Loading and writing -------------------------------------------------------------------------
+
+bool LoadConfigFile(const char* fileName, bool perCharacter, int32_t key) {
+    ConfigFile file;
+    bool characterRead = false;
+    if (perCharacter) {
+        if (CServerSettingsSync::UsesServerFiles()) ResetOptionDefaults();
+        if (CharacterChosen()) {
+            // A character's read, also when none of the character's files opens and the working
+            // directory's is read instead: the global-only keys stay as they are.
+            characterRead = true;
+            for (const std::string& path : CharacterReadPaths()) {
+                file = LoadConfigText(path);
+                if (file.exists) break;
+            }
+        }
+        if (!file.exists) file = LoadConfigText(kConfigFileName);
+    } else if (fileName != nullptr) {
+        file = LoadConfigText(fileName);
+    }
+    if (file.exists) ApplyConfigText(file.content, perCharacter, key, characterRead);
+    ApplyFirstLoadRule();
+    return file.exists;
+}
+
+void LoadStartupConfigFiles() {
+    LoadConfigFile(kConfigFileName, true, ConfigKey::All);
+    // A copy: the list file may name another list file while it is read.
+    const std::string listFile = LoginServerFile.empty() ? kDefaultLoginServerFile : LoginServerFile;
+    LoadConfigFile(listFile.c_str(), false, ConfigKey::All);
+    if (!HasLoginServers()) SetDefaultLoginServers();
+}
+
+bool ReadConfigKey(int32_t key, char* out, size_t outSize) {
+    if (out == nullptr || outSize == 0) return false;
+    out[0] = '\0';
+    std::string value;
+    bool found = false;
+    if (CharacterChosen()) {
+        const CharacterPaths paths = GetCharacterPaths();
+        for (const std::string& path : {paths.first, paths.second}) {
+            if (!paths.valid) break;
+            const ConfigFile file = LoadConfigText(path);
+            if (!file.exists) continue;
+            found = FindLastValue(file.content, key, value);
+            break;
+        }
+    }
+    if (!found) {
+        const ConfigFile file = LoadConfigText(kConfigFileName);
+        found = file.exists && FindLastValue(file.content, key, value);
+    }
+    if (!found) return false;
+    const size_t n = std::min(value.size(), outSize - 1);
+    std::memcpy(out, value.data(), n);
+    out[n] = '\0';
+    return true;
+}
+
+bool WriteConfigKey(int32_t key, const char* value, bool newlineFirst) {
+    if (GetConfigKeyName(key) == nullptr) return false;
+    const std::string line = MakeKeyLine(key, value);
+    const WritePlace place = CurrentWritePlace();
+    if (place.isCharacter && IsPasswordKey(key)) {
+        // A password key written for a character goes nowhere; the character's file only loses old lines.
+        SetKeyInCharacterFile(place.path, key, line, newlineFirst);
+        return true;
+    }
+    if (place.isCharacter && SetKeyInCharacterFile(place.path, key, line, newlineFirst)) return true;
+    // The working directory's file, on its own content: also when the character's file cannot be written.
+    const std::string globalLine = BlocksPasswordKey(key, false) ? std::string() : line;
+    if (SetKeyInWorkingFile(key, globalLine, newlineFirst)) return true;
+    ReportWriteFailure(key);
+    return false;
+}
+
+bool WriteGlobalConfigKey(int32_t key, const char* value) {
+    if (GetConfigKeyName(key) == nullptr) return false;
+    const std::string line = BlocksPasswordKey(key, false) ? std::string() : MakeKeyLine(key, value);
+    if (SetKeyInWorkingFile(key, line, false)) return true;
+    ReportWriteFailure(key);
+    return false;
+}
+
+namespace ClientConfigInternal {
+
+void ResetForTests() {
+    g_firstLoadDone = false;
+    ConfigInternal::ResetOptionStates();
+}
+
+}  // namespace ClientConfigInternal

@@ -1,0 +1,80 @@
+// The main window's default links: the entry points of the subsystems it routes input to.
+#include "frame/window_links.h"
+
+#include <string>
+
+#include "audio/pending_audio.h"
+#include "chat/pending_chat.h"
+#include "frame/pending_frame.h"
+#include "frontend/pending_frontend.h"
+#include "game_windows/pending_game_windows.h"
+#include "gumps/pending_gumps.h"
+#include "net/game_connection.h"
+#include "net/pending_net.h"
+#include "render/pending_render.h"
+#include "server_windows/pending_server_windows.h"
+#include "world/pending_world.h"
+
+namespace {
+
+bool DefaultIsWarModeOn() {
+    const int request = GetLastWarModeRequest();
+    return request != -1 ? request == 1 : IsPlayerInWarMode();
+}
+
+void DefaultQuitGame() { QuitGame(nullptr); }
+
+void DefaultShowContextHelp() {
+    if (RaiseContextHelpWindow()) return;
+    std::string text;
+    ShowHelpCurrentPage(text);
+    OpenContextHelpWindow(text.c_str());
+}
+
+void DefaultShowSystemMessage(uint16_t hue, uint16_t font, const char* text) { ShowSystemMessage(hue, font, text); }
+void DefaultSetCursorType(int type) { SetCursorType(type); }
+
+constexpr WindowLinks kDefaultLinks{
+    IsGameConnectionUp,
+    DefaultIsWarModeOn,
+    SetWarMode,
+    DefaultQuitGame,
+    HasFocusGump,
+    FocusGumpIsKeyCaptureField,
+    RunKeyCaptureOnFocusGump,
+    FocusGumpIsSingleLineInput,
+    SendKeyToFocusGump,
+    InputWindowHandleKeyDown,
+    HandleKeyCommand,
+    CloseClosableGumps,
+    FindMacroForKey,
+    StartMacro,
+    DefaultShowContextHelp,
+    SendHelpRequest,
+    OnLeftMouseDown,
+    OnLeftMouseUp,
+    OnRightMouseDown,
+    OnRightMouseUp,
+    OnMouseWheel,
+    IsTargetCursorUp,
+    DefaultSetCursorType,
+    StartCursorTimer,
+    OpenGumpByArtId,
+    IsMusicOn,
+    EnableMusic,
+    IsSoundOn,
+    EnableSound,
+    RequestOpenSpellbook,
+    SaveDesktopLayout,
+    SaveOptions,
+    ResetGumpDC,
+    DefaultShowSystemMessage,
+};
+
+WindowLinks g_windowLinks = kDefaultLinks;
+
+}  // namespace
+
+WindowLinks& GetWindowLinks() { return g_windowLinks; }
+
+void ResetWindowLinks() { g_windowLinks = kDefaultLinks; }

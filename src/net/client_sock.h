@@ -1,0 +1,117 @@
+// The socket classes of a server link: the handle, traffic accounting, and the client socket with its
+// preamble, ciphers, send queue and receive path.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "net/login_cipher.h"
+#include "net/packet_codec.h"
+#include "net/packet_framer.h"
+#include "net/stream_cipher.h"
+#include "platform/socket.h"
+
+/// A socket handle, -1 when closed.
+class CSocket {
+public:
+    CSocket() = default;
+    CSocket(const CSocket&) = delete;
+    CSocket& operator=(const CSocket&) = delete;
+    virtual ~CSocket();
+
+    /// Marks the handle closed (the connection's own state is reset by the classes below).
+    virtual void Reset();
+    /// Closes an open handle, then `Reset`.
+    virtual void Close();
+
+    bool SetNonBlocking();
+    bool SetBlocking();
+    bool SetNoDelay();
+    bool IsOpen() const { return socket_.IsOpen(); }
+    Platform::SocketHandle Handle() const { return socket_.Handle(); }
+
+protected:
+    Platform::Socket socket_;
+};
+
+/// A socket whose traffic is counted: bytes per direction and packets per id and direction.
+class CTrackingSocket : public CSocket {
+public:
+    void CountIncomingBytes(uint32_t bytes);
+    void CountOutgoingBytes(uint32_t bytes);
+};
+
+/// One link to a login or game server. Lives on the heap; deleted only through the deletion queue of the
+/// game connection (or at program exit), so that no poll or handler still uses it. Main thread only.
+class CClientSock : public CTrackingSocket, public PacketSendTarget, public PacketLink {
+public:
+    CClientSock();
+    ~CClientSock() override;
+
+    void Reset() override;
+    void Close() override;
+    /// The connection is gone; `reason` is empty for every loss the socket code reports.
+    virtual void OnDisconnect(const char* reason);
+    /// An error condition from the poll: `Close`, `OnDisconnect`(""); returns false.
+    virtual bool OnError();
+    /// Reads what has arrived, unmasks it and runs framing; false when the link was lost.
+    virtual bool OnReadable();
+    /// `Flush`: true while bytes remain to be sent.
+    virtual bool OnWritable();
+    virtual bool HasOutput() const;
+    void HandlePacket(PacketView packet) override;
+
+    /// Opens a TCP link to the address (host order) and port and sends the preamble: on a game link the
+    /// 4-byte key, else 0xEF, the seed and the four version numbers (21 bytes). Then keys the keystream and
+    /// the receive pad. False when the link cannot be made or the preamble cannot be sent.
+    bool Connect(uint32_t address, uint16_t port);
+    /// Sends once what is queued (enciphering the new bytes on a game link); true while bytes remain.
+    /// A would-block keeps the bytes for a later pass.
+    bool Flush();
+    /// Flushes until the send buffer is empty, the link is lost, or the peer takes nothing for a while.
+    void FlushAll();
+    /// Queues a built packet on this connection (counted, then appended as the link requires).
+    int SendPacket(OutPacket& packet);
+
+    // PacketSendTarget
+    void CountOutgoingPacket(uint8_t id, uint32_t length) override;
+    bool AppendToSendBuffer(const uint8_t* bytes, uint32_t n) override;
+    // PacketLink
+    bool IsLinkOpen() const override { return IsOpen(); }
+    bool IsCompressedLink() const override { return compression; }
+    bool IsMainConnection() const override;
+    void CountIncomingPacket(uint8_t id, uint32_t length) override;
+    PacketFramer& Framer() override { return framer_; }
+
+    // Flags of the link, read and set by the login flow.
+    bool secondary = false;     // opened next to the main connection by name
+    bool loggedIn = false;      // the login confirmation arrived on this link
+    bool keyHandshake = false;  // game-server link: the preamble is the 4-byte key alone
+    bool compression = false;   // game-server link: keystream out, pad and Huffman in
+    bool encryption = false;    // set by Connect unless in direct-server mode
+
+    const SendBuffer& SendQueue() const { return sendBuffer_; }
+    uint32_t EncipheredPrefixLength() const { return encipheredPrefix_; }
+    const CStreamCipher& StreamCipher() const { return streamCipher_; }
+    const ReceivePad& Pad() const { return receivePad_; }
+    const LoginCipher& LoginRegisters() const { return loginCipher_; }
+
+private:
+    enum class FlushResult : uint8_t { Empty, Remaining, Lost };
+    FlushResult FlushOnce();
+    bool SendPreamble(uint32_t seed);
+    /// Sets the login registers K and L from the connection seed.
+    void InitLoginCipher();
+    /// Appends n bytes to the send buffer, each masked by the login cipher; false when they do not fit.
+    bool EncryptLoginBytes(const uint8_t* bytes, uint32_t n);
+    bool SendPiece(std::span<const uint8_t> bytes);
+    void ResetLinkState();
+    bool DropLink();
+
+    SendBuffer sendBuffer_;
+    uint32_t encipheredPrefix_ = 0;  // bytes at the front of the send buffer already through the keystream
+    PacketFramer framer_;
+    LoginCipher loginCipher_;
+    CStreamCipher streamCipher_;
+    ReceivePad receivePad_;
+};

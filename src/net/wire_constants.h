@@ -1,0 +1,44 @@
+// Values that both ends of a link must share: login-cipher constants, version words and the internal endpoint.
+#pragma once
+
+#include <cstdint>
+
+namespace Wire {
+
+/// The client's file version, as the build sets it; the login preamble sends these four numbers.
+inline constexpr uint32_t kVersionMajor = KZ_VERSION_1;
+inline constexpr uint32_t kVersionMinor = KZ_VERSION_2;
+inline constexpr uint32_t kVersionRevision = KZ_VERSION_3;
+inline constexpr uint32_t kVersionBuild = KZ_VERSION_4;
+
+/// The login cipher's four 16-bit mixing constants, applied to the connection seed.
+inline constexpr uint32_t kLoginMix1 = 0x5A3Cu;
+inline constexpr uint32_t kLoginMix2 = 0xC7E1u;
+inline constexpr uint32_t kLoginMix3 = 0x2B96u;
+inline constexpr uint32_t kLoginMix4 = 0x8F4Du;
+
+/// The two run-time version words of the login cipher, derived from the file version (shifts, squares,
+/// products with fixed multipliers, ORs and XORs), so that a client of another version does not talk to a
+/// server that expects this one. All arithmetic is modulo 2^32.
+constexpr uint32_t DeriveVersionWord1(uint32_t major, uint32_t minor, uint32_t revision, uint32_t build) {
+    const uint32_t packed = (major << 23) | (minor << 14) | (revision << 4) | (build & 0xFu);
+    return packed ^ ((revision * revision) << 9) ^ (build * build * 0x0B873F61u) ^ 0x2CB46E5Du;
+}
+constexpr uint32_t DeriveVersionWord2(uint32_t major, uint32_t minor, uint32_t revision, uint32_t build) {
+    const uint32_t packed = (build << 24) | (revision << 16) | (minor << 8) | major;
+    return packed ^ ((major * major) << 13) ^ (minor * 0x9E3779B1u) ^ (revision * build * 0x85EBCA77u) ^
+           0xA1F0935Bu;
+}
+inline constexpr uint32_t kVersionWord1 =
+    DeriveVersionWord1(kVersionMajor, kVersionMinor, kVersionRevision, kVersionBuild);
+inline constexpr uint32_t kVersionWord2 =
+    DeriveVersionWord2(kVersionMajor, kVersionMinor, kVersionRevision, kVersionBuild);
+
+/// The first byte of the login preamble.
+inline constexpr uint8_t kLoginPreambleId = 0xEF;
+
+/// The internal login server chosen by "-gointernal": address in host order, and port.
+inline constexpr uint32_t kInternalLoginAddress = 0x7F000001u;  // 127.0.0.1
+inline constexpr uint16_t kInternalLoginPort = 7775;
+
+}  // namespace Wire

@@ -1,0 +1,92 @@
+// TCP and UDP sockets over IPv4, polled with a time-out: the only door to the operating system's network.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace Platform {
+
+/// An operating-system socket handle; kInvalidSocket when closed.
+using SocketHandle = int;
+inline constexpr SocketHandle kInvalidSocket = -1;
+
+/// How one send or receive call ended. A would-block and an orderly close by the peer are not errors.
+enum class IoStatus {
+    Done,        // bytes moved (bytes > 0), or a zero-length request
+    WouldBlock,  // nothing can move now; try again on a later poll
+    Closed,      // receive only: the peer closed its side in order (end of stream)
+    Error,       // the link is broken
+};
+
+struct IoResult {
+    IoStatus status = IoStatus::Error;
+    size_t bytes = 0;
+};
+
+/// One socket, owned: closing happens in Close or the destructor. Addresses are IPv4 in host order.
+class Socket {
+public:
+    Socket() = default;
+    ~Socket();
+    Socket(const Socket&) = delete;
+    Socket& operator=(const Socket&) = delete;
+    Socket(Socket&& other) noexcept;
+    Socket& operator=(Socket&& other) noexcept;
+
+    /// Creates a TCP (stream) socket; an open handle is closed first. False when the system refuses.
+    bool OpenTcp();
+    /// Creates a UDP (datagram) socket; an open handle is closed first.
+    bool OpenUdp();
+    void Close();
+    bool IsOpen() const { return handle_ != kInvalidSocket; }
+    SocketHandle Handle() const { return handle_; }
+
+    /// Connects a TCP socket, waiting at most timeoutMs for the link to come up. The socket's
+    /// blocking mode is restored afterwards. False on refusal, time-out or error (the socket stays open).
+    bool Connect(uint32_t address, uint16_t port, uint32_t timeoutMs);
+    bool SetBlocking(bool blocking);
+    bool SetNoDelay();
+
+    /// Sends what the system takes now (a blocking socket waits until all is taken or an error).
+    IoResult Send(std::span<const uint8_t> bytes);
+    /// Receives at most the span's size. Closed means the peer ended the stream.
+    IoResult Recv(std::span<uint8_t> buffer);
+
+    /// Binds to the address and port (0: an ephemeral port) with address reuse; TCP sockets then listen.
+    bool Listen(uint32_t address, uint16_t port);
+    bool Bind(uint32_t address, uint16_t port);
+    /// The port the socket is bound to (host order), 0 when unknown.
+    uint16_t LocalPort() const;
+    /// Takes one pending connection into out (closing what out held). False when none is waiting.
+    bool Accept(Socket& out);
+
+    /// One datagram to an address and port.
+    IoResult SendTo(std::span<const uint8_t> bytes, uint32_t address, uint16_t port);
+    /// One datagram; its sender's address and port are stored when the pointers are not null.
+    IoResult RecvFrom(std::span<uint8_t> buffer, uint32_t* address, uint16_t* port);
+
+private:
+    SocketHandle handle_ = kInvalidSocket;
+};
+
+/// The handles to wait on and, after Select, which of them are ready. Each span is filled in place:
+/// a handle that is not ready is replaced by kInvalidSocket, so the caller's arrays show the result.
+struct SocketSets {
+    std::span<SocketHandle> read;
+    std::span<SocketHandle> write;
+    std::span<SocketHandle> error;
+};
+
+/// Waits at most timeoutMs for any handle to become ready. Returns the number of ready entries,
+/// 0 on time-out, -1 on error (then every entry is marked not ready). Handles of kInvalidSocket are
+/// ignored. There is no limit on the handles' numeric values.
+int Select(SocketSets& sets, uint32_t timeoutMs);
+
+/// The host's own name resolved to its first IPv4 address, in host order; 0 when it does not resolve.
+uint32_t LocalIPv4Address();
+
+/// 127.0.0.1 in host order.
+inline constexpr uint32_t kLoopbackAddress = 0x7F000001u;
+
+}  // namespace Platform

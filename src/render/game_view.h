@@ -1,0 +1,22 @@
+// The sizes of the game view and of the full-screen display mode, and the sizes each accepts.
+#pragma once
+
+/// The game view: 640 x 480 at start.
+int GetGameViewWidth();
+int GetGameViewHeight();
+/// The game view size divided by two, remainder dropped.
+int GetGameViewHalfWidth();
+int GetGameViewHalfHeight();
+
+/// Accepts exactly 800 x 600, 1024 x 768, 1152 x 864 and 1280 x 720; any other pair sets 640 x 480.
+/// Then has the gump framework rebuild its drawing context and the back buffer (`ResetGumpDC`).
+void SetGameViewSize(int width, int height);
+
+/// The full-screen size: 640 x 480 at start.
+int GetFullScreenWidth();
+int GetFullScreenHeight();
+int GetFullScreenHalfWidth();
+int GetFullScreenHalfHeight();
+
+/// Keeps 640 x 480 and 800 x 600; every other pair becomes 1024 x 768.
+void SelectFullScreenSize(int width, int height);

@@ -1,0 +1,334 @@
+// Writes a small, complete install folder of synthetic data files, so that the client can start without game data.
+//
+// Usage: sample_data_writer <folder>
+// Every file of the data-file table is written with a few records in the layouts that the client reads.
+// The client then runs with that folder as its working directory.
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <initializer_list>
+#include <numbers>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "assets/legacy/data_file_table.h"
+#include "support/flat_file_writer.h"
+#include "support/index_file_writer.h"
+#include "support/kzp_writer.h"
+
+namespace fs = std::filesystem;
+using TestSupport::FlatFileWriter;
+using TestSupport::IndexFileWriter;
+using TestSupport::KzpEntry;
+
+namespace {
+
+constexpr int kMapBlocksPerEntry = 4096;
+constexpr int kMapBlockSize = 196;
+constexpr int kCellsPerBlock = 64;
+
+// Synthetic colours (15-bit 555).
+constexpr uint16_t kGrass = 0x01E0;
+constexpr uint16_t kWater = 0x0010;
+constexpr uint16_t kStone = 0x4210;
+constexpr uint16_t kWood = 0x2984;
+
+void Put8(std::string& out, uint32_t value) { out.push_back(static_cast<char>(value & 0xFF)); }
+void Put16(std::string& out, uint32_t value) {
+    Put8(out, value);
+    Put8(out, value >> 8);
+}
+void Put32(std::string& out, uint32_t value) {
+    Put16(out, value);
+    Put16(out, value >> 16);
+}
+
+/// One map block: a 4-byte header, then 64 cells of {u16 land graphic, s8 altitude}.
+std::string MapBlock(int block) {
+    std::string out;
+    Put32(out, 0);
+    for (int cell = 0; cell < kCellsPerBlock; ++cell) {
+        const bool water = (block % 97) == 13;  // a few ponds among the grass
+        Put16(out, water ? 0xA8 : 0x03 + (cell + block) % 3);
+        Put8(out, 0);
+    }
+    return out;
+}
+
+/// The first package entry of a map (blocks 0-4095).
+std::vector<KzpEntry> MapPackage(const char* folder) {
+    std::string blocks;
+    blocks.reserve(static_cast<size_t>(kMapBlocksPerEntry) * kMapBlockSize);
+    for (int block = 0; block < kMapBlocksPerEntry; ++block) blocks += MapBlock(block);
+    return {KzpEntry{std::string("build/") + folder + "legacymul/00000000.dat", blocks}};
+}
+
+/// Statics of a block: records of {u16 graphic, u8 x, u8 y, s8 z, u16 hue}.
+std::string Statics(std::initializer_list<std::array<int, 4>> items) {
+    std::string out;
+    for (const auto& item : items) {
+        Put16(out, static_cast<uint32_t>(item[0]));
+        Put8(out, static_cast<uint32_t>(item[1]));
+        Put8(out, static_cast<uint32_t>(item[2]));
+        Put8(out, static_cast<uint32_t>(item[3]));
+        Put16(out, 0);
+    }
+    return out;
+}
+
+IndexFileWriter StaticsPair() {
+    IndexFileWriter pair;
+    pair.Add(0, Statics({{0x0E75, 2, 3, 0}, {0x0B8F, 5, 5, 0}}));
+    pair.Add(1, Statics({{0x0FA6, 1, 1, 0}}));
+    pair.AddAbsent(2);
+    pair.Add(3, Statics({{0x0CCA, 4, 6, 0}, {0x0CCB, 4, 7, 0}, {0x0CCC, 4, 8, 0}}));
+    return pair;
+}
+
+/// A land tile image: 2048 bytes of 1024 pixels.
+std::string LandArt(uint16_t colour) {
+    std::string out;
+    for (int i = 0; i < 1024; ++i) Put16(out, colour);
+    return out;
+}
+
+/// An item image: u32 run bytes, u16 width, u16 height, u16 row starts, then per row one run
+/// {u16 skip, u16 count, pixels} and the row end {0, 0}.
+std::string ItemArt(int width, int height, uint16_t colour) {
+    std::string runs;
+    std::vector<uint32_t> rowStarts;
+    for (int y = 0; y < height; ++y) {
+        rowStarts.push_back(static_cast<uint32_t>(runs.size() / 2));
+        Put16(runs, 0);
+        Put16(runs, static_cast<uint32_t>(width));
+        for (int x = 0; x < width; ++x) Put16(runs, (x == 0 || y == 0 || x == width - 1 || y == height - 1) ? 0x0421 : colour);
+        Put16(runs, 0);
+        Put16(runs, 0);
+    }
+    std::string out;
+    Put32(out, static_cast<uint32_t>(runs.size()));
+    Put16(out, static_cast<uint32_t>(width));
+    Put16(out, static_cast<uint32_t>(height));
+    for (uint32_t start : rowStarts) Put16(out, start);
+    return out + runs;
+}
+
+/// A gump image: u32 width, u32 height, u32 row offsets (in 4-byte units from offset 8), then per row one
+/// run {bits 0-15 colour, bits 16-31 length}.
+std::string GumpArt(int width, int height, uint16_t colour) {
+    std::string out;
+    Put32(out, static_cast<uint32_t>(width));
+    Put32(out, static_cast<uint32_t>(height));
+    for (int y = 0; y < height; ++y) Put32(out, static_cast<uint32_t>(height + y));
+    for (int y = 0; y < height; ++y) Put32(out, colour | static_cast<uint32_t>(width) << 16);
+    return out;
+}
+
+/// A sound: a 40-byte header (word 0 not 0xFFFFFFFF, word 1 the record length) and mono signed 16-bit
+/// samples at 22048 per second: a short tone.
+std::string Sound(double frequency) {
+    constexpr int kSamples = 22048 / 5;
+    std::string out;
+    Put32(out, 0);
+    Put32(out, 40 + kSamples * 2);
+    out.resize(40, '\0');
+    for (int i = 0; i < kSamples; ++i) {
+        const double fade = 1.0 - static_cast<double>(i) / kSamples;
+        const auto sample = static_cast<int16_t>(8000.0 * fade * std::sin(2.0 * std::numbers::pi * frequency * i / 22048.0));
+        Put16(out, static_cast<uint16_t>(sample));
+    }
+    return out;
+}
+
+/// A legacy animation record: 256-colour palette, frame count, frame offsets (from offset 512), then per
+/// frame {centre x, centre y, width, height} and its runs (u32 {count, y offset, x offset}, the palette
+/// indices), ended by 0x7FFF7FFF.
+std::string Animation(int frames, int size) {
+    std::string out;
+    for (int i = 0; i < 256; ++i) Put16(out, static_cast<uint32_t>((i >> 3) * 0x0421) & 0x7FFF);
+    Put32(out, static_cast<uint32_t>(frames));
+    const size_t tableStart = out.size();
+    out.resize(tableStart + 4u * static_cast<size_t>(frames), '\0');
+    for (int frame = 0; frame < frames; ++frame) {
+        const uint32_t offset = static_cast<uint32_t>(out.size() - 512);
+        for (int i = 0; i < 4; ++i) out[tableStart + 4u * frame + i] = static_cast<char>((offset >> (8 * i)) & 0xFF);
+        Put16(out, static_cast<uint32_t>(size / 2));
+        Put16(out, static_cast<uint32_t>(size));
+        Put16(out, static_cast<uint32_t>(size));
+        Put16(out, static_cast<uint32_t>(size));
+        for (int y = 0; y < size; ++y) {
+            const uint32_t yOffset = static_cast<uint32_t>(y - size) & 0x3FF;
+            const uint32_t xOffset = static_cast<uint32_t>(-size / 2) & 0x3FF;
+            Put32(out, static_cast<uint32_t>(size) | yOffset << 12 | xOffset << 22);
+            for (int x = 0; x < size; ++x) Put8(out, static_cast<uint32_t>(64 + 8 * frame + x % 8));
+        }
+        Put32(out, 0x7FFF7FFF);
+    }
+    return out;
+}
+
+IndexFileWriter AnimationPair() {
+    IndexFileWriter pair;
+    pair.Add(0, Animation(5, 24));
+    pair.Add(1, Animation(5, 20));
+    pair.AddAbsent(2);
+    pair.Add(110, Animation(8, 32));
+    return pair;
+}
+
+/// A texture: 64 x 64 pixels (extra 0).
+std::string Texture(uint16_t colour) {
+    std::string out;
+    for (int i = 0; i < 64 * 64; ++i) Put16(out, (i / 64 + i % 64) % 16 == 0 ? kStone : colour);
+    return out;
+}
+
+/// A skill: a flag byte, then the name.
+std::string Skill(bool usable, const char* name) { return std::string(1, usable ? '\1' : '\0') + name; }
+
+/// A facet image: a 4-byte header (u16 width, u16 height), then per row a u32 byte count and runs of
+/// {u8 length, u16 colour}.
+std::string FacetImage(int width, int height) {
+    std::string out;
+    Put16(out, static_cast<uint32_t>(width));
+    Put16(out, static_cast<uint32_t>(height));
+    for (int y = 0; y < height; ++y) {
+        std::string row;
+        const int land = width - (y % 16);
+        Put8(row, static_cast<uint32_t>(land));
+        Put16(row, kGrass);
+        Put8(row, static_cast<uint32_t>(width - land));
+        Put16(row, kWater);
+        Put32(out, static_cast<uint32_t>(row.size()));
+        out += row;
+    }
+    return out;
+}
+
+bool Fail(const std::string& what) {
+    std::fprintf(stderr, "sample_data_writer: cannot write %s\n", what.c_str());
+    return false;
+}
+
+bool WriteMaps(const fs::path& folder) {
+    for (int row = 0; row < kDataFileCount; ++row) {
+        if (!IsMapRow(row)) continue;
+        const char* name = GetDataFileDesc(row)->fileName;
+        if (!TestSupport::WriteKzp(folder / name, MapPackage(GetPackageFolderName(row)))) return Fail(name);
+    }
+    return true;
+}
+
+bool WritePackages(const fs::path& folder) {
+    char name[kPackedNameSize];
+    std::vector<KzpEntry> sounds;
+    for (int n = 0; n < 4; ++n) {
+        BuildPackedRecordName(kSoundRow, n, name);
+        sounds.push_back({name, Sound(440.0 + 110.0 * n)});
+    }
+
+    std::vector<KzpEntry> art;
+    const uint16_t landColours[] = {kGrass, kGrass, kWater, kGrass, kGrass, kGrass, kStone};
+    for (int n = 0; n < 7; ++n) {
+        BuildPackedRecordName(kArtRow, n, name);
+        art.push_back({name, LandArt(landColours[n])});
+    }
+    BuildPackedRecordName(kArtRow, 0xA8, name);
+    art.push_back({name, LandArt(kWater)});
+    for (int graphic = 0; graphic < 4; ++graphic) {
+        BuildPackedRecordName(kArtRow, 0x4000 + graphic, name);
+        art.push_back({name, ItemArt(16 + 4 * graphic, 24, kWood)});
+    }
+
+    std::vector<KzpEntry> gumps;
+    const int gumpNumbers[] = {1, 2, 3, 100, 101, 102, 103};
+    for (int gump : gumpNumbers) {
+        BuildPackedRecordName(kGumpArtRow, gump, name);
+        gumps.push_back({name, GumpArt(32 + gump % 50, 24, static_cast<uint16_t>(kStone + gump))});
+    }
+    const struct {
+        int row;
+        const std::vector<KzpEntry>& entries;
+    } packages[] = {{kSoundRow, sounds}, {kArtRow, art}, {kGumpArtRow, gumps}};
+    for (const auto& package : packages) {
+        const char* file = GetDataFileDesc(package.row)->fileName;
+        if (!TestSupport::WriteKzp(folder / file, package.entries)) return Fail(file);
+    }
+    return true;
+}
+
+bool WritePairs(const fs::path& folder) {
+    // Statics pairs of every facet, plain and alternative, and the statics difference pairs.
+    const int staticsPairs[][2] = {{1, 2},   {28, 29}, {35, 36}, {40, 41}, {45, 46}, {48, 49}, {51, 52},
+                                   {54, 55}, {63, 64}, {66, 67}, {12, 13}, {14, 15}, {16, 17}, {18, 19},
+                                   {20, 21}};
+    for (const auto& pair : staticsPairs) {
+        const char* index = GetDataFileDesc(pair[0])->fileName;
+        if (!StaticsPair().Write(folder / index, folder / GetDataFileDesc(pair[1])->fileName)) return Fail(index);
+    }
+    const int animationPairs[][2] = {{3, 4}, {30, 31}, {32, 33}, {37, 38}, {42, 43}};
+    for (const auto& pair : animationPairs) {
+        const char* index = GetDataFileDesc(pair[0])->fileName;
+        if (!AnimationPair().Write(folder / index, folder / GetDataFileDesc(pair[1])->fileName)) return Fail(index);
+    }
+
+    IndexFileWriter textures;
+    textures.Add(1, Texture(kGrass));
+    textures.Add(2, Texture(kWater));
+    textures.Add(3, Texture(kGrass));
+    if (!textures.Write(folder / "texidx.mul", folder / "texmaps.mul")) return Fail("texidx.mul");
+
+    IndexFileWriter skills;
+    const char* skillNames[] = {"Alchemy", "Anatomy", "Animal Lore", "Item Identification", "Arms Lore"};
+    for (int n = 0; n < 5; ++n) skills.Add(n, Skill(n % 2 == 0, skillNames[n]));
+    if (!skills.Write(folder / "skills.idx", folder / "skills.mul")) return Fail("skills.idx");
+    return true;
+}
+
+bool WriteFlatFiles(const fs::path& folder) {
+    // Map difference blocks of facets 0-4.
+    for (int row = 22; row <= 26; ++row) {
+        FlatFileWriter blocks(kMapBlockSize);
+        blocks.Append(MapBlock(13));
+        blocks.Append(MapBlock(14));
+        if (!blocks.Write(folder / GetDataFileDesc(row)->fileName)) return Fail(GetDataFileDesc(row)->fileName);
+    }
+    // Facet overview images.
+    for (int facet = 0; facet < 6; ++facet) {
+        FlatFileWriter image(1);
+        image.AppendBytes(FacetImage(64, 64));
+        const char* name = GetDataFileDesc(kFacetImageRow + facet)->fileName;
+        if (!image.Write(folder / name)) return Fail(name);
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+        return 2;
+    }
+    const fs::path folder = argv[1];
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) {
+        Fail(folder.string());
+        return 1;
+    }
+    if (!WriteMaps(folder) || !WritePackages(folder) || !WritePairs(folder) || !WriteFlatFiles(folder)) return 1;
+
+    // Every row of the table must now be there.
+    for (int row = 0; row < kDataFileCount; ++row) {
+        if (!fs::exists(folder / GetDataFileDesc(row)->fileName)) {
+            Fail(GetDataFileDesc(row)->fileName);
+            return 1;
+        }
+    }
+    std::printf("sample data written to %s\n", folder.string().c_str());
+    return 0;
+}
