@@ -77,14 +77,15 @@ const char16_t* FindTokenEnd(const char16_t** tokenStart, const char16_t* text, 
 int32_t CountTokens(const char16_t* text, SeparatorTest isSeparator, bool quotes);
 /// The first token, without its enclosing double quotes when it is quoted and at least two units
 /// long; false (and an empty token) when the source holds none.
-bool GetFirstToken(std::u16string& token, const std::u16string& source, SeparatorTest isSeparator, bool quotes);
+bool GetFirstToken(std::u16string& token, const std::u16string& source, SeparatorTest isSeparator,
+                   bool quotes);
 /// As GetFirstToken, and also removes the token and the separator after it from the source, which
 /// becomes empty when nothing follows.
 bool TakeFirstToken(std::u16string& token, std::u16string& source, SeparatorTest isSeparator, bool quotes);
 
 /// A short UTF-8 text: at most 255 bytes and a terminator.
 struct Utf8Record {
-  char bytes[256];
+    char bytes[256];
 };
 /// Encodes count units as UTF-8 (one byte below 0x80, two below 0x800, else three; no surrogate
 /// pairing) into the record, stopping before a sequence that would pass 255 bytes, and terminates.

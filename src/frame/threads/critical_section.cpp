@@ -2,7 +2,7 @@
 #include "frame/threads/critical_section.h"
 
 CCriticalSection::~CCriticalSection() {
-  // A thread may still be inside; wait for it to leave before the lock goes away.
-  lock.lock();
-  lock.unlock();
+    // A thread may still be inside; wait for it to leave before the lock goes away.
+    lock.lock();
+    lock.unlock();
 }

@@ -32,9 +32,9 @@ bool DeadlineReached(uint32_t deadline, uint32_t now);
 template <class Predicate>
 bool WaitWithTimeout(std::condition_variable& changed, std::unique_lock<std::mutex>& hold, uint32_t waitMs,
                      Predicate ready) {
-  if (waitMs == kInfiniteWaitMs) {
-    changed.wait(hold, ready);
-    return true;
-  }
-  return changed.wait_for(hold, std::chrono::milliseconds(waitMs), ready);
+    if (waitMs == kInfiniteWaitMs) {
+        changed.wait(hold, ready);
+        return true;
+    }
+    return changed.wait_for(hold, std::chrono::milliseconds(waitMs), ready);
 }

@@ -7,7 +7,8 @@
 /// Formats into a buffer of `size` characters. The text is cut to fit instead of failing and is always
 /// terminated. Returns the length written, or -1 when the text was cut (or nothing could be written:
 /// no buffer, a size below 1, no format or an encoding error, which leave an empty text where possible).
-int32_t FormatString(char* buffer, int32_t size, const char* format, ...) __attribute__((format(printf, 3, 4)));
+int32_t FormatString(char* buffer, int32_t size, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
 
 /// The current local time as "hh:mm:ss", and the given broken-down time likewise.
 int32_t FormatTimeOfDay(char* buffer, int32_t size);
