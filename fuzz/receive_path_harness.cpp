@@ -11,6 +11,7 @@
 #include "net/packet_framer.h"
 #include "net/packet_table.h"
 #include "net/stream_cipher.h"
+#include "platform/messages.h"
 
 namespace Fuzz {
 namespace {
@@ -83,6 +84,8 @@ void RunReceivePath(const uint8_t* data, size_t size) {
     // One link object for the whole run, reset before each input, as a reconnecting connection would be.
     static FuzzLink link;
     link.framer.Reset();
+    // Handlers may post window messages (a refusal can ask the program to quit); none outlive an input.
+    Platform::ClearMessageQueue();
     link.compressed = (data[0] & 1) != 0;
     link.main = (data[0] & 2) == 0;
     const size_t readSize = data[1] == 0 ? size : size_t{data[1]} * 7;

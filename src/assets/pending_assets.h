@@ -1,18 +1,9 @@
 // Pending: calls into the asset system and data files that are not built yet (empty bodies).
 #pragma once
 
-// Allocation tracking: its ready flag and allocation count.
-void InitAllocationTracking();
-void ShutdownAllocationTracking();
-
-// Alias and conversion tables, animation data, body types.
-bool LoadEquipConv();
+// Alias tables.
 bool LoadDefTables();
 void DestroyDefTables();
-void LoadAnimData();
-void FreeAnimData();
-void DestroyAnimationManager();
-void LoadMobileTypes();  // CMobTypeTable::Load on the table of GetMobileTypeTable
 
 // Localisation.
 void InitLocalisation();
@@ -28,3 +19,19 @@ extern int32_t CacheSize;
 extern bool HdUsage;  ///< large disk usage ("max")
 extern bool OrderCacheOnStartup;
 extern bool UseVerData;
+
+// The asset system (brought up and down by the animation manager, assets/legacy/animation_manager.h)
+// and the object definitions. `CAnimationManager::SetUpAssetSystem` has its placeholder body here.
+void ShutdownAssetManager();  // AssetManager::Shutdown
+/// `CObjectDefinition::ResolveBodyAppearance` of the item's definition with the body's definition; 0 when
+/// either definition is missing (`GetObjectDefinition`).
+uint32_t ResolveBodyAppearance(uint32_t itemDefinitionId, uint32_t bodyDefinitionId);
+/// The same with `CObjectDefinition::ResolveAppearance`.
+uint32_t ResolveAppearance(uint32_t itemDefinitionId, uint32_t bodyDefinitionId);
+
+// Localised texts by number (the localisation tables are built later).
+#include <cstdint>
+/// The UTF-16 text of a localised text number. Until the tables exist every number gives the fallback
+/// "#<number>", so callers still show (and tests still see) which text was meant. The text stays valid
+/// until the next call.
+const char16_t* CliLocLookup(uint32_t number);

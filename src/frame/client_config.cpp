@@ -16,9 +16,9 @@
 #include "frame/log.h"
 #include "frame/pending_frame.h"
 #include "net/pending_net.h"
+#include "net/user_folders.h"
 
 namespace fs = std::filesystem;
-using ConfigInternal::EqualsNoCase;
 
 namespace {
 
@@ -183,39 +183,13 @@ bool SaveConfigText(const std::string& nativePath, const std::string& content) {
 
 // --- Places --------------------------------------------------------------------------------------
 
-/// A name made usable as one folder name: split at \ / : * ? " < > | and the full stop; no piece gives
-/// the empty text; a name whose first piece is the whole name stays; otherwise every piece followed by
-/// "_"; finally a last blank becomes "_".
-std::string SafeFolderName(std::string_view name) {
-    constexpr std::string_view kSeparators = "\\/:*?\"<>|.";
-    std::vector<std::string_view> pieces;
-    size_t i = 0;
-    while (i < name.size()) {
-        while (i < name.size() && kSeparators.find(name[i]) != std::string_view::npos) ++i;
-        const size_t start = i;
-        while (i < name.size() && kSeparators.find(name[i]) == std::string_view::npos) ++i;
-        if (i > start) pieces.push_back(name.substr(start, i - start));
-    }
-    if (pieces.empty()) return {};
-    std::string result;
-    if (EqualsNoCase(pieces.front(), name)) {
-        result = name;
-    } else {
-        for (std::string_view piece : pieces) {
-            result += piece;
-            result += '_';
-        }
-    }
-    if (result.back() == ' ') result.back() = '_';
-    return result;
-}
-
 bool CharacterChosen() {
     return !g_clientLoginState.shardName.empty() && !g_clientLoginState.characterName.empty();
 }
 
-/// The character's files. Account, shard and character are each made a safe folder name, so that no
-/// name (the shard's comes from the server) can lead outside the character folders.
+/// The character's files. Account, shard and character are each made a safe folder name
+/// (`MakeSafeFileName`), so that no name (the shard's comes from the server) can lead outside the
+/// character folders.
 struct CharacterPaths {
     bool valid = false;
     std::string first;   ///< "account\shard\character/kz.cfg"
@@ -224,10 +198,10 @@ struct CharacterPaths {
 
 CharacterPaths GetCharacterPaths() {
     CharacterPaths paths;
-    const std::string account = SafeFolderName(g_clientLoginState.acctId);
-    const std::string shard = SafeFolderName(g_clientLoginState.shardName);
+    const std::string account = MakeSafeFileName(g_clientLoginState.acctId);
+    const std::string shard = MakeSafeFileName(g_clientLoginState.shardName);
     const std::string character =
-        SafeFolderName(std::string_view(g_clientLoginState.characterName).substr(0, kMaxCharacterName));
+        MakeSafeFileName(std::string_view(g_clientLoginState.characterName).substr(0, kMaxCharacterName));
     if (account.empty() || shard.empty() || character.empty()) return paths;
     paths.first = account + "\\" + shard + "\\" + character + "/" + kConfigFileName;
     paths.second = "Desktop/" + account + "/" + shard + "/" + character + "/" + kConfigFileName;

@@ -6,7 +6,12 @@
 #include <cstring>
 #include <string>
 
+#include "assets/legacy/allocation.h"
+#include "assets/legacy/anim_data.h"
+#include "assets/legacy/animation_manager.h"
+#include "assets/legacy/body_types.h"
 #include "assets/legacy/data_files.h"
+#include "assets/legacy/equip_conv.h"
 #include "assets/pending_assets.h"
 #include "audio/pending_audio.h"
 #include "chat/pending_chat.h"
@@ -18,6 +23,7 @@
 #include "frame/main_loop.h"
 #include "frame/main_window.h"
 #include "frame/pending_frame.h"
+#include "frame/threads/text_utils.h"
 #include "frontend/pending_frontend.h"
 #include "game_windows/pending_game_windows.h"
 #include "gumps/pending_gumps.h"
@@ -164,15 +170,6 @@ void ApplyWindowSizeRule() {
     }
 }
 
-bool EqualsNoCase(const char* a, const char* b) {
-    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-        const char x = (*a >= 'A' && *a <= 'Z') ? static_cast<char>(*a + 32) : *a;
-        const char y = (*b >= 'A' && *b <= 'Z') ? static_cast<char>(*b + 32) : *b;
-        if (x != y) return false;
-    }
-    return *a == *b;
-}
-
 void KillCursorTimerAtExit() { KillCursorTimer(); }
 
 void ShutDown() {
@@ -248,7 +245,7 @@ int GetSplashArtId() {
         FileManager::close(file);
     }
     SetFeatureMask(mask);
-    return EqualsNoCase(GetLanguageCode(), "jpn") ? kSplashArtJapanese : kSplashArtDefault;
+    return TextEqualsNoCase(GetLanguageCode(), "jpn") ? kSplashArtJapanese : kSplashArtDefault;
 }
 
 void OnSplashDone() {

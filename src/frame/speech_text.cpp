@@ -7,7 +7,7 @@
 
 #include "frame/wide_string.h"
 #include "frame/windows1252.h"
-#include "net/pending_net.h"
+#include "net/spam_limiter.h"
 #include "render/pending_render.h"
 
 namespace {

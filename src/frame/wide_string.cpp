@@ -104,23 +104,7 @@ bool CWideString::PointsIntoText(const char16_t* text) const {
 // --- Assignment ----------------------------------------------------------------------------------
 
 char16_t* CWideString::Assign(const char16_t* text) {
-    if (!text) {
-        Clear();
-        return nullptr;
-    }
-    int32_t n = WideStrLen(text);
-    if (capacity < n + 1) {
-        // The text may be our own: copy it into the new buffer before the old one goes.
-        char16_t* fresh = new char16_t[n + growBy];
-        CopyUnits(fresh, text, n);
-        delete[] buffer;
-        buffer = fresh;
-        capacity = n + growBy;
-    } else {
-        CopyUnits(buffer, text, n);
-    }
-    length = n;
-    return buffer;
+    return AssignN(text, text != nullptr ? WideStrLen(text) : 0);
 }
 
 char16_t* CWideString::AssignN(const char16_t* text, int32_t n) {
@@ -129,10 +113,10 @@ char16_t* CWideString::AssignN(const char16_t* text, int32_t n) {
         return nullptr;
     }
     int32_t available = 0;
-    while (available < n && text[available])
-        ++available;
+    while (available < n && text[available]) ++available;
     n = available;
     if (capacity < n + 1) {
+        // The text may be our own: copy it into the new buffer before the old one goes.
         char16_t* fresh = new char16_t[n + growBy];
         CopyUnits(fresh, text, n);
         delete[] buffer;

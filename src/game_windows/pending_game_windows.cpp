@@ -11,6 +11,8 @@ void InitTranslationClient() {}
 void PathFollowTick() {}
 void AutoTargetTick() {}
 bool IsTargetCursorUp() { return false; }
+void ShowBarkLabelCentredAt(const char*, int32_t, int32_t, int32_t, int32_t) {}
+void RefreshSpeechInputText() {}
 
 bool FrameCounter = false;
 bool NotorietyQuery = true;

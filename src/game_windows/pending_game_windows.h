@@ -17,6 +17,11 @@ void AutoTargetTick();
 /// True while a target cursor is up.
 bool IsTargetCursorUp();
 
+/// An overhead text label (CBarkGump) without speaker, placed at (x - its width / 2, y - its height / 2).
+void ShowBarkLabelCentredAt(const char* text, int32_t hue, int32_t font, int32_t x, int32_t y);
+/// Has the speech input line render its text again (it carries the frame rate while the counter is on).
+void RefreshSpeechInputText();
+
 // Options set by the configuration file (kz.cfg) and the calls that applying them makes.
 extern bool FrameCounter;  ///< the frame-rate prefix on the typed line
 extern bool NotorietyQuery;

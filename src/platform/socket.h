@@ -56,6 +56,8 @@ public:
     /// Binds to the address and port (0: an ephemeral port) with address reuse; TCP sockets then listen.
     bool Listen(uint32_t address, uint16_t port);
     bool Bind(uint32_t address, uint16_t port);
+    /// Binds without address reuse: a UDP port another socket holds is refused rather than shared.
+    bool BindExclusive(uint32_t address, uint16_t port);
     /// The port the socket is bound to (host order), 0 when unknown.
     uint16_t LocalPort() const;
     /// Takes one pending connection into out (closing what out held). False when none is waiting.

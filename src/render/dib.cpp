@@ -43,6 +43,8 @@ void Blit(const PixelTarget& target, int x, int y, int width, int height, const 
     }
 }
 
+constexpr size_t kLandRecordBytes = 2048;
+
 int RoundUpTo4(int value) { return (value + 3) & ~3; }
 
 uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
@@ -60,8 +62,13 @@ void AllocateArtImage(ArtDib& art, int width, int height, bool asDib) {
 }
 
 void MakeLandImage(ArtDib& art, int landId, bool asDib) {
-    const uint8_t* record = (landId >= 0 && landId < kItemArtBase) ? GetArtImage(landId) : nullptr;
-    if (record == nullptr) record = GetArtImage(0);
+    // A land record holds 1024 pixels (2048 bytes); a shorter one counts as missing.
+    const auto landRecord = [](int id) -> const uint8_t* {
+        const uint8_t* record = GetArtImage(id);
+        return record != nullptr && GetArtRecordLength(record) >= kLandRecordBytes ? record : nullptr;
+    };
+    const uint8_t* record = (landId >= 0 && landId < kItemArtBase) ? landRecord(landId) : nullptr;
+    if (record == nullptr) record = landRecord(0);
     AllocateArtImage(art, kLandArtSize, kLandArtSize, asDib);
     if (art.pixels != nullptr) UnpackLandArt(record, art.pixels, art.width);
 }

@@ -4,6 +4,11 @@
 #include <cstdint>
 #include <mutex>
 
+#include "render/art.h"
+#include "render/frame_drawing.h"
+#include "render/hues/hues.h"
+#include "render/spans.h"
+
 // Cursor table and software cursor.
 void InitCursorTable();
 void ShutdownCursors();
@@ -12,9 +17,7 @@ void KillCursorTimer();          // kills the 25 ms cursor timer under the first
 void EnableSoftwareCursor();
 void UpdateMouseHover();
 
-// Display tables, hues, fonts, lights.
-void LoadHues();
-void FreeHues();
+// Fonts and lights.
 void InitFonts();
 void FreeFonts();
 void FreeUnicodeFonts();
@@ -22,7 +25,6 @@ void LoadLights();
 void UnloadLights();
 
 // Frame drawing and effects.
-void DrawFrame();
 void UpdateAnimatedObjects();
 
 // Software cursor: the drawing lock that presentation holds, and the cursor's steps inside it.
@@ -30,21 +32,9 @@ std::recursive_mutex& GetCursorDrawingLock();
 void DrawCursorIntoBackBuffer();
 void RestoreUnderCursor();
 
-// World view invalidation of frame drawing: until it exists, the whole-view invalidation only puts the
-// ring start back to 0 and clears the back buffer.
-void ClearViewInvalidatedFlag();
-void InvalidateWorldView();
-
-// Hues: colour `level` (0-31) of the hue with table index `hueIndex` (0 until hues are loaded).
-uint16_t GetHueColor(int hueIndex, int level);
-
-// Art images and span functions (null records and no drawing until art exists).
-using SpanFunction = void (*)(uint16_t* target, const uint16_t* source, int count);
-/// The land record (44 x 44 diamond rows) for ids below 0x4000, the item-art record otherwise; or null.
-const uint8_t* GetArtImage(int artId);
-void SetDrawTarget(uint16_t* bits, int pitch);
-void DrawArtImage(SpanFunction span, const uint8_t* image, int x, int y);
-void CopySpan(uint16_t* target, const uint16_t* source, int count);
+// Lighting of one dirty rectangle of the world view, in the draw target as the world pass set it.
+void ApplyPlainLighting(const ClipRect& rect);
+void ApplyColoredLighting(const ClipRect& rect);
 
 // Mouse input and the pointer, as the main window calls them (client coordinates).
 void OnLeftMouseDown(int x, int y);
@@ -84,8 +74,5 @@ namespace CCircleTrans {
 void SetRadius(int32_t radius);
 void SetCentre(int32_t x, int32_t y);
 }  // namespace CCircleTrans
-/// A colour option's text to a 555 colour: "#" and six hexadecimal digits RRGGBB, or a decimal number
-/// whose bytes are RR, GG, BB; a text starting with "-" gives its decimal value unchanged.
-int32_t ParseColorValue(const char* text);
 /// Sends a UTF-16 line as speech in the given mode.
 void SendSpeechLineW(const char16_t* text, int32_t length, int32_t mode);

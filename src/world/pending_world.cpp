@@ -7,7 +7,6 @@ void SetPlayerSerial(CPlayer*, uint32_t) {}
 void CreatePlayerObject(uint32_t) {}
 void DeletePlayerObject() {}
 void SpellTable() {}
-void InitWorldDrawGlobals() {}
 void InitWorldViewState() {}
 void InitFacetView() {}
 void AllocTileData() {}
@@ -21,6 +20,19 @@ void InitWeather() {}
 void FreeWeather() {}
 void CreatePlacementPreview() {}
 void ShutdownPlacementPreview() {}
+bool IsPlacementPreviewActive() { return false; }
+void MovePlacementPreviewToMouse() {}
+void ClearPlacementPreview() {}
+int32_t GetViewCentreX() { return 0; }
+int32_t GetViewCentreY() { return 0; }
+int32_t GetPlayerUpdateRange() { return 18; }
+int32_t GetEffectiveUpdateRange() { return 18; }
+uint16_t GetLandGraphicAt(int32_t, int32_t) { return 0x8001; }
+uint32_t GetObjTileGraphic(const CDrawItem&) { return 0; }
+bool IsThinMultiComponent(const CDrawItem&) { return false; }
+int32_t GetContainerCellOffset(const CDrawItem&) { return 0; }
+uint64_t GetItemTileDataFlags(uint32_t) { return 0; }
+void SetItemTileDataFlags(uint32_t, uint64_t) {}
 void MultiMoveUpdateAll(uint32_t) {}
 void PlayerWalkTick(uint32_t) {}
 void WorldObjectsTick() {}
@@ -67,3 +79,7 @@ int32_t HouseCacheSize = 100;
 bool ColorOutOfRange = false;
 void SetColorOutOfRange(bool on) { ColorOutOfRange = on; }
 void ShrinkMultiCacheToLimit() {}
+
+int32_t NotorietyHueTable[8] = {0, 89, 63, 946, 946, 144, 34, 53};
+
+AnimatedItem* AnimatedItemList = nullptr;

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "world/cell_grid.h"
+
 class CPlayer;
 
 /// The one player object; null until the world model creates it.
@@ -14,7 +16,6 @@ void DeletePlayerObject();
 
 // Start-up initialisers and their clean-ups.
 void SpellTable();
-void InitWorldDrawGlobals();
 void InitWorldViewState();
 void InitFacetView();
 void AllocTileData();
@@ -30,6 +31,34 @@ void FreeWeather();
 // The multi placement preview.
 void CreatePlacementPreview();
 void ShutdownPlacementPreview();
+/// True while a placement preview is shown.
+bool IsPlacementPreviewActive();
+/// Moves the preview to the world position under the mouse when the mouse is over the world view gump.
+void MovePlacementPreviewToMouse();
+/// Deletes the preview's ghost objects, each listing its area as dirty.
+void ClearPlacementPreview();
+
+// What draw items and the cell grid ask of world objects, the facet view, tile data and the update range.
+class CDrawItem;
+/// The view centre's tile position (the player's, as the view follows it).
+int32_t GetViewCentreX();
+int32_t GetViewCentreY();
+/// The player's update range, and the effective update range used without a player.
+int32_t GetPlayerUpdateRange();
+int32_t GetEffectiveUpdateRange();
+/// The land graphic at a position of the current facet after the season substitution; 0x8001 outside it.
+uint16_t GetLandGraphicAt(int32_t x, int32_t y);
+/// A world object's graphic + graphic increment, the index of its tile data entry (asked only of items
+/// whose `IsObj` is true).
+uint32_t GetObjTileGraphic(const CDrawItem& item);
+/// True for an object (`IsObj`) that is a multi component with a tile data height of 1 or less.
+bool IsThinMultiComponent(const CDrawItem& item);
+/// The cell offset of a container (`IsContainer`): set by corpses and mobiles when their image is
+/// computed, else 0.
+int32_t GetContainerCellOffset(const CDrawItem& item);
+/// The 64-bit flags of an item graphic's tile data entry, and their replacement.
+uint64_t GetItemTileDataFlags(uint32_t graphic);
+void SetItemTileDataFlags(uint32_t graphic, uint64_t flags);
 
 // World-tick steps.
 void MultiMoveUpdateAll(uint32_t elapsedMs);  // on GetMultiMoveManager()
@@ -87,3 +116,11 @@ extern bool ColorOutOfRange;
 void SetColorOutOfRange(bool on);
 /// Trims the house design cache to `HouseCacheSize` (at least 1).
 void ShrinkMultiCacheToLimit();
+
+/// The hue number of each notoriety (0-7); the hue loader may replace entries 0-6 once at start-up.
+extern int32_t NotorietyHueTable[8];
+
+/// The head of the world's animated item list (`AnimatedItemList`): the items whose graphic animates,
+/// linked through `AnimatedItem::nextAnimatedItem` (assets/legacy/anim_data.h); null when empty.
+class AnimatedItem;
+extern AnimatedItem* AnimatedItemList;

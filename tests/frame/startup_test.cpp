@@ -52,6 +52,9 @@ TEST(Startup, InitialisersRunInTableOrderAndCleanUpInReverse) {
     ASSERT_TRUE(TestSupport::WriteSampleInstall(install.Path()));
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(install.Path());
+    // Per-user folders go to the test's own folder, never the real home.
+    ::setenv("XDG_DATA_HOME", (install.Path() / "xdg-data").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (install.Path() / "xdg-config").c_str(), 1);
     g_trace.clear();
     SetStartupTrace(Record);
     ASSERT_EQ(ExitListSize(), 0);
@@ -63,6 +66,8 @@ TEST(Startup, InitialisersRunInTableOrderAndCleanUpInReverse) {
     RunExitList();
     SetStartupTrace(nullptr);
     std::filesystem::current_path(previous);
+    ::unsetenv("XDG_DATA_HOME");
+    ::unsetenv("XDG_CONFIG_HOME");
     EXPECT_EQ(g_trace, kExpectedCleanup);
     EXPECT_FALSE(ObjectRegistryExists());
 }
@@ -109,6 +114,9 @@ protected:
     std::vector<std::string> Env(std::vector<std::string> extra = {}) const {
         extra.push_back("KZ_RUNTIME_DIR=" + runtime_.Path().string());
         extra.push_back("KZ_SETTINGS_FILE=" + (runtime_.Path() / "registry.txt").string());
+        // Per-user folders go to the test's own folder, never the real home.
+        extra.push_back("XDG_DATA_HOME=" + (runtime_.Path() / "data").string());
+        extra.push_back("XDG_CONFIG_HOME=" + (runtime_.Path() / "config").string());
         extra.push_back("SDL_VIDEODRIVER=dummy");
         extra.push_back("SDL_AUDIODRIVER=dummy");
         extra.push_back("KZ_STARTUP_TRACE=1");

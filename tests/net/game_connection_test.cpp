@@ -336,11 +336,12 @@ TEST_P(LostLink, PeerCloseGoesThroughTheLostLinkPathAfterDeliveringWhatCameFirst
     EXPECT_EQ(IsConnectionLostWindowShown(), c.expectWindow);
     EXPECT_EQ(GetConnectionLossCountdown(), c.expectWindow ? countdownBefore - 1 : countdownBefore);
 
-    // The next poll deletes the socket; a fresh main object takes its place.
+    // The next poll deletes the socket; a fresh main object takes its place, or, after a server switch,
+    // the other link is the main connection.
     PumpNetwork();
     EXPECT_EQ(GetScheduledSocketCount(), 0u);
     EXPECT_NE(GetMainConnection(), nullptr);
-    EXPECT_FALSE(IsGameConnectionUp());
+    EXPECT_EQ(IsGameConnectionUp(), c.otherLinkOpen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LostLink,

@@ -116,6 +116,90 @@ std::string ItemArt(int width, int height, uint16_t colour) {
     return out + runs;
 }
 
+/// An item image from a pixel function: -1 leaves a pixel outside every run (a gap), any other value is
+/// stored in a run (0 included, which the transparent spans skip).
+template <typename PixelAt>
+std::string ShapedItemArt(int width, int height, PixelAt pixelAt) {
+    std::string runs;
+    std::vector<uint32_t> rowStarts;
+    for (int y = 0; y < height; ++y) {
+        rowStarts.push_back(static_cast<uint32_t>(runs.size() / 2));
+        int x = 0;
+        while (x < width) {
+            const int runStart = x;
+            while (x < width && pixelAt(x, y) < 0) ++x;
+            const int skip = x - runStart;
+            std::vector<uint16_t> pixels;
+            while (x < width && pixelAt(x, y) >= 0) pixels.push_back(static_cast<uint16_t>(pixelAt(x++, y)));
+            if (pixels.empty()) break;
+            Put16(runs, static_cast<uint32_t>(skip));
+            Put16(runs, static_cast<uint32_t>(pixels.size()));
+            for (uint16_t pixel : pixels) Put16(runs, pixel);
+        }
+        Put16(runs, 0);
+        Put16(runs, 0);
+    }
+    std::string out;
+    Put32(out, static_cast<uint32_t>(runs.size()));
+    Put16(out, static_cast<uint32_t>(width));
+    Put16(out, static_cast<uint32_t>(height));
+    for (uint32_t start : rowStarts) Put16(out, start);
+    return out + runs;
+}
+
+/// Item art of graphics 0x10-0x12 in typical shapes: a 44 x 44 diamond of grey shades (fully hueable), a
+/// 64 x 96 post with a gap between two runs per row and coloured trim (partially hueable), and a 20 x 30
+/// block holding transparent zero pixels inside its runs.
+void AddShapedItemArt(std::vector<KzpEntry>& art) {
+    char name[kPackedNameSize];
+    const auto grey = [](int level) { return level << 10 | level << 5 | level; };
+    BuildPackedRecordName(kArtRow, 0x4000 + 0x10, name);
+    art.push_back({name, ShapedItemArt(44, 44, [&](int x, int y) {
+                       const int d = std::abs(x - 21) + std::abs(y - 21);
+                       return d > 22 ? -1 : grey(31 - d);
+                   })});
+    BuildPackedRecordName(kArtRow, 0x4000 + 0x11, name);
+    art.push_back({name, ShapedItemArt(64, 96, [&](int x, int y) {
+                       if (x >= 28 && x < 36 && y > 8) return -1;  // the gap between the two legs
+                       if (y < 4 || y % 16 == 0) return static_cast<int>(kWood);
+                       return grey(8 + (x + y) % 20);
+                   })});
+    BuildPackedRecordName(kArtRow, 0x4000 + 0x12, name);
+    art.push_back({name, ShapedItemArt(20, 30, [&](int x, int y) {
+                       if (x < y / 3) return -1;
+                       return (x + y) % 5 == 0 ? 0 : static_cast<int>(kStone);
+                   })});
+}
+
+/// "hues.mul": 375 groups of a 4-byte header and 8 entries of 32 colours, start and end colour and a
+/// 20-byte name. Entry n ramps from near black to a colour that turns with n; every 32nd entry is unused.
+bool WriteHues(const fs::path& folder) {
+    std::string out;
+    for (int entry = 0; entry < 3000; ++entry) {
+        if (entry % 8 == 0) Put32(out, 0);
+        const int red = (entry * 7) % 32;
+        const int green = (entry * 13) % 32;
+        const int blue = (entry * 29) % 32;
+        const bool unused = red == 0 && green == 0 && blue == 0;
+        uint16_t first = 0;
+        uint16_t last = 0;
+        for (int level = 0; level < 32; ++level) {
+            const uint16_t colour = unused ? 0 : static_cast<uint16_t>((red * level / 31) << 10 | (green * level / 31) << 5 | (blue * level / 31));
+            if (level == 0) first = colour;
+            last = colour;
+            Put16(out, colour);
+        }
+        Put16(out, first);
+        Put16(out, last);
+        std::string hueName = unused ? std::string() : "Hue " + std::to_string(entry + 1);
+        hueName.resize(20, '\0');
+        out += hueName;
+    }
+    if (TestSupport::WriteBytesToFile(folder / "hues.mul", out)) return true;
+    std::fprintf(stderr, "sample_data_writer: cannot write hues.mul\n");
+    return false;
+}
+
 /// A gump image: u32 width, u32 height, u32 row offsets (in 4-byte units from offset 8), then per row one
 /// run {bits 0-15 colour, bits 16-31 length}.
 std::string GumpArt(int width, int height, uint16_t colour) {
@@ -170,12 +254,18 @@ std::string Animation(int frames, int size) {
     return out;
 }
 
+/// Body 400 (HUMAN in "mobtypes.txt"): its first action in the five stored directions, records 35000-35004.
+void AddHumanAnimations(IndexFileWriter& pair) {
+    for (int column = 0; column < 5; ++column) pair.Add(35000 + column, Animation(10, 28 + 2 * column));
+}
+
 IndexFileWriter AnimationPair() {
     IndexFileWriter pair;
     pair.Add(0, Animation(5, 24));
     pair.Add(1, Animation(5, 20));
     pair.AddAbsent(2);
     pair.Add(110, Animation(8, 32));
+    AddHumanAnimations(pair);
     return pair;
 }
 
@@ -242,6 +332,7 @@ bool WritePackages(const fs::path& folder) {
         BuildPackedRecordName(kArtRow, 0x4000 + graphic, name);
         art.push_back({name, ItemArt(16 + 4 * graphic, 24, kWood)});
     }
+    AddShapedItemArt(art);
 
     std::vector<KzpEntry> gumps;
     const int gumpNumbers[] = {1, 2, 3, 100, 101, 102, 103};
@@ -306,6 +397,45 @@ bool WriteFlatFiles(const fs::path& folder) {
     return true;
 }
 
+/// The text tables of body types and equipment conversion, and "animdata.mul" for the first 16 item
+/// graphics: graphic 0 cycles through the item art of graphics 0-3 every second update.
+bool WriteAnimationTables(const fs::path& folder) {
+    const char* mobTypes =
+        "# body  family  flags (hexadecimal)\n"
+        "1 MONSTER 0\n"
+        "77 SEA_MONSTER 4\n"
+        "200 ANIMAL 0\n"
+        "400 HUMAN 0\n"
+        "401 HUMAN 10000  # animated through the asset system\n"
+        "987 EQUIPMENT 0\n";
+    const char* equipConv =
+        "# body  animation  converted  gump  colour\n"
+        "401 5 10 -1 0\n"
+        "401 6 12 0 0\n";
+    if (!TestSupport::WriteBytesToFile(folder / "mobtypes.txt", mobTypes)) return Fail("mobtypes.txt");
+    if (!TestSupport::WriteBytesToFile(folder / "Equipconv.def", equipConv)) return Fail("Equipconv.def");
+
+    std::string animData;
+    for (int graphic = 0; graphic < 16; ++graphic) {
+        if (graphic % 8 == 0) Put32(animData, 0);  // group header
+        std::string offsets(64, '\0');
+        int frameCount = 0;
+        int interval = 0;
+        if (graphic == 0) {
+            for (int frame = 0; frame < 4; ++frame) offsets[frame] = static_cast<char>(frame);
+            frameCount = 4;
+            interval = 2;
+        }
+        animData += offsets;
+        Put8(animData, 0);  // start frame
+        Put8(animData, static_cast<uint32_t>(frameCount));
+        Put8(animData, static_cast<uint32_t>(interval));
+        Put8(animData, 0);  // start delay
+    }
+    if (!TestSupport::WriteBytesToFile(folder / "animdata.mul", animData)) return Fail("animdata.mul");
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -321,6 +451,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!WriteMaps(folder) || !WritePackages(folder) || !WritePairs(folder) || !WriteFlatFiles(folder)) return 1;
+    if (!WriteHues(folder)) return 1;
+    if (!WriteAnimationTables(folder)) return 1;
 
     // Every row of the table must now be there.
     for (int row = 0; row < kDataFileCount; ++row) {

@@ -3,6 +3,9 @@
 
 #include "net/packet_codec.h"
 
+// Built: the login, character-list and session packets.
+#include "net/handlers/login_handlers.h"
+
 void HandleDamageNumberPacket(PacketView packet);
 void HandleStatusPacket(PacketView packet);
 void HandleFollowStatePacket(PacketView packet);
@@ -37,7 +40,6 @@ void HandleTileDataUpdatePacket(PacketView packet);
 void HandleArtPatchPacket(PacketView packet);
 void HandlePersonalLightPacket(PacketView packet);
 void HandleGlobalLightPacket(PacketView packet);
-void HandleGameLoginErrorPacket(PacketView packet);
 void HandleSoundPacket(PacketView packet);
 void HandleWorldEntryCompletePacket(PacketView packet);
 void HandleMapPinPacket(PacketView packet);
@@ -53,21 +55,15 @@ void HandleSecureTradePacket(PacketView packet);
 void HandleEffectPacket(PacketView packet);
 void HandleBulletinBoardPacket(PacketView packet);
 void HandleWarModePacket(PacketView packet);
-void HandleKeepAlivePacket(PacketView packet);
 void HandleVendorPricesPacket(PacketView packet);
 void HandleFacetChangePacket(PacketView packet);
 void HandleMobileMovingPacket(PacketView packet);
 void HandleMobileIncomingOldPacket(PacketView packet);
 void HandleEffectSequencePacket(PacketView packet);
 void HandlePickMenuPacket(PacketView packet);
-void HandleOldCharacterListPacket(PacketView packet);
-void HandleLoginDeniedPacket(PacketView packet);
-void HandleDeleteRefusedPacket(PacketView packet);
-void HandleCharacterListAfterDeletionPacket(PacketView packet);
 void HandlePaperdollPacket(PacketView packet);
 void HandleCorpseEquipmentPacket(PacketView packet);
 void HandleSignPacket(PacketView packet);
-void HandleRelayToGameServerPacket(PacketView packet);
 void HandleCourseMapPacket(PacketView packet);
 void HandleBookHeaderPacket(PacketView packet);
 void HandleIndexedRecordWritePacket(PacketView packet);
@@ -82,8 +78,6 @@ void HandleManaUpdatePacket(PacketView packet);
 void HandleStaminaUpdatePacket(PacketView packet);
 void HandleOpenWebPagePacket(PacketView packet);
 void HandleTipOrNoticePacket(PacketView packet);
-void HandleShardListPacket(PacketView packet);
-void HandleCharacterListPacket(PacketView packet);
 void HandleCurrentCombatantPacket(PacketView packet);
 void HandleTextEntryRequestPacket(PacketView packet);
 void HandleUnicodeSpeechPacket(PacketView packet);
@@ -95,11 +89,9 @@ void HandleObjectListPlacementCursorPacket(PacketView packet);
 void HandleChatNamePacket(PacketView packet);
 void HandleObjectHelpTextPacket(PacketView packet);
 void HandleProfilePacket(PacketView packet);
-void HandleFeatureFlagsPacket(PacketView packet);
 void HandlePointerArrowPacket(PacketView packet);
 void HandleTwoWordPacket(PacketView packet);
 void HandleSeasonPacket(PacketView packet);
-void HandleClientVersionRequestPacket(PacketView packet);
 void HandleVersionCheckPacket(PacketView packet);
 void HandleGeneralInformation(PacketView packet);
 void HandleHuedEffectPacket(PacketView packet);
@@ -115,7 +107,6 @@ void HandleHelpQueueCountPacket(PacketView packet);
 void HandleLocalisedMessageAffixPacket(PacketView packet);
 void HandleNoEffectPacket(PacketView packet);
 void HandleServerSettingsFilePacket(PacketView packet);
-void HandleLogoutConfirmationPacket(PacketView packet);
 void HandleObjectUpdatePacket(PacketView packet);
 void HandleMobileIncomingPacket(PacketView packet);
 void HandleBookHeaderLengthPrefixedPacket(PacketView packet);

@@ -142,6 +142,12 @@ bool Socket::Bind(uint32_t address, uint16_t port) {
     return bind(handle_, reinterpret_cast<const sockaddr*>(&sa), sizeof(sa)) == 0;
 }
 
+bool Socket::BindExclusive(uint32_t address, uint16_t port) {
+    if (!IsOpen()) return false;
+    sockaddr_in sa = MakeAddress(address, port);
+    return bind(handle_, reinterpret_cast<const sockaddr*>(&sa), sizeof(sa)) == 0;
+}
+
 bool Socket::Listen(uint32_t address, uint16_t port) {
     return Bind(address, port) && listen(handle_, SOMAXCONN) == 0;
 }

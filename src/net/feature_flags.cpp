@@ -1,0 +1,99 @@
+// The server's feature mask and character-list flags, and the answers drawn from them.
+#include "net/feature_flags.h"
+
+#include <string>
+
+#include "assets/legacy/data_files.h"
+#include "frame/entry.h"
+#include "frame/files/file_manager.h"
+#include "frame/files/path_resolver.h"
+#include "frame/log.h"
+#include "net/client_files_internal.h"
+#include "net/game_connection.h"
+
+namespace {
+
+// The data-file rows of the second and third animation sets (index, data).
+constexpr int kAnimSet2IndexRow = 30;
+constexpr int kAnimSet2DataRow = 31;
+constexpr int kAnimSet3IndexRow = 32;
+constexpr int kAnimSet3DataRow = 33;
+
+// Bit 1 of the character list's word is the server-stored settings switch, not a flag of this store.
+constexpr uint32_t kServerFilesBit = 0x2;
+constexpr uint32_t kStoredFlagBits = 0xFFFFu & ~kServerFilesBit;
+
+uint32_t g_featureMask = kInitialFeatureMask;
+uint32_t g_characterListFlags = 0;
+ServerFilesSwitchFn g_serverFilesSwitch = nullptr;
+
+bool BothFilesPresent(int indexRow, int dataRow) {
+    return IsDataFileAvailable(indexRow, false) && IsDataFileAvailable(dataRow, false);
+}
+
+}  // namespace
+
+void SetFeatureMask(uint32_t mask) { g_featureMask = mask; }
+uint32_t GetFeatureMask() { return g_featureMask; }
+bool IsFeatureEnabled(uint32_t bits) { return (g_featureMask & bits) != 0; }
+void AddFeatureBits(uint32_t bits) { g_featureMask |= bits; }
+void ClearFeatureBits(uint32_t bits) { g_featureMask &= ~bits; }
+
+bool HandleFeatureMask(uint32_t mask) {
+    SetFeatureMask(mask);
+    // Little-endian, as the start-up reader takes it back.
+    const uint8_t bytes[4] = {static_cast<uint8_t>(mask), static_cast<uint8_t>(mask >> 8),
+                              static_cast<uint8_t>(mask >> 16), static_cast<uint8_t>(mask >> 24)};
+    const std::string path =
+        PathResolver::Resolve(std::string(FileManager::getCurrentDir()) + kFeatureFlagsFileName);
+    if (ClientFiles::ReplaceFile(path, bytes, sizeof bytes)) return true;
+    LogError("The feature flags could not be written to \"%s\".\n", kFeatureFlagsFileName);
+    return false;
+}
+
+void SetCharacterListFlags(uint32_t word) {
+    g_characterListFlags = word & kStoredFlagBits;
+    if (g_serverFilesSwitch != nullptr) g_serverFilesSwitch((word & kServerFilesBit) != 0);
+}
+
+bool IsCharacterListFlagSet(int bit) {
+    if (bit < 0 || bit > 15) return false;
+    return (g_characterListFlags & (1u << bit)) != 0;
+}
+
+uint32_t GetCharacterListFlags() { return g_characterListFlags; }
+bool IsFeature5Enabled() { return IsCharacterListFlagSet(5); }
+void SetServerFilesSwitch(ServerFilesSwitchFn fn) { g_serverFilesSwitch = fn; }
+
+int GetExpansionLevel() {
+    if (IsCharacterListFlagSet(4)) return 1;
+    if ((IsCharacterListFlagSet(12) || IsDirectServerMode()) && IsFeatureEnabled(kFeatureLevel7)) return 7;
+    if (IsCharacterListFlagSet(6) && IsFeatureEnabled(kFeatureLevel6)) return 6;
+    return 5;
+}
+
+bool IsAnimationSetAvailable(int set) {
+    switch (set) {
+        case 1:
+            return BothFilesPresent(kAnimSet2IndexRow, kAnimSet2DataRow) &&
+                   IsFeatureEnabled(kFeatureAnimationSet2);
+        case 2:
+            return BothFilesPresent(kAnimSet3IndexRow, kAnimSet3DataRow) &&
+                   IsFeatureEnabled(kFeatureAnimationSet3);
+        case 3:
+        case 4:
+            return true;
+        default:
+            return false;
+    }
+}
+
+namespace FeatureFlagsInternal {
+
+void ResetForTests() {
+    g_featureMask = kInitialFeatureMask;
+    g_characterListFlags = 0;
+    g_serverFilesSwitch = nullptr;
+}
+
+}  // namespace FeatureFlagsInternal

@@ -1,0 +1,62 @@
+// The server's feature mask (0xB9) and character-list flags (0xA9), and the answers the client draws from
+// them.
+#pragma once
+
+#include <cstdint>
+
+// Both values come from the servers; program lifetime, main thread only.
+
+/// The feature mask is 1 until something sets it; start-up replaces it with the saved file's value.
+inline constexpr uint32_t kInitialFeatureMask = 1;
+
+/// Feature bits that the client tests.
+inline constexpr uint32_t kFeatureAnimationSet2 = 0x08;  ///< with "anim2.idx"/"anim2.mul"
+inline constexpr uint32_t kFeatureAnimationSet3 = 0x10;  ///< with "anim3.idx"/"anim3.mul"
+inline constexpr uint32_t kFeatureLevel6 = 0x20;
+inline constexpr uint32_t kFeatureLevel7 = 0x1000;
+
+void SetFeatureMask(uint32_t mask);
+uint32_t GetFeatureMask();
+/// True when any of the bits is set in the mask.
+bool IsFeatureEnabled(uint32_t bits);
+void AddFeatureBits(uint32_t bits);
+void ClearFeatureBits(uint32_t bits);
+
+/// The 0xB9 packet's value: replaces the mask and writes the 4 bytes (little-endian) to the feature-flags
+/// file in the data folder (`kFeatureFlagsFileName`), which the next start reads back. The file is written
+/// to a temporary name and renamed over the old one. False when the file could not be written (the mask
+/// is set all the same).
+bool HandleFeatureMask(uint32_t mask);
+
+/// Stores bits 0 and 2-15 of the character list's flags word as the fifteen character-list flags and
+/// hands bit 1 to the server-stored settings switch (see `SetServerFilesSwitch`).
+void SetCharacterListFlags(uint32_t word);
+/// The same operation under the name the frame's texts use.
+inline void SetServerFeatureFlags(uint32_t word) { SetCharacterListFlags(word); }
+/// One stored flag (bit 0 or 2-15); bit 1 and bits outside 0-15 read as false.
+bool IsCharacterListFlagSet(int bit);
+/// The stored flags as a word (bit 1 always clear).
+uint32_t GetCharacterListFlags();
+/// Character-list flag bit 5 (the newer spellbook and body-table forms).
+bool IsFeature5Enabled();
+
+/// Where bit 1 of the character list's flags goes: the server-stored settings code registers its switch at
+/// start-up; until then the bit is dropped. Null unregisters.
+using ServerFilesSwitchFn = void (*)(bool useServerFiles);
+void SetServerFilesSwitch(ServerFilesSwitchFn fn);
+
+/// 1 (flag bit 4), 7 ((flag bit 12 or direct-server mode) and feature 0x1000), 6 (flag bit 6 and feature
+/// 0x20), else 5.
+int GetExpansionLevel();
+
+/// Animation file set 1 (second set) and 2 (third set): both of the set's data files are present and its
+/// feature bit (0x08, 0x10) is set; sets 3 and 4 always; any other number never.
+bool IsAnimationSetAvailable(int set);
+/// The same operation under the names other subsystems' texts use.
+inline bool IsAnimFileSetAvailable(int set) { return IsAnimationSetAvailable(set); }
+inline bool IsFacetAvailable(int set) { return IsAnimationSetAvailable(set); }
+
+namespace FeatureFlagsInternal {
+/// Mask 1, no flags, no switch registered (tests).
+void ResetForTests();
+}  // namespace FeatureFlagsInternal

@@ -1,0 +1,575 @@
+// The login, character-list and session packets: builders, the refusal tables and the handlers.
+#include "net/handlers/login_handlers.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "assets/pending_assets.h"
+#include "frame/client_config.h"
+#include "frame/main_window.h"
+#include "frame/pending_frame.h"
+#include "frame/shell_services.h"
+#include "frame/text_functions.h"
+#include "frontend/pending_frontend.h"
+#include "gumps/pending_gumps.h"
+#include "net/character_list.h"
+#include "net/client_state.h"
+#include "net/feature_flags.h"
+#include "net/game_connection.h"
+#include "net/login_flow.h"
+#include "net/pending_net.h"
+#include "net/shard_list.h"
+#include "net/shard_ping.h"
+#include "net/user_folders.h"
+#include "platform/message_box.h"
+#include "platform/messages.h"
+#include "server_windows/pending_server_windows.h"
+
+namespace {
+
+constexpr uint32_t kTextFieldSize = 30;
+constexpr uint16_t kSystemFont = 3;
+constexpr uint16_t kNotInListHue = 33;
+constexpr uint16_t kDebugHue = 0x21;
+
+// Writes a text into a fixed-width NUL-padded field (cut to the field) and wipes the copy.
+void WriteTextField(OutPacket& packet, const char* text, uint32_t width) {
+    uint8_t field[64] = {};
+    size_t length = 0;
+    while (text != nullptr && length < width && text[length] != '\0')
+        ++length;
+    if (length > 0) std::memcpy(field, text, length);
+    PacketWriteBytes(packet, field, width);
+    volatile uint8_t* wipe = field;
+    for (size_t i = 0; i < sizeof(field); ++i)
+        wipe[i] = 0;
+}
+
+void ShowSystemLine(uint16_t hue, const char* text) { ShowSystemMessage(hue, kSystemFont, text); }
+
+}  // namespace
+
+// ---- Builders ----
+
+void WipePacketBytes(OutPacket& packet) {
+    volatile uint8_t* bytes = packet.Data();
+    for (uint32_t i = 0; i < packet.Capacity(); ++i)
+        bytes[i] = 0;
+}
+
+void BuildAccountLoginPacket(OutPacket& packet, const char* account, const char* password, uint8_t flag) {
+    PacketBegin(packet, 0x80);
+    WriteTextField(packet, account, kTextFieldSize);
+    WriteTextField(packet, password, kTextFieldSize);
+    PacketWriteU8(packet, flag);
+}
+
+void BuildSelectServerPacket(OutPacket& packet, uint16_t shardId) {
+    PacketBegin(packet, 0xA0);
+    PacketWriteU16(packet, shardId);
+}
+
+void BuildGameLoginPacket(OutPacket& packet, uint32_t key, const char* account, const char* password) {
+    PacketBegin(packet, 0x91);
+    PacketWriteU32(packet, key);
+    WriteTextField(packet, account, kTextFieldSize);
+    WriteTextField(packet, password, kTextFieldSize);
+}
+
+void BuildCharacterPlayPacket(OutPacket& packet, const char* name, const uint8_t (&record)[kClientRecordSize],
+                              uint32_t slot) {
+    PacketBegin(packet, 0x5D);
+    PacketWriteU32(packet, kPlayRequestMark);
+    WriteTextField(packet, name, kTextFieldSize);
+    PacketWriteBytes(packet, record, kClientRecordSize);
+    PacketWriteU32(packet, slot);
+    PacketWriteU32(packet, GetLocalIPv4Address());
+}
+
+void BuildCreateCharacterPacket(OutPacket& packet, const NewCharacterRecord& character,
+                                const uint8_t (&record)[kClientRecordSize]) {
+    PacketBegin(packet, 0xF8);
+    PacketWriteU32(packet, kPlayRequestMark);
+    PacketWriteU16(packet, 0xFFFF);
+    PacketWriteU16(packet, 0xFFFF);
+    PacketWriteU8(packet, 0);
+    char name[sizeof(character.name) + 1] = {};
+    std::memcpy(name, character.name, sizeof(character.name));
+    WriteTextField(packet, name, kTextFieldSize);
+    PacketWriteBytes(packet, record, kClientRecordSize);
+    PacketWriteU8(packet, static_cast<uint8_t>(2 * character.race + character.sex));
+    PacketWriteU8(packet, character.strength);
+    PacketWriteU8(packet, character.dexterity);
+    PacketWriteU8(packet, character.intelligence);
+    for (const auto& skill : character.skills) {
+        PacketWriteU8(packet, skill[0]);
+        PacketWriteU8(packet, skill[1]);
+    }
+    for (uint16_t value : {character.skinHue, character.hairStyle, character.hairHue, character.facialStyle,
+                           character.facialHue}) {
+        PacketWriteU16(packet, value);
+    }
+    PacketWriteU8(packet, character.shardIndex);
+    PacketWriteU8(packet, character.startLocation);
+    PacketWriteU32(packet, character.slot);
+    PacketWriteU32(packet, GetLocalIPv4Address());
+    PacketWriteU16(packet, character.shirtHue);
+    PacketWriteU16(packet, character.pantsHue);
+}
+
+void BuildDeleteCharacterPacket(OutPacket& packet, const char* password, uint32_t slot) {
+    PacketBegin(packet, 0x83);
+    WriteTextField(packet, password, kTextFieldSize);
+    PacketWriteU32(packet, slot);
+    PacketWriteU32(packet, GetLocalIPv4Address());
+}
+
+void BuildChangePasswordPacket(OutPacket& packet, const char* oldPassword, const char* newPassword,
+                               uint32_t slot) {
+    PacketBegin(packet, 0x84);
+    WriteTextField(packet, oldPassword, kTextFieldSize);
+    WriteTextField(packet, newPassword, kTextFieldSize);
+    PacketWriteU32(packet, slot);
+    PacketWriteU32(packet, GetLocalIPv4Address());
+}
+
+void BuildKeepAlivePacket(OutPacket& packet, uint8_t value) {
+    PacketBegin(packet, 0x73);
+    PacketWriteU8(packet, value);
+}
+
+void BuildPacket01(OutPacket& packet) {
+    PacketBegin(packet, 0x01);
+    PacketWriteU32(packet, 0xFFFFFFFFu);
+}
+
+void BuildLogoutPacket(OutPacket& packet) {
+    PacketBegin(packet, 0xD1);
+    PacketWriteU8(packet, 1);
+}
+
+void BuildClientVersionPacket(OutPacket& packet, const char* version) {
+    PacketBegin(packet, 0xBD);
+    const char* text = version != nullptr ? version : "";
+    PacketWriteBytes(packet, text, static_cast<uint32_t>(std::strlen(text) + 1));
+}
+
+// ---- Refusal tables ----
+
+LoginRefusal LoginDeniedText(uint8_t reason) {
+    switch (reason) {
+        case 0:
+            return {3000033, true};
+        case 1:
+            return {3000034, false};
+        case 2:
+            return {3000035, false};
+        case 3:
+            return {3000036, false};
+        case 9:
+            return {1062849, false};
+        case 254:
+            return {0, false};
+        default:
+            return {3000037, true};
+    }
+}
+
+const char* DeleteRefusedText(uint8_t reason) {
+    switch (reason) {
+        case 0:
+            return "That character password is invalid.";
+        case 1:
+            return "That character does not exist.";
+        case 2:
+            return "That character is being played right now.";
+        case 3:
+            return "That character is not old enough to delete. The character must be 7 days old before it "
+                   "can be "
+                   "deleted.";
+        case 4:
+            return "That character is currently queued for backup and cannot be deleted.";
+        default:
+            return "Couldn't carry out your request.";
+    }
+}
+
+namespace {
+
+// What a game login error does besides showing its text.
+enum class LoginErrorReaction {
+    None,
+    RemoveSelected,  // the selected character leaves the window
+    EndLogin,        // the selection windows close, the relay is forgotten, the link closes
+    LeaveWorld,      // out of the world, the relay is forgotten, the link closes
+    SaveAndLeave,    // the desktop layout is saved first
+};
+
+struct LoginErrorRow {
+    uint8_t code;
+    uint32_t cliloc;
+    bool overMainMenu;
+    bool logoutWhenClosed;
+    LoginErrorReaction reaction;
+};
+
+constexpr LoginErrorRow kLoginErrors[] = {
+    {0, 3000007, false, false, LoginErrorReaction::None},
+    {1, 3000009, false, false, LoginErrorReaction::RemoveSelected},
+    {2, 3000006, false, false, LoginErrorReaction::None},
+    {5, 3000012, true, false, LoginErrorReaction::EndLogin},
+    {6, 3000013, false, false, LoginErrorReaction::None},
+    {7, 3000005, false, false, LoginErrorReaction::None},
+    {9, 1062848, false, true, LoginErrorReaction::SaveAndLeave},
+    {10, 3000611, false, true, LoginErrorReaction::LeaveWorld},
+    {12, 1158412, true, false, LoginErrorReaction::EndLogin},
+};
+constexpr LoginErrorRow kOtherLoginError = {255, 3000014, false, false, LoginErrorReaction::None};
+constexpr uint32_t kNoCharacterWindowCliloc = 3000008;
+constexpr uint8_t kKeepGumpsCode = 7;
+
+const LoginErrorRow& FindLoginError(uint8_t code) {
+    for (const LoginErrorRow& row : kLoginErrors) {
+        if (row.code == code) return row;
+    }
+    return kOtherLoginError;
+}
+
+// A login that ends: the relay is forgotten and the link closes, without a "Connection lost" notice.
+void EndLoginLink() {
+    ClearRelayState();
+    g_connectionLossNoticeArmed = false;
+    CloseClientSocket();
+}
+
+// Reason 254 of the login denial: back to a fresh main menu.
+void ReturnToMainMenu() {
+    SetMainWindowTitle(nullptr);
+    g_clientLoginState.shardName.clear();
+    g_clientLoginState.characterName.clear();
+    DeleteMessengerConnection();
+    CreateMessengerConnection();
+    CreateMainMenu();
+}
+
+// A refusal without a character window: the program ends after saying why. It ends through the quit
+// message, so the main loop shuts down in order and the clean-ups run (exit code 0).
+void EndWithAccessDenied(const char16_t* text) {
+    Platform::MessageBox("Access Denied!", NarrowWideString(text != nullptr ? text : u""),
+                         Platform::MessageBoxButtons::Ok);
+    EndLoginLink();
+    Platform::PostQuitMessage(0);
+}
+
+// The title of a list: account, last name, and the shard in parentheses when the flag asks for it.
+void SetListTitle(bool withShard) {
+    std::string title = GetLoginFlow().accountName + " " + g_clientLoginState.acctLastName;
+    if (withShard) title += " (" + g_clientLoginState.shardName + ")";
+    SetMainWindowTitle(title.c_str());
+}
+
+void StoreLoginKey(uint8_t key) {
+    g_clientLoginState.nextLoginKey = key;
+    WriteGlobalConfigKey(ConfigKey::NextLoginKey, std::to_string(key).c_str());
+}
+
+}  // namespace
+
+// ---- Handlers of the login link ----
+
+void HandleLoginDeniedPacket(PacketView packet) {
+    int32_t position = 0;
+    uint8_t reason = 0;
+    PacketReadU8(packet, position, reason);
+    DestroyLoginWaitingBox();
+    const LoginRefusal refusal = LoginDeniedText(reason);
+    if (refusal.cliloc == 0) {
+        ReturnToMainMenu();
+    } else {
+        ShowLoginMessageBoxW(CliLocLookup(refusal.cliloc), LoginWindow::MainMenu, refusal.logoutWhenClosed);
+    }
+    GetLoginFlow().reLogin = false;
+    EndLoginLink();
+}
+
+void HandleShardListPacket(PacketView packet) {
+    // 1. The hardware survey goes first and is told nothing.
+    HardwareSurvey();
+    ShardListPacket list;
+    if (!ReadShardListPacket(packet, list)) return;
+    // 2.-3. Title and the login key for the next account login.
+    SetLoginWindowTitle();
+    StoreLoginKey(list.loginKey);
+    // 5. No shard: the servers are down; the login link closes.
+    if (list.entries.empty()) {
+        DestroyLoginWaitingBox();
+        if (FrontEndMainWindowExists()) {
+            HideFrontEndMainWindow();
+            ShowLoginMessageBox(kServersDownText, LoginWindow::MainMenu, false);
+        }
+        g_connectionLossNoticeArmed = false;
+        CConnectionRecord* record = GetCurrentRecord();
+        if (record != nullptr && record->socket != nullptr) {
+            record->socket->Close();
+        } else {
+            CloseClientSocket();
+        }
+        return;
+    }
+    // 6. The table, and one ping target per named shard.
+    GetShardTable() = std::move(list.entries);
+    RestartPingWorker();
+    if (ServerPinger* pinger = GetPingWorker()) {
+        for (const ShardEntry& entry : GetShardTable()) {
+            if (!entry.name.empty()) pinger->AddTarget(entry.address);
+        }
+    }
+    // 7. A connection opened for one shard picks that shard by name.
+    CConnectionRecord* record = GetCurrentRecord();
+    if (record != nullptr && record->socket != nullptr && record->socket->secondary) {
+        const std::string name = record->serverName.value_or(std::string());
+        if (const ShardEntry* shard = FindShardByName(name)) {
+            PacketBuffer<3> choice;
+            BuildSelectServerPacket(choice, shard->id);
+            record->socket->SendPacket(choice);
+        } else {
+            char line[160];
+            std::snprintf(line, sizeof(line), "%s is not in the server list!", name.c_str());
+            ShowSystemLine(kNotInListHue, line);
+            // Closed now; the next poll drops the record and deletes the socket.
+            record->socket->Close();
+            record->closeRequested = true;
+        }
+        return;
+    }
+    DestroyLoginWaitingBox();
+    CloseShardSelectionWindow();
+    HideFrontEndMainWindow();
+    ApplyTimeZoneDistances(GetLocalTimeZoneHours());
+    if (!AgreementHandledThisRun() && !HasAcceptedAgreement()) {
+        OpenAgreementWindow();
+    } else {
+        OpenShardSelectionWindow(autoLogIn);
+    }
+}
+
+void HandleRelayToGameServerPacket(PacketView packet) {
+    int32_t position = 0;
+    uint32_t address = 0;
+    uint16_t port = 0;
+    uint32_t key = 0;
+    PacketReadU32(packet, position, address);
+    PacketReadU16(packet, position, port);
+    PacketReadU32(packet, position, key);
+    // The key seeds the game link; the connect itself runs from the next poll, outside this dispatch.
+    SetConnectionSeed(key);
+    DeferGameServerConnect(address, port);
+    GetLoginFlow().relayPending = true;
+}
+
+void HandleOldCharacterListPacket(PacketView packet) {
+    OldCharacterListPacket in;
+    if (!ReadOldCharacterListPacket(packet, in)) return;
+    LoginFlowState& flow = GetLoginFlow();
+    CharacterList& list = GetCharacterList();
+    ClearCharacterSlots();
+    const bool reLogin = flow.reLogin;
+    const bool listOnly = reLogin || IsDirectServerMode();
+    SetListTitle(reLogin);
+    if (!reLogin) StoreLoginKey(in.configByte);
+    // In a list-only mode this list fills the character window itself.
+    int named = 0;
+    if (listOnly) {
+        OpenCharacterSelectionWindow();
+        list.slotCount = in.count;
+        for (int i = 0; i < kCharacterSlotCount; ++i) {
+            if (in.slots[i].index < 0) continue;
+            list.slots[i] = in.slots[i];
+            AddCharacterToSelection(in.slots[i].name.c_str(), i);
+            ++named;
+        }
+    }
+    if (in.shards.empty() && !listOnly) {
+        DestroyLoginWaitingBox();
+        ShowLoginMessageBox(kServersDownText, LoginWindow::MainMenu, false);
+        return;
+    }
+    if (!reLogin) {
+        list.shards = in.shards;
+        list.cities = ShuffleCityGroups(in.cities, LoginRandom);
+    }
+    DestroyLoginWaitingBox();
+    if (listOnly) {
+        if (named > 0) {
+            ShowCharacterSelectionWindow();
+        } else {
+            StartCharacterCreation();
+        }
+        if (autoLogIn) RunCharacterSelectionDefaultAction();
+        return;
+    }
+    CloseLoginSelectionWindows();
+    std::vector<std::string> names;
+    for (const OldListShard& shard : list.shards)
+        names.push_back(shard.name);
+    OpenShardChooser(names);
+}
+
+// ---- Handlers of the game link ----
+
+void HandleCharacterListPacket(PacketView packet) {
+    CharacterListPacket in;
+    if (!ReadCharacterListPacket(packet, in)) return;
+    CharacterList& list = GetCharacterList();
+    // 1.-2. Empty slots, the count, the title.
+    ClearCharacterSlots();
+    list.slotCount = in.count;
+    SetLoginWindowTitle();
+    // 3. A connection opened for one shard plays its first character on its own.
+    CConnectionRecord* record = GetCurrentRecord();
+    if (record != nullptr && record->socket != nullptr && record->socket->secondary && in.count > 0) {
+        list.slots = in.slots;
+        const std::string shard = record->serverName.value_or(std::string());
+        const auto first = std::find_if(list.slots.begin(), list.slots.end(),
+                                        [](const CharacterSlot& slot) { return slot.index >= 0; });
+        char line[192];
+        if (first == list.slots.end()) {
+            std::snprintf(line, sizeof(line), "You have no characters on %s!", shard.c_str());
+            ShowSystemLine(0, line);
+            return;
+        }
+        const int slot = first->index;
+        g_clientLoginState.characterName = first->name;
+        SetPlayerSpeechHue(g_playerSpeech.speechHues[slot]);
+        g_playerSpeech.emoteHue = g_playerSpeech.emoteHues[slot];
+        GetLoginFlow().selectedSlot = slot;
+        uint8_t block[kClientRecordSize] = {};
+        const uint16_t mask = GetMapFileMask();
+        block[5] = static_cast<uint8_t>(mask);
+        block[6] = static_cast<uint8_t>(mask >> 8);
+        PacketBuffer<73> play;
+        BuildCharacterPlayPacket(play, first->name.c_str(), block, static_cast<uint32_t>(slot));
+        record->socket->SendPacket(play);
+        if (!IsClientSocketOpen()) SetMainConnection(record->socket);
+        std::snprintf(line, sizeof(line), "Connected to %s with %s", shard.c_str(), first->name.c_str());
+        ShowSystemLine(0, line);
+        return;
+    }
+    // 4.-6. The slots, the start locations and the flags.
+    list.slots = in.slots;
+    list.locations = std::move(in.locations);
+    list.flags = in.flags;
+    SetCharacterListFlags(in.flags);
+    // 7. The character selection window, or the creation when there is nobody to choose.
+    OpenCharacterSelectionWindow();
+    int named = 0;
+    for (const CharacterSlot& slot : list.slots) {
+        if (slot.index < 0) continue;
+        AddCharacterToSelection(slot.name.c_str(), slot.index);
+        ++named;
+    }
+    DestroyLoginWaitingBox();
+    HideFrontEndMainWindow();
+    if (named > 0) {
+        ShowCharacterSelectionWindow();
+    } else {
+        StartCharacterCreation();
+    }
+}
+
+void HandleDeleteRefusedPacket(PacketView packet) {
+    if (!CharacterSelectionWindowExists()) return;
+    int32_t position = 0;
+    uint8_t reason = 0;
+    PacketReadU8(packet, position, reason);
+    DestroyLoginWaitingBox();
+    ShowLoginMessageBox(DeleteRefusedText(reason), LoginWindow::CharacterSelection, false);
+}
+
+void HandleCharacterListAfterDeletionPacket(PacketView packet) {
+    if (!CharacterSelectionWindowExists()) return;
+    CharacterList& list = GetCharacterList();
+    ClearCharacterSlots();
+    ClearCharacterSelection();
+    uint8_t count = 0;
+    ReadCharacterListAfterDeletion(packet, count, list.slots);
+    for (const CharacterSlot& slot : list.slots) {
+        if (slot.index >= 0) AddCharacterToSelection(slot.name.c_str(), slot.index);
+    }
+    DestroyLoginWaitingBox();
+    MarkCharacterSelectionChanged();
+}
+
+void HandleGameLoginErrorPacket(PacketView packet) {
+    int32_t position = 0;
+    uint8_t code = 0;
+    PacketReadU8(packet, position, code);
+    if (code != kKeepGumpsCode) CloseLoginProgressWindows();
+    const LoginErrorRow& row = FindLoginError(code);
+    const bool window = CharacterSelectionWindowExists();
+    uint32_t cliloc = row.cliloc;
+    bool logout = row.logoutWhenClosed;
+    LoginWindow owner = row.overMainMenu || !window ? LoginWindow::MainMenu : LoginWindow::CharacterSelection;
+    if (code == 0 && !window) {
+        cliloc = kNoCharacterWindowCliloc;
+        logout = true;
+    }
+    LoginFlowState& flow = GetLoginFlow();
+    switch (row.reaction) {
+        case LoginErrorReaction::None:
+            break;
+        case LoginErrorReaction::RemoveSelected:
+            if (!window) {
+                EndWithAccessDenied(CliLocLookup(cliloc));
+                break;
+            }
+            RemoveCharacterFromSelection(flow.selectedSlot);
+            flow.selectedSlot = std::max(0, flow.selectedSlot - 1);
+            break;
+        case LoginErrorReaction::EndLogin:
+            CloseLoginSelectionWindows();
+            EndLoginLink();
+            break;
+        case LoginErrorReaction::SaveAndLeave:
+            SaveDesktopLayout();
+            [[fallthrough]];
+        case LoginErrorReaction::LeaveWorld:
+            flow.inWorld = false;
+            EndLoginLink();
+            break;
+    }
+    ShowLoginMessageBoxW(CliLocLookup(cliloc), owner, logout);
+}
+
+void HandleFeatureFlagsPacket(PacketView packet) {
+    int32_t position = 0;
+    uint32_t mask = 0;
+    PacketReadU32(packet, position, mask);
+    HandleFeatureMask(mask);
+}
+
+void HandleClientVersionRequestPacket(PacketView) {
+    PacketBuffer<64> answer;
+    BuildClientVersionPacket(answer, GetClientVersionString());
+    // The answer goes back on the link that asked.
+    CConnectionRecord* record = GetCurrentRecord();
+    if (record != nullptr && record->socket != nullptr) {
+        record->socket->SendPacket(answer);
+    } else {
+        SendPacket(answer);
+    }
+}
+
+void HandleKeepAlivePacket(PacketView) {}
+
+void HandleLogoutConfirmationPacket(PacketView) {
+    if (RuntimeDebugMsg) ShowSystemLine(kDebugHue, "Got Logout OK packet!");
+    GetLoginFlow().characterSettingsFlag = 0;
+    if (void* token = GetPendingQuitToken()) {
+        QuitGame(token);
+    } else {
+        LogoutToMainMenu();
+    }
+}

@@ -1,0 +1,432 @@
+// The login flow: from the login server to the play request, and the keep-alive, logout and shard switches.
+#include "net/login_flow.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <random>
+
+#include "assets/pending_assets.h"
+#include "frame/client_config.h"
+#include "frame/main_loop.h"
+#include "frame/main_window.h"
+#include "frame/pending_frame.h"
+#include "frame/time_source.h"
+#include "frontend/pending_frontend.h"
+#include "net/client_state.h"
+#include "net/game_connection.h"
+#include "net/handlers/login_handlers.h"
+#include "net/packet_codec.h"
+#include "net/pending_net.h"
+#include "net/shard_list.h"
+#include "net/wire_constants.h"
+#include "server_windows/pending_server_windows.h"
+
+namespace {
+
+// Login session: the state of the login and the flow's random numbers.
+LoginFlowState g_loginFlow;
+LoginRandomSource g_randomSource = nullptr;
+std::minstd_rand g_randomEngine;
+
+constexpr uint16_t kSystemHue = 0;
+constexpr uint16_t kSystemFont = 3;
+constexpr int kClientRecordCounterOffset = 10;
+
+// Overwrites a text before it is dropped, so that a password does not linger in freed memory.
+void WipeText(std::string& text) {
+    volatile char* bytes = text.data();
+    for (size_t i = 0; i < text.size(); ++i)
+        bytes[i] = 0;
+    text.clear();
+}
+
+uint32_t AddressFromBytes(const uint8_t (&bytes)[4]) {
+    return static_cast<uint32_t>(bytes[0]) << 24 | static_cast<uint32_t>(bytes[1]) << 16 |
+           static_cast<uint32_t>(bytes[2]) << 8 | bytes[3];
+}
+
+// A configured server's address and port: the dotted form as it is, a host name resolved.
+void AddressOfServer(const ConfiguredServer& server, uint32_t& address, uint16_t& port) {
+    if (server.hostName.empty()) {
+        address = AddressFromBytes(server.address);
+        port = server.port;
+        return;
+    }
+    uint8_t resolved[4] = {};
+    uint16_t resolvedPort = 0;
+    ResolveServerAddress(server.hostName.c_str(), resolved, resolvedPort);
+    address = AddressFromBytes(resolved);
+    port = resolvedPort;
+}
+
+bool EqualsIgnoringCase(const std::string& a, const char* b) {
+    const size_t length = std::strlen(b);
+    if (a.size() != length) return false;
+    for (size_t i = 0; i < length; ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void ShowSystemLine(const char* text) { ShowSystemMessage(kSystemHue, kSystemFont, text); }
+
+}  // namespace
+
+// ---- State ----
+
+LoginFlowState& GetLoginFlow() { return g_loginFlow; }
+
+void ResetLoginFlow() {
+    WipeText(g_loginFlow.password);
+    g_loginFlow = LoginFlowState();
+}
+
+void SetLoginRandomSource(LoginRandomSource source) { g_randomSource = source; }
+
+uint32_t LoginRandom() {
+    if (g_randomSource != nullptr) return g_randomSource();
+    return static_cast<uint32_t>(g_randomEngine());
+}
+
+// ---- The login server ----
+
+bool ConnectToLoginServer() {
+    // 1. A login is under way: a lost link from now on is reported.
+    g_connectionLossNoticeArmed = true;
+    if (IsClientSocketOpen()) return true;
+    // 2. The first entry tried is a random one.
+    ClientLoginState& login = g_clientLoginState;
+    g_randomEngine.seed(g_timeSource != nullptr ? g_timeSource() : 0);
+    const int entries = static_cast<int>(login.loginServers.size());
+    login.selectedLoginServer =
+        entries > 0 ? static_cast<int32_t>(LoginRandom() % static_cast<uint32_t>(entries)) : 0;
+    // 3. A fresh main connection object.
+    C2DClientSock* socket = CreateClientSocket();
+    if (socket == nullptr) return false;
+    // 4. That entry, then each entry once more in turn (one try without entries).
+    g_loginFlow.loginEntriesTried.clear();
+    bool connected = false;
+    for (int attempt = 0; attempt <= entries && !connected; ++attempt) {
+        if (attempt > 0 && entries > 0) login.selectedLoginServer = (login.selectedLoginServer + 1) % entries;
+        g_loginFlow.loginEntriesTried.push_back(login.selectedLoginServer);
+        // Never a connect to the "any" address: an entry whose host name did not resolve fails here.
+        if (SelectLoginServer() && g_loginFlow.loginAddress != 0) {
+            connected = socket->Connect(g_loginFlow.loginAddress, g_loginFlow.loginPort);
+        }
+    }
+    if (!connected) return false;
+    // 5. The login link: a record without a name, current, and the main connection.
+    socket->secondary = false;
+    socket->loggedIn = false;
+    socket->compression = false;
+    auto* record = new CConnectionRecord();
+    record->socket = socket;
+    AddConnectionRecord(record);
+    SetCurrentRecord(record);
+    SetMainConnection(socket);
+    return true;
+}
+
+bool SelectLoginServer() {
+    g_loginFlow.inWorld = false;
+    EnsureClientSocket();
+    if (C2DClientSock* main = GetMainConnection()) {
+        main->compression = false;
+        main->keyHandshake = false;
+    }
+    ClientLoginState& login = g_clientLoginState;
+    // 1. A direct server wins.
+    if (IsDirectServerMode()) {
+        g_loginFlow.loginAddress = GetDirectServerAddress();
+        g_loginFlow.loginPort = GetDirectServerPort();
+        return true;
+    }
+    // 2. "-gointernal": the internal login server, its address a configuration value, its port fixed.
+    if (login.goInternal) {
+        uint16_t ignoredPort = 0;
+        g_loginFlow.loginAddress = Wire::kInternalLoginAddress;
+        if (login.internalServerConfigured)
+            AddressOfServer(login.internalServer, g_loginFlow.loginAddress, ignoredPort);
+        g_loginFlow.loginPort = Wire::kInternalLoginPort;
+        return true;
+    }
+    // 3. The current entry of the login server list.
+    const int32_t index = login.selectedLoginServer;
+    if (index >= 0 && static_cast<size_t>(index) < login.loginServers.size()) {
+        AddressOfServer(login.loginServers[static_cast<size_t>(index)], g_loginFlow.loginAddress,
+                        g_loginFlow.loginPort);
+        return true;
+    }
+    // 4. Nothing to connect to: the failure is the caller's to show, not a lost link.
+    g_disconnectNoticeSuppressed = true;
+    return false;
+}
+
+void StartAccountVerification(const char* account, const char* password, uint8_t flag) {
+    DestroyLoginWaitingBox();
+    ShowLoginProgressBox(kVerifyingAccountText, LoginWindow::AccountLogin, true);
+    EnsureClientSocket();
+    g_loginFlow.accountName = account != nullptr ? account : "";
+    WipeText(g_loginFlow.password);
+    g_loginFlow.password = password != nullptr ? password : "";
+    g_loginFlow.loginFlag = flag;
+    SendAccountLogin(GetMainConnection(), account, password, flag);
+}
+
+bool SendAccountLogin(CClientSock* connection, const char* account, const char* password, uint8_t flag) {
+    if (connection == nullptr) return false;
+    PacketBuffer<62> packet;
+    BuildAccountLoginPacket(packet, account, password, flag);
+    const bool queued = connection->SendPacket(packet) > 0;
+    WipePacketBytes(packet);
+    return queued;
+}
+
+void SendShardChoice(uint16_t shardId) {
+    const ShardEntry* shard = FindShardById(shardId);
+    std::string name = shard != nullptr ? shard->name : std::string();
+    while (!name.empty() && name.back() == ' ')
+        name.pop_back();
+    g_clientLoginState.shardName = name;
+    if (CConnectionRecord* first = GetConnectionRecord(0)) first->serverName = name;
+    g_loginFlow.chosenShardId = shardId;
+    PacketBuffer<3> packet;
+    BuildSelectServerPacket(packet, shardId);
+    SendPacket(packet);
+}
+
+void SetLoginWindowTitle() {
+    std::string title = g_loginFlow.accountName + " " + g_clientLoginState.acctLastName;
+    if (g_loginFlow.chosenShardId >= 0) title += " (" + g_clientLoginState.shardName + ")";
+    SetMainWindowTitle(title.c_str());
+}
+
+// ---- The game server ----
+
+namespace {
+
+bool SendGameLogin(CClientSock& connection) {
+    PacketBuffer<65> packet;
+    BuildGameLoginPacket(packet, GetConnectionSeed(), g_loginFlow.accountName.c_str(),
+                         g_loginFlow.password.c_str());
+    const bool queued = connection.SendPacket(packet) > 0;
+    WipePacketBytes(packet);
+    return queued;
+}
+
+// A secondary connection's relay: a new game link in place of its login link, logged in at once.
+void ConnectSecondaryToGameServer(CConnectionRecord& record, uint32_t address, uint16_t port) {
+    C2DClientSock* old = record.socket;
+    old->Close();
+    ScheduleSocketDelete(old);
+    auto* socket = new C2DClientSock();
+    socket->keyHandshake = true;
+    socket->secondary = true;
+    socket->compression = true;
+    record.socket = socket;
+    // A link that does not come up is reported lost by the next poll, which drops the record.
+    if (socket->Connect(address, port)) SendGameLogin(*socket);
+    char line[160];
+    std::snprintf(line, sizeof(line), "Logging into %s.",
+                  record.serverName ? record.serverName->c_str() : "");
+    ShowSystemLine(line);
+}
+
+}  // namespace
+
+void ConnectToGameServer(uint32_t address, uint16_t port) {
+    CConnectionRecord* record = GetCurrentRecord();
+    g_loginFlow.relayPending = false;
+    // 1. A relay to nowhere ends the login; the link is closed without a "Connection lost" over the box.
+    if (address == 0) {
+        DestroyLoginWaitingBox();
+        ShowLoginMessageBoxW(CliLocLookup(kRelayToNowhereCliloc), LoginWindow::None, true);
+        g_connectionLossNoticeArmed = false;
+        if (record != nullptr && record->socket != nullptr) record->socket->Close();
+        return;
+    }
+    // 2. A connection opened next to the main one.
+    if (record != nullptr && record->socket != nullptr && record->socket->secondary) {
+        ConnectSecondaryToGameServer(*record, address, port);
+        return;
+    }
+    // 3. The main connection.
+    SetMainWindowTitle(kConnectingTitle);
+    // 4. A relay to this machine's own address keeps the link that is open.
+    g_loginFlow.lastGameConnectAttempts = 0;
+    if (address != GetLocalIPv4Address()) {
+        // 5. The login link goes; the game link comes up in at most three tries.
+        C2DClientSock* main = GetMainConnection();
+        const bool secondary = main != nullptr && main->secondary;
+        const bool loggedIn = main != nullptr && main->loggedIn;
+        CloseClientSocket();
+        if (main != nullptr) {
+            main->secondary = secondary;
+            main->loggedIn = loggedIn;
+        }
+        bool connected = false;
+        while (!connected && g_loginFlow.lastGameConnectAttempts < kGameConnectAttempts) {
+            ++g_loginFlow.lastGameConnectAttempts;
+            SetKeyHandshake(true);
+            connected = ConnectClientSocket(address, port);
+        }
+        // 6. The game server is not there.
+        if (!connected) {
+            DestroyLoginWaitingBox();
+            ShowLoginMessageBox(kGameServerUnreachableText, LoginWindow::None, true);
+            CloseClientSocket();
+            g_connectionLossNoticeArmed = false;
+            g_loginFlow.gameLogin = false;
+            return;
+        }
+        if (record != nullptr && record->socket != nullptr) SetMainConnection(record->socket);
+        SetCompression(true);
+    }
+    // 7. The game login; from here on both directions are compressed and enciphered.
+    SetKeyHandshake(true);
+    if (C2DClientSock* main = GetMainConnection()) SendGameLogin(*main);
+    g_loginFlow.gameLogin = true;
+    SetCompression(true);
+}
+
+void ClearRelayState() {
+    g_loginFlow.relayPending = false;
+    for (size_t i = 0; CConnectionRecord* record = GetConnectionRecord(i); ++i)
+        record->deferredConnect = false;
+}
+
+// ---- Characters ----
+
+void BuildClientRecord(uint8_t (&record)[30], uint8_t createByte) {
+    std::memset(record, 0, sizeof(record));
+    const uint16_t mask = GetMapFileMask();
+    record[5] = static_cast<uint8_t>(mask);
+    record[6] = static_cast<uint8_t>(mask >> 8);
+    record[9] = g_loginFlow.characterSettingsFlag;
+    // The play counter goes up by one with every play and create, and is kept in the configuration.
+    const uint32_t counter = static_cast<uint32_t>(g_clientLoginState.clientLogin) + 1u;
+    g_clientLoginState.clientLogin = static_cast<int32_t>(counter);
+    char text[16];
+    std::snprintf(text, sizeof(text), "%d", g_clientLoginState.clientLogin);
+    WriteConfigKey(ConfigKey::ClientLogin, text, false);
+    for (int i = 0; i < 4; ++i)
+        record[kClientRecordCounterOffset + i] = static_cast<uint8_t>(counter >> (24 - 8 * i));
+    record[14] = createByte;
+}
+
+void EnterWorld(const char* characterName, int32_t slot) {
+    DestroyLoginWaitingBox();
+    ShowLoginProgressBox(kEnteringWorldText, LoginWindow::CharacterSelection, true);
+    g_loginFlow.selectedSlot = slot;
+    uint8_t record[kClientRecordSize];
+    BuildClientRecord(record, 0);
+    PacketBuffer<73> packet;
+    BuildCharacterPlayPacket(packet, characterName, record, static_cast<uint32_t>(slot));
+    SendPacket(packet);
+}
+
+void CreateCharacter(const NewCharacterRecord& character) {
+    DestroyLoginWaitingBox();
+    ShowLoginProgressBox(kCreatingCharacterText, LoginWindow::CharacterCreation, true);
+    // A new character starts with the server-stored settings' character flag set.
+    g_loginFlow.characterSettingsFlag = 1;
+    uint8_t record[kClientRecordSize];
+    BuildClientRecord(record, character.profession);
+    PacketBuffer<106> packet;
+    BuildCreateCharacterPacket(packet, character, record);
+    SendPacket(packet);
+}
+
+void SendDeleteCharacter(const char* characterPassword, int32_t slot) {
+    PacketBuffer<39> packet;
+    BuildDeleteCharacterPacket(packet, characterPassword, static_cast<uint32_t>(slot));
+    SendPacket(packet);
+    WipePacketBytes(packet);
+}
+
+// ---- Keep-alive and logout ----
+
+void SendKeepAliveIfDue() { SendKeepAliveAt(GetFrameTimeSeconds()); }
+
+bool SendKeepAliveAt(uint32_t nowSeconds) {
+    // 1. Not in the world and no game link: the clock only follows.
+    C2DClientSock* main = GetMainConnection();
+    if (!g_loginFlow.inWorld && (main == nullptr || !main->compression)) {
+        g_loginFlow.keepAliveSeconds = nowSeconds;
+        return false;
+    }
+    // 2. At most one every 61 s (unsigned: a clock that wrapped still gives the distance).
+    if (nowSeconds - g_loginFlow.keepAliveSeconds < kKeepAliveIntervalSeconds) return false;
+    // 3. The keep-alive with the value 0.
+    g_loginFlow.keepAliveSeconds = nowSeconds;
+    PacketBuffer<2> packet;
+    BuildKeepAlivePacket(packet, 0);
+    return SendPacket(packet) > 0;
+}
+
+bool SendLogoutRequest() {
+    if (!CServerSettingsSync::UsesServerFiles()) return false;
+    if (RuntimeDebugMsg) ShowSystemMessage(0x21, kSystemFont, "Sending Logout OK packet!");
+    PacketBuffer<2> packet;
+    BuildLogoutPacket(packet);
+    return SendPacket(packet) > 0;
+}
+
+// ---- Several connections ----
+
+void OpenNamedConnection(const char* shardName, int32_t userValue) {
+    if (shardName == nullptr) return;
+    // A shard already connected: say so, and switch to it when asked to.
+    for (size_t i = 0; CConnectionRecord* record = GetConnectionRecord(i); ++i) {
+        if (!record->serverName || !EqualsIgnoringCase(*record->serverName, shardName)) continue;
+        ShowSystemLine(kAlreadyConnectedText);
+        if (userValue != -1) {
+            record->userValue = userValue;
+            if (record->socket != nullptr) SwitchToConnection(record->socket->Handle());
+        }
+        return;
+    }
+    // A new login link next to the main one; it goes through its own shard list, relay and characters.
+    auto* socket = new C2DClientSock();
+    socket->secondary = true;
+    socket->loggedIn = false;
+    socket->compression = false;
+    auto* record = new CConnectionRecord();
+    record->serverName = std::string(shardName);
+    record->socket = socket;
+    record->userValue = userValue;
+    // A link that does not come up is reported lost by the next poll, which drops the record.
+    socket->Connect(g_loginFlow.loginAddress, g_loginFlow.loginPort);
+    AddConnectionRecord(record);
+    SendAccountLogin(socket, g_loginFlow.accountName.c_str(), g_loginFlow.password.c_str(),
+                     g_loginFlow.loginFlag);
+}
+
+void SwitchToConnection(int handle) {
+    // Choosing from a menu of the open connections (handle -1) needs the popup menu, which is not here.
+    if (handle == -1) return;
+    for (size_t i = 0; CConnectionRecord* record = GetConnectionRecord(i); ++i) {
+        if (record->socket == nullptr || record->socket->Handle() != handle) continue;
+        if (record->socket != GetMainConnection()) SwitchServer(record);
+        return;
+    }
+}
+
+void SwitchServer(CConnectionRecord* record) {
+    if (record == nullptr || record->socket == nullptr) return;
+    ShowSystemLine(kSwitchingServerText);
+    SetMainConnection(record->socket);
+    const std::string title =
+        g_loginFlow.accountName + " (" + (record->serverName ? *record->serverName : std::string()) + ")";
+    SetMainWindowTitle(title.c_str());
+}
+
+// ---- The waiting window ----
+
+void RemoveProgressWindow() { DestroyLoginWaitingBox(); }
+
+void ShowModalWaitingWindow(const char* text) { ShowLoginMessageBox(text, LoginWindow::None, true); }

@@ -1,0 +1,132 @@
+// The login flow: the login server, the account login, the relay to the game server, playing, creating and
+// deleting characters, the keep-alive, the logout and the connections kept to several shards at once.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CClientSock;
+struct CConnectionRecord;
+struct NewCharacterRecord;
+
+// ---- Texts ----
+
+inline constexpr const char* kVerifyingAccountText = "Verifying Account... ";
+inline constexpr const char* kEnteringWorldText = "Entering Orskavel...";
+inline constexpr const char* kCreatingCharacterText = "Creating character... ";
+inline constexpr const char* kConnectingTitle = "Connecting...";
+inline constexpr const char* kGameServerUnreachableText =
+    "The client could not attach to the game server. It must have been taken down, please wait a few minutes "
+    "and try again.";
+inline constexpr const char* kServersDownText =
+    "The Veloria Online servers are currently down.  Please try again in a few moments.";
+inline constexpr const char* kAlreadyConnectedText = "You are already connected to that shard!";
+inline constexpr const char* kSwitchingServerText = "Switching server!";
+/// The localised text shown for a relay to address 0.
+inline constexpr uint32_t kRelayToNowhereCliloc = 3000015;
+
+inline constexpr uint32_t kKeepAliveIntervalSeconds = 61;
+inline constexpr int kGameConnectAttempts = 3;
+
+// ---- State ----
+
+/// The state of the login, main thread only. The password is kept only as long as the links need it to
+/// log in; nothing logs it, shows it or writes it anywhere.
+struct LoginFlowState {
+    std::string accountName;  ///< at most 30 characters go out
+    std::string password;
+    uint8_t loginFlag = 0;  ///< the byte sent with the account login
+    // The login server in use, chosen by `SelectLoginServer`.
+    uint32_t loginAddress = 0;
+    uint16_t loginPort = 0;
+    bool inWorld = false;           ///< the keep-alive runs while it is set; the login confirmation sets it
+    bool gameLogin = false;         ///< the game login has been sent on the current link
+    bool relayPending = false;      ///< a relay arrived; cleared by every login error
+    bool reLogin = false;           ///< a character list is fetched again after a server switch
+    uint32_t keepAliveSeconds = 0;  ///< the seconds clock at the last keep-alive
+    int32_t selectedSlot = 0;       ///< the list index of the character last played
+    int32_t chosenShardId = -1;     ///< -1 until a shard is chosen in this login
+    /// The server-stored settings' per-character flag: the client block's byte 9; set to 1 before a create,
+    /// to 0 by the logout answer.
+    uint8_t characterSettingsFlag = 0;
+    int lastGameConnectAttempts = 0;     ///< connects tried by the last game-server connect
+    std::vector<int> loginEntriesTried;  ///< login server entries tried by the last connect, in order
+};
+LoginFlowState& GetLoginFlow();
+/// Forgets the login (the password included) and returns every flag to its start.
+void ResetLoginFlow();
+
+/// The random numbers of the flow: the first login server tried and the order of the older list's city
+/// groups. Seeded from the millisecond clock unless a test sets its own source (null: the default).
+using LoginRandomSource = uint32_t (*)();
+void SetLoginRandomSource(LoginRandomSource source);
+uint32_t LoginRandom();
+
+// ---- The login server ----
+
+/// Connects a new main connection to a login server, trying the entries from a random one on and then
+/// each entry once more; appends its record to the connection list. True when the main connection was
+/// already open or a server answered.
+bool ConnectToLoginServer();
+/// Chooses the login server for the current entry: the direct server, else the internal one
+/// ("-gointernal": the configured address, port 7775), else the current entry's address (a host name is
+/// resolved). False when nothing was chosen (the disconnect notice is then suppressed).
+bool SelectLoginServer();
+/// Shows "Verifying Account... " and sends the account login on the main connection.
+void StartAccountVerification(const char* account, const char* password, uint8_t flag);
+/// Builds the account login and queues it on the connection; false when it was not queued.
+bool SendAccountLogin(CClientSock* connection, const char* account, const char* password, uint8_t flag);
+/// The shard choice: remembers the shard (its name, trailing blanks removed, names the shard for the files
+/// and the first connection record) and sends 0xA0 on the main connection.
+void SendShardChoice(uint16_t shardId);
+/// Sets the main window title: the account name, a blank, `AcctLastName`, and " (shard)" once a shard is
+/// chosen in this login.
+void SetLoginWindowTitle();
+
+// ---- The game server ----
+
+/// The game-server connect a relay deferred to the network poll (runs with the relaying record current).
+void ConnectToGameServer(uint32_t address, uint16_t port);
+/// Cleared by every login error: no relay is pending any more.
+void ClearRelayState();
+
+// ---- Characters ----
+
+/// Fills the 30-byte client block: byte 4 = 0, bytes 5-6 the map-file mask (low byte first), byte 9 the
+/// settings flag, bytes 10-13 the play counter after adding one (big-endian; also stored in configuration
+/// key 143), byte 14 the create byte.
+void BuildClientRecord(uint8_t (&record)[30], uint8_t createByte);
+/// Shows "Entering Orskavel..." and sends the play request.
+void EnterWorld(const char* characterName, int32_t slot);
+/// Shows "Creating character... " and sends the creation request.
+void CreateCharacter(const NewCharacterRecord& character);
+/// Sends the deletion request for a slot with the character's password.
+void SendDeleteCharacter(const char* characterPassword, int32_t slot);
+
+// ---- Keep-alive and logout ----
+
+/// Every world tick: `SendKeepAliveAt` with the frame's seconds clock.
+void SendKeepAliveIfDue();
+/// Sends 0x73 when at least 61 s of the seconds clock passed since the last one, on a link that is in the
+/// world or compressed; otherwise (login link, no link) only restarts the clock. True when sent.
+bool SendKeepAliveAt(uint32_t nowSeconds);
+/// The logout request 0xD1, sent only while the settings live on the server; true when sent.
+bool SendLogoutRequest();
+
+// ---- Several connections ----
+
+/// A further connection to the login server for another shard; a shard already connected shows "You are
+/// already connected to that shard!" and switches to it unless the user value is -1.
+void OpenNamedConnection(const char* shardName, int32_t userValue);
+/// Switches to the record whose socket has the handle (nothing when it is the main one already).
+void SwitchToConnection(int handle);
+/// Makes another open connection the main one after the main link was lost.
+void SwitchServer(CConnectionRecord* record);
+
+// ---- The waiting window ----
+
+/// Removes the login flow's progress window, if one is shown.
+void RemoveProgressWindow();
+/// Shows the modal waiting window with a text (its button returns to the main menu).
+void ShowModalWaitingWindow(const char* text);

@@ -1,0 +1,251 @@
+// Per-user folders, safe folder names, the agreement file, and the whole-file helpers of the client-state
+// files.
+#include "net/user_folders.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <system_error>
+#include <vector>
+
+#include "frame/files/file_manager.h"
+#include "frame/files/path_resolver.h"
+#include "frame/log.h"
+#include "net/client_files_internal.h"
+#include "net/client_state.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Client paths of the character's files are built in 260-character buffers; a character name is taken
+// from a 30-byte copy.
+constexpr size_t kMaxClientPath = 259;
+constexpr size_t kMaxCharacterName = 29;
+
+// The folder names come from the localised texts 1077945 (A), 1077946 and 1095192 (B, joined by a blank),
+// 1077947, 1077948 and 1077949; until localisation is built these are the English texts.
+constexpr const char* kFolderTextA = "Veloria Online";
+constexpr const char* kFolderTextB1 = "KZ";
+constexpr const char* kFolderTextB2 = "Client";
+constexpr const char* kFolderTextAccounts = "Accounts";     // key 5
+constexpr const char* kFolderTextShared = "Shared Data";    // key 6
+constexpr const char* kFolderTextScreens = "Screen Shots";  // key 4
+
+std::array<std::string, kUserFolderCount> g_userFolders;
+const std::string kNoFolder;
+
+bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; };
+        if (lower(static_cast<unsigned char>(a[i])) != lower(static_cast<unsigned char>(b[i]))) return false;
+    }
+    return true;
+}
+
+std::string EnvOrHome(const char* variable, const char* homeRelative) {
+    if (const char* value = std::getenv(variable); value != nullptr && value[0] == '/') return value;
+    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
+        return std::string(home) + "/" + homeRelative;
+    }
+    return {};
+}
+
+bool MakeFolder(const std::string& folder) {
+    if (folder.empty()) return false;
+    std::error_code ec;
+    if (fs::is_directory(folder, ec)) return true;
+    fs::create_directories(folder, ec);
+    return fs::is_directory(folder, ec);
+}
+
+/// The account's folder inside the folder of key 5; empty without a usable account name.
+std::string AccountFolder() {
+    const std::string account = MakeSafeFileName(g_clientLoginState.acctId);
+    if (account.empty() || GetUserFolder(kAccountsUserFolder).empty()) return {};
+    return GetUserFolder(kAccountsUserFolder) + "/" + account;
+}
+
+}  // namespace
+
+// ---- Safe names ----
+
+std::string MakeSafeFileName(std::string_view name) {
+    constexpr std::string_view kSeparators = "\\/:*?\"<>|.";
+    std::string clean(name);
+    for (char& c : clean) {
+        if (IsControl(static_cast<unsigned char>(c))) c = '_';
+    }
+    std::vector<std::string_view> pieces;
+    const std::string_view text(clean);
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && kSeparators.find(text[i]) != std::string_view::npos)
+            ++i;
+        const size_t start = i;
+        while (i < text.size() && kSeparators.find(text[i]) == std::string_view::npos)
+            ++i;
+        if (i > start) pieces.push_back(text.substr(start, i - start));
+    }
+    if (pieces.empty()) return {};
+    std::string result;
+    if (EqualsNoCase(pieces.front(), text)) {
+        result = clean;
+    } else {
+        for (std::string_view piece : pieces) {
+            result += piece;
+            result += '_';
+        }
+    }
+    if (result.back() == ' ') result.back() = '_';
+    return result;
+}
+
+bool JoinPath3(const char* a, const char* b, const char* c, char* out, size_t outSize) {
+    if (out == nullptr || outSize == 0) return false;
+    const int n = std::snprintf(out, outSize, "%s\\%s\\%s", a != nullptr ? a : "", b != nullptr ? b : "",
+                                c != nullptr ? c : "");
+    if (n < 0 || static_cast<size_t>(n) >= outSize) {
+        out[0] = '\0';
+        return false;
+    }
+    return true;
+}
+
+std::string GetCharacterFolder(std::string_view account, std::string_view shard, std::string_view character) {
+    const std::string safeAccount = MakeSafeFileName(account);
+    const std::string safeShard = MakeSafeFileName(shard);
+    const std::string safeCharacter = MakeSafeFileName(character.substr(0, kMaxCharacterName));
+    if (safeAccount.empty() || safeShard.empty() || safeCharacter.empty()) return {};
+    std::string folder = safeAccount + "\\" + safeShard + "\\" + safeCharacter;
+    if (folder.size() > kMaxClientPath) return {};
+    return folder;
+}
+
+// ---- User folders ----
+
+void BuildUserFolders(const std::string& documentsRoot, const std::string& sharedRoot) {
+    const std::string a = kFolderTextA;
+    const std::string b = std::string(kFolderTextB1) + " " + kFolderTextB2;
+    const auto under = [](const std::string& root, const std::string& rest) {
+        return root.empty() ? std::string() : root + "/" + rest;
+    };
+    g_userFolders[0] = under(documentsRoot, a);
+    g_userFolders[1] = under(documentsRoot, a + "/" + b);
+    g_userFolders[2] = under(sharedRoot, a);
+    g_userFolders[3] = under(sharedRoot, a + "/" + b);
+    g_userFolders[4] = under(documentsRoot, a + "/" + b + "/" + kFolderTextScreens);
+    g_userFolders[5] = under(documentsRoot, a + "/" + b + "/" + kFolderTextAccounts);
+    g_userFolders[6] = under(sharedRoot, a + "/" + b + "/" + kFolderTextShared);
+}
+
+std::string GetDocumentsRoot() { return EnvOrHome("XDG_DATA_HOME", ".local/share"); }
+std::string GetSharedRoot() { return EnvOrHome("XDG_CONFIG_HOME", ".config"); }
+
+const std::string& GetUserFolder(int key) {
+    if (key < 0 || key >= kUserFolderCount) return kNoFolder;
+    return g_userFolders[static_cast<size_t>(key)];
+}
+
+bool EnsureUserFolders(int key) {
+    if (key < 0 || key >= kUserFolderCount) return false;
+    const bool shared = key == 6;
+    bool ok = MakeFolder(GetUserFolder(shared ? 2 : 0));
+    ok = MakeFolder(GetUserFolder(shared ? 3 : 1)) && ok;
+    return MakeFolder(GetUserFolder(key)) && ok;
+}
+
+void RegisterUserFolderSearchPaths() {
+    int count = 0;
+    while (FileManager::getSearchPath(count) != nullptr)
+        ++count;
+    for (const std::string& folder : g_userFolders) {
+        if (folder.empty()) continue;
+        const std::string path = folder + "/";
+        // The file manager ends the program on a path it cannot take; such a folder is left out instead.
+        if (path.size() > FileManager::kMaxSearchPathLength || count >= FileManager::kMaxSearchPaths) {
+            LogWarning("The user folder \"%s\" is not searched.\n", folder.c_str());
+            continue;
+        }
+        count = FileManager::addSearchPath(path.c_str());
+    }
+}
+
+// ---- Agreement ----
+
+bool WriteAgreementFile() {
+    const std::string folder = AccountFolder();
+    if (folder.empty()) return false;
+    if (!MakeFolder(GetUserFolder(kAccountsUserFolder)) || !MakeFolder(folder)) return false;
+    char text[32];
+    const int n = std::snprintf(text, sizeof text, "%ld", kAgreementVersion);
+    return ClientFiles::ReplaceFile(folder + "/" + kAgreementFileName, text, static_cast<size_t>(n));
+}
+
+bool HasAcceptedAgreement() {
+    const std::string folder = AccountFolder();
+    if (folder.empty()) return false;
+    std::FILE* file = std::fopen((folder + "/" + kAgreementFileName).c_str(), "rb");
+    if (file == nullptr) return false;
+    char text[64] = {};
+    const size_t got = std::fread(text, 1, sizeof text - 1, file);
+    std::fclose(file);
+    if (got == 0) return false;
+    const char* separators = " \t\r\n\f=";
+    const char* start = text + std::strspn(text, separators);
+    if (*start == '\0') return false;
+    return std::strtol(start, nullptr, 10) == kAgreementVersion;
+}
+
+// ---- Whole files ----
+
+namespace ClientFiles {
+
+bool ReadByName(const char* name, std::vector<uint8_t>& out, size_t maxBytes) {
+    out.clear();
+    std::FILE* stream = FileManager::open(name, "rb");
+    if (stream == nullptr) return false;
+    uint8_t chunk[8192];
+    size_t got = 0;
+    while (out.size() < maxBytes && (got = FileManager::read(chunk, 1, sizeof chunk, stream)) > 0) {
+        out.insert(out.end(), chunk, chunk + std::min(got, maxBytes - out.size()));
+    }
+    FileManager::close(stream);
+    return true;
+}
+
+std::string WritePathForName(const char* name) {
+    if (const char* known = FileManager::getPathOfName(name)) return known;
+    return PathResolver::Resolve(std::string(FileManager::getCurrentDir()) + name);
+}
+
+bool ReplaceFile(const std::string& nativePath, const void* data, size_t size) {
+    if (nativePath.empty()) return false;
+    static std::random_device device;
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(device()));
+    const std::string temporary = nativePath + suffix;
+    std::FILE* stream = std::fopen(temporary.c_str(), "wbx");
+    if (stream == nullptr) return false;
+    std::error_code ec;
+    fs::permissions(temporary, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
+    bool ok = !ec;
+    if (ok && size != 0) ok = std::fwrite(data, 1, size, stream) == size;
+    ok = (std::fflush(stream) == 0) && ok;
+    ok = (std::fclose(stream) == 0) && ok;
+    if (ok) {
+        fs::rename(temporary, nativePath, ec);
+        ok = !ec;
+    }
+    if (!ok) fs::remove(temporary, ec);
+    return ok;
+}
+
+}  // namespace ClientFiles

@@ -1,0 +1,59 @@
+// Per-user folders by key, safe folder names, the per-account agreement file and the character's folder
+// paths.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// ---- Safe names ----
+
+/// A name (account, shard or character; the shard's and the character's come from the server) made usable
+/// as one folder name that stays inside its parent: control characters become "_"; the text is split at
+/// \ / : * ? " < > | and the full stop; no piece gives the empty text; a name whose first piece is the whole
+/// name (without regard to case) stays; otherwise every piece followed by "_"; finally a last blank becomes
+/// "_". So "..", "a/../b" and "/etc" give "", "a_b_" and "etc_". Callers treat the empty text as "no folder".
+std::string MakeSafeFileName(std::string_view name);
+
+/// "%s\%s\%s" into a 260-byte buffer; false (and the empty text) when the result does not fit.
+bool JoinPath3(const char* a, const char* b, const char* c, char* out, size_t outSize = 260);
+
+/// The character's folder, "account\shard\character", each part made safe (the character name cut to 29
+/// characters first); empty when a part is empty after that or the path would exceed 259 characters.
+std::string GetCharacterFolder(std::string_view account, std::string_view shard, std::string_view character);
+
+// ---- User folders ----
+
+/// Seven folders by key: 0 Documents\A, 1 Documents\A\B, 2 Shared\A, 3 Shared\A\B, 4 Documents\A\B\<1077949>,
+/// 5 Documents\A\B\<1077947> (the accounts' folders), 6 Shared\A\B\<1077948>. Documents is
+/// $XDG_DATA_HOME (~/.local/share) and Shared is $XDG_CONFIG_HOME (~/.config).
+inline constexpr int kUserFolderCount = 7;
+inline constexpr int kAccountsUserFolder = 5;
+
+/// Builds the table from the two roots (native folders, no trailing separator needed). Main thread only.
+void BuildUserFolders(const std::string& documentsRoot, const std::string& sharedRoot);
+/// The roots of this system: $XDG_DATA_HOME and $XDG_CONFIG_HOME, falling back to ~/.local/share and
+/// ~/.config; empty when neither the variable nor $HOME is set.
+std::string GetDocumentsRoot();
+std::string GetSharedRoot();
+/// The folder of a key (native path, no trailing separator); empty for another key or before the build.
+const std::string& GetUserFolder(int key);
+/// Creates the folders of keys 0 and 1 (for key 6: 2 and 3) and of the key when they do not exist.
+/// False when a folder could not be created.
+bool EnsureUserFolders(int key);
+/// Appends each folder, with "/", to the file manager's search paths; folders too long for the file
+/// manager are left out (logged).
+void RegisterUserFolderSearchPaths();
+
+// ---- Agreement ----
+
+/// The agreement version that the client asks the user to accept.
+inline constexpr long kAgreementVersion = 1;
+inline constexpr const char* kAgreementFileName = "agreement.txt";
+
+/// Writes the current version to "agreement.txt" in the account's folder inside the folder of key 5,
+/// creating the folders. Nothing happens while the account name is empty (or empty once made safe).
+bool WriteAgreementFile();
+/// False with an empty account name or a missing or empty file; else whether the file's first number
+/// (separators blank, tab, line breaks, form feed and "=") equals the current version.
+bool HasAcceptedAgreement();

@@ -1,0 +1,422 @@
+// Item-art records and their drawers, animation frames and theirs, and the shared draw target.
+#include "render/art.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "assets/legacy/data_file_table.h"
+#include "assets/legacy/data_files.h"
+#include "render/frame_drawing.h"
+#include "render/hues/hues.h"
+#include "render/shade_table.h"
+
+namespace {
+
+constexpr size_t kArtHeaderSize = 8;
+constexpr int kDefaultArtSide = 44;
+
+uint16_t* g_targetBits = nullptr;
+int g_targetPitch = 0;
+
+/// Lengths of the records `GetArtImage` handed out, by address.
+std::unordered_map<const uint8_t*, size_t>& RecordLengths() {
+    static std::unordered_map<const uint8_t*, size_t> lengths;
+    return lengths;
+}
+
+inline uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+inline uint32_t ReadU32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+inline uint16_t* TargetAt(int64_t x, int64_t y) {
+    return g_targetBits + static_cast<ptrdiff_t>(y * g_targetPitch + x);
+}
+
+/// Reads an art record's rows without leaving the record. Pixels come out as 16-bit words; a record at an
+/// odd address is copied once into an aligned buffer first.
+class ArtReader {
+public:
+    explicit ArtReader(const ArtImage& image) {
+        if (!image.IsValid()) return;
+        const uint8_t* bytes = image.data;
+        if ((reinterpret_cast<uintptr_t>(bytes) & 1) != 0) {
+            static std::vector<uint16_t> aligned;
+            aligned.resize((image.size + 1) / 2);
+            std::memcpy(aligned.data(), bytes, image.size);
+            bytes = reinterpret_cast<const uint8_t*>(aligned.data());
+        }
+        data_ = bytes;
+        size_ = image.size;
+        width_ = ReadU16(data_ + 4);
+        height_ = ReadU16(data_ + 6);
+        // Rows whose start entry lies past the record's end do not exist.
+        const size_t tableRows = (size_ - kArtHeaderSize) / 2;
+        rows_ = static_cast<int>(std::min<size_t>(height_, tableRows));
+        runBase_ = kArtHeaderSize + 2 * static_cast<size_t>(height_);
+    }
+
+    bool IsValid() const { return data_ != nullptr; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    int Rows() const { return rows_; }
+
+    /// Walks row `row`: calls visit(column, pixels, count) for each run until the row's end marker, a run
+    /// that would reach past the record, or the record's end.
+    template <typename Visit>
+    void ForEachRun(int row, Visit&& visit) const {
+        if (row < 0 || row >= rows_) return;
+        size_t pos = runBase_ +
+                     2 * static_cast<size_t>(ReadU16(data_ + kArtHeaderSize + 2 * static_cast<size_t>(row)));
+        int64_t column = 0;
+        while (pos <= size_ && 4 <= size_ - pos) {
+            const int skip = ReadU16(data_ + pos);
+            const int count = ReadU16(data_ + pos + 2);
+            pos += 4;
+            if (count == 0) return;
+            if (2 * static_cast<size_t>(count) > size_ - pos) return;
+            column += skip;
+            visit(column, reinterpret_cast<const uint16_t*>(data_ + pos), count);
+            column += count;
+            pos += 2 * static_cast<size_t>(count);
+        }
+    }
+
+private:
+    const uint8_t* data_ = nullptr;
+    size_t size_ = 0;
+    size_t runBase_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    int rows_ = 0;
+};
+
+/// The drawn area of an image at (x, y) under a clip, in image columns and rows [c0, c1) x [r0, r1).
+struct VisibleArea {
+    int64_t c0, c1, r0, r1;
+    bool IsEmpty() const { return c0 >= c1 || r0 >= r1; }
+};
+
+VisibleArea VisibleAreaOf(const ArtReader& art, const ClipRect& clip, int x, int y) {
+    return {
+        std::max<int64_t>(int64_t{clip.left} - x, 0), std::min<int64_t>(int64_t{clip.right} - x, art.Width()),
+        std::max<int64_t>(int64_t{clip.top} - y, 0), std::min<int64_t>(int64_t{clip.bottom} - y, art.Rows())};
+}
+
+/// The rows of an image cut to `area`, with `rowTarget` at image column 0 of the area's first row.
+template <typename Span>
+void DrawRows(const ArtReader& art, Span span, const VisibleArea& area, uint16_t* rowTarget) {
+    for (int64_t row = area.r0; row < area.r1; ++row, rowTarget += g_targetPitch) {
+        art.ForEachRun(static_cast<int>(row), [&](int64_t start, const uint16_t* pixels, int count) {
+            const int64_t first = std::max(start, area.c0);
+            const int64_t end = std::min(start + count, area.c1);
+            if (first < end) span(rowTarget + first, pixels + (first - start), static_cast<int>(end - first));
+        });
+    }
+}
+
+void DrawClipped(SpanFunction span, const ArtImage& image, const ClipRect& clip, int x, int y) {
+    const ArtReader art(image);
+    if (!art.IsValid() || g_targetBits == nullptr || span == nullptr) return;
+    const VisibleArea area = VisibleAreaOf(art, clip, x, y);
+    if (area.IsEmpty()) return;
+    uint16_t* rowTarget = TargetAt(x, y + area.r0);
+    // The plain copy is the most common span by far; calling the block move directly saves a call per run.
+    if (span == CopySpan)
+        DrawRows(
+            art, [](uint16_t* t, const uint16_t* s, int n) { std::memcpy(t, s, static_cast<size_t>(n) * 2); },
+            area, rowTarget);
+    else
+        DrawRows(art, span, area, rowTarget);
+}
+
+void DrawClippedMirrored(SpanFunction span, const ArtImage& image, const ClipRect& clip, int x, int y) {
+    const ArtReader art(image);
+    if (!art.IsValid() || g_targetBits == nullptr || span == nullptr) return;
+    const VisibleArea area = VisibleAreaOf(art, clip, x, y);
+    if (area.IsEmpty()) return;
+    const int64_t width = art.Width();
+    for (int64_t row = area.r0; row < area.r1; ++row) {
+        art.ForEachRun(static_cast<int>(row), [&](int64_t start, const uint16_t* pixels, int count) {
+            // The run lands on [width - start - count, width - start), its last pixel leftmost.
+            const int64_t left = width - start - count;
+            const int64_t first = std::max(left, area.c0);
+            const int64_t end = std::min(width - start, area.c1);
+            if (first < end)
+                span(TargetAt(x + first, y + row), pixels + count - (first - left),
+                     static_cast<int>(end - first));
+        });
+    }
+}
+
+/// The shadow of both directions: source row 2i lands on row base + i, shifted right by f - i columns
+/// (or mirrored), cut to the clip; returns the row count reached.
+int DrawShadow(const ArtImage& image, const ClipRect& clip, int x, int y, bool mirrored) {
+    const ArtReader art(image);
+    if (!art.IsValid() || g_targetBits == nullptr) return 0;
+    const int64_t h = art.Height();
+    const int64_t w = art.Width();
+    const int64_t f = h / 2;
+    const int64_t base = y + h - f;
+    const int64_t c0 = std::max<int64_t>(int64_t{clip.left} - x, 0);
+    const int64_t c1 = std::min<int64_t>(int64_t{clip.right} - x, w + f);
+    if (c0 >= c1) return 0;
+    const int64_t r0 = std::max<int64_t>(int64_t{clip.top} - base, 0);
+    const int64_t r1 = std::min<int64_t>(int64_t{clip.bottom} - base, f - 1);
+    int64_t row = r0;
+    for (; row < r1; ++row) {
+        art.ForEachRun(static_cast<int>(2 * row), [&](int64_t start, const uint16_t* pixels, int count) {
+            const int64_t left = mirrored ? w + f - start - count - row : start + f - row;
+            const int64_t first = std::max(left, c0);
+            const int64_t end = std::min(left + count, c1);
+            if (first >= end) return;
+            uint16_t* target = TargetAt(x + first, base + row);
+            if (mirrored)
+                ShadowHalveSpanReversed(target, pixels + count - (first - left),
+                                        static_cast<int>(end - first));
+            else
+                ShadowHalveSpan(target, pixels + (first - left), static_cast<int>(end - first));
+        });
+    }
+    return static_cast<int>(std::max<int64_t>(row, 0));
+}
+
+/// One decoded frame run.
+struct RleRun {
+    int count;
+    int yOffset;
+    int xOffset;
+    const uint8_t* pixels;
+};
+
+inline int SignExtend10(uint32_t value) {
+    return static_cast<int>(value & 0x3FF) - ((value & 0x200) != 0 ? 0x400 : 0);
+}
+
+/// Walks a frame's runs in order until the end marker, the record's end, or a run whose pixels would reach
+/// past it; stops early when visit returns false.
+template <typename Visit>
+void ForEachRleRun(const RleFrame& frame, Visit&& visit) {
+    if (frame.data == nullptr) return;
+    size_t pos = 0;
+    while (pos <= frame.size && 4 <= frame.size - pos) {
+        const uint32_t header = ReadU32(frame.data + pos);
+        if (header == kRleFrameEnd) return;
+        pos += 4;
+        const RleRun run{static_cast<int>(header & 0xFFF), SignExtend10(header >> 12),
+                         SignExtend10(header >> 22), frame.data + pos};
+        if (static_cast<size_t>(run.count) > frame.size - pos) return;
+        pos += static_cast<size_t>(run.count);
+        if (!visit(run)) return;
+    }
+}
+
+inline bool IsGrey(uint16_t c) {
+    const int red = (c >> 10) & 31;
+    return red == ((c >> 5) & 31) && red == (c & 31);
+}
+
+}  // namespace
+
+ArtImage::ArtImage(const uint8_t* record) : data(record), size(GetArtRecordLength(record)) {
+    if (size == 0) data = nullptr;
+}
+
+int ArtImage::Width() const { return IsValid() ? ReadU16(data + 4) : 0; }
+int ArtImage::Height() const { return IsValid() ? ReadU16(data + 6) : 0; }
+
+const uint8_t* GetArtImage(int artId) {
+    if (artId < 0) return nullptr;
+    int32_t length = 0;
+    const uint8_t* record = ReadDataRecord(kArtRow, artId, &length);
+    if (record == nullptr || length <= 0) return nullptr;
+    RecordLengths()[record] = static_cast<size_t>(length);
+    return record;
+}
+
+size_t GetArtRecordLength(const uint8_t* record) {
+    if (record == nullptr) return 0;
+    const auto& lengths = RecordLengths();
+    const auto found = lengths.find(record);
+    return found == lengths.end() ? 0 : found->second;
+}
+
+const uint8_t* GetItemArtImage(int graphic) { return GetArtImage((graphic & 0xFFFF) + kItemArtIdBase); }
+
+void GetArtSize(int artId, int* width, int* height) {
+    int w = kDefaultArtSide;
+    int h = kDefaultArtSide;
+    if (artId >= kItemArtIdBase) {
+        const ArtImage image(GetArtImage(artId));
+        if (image.IsValid()) {
+            w = image.Width();
+            h = image.Height();
+        }
+    }
+    if (width != nullptr) *width = w;
+    if (height != nullptr) *height = h;
+}
+
+const uint8_t* ReadAnimationRecord(int recordIndex) {
+    int32_t length = 0;
+    uint32_t extra = 0;
+    return ReadIndexedRecord(kAnimIndexRow, kAnimDataRow, recordIndex, &length, &extra);
+}
+
+uint16_t GetArtImagePixel(const ArtImage& image, int x, int y) {
+    const ArtReader art(image);
+    if (!art.IsValid() || x < 0 || y < 0 || x >= art.Width() || y >= art.Height()) return 0;
+    uint16_t pixel = 0;
+    bool found = false;
+    art.ForEachRun(y, [&](int64_t start, const uint16_t* pixels, int count) {
+        if (!found && x >= start && x < start + count) {
+            pixel = pixels[x - start];
+            found = true;
+        }
+    });
+    return pixel;
+}
+
+void SetDrawTarget(uint16_t* bits, int pitch) {
+    g_targetBits = bits;
+    g_targetPitch = pitch;
+}
+uint16_t* GetDrawTargetBits() { return g_targetBits; }
+int GetDrawTargetPitch() { return g_targetPitch; }
+
+void DrawArtImage(SpanFunction span, const ArtImage& image, int x, int y) {
+    // Runs are still held to the image's own box, so a malformed record cannot draw outside it.
+    const int64_t right = int64_t{x} + image.Width();
+    const int64_t bottom = int64_t{y} + image.Height();
+    const ClipRect box{x, y, static_cast<int32_t>(std::min<int64_t>(right, INT32_MAX)),
+                       static_cast<int32_t>(std::min<int64_t>(bottom, INT32_MAX))};
+    DrawClipped(span, image, box, x, y);
+}
+
+void DrawArtImageClipped(SpanFunction span, const ArtImage& image, const ClipRect& clip, int x, int y) {
+    DrawClipped(span, image, clip, x, y);
+}
+
+void DrawArtImageMirrored(SpanFunction span, const ArtImage& image, int x, int y) {
+    const int64_t right = int64_t{x} + image.Width();
+    const int64_t bottom = int64_t{y} + image.Height();
+    const ClipRect box{x, y, static_cast<int32_t>(std::min<int64_t>(right, INT32_MAX)),
+                       static_cast<int32_t>(std::min<int64_t>(bottom, INT32_MAX))};
+    DrawClippedMirrored(span, image, box, x, y);
+}
+
+void DrawArtImageClippedMirrored(SpanFunction span, const ArtImage& image, const ClipRect& clip, int x,
+                                 int y) {
+    DrawClippedMirrored(span, image, clip, x, y);
+}
+
+int DrawArtShadow(const ArtImage& image, const ClipRect& clip, int x, int y) {
+    return DrawShadow(image, clip, x, y, false);
+}
+
+void DrawArtShadowMirrored(const ArtImage& image, const ClipRect& clip, int x, int y) {
+    DrawShadow(image, clip, x, y, true);
+}
+
+void ShadeDestPixel(uint16_t* target, uint16_t colour) {
+    const int level = std::max(23 - ((colour >> 10) & 31), 0);
+    *target = ShadeColor(*target, level);
+}
+
+void DrawRleArt(bool mirror, uint16_t hue, int x, int y, const ClipRect& clip, const uint16_t* palette,
+                const RleFrame& frame) {
+    if (palette == nullptr || g_targetBits == nullptr || clip.left >= clip.right || clip.top >= clip.bottom)
+        return;
+    const int number = hue & 0x3FFF;
+    const bool partial = (hue & 0x8000) != 0;
+    const bool shade = (hue & 0x4000) != 0;
+    const uint16_t* ramp = g_hueTable[ClampHueIndex(number - 1)].colours;
+    x -= ViewCorner.x;
+    y -= ViewCorner.y;
+
+    ForEachRleRun(frame, [&](const RleRun& run) {
+        const int64_t row = int64_t{y} + run.yOffset;
+        if (row >= clip.bottom) return false;
+        if (row < clip.top) return true;
+        // The run's target columns [left, left + count); mirrored, its last byte lands leftmost.
+        const int64_t left = mirror ? int64_t{x} - run.xOffset - run.count : int64_t{x} + run.xOffset;
+        const int64_t first = std::max<int64_t>(left, clip.left);
+        const int64_t end = std::min<int64_t>(left + run.count, clip.right);
+        for (int64_t column = first; column < end; ++column) {
+            const int64_t index = column - left;
+            const uint16_t c = palette[run.pixels[mirror ? run.count - 1 - index : index]];
+            uint16_t* d = TargetAt(column, row);
+            if (number == 0) {
+                *d = c;
+            } else if (shade) {
+                if (!partial || IsGrey(c))
+                    ShadeDestPixel(d, c);
+                else
+                    *d = c;
+            } else if (!partial || IsGrey(c)) {
+                *d = ramp[(c >> 10) & 31];
+            } else {
+                *d = c;
+            }
+        }
+        return true;
+    });
+}
+
+void DrawRleShadow(bool mirror, int x, int y, const ClipRect& clip, const RleFrame& frame) {
+    if (g_targetBits == nullptr || clip.left >= clip.right || clip.top >= clip.bottom) return;
+    x -= ViewCorner.x;
+    y -= ViewCorner.y;
+    ForEachRleRun(frame, [&](const RleRun& run) {
+        if ((run.yOffset & 1) != 0) return true;
+        const int half = run.yOffset / 2;
+        const int64_t row = int64_t{y} + half;
+        if (row >= clip.bottom) return false;
+        if (row < clip.top) return true;
+        const int64_t left =
+            mirror ? int64_t{x} - run.xOffset - half - run.count : int64_t{x} + run.xOffset - half;
+        const int64_t first = std::max<int64_t>(left, clip.left);
+        const int64_t end = std::min<int64_t>(left + run.count, clip.right);
+        for (int64_t column = first; column < end; ++column) {
+            uint16_t* d = TargetAt(column, row);
+            *d = static_cast<uint16_t>((*d >> 1) & 0x3DEF);
+        }
+        return true;
+    });
+}
+
+bool RleArtHitTest(int px, int py, bool mirror, int ax, int ay, const RleFrame& frame) {
+    bool hit = false;
+    ForEachRleRun(frame, [&](const RleRun& run) {
+        const int64_t row = int64_t{ay} + run.yOffset;
+        if (row > py) return false;
+        if (row != py) return true;
+        const int64_t left = mirror ? int64_t{ax} - run.xOffset - run.count : int64_t{ax} + run.xOffset;
+        hit = px >= left && px < left + run.count;
+        return !hit;
+    });
+    return hit;
+}
+
+bool BodyCastsShadow(int body) {
+    switch (body) {
+        case 21:
+        case 52:
+        case 95:
+        case 150:
+        case 151:
+        case 221:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void ReadTimeStampCounter(uint64_t* out) {
+    if (out == nullptr) return;
+    *out = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}

@@ -1,0 +1,116 @@
+// Frame drawing: the world view's dirty rectangles, the ring scroll, the world pass and the screen effects.
+#pragma once
+
+#include <cstdint>
+
+#include "render/art.h"
+
+// The world view is not redrawn every frame. What changed is listed as dirty rectangles in view
+// coordinates (0, 0 at the game view's top-left pixel; right and bottom exclusive), and each frame redraws
+// only those, object by object, then lights them. The view lives in the back buffer's ring (see
+// back_buffer.h): view pixel (x, y) is linear index (V + y W + x) mod N with V = `WorldViewStart`, so a
+// scroll moves V and redraws the strips that come into view instead of moving pixels. Listed rectangles
+// never overlap and never straddle the ring's wrap point, so each is drawn through one pointer.
+//
+// A full-view screen effect (fades and flashes) takes the place of the world drawing for a number of
+// frames; while it runs, dirty rectangles and invalidations are ignored, and its end redraws everything.
+// Main thread only.
+
+// ---- Coordinates ----
+
+/// A world-pixel position.
+struct WorldPoint {
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
+/// The view corner (X0, Y0): the world pixel at the game view's top-left corner. The walking code moves
+/// it with the player; view pixel = world pixel - (X0, Y0).
+extern WorldPoint ViewCorner;
+
+/// K, the current facet's width in tiles: a tile (tx, ty, z) has its anchor at world pixel
+/// ((K + tx - ty) x 22, (tx + ty) x 22 - z x 4). The facet view sets it.
+extern int32_t FacetExtent;
+
+/// Where tile (tx, ty) lies in the view: x = (K + tx - ty) x 22 - X0, y = (tx + ty) x 22 - Y0 + 20.
+void TileToViewPoint(int32_t tx, int32_t ty, int32_t* x, int32_t* y);
+
+/// True when abs(y0 - y1) >= abs(x0 - x1), the differences taken in full integers.
+bool IsSteepByteDelta(int8_t x0, int8_t y0, int8_t x1, int8_t y1);
+
+// ---- The dirty-rectangle list ----
+
+/// The list's slots, and the count at which a further rectangle turns into one whole-view redraw (the
+/// larger limit holds only while a placement preview is being taken away).
+inline constexpr int kDirtyRectSlots = 1024;
+inline constexpr int kDirtyRectLimit = 256;
+
+/// Lists an area of the game view for redrawing: clipped to the view, cut at the ring's wrap, and added
+/// around the rectangles already listed so that none overlap. Ignored while the whole view is listed or a
+/// screen effect runs. When the list is full the whole view is invalidated instead.
+void AddDirtyRect(const ClipRect& rect);
+
+/// Moves the view content by (dx, dy) pixels (positive dx: the image moves right): the ring pixels that
+/// leave the view are cleared, the ring start moves, listed rectangles move with the content, and the
+/// strips that come into view are listed. Nothing is moved pixel by pixel.
+void ScrollWorldView(int32_t dx, int32_t dy);
+
+/// Lists the whole view as one rectangle, puts the ring start back to 0 and clears the back buffer.
+/// Nothing while the view is already invalidated, while a screen effect runs, or without a back buffer.
+void InvalidateWorldView();
+/// Forgets that the whole view is listed (a rebuilt back buffer is invalidated afresh).
+void ClearViewInvalidatedFlag();
+/// Clears the view-invalidated flag, then `InvalidateWorldView`.
+void ResetWorldView();
+
+/// True while the whole view is listed as one rectangle (cleared when the list is drawn).
+bool IsWorldViewInvalidated();
+/// The listed rectangles in list order.
+int GetDirtyRectCount();
+ClipRect GetDirtyRect(int index);
+
+// ---- Drawing ----
+
+/// What the world pass asks of the world model, which registers it at start-up (the world lies above the
+/// renderer). A hook left null does nothing: no objects, no placement preview.
+struct WorldPassHooks {
+    /// Draws every world object that touches a view rectangle, in drawing order, into the draw target,
+    /// which addresses view coordinates.
+    void (*drawObjectsInRect)(const ClipRect& viewRect) = nullptr;
+    /// True while a multi placement preview is shown.
+    bool (*isPlacementPreviewActive)() = nullptr;
+    /// Moves the preview to the world position under the mouse when the mouse is over the world view.
+    void (*movePlacementPreviewToMouse)() = nullptr;
+    /// Deletes the preview's ghost objects, each listing its area as dirty.
+    void (*clearPlacementPreview)() = nullptr;
+};
+void SetWorldPassHooks(const WorldPassHooks& hooks);
+
+/// Draws and presents one frame: nothing without a game connection object; otherwise one step of a
+/// running screen effect or the listed rectangles, then the gump pass over the whole screen.
+void DrawFrame();
+/// Redraws every listed rectangle in list order and empties the list.
+void DrawWorldDirtyRects();
+/// Redraws one rectangle that lies on one side of the ring's wrap: world objects, then lighting.
+void RedrawDirtyRect(const ClipRect& rect);
+
+// ---- Screen effects ----
+
+/// Screen effect kinds: 0 fade to dark (the death screen), 1 fade to bright, 2 flash, 3 bright then dark.
+inline constexpr int kScreenEffectKinds = 4;
+
+/// Starts a screen effect from step 0. With the reply flag (the death screen) the fade shows
+/// "You are dead." half way and tells the server when it ends.
+void StartScreenEffect(int32_t kind, bool replyFlag);
+bool IsScreenEffectActive();
+/// The steps done by the running effect.
+int32_t GetScreenEffectStep();
+/// One step of the running effect over the whole view (`DrawFrame` runs it instead of the world pass).
+void ScreenEffectStep();
+
+/// Per-pixel tints of the screen effects, on the back buffer's stored format (555, or 565 while the
+/// 565 flag is on, green then taken from bits 6-10): each non-zero channel lowered by 1; each channel
+/// below 31 raised by 1; each channel below 31 raised by 8, at most 31.
+void DarkenSpan(uint16_t* pixels, int count);
+void BrightenSpan(uint16_t* pixels, int count);
+void FlashSpan(uint16_t* pixels, int count);

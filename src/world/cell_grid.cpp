@@ -1,0 +1,248 @@
+// The world cell grid: sorted insertion and removal, cell clearing, grid-wide passes and the world pass.
+#include "world/cell_grid.h"
+
+#include <vector>
+
+#include "render/frame_drawing.h"
+#include "render/game_view.h"
+#include "world/draw_item.h"
+#include "world/pending_world.h"
+
+CDrawItem* WorldCellGrid[kCellCount] = {};
+CellPoint GridCorner;
+CellPoint PreviousGridCorner{-128, -128};
+
+namespace {
+
+/// Tile data flags that the world pass reads and sets.
+constexpr uint64_t kTileFlagTranslucent = 0x8;
+constexpr uint64_t kTileFlagFoliage = 0x20000;
+
+int CellIndex(int32_t x, int32_t y) { return (y & kCellGridMask) * kCellGridSide + (x & kCellGridMask); }
+
+/// Links an unlinked item after `after`, or at the head of the cell when there is none.
+void LinkAfter(CDrawItem* item, CDrawItem* after, CDrawItem*& head) {
+    item->prevInCell = after;
+    if (after != nullptr) {
+        item->nextInCell = after->nextInCell;
+        after->nextInCell = item;
+    } else {
+        item->nextInCell = head;
+        head = item;
+    }
+    if (item->nextInCell != nullptr) item->nextInCell->prevInCell = item;
+}
+
+/// Marks a linked item placed, computes its rectangle and lists it as dirty unless hidden.
+void FinishPlacing(CDrawItem* item) {
+    item->placed = 1;
+    item->ComputeScreenRect();
+    if (!item->IsHidden()) item->Invalidate();
+}
+
+/// Unlinks an item from its list and clears its links and `placed`; nothing is listed as dirty.
+void Unlink(CDrawItem* item, CDrawItem*& head) {
+    if (item->nextInCell != nullptr) item->nextInCell->prevInCell = item->prevInCell;
+    if (item->prevInCell != nullptr) {
+        item->prevInCell->nextInCell = item->nextInCell;
+    } else if (head == item) {
+        head = item->nextInCell;
+    } else {
+        // The item's position changed while it was placed: find the list it heads.
+        for (CDrawItem*& other : WorldCellGrid) {
+            if (other == item) {
+                other = item->nextInCell;
+                break;
+            }
+        }
+    }
+    item->nextInCell = nullptr;
+    item->prevInCell = nullptr;
+    item->placed = 0;
+}
+
+/// Does the item's world rectangle touch the other, edges included?
+bool Touches(const WorldRect& item, const WorldRect& area) {
+    return item.top <= area.bottom && item.bottom >= area.top && item.left <= area.right &&
+           item.right >= area.left;
+}
+
+/// Calls fn for every item of every cell in visiting order. fn must leave the lists alone.
+template <typename Fn>
+void ForEachInDrawOrder(Fn fn) {
+    for (int i = 0; i < CellDrawOrder.count; ++i) {
+        const int offset = CellDrawOrder.offsets[i];
+        const int32_t cellX = (offset % kCellGridSide) + GridCorner.x;
+        const int32_t cellY = (offset / kCellGridSide) + GridCorner.y;
+        for (CDrawItem* item = WorldCellGrid[CellIndex(cellX, cellY)]; item != nullptr;
+             item = item->nextInCell) {
+            fn(item);
+        }
+    }
+}
+
+/// The placed items of every cell, collected first so that the caller may move them between cells.
+std::vector<CDrawItem*> CollectPlacedItems() {
+    std::vector<CDrawItem*> items;
+    for (CDrawItem* head : WorldCellGrid)
+        for (CDrawItem* item = head; item != nullptr; item = item->nextInCell)
+            items.push_back(item);
+    return items;
+}
+
+}  // namespace
+
+CDrawItem*& CellHead(int32_t x, int32_t y) { return WorldCellGrid[CellIndex(x, y)]; }
+
+void InsertIntoCell(CDrawItem* item, int32_t x, int32_t y) {
+    if (item == nullptr) return;
+    int32_t cellX = x;
+    int32_t cellY = y;
+    if (item->IsContainer()) {
+        const int32_t d = GetContainerCellOffset(*item);
+        cellX += d;
+        cellY -= d;
+    }
+    CDrawItem*& head = CellHead(cellX, cellY);
+    const bool thin = item->IsObj() && IsThinMultiComponent(*item);
+    const bool bigPiece = item->IsBigMobComponent();
+    const bool mapTile = item->IsMapTile();
+
+    CDrawItem* after = nullptr;
+    for (CDrawItem* entry = head; entry != nullptr; entry = entry->nextInCell) {
+        if (bigPiece) {
+            after = entry;
+            continue;
+        }
+        if (thin && entry->sortZ == item->sortZ) continue;
+        if (entry->sortZ > item->sortZ) break;
+        if (entry->sortZ == item->sortZ && mapTile && !entry->IsMapTile()) break;
+        after = entry;
+    }
+    LinkAfter(item, after, head);
+    FinishPlacing(item);
+}
+
+void InsertIntoCellShifted(CDrawItem* item, int32_t& cellX, int32_t& cellY) {
+    if (item == nullptr) return;
+    item->placed = 1;
+    item->ComputeScreenRect();
+    const int32_t d = GetContainerCellOffset(*item);
+    cellX = (cellX + d) & kCellGridMask;
+    cellY = (cellY - d) & kCellGridMask;
+    CDrawItem*& head = CellHead(cellX, cellY);
+
+    CDrawItem* after = nullptr;
+    for (CDrawItem* entry = head; entry != nullptr && entry->sortZ <= item->sortZ;
+         entry = entry->nextInCell) {
+        after = entry;
+    }
+    LinkAfter(item, after, head);
+    if (!item->IsHidden()) item->Invalidate();
+}
+
+void RemoveFromCell(CDrawItem* item, int32_t cellX, int32_t cellY) {
+    if (item == nullptr || item->placed == 0) return;
+    Unlink(item, CellHead(cellX, cellY));
+}
+
+void ClearCell(int32_t cellX, int32_t cellY) {
+    CDrawItem*& head = CellHead(cellX, cellY);
+    CDrawItem* player = nullptr;
+    CDrawItem* item = head;
+    while (item != nullptr) {
+        CDrawItem* const next = item->nextInCell;
+        if (item->IsDynamic() || item->IsMapTile()) {
+            Unlink(item, head);
+            if (item->IsPlayer()) {
+                player = item;
+            } else if (item->CanReleaseWithCell() && !item->IsBigMobComponent()) {
+                // A big-figure piece belongs to its figure, which releases it; unlinked, it is unplaced.
+                item->Release();
+            }
+        }
+        item = next;
+    }
+    if (player != nullptr) {
+        InvalidateWorldView();
+        player->Place();
+    }
+}
+
+void ClearCellColumn(int32_t cellX) {
+    for (int32_t cellY = 0; cellY < kCellGridSide; ++cellY)
+        ClearCell(cellX, cellY);
+}
+
+void ClearCellRow(int32_t cellY) {
+    for (int32_t cellX = 0; cellX < kCellGridSide; ++cellX)
+        ClearCell(cellX, cellY);
+}
+
+void ClearAllCells() {
+    for (int32_t cellY = 0; cellY < kCellGridSide; ++cellY)
+        ClearCellRow(cellY);
+}
+
+void ResetCellGrid() {
+    for (CDrawItem*& head : WorldCellGrid)
+        head = nullptr;
+    GridCorner = CellPoint{0, 0};
+    PreviousGridCorner = CellPoint{-128, -128};
+}
+
+void InvalidateLandTilesOf(uint16_t landGraphic) {
+    for (CDrawItem* head : WorldCellGrid)
+        for (CDrawItem* item = head; item != nullptr; item = item->nextInCell)
+            if (item->IsMapTile() && GetLandGraphicAt(item->x, item->y) == landGraphic) item->Invalidate();
+}
+
+void ReplaceObjectsOfGraphic(uint32_t graphic) {
+    for (CDrawItem* item : CollectPlacedItems()) {
+        if (!item->IsObj() || item->IsMobile() || GetObjTileGraphic(*item) != graphic) continue;
+        item->Unplace();
+        item->Place();
+    }
+}
+
+void RefreshRangeTransitions(int32_t oldX, int32_t oldY, int32_t oldRange, int32_t newX, int32_t newY,
+                             int32_t newRange, bool force) {
+    const WorldRect view{ViewCorner.x, ViewCorner.y, ViewCorner.x + GetGameViewWidth(),
+                         ViewCorner.y + GetGameViewHeight()};
+    ForEachInDrawOrder([&](CDrawItem* item) {
+        if (!Touches(item->screenRect, view)) return;
+        if (item->IsHidden() && !(item->IsObj() && (item->GetTileFlags() & kTileFlagFoliage) != 0)) return;
+        const bool wasInRange = item->IsInRange(oldRange, oldX, oldY);
+        const bool isInRange = item->IsInRange(newRange, newX, newY);
+        if (wasInRange != isInRange || (force && !isInRange)) item->Invalidate();
+    });
+}
+
+void DrawWorldObjectsInRect(const ClipRect& viewRect) {
+    const WorldRect area{viewRect.left + ViewCorner.x, viewRect.top + ViewCorner.y,
+                         viewRect.right + ViewCorner.x, viewRect.bottom + ViewCorner.y};
+    ForEachInDrawOrder([&](CDrawItem* item) {
+        if (!Touches(item->screenRect, area)) return;
+        if (!item->IsHidden()) {
+            item->Draw(viewRect);
+            return;
+        }
+        if (!item->IsObj() || (item->GetTileFlags() & kTileFlagFoliage) == 0) return;
+        // Hidden foliage is drawn see-through: its tile data says so for the length of the draw.
+        const uint32_t graphic = GetObjTileGraphic(*item);
+        const uint64_t flags = GetItemTileDataFlags(graphic);
+        SetItemTileDataFlags(graphic, flags | kTileFlagTranslucent);
+        item->Draw(viewRect);
+        SetItemTileDataFlags(graphic, flags);
+    });
+}
+
+void InitWorldDrawGlobals() {
+    ResetCellGrid();
+    WorldPassHooks hooks;
+    hooks.drawObjectsInRect = DrawWorldObjectsInRect;
+    hooks.isPlacementPreviewActive = IsPlacementPreviewActive;
+    hooks.movePlacementPreviewToMouse = MovePlacementPreviewToMouse;
+    hooks.clearPlacementPreview = ClearPlacementPreview;
+    SetWorldPassHooks(hooks);
+}

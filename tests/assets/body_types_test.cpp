@@ -1,0 +1,158 @@
+// Tests of the body type table read from "mobtypes.txt".
+#include "assets/legacy/body_types.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "frame/command_line.h"
+#include "frame/files/file_manager.h"
+#include "support/test_support.h"
+#include "world/pending_world.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Each test runs in a fresh root folder; the table under test is a fresh one, not the program's.
+class BodyTypesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedCwd_ = fs::current_path();
+        fs::current_path(dir_.Path());
+        SetCommandLineArgs({"client"});
+        FileManager::shutdown();
+        FileManager::init();
+        table_ = std::make_unique<CMobTypeTable>();
+    }
+    void TearDown() override {
+        FlyingAnimations = false;
+        FileManager::shutdown();
+        fs::current_path(savedCwd_);
+    }
+
+    bool Load(const std::string& text) {
+        dir_.WriteFile("mobtypes.txt", text);
+        return table_->Load();
+    }
+
+    TestSupport::TempDir dir_;
+    fs::path savedCwd_;
+    std::unique_ptr<CMobTypeTable> table_;
+};
+
+TEST_F(BodyTypesTest, LinesAreParsedSkippedOrReplaced) {
+    const std::string longLine = std::string(1022, 'x') + "14 HUMAN 2\n";  // the rest is a line of its own
+    ASSERT_TRUE(
+        Load("0 MONSTER 0\n"
+             "2048 ANIMAL 0\n"
+             "2047 ANIMAL 0x20\n"
+             "400 HUMAN 10000 # mount\n"
+             "77 XYZ 0\n"
+             "77 spider 4\n"
+             "5 m 1\n"
+             "6 Sea 2\n"
+             "7 a 3\n"
+             "8 h 8\n"
+             "9 e 0\n"
+             "10 HUMAN 1\n"
+             "10 ANIMAL 2\n"
+             "11 HUMAN\n"
+             "12 MONSTER 40 # 13 HUMAN 0\n"
+             "-5 HUMAN 0\n"
+             "just words\n" +
+             longLine));
+
+    const struct {
+        int32_t body;
+        uint8_t listed;
+        int32_t type;
+        uint32_t flags;
+    } cases[] = {
+        {0, 0, 0, 0},
+        {2047, 1, kMobAnimal, 0x20},
+        {400, 1, kMobHuman, 0x10000},
+        {77, 1, kMobSeaMonster, 0x4},
+        {5, 1, kMobMonster, 0x1},
+        {6, 1, kMobSeaMonster, 0x2},
+        {7, 1, kMobAnimal, 0x3},
+        {8, 1, kMobHuman, 0x8},
+        {9, 1, kMobEquipment, 0},
+        {10, 1, kMobAnimal, 0x2},
+        {11, 0, 0, 0},
+        {12, 1, kMobMonster, 0x40},
+        {13, 0, 0, 0},
+        {14, 1, kMobHuman, 0x2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        const MobTypeEntry& entry = table_->Entry(c.body);
+        EXPECT_EQ(entry.listed, c.listed);
+        if (c.listed == 0) continue;
+        EXPECT_EQ(entry.type, c.type);
+        EXPECT_EQ(entry.flags, c.flags);
+    }
+}
+
+TEST_F(BodyTypesTest, QueriesTestListedFirst) {
+    ASSERT_TRUE(
+        Load("1 MONSTER 2008\n"
+             "200 ANIMAL 20000\n"
+             "401 HUMAN 1000\n"
+             "402 SEA_MONSTER 0\n"
+             "403 EQUIPMENT 800\n"
+             "404 HUMAN 2000\n"));
+
+    // An unlisted body: type EQUIPMENT, no family, no flag.
+    EXPECT_EQ(table_->GetType(500), kMobEquipment);
+    EXPECT_FALSE(table_->IsHuman(500));
+    EXPECT_FALSE(table_->HasFlag2000(500));
+    EXPECT_FALSE(table_->IsEquipment(500, false));
+    EXPECT_TRUE(table_->IsEquipment(500, true));
+    EXPECT_TRUE(table_->IsEquipment(403, false));
+    EXPECT_TRUE(table_->CheckFlag2000Rule(399));  // below 400 without any entry
+    EXPECT_FALSE(table_->CheckFlag2000Rule(500));
+    EXPECT_TRUE(table_->CheckFlag2000Rule(404));
+    EXPECT_TRUE(table_->CheckFlag1000Rule(401));
+    EXPECT_TRUE(table_->CheckFlag1000Rule(500));  // unlisted counts as EQUIPMENT
+    EXPECT_FALSE(table_->CheckFlag1000Rule(402));
+    EXPECT_FALSE(table_->CheckFlag800Rule(200));
+    EXPECT_FALSE(table_->CheckFlag800Rule(403));
+    EXPECT_TRUE(table_->CheckFlag800Rule(401));
+    EXPECT_TRUE(table_->HasFlag30000(200));
+    EXPECT_FALSE(table_->HasFlag10000(200));
+    EXPECT_EQ(table_->GetActionCount(1), 22);
+    EXPECT_EQ(table_->GetActionCount(200), 13);
+    EXPECT_EQ(table_->GetActionCount(402), 35);
+
+    // Flag 0x8 reads as clear while the option is off.
+    EXPECT_FALSE(table_->HasFlag8(1));
+    FlyingAnimations = true;
+    EXPECT_TRUE(table_->HasFlag8(1));
+
+    // Bodies outside 0-2047 read as body 0.
+    EXPECT_EQ(table_->GetType(-1), kMobEquipment);
+    EXPECT_EQ(table_->GetType(2049), kMobEquipment);
+    EXPECT_STREQ(CMobTypeTable::GetTypeName(kMobSeaMonster), "SEA_MONSTER");
+    EXPECT_STREQ(CMobTypeTable::GetTypeName(5), "");
+}
+
+TEST_F(BodyTypesTest, MissingFileLeavesTheTableUnchanged) {
+    ASSERT_TRUE(Load("77 spider 4\n"));
+    fs::remove(dir_.Path() / "mobtypes.txt");
+    FileManager::shutdown();
+    FileManager::init();
+    EXPECT_FALSE(table_->Load());
+    EXPECT_TRUE(table_->IsSeaMonster(77));
+    EXPECT_TRUE(table_->HasFlag4(77));
+}
+
+TEST_F(BodyTypesTest, TheProgramTableIsCreatedOnceUnlisted) {
+    CMobTypeTable& table = GetMobileTypeTable();
+    EXPECT_EQ(&table, &GetMobileTypeTable());
+    EXPECT_EQ(table.Entry(1234).listed, 0);
+}
+
+}  // namespace

@@ -1,0 +1,974 @@
+// Tests of the login flow against the loopback test peer and of the login handlers' reactions: the road from
+// the account login to the play request, relays, login server choice, the client block, keep-alive and
+// every refusal. The front end's part is watched through the calls made to its placeholders.
+#include "net/login_flow.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/messages.h"
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frame/client_config.h"
+#include "frame/config_keys.h"
+#include "frame/files/file_manager.h"
+#include "frame/shell_services.h"
+#include "frontend/pending_frontend.h"
+#include "net/character_list.h"
+#include "net/client_state.h"
+#include "net/feature_flags.h"
+#include "net/game_connection.h"
+#include "net/handlers/login_handlers.h"
+#include "net/shard_list.h"
+#include "net/shard_ping.h"
+#include "net/wire_constants.h"
+#include "support/test_peer.h"
+#include "support/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+using TestSupport::TestPeer;
+
+// This machine's address as the tests make it look: never contacted, only compared with relay addresses.
+constexpr uint32_t kOwnAddress = 0x0A000002u;
+// Shards of the lists live on loopback, so that the ping worker's probes stay on this machine.
+constexpr uint32_t kShardAddress = 0x7F000002u;
+
+// ---- Packet bytes as a server or the client writes them ----
+
+void Put16(Bytes& b, uint16_t v) {
+    b.push_back(static_cast<uint8_t>(v >> 8));
+    b.push_back(static_cast<uint8_t>(v));
+}
+void Put32(Bytes& b, uint32_t v) {
+    Put16(b, static_cast<uint16_t>(v >> 16));
+    Put16(b, static_cast<uint16_t>(v));
+}
+void PutText(Bytes& b, const std::string& text, size_t width) {
+    for (size_t i = 0; i < width; ++i)
+        b.push_back(i < text.size() ? static_cast<uint8_t>(text[i]) : 0);
+}
+Bytes& Close(Bytes& b) {
+    b[1] = static_cast<uint8_t>(b.size() >> 8);
+    b[2] = static_cast<uint8_t>(b.size());
+    return b;
+}
+PacketView View(const Bytes& b) { return {b.data(), static_cast<uint32_t>(b.size())}; }
+
+Bytes AccountLogin(const std::string& account, const std::string& password, uint8_t flag) {
+    Bytes b = {0x80};
+    PutText(b, account, 30);
+    PutText(b, password, 30);
+    b.push_back(flag);
+    return b;
+}
+
+Bytes GameLogin(uint32_t key, const std::string& account, const std::string& password) {
+    Bytes b = {0x91};
+    Put32(b, key);
+    PutText(b, account, 30);
+    PutText(b, password, 30);
+    return b;
+}
+
+struct Shard {
+    uint16_t id;
+    std::string name;
+};
+Bytes ShardList(uint8_t key, const std::vector<Shard>& shards) {
+    Bytes b = {0xA8, 0, 0, key};
+    Put16(b, static_cast<uint16_t>(shards.size()));
+    for (const Shard& s : shards) {
+        Put16(b, s.id);
+        PutText(b, s.name, 32);
+        b.push_back(10);
+        b.push_back(1);
+        Put32(b, kShardAddress);
+    }
+    return Close(b);
+}
+
+Bytes Relay(uint32_t address, uint16_t port, uint32_t key) {
+    Bytes b = {0x8C};
+    Put32(b, address);
+    Put16(b, port);
+    Put32(b, key);
+    return b;
+}
+
+Bytes CharacterList(const std::vector<std::string>& names, uint32_t flags) {
+    Bytes b = {0xA9, 0, 0, static_cast<uint8_t>(names.size())};
+    for (size_t i = 0; i < std::max<size_t>(names.size(), 5); ++i) {
+        PutText(b, i < names.size() ? names[i] : "", 30);
+        PutText(b, "", 30);
+    }
+    b.push_back(1);
+    b.push_back(0);
+    PutText(b, "Harbour", 32);
+    PutText(b, "The Inn", 32);
+    for (uint32_t v : {1496u, 1628u, 10u, 0u, 1075074u, 0u})
+        Put32(b, v);
+    Put32(b, flags);
+    return Close(b);
+}
+
+// The play request as the server must see it: the client block holds the map-file mask, the settings flag
+// and the play counter.
+Bytes PlayRequest(const std::string& name, uint32_t slot, uint32_t counter, uint8_t settingsFlag) {
+    Bytes b = {0x5D};
+    Put32(b, 0xEDEDEDEDu);
+    PutText(b, name, 30);
+    Bytes block(30, 0);
+    block[5] = static_cast<uint8_t>(GetMapFileMask());
+    block[6] = static_cast<uint8_t>(GetMapFileMask() >> 8);
+    block[9] = settingsFlag;
+    for (int i = 0; i < 4; ++i)
+        block[10 + i] = static_cast<uint8_t>(counter >> (24 - 8 * i));
+    b.insert(b.end(), block.begin(), block.end());
+    Put32(b, slot);
+    Put32(b, kOwnAddress);
+    return b;
+}
+
+Bytes BigEndian(uint32_t v) {
+    Bytes b;
+    Put32(b, v);
+    return b;
+}
+
+ConfiguredServer Server(uint32_t address, uint16_t port) {
+    ConfiguredServer server;
+    for (int i = 0; i < 4; ++i)
+        server.address[i] = static_cast<uint8_t>(address >> (24 - 8 * i));
+    server.port = port;
+    return server;
+}
+
+// A port on loopback that nothing listens on.
+uint16_t ClosedPort() {
+    TestPeer closed(TestPeer::Role::LoginServer);
+    return closed.Port();
+}
+
+// ---- What the front end was asked to do ----
+
+std::vector<FrontEndCall> g_calls;
+void RecordCall(const FrontEndCall& call) { g_calls.push_back(call); }
+
+size_t CountCalls(const std::string& name) {
+    size_t n = 0;
+    for (const FrontEndCall& call : g_calls)
+        n += call.name == name ? 1 : 0;
+    return n;
+}
+bool Called(const std::string& name) { return CountCalls(name) > 0; }
+const FrontEndCall* LastCall(const std::string& name) {
+    for (auto it = g_calls.rbegin(); it != g_calls.rend(); ++it) {
+        if (it->name == name) return &*it;
+    }
+    return nullptr;
+}
+
+// Takes what SendPacket queues, in place of a connection.
+class CaptureTarget : public PacketSendTarget {
+public:
+    void CountOutgoingPacket(uint8_t, uint32_t) override {}
+    bool AppendToSendBuffer(const uint8_t* bytes, uint32_t n) override {
+        packets.emplace_back(bytes, bytes + n);
+        return true;
+    }
+    std::vector<Bytes> packets;
+};
+
+class LoginFlow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousDir_ = fs::current_path();
+        fs::current_path(temp_.Path());  // the configuration file is written here
+        FileManager::shutdown();         // and the file manager takes this folder as its root
+        ResetState();
+        g_calls.clear();
+        SetFrontEndObserver(RecordCall);
+        Net::ShardPingSettings ping;
+        ping.localPort = 0;
+        ping.shardPort = 0;
+        Net::SetShardPingSettings(ping);
+    }
+
+    void TearDown() override {
+        ShutdownClientSocket();
+        DestroyPingWorker();
+        SetFrontEndObserver(nullptr);
+        ResetState();
+        SetLocalIPv4AddressOverride(std::nullopt);
+        Net::SetShardPingSettings(Net::ShardPingSettings());
+        fs::current_path(previousDir_);
+        FileManager::shutdown();
+    }
+
+    static void ResetState() {
+        ResetLoginFlow();
+        g_clientLoginState = ClientLoginState();
+        SetConnectionSeed(0);
+        SetLocalIPv4AddressOverride(kOwnAddress);
+        ClearDirectServer();
+        g_connectionLossNoticeArmed = false;
+        g_disconnectNoticeSuppressed = false;
+        SetLoginRandomSource(nullptr);
+        ClearShardTable();
+        GetCharacterList() = ::CharacterList();
+        FeatureFlagsInternal::ResetForTests();
+        autoLogIn = false;
+    }
+
+    static bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+            PumpNetwork();
+        }
+        return true;
+    }
+
+    static void FinishPeer(TestPeer& peer) {
+        EXPECT_TRUE(PumpUntil([&] { return peer.Finished(); })) << "the peer did not finish its script";
+        ASSERT_TRUE(peer.Wait(10000));
+        EXPECT_EQ(peer.Failure(), "");
+    }
+
+    // A main login link to a peer, as ConnectToLoginServer leaves it (its record current).
+    static void ConnectTo(const TestPeer& peer) {
+        g_clientLoginState.loginServers = {Server(peer.Address(), peer.Port())};
+        ASSERT_TRUE(ConnectToLoginServer());
+    }
+
+    static void Handle(void (*handler)(PacketView), const Bytes& bytes) { handler(View(bytes)); }
+
+    TestSupport::TempDir temp_;
+    fs::path previousDir_;
+};
+
+// ---- The road ----
+
+TEST_F(LoginFlow, ScriptedLoginRunsFromTheAccountLoginToAByteExactPlayRequest) {
+    const uint32_t key = 0x5EED1234u;
+    TestPeer game(TestPeer::Role::GameServer);
+    TestPeer login(TestPeer::Role::LoginServer);
+    login.Accept()
+        .ReadPreamble()
+        .Expect(AccountLogin("alice", "secret", 0x21))
+        .Send(ShardList(0x33, {{7, "Test Shard"}, {9, "Other Shard"}}))
+        .Expect({0xA0, 0x00, 0x07})
+        .Send(Relay(game.Address(), game.Port(), key))
+        .ExpectEndOfStream();
+    game.Accept()
+        .ReadPreamble()
+        .Expect(GameLogin(key, "alice", "secret"))
+        .Send(CharacterList({"Rowan", "Bob"}, 0x08))
+        .Expect(PlayRequest("Bob", 1, 1, 0));
+    login.Start();
+    game.Start();
+
+    // The account login on the login link.
+    ConnectTo(login);
+    EXPECT_EQ(GetConnectionCount(), 1u);
+    StartAccountVerification("alice", "secret", 0x21);
+    ASSERT_NE(LastCall("ShowLoginProgressBox"), nullptr);
+    EXPECT_EQ(LastCall("ShowLoginProgressBox")->text, "Verifying Account... ");
+    EXPECT_EQ(LastCall("ShowLoginProgressBox")->owner, LoginWindow::AccountLogin);
+
+    // The shard list: kept, pinged, and offered (the agreement first when it was never accepted).
+    ASSERT_TRUE(
+        PumpUntil([] { return Called("OpenAgreementWindow") || Called("OpenShardSelectionWindow"); }));
+    ASSERT_EQ(GetShardTable().size(), 2u);
+    EXPECT_EQ(GetShardTable()[0].name, "Test Shard");
+    EXPECT_EQ(g_clientLoginState.nextLoginKey, 0x33);
+    ASSERT_NE(GetPingWorker(), nullptr);
+    EXPECT_EQ(GetPingWorker()->TargetCount(), 2);
+
+    // The choice; the relay; the game link with the key; the character list.
+    SendShardChoice(7);
+    EXPECT_EQ(g_clientLoginState.shardName, "Test Shard");
+    ASSERT_TRUE(PumpUntil([] { return Called("ShowCharacterSelectionWindow"); }));
+    EXPECT_TRUE(GetLoginFlow().gameLogin);
+    EXPECT_EQ(GetLoginFlow().lastGameConnectAttempts, 1);
+    ASSERT_EQ(CountCalls("AddCharacterToSelection"), 2u);
+    EXPECT_EQ(LastCall("AddCharacterToSelection")->text, "Bob");
+    EXPECT_EQ(LastCall("AddCharacterToSelection")->value, 1);
+    EXPECT_EQ(GetCharacterList().locations.size(), 1u);
+    EXPECT_EQ(GetCharacterListFlags(), 0x08u);
+
+    // The play request, and the flow stops there until the login confirmation.
+    EnterWorld("Bob", 1);
+    EXPECT_EQ(LastCall("ShowLoginProgressBox")->text, "Entering Orskavel...");
+    FinishPeer(game);
+    FinishPeer(login);
+    EXPECT_EQ(game.Preamble(), BigEndian(key));
+    EXPECT_EQ(GetConnectionSeed(), key);
+}
+
+// ---- Relays ----
+
+struct RelayCase {
+    const char* name;
+    uint32_t localAddress;  // what this machine's name resolves to
+    bool reconnects;
+};
+void PrintTo(const RelayCase& c, std::ostream* os) { *os << c.name; }
+
+class Relays : public LoginFlow, public ::testing::WithParamInterface<RelayCase> {};
+
+// On a machine that only has loopback, the game server at 127.0.0.1 is another address when the name
+// resolves to 127.0.1.1, and our own when it resolves to 127.0.0.1.
+TEST_P(Relays, AnotherAddressReconnectsWhileOurOwnSendsTheGameLoginOnTheOpenLink) {
+    const RelayCase& c = GetParam();
+    const uint32_t key = 0x0BADCAFEu;
+    SetLocalIPv4AddressOverride(c.localAddress);
+    TestPeer login(TestPeer::Role::LoginServer);
+    TestPeer game(TestPeer::Role::GameServer);
+    if (c.reconnects) {
+        login.Accept().ReadPreamble().ExpectEndOfStream();
+        game.Accept().ReadPreamble().Expect(GameLogin(key, "alice", "pw"));
+    } else {
+        login.Accept().ReadPreamble().WaitForRelease();
+        game.SetStepTimeoutMs(300);
+        game.Accept();
+    }
+    login.Start();
+    game.Start();
+    ConnectTo(login);
+    GetLoginFlow().accountName = "alice";
+    GetLoginFlow().password = "pw";
+    C2DClientSock* link = GetMainConnection();
+    const LoginCipher registers = link->LoginRegisters();
+
+    // What the relay handler and the poll do.
+    SetConnectionSeed(key);
+    SetCurrentRecord(GetConnectionRecord(0));
+    ConnectToGameServer(game.Address(), game.Port());
+
+    EXPECT_TRUE(GetLoginFlow().gameLogin);
+    EXPECT_TRUE(link->compression);
+    EXPECT_TRUE(link->keyHandshake);
+    EXPECT_EQ(GetMainConnection(), link);
+    if (c.reconnects) {
+        EXPECT_EQ(GetLoginFlow().lastGameConnectAttempts, 1);
+        FinishPeer(game);
+        FinishPeer(login);
+        EXPECT_EQ(game.Preamble(), BigEndian(key));
+        return;
+    }
+    // Kept: nobody came to the game server, and 0x91 waits on the login link, through its cipher.
+    EXPECT_EQ(GetLoginFlow().lastGameConnectAttempts, 0);
+    EXPECT_TRUE(link->IsOpen());
+    ASSERT_EQ(link->SendQueue().Length(), 65u);
+    Bytes sent(65);
+    LoginCipher unmask = registers;
+    unmask.Encrypt(link->SendQueue().Data(), sent.data(), sent.size());
+    EXPECT_EQ(sent, GameLogin(key, "alice", "pw"));
+    ASSERT_TRUE(game.Wait(10000));
+    EXPECT_NE(game.Failure().find("no client came"), std::string::npos);
+    login.Release();
+    ASSERT_TRUE(login.Wait(10000));
+}
+
+INSTANTIATE_TEST_SUITE_P(LoopbackOnlyMachine, Relays,
+                         ::testing::Values(RelayCase{"AnotherAddress", 0x7F000101u, true},
+                                           RelayCase{"OwnAddress", Platform::kLoopbackAddress, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LoginFlow, UnreachableGameServerIsTriedThreeTimesThenShowsWhy) {
+    TestPeer login(TestPeer::Role::LoginServer);
+    login.Accept().ReadPreamble().ExpectEndOfStream();
+    login.Start();
+    ConnectTo(login);
+    ASSERT_TRUE(g_connectionLossNoticeArmed);
+    SetCurrentRecord(GetConnectionRecord(0));
+    ConnectToGameServer(Platform::kLoopbackAddress, ClosedPort());
+
+    EXPECT_EQ(GetLoginFlow().lastGameConnectAttempts, 3);
+    ASSERT_NE(LastCall("ShowLoginMessageBox"), nullptr);
+    EXPECT_EQ(
+        LastCall("ShowLoginMessageBox")->text,
+        "The client could not attach to the game server. It must have been taken down, please wait a few "
+        "minutes and try again.");
+    EXPECT_TRUE(Called("DestroyLoginWaitingBox"));
+    EXPECT_FALSE(IsClientSocketOpen());
+    EXPECT_FALSE(g_connectionLossNoticeArmed);
+    EXPECT_FALSE(GetLoginFlow().gameLogin);
+    FinishPeer(login);
+}
+
+TEST_F(LoginFlow, RelayToAddressZeroShowsItsLocalisedTextAndClosesTheLinkWithoutConnectionLost) {
+    TestPeer login(TestPeer::Role::LoginServer);
+    login.Accept().ReadPreamble().Send(Relay(0, 2593, 0x01020304u)).ExpectEndOfStream();
+    login.Start();
+    ConnectTo(login);
+    FinishPeer(login);
+    EXPECT_TRUE(PumpUntil([] { return GetConnectionCount() == 0; }));
+    PumpNetwork();
+    EXPECT_EQ(GetConnectionSeed(), 0x01020304u);
+    ASSERT_EQ(CountCalls("ShowLoginMessageBox"), 1u);  // no "Connection lost" box over it
+    EXPECT_EQ(LastCall("ShowLoginMessageBox")->wideText, u"#3000015");
+    EXPECT_FALSE(IsConnectionLostWindowShown());
+}
+
+// ---- The login server ----
+
+uint32_t RandomFive() { return 5; }
+
+TEST_F(LoginFlow, LoginServersAreTriedFromARandomStartEachInTurnAndTheFirstOnceMore) {
+    SetLoginRandomSource(RandomFive);  // 5 mod 3 entries: entry 2 first
+    g_clientLoginState.loginServers = {Server(Platform::kLoopbackAddress, ClosedPort()),
+                                       Server(Platform::kLoopbackAddress, ClosedPort()),
+                                       Server(Platform::kLoopbackAddress, ClosedPort())};
+    EXPECT_FALSE(ConnectToLoginServer());
+    EXPECT_EQ(GetLoginFlow().loginEntriesTried, (std::vector<int>{2, 0, 1, 2}));
+    EXPECT_TRUE(g_connectionLossNoticeArmed);
+
+    // No entry and no other server: one try, nothing chosen, and no disconnect notice.
+    g_clientLoginState.loginServers.clear();
+    EXPECT_FALSE(ConnectToLoginServer());
+    EXPECT_EQ(GetLoginFlow().loginEntriesTried, (std::vector<int>{0}));
+    EXPECT_TRUE(g_disconnectNoticeSuppressed);
+
+    // A server that answers, at the random start.
+    TestPeer login(TestPeer::Role::LoginServer);
+    login.Accept().ReadPreamble();
+    login.Start();
+    g_clientLoginState.loginServers = {Server(Platform::kLoopbackAddress, ClosedPort()),
+                                       Server(Platform::kLoopbackAddress, ClosedPort()),
+                                       Server(login.Address(), login.Port())};
+    EXPECT_TRUE(ConnectToLoginServer());
+    EXPECT_EQ(GetLoginFlow().loginEntriesTried, (std::vector<int>{2}));
+    EXPECT_TRUE(ConnectToLoginServer());  // open already: nothing more is tried
+    EXPECT_EQ(GetConnectionCount(), 1u);
+    FinishPeer(login);
+}
+
+TEST_F(LoginFlow, SelectLoginServerTakesDirectThenInternalThenTheCurrentEntry) {
+    struct Case {
+        const char* name;
+        bool direct;
+        bool goInternal;
+        const char* internalValue;  // null: not configured
+        bool entry;
+        const char* entryHost;  // a text entry instead of a numeric one
+        bool chosen;
+        uint32_t address;
+        uint16_t port;
+    };
+    const Case cases[] = {
+        {"direct wins", true, true, "10.1.2.3,9999", true, nullptr, true, 0x0A000009u, 2593},
+        {"internal, configured address, its own port", false, true, "10.1.2.3,9999", true, nullptr, true,
+         0x0A010203u, 7775},
+        {"internal, default address", false, true, nullptr, true, nullptr, true, Wire::kInternalLoginAddress,
+         7775},
+        {"numeric entry", false, false, nullptr, true, nullptr, true, 0x7F000005u, 7000},
+        {"text entry", false, false, nullptr, true, "localhost,7001", true, Platform::kLoopbackAddress, 7001},
+        {"nothing", false, false, nullptr, false, nullptr, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetState();
+        if (c.direct) SetDirectServer(0x0A000009u, 2593);
+        g_clientLoginState.goInternal = c.goInternal;
+        if (c.internalValue != nullptr) ApplyConfigKey(ConfigKey::InternalServer, c.internalValue, false);
+        if (c.entry) {
+            ConfiguredServer entry = Server(0x7F000005u, 7000);
+            if (c.entryHost != nullptr) entry = ConfiguredServer{{0, 0, 0, 0}, 0, c.entryHost};
+            g_clientLoginState.loginServers = {entry};
+            g_clientLoginState.selectedLoginServer = 0;
+        }
+        GetLoginFlow().inWorld = true;
+        EnsureClientSocket();
+        GetMainConnection()->compression = true;
+        GetMainConnection()->keyHandshake = true;
+
+        EXPECT_EQ(SelectLoginServer(), c.chosen);
+        EXPECT_FALSE(GetLoginFlow().inWorld);
+        EXPECT_FALSE(GetMainConnection()->compression);
+        EXPECT_FALSE(GetMainConnection()->keyHandshake);
+        EXPECT_EQ(g_disconnectNoticeSuppressed, !c.chosen);
+        if (c.chosen) {
+            EXPECT_EQ(GetLoginFlow().loginAddress, c.address);
+            EXPECT_EQ(GetLoginFlow().loginPort, c.port);
+        }
+        ShutdownClientSocket();
+    }
+}
+
+// ---- Characters ----
+
+TEST_F(LoginFlow, TwoPlaysStoreAndSendTheNextTwoCounters) {
+    CaptureTarget capture;
+    SetMainPacketTarget(&capture);
+    g_clientLoginState.clientLogin = 41;
+    char stored[16];
+    for (uint32_t expected : {42u, 43u}) {
+        SCOPED_TRACE(expected);
+        EnterWorld("Rowan", 2);
+        ASSERT_FALSE(capture.packets.empty());
+        EXPECT_EQ(capture.packets.back(), PlayRequest("Rowan", 2, expected, 0));
+        ASSERT_TRUE(ReadConfigKey(ConfigKey::ClientLogin, stored, sizeof(stored)));
+        EXPECT_EQ(std::string(stored), std::to_string(expected));
+    }
+    EXPECT_EQ(GetLoginFlow().selectedSlot, 2);
+    SetMainPacketTarget(nullptr);
+}
+
+TEST_F(LoginFlow, CreateRequestCarriesTheCreationValuesInOrderAndSetsTheSettingsFlag) {
+    CaptureTarget capture;
+    SetMainPacketTarget(&capture);
+    g_clientLoginState.clientLogin = 6;
+    NewCharacterRecord c;
+    std::memcpy(c.name, "Wren", 4);
+    c.race = 1;
+    c.sex = 1;
+    c.strength = 45;
+    c.dexterity = 35;
+    c.intelligence = 10;
+    const uint8_t skills[4][2] = {{1, 30}, {2, 30}, {3, 30}, {4, 10}};
+    std::memcpy(c.skills, skills, sizeof(skills));
+    c.skinHue = 0x83EA;
+    c.hairStyle = 0x203B;
+    c.hairHue = 0x044E;
+    c.facialStyle = 0x2040;
+    c.facialHue = 0x044F;
+    c.shardIndex = 2;
+    c.startLocation = 3;
+    c.slot = 4;
+    c.shirtHue = 0x0101;
+    c.pantsHue = 0x0202;
+    c.profession = 5;
+    CreateCharacter(c);
+
+    Bytes expected = {0xF8};
+    Put32(expected, 0xEDEDEDEDu);
+    Put16(expected, 0xFFFF);
+    Put16(expected, 0xFFFF);
+    expected.push_back(0);
+    PutText(expected, "Wren", 30);
+    Bytes block(30, 0);
+    block[5] = static_cast<uint8_t>(GetMapFileMask());
+    block[6] = static_cast<uint8_t>(GetMapFileMask() >> 8);
+    block[9] = 1;   // a new character has the settings flag set
+    block[13] = 7;  // the play counter 6 + 1
+    block[14] = 5;  // the creation screen's byte
+    expected.insert(expected.end(), block.begin(), block.end());
+    for (uint8_t v : {3, 45, 35, 10, 1, 30, 2, 30, 3, 30, 4, 10})
+        expected.push_back(v);
+    for (uint16_t v : {0x83EA, 0x203B, 0x044E, 0x2040, 0x044F})
+        Put16(expected, v);
+    expected.push_back(2);
+    expected.push_back(3);
+    Put32(expected, 4);
+    Put32(expected, kOwnAddress);
+    Put16(expected, 0x0101);
+    Put16(expected, 0x0202);
+    ASSERT_EQ(expected.size(), 106u);
+    ASSERT_EQ(capture.packets.size(), 1u);
+    EXPECT_EQ(capture.packets[0], expected);
+    EXPECT_EQ(LastCall("ShowLoginProgressBox")->text, "Creating character... ");
+    SetMainPacketTarget(nullptr);
+}
+
+// ---- Keep-alive ----
+
+TEST_F(LoginFlow, KeepAliveWaitsForTheGameLinkOrTheWorldThenGoesEvery61Seconds) {
+    C2DClientSock* main = CreateClientSocket();
+    CaptureTarget capture;
+    SetMainPacketTarget(&capture);
+    // The login link: nothing, however long it has been; the clock follows.
+    EXPECT_FALSE(SendKeepAliveAt(1000));
+    EXPECT_FALSE(SendKeepAliveAt(5000));
+    // The game link: 61 s after the clock last moved.
+    main->compression = true;
+    EXPECT_FALSE(SendKeepAliveAt(5060));
+    EXPECT_TRUE(SendKeepAliveAt(5061));
+    EXPECT_FALSE(SendKeepAliveAt(5121));
+    EXPECT_TRUE(SendKeepAliveAt(5122));
+    // In the world, on whatever link; across a wrap of the clock.
+    main->compression = false;
+    GetLoginFlow().inWorld = true;
+    GetLoginFlow().keepAliveSeconds = 0xFFFFFFF0u;
+    EXPECT_FALSE(SendKeepAliveAt(0x2C));
+    EXPECT_TRUE(SendKeepAliveAt(0x2D));
+    ASSERT_EQ(capture.packets.size(), 3u);
+    for (const Bytes& packet : capture.packets)
+        EXPECT_EQ(packet, (Bytes{0x73, 0x00}));
+    SetMainPacketTarget(nullptr);
+}
+
+// ---- Refusals ----
+
+TEST_F(LoginFlow, LoginDeniedShowsItsLocalisedTextOrReturnsToTheMainMenuAndAlwaysClosesTheLink) {
+    struct Case {
+        uint8_t reason;
+        const char16_t* text;  // null: no box
+        bool logoutWhenClosed;
+    };
+    const Case cases[] = {{0, u"#3000033", true},   {1, u"#3000034", false}, {2, u"#3000035", false},
+                          {3, u"#3000036", false},  {9, u"#1062849", false}, {4, u"#3000037", true},
+                          {200, u"#3000037", true}, {254, nullptr, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.reason));
+        TestPeer login(TestPeer::Role::LoginServer);
+        login.Accept().ReadPreamble().ExpectEndOfStream();
+        login.Start();
+        ConnectTo(login);
+        g_clientLoginState.shardName = "Shard";
+        g_clientLoginState.characterName = "Rowan";
+        GetLoginFlow().relayPending = true;
+        GetLoginFlow().reLogin = true;
+        GetConnectionRecord(0)->deferredConnect = true;
+        g_calls.clear();
+
+        Handle(HandleLoginDeniedPacket, {0x82, c.reason});
+        EXPECT_TRUE(Called("DestroyLoginWaitingBox"));
+        if (c.text != nullptr) {
+            ASSERT_NE(LastCall("ShowLoginMessageBox"), nullptr);
+            EXPECT_EQ(LastCall("ShowLoginMessageBox")->wideText, c.text);
+            EXPECT_EQ(LastCall("ShowLoginMessageBox")->owner, LoginWindow::MainMenu);
+            EXPECT_EQ(LastCall("ShowLoginMessageBox")->flag, c.logoutWhenClosed);
+            EXPECT_FALSE(Called("CreateMainMenu"));
+        } else {
+            EXPECT_FALSE(Called("ShowLoginMessageBox"));
+            EXPECT_TRUE(Called("CreateMainMenu"));
+            EXPECT_EQ(g_clientLoginState.shardName, "");
+            EXPECT_EQ(g_clientLoginState.characterName, "");
+        }
+        EXPECT_FALSE(IsClientSocketOpen());
+        EXPECT_FALSE(GetLoginFlow().relayPending);
+        EXPECT_FALSE(GetLoginFlow().reLogin);
+        EXPECT_FALSE(GetConnectionRecord(0)->deferredConnect);
+        EXPECT_FALSE(g_connectionLossNoticeArmed);
+        FinishPeer(login);
+        ShutdownClientSocket();
+    }
+}
+
+TEST_F(LoginFlow, GameLoginErrorShowsItsTextOverItsWindowWithItsReaction) {
+    struct Case {
+        uint8_t code;
+        bool characterWindow;
+        const char16_t* text;
+        LoginWindow owner;
+        bool logoutWhenClosed;
+        bool closesProgressWindows;
+        bool endsLogin;  // selection windows closed too
+        bool closesLink;
+        bool leavesWorld;
+    };
+    constexpr LoginWindow kChars = LoginWindow::CharacterSelection;
+    constexpr LoginWindow kMenu = LoginWindow::MainMenu;
+    const Case cases[] = {
+        {0, true, u"#3000007", kChars, false, true, false, false, false},
+        {0, false, u"#3000008", kMenu, true, true, false, false, false},
+        {1, true, u"#3000009", kChars, false, true, false, false, false},
+        {2, true, u"#3000006", kChars, false, true, false, false, false},
+        {5, true, u"#3000012", kMenu, false, true, true, true, false},
+        {6, true, u"#3000013", kChars, false, true, false, false, false},
+        {7, true, u"#3000005", kChars, false, false, false, false, false},
+        {9, true, u"#1062848", kChars, true, true, false, true, true},
+        {10, true, u"#3000611", kChars, true, true, false, true, true},
+        {12, true, u"#1158412", kMenu, false, true, true, true, false},
+        {3, true, u"#3000014", kChars, false, true, false, false, false},
+        {3, false, u"#3000014", kMenu, false, true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.code) + (c.characterWindow ? " with" : " without") +
+                     " character window");
+        TestPeer game(TestPeer::Role::LoginServer);
+        game.Accept().ReadPreamble().WaitForRelease();
+        game.Start();
+        ConnectTo(game);
+        SetFrontEndObserver(RecordCall);
+        if (c.characterWindow) {
+            OpenCharacterSelectionWindow();
+            AddCharacterToSelection("Rowan", 0);
+            AddCharacterToSelection("Bob", 1);
+        }
+        GetLoginFlow().selectedSlot = 1;
+        GetLoginFlow().inWorld = true;
+        GetLoginFlow().relayPending = true;
+        g_calls.clear();
+
+        Handle(HandleGameLoginErrorPacket, {0x53, c.code});
+        ASSERT_NE(LastCall("ShowLoginMessageBox"), nullptr);
+        EXPECT_EQ(LastCall("ShowLoginMessageBox")->wideText, c.text);
+        EXPECT_EQ(LastCall("ShowLoginMessageBox")->owner, c.owner);
+        EXPECT_EQ(LastCall("ShowLoginMessageBox")->flag, c.logoutWhenClosed);
+        EXPECT_EQ(Called("CloseLoginProgressWindows"), c.closesProgressWindows);
+        EXPECT_EQ(Called("CloseLoginSelectionWindows"), c.endsLogin);
+        EXPECT_EQ(IsClientSocketOpen(), !c.closesLink);
+        EXPECT_EQ(GetLoginFlow().relayPending, !c.closesLink);
+        EXPECT_EQ(GetLoginFlow().inWorld, !c.leavesWorld);
+        if (c.code == 1) {
+            ASSERT_NE(LastCall("RemoveCharacterFromSelection"), nullptr);
+            EXPECT_EQ(LastCall("RemoveCharacterFromSelection")->value, 1);
+            EXPECT_EQ(GetLoginFlow().selectedSlot, 0);
+        }
+        game.Release();
+        ASSERT_TRUE(game.Wait(10000));
+        ShutdownClientSocket();
+    }
+}
+
+TEST(LoginFlowQuit, AccessDeniedWithoutACharacterWindowEndsTheProgramAfterSayingWhy) {
+    SetFrontEndObserver(nullptr);
+    Platform::ClearMessageQueue();
+    const Bytes packet = {0x53, 0x01};
+    testing::internal::CaptureStderr();
+    HandleGameLoginErrorPacket(View(packet));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Access Denied!: #3000009"), std::string::npos);
+    // The program ends through the quit message, so the main loop shuts down in order.
+    Platform::Message message;
+    ASSERT_TRUE(Platform::PeekMessage(message));
+    EXPECT_EQ(message.kind, Platform::MessageKind::Quit);
+    EXPECT_EQ(message.wParam, 0u);
+}
+
+TEST_F(LoginFlow, DeleteRefusalsShowTheirFixedTextsOnlyOverAnOpenCharacterWindow) {
+    const std::pair<uint8_t, const char*> cases[] = {
+        {0, "That character password is invalid."},
+        {1, "That character does not exist."},
+        {2, "That character is being played right now."},
+        {3,
+         "That character is not old enough to delete. The character must be 7 days old before it can be "
+         "deleted."},
+        {4, "That character is currently queued for backup and cannot be deleted."},
+        {5, "Couldn't carry out your request."},
+    };
+    Handle(HandleDeleteRefusedPacket, {0x85, 0});
+    EXPECT_TRUE(g_calls.empty());  // no character window: nothing
+    OpenCharacterSelectionWindow();
+    for (const auto& [reason, text] : cases) {
+        SCOPED_TRACE(static_cast<int>(reason));
+        g_calls.clear();
+        Handle(HandleDeleteRefusedPacket, {0x85, reason});
+        EXPECT_TRUE(Called("DestroyLoginWaitingBox"));
+        ASSERT_NE(LastCall("ShowLoginMessageBox"), nullptr);
+        EXPECT_EQ(LastCall("ShowLoginMessageBox")->text, text);
+        EXPECT_EQ(LastCall("ShowLoginMessageBox")->owner, LoginWindow::CharacterSelection);
+    }
+}
+
+TEST_F(LoginFlow, ListAfterDeletionRefillsAnOpenCharacterWindow) {
+    Bytes list = {0x86, 0, 0, 2};
+    for (const char* name : {"Rowan", "", "Wren", "", ""}) {
+        PutText(list, name, 30);
+        PutText(list, "", 30);
+    }
+    Close(list);
+    Handle(HandleCharacterListAfterDeletionPacket, list);
+    EXPECT_TRUE(g_calls.empty());  // no character window: nothing
+    OpenCharacterSelectionWindow();
+    g_calls.clear();
+    Handle(HandleCharacterListAfterDeletionPacket, list);
+    EXPECT_TRUE(Called("ClearCharacterSelection"));
+    ASSERT_EQ(CountCalls("AddCharacterToSelection"), 2u);
+    EXPECT_EQ(LastCall("AddCharacterToSelection")->text, "Wren");
+    EXPECT_EQ(LastCall("AddCharacterToSelection")->value, 2);
+    EXPECT_EQ(GetCharacterList().slots[2].name, "Wren");
+    EXPECT_EQ(GetCharacterList().slots[1].index, -1);
+    EXPECT_TRUE(Called("MarkCharacterSelectionChanged"));
+}
+
+TEST_F(LoginFlow, ShardListWithoutShardsSaysTheServersAreDownAndClosesTheLoginLink) {
+    TestPeer login(TestPeer::Role::LoginServer);
+    login.Accept().ReadPreamble().ExpectEndOfStream();
+    login.Start();
+    ConnectTo(login);
+    Handle(HandleShardListPacket, ShardList(0, {}));
+    EXPECT_TRUE(Called("DestroyLoginWaitingBox"));
+    EXPECT_TRUE(Called("HideFrontEndMainWindow"));
+    ASSERT_NE(LastCall("ShowLoginMessageBox"), nullptr);
+    EXPECT_EQ(LastCall("ShowLoginMessageBox")->text,
+              "The Veloria Online servers are currently down.  Please try again in a few moments.");
+    EXPECT_FALSE(Called("OpenShardSelectionWindow"));
+    EXPECT_FALSE(IsClientSocketOpen());
+    EXPECT_FALSE(g_connectionLossNoticeArmed);
+    FinishPeer(login);
+}
+
+TEST_F(LoginFlow, CharacterListWithoutCharactersStartsTheCreation) {
+    Handle(HandleCharacterListPacket, CharacterList({"", "", ""}, 0));
+    EXPECT_TRUE(Called("OpenCharacterSelectionWindow"));
+    EXPECT_FALSE(Called("AddCharacterToSelection"));
+    EXPECT_TRUE(Called("StartCharacterCreation"));
+    EXPECT_FALSE(Called("ShowCharacterSelectionWindow"));
+}
+
+TEST_F(LoginFlow, EveryTruncationOfTheListPacketsIsHandledWithinItsBytes) {
+    Bytes old = {0x81, 0, 0, 2, 0x11};
+    for (const char* name : {"Rowan", "Wren", "", "", ""}) {
+        PutText(old, name, 30);
+        PutText(old, "", 30);
+    }
+    old.push_back(1);
+    old.push_back(0);
+    PutText(old, "Shard", 16);
+    old.push_back(1);
+    old.push_back(0);
+    PutText(old, "Harbour", 31);
+    PutText(old, "Inn", 31);
+    Close(old);
+    Bytes deleted = {0x86, 0, 0, 1};
+    PutText(deleted, "Rowan", 30);
+    PutText(deleted, "", 30);
+    Close(deleted);
+    struct Case {
+        const char* name;
+        void (*handler)(PacketView);
+        Bytes packet;
+    };
+    const Case cases[] = {
+        {"shard list", HandleShardListPacket, ShardList(1, {{7, "Test Shard"}, {9, "Other"}})},
+        {"character list", HandleCharacterListPacket, CharacterList({"Rowan", "Wren"}, 0x08)},
+        {"older list", HandleOldCharacterListPacket, old},
+        {"list after deletion", HandleCharacterListAfterDeletionPacket, deleted},
+    };
+    OpenCharacterSelectionWindow();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each prefix in a buffer of exactly its size, so that the sanitizers see any read past it.
+        for (size_t size = 3; size <= c.packet.size(); ++size) {
+            std::vector<uint8_t> cut(c.packet.begin(), c.packet.begin() + static_cast<std::ptrdiff_t>(size));
+            Close(cut);
+            c.handler(View(cut));
+        }
+    }
+    DestroyPingWorker();
+}
+
+// ---- Connections opened for one shard ----
+
+// A socket that is not connected keeps what is queued on it, unciphered once its compression flag is set.
+C2DClientSock* SecondaryRecord(const char* name) {
+    auto* socket = new C2DClientSock();
+    socket->secondary = true;
+    socket->compression = true;
+    auto* record = new CConnectionRecord();
+    record->serverName = name;
+    record->socket = socket;
+    AddConnectionRecord(record);
+    SetCurrentRecord(record);
+    return socket;
+}
+
+Bytes Queued(const C2DClientSock* socket) {
+    return Bytes(socket->SendQueue().Data(), socket->SendQueue().Data() + socket->SendQueue().Length());
+}
+
+TEST_F(LoginFlow, ASecondaryConnectionPicksItsShardByNameOrIsDropped) {
+    C2DClientSock* found = SecondaryRecord("far EAST");
+    Handle(HandleShardListPacket, ShardList(0, {{4, "West"}, {6, "Far East"}}));
+    EXPECT_EQ(Queued(found), (Bytes{0xA0, 0x00, 0x06}));
+    EXPECT_FALSE(Called("OpenShardSelectionWindow"));
+    EXPECT_FALSE(GetConnectionRecord(0)->closeRequested);
+
+    // Not in the list: the link is closed at once and the next poll drops the record.
+    C2DClientSock* missing = SecondaryRecord("Gone");
+    Handle(HandleShardListPacket, ShardList(0, {{4, "West"}}));
+    EXPECT_TRUE(GetConnectionRecord(1)->closeRequested);
+    EXPECT_FALSE(missing->IsOpen());
+    EXPECT_TRUE(Queued(missing).empty());
+}
+
+TEST_F(LoginFlow, ASecondaryConnectionPlaysItsFirstCharacterOnItsOwn) {
+    C2DClientSock* socket = SecondaryRecord("Far East");
+    Handle(HandleCharacterListPacket, CharacterList({"", "Wren", "Bob"}, 0));
+    Bytes expected = {0x5D};
+    Put32(expected, 0xEDEDEDEDu);
+    PutText(expected, "Wren", 30);
+    Bytes block(30, 0);
+    block[5] = static_cast<uint8_t>(GetMapFileMask());
+    block[6] = static_cast<uint8_t>(GetMapFileMask() >> 8);
+    expected.insert(expected.end(), block.begin(), block.end());
+    Put32(expected, 1);
+    Put32(expected, kOwnAddress);
+    EXPECT_EQ(Queued(socket), expected);
+    EXPECT_EQ(g_clientLoginState.characterName, "Wren");
+    EXPECT_FALSE(Called("OpenCharacterSelectionWindow"));
+    EXPECT_EQ(GetMainConnection(), socket);  // no main link was open
+}
+
+TEST_F(LoginFlow, NamedConnectionLogsInOnItsOwnLinkAndASecondAskSwitchesToIt) {
+    TestPeer main(TestPeer::Role::LoginServer);
+    TestPeer second(TestPeer::Role::LoginServer);
+    main.Accept().ReadPreamble().WaitForRelease();
+    second.Accept().ReadPreamble().Expect(AccountLogin("alice", "pw", 9)).WaitForRelease();
+    main.Start();
+    second.Start();
+    ConnectTo(main);
+    GetLoginFlow().accountName = "alice";
+    GetLoginFlow().password = "pw";
+    GetLoginFlow().loginFlag = 9;
+    GetLoginFlow().loginAddress = second.Address();
+    GetLoginFlow().loginPort = second.Port();
+
+    OpenNamedConnection("Second Shard", -1);
+    ASSERT_EQ(GetConnectionCount(), 2u);
+    CConnectionRecord* record = GetConnectionRecord(1);
+    ASSERT_TRUE(record->serverName.has_value());
+    EXPECT_EQ(*record->serverName, "Second Shard");
+    EXPECT_TRUE(record->socket->secondary);
+    EXPECT_TRUE(PumpUntil([&] { return !record->socket->HasOutput(); }));
+
+    // Asked again (any case): no new link; the user value is kept and the shard becomes the main one.
+    OpenNamedConnection("SECOND shard", 5);
+    EXPECT_EQ(GetConnectionCount(), 2u);
+    EXPECT_EQ(record->userValue, 5);
+    EXPECT_EQ(GetMainConnection(), record->socket);
+    EXPECT_EQ(std::string(kAlreadyConnectedText), "You are already connected to that shard!");
+    EXPECT_EQ(std::string(kSwitchingServerText), "Switching server!");
+    main.Release();
+    second.Release();
+    FinishPeer(main);
+    FinishPeer(second);
+}
+
+// ---- Session packets ----
+
+TEST_F(LoginFlow, SessionPacketsAnswerTheVersionTakeTheFeatureMaskAndLogOut) {
+    CaptureTarget capture;
+    SetMainPacketTarget(&capture);
+    Handle(HandleClientVersionRequestPacket, {0xBD, 0x00, 0x03});
+    ASSERT_EQ(capture.packets.size(), 1u);
+    const std::string version = GetClientVersionString();
+    Bytes answer = {0xBD, 0, 0};
+    answer.insert(answer.end(), version.begin(), version.end());
+    answer.push_back(0);
+    EXPECT_EQ(capture.packets[0], Close(answer));
+
+    Handle(HandleFeatureFlagsPacket, {0xB9, 0x00, 0x00, 0x80, 0x1F});
+    EXPECT_EQ(GetFeatureMask(), 0x801Fu);
+    EXPECT_EQ(TestSupport::ReadFile(temp_.Path() / "features.kz"), std::string("\x1F\x80\x00\x00", 4));
+
+    GetLoginFlow().characterSettingsFlag = 1;
+    Handle(HandleLogoutConfirmationPacket, {0xD1, 0x01});
+    EXPECT_EQ(GetLoginFlow().characterSettingsFlag, 0);
+    EXPECT_TRUE(Called("LogoutToMainMenu"));
+    EXPECT_FALSE(SendLogoutRequest());  // the settings are not kept on the server
+    EXPECT_EQ(capture.packets.size(), 1u);
+    SetMainPacketTarget(nullptr);
+}
+
+TEST_F(LoginFlow, ResetForgetsThePassword) {
+    StartAccountVerification("alice", "secret", 0);
+    EXPECT_EQ(GetLoginFlow().password, "secret");
+    ResetLoginFlow();
+    EXPECT_EQ(GetLoginFlow().password, "");
+    EXPECT_EQ(GetLoginFlow().accountName, "");
+}
+
+}  // namespace

@@ -1,0 +1,347 @@
+// Tests of item-art records and their drawers: placement, clipping, mirroring, shadows and bad records.
+#include "render/art.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "assets/legacy/data_file_table.h"
+#include "assets/legacy/data_files.h"
+#include "frame/command_line.h"
+#include "frame/files/file_manager.h"
+#include "support/test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint16_t kBackground = 0xEEEE;
+
+struct ArtRun {
+    int skip;
+    std::vector<uint16_t> pixels;
+};
+
+void Put16(std::string& out, uint32_t v) {
+    out.push_back(static_cast<char>(v & 0xFF));
+    out.push_back(static_cast<char>((v >> 8) & 0xFF));
+}
+
+/// An item-art record: header, width, height, row starts (words after the table), runs, row ends.
+std::string MakeArt(int width, const std::vector<std::vector<ArtRun>>& rows) {
+    std::string runs;
+    std::vector<uint32_t> starts;
+    for (const auto& row : rows) {
+        starts.push_back(static_cast<uint32_t>(runs.size() / 2));
+        for (const ArtRun& run : row) {
+            Put16(runs, static_cast<uint32_t>(run.skip));
+            Put16(runs, static_cast<uint32_t>(run.pixels.size()));
+            for (uint16_t p : run.pixels)
+                Put16(runs, p);
+        }
+        Put16(runs, 0);
+        Put16(runs, 0);
+    }
+    std::string out;
+    Put16(out, static_cast<uint32_t>(runs.size()));
+    Put16(out, static_cast<uint32_t>(runs.size() >> 16));
+    Put16(out, static_cast<uint32_t>(width));
+    Put16(out, static_cast<uint32_t>(rows.size()));
+    for (uint32_t start : starts)
+        Put16(out, start);
+    return out + runs;
+}
+
+// 6 x 3: row 0 has two runs with gaps, row 1 is full, row 2 a single pixel.
+const std::vector<std::vector<ArtRun>> kRows = {
+    {{1, {0x0A01, 0x0A02}}, {2, {0x0A05}}},
+    {{0, {0x0B00, 0x0B01, 0x0B02, 0x0B03, 0x0B04, 0x0B05}}},
+    {{3, {0x0C03}}},
+};
+
+/// A target of w x h pixels with the draw target pointed at it.
+struct Target {
+    int width, height;
+    std::vector<uint16_t> pixels;
+    Target(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h, kBackground) {
+        SetDrawTarget(pixels.data(), w);
+    }
+    uint16_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    /// The rows as text: "." for untouched pixels, else the pixel's low byte in hex.
+    std::vector<std::string> Picture() const {
+        std::vector<std::string> out;
+        for (int y = 0; y < height; ++y) {
+            std::string line;
+            for (int x = 0; x < width; ++x) {
+                char text[4];
+                std::snprintf(text, sizeof(text), "%02X", At(x, y) & 0xFF);
+                line += At(x, y) == kBackground ? std::string(" .") : std::string(" ") + text;
+            }
+            out.push_back(line);
+        }
+        return out;
+    }
+};
+
+ArtImage ImageOf(const std::vector<uint8_t>& bytes) { return ArtImage(bytes.data(), bytes.size()); }
+std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+
+TEST(ArtImage, DrawsEveryRunAtItsColumnIncludingTheLastRow) {
+    const auto art = Bytes(MakeArt(6, kRows));
+    Target target(9, 5);
+    DrawArtImage(CopySpan, ImageOf(art), 2, 1);
+    EXPECT_EQ(target.Picture(), (std::vector<std::string>{
+                                    " . . . . . . . . .",
+                                    " . . . 01 02 . . 05 .",
+                                    " . . 00 01 02 03 04 05 .",
+                                    " . . . . . 03 . . .",
+                                    " . . . . . . . . .",
+                                }));
+    const ArtImage image = ImageOf(art);
+    EXPECT_EQ(image.Width(), 6);
+    EXPECT_EQ(image.Height(), 3);
+}
+
+TEST(ArtImage, ClippedDrawingIsTheFullDrawingCutToTheClip) {
+    const auto art = Bytes(MakeArt(6, kRows));
+    Target full(9, 5);
+    DrawArtImage(CopySpan, ImageOf(art), 2, 1);
+    const std::vector<uint16_t> whole = full.pixels;
+
+    const ClipRect clips[] = {
+        {0, 0, 9, 5},  // everything
+        {3, 0, 6, 5},  // row 1's run starts left of the clip and ends right of it
+        {0, 2, 9, 4},  // the last row, bottom exactly at the image's end
+        {0, 1, 9, 3},  // the clip cuts the last row off
+        {4, 1, 5, 2},  // one pixel
+        {7, 0, 9, 5},  // only the rightmost column of the image
+        {5, 5, 9, 9},  // below the image
+        {4, 2, 4, 3},  // empty
+    };
+    for (const ClipRect& clip : clips) {
+        SCOPED_TRACE(testing::Message()
+                     << clip.left << "," << clip.top << "," << clip.right << "," << clip.bottom);
+        Target target(9, 5);
+        DrawArtImageClipped(CopySpan, ImageOf(art), clip, 2, 1);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 9; ++x) {
+                const bool inside = x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
+                ASSERT_EQ(target.At(x, y), inside ? whole[y * 9 + x] : kBackground) << x << "," << y;
+            }
+    }
+    // A run crossing the clip on both sides is drawn for exactly the clip's width.
+    Target target(9, 5);
+    DrawArtImageClipped(CopySpan, ImageOf(art), {3, 2, 6, 3}, 2, 1);
+    EXPECT_EQ(target.Picture()[2], " . . . 01 02 03 . . .");
+}
+
+TEST(ArtImage, MirroredDrawingFlipsEachRowInsideTheImage) {
+    const auto art = Bytes(MakeArt(6, kRows));
+    Target target(8, 3);
+    DrawArtImageMirrored(CopySpanReversed, ImageOf(art), 1, 0);
+    EXPECT_EQ(target.Picture(), (std::vector<std::string>{
+                                    " . 05 . . 02 01 . .",
+                                    " . 05 04 03 02 01 00 .",
+                                    " . . . 03 . . . .",
+                                }));
+    const std::vector<uint16_t> whole = target.pixels;
+    for (const ClipRect& clip : {ClipRect{3, 0, 5, 3}, ClipRect{0, 1, 3, 2}, ClipRect{2, 0, 8, 3}}) {
+        Target clipped(8, 3);
+        DrawArtImageClippedMirrored(CopySpanReversed, ImageOf(art), clip, 1, 0);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 8; ++x) {
+                const bool inside = x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
+                ASSERT_EQ(clipped.At(x, y), inside ? whole[y * 8 + x] : kBackground) << x << "," << y;
+            }
+    }
+}
+
+TEST(ArtImage, PixelLookup) {
+    const auto art = Bytes(MakeArt(6, kRows));
+    const ArtImage image = ImageOf(art);
+    EXPECT_EQ(GetArtImagePixel(image, 1, 0), 0x0A01);
+    EXPECT_EQ(GetArtImagePixel(image, 5, 0), 0x0A05);
+    EXPECT_EQ(GetArtImagePixel(image, 3, 0), 0) << "between runs";
+    EXPECT_EQ(GetArtImagePixel(image, 0, 0), 0) << "in the first skip";
+    EXPECT_EQ(GetArtImagePixel(image, 3, 2), 0x0C03);
+    EXPECT_EQ(GetArtImagePixel(image, 4, 2), 0) << "after the row's last run";
+    EXPECT_EQ(GetArtImagePixel(image, 6, 0), 0) << "(width, 0)";
+    EXPECT_EQ(GetArtImagePixel(image, 0, 3), 0) << "(0, height)";
+    EXPECT_EQ(GetArtImagePixel(image, -1, 0), 0);
+    EXPECT_EQ(GetArtImagePixel(ArtImage(), 0, 0), 0);
+}
+
+// A record that ends early (a short file, a server patch) draws at most what it holds: every pixel drawn
+// is the pixel of the whole record, and nothing is read past the cut (the sanitizer build checks that).
+TEST(ArtImage, TruncatedRecordsDrawOnlyWhatTheyHold) {
+    const std::string whole = MakeArt(6, kRows);
+    Target reference(6, 3);
+    DrawArtImage(CopySpan, ImageOf(Bytes(whole)), 0, 0);
+    for (size_t length = 0; length < whole.size(); ++length) {
+        SCOPED_TRACE(length);
+        const std::vector<uint8_t> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
+        const ArtImage image(cut.data(), cut.size());
+        Target target(6, 3);
+        DrawArtImage(CopySpan, image, 0, 0);
+        DrawArtImageClipped(Blend75Span, image, {0, 0, 6, 3}, 0, 0);
+        DrawArtImageMirrored(CopySpanReversed, image, 0, 0);
+        DrawArtShadow(image, {0, 0, 6, 3}, 0, 0);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 6; ++x)
+                GetArtImagePixel(image, x, y);
+        Target plain(6, 3);
+        DrawArtImage(CopySpan, image, 0, 0);
+        for (size_t i = 0; i < plain.pixels.size(); ++i) {
+            if (plain.pixels[i] == kBackground) continue;
+            ASSERT_EQ(plain.pixels[i], reference.pixels[i]) << i;
+        }
+    }
+}
+
+TEST(ArtImage, MalformedRowsStayInsideTheRecordAndTheImage) {
+    std::string art = MakeArt(4, {{{0, {1, 2, 3, 4}}}, {{0, {5, 6, 7, 8}}}});
+    // Row 1 starts far past the record's end; row 0's run claims 9 pixels in a 4-wide image.
+    art[8 + 2] = static_cast<char>(0xFF);
+    art[8 + 3] = static_cast<char>(0x7F);
+    art[12 + 2] = 9;
+    art += std::string(10, '\x11');  // bytes for the longer run to read
+    const auto bytes = Bytes(art);
+    std::vector<uint16_t> exact(4 * 2, kBackground);  // exactly the image's size
+    SetDrawTarget(exact.data(), 4);
+    DrawArtImage(CopySpan, ImageOf(bytes), 0, 0);
+    EXPECT_EQ(exact, (std::vector<uint16_t>{1, 2, 3, 4, kBackground, kBackground, kBackground, kBackground}));
+    EXPECT_EQ(GetArtImagePixel(ImageOf(bytes), 0, 1), 0);
+
+    // A record at an odd address draws the same as an aligned one.
+    std::vector<uint8_t> odd(bytes.size() + 1);
+    std::copy(bytes.begin(), bytes.end(), odd.begin() + 1);
+    std::vector<uint16_t> again(4 * 2, kBackground);
+    SetDrawTarget(again.data(), 4);
+    DrawArtImage(CopySpan, ArtImage(odd.data() + 1, bytes.size()), 0, 0);
+    EXPECT_EQ(again, exact);
+}
+
+TEST(ArtImage, NullAndUnknownRecordsDrawNothing) {
+    Target target(4, 4);
+    const std::vector<uint16_t> untouched = target.pixels;
+    const auto art = Bytes(MakeArt(6, kRows));
+    DrawArtImage(CopySpan, ArtImage(), 0, 0);
+    DrawArtImage(CopySpan, ArtImage(art.data()), 0, 0);  // not handed out by GetArtImage: no length
+    DrawArtImageClipped(CopySpan, ImageOf(art), {0, 0, 0, 0}, 0, 0);
+    SetDrawTarget(nullptr, 0);
+    DrawArtImage(CopySpan, ImageOf(art), 0, 0);
+    EXPECT_EQ(target.pixels, untouched);
+}
+
+// The shadow is h/2 - 1 rows high; its row i is source row 2i moved right by h/2 - i and halves the target.
+TEST(ArtImage, ShadowLeansRightAndHalvesTheTarget) {
+    std::vector<std::vector<ArtRun>> rows;
+    for (int y = 0; y < 6; ++y)
+        rows.push_back({{y % 2, {0x7FFF}}});
+    const auto art = Bytes(MakeArt(2, rows));
+    Target target(8, 8);
+    for (uint16_t& p : target.pixels)
+        p = 0x7FFF;
+    EXPECT_EQ(DrawArtShadow(ImageOf(art), {0, 0, 8, 8}, 1, 1), 2);
+    // Rows from y + h - f = 4: source row 0 (column 0) at column 1 + 3, source row 2 at 1 + 2.
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const bool shaded = (y == 4 && x == 4) || (y == 5 && x == 3);
+            ASSERT_EQ(target.At(x, y), shaded ? 0x3DEF : 0x7FFF) << x << "," << y;
+        }
+    Target mirrored(8, 8);
+    for (uint16_t& p : mirrored.pixels)
+        p = 0x7FFF;
+    DrawArtShadowMirrored(ImageOf(art), {0, 0, 8, 8}, 1, 1);
+    // Mirrored: column w + f - start - n - i = 2 + 3 - 0 - 1 - i.
+    EXPECT_EQ(mirrored.At(1 + 4, 4), 0x3DEF);
+    EXPECT_EQ(mirrored.At(1 + 3, 5), 0x3DEF);
+}
+
+/// Runs in a fresh folder holding the sample install, with the data files open.
+class ArtRecordsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        savedCwd_ = fs::current_path();
+        setenv("KZ_SETTINGS_FILE", (dir_.Path() / "registry.txt").c_str(), 1);
+        ASSERT_TRUE(TestSupport::WriteSampleInstall(dir_.Path() / "sample"));
+        fs::current_path(dir_.Path() / "sample");
+        SetCommandLineArgs(std::vector<std::string>{"client"});
+        FileManager::shutdown();
+        FileManager::init();
+        InitDataFileTable();
+        OpenDataFiles();
+    }
+    void TearDown() override {
+        ShutdownDataFiles();
+        FileManager::shutdown();
+        fs::current_path(savedCwd_);
+    }
+    TestSupport::TempDir dir_;
+    fs::path savedCwd_;
+};
+
+TEST_F(ArtRecordsTest, RecordsOfTheArtFileCarryTheirLengthIntoTheDrawers) {
+    const uint8_t* record = GetItemArtImage(1);
+    ASSERT_NE(record, nullptr);
+    int32_t length = 0;
+    ReadDataRecord(kArtRow, kItemArtIdBase + 1, &length);
+    EXPECT_EQ(GetArtRecordLength(record), static_cast<size_t>(length));
+
+    int width = 0;
+    int height = 0;
+    GetArtSize(kItemArtIdBase + 1, &width, &height);
+    const ArtImage image(record);  // from the pointer alone, as callers that keep the pointer do
+    EXPECT_EQ(width, image.Width());
+    EXPECT_EQ(height, image.Height());
+    std::vector<uint16_t> pixels(static_cast<size_t>(width) * height, 0);
+    SetDrawTarget(pixels.data(), width);
+    DrawArtImage(CopySpan, record, 0, 0);
+    EXPECT_EQ(pixels[static_cast<size_t>(width) + 1], GetArtImagePixel(record, 1, 1));
+    EXPECT_NE(pixels[static_cast<size_t>(width) + 1], 0);
+
+    GetArtSize(3, &width, &height);
+    EXPECT_EQ(width, 44) << "land ids measure 44 x 44";
+    GetArtSize(kItemArtIdBase + 0x7000, &width, &height);
+    EXPECT_EQ(height, 44) << "so do missing records";
+    EXPECT_EQ(GetArtImage(kItemArtIdBase + 0x7000), nullptr);
+    EXPECT_EQ(GetArtImage(-1), nullptr);
+}
+
+// Every item-art record of the sample install decodes inside its length: each row ends with its end
+// marker before the record does.
+TEST_F(ArtRecordsTest, SampleItemArtRecordsAreWellFormed) {
+    int checked = 0;
+    for (int graphic = 0; graphic < 0x40; ++graphic) {
+        const uint8_t* record = GetItemArtImage(graphic);
+        if (record == nullptr) continue;
+        SCOPED_TRACE(graphic);
+        ++checked;
+        const size_t size = GetArtRecordLength(record);
+        const int height = record[6] | record[7] << 8;
+        const int width = record[4] | record[5] << 8;
+        ASSERT_GE(size, 8u + 2u * height);
+        for (int row = 0; row < height; ++row) {
+            size_t pos = 8 + 2 * static_cast<size_t>(height) +
+                         2 * static_cast<size_t>(record[8 + 2 * row] | record[9 + 2 * row] << 8);
+            int column = 0;
+            for (;;) {
+                ASSERT_LE(pos + 4, size);
+                const int skip = record[pos] | record[pos + 1] << 8;
+                const int count = record[pos + 2] | record[pos + 3] << 8;
+                pos += 4;
+                if (count == 0) break;
+                column += skip + count;
+                pos += 2 * static_cast<size_t>(count);
+            }
+            ASSERT_LE(column, width);
+            ASSERT_LE(pos, size);
+        }
+    }
+    EXPECT_GE(checked, 4);
+}
+
+}  // namespace

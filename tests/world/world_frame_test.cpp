@@ -1,0 +1,336 @@
+// A whole world frame drawn headless: art items placed in the cell grid, drawn through dirty rectangles
+// and the scrolling ring, presented, read back and compared pixel by pixel with a painter's rendering.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frame/main_window.h"
+#include "gumps/pending_gumps.h"
+#include "net/game_connection.h"
+#include "platform/messages.h"
+#include "platform/window.h"
+#include "render/art.h"
+#include "render/back_buffer.h"
+#include "render/frame_drawing.h"
+#include "render/game_view.h"
+#include "render/hues/hues.h"
+#include "render/spans.h"
+#include "world/cell_grid.h"
+#include "world/draw_item.h"
+
+namespace {
+
+constexpr int kW = 800;
+constexpr int kH = 600;
+constexpr int kTestHue = 37;  // table index
+
+/// An item-art record built in memory: runs over the non-zero pixels of each row.
+class Art {
+public:
+    Art(int width, int height, const std::function<uint16_t(int, int)>& pixel)
+        : width_(width), height_(height) {
+        pixels_.resize(static_cast<size_t>(width) * height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                pixels_[static_cast<size_t>(y) * width + x] = pixel(x, y) & 0x7FFF;
+        std::vector<uint16_t> runs;
+        std::vector<uint16_t> rowStarts;
+        for (int y = 0; y < height; ++y) {
+            rowStarts.push_back(static_cast<uint16_t>(runs.size()));
+            int x = 0;
+            int end = 0;  // end of the previous run
+            while (x < width) {
+                if (At(x, y) == 0) {
+                    ++x;
+                    continue;
+                }
+                const int start = x;
+                while (x < width && At(x, y) != 0)
+                    ++x;
+                runs.push_back(static_cast<uint16_t>(start - end));
+                runs.push_back(static_cast<uint16_t>(x - start));
+                for (int i = start; i < x; ++i)
+                    runs.push_back(At(i, y));
+                end = x;
+            }
+            runs.push_back(0);
+            runs.push_back(0);
+        }
+        auto put16 = [this](uint16_t v) {
+            bytes_.push_back(static_cast<uint8_t>(v));
+            bytes_.push_back(static_cast<uint8_t>(v >> 8));
+        };
+        put16(0);
+        put16(0);
+        put16(static_cast<uint16_t>(width));
+        put16(static_cast<uint16_t>(height));
+        for (uint16_t start : rowStarts)
+            put16(start);
+        for (uint16_t word : runs)
+            put16(word);
+    }
+
+    ArtImage Image() const { return ArtImage(bytes_.data(), bytes_.size()); }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    uint16_t At(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
+
+private:
+    int width_;
+    int height_;
+    std::vector<uint16_t> pixels_;
+    std::vector<uint8_t> bytes_;
+};
+
+enum class Mode { Copy, Transparent, Hue, Blend50 };
+
+SpanFunction SpanOf(Mode mode) {
+    switch (mode) {
+        case Mode::Copy:
+            return CopySpan;
+        case Mode::Transparent:
+            return CopySpanTransparent;
+        case Mode::Hue:
+            return HueSpan;
+        case Mode::Blend50:
+            return Blend50TransparentSpan;
+    }
+    return NullSpan;
+}
+
+/// A test-only draw item that shows an art image at a world-pixel position.
+class ArtItem : public CDrawItem {
+public:
+    ArtItem(const Art& art, Mode mode, int16_t tileX, int16_t tileY, int16_t altitude, WorldPoint at,
+            bool mapTile = false)
+        : position(at), art_(art), mode_(mode), mapTile_(mapTile) {
+        x = tileX;
+        y = tileY;
+        z = altitude;
+    }
+
+    void Draw(const ClipRect& clip) override {
+        SetSpanHueIndex(kTestHue);
+        DrawArtImageClipped(SpanOf(mode_), art_.Image(), clip, position.x - ViewCorner.x,
+                            position.y - ViewCorner.y);
+    }
+    void ComputeScreenRect() override {
+        screenRect = {position.x, position.y, position.x + art_.Width(), position.y + art_.Height()};
+    }
+    bool IsMapTile() const override { return mapTile_; }
+
+    /// What the item does to a view-sized canvas, pixel by pixel, for a view corner.
+    void Paint(std::vector<uint16_t>& canvas, WorldPoint corner) const {
+        for (int j = 0; j < art_.Height(); ++j)
+            for (int i = 0; i < art_.Width(); ++i) {
+                const int vx = position.x - corner.x + i;
+                const int vy = position.y - corner.y + j;
+                const uint16_t s = art_.At(i, j);
+                if (vx < 0 || vy < 0 || vx >= kW || vy >= kH || s == 0) continue;
+                uint16_t& d = canvas[static_cast<size_t>(vy) * kW + vx];
+                switch (mode_) {
+                    case Mode::Copy:
+                    case Mode::Transparent:
+                        d = s;
+                        break;
+                    case Mode::Hue:
+                        d = g_hueTable[kTestHue].colours[(s >> 10) & 31];
+                        break;
+                    case Mode::Blend50: {
+                        int out = 0;
+                        for (int shift : {10, 5, 0})
+                            out |= ((((d >> shift) & 31) >> 1) + (((s >> shift) & 31) >> 1)) << shift;
+                        d = static_cast<uint16_t>(out | 1);
+                        break;
+                    }
+                }
+            }
+    }
+
+    WorldPoint position;
+
+private:
+    const Art& art_;
+    Mode mode_;
+    bool mapTile_;
+};
+
+uint16_t Rgb(int r, int g, int b) { return static_cast<uint16_t>((r & 31) << 10 | (g & 31) << 5 | (b & 31)); }
+
+class WorldFrameTest : public testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        std::string error;
+        ASSERT_TRUE(Platform::InitWindowSystem(&error)) << error;
+        ASSERT_TRUE(window_.Create("world frame", kW, kH, false));
+        g_mainWindow = &window_;
+        SetScreenSize(kW, kH);
+        GameViewPos = GameViewPoint{0, 0};
+        SetGameViewSize(kW, kH);
+        ASSERT_EQ(GetBackBufferPixelCount(), static_cast<size_t>(kW) * kH);
+        InitWorldDrawGlobals();
+        ViewCorner = WorldPoint{};
+        SetHueGradient(kTestHue, Rgb(2, 4, 20), Rgb(31, 24, 6), "test");
+        connection_ = new C2DClientSock;
+        SetMainConnection(connection_);
+    }
+    void TearDown() override {
+        SetMainConnection(nullptr);
+        delete connection_;
+        items_.clear();
+        ResetCellGrid();
+        SetWorldPassHooks({});
+        std::memset(&g_hueTable[kTestHue], 0, sizeof(HueEntry));
+        ViewCorner = WorldPoint{};
+        SetGameViewSize(640, 480);
+        FreeBackBufferDib();
+        DrawWorldDirtyRects();
+        g_mainWindow = nullptr;
+        window_.Destroy();
+        Platform::ClearMessageQueue();
+        Platform::ShutdownWindowSystem();
+    }
+
+    ArtItem* Add(const Art& art, Mode mode, int16_t tileX, int16_t tileY, int16_t altitude,
+                 WorldPoint position, bool mapTile = false) {
+        items_.push_back(std::make_unique<ArtItem>(art, mode, tileX, tileY, altitude, position, mapTile));
+        return items_.back().get();
+    }
+
+    /// The presented frame compared with every item painted in `paintOrder` for the current view corner.
+    void ExpectFrame(const std::vector<const ArtItem*>& paintOrder, const char* what) {
+        SCOPED_TRACE(what);
+        std::vector<uint16_t> expected(static_cast<size_t>(kW) * kH, 0);
+        for (const ArtItem* item : paintOrder)
+            item->Paint(expected, ViewCorner);
+        std::vector<uint16_t> shown(expected.size(), 0xFFFF);
+        ASSERT_TRUE(window_.ReadBack(shown.data(), kW, kH));
+        size_t mismatches = 0;
+        for (size_t i = 0; i < shown.size(); ++i) {
+            if (shown[i] == expected[i]) continue;
+            if (mismatches++ == 0) {
+                ADD_FAILURE() << "first difference at " << i % kW << "," << i / kW << ": shown " << std::hex
+                              << shown[i] << ", expected " << expected[i];
+            }
+        }
+        EXPECT_EQ(mismatches, 0u);
+        lastFrame_ = shown;
+    }
+
+    /// With KZ_WORLD_FRAME_PPM set, the last frame is written there as a PPM picture.
+    void SaveLastFrame() const {
+        const char* path = std::getenv("KZ_WORLD_FRAME_PPM");
+        if (path == nullptr || *path == '\0') return;
+        FILE* file = std::fopen(path, "wb");
+        ASSERT_NE(file, nullptr);
+        std::fprintf(file, "P6\n%d %d\n255\n", kW, kH);
+        for (uint16_t p : lastFrame_) {
+            const unsigned char rgb[3] = {static_cast<unsigned char>(((p >> 10) & 31) << 3),
+                                          static_cast<unsigned char>(((p >> 5) & 31) << 3),
+                                          static_cast<unsigned char>((p & 31) << 3)};
+            std::fwrite(rgb, 1, 3, file);
+        }
+        std::fclose(file);
+    }
+
+    Platform::Window window_;
+    C2DClientSock* connection_ = nullptr;
+    std::vector<std::unique_ptr<ArtItem>> items_;
+    std::vector<uint16_t> lastFrame_;
+};
+
+TEST_F(WorldFrameTest, FramesThroughScrollsAndMovesMatchThePaintersPicture) {
+    // Ground: opaque 100 x 100 squares in two shades, each a gradient so that a misplaced strip shows.
+    const Art groundA(100, 100, [](int x, int y) -> uint16_t { return Rgb(4 + x / 10, 10 + y / 8, 6); });
+    const Art groundB(100, 100, [](int x, int y) -> uint16_t { return Rgb(6, 8 + x / 12, 12 + y / 9); });
+    // A crate: a 44 x 44 diamond.
+    const Art crate(44, 44, [](int x, int y) -> uint16_t {
+        const int d = std::abs(x - 21) + std::abs(y - 21);
+        return d <= 22 ? Rgb(20 + d / 4, 12, 4 + (x + y) % 3) : 0;
+    });
+    // A tree: 64 x 96 with a trunk and a crown full of holes.
+    const Art tree(64, 96, [](int x, int y) -> uint16_t {
+        if (y >= 60) return (x >= 26 && x < 38) ? Rgb(12, 7, 2) : 0;
+        const int dx = x - 32;
+        const int dy = y - 30;
+        return (dx * dx + dy * dy < 900 && (x * 7 + y * 3) % 11 != 0) ? Rgb(3, 14 + (x + y) % 12, 4) : 0;
+    });
+    // A grey statue that takes the hue by its grey levels.
+    const Art statue(40, 90, [](int x, int y) -> uint16_t {
+        if (x < 4 || x >= 36 || (y < 20 && (x < 14 || x >= 26))) return 0;
+        const int level = 6 + (x + y / 4) % 24;
+        return Rgb(level, level, level);
+    });
+    // A pane of glass blended half and half over what lies under it.
+    const Art glass(60, 40,
+                    [](int x, int y) -> uint16_t { return (x + y) % 17 == 0 ? 0 : Rgb(10, 20 + x % 8, 30); });
+    const Art block(64, 64, [](int x, int y) -> uint16_t { return Rgb(25, (x * 3) % 32, (y * 5) % 32); });
+    const Art small(50, 50, [](int x, int y) -> uint16_t {
+        return (x / 5 + y / 5) % 2 ? Rgb(28, 28, 4) : Rgb(4, 4, 28);
+    });
+
+    std::vector<const ArtItem*> order;
+    // The ground fills the first visited cell as map tiles, in placing order.
+    for (int gy = 0; gy < 13; ++gy)
+        for (int gx = 0; gx < 16; ++gx) {
+            ArtItem* tile = Add((gx + gy) % 2 ? groundB : groundA, Mode::Copy, 0, 31, -10,
+                                WorldPoint{-300 + gx * 100, -300 + gy * 100}, true);
+            tile->Place();
+            order.push_back(tile);
+        }
+    // The items lie on later diagonals in the order they are painted; the last two share a cell, where
+    // the lower goes first although it was placed after the higher.
+    ArtItem* crateItem = Add(crate, Mode::Transparent, 10, 25, 0, {140, 100});
+    ArtItem* treeItem = Add(tree, Mode::Transparent, 12, 25, 0, {100, 60});
+    ArtItem* statueItem = Add(statue, Mode::Hue, 15, 25, 0, {300, 200});
+    ArtItem* glassItem = Add(glass, Mode::Blend50, 16, 25, 0, {320, 250});
+    ArtItem* leftItem = Add(block, Mode::Transparent, 18, 25, 0, {-30, 300});
+    ArtItem* cornerItem = Add(statue, Mode::Hue, 20, 25, 0, {780, 550});
+    ArtItem* high = Add(glass, Mode::Blend50, 22, 25, 5, {520, 320});
+    ArtItem* low = Add(small, Mode::Copy, 22, 25, 0, {500, 300});
+    for (ArtItem* item : {crateItem, treeItem, statueItem, glassItem, leftItem, cornerItem, high, low})
+        item->Place();
+    for (const ArtItem* item : {crateItem, treeItem, statueItem, glassItem, leftItem, cornerItem, low, high})
+        order.push_back(item);
+
+    InvalidateWorldView();
+    DrawFrame();
+    ExpectFrame(order, "first frame");
+    // Statue pixel (10, 30) has grey level 23 and shows the hue's colour 23.
+    EXPECT_EQ(lastFrame_[static_cast<size_t>(230) * kW + 310], g_hueTable[kTestHue].colours[23]);
+
+    // The view moves: the image moves right by 37 and up by 23; only the exposed strips are drawn, through
+    // the ring, whose start is no longer 0.
+    ViewCorner.x -= 37;
+    ViewCorner.y += 23;
+    ScrollWorldView(37, -23);
+    DrawFrame();
+    EXPECT_NE(WorldViewStart, 0);
+    ExpectFrame(order, "after scrolling by (37, -23)");
+
+    ViewCorner.x += 50;
+    ViewCorner.y -= 41;
+    ScrollWorldView(-50, 41);
+    DrawFrame();
+    ExpectFrame(order, "after scrolling by (-50, 41)");
+
+    // An item moves: its old and new areas are redrawn.
+    statueItem->Unplace();
+    statueItem->position = WorldPoint{360, 215};
+    statueItem->Place();
+    glassItem->Unplace();
+    glassItem->position = WorldPoint{340, 270};
+    glassItem->Place();
+    DrawFrame();
+    ExpectFrame(order, "after moving the statue and the glass");
+    SaveLastFrame();
+}
+
+}  // namespace
