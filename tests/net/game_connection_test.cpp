@@ -100,21 +100,10 @@ protected:
         return socket;
     }
 
-    // Runs the poll until the condition holds; false on time-out.
     static bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() >= deadline) return false;
-            PumpNetwork();
-        }
-        return true;
+        return TestSupport::PumpNetworkUntil(done, timeoutMs);
     }
-
-    static void FinishPeer(TestPeer& peer) {
-        EXPECT_TRUE(PumpUntil([&] { return peer.Finished(); })) << "the peer did not finish its script";
-        ASSERT_TRUE(peer.Wait(10000));
-        EXPECT_EQ(peer.Failure(), "");
-    }
+    static void FinishPeer(TestPeer& peer) { TestSupport::FinishPeer(peer); }
 
     std::map<uint8_t, PacketHandler> savedHandlers_;
 };

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/packet_bytes.h"
+
 #include "platform/messages.h"
 
 #include <chrono>
@@ -34,7 +36,12 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<uint8_t>;
+using TestSupport::Bytes;
+using TestSupport::Close;
+using TestSupport::Put16;
+using TestSupport::Put32;
+using TestSupport::PutText;
+using TestSupport::View;
 using TestSupport::TestPeer;
 
 // This machine's address as the tests make it look: never contacted, only compared with relay addresses.
@@ -44,24 +51,6 @@ constexpr uint32_t kShardAddress = 0x7F000002u;
 
 // ---- Packet bytes as a server or the client writes them ----
 
-void Put16(Bytes& b, uint16_t v) {
-    b.push_back(static_cast<uint8_t>(v >> 8));
-    b.push_back(static_cast<uint8_t>(v));
-}
-void Put32(Bytes& b, uint32_t v) {
-    Put16(b, static_cast<uint16_t>(v >> 16));
-    Put16(b, static_cast<uint16_t>(v));
-}
-void PutText(Bytes& b, const std::string& text, size_t width) {
-    for (size_t i = 0; i < width; ++i)
-        b.push_back(i < text.size() ? static_cast<uint8_t>(text[i]) : 0);
-}
-Bytes& Close(Bytes& b) {
-    b[1] = static_cast<uint8_t>(b.size() >> 8);
-    b[2] = static_cast<uint8_t>(b.size());
-    return b;
-}
-PacketView View(const Bytes& b) { return {b.data(), static_cast<uint32_t>(b.size())}; }
 
 Bytes AccountLogin(const std::string& account, const std::string& password, uint8_t flag) {
     Bytes b = {0x80};
@@ -230,19 +219,9 @@ protected:
     }
 
     static bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() >= deadline) return false;
-            PumpNetwork();
-        }
-        return true;
+        return TestSupport::PumpNetworkUntil(done, timeoutMs);
     }
-
-    static void FinishPeer(TestPeer& peer) {
-        EXPECT_TRUE(PumpUntil([&] { return peer.Finished(); })) << "the peer did not finish its script";
-        ASSERT_TRUE(peer.Wait(10000));
-        EXPECT_EQ(peer.Failure(), "");
-    }
+    static void FinishPeer(TestPeer& peer) { TestSupport::FinishPeer(peer); }
 
     // A main login link to a peer, as ConnectToLoginServer leaves it (its record current).
     static void ConnectTo(const TestPeer& peer) {

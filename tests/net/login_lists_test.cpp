@@ -2,6 +2,8 @@
 // time-zone distance and the older list's city groups.
 #include <gtest/gtest.h>
 
+#include "support/packet_bytes.h"
+
 #include <string>
 #include <vector>
 
@@ -10,27 +12,13 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using TestSupport::Bytes;
+using TestSupport::Close;
+using TestSupport::Put16;
+using TestSupport::Put32;
+using TestSupport::PutText;
+using TestSupport::View;
 
-void Put16(Bytes& b, uint16_t v) {
-    b.push_back(static_cast<uint8_t>(v >> 8));
-    b.push_back(static_cast<uint8_t>(v));
-}
-void Put32(Bytes& b, uint32_t v) {
-    Put16(b, static_cast<uint16_t>(v >> 16));
-    Put16(b, static_cast<uint16_t>(v));
-}
-void PutText(Bytes& b, const std::string& text, size_t width) {
-    for (size_t i = 0; i < width; ++i)
-        b.push_back(i < text.size() ? static_cast<uint8_t>(text[i]) : 0);
-}
-// Sets the variable packet's length field to its size.
-Bytes& Close(Bytes& b) {
-    b[1] = static_cast<uint8_t>(b.size() >> 8);
-    b[2] = static_cast<uint8_t>(b.size());
-    return b;
-}
-PacketView View(const Bytes& b) { return {b.data(), static_cast<uint32_t>(b.size())}; }
 
 struct Shard {
     uint16_t id;

@@ -1,12 +1,15 @@
 // The scripted loopback server of the connection tests.
 #include "support/test_peer.h"
 
+#include <gtest/gtest.h>
+
 #include <nettle/md5.h>
 #include <nettle/twofish.h>
 
 #include <chrono>
 #include <cstdio>
 
+#include "net/game_connection.h"
 #include "net/packet_table.h"
 #include "net/wire_constants.h"
 #include "support/huffman_encoder.h"
@@ -330,6 +333,21 @@ bool TestPeer::SendAll(const std::vector<uint8_t>& bytes) {
         }
     }
     return true;
+}
+
+bool PumpNetworkUntil(const std::function<bool()>& done, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        PumpNetwork();
+    }
+    return true;
+}
+
+void FinishPeer(TestPeer& peer) {
+    EXPECT_TRUE(PumpNetworkUntil([&] { return peer.Finished(); })) << "the peer did not finish its script";
+    ASSERT_TRUE(peer.Wait(10000));
+    EXPECT_EQ(peer.Failure(), "");
 }
 
 }  // namespace TestSupport

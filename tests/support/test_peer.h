@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -128,5 +129,11 @@ private:
     uint8_t pad_[16] = {};
     uint64_t padCount_ = 0;
 };
+
+/// Runs the client's network poll until the condition holds; false on time-out.
+bool PumpNetworkUntil(const std::function<bool()>& done, int timeoutMs = 10000);
+
+/// Pumps until the peer has played its whole script, then checks that it ended without a failure.
+void FinishPeer(TestPeer& peer);
 
 }  // namespace TestSupport
