@@ -28,13 +28,14 @@
 #include "support/test_support.h"
 #include "world/cell_grid.h"
 #include "world/draw_item.h"
+#include "world_view_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kW = 800;
-constexpr int kH = 600;
+using WorldTest::kH;
+using WorldTest::kW;
 
 // The sample install's item graphics (see the sample-data writer).
 constexpr uint16_t kDiamond = 0x10;  // 44 x 44 diamond of grey shades, white at its centre
@@ -111,22 +112,6 @@ uint64_t HashFrame(const std::vector<uint16_t>& pixels) {
     return hash;
 }
 
-/// With KZ_SAMPLE_FRAME_PPM set, the frame is written there as a PPM picture.
-void SaveFrame(const std::vector<uint16_t>& pixels) {
-    const char* path = std::getenv("KZ_SAMPLE_FRAME_PPM");
-    if (path == nullptr || *path == '\0') return;
-    FILE* file = std::fopen(path, "wb");
-    ASSERT_NE(file, nullptr) << path;
-    std::fprintf(file, "P6\n%d %d\n255\n", kW, kH);
-    for (uint16_t p : pixels) {
-        const unsigned char rgb[3] = {static_cast<unsigned char>(((p >> 10) & 31) << 3),
-                                      static_cast<unsigned char>(((p >> 5) & 31) << 3),
-                                      static_cast<unsigned char>((p & 31) << 3)};
-        std::fwrite(rgb, 1, 3, file);
-    }
-    std::fclose(file);
-}
-
 uint16_t Grey(int level) { return static_cast<uint16_t>(level << 10 | level << 5 | level); }
 
 /// Runs in the sample install folder with its data files open and its hues loaded, and puts back the
@@ -151,34 +136,13 @@ protected:
         filesOpen_ = true;
         LoadHues();
 
-        std::string error;
-        ASSERT_TRUE(Platform::InitWindowSystem(&error)) << error;
-        ASSERT_TRUE(window_.Create("sample frame", kW, kH, false));
-        g_mainWindow = &window_;
-        SetScreenSize(kW, kH);
-        GameViewPos = GameViewPoint{0, 0};
-        SetGameViewSize(kW, kH);
-        ASSERT_EQ(GetBackBufferPixelCount(), static_cast<size_t>(kW) * kH);
-        InitWorldDrawGlobals();
+        ASSERT_TRUE(view_.Open("sample frame"));
         ViewCorner = kViewCorner;
-        connection_ = std::make_unique<C2DClientSock>();
-        SetMainConnection(connection_.get());
     }
 
     void TearDown() override {
-        SetMainConnection(nullptr);
-        connection_.reset();
         items_.clear();
-        ResetCellGrid();
-        SetWorldPassHooks({});
-        ViewCorner = WorldPoint{};
-        SetGameViewSize(640, 480);
-        FreeBackBufferDib();
-        DrawWorldDirtyRects();
-        g_mainWindow = nullptr;
-        window_.Destroy();
-        Platform::ClearMessageQueue();
-        Platform::ShutdownWindowSystem();
+        view_.Close();
 
         FreeHues();
         std::memset(g_hueTable, 0, sizeof(g_hueTable));
@@ -208,8 +172,7 @@ protected:
     std::optional<std::string> savedSettings_;
     std::vector<int> savedBreaks_;
     bool filesOpen_ = false;
-    Platform::Window window_;
-    std::unique_ptr<C2DClientSock> connection_;
+    WorldTest::HeadlessWorldView view_;
     std::vector<std::unique_ptr<SampleItem>> items_;
 };
 
@@ -231,9 +194,9 @@ TEST_F(SampleFrameTest, ItemsFromTheSampleInstallDrawTheKnownFrame) {
 
     InvalidateWorldView();
     DrawFrame();
-    std::vector<uint16_t> frame(static_cast<size_t>(kW) * kH, 0xFFFF);
-    ASSERT_TRUE(window_.ReadBack(frame.data(), kW, kH));
-    SaveFrame(frame);
+    std::vector<uint16_t> frame;
+    ASSERT_TRUE(view_.ReadBack(frame));
+    WorldTest::SaveFramePpm(frame, "KZ_SAMPLE_FRAME_PPM");
     const auto at = [&](const SampleItem* item, int ix, int iy) { return frame[item->ViewIndex(ix, iy)]; };
 
     // Diamonds: white centre, grey 31 - distance from it, black outside the diamond.

@@ -23,11 +23,12 @@
 #include "render/spans.h"
 #include "world/cell_grid.h"
 #include "world/draw_item.h"
+#include "world_view_fixture.h"
 
 namespace {
 
-constexpr int kW = 800;
-constexpr int kH = 600;
+using WorldTest::kH;
+using WorldTest::kW;
 constexpr int kTestHue = 37;  // table index
 
 /// An item-art record built in memory: runs over the non-zero pixels of each row.
@@ -166,36 +167,13 @@ uint16_t Rgb(int r, int g, int b) { return static_cast<uint16_t>((r & 31) << 10 
 class WorldFrameTest : public testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        std::string error;
-        ASSERT_TRUE(Platform::InitWindowSystem(&error)) << error;
-        ASSERT_TRUE(window_.Create("world frame", kW, kH, false));
-        g_mainWindow = &window_;
-        SetScreenSize(kW, kH);
-        GameViewPos = GameViewPoint{0, 0};
-        SetGameViewSize(kW, kH);
-        ASSERT_EQ(GetBackBufferPixelCount(), static_cast<size_t>(kW) * kH);
-        InitWorldDrawGlobals();
-        ViewCorner = WorldPoint{};
+        ASSERT_TRUE(view_.Open("world frame"));
         SetHueGradient(kTestHue, Rgb(2, 4, 20), Rgb(31, 24, 6), "test");
-        connection_ = new C2DClientSock;
-        SetMainConnection(connection_);
     }
     void TearDown() override {
-        SetMainConnection(nullptr);
-        delete connection_;
         items_.clear();
-        ResetCellGrid();
-        SetWorldPassHooks({});
         std::memset(&g_hueTable[kTestHue], 0, sizeof(HueEntry));
-        ViewCorner = WorldPoint{};
-        SetGameViewSize(640, 480);
-        FreeBackBufferDib();
-        DrawWorldDirtyRects();
-        g_mainWindow = nullptr;
-        window_.Destroy();
-        Platform::ClearMessageQueue();
-        Platform::ShutdownWindowSystem();
+        view_.Close();
     }
 
     ArtItem* Add(const Art& art, Mode mode, int16_t tileX, int16_t tileY, int16_t altitude,
@@ -210,8 +188,8 @@ protected:
         std::vector<uint16_t> expected(static_cast<size_t>(kW) * kH, 0);
         for (const ArtItem* item : paintOrder)
             item->Paint(expected, ViewCorner);
-        std::vector<uint16_t> shown(expected.size(), 0xFFFF);
-        ASSERT_TRUE(window_.ReadBack(shown.data(), kW, kH));
+        std::vector<uint16_t> shown;
+        ASSERT_TRUE(view_.ReadBack(shown));
         size_t mismatches = 0;
         for (size_t i = 0; i < shown.size(); ++i) {
             if (shown[i] == expected[i]) continue;
@@ -225,23 +203,9 @@ protected:
     }
 
     /// With KZ_WORLD_FRAME_PPM set, the last frame is written there as a PPM picture.
-    void SaveLastFrame() const {
-        const char* path = std::getenv("KZ_WORLD_FRAME_PPM");
-        if (path == nullptr || *path == '\0') return;
-        FILE* file = std::fopen(path, "wb");
-        ASSERT_NE(file, nullptr);
-        std::fprintf(file, "P6\n%d %d\n255\n", kW, kH);
-        for (uint16_t p : lastFrame_) {
-            const unsigned char rgb[3] = {static_cast<unsigned char>(((p >> 10) & 31) << 3),
-                                          static_cast<unsigned char>(((p >> 5) & 31) << 3),
-                                          static_cast<unsigned char>((p & 31) << 3)};
-            std::fwrite(rgb, 1, 3, file);
-        }
-        std::fclose(file);
-    }
+    void SaveLastFrame() const { WorldTest::SaveFramePpm(lastFrame_, "KZ_WORLD_FRAME_PPM"); }
 
-    Platform::Window window_;
-    C2DClientSock* connection_ = nullptr;
+    WorldTest::HeadlessWorldView view_;
     std::vector<std::unique_ptr<ArtItem>> items_;
     std::vector<uint16_t> lastFrame_;
 };
