@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "frame/wide_string.h"
+#include "base/wide_string.h"
 
 namespace {
 

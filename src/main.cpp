@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/exit_list.h"
 #include "frame/entry.h"
-#include "frame/exit_list.h"
 #include "frame/main_loop.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The program's argument vector.
-#include "frame/command_line.h"
+#include "base/command_line.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // The runtime's exit list, kept by us so that start-up can register clean-ups and tests can run them.
-#include "frame/exit_list.h"
+#include "base/exit_list.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,10 +1,10 @@
 // The log: five levels that format a line; only the fatal level shows it and ends the process.
-#include "frame/log.h"
+#include "base/log.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "frame/exit_list.h"
+#include "base/exit_list.h"
 #include "platform/message_box.h"
 #include "platform/named_object.h"
 

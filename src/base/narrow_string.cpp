@@ -1,5 +1,5 @@
 // The program's 8-bit string class.
-#include "frame/narrow_string.h"
+#include "base/narrow_string.h"
 
 #include <algorithm>
 #include <cstdio>

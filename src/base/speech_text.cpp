@@ -1,12 +1,12 @@
 // 8-bit text helpers and 8-bit speech.
-#include "frame/speech_text.h"
+#include "base/speech_text.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
 
-#include "frame/wide_string.h"
-#include "frame/windows1252.h"
+#include "base/wide_string.h"
+#include "base/windows1252.h"
 #include "net/spam_limiter.h"
 #include "render/pending_render.h"
 

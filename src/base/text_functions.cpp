@@ -1,5 +1,5 @@
 // Small text functions on zero-terminated 8-bit and UTF-16 texts and on std::string/std::u16string.
-#include "frame/text_functions.h"
+#include "base/text_functions.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include <cwctype>
 #include <vector>
 
-#include "frame/wide_string.h"
+#include "base/wide_string.h"
 
 namespace {
 

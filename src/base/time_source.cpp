@@ -1,5 +1,5 @@
 // The time source.
-#include "frame/time_source.h"
+#include "base/time_source.h"
 
 #include "platform/clock.h"
 

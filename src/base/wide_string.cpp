@@ -1,5 +1,5 @@
 // The program's UTF-16 string class and the wide primitives on zero-terminated UTF-16 texts.
-#include "frame/wide_string.h"
+#include "base/wide_string.h"
 
 #include <algorithm>
 #include <cstdio>

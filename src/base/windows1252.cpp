@@ -1,5 +1,5 @@
 // The fixed Windows-1252 code page.
-#include "frame/windows1252.h"
+#include "base/windows1252.h"
 
 namespace {
 

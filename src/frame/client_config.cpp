@@ -10,10 +10,10 @@
 #include <system_error>
 #include <vector>
 
+#include "base/files/file_manager.h"
+#include "base/files/path_resolver.h"
+#include "base/log.h"
 #include "frame/config_internal.h"
-#include "frame/files/file_manager.h"
-#include "frame/files/path_resolver.h"
-#include "frame/log.h"
 #include "frame/pending_frame.h"
 #include "net/pending_net.h"
 #include "net/user_folders.h"

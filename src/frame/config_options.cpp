@@ -10,10 +10,10 @@
 
 #include "assets/pending_assets.h"
 #include "audio/pending_audio.h"
+#include "base/files/file_manager.h"
+#include "base/log.h"
 #include "chat/pending_chat.h"
 #include "frame/config_internal.h"
-#include "frame/files/file_manager.h"
-#include "frame/log.h"
 #include "frame/main_loop.h"
 #include "frame/pending_frame.h"
 #include "frontend/pending_frontend.h"

@@ -2,10 +2,10 @@
 #include "frame/main_loop.h"
 
 #include "audio/pending_audio.h"
+#include "base/time_source.h"
 #include "chat/pending_chat.h"
 #include "frame/main_window.h"
 #include "frame/pending_frame.h"
-#include "frame/time_source.h"
 #include "frontend/pending_frontend.h"
 #include "game_windows/pending_game_windows.h"
 #include "gumps/pending_gumps.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "base/log.h"
 #include "frame/client_config.h"
 #include "frame/entry.h"
 #include "frame/key_routing.h"
-#include "frame/log.h"
 #include "frame/window_commands.h"
 #include "frame/window_links.h"
 #include "gumps/pending_gumps.h"

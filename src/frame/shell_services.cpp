@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "frame/exit_list.h"
+#include "base/exit_list.h"
 #include "gumps/pending_gumps.h"
 #include "platform/message_box.h"
 #include "platform/shell.h"

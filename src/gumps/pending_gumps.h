@@ -1,7 +1,7 @@
 // Pending: calls into the gump framework that are not built yet (empty bodies).
 #pragma once
 
-#include "gumps/gump_rect.h"
+#include "render/gump_rect.h"
 
 void InitGumpSystem();
 void ShutdownGumpSystem();

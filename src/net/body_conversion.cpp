@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "frame/files/path_resolver.h"
-#include "net/data_paths.h"
+#include "base/files/data_paths.h"
+#include "base/files/path_resolver.h"
 
 namespace {
 

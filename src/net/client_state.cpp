@@ -10,14 +10,14 @@
 #include <random>
 #include <string_view>
 
+#include "base/command_line.h"
+#include "base/files/data_paths.h"
+#include "base/files/file_manager.h"
+#include "base/files/path_resolver.h"
 #include "frame/client_config.h"
-#include "frame/command_line.h"
-#include "frame/files/file_manager.h"
-#include "frame/files/path_resolver.h"
 #include "frame/main_loop.h"
 #include "frame/pending_frame.h"
 #include "net/client_files_internal.h"
-#include "net/data_paths.h"
 #include "net/spam_limiter.h"
 #include "net/user_folders.h"
 #include "net/word_lists.h"

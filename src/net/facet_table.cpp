@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "frame/log.h"
+#include "base/log.h"
 #include "net/feature_flags.h"
 
 namespace {

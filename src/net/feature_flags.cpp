@@ -4,10 +4,10 @@
 #include <string>
 
 #include "assets/legacy/data_files.h"
+#include "base/files/file_manager.h"
+#include "base/files/path_resolver.h"
+#include "base/log.h"
 #include "frame/entry.h"
-#include "frame/files/file_manager.h"
-#include "frame/files/path_resolver.h"
-#include "frame/log.h"
 #include "net/client_files_internal.h"
 #include "net/game_connection.h"
 

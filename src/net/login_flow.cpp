@@ -7,11 +7,11 @@
 #include <random>
 
 #include "assets/pending_assets.h"
+#include "base/time_source.h"
 #include "frame/client_config.h"
 #include "frame/main_loop.h"
 #include "frame/main_window.h"
 #include "frame/pending_frame.h"
-#include "frame/time_source.h"
 #include "frontend/pending_frontend.h"
 #include "net/client_state.h"
 #include "net/game_connection.h"

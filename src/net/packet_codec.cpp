@@ -5,7 +5,7 @@
 #include <climits>
 #include <cstring>
 
-#include "frame/log.h"
+#include "base/log.h"
 #include "net/packet_table.h"
 
 uint16_t FixedPacketCursor = 1;

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "frame/log.h"
+#include "base/log.h"
 #include "net/huffman.h"
 #include "net/packet_table.h"
 

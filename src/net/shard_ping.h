@@ -7,7 +7,7 @@
 #include <mutex>
 #include <thread>
 
-#include "frame/time_source.h"
+#include "base/time_source.h"
 #include "platform/socket.h"
 
 namespace Net {

@@ -6,8 +6,8 @@
 #include <deque>
 #include <string>
 
-#include "frame/speech_text.h"
-#include "frame/time_source.h"
+#include "base/speech_text.h"
+#include "base/time_source.h"
 #include "frame/window_links.h"
 #include "net/client_state.h"
 #include "render/pending_render.h"

@@ -12,9 +12,9 @@
 #include <system_error>
 #include <vector>
 
-#include "frame/files/file_manager.h"
-#include "frame/files/path_resolver.h"
-#include "frame/log.h"
+#include "base/files/file_manager.h"
+#include "base/files/path_resolver.h"
+#include "base/log.h"
 #include "net/client_files_internal.h"
 #include "net/client_state.h"
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "frame/log.h"
+#include "base/log.h"
 #include "net/client_files_internal.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <mutex>
 
-#include "frame/files/mapped_file.h"
+#include "base/files/mapped_file.h"
 #include "frame/main_window.h"
 #include "gumps/pending_gumps.h"
 #include "net/game_connection.h"

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "frame/files/file_manager.h"
+#include "base/files/file_manager.h"
 #include "platform/message_box.h"
 
 uint16_t GreyTable[kGreyTableSize];

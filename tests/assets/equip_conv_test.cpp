@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "frame/command_line.h"
-#include "frame/files/file_manager.h"
+#include "base/command_line.h"
+#include "base/files/file_manager.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;

@@ -1,5 +1,5 @@
 // Tests of the file manager and of the path layer beneath it.
-#include "frame/files/file_manager.h"
+#include "base/files/file_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/command_line.h"
-#include "frame/files/path_resolver.h"
-#include "frame/log.h"
+#include "base/command_line.h"
+#include "base/files/path_resolver.h"
+#include "base/log.h"
 #include "platform/settings_store.h"
 #include "support/test_support.h"
 

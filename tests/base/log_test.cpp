@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "frame/exit_list.h"
-#include "frame/log.h"
+#include "base/exit_list.h"
+#include "base/log.h"
 #include "platform/named_object.h"
 #include "support/test_support.h"
 

@@ -1,5 +1,5 @@
 // Tests of the mapped files under the data-file layer: read-only views, writable views and their failures.
-#include "frame/files/mapped_file.h"
+#include "base/files/mapped_file.h"
 
 #include <gtest/gtest.h>
 

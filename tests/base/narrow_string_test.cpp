@@ -1,12 +1,12 @@
 // Tests of the 8-bit string class and the 8-bit text helpers.
-#include "frame/narrow_string.h"
+#include "base/narrow_string.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "frame/speech_text.h"
-#include "frame/windows1252.h"
+#include "base/speech_text.h"
+#include "base/windows1252.h"
 
 namespace {
 

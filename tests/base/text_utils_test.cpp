@@ -9,11 +9,11 @@
 #include <ctime>
 #include <string>
 
-#include "frame/threads/hires_timer.h"
-#include "frame/threads/text_convert.h"
-#include "frame/threads/text_format.h"
-#include "frame/threads/text_utils.h"
-#include "frame/threads/wide_format.h"
+#include "base/threads/hires_timer.h"
+#include "base/threads/text_convert.h"
+#include "base/threads/text_format.h"
+#include "base/threads/text_utils.h"
+#include "base/threads/wide_format.h"
 #include "platform/clock.h"
 
 namespace {

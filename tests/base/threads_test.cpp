@@ -9,15 +9,15 @@
 #include <thread>
 #include <vector>
 
-#include "frame/threads/condition.h"
-#include "frame/threads/critical_section.h"
-#include "frame/threads/current_thread.h"
-#include "frame/threads/deadline.h"
-#include "frame/threads/event.h"
-#include "frame/threads/mutex.h"
-#include "frame/threads/read_write_lock.h"
-#include "frame/threads/semaphore.h"
-#include "frame/threads/thread.h"
+#include "base/threads/condition.h"
+#include "base/threads/critical_section.h"
+#include "base/threads/current_thread.h"
+#include "base/threads/deadline.h"
+#include "base/threads/event.h"
+#include "base/threads/mutex.h"
+#include "base/threads/read_write_lock.h"
+#include "base/threads/semaphore.h"
+#include "base/threads/thread.h"
 
 namespace {
 

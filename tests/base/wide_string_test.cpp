@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/text_functions.h"
-#include "frame/wide_string.h"
+#include "base/text_functions.h"
+#include "base/wide_string.h"
 
 namespace {
 

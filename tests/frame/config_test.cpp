@@ -12,10 +12,10 @@
 
 #include "assets/pending_assets.h"
 #include "audio/pending_audio.h"
+#include "base/command_line.h"
+#include "base/files/file_manager.h"
 #include "chat/pending_chat.h"
-#include "frame/command_line.h"
 #include "frame/config_keys.h"
-#include "frame/files/file_manager.h"
 #include "frame/main_loop.h"
 #include "frontend/pending_frontend.h"
 #include "game_windows/pending_game_windows.h"

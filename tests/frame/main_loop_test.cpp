@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "base/time_source.h"
 #include "frame/main_loop.h"
-#include "frame/time_source.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <thread>
 
+#include "base/time_source.h"
 #include "frame/debug_screen.h"
 #include "frame/shell_services.h"
 #include "frame/static_init.h"
-#include "frame/time_source.h"
 #include "net/pending_net.h"
 #include "net/wire_constants.h"
 #include "platform/clock.h"

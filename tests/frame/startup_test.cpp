@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/exit_list.h"
 #include "frame/entry.h"
-#include "frame/exit_list.h"
 #include "platform/named_object.h"
 #include "support/test_support.h"
 

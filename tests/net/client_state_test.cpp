@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "frame/command_line.h"
-#include "frame/files/file_manager.h"
-#include "frame/log.h"
+#include "base/command_line.h"
+#include "base/files/file_manager.h"
+#include "base/log.h"
+#include "base/speech_text.h"
+#include "base/time_source.h"
 #include "frame/main_loop.h"
-#include "frame/speech_text.h"
-#include "frame/time_source.h"
 #include "net/body_conversion.h"
 #include "net/facet_table.h"
 #include "net/feature_flags.h"

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "frame/command_line.h"
+#include "base/command_line.h"
+#include "base/files/file_manager.h"
 #include "frame/entry.h"
-#include "frame/files/file_manager.h"
 #include "net/game_connection.h"
 #include "support/test_support.h"
 

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "base/files/file_manager.h"
 #include "frame/client_config.h"
 #include "frame/config_keys.h"
-#include "frame/files/file_manager.h"
 #include "frame/shell_services.h"
 #include "frontend/pending_frontend.h"
 #include "net/character_list.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/log.h"
+#include "base/log.h"
 #include "net/packet_codec.h"
 #include "net/packet_table.h"
 

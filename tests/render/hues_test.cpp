@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/command_line.h"
-#include "frame/files/file_manager.h"
+#include "base/command_line.h"
+#include "base/files/file_manager.h"
 #include "support/test_support.h"
 #include "world/pending_world.h"
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "assets/legacy/data_files.h"
-#include "frame/command_line.h"
-#include "frame/files/file_manager.h"
+#include "base/command_line.h"
+#include "base/files/file_manager.h"
 #include "frame/main_window.h"
 #include "gumps/pending_gumps.h"
 #include "net/game_connection.h"

@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "assets/archive/lookup3.h"
-#include "frame/files/path_resolver.h"
+#include "base/files/path_resolver.h"
 
 namespace fs = std::filesystem;
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "frame/files/path_resolver.h"
+#include "base/files/path_resolver.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "assets/archive/zan_archive.h"
-#include "frame/files/path_resolver.h"
+#include "base/files/path_resolver.h"
 
 MemoryFile::MemoryFile(HeapBytes buffer, uint32_t size) { Reset(std::move(buffer), size); }
 

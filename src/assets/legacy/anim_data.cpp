@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "frame/files/file_manager.h"
+#include "base/files/file_manager.h"
 #include "world/pending_world.h"
 
 namespace {

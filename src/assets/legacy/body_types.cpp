@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "frame/files/file_manager.h"
+#include "base/files/file_manager.h"
 #include "world/pending_world.h"
 
 namespace {

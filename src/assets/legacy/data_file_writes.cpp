@@ -7,8 +7,8 @@
 #include "assets/legacy/data_file_table.h"
 #include "assets/legacy/data_files.h"
 #include "assets/legacy/data_files_internal.h"
-#include "frame/files/path_resolver.h"
-#include "net/data_paths.h"
+#include "base/files/data_paths.h"
+#include "base/files/path_resolver.h"
 
 using DataFilesInternal::DataFileRow;
 using DataFilesInternal::Remap;

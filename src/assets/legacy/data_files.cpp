@@ -9,11 +9,11 @@
 
 #include "assets/legacy/data_file_table.h"
 #include "assets/legacy/data_files_internal.h"
+#include "base/files/data_paths.h"
+#include "base/files/file_manager.h"
+#include "base/files/path_resolver.h"
+#include "base/log.h"
 #include "frame/entry.h"
-#include "frame/files/file_manager.h"
-#include "frame/files/path_resolver.h"
-#include "frame/log.h"
-#include "net/data_paths.h"
 
 namespace DataFilesInternal {
 namespace {

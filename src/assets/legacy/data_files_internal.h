@@ -7,7 +7,7 @@
 
 #include "assets/archive/memory_file.h"
 #include "assets/legacy/memory_archive.h"
-#include "frame/files/mapped_file.h"
+#include "base/files/mapped_file.h"
 
 namespace DataFilesInternal {
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <map>
 
-#include "frame/files/path_resolver.h"
-#include "net/data_paths.h"
+#include "base/files/data_paths.h"
+#include "base/files/path_resolver.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string>
 
-#include "frame/files/file_manager.h"
-#include "frame/files/path_resolver.h"
+#include "base/files/file_manager.h"
+#include "base/files/path_resolver.h"
 
 namespace {
 

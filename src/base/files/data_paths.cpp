@@ -1,9 +1,9 @@
 // Data-file paths and the out-of-memory end of the program.
-#include "net/data_paths.h"
+#include "base/files/data_paths.h"
 
 #include <string>
 
-#include "frame/files/file_manager.h"
+#include "base/files/file_manager.h"
 #include "platform/crash_handler.h"
 #include "platform/message_box.h"
 

@@ -1,5 +1,5 @@
 // The file manager: search paths, remembered names and the streams opened through them.
-#include "frame/files/file_manager.h"
+#include "base/files/file_manager.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -8,9 +8,9 @@
 #include <string_view>
 #include <system_error>
 
-#include "frame/command_line.h"
-#include "frame/files/path_resolver.h"
-#include "frame/log.h"
+#include "base/command_line.h"
+#include "base/files/path_resolver.h"
+#include "base/log.h"
 #include "platform/settings_store.h"
 
 namespace fs = std::filesystem;

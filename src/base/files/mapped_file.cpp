@@ -1,5 +1,5 @@
 // Whole data files as one block of memory: a read-only mapping (or a heap copy) and a read-write mapping.
-#include "frame/files/mapped_file.h"
+#include "base/files/mapped_file.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -7,9 +7,9 @@
 #include <cstring>
 #include <limits>
 
-#include "frame/files/path_resolver.h"
-#include "frame/log.h"
-#include "net/data_paths.h"
+#include "base/files/data_paths.h"
+#include "base/files/path_resolver.h"
+#include "base/log.h"
 #include "platform/message_box.h"
 
 namespace {

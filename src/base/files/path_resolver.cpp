@@ -1,5 +1,5 @@
 // The one path layer: client file names with "\" and any letter case, resolved on a case-sensitive system.
-#include "frame/files/path_resolver.h"
+#include "base/files/path_resolver.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,7 +1,7 @@
 // The condition variable over two semaphores and a mutex.
-#include "frame/threads/condition.h"
+#include "base/threads/condition.h"
 
-#include "frame/threads/deadline.h"
+#include "base/threads/deadline.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <atomic>
 #include <cstdint>
 
-#include "frame/threads/mutex.h"
-#include "frame/threads/semaphore.h"
+#include "base/threads/mutex.h"
+#include "base/threads/semaphore.h"
 
 struct CConditionParameters {
     /// Applied to both semaphores and the internal mutex.

@@ -1,5 +1,5 @@
 // The critical-section wrapper.
-#include "frame/threads/critical_section.h"
+#include "base/threads/critical_section.h"
 
 CCriticalSection::~CCriticalSection() {
     // A thread may still be inside; wait for it to leave before the lock goes away.

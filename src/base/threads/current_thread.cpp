@@ -1,8 +1,8 @@
 // The current-thread calls and the thread-handle table.
-#include "frame/threads/current_thread.h"
+#include "base/threads/current_thread.h"
 
-#include "frame/threads/critical_section.h"
-#include "frame/threads/deadline.h"
+#include "base/threads/critical_section.h"
+#include "base/threads/deadline.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "frame/threads/thread_handle.h"
+#include "base/threads/thread_handle.h"
 
 /// The calling thread's real handle: the one in its thread-local slot, else a new handle that is
 /// stored in the slot and kept by the thread-handle table until the thread has ended. Null when the

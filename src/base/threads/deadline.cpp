@@ -1,5 +1,5 @@
 // Deadline arithmetic on the platform's millisecond tick count.
-#include "frame/threads/deadline.h"
+#include "base/threads/deadline.h"
 
 #include "platform/clock.h"
 

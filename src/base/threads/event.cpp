@@ -1,7 +1,7 @@
 // Manual-reset events over a mutex and a condition variable.
-#include "frame/threads/event.h"
+#include "base/threads/event.h"
 
-#include "frame/threads/deadline.h"
+#include "base/threads/deadline.h"
 
 void ManualResetEvent::Set() {
     {

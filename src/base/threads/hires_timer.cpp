@@ -1,5 +1,5 @@
 // The high-resolution timer over the steady clock, counting in nanoseconds.
-#include "frame/threads/hires_timer.h"
+#include "base/threads/hires_timer.h"
 
 #include <atomic>
 #include <chrono>

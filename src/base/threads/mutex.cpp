@@ -1,11 +1,11 @@
 // The library's mutex over a critical section or a timed re-entrant mutex.
-#include "frame/threads/mutex.h"
+#include "base/threads/mutex.h"
 
 #include <chrono>
 #include <cstring>
 #include <thread>
 
-#include "frame/threads/deadline.h"
+#include "base/threads/deadline.h"
 
 CMutex::~CMutex() = default;
 

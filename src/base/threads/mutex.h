@@ -6,7 +6,7 @@
 #include <memory>
 #include <mutex>
 
-#include "frame/threads/critical_section.h"
+#include "base/threads/critical_section.h"
 
 struct CMutexParameters {
     /// True: a critical section; false: a kernel-style mutex that waits with a time-out.

@@ -1,8 +1,8 @@
 // The reader/writer lock.
-#include "frame/threads/read_write_lock.h"
+#include "base/threads/read_write_lock.h"
 
-#include "frame/threads/current_thread.h"
-#include "frame/threads/deadline.h"
+#include "base/threads/current_thread.h"
+#include "base/threads/deadline.h"
 
 int32_t CReadWriteLock::Lock(int32_t mode) {
     if (mode != kLockShared && mode != kLockExclusive) return 0;

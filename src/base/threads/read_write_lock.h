@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "frame/threads/condition.h"
-#include "frame/threads/mutex.h"
-#include "frame/threads/thread_handle.h"
+#include "base/threads/condition.h"
+#include "base/threads/mutex.h"
+#include "base/threads/thread_handle.h"
 
 inline constexpr int32_t kLockShared = 1;
 inline constexpr int32_t kLockExclusive = 2;

@@ -1,12 +1,12 @@
 // The counting semaphore: a user-space count, and a kernel-style semaphore that carries wake-ups.
-#include "frame/threads/semaphore.h"
+#include "base/threads/semaphore.h"
 
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
 
-#include "frame/threads/deadline.h"
+#include "base/threads/deadline.h"
 
 /// A plain counting semaphore with a time-out. Kernel-mode semaphores count with it; in-process ones
 /// only carry wake-ups through it.

@@ -1,10 +1,10 @@
 // UTF-8 / UTF-16 conversion, narrow and wide copies, number texts and case changes.
-#include "frame/threads/text_convert.h"
+#include "base/threads/text_convert.h"
 
 #include <cstdlib>
 #include <string>
 
-#include "frame/wide_string.h"
+#include "base/wide_string.h"
 
 namespace {
 

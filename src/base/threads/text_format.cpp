@@ -1,5 +1,5 @@
 // Bounded 8-bit formatting over vsnprintf, and the local time and date texts.
-#include "frame/threads/text_format.h"
+#include "base/threads/text_format.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,9 +1,9 @@
 // Bounded copies and text comparisons.
-#include "frame/threads/text_utils.h"
+#include "base/threads/text_utils.h"
 
 #include <cstring>
 
-#include "frame/wide_string.h"
+#include "base/wide_string.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The thread object, its pooled state records and the thread start routine.
-#include "frame/threads/thread.h"
+#include "base/threads/thread.h"
 
 #include <cstring>
 #include <mutex>
 
-#include "frame/threads/current_thread.h"
-#include "frame/threads/deadline.h"
+#include "base/threads/current_thread.h"
+#include "base/threads/deadline.h"
 
 /// Shared by a thread object (and its copies) and the thread it started.
 struct ThreadState {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "frame/threads/thread_handle.h"
+#include "base/threads/thread_handle.h"
 
 using ThreadEntry = int32_t (*)(void* argument);
 

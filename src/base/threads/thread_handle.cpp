@@ -1,5 +1,5 @@
 // Thread handles over std::thread: each thread has a shared record that its handles point to.
-#include "frame/threads/thread_handle.h"
+#include "base/threads/thread_handle.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -8,7 +8,7 @@
 #include <system_error>
 #include <thread>
 
-#include "frame/threads/deadline.h"
+#include "base/threads/deadline.h"
 #include "platform/thread_name.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // A small printf for UTF-16 formats: it walks the format itself, hands numbers to snprintf and copies
 // texts unit by unit, so that every write goes through one bounded output.
-#include "frame/threads/wide_format.h"
+#include "base/threads/wide_format.h"
 
 #include <cstdarg>
 #include <algorithm>

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "assets/pending_assets.h"
+#include "base/text_functions.h"
 #include "frame/client_config.h"
 #include "frame/main_window.h"
 #include "frame/pending_frame.h"
 #include "frame/shell_services.h"
-#include "frame/text_functions.h"
 #include "frontend/pending_frontend.h"
 #include "gumps/pending_gumps.h"
 #include "net/character_list.h"

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "frame/files/file_manager.h"
-#include "frame/log.h"
+#include "base/files/file_manager.h"
+#include "base/log.h"
 #include "render/colors.h"
 #include "world/pending_world.h"
 
