@@ -12,11 +12,6 @@ void ShutdownLocalisation() {}
 const char* GetLanguageCode() { return "enu"; }
 int GetLanguageIndex() { return 0; }
 
-int32_t CacheSize = 0;
-bool HdUsage = false;
-bool OrderCacheOnStartup = false;
-bool UseVerData = false;
-
 void CAnimationManager::SetUpAssetSystem() {}
 void ShutdownAssetManager() {}
 uint32_t ResolveBodyAppearance(uint32_t, uint32_t) { return 0; }

@@ -1,6 +1,8 @@
 // Pending: calls into the asset system and data files that are not built yet (empty bodies).
 #pragma once
 
+#include <cstdint>
+
 // Alias tables.
 bool LoadDefTables();
 void DestroyDefTables();
@@ -13,13 +15,6 @@ const char* GetLanguageCode();
 /// 0 English, 1 Korean, 2 Japanese, 3 German, 4 French, 5 Spanish.
 int GetLanguageIndex();
 
-// Options set by the configuration file (kz.cfg).
-#include <cstdint>
-extern int32_t CacheSize;
-extern bool HdUsage;  ///< large disk usage ("max")
-extern bool OrderCacheOnStartup;
-extern bool UseVerData;
-
 // The asset system (brought up and down by the animation manager, assets/legacy/animation_manager.h)
 // and the object definitions. `CAnimationManager::SetUpAssetSystem` has its placeholder body here.
 void ShutdownAssetManager();  // AssetManager::Shutdown
@@ -30,7 +25,6 @@ uint32_t ResolveBodyAppearance(uint32_t itemDefinitionId, uint32_t bodyDefinitio
 uint32_t ResolveAppearance(uint32_t itemDefinitionId, uint32_t bodyDefinitionId);
 
 // Localised texts by number (the localisation tables are built later).
-#include <cstdint>
 /// The UTF-16 text of a localised text number. Until the tables exist every number gives the fallback
 /// "#<number>", so callers still show (and tests still see) which text was meant. The text stays valid
 /// until the next call.

@@ -16,18 +16,3 @@ void PlayMusicTrack(int) {}
 void CreateMovieGump(const char*, int, int) {}
 void EnableMusic(bool) {}
 void EnableSound(bool) {}
-
-bool Sound = true;
-int32_t SoundVol = 255;
-bool Music = true;
-int32_t MusicVol = 255;
-bool Footsteps = true;
-bool Sound8Bit = false;
-bool ReverseSpeakers = false;
-bool CombatMusic = true;
-bool FilterBardMusic = false;
-bool FilterCrafting = false;
-bool FilterSpiritSpeak = false;
-bool FilterPackSounds = false;
-bool FilterVariousAnimals = false;
-bool FilterVariousMonsters = false;

@@ -17,21 +17,3 @@ void CreateMovieGump(const char* fileName, int mode, int flag);  // CGumpBinkMov
 /// Switch music and sound effects on or off.
 void EnableMusic(bool on);
 void EnableSound(bool on);
-
-// Options set by the configuration file (kz.cfg). The audio code takes its own copies of the switches
-// and volumes when sound and music start.
-#include <cstdint>
-extern bool Sound;
-extern int32_t SoundVol;  ///< 0-255
-extern bool Music;
-extern int32_t MusicVol;  ///< 0-255
-extern bool Footsteps;
-extern bool Sound8Bit;
-extern bool ReverseSpeakers;
-extern bool CombatMusic;
-extern bool FilterBardMusic;
-extern bool FilterCrafting;
-extern bool FilterSpiritSpeak;
-extern bool FilterPackSounds;
-extern bool FilterVariousAnimals;
-extern bool FilterVariousMonsters;

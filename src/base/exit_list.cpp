@@ -17,6 +17,7 @@ std::vector<ExitEntry>& ExitFunctions() {
 }
 
 ExitTraceFn g_exitTrace = nullptr;
+bool g_exiting = false;
 }  // namespace
 
 void AtExit(CleanupFn fn, const char* label) {
@@ -43,3 +44,6 @@ void ExitRuntime(int exitCode) {
 int ExitListSize() { return static_cast<int>(ExitFunctions().size()); }
 
 void SetExitListTrace(ExitTraceFn trace) { g_exitTrace = trace; }
+
+bool IsExiting() { return g_exiting; }
+void MarkExiting() { g_exiting = true; }

@@ -19,3 +19,7 @@ int ExitListSize();
 /// An observer told the label of each clean-up just before it runs (null: none).
 using ExitTraceFn = void (*)(const char* label);
 void SetExitListTrace(ExitTraceFn trace);
+
+/// The exiting flag: set by the last-registered clean-up, before any other clean-up runs.
+bool IsExiting();
+void MarkExiting();

@@ -8,8 +8,6 @@
 #include "platform/message_box.h"
 #include "platform/named_object.h"
 
-#include "frame/pending_frame.h"
-
 namespace {
 
 // Level flags: 0x20 with 0x08 shows a box; after such a line the process ends unless 0x01 is set
@@ -31,6 +29,7 @@ bool g_logClosed = false;
 bool g_logUsedAfterClose = false;
 int g_instanceIndex = 0;
 Platform::NamedObject* g_reportMarker = nullptr;
+LogOpenHook g_logOpenHook = nullptr;
 
 bool ShowsBox(unsigned char flags) { return (flags & 0x20) != 0 && (flags & 0x08) != 0; }
 
@@ -64,10 +63,12 @@ void OpenLog() {
         g_instanceIndex = alreadyExisted ? g_instanceIndex + 1 : 0;
     }
     g_reportMarker = &reportMarker;
-    InitDebugScreen();
+    if (g_logOpenHook != nullptr) g_logOpenHook();
 }
 
 void CloseLog() { g_logClosed = true; }
+
+void SetLogOpenHook(LogOpenHook hook) { g_logOpenHook = hook; }
 
 void LogWriteV(const char* prefix, const char* format, va_list args) {
     if (prefix == nullptr && format == nullptr) return;

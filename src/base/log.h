@@ -9,6 +9,11 @@ void OpenLog();
 /// Exit-time clean-up: marks the log closed.
 void CloseLog();
 
+/// Called once when the log opens; the program's entry registers the set-up of its debug text screen
+/// here before anything can log. Null: none.
+using LogOpenHook = void (*)();
+void SetLogOpenHook(LogOpenHook hook);
+
 /// Formats one line (at most 2047 characters, cut if longer) and hands it to the output step.
 /// Does nothing when both prefix and format are null.
 void LogWriteV(const char* prefix, const char* format, va_list args);

@@ -1,14 +1,10 @@
-// 8-bit text helpers and 8-bit speech.
+// 8-bit text helpers: blank collapsing, the code-page conversions and the grid clamp.
 #include "base/speech_text.h"
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 
-#include "base/wide_string.h"
 #include "base/windows1252.h"
-#include "net/spam_limiter.h"
-#include "render/pending_render.h"
 
 namespace {
 
@@ -74,24 +70,4 @@ void ClampGridPosition(int32_t& column, int32_t& row) {
     }
     column = std::clamp(column, 0, 63);
     row = std::min(row, 127);
-}
-
-void SayNarrowText(const char* text, int32_t length, int32_t mode) {
-    if (text == nullptr || length < 0) return;
-    // Widening stops at the given length as well as at the terminator, so a length that overstates the
-    // text never reads past it.
-    auto units = std::make_unique<char16_t[]>(static_cast<size_t>(length) + 1);
-    WideStrNFromBytes(units.get(), text, length);
-    SendSpeechLineW(units.get(), length, mode);
-}
-
-void SayNarrowTextThrottled(const char* text, int32_t length, int32_t mode) {
-    if (text == nullptr) return;
-    if (IsSpeechBelowSpamLimit()) {
-        SayNarrowText(text, length, mode);
-        AddSpeechToSpamCounter(static_cast<int32_t>(std::strlen(text)));
-    } else {
-        ReportSpeechQueued();
-        QueueNarrowSpeechLine(text, length, mode);
-    }
 }

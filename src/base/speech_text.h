@@ -1,4 +1,4 @@
-// 8-bit text helpers: blank collapsing, the code-page conversions, the grid clamp and 8-bit speech.
+// 8-bit text helpers: blank collapsing, the code-page conversions and the grid clamp.
 #pragma once
 
 #include <cstdint>
@@ -16,11 +16,3 @@ int32_t AnsiToWide(char16_t* buffer, const char* text, int32_t size);
 
 /// Holds the column to 0-63 and the row to at most 127; a negative row makes both 0.
 void ClampGridPosition(int32_t& column, int32_t& row);
-
-/// Sends 8-bit text as a speech line: each byte widened as it is (0x80-0xFF become U+0080-U+00FF).
-/// At most `length` bytes are taken, stopping at a 0 byte; callers pass the text's byte length.
-void SayNarrowText(const char* text, int32_t length, int32_t mode);
-/// As `SayNarrowText` while the speech budget is below the limit, adding the text's byte length to
-/// the budget; otherwise tells the player the line was queued and queues it unchanged for the world
-/// tick's speech queue step.
-void SayNarrowTextThrottled(const char* text, int32_t length, int32_t mode);

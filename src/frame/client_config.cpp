@@ -15,6 +15,7 @@
 #include "base/log.h"
 #include "frame/config_internal.h"
 #include "frame/pending_frame.h"
+#include "net/client_state.h"
 #include "net/pending_net.h"
 #include "net/user_folders.h"
 

@@ -19,22 +19,32 @@
 #include "base/files/file_manager.h"
 #include "base/log.h"
 #include "base/threads/text_utils.h"
+#include "chat/chat_options.h"
 #include "chat/pending_chat.h"
 #include "frame/client_config.h"
+#include "frame/debug_screen.h"
 #include "frame/main_loop.h"
 #include "frame/main_window.h"
 #include "frame/pending_frame.h"
+#include "frame/window_commands.h"
 #include "frontend/pending_frontend.h"
 #include "game_windows/pending_game_windows.h"
 #include "gumps/pending_gumps.h"
+#include "net/body_conversion.h"
+#include "net/client_state.h"
+#include "net/feature_flags.h"
 #include "net/game_connection.h"
 #include "net/pending_net.h"
+#include "net/word_lists.h"
 #include "platform/message_box.h"
 #include "platform/named_object.h"
 #include "platform/window.h"
 #include "render/display_tables.h"
+#include "render/hues/hues.h"
 #include "render/pending_render.h"
+#include "render/window_hooks.h"
 #include "server_windows/pending_server_windows.h"
+#include "world/cell_grid.h"
 #include "world/pending_world.h"
 
 bool g_modeSwitching = false;
@@ -63,7 +73,6 @@ constexpr int kMainMenuMusicTrack = 8;
 constexpr uint16_t kDefaultSpeechHue = 52;
 
 // Process-wide start-up state.
-bool g_exiting = false;
 volatile bool g_crashReportSent = false;
 struct ObjectRegistry {
     void* head = nullptr;
@@ -172,6 +181,20 @@ void ApplyWindowSizeRule() {
 
 void KillCursorTimerAtExit() { KillCursorTimer(); }
 
+// The calls the lower floors make up into the higher ones, registered before anything else runs: the
+// log's opening sets up the debug text screen; frame drawing runs the gump pass and the game windows' steps.
+void RegisterUpwardHooks() {
+    SetLogOpenHook(InitDebugScreen);
+    GumpPassHooks gumps;
+    gumps.drawGumpLayer = DrawGumpLayer;
+    gumps.resetGumpDC = ResetGumpDC;
+    SetGumpPassHooks(gumps);
+    GameWindowHooks gameWindows;
+    gameWindows.refreshSpeechInputText = RefreshSpeechInputText;
+    gameWindows.showBarkLabelCentredAt = ShowBarkLabelCentredAt;
+    SetGameWindowHooks(gameWindows);
+}
+
 void ShutDown() {
     // 1.-8. The long-lived objects, in this order.
     KillCursorTimer();
@@ -191,8 +214,6 @@ void ShutDown() {
 
 }  // namespace
 
-bool IsExiting() { return g_exiting; }
-void MarkExiting() { g_exiting = true; }
 bool ObjectRegistryExists() { return g_objectRegistry != nullptr; }
 
 void SetStartupTrace(StartupTraceFn trace) {
@@ -290,6 +311,7 @@ void UpdateMenuChecks() {
 }
 
 int WinMain(int argc, const char* const* argv, int showCommand) {
+    RegisterUpwardHooks();
     SetCommandLineArgs(argc, argv);
 
     // 1. A pending patch is handed over before anything else runs.

@@ -22,10 +22,6 @@ void UpdateMenuChecks();
 /// Asks whether to run a second client; No ends the process with exit code 1 and no clean-ups.
 void AskSecondInstance();
 
-/// The exiting flag: set by the last-registered clean-up, before any other clean-up runs.
-bool IsExiting();
-void MarkExiting();
-
 /// The mode-switch flag: set while the window switches between full screen and window.
 extern bool g_modeSwitching;
 
@@ -51,9 +47,6 @@ void RunStartupInitialisers();
 /// An observer told each start-up step and clean-up ("startup: <label>", "cleanup: <label>").
 using StartupTraceFn = void (*)(const char* what, const char* label);
 void SetStartupTrace(StartupTraceFn trace);
-
-/// The file, in the data folder, that keeps the server feature flags between runs.
-inline constexpr const char* kFeatureFlagsFileName = "features.kz";
 
 /// Exit codes of start-up refusals.
 inline constexpr int kRefusalExitCode = 1;

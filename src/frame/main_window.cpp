@@ -15,11 +15,16 @@
 #include "frame/window_commands.h"
 #include "frame/window_links.h"
 #include "gumps/pending_gumps.h"
+#include "net/client_state.h"
+#include "net/game_connection.h"
+#include "net/net_options.h"
 #include "net/pending_net.h"
 #include "platform/named_object.h"
 #include "render/back_buffer.h"
+#include "render/frame_drawing.h"
 #include "render/game_view.h"
 #include "render/pending_render.h"
+#include "render/render_options.h"
 
 Platform::Window* g_mainWindow = nullptr;
 int g_platformCode = kPlatformCodeUnicode;

@@ -5,11 +5,6 @@
 #include <cstdint>
 
 #include "platform/crash_handler.h"
-#include "platform/messages.h"
-
-// Built: the debug text screen, the main menu and the accelerator table.
-#include "frame/debug_screen.h"
-#include "frame/window_commands.h"
 
 // Server-stored settings.
 namespace CServerSettingsSync {
@@ -26,9 +21,6 @@ void SendCrashReport(const Platform::CrashInfo* info, const char* reason);
 
 // Hardware survey.
 void HardwareSurvey();
-
-// Client configuration: the options and calls that start-up and the window use.
-#include "frame/client_config.h"
 
 // Client options: writes the options file.
 void SaveOptions();

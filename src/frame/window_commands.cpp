@@ -7,6 +7,7 @@
 #include <iterator>
 #include <set>
 
+#include "audio/audio_options.h"
 #include "audio/pending_audio.h"
 #include "frame/client_config.h"
 #include "frame/entry.h"

@@ -9,12 +9,6 @@ void QuitGame(void*) {}
 int FindMacroForKey(uint32_t, bool, bool, bool) { return -1; }
 void StartMacro(int) {}
 
-bool autoLogIn = false;
-bool RememberAcctPW = false;
-int32_t AltKeyModNum = -1;
-int32_t LastServerID = 0;
-int32_t QuestionFlags = 0;
-
 // The login flow's boxes and windows: the state the flow asks back, and the observer.
 namespace {
 

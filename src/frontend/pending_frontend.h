@@ -16,14 +16,6 @@ int FindMacroForKey(uint32_t virtualKey, bool ctrl, bool alt, bool shift);
 /// Starts the macro at a position of the macro list.
 void StartMacro(int position);
 
-// Options set by the configuration file (kz.cfg).
-#include <cstdint>
-extern bool autoLogIn;
-extern bool RememberAcctPW;  ///< the account login window's remember-password box
-extern int32_t AltKeyModNum;
-extern int32_t LastServerID;
-extern int32_t QuestionFlags;
-
 // The login flow's boxes and windows. The login flow (net/login_flow.h) and its packet handlers call these;
 // the front end shows them. Until the front end is built each call keeps the little state that the login
 // flow asks back and tells an observer, through which tests watch the flow.

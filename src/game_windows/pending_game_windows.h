@@ -22,22 +22,7 @@ void ShowBarkLabelCentredAt(const char* text, int32_t hue, int32_t font, int32_t
 /// Has the speech input line render its text again (it carries the frame rate while the counter is on).
 void RefreshSpeechInputText();
 
-// Options set by the configuration file (kz.cfg) and the calls that applying them makes.
-extern bool FrameCounter;  ///< the frame-rate prefix on the typed line
-extern bool NotorietyQuery;
-extern int32_t BarkTimeModifier;  ///< label lifetime in 40 ms units
-extern bool ScaleBarkTimes;
-extern int32_t CombatHueColor;
-extern int32_t ProfileColor1;
-extern int32_t ProfileColor2;
-extern int32_t SkillReportDiff;  ///< at most 100
-extern bool StatReport;
-extern bool ItemPropsIcon;
-extern bool CurrentStatusGump;
-extern bool AutoCastSpellTarget;
-extern int32_t BuffIconsGumpOrientation;       ///< 0-3
-extern int32_t BuffIconsGumpMinMinorAxisSize;  ///< at least 2
-extern int32_t ShowBuffIconsGumpAtStartup;     ///< 0-1
+// The call that applying the `ItemPropsMode` option makes.
 /// Sets the item property display mode (0 at icon, 1 always up, 2 follow mouse, 3 single click; above 3
 /// gives 0), storing it when asked.
 void SetItemPropsMode(int32_t mode, bool store);

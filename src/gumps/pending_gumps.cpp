@@ -18,7 +18,6 @@ void DrawGumpLayer(const GumpRect&, bool) {}
 void OpenBuffIconsGump() {}
 void ObjectHandleTick() {}
 void ObjectUseQueueTick() {}
-GameViewPoint GameViewPos;
 bool HasFocusGump() { return false; }
 bool FocusGumpIsKeyCaptureField() { return false; }
 void RunKeyCaptureOnFocusGump() {}
@@ -30,14 +29,3 @@ void OpenContextHelpWindow(const char*) {}
 void ShowWaitingGump(const char*) {}
 void SaveDesktopLayout() {}
 void OpenGumpByArtId(int) {}
-
-bool OffsetGumps = true;
-bool AutoArrangeMinimized = true;
-bool UseToolTips = true;
-int32_t ToolTipPreDelay = 1000;
-int32_t ToolTipTextColor = 0x7FFF;
-bool NewbieDesktop = false;
-bool ShiftForContext = false;
-bool DisableMenubar = false;
-bool ObjectHandles = false;
-int32_t BackpackStyle = 0;

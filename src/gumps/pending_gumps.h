@@ -1,6 +1,8 @@
 // Pending: calls into the gump framework that are not built yet (empty bodies).
 #pragma once
 
+#include <cstdint>
+
 #include "render/gump_rect.h"
 
 void InitGumpSystem();
@@ -16,13 +18,6 @@ void ObjectHandleTick();
 /// The object-use queue's pause flag (set at start).
 extern bool ObjectUseQueuePaused;
 void ObjectUseQueueTick();
-
-/// Where the game view's top-left corner lies on the screen; the gump framework keeps it inside the screen.
-struct GameViewPoint {
-    int32_t x = 0;
-    int32_t y = 0;
-};
-extern GameViewPoint GameViewPos;
 
 // The main window's calls: the focused control, closing, context help, waiting window, desktop, openers.
 bool HasFocusGump();
@@ -45,17 +40,3 @@ void ShowWaitingGump(const char* message);
 void SaveDesktopLayout();
 /// Opens or raises the standard gump of a background art id (5000 options, 5010 radar map).
 void OpenGumpByArtId(int artId);
-
-// Options set by the configuration file (kz.cfg).
-#include <cstdint>
-extern bool OffsetGumps;
-extern bool AutoArrangeMinimized;
-extern bool UseToolTips;
-extern int32_t ToolTipPreDelay;  ///< milliseconds, at least 100
-extern int32_t ToolTipTextColor;
-extern bool NewbieDesktop;
-extern bool ShiftForContext;
-extern bool DisableMenubar;
-extern bool ObjectHandles;
-/// The player's backpack art: 0 plain, 1 suede, 2 polar bear, 3 ghoul skin (from `CustomizeBackpack`).
-extern int32_t BackpackStyle;

@@ -5,6 +5,7 @@
 
 #include "net/game_connection.h"
 #include "net/huffman.h"
+#include "net/login_flow.h"
 #include "net/pending_net.h"
 #include "net/wire_constants.h"
 

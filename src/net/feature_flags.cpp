@@ -7,7 +7,6 @@
 #include "base/files/file_manager.h"
 #include "base/files/path_resolver.h"
 #include "base/log.h"
-#include "frame/entry.h"
 #include "net/client_files_internal.h"
 #include "net/game_connection.h"
 

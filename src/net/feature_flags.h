@@ -6,6 +6,9 @@
 
 // Both values come from the servers; program lifetime, main thread only.
 
+/// The file, in the data folder, that keeps the server feature flags between runs.
+inline constexpr const char* kFeatureFlagsFileName = "features.kz";
+
 /// The feature mask is 1 until something sets it; start-up replaces it with the saved file's value.
 inline constexpr uint32_t kInitialFeatureMask = 1;
 

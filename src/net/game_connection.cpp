@@ -9,8 +9,10 @@
 #include <thread>
 #include <vector>
 
+#include "net/login_flow.h"
 #include "net/packet_dispatch.h"
 #include "net/pending_net.h"
+#include "render/frame_drawing.h"
 #include "render/pending_render.h"
 
 // Program lifetime: the socket start-up object.
@@ -363,6 +365,8 @@ void ServeEntry(const PollSets& sets, size_t index) {
 }
 
 }  // namespace
+
+bool QuittingFlag = false;
 
 void PumpNetwork() {
     if (QuittingFlag) return;

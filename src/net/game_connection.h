@@ -134,3 +134,5 @@ void ClearConnectionLostWindow();
 /// One network poll per main-loop pass: deletes queued sockets, runs deferred connects and close requests,
 /// waits at most 1 ms for any link, and serves each link's errors, writes and reads.
 void PumpNetwork();
+/// Set by the window procedure when the main window is destroyed; the network pump stops its work.
+extern bool QuittingFlag;

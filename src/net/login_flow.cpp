@@ -16,6 +16,7 @@
 #include "net/client_state.h"
 #include "net/game_connection.h"
 #include "net/handlers/login_handlers.h"
+#include "net/net_options.h"
 #include "net/packet_codec.h"
 #include "net/pending_net.h"
 #include "net/shard_list.h"

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "net/handlers/login_handlers.h"
 #include "net/handlers/pending_handlers.h"
 #include "net/packet_table.h"
 

@@ -1,8 +1,6 @@
 // Pending: empty bodies for the server connection and protocol.
 #include "net/pending_net.h"
 
-bool QuittingFlag = false;
-
 void CreateMessengerConnection() {}
 void DeleteMessengerConnection() {}
 void BuildPropertyListRequests() {}
@@ -13,8 +11,3 @@ void CountTrafficPacket(CTrackingSocket&, TrafficDirection, uint8_t, uint32_t) {
 void SetWarMode(int) {}
 int GetLastWarModeRequest() { return -1; }
 void HandleKeyCommand(int) {}
-
-bool EnableMessenger = false;
-bool KZMessengerPing = false;
-bool GlobalQueue = false;
-bool RuntimeDebugMsg = false;

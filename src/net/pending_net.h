@@ -3,25 +3,12 @@
 
 #include <cstdint>
 
-// Built: the client state, its lists and files, the spam limiter, the body conversion table and the
-// server feature flags. Included here so that the callers of the placeholders they replaced compile.
-#include "net/body_conversion.h"
-#include "net/client_state.h"
-#include "net/feature_flags.h"
-#include "net/spam_limiter.h"
-#include "net/word_lists.h"
-// Built: the login flow (game-server connect, server switch, the waiting window, the keep-alive).
-#include "net/login_flow.h"
-
 // Start-up and shut-down.
 void CreateMessengerConnection();  // CGMSSock
 void DeleteMessengerConnection();
 
 // World-tick steps.
 void BuildPropertyListRequests();
-
-/// Set by the window procedure when the main window is destroyed; the network pump stops its work.
-extern bool QuittingFlag;
 
 // The messenger link.
 /// One poll of the messenger link.
@@ -40,11 +27,3 @@ void SetWarMode(int mode);
 int GetLastWarModeRequest();
 /// The common entry for typed characters (0-65535) and the special codes -1 to -8 (walking).
 void HandleKeyCommand(int code);
-
-// The messenger switches and the debug messages of the server-stored settings packets.
-extern bool EnableMessenger;
-extern bool KZMessengerPing;
-extern bool GlobalQueue;
-/// The debug messages of the server-stored settings packets.
-extern bool RuntimeDebugMsg;
-

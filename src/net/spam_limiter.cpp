@@ -6,10 +6,10 @@
 #include <deque>
 #include <string>
 
-#include "base/speech_text.h"
 #include "base/time_source.h"
 #include "frame/window_links.h"
 #include "net/client_state.h"
+#include "net/narrow_speech.h"
 #include "render/pending_render.h"
 
 namespace {

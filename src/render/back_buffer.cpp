@@ -7,12 +7,13 @@
 
 #include "base/files/mapped_file.h"
 #include "frame/main_window.h"
-#include "gumps/pending_gumps.h"
 #include "net/game_connection.h"
 #include "platform/window.h"
 #include "render/colors.h"
+#include "render/frame_drawing.h"
 #include "render/game_view.h"
 #include "render/pending_render.h"
+#include "render/window_hooks.h"
 
 int32_t WorldViewStart = 0;
 std::vector<uint16_t> ScreenSaveBuffer;
@@ -254,7 +255,7 @@ void CreateFullScreenSurface() {
     // 3. The screen is the mode; the view sits at its corner; the back buffer is rebuilt.
     SetScreenSize(modeWidth, modeHeight);
     GameViewPos = GameViewPoint{0, 0};
-    ResetGumpDC();
+    CallResetGumpDC();
 
     // 4-6. Flipping is only remembered: the window presents through its own double buffer either way.
     g_fullScreen.pageFlipping = g_pageFlipOption;

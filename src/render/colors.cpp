@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "render/hues/hues.h"
 #include "render/pending_render.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "render/colors.h"
 #include "render/display_tables.h"
 #include "render/pending_render.h"
+#include "render/spans.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "game_windows/pending_game_windows.h"
-#include "gumps/pending_gumps.h"
 #include "net/game_connection.h"
 #include "net/packet_codec.h"
 #include "render/back_buffer.h"
 #include "render/colors.h"
 #include "render/game_view.h"
 #include "render/pending_render.h"
+#include "render/render_options.h"
+#include "render/window_hooks.h"
 
 WorldPoint ViewCorner;
 int32_t FacetExtent = 0;
@@ -302,9 +302,9 @@ void DrawFrame() {
     }
     // The gump pass over the whole screen draws every gump and presents the frame. Until the gump
     // framework exists its pass draws nothing and presents nothing, so the frame is presented here.
-    DrawGumpLayer(GumpRect{0, 0, GetScreenWidth(), GetScreenHeight()}, true);
+    CallDrawGumpLayer(GumpRect{0, 0, GetScreenWidth(), GetScreenHeight()}, true);
     PresentFrame();
-    if (FrameCounter) RefreshSpeechInputText();
+    if (FrameCounter) CallRefreshSpeechInputText();
 }
 
 void DrawWorldDirtyRects() {
@@ -389,8 +389,8 @@ void ScreenEffectStep() {
     }
     ++g_effect.step;
     if (kind == 0 && g_effect.step == kDeathLabelStep && g_effect.replyFlag) {
-        ShowBarkLabelCentredAt(kDeathLabelText, kDeathLabelHue, kDeathLabelFont, GetGameViewWidth() / 2,
-                               GetGameViewHeight() / 2);
+        CallShowBarkLabelCentredAt(kDeathLabelText, kDeathLabelHue, kDeathLabelFont, GetGameViewWidth() / 2,
+                                   GetGameViewHeight() / 2);
     }
     if (g_effect.step >= kScreenEffectLength[kind]) {
         g_effect.active = false;

@@ -1,7 +1,9 @@
-// The sizes of the game view and of the full-screen display mode.
+// The sizes of the game view and of the full-screen display mode, and where the game view lies.
 #include "render/game_view.h"
 
-#include "gumps/pending_gumps.h"
+#include "render/window_hooks.h"
+
+GameViewPoint GameViewPos;
 
 namespace {
 
@@ -34,7 +36,7 @@ int GetGameViewHalfHeight() { return g_gameView.height / 2; }
 
 void SetGameViewSize(int width, int height) {
     g_gameView = IsListed(kGameViewSizes, width, height) ? ViewSize{width, height} : kSmallestSize;
-    ResetGumpDC();
+    CallResetGumpDC();
 }
 
 int GetFullScreenWidth() { return g_fullScreen.width; }

@@ -1,5 +1,8 @@
-// The sizes of the game view and of the full-screen display mode, and the sizes each accepts.
+// The sizes of the game view and of the full-screen display mode, and the sizes each accepts; where the
+// game view lies on the screen.
 #pragma once
+
+#include <cstdint>
 
 /// The game view: 640 x 480 at start.
 int GetGameViewWidth();
@@ -20,3 +23,10 @@ int GetFullScreenHalfHeight();
 
 /// Keeps 640 x 480 and 800 x 600; every other pair becomes 1024 x 768.
 void SelectFullScreenSize(int width, int height);
+
+/// Where the game view's top-left corner lies on the screen; the gump framework keeps it inside the screen.
+struct GameViewPoint {
+    int32_t x = 0;
+    int32_t y = 0;
+};
+extern GameViewPoint GameViewPos;

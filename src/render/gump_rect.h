@@ -1,4 +1,5 @@
-// The gump framework's rectangle: left, top, exclusive right and bottom.
+// The gump framework's rectangle: left, top, exclusive right and bottom. The renderer's gump pass takes it,
+// so it lives below the gumps.
 #pragma once
 
 #include <cstdint>

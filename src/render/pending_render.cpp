@@ -36,12 +36,6 @@ int SetCursorType(int type) { return type; }
 uint32_t StartCursorTimer() { return 0; }
 CursorTypeEntry CursorTypeTable[kCursorTypeCount];
 
-bool UseCircleTrans = false;
-int32_t CircleTransRadius = 64;
-bool ColoredLighting = true;
-bool ShadedFonts = false;
-bool DarkNights = false;
-bool MouseThread = true;
 namespace CCircleTrans {
 void SetRadius(int32_t) {}
 void SetCentre(int32_t, int32_t) {}

@@ -5,9 +5,6 @@
 #include <mutex>
 
 #include "render/art.h"
-#include "render/frame_drawing.h"
-#include "render/hues/hues.h"
-#include "render/spans.h"
 
 // Cursor table and software cursor.
 void InitCursorTable();
@@ -61,14 +58,7 @@ struct CursorTypeEntry {
 inline constexpr int kCursorTypeCount = 46;
 extern CursorTypeEntry CursorTypeTable[kCursorTypeCount];
 
-// Options set by the configuration file (kz.cfg) and the renderer calls that applying them makes.
-extern bool UseCircleTrans;
-extern int32_t CircleTransRadius;
-extern bool ColoredLighting;
-extern bool ShadedFonts;
-extern bool DarkNights;
-/// The 25 ms cursor timer (on) or cursor updates in the frame only (off).
-extern bool MouseThread;
+// The renderer calls that applying the configuration's options makes.
 /// The circle of transparency's one instance: radius held to 2-256, centre held inside the game view.
 namespace CCircleTrans {
 void SetRadius(int32_t radius);

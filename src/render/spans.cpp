@@ -12,10 +12,11 @@
 #include "render/blend_tables.h"
 #include "render/hues/hues.h"
 #include "render/shade_table.h"
-#include "world/pending_world.h"
 
 int g_spanHueIndex = 0;
 uint32_t g_ditherPhase = 0;
+
+int32_t CensoredBloodColor = 992;
 
 void SetSpanHueIndex(int hueIndex) { g_spanHueIndex = hueIndex; }
 

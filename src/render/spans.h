@@ -16,8 +16,10 @@ using SpanFunction = void (*)(uint16_t* target, const uint16_t* source, int coun
 extern int g_spanHueIndex;
 /// The dither phase that `DitherSpan` flips on every call; 0 at start.
 extern uint32_t g_ditherPhase;
-// The current blend table is `g_currentBlendTable` (render/blend_tables.h); the censored blood colour
-// is the `CensoredBloodColor` option.
+// The current blend table is `g_currentBlendTable` (render/blend_tables.h).
+/// The censored blood colour (555) that `BloodCensorSpan` shades: the `CensoredBloodColor` option, which
+/// the configuration sets for the world's blood censoring; 992 by default.
+extern int32_t CensoredBloodColor;
 
 /// Sets `g_spanHueIndex`.
 void SetSpanHueIndex(int hueIndex);

@@ -1,6 +1,9 @@
 // Pending: empty bodies for the world model.
 #include "world/pending_world.h"
 
+#include "world/cell_grid.h"
+#include "world/world_options.h"
+
 CPlayer* g_player = nullptr;
 uint32_t GetPlayerSerial(const CPlayer*) { return 0; }
 void SetPlayerSerial(CPlayer*, uint32_t) {}
@@ -43,43 +46,5 @@ void AgeShortLivedObjects() {}
 bool IsPlayerInWarMode() { return false; }
 void RequestOpenSpellbook(int) {}
 
-bool AllowPathfind = true;
-bool AssumePlayAsGhost = false;
-bool CensorFlesh = false;
-bool CensorBlood = false;
-int32_t CensoredBloodColor = 992;
-bool OmitBlood = false;
-int32_t HighlightColorInnocent = 0;
-int32_t HighlightColorFriend = 0;
-int32_t HighlightColorCanAttack = 0;
-int32_t HighlightColorCriminal = 0;
-int32_t HighlightColorEnemy = 0;
-int32_t HighlightColorMurderer = 0;
-int32_t HighlightValueInnocent = 0;
-int32_t HighlightValueFriend = 0;
-int32_t HighlightValueCanAttack = 0;
-int32_t HighlightValueCriminal = 0;
-int32_t HighlightValueEnemy = 0;
-int32_t HighlightValueMurderer = 0;
-bool ShowIncomingNames = false;
-bool AlwaysRun = false;
-bool FilterWeather = false;
-bool TreeCanopies = false;
-bool Desolation = false;
-bool EnglishItemNames = false;
-bool FlyingAnimations = false;
-bool BlockWarOnPets = false;
-bool BlockWarOnParty = false;
-bool BlockWarOnFriendly = false;
-bool BlockDismountOnWar = false;
-bool OpenNewCorpses = false;
-bool ShowAllPublicHousing = false;
-bool PublicHousingRequestFlag = false;
-int32_t HouseCacheSize = 100;
-bool ColorOutOfRange = false;
 void SetColorOutOfRange(bool on) { ColorOutOfRange = on; }
 void ShrinkMultiCacheToLimit() {}
-
-int32_t NotorietyHueTable[8] = {0, 89, 63, 946, 946, 144, 34, 53};
-
-AnimatedItem* AnimatedItemList = nullptr;

@@ -3,8 +3,6 @@
 
 #include <cstdint>
 
-#include "world/cell_grid.h"
-
 class CPlayer;
 
 /// The one player object; null until the world model creates it.
@@ -75,52 +73,8 @@ bool IsPlayerInWarMode();
 /// Asks the server to open the spellbook of a school (1-7).
 void RequestOpenSpellbook(int school);
 
-// Options set by the configuration file (kz.cfg) and the world calls that applying them makes.
-extern bool AllowPathfind;
-extern bool AssumePlayAsGhost;
-extern bool CensorFlesh;
-extern bool CensorBlood;
-extern int32_t CensoredBloodColor;
-extern bool OmitBlood;
-/// The six notoriety highlight colours (with their lowest bit set) and the decimal values configured.
-extern int32_t HighlightColorInnocent;
-extern int32_t HighlightColorFriend;
-extern int32_t HighlightColorCanAttack;
-extern int32_t HighlightColorCriminal;
-extern int32_t HighlightColorEnemy;
-extern int32_t HighlightColorMurderer;
-extern int32_t HighlightValueInnocent;
-extern int32_t HighlightValueFriend;
-extern int32_t HighlightValueCanAttack;
-extern int32_t HighlightValueCriminal;
-extern int32_t HighlightValueEnemy;
-extern int32_t HighlightValueMurderer;
-extern bool ShowIncomingNames;
-extern bool AlwaysRun;
-extern bool FilterWeather;
-extern bool TreeCanopies;
-extern bool Desolation;
-extern bool EnglishItemNames;
-extern bool FlyingAnimations;
-extern bool BlockWarOnPets;
-extern bool BlockWarOnParty;
-extern bool BlockWarOnFriendly;
-extern bool BlockDismountOnWar;
-extern bool OpenNewCorpses;
-extern bool ShowAllPublicHousing;
-/// Raised when `ShowAllPublicHousing` changes; the next world tick sends the setting and clears it.
-extern bool PublicHousingRequestFlag;
-extern int32_t HouseCacheSize;
-extern bool ColorOutOfRange;
+// The world calls that applying the configuration's options makes.
 /// Stores the switch; when it changed and the player exists, re-examines the objects in view.
 void SetColorOutOfRange(bool on);
 /// Trims the house design cache to `HouseCacheSize` (at least 1).
 void ShrinkMultiCacheToLimit();
-
-/// The hue number of each notoriety (0-7); the hue loader may replace entries 0-6 once at start-up.
-extern int32_t NotorietyHueTable[8];
-
-/// The head of the world's animated item list (`AnimatedItemList`): the items whose graphic animates,
-/// linked through `AnimatedItem::nextAnimatedItem` (assets/legacy/anim_data.h); null when empty.
-class AnimatedItem;
-extern AnimatedItem* AnimatedItemList;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "assets/asset_options.h"
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
 #include "support/test_support.h"

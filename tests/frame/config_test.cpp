@@ -10,24 +10,36 @@
 #include <string>
 #include <vector>
 
+#include "assets/asset_options.h"
 #include "assets/pending_assets.h"
+#include "audio/audio_options.h"
 #include "audio/pending_audio.h"
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
+#include "chat/chat_options.h"
 #include "chat/pending_chat.h"
 #include "frame/config_keys.h"
 #include "frame/main_loop.h"
+#include "frontend/frontend_options.h"
 #include "frontend/pending_frontend.h"
+#include "game_windows/game_window_options.h"
 #include "game_windows/pending_game_windows.h"
+#include "gumps/gump_options.h"
 #include "gumps/pending_gumps.h"
+#include "net/client_state.h"
+#include "net/net_options.h"
 #include "net/pending_net.h"
 #include "render/back_buffer.h"
 #include "render/colors.h"
 #include "render/game_view.h"
 #include "render/pending_render.h"
+#include "render/render_options.h"
+#include "render/spans.h"
 #include "server_windows/pending_server_windows.h"
+#include "server_windows/server_window_options.h"
 #include "support/test_support.h"
 #include "world/pending_world.h"
+#include "world/world_options.h"
 
 namespace fs = std::filesystem;
 using TestSupport::ReadFile;

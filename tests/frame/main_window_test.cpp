@@ -13,10 +13,12 @@
 #include "frame/window_commands.h"
 #include "frame/window_links.h"
 #include "gumps/pending_gumps.h"
+#include "net/game_connection.h"
 #include "net/pending_net.h"
 #include "platform/messages.h"
 #include "platform/window.h"
 #include "render/back_buffer.h"
+#include "render/game_view.h"
 #include "support/test_support.h"
 
 namespace {

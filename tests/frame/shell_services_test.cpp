@@ -15,6 +15,7 @@
 #include "frame/debug_screen.h"
 #include "frame/shell_services.h"
 #include "frame/static_init.h"
+#include "net/body_conversion.h"
 #include "net/pending_net.h"
 #include "net/wire_constants.h"
 #include "platform/clock.h"

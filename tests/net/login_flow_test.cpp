@@ -21,6 +21,7 @@
 #include "frame/client_config.h"
 #include "frame/config_keys.h"
 #include "frame/shell_services.h"
+#include "frontend/frontend_options.h"
 #include "frontend/pending_frontend.h"
 #include "net/character_list.h"
 #include "net/client_state.h"

@@ -1,5 +1,6 @@
 // Tests of the shared colour functions: 555 and 565 words, colour values and the pixel copies.
 #include "render/colors.h"
+#include "render/hues/hues.h"
 
 #include <gtest/gtest.h>
 

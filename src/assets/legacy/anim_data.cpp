@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "base/files/file_manager.h"
-#include "world/pending_world.h"
 
 namespace {
 
@@ -76,6 +75,8 @@ void StepItem(AnimatedItem& item, uint32_t tick) {
 }
 
 }  // namespace
+
+AnimatedItem* AnimatedItemList = nullptr;
 
 AnimatedItem::~AnimatedItem() { UnlinkAnimatedItem(this); }
 

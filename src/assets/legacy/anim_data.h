@@ -19,7 +19,7 @@ inline constexpr uint8_t kAnimDataDefaultInterval = 8;
 inline constexpr uint64_t kTileFlagPlayOnce = 0x8000000000ull;
 
 /// One item of the world's animated item list, as the per-update step sees it. The world's animated
-/// items implement it and link themselves into the list (`AnimatedItemList`, world/pending_world.h)
+/// items implement it and link themselves into the list (`AnimatedItemList`)
 /// with `LinkAnimatedItem`; an item takes itself out of the list when it is destroyed, so the walk
 /// never meets a destroyed item. Main thread only.
 class AnimatedItem {
@@ -60,6 +60,10 @@ private:
     friend void UnlinkAnimatedItem(AnimatedItem* item);
     bool linked_ = false;
 };
+
+/// The head of the world's animated item list (`AnimatedItemList`): the items whose graphic animates,
+/// linked through `AnimatedItem::nextAnimatedItem`; null when empty.
+extern AnimatedItem* AnimatedItemList;
 
 /// Puts an item at the head of the world's animated item list (nothing when it is already listed).
 void LinkAnimatedItem(AnimatedItem* item);

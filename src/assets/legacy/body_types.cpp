@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include "assets/asset_options.h"
 #include "base/files/file_manager.h"
-#include "world/pending_world.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 
 #include "assets/legacy/data_file_table.h"
 #include "assets/legacy/data_files_internal.h"
+#include "base/exit_list.h"
 #include "base/files/data_paths.h"
 #include "base/files/file_manager.h"
 #include "base/files/path_resolver.h"
 #include "base/log.h"
-#include "frame/entry.h"
 
 namespace DataFilesInternal {
 namespace {

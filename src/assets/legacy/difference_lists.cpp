@@ -6,6 +6,7 @@
 
 #include "base/files/data_paths.h"
 #include "base/files/path_resolver.h"
+#include "net/facet_table.h"
 
 namespace {
 

@@ -1,9 +1,6 @@
 // Data-file paths and the out-of-memory end of the program.
 #pragma once
 
-// The facet table that used to live here; its callers include this header.
-#include "net/facet_table.h"
-
 /// The root folder (`FileManager::getCurrentDir`), a "\" and the file name, joined in one static text that
 /// the next call overwrites. The separator is left out when the folder is empty or already ends with "\";
 /// an empty result becomes "./". Main thread only.

@@ -3,9 +3,6 @@
 
 #include "net/packet_codec.h"
 
-// Built: the login, character-list and session packets.
-#include "net/handlers/login_handlers.h"
-
 void HandleDamageNumberPacket(PacketView packet);
 void HandleStatusPacket(PacketView packet);
 void HandleFollowStatePacket(PacketView packet);

@@ -12,9 +12,9 @@
 #include "base/files/file_manager.h"
 #include "base/log.h"
 #include "render/colors.h"
-#include "world/pending_world.h"
 
 HueEntry g_hueTable[kHueCount];
+int32_t NotorietyHueTable[8] = {0, 89, 63, 946, 946, 144, 34, 53};
 int32_t g_notorietyHueOverrides[kNotorietyOverrideCount] = {};
 std::vector<int> HueGroupBreaks;
 

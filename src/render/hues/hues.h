@@ -47,6 +47,10 @@ uint16_t FindClosestHue(uint16_t color);
 /// A text starting with "-" gives its decimal value unchanged. Null gives 0.
 int32_t ParseColorValue(const char* text);
 
+/// The hue number of each notoriety (0-7), which the world reads; the hue loader may replace entries 0-6
+/// once at start-up.
+extern int32_t NotorietyHueTable[8];
+
 /// Notoriety hue overrides, one per notoriety 0-6: 0 none, -n hue n, a positive value a 555 colour
 /// replaced by its nearest hue. `LoadHues` applies them to `NotorietyHueTable` and sets them to 0.
 extern int32_t g_notorietyHueOverrides[kNotorietyOverrideCount];

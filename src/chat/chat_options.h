@@ -1,0 +1,48 @@
+// Options of chat, the speech input line and help that the configuration file (kz.cfg) sets.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Program lifetime, main thread only. The speech input line, the chat and its colours
+// (15-bit colours, or a negative number as configured), the party and channel colours, the context help
+// and the tooltip font.
+extern bool UnicodeSpeech;
+extern int32_t ChatColorSelfText;
+extern int32_t ChatColorSelfName;
+extern int32_t ChatColorOpsText;
+extern int32_t ChatColorOpsName;
+extern int32_t ChatColorMutedText;
+extern int32_t ChatColorMutedName;
+extern int32_t ChatColorText;
+extern int32_t ChatColorName;
+extern int32_t ChatColorMenuOption;
+extern int32_t ChatColorInput;
+extern int32_t ChatColorSystemMessage;
+extern int32_t ChatColorConferenceMenuBackground;
+extern int32_t ChatColorCommandMenuBackground;
+extern int32_t ChatColorUserListBackground;
+extern int32_t ChatColorTextBackground;
+extern int32_t ChatColorInputBackground;
+extern int32_t ChatColorDialogBackground;
+extern int32_t ChatFontNumber;
+extern int32_t ChatSpaceWidth;
+extern bool ChatAntiAlias;
+extern int32_t BarkFontNumber;
+extern int32_t PartyMessageColor;
+extern uint16_t PartyMessageHue;  ///< the 16-bit copy used as the party message hue
+extern int32_t GuildChatColor;
+extern int32_t AllianceChatColor;
+extern int32_t ConferenceChatColor;
+extern bool IgnoreGuildChat;
+extern bool IgnoreAllianceChat;
+extern std::string CurrentChatChannel;
+// The context help's live settings; the options file keeps stored copies of three of them.
+extern bool PopupHelpEnabled;
+extern bool PopupHelpChosenByUser;  ///< the user chose; the translation language no longer decides
+extern bool PopupHelpSticky;
+extern bool PopupHelpPersistant;
+extern int32_t PopupHelpPreDelay;   ///< milliseconds
+extern int32_t PopupHelpTextColor;
+extern int32_t PopupHelpTextFont;
+extern int32_t ToolTipFont;  ///< 0-12

@@ -1,0 +1,13 @@
+// Options of the gump framework that the configuration file (kz.cfg) sets, with their defaults.
+#include "gumps/gump_options.h"
+
+bool OffsetGumps = true;
+bool AutoArrangeMinimized = true;
+bool UseToolTips = true;
+int32_t ToolTipPreDelay = 1000;
+int32_t ToolTipTextColor = 0x7FFF;
+bool NewbieDesktop = false;
+bool ShiftForContext = false;
+bool DisableMenubar = false;
+bool ObjectHandles = false;
+int32_t BackpackStyle = 0;
