@@ -16,6 +16,7 @@
 #include "frame/config_internal.h"
 #include "frame/pending_frame.h"
 #include "net/client_state.h"
+#include "net/login_flow.h"
 #include "net/pending_net.h"
 #include "net/user_folders.h"
 
@@ -185,7 +186,7 @@ bool SaveConfigText(const std::string& nativePath, const std::string& content) {
 // --- Places --------------------------------------------------------------------------------------
 
 bool CharacterChosen() {
-    return !g_clientLoginState.shardName.empty() && !g_clientLoginState.characterName.empty();
+    return !g_loginChoices.shardName.empty() && !g_loginChoices.characterName.empty();
 }
 
 /// The character's files. Account, shard and character are each made a safe folder name
@@ -199,10 +200,10 @@ struct CharacterPaths {
 
 CharacterPaths GetCharacterPaths() {
     CharacterPaths paths;
-    const std::string account = MakeSafeFileName(g_clientLoginState.acctId);
-    const std::string shard = MakeSafeFileName(g_clientLoginState.shardName);
+    const std::string account = MakeSafeFileName(g_loginSettings.acctId);
+    const std::string shard = MakeSafeFileName(g_loginChoices.shardName);
     const std::string character =
-        MakeSafeFileName(std::string_view(g_clientLoginState.characterName).substr(0, kMaxCharacterName));
+        MakeSafeFileName(std::string_view(g_loginChoices.characterName).substr(0, kMaxCharacterName));
     if (account.empty() || shard.empty() || character.empty()) return paths;
     paths.first = account + "\\" + shard + "\\" + character + "/" + kConfigFileName;
     paths.second = "Desktop/" + account + "/" + shard + "/" + character + "/" + kConfigFileName;
@@ -271,7 +272,7 @@ bool FindLastValue(const std::string& content, int32_t key, std::string& value) 
 void ApplyFirstLoadRule() {
     if (g_firstLoadDone) return;
     g_firstLoadDone = true;
-    if (g_clientLoginState.clientLogin == 0 || g_clientLoginState.clientLogin == 1) {
+    if (g_loginSettings.clientLogin == 0 || g_loginSettings.clientLogin == 1) {
         ObscenityFilter = false;
         WriteConfigKey(ConfigKey::ObscenityFilter, "off", false);
     }

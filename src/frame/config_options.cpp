@@ -241,8 +241,8 @@ const NumberOption kNumbers[] = {
     {ConfigKey::ChatFontNumber, &ChatFontNumber},
     {ConfigKey::ChatSpaceWidth, &ChatSpaceWidth},
     {ConfigKey::BarkFontNumber, &BarkFontNumber},
-    {ConfigKey::SpamLimit, &g_clientLoginState.spamLimit},
-    {ConfigKey::ClientLogin, &g_clientLoginState.clientLogin},
+    {ConfigKey::SpamLimit, &g_loginSettings.spamLimit},
+    {ConfigKey::ClientLogin, &g_loginSettings.clientLogin},
     {ConfigKey::QuestionFlags, &QuestionFlags},
     {ConfigKey::GuildChatColor, &GuildChatColor},
     {ConfigKey::AllianceChatColor, &AllianceChatColor},
@@ -362,7 +362,7 @@ bool ApplyTableKey(int32_t key, const char* value) {
 }
 
 void ApplyServerKey(int32_t key, const char* value) {
-    ClientLoginState& login = g_clientLoginState;
+    LoginSettings& login = g_loginSettings;
     switch (key) {
         case ConfigKey::EditServer: {
             ConfiguredServer server;
@@ -431,7 +431,7 @@ void ApplyPopupHelpKey(int32_t key, const char* value) {
 }
 
 void ApplyTextKey(int32_t key, const char* value) {
-    ClientLoginState& login = g_clientLoginState;
+    LoginSettings& login = g_loginSettings;
     switch (key) {
         case ConfigKey::CdRomDataPath:
             CdRomDataPath = std::string(value).substr(0, kMaxCdRomDataPath);
@@ -521,11 +521,11 @@ void ApplyRuleKey(int32_t key, const char* value) {
             break;
         }
         case ConfigKey::NextLoginKey:
-            if (value[0] != '\0') g_clientLoginState.nextLoginKey = static_cast<uint8_t>(ParseDecimal(value));
+            if (value[0] != '\0') g_loginSettings.nextLoginKey = static_cast<uint8_t>(ParseDecimal(value));
             break;
         case ConfigKey::DefaultChar: {
             const int32_t slot = ParseDecimal(value);
-            if (slot >= 0 && slot <= 4) g_clientLoginState.defaultChar = slot;
+            if (slot >= 0 && slot <= 4) g_loginSettings.defaultChar = slot;
             break;
         }
         case ConfigKey::MouseThread:
@@ -641,7 +641,7 @@ std::vector<ByteDefault> CaptureByteDefaults() {
 std::vector<IntDefault> CaptureIntDefaults() {
     std::vector<IntDefault> rows;
     for (const NumberOption& option : kNumbers) {
-        if (option.target != &g_clientLoginState.spamLimit && option.target != &g_clientLoginState.clientLogin) {
+        if (option.target != &g_loginSettings.spamLimit && option.target != &g_loginSettings.clientLogin) {
             rows.push_back({option.target, *option.target});
         }
     }
@@ -736,7 +736,7 @@ bool ResolveServerAddress(const char* text, uint8_t address[4], uint16_t& port) 
 }
 
 void SetDefaultLoginServers() {
-    ClientLoginState& login = g_clientLoginState;
+    LoginSettings& login = g_loginSettings;
     if (!login.loginServers.empty()) return;
     for (uint16_t port : kBuiltInLoginPorts) {
         ConfiguredServer server;
@@ -747,7 +747,7 @@ void SetDefaultLoginServers() {
     login.selectedLoginServer = 0;
 }
 
-bool HasLoginServers() { return !g_clientLoginState.loginServers.empty(); }
+bool HasLoginServers() { return !g_loginSettings.loginServers.empty(); }
 
 void SetPopupHelpChosenByUser(bool chosen) { PopupHelpChosenByUser = chosen; }
 void SetPopupHelpPreDelayValue(int32_t milliseconds) { PopupHelpPreDelay = milliseconds; }

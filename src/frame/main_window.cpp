@@ -176,8 +176,8 @@ bool CreateMainWindow(int /*showCommand*/) {
         g_mainWindow->SetClientSizeLimits(gameView.width, gameView.height, desktop.width, desktop.height);
     }
     // 5. The title names the account when both its names are known.
-    const std::string& account = g_clientLoginState.acctId;
-    const std::string& lastName = g_clientLoginState.acctLastName;
+    const std::string& account = g_loginSettings.acctId;
+    const std::string& lastName = g_loginSettings.acctLastName;
     if (!account.empty() && !lastName.empty()) {
         SetMainWindowTitle((account + " " + lastName).c_str());
     } else {

@@ -18,13 +18,15 @@
 #include "frame/main_loop.h"
 #include "frame/pending_frame.h"
 #include "net/client_files_internal.h"
+#include "net/login_flow.h"
 #include "net/spam_limiter.h"
 #include "net/user_folders.h"
 #include "net/word_lists.h"
 #include "platform/clock.h"
 
-// Login session: the values the configuration fills and the shard and character chosen at login.
-ClientLoginState g_clientLoginState;
+// Program: the login settings the configuration and the command line give.
+LoginSettings g_loginSettings;
+// Login session: the player's serial from the login packets.
 uint32_t SavedPlayerSerial = 0;
 // Program: the speech settings every speech packet carries.
 PlayerSpeechSettings g_playerSpeech;
@@ -56,7 +58,7 @@ std::mt19937& RandomEngine() {
 // ---- The per-character setup file ----
 
 bool CharacterChosen() {
-    return !g_clientLoginState.shardName.empty() && !g_clientLoginState.characterName.empty();
+    return !g_loginChoices.shardName.empty() && !g_loginChoices.characterName.empty();
 }
 
 /// The places a read tries, in order; the bare name is always last.
@@ -68,7 +70,7 @@ std::vector<std::string> SetupReadPaths() {
             paths.push_back("Desktop/common/" + file);
         } else {
             const std::string folder = GetCharacterFolder(
-                g_clientLoginState.acctId, g_clientLoginState.shardName, g_clientLoginState.characterName);
+                g_loginSettings.acctId, g_loginChoices.shardName, g_loginChoices.characterName);
             if (!folder.empty()) {
                 std::string desktop = folder;
                 std::replace(desktop.begin(), desktop.end(), '\\', '/');
@@ -171,7 +173,7 @@ void InitClientState() {
     // The audio lock needs no set-up of its own: it exists from the program's start (shell services).
 
     // 1. Defaults.
-    g_clientLoginState.playerName = ClientDefaults::kPlayerName;
+    g_loginSettings.playerName = ClientDefaults::kPlayerName;
     g_playerSpeech = PlayerSpeechSettings{};
     g_frameInterval = ClientDefaults::kFrameInterval;
     char directory[kMaxStartDirectory] = {};
@@ -184,7 +186,7 @@ void InitClientState() {
 
     // 3. The configuration and the login server list; the internal login server on request.
     LoadStartupConfigFiles();
-    g_clientLoginState.goInternal = HasCommandLineSwitch(kGoInternalSwitch);
+    g_loginSettings.goInternal = HasCommandLineSwitch(kGoInternalSwitch);
     g_playerSpeech.speechHue = ClientDefaults::kSpeechHue;
 
     // 4. Files read once: the setup file, the speech keywords, the map files present.
@@ -195,14 +197,27 @@ void InitClientState() {
 }
 
 void ShutdownClientState() {
-    g_clientLoginState.loginServers.clear();
-    g_clientLoginState.backupLoginServers.clear();
-    g_clientLoginState.selectedLoginServer = -1;
-    g_clientLoginState.shardName.clear();
-    g_clientLoginState.characterName.clear();
+    g_loginSettings.loginServers.clear();
+    g_loginSettings.backupLoginServers.clear();
+    g_loginSettings.selectedLoginServer = -1;
+    ForgetLoginChoices();
     FreeSpeechKeywords();
     ClearSpeechQueue();
     g_initialised = false;
+}
+
+uint32_t CountClientLogin() {
+    const uint32_t counter = static_cast<uint32_t>(g_loginSettings.clientLogin) + 1u;
+    g_loginSettings.clientLogin = static_cast<int32_t>(counter);
+    char text[16];
+    std::snprintf(text, sizeof(text), "%d", g_loginSettings.clientLogin);
+    WriteConfigKey(ConfigKey::ClientLogin, text, false);
+    return counter;
+}
+
+void StoreNextLoginKey(uint8_t key) {
+    g_loginSettings.nextLoginKey = key;
+    WriteGlobalConfigKey(ConfigKey::NextLoginKey, std::to_string(key).c_str());
 }
 
 void SetPlayerSpeechHue(uint16_t hue) { g_playerSpeech.speechHue = hue; }
@@ -316,7 +331,8 @@ namespace ClientStateInternal {
 
 void ResetForTests() {
     g_initialised = false;
-    g_clientLoginState = ClientLoginState{};
+    g_loginSettings = LoginSettings{};
+    ForgetLoginChoices();
     g_playerSpeech = PlayerSpeechSettings{};
     SavedPlayerSerial = 0;
     g_sessionInfo = CSessionInfo{};

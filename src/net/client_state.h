@@ -14,13 +14,13 @@
 /// server list, "-gointernal", the per-character setup file, the speech keywords, the map-file mask and
 /// the spam clock.
 void InitClientState();
-/// Frees what the set-up built: login server entries, shard and character names, the speech keywords and
-/// the speech queue. The set-up may run again afterwards.
+/// Frees what the set-up built: login server entries, the speech keywords and the speech queue, and forgets
+/// this login's shard and character. The set-up may run again afterwards.
 void ShutdownClientState();
 /// The start-up table's name for `ShutdownClientState`.
 inline void FreeClientState() { ShutdownClientState(); }
 
-// ---- Login values ----
+// ---- Login settings ----
 
 /// A server of the configuration: an IPv4 address (first dotted part first) and port, or a host name
 /// with address and port 0 when the text was not of the dotted shape.
@@ -30,11 +30,13 @@ struct ConfiguredServer {
     std::string hostName;
 };
 
-/// The login values that the configuration file fills (kz.cfg and the login server list), and the shard
-/// and character chosen at login, which name the character's folder. The shard and character names come
-/// from the server: make them safe (`MakeSafeFileName`) before they name anything on disk. The passwords
-/// are held unscrambled in memory only; nothing logs or shows them.
-struct ClientLoginState {
+/// The login settings: what the configuration files (kz.cfg and the login server list) and the command line
+/// give, for the whole run. The client state owns them: its set-up gives the defaults and reads the files
+/// (the configuration's key rules fill the fields), its shut-down empties the server lists. The login moves
+/// `selectedLoginServer` along the list and counts `clientLogin` and `nextLoginKey` on, keeping both in the
+/// configuration. This login's shard and character are `LoginChoices` (net/login_flow.h). The passwords
+/// are held unscrambled in memory only; nothing logs or shows them. Main thread only.
+struct LoginSettings {
     std::string acctId;          ///< `AcctID`
     std::string acctLastName;    ///< `AcctLastName`
     std::string password;        ///< `Password`, unscrambled
@@ -54,10 +56,14 @@ struct ClientLoginState {
     ConfiguredServer userCentral;
     int32_t clientLogin = 0;    ///< the login counter
     int32_t spamLimit = 30;     ///< the speech budget limit and its decay per second
-    std::string shardName;      ///< empty until a shard is chosen
-    std::string characterName;  ///< empty until a character is chosen
 };
-extern ClientLoginState g_clientLoginState;
+extern LoginSettings g_loginSettings;
+
+/// The login's changes to two settings, each kept in the configuration too. `CountClientLogin` adds one
+/// play or create to the counter, writes it (`ClientLogin`) and returns the new count; `StoreNextLoginKey`
+/// keeps the key the server sent (`NextLoginKey`, in the working directory's file).
+uint32_t CountClientLogin();
+void StoreNextLoginKey(uint8_t key);
 
 inline constexpr const char* kGoInternalSwitch = "-gointernal";
 

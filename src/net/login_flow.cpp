@@ -86,6 +86,14 @@ void ResetLoginFlow() {
     g_loginFlow = LoginFlowState();
 }
 
+// Login session: the shard and character chosen.
+LoginChoices g_loginChoices;
+
+void ForgetLoginChoices() {
+    g_loginChoices.shardName.clear();
+    g_loginChoices.characterName.clear();
+}
+
 void SetLoginRandomSource(LoginRandomSource source) { g_randomSource = source; }
 
 uint32_t LoginRandom() {
@@ -100,7 +108,7 @@ bool ConnectToLoginServer() {
     g_connectionLossNoticeArmed = true;
     if (IsClientSocketOpen()) return true;
     // 2. The first entry tried is a random one.
-    ClientLoginState& login = g_clientLoginState;
+    LoginSettings& login = g_loginSettings;
     g_randomEngine.seed(g_timeSource != nullptr ? g_timeSource() : 0);
     const int entries = static_cast<int>(login.loginServers.size());
     login.selectedLoginServer =
@@ -139,7 +147,7 @@ bool SelectLoginServer() {
         main->compression = false;
         main->keyHandshake = false;
     }
-    ClientLoginState& login = g_clientLoginState;
+    LoginSettings& login = g_loginSettings;
     // 1. A direct server wins.
     if (IsDirectServerMode()) {
         g_loginFlow.loginAddress = GetDirectServerAddress();
@@ -192,7 +200,7 @@ void SendShardChoice(uint16_t shardId) {
     std::string name = shard != nullptr ? shard->name : std::string();
     while (!name.empty() && name.back() == ' ')
         name.pop_back();
-    g_clientLoginState.shardName = name;
+    g_loginChoices.shardName = name;
     if (CConnectionRecord* first = GetConnectionRecord(0)) first->serverName = name;
     g_loginFlow.chosenShardId = shardId;
     PacketBuffer<3> packet;
@@ -201,8 +209,8 @@ void SendShardChoice(uint16_t shardId) {
 }
 
 void SetLoginWindowTitle() {
-    std::string title = g_loginFlow.accountName + " " + g_clientLoginState.acctLastName;
-    if (g_loginFlow.chosenShardId >= 0) title += " (" + g_clientLoginState.shardName + ")";
+    std::string title = g_loginFlow.accountName + " " + g_loginSettings.acctLastName;
+    if (g_loginFlow.chosenShardId >= 0) title += " (" + g_loginChoices.shardName + ")";
     SetMainWindowTitle(title.c_str());
 }
 
@@ -309,11 +317,7 @@ void BuildClientRecord(uint8_t (&record)[30], uint8_t createByte) {
     record[6] = static_cast<uint8_t>(mask >> 8);
     record[9] = g_loginFlow.characterSettingsFlag;
     // The play counter goes up by one with every play and create, and is kept in the configuration.
-    const uint32_t counter = static_cast<uint32_t>(g_clientLoginState.clientLogin) + 1u;
-    g_clientLoginState.clientLogin = static_cast<int32_t>(counter);
-    char text[16];
-    std::snprintf(text, sizeof(text), "%d", g_clientLoginState.clientLogin);
-    WriteConfigKey(ConfigKey::ClientLogin, text, false);
+    const uint32_t counter = CountClientLogin();
     for (int i = 0; i < 4; ++i)
         record[kClientRecordCounterOffset + i] = static_cast<uint8_t>(counter >> (24 - 8 * i));
     record[14] = createByte;

@@ -57,6 +57,18 @@ LoginFlowState& GetLoginFlow();
 /// Forgets the login (the password included) and returns every flag to its start.
 void ResetLoginFlow();
 
+/// This login's choices: the shard and the character, which name the character's folder. The login flow
+/// owns them: the shard choice and the character played set them; a return to the main menu and the client
+/// state's shut-down forget them. Both names come from the server: make them safe (`MakeSafeFileName`)
+/// before they name anything on disk. Main thread only.
+struct LoginChoices {
+    std::string shardName;      ///< empty until a shard is chosen
+    std::string characterName;  ///< empty until a character is chosen
+};
+extern LoginChoices g_loginChoices;
+/// Empties both names.
+void ForgetLoginChoices();
+
 /// The random numbers of the flow: the first login server tried and the order of the older list's city
 /// groups. Seeded from the millisecond clock unless a test sets its own source (null: the default).
 using LoginRandomSource = uint32_t (*)();

@@ -46,7 +46,7 @@ constexpr SpeechQueueLinks kDefaultLinks = {DefaultSayNarrow, DefaultSayWide, De
 SpeechQueueLinks g_links = kDefaultLinks;
 
 /// The configured limit, which is also the decay per second; at least 1 so that it can be divided by.
-uint32_t Limit() { return static_cast<uint32_t>(std::max(g_clientLoginState.spamLimit, 1)); }
+uint32_t Limit() { return static_cast<uint32_t>(std::max(g_loginSettings.spamLimit, 1)); }
 
 template <typename Unit>
 size_t BoundedLength(const Unit* text, int32_t length) {

@@ -68,7 +68,7 @@ bool MakeFolder(const std::string& folder) {
 
 /// The account's folder inside the folder of key 5; empty without a usable account name.
 std::string AccountFolder() {
-    const std::string account = MakeSafeFileName(g_clientLoginState.acctId);
+    const std::string account = MakeSafeFileName(g_loginSettings.acctId);
     if (account.empty() || GetUserFolder(kAccountsUserFolder).empty()) return {};
     return GetUserFolder(kAccountsUserFolder) + "/" + account;
 }

@@ -27,6 +27,7 @@
 #include "gumps/gump_options.h"
 #include "gumps/pending_gumps.h"
 #include "net/client_state.h"
+#include "net/login_flow.h"
 #include "net/net_options.h"
 #include "net/pending_net.h"
 #include "render/back_buffer.h"
@@ -148,9 +149,10 @@ protected:
     static void ResetState() {
         ResetOptionDefaults();
         ClientConfigInternal::ResetForTests();
-        g_clientLoginState = ClientLoginState{};
+        g_loginSettings = LoginSettings{};
+        g_loginChoices = LoginChoices{};
         // More than one login: loading does not switch the obscenity filter off and write it.
-        g_clientLoginState.clientLogin = 2;
+        g_loginSettings.clientLogin = 2;
         ForgetPasswordFlag = false;
         GamePlayWindowSize = "640x480";
         g_fullScreenRes.clear();
@@ -164,9 +166,9 @@ protected:
     }
 
     void ChooseCharacter() {
-        g_clientLoginState.acctId = "acct";
-        g_clientLoginState.shardName = "Shard One";
-        g_clientLoginState.characterName = "Bob";
+        g_loginSettings.acctId = "acct";
+        g_loginChoices.shardName = "Shard One";
+        g_loginChoices.characterName = "Bob";
     }
 
     std::string Read(const std::string& relative) const { return ReadFile(dir_.Path() / relative); }
@@ -228,8 +230,8 @@ TEST_F(ConfigTest, LinesSetTheirOptions) {
          }},
         {"DefaultChar=5\r\nNextLoginKey=258\r\n",
          [] {
-             EXPECT_EQ(g_clientLoginState.defaultChar, 0);
-             EXPECT_EQ(g_clientLoginState.nextLoginKey, 2);
+             EXPECT_EQ(g_loginSettings.defaultChar, 0);
+             EXPECT_EQ(g_loginSettings.nextLoginKey, 2);
          }},
         // Prefix matches; values keep their blanks.
         {"ItemPropsMode=Follow Mouse  \r\n", [] { EXPECT_EQ(ItemPropsMode, "Follow Mouse  "); }},
@@ -252,18 +254,18 @@ TEST_F(ConfigTest, LinesSetTheirOptions) {
         {"SoundVol=abc\r\nSpamLimit=12\r\nPartyMessageColor=70000\r\n",
          [] {
              EXPECT_EQ(SoundVol, 0);
-             EXPECT_EQ(g_clientLoginState.spamLimit, 12);
+             EXPECT_EQ(g_loginSettings.spamLimit, 12);
              EXPECT_EQ(PartyMessageHue, 70000 & 0xFFFF);
          }},
         {"CurrentChatChannel=\r\n", [] { EXPECT_EQ(CurrentChatChannel, ""); },
          [] { CurrentChatChannel = "General"; }},
         {"AcctID=\r\nPlayerName=Ann Lee\r\nJournalSaveFile=j.txt\r\n",
          [] {
-             EXPECT_EQ(g_clientLoginState.acctId, "kept");
-             EXPECT_EQ(g_clientLoginState.playerName, "Ann Lee");
+             EXPECT_EQ(g_loginSettings.acctId, "kept");
+             EXPECT_EQ(g_loginSettings.playerName, "Ann Lee");
              EXPECT_TRUE(JournalSaveEnabled);
          },
-         [] { g_clientLoginState.acctId = "kept"; }},
+         [] { g_loginSettings.acctId = "kept"; }},
         // Presentation and sizes.
         {"PageFlip=gdi\r\n",
          [] {
@@ -296,15 +298,15 @@ TEST_F(ConfigTest, LinesSetTheirOptions) {
         // Login servers: read from a list file, ignored in a per-character read.
         {"LoginServer=10.0.0.1,7775\r\nLoginServer=login.example,7776\r\n",
          [] {
-             ASSERT_EQ(g_clientLoginState.loginServers.size(), 2u);
-             EXPECT_EQ(g_clientLoginState.loginServers[0].address[0], 10);
-             EXPECT_EQ(g_clientLoginState.loginServers[0].port, 7775);
-             EXPECT_EQ(g_clientLoginState.loginServers[1].hostName, "login.example,7776");
-             EXPECT_EQ(g_clientLoginState.selectedLoginServer, 0);
+             ASSERT_EQ(g_loginSettings.loginServers.size(), 2u);
+             EXPECT_EQ(g_loginSettings.loginServers[0].address[0], 10);
+             EXPECT_EQ(g_loginSettings.loginServers[0].port, 7775);
+             EXPECT_EQ(g_loginSettings.loginServers[1].hostName, "login.example,7776");
+             EXPECT_EQ(g_loginSettings.selectedLoginServer, 0);
          }},
         // Stored passwords are scrambled on disk.
-        {"AcctPassword=g'&lA?.\r\n", [] { EXPECT_EQ(g_clientLoginState.acctPassword, "Zyx_42!"); }},
-        {"AcctPassword=g'&lA?.\r\n", [] { EXPECT_EQ(g_clientLoginState.acctPassword, ""); },
+        {"AcctPassword=g'&lA?.\r\n", [] { EXPECT_EQ(g_loginSettings.acctPassword, "Zyx_42!"); }},
+        {"AcctPassword=g'&lA?.\r\n", [] { EXPECT_EQ(g_loginSettings.acctPassword, ""); },
          [] { ForgetPasswordFlag = true; }},
     };
     for (const LineCase& c : cases) {
@@ -320,7 +322,7 @@ TEST_F(ConfigTest, LinesSetTheirOptions) {
 TEST_F(ConfigTest, LinesKeepAtMost510Characters) {
     Write("long.cfg", "PlayerName=" + std::string(600, 'x') + "\r\nSound=off\r\n");
     ASSERT_TRUE(LoadConfigFile("long.cfg", false, ConfigKey::All));
-    EXPECT_EQ(g_clientLoginState.playerName, std::string(510 - 11, 'x'));
+    EXPECT_EQ(g_loginSettings.playerName, std::string(510 - 11, 'x'));
     EXPECT_FALSE(Sound);
 }
 
@@ -338,7 +340,7 @@ TEST_F(ConfigTest, MissingFileLeavesOptionsAsTheyAre) {
 }
 
 TEST_F(ConfigTest, FirstLoadOfAFreshClientSwitchesTheObscenityFilterOffOnce) {
-    g_clientLoginState.clientLogin = 0;
+    g_loginSettings.clientLogin = 0;
     Write("kz.cfg", "Sound=on\r\n");
     LoadConfigFile(kConfigFileName, true, ConfigKey::All);
     EXPECT_FALSE(ObscenityFilter);
@@ -355,17 +357,17 @@ TEST_F(ConfigTest, StartupReadsTheListFileItNamesOrTheBuiltInServers) {
     Write("kz.cfg", "LoginServerFile=mine.cfg\r\nLoginServer=1.2.3.4,7775\r\n");
     Write("mine.cfg", "LoginServer=127.0.0.1,2593\r\nLoginServerFile=other.cfg\r\n");
     LoadStartupConfigFiles();
-    ASSERT_EQ(g_clientLoginState.loginServers.size(), 1u);
-    EXPECT_EQ(g_clientLoginState.loginServers[0].port, 2593);
+    ASSERT_EQ(g_loginSettings.loginServers.size(), 1u);
+    EXPECT_EQ(g_loginSettings.loginServers[0].port, 2593);
 
     ResetState();
     Write("kz.cfg", "Sound=on\r\n");
     LoadStartupConfigFiles();
-    ASSERT_EQ(g_clientLoginState.loginServers.size(), 2u);
-    EXPECT_EQ(g_clientLoginState.loginServers[0].port, 7775);
-    EXPECT_EQ(g_clientLoginState.loginServers[1].port, 7776);
-    EXPECT_EQ(g_clientLoginState.loginServers[0].hostName, g_clientLoginState.loginServers[1].hostName);
-    EXPECT_EQ(g_clientLoginState.selectedLoginServer, 0);
+    ASSERT_EQ(g_loginSettings.loginServers.size(), 2u);
+    EXPECT_EQ(g_loginSettings.loginServers[0].port, 7775);
+    EXPECT_EQ(g_loginSettings.loginServers[1].port, 7776);
+    EXPECT_EQ(g_loginSettings.loginServers[0].hostName, g_loginSettings.loginServers[1].hostName);
+    EXPECT_EQ(g_loginSettings.selectedLoginServer, 0);
 }
 
 // --- Writing -------------------------------------------------------------------------------------
@@ -479,8 +481,8 @@ TEST_F(ConfigTest, CharacterReadSkipsGlobalOnlyKeysAndLoginServers) {
     ChooseCharacter();
     ASSERT_TRUE(LoadConfigFile(nullptr, true, ConfigKey::All));
     EXPECT_FALSE(Sound);
-    EXPECT_TRUE(g_clientLoginState.loginServers.empty());
-    EXPECT_EQ(g_clientLoginState.acctPassword, "");
+    EXPECT_TRUE(g_loginSettings.loginServers.empty());
+    EXPECT_EQ(g_loginSettings.acctPassword, "");
     EXPECT_FALSE(FlyingAnimations);
     EXPECT_FALSE(FullScreen);
 
@@ -500,15 +502,15 @@ TEST_F(ConfigTest, CharacterFileOfTheSecondChoiceIsRead) {
 }
 
 TEST_F(ConfigTest, NamesFromOutsideCannotLeaveTheCharacterFolders) {
-    g_clientLoginState.acctId = "acct";
-    g_clientLoginState.shardName = "../..";
-    g_clientLoginState.characterName = "Bob";
+    g_loginSettings.acctId = "acct";
+    g_loginChoices.shardName = "../..";
+    g_loginChoices.characterName = "Bob";
     // A shard name of only separators names no folder: the working directory's file is used.
     Write("kz.cfg", "Sound=on\r\n");
     ASSERT_TRUE(WriteConfigKey(ConfigKey::Sound, "off", false));
     EXPECT_EQ(Read("kz.cfg"), "Sound=off\r\n");
 
-    g_clientLoginState.shardName = "a/../b";
+    g_loginChoices.shardName = "a/../b";
     fs::create_directories(dir_.Path() / "acct/a_b_/Bob");
     ASSERT_TRUE(WriteConfigKey(ConfigKey::Music, "off", false));
     EXPECT_EQ(Read("acct/a_b_/Bob/kz.cfg"), "Music=off\r\n");

@@ -17,6 +17,7 @@
 #include "net/body_conversion.h"
 #include "net/facet_table.h"
 #include "net/feature_flags.h"
+#include "net/login_flow.h"
 #include "net/narrow_speech.h"
 #include "net/spam_limiter.h"
 #include "net/user_folders.h"
@@ -66,7 +67,7 @@ protected:
         FeatureFlagsInternal::ResetForTests();
         ClearSpeechQueue();
         StoreCurrentFacet(0);
-        g_clientLoginState.clientLogin = 2;  // no first-run rule writing into kz.cfg
+        g_loginSettings.clientLogin = 2;  // no first-run rule writing into kz.cfg
     }
 
     void Save(const std::string& name, const std::string& value) {
@@ -137,20 +138,20 @@ TEST(SafeFileName, CharacterFolderNeedsThreeUsableParts) {
 }
 
 TEST_F(ClientStateFiles, HostileShardAndCharacterNamesCannotWriteOutsideTheRoot) {
-    g_clientLoginState.acctId = "acct";
-    g_clientLoginState.shardName = "../../escape";
-    g_clientLoginState.characterName = "Bob";
+    g_loginSettings.acctId = "acct";
+    g_loginChoices.shardName = "../../escape";
+    g_loginChoices.characterName = "Bob";
     fs::create_directories(dir_.Path() / "acct/escape_/Bob");
     ASSERT_TRUE(SaveCharacterSetup());
     EXPECT_TRUE(fs::exists(dir_.Path() / "acct/escape_/Bob" / kCharacterSetupFileName));
 
     // A name that is nothing but separators names no folder: the bare file is written instead.
-    g_clientLoginState.characterName = "..";
+    g_loginChoices.characterName = "..";
     ASSERT_TRUE(SaveCharacterSetup());
     EXPECT_TRUE(fs::exists(dir_.Path() / kCharacterSetupFileName));
 
     // The account's folder for the agreement stays inside the accounts' folder.
-    g_clientLoginState.acctId = "../../../../escape";
+    g_loginSettings.acctId = "../../../../escape";
     ASSERT_TRUE(WriteAgreementFile());
     EXPECT_TRUE(fs::exists(fs::path(GetUserFolder(kAccountsUserFolder)) / "escape_" / kAgreementFileName));
     // Nothing appeared where the unsafe names would have led.
@@ -276,7 +277,8 @@ protected:
         g_now = 0xFFFFFF00u;  // the clock wraps during the test
         g_said.clear();
         g_notices.clear();
-        g_clientLoginState = ClientLoginState{};
+        g_loginSettings = LoginSettings{};
+        g_loginChoices = LoginChoices{};
         ClearSpeechQueue();
         SpeechQueueLinks& links = GetSpeechQueueLinks();
         links.sayNarrow = [](const char* text, int32_t length, int32_t, uint16_t) {
@@ -470,9 +472,9 @@ TEST_F(ClientStateFiles, SetupFileReadsBothFormsAndRoundTrips) {
     EXPECT_EQ(g_playerSpeech.speechHues[5], 52);  // untouched beyond five
 
     // The character's own file wins over the bare one, and keeps all seven.
-    g_clientLoginState.acctId = "acct";
-    g_clientLoginState.shardName = "Lost Lands";
-    g_clientLoginState.characterName = "Bob";
+    g_loginSettings.acctId = "acct";
+    g_loginChoices.shardName = "Lost Lands";
+    g_loginChoices.characterName = "Bob";
     fs::create_directories(dir_.Path() / "acct/Lost Lands/Bob");
     g_playerSpeech.speechHues[6] = 1234;
     g_playerSpeech.emoteHues[6] = 4321;
@@ -496,7 +498,7 @@ TEST_F(ClientStateFiles, SetupFileReadsBothFormsAndRoundTrips) {
 TEST_F(ClientStateFiles, AgreementIsAcceptedPerAccount) {
     EXPECT_FALSE(WriteAgreementFile());  // no account
     EXPECT_FALSE(HasAcceptedAgreement());
-    g_clientLoginState.acctId = "player1";
+    g_loginSettings.acctId = "player1";
     EXPECT_FALSE(HasAcceptedAgreement());
     ASSERT_TRUE(WriteAgreementFile());
     EXPECT_TRUE(HasAcceptedAgreement());
@@ -512,7 +514,7 @@ TEST_F(ClientStateFiles, AgreementIsAcceptedPerAccount) {
     std::fclose(out);
     EXPECT_TRUE(HasAcceptedAgreement());
 
-    g_clientLoginState.acctId = "player2";
+    g_loginSettings.acctId = "player2";
     EXPECT_FALSE(HasAcceptedAgreement());
 }
 
@@ -549,9 +551,9 @@ TEST_F(ClientStateFiles, SetUpAppliesDefaultsOnceAndCreatesTheAccountsFolder) {
     g_frameInterval = 33;
 
     InitClientState();
-    EXPECT_EQ(g_clientLoginState.playerName, "Ann");  // the configuration comes after the defaults
-    EXPECT_TRUE(g_clientLoginState.goInternal);
-    EXPECT_FALSE(g_clientLoginState.loginServers.empty());  // built-in servers when none is configured
+    EXPECT_EQ(g_loginSettings.playerName, "Ann");  // the configuration comes after the defaults
+    EXPECT_TRUE(g_loginSettings.goInternal);
+    EXPECT_FALSE(g_loginSettings.loginServers.empty());  // built-in servers when none is configured
     EXPECT_EQ(g_playerSpeech.speechHue, 52);
     EXPECT_EQ(g_playerSpeech.speechFont, 3);
     EXPECT_EQ(g_frameInterval, 50u);
@@ -564,10 +566,10 @@ TEST_F(ClientStateFiles, SetUpAppliesDefaultsOnceAndCreatesTheAccountsFolder) {
         ++searchPaths;
 
     // A second call changes nothing.
-    g_clientLoginState.playerName = "Changed";
+    g_loginSettings.playerName = "Changed";
     g_frameInterval = 33;
     InitClientState();
-    EXPECT_EQ(g_clientLoginState.playerName, "Changed");
+    EXPECT_EQ(g_loginSettings.playerName, "Changed");
     EXPECT_EQ(g_frameInterval, 33u);
     int after = 0;
     while (FileManager::getSearchPath(after) != nullptr)
@@ -575,7 +577,7 @@ TEST_F(ClientStateFiles, SetUpAppliesDefaultsOnceAndCreatesTheAccountsFolder) {
     EXPECT_EQ(after, searchPaths);
 
     ShutdownClientState();
-    EXPECT_TRUE(g_clientLoginState.loginServers.empty());
+    EXPECT_TRUE(g_loginSettings.loginServers.empty());
     g_frameInterval = 50;
 }
 

@@ -206,7 +206,8 @@ protected:
 
     static void ResetState() {
         ResetLoginFlow();
-        g_clientLoginState = ClientLoginState();
+        g_loginSettings = LoginSettings();
+        g_loginChoices = LoginChoices();
         SetConnectionSeed(0);
         SetLocalIPv4AddressOverride(kOwnAddress);
         ClearDirectServer();
@@ -226,7 +227,7 @@ protected:
 
     // A main login link to a peer, as ConnectToLoginServer leaves it (its record current).
     static void ConnectTo(const TestPeer& peer) {
-        g_clientLoginState.loginServers = {Server(peer.Address(), peer.Port())};
+        g_loginSettings.loginServers = {Server(peer.Address(), peer.Port())};
         ASSERT_TRUE(ConnectToLoginServer());
     }
 
@@ -270,13 +271,13 @@ TEST_F(LoginFlow, ScriptedLoginRunsFromTheAccountLoginToAByteExactPlayRequest) {
         PumpUntil([] { return Called("OpenAgreementWindow") || Called("OpenShardSelectionWindow"); }));
     ASSERT_EQ(GetShardTable().size(), 2u);
     EXPECT_EQ(GetShardTable()[0].name, "Test Shard");
-    EXPECT_EQ(g_clientLoginState.nextLoginKey, 0x33);
+    EXPECT_EQ(g_loginSettings.nextLoginKey, 0x33);
     ASSERT_NE(GetPingWorker(), nullptr);
     EXPECT_EQ(GetPingWorker()->TargetCount(), 2);
 
     // The choice; the relay; the game link with the key; the character list.
     SendShardChoice(7);
-    EXPECT_EQ(g_clientLoginState.shardName, "Test Shard");
+    EXPECT_EQ(g_loginChoices.shardName, "Test Shard");
     ASSERT_TRUE(PumpUntil([] { return Called("ShowCharacterSelectionWindow"); }));
     EXPECT_TRUE(GetLoginFlow().gameLogin);
     EXPECT_EQ(GetLoginFlow().lastGameConnectAttempts, 1);
@@ -407,7 +408,7 @@ uint32_t RandomFive() { return 5; }
 
 TEST_F(LoginFlow, LoginServersAreTriedFromARandomStartEachInTurnAndTheFirstOnceMore) {
     SetLoginRandomSource(RandomFive);  // 5 mod 3 entries: entry 2 first
-    g_clientLoginState.loginServers = {Server(Platform::kLoopbackAddress, ClosedPort()),
+    g_loginSettings.loginServers = {Server(Platform::kLoopbackAddress, ClosedPort()),
                                        Server(Platform::kLoopbackAddress, ClosedPort()),
                                        Server(Platform::kLoopbackAddress, ClosedPort())};
     EXPECT_FALSE(ConnectToLoginServer());
@@ -415,7 +416,7 @@ TEST_F(LoginFlow, LoginServersAreTriedFromARandomStartEachInTurnAndTheFirstOnceM
     EXPECT_TRUE(g_connectionLossNoticeArmed);
 
     // No entry and no other server: one try, nothing chosen, and no disconnect notice.
-    g_clientLoginState.loginServers.clear();
+    g_loginSettings.loginServers.clear();
     EXPECT_FALSE(ConnectToLoginServer());
     EXPECT_EQ(GetLoginFlow().loginEntriesTried, (std::vector<int>{0}));
     EXPECT_TRUE(g_disconnectNoticeSuppressed);
@@ -424,7 +425,7 @@ TEST_F(LoginFlow, LoginServersAreTriedFromARandomStartEachInTurnAndTheFirstOnceM
     TestPeer login(TestPeer::Role::LoginServer);
     login.Accept().ReadPreamble();
     login.Start();
-    g_clientLoginState.loginServers = {Server(Platform::kLoopbackAddress, ClosedPort()),
+    g_loginSettings.loginServers = {Server(Platform::kLoopbackAddress, ClosedPort()),
                                        Server(Platform::kLoopbackAddress, ClosedPort()),
                                        Server(login.Address(), login.Port())};
     EXPECT_TRUE(ConnectToLoginServer());
@@ -460,13 +461,13 @@ TEST_F(LoginFlow, SelectLoginServerTakesDirectThenInternalThenTheCurrentEntry) {
         SCOPED_TRACE(c.name);
         ResetState();
         if (c.direct) SetDirectServer(0x0A000009u, 2593);
-        g_clientLoginState.goInternal = c.goInternal;
+        g_loginSettings.goInternal = c.goInternal;
         if (c.internalValue != nullptr) ApplyConfigKey(ConfigKey::InternalServer, c.internalValue, false);
         if (c.entry) {
             ConfiguredServer entry = Server(0x7F000005u, 7000);
             if (c.entryHost != nullptr) entry = ConfiguredServer{{0, 0, 0, 0}, 0, c.entryHost};
-            g_clientLoginState.loginServers = {entry};
-            g_clientLoginState.selectedLoginServer = 0;
+            g_loginSettings.loginServers = {entry};
+            g_loginSettings.selectedLoginServer = 0;
         }
         GetLoginFlow().inWorld = true;
         EnsureClientSocket();
@@ -491,7 +492,7 @@ TEST_F(LoginFlow, SelectLoginServerTakesDirectThenInternalThenTheCurrentEntry) {
 TEST_F(LoginFlow, TwoPlaysStoreAndSendTheNextTwoCounters) {
     CaptureTarget capture;
     SetMainPacketTarget(&capture);
-    g_clientLoginState.clientLogin = 41;
+    g_loginSettings.clientLogin = 41;
     char stored[16];
     for (uint32_t expected : {42u, 43u}) {
         SCOPED_TRACE(expected);
@@ -508,7 +509,7 @@ TEST_F(LoginFlow, TwoPlaysStoreAndSendTheNextTwoCounters) {
 TEST_F(LoginFlow, CreateRequestCarriesTheCreationValuesInOrderAndSetsTheSettingsFlag) {
     CaptureTarget capture;
     SetMainPacketTarget(&capture);
-    g_clientLoginState.clientLogin = 6;
+    g_loginSettings.clientLogin = 6;
     NewCharacterRecord c;
     std::memcpy(c.name, "Wren", 4);
     c.race = 1;
@@ -605,8 +606,8 @@ TEST_F(LoginFlow, LoginDeniedShowsItsLocalisedTextOrReturnsToTheMainMenuAndAlway
         login.Accept().ReadPreamble().ExpectEndOfStream();
         login.Start();
         ConnectTo(login);
-        g_clientLoginState.shardName = "Shard";
-        g_clientLoginState.characterName = "Rowan";
+        g_loginChoices.shardName = "Shard";
+        g_loginChoices.characterName = "Rowan";
         GetLoginFlow().relayPending = true;
         GetLoginFlow().reLogin = true;
         GetConnectionRecord(0)->deferredConnect = true;
@@ -623,8 +624,8 @@ TEST_F(LoginFlow, LoginDeniedShowsItsLocalisedTextOrReturnsToTheMainMenuAndAlway
         } else {
             EXPECT_FALSE(Called("ShowLoginMessageBox"));
             EXPECT_TRUE(Called("CreateMainMenu"));
-            EXPECT_EQ(g_clientLoginState.shardName, "");
-            EXPECT_EQ(g_clientLoginState.characterName, "");
+            EXPECT_EQ(g_loginChoices.shardName, "");
+            EXPECT_EQ(g_loginChoices.characterName, "");
         }
         EXPECT_FALSE(IsClientSocketOpen());
         EXPECT_FALSE(GetLoginFlow().relayPending);
@@ -877,7 +878,7 @@ TEST_F(LoginFlow, ASecondaryConnectionPlaysItsFirstCharacterOnItsOwn) {
     Put32(expected, 1);
     Put32(expected, kOwnAddress);
     EXPECT_EQ(Queued(socket), expected);
-    EXPECT_EQ(g_clientLoginState.characterName, "Wren");
+    EXPECT_EQ(g_loginChoices.characterName, "Wren");
     EXPECT_FALSE(Called("OpenCharacterSelectionWindow"));
     EXPECT_EQ(GetMainConnection(), socket);  // no main link was open
 }

@@ -249,8 +249,7 @@ void EndLoginLink() {
 // Reason 254 of the login denial: back to a fresh main menu.
 void ReturnToMainMenu() {
     SetMainWindowTitle(nullptr);
-    g_clientLoginState.shardName.clear();
-    g_clientLoginState.characterName.clear();
+    ForgetLoginChoices();
     DeleteMessengerConnection();
     CreateMessengerConnection();
     CreateMainMenu();
@@ -267,15 +266,11 @@ void EndWithAccessDenied(const char16_t* text) {
 
 // The title of a list: account, last name, and the shard in parentheses when the flag asks for it.
 void SetListTitle(bool withShard) {
-    std::string title = GetLoginFlow().accountName + " " + g_clientLoginState.acctLastName;
-    if (withShard) title += " (" + g_clientLoginState.shardName + ")";
+    std::string title = GetLoginFlow().accountName + " " + g_loginSettings.acctLastName;
+    if (withShard) title += " (" + g_loginChoices.shardName + ")";
     SetMainWindowTitle(title.c_str());
 }
 
-void StoreLoginKey(uint8_t key) {
-    g_clientLoginState.nextLoginKey = key;
-    WriteGlobalConfigKey(ConfigKey::NextLoginKey, std::to_string(key).c_str());
-}
 
 }  // namespace
 
@@ -303,7 +298,7 @@ void HandleShardListPacket(PacketView packet) {
     if (!ReadShardListPacket(packet, list)) return;
     // 2.-3. Title and the login key for the next account login.
     SetLoginWindowTitle();
-    StoreLoginKey(list.loginKey);
+    StoreNextLoginKey(list.loginKey);
     // 5. No shard: the servers are down; the login link closes.
     if (list.entries.empty()) {
         DestroyLoginWaitingBox();
@@ -380,7 +375,7 @@ void HandleOldCharacterListPacket(PacketView packet) {
     const bool reLogin = flow.reLogin;
     const bool listOnly = reLogin || IsDirectServerMode();
     SetListTitle(reLogin);
-    if (!reLogin) StoreLoginKey(in.configByte);
+    if (!reLogin) StoreNextLoginKey(in.configByte);
     // In a list-only mode this list fills the character window itself.
     int named = 0;
     if (listOnly) {
@@ -443,7 +438,7 @@ void HandleCharacterListPacket(PacketView packet) {
             return;
         }
         const int slot = first->index;
-        g_clientLoginState.characterName = first->name;
+        g_loginChoices.characterName = first->name;
         SetPlayerSpeechHue(g_playerSpeech.speechHues[slot]);
         g_playerSpeech.emoteHue = g_playerSpeech.emoteHues[slot];
         GetLoginFlow().selectedSlot = slot;
