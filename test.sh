@@ -7,6 +7,9 @@ source scripts/setup.sh
 kz_install_packages
 kz_setup_ccache
 
+# Includes point down: each folder includes only the floors its row in scripts/layers.txt allows.
+scripts/check_layers.sh
+
 build="$kz_root/build/asan"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKZ_SANITIZE=ON \
       -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache

@@ -26,7 +26,6 @@
 #include "render/pending_render.h"
 #include "render/render_options.h"
 
-Platform::Window* g_mainWindow = nullptr;
 int g_platformCode = kPlatformCodeUnicode;
 uint32_t g_cursorTimerId = 0;
 

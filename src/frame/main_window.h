@@ -16,9 +16,8 @@ inline constexpr size_t kMainWindowTitleLimit = 500;
 /// The platform code: 1 for the Unicode platform family (always, here), 2 otherwise.
 inline constexpr int kPlatformCodeUnicode = 1;
 
-// Program lifetime, set by CreateMainWindow.
-/// The main window; null before CreateMainWindow and after it is destroyed.
-extern Platform::Window* g_mainWindow;
+// Program lifetime, set by CreateMainWindow. The main window itself, `g_mainWindow`, is declared with
+// the back buffer that presents through it (render/back_buffer.h).
 extern int g_platformCode;
 /// The 25 ms cursor timer's id (0 when it is not running).
 extern uint32_t g_cursorTimerId;

@@ -6,7 +6,6 @@
 #include <mutex>
 
 #include "base/files/mapped_file.h"
-#include "frame/main_window.h"
 #include "net/game_connection.h"
 #include "platform/window.h"
 #include "render/colors.h"
@@ -15,6 +14,7 @@
 #include "render/pending_render.h"
 #include "render/window_hooks.h"
 
+Platform::Window* g_mainWindow = nullptr;
 int32_t WorldViewStart = 0;
 std::vector<uint16_t> ScreenSaveBuffer;
 

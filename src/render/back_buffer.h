@@ -8,6 +8,10 @@
 
 #include "render/dib.h"
 
+namespace Platform {
+class Window;
+}
+
 // The ring. The back buffer holds N = W x H pixels in rows of exactly W. `WorldViewStart` V is the linear
 // index of the game view's top-left pixel; view pixel (x, y) lies at (V + y W + x) mod N. The screen image
 // starts at S = V - W GameViewPos.y - GameViewPos.x (plus N when negative); screen pixel (x, y) lies at
@@ -20,6 +24,10 @@
 void SetScreenSize(int width, int height);
 int GetScreenWidth();
 int GetScreenHeight();
+
+/// The main window, which presentation and full screen go through: set by the frame's `CreateMainWindow`;
+/// null before it and after the window is destroyed.
+extern Platform::Window* g_mainWindow;
 
 /// The ring start V of the game view (0 <= V < N).
 extern int32_t WorldViewStart;

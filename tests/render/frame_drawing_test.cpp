@@ -13,6 +13,8 @@
 #include "render/back_buffer.h"
 #include "render/colors.h"
 #include "render/game_view.h"
+#include "render/render_options.h"
+#include "render/window_hooks.h"
 #include "support/test_peer.h"
 
 namespace {
@@ -318,6 +320,47 @@ TEST_F(FrameDrawingTest, TheWorldPassDrawsThroughTheRingAndFrameNeedsAConnection
     EXPECT_EQ(GetDirtyRectCount(), 300) << "listed under the large limit while the preview went";
     EXPECT_FALSE(IsWorldViewInvalidated());
     EXPECT_EQ(GetDrawTargetBits(), targetBefore) << "the draw target is put back";
+}
+
+TEST_F(FrameDrawingTest, TheGumpPassTheResetAndTheSpeechLineGoThroughTheRegisteredHooks) {
+    static std::vector<Rect> gumpRects;
+    static std::vector<bool> presents;
+    static int resets = 0;
+    static int refreshes = 0;
+    gumpRects.clear();
+    presents.clear();
+    resets = 0;
+    refreshes = 0;
+    GumpPassHooks gumps;
+    gumps.drawGumpLayer = [](const GumpRect& r, bool present) {
+        gumpRects.push_back({r.left, r.top, r.right, r.bottom});
+        presents.push_back(present);
+    };
+    gumps.resetGumpDC = [] { ++resets; };
+    SetGumpPassHooks(gumps);
+    GameWindowHooks windows;
+    windows.refreshSpeechInputText = [] { ++refreshes; };
+    SetGameWindowHooks(windows);
+
+    // 1. Each frame runs the gump pass over the whole screen; the speech line follows only with the counter.
+    GiveConnectionObject();
+    const bool savedCounter = FrameCounter;
+    FrameCounter = false;
+    DrawFrame();
+    FrameCounter = true;
+    DrawFrame();
+    FrameCounter = savedCounter;
+    // 2. A size change leaves the rebuild to the registered reset.
+    uint16_t* const bits = GetBackBufferBits();
+    SetGameViewSize(1024, 768);
+    SetGumpPassHooks({});
+    SetGameWindowHooks({});
+
+    EXPECT_EQ(gumpRects, (std::vector<Rect>{{0, 0, kW, kH}, {0, 0, kW, kH}}));
+    EXPECT_EQ(presents, (std::vector<bool>{true, true}));
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(GetBackBufferBits(), bits) << "with a registered reset the renderer does not rebuild on its own";
 }
 
 TEST(TintSpans, ChangeEachChannelOfTheStoredFormat) {
