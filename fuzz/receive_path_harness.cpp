@@ -9,6 +9,7 @@
 #include "net/packet_codec.h"
 #include "net/packet_dispatch.h"
 #include "net/packet_framer.h"
+#include "net/packet_reader.h"
 #include "net/packet_table.h"
 #include "net/stream_cipher.h"
 #include "platform/messages.h"
@@ -17,6 +18,34 @@ namespace Fuzz {
 namespace {
 
 constexpr uint32_t kSeed = 0x7F000001;
+
+// The reader the handlers use, walked to its end by each kind of read: texts stay inside the packet, and
+// once a read has failed every later one gives zeros and fails.
+void CheckReaderWalks(PacketView packet) {
+    PacketReader bytes(packet);
+    uint32_t read = 0;
+    while (bytes.Ok()) {
+        bytes.U8();
+        ++read;
+    }
+    if (read > packet.size || bytes.U32() != 0 || bytes.U16() != 0 || !bytes.FixedText(1).empty() ||
+        bytes.Remaining() != 0 || bytes.Ok()) {
+        std::abort();
+    }
+    PacketReader texts(packet);
+    while (texts.Ok()) {
+        if (texts.Text().size() >= packet.size) std::abort();
+    }
+    PacketReader wide(packet);
+    while (wide.Ok()) {
+        if (2 * wide.UnicodeText().size() >= packet.size) std::abort();
+    }
+    PacketReader fields(packet);
+    while (fields.Ok()) {
+        if (fields.FixedText(7).size() > 7 || fields.FixedUnicode(3).size() > 3) std::abort();
+        fields.Skip(1);
+    }
+}
 
 // Every delivered packet must have the length framing promises; then every reader walks it to its end.
 void CheckDelivered(PacketView packet, bool compressed) {
@@ -59,6 +88,7 @@ void CheckDelivered(PacketView packet, bool compressed) {
     while (PacketReadString(packet, position, text)) {
         if (std::strlen(text) >= packet.size) std::abort();
     }
+    CheckReaderWalks(packet);
 }
 
 struct FuzzLink : PacketLink {

@@ -13,9 +13,11 @@
 //   fixed packet by its table length): a write that does not fit sets the packet's sticky overflow flag, and
 //   SendPacket then refuses the packet with an "error: ..." log line. Well-formed packets are byte-identical to
 //   an unbounded build.
-// - A handler gets a PacketView of a received packet and reads it in order with the PacketRead* operations
-//   and its own read position (counted from the first payload byte). A read that does not fit yields zeros
-//   and false and leaves the position where it was.
+// - A handler gets a PacketView of a received packet and reads it in order with a PacketReader
+//   (net/packet_reader.h), whose failure sticks: it reads straight through and tests once. The PacketRead*
+//   operations below are the single-field readers underneath: each keeps its own read position (counted
+//   from the first payload byte), and a read that does not fit yields zeros and false and leaves the
+//   position where it was, so that the next, smaller read would succeed at the wrong place.
 // - A connection implements PacketSendTarget; the main connection registers itself with SetMainPacketTarget
 //   (and unregisters with nullptr before it is deleted), so that SendPacket reaches it. The connection keeps
 //   its queued bytes in a SendBuffer, which drops a packet whole when it does not fit.
