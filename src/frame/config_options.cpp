@@ -373,6 +373,7 @@ void ApplyServerKey(int32_t key, const char* value) {
             }
             login.editServer = server;
             login.savedEditServer = server;
+            ApplyEditServer(server);
             break;
         }
         case ConfigKey::InternalServer:

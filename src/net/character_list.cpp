@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "net/packet_reader.h"
+
 namespace {
 
 // Login session: the list of the last character list packet.
@@ -14,42 +16,31 @@ constexpr uint32_t kOldCityFieldSize = 31;
 // Character list: field widths of a start location.
 constexpr uint32_t kLocationNameSize = 32;
 
-// The text of a fixed-width NUL-padded field, up to its first NUL and at most `limit` characters.
-std::string FieldText(const uint8_t* bytes, size_t width, size_t limit) {
-    size_t length = 0;
-    while (length < width && length < limit && bytes[length] != 0)
-        ++length;
-    return std::string(reinterpret_cast<const char*>(bytes), length);
+std::string ReadField(PacketReader& in, uint32_t width, size_t limit) {
+    return std::string(in.FixedText(width, static_cast<uint32_t>(limit)));
 }
 
-std::string ReadField(PacketView packet, int32_t& position, uint32_t width, size_t limit) {
-    uint8_t bytes[64] = {};
-    PacketReadBytes(packet, position, bytes, std::min<uint32_t>(width, sizeof(bytes)));
-    return FieldText(bytes, width, limit);
-}
-
-bool ReadStartLocation(PacketView packet, int32_t& position, StartLocation& location) {
-    uint8_t index = 0;
-    bool ok = PacketReadU8(packet, position, index);
-    location.index = static_cast<int8_t>(index);
-    location.city = ReadField(packet, position, kLocationNameSize, kLocationNameSize - 1);
-    location.building = ReadField(packet, position, kLocationNameSize, kLocationNameSize - 1);
+StartLocation ReadStartLocation(PacketReader& in) {
+    StartLocation location;
+    location.index = in.S8();
+    location.city = ReadField(in, kLocationNameSize, kLocationNameSize - 1);
+    location.building = ReadField(in, kLocationNameSize, kLocationNameSize - 1);
     for (uint32_t* value :
          {&location.x, &location.y, &location.z, &location.facet, &location.description, &location.last}) {
-        ok = PacketReadU32(packet, position, *value) && ok;
+        *value = in.U32();
     }
     location.text = location.city + ": " + location.building;
-    return ok;
+    return location;
 }
 
 }  // namespace
 
-void ReadCharacterEntries(PacketView packet, int32_t& position, uint8_t count, CharacterSlots& slots) {
+void ReadCharacterEntries(PacketReader& in, uint8_t count, CharacterSlots& slots) {
     slots = CharacterSlots();
     const int entries = std::max<int>(count, kMinCharacterEntries);
     for (int i = 0; i < entries; ++i) {
-        const std::string name = ReadField(packet, position, kCharacterFieldSize, kMaxCharacterText);
-        const std::string password = ReadField(packet, position, kCharacterFieldSize, kMaxCharacterText);
+        const std::string name = ReadField(in, kCharacterFieldSize, kMaxCharacterText);
+        const std::string password = ReadField(in, kCharacterFieldSize, kMaxCharacterText);
         // Entries past the seventh slot are read so that what follows them is found, then dropped.
         if (i >= kCharacterSlotCount || name.empty()) continue;
         slots[i].name = name;
@@ -58,58 +49,66 @@ void ReadCharacterEntries(PacketView packet, int32_t& position, uint8_t count, C
     }
 }
 
-bool ReadCharacterListPacket(PacketView packet, CharacterListPacket& out) {
+bool ReadCharacterListPacket(PacketView packet, CharacterListPacket& out, CharacterListPart part) {
     out = CharacterListPacket();
-    int32_t position = 0;
-    if (!PacketReadU8(packet, position, out.count)) return false;
-    ReadCharacterEntries(packet, position, out.count, out.slots);
-    uint8_t locationCount = 0;
-    PacketReadU8(packet, position, locationCount);
-    for (int i = 0; i < locationCount; ++i) {
-        StartLocation location;
-        ReadStartLocation(packet, position, location);
-        if (!location.city.empty()) out.locations.push_back(std::move(location));
+    PacketReader in(packet);
+    CharacterListPacket list;
+    list.count = in.U8();
+    ReadCharacterEntries(in, list.count, list.slots);
+    if (part == CharacterListPart::Whole) {
+        const uint8_t locationCount = in.U8();
+        for (int i = 0; i < locationCount && in.Ok(); ++i) {
+            StartLocation location = ReadStartLocation(in);
+            if (!location.city.empty()) list.locations.push_back(std::move(location));
+        }
+        list.flags = in.U32();
     }
-    PacketReadU32(packet, position, out.flags);
+    // A list cut short is dropped whole.
+    if (!in.Ok()) return false;
+    out = std::move(list);
     return true;
 }
 
 bool ReadCharacterListAfterDeletion(PacketView packet, uint8_t& count, CharacterSlots& slots) {
-    int32_t position = 0;
     count = 0;
     slots = CharacterSlots();
-    if (!PacketReadU8(packet, position, count)) return false;
-    ReadCharacterEntries(packet, position, count, slots);
+    PacketReader in(packet);
+    const uint8_t announced = in.U8();
+    CharacterSlots read;
+    ReadCharacterEntries(in, announced, read);
+    if (!in.Ok()) return false;
+    count = announced;
+    slots = std::move(read);
     return true;
 }
 
 bool ReadOldCharacterListPacket(PacketView packet, OldCharacterListPacket& out) {
     out = OldCharacterListPacket();
-    int32_t position = 0;
-    if (!PacketReadU8(packet, position, out.count)) return false;
-    PacketReadU8(packet, position, out.configByte);
-    ReadCharacterEntries(packet, position, out.count, out.slots);
-    uint8_t shardCount = 0;
-    PacketReadU8(packet, position, shardCount);
-    for (int i = 0; i < shardCount; ++i) {
+    PacketReader in(packet);
+    OldCharacterListPacket list;
+    list.count = in.U8();
+    list.configByte = in.U8();
+    ReadCharacterEntries(in, list.count, list.slots);
+    const uint8_t shardCount = in.U8();
+    for (int i = 0; i < shardCount && in.Ok(); ++i) {
         OldListShard shard;
-        PacketReadU8(packet, position, shard.index);
-        shard.name = ReadField(packet, position, kOldShardNameSize, kOldShardNameSize - 1);
-        out.shards.push_back(std::move(shard));
+        shard.index = in.U8();
+        shard.name = ReadField(in, kOldShardNameSize, kOldShardNameSize - 1);
+        list.shards.push_back(std::move(shard));
     }
-    uint8_t cityCount = 0;
-    PacketReadU8(packet, position, cityCount);
-    for (int i = 0; i < cityCount; ++i) {
-        uint8_t index = 0;
-        PacketReadU8(packet, position, index);
+    const uint8_t cityCount = in.U8();
+    for (int i = 0; i < cityCount && in.Ok(); ++i) {
         OldListCity city;
-        city.index = index;
-        city.town = ReadField(packet, position, kOldCityFieldSize, kOldCityFieldSize);
-        city.building = ReadField(packet, position, kOldCityFieldSize, kOldCityFieldSize);
+        city.index = in.U8();
+        city.town = ReadField(in, kOldCityFieldSize, kOldCityFieldSize);
+        city.building = ReadField(in, kOldCityFieldSize, kOldCityFieldSize);
         if (city.town.empty()) continue;
         city.text = city.town + ": " + city.building;
-        out.cities.push_back(std::move(city));
+        list.cities.push_back(std::move(city));
     }
+    // A list cut short is dropped whole.
+    if (!in.Ok()) return false;
+    out = std::move(list);
     return true;
 }
 

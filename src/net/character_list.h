@@ -10,6 +10,8 @@
 
 #include "net/packet_codec.h"
 
+class PacketReader;
+
 inline constexpr int kCharacterSlotCount = 7;
 /// Every list carries at least this many character entries, whatever its count says.
 inline constexpr int kMinCharacterEntries = 5;
@@ -49,16 +51,21 @@ struct CharacterListPacket {
     uint32_t flags = 0;
 };
 
-/// Reads `count` character entries at the position: max(count, 5) entries of 60 bytes are read; entry i
-/// fills slot i while i < 7 (names and passwords cut to 29 characters, index i when the name is not empty);
-/// the entries beyond seven are read and dropped. Every slot is emptied first.
-void ReadCharacterEntries(PacketView packet, int32_t& position, uint8_t count, CharacterSlots& slots);
+/// Reads `count` character entries: max(count, 5) entries of 60 bytes are read; entry i fills slot i while
+/// i < 7 (names and passwords cut to 29 characters, index i when the name is not empty); the entries beyond
+/// seven are read and dropped. Every slot is emptied first. The caller tests the reader once at the end.
+void ReadCharacterEntries(PacketReader& in, uint8_t count, CharacterSlots& slots);
+
+/// How much of the character list is read: the slots only (a connection that switches shards picks its
+/// character and reads no further), or the whole packet.
+enum class CharacterListPart : uint8_t { SlotsOnly, Whole };
 
 /// The character list: u16 length, u8 count, the entries, u8 location count, the locations, u32 flags.
-/// False when the packet has no count.
-bool ReadCharacterListPacket(PacketView packet, CharacterListPacket& out);
+/// The readers below drop a packet cut short whole: false, and `out` stays empty.
+bool ReadCharacterListPacket(PacketView packet, CharacterListPacket& out,
+                             CharacterListPart part = CharacterListPart::Whole);
 
-/// The list after a deletion: u16 length, u8 count, the entries. False when the packet has no count.
+/// The list after a deletion: u16 length, u8 count, the entries.
 bool ReadCharacterListAfterDeletion(PacketView packet, uint8_t& count, CharacterSlots& slots);
 
 /// A shard of the older combined list.

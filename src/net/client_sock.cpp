@@ -1,6 +1,7 @@
 // The client socket: connect and preamble, the send queue with its ciphers, and the receive path.
 #include "net/client_sock.h"
 
+#include <algorithm>
 #include <array>
 
 #include "net/game_connection.h"
@@ -166,6 +167,9 @@ bool CClientSock::EncryptLoginBytes(const uint8_t* bytes, uint32_t n) {
     uint8_t* place = sendBuffer_.Reserve(n);
     if (place == nullptr) return false;
     loginCipher_.Encrypt(bytes, place, n);
+    // These bytes have had their cipher. A login link that becomes a game link in place (a relay to this
+    // machine keeps it) must not pass them through the keystream as well: every byte gets one cipher.
+    encipheredPrefix_ = sendBuffer_.Length();
     return true;
 }
 
@@ -179,7 +183,7 @@ bool CClientSock::AppendToSendBuffer(const uint8_t* bytes, uint32_t n) {
 CClientSock::FlushResult CClientSock::FlushOnce() {
     // 1. A closed handle is a lost link.
     if (!IsOpen()) {
-        if (!g_disconnectNoticeSuppressed) OnDisconnect("");
+        if (!IsDisconnectNoticeSuppressed()) OnDisconnect("");
         return FlushResult::Lost;
     }
     const bool keystream = encryption && compression;
@@ -200,7 +204,7 @@ CClientSock::FlushResult CClientSock::FlushOnce() {
     const uint32_t sent = static_cast<uint32_t>(result.bytes);
     if (sent > 0) {
         sendBuffer_.Consume(sent);
-        if (keystream) encipheredPrefix_ -= sent;
+        encipheredPrefix_ -= std::min(sent, encipheredPrefix_);
         CountOutgoingBytes(sent);
     }
     // 5. Whether bytes remain.

@@ -109,7 +109,9 @@ private:
     bool DropLink();
 
     SendBuffer sendBuffer_;
-    uint32_t encipheredPrefix_ = 0;  // bytes at the front of the send buffer already through the keystream
+    // Bytes at the front of the send buffer that have had their cipher: the login cipher as they were
+    // queued, or the keystream at a flush. The keystream takes only the bytes after them.
+    uint32_t encipheredPrefix_ = 0;
     PacketFramer framer_;
     LoginCipher loginCipher_;
     CStreamCipher streamCipher_;

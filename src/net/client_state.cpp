@@ -18,6 +18,7 @@
 #include "frame/main_loop.h"
 #include "frame/pending_frame.h"
 #include "net/client_files_internal.h"
+#include "net/game_connection.h"
 #include "net/login_flow.h"
 #include "net/spam_limiter.h"
 #include "net/user_folders.h"
@@ -204,6 +205,17 @@ void ShutdownClientState() {
     FreeSpeechKeywords();
     ClearSpeechQueue();
     g_initialised = false;
+}
+
+void ApplyEditServer(const ConfiguredServer& server) {
+    const uint32_t address = static_cast<uint32_t>(server.address[0]) << 24 |
+                             static_cast<uint32_t>(server.address[1]) << 16 |
+                             static_cast<uint32_t>(server.address[2]) << 8 | server.address[3];
+    if (address == 0) {
+        ClearDirectServer();
+        return;
+    }
+    SetDirectServer(address, server.port);
 }
 
 uint32_t CountClientLogin() {

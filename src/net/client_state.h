@@ -59,6 +59,11 @@ struct LoginSettings {
 };
 extern LoginSettings g_loginSettings;
 
+/// The configuration's direct server (`EditServer`): a server with an address puts the client in
+/// direct-server mode (no preamble, no cipher; the login goes there first); one without an address (a host
+/// name that did not resolve) leaves the mode off.
+void ApplyEditServer(const ConfiguredServer& server);
+
 /// The login's changes to two settings, each kept in the configuration too. `CountClientLogin` adds one
 /// play or create to the counter, writes it (`ClientLogin`) and returns the new count; `StoreNextLoginKey`
 /// keeps the key the server sent (`NextLoginKey`, in the working directory's file).

@@ -74,7 +74,15 @@ void ForgetSocket(const CSocket* socket) {
 
 }  // namespace
 
-bool g_disconnectNoticeSuppressed = false;
+namespace {
+// Login session: how many suppressions are alive.
+int g_disconnectNoticeSuppressions = 0;
+}  // namespace
+
+DisconnectNoticeSuppression::DisconnectNoticeSuppression() { ++g_disconnectNoticeSuppressions; }
+DisconnectNoticeSuppression::~DisconnectNoticeSuppression() { --g_disconnectNoticeSuppressions; }
+bool IsDisconnectNoticeSuppressed() { return g_disconnectNoticeSuppressions > 0; }
+
 bool g_connectionLossNoticeArmed = false;
 bool g_worldEntered = false;
 
@@ -340,7 +348,7 @@ bool PrepareRecord(CConnectionRecord* record, PollSets& sets) {
     if (socket == nullptr) return true;
     if (!socket->IsOpen()) {
         // Reported once: OnDisconnect takes the record out of the list. Later records wait a pass.
-        if (!g_disconnectNoticeSuppressed) socket->OnDisconnect("");
+        if (!IsDisconnectNoticeSuppressed()) socket->OnDisconnect("");
         return false;
     }
     sets.Add(socket);

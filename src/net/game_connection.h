@@ -34,6 +34,9 @@ struct CConnectionRecord {
     std::set<uint32_t> markedSerials;       // kept by the marked-mobile packet
     bool closeRequested = false;            // the next poll closes the socket
     int32_t userValue = -1;                 // the argument of a named connection, -1 when none
+    // A connection that switches shards: the character it plays, or failed when its list named nobody.
+    std::string characterName;
+    bool failed = false;
     // A game-server connect asked for during dispatch, run by the next poll.
     bool deferredConnect = false;
     uint32_t deferredAddress = 0;
@@ -116,8 +119,17 @@ uint16_t GetDirectServerPort();
 
 // ---- Connection-loss notice ----
 
-/// Set while other code deletes objects: a closed socket found by the poll or a flush is not reported.
-extern bool g_disconnectNoticeSuppressed;
+/// While one lives, a closed link found by the poll or by a flush is not reported: for code that closes or
+/// abandons links on purpose and shows the failure itself. Set, act, clear in one scope, so that the next
+/// link lost after it is reported again. Guards nest. Main thread only.
+class DisconnectNoticeSuppression {
+public:
+    DisconnectNoticeSuppression();
+    ~DisconnectNoticeSuppression();
+    DisconnectNoticeSuppression(const DisconnectNoticeSuppression&) = delete;
+    DisconnectNoticeSuppression& operator=(const DisconnectNoticeSuppression&) = delete;
+};
+bool IsDisconnectNoticeSuppressed();
 /// Armed when a login-server connect begins; cleared by whatever ends or abandons a login.
 extern bool g_connectionLossNoticeArmed;
 /// Set when world entry completes; cleared when the main menu is built.

@@ -122,8 +122,15 @@ bool ConnectToLoginServer() {
     for (int attempt = 0; attempt <= entries && !connected; ++attempt) {
         if (attempt > 0 && entries > 0) login.selectedLoginServer = (login.selectedLoginServer + 1) % entries;
         g_loginFlow.loginEntriesTried.push_back(login.selectedLoginServer);
+        if (!SelectLoginServer()) {
+            // Nothing to connect to: the failure is the caller's to show, not a lost link. The attempt is
+            // abandoned without a notice, and the suppression ends with it.
+            DisconnectNoticeSuppression quiet;
+            socket->Close();
+            continue;
+        }
         // Never a connect to the "any" address: an entry whose host name did not resolve fails here.
-        if (SelectLoginServer() && g_loginFlow.loginAddress != 0) {
+        if (g_loginFlow.loginAddress != 0) {
             connected = socket->Connect(g_loginFlow.loginAddress, g_loginFlow.loginPort);
         }
     }
@@ -170,8 +177,7 @@ bool SelectLoginServer() {
                         g_loginFlow.loginPort);
         return true;
     }
-    // 4. Nothing to connect to: the failure is the caller's to show, not a lost link.
-    g_disconnectNoticeSuppressed = true;
+    // 4. Nothing is chosen; the caller abandons its attempt without a disconnect notice.
     return false;
 }
 

@@ -83,7 +83,7 @@ uint32_t LoginRandom();
 bool ConnectToLoginServer();
 /// Chooses the login server for the current entry: the direct server, else the internal one
 /// ("-gointernal": the configured address, port 7775), else the current entry's address (a host name is
-/// resolved). False when nothing was chosen (the disconnect notice is then suppressed).
+/// resolved). False when nothing was chosen.
 bool SelectLoginServer();
 /// Shows "Verifying Account... " and sends the account login on the main connection.
 void StartAccountVerification(const char* account, const char* password, uint8_t flag);

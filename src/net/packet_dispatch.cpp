@@ -5,6 +5,7 @@
 
 #include "net/handlers/login_handlers.h"
 #include "net/handlers/pending_handlers.h"
+#include "net/packet_reader.h"
 #include "net/packet_table.h"
 
 namespace {
@@ -207,10 +208,9 @@ void DispatchPacket(PacketLink& link, PacketView packet) {
     if (!link.IsMainConnection() && link.IsCompressedLink() && !IsAllowedOnSecondaryCompressedLink(id)) return;
     link.CountIncomingPacket(id, PacketGetLength(packet));
     if (id == kPausePacketId) {
-        uint8_t flag = 0;
-        int32_t position = 0;
-        PacketReadU8(packet, position, flag);
-        if (flag != 0) link.Framer().BeginPause();
+        PacketReader in(packet);
+        const uint8_t flag = in.U8();
+        if (in.Ok() && flag != 0) link.Framer().BeginPause();
         return;
     }
     if (const PacketHandler handler = Table()[id].handler) handler(packet);

@@ -6,18 +6,12 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "net/packet_reader.h"
+
 namespace {
 
 // Login session: the table of the last shard list.
 std::vector<ShardEntry> g_shardTable;
-
-// The text of a fixed-width NUL-padded field, up to its first NUL and at most `limit` characters.
-std::string FieldText(const uint8_t* bytes, size_t width, size_t limit) {
-    size_t length = 0;
-    while (length < width && length < limit && bytes[length] != 0)
-        ++length;
-    return std::string(reinterpret_cast<const char*>(bytes), length);
-}
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -34,34 +28,30 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 
 bool ReadShardListPacket(PacketView packet, ShardListPacket& out) {
     out = ShardListPacket();
-    int32_t position = 0;
-    bool ok = PacketReadU8(packet, position, out.loginKey);
-    ok = PacketReadU16(packet, position, out.announcedCount) && ok;
-    if (!ok) return false;
-    // The count as a whole number, never more than the table holds nor than the packet carries.
-    const uint32_t carried =
-        packet.size > kShardListHeaderSize ? (packet.size - kShardListHeaderSize) / kShardEntrySize : 0;
-    const size_t count = std::min<size_t>({out.announcedCount, kMaxShardEntries, carried});
-    out.entries.resize(count);
-    for (ShardEntry& entry : out.entries) {
-        uint16_t id = 0;
-        uint8_t name[kShardNameFieldSize] = {};
-        uint8_t percentFull = 0;
-        uint8_t timeZone = 0;
-        uint32_t address = 0;
-        PacketReadU16(packet, position, id);
-        PacketReadBytes(packet, position, name, kShardNameFieldSize);
-        PacketReadU8(packet, position, percentFull);
-        PacketReadU8(packet, position, timeZone);
-        PacketReadU32(packet, position, address);
+    PacketReader in(packet);
+    ShardListPacket list;
+    list.loginKey = in.U8();
+    list.announcedCount = in.U16();
+    // The count as a whole number; entries past what the table holds are not read.
+    list.entries.resize(std::min<size_t>(list.announcedCount, kMaxShardEntries));
+    for (ShardEntry& entry : list.entries) {
+        const uint16_t id = in.U16();
+        const std::string_view name = in.FixedText(kShardNameFieldSize, kMaxShardNameLength);
+        const uint8_t percentFull = in.U8();
+        const int8_t timeZone = in.S8();
+        // The address bytes as they stand, not converted from network order: 01 00 00 7F is 127.0.0.1.
+        const uint32_t address = in.U32Little();
         // An entry without a name is skipped but keeps its place, all zero.
-        if (name[0] == 0) continue;
-        entry.name = FieldText(name, kShardNameFieldSize, kMaxShardNameLength);
+        if (name.empty()) continue;
+        entry.name = std::string(name);
         entry.id = id;
         entry.percentFull = percentFull;
-        entry.timeZone = static_cast<int8_t>(timeZone);
+        entry.timeZone = timeZone;
         entry.address = address;
     }
+    // A list cut short is dropped whole.
+    if (!in.Ok()) return false;
+    out = std::move(list);
     return true;
 }
 

@@ -17,12 +17,11 @@ struct ShardEntry {
     int8_t timeZone = 0;           ///< hours from universal time
     uint8_t timeZoneDistance = 0;  ///< hours to the local time zone, computed after the list is read
     uint16_t ping = 0;             ///< filled from the ping worker's results
-    uint32_t address = 0;          ///< IPv4, host order (the wire's big-endian u32)
+    uint32_t address = 0;          ///< IPv4, host order: the wire's four bytes taken low byte first
 };
 
-/// Layout of the shard list packet: u16 length, u8 login key, u16 count, then the entries.
-inline constexpr uint32_t kShardListHeaderSize = 6;
-inline constexpr uint32_t kShardEntrySize = 40;
+/// Layout of the shard list packet: u16 length, u8 login key, u16 count, then the entries of 40 bytes:
+/// u16 id, a 32-byte name, u8 percent full, s8 time zone, the four address bytes.
 inline constexpr uint32_t kShardNameFieldSize = 32;
 inline constexpr size_t kMaxShardNameLength = 15;
 /// The table holds at most as many shards as the ping worker can probe.
@@ -35,9 +34,10 @@ struct ShardListPacket {
     std::vector<ShardEntry> entries;  ///< the entries read (empty names included)
 };
 
-/// Reads the shard list packet. The count is read whole and capped at kMaxShardEntries and at the entries
-/// the packet really holds, so a count that overstates the packet reads no further than its end.
-/// Names are cut to kMaxShardNameLength characters. False when the packet is too short for its header.
+/// Reads the shard list packet. The count is read whole; entries past kMaxShardEntries are not read. Names
+/// are cut to kMaxShardNameLength characters. An entry's address is its four bytes as they stand on the
+/// wire, taken low byte first (01 00 00 7F is 127.0.0.1), as the ping worker wants it. False (and `out`
+/// empty) when the packet is shorter than its header and the entries its count announces.
 bool ReadShardListPacket(PacketView packet, ShardListPacket& out);
 
 /// Hours between a shard's time zone and the local one: the smaller of |tz - local| and the distance the

@@ -72,7 +72,6 @@ protected:
         SetLocalIPv4AddressOverride(std::nullopt);
         ClearDirectServer();
         g_connectionLossNoticeArmed = false;
-        g_disconnectNoticeSuppressed = false;
         g_worldEntered = false;
         ClearConnectionLostWindow();
     }

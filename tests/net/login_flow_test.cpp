@@ -41,6 +41,7 @@ using TestSupport::Bytes;
 using TestSupport::Close;
 using TestSupport::Put16;
 using TestSupport::Put32;
+using TestSupport::PutShardAddress;
 using TestSupport::PutText;
 using TestSupport::View;
 using TestSupport::TestPeer;
@@ -81,7 +82,7 @@ Bytes ShardList(uint8_t key, const std::vector<Shard>& shards) {
         PutText(b, s.name, 32);
         b.push_back(10);
         b.push_back(1);
-        Put32(b, kShardAddress);
+        PutShardAddress(b, kShardAddress);
     }
     return Close(b);
 }
@@ -112,7 +113,8 @@ Bytes CharacterList(const std::vector<std::string>& names, uint32_t flags) {
 
 // The play request as the server must see it: the client block holds the map-file mask, the settings flag
 // and the play counter.
-Bytes PlayRequest(const std::string& name, uint32_t slot, uint32_t counter, uint8_t settingsFlag) {
+Bytes PlayRequest(const std::string& name, uint32_t slot, uint32_t counter, uint8_t settingsFlag,
+                  uint32_t localAddress = kOwnAddress) {
     Bytes b = {0x5D};
     Put32(b, 0xEDEDEDEDu);
     PutText(b, name, 30);
@@ -124,7 +126,7 @@ Bytes PlayRequest(const std::string& name, uint32_t slot, uint32_t counter, uint
         block[10 + i] = static_cast<uint8_t>(counter >> (24 - 8 * i));
     b.insert(b.end(), block.begin(), block.end());
     Put32(b, slot);
-    Put32(b, kOwnAddress);
+    Put32(b, localAddress);
     return b;
 }
 
@@ -212,7 +214,6 @@ protected:
         SetLocalIPv4AddressOverride(kOwnAddress);
         ClearDirectServer();
         g_connectionLossNoticeArmed = false;
-        g_disconnectNoticeSuppressed = false;
         SetLoginRandomSource(nullptr);
         ClearShardTable();
         GetCharacterList() = ::CharacterList();
@@ -274,6 +275,9 @@ TEST_F(LoginFlow, ScriptedLoginRunsFromTheAccountLoginToAByteExactPlayRequest) {
     EXPECT_EQ(g_loginSettings.nextLoginKey, 0x33);
     ASSERT_NE(GetPingWorker(), nullptr);
     EXPECT_EQ(GetPingWorker()->TargetCount(), 2);
+    PingTarget target;
+    ASSERT_TRUE(GetPingWorker()->ReadTarget(0, target));
+    EXPECT_EQ(target.address, kShardAddress);  // pinged where the list says, not with its bytes turned
 
     // The choice; the relay; the game link with the key; the character list.
     SendShardChoice(7);
@@ -366,6 +370,40 @@ INSTANTIATE_TEST_SUITE_P(LoopbackOnlyMachine, Relays,
                                            RelayCase{"OwnAddress", Platform::kLoopbackAddress, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The relay to this machine keeps the login link. The server then gets the 0x91 (and whatever was queued
+// before it) through the login cipher alone, and every byte after it through the keystream alone: the one
+// keyed at the connect, from its first byte. Its answers come Huffman-coded through that keystream's pad.
+TEST_F(LoginFlow, RelayToOurOwnAddressPassesEveryByteThroughOneCipher) {
+    const uint32_t key = 0x0BADCAFEu;
+    SetLocalIPv4AddressOverride(Platform::kLoopbackAddress);
+    TestPeer login(TestPeer::Role::LoginServer);
+    login.Accept()
+        .ReadPreamble()
+        .Expect({0xA0, 0x00, 0x07})
+        .Expect(GameLogin(key, "alice", "pw"))
+        .SwitchToGameLink()
+        .Send(CharacterList({"Rowan", "Bob"}, 0x08))
+        .Expect(PlayRequest("Bob", 1, 1, 0, Platform::kLoopbackAddress))
+        .Expect({0x73, 0x00});
+    login.Start();
+    ConnectTo(login);
+    GetLoginFlow().accountName = "alice";
+    GetLoginFlow().password = "pw";
+    // A shard choice still waits in the queue when the relay is taken.
+    PacketBuffer<3> choice;
+    BuildSelectServerPacket(choice, 7);
+    SendPacket(choice);
+    SetConnectionSeed(key);
+    SetCurrentRecord(GetConnectionRecord(0));
+    ConnectToGameServer(Platform::kLoopbackAddress, login.Port());
+    EXPECT_EQ(GetLoginFlow().lastGameConnectAttempts, 0);
+
+    ASSERT_TRUE(PumpUntil([] { return Called("ShowCharacterSelectionWindow"); }));
+    EnterWorld("Bob", 1);
+    EXPECT_TRUE(SendKeepAliveAt(GetLoginFlow().keepAliveSeconds + kKeepAliveIntervalSeconds));
+    FinishPeer(login);
+}
+
 TEST_F(LoginFlow, UnreachableGameServerIsTriedThreeTimesThenShowsWhy) {
     TestPeer login(TestPeer::Role::LoginServer);
     login.Accept().ReadPreamble().ExpectEndOfStream();
@@ -404,6 +442,34 @@ TEST_F(LoginFlow, RelayToAddressZeroShowsItsLocalisedTextAndClosesTheLinkWithout
 
 // ---- The login server ----
 
+TEST_F(LoginFlow, ConfiguredDirectServerIsTakenFirstWithoutPreambleOrCipher) {
+    TestPeer direct(TestPeer::Role::DirectServer);
+    Bytes old = {0x81, 0, 0, 1, 0x11};
+    for (const char* name : {"Rowan", "", "", "", ""}) {
+        PutText(old, name, 30);
+        PutText(old, "", 30);
+    }
+    old.push_back(0);  // no shards: a direct server lists only characters
+    old.push_back(0);
+    direct.Accept().ReadPreamble().Expect(AccountLogin("alice", "secret", 0)).Send(Close(old));
+    direct.Start();
+    // A login server entry is there too; the direct server wins.
+    TestPeer login(TestPeer::Role::LoginServer);
+    g_loginSettings.loginServers = {Server(login.Address(), login.Port())};
+    g_loginSettings.selectedLoginServer = 0;
+    const std::string value = "127.0.0.1," + std::to_string(direct.Port());
+    ApplyConfigKey(ConfigKey::EditServer, value.c_str(), false);
+    ASSERT_TRUE(IsDirectServerMode());
+
+    ASSERT_TRUE(ConnectToLoginServer());
+    EXPECT_FALSE(GetMainConnection()->encryption);
+    StartAccountVerification("alice", "secret", 0);
+    ASSERT_TRUE(PumpUntil([] { return Called("ShowCharacterSelectionWindow"); }));
+    EXPECT_EQ(LastCall("AddCharacterToSelection")->text, "Rowan");
+    FinishPeer(direct);
+    EXPECT_TRUE(direct.Preamble().empty());
+}
+
 uint32_t RandomFive() { return 5; }
 
 TEST_F(LoginFlow, LoginServersAreTriedFromARandomStartEachInTurnAndTheFirstOnceMore) {
@@ -419,7 +485,7 @@ TEST_F(LoginFlow, LoginServersAreTriedFromARandomStartEachInTurnAndTheFirstOnceM
     g_loginSettings.loginServers.clear();
     EXPECT_FALSE(ConnectToLoginServer());
     EXPECT_EQ(GetLoginFlow().loginEntriesTried, (std::vector<int>{0}));
-    EXPECT_TRUE(g_disconnectNoticeSuppressed);
+    EXPECT_FALSE(IsDisconnectNoticeSuppressed());
 
     // A server that answers, at the random start.
     TestPeer login(TestPeer::Role::LoginServer);
@@ -433,6 +499,35 @@ TEST_F(LoginFlow, LoginServersAreTriedFromARandomStartEachInTurnAndTheFirstOnceM
     EXPECT_TRUE(ConnectToLoginServer());  // open already: nothing more is tried
     EXPECT_EQ(GetConnectionCount(), 1u);
     FinishPeer(login);
+}
+
+TEST_F(LoginFlow, ALinkClosedAfterALoginWithNothingToConnectToIsReportedAndTheLinksBehindItServed) {
+    // A login with no server to choose fails quietly, and nothing stays quiet after it.
+    EXPECT_FALSE(ConnectToLoginServer());
+    EXPECT_FALSE(IsDisconnectNoticeSuppressed());
+    // Then a login link, and a connection next to it that has its account login still to send.
+    TestPeer first(TestPeer::Role::LoginServer);
+    TestPeer second(TestPeer::Role::LoginServer);
+    first.Accept().ReadPreamble().ExpectEndOfStream();
+    second.Accept().ReadPreamble().Expect(AccountLogin("alice", "pw", 0));
+    first.Start();
+    second.Start();
+    ConnectTo(first);
+    GetLoginFlow().accountName = "alice";
+    GetLoginFlow().password = "pw";
+    GetLoginFlow().loginAddress = second.Address();
+    GetLoginFlow().loginPort = second.Port();
+    OpenNamedConnection("Second Shard", -1);
+    ASSERT_EQ(GetConnectionCount(), 2u);
+    C2DClientSock* next = GetConnectionRecord(1)->socket;
+
+    // The login link is closed as a handler closes it: the poll reports it, its record leaves the list,
+    // the other connection becomes the main one and is served.
+    CloseClientSocket();
+    EXPECT_TRUE(PumpUntil([&] { return GetConnectionCount() == 1 && second.Finished(); }, 5000));
+    EXPECT_EQ(GetMainConnection(), next);
+    FinishPeer(first);
+    FinishPeer(second);
 }
 
 TEST_F(LoginFlow, SelectLoginServerTakesDirectThenInternalThenTheCurrentEntry) {
@@ -478,7 +573,7 @@ TEST_F(LoginFlow, SelectLoginServerTakesDirectThenInternalThenTheCurrentEntry) {
         EXPECT_FALSE(GetLoginFlow().inWorld);
         EXPECT_FALSE(GetMainConnection()->compression);
         EXPECT_FALSE(GetMainConnection()->keyHandshake);
-        EXPECT_EQ(g_disconnectNoticeSuppressed, !c.chosen);
+        EXPECT_FALSE(IsDisconnectNoticeSuppressed());
         if (c.chosen) {
             EXPECT_EQ(GetLoginFlow().loginAddress, c.address);
             EXPECT_EQ(GetLoginFlow().loginPort, c.port);
@@ -705,12 +800,16 @@ TEST_F(LoginFlow, GameLoginErrorShowsItsTextOverItsWindowWithItsReaction) {
 }
 
 TEST(LoginFlowQuit, AccessDeniedWithoutACharacterWindowEndsTheProgramAfterSayingWhy) {
-    SetFrontEndObserver(nullptr);
+    g_calls.clear();
+    SetFrontEndObserver(RecordCall);
     Platform::ClearMessageQueue();
     const Bytes packet = {0x53, 0x01};
     testing::internal::CaptureStderr();
     HandleGameLoginErrorPacket(View(packet));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Access Denied!: #3000009"), std::string::npos);
+    // Its own box is the only one: no login message box follows it.
+    EXPECT_FALSE(Called("ShowLoginMessageBox"));
+    SetFrontEndObserver(nullptr);
     // The program ends through the quit message, so the main loop shuts down in order.
     Platform::Message message;
     ASSERT_TRUE(Platform::PeekMessage(message));
@@ -789,7 +888,7 @@ TEST_F(LoginFlow, CharacterListWithoutCharactersStartsTheCreation) {
     EXPECT_FALSE(Called("ShowCharacterSelectionWindow"));
 }
 
-TEST_F(LoginFlow, EveryTruncationOfTheListPacketsIsHandledWithinItsBytes) {
+TEST_F(LoginFlow, EveryTruncationOfTheListPacketsIsDroppedWhole) {
     Bytes old = {0x81, 0, 0, 2, 0x11};
     for (const char* name : {"Rowan", "Wren", "", "", ""}) {
         PutText(old, name, 30);
@@ -804,8 +903,10 @@ TEST_F(LoginFlow, EveryTruncationOfTheListPacketsIsHandledWithinItsBytes) {
     PutText(old, "Inn", 31);
     Close(old);
     Bytes deleted = {0x86, 0, 0, 1};
-    PutText(deleted, "Rowan", 30);
-    PutText(deleted, "", 30);
+    for (const char* name : {"Rowan", "", "", "", ""}) {
+        PutText(deleted, name, 30);
+        PutText(deleted, "", 30);
+    }
     Close(deleted);
     struct Case {
         const char* name;
@@ -818,17 +919,39 @@ TEST_F(LoginFlow, EveryTruncationOfTheListPacketsIsHandledWithinItsBytes) {
         {"older list", HandleOldCharacterListPacket, old},
         {"list after deletion", HandleCharacterListAfterDeletionPacket, deleted},
     };
-    OpenCharacterSelectionWindow();
+    // Nothing at all happens for a cut packet: no window, no table, no ping worker, no setting.
+    const auto untouched = [] {
+        EXPECT_TRUE(g_calls.empty());
+        EXPECT_TRUE(GetShardTable().empty());
+        EXPECT_EQ(GetPingWorker(), nullptr);
+        EXPECT_EQ(GetCharacterList().slotCount, 0);
+        EXPECT_EQ(GetCharacterList().slots[0].index, -1);
+        EXPECT_TRUE(GetCharacterList().shards.empty());
+        EXPECT_TRUE(GetCharacterList().locations.empty());
+        EXPECT_EQ(g_loginSettings.nextLoginKey, 0);
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // Each prefix in a buffer of exactly its size, so that the sanitizers see any read past it.
-        for (size_t size = 3; size <= c.packet.size(); ++size) {
+        for (size_t size = 3; size < c.packet.size(); ++size) {
+            OpenCharacterSelectionWindow();  // the list after deletion needs it
+            g_calls.clear();
+            SCOPED_TRACE(size);
             std::vector<uint8_t> cut(c.packet.begin(), c.packet.begin() + static_cast<std::ptrdiff_t>(size));
             Close(cut);
             c.handler(View(cut));
+            untouched();
+            if (HasFailure()) return;
         }
+        // The whole packet is taken.
+        g_calls.clear();
+        c.handler(View(c.packet));
+        EXPECT_FALSE(g_calls.empty());
+        ClearShardTable();
+        DestroyPingWorker();
+        GetCharacterList() = ::CharacterList();
+        g_loginSettings.nextLoginKey = 0;
     }
-    DestroyPingWorker();
 }
 
 // ---- Connections opened for one shard ----
@@ -865,12 +988,18 @@ TEST_F(LoginFlow, ASecondaryConnectionPicksItsShardByNameOrIsDropped) {
     EXPECT_TRUE(Queued(missing).empty());
 }
 
-TEST_F(LoginFlow, ASecondaryConnectionPlaysItsFirstCharacterOnItsOwn) {
+TEST_F(LoginFlow, ASecondaryConnectionPlaysItsFirstCharacterOnItsOwnOrIsMarkedFailed) {
+    GetLoginFlow().accountName = "alice";
     C2DClientSock* socket = SecondaryRecord("Far East");
-    Handle(HandleCharacterListPacket, CharacterList({"", "Wren", "Bob"}, 0));
+    CConnectionRecord* record = GetConnectionRecord(0);
+    // The locations and flags after the slots are not read: a list cut after its slots still plays.
+    Bytes list = CharacterList({"", "Wren", "Bob"}, 0);
+    list.resize(4 + 5 * 60);
+    Handle(HandleCharacterListPacket, Close(list));
+    // The play request of a switch carries the account name and the slot; the record keeps the character.
     Bytes expected = {0x5D};
     Put32(expected, 0xEDEDEDEDu);
-    PutText(expected, "Wren", 30);
+    PutText(expected, "alice", 30);
     Bytes block(30, 0);
     block[5] = static_cast<uint8_t>(GetMapFileMask());
     block[6] = static_cast<uint8_t>(GetMapFileMask() >> 8);
@@ -878,9 +1007,20 @@ TEST_F(LoginFlow, ASecondaryConnectionPlaysItsFirstCharacterOnItsOwn) {
     Put32(expected, 1);
     Put32(expected, kOwnAddress);
     EXPECT_EQ(Queued(socket), expected);
+    EXPECT_EQ(record->characterName, "Wren");
+    EXPECT_FALSE(record->failed);
     EXPECT_EQ(g_loginChoices.characterName, "Wren");
+    EXPECT_EQ(GetLoginFlow().selectedSlot, 1);
     EXPECT_FALSE(Called("OpenCharacterSelectionWindow"));
     EXPECT_EQ(GetMainConnection(), socket);  // no main link was open
+
+    // A list with slots but nobody in them: nothing is played and the record is marked as failed.
+    C2DClientSock* empty = SecondaryRecord("Empty");
+    Handle(HandleCharacterListPacket, CharacterList({"", ""}, 0));
+    EXPECT_TRUE(Queued(empty).empty());
+    EXPECT_TRUE(GetConnectionRecord(1)->failed);
+    EXPECT_EQ(GetConnectionRecord(1)->characterName, "");
+    EXPECT_FALSE(Called("OpenCharacterSelectionWindow"));
 }
 
 TEST_F(LoginFlow, NamedConnectionLogsInOnItsOwnLinkAndASecondAskSwitchesToIt) {

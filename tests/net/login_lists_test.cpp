@@ -16,6 +16,7 @@ using TestSupport::Bytes;
 using TestSupport::Close;
 using TestSupport::Put16;
 using TestSupport::Put32;
+using TestSupport::PutShardAddress;
 using TestSupport::PutText;
 using TestSupport::View;
 
@@ -36,7 +37,7 @@ Bytes ShardList(uint8_t key, uint16_t count, const std::vector<Shard>& shards) {
         PutText(b, s.name, 32);
         b.push_back(s.percent);
         b.push_back(static_cast<uint8_t>(s.timeZone));
-        Put32(b, s.address);
+        PutShardAddress(b, s.address);
     }
     return Close(b);
 }
@@ -78,6 +79,22 @@ TEST(ShardListPacket, NamesAreCutTo15AndEmptyEntriesKeepTheirPlace) {
     EXPECT_EQ(list.entries[2].timeZone, 9);
 }
 
+TEST(ShardListPacket, AddressBytesAreTakenAsTheyStandLowByteFirst) {
+    // A server writes 127.0.0.1 as 01 00 00 7F; the ping worker takes host order.
+    Bytes packet = {0xA8, 0, 0, 0, 0, 2};
+    Put16(packet, 1);
+    PutText(packet, "Home", 32);
+    packet.insert(packet.end(), {0, 0, 0x01, 0x00, 0x00, 0x7F});
+    Put16(packet, 2);
+    PutText(packet, "Lan", 32);
+    packet.insert(packet.end(), {0, 0, 0x05, 0x01, 0xA8, 0xC0});
+    ShardListPacket list;
+    ASSERT_TRUE(ReadShardListPacket(View(Close(packet)), list));
+    ASSERT_EQ(list.entries.size(), 2u);
+    EXPECT_EQ(list.entries[0].address, 0x7F000001u);  // 127.0.0.1
+    EXPECT_EQ(list.entries[1].address, 0xC0A80105u);  // 192.168.1.5
+}
+
 TEST(ShardListPacket, TwentyCharacterNameStoresItsFirstFifteen) {
     const Bytes packet = ShardList(0, 1, {{1, "ABCDEFGHIJKLMNOPQRST", 0, 0, 0x7F000001u}});
     ShardListPacket list;
@@ -86,18 +103,20 @@ TEST(ShardListPacket, TwentyCharacterNameStoresItsFirstFifteen) {
     EXPECT_EQ(list.entries[0].name, "ABCDEFGHIJKLMNO");
 }
 
-TEST(ShardListPacket, CountIsReadWholeAndCappedAtTheTableAndAtThePacket) {
+TEST(ShardListPacket, CountIsReadWholeAndCappedAtTheTableAndAListCutShortIsDropped) {
     struct Case {
         const char* name;
         uint16_t count;
         size_t carried;
+        bool read;
         size_t expected;
     };
-    // A count of 300 has no low-byte surprises; 129 carried stop at 128; a count above what is carried
-    // reads no further than the packet's end.
-    for (const Case& c : {Case{"300 announced, 130 carried", 300, 130, 128},
-                          Case{"129 of 129", 129, 129, 128}, Case{"5 announced, 2 carried", 5, 2, 2},
-                          Case{"2 announced, 4 carried", 2, 4, 2}, Case{"none", 0, 0, 0}}) {
+    // A count of 300 has no low-byte surprises; 129 carried stop at 128; a count above what is carried is a
+    // list cut short, dropped whole.
+    for (const Case& c : {Case{"300 announced, 130 carried", 300, 130, true, 128},
+                          Case{"129 of 129", 129, 129, true, 128},
+                          Case{"5 announced, 2 carried", 5, 2, false, 0},
+                          Case{"2 announced, 4 carried", 2, 4, true, 2}, Case{"none", 0, 0, true, 0}}) {
         SCOPED_TRACE(c.name);
         std::vector<Shard> shards;
         for (size_t i = 0; i < c.carried; ++i) {
@@ -105,16 +124,24 @@ TEST(ShardListPacket, CountIsReadWholeAndCappedAtTheTableAndAtThePacket) {
                               0x7F000000u + static_cast<uint32_t>(i)});
         }
         ShardListPacket list;
-        ASSERT_TRUE(ReadShardListPacket(View(ShardList(0, c.count, shards)), list));
-        EXPECT_EQ(list.announcedCount, c.count);
+        EXPECT_EQ(ReadShardListPacket(View(ShardList(0, c.count, shards)), list), c.read);
+        EXPECT_EQ(list.announcedCount, c.read ? c.count : 0);
         ASSERT_EQ(list.entries.size(), c.expected);
         if (c.expected > 0) {
             EXPECT_EQ(list.entries.back().name, "S" + std::to_string(c.expected - 1));
         }
     }
-    ShardListPacket list;
-    const Bytes headerless = {0xA8, 0, 4, 1};
-    EXPECT_FALSE(ReadShardListPacket(View(headerless), list));
+    // Every cut of a whole list, down to one without its header, reads nothing at all.
+    const Bytes whole =
+        ShardList(0x2A, 2, {{7, "West", 40, -5, 0x7F000002u}, {9, "East", 10, 9, 0x7F000004u}});
+    for (size_t size = 3; size < whole.size(); ++size) {
+        SCOPED_TRACE(size);
+        Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
+        ShardListPacket list;
+        EXPECT_FALSE(ReadShardListPacket(View(Close(cut)), list));
+        EXPECT_EQ(list.loginKey, 0);
+        EXPECT_TRUE(list.entries.empty());
+    }
 }
 
 TEST(ShardListPacket, TimeZoneDistanceTakesTheShorterWayRoundTheClock) {
@@ -201,15 +228,24 @@ TEST(CharacterListPacket, CountsAboveSevenKeepSevenAndReadPastTheRest) {
     EXPECT_EQ(list.flags, 0x1A8u);
 }
 
-TEST(CharacterListPacket, ShortPacketsReadZerosAndNeverRunPastTheEnd) {
+TEST(CharacterListPacket, EveryCutIsDroppedWholeButTheSlotsAloneNeedOnlyTheirBytes) {
     const Bytes whole = CharacterListPacketOf(2, {"Alice", "Bob", "", "", ""});
-    for (size_t size = 3; size < whole.size(); size += 7) {
+    const size_t slotsEnd = 4 + 5 * kCharacterEntrySize;
+    for (size_t size = 3; size < whole.size(); ++size) {
         SCOPED_TRACE(size);
         Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
         Close(cut);
         CharacterListPacket list;
-        EXPECT_EQ(ReadCharacterListPacket(View(cut), list), size > 3);
-        EXPECT_LE(list.locations.size(), 2u);
+        EXPECT_FALSE(ReadCharacterListPacket(View(cut), list));
+        EXPECT_EQ(list.count, 0);
+        EXPECT_EQ(list.slots[0].index, -1);
+        EXPECT_TRUE(list.locations.empty());
+        EXPECT_EQ(list.flags, 0u);
+        // The slots alone are read as soon as all five entries are there.
+        CharacterListPacket slots;
+        EXPECT_EQ(ReadCharacterListPacket(View(cut), slots, CharacterListPart::SlotsOnly), size >= slotsEnd);
+        EXPECT_EQ(slots.slots[1].name, size >= slotsEnd ? "Bob" : "");
+        EXPECT_TRUE(slots.locations.empty());
     }
 }
 
@@ -223,6 +259,14 @@ TEST(CharacterListAfterDeletion, ReadsAtLeastFiveEntriesAndKeepsSeven) {
     EXPECT_EQ(slots[0].index, -1);
     EXPECT_EQ(slots[1].name, "Bob");
     EXPECT_EQ(slots[1].index, 1);
+
+    // Cut inside the fifth entry: nothing is taken.
+    Bytes cut = {0x86, 0, 0, 1};
+    PutCharacters(cut, {"", "Bob", "", ""});
+    PutText(cut, "", 10);
+    EXPECT_FALSE(ReadCharacterListAfterDeletion(View(Close(cut)), count, slots));
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(slots[1].index, -1);
 }
 
 Bytes OldList(uint8_t count, const std::vector<std::string>& names,
@@ -260,6 +304,26 @@ TEST(OldCharacterList, ReadsCharactersShardsAndNamedCities) {
     EXPECT_EQ(list.cities[0].text, "Harbour: Inn");
     EXPECT_EQ(list.cities[1].index, 2u);
     EXPECT_EQ(list.cities[1].text, "Keep: Gate");
+}
+
+TEST(OldCharacterList, CutInsideItsSecondNameYieldsNothing) {
+    // Read field by field, the cut name would leave the shard count to be taken from inside the first name.
+    const Bytes whole = OldList(2, {"Rowan", "Wren", "", "", ""}, {{0, "First"}}, {{"Harbour", "Inn"}});
+    Bytes cut(whole.begin(), whole.begin() + 5 + kCharacterEntrySize + 10);
+    OldCharacterListPacket list;
+    EXPECT_FALSE(ReadOldCharacterListPacket(View(Close(cut)), list));
+    EXPECT_EQ(list.count, 0);
+    EXPECT_EQ(list.slots[0].index, -1);
+    EXPECT_TRUE(list.shards.empty());
+    EXPECT_TRUE(list.cities.empty());
+    // Every other cut is dropped whole too.
+    for (size_t size = 3; size < whole.size(); ++size) {
+        SCOPED_TRACE(size);
+        Bytes shorter(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
+        EXPECT_FALSE(ReadOldCharacterListPacket(View(Close(shorter)), list));
+        EXPECT_TRUE(list.shards.empty());
+        EXPECT_TRUE(list.cities.empty());
+    }
 }
 
 uint32_t g_nextRandom = 0;

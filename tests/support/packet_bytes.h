@@ -21,6 +21,12 @@ inline void Put32(Bytes& b, uint32_t v) {
     Put16(b, static_cast<uint16_t>(v));
 }
 
+/// An IPv4 address (host order) as a shard list entry carries it: the four bytes low byte first, so that
+/// 127.0.0.1 goes out as 01 00 00 7F.
+inline void PutShardAddress(Bytes& b, uint32_t address) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(address >> (8 * i)));
+}
+
 /// The text in a field of exactly width bytes, zero-padded or cut.
 inline void PutText(Bytes& b, const std::string& text, size_t width) {
     for (size_t i = 0; i < width; ++i) b.push_back(i < text.size() ? static_cast<uint8_t>(text[i]) : 0);

@@ -6,6 +6,7 @@
 #include <nettle/md5.h>
 #include <nettle/twofish.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -109,6 +110,10 @@ TestPeer& TestPeer::WaitForRelease() {
     script_.push_back({StepKind::WaitForRelease, {}});
     return *this;
 }
+TestPeer& TestPeer::SwitchToGameLink() {
+    script_.push_back({StepKind::SwitchToGameLink, {}});
+    return *this;
+}
 TestPeer& TestPeer::ExpectEndOfStream() {
     script_.push_back({StepKind::ExpectEnd, {}});
     return *this;
@@ -191,8 +196,6 @@ bool TestPeer::RunStep(const Step& step) {
                 seed_ = ReadBigEndian32(&preamble_[0]);
             }
             SetUpCiphers();
-            // Bytes that came with the preamble were read before the ciphers existed.
-            UnmaskIncoming(inbox_.data(), inbox_.size());
             return true;
         }
         case StepKind::Expect: {
@@ -211,16 +214,23 @@ bool TestPeer::RunStep(const Step& step) {
             return true;
         }
         case StepKind::Send: {
-            std::vector<uint8_t> wire =
-                role_ == Role::GameServer ? HuffmanEncodePacket(step.bytes, 0x5) : step.bytes;
-            if (role_ == Role::GameServer) MaskOutgoing(wire);
+            std::vector<uint8_t> wire = gameOutgoing_ ? HuffmanEncodePacket(step.bytes, 0x5) : step.bytes;
+            if (gameOutgoing_) MaskOutgoing(wire);
             return SendAll(wire);
         }
         case StepKind::SendRaw: {
             std::vector<uint8_t> wire = step.bytes;
-            if (step.masked && role_ == Role::GameServer) MaskOutgoing(wire);
+            if (step.masked && gameOutgoing_) MaskOutgoing(wire);
             return SendAll(wire);
         }
+        case StepKind::SwitchToGameLink:
+            if (role_ != Role::LoginServer || incoming_ != Incoming::LoginCipher) {
+                return Fail("peer: only an open login link becomes a game link");
+            }
+            // The keystream the client keyed at the connect of a link without the key handshake, from its
+            // first byte; the pad from its first block, counted from 0.
+            StartGameCiphers(seed_ ^ Wire::kVersionWord1 ^ Wire::kVersionWord2);
+            return true;
         case StepKind::WaitForRelease: {
             std::unique_lock<std::mutex> lock(mutex_);
             return released_.wait_for(lock, std::chrono::milliseconds(stepTimeoutMs_), [this] { return releaseFlag_; });
@@ -245,6 +255,11 @@ bool TestPeer::RunStep(const Step& step) {
 }
 
 void TestPeer::SetUpCiphers() {
+    if (role_ == Role::GameServer) {
+        StartGameCiphers(seed_);
+        return;
+    }
+    if (role_ != Role::LoginServer) return;
     // Login cipher: K and L from the seed and the four mixing constants.
     const uint32_t s = seed_;
     const uint32_t kLow = (s ^ Wire::kLoginMix1) & 0xFFFFu;
@@ -253,17 +268,22 @@ void TestPeer::SetUpCiphers() {
     const uint32_t lLow = ((s >> 16) ^ Wire::kLoginMix4) & 0xFFFFu;
     loginK_ = kHigh << 16 | kLow;
     loginL_ = lHigh << 16 | lLow;
-    if (role_ != Role::GameServer) return;
-    keystream_ = std::make_unique<Keystream>(seed_);
+    incoming_ = Incoming::LoginCipher;
+}
+
+void TestPeer::StartGameCiphers(uint32_t keyWord) {
+    keystream_ = std::make_unique<Keystream>(keyWord);
     md5_ctx md5;
     md5_init(&md5);
     md5_update(&md5, sizeof(keystream_->block), keystream_->block);
     md5_digest(&md5, sizeof(pad_), pad_);
     padCount_ = 0;
+    incoming_ = Incoming::Keystream;
+    gameOutgoing_ = true;
 }
 
 void TestPeer::UnmaskIncoming(uint8_t* bytes, size_t n) {
-    if (role_ == Role::LoginServer) {
+    if (incoming_ == Incoming::LoginCipher) {
         for (size_t i = 0; i < n; ++i) {
             const uint32_t k = loginK_;
             const uint32_t l = loginL_;
@@ -272,7 +292,7 @@ void TestPeer::UnmaskIncoming(uint8_t* bytes, size_t n) {
             loginL_ = ((t >> 1) | (k << 31)) ^ Wire::kVersionWord1;
             loginK_ = ((k >> 1) | (l << 31)) ^ Wire::kVersionWord2;
         }
-    } else if (role_ == Role::GameServer && keystream_) {
+    } else if (incoming_ == Incoming::Keystream) {
         for (size_t i = 0; i < n; ++i) bytes[i] ^= keystream_->Next();
     }
 }
@@ -285,6 +305,15 @@ bool TestPeer::Fill(size_t n) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(stepTimeoutMs_);
     uint8_t scratch[65536];
     while (inbox_.size() < n) {
+        // Unmask only what is asked for: the bytes after it may need another cipher.
+        if (!raw_.empty()) {
+            const size_t take = std::min(raw_.size(), n - inbox_.size());
+            const size_t at = inbox_.size();
+            inbox_.insert(inbox_.end(), raw_.begin(), raw_.begin() + static_cast<std::ptrdiff_t>(take));
+            raw_.erase(raw_.begin(), raw_.begin() + static_cast<std::ptrdiff_t>(take));
+            UnmaskIncoming(inbox_.data() + at, take);
+            continue;
+        }
         if (TimedOut(deadline)) return Fail("peer: timed out waiting for bytes");
         Platform::SocketHandle read[1] = {link_.Handle()};
         Platform::SocketSets sets{read, {}, {}};
@@ -292,10 +321,7 @@ bool TestPeer::Fill(size_t n) {
         const Platform::IoResult result = link_.Recv(scratch);
         if (result.status == Platform::IoStatus::WouldBlock) continue;
         if (result.status != Platform::IoStatus::Done) return Fail("peer: the link ended while reading");
-        // Before the preamble is complete nothing is unmasked; ReadPreamble unmasks what follows it.
-        const bool ciphersReady = !preamble_.empty() || role_ == Role::DirectServer;
-        if (ciphersReady) UnmaskIncoming(scratch, result.bytes);
-        inbox_.insert(inbox_.end(), scratch, scratch + result.bytes);
+        raw_.insert(raw_.end(), scratch, scratch + result.bytes);
     }
     return true;
 }

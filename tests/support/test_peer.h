@@ -26,7 +26,11 @@ namespace TestSupport {
 /// - game server: the preamble is the 4-byte key; what the client sends is unmasked with the Twofish
 ///   keystream (nettle, used directly); what the peer sends is Huffman-coded and masked with the MD5 pad.
 /// - direct server: no preamble and nothing masked in either direction.
-/// Received bytes are cut into packets with the client's packet length table.
+/// A login server can turn its link into a game link in place (`SwitchToGameLink`), as a relay to the
+/// client's own address does: from then on the client's bytes are unmasked with the keystream keyed as the
+/// client keyed it at the connect, and the peer's bytes go Huffman-coded and masked with its pad.
+/// Received bytes are unmasked only as packets are read, so that a switch of cipher between two packets
+/// takes effect exactly there. They are cut into packets with the client's packet length table.
 class TestPeer {
 public:
     enum class Role { LoginServer, GameServer, DirectServer };
@@ -54,6 +58,8 @@ public:
     TestPeer& SendRaw(std::vector<uint8_t> bytes, bool masked);
     /// Waits until the test calls Release (the peer reads nothing meanwhile).
     TestPeer& WaitForRelease();
+    /// A login link becomes a game link without a new connect (see above).
+    TestPeer& SwitchToGameLink();
     /// Waits until the client ends the stream.
     TestPeer& ExpectEndOfStream();
     /// Closes the client's link in order.
@@ -79,7 +85,20 @@ public:
     void SetStepTimeoutMs(int ms) { stepTimeoutMs_ = ms; }
 
 private:
-    enum class StepKind { Accept, ReadPreamble, Expect, ExpectAny, Send, SendRaw, WaitForRelease, ExpectEnd, Close };
+    enum class StepKind {
+        Accept,
+        ReadPreamble,
+        Expect,
+        ExpectAny,
+        Send,
+        SendRaw,
+        WaitForRelease,
+        SwitchToGameLink,
+        ExpectEnd,
+        Close
+    };
+    // What masks the bytes the client sends: nothing yet (or ever, direct), the login cipher, the keystream.
+    enum class Incoming { Plain, LoginCipher, Keystream };
     struct Step {
         StepKind kind;
         std::vector<uint8_t> bytes;
@@ -92,11 +111,12 @@ private:
     bool TimedOut(Clock::time_point deadline) const;
     bool RunStep(const Step& step);
     bool Fail(const std::string& what);
-    // Reads until `n` unmasked bytes are available in the inbox.
+    // Reads until `n` unmasked bytes are available in the inbox, unmasking no more than that.
     bool Fill(size_t n);
     bool ReadPacket(std::vector<uint8_t>& packet);
     bool SendAll(const std::vector<uint8_t>& bytes);
     void SetUpCiphers();
+    void StartGameCiphers(uint32_t keyWord);
     void UnmaskIncoming(uint8_t* bytes, size_t n);
     void MaskOutgoing(std::vector<uint8_t>& bytes);
 
@@ -118,7 +138,10 @@ private:
     std::vector<uint8_t> preamble_;
     uint32_t seed_ = 0;
     std::vector<std::vector<uint8_t>> received_;
+    std::vector<uint8_t> raw_;    // bytes as they came, not unmasked yet
     std::vector<uint8_t> inbox_;  // unmasked bytes not yet cut into packets
+    Incoming incoming_ = Incoming::Plain;
+    bool gameOutgoing_ = false;   // the peer's bytes go Huffman-coded and masked with the pad
 
     // Login cipher registers (client to login server).
     uint32_t loginK_ = 0;

@@ -20,6 +20,7 @@
 #include "net/feature_flags.h"
 #include "net/game_connection.h"
 #include "net/login_flow.h"
+#include "net/packet_reader.h"
 #include "net/net_options.h"
 #include "net/pending_net.h"
 #include "net/shard_list.h"
@@ -264,6 +265,38 @@ void EndWithAccessDenied(const char16_t* text) {
     Platform::PostQuitMessage(0);
 }
 
+// A connection that switches shards plays the first character of its list without asking: the record keeps
+// the character's name; the play request of a switch carries the account name in its name field and the
+// character's slot. With nobody to play the record is marked as failed.
+void PlayFirstCharacterOnSwitch(CConnectionRecord& record, const CharacterSlots& slots) {
+    const std::string shard = record.serverName.value_or(std::string());
+    const auto first =
+        std::find_if(slots.begin(), slots.end(), [](const CharacterSlot& slot) { return slot.index >= 0; });
+    char line[192];
+    if (first == slots.end()) {
+        std::snprintf(line, sizeof(line), "You have no characters on %s!", shard.c_str());
+        ShowSystemLine(0, line);
+        record.failed = true;
+        return;
+    }
+    const int slot = first->index;
+    g_loginChoices.characterName = first->name;
+    SetPlayerSpeechHue(g_playerSpeech.speechHues[slot]);
+    g_playerSpeech.emoteHue = g_playerSpeech.emoteHues[slot];
+    GetLoginFlow().selectedSlot = slot;
+    record.characterName = first->name;
+    uint8_t block[kClientRecordSize] = {};
+    const uint16_t mask = GetMapFileMask();
+    block[5] = static_cast<uint8_t>(mask);
+    block[6] = static_cast<uint8_t>(mask >> 8);
+    PacketBuffer<73> play;
+    BuildCharacterPlayPacket(play, GetLoginFlow().accountName.c_str(), block, static_cast<uint32_t>(slot));
+    record.socket->SendPacket(play);
+    if (!IsClientSocketOpen()) SetMainConnection(record.socket);
+    std::snprintf(line, sizeof(line), "Connected to %s with %s", shard.c_str(), first->name.c_str());
+    ShowSystemLine(0, line);
+}
+
 // The title of a list: account, last name, and the shard in parentheses when the flag asks for it.
 void SetListTitle(bool withShard) {
     std::string title = GetLoginFlow().accountName + " " + g_loginSettings.acctLastName;
@@ -277,9 +310,9 @@ void SetListTitle(bool withShard) {
 // ---- Handlers of the login link ----
 
 void HandleLoginDeniedPacket(PacketView packet) {
-    int32_t position = 0;
-    uint8_t reason = 0;
-    PacketReadU8(packet, position, reason);
+    PacketReader in(packet);
+    const uint8_t reason = in.U8();
+    if (!in.Ok()) return;
     DestroyLoginWaitingBox();
     const LoginRefusal refusal = LoginDeniedText(reason);
     if (refusal.cliloc == 0) {
@@ -292,10 +325,10 @@ void HandleLoginDeniedPacket(PacketView packet) {
 }
 
 void HandleShardListPacket(PacketView packet) {
-    // 1. The hardware survey goes first and is told nothing.
-    HardwareSurvey();
     ShardListPacket list;
     if (!ReadShardListPacket(packet, list)) return;
+    // 1. The hardware survey goes first and is told nothing.
+    HardwareSurvey();
     // 2.-3. Title and the login key for the next account login.
     SetLoginWindowTitle();
     StoreNextLoginKey(list.loginKey);
@@ -353,13 +386,11 @@ void HandleShardListPacket(PacketView packet) {
 }
 
 void HandleRelayToGameServerPacket(PacketView packet) {
-    int32_t position = 0;
-    uint32_t address = 0;
-    uint16_t port = 0;
-    uint32_t key = 0;
-    PacketReadU32(packet, position, address);
-    PacketReadU16(packet, position, port);
-    PacketReadU32(packet, position, key);
+    PacketReader in(packet);
+    const uint32_t address = in.U32();
+    const uint16_t port = in.U16();
+    const uint32_t key = in.U32();
+    if (!in.Ok()) return;
     // The key seeds the game link; the connect itself runs from the next poll, outside this dispatch.
     SetConnectionSeed(key);
     DeferGameServerConnect(address, port);
@@ -417,41 +448,22 @@ void HandleOldCharacterListPacket(PacketView packet) {
 // ---- Handlers of the game link ----
 
 void HandleCharacterListPacket(PacketView packet) {
+    // A connection opened for one shard that has characters picks one and reads no further than the slots.
+    CConnectionRecord* record = GetCurrentRecord();
+    const bool switching = record != nullptr && record->socket != nullptr && record->socket->secondary;
     CharacterListPacket in;
-    if (!ReadCharacterListPacket(packet, in)) return;
+    if (!ReadCharacterListPacket(packet, in, CharacterListPart::SlotsOnly)) return;
+    const bool picksOnItsOwn = switching && in.count > 0;
+    if (!picksOnItsOwn && !ReadCharacterListPacket(packet, in)) return;
     CharacterList& list = GetCharacterList();
     // 1.-2. Empty slots, the count, the title.
     ClearCharacterSlots();
     list.slotCount = in.count;
     SetLoginWindowTitle();
-    // 3. A connection opened for one shard plays its first character on its own.
-    CConnectionRecord* record = GetCurrentRecord();
-    if (record != nullptr && record->socket != nullptr && record->socket->secondary && in.count > 0) {
+    // 3. The switching connection plays its first character on its own.
+    if (picksOnItsOwn) {
         list.slots = in.slots;
-        const std::string shard = record->serverName.value_or(std::string());
-        const auto first = std::find_if(list.slots.begin(), list.slots.end(),
-                                        [](const CharacterSlot& slot) { return slot.index >= 0; });
-        char line[192];
-        if (first == list.slots.end()) {
-            std::snprintf(line, sizeof(line), "You have no characters on %s!", shard.c_str());
-            ShowSystemLine(0, line);
-            return;
-        }
-        const int slot = first->index;
-        g_loginChoices.characterName = first->name;
-        SetPlayerSpeechHue(g_playerSpeech.speechHues[slot]);
-        g_playerSpeech.emoteHue = g_playerSpeech.emoteHues[slot];
-        GetLoginFlow().selectedSlot = slot;
-        uint8_t block[kClientRecordSize] = {};
-        const uint16_t mask = GetMapFileMask();
-        block[5] = static_cast<uint8_t>(mask);
-        block[6] = static_cast<uint8_t>(mask >> 8);
-        PacketBuffer<73> play;
-        BuildCharacterPlayPacket(play, first->name.c_str(), block, static_cast<uint32_t>(slot));
-        record->socket->SendPacket(play);
-        if (!IsClientSocketOpen()) SetMainConnection(record->socket);
-        std::snprintf(line, sizeof(line), "Connected to %s with %s", shard.c_str(), first->name.c_str());
-        ShowSystemLine(0, line);
+        PlayFirstCharacterOnSwitch(*record, list.slots);
         return;
     }
     // 4.-6. The slots, the start locations and the flags.
@@ -478,20 +490,22 @@ void HandleCharacterListPacket(PacketView packet) {
 
 void HandleDeleteRefusedPacket(PacketView packet) {
     if (!CharacterSelectionWindowExists()) return;
-    int32_t position = 0;
-    uint8_t reason = 0;
-    PacketReadU8(packet, position, reason);
+    PacketReader in(packet);
+    const uint8_t reason = in.U8();
+    if (!in.Ok()) return;
     DestroyLoginWaitingBox();
     ShowLoginMessageBox(DeleteRefusedText(reason), LoginWindow::CharacterSelection, false);
 }
 
 void HandleCharacterListAfterDeletionPacket(PacketView packet) {
     if (!CharacterSelectionWindowExists()) return;
+    uint8_t count = 0;
+    CharacterSlots slots;
+    if (!ReadCharacterListAfterDeletion(packet, count, slots)) return;
     CharacterList& list = GetCharacterList();
     ClearCharacterSlots();
     ClearCharacterSelection();
-    uint8_t count = 0;
-    ReadCharacterListAfterDeletion(packet, count, list.slots);
+    list.slots = std::move(slots);
     for (const CharacterSlot& slot : list.slots) {
         if (slot.index >= 0) AddCharacterToSelection(slot.name.c_str(), slot.index);
     }
@@ -500,9 +514,9 @@ void HandleCharacterListAfterDeletionPacket(PacketView packet) {
 }
 
 void HandleGameLoginErrorPacket(PacketView packet) {
-    int32_t position = 0;
-    uint8_t code = 0;
-    PacketReadU8(packet, position, code);
+    PacketReader in(packet);
+    const uint8_t code = in.U8();
+    if (!in.Ok()) return;
     if (code != kKeepGumpsCode) CloseLoginProgressWindows();
     const LoginErrorRow& row = FindLoginError(code);
     const bool window = CharacterSelectionWindowExists();
@@ -518,9 +532,10 @@ void HandleGameLoginErrorPacket(PacketView packet) {
         case LoginErrorReaction::None:
             break;
         case LoginErrorReaction::RemoveSelected:
+            // Without a character window the refusal's own box is the only one: the program ends.
             if (!window) {
                 EndWithAccessDenied(CliLocLookup(cliloc));
-                break;
+                return;
             }
             RemoveCharacterFromSelection(flow.selectedSlot);
             flow.selectedSlot = std::max(0, flow.selectedSlot - 1);
@@ -541,9 +556,9 @@ void HandleGameLoginErrorPacket(PacketView packet) {
 }
 
 void HandleFeatureFlagsPacket(PacketView packet) {
-    int32_t position = 0;
-    uint32_t mask = 0;
-    PacketReadU32(packet, position, mask);
+    PacketReader in(packet);
+    const uint32_t mask = in.U32();
+    if (!in.Ok()) return;
     HandleFeatureMask(mask);
 }
 
