@@ -36,6 +36,35 @@ TEST(HuffmanTable, HasACompletePrefixFreeCodeOfTwoToElevenBits) {
     EXPECT_EQ(HuffmanCodeTable[kHuffmanEndOfPacket].code, 0xD);
 }
 
+TEST(HuffmanTable, MatchesTheProtocolListingSymbolBySymbol) {
+    for (int symbol = 0; symbol < kHuffmanSymbolCount; ++symbol) {
+        SCOPED_TRACE(symbol);
+        EXPECT_EQ(HuffmanCodeTable[symbol].bitCount, TestSupport::kListedHuffmanCodes[symbol].bitCount);
+        EXPECT_EQ(HuffmanCodeTable[symbol].code, TestSupport::kListedHuffmanCodes[symbol].code);
+    }
+}
+
+TEST(HuffmanTable, AStreamEncodedFromTheListingDecodesToEveryByteValueInOrder) {
+    Bytes packet(256);
+    for (int i = 0; i < 256; ++i) packet[i] = static_cast<uint8_t>(i);
+    const Bytes encoded = TestSupport::HuffmanEncodePacket(packet, 0x3F);
+    for (const auto decode : {HuffmanDecodeTreeWalk, HuffmanDecodeFast}) {
+        Bytes out(packet.size() + 1);
+        HuffmanStream stream{encoded.data(), static_cast<uint32_t>(encoded.size()), 0, out.data(),
+                             static_cast<uint32_t>(out.size()), 0};
+        ASSERT_EQ(decode(stream), HuffmanStatus::EndOfPacket);
+        out.resize(stream.outputLength);
+        EXPECT_EQ(out, packet);
+        EXPECT_EQ(stream.bitPosition, encoded.size() * 8);
+    }
+    // The first bytes on the wire, worked out by hand from the listing: 00 -> 00, 01 -> 11111,
+    // 02 -> 100010, 03 -> 0110100, 04 -> 1110101.
+    ASSERT_GE(encoded.size(), 3u);
+    EXPECT_EQ(encoded[0], 0x3F);  // 00 11111 1
+    EXPECT_EQ(encoded[1], 0x13);  // 00010 011
+    EXPECT_EQ(encoded[2], 0x4E);  // 0100 1110
+}
+
 TEST(HuffmanTree, IsFullAndLeadsEveryCodeToItsSymbol) {
     BuildHuffmanTree();
     BuildHuffmanTree();  // a second call changes nothing

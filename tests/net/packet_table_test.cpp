@@ -47,6 +47,33 @@ TEST(PacketTable, MatchesTheLengthOfEveryPacketLayout) {
     }
 }
 
+// The protocol's own listing of every id's length, 16 to a row, kept here as it is written down so that
+// a changed entry in the table shows.
+constexpr uint16_t kListedLengths[kPacketIdCount] = {
+    /* 0x00-0x0F */ 106, 5, 7, V, 2, 5, 5, 7, 15, 5, 11, 7, V, 3, V, 61,
+    /* 0x10-0x1F */ 215, V, V, 10, 6, 9, V, V, V, V, V, 37, V, 5, 4, 8,
+    /* 0x20-0x2F */ 19, 8, 3, 26, 9, 21, 5, 2, 5, 1, 5, 2, 2, 17, 15, 10,
+    /* 0x30-0x3F */ 5, V, 2, 2, 10, 653, V, 8, 7, 9, V, V, V, 2, 37, V,
+    /* 0x40-0x4F */ 201, V, V, 553, 713, 5, V, 11, 73, 93, 5, 9, V, V, 6, 2,
+    /* 0x50-0x5F */ V, V, V, 2, 12, 1, 11, 110, 106, V, V, 4, 2, 73, V, 49,
+    /* 0x60-0x6F */ 5, 9, 15, 13, 1, 4, V, 21, V, V, 3, 9, 19, 3, 14, V,
+    /* 0x70-0x7F */ 28, V, 5, 2, V, 35, 16, 17, V, 9, V, 2, V, 13, 2, V,
+    /* 0x80-0x8F */ 62, V, 2, 39, 69, 2, V, V, 66, V, V, V, 11, V, V, V,
+    /* 0x90-0x9F */ 19, 65, V, 99, V, 9, V, 2, V, 30, V, 258, 309, 51, V, V,
+    /* 0xA0-0xAF */ 3, 9, 9, 9, 149, V, V, 4, V, V, 5, V, V, V, V, 13,
+    /* 0xB0-0xBF */ V, V, V, V, V, 64, 9, V, V, 5, 10, 9, 3, V, V, V,
+    /* 0xC0-0xCF */ 36, V, V, V, 6, 203, 1, 49, 2, 6, 6, 7, V, 1, V, 78,
+    /* 0xD0-0xDF */ V, 2, 25, V, V, V, V, V, V, 268, V, V, 9, V, V, V,
+    /* 0xE0-0xEF */ V, V, 10, V, V, V, 5, 12, 13, 75, 3, V, V, V, 8192, 8192,
+    /* 0xF0-0xFC */ V, 9, 25, 26, V, 21, V, V, 106, V, 1, 2, V,
+};
+
+TEST(PacketTable, MatchesTheProtocolListingEntryByEntry) {
+    for (int id = 0; id < kPacketIdCount; ++id) {
+        EXPECT_EQ(PacketLengthTable[id], kListedLengths[id]) << "id 0x" << std::hex << id;
+    }
+}
+
 TEST(PacketTable, EntriesAreEitherALengthOrExactlyTheVariableMark) {
     int variable = 0;
     for (int id = 0; id < kPacketIdCount; ++id) {

@@ -19,6 +19,12 @@ using Platform::Socket;
 constexpr uint32_t kOtherLoopbackAddress = 0x7F000002u;  // 127.0.0.2: loopback, but not the target
 constexpr uint32_t kStart = 100000;
 
+// The documented numbers, not the worker's constants: a probe every 5 seconds, the refresh hook at most
+// every 500 ms while echoes come in, probes and echoes of 40 bytes.
+constexpr uint32_t kProbeIntervalMs = 5000;
+constexpr uint32_t kCallbackMinIntervalMs = 500;
+constexpr size_t kProbeSize = 40;
+
 // The pinger's clock, moved by hand; the worker reads it from its own thread.
 std::atomic<uint32_t> g_now{kStart};
 uint32_t FakeNow() { return g_now.load(); }
@@ -81,13 +87,13 @@ protected:
 
     // Advances the clock past the probe interval and takes the probe the shard socket receives.
     Datagram NextProbe() {
-        g_now += Net::kProbeIntervalMs + 1;
+        g_now += kProbeIntervalMs + 1;
         auto probe = Receive(shard);
         EXPECT_TRUE(probe.has_value());
         return probe.value_or(Datagram{});
     }
 
-    void SendFrom(Socket& from, const Datagram& d, size_t size = Net::kProbeSize) {
+    void SendFrom(Socket& from, const Datagram& d, size_t size = kProbeSize) {
         std::span<const uint8_t> bytes(d.bytes.data(), size);
         ASSERT_EQ(from.SendTo(bytes, kLoopbackAddress, pinger->LocalPort()).status, IoStatus::Done);
     }
@@ -100,19 +106,19 @@ protected:
 TEST_F(ShardPingTest, ProbeLayoutAndEchoedTripTimes) {
     ASSERT_EQ(pinger->AddTarget(kLoopbackAddress), 1);
     // Exactly the interval after adding is not yet "more than" it.
-    g_now += Net::kProbeIntervalMs;
+    g_now += kProbeIntervalMs;
     EXPECT_FALSE(Receive(shard, 50).has_value());
     g_now += 1;
     auto first = Receive(shard);
     ASSERT_TRUE(first.has_value());
 
     Datagram probe = *first;
-    ASSERT_EQ(probe.size, Net::kProbeSize);
+    ASSERT_EQ(probe.size, kProbeSize);
     EXPECT_EQ(probe.bytes[0], 0x2E);  // 12000 big-endian, whatever port it left from
     EXPECT_EQ(probe.bytes[1], 0xE0);
     EXPECT_EQ(probe.bytes[2], 0);     // the target's index
-    EXPECT_EQ(Stamp(probe), kStart + Net::kProbeIntervalMs + 1);
-    for (size_t i = 7; i < Net::kProbeSize; ++i) EXPECT_EQ(probe.bytes[i], 0) << "byte " << i;
+    EXPECT_EQ(Stamp(probe), kStart + kProbeIntervalMs + 1);
+    for (size_t i = 7; i < kProbeSize; ++i) EXPECT_EQ(probe.bytes[i], 0) << "byte " << i;
     EXPECT_EQ(probe.fromPort, pinger->LocalPort());
 
     g_now += 37;
@@ -138,7 +144,7 @@ TEST_F(ShardPingTest, SilentShardShowsOneMoreProbeEachIntervalAndNoEchoes) {
     ASSERT_EQ(pinger->AddTarget(kLoopbackAddress), 1);
     for (uint32_t step = 1; step <= 5; ++step) {
         SCOPED_TRACE(step);
-        g_now += Net::kProbeIntervalMs;  // not yet due
+        g_now += kProbeIntervalMs;  // not yet due
         LetPassesRun();
         EXPECT_EQ(Target(0).probesSent, step - 1);
         g_now += 1;
@@ -165,9 +171,9 @@ TEST_F(ShardPingTest, OnlyWholeEchoesFromTheTargetsAddressForAProbeCount) {
         size_t size;
     };
     const Case strays[] = {
-        {"another address naming the target", &stranger, 0, Net::kProbeSize},
-        {"index naming no target", &shard, 5, Net::kProbeSize},
-        {"negative index byte", &shard, 0x80, Net::kProbeSize},
+        {"another address naming the target", &stranger, 0, kProbeSize},
+        {"index naming no target", &shard, 5, kProbeSize},
+        {"negative index byte", &shard, 0x80, kProbeSize},
         {"shorter than a probe", &shard, 0, 6},
     };
     // Each stray claims a trip of 999 ms; had one counted, the figures (and the one echo a probe
@@ -196,11 +202,11 @@ TEST_F(ShardPingTest, OnlyWholeEchoesFromTheTargetsAddressForAProbeCount) {
 }
 
 TEST_F(ShardPingTest, The129thTargetIsRefusedAndTheTableReadsSafely) {
-    for (int i = 0; i < Net::kMaxPingTargets; ++i) {
+    for (int i = 0; i < 128; ++i) {
         ASSERT_EQ(pinger->AddTarget(kLoopbackAddress + static_cast<uint32_t>(i)), i + 1);
     }
     EXPECT_EQ(pinger->AddTarget(kLoopbackAddress + 500), -1);
-    EXPECT_EQ(pinger->TargetCount(), Net::kMaxPingTargets);
+    EXPECT_EQ(pinger->TargetCount(), 128);
     {
         auto lock = pinger->Lock();
         ASSERT_NE(pinger->GetTarget(127), nullptr);
@@ -258,14 +264,14 @@ TEST_F(ShardPingTest, CallbackPacingRunsOffTheLockAndStopsWhenCleared) {
     EXPECT_EQ(hook.calls, 1);
 
     // Without echoes it is due after more than the probe interval (the probes go out in that pass).
-    g_now += Net::kProbeIntervalMs + 1;
+    g_now += kProbeIntervalMs + 1;
     ASSERT_TRUE(WaitUntil([&] { return hook.calls == 2; }));
     const auto first = Receive(shard);
     const auto second = Receive(shard);
     ASSERT_TRUE(first && second);
 
     // With echoes it is due 500 ms after the last call, not before.
-    g_now += Net::kCallbackMinIntervalMs - 1;
+    g_now += kCallbackMinIntervalMs - 1;
     SendFrom(shard, *first);
     ASSERT_TRUE(WaitUntil([&] { return Target(first->bytes[2]).echoesReceived == 1; }));
     LetPassesRun();
@@ -285,7 +291,7 @@ TEST_F(ShardPingTest, CallbackPacingRunsOffTheLockAndStopsWhenCleared) {
     EXPECT_FALSE(hook.onMainThread);
 
     pinger->ClearCallback();
-    g_now += Net::kProbeIntervalMs + 1;
+    g_now += kProbeIntervalMs + 1;
     ASSERT_TRUE(WaitUntil([&] { return Target(0).probesSent == 2; }));
     LetPassesRun();
     EXPECT_EQ(hook.calls, 3);
@@ -301,7 +307,7 @@ TEST_F(ShardPingTest, PortInUseLeavesNoSocketUntilItIsFree) {
     settings.localPort = port;
     pinger = std::make_unique<ServerPinger>(settings);
     ASSERT_EQ(pinger->AddTarget(kLoopbackAddress), 1);
-    g_now += Net::kProbeIntervalMs + 1;
+    g_now += kProbeIntervalMs + 1;
     LetPassesRun();
     EXPECT_EQ(pinger->LocalPort(), 0);
     EXPECT_EQ(Target(0).probesSent, 0u);

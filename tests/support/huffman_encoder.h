@@ -1,4 +1,5 @@
-// Test-side Huffman encoder: turns packets into the bytes a game server sends, from the client's own code table.
+// Test-side Huffman encoder: turns packets into the bytes a game server sends, from the protocol's own
+// listing of the code words (kept here, apart from the client's table, so that a changed code shows).
 #pragma once
 
 #include <cstdint>
@@ -6,6 +7,15 @@
 #include <vector>
 
 namespace TestSupport {
+
+/// A code word as the protocol lists it: the lowest `bitCount` bits of `code`, sent most significant first.
+struct ListedHuffmanCode {
+    uint8_t bitCount;
+    uint16_t code;
+};
+/// Symbols 0x00-0xFF, then the end of packet (256).
+inline constexpr int kListedHuffmanSymbols = 257;
+extern const ListedHuffmanCode kListedHuffmanCodes[kListedHuffmanSymbols];
 
 /// Appends one packet's code words, the end-of-packet code and the filler that completes the last byte. The
 /// filler bits are the low bits of `filler` (a receiver must skip whatever they are).
