@@ -37,6 +37,8 @@ uint16_t g_directServerPort = 0;
 
 int g_connectionLossCountdown = kConnectionLossCountdown;
 bool g_connectionLostWindowShown = false;
+// How many disconnect-notice suppressions are alive.
+int g_disconnectNoticeSuppressions = 0;
 
 // The poll waits this long for any link; it is also what keeps the main loop from spinning.
 constexpr uint32_t kPollTimeoutMs = 1;
@@ -72,11 +74,6 @@ void ForgetSocket(const CSocket* socket) {
     if (g_mainConnection == socket) SetMainConnection(nullptr);
 }
 
-}  // namespace
-
-namespace {
-// Login session: how many suppressions are alive.
-int g_disconnectNoticeSuppressions = 0;
 }  // namespace
 
 DisconnectNoticeSuppression::DisconnectNoticeSuppression() { ++g_disconnectNoticeSuppressions; }
