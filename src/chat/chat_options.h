@@ -37,12 +37,8 @@ extern int32_t ConferenceChatColor;
 extern bool IgnoreGuildChat;
 extern bool IgnoreAllianceChat;
 extern std::string CurrentChatChannel;
-// The context help's live settings; the options file keeps stored copies of three of them.
-extern bool PopupHelpEnabled;
-extern bool PopupHelpChosenByUser;  ///< the user chose; the translation language no longer decides
-extern bool PopupHelpSticky;
-extern bool PopupHelpPersistant;
-extern int32_t PopupHelpPreDelay;   ///< milliseconds
+// The context help's text settings; its switches and delay belong to the gump framework's hover pass
+// (gumps/gump_options.h).
 extern int32_t PopupHelpTextColor;
 extern int32_t PopupHelpTextFont;
 extern int32_t ToolTipFont;  ///< 0-12

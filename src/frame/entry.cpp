@@ -23,23 +23,30 @@
 #include "chat/pending_chat.h"
 #include "frame/client_config.h"
 #include "frame/debug_screen.h"
+#include "frame/key_routing.h"
 #include "frame/main_loop.h"
 #include "frame/main_window.h"
 #include "frame/pending_frame.h"
 #include "frame/window_commands.h"
 #include "frontend/pending_frontend.h"
 #include "game_windows/pending_game_windows.h"
+#include "gumps/gump.h"
+#include "gumps/mouse_input.h"
 #include "gumps/pending_gumps.h"
 #include "net/body_conversion.h"
 #include "net/client_state.h"
 #include "net/feature_flags.h"
+#include "net/facet_table.h"
 #include "net/game_connection.h"
 #include "net/pending_net.h"
 #include "net/word_lists.h"
 #include "platform/message_box.h"
 #include "platform/named_object.h"
 #include "platform/window.h"
+#include "render/cursor.h"
 #include "render/display_tables.h"
+#include "render/text/bitmap_font.h"
+#include "render/game_view.h"
 #include "render/hues/hues.h"
 #include "render/pending_render.h"
 #include "render/window_hooks.h"
@@ -181,8 +188,27 @@ void ApplyWindowSizeRule() {
 
 void KillCursorTimerAtExit() { KillCursorTimer(); }
 
+// What the pointer's timer may read of the game: gathered on the main thread, published by the cursor.
+CursorGameState GatherCursorGameState() {
+    CursorGameState state;
+    state.connected = IsGameConnectionUp();
+    state.hasPlayer = g_player != nullptr;
+    state.warMode = IsPlayerInWarMode();
+    state.facet = GetCurrentFacet();
+    state.moviePlaying = IsMoviePlaying();
+    state.gumpsDestroying = GumpDestroyingFlag;
+    state.viewX = GameViewPos.x;
+    state.viewY = GameViewPos.y;
+    state.viewWidth = GetGameViewWidth();
+    state.viewHeight = GetGameViewHeight();
+    return state;
+}
+
+bool IsShiftKeyDown() { return IsKeyDown(VirtualKey::kShift); }
+
 // The calls the lower floors make up into the higher ones, registered before anything else runs: the
-// log's opening sets up the debug text screen; frame drawing runs the gump pass and the game windows' steps.
+// log's opening sets up the debug text screen; frame drawing runs the gump pass and the game windows' steps;
+// the pointer reads the game's state as the main thread gathers it.
 void RegisterUpwardHooks() {
     SetLogOpenHook(InitDebugScreen);
     GumpPassHooks gumps;
@@ -193,6 +219,8 @@ void RegisterUpwardHooks() {
     gameWindows.refreshSpeechInputText = RefreshSpeechInputText;
     gameWindows.showBarkLabelCentredAt = ShowBarkLabelCentredAt;
     SetGameWindowHooks(gameWindows);
+    SetCursorGameStateSource(GatherCursorGameState);
+    GetMouseInputLinks().isShiftDown = IsShiftKeyDown;
 }
 
 void ShutDown() {

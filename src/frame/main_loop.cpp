@@ -9,6 +9,7 @@
 #include "frame/window_commands.h"
 #include "frontend/pending_frontend.h"
 #include "game_windows/pending_game_windows.h"
+#include "gumps/mouse_input.h"
 #include "gumps/pending_gumps.h"
 #include "net/client_state.h"
 #include "net/game_connection.h"
@@ -17,6 +18,7 @@
 #include "net/spam_limiter.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
+#include "render/back_buffer.h"
 #include "render/frame_drawing.h"
 #include "render/game_view.h"
 #include "render/pending_render.h"
@@ -214,6 +216,8 @@ bool MainLoopPass(int& exitCode) {
     PumpNetwork();
     UpdateSounds();
     PaceFrames(g_timeSource());
+    // 7. What the cursor timer drew on the screen since the last pass.
+    if (g_mainWindow != nullptr) g_mainWindow->ShowScreenUpdates();
     return true;
 }
 

@@ -21,6 +21,7 @@
 #include "net/pending_net.h"
 #include "platform/named_object.h"
 #include "render/back_buffer.h"
+#include "render/cursor.h"
 #include "render/frame_drawing.h"
 #include "render/game_view.h"
 #include "render/pending_render.h"
@@ -170,6 +171,7 @@ bool CreateMainWindow(int /*showCommand*/) {
     g_windowClassMarker.Create(kMainWindowClassName, alreadyExisted);
     g_windowObject = std::move(window);
     g_mainWindow = g_windowObject.get();
+    SetCursorScreen(g_mainWindow);
     if (AllowWindowResize) {
         const ClientSize gameView = GameViewSize();
         g_mainWindow->SetClientSizeLimits(gameView.width, gameView.height, desktop.width, desktop.height);
@@ -194,6 +196,7 @@ bool CreateMainWindow(int /*showCommand*/) {
 
 void DestroyMainWindow() {
     if (g_windowObject == nullptr) return;
+    SetCursorScreen(nullptr);
     g_windowObject->Destroy();
     g_windowObject.reset();
     g_mainWindow = nullptr;

@@ -5,7 +5,6 @@
 bool NotorietyQuery = true;
 int32_t BarkTimeModifier = 100;
 bool ScaleBarkTimes = true;
-int32_t CombatHueColor = 0;
 int32_t ProfileColor1 = 0;
 int32_t ProfileColor2 = 0;
 int32_t SkillReportDiff = 0;

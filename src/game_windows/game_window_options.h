@@ -7,7 +7,6 @@
 extern bool NotorietyQuery;
 extern int32_t BarkTimeModifier;  ///< label lifetime in 40 ms units
 extern bool ScaleBarkTimes;
-extern int32_t CombatHueColor;
 extern int32_t ProfileColor1;
 extern int32_t ProfileColor2;
 extern int32_t SkillReportDiff;  ///< at most 100

@@ -15,3 +15,11 @@ extern bool DisableMenubar;
 extern bool ObjectHandles;
 /// The player's backpack art: 0 plain, 1 suede, 2 polar bear, 3 ghoul skin (from `CustomizeBackpack`).
 extern int32_t BackpackStyle;
+/// The popup help switches, live: on, sticky (the help window stays where it opened, and the hover help
+/// holds after a request), persistent, and the mark that the user has chosen; the options file keeps
+/// stored copies of some of them. The delay before the hover help asks, in milliseconds.
+extern bool PopupHelpEnabled;
+extern bool PopupHelpChosenByUser;
+extern bool PopupHelpSticky;
+extern bool PopupHelpPersistant;
+extern int32_t PopupHelpPreDelay;

@@ -24,6 +24,9 @@ void RunKeyCaptureOnFocusGump() {}
 bool FocusGumpIsSingleLineInput() { return false; }
 void SendKeyToFocusGump(uint32_t) {}
 void CloseClosableGumps() {}
+bool IsContextMenuPending() { return false; }
+bool ContextMenuHitTest(int, int) { return false; }
+void CloseContextMenu() {}
 bool RaiseContextHelpWindow() { return false; }
 void OpenContextHelpWindow(const char*) {}
 void ShowWaitingGump(const char*) {}

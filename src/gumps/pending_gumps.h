@@ -31,6 +31,10 @@ bool FocusGumpIsSingleLineInput();
 /// CGump::OnKey of the focused control.
 void SendKeyToFocusGump(uint32_t code);
 void CloseClosableGumps();
+/// The context menu: whether one is pending, whether a screen point lies on it, and closing it.
+bool IsContextMenuPending();
+bool ContextMenuHitTest(int x, int y);
+void CloseContextMenu();
 /// When the context help window exists: keeps it inside the screen, brings it to the front, true.
 bool RaiseContextHelpWindow();
 /// Creates the context help window (CContextHelpInterface) and gives its HTML box the text.

@@ -56,4 +56,10 @@ void PostQuitMessage(int exitCode);
 /// Drops every queued message (tests).
 void ClearMessageQueue();
 
+/// The pointer's position in client coordinates as the last mouse event pumped on the main thread gave it;
+/// (0, 0) before any. Any thread: the cursor timer reads it while the main thread pumps.
+void GetLastMousePosition(int32_t& x, int32_t& y);
+/// Replaces the remembered position (tests, and the platform's own event pump).
+void SetLastMousePosition(int32_t x, int32_t y);
+
 }  // namespace Platform

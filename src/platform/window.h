@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,6 +60,21 @@ public:
     /// Reads the presented frame back as 555 pixels (tests; false when nothing was presented).
     bool ReadBack(uint16_t* pixels, int width, int height) const;
 
+    // The screen. The window keeps a copy of the last presented frame, which stands for what the display
+    // shows. Another thread (the cursor timer) may read it and change small rectangles of it between
+    // presentations; a change reaches the display when the main thread next calls ShowScreenUpdates.
+    // Rectangles are in frame pixels; `pixels` holds width x height pixels in rows of `width`, and only
+    // the part inside the frame is read or written. False when nothing of the rectangle lies inside.
+
+    /// The size of the screen copy; 0 x 0 before the first presentation. Any thread.
+    void GetScreenSize(int& width, int& height) const;
+    /// Copies a rectangle of the screen out. Any thread.
+    bool ReadScreenRect(int x, int y, int width, int height, uint16_t* pixels) const;
+    /// Changes a rectangle of the screen; shown by the next ShowScreenUpdates. Any thread.
+    bool WriteScreenRect(int x, int y, int width, int height, const uint16_t* pixels);
+    /// Shows the changed rectangles of the screen. Main thread.
+    void ShowScreenUpdates();
+
     void* NativeHandle() const { return handle_; }
 
     std::string GetTitle() const;
@@ -74,13 +90,23 @@ public:
     void CaptureMouse(bool capture);
 
 private:
+    /// Copies a rectangle of the screen copy into the texture (main thread, screenLock_ held).
+    void UpdateTextureRect(int left, int top, int right, int bottom);
+
     void* handle_ = nullptr;    // SDL_Window*
     void* renderer_ = nullptr;  // SDL_Renderer*
     void* texture_ = nullptr;   // SDL_Texture*
     int textureWidth_ = 0;
     int textureHeight_ = 0;
     bool fullScreen_ = false;
-    std::vector<uint16_t> lastFrame_;  // what the texture holds, for ReadBack at any window size
+    // The screen copy: what the texture holds (for ReadBack at any window size and for the screen calls),
+    // its size, and the part that other threads changed since the last ShowScreenUpdates. Guarded by
+    // screenLock_; the texture itself is touched on the main thread only.
+    mutable std::mutex screenLock_;
+    std::vector<uint16_t> lastFrame_;
+    int frameWidth_ = 0;
+    int frameHeight_ = 0;
+    Rect changed_{0, 0, 0, 0};
 };
 
 /// Shows or hides the system's mouse pointer over the program's windows.

@@ -11,7 +11,7 @@
 #include "render/colors.h"
 #include "render/frame_drawing.h"
 #include "render/game_view.h"
-#include "render/pending_render.h"
+#include "render/cursor.h"
 #include "render/window_hooks.h"
 
 Platform::Window* g_mainWindow = nullptr;

@@ -7,4 +7,5 @@ bool ColoredLighting = true;
 bool ShadedFonts = false;
 bool DarkNights = false;
 bool MouseThread = true;
+int32_t CombatHueColor = 0;
 bool FrameCounter = false;

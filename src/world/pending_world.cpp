@@ -48,3 +48,9 @@ void RequestOpenSpellbook(int) {}
 
 void SetColorOutOfRange(bool on) { ColorOutOfRange = on; }
 void ShrinkMultiCacheToLimit() {}
+
+CDrawItem* PickDrawItemAtScreenPoint(int32_t, int32_t, uint32_t) { return nullptr; }
+CObj* FindObjBySerial(uint32_t) { return nullptr; }
+uint32_t GetDrawItemSerial(const CDrawItem&) { return 0; }
+CGump* GetPlayerHoverGump() { return nullptr; }
+void ClearPlayerHoverTarget() {}

@@ -78,3 +78,18 @@ void RequestOpenSpellbook(int school);
 void SetColorOutOfRange(bool on);
 /// Trims the house design cache to `HouseCacheSize` (at least 1).
 void ShrinkMultiCacheToLimit();
+
+// What the pointer asks of the world model: the draw item under a point, objects by serial and the player's
+// hover target.
+class CObj;
+class CGump;
+/// The topmost draw item whose rectangle and art pixels contain a world point; null when none.
+CDrawItem* PickDrawItemAtScreenPoint(int32_t worldX, int32_t worldY, uint32_t flags);
+/// The world object with a serial, the player first; null when absent.
+CObj* FindObjBySerial(uint32_t serial);
+/// The serial of a world object (`IsObj`); 0 for every other draw item.
+uint32_t GetDrawItemSerial(const CDrawItem& item);
+/// The player's hover gump; null without a player or without a target.
+CGump* GetPlayerHoverGump();
+/// Invalidates the object the player's hover target names, then clears the target's gump and serial.
+void ClearPlayerHoverTarget();

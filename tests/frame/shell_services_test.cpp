@@ -20,7 +20,7 @@
 #include "net/wire_constants.h"
 #include "platform/clock.h"
 #include "platform/shell.h"
-#include "render/pending_render.h"
+#include "render/cursor.h"
 #include "support/test_support.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "assets/legacy/data_file_table.h"
+#include "interface_data.h"
 #include "support/flat_file_writer.h"
 #include "support/index_file_writer.h"
 #include "support/kzp_writer.h"
@@ -333,6 +334,7 @@ bool WritePackages(const fs::path& folder) {
         art.push_back({name, ItemArt(16 + 4 * graphic, 24, kWood)});
     }
     AddShapedItemArt(art);
+    SampleData::AddCursorArt(art);
 
     std::vector<KzpEntry> gumps;
     const int gumpNumbers[] = {1, 2, 3, 100, 101, 102, 103};
@@ -340,6 +342,7 @@ bool WritePackages(const fs::path& folder) {
         BuildPackedRecordName(kGumpArtRow, gump, name);
         gumps.push_back({name, GumpArt(32 + gump % 50, 24, static_cast<uint16_t>(kStone + gump))});
     }
+    SampleData::AddInterfaceGumpArt(gumps);
     const struct {
         int row;
         const std::vector<KzpEntry>& entries;
@@ -453,6 +456,7 @@ int main(int argc, char** argv) {
     if (!WriteMaps(folder) || !WritePackages(folder) || !WritePairs(folder) || !WriteFlatFiles(folder)) return 1;
     if (!WriteHues(folder)) return 1;
     if (!WriteAnimationTables(folder)) return 1;
+    if (!SampleData::WriteSampleFonts(folder)) return 1;
 
     // Every row of the table must now be there.
     for (int row = 0; row < kDataFileCount; ++row) {

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <deque>
 #include <mutex>
 
@@ -15,6 +16,8 @@ namespace {
 
 std::mutex g_queueLock;
 std::deque<Message> g_queue;
+// The last pointer position, x in the high and y in the low 32 bits, so that both change at once.
+std::atomic<uint64_t> g_lastMousePosition{0};
 
 // Flags that mouse messages carry in wParam, as the Windows messages do.
 constexpr uint32_t kMkLButton = 0x0001;
@@ -135,6 +138,7 @@ void TranslateEvent(const SDL_Event& event) {
     case SDL_KEYUP: TranslateKeyEvent(event.key); break;
     case SDL_TEXTINPUT: TranslateText(event.text.text); break;
     case SDL_MOUSEMOTION:
+        SetLastMousePosition(event.motion.x, event.motion.y);
         Queue(MessageKind::MouseMove, MouseFlags(event.motion.state), 0, event.motion.x, event.motion.y);
         break;
     case SDL_MOUSEBUTTONDOWN:
@@ -147,6 +151,7 @@ void TranslateEvent(const SDL_Event& event) {
         case SDL_BUTTON_MIDDLE: kind = down ? MessageKind::MButtonDown : MessageKind::MButtonUp; break;
         default: return;
         }
+        SetLastMousePosition(event.button.x, event.button.y);
         Queue(kind, MouseFlags(SDL_GetMouseState(nullptr, nullptr)), 0, event.button.x, event.button.y);
         break;
     }
@@ -156,6 +161,7 @@ void TranslateEvent(const SDL_Event& event) {
         if (notches == 0) return;
         int x = 0, y = 0;
         uint32_t buttons = SDL_GetMouseState(&x, &y);
+        SetLastMousePosition(x, y);
         Queue(MessageKind::MouseWheel, MouseFlags(buttons), int64_t{notches} * kWheelDelta, x, y);
         break;
     }
@@ -197,6 +203,17 @@ void PostQuitMessage(int exitCode) {
 void ClearMessageQueue() {
     std::lock_guard<std::mutex> lock(g_queueLock);
     g_queue.clear();
+}
+
+void GetLastMousePosition(int32_t& x, int32_t& y) {
+    const uint64_t packed = g_lastMousePosition.load(std::memory_order_acquire);
+    x = static_cast<int32_t>(static_cast<uint32_t>(packed >> 32));
+    y = static_cast<int32_t>(static_cast<uint32_t>(packed));
+}
+
+void SetLastMousePosition(int32_t x, int32_t y) {
+    const uint64_t packed = (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
+    g_lastMousePosition.store(packed, std::memory_order_release);
 }
 
 }  // namespace Platform

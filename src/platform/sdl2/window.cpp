@@ -130,7 +130,13 @@ void Window::Destroy() {
     textureWidth_ = 0;
     textureHeight_ = 0;
     fullScreen_ = false;
-    lastFrame_.clear();
+    {
+        std::lock_guard<std::mutex> guard(screenLock_);
+        lastFrame_.clear();
+        frameWidth_ = 0;
+        frameHeight_ = 0;
+        changed_ = Rect{0, 0, 0, 0};
+    }
     PostSimple(MessageKind::Destroy);
 }
 
@@ -162,18 +168,24 @@ bool Window::SetFullScreen(bool fullScreen) {
 void Window::Present(const uint16_t* pixels, int width, int height, int pitch, const Rect* rects, int rectCount) {
     if (handle_ == nullptr || pixels == nullptr || width <= 0 || height <= 0 || pitch < width) return;
     bool whole = rects == nullptr || rectCount <= 0;
+    std::lock_guard<std::mutex> guard(screenLock_);
     if (texture_ == nullptr || textureWidth_ != width || textureHeight_ != height) {
         if (texture_ != nullptr) SDL_DestroyTexture(AsTexture(texture_));
         texture_ = SDL_CreateTexture(AsRenderer(renderer_), SDL_PIXELFORMAT_RGB555, SDL_TEXTUREACCESS_STREAMING,
                                      width, height);
         if (texture_ == nullptr) {
             textureWidth_ = textureHeight_ = 0;
+            frameWidth_ = frameHeight_ = 0;
             lastFrame_.clear();
+            changed_ = Rect{0, 0, 0, 0};
             return;
         }
         textureWidth_ = width;
         textureHeight_ = height;
+        frameWidth_ = width;
+        frameHeight_ = height;
         lastFrame_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+        changed_ = Rect{0, 0, 0, 0};
         whole = true;  // a new texture holds nothing yet
     }
 
@@ -191,10 +203,82 @@ void Window::Present(const uint16_t* pixels, int width, int height, int pitch, c
             std::memcpy(&lastFrame_[static_cast<size_t>(row) * static_cast<size_t>(width) + left], source,
                         static_cast<size_t>(right - left) * sizeof(uint16_t));
         }
-        SDL_Rect area{left, top, right - left, bottom - top};
-        SDL_UpdateTexture(AsTexture(texture_), &area,
-                          &lastFrame_[static_cast<size_t>(top) * static_cast<size_t>(width) + left],
-                          width * static_cast<int>(sizeof(uint16_t)));
+        UpdateTextureRect(left, top, right, bottom);
+    }
+    // Screen changes not shown yet are under the new frame now, or shown with it.
+    if (changed_.right > changed_.left)
+        UpdateTextureRect(changed_.left, changed_.top, changed_.right, changed_.bottom);
+    changed_ = Rect{0, 0, 0, 0};
+    RepresentLast();
+}
+
+void Window::UpdateTextureRect(int left, int top, int right, int bottom) {
+    SDL_Rect area{left, top, right - left, bottom - top};
+    SDL_UpdateTexture(AsTexture(texture_), &area,
+                      &lastFrame_[static_cast<size_t>(top) * static_cast<size_t>(frameWidth_) + left],
+                      frameWidth_ * static_cast<int>(sizeof(uint16_t)));
+}
+
+void Window::GetScreenSize(int& width, int& height) const {
+    std::lock_guard<std::mutex> guard(screenLock_);
+    width = frameWidth_;
+    height = frameHeight_;
+}
+
+namespace {
+
+/// The part of a rectangle inside a frame; false when none of it is.
+bool ClipToFrame(int x, int y, int width, int height, int frameWidth, int frameHeight, Window::Rect& out) {
+    if (width <= 0 || height <= 0) return false;
+    out.left = std::max(x, 0);
+    out.top = std::max(y, 0);
+    out.right = static_cast<int>(std::min<int64_t>(int64_t{x} + width, frameWidth));
+    out.bottom = static_cast<int>(std::min<int64_t>(int64_t{y} + height, frameHeight));
+    return out.left < out.right && out.top < out.bottom;
+}
+
+}  // namespace
+
+bool Window::ReadScreenRect(int x, int y, int width, int height, uint16_t* pixels) const {
+    if (pixels == nullptr) return false;
+    std::lock_guard<std::mutex> guard(screenLock_);
+    Rect part{};
+    if (!ClipToFrame(x, y, width, height, frameWidth_, frameHeight_, part)) return false;
+    for (int row = part.top; row < part.bottom; ++row) {
+        std::memcpy(pixels + static_cast<size_t>(row - y) * static_cast<size_t>(width) + (part.left - x),
+                    &lastFrame_[static_cast<size_t>(row) * static_cast<size_t>(frameWidth_) + part.left],
+                    static_cast<size_t>(part.right - part.left) * sizeof(uint16_t));
+    }
+    return true;
+}
+
+bool Window::WriteScreenRect(int x, int y, int width, int height, const uint16_t* pixels) {
+    if (pixels == nullptr) return false;
+    std::lock_guard<std::mutex> guard(screenLock_);
+    Rect part{};
+    if (!ClipToFrame(x, y, width, height, frameWidth_, frameHeight_, part)) return false;
+    for (int row = part.top; row < part.bottom; ++row) {
+        std::memcpy(&lastFrame_[static_cast<size_t>(row) * static_cast<size_t>(frameWidth_) + part.left],
+                    pixels + static_cast<size_t>(row - y) * static_cast<size_t>(width) + (part.left - x),
+                    static_cast<size_t>(part.right - part.left) * sizeof(uint16_t));
+    }
+    if (changed_.right <= changed_.left) {
+        changed_ = part;
+    } else {
+        changed_.left = std::min(changed_.left, part.left);
+        changed_.top = std::min(changed_.top, part.top);
+        changed_.right = std::max(changed_.right, part.right);
+        changed_.bottom = std::max(changed_.bottom, part.bottom);
+    }
+    return true;
+}
+
+void Window::ShowScreenUpdates() {
+    {
+        std::lock_guard<std::mutex> guard(screenLock_);
+        if (changed_.right <= changed_.left || texture_ == nullptr) return;
+        UpdateTextureRect(changed_.left, changed_.top, changed_.right, changed_.bottom);
+        changed_ = Rect{0, 0, 0, 0};
     }
     RepresentLast();
 }
@@ -219,6 +303,7 @@ bool Window::ReadBack(uint16_t* pixels, int width, int height) const {
         return SDL_RenderReadPixels(AsRenderer(renderer_), nullptr, SDL_PIXELFORMAT_RGB555, pixels,
                                     width * static_cast<int>(sizeof(uint16_t))) == 0;
     }
+    std::lock_guard<std::mutex> guard(screenLock_);
     std::memcpy(pixels, lastFrame_.data(), lastFrame_.size() * sizeof(uint16_t));
     return true;
 }

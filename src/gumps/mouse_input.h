@@ -1,0 +1,81 @@
+// Pointer input: the button and wheel handlers with the capture, popup and modal rules, the per-frame hover
+// pass with its help requests, and what the last press found.
+#pragma once
+
+#include <cstdint>
+
+class CDrawItem;
+class CGump;
+
+// The main window hands button and wheel events here in client coordinates; the frame runs the hover pass
+// once per drawn frame. The gump under the pointer gets the events in its local coordinates; the gump that
+// takes a press keeps the capture until it lets go or the wheel turns. Gumps that fail the liveness test
+// are dropped from the capture and hover slots instead of being called. Main thread only.
+
+/// What the handlers ask of the world model; tests put recorders in place of the defaults (the world model's
+/// own calls).
+struct MouseInputLinks {
+    /// The topmost draw item at a world point (`PickDrawItemAtScreenPoint`), or null.
+    CDrawItem* (*pickDrawItem)(int32_t worldX, int32_t worldY, uint32_t flags);
+    /// The serial of a world object; 0 for a draw item that is none.
+    uint32_t (*serialOf)(const CDrawItem& item);
+    /// True while a world object of that serial exists (`FindObjBySerial`).
+    bool (*objectExists)(uint32_t serial);
+    /// The player's hover gump, and the call that invalidates the object the player's hover target names
+    /// and clears the target.
+    CGump* (*playerHoverGump)();
+    void (*clearPlayerHover)();
+    /// The Shift key's state.
+    bool (*isShiftDown)();
+};
+MouseInputLinks& GetMouseInputLinks();
+void ResetMouseInputLinks();
+
+// ---- Events ----
+
+void OnLeftMouseDown(int x, int y);
+void OnLeftMouseUp(int x, int y);
+void OnRightMouseDown(int x, int y);
+void OnRightMouseUp(int x, int y);
+/// The wheel's notches (the window's wheel delta divided by 120).
+void OnMouseWheel(int notches);
+/// The per-frame hover pass: help requests, the capture's move, leave and enter notifications.
+void UpdateMouseHover();
+
+/// The modal gump when one is set (its hit test decides; a miss is told to it and gives null); else the first
+/// top-level gump that is visible, contains the point and takes input now, and in it the deepest child.
+CGump* FindGumpAtPoint(int x, int y);
+
+// ---- Capture and press ----
+
+/// Sets the capture; a gump that fails the liveness test clears it at once.
+void SetMouseCaptureGump(CGump* gump);
+/// Clears the capture when the gump holds it.
+void ReleaseCaptureIfGump(CGump* gump);
+CGump* GetMouseCaptureGump();
+/// A second slot, cleared only when the gump it holds is destroyed.
+void SetSecondCaptureGump(CGump* gump);
+CGump* GetSecondCaptureGump();
+/// Where the last left press happened (client coordinates).
+void GetLastMouseDownPos(int* x, int* y);
+/// The serial of the dynamic world object under the last left press; 0 none.
+uint32_t GetMouseDownObject();
+/// The tile of the topmost draw item at a view point; (-1, -1) when there is none.
+void GetWorldPosAtScreenPoint(int x, int y, int* tileX, int* tileY);
+bool IsLeftMouseDown();
+bool IsRightMouseDown();
+/// The Shift state at the last left release.
+bool WasShiftDownAtLeftRelease();
+
+// ---- Popup help ----
+
+// The popup help switches and delay are options of the framework (gumps/gump_options.h).
+/// How long state 3 waits for the help window, in milliseconds.
+inline constexpr uint32_t kPopupHelpWaitMs = 2000;
+/// The value byte of the help requests the hover sends.
+inline constexpr uint8_t kHoverHelpRequestValue = 1;
+/// The hover help's state 0-4.
+int GetHoverHelpState();
+
+/// Puts the handlers' state back to the start (tests).
+void ResetMouseInputState();

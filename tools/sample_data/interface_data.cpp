@@ -1,0 +1,325 @@
+// The sample install's interface data, drawn by code: fonts, splash, frames, buttons and cursor art.
+#include "interface_data.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "assets/legacy/data_file_table.h"
+#include "support/index_file_writer.h"
+
+namespace SampleData {
+
+namespace {
+
+using TestSupport::FontSpec;
+using TestSupport::GlyphSpec;
+using TestSupport::KzpEntry;
+
+constexpr uint16_t Rgb(int r, int g, int b) { return static_cast<uint16_t>(r << 10 | g << 5 | b); }
+constexpr uint16_t Grey(int level) { return Rgb(level, level, level); }
+
+// A 5 x 7 pattern of characters 32-126: five column bytes each, bit 0 the top row.
+constexpr uint8_t kPattern[95][5] = {
+    {0x00, 0x00, 0x00, 0x00, 0x00}, {0x00, 0x00, 0x5F, 0x00, 0x00}, {0x00, 0x07, 0x00, 0x07, 0x00},
+    {0x14, 0x7F, 0x14, 0x7F, 0x14}, {0x24, 0x2A, 0x7F, 0x2A, 0x12}, {0x23, 0x13, 0x08, 0x64, 0x62},
+    {0x36, 0x49, 0x56, 0x20, 0x50}, {0x00, 0x05, 0x03, 0x00, 0x00}, {0x00, 0x1C, 0x22, 0x41, 0x00},
+    {0x00, 0x41, 0x22, 0x1C, 0x00}, {0x08, 0x2A, 0x1C, 0x2A, 0x08}, {0x08, 0x08, 0x3E, 0x08, 0x08},
+    {0x00, 0x50, 0x30, 0x00, 0x00}, {0x08, 0x08, 0x08, 0x08, 0x08}, {0x00, 0x60, 0x60, 0x00, 0x00},
+    {0x20, 0x10, 0x08, 0x04, 0x02}, {0x3E, 0x51, 0x49, 0x45, 0x3E}, {0x00, 0x42, 0x7F, 0x40, 0x00},
+    {0x42, 0x61, 0x51, 0x49, 0x46}, {0x21, 0x41, 0x45, 0x4B, 0x31}, {0x18, 0x14, 0x12, 0x7F, 0x10},
+    {0x27, 0x45, 0x45, 0x45, 0x39}, {0x3C, 0x4A, 0x49, 0x49, 0x30}, {0x01, 0x71, 0x09, 0x05, 0x03},
+    {0x36, 0x49, 0x49, 0x49, 0x36}, {0x06, 0x49, 0x49, 0x29, 0x1E}, {0x00, 0x36, 0x36, 0x00, 0x00},
+    {0x00, 0x56, 0x36, 0x00, 0x00}, {0x08, 0x14, 0x22, 0x41, 0x00}, {0x14, 0x14, 0x14, 0x14, 0x14},
+    {0x00, 0x41, 0x22, 0x14, 0x08}, {0x02, 0x01, 0x51, 0x09, 0x06}, {0x32, 0x49, 0x79, 0x41, 0x3E},
+    {0x7E, 0x11, 0x11, 0x11, 0x7E}, {0x7F, 0x49, 0x49, 0x49, 0x36}, {0x3E, 0x41, 0x41, 0x41, 0x22},
+    {0x7F, 0x41, 0x41, 0x22, 0x1C}, {0x7F, 0x49, 0x49, 0x49, 0x41}, {0x7F, 0x09, 0x09, 0x09, 0x01},
+    {0x3E, 0x41, 0x49, 0x49, 0x7A}, {0x7F, 0x08, 0x08, 0x08, 0x7F}, {0x00, 0x41, 0x7F, 0x41, 0x00},
+    {0x20, 0x40, 0x41, 0x3F, 0x01}, {0x7F, 0x08, 0x14, 0x22, 0x41}, {0x7F, 0x40, 0x40, 0x40, 0x40},
+    {0x7F, 0x02, 0x0C, 0x02, 0x7F}, {0x7F, 0x04, 0x08, 0x10, 0x7F}, {0x3E, 0x41, 0x41, 0x41, 0x3E},
+    {0x7F, 0x09, 0x09, 0x09, 0x06}, {0x3E, 0x41, 0x51, 0x21, 0x5E}, {0x7F, 0x09, 0x19, 0x29, 0x46},
+    {0x46, 0x49, 0x49, 0x49, 0x31}, {0x01, 0x01, 0x7F, 0x01, 0x01}, {0x3F, 0x40, 0x40, 0x40, 0x3F},
+    {0x1F, 0x20, 0x40, 0x20, 0x1F}, {0x3F, 0x40, 0x38, 0x40, 0x3F}, {0x63, 0x14, 0x08, 0x14, 0x63},
+    {0x07, 0x08, 0x70, 0x08, 0x07}, {0x61, 0x51, 0x49, 0x45, 0x43}, {0x00, 0x7F, 0x41, 0x41, 0x00},
+    {0x02, 0x04, 0x08, 0x10, 0x20}, {0x00, 0x41, 0x41, 0x7F, 0x00}, {0x04, 0x02, 0x01, 0x02, 0x04},
+    {0x40, 0x40, 0x40, 0x40, 0x40}, {0x00, 0x01, 0x02, 0x04, 0x00}, {0x20, 0x54, 0x54, 0x54, 0x78},
+    {0x7F, 0x48, 0x44, 0x44, 0x38}, {0x38, 0x44, 0x44, 0x44, 0x20}, {0x38, 0x44, 0x44, 0x48, 0x7F},
+    {0x38, 0x54, 0x54, 0x54, 0x18}, {0x08, 0x7E, 0x09, 0x01, 0x02}, {0x0C, 0x52, 0x52, 0x52, 0x3E},
+    {0x7F, 0x08, 0x04, 0x04, 0x78}, {0x00, 0x44, 0x7D, 0x40, 0x00}, {0x20, 0x40, 0x44, 0x3D, 0x00},
+    {0x7F, 0x10, 0x28, 0x44, 0x00}, {0x00, 0x41, 0x7F, 0x40, 0x00}, {0x7C, 0x04, 0x18, 0x04, 0x78},
+    {0x7C, 0x08, 0x04, 0x04, 0x78}, {0x38, 0x44, 0x44, 0x44, 0x38}, {0x7C, 0x14, 0x14, 0x14, 0x08},
+    {0x08, 0x14, 0x14, 0x18, 0x7C}, {0x7C, 0x08, 0x04, 0x04, 0x08}, {0x48, 0x54, 0x54, 0x54, 0x20},
+    {0x04, 0x3F, 0x44, 0x40, 0x20}, {0x3C, 0x40, 0x40, 0x20, 0x7C}, {0x1C, 0x20, 0x40, 0x20, 0x1C},
+    {0x3C, 0x40, 0x30, 0x40, 0x3C}, {0x44, 0x28, 0x10, 0x28, 0x44}, {0x0C, 0x50, 0x50, 0x50, 0x3C},
+    {0x44, 0x64, 0x54, 0x4C, 0x44}, {0x00, 0x08, 0x36, 0x41, 0x00}, {0x00, 0x00, 0x7F, 0x00, 0x00},
+    {0x00, 0x41, 0x36, 0x08, 0x00}, {0x10, 0x08, 0x08, 0x10, 0x08},
+};
+// 'e' with an acute accent, for the byte 0xE9.
+constexpr uint8_t kEAcute[5] = {0x38, 0x54, 0x56, 0x55, 0x18};
+
+/// How a sample font draws the pattern.
+enum class Decoration { None, Shadow, Outline };
+struct FontStyle {
+    int font;
+    int scaleX;
+    int scaleY;
+    Decoration decoration;
+    uint16_t decorationColour;
+    uint8_t descent;
+    /// The body colour of glyph row y (rows of the scaled pattern).
+    uint16_t (*body)(int y);
+};
+
+const FontStyle kStyles[] = {
+    {0, 1, 1, Decoration::None, 0, 0, [](int) { return Grey(28); }},
+    {1, 1, 1, Decoration::Shadow, Rgb(10, 4, 4), 1, [](int) { return Grey(31); }},
+    {2, 2, 2, Decoration::None, 0, 2, [](int) { return Grey(31); }},
+    {3, 1, 2, Decoration::None, 0, 0, [](int y) { return Grey(31 - y); }},
+    {5, 1, 1, Decoration::None, 0, 0, [](int) { return Rgb(31, 31, 0); }},
+    {6, 2, 2, Decoration::Outline, Rgb(0, 0, 31), 2, [](int) { return Grey(26); }},
+    {8, 1, 1, Decoration::None, 0, 0, [](int) { return Grey(20); }},
+    {9, 3, 3, Decoration::None, 0, 3, [](int) { return Grey(30); }},
+};
+
+GlyphSpec MakeGlyph(const uint8_t columns[5], const FontStyle& style) {
+    const int bodyWidth = 5 * style.scaleX;
+    const int bodyHeight = 7 * style.scaleY;
+    const int margin = style.decoration == Decoration::Outline ? 1 : 0;
+    const int extra = style.decoration == Decoration::None ? 0 : 1;
+    GlyphSpec glyph;
+    glyph.width = static_cast<uint8_t>(bodyWidth + 2 * margin + extra + 1);  // one blank column after
+    glyph.height = static_cast<uint8_t>(bodyHeight + 2 * margin + (style.decoration == Decoration::Shadow ? 1 : 0));
+    glyph.descent = style.descent;
+    const auto on = [&](int x, int y) {
+        x -= margin;
+        y -= margin;
+        if (x < 0 || y < 0 || x >= bodyWidth || y >= bodyHeight) return false;
+        return ((columns[x / style.scaleX] >> (y / style.scaleY)) & 1) != 0;
+    };
+    glyph.pixels.assign(static_cast<size_t>(glyph.width) * glyph.height, 0);
+    for (int y = 0; y < glyph.height; ++y) {
+        for (int x = 0; x < glyph.width; ++x) {
+            uint16_t colour = 0;
+            if (on(x, y)) {
+                colour = style.body(y - margin);
+            } else if (style.decoration == Decoration::Shadow && on(x - 1, y - 1)) {
+                colour = style.decorationColour;
+            } else if (style.decoration == Decoration::Outline) {
+                for (int dy = -1; dy <= 1 && colour == 0; ++dy)
+                    for (int dx = -1; dx <= 1 && colour == 0; ++dx)
+                        if (on(x + dx, y + dy)) colour = style.decorationColour;
+            }
+            glyph.pixels[static_cast<size_t>(y) * glyph.width + x] = colour;
+        }
+    }
+    return glyph;
+}
+
+std::string PackedName(int row, int32_t record) {
+    char name[kPackedNameSize];
+    BuildPackedRecordName(row, record, name);
+    return name;
+}
+
+// ---- Gump art ----
+
+uint16_t BevelPixel(int x, int y, int width, int height) {
+    if (x < 3 || y < 3) return kFrameLight;
+    if (x >= width - 3 || y >= height - 3) return kFrameDark;
+    return kFrameFill;
+}
+
+uint16_t DoubleFramePixel(int x, int y) {
+    const int edge = std::min(std::min(x, y), std::min(199 - x, 119 - y));
+    if (edge < 2) return kFrameDark;
+    if (edge < 4) return kFrameLight;
+    if (edge < 6) return kFrameDark;
+    return kFrameFill;
+}
+
+uint16_t ButtonPixel(int x, int y, bool pressed) {
+    const bool lightEdge = x < 2 || y < 2;
+    const bool darkEdge = x >= 62 || y >= 18;
+    if (lightEdge || darkEdge) return (lightEdge != pressed) ? kFrameLight : kFrameDark;
+    return pressed ? Rgb(15, 6, 8) : kButtonFace;
+}
+
+uint16_t RadioPixel(int x, int y) {
+    const double dx = x - 5.5;
+    const double dy = y - 5.5;
+    const double d = std::sqrt(dx * dx + dy * dy);
+    if (d > 6.0) return 0;
+    if (d > 4.5) return kFrameDark;
+    return d < 2.0 ? Rgb(4, 26, 4) : kFrameFill;
+}
+
+// ---- Cursor art ----
+
+constexpr int kCursorSide = 32;
+constexpr uint16_t kMarker = 0x03E0;
+constexpr uint16_t kOutline = 0x0421;
+constexpr uint16_t kWarFill = Rgb(31, 16, 0);
+constexpr uint16_t kPeaceFill = Grey(24);
+
+/// A picture of the cursor canvas: 0 nothing, else the colour.
+using Canvas = std::array<std::array<uint16_t, kCursorSide>, kCursorSide>;
+
+/// Fills the canvas where `inside` holds, and outlines the filled shape.
+template <typename Inside>
+Canvas Shape(uint16_t fill, Inside inside) {
+    Canvas canvas{};
+    for (int y = 1; y < kCursorSide - 1; ++y)
+        for (int x = 1; x < kCursorSide - 1; ++x)
+            if (inside(x, y)) canvas[static_cast<size_t>(y)][static_cast<size_t>(x)] = fill;
+    Canvas outlined = canvas;
+    for (int y = 1; y < kCursorSide - 1; ++y) {
+        for (int x = 1; x < kCursorSide - 2; ++x) {
+            if (canvas[static_cast<size_t>(y)][static_cast<size_t>(x)] != 0) continue;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (canvas[static_cast<size_t>(y + dy)][static_cast<size_t>(x + dx)] != 0 && dy + y >= 1)
+                        outlined[static_cast<size_t>(y)][static_cast<size_t>(x)] = kOutline;
+        }
+    }
+    return outlined;
+}
+
+/// An arrow from the centre toward direction 0-7 (north first, clockwise), its tip at the returned point.
+Canvas Arrow(int direction, uint16_t fill, int& tipX, int& tipY) {
+    static const int kDirections[8][2] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
+    const double length = std::hypot(kDirections[direction][0], kDirections[direction][1]);
+    const double ux = kDirections[direction][0] / length;
+    const double uy = kDirections[direction][1] / length;
+    const double reach = 12.0;
+    tipX = static_cast<int>(std::lround(15.5 + ux * reach));
+    tipY = static_cast<int>(std::lround(15.5 + uy * reach));
+    return Shape(fill, [&](int x, int y) {
+        // Along the arrow from its tip backwards (t) and across it (s).
+        const double px = x - tipX;
+        const double py = y - tipY;
+        const double t = -(px * ux + py * uy);
+        const double s = std::abs(px * uy - py * ux);
+        if (t < -0.5 || t > 20.0) return false;
+        if (t <= 8.0) return s <= t * 0.55 + 0.5;  // the head
+        return s <= 1.2;                          // the shaft
+    });
+}
+
+/// The plain pointer: an arrow leaning left, tip at (2, 2).
+Canvas Pointer(uint16_t fill) {
+    return Shape(fill, [](int x, int y) {
+        if (y < 2 || x < 2) return false;
+        const int row = y - 2;
+        if (row <= 14) return x - 2 <= row * 2 / 3;
+        return row <= 20 && x >= 5 + (row - 14) / 2 && x <= 7 + (row - 14) / 2;
+    });
+}
+
+Canvas Crosshair(uint16_t fill) {
+    return Shape(fill, [](int x, int y) {
+        const int dx = std::abs(x - 16);
+        const int dy = std::abs(y - 16);
+        const int ring = dx * dx + dy * dy;
+        return (ring >= 64 && ring <= 100) || (dx <= 0 && dy >= 4 && dy <= 13) || (dy <= 0 && dx >= 4 && dx <= 13);
+    });
+}
+
+Canvas Hourglass(uint16_t fill) {
+    return Shape(fill, [](int x, int y) {
+        if (y < 4 || y > 28) return false;
+        const int half = std::abs(y - 16);
+        return std::abs(x - 16) <= half * 3 / 4 + 1 || y == 4 || y == 28;
+    });
+}
+
+Canvas Diamond(uint16_t fill) {
+    return Shape(fill, [](int x, int y) { return std::abs(x - 16) + std::abs(y - 16) <= 9; });
+}
+
+/// Cursor art: the canvas with the hot-spot markers in row 0 (column hx) and column 0 (row hy); the rest of
+/// row 0 is a run of zeros, the rest of column 0 a gap. `width` may be odd (then its last column is lost).
+std::string CursorArt(const Canvas& canvas, int hx, int hy, int width) {
+    return TestSupport::BuildItemArt(width, kCursorSide, [&](int x, int y) {
+        if (y == 0) return x == hx ? static_cast<int>(kMarker) : 0;
+        if (x == 0) return y == hy ? static_cast<int>(kMarker) : -1;
+        const uint16_t colour = canvas[static_cast<size_t>(y)][static_cast<size_t>(x)];
+        return colour != 0 ? static_cast<int>(colour) : -1;
+    });
+}
+
+/// Cursor art of one set: index 0-22 from its first art id (24659 or 24682).
+std::string CursorOfSet(int index, bool war) {
+    const uint16_t fill = war ? kWarFill : kPeaceFill;
+    int hx = 16;
+    int hy = 16;
+    if (index < 8) {
+        int tipX = 0;
+        int tipY = 0;
+        const Canvas arrow = Arrow(index, fill, tipX, tipY);
+        return CursorArt(arrow, tipX, tipY, kCursorSide);
+    }
+    switch (index) {
+        case 8: return CursorArt(Crosshair(fill), hx, hy, kCursorSide);
+        case 9:
+        case 10: return CursorArt(Pointer(index == 9 ? fill : Grey(31)), 2, 2, kCursorSide - 1);
+        case 13: return CursorArt(Hourglass(fill), hx, hy, kCursorSide);
+        default: return CursorArt(Diamond(static_cast<uint16_t>(fill ^ (index * 0x0421 & 0x3DEF))), hx, hy, kCursorSide);
+    }
+}
+
+}  // namespace
+
+uint16_t SplashPixel(int art, int x, int y) {
+    if (x < 4 || y < 4 || x >= 636 || y >= 476) return kFrameLight;
+    if (y >= 200 && y < 280) return kSplashBand;
+    const int blue = 8 + y / 24;
+    return art == kSplashArtJapanese ? Rgb(6, 2, blue) : Rgb(2, 4, blue);
+}
+
+uint16_t CheckerPixel(int x, int y) { return ((x / 8 + y / 8) % 2 == 0) ? kCheckA : kCheckB; }
+
+std::vector<FontSpec> SampleFonts() {
+    std::vector<FontSpec> fonts(static_cast<size_t>(TestSupport::kFontFileFonts));
+    for (const FontStyle& style : kStyles) {
+        FontSpec& font = fonts[static_cast<size_t>(style.font)];
+        font.present = true;
+        font.glyphs.resize(224);
+        for (int c = 32; c <= 126; ++c) font.glyphs[static_cast<size_t>(c - 32)] = MakeGlyph(kPattern[c - 32], style);
+        font.glyphs[0xE9 - 32] = MakeGlyph(kEAcute, style);
+    }
+    return fonts;
+}
+
+bool WriteSampleFonts(const std::filesystem::path& folder) {
+    if (TestSupport::WriteBytesToFile(folder / "fonts.mul", TestSupport::BuildFontsFile(SampleFonts()))) return true;
+    std::fprintf(stderr, "sample_data_writer: cannot write fonts.mul\n");
+    return false;
+}
+
+void AddInterfaceGumpArt(std::vector<KzpEntry>& gumps) {
+    for (int art : {kSplashArt, kSplashArtJapanese}) {
+        gumps.push_back({PackedName(kGumpArtRow, art),
+                         TestSupport::BuildGumpArt(640, 480, [art](int x, int y) { return SplashPixel(art, x, y); })});
+    }
+    gumps.push_back({PackedName(kGumpArtRow, kBevelFrameArt),
+                     TestSupport::BuildGumpArt(120, 80, [](int x, int y) { return BevelPixel(x, y, 120, 80); })});
+    gumps.push_back({PackedName(kGumpArtRow, kDoubleFrameArt), TestSupport::BuildGumpArt(200, 120, DoubleFramePixel)});
+    gumps.push_back({PackedName(kGumpArtRow, kCheckerPanelArt), TestSupport::BuildGumpArt(300, 200, CheckerPixel)});
+    for (bool pressed : {false, true}) {
+        gumps.push_back({PackedName(kGumpArtRow, pressed ? kButtonPressedArt : kButtonArt),
+                         TestSupport::BuildGumpArt(64, 20, [pressed](int x, int y) { return ButtonPixel(x, y, pressed); })});
+    }
+    gumps.push_back({PackedName(kGumpArtRow, kRadioArt), TestSupport::BuildGumpArt(12, 12, RadioPixel)});
+}
+
+void AddCursorArt(std::vector<KzpEntry>& art) {
+    // 24659-24681 are the war set's art (0-22), 24682-24697 the peace set's (0-15 of the same shapes).
+    for (int artId = 24659; artId <= 24697; ++artId) {
+        const bool war = artId <= 24681;
+        const int index = war ? artId - 24659 : artId - 24682;
+        art.push_back({PackedName(kArtRow, artId), CursorOfSet(index, war)});
+    }
+}
+
+}  // namespace SampleData
