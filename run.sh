@@ -13,10 +13,15 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$build" -j "$(kz_jobs)" --target client sample_data_writer
 
 # The client opens its data files by bare name from its working directory: a synthetic install folder,
-# written once.
+# written when it is missing or empty, and again whenever the writer changed (its checksum is kept beside
+# the data). Files the client wrote there itself stay.
 data="$kz_root/sample-data"
-if [ ! -d "$data" ] || [ -z "$(ls -A "$data")" ]; then
-    "$build/tools/sample_data_writer" "$data"
+writer="$build/tools/sample_data_writer"
+stamp="$data/.sample-data-writer"
+writer_sum="$(cksum < "$writer")"
+if [ ! -d "$data" ] || [ -z "$(ls -A "$data")" ] || [ "$(cat "$stamp" 2>/dev/null)" != "$writer_sum" ]; then
+    "$writer" "$data"
+    printf '%s\n' "$writer_sum" > "$stamp"
 fi
 cd "$data"
 exec "$build/src/client" "$@"

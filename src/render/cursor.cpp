@@ -445,7 +445,10 @@ void UpdateCursorType() {
 
 void MoveCursorTo(int x, int y) {
     SetMousePosition(x, y);
+    const int before = GetCurrentCursorType();
     UpdateCursorType();
+    // A new type has its own hot spot: the picture moves so that the new hot spot lies on the point.
+    if (GetCurrentCursorType() != before) SetMousePosition(x, y);
 }
 
 int StepCursorAnimation() {
@@ -628,4 +631,5 @@ void KillCursorTimer() {
         g_timerStopping.store(true);
     }
     g_timer.Kill();
+    g_timerStopping.store(false);
 }

@@ -116,7 +116,8 @@ bool IsCursorChanged();
 /// Chooses the type from the mouse position: the override, else 17 outside the view, the direction + 8
 /// near the view centre, the direction otherwise, + 23 without a player or out of war mode.
 void UpdateCursorType();
-/// `SetMousePosition` then `UpdateCursorType`.
+/// `SetMousePosition` then `UpdateCursorType`; when the type changed, the position is stored again with the
+/// new type's hot spot, so that the picture's hot spot stays on the point.
 void MoveCursorTo(int x, int y);
 /// 0-7 from the view centre toward the mouse; -1 outside the game view unless allowed.
 int GetMouseDirection(bool allowOutside);

@@ -298,6 +298,7 @@ bool WriteSampleFonts(const std::filesystem::path& folder) {
 }
 
 void AddInterfaceGumpArt(std::vector<KzpEntry>& gumps) {
+    gumps.push_back({PackedName(kGumpArtRow, kZeroArt), TestSupport::BuildGumpArt(8, 8, [](int, int) { return kFrameFill; })});
     for (int art : {kSplashArt, kSplashArtJapanese}) {
         gumps.push_back({PackedName(kGumpArtRow, art),
                          TestSupport::BuildGumpArt(640, 480, [art](int x, int y) { return SplashPixel(art, x, y); })});

@@ -11,6 +11,8 @@
 namespace SampleData {
 
 // Gump art numbers of the sample install, beside the few plain images the writer adds elsewhere.
+/// Record 0 exists, so that a drawer that refuses number 0 shows it refuses a real record.
+inline constexpr int kZeroArt = 0;          ///< 8 x 8, kFrameFill
 inline constexpr int kSplashArt = 333;          ///< 640 x 480
 inline constexpr int kSplashArtJapanese = 332;  ///< 640 x 480
 inline constexpr int kBevelFrameArt = 2600;     ///< 120 x 80 bevelled frame

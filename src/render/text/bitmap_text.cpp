@@ -55,7 +55,8 @@ void DrawEllipsisLine(const CBitmapFont& font, int x, int y, int hue, const Char
 /// The word-wrap layout of the wrapped calls. The work buffer holds the blanks of the indent and the rest of
 /// the text (at most 255 characters of it); each line is handed to `onLine(line, length, textStart)` as a
 /// NUL-terminated text, `textStart` being the index in the text of its first character after the blanks.
-/// A line always takes at least one character of the text, so the layout ends.
+/// A line always takes at least one character of the text (only an empty text makes one empty line), so
+/// the layout ends with the text.
 template <typename OnLine>
 void LayoutWrapped(int font, const char* text, int width, int indent, OnLine onLine) {
     char work[kTextWorkLimit + kWrapIndentLimit + 1];
@@ -65,6 +66,8 @@ void LayoutWrapped(int font, const char* text, int width, int indent, OnLine onL
     int blanks = 0;
     for (;;) {
         const int restLength = textLength - restStart;
+        // The text is used up: blanks alone would make a line that takes nothing of it.
+        if (restLength == 0 && restStart > 0) return;
         std::memset(work, ' ', static_cast<size_t>(blanks));
         std::memcpy(work + blanks, text + restStart, static_cast<size_t>(restLength));
         const int length = blanks + restLength;

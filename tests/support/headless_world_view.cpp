@@ -1,5 +1,5 @@
 // A headless world view for frame tests.
-#include "world_view_fixture.h"
+#include "support/headless_world_view.h"
 
 #include <cstdio>
 #include <cstdlib>
