@@ -1,11 +1,17 @@
-// Benchmarks of the world pass: a full redraw of a busy 800 x 600 view and a frame of small dirty rectangles.
+// Benchmarks of the world pass (a full redraw of a busy 800 x 600 view, a frame of small dirty rectangles) and
+// of gump art: the size query, drawing a 400 x 300 background, and blitting the same pixels decoded.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <vector>
 
+#include "assets/legacy/data_file_table.h"
+#include "assets/legacy/data_files.h"
+#include "base/command_line.h"
+#include "base/files/file_manager.h"
 #include "gumps/pending_gumps.h"
 #include "render/art.h"
 #include "render/back_buffer.h"
@@ -13,6 +19,11 @@
 #include "render/game_view.h"
 #include "render/hues/hues.h"
 #include "render/spans.h"
+#include "render/text/gump_art.h"
+#include "render/text/surface.h"
+#include "support/index_file_writer.h"
+#include "support/interface_writers.h"
+#include "support/kzp_writer.h"
 #include "world/cell_grid.h"
 #include "world/draw_item.h"
 
@@ -155,5 +166,129 @@ void BM_DirtyRectFrame(benchmark::State& state) {
         benchmark::Counter(double{kRects} * kSide * kSide, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_DirtyRectFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// ---- Gump art ----
+
+constexpr int kGumpRecords = 64;
+constexpr int kBackgroundGump = 7;
+constexpr int kBackgroundWidth = 400;
+constexpr int kBackgroundHeight = 300;
+
+/// A background as windows use them: a grainy texture whose runs are 1-8 pixels long.
+uint16_t BackgroundPixel(int x, int y) {
+    const uint32_t cell = static_cast<uint32_t>(x / (1 + (y * 7 + x / 8) % 8)) * 2654435761u + static_cast<uint32_t>(y) * 40503u;
+    const int level = 14 + static_cast<int>((cell >> 16) % 6);
+    return static_cast<uint16_t>(level << 10 | (level - 2) << 5 | (level - 6));
+}
+
+std::string PackedName(int row, int32_t record) {
+    char name[kPackedNameSize];
+    BuildPackedRecordName(row, record, name);
+    return name;
+}
+
+/// A temporary install folder with every required file, its gump-art package holding 64 records (record 7
+/// the background), made the current directory with the data-file table open.
+class GumpInstall {
+public:
+    GumpInstall() {
+        namespace fs = std::filesystem;
+        folder_ = fs::temp_directory_path() / ("kz-bench-gumps-" + std::to_string(std::random_device{}()));
+        fs::create_directories(folder_);
+        for (int row = 0; row < kDataFileCount; ++row) {
+            const DataFileDesc& desc = *GetDataFileDesc(row);
+            if (!desc.required) continue;
+            const fs::path path = folder_ / desc.fileName;
+            if (desc.packaged) {
+                std::vector<TestSupport::KzpEntry> entries;
+                if (row == kGumpArtRow) {
+                    for (int n = 0; n < kGumpRecords; ++n) {
+                        const int width = n == kBackgroundGump ? kBackgroundWidth : 16 + n;
+                        const int height = n == kBackgroundGump ? kBackgroundHeight : 8 + n % 9;
+                        entries.push_back({PackedName(row, n), TestSupport::BuildGumpArt(width, height, BackgroundPixel)});
+                    }
+                } else {
+                    entries.push_back({PackedName(row, 0), std::string(IsMapRow(row) ? 196 : 8, 'r')});
+                }
+                TestSupport::WriteKzp(path, entries);
+            } else if (desc.recordSize == 12) {
+                TestSupport::IndexFileWriter pair;
+                pair.Add(0, "record");
+                pair.Write(path, folder_ / GetDataFileDesc(row + 1)->fileName);
+            } else if (desc.recordSize == 1) {
+                TestSupport::WriteBytesToFile(path, "image");
+            }
+        }
+        savedCwd_ = fs::current_path();
+        fs::current_path(folder_);
+        SetCommandLineArgs({"bench"});
+        FileManager::init();
+        InitDataFileTable();
+        OpenDataFiles();
+    }
+    ~GumpInstall() {
+        ShutdownDataFiles();
+        FileManager::shutdown();
+        std::filesystem::current_path(savedCwd_);
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+
+private:
+    std::filesystem::path savedCwd_;
+    std::filesystem::path folder_;
+};
+
+GumpInstall& Gumps() {
+    static GumpInstall install;
+    return install;
+}
+
+/// The size query over the package's records, every record read once before timing.
+void BM_GetGumpArtSize(benchmark::State& state) {
+    Gumps();
+    int width = 0;
+    int height = 0;
+    for (int n = 0; n < kGumpRecords; ++n) GetGumpArtSize(n, &width, &height);
+    int n = 0;
+    for (auto _ : state) {
+        GetGumpArtSize(n, &width, &height);
+        benchmark::DoNotOptimize(width);
+        benchmark::DoNotOptimize(height);
+        n = (n + 1) & (kGumpRecords - 1);
+    }
+    state.counters["calls_per_second"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_GetGumpArtSize);
+
+/// The 400 x 300 background drawn into an 800 x 600 destination: decoding and the span.
+void BM_DrawGumpArt(benchmark::State& state) {
+    Gumps();
+    std::vector<uint16_t> destination(static_cast<size_t>(kViewWidth) * kViewHeight, 0);
+    for (auto _ : state) {
+        DrawGumpArt(CopySpan, kBackgroundGump, 100, 80, destination.data(), kViewWidth, kViewHeight);
+        benchmark::DoNotOptimize(destination[static_cast<size_t>(kViewWidth) * 200 + 300]);
+    }
+    state.counters["pixels_per_second"] = benchmark::Counter(double{kBackgroundWidth} * kBackgroundHeight,
+                                                             benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_DrawGumpArt);
+
+/// The same background's decoded pixels blitted to the same place: the span alone.
+void BM_BlitSurfaceClipped(benchmark::State& state) {
+    Gumps();
+    GumpSurface decoded(kBackgroundWidth, kBackgroundHeight);
+    DrawGumpArt(CopySpan, kBackgroundGump, 0, 0, decoded.Pixels(), kBackgroundWidth, kBackgroundHeight);
+    std::vector<uint16_t> destination(static_cast<size_t>(kViewWidth) * kViewHeight, 0);
+    const GumpRect clip{0, 0, kViewWidth, kViewHeight};
+    for (auto _ : state) {
+        BlitSurfaceClipped(CopySpan, decoded.Pixels(), clip, kBackgroundWidth, kBackgroundHeight, 100, 80,
+                           destination.data(), kViewWidth, kViewHeight);
+        benchmark::DoNotOptimize(destination[static_cast<size_t>(kViewWidth) * 200 + 300]);
+    }
+    state.counters["pixels_per_second"] = benchmark::Counter(double{kBackgroundWidth} * kBackgroundHeight,
+                                                             benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_BlitSurfaceClipped);
 
 }  // namespace

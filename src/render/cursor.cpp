@@ -270,8 +270,8 @@ void InitCursors() {
             const CursorHotSpot spot = FindCursorHotSpot(art);
             entry.hotSpotX = static_cast<uint8_t>(std::clamp(spot.x, 0, 255));
             entry.hotSpotY = static_cast<uint8_t>(std::clamp(spot.y, 0, 255));
-            entry.largestWidth = std::max(entry.largestWidth, art.Width() & ~1);
-            entry.largestHeight = std::max(entry.largestHeight, art.Height());
+            entry.largestWidth = std::max(entry.largestWidth, std::min(art.Width() & ~1, kCursorPictureLimit));
+            entry.largestHeight = std::max(entry.largestHeight, std::min(art.Height(), kCursorPictureLimit));
         }
         entry.loaded = all ? 1 : 0;
         if (!all) entry.hotSpotX = entry.hotSpotY = 0;

@@ -69,8 +69,8 @@ CursorHotSpot FindCursorHotSpot(const ArtImage& art) {
 CursorImage BuildCursorImage(const ArtImage& art) {
     CursorImage image;
     if (!art.IsValid()) return image;
-    image.width = art.Width() & ~1;
-    image.height = art.Height();
+    image.width = std::min(art.Width() & ~1, kCursorPictureLimit);
+    image.height = std::min(art.Height(), kCursorPictureLimit);
     if (image.width <= 0 || image.height <= 0) return CursorImage{};
     image.pixels.assign(static_cast<size_t>(image.width) * image.height, 0);
     uint16_t* const savedBits = GetDrawTargetBits();

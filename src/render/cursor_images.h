@@ -36,9 +36,12 @@ struct CursorImage {
 
     uint16_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + static_cast<size_t>(x)]; }
 };
+/// The largest picture side: hot spots are bytes, so nothing of a pointer lies further in. Larger art is
+/// cut, so that a record's header cannot make the picture's allocation grow without bound.
+inline constexpr int kCursorPictureLimit = 256;
 /// The art's picture: the art's size with an odd width losing its last column, the art drawn into it
 /// through a clip that leaves out the top row, the left column and the right column. Empty for an invalid
-/// record. The draw target is put back as it was.
+/// record; at most 256 x 256 (the art's top-left part). The draw target is put back as it was.
 CursorImage BuildCursorImage(const ArtImage& art);
 /// Tints every non-zero pixel of red level R to ((R x e.red) >> 5, (R x e.green) >> 5, (R x e.blue) >> 5)
 /// for the 555 colour e.

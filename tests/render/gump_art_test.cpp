@@ -232,4 +232,29 @@ TEST_F(GumpArtFiles, SizeDrawersAndPixelTestGoThroughTheDataFiles) {
     EXPECT_EQ(turned.At(0, 0), 0);  // a transparent corner: written by the plain copy
 }
 
+TEST_F(GumpArtFiles, KeptDecodedImagesDrawExactlyWhatRowDecodingDraws) {
+    const int numbers[] = {SampleData::kSplashArt, SampleData::kCheckerPanelArt, SampleData::kButtonArt,
+                           SampleData::kRadioArt, SampleData::kDoubleFrameArt};
+    const GumpRect clips[] = {{0, 0, 120, 90}, {13, 7, 101, 60}, {-5, -5, 20, 200}};
+    for (int pass = 0; pass < 2; ++pass) {  // the second pass draws from the kept images
+        for (int number : numbers) {
+            for (const GumpRect& clip : clips) {
+                SCOPED_TRACE(testing::Message() << number << " pass " << pass);
+                Target kept(120, 90);
+                Target decoded(120, 90);
+                DrawGumpArtClipped(CopySpanTransparent, number, clip, -7, 3, kept.pixels.data(), 120, 90);
+                DrawGumpArtImageClipped(CopySpanTransparent, GetGumpArtImage(number), clip, -7, 3, decoded.pixels.data(),
+                                        120, 90);
+                ASSERT_EQ(kept.pixels, decoded.pixels);
+                std::vector<uint16_t> piece(30 * 20, kBack);
+                std::vector<uint16_t> pieceDecoded(30 * 20, kBack);
+                CopyGumpArtRect(CopySpan, number, GumpRect{2, 1, 32, 21}, piece.data(), 30, 20);
+                CopyGumpArtImageRect(CopySpan, GetGumpArtImage(number), GumpRect{2, 1, 32, 21}, pieceDecoded.data(), 30,
+                                     20);
+                ASSERT_EQ(piece, pieceDecoded);
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -154,6 +154,7 @@ bool WritePackedRecord(int row, int32_t recordNumber, const void* data, int32_t 
     // 3. Flush the view and the file (only a writable row's view can hold changes); a flush failure does
     // not change the answer of the write itself.
     if (desc->writable && Row(row).mapped) static_cast<CWritableMappedFile&>(*Row(row).mapped).Flush();
+    DataFilesInternal::BumpRecordGeneration();
     return written;
 }
 

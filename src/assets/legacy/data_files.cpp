@@ -32,9 +32,18 @@ int64_t ViewSize(int row) {
 void Remap(int row) {
     DataFileRow& state = g_rows[row];
     state.base = state.mapped ? state.mapped->Open(true) : nullptr;
+    BumpRecordGeneration();
 }
 
+namespace {
+uint32_t g_recordGeneration = 1;
+}  // namespace
+
+void BumpRecordGeneration() { ++g_recordGeneration; }
+
 }  // namespace DataFilesInternal
+
+uint32_t GetDataRecordGeneration() { return DataFilesInternal::g_recordGeneration; }
 
 using DataFilesInternal::DataFileRow;
 using DataFilesInternal::Row;
@@ -70,6 +79,7 @@ uint32_t LoadLittleEndian32(const uint8_t* p) {
 }
 
 void ReleaseRows() {
+    DataFilesInternal::BumpRecordGeneration();
     for (int row = 0; row < kDataFileCount; ++row) {
         DataFileRow& state = Row(row);
         state.cache.clear();
@@ -163,6 +173,7 @@ void OpenDataFiles() {
     // 1. Once per run.
     if (g_opened) return;
     g_opened = true;
+    DataFilesInternal::BumpRecordGeneration();
 
     // 2. Probe pass: a missing required file ends the program; a missing optional one is passed over.
     for (int row = 0; row < kDataFileCount; ++row) {

@@ -25,6 +25,10 @@ void OpenDataFiles();
 /// other rows, the fixed-size record. `*outLength` is set to 0 first and to the record's length only for
 /// package records of rows other than the map rows. Null when there is no such record.
 const uint8_t* ReadDataRecord(int row, int32_t recordNumber, int32_t* outLength = nullptr);
+/// A number that changes whenever what a record pointer shows may have changed: the files were opened,
+/// released, remapped or written. Callers that keep something derived from a record (decoded images) keep
+/// it only while the number stays.
+uint32_t GetDataRecordGeneration();
 /// Record n through a 12-byte index entry {offset, length, extra}: a pointer into the data row's view,
 /// or null. The redirect of `SelectArtFileSetOnce` applies to the animation pair (rows 3/4). When the
 /// entry is read, `*outLength` and `*outExtra` receive its length and extra; an absent record (negative

@@ -40,4 +40,7 @@ int64_t ViewSize(int row);
 /// Opens a flat or index row's mapping again (with the error box) and stores its base.
 void Remap(int row);
 
+/// Marks that what record pointers show may have changed (see `GetDataRecordGeneration`).
+void BumpRecordGeneration();
+
 }  // namespace DataFilesInternal

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <unordered_map>
 #include <vector>
 
 #include "assets/legacy/animation_manager.h"
@@ -38,6 +39,60 @@ GumpArtImage MakeImage(const uint8_t* rows, size_t length, uint32_t width, uint3
     if (rows == nullptr || width > kMaxDimension || height > kMaxDimension) return {};
     if (length / kWordBytes < height) return {};
     return GumpArtImage{rows, length, static_cast<int32_t>(width), static_cast<int32_t>(height)};
+}
+
+// The decoded images of the numbered drawers: a gump's whole image decoded once and kept while its record
+// stays what it was (same pointer, length and data-file generation), so that drawing a window is a copy.
+// Images above a size are not kept, and the least recently used go when the budget is spent. The drawers
+// pass the same pixels to the same spans either way.
+constexpr size_t kKeptImagePixels = size_t{1} << 20;
+constexpr size_t kKeptPixelBudget = size_t{8} << 20;
+
+struct DecodedImage {
+    const uint8_t* rows = nullptr;
+    size_t length = 0;
+    uint32_t generation = 0;
+    uint64_t lastUse = 0;
+    std::vector<uint16_t> pixels;
+};
+std::unordered_map<int32_t, DecodedImage> g_decoded;
+size_t g_decodedPixels = 0;
+uint64_t g_useClock = 0;
+
+void EvictDecodedImages(int32_t keep) {
+    while (g_decodedPixels > kKeptPixelBudget) {
+        auto oldest = g_decoded.end();
+        for (auto it = g_decoded.begin(); it != g_decoded.end(); ++it) {
+            if (it->first != keep && (oldest == g_decoded.end() || it->second.lastUse < oldest->second.lastUse)) oldest = it;
+        }
+        if (oldest == g_decoded.end()) return;
+        g_decodedPixels -= oldest->second.pixels.size();
+        g_decoded.erase(oldest);
+    }
+}
+
+/// The whole decoded image of a gump number, or null when it is not kept (too large).
+const uint16_t* DecodedPixels(int32_t gumpNumber, const GumpArtImage& image) {
+    const size_t count = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
+    if (count == 0 || count > kKeptImagePixels) return nullptr;
+    const uint32_t generation = GetDataRecordGeneration();
+    DecodedImage& kept = g_decoded[gumpNumber];
+    kept.lastUse = ++g_useClock;
+    if (kept.rows == image.rows && kept.length == image.length && kept.generation == generation &&
+        kept.pixels.size() == count) {
+        return kept.pixels.data();
+    }
+    g_decodedPixels -= kept.pixels.size();
+    kept.rows = image.rows;
+    kept.length = image.length;
+    kept.generation = generation;
+    kept.pixels.assign(count, 0);
+    for (int row = 0; row < image.height; ++row)
+        DecodeGumpArtRow(image, row, 0, image.width, kept.pixels.data() + static_cast<size_t>(row) * image.width);
+    g_decodedPixels += count;
+    const uint16_t* pixels = kept.pixels.data();
+    EvictDecodedImages(gumpNumber);
+    return pixels;
 }
 
 /// 565 form of the destination pixels whose decoded source pixel is not 0.
@@ -98,37 +153,34 @@ void GetGumpArtSize(int32_t gumpNumber, int* width, int* height) {
     if (height != nullptr) *height = image.height;
 }
 
-void DrawGumpArtImageClipped(SpanFunction span, const GumpArtImage& image, const GumpRect& clip, int x, int y,
-                             uint16_t* destination, int destinationWidth, int destinationHeight) {
+namespace {
+
+/// The clipped drawer, from the decoded image when there is one, else row by row.
+void DrawClipped(SpanFunction span, const GumpArtImage& image, const uint16_t* whole, const GumpRect& clip, int x,
+                 int y, uint16_t* destination, int destinationWidth, int destinationHeight) {
     if (span == nullptr || destination == nullptr || !image.IsValid()) return;
     const BlitWindow window =
         ClipBlitWindow(x, y, image.width, image.height, clip, destinationWidth, destinationHeight);
     if (window.IsEmpty()) return;
     const int count = window.endColumn - window.firstColumn;
-    uint16_t* decoded = RowBuffer(static_cast<size_t>(count));
+    uint16_t* buffer = whole == nullptr ? RowBuffer(static_cast<size_t>(count)) : nullptr;
     const bool convert = g_use565;
     for (int row = window.firstRow; row <= window.lastRow; ++row) {
-        DecodeGumpArtRow(image, row, window.firstColumn, window.endColumn, decoded);
+        const uint16_t* decoded = buffer;
+        if (whole != nullptr) {
+            decoded = whole + static_cast<size_t>(row) * image.width + window.firstColumn;
+        } else {
+            DecodeGumpArtRow(image, row, window.firstColumn, window.endColumn, buffer);
+        }
         uint16_t* target = destination + static_cast<ptrdiff_t>(y + row) * destinationWidth + x + window.firstColumn;
         span(target, decoded, count);
         if (convert) ConvertDrawnTo565(target, decoded, count);
     }
 }
 
-void DrawGumpArt(SpanFunction span, int32_t gumpNumber, int x, int y, uint16_t* destination, int destinationWidth,
-                 int destinationHeight) {
-    DrawGumpArtImageClipped(span, GetGumpArtImage(gumpNumber), GumpRect{0, 0, destinationWidth, destinationHeight},
-                            x, y, destination, destinationWidth, destinationHeight);
-}
-
-void DrawGumpArtClipped(SpanFunction span, int32_t gumpNumber, const GumpRect& clip, int x, int y,
-                        uint16_t* destination, int destinationWidth, int destinationHeight) {
-    DrawGumpArtImageClipped(span, GetGumpArtImage(gumpNumber), clip, x, y, destination, destinationWidth,
-                            destinationHeight);
-}
-
-void CopyGumpArtImageRect(SpanFunction span, const GumpArtImage& image, const GumpRect& sourceRect,
-                          uint16_t* destination, int destinationPitch, int destinationRows) {
+/// The rectangle copy, from the decoded image when there is one, else row by row.
+void CopyRect(SpanFunction span, const GumpArtImage& image, const uint16_t* whole, const GumpRect& sourceRect,
+              uint16_t* destination, int destinationPitch, int destinationRows) {
     if (span == nullptr || destination == nullptr || !image.IsValid()) return;
     const GumpRect& r = sourceRect;
     if (r.left < 0 || r.left >= r.right || r.right > image.width) return;
@@ -137,20 +189,55 @@ void CopyGumpArtImageRect(SpanFunction span, const GumpArtImage& image, const Gu
     const int count = std::min(r.right - r.left, destinationPitch);
     const int rows = std::min(r.bottom - r.top, destinationRows);
     if (count <= 0 || rows <= 0) return;
-    uint16_t* decoded = RowBuffer(static_cast<size_t>(count));
+    uint16_t* buffer = whole == nullptr ? RowBuffer(static_cast<size_t>(count)) : nullptr;
     const bool convert = g_use565;
     for (int i = 0; i < rows; ++i) {
-        DecodeGumpArtRow(image, r.top + i, r.left, r.left + count, decoded);
+        const uint16_t* decoded = buffer;
+        if (whole != nullptr) {
+            decoded = whole + static_cast<size_t>(r.top + i) * image.width + r.left;
+        } else {
+            DecodeGumpArtRow(image, r.top + i, r.left, r.left + count, buffer);
+        }
         uint16_t* target = destination + static_cast<ptrdiff_t>(i) * destinationPitch;
         span(target, decoded, count);
         if (convert) ConvertDrawnTo565(target, decoded, count);
     }
 }
 
+}  // namespace
+
+void DrawGumpArtImageClipped(SpanFunction span, const GumpArtImage& image, const GumpRect& clip, int x, int y,
+                             uint16_t* destination, int destinationWidth, int destinationHeight) {
+    DrawClipped(span, image, nullptr, clip, x, y, destination, destinationWidth, destinationHeight);
+}
+
+void DrawGumpArt(SpanFunction span, int32_t gumpNumber, int x, int y, uint16_t* destination, int destinationWidth,
+                 int destinationHeight) {
+    DrawGumpArtClipped(span, gumpNumber, GumpRect{0, 0, destinationWidth, destinationHeight}, x, y, destination,
+                       destinationWidth, destinationHeight);
+}
+
+void DrawGumpArtClipped(SpanFunction span, int32_t gumpNumber, const GumpRect& clip, int x, int y,
+                        uint16_t* destination, int destinationWidth, int destinationHeight) {
+    if (span == nullptr || destination == nullptr) return;
+    const GumpArtImage image = GetGumpArtImage(gumpNumber);
+    if (!image.IsValid()) return;
+    DrawClipped(span, image, DecodedPixels(gumpNumber, image), clip, x, y, destination, destinationWidth,
+                destinationHeight);
+}
+
+void CopyGumpArtImageRect(SpanFunction span, const GumpArtImage& image, const GumpRect& sourceRect,
+                          uint16_t* destination, int destinationPitch, int destinationRows) {
+    CopyRect(span, image, nullptr, sourceRect, destination, destinationPitch, destinationRows);
+}
+
 void CopyGumpArtRect(SpanFunction span, int32_t gumpNumber, const GumpRect& sourceRect, uint16_t* destination,
                      int destinationPitch, int destinationRows) {
-    CopyGumpArtImageRect(span, GetGumpArtImage(gumpNumber), sourceRect, destination, destinationPitch,
-                         destinationRows);
+    if (span == nullptr || destination == nullptr) return;
+    const GumpArtImage image = GetGumpArtImage(gumpNumber);
+    if (!image.IsValid()) return;
+    CopyRect(span, image, DecodedPixels(gumpNumber, image), sourceRect, destination, destinationPitch,
+             destinationRows);
 }
 
 uint16_t GetGumpArtImagePixel(const GumpArtImage& image, int x, int y) {

@@ -1,0 +1,10 @@
+// Fuzz target: Cursor art of arbitrary bytes through the hot-spot scan and the picture's building.
+#include <cstddef>
+#include <cstdint>
+
+#include "interface_harness.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Fuzz::RunCursorArt(data, size);
+    return 0;
+}

@@ -1,0 +1,10 @@
+// Fuzz target: Arbitrary bytes as fonts.mul through loading, drawing, measuring and wrapping.
+#include <cstddef>
+#include <cstdint>
+
+#include "interface_harness.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Fuzz::RunFonts(data, size);
+    return 0;
+}

@@ -1,0 +1,10 @@
+// Fuzz target: Gump-art records of arbitrary bytes through size, drawers, rectangle copy and pixel test.
+#include <cstddef>
+#include <cstdint>
+
+#include "interface_harness.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Fuzz::RunGumpArt(data, size);
+    return 0;
+}
