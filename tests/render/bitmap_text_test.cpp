@@ -316,6 +316,20 @@ TEST_F(BitmapText, WrappedTextIndentsLaterLinesAndEveryLineTakesACharacter) {
     EXPECT_EQ(DrawTextWrapped(0, 0, 25, 0, "ab", 12, pixels_.data(), kPitch, all_, 0, 0, false), 0);
 }
 
+TEST_F(BitmapText, ReplacedGlyphsTurnBlackVisibleAndWhiteOrMagentaTransparent) {
+    const uint16_t source[2 * 3] = {0, 0x7FFF, 0x5415, 0x1234, 0x7777, 0x0421};  // a 3 x 2 image, pitch 3
+    CBitmapFont& font = *GetBitmapFont(0);
+    font.ReplaceGlyph('b' - 32, 0, 0, 3, 2, source, 3);
+    const GlyphImage* glyph = font.Glyph('b');
+    ASSERT_NE(glyph, nullptr);
+    EXPECT_EQ(glyph->width, 3);
+    EXPECT_EQ(glyph->pixels, (std::vector<uint16_t>{0x0421, 0, 0, 0x1234, 0x7777, 0x0421}));
+    EXPECT_EQ(font.descents['b' - 32], 1);  // the descent stays
+    font.Clear();
+    EXPECT_EQ(font.GlyphWidth('a'), 0);
+    EXPECT_EQ(GetGlyphHeight(0, 'a'), 0);
+}
+
 TEST_F(BitmapText, CaretPositionsAndFittingIntoABox) {
     int x = -1, y = -1;
     GetWrappedTextCaretPos(0, 4, "ab ab", 12, &x, &y);  // the second line's 'b'
