@@ -23,3 +23,7 @@ const char16_t* CliLocLookup(uint32_t number) {
     for (char c : std::to_string(number)) text += static_cast<char16_t>(c);
     return text.c_str();
 }
+
+CKZAssetAnimation::CKZAssetAnimation(uint32_t body) : animationBody(body) {}
+CKZAssetAnimation::~CKZAssetAnimation() = default;
+void CKZAssetAnimation::SetAnimationBody(uint32_t body) { animationBody = body; }

@@ -29,3 +29,16 @@ uint32_t ResolveAppearance(uint32_t itemDefinitionId, uint32_t bodyDefinitionId)
 /// "#<number>", so callers still show (and tests still see) which text was meant. The text stays valid
 /// until the next call.
 const char16_t* CliLocLookup(uint32_t number);
+
+// The animation state of a mobile or a corpse (their second base): the body's animation definitions,
+// loaded from the asset system as definition 10000000 + body when the body type table knows the body.
+class CKZAssetAnimation {
+public:
+    /// Sets the state up for a body.
+    explicit CKZAssetAnimation(uint32_t body = 0);
+    virtual ~CKZAssetAnimation();
+    /// Reloads the body's definitions when the body differs.
+    void SetAnimationBody(uint32_t body);
+
+    uint32_t animationBody = 0;
+};

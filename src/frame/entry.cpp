@@ -52,7 +52,11 @@
 #include "render/window_hooks.h"
 #include "server_windows/pending_server_windows.h"
 #include "world/cell_grid.h"
+#include "world/facet_map.h"
 #include "world/pending_world.h"
+#include "world/player.h"
+#include "world/tile_data.h"
+#include "world/world_objects.h"
 
 bool g_modeSwitching = false;
 
@@ -129,7 +133,7 @@ constexpr StartupRow kStartupTable[] = {
     {"bitmap fonts", InitFonts, FreeFonts, nullptr, nullptr},
     {"data-file cache name", InitDataFileTable, ShutdownDataFiles, nullptr, nullptr},
     {"data-file table", OpenDataFiles, nullptr, nullptr, nullptr},
-    {"tile data", AllocTileData, FreeTileData, nullptr, nullptr},
+    {"tile data", InitWorldModel, FreeTileData, nullptr, nullptr},
     {"body conversion", LoadBodyConvTable, nullptr, nullptr, nullptr},
     {"equipment conversion", LoadEquipConvStep, nullptr, nullptr, nullptr},
     {"alias tables", LoadDefTablesStep, DestroyDefTables, nullptr, nullptr},

@@ -23,6 +23,8 @@
 #include "render/game_view.h"
 #include "render/pending_render.h"
 #include "world/pending_world.h"
+#include "world/player.h"
+#include "world/world_objects.h"
 
 bool FrameSkipping = false;
 bool ReduceFramerate = false;

@@ -16,6 +16,7 @@
 #include "render/pending_render.h"
 #include "server_windows/pending_server_windows.h"
 #include "world/pending_world.h"
+#include "world/player.h"
 
 namespace {
 

@@ -13,7 +13,10 @@
 #include "render/frame_drawing.h"
 #include "render/game_view.h"
 #include "world/draw_item.h"
+#include "world/object_lists.h"
 #include "world/pending_world.h"
+#include "world/player.h"
+#include "world/world_object.h"
 
 namespace {
 

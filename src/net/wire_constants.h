@@ -42,3 +42,27 @@ inline constexpr uint32_t kInternalLoginAddress = 0x7F000001u;  // 127.0.0.1
 inline constexpr uint16_t kInternalLoginPort = 7775;
 
 }  // namespace Wire
+
+namespace Wire {
+
+/// The map-block check's expected values: one 4-bit entry per map block number, two to a byte (an even
+/// block number in the high half of byte n / 2, an odd one in the low half). The client compares a
+/// block's MD5 digest with its entry and reports a block that differs (packet 0xC5); the server knows the
+/// same table. The table covers the blocks of the largest facet (896 x 512 blocks) and is computed, not
+/// stored: byte i comes from a fixed mixing of i.
+inline constexpr uint32_t kMapBlockCheckBlocks = 896u * 512u;
+constexpr uint8_t MapBlockCheckByte(uint32_t byteIndex) {
+    uint32_t v = (byteIndex + 0x3C6EF372u) * 0x9E3779B1u;
+    v ^= v >> 15;
+    v *= 0x85EBCA77u;
+    v ^= v >> 13;
+    return static_cast<uint8_t>(v >> 24);
+}
+/// The expected nibble of a block number (0 beyond the table).
+constexpr uint8_t MapBlockCheckEntry(uint32_t block) {
+    if (block >= kMapBlockCheckBlocks) return 0;
+    const uint8_t byte = MapBlockCheckByte(block / 2);
+    return (block % 2 == 0) ? static_cast<uint8_t>(byte >> 4) : static_cast<uint8_t>(byte & 0x0F);
+}
+
+}  // namespace Wire

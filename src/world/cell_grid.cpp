@@ -6,17 +6,16 @@
 #include "render/frame_drawing.h"
 #include "render/game_view.h"
 #include "world/draw_item.h"
+#include "world/facet_map.h"
 #include "world/pending_world.h"
+#include "world/tile_data.h"
+#include "world/world_object.h"
 
 CDrawItem* WorldCellGrid[kCellCount] = {};
 CellPoint GridCorner;
 CellPoint PreviousGridCorner{-128, -128};
 
 namespace {
-
-/// Tile data flags that the world pass reads and sets.
-constexpr uint64_t kTileFlagTranslucent = 0x8;
-constexpr uint64_t kTileFlagFoliage = 0x20000;
 
 int CellIndex(int32_t x, int32_t y) { return (y & kCellGridMask) * kCellGridSide + (x & kCellGridMask); }
 

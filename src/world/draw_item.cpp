@@ -7,7 +7,9 @@
 
 #include "render/frame_drawing.h"
 #include "world/cell_grid.h"
-#include "world/pending_world.h"
+#include "world/player.h"
+#include "world/world_seams.h"
+#include "world/world_view.h"
 
 namespace {
 

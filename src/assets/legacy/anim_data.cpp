@@ -87,6 +87,8 @@ void LinkAnimatedItem(AnimatedItem* item) {
     item->linked_ = true;
 }
 
+bool IsAnimatedItemLinked(const AnimatedItem* item) { return item != nullptr && item->linked_; }
+
 void UnlinkAnimatedItem(AnimatedItem* item) {
     if (item == nullptr || !item->linked_) return;
     for (AnimatedItem** link = &AnimatedItemList; *link != nullptr; link = &(*link)->nextAnimatedItem) {

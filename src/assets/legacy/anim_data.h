@@ -19,9 +19,9 @@ inline constexpr uint8_t kAnimDataDefaultInterval = 8;
 inline constexpr uint64_t kTileFlagPlayOnce = 0x8000000000ull;
 
 /// One item of the world's animated item list, as the per-update step sees it. The world's animated
-/// items implement it and link themselves into the list (`AnimatedItemList`)
-/// with `LinkAnimatedItem`; an item takes itself out of the list when it is destroyed, so the walk
-/// never meets a destroyed item. Main thread only.
+/// items implement it and link themselves into the list (`AnimatedItemList`) with `LinkAnimatedItem`;
+/// an item takes itself out of the list when it is destroyed, and a pooled item when it is released, so
+/// the walk never meets a destroyed item. Main thread only.
 class AnimatedItem {
 public:
     AnimatedItem() = default;
@@ -58,13 +58,16 @@ public:
 private:
     friend void LinkAnimatedItem(AnimatedItem* item);
     friend void UnlinkAnimatedItem(AnimatedItem* item);
+    friend bool IsAnimatedItemLinked(const AnimatedItem* item);
     bool linked_ = false;
 };
 
-/// The head of the world's animated item list (`AnimatedItemList`): the items whose graphic animates,
-/// linked through `AnimatedItem::nextAnimatedItem`; null when empty.
+/// The head of the world's animated item list: the items whose graphic animates, linked through
+/// `AnimatedItem::nextAnimatedItem`; null when empty. The world links its objects in and out.
 extern AnimatedItem* AnimatedItemList;
 
+/// True while the item is in the list.
+bool IsAnimatedItemLinked(const AnimatedItem* item);
 /// Puts an item at the head of the world's animated item list (nothing when it is already listed).
 void LinkAnimatedItem(AnimatedItem* item);
 /// Takes an item out of the list (nothing when it is not listed).

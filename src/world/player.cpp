@@ -1,0 +1,54 @@
+// CPlayer: the player object and its global.
+#include "world/player.h"
+
+#include "world/object_lists.h"
+
+CPlayer* g_player = nullptr;
+bool g_playerSilentMount = false;
+
+CPlayer::CPlayer(uint32_t playerSerial, uint16_t body, uint8_t playerDirection)
+    : CMobile(playerSerial, body, 0) {
+    direction = playerDirection;
+}
+
+CPlayer::~CPlayer() {
+    if (g_player == this) g_player = nullptr;
+}
+
+void CPlayer::SetNotoriety(int32_t value) {
+    notoriety = value;
+    for (CMobile* mobile = MobileListHead; mobile != nullptr; mobile = mobile->mobileNext) mobile->Invalidate();
+}
+
+void CreatePlayerObject(uint32_t savedSerial) {
+    if (g_player != nullptr) return;
+    g_player = new CPlayer(savedSerial, 0, 0);
+}
+
+void DeletePlayerObject() {
+    if (g_player == nullptr) return;
+    CPlayer* player = g_player;
+    g_player = nullptr;
+    player->Release();
+}
+
+uint32_t GetPlayerSerial(const CPlayer* player) { return player != nullptr ? player->serial : 0; }
+
+void SetPlayerSerial(CPlayer* player, uint32_t serial) {
+    if (player != nullptr) player->serial = serial;
+}
+
+int32_t GetPlayerUpdateRange() { return g_player != nullptr ? g_player->updateRange : 0; }
+
+CGump* GetPlayerHoverGump() { return g_player != nullptr ? g_player->hoverGump : nullptr; }
+
+void ClearPlayerHoverTarget() {
+    if (g_player == nullptr) return;
+    if (g_player->hoverSerial != 0) {
+        if (CItem* object = FindObjBySerial(g_player->hoverSerial)) object->Invalidate();
+    }
+    g_player->hoverGump = nullptr;
+    g_player->hoverSerial = 0;
+}
+
+bool IsPlayerInWarMode() { return g_player != nullptr && g_player->warMode != 0; }

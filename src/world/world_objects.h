@@ -1,0 +1,58 @@
+// The world's objects as the packet handlers and the world tick see them: creation or update, containers,
+// the pools, clearing, range releases and the per-tick pass.
+#pragma once
+
+#include <cstdint>
+
+#include "world/fwd.h"
+#include "world/object_pool.h"
+
+// Main thread only.
+
+/// Start-up: empties the lists, allocates and loads the tile data, clears the live-mobile count, flags the
+/// public-housing request of the next tick and registers the world with the lower layers (the graphic of
+/// an object by serial, the redraws after an art patch).
+void InitWorldModel();
+
+/// Takes a static object from the static pool for a static of a map block: its graphic, amount and hue
+/// from the graphic's tile data, its art graphic by the alias table, its draw hue by the hue rules.
+CObj* AllocStaticObj(uint16_t graphic);
+/// Gives a released static object back to its pool.
+void ReturnStaticObj(CObj* object);
+const ObjectPoolStats& GetStaticPoolStats();
+
+/// The kinds of `UpdateWorldObject`.
+inline constexpr uint8_t kWorldObjectKindMulti = 2;
+inline constexpr uint8_t kWorldObjectKindItem = 3;
+
+/// Creates the object of the serial when it does not exist and brings it up to date from a world-object
+/// packet; an object that ends outside the update range is released before the call returns. Returns the
+/// object, or null when it was released. `secondAmount` is not used.
+CItem* UpdateWorldObject(uint32_t serial, uint16_t graphic, uint8_t increment, uint16_t amount, int32_t x, int32_t y,
+                         int8_t z, uint8_t direction, uint16_t hue, uint8_t status, uint16_t secondAmount, uint8_t kind,
+                         int16_t loopAnimation);
+/// Creates an object inside a container or on a mobile, replacing an object of the same serial. Nothing
+/// happens when the container is missing or is no container, and (so that no live object is released from
+/// under the caller) when the serial is the player's, the container's own, or one of the containers that
+/// hold the container. Returns the new object or null.
+CItem* AddObjectToContainer(uint32_t serial, uint16_t graphic, uint8_t increment, uint16_t amount, int16_t x,
+                            int16_t y, uint32_t containerSerial, uint16_t hue);
+
+/// Leaving the world: the player leaves the world, what it wears on layers 0-25 is released, then every
+/// object on the ground (the player aside) is released.
+void ClearWorld();
+/// After the update range shrank: every object without a parent that is not in update range is released.
+void ReleaseOutOfRange();
+/// Multi components: in update range and detached ones move to their position, out of range and
+/// attached ones leave the world.
+void RefreshComponentPlacement();
+/// Walking the ground list from its tail, the first object at (x, y) that covers the altitude: its z at
+/// most z and its z + height above z. Null when none.
+CObj* FindGroundObjectCovering(int32_t x, int32_t y, int32_t z);
+
+/// The world tick's object pass: multi components, the public-housing request, then every object of the
+/// object list is kept (it has a parent or is in update range; mobiles step, the player ticks) or released;
+/// then the animated-item pass.
+void ObjectTick();
+/// The world tick's name for `ObjectTick`.
+void WorldObjectsTick();

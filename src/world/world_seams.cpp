@@ -1,0 +1,55 @@
+// The world's seams: the slots and the neutral answers of the empty ones.
+#include "world/world_seams.h"
+
+namespace {
+
+/// The update range that the world assumes until the update-range code answers.
+constexpr int32_t kDefaultUpdateRange = 18;
+
+// Program lifetime; set at start-up and by tests.
+WorldSeams g_seams;
+
+}  // namespace
+
+const WorldSeams& GetWorldSeams() { return g_seams; }
+void SetWorldSeams(const WorldSeams& seams) { g_seams = seams; }
+
+int32_t GetEffectiveUpdateRange() {
+    return g_seams.effectiveUpdateRange != nullptr ? g_seams.effectiveUpdateRange() : kDefaultUpdateRange;
+}
+
+int32_t SeamSeason() { return g_seams.season != nullptr ? g_seams.season() : 0; }
+
+bool SeamSeasonOption() { return g_seams.seasonOption != nullptr && g_seams.seasonOption(); }
+
+uint16_t SeasonLandTile(uint16_t graphic) {
+    return g_seams.seasonLandTile != nullptr ? g_seams.seasonLandTile(graphic) : graphic;
+}
+
+void AddLightDirtyRect(CObj& object) {
+    if (g_seams.addLightDirtyRect != nullptr) g_seams.addLightDirtyRect(object);
+}
+
+void ChangeGlobalLightLevel(int32_t delta) {
+    if (g_seams.changeGlobalLightLevel != nullptr) g_seams.changeGlobalLightLevel(delta);
+}
+
+bool LookupArtAlias(uint32_t artId, uint32_t* target) {
+    return g_seams.artAlias != nullptr && g_seams.artAlias(artId, target);
+}
+
+uint16_t LookupArtAliasHue(uint32_t artId) {
+    return g_seams.artAliasHue != nullptr ? g_seams.artAliasHue(artId) : 0;
+}
+
+void RefileTargetObject(CItem& item) {
+    if (g_seams.refileTargetObject != nullptr) g_seams.refileTargetObject(item);
+}
+
+void DestroyAllMissiles() {
+    if (g_seams.destroyAllMissiles != nullptr) g_seams.destroyAllMissiles();
+}
+
+void RebuildRadar() {
+    if (g_seams.rebuildRadar != nullptr) g_seams.rebuildRadar();
+}

@@ -1,0 +1,113 @@
+// The world's seams: the calls that it makes into code that is not built yet or that lies above it.
+#pragma once
+
+#include <cstdint>
+
+#include "world/fwd.h"
+
+// The world model calls out to the renderer (season, lights), the asset system (art aliases), the world
+// parts of later work (update range, mobile movement, multis, the cut-away, walking) and the windows above
+// it (gumps, overhead texts, the overview map, missiles) - code that does not exist yet or that the world
+// may not include. Each call goes through one slot here. A null slot does what the comment says (the
+// neutral answer); start-up, later work and tests fill the slots they need. Main thread only.
+struct WorldSeams {
+    // ---- Update range ----
+    /// The effective update range (`GetEffectiveUpdateRange`). Null: 18.
+    int32_t (*effectiveUpdateRange)() = nullptr;
+
+    // ---- Renderer ----
+    /// The season used for drawing (`GetEffectiveSeason`, 0-4). Null: 0.
+    int32_t (*season)() = nullptr;
+    /// The season option that keeps foliage in winter. Null: off.
+    bool (*seasonOption)() = nullptr;
+    /// The land graphic for the current season (`SeasonLandTile`). Null: the graphic itself.
+    uint16_t (*seasonLandTile)(uint16_t graphic) = nullptr;
+    /// Marks dirty the area lit by an object's light (`AddLightDirtyRect`). Null: nothing.
+    void (*addLightDirtyRect)(CObj& object) = nullptr;
+    /// Adds to the global light level (0-31, clamped by the renderer). Null: nothing.
+    void (*changeGlobalLightLevel)(int32_t delta) = nullptr;
+
+    // ---- Asset system: the art alias table ("art.def") ----
+    /// True when the table has an alias for the art id (graphic + 0x4000); the alias id goes to `target`.
+    /// Null: no aliases.
+    bool (*artAlias)(uint32_t artId, uint32_t* target) = nullptr;
+    /// The hue stored with the art id's alias (`ArtTable::LookupHue`); asked only when `artAlias` said yes.
+    uint16_t (*artAliasHue)(uint32_t artId) = nullptr;
+
+    // ---- Mobiles ----
+    /// The movement update of an existing or new mobile for a server position (the step queue). Null:
+    /// the mobile is placed at once: direction, running bit, hue, status and body are stored and the
+    /// mobile moves into the world at the position.
+    void (*moveMobile)(CMobile& mobile, int32_t x, int32_t y, int32_t z, uint8_t direction, uint16_t hue,
+                       uint8_t status, uint16_t body) = nullptr;
+
+    // ---- Multis ----
+    /// Sets the components of multi `multiNumber` at the position (`SetMulti`). Null: the item alone moves
+    /// into the world at the position (what a multi without a definition does).
+    void (*setMulti)(CItem& item, int32_t x, int32_t y, int32_t z, uint16_t multiNumber) = nullptr;
+    /// Gives every shown component the hue (`SetMultiHue`). Null: nothing.
+    void (*setMultiHue)(CItem& item, uint16_t hue) = nullptr;
+    /// Destroys the item's component list as its release does (the multi-move manager forgets the serial
+    /// when the list's owner is the item). Null: the list pointer is dropped.
+    void (*releaseMultiComponents)(CItem& item) = nullptr;
+    /// Marks the item's component list borrowed, so that clearing it releases no objects (`ClearWorld`).
+    void (*borrowMultiComponents)(CItem& item) = nullptr;
+    /// The radius by which the item's range test widens (its component list, or its moving-multi record
+    /// while it moves). Null: 0.
+    int32_t (*multiRangeRadius)(const CItem& item) = nullptr;
+
+    // ---- Windows: gumps, target lists, overhead texts, name plates ----
+    /// An item left the world (`CItem::RemoveFromWorld`): paperdoll refresh for a worn item, container
+    /// gumps redraw the item's rectangle, shop gumps hear of it, its attached gumps are closed, the open
+    /// mahjong game's gump closes when it belongs to the item. `formerParent` is the container or wearer it
+    /// left (null on the ground). Null: nothing.
+    void (*itemLeftWorld)(CItem& item, CItem* formerParent, bool wasWorn) = nullptr;
+    /// An item is being released: gumps that point at it forget it, as do the drag gump and the last
+    /// selected object. Null: nothing.
+    void (*itemReleased)(CItem& item) = nullptr;
+    /// An object went into a container (`AddToContainer`): the container's open window redraws it (a
+    /// bulletin board asks the server for the post). Null: nothing.
+    void (*itemAddedToContainer)(CItem& container, CItem& item) = nullptr;
+    /// Closes the first status gump that shows the serial (`CGump` slot 100). Null: nothing.
+    void (*closeStatusGump)(uint32_t serial) = nullptr;
+    /// Re-files an object in the target lists (`RefileTargetObject`). Null: nothing.
+    void (*refileTargetObject)(CItem& item) = nullptr;
+    /// Removes every missile gump (`DestroyAllMissiles`). Null: nothing.
+    void (*destroyAllMissiles)() = nullptr;
+    /// Shows a kept overhead text again on its object (`CObj::ShowOverheadText` or its Unicode twin).
+    /// Null: nothing.
+    void (*showOverheadText)(CObj& object, const PendingOverheadText& text) = nullptr;
+    /// Destroys every overhead text attached to an object. Null: nothing.
+    void (*destroyOverheadTexts)(CObj& object) = nullptr;
+    /// Rebuilds the open overview map (`CRadarGump::Rebuild`). Null: nothing.
+    void (*rebuildRadar)() = nullptr;
+
+    // ---- View: cut-away, house designer, walking, world reload ----
+    /// Updates the level cut-away after the view cells were reloaded. Null: nothing.
+    void (*updateCutAway)() = nullptr;
+    /// True while the house designer shows the player inside the design
+    /// (`CCustomHouseState::IsPlayerInsideDesign`): the statics window then stays. Null: false.
+    bool (*isPlayerInsideDesign)() = nullptr;
+    /// Resets the walk state after a facet change. Null: nothing.
+    void (*resetWalkState)() = nullptr;
+    /// The world reload after a facet change. Null: nothing.
+    void (*reloadWorld)() = nullptr;
+};
+
+/// The slots in use.
+const WorldSeams& GetWorldSeams();
+/// Replaces every slot (a default-constructed record empties them all).
+void SetWorldSeams(const WorldSeams& seams);
+
+// The calls as the world makes them: each takes its slot or the neutral answer above.
+int32_t GetEffectiveUpdateRange();
+int32_t SeamSeason();
+bool SeamSeasonOption();
+uint16_t SeasonLandTile(uint16_t graphic);
+void AddLightDirtyRect(CObj& object);
+void ChangeGlobalLightLevel(int32_t delta);
+bool LookupArtAlias(uint32_t artId, uint32_t* target);
+uint16_t LookupArtAliasHue(uint32_t artId);
+void RefileTargetObject(CItem& item);
+void DestroyAllMissiles();
+void RebuildRadar();
