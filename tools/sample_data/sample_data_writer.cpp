@@ -3,12 +3,10 @@
 // Usage: sample_data_writer <folder>
 // Every file of the data-file table is written with a few records in the layouts that the client reads.
 // The client then runs with that folder as its working directory.
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <initializer_list>
 #include <numbers>
 #include <string>
 #include <system_error>
@@ -19,6 +17,8 @@
 #include "support/flat_file_writer.h"
 #include "support/index_file_writer.h"
 #include "support/kzp_writer.h"
+#include "support/map_writer.h"
+#include "support/tiledata_writer.h"
 
 namespace fs = std::filesystem;
 using TestSupport::FlatFileWriter;
@@ -47,16 +47,13 @@ void Put32(std::string& out, uint32_t value) {
     Put16(out, value >> 16);
 }
 
-/// One map block: a 4-byte header, then 64 cells of {u16 land graphic, s8 altitude}.
+/// One map block of the sample facets: grass in three shades, and now and then a pond.
 std::string MapBlock(int block) {
-    std::string out;
-    Put32(out, 0);
-    for (int cell = 0; cell < kCellsPerBlock; ++cell) {
-        const bool water = (block % 97) == 13;  // a few ponds among the grass
-        Put16(out, water ? 0xA8 : 0x03 + (cell + block) % 3);
-        Put8(out, 0);
-    }
-    return out;
+    const bool water = (block % 97) == 13;  // a few ponds among the grass
+    return TestSupport::MapBlock([&](int cellX, int cellY) {
+        const int cell = cellY * 8 + cellX;
+        return TestSupport::MapCell{static_cast<uint16_t>(water ? 0xA8 : 0x03 + (cell + block) % 3), 0};
+    });
 }
 
 /// The first package entry of a map (blocks 0-4095).
@@ -67,25 +64,12 @@ std::vector<KzpEntry> MapPackage(const char* folder) {
     return {KzpEntry{std::string("build/") + folder + "legacymul/00000000.dat", blocks}};
 }
 
-/// Statics of a block: records of {u16 graphic, u8 x, u8 y, s8 z, u16 hue}.
-std::string Statics(std::initializer_list<std::array<int, 4>> items) {
-    std::string out;
-    for (const auto& item : items) {
-        Put16(out, static_cast<uint32_t>(item[0]));
-        Put8(out, static_cast<uint32_t>(item[1]));
-        Put8(out, static_cast<uint32_t>(item[2]));
-        Put8(out, static_cast<uint32_t>(item[3]));
-        Put16(out, 0);
-    }
-    return out;
-}
-
 IndexFileWriter StaticsPair() {
     IndexFileWriter pair;
-    pair.Add(0, Statics({{0x0E75, 2, 3, 0}, {0x0B8F, 5, 5, 0}}));
-    pair.Add(1, Statics({{0x0FA6, 1, 1, 0}}));
+    pair.Add(0, TestSupport::Statics({{0x0E75, 2, 3, 0}, {0x0B8F, 5, 5, 0}}));
+    pair.Add(1, TestSupport::Statics({{0x0FA6, 1, 1, 0}}));
     pair.AddAbsent(2);
-    pair.Add(3, Statics({{0x0CCA, 4, 6, 0}, {0x0CCB, 4, 7, 0}, {0x0CCC, 4, 8, 0}}));
+    pair.Add(3, TestSupport::Statics({{0x0CCA, 4, 6, 0}, {0x0CCB, 4, 7, 0}, {0x0CCC, 4, 8, 0}}));
     return pair;
 }
 
@@ -439,6 +423,24 @@ bool WriteAnimationTables(const fs::path& folder) {
     return true;
 }
 
+/// "tiledata.mul": the land graphics of the sample maps with their textures, and the statics and items
+/// of the sample install with names, weights and heights.
+bool WriteTileData(const fs::path& folder) {
+    TestSupport::TileDataWriter tiles;
+    for (uint32_t graphic = 0x03; graphic <= 0x05; ++graphic) tiles.Land(graphic) = {0, 1, "grass"};
+    tiles.Land(0xA8) = {0x80, 2, "water"};  // wet
+    tiles.Static(0x0E75) = {0x200000 | 0x4000, 3, 21, 1, 0, 0, 0, 10, "backpack"};  // a container
+    tiles.Static(0x0B8F) = {0x40 | 0x4000, 255, 0, 1, 0, 0, 0, 20, "stone wall"};   // impassable
+    tiles.Static(0x0FA6) = {0x4000, 2, 0, 1, 0, 0, 0, 2, "crate"};
+    for (uint32_t graphic = 0x0CCA; graphic <= 0x0CCC; ++graphic)
+        tiles.Static(graphic) = {0x20000 | 0x40 | 0x4000, 255, 0, 1, 0, 0, 0, 20, "tree"};  // foliage
+    tiles.Static(0x10) = {0x4000, 1, 0, 1, 0, 0, 0, 1, "tile"};
+    tiles.Static(0x11) = {0x40000 | 0x4000, 30, 0, 1, 0, 0, 0, 20, "post"};
+    tiles.Static(0x12) = {0x800 | 0x4000, 2, 0, 1, 0, 0, 0, 3, "stone%s%"};  // stackable
+    if (!tiles.Write(folder / "tiledata.mul")) return Fail("tiledata.mul");
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -457,6 +459,7 @@ int main(int argc, char** argv) {
     if (!WriteHues(folder)) return 1;
     if (!WriteAnimationTables(folder)) return 1;
     if (!SampleData::WriteSampleFonts(folder)) return 1;
+    if (!WriteTileData(folder)) return 1;
 
     // Every row of the table must now be there.
     for (int row = 0; row < kDataFileCount; ++row) {
