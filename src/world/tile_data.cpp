@@ -93,7 +93,11 @@ void FreeTileData() {
 void LoadTileData() {
     std::FILE* file = FileManager::open(kTileDataFileName, "rb");
     if (file == nullptr) return;
-    std::vector<uint8_t> bytes(kTileDataFileBytes);
+    // Only the bytes that are read are taken: a short file needs no more.
+    const int32_t fileSize = FileManager::getFileSize(file);
+    std::vector<uint8_t> bytes(fileSize > 0 && static_cast<uint32_t>(fileSize) < kTileDataFileBytes
+                                   ? static_cast<size_t>(fileSize)
+                                   : kTileDataFileBytes);
     const size_t size = FileManager::read(bytes.data(), 1, bytes.size(), file);
     FileManager::close(file);
     LoadTileDataFromBytes(bytes.data(), size);

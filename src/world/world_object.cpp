@@ -214,6 +214,8 @@ void CObj::Place() {
 }
 
 void CObj::MoveTo(int32_t tileX, int32_t tileY, int32_t tileZ) {
+    // An object held by a container leaves it first: its ground links are the container's chain.
+    if (detached == 0 && !IsInWorld()) RemoveFromWorld();
     // 1. The ground list's tail, the position, the grid.
     LinkGroundList(this);
     x = static_cast<int16_t>(tileX);

@@ -2,6 +2,7 @@
 #include "support/world_list_check.h"
 
 #include <sstream>
+#include <string>
 #include <unordered_set>
 
 #include "assets/legacy/allocation.h"
@@ -25,22 +26,26 @@ bool WalkList(const char* name, T* head, T* tail, Next next, Prev prev, Check ch
     std::unordered_set<const void*> seen;
     T* previous = nullptr;
     for (T* member = head; member != nullptr; member = next(member)) {
-        std::ostringstream where;
-        where << name << " member " << seen.size() << " (" << static_cast<const void*>(member) << ")";
+        // The description is made only for a fault: the walk runs after every call of a fuzz input.
+        const auto where = [&] {
+            std::ostringstream text;
+            text << name << " member " << seen.size() << " (" << static_cast<const void*>(member) << ")";
+            return text.str();
+        };
         if (!IsValidObject(member)) {
-            fault = where.str() + " is not a live object";
+            fault = where() + " is not a live object";
             return false;
         }
         if (!seen.insert(member).second || seen.size() > kWalkLimit) {
-            fault = where.str() + " closes a loop";
+            fault = where() + " closes a loop";
             return false;
         }
         if (prev(member) != previous) {
-            fault = where.str() + " has a wrong back link";
+            fault = where() + " has a wrong back link";
             return false;
         }
         if (!check(member, fault)) {
-            fault = where.str() + ": " + fault;
+            fault = where() + ": " + fault;
             return false;
         }
         previous = member;
@@ -172,13 +177,12 @@ std::string CheckWorldLists() {
         const CDrawItem* previous = nullptr;
         size_t walked = 0;
         for (const CDrawItem* item = WorldCellGrid[cell]; item != nullptr; item = item->nextInCell, ++walked) {
-            std::ostringstream where;
-            where << "cell " << cell << " member " << walked;
-            if (!IsValidObject(item) || walked > kWalkLimit) return where.str() + " is not a live object";
-            if (item->placed == 0) return where.str() + " is linked but not placed";
-            if (item->prevInCell != previous) return where.str() + " has a wrong back link";
+            const auto where = [&] { return "cell " + std::to_string(cell) + " member " + std::to_string(walked); };
+            if (!IsValidObject(item) || walked > kWalkLimit) return where() + " is not a live object";
+            if (item->placed == 0) return where() + " is linked but not placed";
+            if (item->prevInCell != previous) return where() + " has a wrong back link";
             if (item->IsObj() && static_cast<const CObj*>(item)->detached != 0)
-                return where.str() + " is a placed object that is detached";
+                return where() + " is a placed object that is detached";
             previous = item;
         }
     }

@@ -8,6 +8,8 @@
 
 #include "assets/legacy/anim_data.h"
 #include "assets/legacy/data_file_table.h"
+#include "assets/legacy/data_files.h"
+#include "net/word_lists.h"
 #include "support/map_writer.h"
 #include "render/art.h"
 #include "support/kzp_writer.h"
@@ -520,6 +522,27 @@ TEST_F(WorldObjectTest, ItemsAnswerTheirTypeAndTileQuestions) {
     EXPECT_FALSE(orc->IsNotHostile());
     orc->notoriety = 101;
     EXPECT_FALSE(orc->IsNotInnocent());
+}
+
+TEST_F(WorldObjectTest, TheWorldAnswersTheIgnoreListsQuestionOfAnObjectsGraphic) {
+    // Start-up order: an empty world, the world model, then the player.
+    ClearWorld();
+    DeletePlayerObject();
+    InitWorldModel();  // registers the world's answers with the lower layers
+    CreatePlayerObject(kPlayerSerial);
+    g_player->updateRange = 18;
+    PutPlayerAt(1000, 1000);
+    GetIgnoreList().push_back({"chatty", 0x2000});
+    GetIgnoreList().push_back({"absent", 0x2001});
+    CItem* chatty = Update(0x2000, 987, 1000, 1000);
+    ASSERT_NE(chatty, nullptr);
+    EXPECT_FALSE(IsSerialInIgnoreList(0x2000)) << "a listed mobile of body 987 is not ignored";
+    static_cast<CMobile*>(chatty)->SetBody(400);
+    EXPECT_TRUE(IsSerialInIgnoreList(0x2000));
+    EXPECT_TRUE(IsSerialInIgnoreList(0x2001)) << "a listed serial without an object";
+    GetIgnoreList().clear();
+    SetObjectGraphicLookup(nullptr);
+    SetArtPatchRedraw(nullptr, nullptr);
 }
 
 /// An item-art record: a 4-byte header, width, height, row starts, then one run of `width` pixels a row.

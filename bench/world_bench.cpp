@@ -1,0 +1,151 @@
+// Benchmarks of the world view: one-tile steps over a fixture facet with statics in every block.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "assets/legacy/data_file_table.h"
+#include "assets/legacy/data_files.h"
+#include "frame/command_line.h"
+#include "frame/files/file_manager.h"
+#include "net/facet_table.h"
+#include "render/frame_drawing.h"
+#include "render/game_view.h"
+#include "support/index_file_writer.h"
+#include "support/install_writer.h"
+#include "support/kzp_writer.h"
+#include "support/map_writer.h"
+#include "world/cell_grid.h"
+#include "world/facet_map.h"
+#include "world/object_lists.h"
+#include "world/player.h"
+#include "world/tile_data.h"
+#include "world/world_object.h"
+#include "world/world_objects.h"
+#include "world/world_seams.h"
+#include "world/world_view.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Facet 4: 1448 x 1448 tiles in 181 x 181 blocks, wrapping whole.
+constexpr int kFacet = 4;
+constexpr int kBlocks = 181;
+constexpr int kStaticsPerBlock = 6;
+constexpr int32_t kRange = 18;
+
+int32_t Range() { return kRange; }
+
+/// Grass with gentle hills (a quarter of the tiles stretched) and statics in every block of the facet,
+/// written once into a temporary folder that becomes the current folder; the data files are opened there.
+void OpenFixtureFacet() {
+    static bool open = false;
+    if (open) return;
+    open = true;
+    static const fs::path folder = fs::temp_directory_path() / ("kz-bench-world-" + std::to_string(std::random_device{}()));
+    fs::create_directories(folder);
+    std::atexit([] {
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    });
+
+    TestSupport::MapPackageWriter map(TestSupport::MapBlock([](int cx, int cy) {
+        return TestSupport::MapCell{static_cast<uint16_t>(3 + (cx + cy) % 3), static_cast<int8_t>((cx * cy) % 4 == 3 ? 4 : 0)};
+    }));
+    map.Cover(0, kBlocks * kBlocks - 1);
+    TestSupport::IndexFileWriter statics;
+    for (int block = 0; block < kBlocks * kBlocks; ++block) {
+        std::vector<TestSupport::StaticRecord> records;
+        for (int i = 0; i < kStaticsPerBlock; ++i)
+            records.push_back({static_cast<uint16_t>(0x0E00 + (block + i) % 16), static_cast<int8_t>(i),
+                               static_cast<int8_t>((i * 3) % 8), static_cast<int8_t>(i % 3), 0});
+        statics.Add(block, TestSupport::Statics(records));
+    }
+    const int mapRow = GetFacetFileIdC(kFacet);
+    TestSupport::WriteMinimalInstall(
+        folder, {{GetDataFileDesc(mapRow)->fileName, TestSupport::BuildKzp(map.Entries(GetPackageFolderName(mapRow)))},
+                 {GetDataFileDesc(GetFacetFileIdB(kFacet))->fileName, statics.IndexBytes()},
+                 {GetDataFileDesc(GetFacetFileIdA(kFacet))->fileName, statics.DataBytes()}});
+    fs::current_path(folder);
+    SetCommandLineArgs({"bench"});
+    FileManager::init();
+    InitDataFileTable();
+    OpenDataFiles();
+
+    AllocTileData();
+    for (uint32_t graphic = 3; graphic <= 5; ++graphic) EditLandTileRecord(graphic)->texture = 1;
+    for (uint32_t graphic = 0x0E00; graphic < 0x0E10; ++graphic) {
+        EditStaticTileRecord(graphic)->height = static_cast<uint8_t>(graphic % 12);
+        if (graphic % 5 == 0) EditStaticTileRecord(graphic)->flags = kTileFlagLightSource;
+        if (graphic % 7 == 0) EditStaticTileRecord(graphic)->flags = kTileFlagFoliage;
+    }
+    WorldSeams seams;
+    seams.effectiveUpdateRange = Range;
+    SetWorldSeams(seams);
+    StoreCurrentFacet(kFacet);
+    SetCurrentFacet(kFacet);
+}
+
+double MedianMicros(std::vector<double>& samples) {
+    if (samples.empty()) return 0.0;
+    std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
+    return samples[samples.size() / 2];
+}
+
+/// One-tile steps east with the view following the player, range 18. Each step is timed alone; the
+/// counters give the median step while the 7 x 7-block statics window stays and when it moves.
+void BM_ViewStep(benchmark::State& state) {
+    OpenFixtureFacet();
+    ResetCellGrid();
+    ResetWorldLists();
+    CreatePlayerObject(0x00000ABC);
+    g_player->updateRange = kRange;
+    g_player->MoveToInWorld(100, 700, 0);
+    SetViewCentre(100, 700, 0);
+    DrawWorldDirtyRects();
+
+    std::vector<double> stay;
+    std::vector<double> move;
+    for (auto _ : state) {
+        int32_t windowBefore = 0;
+        GetLastStaticsWindow(&windowBefore, nullptr);
+        const auto start = std::chrono::steady_clock::now();
+        g_player->MoveToInWorld(g_player->x + 1, g_player->y, 0);
+        MoveView(1, 0, 0);
+        const auto end = std::chrono::steady_clock::now();
+        int32_t windowAfter = 0;
+        GetLastStaticsWindow(&windowAfter, nullptr);
+        const double micros = std::chrono::duration<double, std::micro>(end - start).count();
+        (windowAfter != windowBefore ? move : stay).push_back(micros);
+
+        // What a frame does between steps: the view corner follows the player and the listed areas are
+        // drawn (nothing is drawn here), so the next step lists its areas afresh.
+        state.PauseTiming();
+        ViewCorner = WorldPoint{(g_player->x - g_player->y + GetMapState().mapWidth) * 22 - GetGameViewWidth() / 2,
+                                (g_player->x + g_player->y) * 22 - GetGameViewHeight() / 2};
+        DrawWorldDirtyRects();
+        state.ResumeTiming();
+    }
+    state.counters["stay_median_us"] = MedianMicros(stay);
+    state.counters["move_median_us"] = MedianMicros(move);
+    state.counters["window_moves"] = static_cast<double>(move.size());
+    size_t statics = 0;
+    for (const CObj* o = GroundListHead; o != nullptr; o = o->groundNext)
+        if (!o->IsDynamic()) ++statics;
+    state.counters["statics_on_ground"] = static_cast<double>(statics);
+
+    ClearWorld();
+    DeletePlayerObject();
+    while (ObjectListHead != nullptr) ObjectListHead->Release();
+    ResetMapCaches();
+}
+BENCHMARK(BM_ViewStep)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

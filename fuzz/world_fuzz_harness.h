@@ -1,0 +1,31 @@
+// The world model driven by arbitrary bytes: shared by the world's fuzz targets and the test that replays
+// their kept inputs.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace Fuzz {
+
+/// Makes a fresh temporary folder the current folder (removed at exit) and starts the file manager there.
+/// Every target and the replay test run in such a folder of their own.
+void EnterOwnWorldFolder(const char* name);
+
+/// "tiledata.mul" from arbitrary bytes. Input: u32 file length n, n bytes of the file, then group updates
+/// of {u16 group, u16 length, that many bytes} to the end. The file is loaded, names and records of every
+/// kind of graphic are read, and the updates are applied (with their write-back into the file).
+void RunTileDataInput(const uint8_t* data, size_t size);
+
+/// Map and statics blocks through the view. Input: byte 0 the facet (even: 4, odd: 0) and the region
+/// (bit 1: near the wrap seam or in the strip), u16 x and u16 y offsets, a step count byte, u16 map
+/// length and the map package entry's bytes, u16 index length and the statics index, the statics data to
+/// the end. The view is centred there and walks, a step per byte of a direction taken from the input.
+/// Aborts when the lists or the grid break.
+void RunMapViewInput(const uint8_t* data, size_t size);
+
+/// A sequence of world calls read from the bytes: object updates, container records, releases, ticks,
+/// view moves, facet changes and range changes. After each call the lists and the grid are checked
+/// against the registry of live objects; a fault aborts.
+void RunWorldSequence(const uint8_t* data, size_t size);
+
+}  // namespace Fuzz
