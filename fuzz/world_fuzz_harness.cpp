@@ -14,8 +14,8 @@
 
 #include "assets/legacy/data_file_table.h"
 #include "assets/legacy/data_files.h"
-#include "frame/command_line.h"
-#include "frame/files/file_manager.h"
+#include "base/command_line.h"
+#include "base/files/file_manager.h"
 #include "net/facet_table.h"
 #include "support/index_file_writer.h"
 #include "support/install_writer.h"

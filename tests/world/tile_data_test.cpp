@@ -7,7 +7,7 @@
 #include <string>
 
 #include "assets/legacy/anim_data.h"
-#include "frame/files/file_manager.h"
+#include "base/files/file_manager.h"
 #include "support/test_support.h"
 #include "support/tiledata_writer.h"
 #include "world/object_lists.h"

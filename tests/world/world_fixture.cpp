@@ -3,8 +3,8 @@
 
 #include "assets/legacy/data_file_table.h"
 #include "assets/legacy/data_files.h"
-#include "frame/command_line.h"
-#include "frame/files/file_manager.h"
+#include "base/command_line.h"
+#include "base/files/file_manager.h"
 #include "net/facet_table.h"
 #include "render/frame_drawing.h"
 #include "support/install_writer.h"
@@ -16,6 +16,7 @@
 #include "world/player.h"
 #include "world/tile_data.h"
 #include "world/world_objects.h"
+#include "world/world_options.h"
 #include "world/world_view.h"
 
 namespace fs = std::filesystem;

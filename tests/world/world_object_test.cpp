@@ -27,6 +27,7 @@
 #include "world/tile_data.h"
 #include "world/world_object.h"
 #include "world/world_objects.h"
+#include "world/world_options.h"
 #include "world/world_view.h"
 #include "world_fixture.h"
 
