@@ -49,7 +49,8 @@ void OpenFixtureFacet() {
     static bool open = false;
     if (open) return;
     open = true;
-    static const fs::path folder = fs::temp_directory_path() / ("kz-bench-world-" + std::to_string(std::random_device{}()));
+    static const fs::path folder =
+        fs::temp_directory_path() / ("kz-bench-world-" + std::to_string(std::random_device{}()));
     fs::create_directories(folder);
     std::atexit([] {
         std::error_code ec;
@@ -57,7 +58,8 @@ void OpenFixtureFacet() {
     });
 
     TestSupport::MapPackageWriter map(TestSupport::MapBlock([](int cx, int cy) {
-        return TestSupport::MapCell{static_cast<uint16_t>(3 + (cx + cy) % 3), static_cast<int8_t>((cx * cy) % 4 == 3 ? 4 : 0)};
+        return TestSupport::MapCell{static_cast<uint16_t>(3 + (cx + cy) % 3),
+                                    static_cast<int8_t>((cx * cy) % 4 == 3 ? 4 : 0)};
     }));
     map.Cover(0, kBlocks * kBlocks - 1);
     TestSupport::IndexFileWriter statics;
@@ -70,7 +72,8 @@ void OpenFixtureFacet() {
     }
     const int mapRow = GetFacetFileIdC(kFacet);
     TestSupport::WriteMinimalInstall(
-        folder, {{GetDataFileDesc(mapRow)->fileName, TestSupport::BuildKzp(map.Entries(GetPackageFolderName(mapRow)))},
+        folder, {{GetDataFileDesc(mapRow)->fileName,
+                  TestSupport::BuildKzp(map.Entries(GetPackageFolderName(mapRow)))},
                  {GetDataFileDesc(GetFacetFileIdB(kFacet))->fileName, statics.IndexBytes()},
                  {GetDataFileDesc(GetFacetFileIdA(kFacet))->fileName, statics.DataBytes()}});
     fs::current_path(folder);
@@ -80,7 +83,8 @@ void OpenFixtureFacet() {
     OpenDataFiles();
 
     AllocTileData();
-    for (uint32_t graphic = 3; graphic <= 5; ++graphic) EditLandTileRecord(graphic)->texture = 1;
+    for (uint32_t graphic = 3; graphic <= 5; ++graphic)
+        EditLandTileRecord(graphic)->texture = 1;
     for (uint32_t graphic = 0x0E00; graphic < 0x0E10; ++graphic) {
         EditStaticTileRecord(graphic)->height = static_cast<uint8_t>(graphic % 12);
         if (graphic % 5 == 0) EditStaticTileRecord(graphic)->flags = kTileFlagLightSource;
@@ -128,8 +132,9 @@ void BM_ViewStep(benchmark::State& state) {
         // What a frame does between steps: the view corner follows the player and the listed areas are
         // drawn (nothing is drawn here), so the next step lists its areas afresh.
         state.PauseTiming();
-        ViewCorner = WorldPoint{(g_player->x - g_player->y + GetMapState().mapWidth) * 22 - GetGameViewWidth() / 2,
-                                (g_player->x + g_player->y) * 22 - GetGameViewHeight() / 2};
+        ViewCorner =
+            WorldPoint{(g_player->x - g_player->y + GetMapState().mapWidth) * 22 - GetGameViewWidth() / 2,
+                       (g_player->x + g_player->y) * 22 - GetGameViewHeight() / 2};
         DrawWorldDirtyRects();
         state.ResumeTiming();
     }
@@ -143,7 +148,8 @@ void BM_ViewStep(benchmark::State& state) {
 
     ClearWorld();
     DeletePlayerObject();
-    while (ObjectListHead != nullptr) ObjectListHead->Release();
+    while (ObjectListHead != nullptr)
+        ObjectListHead->Release();
     ResetMapCaches();
 }
 BENCHMARK(BM_ViewStep)->Unit(benchmark::kMicrosecond);

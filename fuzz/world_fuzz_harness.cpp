@@ -64,8 +64,10 @@ struct Bytes {
 /// Zero tables, as a missing file leaves them: allocated once, cleared for every input.
 void ZeroTileData() {
     if (EditStaticTileRecord(0) == nullptr) AllocTileData();
-    for (uint32_t graphic = 0; graphic < kLandTileCount; ++graphic) *EditLandTileRecord(graphic) = LandTileRecord{};
-    for (uint32_t graphic = 0; graphic < kStaticTileCount; ++graphic) *EditStaticTileRecord(graphic) = StaticTileRecord{};
+    for (uint32_t graphic = 0; graphic < kLandTileCount; ++graphic)
+        *EditLandTileRecord(graphic) = LandTileRecord{};
+    for (uint32_t graphic = 0; graphic < kStaticTileCount; ++graphic)
+        *EditStaticTileRecord(graphic) = StaticTileRecord{};
 }
 
 void CheckLists(const char* after) {
@@ -165,13 +167,16 @@ void RunTileDataInput(const uint8_t* data, size_t size) {
         const char* plural = GetTileName(graphic, true);
         if (std::strlen(singular) > 24 || std::strlen(plural) > 24) std::abort();
     }
-    for (int64_t graphic : {65499LL, 65500LL, 16383LL, 16384LL, 0x8001LL}) sum += GetStaticTileRecord(graphic).weight;
+    for (int64_t graphic : {65499LL, 65500LL, 16383LL, 16384LL, 0x8001LL})
+        sum += GetStaticTileRecord(graphic).weight;
     while (!in.Done()) {
         const uint16_t group = in.U16();
         const std::string bytes = in.Take(in.U16());
         const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
-        if (group < kFirstStaticGroup) UpdateLandTileGroup(group, p, bytes.size());
-        else UpdateStaticTileGroup(group, p, bytes.size());
+        if (group < kFirstStaticGroup)
+            UpdateLandTileGroup(group, p, bytes.size());
+        else
+            UpdateStaticTileGroup(group, p, bytes.size());
     }
     (void)sum;
 }
@@ -193,12 +198,16 @@ void RunMapViewInput(const uint8_t* data, size_t size) {
     char entryName[kPackedNameSize];
     BuildPackedRecordName(mapRow, 0, entryName);
     std::map<std::string, std::string> files;
-    files[GetDataFileDesc(mapRow)->fileName] = TestSupport::BuildKzp({{entryName, map.empty() ? std::string(1, '\0') : map}});
-    files[GetDataFileDesc(GetFacetFileIdB(facet))->fileName] = index.empty() ? std::string(12, '\xFF') : index;
-    files[GetDataFileDesc(GetFacetFileIdA(facet))->fileName] = statics.empty() ? std::string(1, '\0') : statics;
+    files[GetDataFileDesc(mapRow)->fileName] =
+        TestSupport::BuildKzp({{entryName, map.empty() ? std::string(1, '\0') : map}});
+    files[GetDataFileDesc(GetFacetFileIdB(facet))->fileName] =
+        index.empty() ? std::string(12, '\xFF') : index;
+    files[GetDataFileDesc(GetFacetFileIdA(facet))->fileName] =
+        statics.empty() ? std::string(1, '\0') : statics;
     static bool installWritten = false;
     if (!installWritten) installWritten = TestSupport::WriteMinimalInstall(".");
-    for (const auto& [name, bytes] : files) TestSupport::WriteBytesToFile(name, bytes);
+    for (const auto& [name, bytes] : files)
+        TestSupport::WriteBytesToFile(name, bytes);
     InitDataFileTable();
     OpenDataFiles();
     FillTileData();
@@ -242,16 +251,17 @@ void RunWorldSequence(const uint8_t* data, size_t size) {
                 const auto dy = static_cast<int8_t>(in.U8());
                 const uint16_t hue = in.U16();
                 const uint8_t status = in.U8();
-                UpdateWorldObject(s, g, in.U8() % 4, in.U16(), GetViewCentreX() + dx / 4, GetViewCentreY() + dy / 4,
-                                  static_cast<int8_t>(in.U8()), in.U8(), hue, status, 0, kind, in.U8());
+                UpdateWorldObject(s, g, in.U8() % 4, in.U16(), GetViewCentreX() + dx / 4,
+                                  GetViewCentreY() + dy / 4, static_cast<int8_t>(in.U8()), in.U8(), hue,
+                                  status, 0, kind, in.U8());
                 break;
             }
             case 1: {
                 const uint32_t s = serial(in.U8());
                 const uint16_t g = graphic(in.U8());
                 const uint32_t container = serial(in.U8());
-                AddObjectToContainer(s, g, 0, in.U16(), static_cast<int16_t>(in.U16()), static_cast<int16_t>(in.U16()),
-                                     container, in.U16());
+                AddObjectToContainer(s, g, 0, in.U16(), static_cast<int16_t>(in.U16()),
+                                     static_cast<int16_t>(in.U16()), container, in.U16());
                 break;
             }
             case 2: {
@@ -265,8 +275,10 @@ void RunWorldSequence(const uint8_t* data, size_t size) {
                 break;
             case 4: {
                 const uint8_t move = in.U8();
-                if (move % 16 == 15) Step(64, 0);
-                else Step(move % 5 - 2, (move / 5) % 5 - 2);
+                if (move % 16 == 15)
+                    Step(64, 0);
+                else
+                    Step(move % 5 - 2, (move / 5) % 5 - 2);
                 break;
             }
             case 5:

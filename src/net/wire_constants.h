@@ -1,4 +1,4 @@
-// Values that both ends of a link must share: login-cipher constants, version words and the internal endpoint.
+// Values both ends of a link share: login-cipher constants, version words, endpoint, map-block check table.
 #pragma once
 
 #include <cstdint>

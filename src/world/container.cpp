@@ -16,22 +16,26 @@ constexpr int kMaxContentWalk = 1 << 20;
 void LinkBefore(CContainer& container, CItem* object, CObj* before) {
     CObj* after = nullptr;
     if (before == nullptr) {
-        for (CObj* c = container.firstContent; c != nullptr; c = c->groundNext) after = c;
+        for (CObj* c = container.firstContent; c != nullptr; c = c->groundNext)
+            after = c;
     } else {
         after = before->groundPrev;
     }
     object->groundPrev = after;
     object->groundNext = before;
     if (before != nullptr) before->groundPrev = object;
-    if (after != nullptr) after->groundNext = object;
-    else container.firstContent = object;
+    if (after != nullptr)
+        after->groundNext = object;
+    else
+        container.firstContent = object;
 }
 
 /// The first content for which `stopsAt` says yes, or null.
 template <typename Fn>
 CObj* FirstContentWhere(const CContainer& container, Fn stopsAt) {
     int walked = 0;
-    for (CObj* c = container.firstContent; c != nullptr && walked < kMaxContentWalk; c = c->groundNext, ++walked)
+    for (CObj* c = container.firstContent; c != nullptr && walked < kMaxContentWalk;
+         c = c->groundNext, ++walked)
         if (stopsAt(*c)) return c;
     return nullptr;
 }
@@ -51,8 +55,8 @@ void CContainer::DestroyContainerState() {
     for (CDrawItem* piece : pieceList)
         if (piece != nullptr) piece->Release();
     pieceList.clear();
-    // The window closes through the release notice of the item (`itemReleased`), which the release sends
-    // before the object goes; the contents go with their container.
+    // The window is closed by the windows' answer to the release notice (`itemReleased`); the contents go
+    // with their container.
     openWindow = nullptr;
     DeleteContents();
 }
@@ -78,7 +82,8 @@ void CContainer::DeleteContents() {
 bool CContainer::Contains(const CObj* object) const {
     if (object == this) return true;
     int walked = 0;
-    for (const CObj* c = firstContent; c != nullptr && walked < kMaxContentWalk; c = c->groundNext, ++walked) {
+    for (const CObj* c = firstContent; c != nullptr && walked < kMaxContentWalk;
+         c = c->groundNext, ++walked) {
         if (c == object) return true;
         if (c->IsContainer() && static_cast<const CContainer*>(c)->Contains(object)) return true;
     }
@@ -87,7 +92,8 @@ bool CContainer::Contains(const CObj* object) const {
 
 int32_t CContainer::CountContents() const {
     int32_t count = 0;
-    for (const CObj* c = firstContent; c != nullptr && count < kMaxContentWalk; c = c->groundNext) ++count;
+    for (const CObj* c = firstContent; c != nullptr && count < kMaxContentWalk; c = c->groundNext)
+        ++count;
     return count;
 }
 

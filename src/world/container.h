@@ -13,7 +13,8 @@ class CContainer : public CItem {
 public:
     /// `stayInObjectList` no takes the new container out of the object list again (no creation path
     /// passes no).
-    CContainer(uint32_t containerSerial, uint16_t containerGraphic, int8_t containerIncrement, bool stayInObjectList);
+    CContainer(uint32_t containerSerial, uint16_t containerGraphic, int8_t containerIncrement,
+               bool stayInObjectList);
     ~CContainer() override;
 
     bool IsContainer() const override { return true; }
@@ -28,8 +29,8 @@ public:
     int32_t CountContents() const;
 
     CObj* firstContent = nullptr;
-    CGump* openWindow = nullptr;         ///< the container gump showing it
-    std::vector<CDrawItem*> pieceList;   ///< draw pieces it owns (the pieces of a tall figure)
+    CGump* openWindow = nullptr;        ///< the container gump showing it
+    std::vector<CDrawItem*> pieceList;  ///< draw pieces it owns (the pieces of a tall figure)
     uint32_t reserved = 0;
     int32_t cellOffset = 0;  ///< set by corpses and mobiles when their image is computed
 

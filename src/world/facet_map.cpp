@@ -53,7 +53,8 @@ bool InsideFacet(int32_t x, int32_t y) {
 int32_t BlockOf(int32_t x, int32_t y) { return (x >> 3) * g_map.blocksHigh + (y >> 3); }
 
 /// The cell of a position inside the facet: 3 bytes {u16 graphic, s8 altitude}, or null for a missing block.
-const uint8_t* CellAt(int32_t x, int32_t y, const uint8_t** blockOut = nullptr, int32_t* blockIndexOut = nullptr) {
+const uint8_t* CellAt(int32_t x, int32_t y, const uint8_t** blockOut = nullptr,
+                      int32_t* blockIndexOut = nullptr) {
     const int32_t blockIndex = BlockOf(x, y);
     const uint8_t* block = GetMapBlock(blockIndex);
     if (blockOut != nullptr) *blockOut = block;
@@ -64,8 +65,10 @@ const uint8_t* CellAt(int32_t x, int32_t y, const uint8_t** blockOut = nullptr, 
 
 /// Brings a coordinate into 0..size-1 by one addition or subtraction; false when it lies further out.
 bool BringInto(int32_t& value, int32_t size) {
-    if (value < 0) value += size;
-    else if (value >= size) value -= size;
+    if (value < 0)
+        value += size;
+    else if (value >= size)
+        value -= size;
     return value >= 0 && value < size;
 }
 
@@ -114,7 +117,8 @@ const uint8_t* GetStaticsBlock(int32_t blockIndex, int32_t* length, uint32_t* ex
     *length = 0;
     if (blockIndex < 0 || blockIndex >= g_map.blocksWide * g_map.blocksHigh) return nullptr;
     const int facet = GetCurrentFacet();
-    const uint8_t* data = ReadIndexedRecord(GetFacetFileIdB(facet), GetFacetFileIdA(facet), blockIndex, length, extra);
+    const uint8_t* data =
+        ReadIndexedRecord(GetFacetFileIdB(facet), GetFacetFileIdA(facet), blockIndex, length, extra);
     if (data == nullptr || *length <= 0) {
         *length = 0;
         return nullptr;
@@ -233,7 +237,8 @@ void ResetMapBlockCheck() {
 }
 
 void CheckMapBlock(int32_t blockIndex, const uint8_t* block) {
-    if (block == nullptr || blockIndex < 0 || static_cast<uint32_t>(blockIndex) >= Wire::kMapBlockCheckBlocks) return;
+    if (block == nullptr || blockIndex < 0 || static_cast<uint32_t>(blockIndex) >= Wire::kMapBlockCheckBlocks)
+        return;
     if (g_checkedBlocks.empty()) g_checkedBlocks.assign(Wire::kMapBlockCheckBlocks, false);
     if (g_checkedBlocks[blockIndex]) return;
     g_checkedBlocks[blockIndex] = true;
@@ -244,5 +249,6 @@ void CheckMapBlock(int32_t blockIndex, const uint8_t* block) {
     uint8_t digest[MD5_DIGEST_SIZE];
     md5_digest(&context, sizeof digest, digest);
     const uint8_t nibble = (blockIndex % 2 == 0) ? (digest[2] & 0x0F) : (digest[4] & 0x0F);
-    if (nibble != Wire::MapBlockCheckEntry(static_cast<uint32_t>(blockIndex))) SendMapBlockReport(blockIndex, block);
+    if (nibble != Wire::MapBlockCheckEntry(static_cast<uint32_t>(blockIndex)))
+        SendMapBlockReport(blockIndex, block);
 }

@@ -85,7 +85,8 @@ bool CItem::IsEquipped() const {
 }
 
 bool CItem::IsMovable() const {
-    return (statusFlags & kStatusMovable) != 0 || GetStaticTileRecord(TileGraphic()).weight <= kMaxMovableWeight;
+    return (statusFlags & kStatusMovable) != 0 ||
+           GetStaticTileRecord(TileGraphic()).weight <= kMaxMovableWeight;
 }
 
 void CItem::GetScreenAnchor(int32_t& ax, int32_t& ay) const {
@@ -102,7 +103,8 @@ bool CItem::IsInside(const CItem* container) const {
 
 const CItem* CItem::Outermost() const {
     const CItem* outer = this;
-    for (int depth = 0; outer->parent != nullptr && depth < 1024; ++depth) outer = outer->parent;
+    for (int depth = 0; outer->parent != nullptr && depth < 1024; ++depth)
+        outer = outer->parent;
     return outer;
 }
 
@@ -139,7 +141,8 @@ void CItem::RemoveFromWorld() {
         if (IsEquipped()) {
             wasWorn = true;
             CMobile* wearer = static_cast<CMobile*>(formerParent);
-            if (layer < CMobile::kLayerCount && wearer->equipment[layer] == this) wearer->equipment[layer] = nullptr;
+            if (layer < CMobile::kLayerCount && wearer->equipment[layer] == this)
+                wearer->equipment[layer] = nullptr;
             for (CItem*& slot : wearer->equipment)
                 if (slot == this) slot = nullptr;
             if (layer == CMobile::kMountLayer && wearer->IsPlayer()) {

@@ -65,7 +65,8 @@ void CStretchedLandObj::Init(uint16_t landGraphic, int32_t tileX, int32_t tileY,
     x = static_cast<int16_t>(tileX);
     y = static_cast<int16_t>(tileY);
     z = static_cast<int16_t>(tileZ);
-    for (int i = 0; i < 4; ++i) corners[i] = tileCorners[i];
+    for (int i = 0; i < 4; ++i)
+        corners[i] = tileCorners[i];
     facesAway = corners[2] >= corners[0] + kFacesAwayRise ? 1 : 0;
     screenRect = WorldRect{};
 }
@@ -84,7 +85,8 @@ void CStretchedLandObj::ComputeScreenRect() {
     const int32_t t = sortRow * 22;
     const int32_t rows[4] = {t - 4 * corners[0], t + 22 - 4 * corners[1], t + 44 - 4 * corners[2],
                              t + 22 - 4 * corners[3]};
-    screenRect = WorldRect{left, *std::min_element(rows, rows + 4), left + 44, *std::max_element(rows, rows + 4)};
+    screenRect =
+        WorldRect{left, *std::min_element(rows, rows + 4), left + 44, *std::max_element(rows, rows + 4)};
 }
 
 void CStretchedLandObj::Place() {
@@ -94,7 +96,8 @@ void CStretchedLandObj::Place() {
 }
 
 int32_t CStretchedLandObj::GetTopZ() const {
-    if (std::abs(corners[0] - corners[2]) <= std::abs(corners[1] - corners[3])) return (corners[0] + corners[2]) / 2;
+    if (std::abs(corners[0] - corners[2]) <= std::abs(corners[1] - corners[3]))
+        return (corners[0] + corners[2]) / 2;
     return (corners[1] + corners[3]) / 2;
 }
 
@@ -114,7 +117,8 @@ CLandTileObj* AllocLandTile(uint16_t graphic, int32_t x, int32_t y, int32_t z) {
     return tile;
 }
 
-CStretchedLandObj* AllocStretchedLandTile(uint16_t graphic, int32_t x, int32_t y, int32_t z, const int8_t corners[4]) {
+CStretchedLandObj* AllocStretchedLandTile(uint16_t graphic, int32_t x, int32_t y, int32_t z,
+                                          const int8_t corners[4]) {
     CStretchedLandObj* tile = Stretched().Take();
     tile->fromPool = 1;
     tile->Init(graphic, x, y, z, corners);

@@ -70,6 +70,7 @@ public:
 
 /// Takes a tile from its pool, initialised; the caller places it.
 CLandTileObj* AllocLandTile(uint16_t graphic, int32_t x, int32_t y, int32_t z);
-CStretchedLandObj* AllocStretchedLandTile(uint16_t graphic, int32_t x, int32_t y, int32_t z, const int8_t corners[4]);
+CStretchedLandObj* AllocStretchedLandTile(uint16_t graphic, int32_t x, int32_t y, int32_t z,
+                                          const int8_t corners[4]);
 const ObjectPoolStats& GetLandTilePoolStats();
 const ObjectPoolStats& GetStretchedLandPoolStats();

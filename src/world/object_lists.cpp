@@ -39,10 +39,14 @@ template <typename T, typename NextOf, typename PrevOf>
 void UnlinkFrom(T* object, T*& head, T*& tail, NextOf next, PrevOf prev) {
     T* after = next(object);
     T* before = prev(object);
-    if (before != nullptr) next(before) = after;
-    else if (head == object) head = after;
-    if (after != nullptr) prev(after) = before;
-    else if (tail == object) tail = before;
+    if (before != nullptr)
+        next(before) = after;
+    else if (head == object)
+        head = after;
+    if (after != nullptr)
+        prev(after) = before;
+    else if (tail == object)
+        tail = before;
     next(object) = nullptr;
     prev(object) = nullptr;
 }
@@ -178,7 +182,8 @@ void RebuildLightAndAnimatedLists() {
         UnlinkLightList(object);
         AddLightDirtyRect(*object);
     }
-    while (AnimatedItemList != nullptr) UnlinkAnimatedItem(AnimatedItemList);
+    while (AnimatedItemList != nullptr)
+        UnlinkAnimatedItem(AnimatedItemList);
     for (CObj* object = GroundListHead; object != nullptr; object = object->groundNext) {
         if ((GetItemTileDataFlags(object->graphic) & kTileFlagAnimated) != 0) LinkAnimatedItem(object);
         if (object->IsLightSource() && object->inLightList == 0) {
@@ -228,7 +233,8 @@ void ShowPendingOverheadTexts(CItem& object) {
     });
     const WorldSeams& seams = GetWorldSeams();
     if (seams.showOverheadText == nullptr) return;
-    for (const PendingOverheadText& text : mine) seams.showOverheadText(object, text);
+    for (const PendingOverheadText& text : mine)
+        seams.showOverheadText(object, text);
 }
 
 size_t GetPendingOverheadTextCount() { return g_pendingTexts.size(); }

@@ -85,7 +85,7 @@ void ClearDeathTable();
 struct PendingOverheadText {
     uint32_t serial = 0;
     bool unicode = false;
-    std::string text;       ///< 8-bit text
+    std::string text;         ///< 8-bit text
     std::u16string wideText;  ///< UTF-16 text
     uint16_t font = 0;
     uint16_t hue = 0;

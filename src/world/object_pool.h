@@ -65,7 +65,8 @@ private:
         auto block = std::make_unique<Block>();
         T* objects = reinterpret_cast<T*>(block->storage);
         growing_ = true;
-        for (uint32_t i = 0; i < kPerBlock; ++i) new (&objects[i]) T();
+        for (uint32_t i = 0; i < kPerBlock; ++i)
+            new (&objects[i]) T();
         growing_ = false;
         for (uint32_t i = kPerBlock - 1; i >= 1; --i) {
             objects[i].validMarker = 0;

@@ -17,7 +17,8 @@ CPlayer::~CPlayer() {
 
 void CPlayer::SetNotoriety(int32_t value) {
     notoriety = value;
-    for (CMobile* mobile = MobileListHead; mobile != nullptr; mobile = mobile->mobileNext) mobile->Invalidate();
+    for (CMobile* mobile = MobileListHead; mobile != nullptr; mobile = mobile->mobileNext)
+        mobile->Invalidate();
 }
 
 void CreatePlayerObject(uint32_t savedSerial) {

@@ -26,8 +26,12 @@ const StaticTileRecord kNoStaticTile{};
 char g_tileName[32];
 
 uint16_t Read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t Read32(const uint8_t* p) { return static_cast<uint32_t>(Read16(p)) | static_cast<uint32_t>(Read16(p + 2)) << 16; }
-uint64_t Read64(const uint8_t* p) { return static_cast<uint64_t>(Read32(p)) | static_cast<uint64_t>(Read32(p + 4)) << 32; }
+uint32_t Read32(const uint8_t* p) {
+    return static_cast<uint32_t>(Read16(p)) | static_cast<uint32_t>(Read16(p + 2)) << 16;
+}
+uint64_t Read64(const uint8_t* p) {
+    return static_cast<uint64_t>(Read32(p)) | static_cast<uint64_t>(Read32(p + 4)) << 32;
+}
 
 /// A land record from its 30 bytes.
 LandTileRecord ParseLandRecord(const uint8_t* p) {
@@ -105,8 +109,9 @@ void LoadTileData() {
 
 void LoadTileDataFromBytes(const uint8_t* bytes, size_t size) {
     if (!g_landTiles || !g_staticTiles || bytes == nullptr) return;
-    const size_t landBytes = ReadSection(bytes, size, kLandTileCount, kLandRecordBytes,
-                                         [](uint32_t n, const uint8_t* p) { g_landTiles[n] = ParseLandRecord(p); });
+    const size_t landBytes =
+        ReadSection(bytes, size, kLandTileCount, kLandRecordBytes,
+                    [](uint32_t n, const uint8_t* p) { g_landTiles[n] = ParseLandRecord(p); });
     if (landBytes >= size) return;
     ReadSection(bytes + landBytes, size - landBytes, kStaticTileCount, kStaticRecordBytes,
                 [](uint32_t n, const uint8_t* p) { g_staticTiles[n] = ParseStaticRecord(p); });
@@ -144,12 +149,20 @@ const char* GetTileName(int64_t graphic, bool plural) {
     if (!plural) {
         const char* article = "";
         switch (record.flags & (kTileFlagArticleA | kTileFlagArticleAn)) {
-            case kTileFlagArticleA: article = "a "; break;
-            case kTileFlagArticleAn: article = "an "; break;
-            case kTileFlagArticleA | kTileFlagArticleAn: article = "the "; break;
-            default: break;
+            case kTileFlagArticleA:
+                article = "a ";
+                break;
+            case kTileFlagArticleAn:
+                article = "an ";
+                break;
+            case kTileFlagArticleA | kTileFlagArticleAn:
+                article = "the ";
+                break;
+            default:
+                break;
         }
-        while (*article != '\0') *out++ = *article++;
+        while (*article != '\0')
+            *out++ = *article++;
     }
     // Outside a section every character is copied; inside, the part before '/' is plural text and the
     // part after it singular text. The name ends at its NUL or after 20 bytes.
@@ -194,7 +207,8 @@ void UpdateStaticTileGroup(uint32_t group, const uint8_t* data, size_t length) {
         return;
     }
     const uint32_t first = (group - kFirstStaticGroup) * kTileGroupRecords;
-    const uint32_t existing = kStaticTileCount - first < kTileGroupRecords ? kStaticTileCount - first : kTileGroupRecords;
+    const uint32_t existing =
+        kStaticTileCount - first < kTileGroupRecords ? kStaticTileCount - first : kTileGroupRecords;
     const size_t covered = (length - kTileGroupHeaderBytes) / kStaticRecordBytes;
     const uint32_t count = covered < existing ? static_cast<uint32_t>(covered) : existing;
 
@@ -202,7 +216,8 @@ void UpdateStaticTileGroup(uint32_t group, const uint8_t* data, size_t length) {
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t graphic = first + i;
         StaticTileRecord& stored = g_staticTiles[graphic];
-        const StaticTileRecord record = ParseStaticRecord(data + kTileGroupHeaderBytes + i * kStaticRecordBytes);
+        const StaticTileRecord record =
+            ParseStaticRecord(data + kTileGroupHeaderBytes + i * kStaticRecordBytes);
         constexpr uint64_t kListBits = kTileFlagLightSource | kTileFlagAnimated;
         if (((record.flags ^ stored.flags) & kListBits) != 0) rebuildLists = true;
         const bool replace = record.flags != stored.flags || record.value3 != stored.value3;
@@ -210,7 +225,8 @@ void UpdateStaticTileGroup(uint32_t group, const uint8_t* data, size_t length) {
         // Re-placed after the copy, so that the objects take their new size and flags.
         if (replace) ReplaceObjectsOfGraphic(graphic);
     }
-    WriteGroupBack(static_cast<long>(kLandSectionBytes) + static_cast<long>(group - kFirstStaticGroup) * kStaticGroupBytes,
+    WriteGroupBack(static_cast<long>(kLandSectionBytes) +
+                       static_cast<long>(group - kFirstStaticGroup) * kStaticGroupBytes,
                    data, kTileGroupHeaderBytes + static_cast<size_t>(count) * kStaticRecordBytes);
     if (rebuildLists) RebuildLightAndAnimatedLists();
 }

@@ -39,10 +39,11 @@ inline constexpr uint32_t kTileGroupRecords = 32;
 inline constexpr uint32_t kTileGroupHeaderBytes = 4;
 inline constexpr uint32_t kLandRecordBytes = 30;
 inline constexpr uint32_t kStaticRecordBytes = 41;
-inline constexpr uint32_t kLandGroupBytes = kTileGroupHeaderBytes + kTileGroupRecords * kLandRecordBytes;  // 964
+inline constexpr uint32_t kLandGroupBytes =
+    kTileGroupHeaderBytes + kTileGroupRecords * kLandRecordBytes;  // 964
 inline constexpr uint32_t kStaticGroupBytes =
-    kTileGroupHeaderBytes + kTileGroupRecords * kStaticRecordBytes;  // 1316
-inline constexpr uint32_t kLandGroupCount = kLandTileCount / kTileGroupRecords;  // 512
+    kTileGroupHeaderBytes + kTileGroupRecords * kStaticRecordBytes;               // 1316
+inline constexpr uint32_t kLandGroupCount = kLandTileCount / kTileGroupRecords;   // 512
 inline constexpr uint32_t kLandSectionBytes = kLandGroupCount * kLandGroupBytes;  // 493,568
 /// Group numbers of the update: land groups 0-511, static groups 512-2558.
 inline constexpr uint32_t kFirstStaticGroup = kLandGroupCount;

@@ -20,6 +20,8 @@ constexpr uint16_t kHueNumberMask = 0x3FFF;
 constexpr uint16_t kHueModifierA = 0x4000;
 constexpr uint16_t kHueModifierB = 0x8000;
 constexpr uint16_t kHueCount = 3000;
+/// An alias target names item art; the art graphic is its number without the item-art base.
+constexpr uint32_t kArtGraphicMask = 0x3FFF;
 constexpr uint32_t kItemArtBase = 0x4000;
 constexpr int32_t kLastArtGraphic = 65500;
 constexpr int32_t kPlayerRaceWithAnimatedNoDraw = 3;
@@ -34,13 +36,12 @@ bool IsWinterProofFoliage(int32_t graphic) {
         int32_t last;
     };
     static constexpr Range kRanges[] = {
-        {1, 1},           {12578, 12580},   {15935, 16108},   {19129, 19187},   {23720, 23935},
-        {25256, 25471},   {30150, 30193},   {30650, 30693},   {31150, 31193},   {31650, 31693},
-        {31840, 31883},   {32040, 32083},   {32240, 32283},   {32440, 32483},   {32640, 32683},
-        {32840, 32882},   {33040, 33083},   {33240, 33283},   {33525, 33602},   {33827, 33904},
-        {34129, 34206},   {34432, 34509},   {34733, 34810},   {35640, 35717},   {35949, 36007},
-        {36256, 36309},   {36554, 36611},   {36854, 36911},   {37465, 37648},   {38198, 38380},
-        {38995, 39140},   {39153, 39211},
+        {1, 1},         {12578, 12580}, {15935, 16108}, {19129, 19187}, {23720, 23935}, {25256, 25471},
+        {30150, 30193}, {30650, 30693}, {31150, 31193}, {31650, 31693}, {31840, 31883}, {32040, 32083},
+        {32240, 32283}, {32440, 32483}, {32640, 32683}, {32840, 32882}, {33040, 33083}, {33240, 33283},
+        {33525, 33602}, {33827, 33904}, {34129, 34206}, {34432, 34509}, {34733, 34810}, {35640, 35717},
+        {35949, 36007}, {36256, 36309}, {36554, 36611}, {36854, 36911}, {37465, 37648}, {38198, 38380},
+        {38995, 39140}, {39153, 39211},
     };
     for (const Range& range : kRanges)
         if (graphic >= range.first && graphic <= range.last) return true;
@@ -59,7 +60,8 @@ uint16_t NormalizeHue(uint16_t hue) {
 
 uint16_t RemapArtGraphic(uint16_t graphic) {
     uint32_t target = 0;
-    if (LookupArtAlias(graphic + kItemArtBase, &target)) return static_cast<uint16_t>(target & kHueNumberMask);
+    if (LookupArtAlias(graphic + kItemArtBase, &target))
+        return static_cast<uint16_t>(target & kArtGraphicMask);
     return graphic;
 }
 
@@ -115,7 +117,9 @@ bool IsThinMultiComponent(const CDrawItem& item) {
     return object.HasObjFlag1() && GetStaticTileRecord(object.TileGraphic()).height <= 1;
 }
 
-int32_t GetContainerCellOffset(const CDrawItem& item) { return static_cast<const CContainer&>(item).cellOffset; }
+int32_t GetContainerCellOffset(const CDrawItem& item) {
+    return static_cast<const CContainer&>(item).cellOffset;
+}
 
 uint32_t GetDrawItemSerial(const CDrawItem& item) {
     // Objects with a serial are the dynamic ones; statics and ghosts have none.
@@ -294,6 +298,7 @@ bool CObj::IsInRange(int32_t range, int32_t px, int32_t py) const {
 }
 
 bool CObj::IsInUpdateRange() const {
-    const int32_t range = IsMobile() || g_player == nullptr ? GetEffectiveUpdateRange() : g_player->updateRange;
+    const int32_t range =
+        IsMobile() || g_player == nullptr ? GetEffectiveUpdateRange() : g_player->updateRange;
     return IsInRangeOfView(range);
 }

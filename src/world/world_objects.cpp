@@ -43,8 +43,8 @@ StaticPool& Statics() {
 
 /// Creates the object of a serial by the class its serial and graphic ask for. `mayBeMobile` is false for
 /// an update of kind 3, which makes an item whatever the serial says.
-CItem* CreateObjectOfClass(uint32_t serial, uint16_t graphic, uint8_t increment, uint16_t amount, bool mayBeMobile,
-                           uint8_t loopAnimation) {
+CItem* CreateObjectOfClass(uint32_t serial, uint16_t graphic, uint8_t increment, uint16_t amount,
+                           bool mayBeMobile, uint8_t loopAnimation) {
     const auto inc = static_cast<int8_t>(increment);
     if ((serial & kItemSerialBit) == 0 && mayBeMobile) return new CMobile(serial, graphic, inc);
     if (graphic == CCorpse::kCorpseGraphic) return new CCorpse(serial, graphic, amount);
@@ -63,10 +63,14 @@ void CorrectForWrap(int32_t& x, int32_t& y) {
     const int32_t cy = GetViewCentreY();
     const int32_t r = GetEffectiveUpdateRange();
     if (cx >= map.wrapWidth) return;
-    if (cx < r && x > map.wrapWidth - r) x -= map.wrapWidth;
-    else if (cx >= map.wrapWidth - r && x <= r) x += map.wrapWidth;
-    if (cy < r && y > map.wrapHeight - r) y -= map.wrapHeight;
-    else if (cy >= map.wrapHeight - r && y <= r) y += map.wrapHeight;
+    if (cx < r && x > map.wrapWidth - r)
+        x -= map.wrapWidth;
+    else if (cx >= map.wrapWidth - r && x <= r)
+        x += map.wrapWidth;
+    if (cy < r && y > map.wrapHeight - r)
+        y -= map.wrapHeight;
+    else if (cy >= map.wrapHeight - r && y <= r)
+        y += map.wrapHeight;
 }
 
 /// The mobile placed at once: what the movement update does while there is no step queue.
@@ -108,7 +112,8 @@ void SendPublicHousingRequest() {
 std::vector<CItem*> SnapshotObjectList() {
     std::vector<CItem*> objects;
     objects.reserve(GetObjectListCount());
-    for (CItem* item = ObjectListHead; item != nullptr; item = item->objectNext) objects.push_back(item);
+    for (CItem* item = ObjectListHead; item != nullptr; item = item->objectNext)
+        objects.push_back(item);
     return objects;
 }
 
@@ -143,9 +148,9 @@ void ReturnStaticObj(CObj* object) { Statics().Give(object); }
 
 const ObjectPoolStats& GetStaticPoolStats() { return Statics().Stats(); }
 
-CItem* UpdateWorldObject(uint32_t serial, uint16_t graphic, uint8_t increment, uint16_t amount, int32_t x, int32_t y,
-                         int8_t z, uint8_t direction, uint16_t hue, uint8_t status, uint16_t /*secondAmount*/,
-                         uint8_t kind, int16_t loopAnimation) {
+CItem* UpdateWorldObject(uint32_t serial, uint16_t graphic, uint8_t increment, uint16_t amount, int32_t x,
+                         int32_t y, int8_t z, uint8_t direction, uint16_t hue, uint8_t status,
+                         uint16_t /*secondAmount*/, uint8_t kind, int16_t loopAnimation) {
     // 1.
     CorrectForWrap(x, y);
     // 2. A multi's graphic is its multi number; the object itself shows graphic 1.
@@ -154,7 +159,8 @@ CItem* UpdateWorldObject(uint32_t serial, uint16_t graphic, uint8_t increment, u
     if (multi) graphic = 1;
     // 3.-4.
     CItem* object = FindObjBySerial(serial);
-    if (object != nullptr && !object->IsMobile() && object->multiComponents == nullptr) object->RemoveFromWorld();
+    if (object != nullptr && !object->IsMobile() && object->multiComponents == nullptr)
+        object->RemoveFromWorld();
     // 5.
     const bool isNew = object == nullptr;
     if (isNew) {
@@ -197,8 +203,10 @@ CItem* UpdateWorldObject(uint32_t serial, uint16_t graphic, uint8_t increment, u
             object->MoveTo(x, y, z);
         } else {
             const WorldSeams& seams = GetWorldSeams();
-            if (seams.setMulti != nullptr) seams.setMulti(*object, x, y, z, multiNumber);
-            else object->MoveToInWorld(x, y, z);
+            if (seams.setMulti != nullptr)
+                seams.setMulti(*object, x, y, z, multiNumber);
+            else
+                object->MoveToInWorld(x, y, z);
             if (seams.setMultiHue != nullptr) seams.setMultiHue(*object, hue);
         }
         object->drawHue = ComputeDrawHue(object->graphic, object->hue);
@@ -207,8 +215,10 @@ CItem* UpdateWorldObject(uint32_t serial, uint16_t graphic, uint8_t increment, u
         CMobile& mobile = *static_cast<CMobile*>(object);
         mobile.lastUpdate = g_timeSource != nullptr ? g_timeSource() : 0;
         const WorldSeams& seams = GetWorldSeams();
-        if (seams.moveMobile != nullptr) seams.moveMobile(mobile, x, y, z, direction, hue, status, graphic);
-        else PlaceMobileAtOnce(mobile, x, y, z, direction, hue, status, graphic);
+        if (seams.moveMobile != nullptr)
+            seams.moveMobile(mobile, x, y, z, direction, hue, status, graphic);
+        else
+            PlaceMobileAtOnce(mobile, x, y, z, direction, hue, status, graphic);
     }
     // 8.
     if (isNew) ShowPendingOverheadTexts(*object);
@@ -224,8 +234,9 @@ CItem* UpdateWorldObject(uint32_t serial, uint16_t graphic, uint8_t increment, u
 CItem* AddObjectToContainer(uint32_t serial, uint16_t graphic, uint8_t increment, uint16_t amount, int16_t x,
                             int16_t y, uint32_t containerSerial, uint16_t hue) {
     // 1.
-    CItem* container = g_player != nullptr && containerSerial == g_player->serial ? g_player
-                                                                                  : FindObjBySerial(containerSerial);
+    CItem* container = g_player != nullptr && containerSerial == g_player->serial
+                           ? g_player
+                           : FindObjBySerial(containerSerial);
     if (container == nullptr || !container->IsContainer()) return nullptr;
     // 2. The record replaces an object of its serial - but never the player, nor the container it goes
     // into or one that holds that container, which would release the container from under the record.
@@ -262,7 +273,8 @@ void ClearWorld() {
     for (CObj* object = GroundListHead; object != nullptr; object = object->groundNext) {
         if (!object->IsDynamic()) continue;
         CItem* item = static_cast<CItem*>(object);
-        if (item->multiComponents != nullptr && seams.borrowMultiComponents != nullptr) seams.borrowMultiComponents(*item);
+        if (item->multiComponents != nullptr && seams.borrowMultiComponents != nullptr)
+            seams.borrowMultiComponents(*item);
     }
     while (GroundListHead != nullptr) {
         CObj* first = GroundListHead;
@@ -295,8 +307,10 @@ void RefreshComponentPlacement() {
     while (object != nullptr) {
         CObj* const next = object->componentNext;
         const bool inRange = object->IsInUpdateRange();
-        if (inRange && object->detached != 0) object->MoveTo(object->x, object->y, object->z);
-        else if (!inRange && object->detached == 0) object->RemoveFromWorld();
+        if (inRange && object->detached != 0)
+            object->MoveTo(object->x, object->y, object->z);
+        else if (!inRange && object->detached == 0)
+            object->RemoveFromWorld();
         object = next;
     }
 }

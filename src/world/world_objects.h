@@ -28,9 +28,9 @@ inline constexpr uint8_t kWorldObjectKindItem = 3;
 /// Creates the object of the serial when it does not exist and brings it up to date from a world-object
 /// packet; an object that ends outside the update range is released before the call returns. Returns the
 /// object, or null when it was released. `secondAmount` is not used.
-CItem* UpdateWorldObject(uint32_t serial, uint16_t graphic, uint8_t increment, uint16_t amount, int32_t x, int32_t y,
-                         int8_t z, uint8_t direction, uint16_t hue, uint8_t status, uint16_t secondAmount, uint8_t kind,
-                         int16_t loopAnimation);
+CItem* UpdateWorldObject(uint32_t serial, uint16_t graphic, uint8_t increment, uint16_t amount, int32_t x,
+                         int32_t y, int8_t z, uint8_t direction, uint16_t hue, uint8_t status,
+                         uint16_t secondAmount, uint8_t kind, int16_t loopAnimation);
 /// Creates an object inside a container or on a mobile, replacing an object of the same serial. Nothing
 /// happens when the container is missing or is no container, and (so that no live object is released from
 /// under the caller) when the serial is the player's, the container's own, or one of the containers that

@@ -55,7 +55,8 @@ bool IsPlayerInWorld() { return g_player != nullptr && g_player->detached == 0; 
 bool IsInWrappingRegion() { return g_centre.x < GetMapState().wrapWidth; }
 
 void ForgetLoadedBlocks() {
-    for (LoadedBlock& slot : g_loadedBlocks) slot = LoadedBlock{};
+    for (LoadedBlock& slot : g_loadedBlocks)
+        slot = LoadedBlock{};
     g_lastWindowX = kNoWindow;
     g_lastWindowY = kNoWindow;
 }
@@ -91,8 +92,10 @@ void ReleaseStaticsWhere(Fn outside) {
 
 /// Brings a coordinate into 0..size-1 by one addition or subtraction; false when it lies further out.
 bool BringInto(int32_t& value, int32_t size) {
-    if (value < 0) value += size;
-    else if (value >= size) value -= size;
+    if (value < 0)
+        value += size;
+    else if (value >= size)
+        value -= size;
     return value >= 0 && value < size;
 }
 
@@ -109,10 +112,12 @@ void ScrollCellGrid() {
         if (previous.y >= map.wrapHeight - kCellGridSide && corner.y < 0) previous.y -= map.wrapHeight;
         if (previous.y < 0 && corner.y > map.wrapHeight - kCellGridSide) previous.y += map.wrapHeight;
     }
-    if (std::abs(corner.x - previous.x) >= kCellGridSide || std::abs(corner.y - previous.y) >= kCellGridSide) {
+    if (std::abs(corner.x - previous.x) >= kCellGridSide ||
+        std::abs(corner.y - previous.y) >= kCellGridSide) {
         ClearAllCells();
     } else {
-        for (int32_t column = std::min(previous.x, corner.x); column < std::max(previous.x, corner.x); ++column)
+        for (int32_t column = std::min(previous.x, corner.x); column < std::max(previous.x, corner.x);
+             ++column)
             ClearCellColumn(column & kCellGridMask);
         for (int32_t row = std::min(previous.y, corner.y); row < std::max(previous.y, corner.y); ++row)
             ClearCellRow(row & kCellGridMask);
@@ -150,7 +155,8 @@ int32_t DataBlockFor(int32_t blockX, int32_t blockY) {
     int32_t dataX = blockX;
     int32_t dataY = blockY;
     if (IsInWrappingRegion()) {
-        if (!BringInto(dataX, map.wrapWidth / kBlockSide) || !BringInto(dataY, map.wrapHeight / kBlockSide)) return -1;
+        if (!BringInto(dataX, map.wrapWidth / kBlockSide) || !BringInto(dataY, map.wrapHeight / kBlockSide))
+            return -1;
     }
     if (dataX < 0 || dataX >= map.blocksWide || dataY < 0 || dataY >= map.blocksHigh) return -1;
     return dataX * map.blocksHigh + dataY;
@@ -181,7 +187,8 @@ void LoadStaticsAroundView() {
             if (dataBlock < 0) continue;
             int32_t length = 0;
             const uint8_t* statics = GetStaticsBlock(dataBlock, &length, nullptr);
-            for (int32_t at = 0; statics != nullptr && length - at >= kMapStaticRecordBytes; at += kMapStaticRecordBytes)
+            for (int32_t at = 0; statics != nullptr && length - at >= kMapStaticRecordBytes;
+                 at += kMapStaticRecordBytes)
                 LoadStaticRecord(statics + at, blockX, blockY);
             RememberBlock(blockX, blockY);
             ++g_stats.staticsBlocksLoaded;
@@ -216,7 +223,8 @@ void LoadLandTile(int32_t x, int32_t y) {
     }
     int8_t corners[4];
     std::copy_n(GetLandCorners(dataX, dataY), 4, corners);
-    const bool cornersDiffer = corners[1] != corners[0] || corners[2] != corners[0] || corners[3] != corners[0];
+    const bool cornersDiffer =
+        corners[1] != corners[0] || corners[2] != corners[0] || corners[3] != corners[0];
     const bool stretched =
         GetLandTileRecord(graphic).texture != 0 && (cornersDiffer || !IsFlatAround(dataX, dataY, corners[0]));
     if (stretched) {
@@ -299,7 +307,8 @@ void MoveView(int32_t dx, int32_t dy, int32_t z) {
     if (g_previousCentre.firstTime) {
         RefreshRangeTransitions(g_centre.x, g_centre.y, range, g_centre.x, g_centre.y, range, true);
     } else if (g_previousCentre.x != g_centre.x || g_previousCentre.y != g_centre.y) {
-        RefreshRangeTransitions(g_previousCentre.x, g_previousCentre.y, range, g_centre.x, g_centre.y, range, false);
+        RefreshRangeTransitions(g_previousCentre.x, g_previousCentre.y, range, g_centre.x, g_centre.y, range,
+                                false);
     }
     g_previousCentre.x = g_centre.x;
     g_previousCentre.y = g_centre.y;
@@ -319,7 +328,8 @@ void ShiftAllObjects(int32_t dx, int32_t dy) {
     // Collected first: an item that moves to another cell must not be met, and moved, twice.
     std::vector<CDrawItem*> placedItems;
     for (CDrawItem* head : WorldCellGrid)
-        for (CDrawItem* item = head; item != nullptr; item = item->nextInCell) placedItems.push_back(item);
+        for (CDrawItem* item = head; item != nullptr; item = item->nextInCell)
+            placedItems.push_back(item);
     std::vector<CObj*> unplacedObjects;
     for (CObj* object = GroundListHead; object != nullptr; object = object->groundNext)
         if (object->placed == 0) unplacedObjects.push_back(object);

@@ -8,7 +8,8 @@
 
 namespace TestSupport {
 
-bool WriteMinimalInstall(const std::filesystem::path& folder, const std::map<std::string, std::string>& replacements) {
+bool WriteMinimalInstall(const std::filesystem::path& folder,
+                         const std::map<std::string, std::string>& replacements) {
     std::map<std::string, std::string> files;
     for (int row = 0; row < kDataFileCount; ++row) {
         const DataFileDesc& desc = *GetDataFileDesc(row);
@@ -16,7 +17,8 @@ bool WriteMinimalInstall(const std::filesystem::path& folder, const std::map<std
         if (desc.packaged) {
             char name[kPackedNameSize];
             BuildPackedRecordName(row, 0, name);
-            files[desc.fileName] = BuildKzp({{name, IsMapRow(row) ? UniformMapBlock(0) : std::string("record")}});
+            files[desc.fileName] =
+                BuildKzp({{name, IsMapRow(row) ? UniformMapBlock(0) : std::string("record")}});
         } else if (desc.recordSize == 12) {
             IndexFileWriter pair;
             pair.Add(0, "record");
@@ -26,7 +28,8 @@ bool WriteMinimalInstall(const std::filesystem::path& folder, const std::map<std
             files[desc.fileName] = "facet image";
         }
     }
-    for (const auto& [name, bytes] : replacements) files[name] = bytes;
+    for (const auto& [name, bytes] : replacements)
+        files[name] = bytes;
     for (const auto& [name, bytes] : files)
         if (!WriteBytesToFile(folder / name, bytes)) return false;
     return true;

@@ -53,7 +53,8 @@ void MapPackageWriter::SetBlock(int32_t blockIndex, std::string bytes) {
 }
 
 void MapPackageWriter::Cover(int32_t firstBlock, int32_t lastBlock) {
-    for (int32_t entry = firstBlock >> kBlockShift; entry <= lastBlock >> kBlockShift; ++entry) entries_[entry];
+    for (int32_t entry = firstBlock >> kBlockShift; entry <= lastBlock >> kBlockShift; ++entry)
+        entries_[entry];
 }
 
 std::vector<KzpEntry> MapPackageWriter::Entries(const std::string& folder) const {

@@ -17,7 +17,8 @@ constexpr size_t kLandGroupBytes = kHeaderBytes + kGroupRecords * kLandRecordByt
 constexpr size_t kStaticGroupBytes = kHeaderBytes + kGroupRecords * kStaticRecordBytes;
 
 void PutLittle(std::string& out, uint64_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
 void PutName(std::string& out, const std::string& name) {
@@ -51,7 +52,8 @@ std::string TileDataWriter::StaticRecordBytes(const StaticTile& tile) {
 }
 
 size_t TileDataWriter::LandRecordOffset(uint32_t graphic) {
-    return (graphic / kGroupRecords) * kLandGroupBytes + kHeaderBytes + (graphic % kGroupRecords) * kLandRecordBytes;
+    return (graphic / kGroupRecords) * kLandGroupBytes + kHeaderBytes +
+           (graphic % kGroupRecords) * kLandRecordBytes;
 }
 
 size_t TileDataWriter::StaticRecordOffset(uint32_t graphic) {
@@ -77,6 +79,8 @@ std::string TileDataWriter::Bytes() const {
     return out;
 }
 
-bool TileDataWriter::Write(const std::filesystem::path& path) const { return WriteBytesToFile(path, Bytes()); }
+bool TileDataWriter::Write(const std::filesystem::path& path) const {
+    return WriteBytesToFile(path, Bytes());
+}
 
 }  // namespace TestSupport

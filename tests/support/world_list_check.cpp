@@ -99,8 +99,8 @@ std::string CheckWorldLists() {
                 why = "membership not recorded";
                 return false;
             }
-            if (item->parent != nullptr &&
-                (!IsValidObject(item->parent) || !item->parent->IsContainer() || item->parent->inObjectList == 0)) {
+            if (item->parent != nullptr && (!IsValidObject(item->parent) || !item->parent->IsContainer() ||
+                                            item->parent->inObjectList == 0)) {
                 why = "its parent is not a live container of the object list";
                 return false;
             }
@@ -144,27 +144,32 @@ std::string CheckWorldLists() {
             return true;
         };
     };
-    if (!WalkList("light list", LightSourceList, LightSourceListTail, [](CObj* o) { return o->lightNext; },
-                  [](CObj* o) { return o->lightPrev; }, member(&CObj::inLightList), fault))
+    if (!WalkList(
+            "light list", LightSourceList, LightSourceListTail, [](CObj* o) { return o->lightNext; },
+            [](CObj* o) { return o->lightPrev; }, member(&CObj::inLightList), fault))
         return fault;
-    if (!WalkList("foliage list", FoliageListHead, FoliageListTail, [](CObj* o) { return o->foliageNext; },
-                  [](CObj* o) { return o->foliagePrev; }, member(&CObj::inFoliageList), fault))
+    if (!WalkList(
+            "foliage list", FoliageListHead, FoliageListTail, [](CObj* o) { return o->foliageNext; },
+            [](CObj* o) { return o->foliagePrev; }, member(&CObj::inFoliageList), fault))
         return fault;
-    if (!WalkList("component list", ComponentListHead, ComponentListTail, [](CObj* o) { return o->componentNext; },
-                  [](CObj* o) { return o->componentPrev; }, member(&CObj::inComponentList), fault))
+    if (!WalkList(
+            "component list", ComponentListHead, ComponentListTail, [](CObj* o) { return o->componentNext; },
+            [](CObj* o) { return o->componentPrev; }, member(&CObj::inComponentList), fault))
         return fault;
     CMobile* mobileTail = nullptr;
-    for (CMobile* m = MobileListHead; m != nullptr && IsValidObject(m); m = m->mobileNext) mobileTail = m;
-    if (!WalkList("mobile list", MobileListHead, mobileTail, [](CMobile* m) { return m->mobileNext; },
-                  [](CMobile* m) { return m->mobilePrev; },
-                  [](CMobile* m, std::string& why) {
-                      if (m->inMobileList == 0 || m->inObjectList == 0) {
-                          why = "a listed mobile that is not a member";
-                          return false;
-                      }
-                      return true;
-                  },
-                  fault))
+    for (CMobile* m = MobileListHead; m != nullptr && IsValidObject(m); m = m->mobileNext)
+        mobileTail = m;
+    if (!WalkList(
+            "mobile list", MobileListHead, mobileTail, [](CMobile* m) { return m->mobileNext; },
+            [](CMobile* m) { return m->mobilePrev; },
+            [](CMobile* m, std::string& why) {
+                if (m->inMobileList == 0 || m->inObjectList == 0) {
+                    why = "a listed mobile that is not a member";
+                    return false;
+                }
+                return true;
+            },
+            fault))
         return fault;
 
     size_t animated = 0;
@@ -176,8 +181,11 @@ std::string CheckWorldLists() {
     for (int cell = 0; cell < kCellCount; ++cell) {
         const CDrawItem* previous = nullptr;
         size_t walked = 0;
-        for (const CDrawItem* item = WorldCellGrid[cell]; item != nullptr; item = item->nextInCell, ++walked) {
-            const auto where = [&] { return "cell " + std::to_string(cell) + " member " + std::to_string(walked); };
+        for (const CDrawItem* item = WorldCellGrid[cell]; item != nullptr;
+             item = item->nextInCell, ++walked) {
+            const auto where = [&] {
+                return "cell " + std::to_string(cell) + " member " + std::to_string(walked);
+            };
             if (!IsValidObject(item) || walked > kWalkLimit) return where() + " is not a live object";
             if (item->placed == 0) return where() + " is linked but not placed";
             if (item->prevInCell != previous) return where() + " has a wrong back link";

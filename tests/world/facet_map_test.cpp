@@ -37,14 +37,16 @@ MapPackageWriter MapWithAltitudes(const std::map<std::pair<int, int>, int>& alti
     MapPackageWriter map(TestSupport::UniformMapBlock(kGrass, 0));
     map.Cover(0, 4095);
     std::map<int32_t, std::pair<int, int>> blocks;
-    for (const auto& [tile, z] : altitudes) blocks[BlockOf(tile.first, tile.second)] = tile;
+    for (const auto& [tile, z] : altitudes)
+        blocks[BlockOf(tile.first, tile.second)] = tile;
     for (const auto& [block, tile] : blocks) {
         const int baseX = tile.first & ~7;
         const int baseY = tile.second & ~7;
-        map.SetBlock(block, TestSupport::MapBlock([&](int cx, int cy) {
-                         const auto found = altitudes.find({baseX + cx, baseY + cy});
-                         return MapCell{kGrass, static_cast<int8_t>(found != altitudes.end() ? found->second : 0)};
-                     }));
+        map.SetBlock(
+            block, TestSupport::MapBlock([&](int cx, int cy) {
+                const auto found = altitudes.find({baseX + cx, baseY + cy});
+                return MapCell{kGrass, static_cast<int8_t>(found != altitudes.end() ? found->second : 0)};
+            }));
     }
     return map;
 }
@@ -53,12 +55,15 @@ class FacetMapTest : public FacetFixture {};
 
 TEST_F(FacetMapTest, LandGraphicsComeFromTheirBlockAndOutsideTheFacetReadAsMissing) {
     MapPackageWriter map = MapWithAltitudes({});
-    map.SetBlock(BlockOf(100, 100), TestSupport::MapBlock([](int cx, int cy) { return MapCell{uint16_t(0x100 + cy * 8 + cx), 0}; }));
+    map.SetBlock(BlockOf(100, 100), TestSupport::MapBlock([](int cx, int cy) {
+                     return MapCell{uint16_t(0x100 + cy * 8 + cx), 0};
+                 }));
     OpenFacet(kFacet, map, IndexFileWriter());
     EXPECT_EQ(GetMapState().mapWidth, 1448);
     EXPECT_EQ(GetLandGraphicAt(99, 101), 0x100 + 5 * 8 + 3);
     EXPECT_EQ(GetLandGraphicAt(50, 50), kGrass);
-    for (auto [x, y] : std::vector<std::pair<int, int>>{{-1, 0}, {1448, 0}, {0, -1}, {0, 1448}, {1000, 1000}}) {
+    for (auto [x, y] :
+         std::vector<std::pair<int, int>>{{-1, 0}, {1448, 0}, {0, -1}, {0, 1448}, {1000, 1000}}) {
         EXPECT_EQ(GetLandGraphicAt(x, y), kMissingLandGraphic) << x << ", " << y;
     }
 
@@ -149,7 +154,8 @@ TEST_F(FacetMapTest, ALineOfSightStopsAtAGroundObjectWithAMaskedFlag) {
     EXPECT_TRUE(IsLineClear({105, 110}, 25, {115, 110}, 25, kTileFlagImpassable)) << "above the wall";
     EXPECT_TRUE(IsLineClear({105, 111}, 5, {115, 111}, 5, kTileFlagImpassable));
     EXPECT_TRUE(IsLineClear({110, 110}, 5, {110, 110}, 5, kTileFlagImpassable)) << "the same point";
-    EXPECT_TRUE(IsLineClear({109, 110}, 5, {110, 110}, 5, kTileFlagImpassable)) << "no tile between neighbours";
+    EXPECT_TRUE(IsLineClear({109, 110}, 5, {110, 110}, 5, kTileFlagImpassable))
+        << "no tile between neighbours";
 }
 
 /// The digest nibble the check compares for a block.
@@ -186,7 +192,8 @@ TEST_F(FacetMapTest, TheMapBlockCheckReportsEachFailingBlockOnceAndMatchingBlock
                                                    {oddMatches, BlockForCheck(oddMatches, true)},
                                                    {evenMatches, BlockForCheck(evenMatches, true)},
                                                    {oddFails, BlockForCheck(oddFails, false)}};
-    for (const auto& [block, bytes] : blocks) map.SetBlock(block, bytes);
+    for (const auto& [block, bytes] : blocks)
+        map.SetBlock(block, bytes);
     OpenFacet(kFacet, map, IndexFileWriter());
 
     PacketCatcher catcher;
@@ -194,7 +201,8 @@ TEST_F(FacetMapTest, TheMapBlockCheckReportsEachFailingBlockOnceAndMatchingBlock
     EXPECT_TRUE(catcher.packets.empty()) << "the check is off until the server asks for it";
     EnableMapBlockCheck();
     for (int i = 0; i < 3; ++i)
-        for (int y : {96, 104, 112, 120}) EXPECT_EQ(GetLandZ(97 + i, y + i), 2);
+        for (int y : {96, 104, 112, 120})
+            EXPECT_EQ(GetLandZ(97 + i, y + i), 2);
     ASSERT_EQ(catcher.packets.size(), 2u) << "one report for each failing block, however often it is read";
     const int32_t failing[] = {evenFails, oddFails};
     for (int n = 0; n < 2; ++n) {

@@ -19,7 +19,8 @@ void Replay(const char* target, void (*run)(const uint8_t*, size_t)) {
         if (!entry.is_regular_file()) continue;
         SCOPED_TRACE(entry.path().filename().string());
         std::ifstream file(entry.path(), std::ios::binary);
-        const std::vector<uint8_t> input((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const std::vector<uint8_t> input((std::istreambuf_iterator<char>(file)),
+                                         std::istreambuf_iterator<char>());
         run(input.data(), input.size());
         ++replayed;
     }
@@ -28,6 +29,8 @@ void Replay(const char* target, void (*run)(const uint8_t*, size_t)) {
 
 TEST(WorldFuzzCorpus, TileDataInputsRunCleanly) { Replay("fuzz_tile_data", Fuzz::RunTileDataInput); }
 TEST(WorldFuzzCorpus, MapViewInputsRunCleanly) { Replay("fuzz_map_view", Fuzz::RunMapViewInput); }
-TEST(WorldFuzzCorpus, WorldSequenceInputsRunCleanly) { Replay("fuzz_world_sequence", Fuzz::RunWorldSequence); }
+TEST(WorldFuzzCorpus, WorldSequenceInputsRunCleanly) {
+    Replay("fuzz_world_sequence", Fuzz::RunWorldSequence);
+}
 
 }  // namespace

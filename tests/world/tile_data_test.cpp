@@ -35,7 +35,8 @@ TEST_F(TileDataTest, RecordsAreReadFromTheirPlacesInTheFile) {
     tiles.Land(0) = {0x11, 7, "dirt"};
     tiles.Land(16383) = {0x22, 9, "last land"};
     tiles.Static(31) = {0x31, 0, 0, 0, 0, 0, 0, 0, "end of group 0"};
-    tiles.Static(32) = {0x1234567890ABCDEFull, 90, 21, 0x01020304, 0x0506, 0x0708, 0x090A, 12, "first of group 1"};
+    tiles.Static(32) = {0x1234567890ABCDEFull, 90, 21, 0x01020304, 0x0506, 0x0708, 0x090A, 12,
+                        "first of group 1"};
     tiles.Static(65499) = {0x65499, 0, 0, 0, 0, 0, 0, 0, "last static"};
     const std::string bytes = tiles.Bytes();
     ASSERT_EQ(bytes.size(), size_t{kTileDataFileBytes});
@@ -59,7 +60,8 @@ TEST_F(TileDataTest, RecordsAreReadFromTheirPlacesInTheFile) {
     EXPECT_EQ(record.animation, 0x090A);
     EXPECT_EQ(record.height, 12);
     EXPECT_EQ(std::string(record.name, 16), "first of group 1");
-    EXPECT_EQ(GetStaticTileRecord(65499).flags, 0x65499u) << "the last group's 28th record is the last one read";
+    EXPECT_EQ(GetStaticTileRecord(65499).flags, 0x65499u)
+        << "the last group's 28th record is the last one read";
 }
 
 TEST_F(TileDataTest, AShortFileLeavesTheRecordsItDoesNotReachWholeAtZero) {
@@ -74,7 +76,8 @@ TEST_F(TileDataTest, AShortFileLeavesTheRecordsItDoesNotReachWholeAtZero) {
 }
 
 TEST_F(TileDataTest, LookupsOutsideTheTablesAnswerAZeroRecord) {
-    for (uint32_t graphic = 0; graphic < 16384; graphic += 4095) EditLandTileRecord(graphic)->flags = ~0ull;
+    for (uint32_t graphic = 0; graphic < 16384; graphic += 4095)
+        EditLandTileRecord(graphic)->flags = ~0ull;
     EditStaticTileRecord(65499)->flags = ~0ull;
     for (int64_t graphic : {-1LL, 65500LL, 65535LL, 0x7FFFFFFFLL}) {
         SCOPED_TRACE(graphic);
@@ -104,7 +107,8 @@ TEST_F(TileDataTest, NamesTakeTheirArticleAndTheirSingularOrPluralParts) {
         {"loa%ves/f%", 0, "loaf", "loaves"},
         {"sword", 0x4000, "a sword", "sword"},
         {"%mice/mouse% trap", 0xC000, "the mouse trap", "mice trap"},
-        {"abcdefghijklmnopqrstuvwxyz", 0, "abcdefghijklmnopqrst", "abcdefghijklmnopqrst"},  // no NUL: 20 bytes
+        {"abcdefghijklmnopqrstuvwxyz", 0, "abcdefghijklmnopqrst",
+         "abcdefghijklmnopqrst"},  // no NUL: 20 bytes
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -138,7 +142,8 @@ protected:
     static std::string Group(uint32_t header, int records, Make make) {
         std::string out(4, '\0');
         std::memcpy(out.data(), &header, 4);
-        for (int i = 0; i < records; ++i) out += make(i);
+        for (int i = 0; i < records; ++i)
+            out += make(i);
         return out;
     }
     static std::string StaticGroup(uint32_t header, int records, uint64_t flagBase) {
@@ -149,8 +154,10 @@ protected:
     std::string FileBytes() const { return TestSupport::ReadFile(dir_.Path() / "tiledata.mul"); }
     static void Update(bool land, uint32_t group, const std::string& data) {
         const auto* bytes = reinterpret_cast<const uint8_t*>(data.data());
-        if (land) UpdateLandTileGroup(group, bytes, data.size());
-        else UpdateStaticTileGroup(group, bytes, data.size());
+        if (land)
+            UpdateLandTileGroup(group, bytes, data.size());
+        else
+            UpdateStaticTileGroup(group, bytes, data.size());
     }
 
     TestSupport::TempDir dir_;
@@ -184,19 +191,27 @@ TEST_F(TileDataUpdateTest, UpdatesChangeOnlyRecordsThatExistAndThatTheBytesCover
         bool land;
         uint32_t group;
         std::string data;
-        uint32_t firstChanged;  // graphic
-        uint32_t changed;       // records
-        size_t headerBytes = 4; // written with a valid group
+        uint32_t firstChanged;   // graphic
+        uint32_t changed;        // records
+        size_t headerBytes = 4;  // written with a valid group
     } cases[] = {
         {"the last static group holds 28 records", false, 2558, StaticGroup(0, 32, 0x100), 65472, 28},
         {"a packet's 1,284 bytes cover 31 static records", false, 600,
          StaticGroup(0, 32, 0x200).substr(0, 1284), (600 - 512) * 32, 31},
         {"a static group past the last is ignored", false, 2559, StaticGroup(0, 32, 0x300), 0, 0, 0},
         {"a land group number is no static group", false, 511, StaticGroup(0, 32, 0x400), 0, 0, 0},
-        {"a land group", true, 3, Group(0, 32, [](int i) { return TileDataWriter::LandRecordBytes({0x500u + i, 1, "l"}); }),
+        {"a land group", true, 3,
+         Group(0, 32,
+               [](int i) {
+                   return TileDataWriter::LandRecordBytes({0x500u + i, 1, "l"});
+               }),
          96, 32},
         {"a static group number is no land group", true, 512,
-         Group(0, 32, [](int i) { return TileDataWriter::LandRecordBytes({0x600u + i, 1, "l"}); }), 0, 0, 0},
+         Group(0, 32,
+               [](int i) {
+                   return TileDataWriter::LandRecordBytes({0x600u + i, 1, "l"});
+               }),
+         0, 0, 0},
         {"a header alone changes nothing", false, 700, std::string(4, '\x7F'), 0, 0},
     };
     for (const auto& c : cases) {
@@ -208,13 +223,15 @@ TEST_F(TileDataUpdateTest, UpdatesChangeOnlyRecordsThatExistAndThatTheBytesCover
         uint32_t changedRecords = 0;
         for (uint32_t i = 0; i < 32; ++i) {
             const uint32_t graphic = c.firstChanged + i;
-            const uint64_t flags = c.land ? GetLandTileRecord(graphic).flags : GetStaticTileRecord(graphic).flags;
+            const uint64_t flags =
+                c.land ? GetLandTileRecord(graphic).flags : GetStaticTileRecord(graphic).flags;
             if (flags != 0) ++changedRecords;
         }
         EXPECT_EQ(changedRecords, c.changed);
         // The file changed exactly in the covered records (and the header when anything changed).
         size_t changedBytes = 0;
-        for (size_t i = 0; i < after.size(); ++i) changedBytes += after[i] != before[i] ? 1 : 0;
+        for (size_t i = 0; i < after.size(); ++i)
+            changedBytes += after[i] != before[i] ? 1 : 0;
         if (c.changed == 0) {
             EXPECT_LE(changedBytes, c.headerBytes) << "at most the group's header";
         } else {
@@ -222,8 +239,8 @@ TEST_F(TileDataUpdateTest, UpdatesChangeOnlyRecordsThatExistAndThatTheBytesCover
         }
         for (uint32_t i = 0; i < 32 && c.changed != 0; ++i) {
             const uint32_t graphic = c.firstChanged + i;
-            const size_t offset =
-                c.land ? TileDataWriter::LandRecordOffset(graphic) : TileDataWriter::StaticRecordOffset(graphic);
+            const size_t offset = c.land ? TileDataWriter::LandRecordOffset(graphic)
+                                         : TileDataWriter::StaticRecordOffset(graphic);
             if (offset >= after.size()) break;
             uint64_t flags = 0;
             std::memcpy(&flags, after.data() + offset, sizeof flags);
@@ -248,8 +265,10 @@ TEST_F(TileDataUpdateTest, AGraphicThatBecomesALightOrAnimatedJoinsItsListWhereP
 
     std::string group = StaticGroup(0, 32, 0);
     // Record 8 (graphic 40) gains the light flag, record 9 (graphic 41) the animated flag.
-    const std::string light = TileDataWriter::StaticRecordBytes({kTileFlagLightSource, 0, 0, 0, 0, 0, 0, 0, "lamp"});
-    const std::string animated = TileDataWriter::StaticRecordBytes({kTileFlagAnimated, 0, 0, 0, 0, 0, 0, 0, "fire"});
+    const std::string light =
+        TileDataWriter::StaticRecordBytes({kTileFlagLightSource, 0, 0, 0, 0, 0, 0, 0, "lamp"});
+    const std::string animated =
+        TileDataWriter::StaticRecordBytes({kTileFlagAnimated, 0, 0, 0, 0, 0, 0, 0, "fire"});
     group.replace(4 + 8 * 41, 41, light);
     group.replace(4 + 9 * 41, 41, animated);
     Update(false, 513, group);  // graphics 32-63

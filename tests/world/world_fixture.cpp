@@ -89,10 +89,12 @@ void FacetFixture::TearDown() {
 }
 
 void FacetFixture::OpenFacet(int facet, const TestSupport::MapPackageWriter& map,
-                             const TestSupport::IndexFileWriter& statics, const TestSupport::TileDataWriter* tiles,
+                             const TestSupport::IndexFileWriter& statics,
+                             const TestSupport::TileDataWriter* tiles,
                              std::map<std::string, std::string> extraFiles) {
     const int mapRow = GetFacetFileIdC(facet);
-    extraFiles[GetDataFileDesc(mapRow)->fileName] = TestSupport::BuildKzp(map.Entries(GetPackageFolderName(mapRow)));
+    extraFiles[GetDataFileDesc(mapRow)->fileName] =
+        TestSupport::BuildKzp(map.Entries(GetPackageFolderName(mapRow)));
     // An empty pair would be an empty file, which does not map: one absent record stands in for none.
     TestSupport::IndexFileWriter noStatics;
     noStatics.AddAbsent(0);

@@ -60,7 +60,8 @@ protected:
 
     /// Writes the install and opens the data files, with the facet's map and statics, then makes the facet
     /// current.
-    void OpenFacet(int facet, const TestSupport::MapPackageWriter& map, const TestSupport::IndexFileWriter& statics,
+    void OpenFacet(int facet, const TestSupport::MapPackageWriter& map,
+                   const TestSupport::IndexFileWriter& statics,
                    const TestSupport::TileDataWriter* tiles = nullptr,
                    std::map<std::string, std::string> extraFiles = {});
 

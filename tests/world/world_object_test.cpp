@@ -50,20 +50,23 @@ TEST(NormalizeHue, KeepsTheModifierBitsThatTheRulesAllow) {
         uint16_t hue;
         uint16_t stored;
     } cases[] = {
-        {0x0000, 0x0000}, {0x4000, 0x0000}, {0xC000, 0x8000}, {0x8000, 0x8000}, {1, 1},
-        {2999, 2999},     {3000, 1},        {0x3FFF, 1},      {0x4BB8, 0x4001}, {0x8BB7, 0x8BB7},
-        {0xCBB8, 0xC001},
+        {0x0000, 0x0000}, {0x4000, 0x0000}, {0xC000, 0x8000}, {0x8000, 0x8000},
+        {1, 1},           {2999, 2999},     {3000, 1},        {0x3FFF, 1},
+        {0x4BB8, 0x4001}, {0x8BB7, 0x8BB7}, {0xCBB8, 0xC001},
     };
-    for (const auto& c : cases) EXPECT_EQ(NormalizeHue(c.hue), c.stored) << std::hex << c.hue;
+    for (const auto& c : cases)
+        EXPECT_EQ(NormalizeHue(c.hue), c.stored) << std::hex << c.hue;
 }
 
 TEST(NoDrawGraphics, TheListedGraphicsAndTheNoDrawFlagAreNotDrawn) {
     AllocTileData();
     EditStaticTileRecord(500)->flags = kTileFlagNoDraw;
     EditStaticTileRecord(501)->flags = kTileFlagNoDraw | kTileFlagAnimated;
-    for (int32_t graphic : {1, 8600, 8612, 8636, 16168, 25555, 40524, 40548, 40549, 40573, 41470, 41473, 42337, 42340, 500, 501})
+    for (int32_t graphic : {1, 8600, 8612, 8636, 16168, 25555, 40524, 40548, 40549, 40573, 41470, 41473,
+                            42337, 42340, 500, 501})
         EXPECT_TRUE(IsNoDrawGraphic(graphic)) << graphic;
-    for (int32_t graphic : {0, 2, 8599, 8613, 8635, 41474, 42341, 502}) EXPECT_FALSE(IsNoDrawGraphic(graphic)) << graphic;
+    for (int32_t graphic : {0, 2, 8599, 8613, 8635, 41474, 42341, 502})
+        EXPECT_FALSE(IsNoDrawGraphic(graphic)) << graphic;
     // An animated no-draw graphic is drawn for a player of race 3.
     CreatePlayerObject(kPlayerSerial);
     g_player->race = 3;
@@ -85,7 +88,8 @@ TEST(ObjectPool, AFreshBlockHandsOutItsObjectsInAddressOrderAndTakesReleasedOnes
     // Never destroyed, like the world's pools: its objects stay registered.
     static auto* pool = new ObjectPool<PoolTestObject, 8, PoolTestLink>();
     std::vector<PoolTestObject*> taken;
-    for (int i = 0; i < 8; ++i) taken.push_back(pool->Take());
+    for (int i = 0; i < 8; ++i)
+        taken.push_back(pool->Take());
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(taken[i], taken[0] + i) << "object " << i;
         EXPECT_TRUE(IsValidObject(taken[i]));
@@ -111,7 +115,8 @@ TEST_F(WorldObjectTest, TheItemPoolGrowsByBlocksInAddressOrderAndReusesReleasedI
     // Take items until a new block is made: the rest of that block comes out in address order.
     std::vector<CItem*> items;
     const uint32_t blocks = GetItemPoolStats().blocks;
-    while (GetItemPoolStats().blocks == blocks) items.push_back(AllocItem(kItem | 1, 1, 0, 0));
+    while (GetItemPoolStats().blocks == blocks)
+        items.push_back(AllocItem(kItem | 1, 1, 0, 0));
     CItem* const first = items.back();
     for (int i = 1; i < 64; ++i) {
         CItem* next = AllocItem(kItem | 2, 1, 0, 0);
@@ -149,12 +154,16 @@ TEST_F(WorldObjectTest, TheClassOfANewObjectFollowsItsSerialKindAndGraphic) {
         uint8_t kind;
         bool mobile, corpse, map, spellbook, container, pooled;
     } cases[] = {
-        {"kind 3 makes an item whatever the serial says", 0x1234, 0x0F00, 3, false, false, false, false, false, true},
-        {"a serial without the item bit makes a mobile", 0x1235, 400, 0, true, false, false, false, true, false},
-        {"graphic 0x2006 makes a corpse, container flag or not", kItem | 1, 0x2006, 0, false, true, false, false, true, false},
+        {"kind 3 makes an item whatever the serial says", 0x1234, 0x0F00, 3, false, false, false, false,
+         false, true},
+        {"a serial without the item bit makes a mobile", 0x1235, 400, 0, true, false, false, false, true,
+         false},
+        {"graphic 0x2006 makes a corpse, container flag or not", kItem | 1, 0x2006, 0, false, true, false,
+         false, true, false},
         {"the map flag makes a map item", kItem | 2, 0x0A00, 0, false, false, true, false, false, false},
         {"a spellbook graphic makes a spellbook", kItem | 3, 3643, 0, false, false, false, true, true, false},
-        {"the container flag makes a container", kItem | 4, 0x0B00, 0, false, false, false, false, true, false},
+        {"the container flag makes a container", kItem | 4, 0x0B00, 0, false, false, false, false, true,
+         false},
         {"anything else is a pooled item", kItem | 5, 0x0C00, 0, false, false, false, false, false, true},
     };
     for (const auto& c : cases) {
@@ -189,7 +198,8 @@ TEST_F(WorldObjectTest, AnObjectOutsideTheUpdateRangeIsReleasedBeforeTheUpdateRe
     EXPECT_EQ(FindObjBySerial(0x1001), nullptr);
     EXPECT_EQ(GetItemPoolStats().live, live);
     EXPECT_EQ(GetLiveMobileCount(), mobiles);
-    EXPECT_NE(Update(kItem | 2, 0x0C00, 1000 + 18, 1000 - 18), nullptr) << "the edge of the range is in range";
+    EXPECT_NE(Update(kItem | 2, 0x0C00, 1000 + 18, 1000 - 18), nullptr)
+        << "the edge of the range is in range";
 }
 
 TEST_F(WorldObjectTest, AnUpdateMovesTheObjectAndTakesItsNewGraphicAndHue) {
@@ -198,7 +208,8 @@ TEST_F(WorldObjectTest, AnUpdateMovesTheObjectAndTakesItsNewGraphicAndHue) {
     EXPECT_EQ(item->hue, 1);
     EXPECT_EQ(item->drawHue, 1);
     item->frameIndex = 4;
-    EXPECT_EQ(Update(kItem | 1, 0x0C01, 1003, 1004, 0, 7, 0xC005), item) << "the same object is brought up to date";
+    EXPECT_EQ(Update(kItem | 1, 0x0C01, 1003, 1004, 0, 7, 0xC005), item)
+        << "the same object is brought up to date";
     EXPECT_EQ(item->graphic, 0x0C01);
     EXPECT_EQ(item->frameIndex, 0) << "a new graphic restarts the animation";
     EXPECT_EQ(item->x, 1003);
@@ -314,13 +325,78 @@ TEST_F(WorldObjectTest, ContentsKeepTheOrderOfTheirContainersKind) {
         }
         const CContainer* container = static_cast<CContainer*>(FindObjBySerial(c.container));
         std::vector<int> order;
-        for (const CObj* content = container->firstContent; content != nullptr; content = content->groundNext) {
-            if (c.container == (kItem | 1)) order.push_back(content->x);
-            else if (c.container == (kItem | 2)) order.push_back(content->y);
-            else order.push_back(content->amount);
+        for (const CObj* content = container->firstContent; content != nullptr;
+             content = content->groundNext) {
+            if (c.container == (kItem | 1))
+                order.push_back(content->x);
+            else if (c.container == (kItem | 2))
+                order.push_back(content->y);
+            else
+                order.push_back(content->amount);
         }
         EXPECT_EQ(order, std::vector<int>(c.expected, c.expected + 3));
     }
+}
+
+TEST_F(WorldObjectTest, AMultiShowsGraphic1AndTakesItsComponentsAtThePosition) {
+    static uint16_t multiNumber = 0;
+    static CItem* multiItem = nullptr;
+    WorldSeams seams;
+    seams.setMulti = [](CItem& item, int32_t x, int32_t y, int32_t z, uint16_t number) {
+        multiNumber = number;
+        multiItem = &item;
+        item.MoveToInWorld(x, y, z);
+    };
+    SetSeams(seams);
+    CItem* house = Update(kItem | 1, 0x0064, 1003, 1004, kWorldObjectKindMulti);
+    ASSERT_NE(house, nullptr);
+    EXPECT_EQ(house->graphic, 1);
+    EXPECT_EQ(multiNumber, 0x0064);
+    EXPECT_EQ(multiItem, house);
+    EXPECT_EQ(house->x, 1003);
+
+    SetSeams({});  // without multis, the item alone moves to the position
+    CItem* other = Update(kItem | 2, 0x0065, 1005, 1006, kWorldObjectKindMulti);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->graphic, 1);
+    EXPECT_EQ(other->y, 1006);
+    EXPECT_EQ(other->placed, 1);
+}
+
+TEST_F(WorldObjectTest, OverheadTextsThatWaitedAreShownOnTheirNewObject) {
+    static std::vector<std::string> shown;
+    shown.clear();
+    WorldSeams seams;
+    seams.showOverheadText = [](CObj& object, const PendingOverheadText& text) {
+        shown.push_back(std::to_string(static_cast<CItem&>(object).serial) + ":" + text.text);
+    };
+    SetSeams(seams);
+    AddPendingOverheadText({kItem | 1, false, "hello", {}, 3, 0, 100, 5000});
+    AddPendingOverheadText({kItem | 2, false, "other", {}, 3, 0, 100, 5000});
+    AddPendingOverheadText({kItem | 1, false, "again", {}, 3, 0, 100, 5000});
+    Update(kItem | 1, 0x0C00, 1001, 1001);
+    EXPECT_EQ(shown, (std::vector<std::string>{std::to_string(kItem | 1) + ":hello",
+                                               std::to_string(kItem | 1) + ":again"}));
+    EXPECT_EQ(GetPendingOverheadTextCount(), 1u);
+    Update(kItem | 1, 0x0C00, 1002, 1001);  // an update of an existing object shows nothing
+    EXPECT_EQ(shown.size(), 2u);
+    ClearPendingOverheadTexts();
+}
+
+TEST_F(WorldObjectTest, TheDeathTableKeepsOneRecordPerCorpse) {
+    ClearDeathTable();
+    AddDeathRecord({kItem | 5, 0x80000100, 2, 3});
+    AddDeathRecord({kItem | 5, 0x80000200, 2, 3});  // the same corpse: not added
+    AddDeathRecord({kItem | 6, 0x80000100, 4, 3});
+    EXPECT_EQ(GetDeathTable().size(), 2u);
+    EXPECT_TRUE(IsInDeathTable(kItem | 6, 0));
+    EXPECT_TRUE(IsInDeathTable(0, 0x80000100));
+    EXPECT_FALSE(IsInDeathTable(kItem | 7, 0x80000200));
+    EXPECT_EQ(FindCorpseOfDead(0x80000100), nullptr) << "the corpse object does not exist";
+    CItem* corpse = Update(kItem | 5, 0x2006, 1001, 1001, 0, 400);
+    EXPECT_EQ(FindCorpseOfDead(0x80000100), corpse) << "the first record of the dead mobile";
+    RemoveDeathRecords(0, 0x80000100);
+    EXPECT_TRUE(GetDeathTable().empty());
 }
 
 TEST_F(WorldObjectTest, FindObjBySerialAnswersThePlayerFirstThenTheNewestObject) {
@@ -362,7 +438,8 @@ TEST_F(WorldObjectTest, PlacedObjectsJoinTheGroundListAtItsTailAndTheOtherListsA
 }
 
 TEST_F(WorldObjectTest, WinterTakesFoliageOutOfTheGridUnlessItStandsTheColdOrTheOptionKeepsIt) {
-    for (uint32_t graphic : {0x0CCAu, 12578u, 1u}) SetTile(graphic, kTileFlagFoliage);
+    for (uint32_t graphic : {0x0CCAu, 12578u, 1u})
+        SetTile(graphic, kTileFlagFoliage);
     const struct {
         const char* what;
         int32_t season;
@@ -404,7 +481,8 @@ TEST_F(WorldObjectTest, TheTickKeepsObjectsInRangeWithTheirContentsAndReleasesTh
     AddObjectToContainer(kItem | 4, 0x0C00, 0, 1, 0, 0, kItem | 3, 0);
     Update(kItem | 5, 0x0C00, 1000, 1003);
     ObjectTick();
-    for (uint32_t serial : {1u, 2u, 3u, 4u, 5u}) EXPECT_NE(FindObjBySerial(kItem | serial), nullptr) << serial;
+    for (uint32_t serial : {1u, 2u, 3u, 4u, 5u})
+        EXPECT_NE(FindObjBySerial(kItem | serial), nullptr) << serial;
     EXPECT_EQ(FindObjBySerial(kItem | 2)->parent, bag);
 
     // The range shrinks to 2: the bag (1 away) stays, the item 3 away goes; then the bag goes too.
@@ -414,7 +492,8 @@ TEST_F(WorldObjectTest, TheTickKeepsObjectsInRangeWithTheirContentsAndReleasesTh
     EXPECT_NE(FindObjBySerial(kItem | 4), nullptr);
     g_player->updateRange = 0;
     ObjectTick();
-    for (uint32_t serial : {1u, 2u, 3u, 4u}) EXPECT_EQ(FindObjBySerial(kItem | serial), nullptr) << serial;
+    for (uint32_t serial : {1u, 2u, 3u, 4u})
+        EXPECT_EQ(FindObjBySerial(kItem | serial), nullptr) << serial;
     EXPECT_EQ(FindObjBySerial(kPlayerSerial), g_player) << "the player is always in range";
     EXPECT_EQ(TestSupport::CheckWorldLists(), "");
 }
@@ -433,8 +512,10 @@ TEST_F(WorldObjectTest, AMemberMarkedUnusableIsReleasedAndEndsTheTicksWalk) {
 TEST_F(WorldObjectTest, TheTickSendsThePublicHousingSwitchWhenAsked) {
     ShowAllPublicHousing = true;
     PublicHousingRequestFlag = true;
+    const uint32_t animationPasses = GetAnimDataTick();
     ObjectTick();  // no connection: the request waits
     EXPECT_TRUE(PublicHousingRequestFlag);
+    EXPECT_EQ(GetAnimDataTick(), animationPasses + 1) << "each tick ends with the animated-item pass";
     {
         PacketCatcher catcher;
         ObjectTick();
@@ -555,11 +636,13 @@ std::string ItemArt(int width, int height) {
     };
     put16(width);
     put16(height);
-    for (int row = 0; row < height; ++row) put16(row * (width + 4));
+    for (int row = 0; row < height; ++row)
+        put16(row * (width + 4));
     for (int row = 0; row < height; ++row) {
         put16(0);
         put16(width);
-        for (int i = 0; i < width; ++i) put16(0x7FFF);
+        for (int i = 0; i < width; ++i)
+            put16(0x7FFF);
         put16(0);
         put16(0);
     }
@@ -594,9 +677,9 @@ TEST_F(ObjectArtTest, CoinsShowAPileByAmountAndOtherObjectsTheirGraphicPlusIncre
         int8_t increment;
         int width;  // 0: no art
     } cases[] = {
-        {654, 1, 0, 10}, {654, 0, 0, 10}, {654, 2, 0, 20}, {654, 5, 0, 20}, {654, 6, 0, 30}, {654, 60000, 0, 30},
-        {654, 1, 6, 10},  // a coin ignores the increment
-        {700, 1, 1, 41}, {700, 9, 0, 40}, {699, 1, 0, 0},
+        {654, 1, 0, 10}, {654, 0, 0, 10},     {654, 2, 0, 20}, {654, 5, 0, 20},
+        {654, 6, 0, 30}, {654, 60000, 0, 30}, {654, 1, 6, 10},  // a coin ignores the increment
+        {700, 1, 1, 41}, {700, 9, 0, 40},     {699, 1, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.graphic << " x " << c.amount << " + " << int(c.increment));

@@ -44,7 +44,8 @@ const CDrawItem* LandTileAt(int32_t x, int32_t y) {
 }
 
 uint16_t LandGraphicOf(const CDrawItem* tile) {
-    if (tile->IsStretchedLand()) return static_cast<uint16_t>(static_cast<const CStretchedLandObj*>(tile)->graphic);
+    if (tile->IsStretchedLand())
+        return static_cast<uint16_t>(static_cast<const CStretchedLandObj*>(tile)->graphic);
     return static_cast<const CLandTileObj*>(tile)->graphic;
 }
 
@@ -53,7 +54,8 @@ struct StaticsOnGround {
     std::multiset<std::tuple<int, int, int>> all;
     size_t Duplicates() const {
         size_t duplicates = 0;
-        for (auto it = all.begin(); it != all.end(); it = all.upper_bound(*it)) duplicates += all.count(*it) - 1;
+        for (auto it = all.begin(); it != all.end(); it = all.upper_bound(*it))
+            duplicates += all.count(*it) - 1;
         return duplicates;
     }
 };
@@ -154,11 +156,13 @@ TEST_F(WorldViewTest, AMoveOf64TilesOrMoreClearsTheGrid) {
             for (const CDrawItem* item = head; item != nullptr; item = item->nextInCell) {
                 if (!item->IsMapTile()) continue;
                 ++tiles;
-                EXPECT_LE(std::abs(item->x - GetViewCentreX()), 32) << "only tiles of the grid's window are left";
+                EXPECT_LE(std::abs(item->x - GetViewCentreX()), 32)
+                    << "only tiles of the grid's window are left";
             }
         }
         EXPECT_EQ(tiles, c.columns * 37);
-        EXPECT_EQ(GetLandTilePoolStats().live, tiles) << "every tile that left the grid went back to its pool";
+        EXPECT_EQ(GetLandTilePoolStats().live, tiles)
+            << "every tile that left the grid went back to its pool";
         ASSERT_NE(LandTileAt(GetViewCentreX() + 18, 100), nullptr);
     }
 }
@@ -174,7 +178,8 @@ TEST_F(WorldViewTest, TilesBesideARiseAreStretchedWhenTheirGraphicHasATexture) {
                      const int x = 120 + cx;
                      const int y = 120 + cy;
                      const bool rise = (x == 120 && y == 120) || (x == 127 && y == 122);
-                     return MapCell{static_cast<uint16_t>(cx >= 6 ? kGrass + 1 : kGrass), static_cast<int8_t>(rise ? 5 : 0)};
+                     return MapCell{static_cast<uint16_t>(cx >= 6 ? kGrass + 1 : kGrass),
+                                    static_cast<int8_t>(rise ? 5 : 0)};
                  }));
     OpenFacet4(&tiles, map);
     PutPlayerAt(115, 115);
@@ -206,12 +211,12 @@ TEST_F(WorldViewTest, StaticRecordsBecomeObjectsByTheirTileData) {
     tiles.Static(0x0A11) = {kTileFlagNoDraw, 0, 0, 0, 0, 0, 0, 0, "no-draw by its flag"};
     IndexFileWriter statics;
     statics.Add(12 * 181 + 12, TestSupport::Statics({{0xFFFF, 0, 0, 3},
-                                                      {0x0A0F, 1, 0, 0, 0x4005},
-                                                      {8636, 2, 0, 0},
-                                                      {8600, 2, 1, 0},
-                                                      {0x0A11, 3, 0, 0},
-                                                      {0x0A12, 8, 0, 0},
-                                                      {0x0A13, 4, -1, 0}}));
+                                                     {0x0A0F, 1, 0, 0, 0x4005},
+                                                     {8636, 2, 0, 0},
+                                                     {8600, 2, 1, 0},
+                                                     {0x0A11, 3, 0, 0},
+                                                     {0x0A12, 8, 0, 0},
+                                                     {0x0A13, 4, -1, 0}}));
     OpenFacet(4, DefaultMap(), statics, &tiles);
     PutPlayerAt(100, 100);
     std::map<uint16_t, const CObj*> byGraphic;
@@ -250,7 +255,8 @@ TEST_F(WorldViewTest, WalkingAcrossTheSeamWrapsTheCentreAndShiftsEverythingWitho
     CItem* marker = UpdateWorldObject(0x40000001, 0x0C00, 0, 1, w - 10, 100, 0, 0, 0, 0, 0, 0, 0);
     ASSERT_NE(marker, nullptr);
     // Beyond the seam the view shows the wrapped blocks, as the land there does, not the strip's.
-    for (const auto& s : CollectStatics().all) EXPECT_NE(std::get<2>(s), kBush) << std::get<0>(s);
+    for (const auto& s : CollectStatics().all)
+        EXPECT_NE(std::get<2>(s), kBush) << std::get<0>(s);
     const size_t count = CollectStatics().all.size();
 
     for (int i = 0; i < 8; ++i) {
@@ -267,7 +273,8 @@ TEST_F(WorldViewTest, WalkingAcrossTheSeamWrapsTheCentreAndShiftsEverythingWitho
     EXPECT_EQ(after.all.size(), count);
     EXPECT_EQ(after.Duplicates(), 0u);
 
-    for (int i = 0; i < 16; ++i) Step(-1, 0);
+    for (int i = 0; i < 16; ++i)
+        Step(-1, 0);
     EXPECT_EQ(GetViewCentreX(), w - 12);
     EXPECT_EQ(marker->x, w - 10);
     after = CollectStatics();
@@ -282,7 +289,8 @@ TEST_F(WorldViewTest, TheStripShowsTheVoidTileOutsideItself) {
     map.Cover(0, 100);
     map.Cover(630 * kBlocksHigh, 645 * kBlocksHigh);
     map.Cover(890 * kBlocksHigh, 895 * kBlocksHigh + 511);
-    map.SetBlock(640 * kBlocksHigh + 12, TestSupport::UniformMapBlock(kGrass + 1, 0));  // the strip's first block
+    map.SetBlock(640 * kBlocksHigh + 12,
+                 TestSupport::UniformMapBlock(kGrass + 1, 0));  // the strip's first block
     OpenFacet(0, map, IndexFileWriter());
     const int32_t w = GetMapState().wrapWidth;
     const struct {
@@ -290,11 +298,9 @@ TEST_F(WorldViewTest, TheStripShowsTheVoidTileOutsideItself) {
         int32_t x;
         uint16_t graphic;
     } cases[] = {
-        {w + 10, w - 1, kVoidLandGraphic},
-        {w + 10, w, kGrass + 1},
-        {7160, 7167, kGrass},
-        {7160, 7168, kVoidLandGraphic},
-        {w - 10, w, kGrass},  // in the wrapping region the same tile shows the wrapped land
+        {w + 10, w - 1, kVoidLandGraphic}, {w + 10, w, kGrass + 1}, {7160, 7167, kGrass},
+        {7160, 7168, kVoidLandGraphic},    {w - 10, w, kGrass},  // in the wrapping region the same tile shows
+                                                                 // the wrapped land
         {w - 10, w - 1, kGrass},
     };
     for (const auto& c : cases) {
