@@ -8,6 +8,7 @@
 
 #include "assets/archive/file_layer.h"
 #include "assets/archive/zan_archive.h"
+#include "fuzz_folder.h"
 
 namespace {
 
@@ -43,6 +44,11 @@ void ReadEveryEntry(ZanArchive& archive) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    Fuzz::EnterOwnTemporaryFolder(argc, argv, "kz-fuzz-kzp");
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::FILE* file = BytesAsFile(data, size);
