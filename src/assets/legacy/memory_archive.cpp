@@ -9,8 +9,8 @@
 #include "assets/legacy/data_file_table.h"
 #include "assets/legacy/data_files.h"
 
-ZanMemoryArchive::ZanMemoryArchive(const std::string& path, bool copyOnRead, bool writable)
-    : ZanArchive(path, nullptr, writable), copyOnRead_(copyOnRead) {
+ZanMemoryArchive::ZanMemoryArchive(const std::string& path, bool copyOnRead, bool writable, std::FILE* handle)
+    : ZanArchive(path, handle, writable), copyOnRead_(copyOnRead) {
     int row = -1;
     FindDataFileByName(GetPath().c_str(), &row);
     row_ = row;
@@ -37,6 +37,13 @@ const ArchiveEntry* ZanMemoryArchive::EntryInView(int32_t index) const {
     return entry;
 }
 
+const ArchiveEntry* ZanMemoryArchive::HeaderInView(int32_t index) const {
+    if (data_ == nullptr || !IsValidIndex(index)) return nullptr;
+    const ArchiveEntry* entry = EntryAt(index);
+    if (entry->offset > dataSize_ || entry->headerLength > dataSize_ - entry->offset) return nullptr;
+    return entry;
+}
+
 bool ZanMemoryArchive::ReadEntry(int32_t index, void* buffer, uint32_t bufferLength) {
     const ArchiveEntry* entry = EntryInView(index);
     if (entry == nullptr || buffer == nullptr || entry->storedSize == 0 || entry->size == 0) return false;
@@ -59,7 +66,8 @@ bool ZanMemoryArchive::ReadRawRange(int32_t index, uint32_t start, uint32_t leng
 }
 
 HeapBytes ZanMemoryArchive::ReadHeaderRecord(int32_t index, uint16_t tag, uint16_t* lengthOut) {
-    const ArchiveEntry* entry = EntryInView(index);
+    // Only the data header must lie in the view; the stored bytes after it may not.
+    const ArchiveEntry* entry = HeaderInView(index);
     if (entry == nullptr || entry->headerLength == 0) return nullptr;
     const uint8_t* header = data_ + entry->offset;
     if (tag != kTagWholeHeader) return FindHeaderRecord(header, entry->headerLength, IsSwapped(), tag, lengthOut);

@@ -12,8 +12,9 @@
 /// the view: an entry whose bytes do not lie inside it is not read. Main thread only.
 class ZanMemoryArchive : public ZanArchive {
 public:
-    /// Reads the archive at `path` (the disk form of a data-file name); `writable` opens it read-write.
-    ZanMemoryArchive(const std::string& path, bool copyOnRead, bool writable);
+    /// Reads the archive at `path` (the disk form of a data-file name); `writable` opens it read-write. A
+    /// stream of the caller's (`handle`, then owned by the archive) is read instead of the path when given.
+    ZanMemoryArchive(const std::string& path, bool copyOnRead, bool writable, std::FILE* handle = nullptr);
     ~ZanMemoryArchive() override;
 
     /// True when the archive names a data-file row and that row is available (with its base once the
@@ -27,7 +28,8 @@ public:
     /// Stored bytes [start, start + length) from the view; false when the range ends beyond the stored
     /// size or the view.
     bool ReadRawRange(int32_t index, uint32_t start, uint32_t length, void* buffer) override;
-    /// A data-header record, found by walking the entry's data header in the view.
+    /// A data-header record, found by walking the entry's data header in the view; only the header must
+    /// lie inside the view.
     HeapBytes ReadHeaderRecord(int32_t index, uint16_t tag, uint16_t* lengthOut) override;
     /// Index not -1, the archive open, an entry table, a non-empty entry, below the indexed count.
     bool IsValidIndex(int32_t index) const override;
@@ -51,6 +53,8 @@ public:
 private:
     /// The slot of a valid index whose data header and stored bytes lie inside the view; null otherwise.
     const ArchiveEntry* EntryInView(int32_t index) const;
+    /// The slot of a valid index whose data header lies inside the view; null otherwise.
+    const ArchiveEntry* HeaderInView(int32_t index) const;
 
     bool copyOnRead_ = false;
     bool loaded_ = false;
