@@ -324,6 +324,37 @@ TEST_F(ZanArchiveTest, ChainEndsAtTheFileEndAndLoopsAreRejected) {
     }
 }
 
+TEST_F(ZanArchiveTest, StoredBytesPastTheEndHideTheContentButNotTheDataHeader) {
+    const std::vector<KzpEntry> entries = {{"build/a.dat", "0123456789", 0, 0x01D0000000000007ull},
+                                           {"build/b.dat", "abc", 0, 0}};
+    KzpLayout layout;
+    std::string bytes = BuildKzp(entries, {}, &layout);
+    // The first slot's stored size and size claim more than the rest of the file holds.
+    const uint64_t slot = layout.blockOffsets[0] + ZanArchive::kBlockHeadSize;
+    PatchLittleEndian(bytes, slot + 12, bytes.size(), 4);
+    PatchLittleEndian(bytes, slot + 16, bytes.size(), 4);
+    auto archive = Open(bytes);
+    ASSERT_TRUE(archive->IsOpen());
+    const int32_t index = archive->FindEntry(HashEntryName("build/a.dat"));
+    ASSERT_EQ(index, 0);
+
+    std::vector<uint8_t> buffer(bytes.size());
+    EXPECT_FALSE(archive->ReadEntry(index, buffer.data(), static_cast<uint32_t>(buffer.size())));
+    EXPECT_FALSE(archive->ReadRawEntry(index, buffer.data(), static_cast<uint32_t>(buffer.size())));
+    EXPECT_FALSE(archive->ReadEntryAlloc(index));
+    char name[64];
+    archive->GetEntryName(index, name, sizeof name);
+    EXPECT_STREQ(name, "build/a.dat");
+    EXPECT_EQ(archive->GetEntryFileTime(index), 0x01D0000000000007ull);
+    uint16_t length = 0;
+    EXPECT_TRUE(archive->ReadHeaderRecord(index, ZanArchive::kTagWholeHeader, &length));
+    EXPECT_GT(length, 0);
+    // The entry after it reads as before.
+    const HeapBytes b = archive->ReadEntryAlloc(archive->FindEntry(HashEntryName("build/b.dat")));
+    ASSERT_TRUE(b);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(b.get()), 3), "abc");
+}
+
 TEST_F(ZanArchiveTest, FreeSlotsAndRepeatedKeysTakeNoPosition) {
     std::vector<KzpEntry> entries = {{"a", "first a", 0}, {"b", "bee", 0}, {"A", "second a", 0}, {"c", "sea", 0}};
     KzpOptions options;

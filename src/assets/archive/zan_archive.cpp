@@ -166,6 +166,12 @@ bool ZanArchive::EntryLiesInFile(const ArchiveEntry& entry) const {
     return static_cast<uint64_t>(entry.headerLength) + entry.storedSize <= fileSize - entry.offset;
 }
 
+bool ZanArchive::HeaderLiesInFile(const ArchiveEntry& entry) const {
+    if (!stream_) return false;
+    const uint64_t fileSize = stream_->Size();
+    return entry.offset <= fileSize && entry.headerLength <= fileSize - entry.offset;
+}
+
 const ArchiveEntry* ZanArchive::EntryAt(int32_t index) const {
     if (index < 0 || static_cast<size_t>(index) >= entries_.size()) return nullptr;
     return &entries_[static_cast<size_t>(index)];
@@ -275,7 +281,9 @@ HeapBytes ZanArchive::FindHeaderRecord(const uint8_t* header, uint32_t headerLen
 
 HeapBytes ZanArchive::ReadHeaderRecord(int32_t index, uint16_t tag, uint16_t* lengthOut) {
     ArchiveEntry entry;
-    if (!GetEntry(index, entry) || entry.headerLength == 0 || !EntryLiesInFile(entry)) return nullptr;
+    // The data header is read on its own: stored bytes that run past the end of the file do not hide the
+    // entry's name and time.
+    if (!GetEntry(index, entry) || entry.headerLength == 0 || !HeaderLiesInFile(entry)) return nullptr;
     if (tag == kTagWholeHeader && (lengthOut == nullptr || entry.headerLength > 0xFFFF)) return nullptr;
     HeapBytes header = Allocate(entry.headerLength);
     if (!header || !ReadAt(entry.offset, header.get(), entry.headerLength)) return nullptr;

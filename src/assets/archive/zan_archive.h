@@ -155,6 +155,8 @@ private:
     void TakeSlot(const uint8_t* bytes);
     /// True when the entry's data header and stored bytes lie inside the file.
     bool EntryLiesInFile(const ArchiveEntry& entry) const;
+    /// True when the entry's data header, [offset, offset + header length), lies inside the file.
+    bool HeaderLiesInFile(const ArchiveEntry& entry) const;
     bool ReadAt(uint64_t offset, void* buffer, size_t length);
 
     std::string path_;
