@@ -140,6 +140,38 @@ TEST_F(BodyTypesTest, QueriesTestListedFirst) {
     EXPECT_STREQ(CMobTypeTable::GetTypeName(5), "");
 }
 
+TEST_F(BodyTypesTest, BodiesOutsideTheTableAnswerEveryQueryAsBodyZero) {
+    // Body 399 is listed, so "below 400" cannot pass for "read as body 0" by accident.
+    ASSERT_TRUE(Load("1 MONSTER 2008\n399 HUMAN 3FFFF\n2047 ANIMAL 3FFFF\n"));
+    FlyingAnimations = true;
+    using Query = bool (CMobTypeTable::*)(int32_t) const;
+    const struct {
+        const char* name;
+        Query query;
+    } queries[] = {
+        {"CheckFlag2000Rule", &CMobTypeTable::CheckFlag2000Rule},
+        {"CheckFlag1000Rule", &CMobTypeTable::CheckFlag1000Rule},
+        {"CheckFlag800Rule", &CMobTypeTable::CheckFlag800Rule},
+        {"IsHuman", &CMobTypeTable::IsHuman},
+        {"IsAnimal", &CMobTypeTable::IsAnimal},
+        {"IsMonster", &CMobTypeTable::IsMonster},
+        {"HasFlag1", &CMobTypeTable::HasFlag1},
+        {"HasFlag8", &CMobTypeTable::HasFlag8},
+        {"HasFlag2000", &CMobTypeTable::HasFlag2000},
+        {"HasFlag30000", &CMobTypeTable::HasFlag30000},
+    };
+    for (int32_t body : {-1, -400, 2048, 5000, INT32_MIN, INT32_MAX}) {
+        SCOPED_TRACE(body);
+        for (const auto& q : queries) {
+            SCOPED_TRACE(q.name);
+            EXPECT_EQ((table_.get()->*q.query)(body), (table_.get()->*q.query)(0));
+        }
+        EXPECT_EQ(table_->GetType(body), table_->GetType(0));
+        EXPECT_EQ(table_->GetActionCount(body), table_->GetActionCount(0));
+    }
+    EXPECT_TRUE(table_->CheckFlag2000Rule(5000));
+}
+
 TEST_F(BodyTypesTest, MissingFileLeavesTheTableUnchanged) {
     ASSERT_TRUE(Load("77 spider 4\n"));
     fs::remove(dir_.Path() / "mobtypes.txt");

@@ -135,6 +135,8 @@ bool CMobTypeTable::HasFlag10000(int32_t body) const { return ListedWithFlag(bod
 bool CMobTypeTable::HasFlag30000(int32_t body) const { return ListedWithFlag(body, 0x30000); }
 
 bool CMobTypeTable::CheckFlag2000Rule(int32_t body) const {
+    // A body outside the table is read as body 0 here too, before the number itself is tested.
+    if (body < 0 || body >= kBodyCount) body = 0;
     if (body < 400) return true;
     if (IsAnimal(body) || IsMonster(body)) return true;
     return HasFlag2000(body);
