@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -239,6 +240,46 @@ TEST_F(DataFilesTest, MissingRequiredFileEndsTheProgram) {
                 "Failed to open 'texmaps.mul' from HD using a maximum install. Either this file is not readable");
 }
 
+// A packaged install: the data folder and its files cannot be written. The check runs as an ordinary user
+// (root would write anyway).
+TEST_F(DataFilesTest, ReadOnlyInstallOpensAndDropsArtPatches) {
+    SetPackage(kArtRow, {{PackedName(kArtRow, 0x10), std::string(2048, 'L')}});
+    for (const auto& [name, bytes] : files_) {
+        fs::permissions(dir_.WriteFile(name, bytes), fs::perms::owner_read | fs::perms::group_read |
+                                                          fs::perms::others_read);
+    }
+    const fs::perms folder = fs::status(dir_.Path()).permissions();
+    fs::permissions(dir_.Path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                     fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const std::string before = FileBytes("artLegacyMUL.kzp");
+    EXPECT_EXIT(
+        {
+            TestSupport::BecomeUnprivileged();
+            InitDataFileTable();
+            OpenDataFiles();
+            const bool read = Bytes(ReadDataRecord(kArtRow, 0x10), 4) == "LLLL" &&
+                              Bytes(ReadDataRecord(kGumpArtRow, 0), 8) == "record 0";
+            const std::string land(2048, 'n');
+            PatchArtRecord(land.data(), 0x10, static_cast<int32_t>(land.size()), 0);
+            const bool kept = Bytes(ReadDataRecord(kArtRow, 0x10), 4) == "LLLL";
+            std::_Exit(read && kept ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0),
+        "\"artLegacyMUL.kzp\" is read-only(.|\n)*\"gumpartLegacyMUL.kzp\" is read-only(.|\n)*"
+        "patch of record 16 of \"artLegacyMUL.kzp\" was dropped: the file is read-only");
+    fs::permissions(dir_.Path(), folder);
+    EXPECT_EQ(FileBytes("artLegacyMUL.kzp"), before);
+}
+
+TEST_F(DataFilesTest, EmptyRequiredFileIsNamedAsEmpty) {
+    files_["texmaps.mul"] = "";
+    testing::internal::CaptureStderr();
+    Open();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("texmaps.mul: the file is empty."), std::string::npos) << err;
+    EXPECT_EQ(err.find("Error 0"), std::string::npos) << err;
+}
+
 TEST_F(DataFilesTest, FilesAreFoundWithoutRegardToCase) {
     const std::string bytes = files_["skills.idx"];
     files_.erase("skills.idx");
@@ -266,6 +307,35 @@ TEST_F(DataFilesTest, AnimationRedirectIsTakenOnceAndOnlyWhenItsPairExists) {
     // Set 3 (rows 37/38) is missing: the plain pair answers.
     SelectArtFileSetOnce(3);
     EXPECT_EQ(read(), "plain");
+}
+
+TEST_F(DataFilesTest, EachAnimationSetReadsItsOwnPair) {
+    // The pairs of the animation sets 1-4 as the data-file table's reader listing gives them.
+    const struct {
+        uint8_t set;
+        int indexRow;
+        int dataRow;
+        const char* indexName;
+    } sets[] = {{1, 30, 31, "anim2.idx"}, {2, 32, 33, "anim3.idx"}, {3, 37, 38, "anim4.idx"},
+                {4, 42, 43, "anim5.idx"}};
+    IndexFileWriter plain;
+    plain.Add(0, "plain");
+    SetPair(kAnimIndexRow, kAnimDataRow, plain);
+    for (const auto& set : sets) {
+        ASSERT_STREQ(GetDataFileDesc(set.indexRow)->fileName, set.indexName);
+        IndexFileWriter pair;
+        pair.Add(0, "set " + std::to_string(set.set));
+        SetPair(set.indexRow, set.dataRow, pair);
+    }
+    Open();
+    for (const auto& set : sets) {
+        SCOPED_TRACE(set.indexName);
+        SelectArtFileSetOnce(set.set);
+        int32_t length = 0;
+        EXPECT_EQ(Bytes(ReadIndexedRecord(kAnimIndexRow, kAnimDataRow, 0, &length, nullptr), 5),
+                  "set " + std::to_string(set.set));
+        EXPECT_EQ(Bytes(ReadIndexedRecord(kAnimIndexRow, kAnimDataRow, 0, &length, nullptr), 5), "plain");
+    }
 }
 
 TEST_F(DataFilesTest, DifferenceListsKeepTheLaterPatchUpToTheCount) {
@@ -461,6 +531,37 @@ TEST_F(DataFilesTest, PackageReaderServesEntriesFromTheView) {
     EXPECT_FALSE(archive->ReadRawRange(stored, 0, 4, part));
     dir_.WriteFile("other.kzp", bytes);
     EXPECT_EQ(CreateMemoryArchive("other.kzp", nullptr, false, false), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// An entry whose stored bytes run past the end of the package: its content is not served, but its data
+// header (name, time) is, from the view as from the file.
+TEST_F(DataFilesTest, PackageEntryPastTheEndKeepsItsNameAndTime) {
+    TestSupport::KzpLayout layout;
+    std::string bytes =
+        BuildKzp({{PackedName(kSoundRow, 2), "0123456789", 0, 0x01D0000000000042ull}}, {}, &layout);
+    const uint64_t slot = layout.blockOffsets[0] + ZanArchive::kBlockHeadSize;
+    TestSupport::PatchLittleEndian(bytes, slot + 12, bytes.size(), 4);
+    TestSupport::PatchLittleEndian(bytes, slot + 16, bytes.size(), 4);
+    files_["soundLegacyMUL.kzp"] = bytes;
+    Open();
+
+    EXPECT_EQ(ReadDataRecord(kSoundRow, 2), nullptr);
+    auto archive = CreateMemoryArchive("soundLegacyMUL.kzp", nullptr, false, false);
+    ASSERT_NE(archive, nullptr);
+    archive->SetData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    archive->GetStream()->Close();
+    const int32_t index = archive->FindEntry(HashEntryName(PackedName(kSoundRow, 2)));
+    ASSERT_GE(index, 0);
+    std::string content(bytes.size(), '\0');
+    EXPECT_FALSE(archive->ReadEntry(index, content.data(), static_cast<uint32_t>(content.size())));
+    char name[64];
+    archive->GetEntryName(index, name, sizeof name);
+    EXPECT_EQ(std::string(name), PackedName(kSoundRow, 2));
+    EXPECT_EQ(archive->GetEntryFileTime(index), 0x01D0000000000042ull);
 }
 
 }  // namespace

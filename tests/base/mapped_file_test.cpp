@@ -54,18 +54,23 @@ TEST_F(MappedFileTest, MissingOrEmptyFilesGiveNullAndTheBoxOnlyWhenAsked) {
     const struct {
         const char* name;
         bool showError;
-        bool boxShown;
-    } cases[] = {{"missing.mul", false, false}, {"missing.mul", true, true}, {"empty.mul", true, true},
-                 {"empty.mul", false, false}};
+        const char* box;  ///< the box's text after the path; null: no box
+    } cases[] = {{"missing.mul", false, nullptr},
+                 {"missing.mul", true, ": Error 2."},  // the system's "no such file"
+                 {"empty.mul", true, ": the file is empty."},
+                 {"empty.mul", false, nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.showError ? " with box" : ""));
         CMappedFile file(ClientPath(c.name).c_str());
         testing::internal::CaptureStderr();
         EXPECT_EQ(file.Open(c.showError), nullptr);
         const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(err.find("File Error: Failed to open file " + ClientPath(c.name) + ": Error ") != std::string::npos,
-                  c.boxShown)
-            << err;
+        if (c.box != nullptr) {
+            EXPECT_NE(err.find("File Error: Failed to open file " + ClientPath(c.name) + c.box), std::string::npos)
+                << err;
+        } else {
+            EXPECT_EQ(err, "");
+        }
         EXPECT_EQ(file.GetSize(), 0);
     }
     CMappedFile noPath("");

@@ -2,6 +2,8 @@
 #include "support/test_support.h"
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -43,6 +45,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 }  // namespace TestSupport
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -54,6 +57,20 @@ std::string ReadFile(const std::filesystem::path& path) {
 extern char** environ;
 
 namespace TestSupport {
+
+void BecomeUnprivileged() {
+    if (::geteuid() != 0) return;
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kUnprivilegedId) != 0 || ::setuid(kUnprivilegedId) != 0 ||
+        ::geteuid() == 0) {
+        std::fprintf(stderr, "cannot give up root\n");
+        std::abort();
+    }
+}
+
+void GiveToUnprivileged(const std::filesystem::path& path) {
+    if (::geteuid() != 0) return;
+    if (::chown(path.c_str(), kUnprivilegedId, kUnprivilegedId) != 0) std::abort();
+}
 
 ChildProcess::ChildProcess(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
                            const std::filesystem::path& workingDir) {

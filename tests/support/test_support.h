@@ -25,6 +25,16 @@ private:
 /// Reads a whole file; empty when it cannot be read.
 std::string ReadFile(const std::filesystem::path& path);
 
+/// The user and group id that `BecomeUnprivileged` takes ("nobody").
+inline constexpr unsigned kUnprivilegedId = 65534;
+
+/// File modes mean nothing to root: a test of a read-only or unreadable file runs its check in a child
+/// process (a death test's statement) that calls this first. Run as root, it gives up root for good and
+/// becomes user and group `kUnprivilegedId`; run as anyone else it does nothing. Aborts when it cannot.
+void BecomeUnprivileged();
+/// Hands a file or folder to the user that `BecomeUnprivileged` becomes (when run as root).
+void GiveToUnprivileged(const std::filesystem::path& path);
+
 }  // namespace TestSupport
 
 namespace TestSupport {

@@ -9,6 +9,7 @@
 #include "assets/legacy/data_files_internal.h"
 #include "base/files/data_paths.h"
 #include "base/files/path_resolver.h"
+#include "base/log.h"
 
 using DataFilesInternal::DataFileRow;
 using DataFilesInternal::Remap;
@@ -127,6 +128,11 @@ bool WritePackedRecord(int row, int32_t recordNumber, const void* data, int32_t 
     // 1.
     const DataFileDesc* desc = GetDataFileDesc(row);
     if (desc == nullptr || !desc->found || !Row(row).archive) return false;
+    if (Row(row).readOnly) {
+        LogWarning("The server's patch of record %d of \"%s\" was dropped: the file is read-only.\n", recordNumber,
+                   desc->fileName);
+        return false;
+    }
     ZanMemoryArchive& archive = *Row(row).archive;
     char name[kPackedNameSize];
     BuildPackedRecordName(row, recordNumber, name);
@@ -153,7 +159,9 @@ bool WritePackedRecord(int row, int32_t recordNumber, const void* data, int32_t 
 
     // 3. Flush the view and the file (only a writable row's view can hold changes); a flush failure does
     // not change the answer of the write itself.
-    if (desc->writable && Row(row).mapped) static_cast<CWritableMappedFile&>(*Row(row).mapped).Flush();
+    if (desc->writable && !Row(row).readOnly && Row(row).mapped) {
+        static_cast<CWritableMappedFile&>(*Row(row).mapped).Flush();
+    }
     DataFilesInternal::BumpRecordGeneration();
     return written;
 }

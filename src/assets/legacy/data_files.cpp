@@ -86,26 +86,38 @@ void ReleaseRows() {
         state.archive.reset();  // before the view it points into
         state.mapped.reset();
         state.base = nullptr;
+        state.readOnly = false;
     }
 }
 
-// 2. Opens the bare name from the current directory the way the row will be used, then lets it go.
-bool ProbeFile(const DataFileDesc& desc) {
-    std::FILE* file = PathResolver::OpenFile(desc.fileName, desc.writable ? "r+b" : "rb");
+bool CanOpen(const char* fileName, const char* mode) {
+    std::FILE* file = PathResolver::OpenFile(fileName, mode);
     if (file == nullptr) return false;
     std::fclose(file);
+    return true;
+}
+
+// 2. Opens the bare name from the current directory the way the row will be used, then lets it go. A
+// writable row that opens only for reading (a read-only install) is read-only from here on.
+bool ProbeFile(const DataFileDesc& desc) {
+    if (!desc.writable) return CanOpen(desc.fileName, "rb");
+    if (CanOpen(desc.fileName, "r+b")) return true;
+    if (!CanOpen(desc.fileName, "rb")) return false;
+    Row(desc.row).readOnly = true;
+    LogWarning("\"%s\" is read-only: the server's patches to it are not kept.\n", desc.fileName);
     return true;
 }
 
 // 3.2 A package: its reader from the file, its data from the row's mapped view.
 void OpenPackagedRow(const DataFileDesc& desc) {
     DataFileRow& state = Row(desc.row);
-    state.archive = CreateMemoryArchive(desc.fileName, nullptr, desc.copyOnRead != 0, desc.writable != 0);
+    const bool writable = desc.writable != 0 && !state.readOnly;
+    state.archive = CreateMemoryArchive(desc.fileName, nullptr, desc.copyOnRead != 0, writable);
     if (!state.archive) return;
     // Every read goes through the view from here on, so the reader's own stream is not kept open.
     if (Win32FileStream* stream = state.archive->GetStream()) stream->Close();
     const char* path = MakeDataFilePath(desc.fileName);
-    if (desc.writable) {
+    if (writable) {
         state.mapped = std::make_unique<CWritableMappedFile>(path);
     } else {
         state.mapped = std::make_unique<CMappedFile>(path);

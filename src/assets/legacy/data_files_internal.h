@@ -29,6 +29,9 @@ struct DataFileRow {
     std::unique_ptr<ZanMemoryArchive> archive;   ///< packaged rows: the package reader
     std::unique_ptr<CMappedFile> mapped;         ///< the row's mapping (writable rows: CWritableMappedFile)
     PackedEntryCache cache;                      ///< packaged rows
+    /// A writable row whose file could only be opened for reading (a packaged install's read-only data
+    /// folder): it is read like any other row and the server's patches to it are dropped.
+    bool readOnly = false;
 };
 
 /// The row's state; `row` must lie in 0-67.

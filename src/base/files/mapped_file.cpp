@@ -80,8 +80,10 @@ const uint8_t* CMappedFile::Open(bool showError) {
     // 5. No view: read the whole file into the heap.
     size_ = 0;
     data_ = nullptr;
+    bool empty = false;
     if (std::FILE* file = PathResolver::OpenFile(path_, "rb")) {
         const long size = StreamSize(file);
+        empty = size == 0;
         if (size > 0 && size <= std::numeric_limits<int32_t>::max()) {
             auto* buffer = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(size)));
             if (buffer == nullptr) {
@@ -101,7 +103,12 @@ const uint8_t* CMappedFile::Open(bool showError) {
 
     // 6. Still nothing: tell the user when asked; memory exhaustion ends the program.
     if (data_ == nullptr) {
-        if (showError) ShowOpenError(error);
+        if (showError && empty) {
+            // The file opened: no system error explains it, its being empty does.
+            ShowEmptyFileError();
+        } else if (showError) {
+            ShowOpenError(error);
+        }
         if (outOfMemory) ReportOutOfMemory();
     }
     return data_;
@@ -125,6 +132,12 @@ bool CMappedFile::CopyAt(size_t offset, size_t count, void* destination) const {
 void CMappedFile::ShowOpenError(int error) const {
     char text[1200];
     std::snprintf(text, sizeof text, "Failed to open file %s: Error %d.", path_.c_str(), error);
+    Platform::MessageBox(kFileErrorCaption, text, Platform::MessageBoxButtons::Ok);
+}
+
+void CMappedFile::ShowEmptyFileError() const {
+    char text[1200];
+    std::snprintf(text, sizeof text, "Failed to open file %s: the file is empty.", path_.c_str());
     Platform::MessageBox(kFileErrorCaption, text, Platform::MessageBoxButtons::Ok);
 }
 

@@ -28,8 +28,9 @@ public:
     /// the 32-bit size). False only for an empty path.
     bool MeasureSize();
     /// Maps or reads the whole file read-only and returns its first byte, or null. With `showError`, a
-    /// failure shows "Failed to open file %s: Error %d." in a "File Error" box; a failure for want of
-    /// memory ends the program (`ReportOutOfMemory`).
+    /// failure shows "Failed to open file %s: Error %d." in a "File Error" box ("Failed to open file %s:
+    /// the file is empty." for a file that opened but holds nothing); a failure for want of memory ends
+    /// the program (`ReportOutOfMemory`).
     virtual const uint8_t* Open(bool showError);
     /// Frees the heap copy or releases the mapping; every field but the path is cleared.
     void Close();
@@ -46,6 +47,8 @@ public:
 protected:
     /// Shows the "File Error" box for the path and the system error number.
     void ShowOpenError(int error) const;
+    /// Shows the "File Error" box for a file that opened but is empty.
+    void ShowEmptyFileError() const;
 
     Platform::FileMapping mapping_;
     int32_t size_ = 0;
