@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "net/login_flow.h"
 #include "net/pending_net.h"
 #include "net/user_folders.h"
+#include "platform/file_replace.h"
 
 namespace fs = std::filesystem;
 
@@ -125,6 +125,9 @@ bool IsPasswordKey(int32_t key) {
 /// A configuration file as one of the readers or writers sees it.
 struct ConfigFile {
     bool exists = false;
+    /// Something is there but could not be read (no permission, not a regular file): neither an empty
+    /// file nor a missing one, so no writer may replace it.
+    bool unreadable = false;
     bool tooLarge = false;
     std::string nativePath;  ///< where it is, or where a new one is created
     std::string content;
@@ -136,6 +139,11 @@ ConfigFile LoadConfigText(const std::string& clientPath) {
     std::FILE* stream = FileManager::open(clientPath.c_str(), "rb");
     if (stream == nullptr) {
         file.nativePath = PathResolver::Resolve(std::string(FileManager::getCurrentDir()) + clientPath);
+        // A name that does not open is missing only when nothing is there (a link to nothing counts as
+        // missing: a writer creates its target).
+        std::error_code ec;
+        file.unreadable = fs::exists(fs::path(file.nativePath), ec) || ec;
+        if (file.unreadable) LogError("\"%s\" could not be read.\n", clientPath.c_str());
         return file;
     }
     file.exists = true;
@@ -154,33 +162,25 @@ ConfigFile LoadConfigText(const std::string& clientPath) {
     return file;
 }
 
-std::string TemporaryName(const std::string& nativePath) {
-    static std::random_device device;
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(device()));
-    return nativePath + suffix;
-}
-
-/// Writes the whole content to a new file beside the target (mode 0600, since a configuration file may
-/// hold a stored password) and renames it over the target, so that a failed or interrupted write leaves
-/// the old file as it was. False when any step failed; nothing is logged here.
+/// Replaces the file's whole content (see `Platform::ReplaceFileContents`: through a temporary file that
+/// is flushed to the disk and renamed over the target, mode 0600 as the file may hold a stored password;
+/// a link is followed; a read-only file is left alone). False, with an error line, when it was not written.
 bool SaveConfigText(const std::string& nativePath, const std::string& content) {
     if (nativePath.empty()) return false;
-    const std::string temporary = TemporaryName(nativePath);
-    std::FILE* stream = PathResolver::OpenFile(temporary, "wbx");
-    if (stream == nullptr) return false;
-    std::error_code ec;
-    fs::permissions(temporary, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
-    bool ok = !ec;
-    if (ok && !content.empty()) ok = std::fwrite(content.data(), 1, content.size(), stream) == content.size();
-    ok = (std::fflush(stream) == 0) && ok;
-    ok = (std::fclose(stream) == 0) && ok;
-    if (ok) {
-        fs::rename(temporary, nativePath, ec);
-        ok = !ec;
+    switch (Platform::ReplaceFileContents(nativePath, content.data(), content.size())) {
+        case Platform::ReplaceResult::Written:
+            return true;
+        case Platform::ReplaceResult::ReadOnly:
+            LogError("\"%s\" is read-only and was left as it is.\n", nativePath.c_str());
+            return false;
+        case Platform::ReplaceResult::NotAFile:
+            LogError("\"%s\" is not a file and was left as it is.\n", nativePath.c_str());
+            return false;
+        case Platform::ReplaceResult::Failed:
+            break;
     }
-    if (!ok) fs::remove(temporary, ec);
-    return ok;
+    LogError("\"%s\" could not be written.\n", nativePath.c_str());
+    return false;
 }
 
 // --- Places --------------------------------------------------------------------------------------
@@ -323,7 +323,7 @@ bool EditConfigText(const std::string& content, int32_t key, const std::string& 
 /// be written.
 bool SetKeyInWorkingFile(int32_t key, const std::string& line, bool newlineFirst) {
     const ConfigFile file = LoadConfigText(kConfigFileName);
-    if (file.tooLarge) return false;
+    if (file.tooLarge || file.unreadable) return false;
     std::string edited;
     if (!EditConfigText(file.content, key, line, newlineFirst, edited)) return true;
     return SaveConfigText(file.nativePath, edited);
@@ -345,13 +345,13 @@ bool BlocksPasswordKey(int32_t key, bool isCharacter) {
 bool SetKeyInCharacterFile(const std::string& clientPath, int32_t key, const std::string& line,
                            bool newlineFirst) {
     ConfigFile place = LoadConfigText(clientPath);
-    if (place.tooLarge) return false;
+    if (place.tooLarge || place.unreadable) return false;
     const std::string& placeLine = BlocksPasswordKey(key, true) ? std::string() : line;
     TextLine found;
     std::string edited;
     if (!place.exists) {
         const ConfigFile working = LoadConfigText(kConfigFileName);
-        if (!working.tooLarge && FindFirstKeyLine(working.content, key, found)) {
+        if (!working.tooLarge && !working.unreadable && FindFirstKeyLine(working.content, key, found)) {
             edited = working.content.substr(0, found.start) + placeLine + working.content.substr(found.end);
             return SaveConfigText(place.nativePath, WithoutPasswordLines(edited));
         }

@@ -16,8 +16,9 @@ bool ReadByName(const char* name, std::vector<uint8_t>& out, size_t maxBytes);
 /// folder joined with the name (resolved by the path layer).
 std::string WritePathForName(const char* name);
 
-/// Writes the bytes to a new file beside the target (mode 0600) and renames it over the target, so that a
-/// failed write leaves the old file. False when any step failed.
+/// Replaces the file's contents as `Platform::ReplaceFileContents` does (a temporary file of mode 0600
+/// flushed to the disk and renamed over the target; links followed, read-only files left alone). False
+/// when it was not written.
 bool ReplaceFile(const std::string& nativePath, const void* data, size_t size);
 
 }  // namespace ClientFiles

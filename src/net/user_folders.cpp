@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <system_error>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "base/log.h"
 #include "net/client_files_internal.h"
 #include "net/client_state.h"
+#include "platform/file_replace.h"
 
 namespace fs = std::filesystem;
 
@@ -227,25 +227,7 @@ std::string WritePathForName(const char* name) {
 }
 
 bool ReplaceFile(const std::string& nativePath, const void* data, size_t size) {
-    if (nativePath.empty()) return false;
-    static std::random_device device;
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(device()));
-    const std::string temporary = nativePath + suffix;
-    std::FILE* stream = std::fopen(temporary.c_str(), "wbx");
-    if (stream == nullptr) return false;
-    std::error_code ec;
-    fs::permissions(temporary, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
-    bool ok = !ec;
-    if (ok && size != 0) ok = std::fwrite(data, 1, size, stream) == size;
-    ok = (std::fflush(stream) == 0) && ok;
-    ok = (std::fclose(stream) == 0) && ok;
-    if (ok) {
-        fs::rename(temporary, nativePath, ec);
-        ok = !ec;
-    }
-    if (!ok) fs::remove(temporary, ec);
-    return ok;
+    return Platform::ReplaceFileContents(nativePath, data, size) == Platform::ReplaceResult::Written;
 }
 
 }  // namespace ClientFiles

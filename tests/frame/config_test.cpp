@@ -3,11 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "assets/asset_options.h"
@@ -319,6 +328,279 @@ TEST_F(ConfigTest, LinesSetTheirOptions) {
     }
 }
 
+// --- Every key sets its own option -----------------------------------------------------------------
+
+std::string Text(bool value) { return value ? "1" : "0"; }
+std::string Text(int32_t value) { return std::to_string(value); }
+std::string Text(uint16_t value) { return std::to_string(value); }
+std::string Text(uint8_t value) { return std::to_string(value); }
+std::string Text(const std::string& value) { return value; }
+std::string Text(const ConfiguredServer& server) {
+    return std::to_string(server.address[0]) + "." + std::to_string(server.address[1]) + "." +
+           std::to_string(server.address[2]) + "." + std::to_string(server.address[3]) + ":" +
+           std::to_string(server.port) + (server.hostName.empty() ? "" : " " + server.hostName);
+}
+std::string Text(const std::vector<ConfiguredServer>& servers) {
+    std::string text;
+    for (const ConfiguredServer& server : servers) text += "[" + Text(server) + "]";
+    return text;
+}
+
+/// Every option that a configuration key sets, by name, as text.
+std::map<std::string, std::string> OptionSnapshot() {
+    std::map<std::string, std::string> s;
+#define KZ_OPTION(option) s[#option] = Text(option)
+    // The frame's own and the main loop's.
+    KZ_OPTION(CdRomDataPath); KZ_OPTION(ObscenityFilter); KZ_OPTION(FilterPWOn); KZ_OPTION(FullScreen);
+    KZ_OPTION(GamePlayWindowSize); KZ_OPTION(ShowIntroAnim); KZ_OPTION(ClientFirstLaunch);
+    KZ_OPTION(AllowWindowResize); KZ_OPTION(HoldTabForCombat); KZ_OPTION(LoginServerFile); KZ_OPTION(CollectMetrics);
+    KZ_OPTION(ItemPropsMode); KZ_OPTION(CustomizeBackpack); KZ_OPTION(g_popupHelpEnabledSetting);
+    KZ_OPTION(g_popupHelpStickySetting); KZ_OPTION(g_popupHelpPersistantSetting); KZ_OPTION(FrameSkipping);
+    KZ_OPTION(ReduceFramerate);
+    // Assets and audio.
+    KZ_OPTION(CacheSize); KZ_OPTION(HdUsage); KZ_OPTION(OrderCacheOnStartup); KZ_OPTION(UseVerData);
+    KZ_OPTION(FlyingAnimations); KZ_OPTION(Sound); KZ_OPTION(SoundVol); KZ_OPTION(Music); KZ_OPTION(MusicVol);
+    KZ_OPTION(Footsteps); KZ_OPTION(Sound8Bit); KZ_OPTION(ReverseSpeakers); KZ_OPTION(CombatMusic);
+    KZ_OPTION(FilterBardMusic); KZ_OPTION(FilterCrafting); KZ_OPTION(FilterSpiritSpeak); KZ_OPTION(FilterPackSounds);
+    KZ_OPTION(FilterVariousAnimals); KZ_OPTION(FilterVariousMonsters);
+    // Chat, popup help and tooltips.
+    KZ_OPTION(UnicodeSpeech); KZ_OPTION(ChatColorSelfText); KZ_OPTION(ChatColorSelfName); KZ_OPTION(ChatColorOpsText);
+    KZ_OPTION(ChatColorOpsName); KZ_OPTION(ChatColorMutedText); KZ_OPTION(ChatColorMutedName);
+    KZ_OPTION(ChatColorText); KZ_OPTION(ChatColorName); KZ_OPTION(ChatColorMenuOption); KZ_OPTION(ChatColorInput);
+    KZ_OPTION(ChatColorSystemMessage); KZ_OPTION(ChatColorConferenceMenuBackground);
+    KZ_OPTION(ChatColorCommandMenuBackground); KZ_OPTION(ChatColorUserListBackground);
+    KZ_OPTION(ChatColorTextBackground); KZ_OPTION(ChatColorInputBackground); KZ_OPTION(ChatColorDialogBackground);
+    KZ_OPTION(ChatFontNumber); KZ_OPTION(ChatSpaceWidth); KZ_OPTION(ChatAntiAlias); KZ_OPTION(BarkFontNumber);
+    KZ_OPTION(PartyMessageColor); KZ_OPTION(PartyMessageHue); KZ_OPTION(GuildChatColor); KZ_OPTION(AllianceChatColor);
+    KZ_OPTION(ConferenceChatColor); KZ_OPTION(IgnoreGuildChat); KZ_OPTION(IgnoreAllianceChat);
+    KZ_OPTION(CurrentChatChannel); KZ_OPTION(PopupHelpEnabled); KZ_OPTION(PopupHelpChosenByUser);
+    KZ_OPTION(PopupHelpSticky); KZ_OPTION(PopupHelpPersistant); KZ_OPTION(PopupHelpPreDelay);
+    KZ_OPTION(PopupHelpTextColor); KZ_OPTION(PopupHelpTextFont); KZ_OPTION(ToolTipFont);
+    // Front end, game windows and gumps.
+    KZ_OPTION(autoLogIn); KZ_OPTION(RememberAcctPW); KZ_OPTION(AltKeyModNum); KZ_OPTION(LastServerID);
+    KZ_OPTION(QuestionFlags); KZ_OPTION(NotorietyQuery); KZ_OPTION(BarkTimeModifier); KZ_OPTION(ScaleBarkTimes);
+    KZ_OPTION(CombatHueColor); KZ_OPTION(ProfileColor1); KZ_OPTION(ProfileColor2); KZ_OPTION(SkillReportDiff);
+    KZ_OPTION(StatReport); KZ_OPTION(ItemPropsIcon); KZ_OPTION(CurrentStatusGump); KZ_OPTION(AutoCastSpellTarget);
+    KZ_OPTION(BuffIconsGumpOrientation); KZ_OPTION(BuffIconsGumpMinMinorAxisSize);
+    KZ_OPTION(ShowBuffIconsGumpAtStartup); KZ_OPTION(OffsetGumps); KZ_OPTION(AutoArrangeMinimized);
+    KZ_OPTION(UseToolTips); KZ_OPTION(ToolTipPreDelay); KZ_OPTION(ToolTipTextColor); KZ_OPTION(NewbieDesktop);
+    KZ_OPTION(ShiftForContext); KZ_OPTION(DisableMenubar); KZ_OPTION(ObjectHandles); KZ_OPTION(BackpackStyle);
+    // The connection and the login settings.
+    KZ_OPTION(EnableMessenger); KZ_OPTION(KZMessengerPing); KZ_OPTION(GlobalQueue); KZ_OPTION(RuntimeDebugMsg);
+    const LoginSettings& login = g_loginSettings;
+    KZ_OPTION(login.acctId); KZ_OPTION(login.acctLastName); KZ_OPTION(login.password); KZ_OPTION(login.acctPassword);
+    KZ_OPTION(login.filterPassword); KZ_OPTION(login.playerName); KZ_OPTION(login.defaultChar);
+    KZ_OPTION(login.nextLoginKey); KZ_OPTION(login.loginServers); KZ_OPTION(login.selectedLoginServer);
+    KZ_OPTION(login.backupLoginServers); KZ_OPTION(login.internalServer); KZ_OPTION(login.internalServerConfigured);
+    KZ_OPTION(login.editServer); KZ_OPTION(login.savedEditServer); KZ_OPTION(login.userCentral);
+    KZ_OPTION(login.clientLogin); KZ_OPTION(login.spamLimit);
+    // The renderer.
+    KZ_OPTION(UseCircleTrans); KZ_OPTION(CircleTransRadius); KZ_OPTION(ColoredLighting); KZ_OPTION(ShadedFonts);
+    KZ_OPTION(DarkNights); KZ_OPTION(MouseThread); KZ_OPTION(FrameCounter); KZ_OPTION(g_pageFlipOption);
+    KZ_OPTION(g_gdiFullScreenOption); KZ_OPTION(g_fullScreenRes); KZ_OPTION(g_use565); KZ_OPTION(CensoredBloodColor);
+    s["game view"] = std::to_string(GetGameViewWidth()) + "x" + std::to_string(GetGameViewHeight());
+    s["full screen"] = std::to_string(GetFullScreenWidth()) + "x" + std::to_string(GetFullScreenHeight());
+    // Item and server windows, the world.
+    KZ_OPTION(ShowTips); KZ_OPTION(LastTip); KZ_OPTION(CurrentVer); KZ_OPTION(JournalSaveFile);
+    KZ_OPTION(JournalSaveEnabled); KZ_OPTION(JournalSaveUnicode); KZ_OPTION(ReadableJournal);
+    KZ_OPTION(LargeBankVaultGumps); KZ_OPTION(AllowPathfind); KZ_OPTION(AssumePlayAsGhost); KZ_OPTION(CensorFlesh);
+    KZ_OPTION(CensorBlood); KZ_OPTION(OmitBlood); KZ_OPTION(HighlightColorInnocent); KZ_OPTION(HighlightColorFriend);
+    KZ_OPTION(HighlightColorCanAttack); KZ_OPTION(HighlightColorCriminal); KZ_OPTION(HighlightColorEnemy);
+    KZ_OPTION(HighlightColorMurderer); KZ_OPTION(HighlightValueInnocent); KZ_OPTION(HighlightValueFriend);
+    KZ_OPTION(HighlightValueCanAttack); KZ_OPTION(HighlightValueCriminal); KZ_OPTION(HighlightValueEnemy);
+    KZ_OPTION(HighlightValueMurderer); KZ_OPTION(ShowIncomingNames); KZ_OPTION(AlwaysRun); KZ_OPTION(FilterWeather);
+    KZ_OPTION(TreeCanopies); KZ_OPTION(Desolation); KZ_OPTION(EnglishItemNames); KZ_OPTION(BlockWarOnPets);
+    KZ_OPTION(BlockWarOnParty); KZ_OPTION(BlockWarOnFriendly); KZ_OPTION(BlockDismountOnWar);
+    KZ_OPTION(OpenNewCorpses); KZ_OPTION(ShowAllPublicHousing); KZ_OPTION(PublicHousingRequestFlag);
+    KZ_OPTION(HouseCacheSize); KZ_OPTION(ColorOutOfRange);
+#undef KZ_OPTION
+    int paths = 0;
+    while (FileManager::getSearchPath(paths) != nullptr) ++paths;
+    s["search paths"] = std::to_string(paths);
+    return s;
+}
+
+// The value kinds of the configuration file's documentation, with their key lists.
+const char* const kOnFlagKeys[] = {
+    "Sound", "Music", "ObscenityFilter", "FrameCounter", "FullScreen", "ShowIntroAnim", "autoLogIn",
+    "OrderCacheOnStartup", "RememberAcctPW", "UseVerData", "JournalSaveUnicode", "NotorietyQuery", "UseCircleTrans",
+    "FilterPWOn", "Footsteps", "ShowTips", "ScaleBarkTimes", "FrameSkipping", "AllowPathfind", "HoldTabForCombat",
+    "OffsetGumps", "AutoArrangeMinimized", "UnicodeSpeech", "Sound8Bit", "ReverseSpeakers", "ChatAntiAlias",
+    "AssumePlayAsGhost", "UseToolTips", "CensorFlesh", "CensorBlood", "OmitBlood", "ColoredLighting", "ShadedFonts",
+    "ClientFirstLaunch", "ShowIncomingNames", "StatReport", "DarkNights", "AlwaysRun", "NewbieDesktop",
+    "FilterWeather", "TreeCanopies", "Desolation", "CombatMusic", "ColorOutOfRange", "ShiftForContext",
+    "DisableMenubar", "ItemPropsIcon", "CollectMetrics", "ObjectHandles", "CurrentStatusGump", "FilterBardMusic",
+    "FilterCrafting", "FilterSpiritSpeak", "FilterPackSounds", "FilterVariousAnimals", "FilterVariousMonsters"};
+const char* const kTrueFlagKeys[] = {"EnableMessenger", "KZMessengerPing", "IgnoreGuildChat", "IgnoreAllianceChat",
+                                     "EnglishItemNames", "FlyingAnimations", "LargeBankVaultGumps", "BlockWarOnPets",
+                                     "BlockWarOnParty", "BlockWarOnFriendly", "BlockDismountOnWar", "OpenNewCorpses",
+                                     "ReadableJournal"};
+const char* const kNumberKeys[] = {"CacheSize", "SoundVol", "MusicVol", "LastTip", "CurrentVer", "BarkTimeModifier",
+                                   "AltKeyModNum", "ChatFontNumber", "ChatSpaceWidth", "BarkFontNumber",
+                                   "QuestionFlags", "GuildChatColor", "AllianceChatColor", "ConferenceChatColor"};
+const char* const kColorKeys[] = {
+    "CombatHueColor", "ChatColorSelfText", "ChatColorSelfName", "ChatColorOpsText", "ChatColorOpsName",
+    "ChatColorMutedText", "ChatColorMutedName", "ChatColorText", "ChatColorName", "ChatColorMenuOption",
+    "ChatColorInput", "ChatColorSystemMessage", "ChatColorConferenceMenuBackground", "ChatColorCommandMenuBackground",
+    "ChatColorUserListBackground", "ChatColorTextBackground", "ChatColorInputBackground", "ChatColorDialogBackground",
+    "ProfileColor1", "ProfileColor2", "ToolTipTextColor", "PopupHelpTextColor", "CensoredBloodColor"};
+const char* const kHighlightKeys[] = {"Innocent", "Friend", "CanAttack", "Criminal", "Enemy", "Murderer"};
+// Keys whose option another subsystem keeps out of sight here (the translation client, the circle's centre)
+// and keys that have no effect when applied.
+const char* const kUnseenKeys[] = {"TranslationServer", "TranslationServerIPAddress",
+                                   "TranslationServerTranslatorName", "TranslationServerSystranNFWMarker",
+                                   "TranslationServerSystranTopicalGlossaries", "TranslationServerSystranDocumentType",
+                                   "TranslationServerAutomatic", "CircleTransPos", "ObsceneWord", "SavePassword",
+                                   "UserLanguageCodeString", "SaveJournal", "GMHelpQueueLinesPerRequest",
+                                   "GMHelpQueueMaxCharactersPerLine", "SaveDesktop", "CancelGumpOpen", "Season",
+                                   "NumPassTries"};
+
+/// One application of a key: the value text and every option it must leave at a value; no other option
+/// may change.
+struct KeyEffect {
+    std::string key;
+    std::string value;
+    std::map<std::string, std::string> options;
+};
+
+/// "ChatColorText" and the like, stored in 555 from "#FF8000": red 31, green 16, blue 0.
+constexpr const char* kColorText = "#FF8000";
+constexpr const char* kColorValue = "32256";
+
+std::vector<KeyEffect> KeyEffects(const std::map<std::string, std::string>& defaults) {
+    std::vector<KeyEffect> effects;
+    // Flags: toward the value the option does not have, through the kind's own words.
+    for (const char* key : kOnFlagKeys) {
+        const bool on = defaults.at(key) == "1";
+        effects.push_back({key, on ? "1" : "YES", {{key, on ? "0" : "1"}}});  // "1" is not an on-flag word
+    }
+    for (const char* key : kTrueFlagKeys) {
+        const bool on = defaults.at(key) == "1";
+        effects.push_back({key, on ? "off" : "7", {{key, on ? "0" : "1"}}});
+    }
+    for (const char* key : kNumberKeys) effects.push_back({key, "4321", {{key, "4321"}}});
+    for (const char* key : kColorKeys) effects.push_back({key, kColorText, {{key, kColorValue}}});
+    // Highlight colours keep the colour with its lowest bit set, and the decimal value beside it.
+    for (const char* name : kHighlightKeys) {
+        const std::string key = std::string("HighlightColor") + name;
+        effects.push_back({key, "16744448", {{key, "32257"}, {std::string("HighlightValue") + name, "16744448"}}});
+    }
+    for (const char* key : kUnseenKeys) effects.push_back({key, "on", {}});
+    const std::vector<KeyEffect> rules = {
+        // Set-only flags.
+        {"GlobalQueue", "yes", {{"GlobalQueue", "1"}}},
+        {"ReduceFramerate", "on", {{"ReduceFramerate", "1"}}},
+        {"RuntimeDebugMsg", "yes", {}},
+        {"RuntimeDebugMsg", "On", {{"RuntimeDebugMsg", "1"}}},
+        // Three-state flags.
+        {"AllowWindowResize", "maybe", {}},
+        {"AllowWindowResize", "0", {{"AllowWindowResize", "0"}}},
+        {"AutoCastSpellTarget", "true", {{"AutoCastSpellTarget", "1"}}},
+        {"ShowAllPublicHousing", "1", {{"ShowAllPublicHousing", "1"}, {"PublicHousingRequestFlag", "1"}}},
+        // Numbers with a second option or a place of their own.
+        {"PartyMessageColor", "70000", {{"PartyMessageColor", "70000"}, {"PartyMessageHue", "4464"}}},
+        {"SpamLimit", "12", {{"login.spamLimit", "12"}}},
+        {"ClientLogin", "4321", {{"login.clientLogin", "4321"}}},
+        // Texts.
+        {"CdRomDataPath", "D:\\data", {{"CdRomDataPath", "D:\\data"}}},
+        {"PlayerName", "Ann Lee", {{"login.playerName", "Ann Lee"}}},
+        {"AcctID", "ann", {{"login.acctId", "ann"}}},
+        {"AcctLastName", "Lee", {{"login.acctLastName", "Lee"}}},
+        {"LoginServerFile", "mine.cfg", {{"LoginServerFile", "mine.cfg"}}},
+        {"CurrentChatChannel", "General", {{"CurrentChatChannel", "General"}}},
+        {"JournalSaveFile", "j.txt", {{"JournalSaveFile", "j.txt"}, {"JournalSaveEnabled", "1"}}},
+        {"FileManagerAddSearchPath", "extra/",
+         {{"search paths", std::to_string(std::stoi(defaults.at("search paths")) + 1)}}},
+        {"Password", "g'&lA?.", {{"login.password", "Zyx_42!"}}},
+        {"FilterPassword", "g'&lA?.", {{"login.filterPassword", "Zyx_42!"}}},
+        {"AcctPassword", "g'&lA?.", {{"login.acctPassword", "Zyx_42!"}}},
+        // Keys with rules of their own, clamps included.
+        {"HdUsage", "MAX", {{"HdUsage", "1"}}},
+        {"PageFlip", "on", {{"g_pageFlipOption", "1"}}},
+        {"PageFlip", "gdi", {{"g_gdiFullScreenOption", "1"}}},
+        {"GDIFullScreen", "on", {{"g_gdiFullScreenOption", "1"}}},
+        {"FullScreenRes", "1280x720", {{"g_fullScreenRes", "1280x720"}, {"full screen", "1024x768"}}},
+        {"GamePlayWindowSize", "800x600", {{"GamePlayWindowSize", "800x600"}, {"game view", "800x600"}}},
+        {"EditServer", "10.1.2.3,2593",
+         {{"login.editServer", "10.1.2.3:2593"}, {"login.savedEditServer", "10.1.2.3:2593"}}},
+        {"InternalServer", "10.1.2.4,7775",
+         {{"login.internalServer", "10.1.2.4:7775"}, {"login.internalServerConfigured", "1"}}},
+        {"UserCentral", "10.1.2.5,9999", {{"login.userCentral", "10.1.2.5:9999"}}},
+        {"use565", "on", {{"g_use565", "1"}}},
+        {"OrderCache", "size,StartUp", {{"OrderCacheOnStartup", "1"}}},
+        {"LoginServer", "10.0.0.1,7775",
+         {{"login.loginServers", "[10.0.0.1:7775]"}, {"login.selectedLoginServer", "0"}}},
+        {"BackupLoginServer", "host.example", {{"login.backupLoginServers", "[0.0.0.0:0 host.example]"}}},
+        {"NextLoginKey", "258", {{"login.nextLoginKey", "2"}}},
+        {"DefaultChar", "3", {{"login.defaultChar", "3"}}},
+        {"DefaultChar", "5", {}},
+        {"MouseThread", "fast", {{"MouseThread", "1"}}},
+        {"Mouse", "fast", {{"MouseThread", "1"}}},
+        {"CircleTransRadius", "300", {{"CircleTransRadius", "300"}}},
+        {"ToolTipFont", "20", {{"ToolTipFont", "12"}}},
+        {"ToolTipFont", "-3", {{"ToolTipFont", "0"}}},
+        {"ToolTipFont", "7", {{"ToolTipFont", "7"}}},
+        {"PopupHelpTextFont", "13", {{"PopupHelpTextFont", "12"}}},
+        {"PopupHelpTextFont", "-1", {{"PopupHelpTextFont", "0"}}},
+        {"ToolTipPreDelay", "50", {{"ToolTipPreDelay", "100"}}},
+        {"ToolTipPreDelay", "250", {{"ToolTipPreDelay", "250"}}},
+        {"PopupHelpPreDelay", "99", {{"PopupHelpPreDelay", "100"}}},
+        {"PopupHelpEnabled", "on",
+         {{"PopupHelpEnabled", "0"}, {"g_popupHelpEnabledSetting", "0"}, {"PopupHelpChosenByUser", "1"}}},
+        {"PopupHelpSticky", "1", {{"PopupHelpSticky", "1"}, {"g_popupHelpStickySetting", "1"}}},
+        {"PopupHelpPersistant", "no", {{"PopupHelpPersistant", "0"}, {"g_popupHelpPersistantSetting", "0"}}},
+        {"SkillReportDiff", "150", {{"SkillReportDiff", "100"}}},
+        {"SkillReportDiff", "40", {{"SkillReportDiff", "40"}}},
+        {"LastServerID", "-5", {{"LastServerID", "0"}}},
+        {"LastServerID", "9", {{"LastServerID", "9"}}},
+        {"ItemPropsMode", "follow mouse", {{"ItemPropsMode", "follow mouse"}}},
+        {"HouseCacheSize", "77", {{"HouseCacheSize", "77"}}},
+        {"BuffIconsGumpOrientation", "7", {{"BuffIconsGumpOrientation", "1"}}},
+        {"BuffIconsGumpOrientation", "3", {{"BuffIconsGumpOrientation", "3"}}},
+        {"BuffIconsGumpMinMinorAxisSize", "1", {{"BuffIconsGumpMinMinorAxisSize", "2"}}},
+        {"BuffIconsGumpMinMinorAxisSize", "5", {{"BuffIconsGumpMinMinorAxisSize", "5"}}},
+        {"ShowBuffIconsGumpAtStartup", "2", {{"ShowBuffIconsGumpAtStartup", "1"}}},
+        {"ShowBuffIconsGumpAtStartup", "0", {{"ShowBuffIconsGumpAtStartup", "0"}}},
+        {"CustomizeBackpack", "polar bearskin", {{"CustomizeBackpack", "polar bearskin"}, {"BackpackStyle", "2"}}},
+    };
+    effects.insert(effects.end(), rules.begin(), rules.end());
+    return effects;
+}
+
+TEST_F(ConfigTest, EveryKeySetsItsOwnOptionAndNoOther) {
+    std::map<std::string, int32_t> numbers;  // the documentation's key names and numbers
+    for (int32_t number = 0; number < 183; ++number) {
+        if (kNamesByNumber[number] != nullptr) numbers[kNamesByNumber[number]] = number;
+    }
+    ResetState();
+    SetGameViewSize(640, 480);
+    const std::vector<KeyEffect> effects = KeyEffects(OptionSnapshot());
+    std::set<std::string> covered;
+    for (const KeyEffect& effect : effects) {
+        const std::string& key = effect.key;
+        SCOPED_TRACE(key + "=" + effect.value);
+        ASSERT_EQ(numbers.count(key), 1u);
+        covered.insert(key);
+        ResetState();
+        SetGameViewSize(640, 480);
+        const std::map<std::string, std::string> before = OptionSnapshot();
+        ApplyConfigKey(numbers[key], effect.value.c_str(), false);
+        const std::map<std::string, std::string> after = OptionSnapshot();
+        for (const auto& [option, value] : effect.options) {
+            ASSERT_EQ(after.count(option), 1u) << option;
+            EXPECT_EQ(after.at(option), value) << option;
+        }
+        for (const auto& [option, value] : after) {
+            if (effect.options.count(option) == 0) EXPECT_EQ(value, before.at(option)) << option << " changed too";
+        }
+    }
+    ResetState();
+    SetGameViewSize(640, 480);
+    // One table over every key of the documentation.
+    EXPECT_EQ(covered.size(), numbers.size());
+    for (const auto& [name, number] : numbers) EXPECT_EQ(covered.count(name), 1u) << name << " (" << number << ")";
+}
+
 TEST_F(ConfigTest, LinesKeepAtMost510Characters) {
     Write("long.cfg", "PlayerName=" + std::string(600, 'x') + "\r\nSound=off\r\n");
     ASSERT_TRUE(LoadConfigFile("long.cfg", false, ConfigKey::All));
@@ -472,6 +754,110 @@ TEST_F(ConfigTest, FailedWriteIsReportedAndTheFileKept) {
     fs::create_directories(dir_.Path() / "kz.cfg");
     EXPECT_FALSE(WriteConfigKey(ConfigKey::Sound, "off", false));
     EXPECT_TRUE(fs::is_directory(dir_.Path() / "kz.cfg"));
+}
+
+// --- Files that are not plain writable files ---------------------------------------------------
+
+constexpr fs::perms kReadOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+
+/// The file's identity: a replacement through a rename gives a new one.
+ino_t InodeOf(const fs::path& path) {
+    struct stat info{};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+TEST_F(ConfigTest, ReadOnlyFileIsLeftAloneAndTheFailureReported) {
+    Write("kz.cfg", "Sound=on\r\n");
+    const fs::path file = dir_.Path() / "kz.cfg";
+    fs::permissions(file, kReadOnly);
+    const ino_t before = InodeOf(file);
+    // Without any write permission the file is read-only to everyone, root included.
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(WriteConfigKey(ConfigKey::Sound, "off", false));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("error: \"" + file.string() + "\" is read-only and was left as it is."), std::string::npos)
+        << err;
+    EXPECT_NE(err.find("error: The configuration key Sound could not be written"), std::string::npos) << err;
+    EXPECT_EQ(Read("kz.cfg"), "Sound=on\r\n");
+    EXPECT_EQ(InodeOf(file), before);
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, kReadOnly);
+
+    // A file that its owner may write but this user may not, in a folder this user may write: checked as
+    // an ordinary user, since file modes do not bind root.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    fs::permissions(file, kReadOnly | fs::perms::owner_write);
+    TestSupport::GiveToUnprivileged(dir_.Path());
+    EXPECT_EXIT(
+        {
+            TestSupport::BecomeUnprivileged();
+            const bool written = WriteConfigKey(ConfigKey::Sound, "off", false);
+            std::_Exit(!written && InodeOf(file) == before && Read("kz.cfg") == "Sound=on\r\n" ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "is read-only and was left as it is");
+}
+
+TEST_F(ConfigTest, UnreadableFileIsNeitherTakenAsEmptyNorReplaced) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Write("kz.cfg", "Sound=off\r\nMusic=off\r\n");
+    const fs::path file = dir_.Path() / "kz.cfg";
+    TestSupport::GiveToUnprivileged(dir_.Path());
+    TestSupport::GiveToUnprivileged(file);
+    fs::permissions(file, fs::perms::none);
+    const ino_t before = InodeOf(file);
+    EXPECT_EXIT(
+        {
+            TestSupport::BecomeUnprivileged();
+            const bool loaded = LoadConfigFile(kConfigFileName, true, ConfigKey::All);
+            const bool written = WriteConfigKey(ConfigKey::Sound, "on", false);
+            const bool global = WriteGlobalConfigKey(ConfigKey::Music, "on");
+            const bool kept = InodeOf(file) == before && fs::file_size(file) == 22;
+            std::_Exit(!loaded && !written && !global && kept && Sound ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "error: \"kz.cfg\" could not be read.");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Read("kz.cfg"), "Sound=off\r\nMusic=off\r\n");
+}
+
+TEST_F(ConfigTest, LinkIsFollowedAndTheWriteLandsBesideItsTarget) {
+    Write("settings/real.cfg", "Sound=on\r\n");
+    fs::create_symlink("settings/real.cfg", dir_.Path() / "kz.cfg");
+    ASSERT_TRUE(WriteConfigKey(ConfigKey::Music, "off", false));
+    EXPECT_TRUE(fs::is_symlink(dir_.Path() / "kz.cfg"));
+    EXPECT_EQ(Read("settings/real.cfg"), "Sound=on\r\nMusic=off\r\n");
+    // No temporary file stays beside the link or the target.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_.Path() / "settings"), fs::directory_iterator()), 1);
+
+    // A link to a file that does not exist yet: the write creates the target.
+    fs::remove(dir_.Path() / "kz.cfg");
+    fs::create_symlink("settings/new.cfg", dir_.Path() / "kz.cfg");
+    ASSERT_TRUE(WriteConfigKey(ConfigKey::Music, "on", false));
+    EXPECT_TRUE(fs::is_symlink(dir_.Path() / "kz.cfg"));
+    EXPECT_EQ(Read("settings/new.cfg"), "Music=on\r\n");
+}
+
+TEST_F(ConfigTest, APipeIsNotRead) {
+    // A login server list that is a pipe: opening it for reading would wait for a writer for ever. A
+    // watcher plays the writer, so that a read that waits shows here instead of hanging the test.
+    const fs::path pipe = dir_.Path() / "login.cfg";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::atomic<bool> done{false};
+    std::atomic<bool> readerSeen{false};
+    std::thread watcher([&] {
+        while (!done) {
+            const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);  // succeeds only with a reader waiting
+            if (fd >= 0) {
+                readerSeen = true;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    LoadStartupConfigFiles();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    done = true;
+    watcher.join();
+    EXPECT_FALSE(readerSeen);
+    ASSERT_EQ(g_loginSettings.loginServers.size(), 2u);  // none read: the built-in ones
 }
 
 TEST_F(ConfigTest, CharacterReadSkipsGlobalOnlyKeysAndLoginServers) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -89,6 +91,31 @@ TEST_F(SettingsStoreTest, UnwritablePlaceFailsAndConfigFolderIsTheDefault) {
     EXPECT_EQ(TestSupport::ReadFile(folder_.Path() / "config" / "kz-client" / "registry.txt"), "HKCU\\Key\\Name=x\n");
     if (oldConfig != nullptr) setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
     else unsetenv("XDG_CONFIG_HOME");
+}
+
+// A store that is there but cannot be read is not an empty store: a write must not replace it with a
+// store of one value. File modes do not bind root, so the check runs as an ordinary user.
+TEST_F(SettingsStoreTest, UnreadableStoreIsNotReplaced) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    folder_.WriteFile("nested/registry.txt", "HKCU\\Key\\Name=kept\n");
+    TestSupport::GiveToUnprivileged(folder_.Path() / "nested");
+    TestSupport::GiveToUnprivileged(file_);
+    std::filesystem::permissions(file_, std::filesystem::perms::none);
+    struct stat before{};
+    ASSERT_EQ(::stat(file_.c_str(), &before), 0);
+    EXPECT_EXIT(
+        {
+            TestSupport::BecomeUnprivileged();
+            const bool read = Platform::SettingsRead(SettingsHive::CurrentUser, "Key", "Name").has_value();
+            const bool written = Platform::SettingsWrite(SettingsHive::CurrentUser, "Key", "Other", "x");
+            struct stat after{};
+            const bool kept = ::stat(file_.c_str(), &after) == 0 && after.st_ino == before.st_ino &&
+                              after.st_size == before.st_size;
+            std::_Exit(!read && !written && kept ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    std::filesystem::permissions(file_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(TestSupport::ReadFile(file_), "HKCU\\Key\\Name=kept\n");
 }
 
 }  // namespace

@@ -96,10 +96,20 @@ FileSlot* FindSlotByStream(std::FILE* stream) {
     return nullptr;
 }
 
+/// The client's names only ever mean files: a folder, a pipe or a device is not opened (this system would
+/// open a folder as a stream, and opening a pipe waits for a writer that never comes). A name that is not
+/// there yet may be created.
+bool IsFileOrAbsent(const std::string& nativePath) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(fs::path(nativePath), ec);
+    return status.type() == fs::file_type::not_found || status.type() == fs::file_type::regular;
+}
+
 /// Reopens a remembered name's path. A caller that still holds an earlier stream keeps it: the new
 /// stream is added beside it. A failure is reported and gives null.
 std::FILE* Reopen(FileSlot& slot, const char* mode) {
-    std::FILE* stream = PathResolver::OpenFile(slot.resolvedPath, mode);
+    std::FILE* stream =
+        IsFileOrAbsent(slot.resolvedPath) ? PathResolver::OpenFile(slot.resolvedPath, mode) : nullptr;
     if (stream == nullptr) {
         LogError("FileManager::open(): cannot reopen \"%s\" as \"%s\"\n", slot.resolvedPath.c_str(), mode);
         return nullptr;
@@ -130,10 +140,7 @@ void RecordSlot(const char* name, const std::string& nativePath, const char* mod
 /// Opens one candidate path through the path layer; records it on success.
 std::FILE* TryOpenNew(const char* name, const std::string& clientPath, const char* mode) {
     const std::string native = PathResolver::Resolve(clientPath);
-    if (native.empty()) return nullptr;
-    // This system opens folders as streams; the client's names only ever mean files.
-    std::error_code ec;
-    if (fs::is_directory(fs::path(native), ec)) return nullptr;
+    if (native.empty() || !IsFileOrAbsent(native)) return nullptr;
     std::FILE* stream = std::fopen(native.c_str(), mode);
     if (stream != nullptr) RecordSlot(name, native, mode, stream);
     return stream;
