@@ -1,4 +1,5 @@
-// The log: five levels that format a line; only the fatal level shows it and ends the process.
+// The log: five levels that format a line; the fatal level shows it and ends the process, warnings and
+// errors go to standard error.
 #include "base/log.h"
 
 #include <cstdio>
@@ -30,6 +31,9 @@ bool g_logUsedAfterClose = false;
 int g_instanceIndex = 0;
 Platform::NamedObject* g_reportMarker = nullptr;
 LogOpenHook g_logOpenHook = nullptr;
+// Set by the warning and error levels for their own line: such lines go to standard error, the place a
+// debugger's output has on this system, so that a failed write or a damaged file is seen.
+bool g_logToStandardError = false;
 
 bool ShowsBox(unsigned char flags) { return (flags & 0x20) != 0 && (flags & 0x08) != 0; }
 
@@ -37,12 +41,20 @@ void OutputLine(const char* prefix) {
     if (!g_logOpened || g_logClosed) OpenLog();
     if (ShowsBox(g_logFlags)) {
         Platform::MessageBox(prefix != nullptr ? prefix : "", g_logLine, Platform::MessageBoxButtons::Ok);
+    } else if (g_logToStandardError) {
+        // One whole line per entry: the format's own line end, or one added.
+        const size_t length = std::strlen(g_logLine);
+        const bool ended = length > 0 && g_logLine[length - 1] == '\n';
+        std::fprintf(stderr, "%s%s%s", prefix != nullptr ? prefix : "", g_logLine, ended ? "" : "\n");
     }
 }
 
-void WriteLevel(unsigned char flags, const char* prefix, const char* format, va_list args) {
+void WriteLevel(unsigned char flags, bool toStandardError, const char* prefix, const char* format,
+                va_list args) {
     g_logFlags = flags;
+    g_logToStandardError = toStandardError;
     LogWriteV(prefix, format, args);
+    g_logToStandardError = false;
 }
 
 }  // namespace
@@ -85,25 +97,25 @@ void LogWriteV(const char* prefix, const char* format, va_list args) {
 void LogFatal(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    WriteLevel(kFlagsFatal, "fatal: ", format, args);
+    WriteLevel(kFlagsFatal, false, "fatal: ", format, args);
     va_end(args);
     // A fatal entry is a failure: the exit code says so (the clean-ups still run).
     ExitRuntime(kFatalExitCode);
 }
 
-#define KZ_LOG_LEVEL(name, flags, prefix)               \
-    void name(const char* format, ...) {                \
-        va_list args;                                   \
-        va_start(args, format);                         \
-        WriteLevel(flags, prefix, format, args);        \
-        va_end(args);                                   \
+#define KZ_LOG_LEVEL(name, flags, toStandardError, prefix)       \
+    void name(const char* format, ...) {                          \
+        va_list args;                                             \
+        va_start(args, format);                                   \
+        WriteLevel(flags, toStandardError, prefix, format, args); \
+        va_end(args);                                             \
     }
 
-KZ_LOG_LEVEL(LogError, kFlagsError, "error: ")
-KZ_LOG_LEVEL(LogWarning, kFlagsWarning, "warning: ")
-KZ_LOG_LEVEL(LogNotice, kFlagsNotice, "notice: ")
-KZ_LOG_LEVEL(LogMessage, kFlagsMessage, "message: ")
-KZ_LOG_LEVEL(LogPrint, kFlagsPrint, "")
+KZ_LOG_LEVEL(LogError, kFlagsError, true, "error: ")
+KZ_LOG_LEVEL(LogWarning, kFlagsWarning, true, "warning: ")
+KZ_LOG_LEVEL(LogNotice, kFlagsNotice, false, "notice: ")
+KZ_LOG_LEVEL(LogMessage, kFlagsMessage, false, "message: ")
+KZ_LOG_LEVEL(LogPrint, kFlagsPrint, false, "")
 
 #undef KZ_LOG_LEVEL
 

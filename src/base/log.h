@@ -1,4 +1,5 @@
-// The program's report channel: five levels, of which only the fatal one acts.
+// The program's report channel: five levels; the fatal one shows its line and ends the process, warnings
+// and errors are written to standard error, the others are dropped.
 #pragma once
 
 #include <cstdarg>
@@ -21,8 +22,11 @@ void LogWriteV(const char* prefix, const char* format, va_list args);
 /// Shows the line in a message box captioned "fatal: ", then ends the process through the
 /// runtime's exit (the exit-time clean-ups run) with a non-zero exit code.
 [[noreturn]] void LogFatal(const char* format, ...) __attribute__((format(printf, 1, 2)));
+/// Write "error: " or "warning: " and the line to standard error (a line end is added when the line has
+/// none), then return.
 void LogError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void LogWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
+/// Format the line and drop it.
 void LogNotice(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void LogMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void LogPrint(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,4 +1,5 @@
-// The log's levels: only the fatal one shows its line and ends the process.
+// The log's levels: the fatal one shows its line and ends the process; warnings and errors reach standard
+// error.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -26,21 +27,27 @@ protected:
     TestSupport::TempDir runtime_;
 };
 
-TEST_F(Log, NonFatalLevelsFormatShowNothingAndReturn) {
+TEST_F(Log, WarningsAndErrorsGoToStandardErrorOtherLevelsAreDropped) {
     struct Case {
         void (*write)(const char*, ...);
+        const char* format;
         const char* prefix;
+        const char* printed;
     };
     const Case cases[] = {
-        {LogError, "error: "}, {LogWarning, "warning: "}, {LogNotice, "notice: "},
-        {LogMessage, "message: "}, {LogPrint, ""},
+        {LogError, "value %d of %s", "error: ", "error: value 42 of x\n"},
+        {LogError, "value %d of %s\n", "error: ", "error: value 42 of x\n"},
+        {LogWarning, "value %d of %s", "warning: ", "warning: value 42 of x\n"},
+        {LogNotice, "value %d of %s", "notice: ", ""},
+        {LogMessage, "value %d of %s", "message: ", ""},
+        {LogPrint, "value %d of %s", "", ""},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
         SCOPED_TRACE(c.prefix);
         testing::internal::CaptureStderr();
-        c.write("value %d of %s", 42, "x");
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-        EXPECT_STREQ(LogInternal::LastLine(), "value 42 of x");
+        c.write(c.format, 42, "x");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.printed);
         EXPECT_STREQ(LogInternal::LastPrefix(), c.prefix);
     }
     EXPECT_TRUE(LogInternal::IsOpen());  // writing opens the log
