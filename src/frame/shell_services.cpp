@@ -38,6 +38,31 @@ bool StartsWithNoCase(const char* text, const char* prefix) {
     return true;
 }
 
+bool IsHostCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+}
+
+// A host name of two or more dot-separated labels, with an optional ":port": the start of an address
+// typed without its scheme ("www.example.com/page").
+bool StartsWithHostName(const char* text) {
+    int labels = 0;
+    const char* p = text;
+    for (;;) {
+        const char* label = p;
+        while (IsHostCharacter(*p)) ++p;
+        if (p == label) return false;  // an empty label
+        ++labels;
+        if (*p != '.') break;
+        ++p;
+    }
+    if (*p == ':') {
+        const char* port = ++p;
+        while (*p >= '0' && *p <= '9') ++p;
+        if (p == port) return false;
+    }
+    return labels >= 2 && (*p == '\0' || *p == '/' || *p == '?' || *p == '#');
+}
+
 // UTF-16 to UTF-8 for the platform's message boxes; a lone surrogate becomes U+FFFD.
 std::string Utf8FromUtf16(const char16_t* text) {
     std::string out;
@@ -126,10 +151,22 @@ bool IsWebUrl(const char* url) {
     return true;
 }
 
+std::string WebUrlFor(const char* text) {
+    if (text == nullptr) return {};
+    if (IsWebUrl(text)) return text;
+    // A host without a scheme was a web page to the system's own shell opener, so it is one here too.
+    if (StartsWithHostName(text)) {
+        std::string url = std::string("http://") + text;
+        if (IsWebUrl(url.c_str())) return url;
+    }
+    return {};
+}
+
 bool OpenUrlInBrowser(const char* url) {
     // Only web pages go to the opener: it would start whatever program the desktop associates with
     // any other kind of address (local files, scripts).
-    if (IsWebUrl(url) && Platform::OpenUrl(url)) return true;
+    const std::string page = WebUrlFor(url);
+    if (!page.empty() && Platform::OpenUrl(page)) return true;
     ShowWaitingGump(kBrowserNotFoundText);
     return false;
 }

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // ---- Version ----
 
@@ -58,8 +59,14 @@ void ShowClientVersionMessage();
 /// control characters: the only kinds the client hands to the browser.
 bool IsWebUrl(const char* url);
 
-/// Opens a web page in the user's browser. A URL of another kind, or no opener, shows
-/// "Web browser not found!" in the waiting window and gives false. Callers leave full screen first.
+/// The address handed to the browser: a web URL as it is; a host name without a scheme, with or without
+/// a port and a path ("www.example.com", "example.com:8080/news"), with "http://" before it; the empty
+/// text for anything else.
+std::string WebUrlFor(const char* text);
+
+/// Opens a web page in the user's browser (the address as `WebUrlFor` gives it). Any other kind, or no
+/// opener, shows "Web browser not found!" in the waiting window and gives false. Callers leave full
+/// screen first.
 bool OpenUrlInBrowser(const char* url);
 
 inline constexpr const char* kBrowserNotFoundText = "Web browser not found!";

@@ -127,6 +127,37 @@ TEST(WebPage, OnlyHttpAndHttpsUrlsAreHandedToTheBrowser) {
     }
 }
 
+TEST(WebPage, HostNamesWithoutSchemeBecomeHttpUrls) {
+    struct Case {
+        const char* text;
+        const char* url;  ///< empty: refused
+    };
+    const Case cases[] = {
+        {"https://example.com/a", "https://example.com/a"},
+        {"www.example.com", "http://www.example.com"},
+        {"example.com/news?id=3#top", "http://example.com/news?id=3#top"},
+        {"shop.example.co.uk:8080/cart", "http://shop.example.co.uk:8080/cart"},
+        {"a-b.example", "http://a-b.example"},
+        {"localhost", ""},
+        {"example..com", ""},
+        {".example.com", ""},
+        {"example.com:", ""},
+        {"example.com:http", ""},
+        {"mailto:me@example.com", ""},
+        {"file:///etc/passwd", ""},
+        {"/etc/passwd", ""},
+        {"-x.example.com", "http://-x.example.com"},
+        {"www.example.com/\nrm", ""},
+        {"www.example.com extra", ""},
+        {"", ""},
+        {nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text == nullptr ? "(null)" : c.text);
+        EXPECT_EQ(WebUrlFor(c.text), c.url);
+    }
+}
+
 // An opener that records its arguments, one per line, after their count.
 class UrlOpener : public ::testing::Test {
 protected:
@@ -162,6 +193,11 @@ TEST_F(UrlOpener, TheUrlIsOneArgumentAndNeverACommand) {
     ASSERT_TRUE(OpenUrlInBrowser(url.c_str()));
     EXPECT_EQ(WaitForArgs(), "1\n" + url + "\n");
     EXPECT_FALSE(std::filesystem::exists(marker_));
+}
+
+TEST_F(UrlOpener, AnAddressWithoutSchemeOpensAsAWebPage) {
+    ASSERT_TRUE(OpenUrlInBrowser("www.example.com"));
+    EXPECT_EQ(WaitForArgs(), "1\nhttp://www.example.com\n");
 }
 
 TEST_F(UrlOpener, OtherKindsOfAddressAndAMissingOpenerFail) {
