@@ -210,6 +210,11 @@ CursorGameState GatherCursorGameState() {
 
 bool IsShiftKeyDown() { return IsKeyDown(VirtualKey::kShift); }
 
+// A quit through the runtime's exit (`QuitGame`) leaves the window to the exit-time clean-ups: it goes
+// before the runtime's own objects (the message queue among them) are torn down. After a normal end the
+// shut-down has destroyed it already and this does nothing.
+void DestroyMainWindowAtExit() { DestroyMainWindow(); }
+
 // The calls the lower floors make up into the higher ones, registered before anything else runs: the
 // log's opening sets up the debug text screen; frame drawing runs the gump pass and the game windows' steps;
 // the pointer reads the game's state as the main thread gathers it.
@@ -373,6 +378,7 @@ int WinMain(int argc, const char* const* argv, int showCommand) {
     LoadSkillNames();
     // 15.-16. The main window and the software cursor.
     CreateMainWindow(showCommand);
+    AtExit(DestroyMainWindowAtExit, "main window");
     Trace("startup", "main window");
     SetSystemCursorShown(false);
     EnableSoftwareCursor();

@@ -7,6 +7,7 @@
 #include "chat/pending_chat.h"
 #include "frame/pending_frame.h"
 #include "frontend/pending_frontend.h"
+#include "frontend/quit_logout.h"
 #include "game_windows/pending_game_windows.h"
 #include "gumps/mouse_input.h"
 #include "gumps/pending_gumps.h"
@@ -25,7 +26,9 @@ bool DefaultIsWarModeOn() {
     return request != -1 ? request == 1 : IsPlayerInWarMode();
 }
 
-void DefaultQuitGame() { QuitGame(nullptr); }
+// The close message's quit token: only its being non-null matters to the quit.
+char g_closeQuitToken = 0;
+void DefaultQuitGame() { QuitGame(&g_closeQuitToken); }
 
 void DefaultShowContextHelp() {
     if (RaiseContextHelpWindow()) return;

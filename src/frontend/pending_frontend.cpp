@@ -5,7 +5,6 @@ int ActionDelayCounter = 0;
 void MacroTick() {}
 void ShowSplashScreen(int, int, void (*)()) {}
 void OpenMainMenu() {}
-void QuitGame(void*) {}
 int FindMacroForKey(uint32_t, bool, bool, bool) { return -1; }
 void StartMacro(int) {}
 

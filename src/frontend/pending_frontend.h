@@ -7,10 +7,8 @@ void MacroTick();
 void ShowSplashScreen(int artId, int durationMs, void (*onDone)());
 void OpenMainMenu();
 
-// The main window's calls: the quit sequence and macro key bindings.
+// The main window's calls: macro key bindings.
 #include <cstdint>
-/// The quit sequence that closing the window starts while connected (logs out first).
-void QuitGame(void* context);
 /// The position in the macro list of the first macro bound to the key and modifier states, or -1.
 int FindMacroForKey(uint32_t virtualKey, bool ctrl, bool alt, bool shift);
 /// Starts the macro at a position of the macro list.

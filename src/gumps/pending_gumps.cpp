@@ -31,4 +31,5 @@ bool RaiseContextHelpWindow() { return false; }
 void OpenContextHelpWindow(const char*) {}
 void ShowWaitingGump(const char*) {}
 void SaveDesktopLayout() {}
+void CloseWorldSessionGumps() {}
 void OpenGumpByArtId(int) {}

@@ -42,5 +42,7 @@ void OpenContextHelpWindow(const char* text);
 /// The modal message window (CWaitingGump) with a message.
 void ShowWaitingGump(const char* message);
 void SaveDesktopLayout();
+/// `CloseWorldSessionGumps`: closes the windows of the world session (quit and logout).
+void CloseWorldSessionGumps();
 /// Opens or raises the standard gump of a background art id (5000 options, 5010 radar map).
 void OpenGumpByArtId(int artId);

@@ -3,6 +3,7 @@
 
 void CreateMessengerConnection() {}
 void DeleteMessengerConnection() {}
+void ResetSessionState() {}
 void BuildPropertyListRequests() {}
 void PumpMessengerConnection() {}
 void CountTrafficBytes(CTrackingSocket&, TrafficDirection, uint32_t) {}

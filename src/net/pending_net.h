@@ -6,6 +6,8 @@
 // Start-up and shut-down.
 void CreateMessengerConnection();  // CGMSSock
 void DeleteMessengerConnection();
+/// `ResetSessionState`: forgets the state of the world session when it ends (quit and logout).
+void ResetSessionState();
 
 // World-tick steps.
 void BuildPropertyListRequests();

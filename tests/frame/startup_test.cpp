@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -10,7 +11,9 @@
 
 #include "base/exit_list.h"
 #include "frame/entry.h"
+#include "frontend/quit_logout.h"
 #include "platform/named_object.h"
+#include "support/test_peer.h"
 #include "support/test_support.h"
 
 namespace {
@@ -86,6 +89,19 @@ TEST(Startup, TableHasEveryRowOnceWithItsCleanups) {
     EXPECT_EQ(withCleanup, static_cast<int>(kExpectedCleanup.size()));
 }
 
+TEST(QuitGameDeathTest, EndsTheProgramWithExitCodeZeroThroughTheCleanups) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    static char token = 0;
+    EXPECT_EXIT(
+        {
+            AtExit([] { std::fprintf(stderr, "cleanup ran\n"); });
+            QuitGame(&token);
+            std::fprintf(stderr, "QuitGame returned\n");
+            std::_Exit(3);
+        },
+        ::testing::ExitedWithCode(kQuitExitCode), "cleanup ran");
+}
+
 TEST(ExitList, LaterRegistrationsRunFirstAndMayRegisterMore) {
     static std::vector<int> order;
     order.clear();
@@ -124,8 +140,11 @@ protected:
     }
     std::vector<std::string> Args() const { return {KZ_CLIENT_BINARY, "-r", install_->Path().string()}; }
     TestSupport::ChildProcess* Start(std::vector<std::string> extraEnv = {}) {
-        children_.push_back(std::make_unique<TestSupport::ChildProcess>(Args(), Env(std::move(extraEnv)),
-                                                                         install_->Path()));
+        return StartIn(install_->Path(), std::move(extraEnv));
+    }
+    TestSupport::ChildProcess* StartIn(const std::filesystem::path& root, std::vector<std::string> extraEnv = {}) {
+        children_.push_back(std::make_unique<TestSupport::ChildProcess>(
+            std::vector<std::string>{KZ_CLIENT_BINARY, "-r", root.string()}, Env(std::move(extraEnv)), root));
         return children_.back().get();
     }
 
@@ -159,6 +178,29 @@ TEST_F(ClientProcess, RunsFramesAndClosesCleanlyOnQuitRequest) {
     EXPECT_LT(help, fileManager);
     EXPECT_LT(fileManager, log);
     EXPECT_NE(log, std::string::npos);
+}
+
+TEST_F(ClientProcess, QuitRequestWhileConnectedEndsTheClientWithExitCodeZero) {
+    // The login server: the test peer, the only entry of the client's own copy of the install folder.
+    TestSupport::TestPeer server(TestSupport::TestPeer::Role::LoginServer);
+    ASSERT_TRUE(server.Listening());
+    server.SetStepTimeoutMs(kTimeoutMs);
+    server.Accept().ReadPreamble().ExpectEndOfStream();
+    server.Start();
+    const auto root = runtime_.Path() / "install";
+    std::filesystem::copy(install_->Path(), root, std::filesystem::copy_options::recursive);
+    std::FILE* list = std::fopen((root / "login.cfg").c_str(), "wb");
+    ASSERT_NE(list, nullptr);
+    std::fprintf(list, "LoginServer=127.0.0.1,%u\r\n", static_cast<unsigned>(server.Port()));
+    std::fclose(list);
+
+    TestSupport::ChildProcess& client = *StartIn(root, {"KZ_TEST_CONNECT=1"});
+    ASSERT_TRUE(client.WaitForStderr("test connect: connected", kTimeoutMs)) << client.Stderr();
+    client.Signal(SIGTERM);  // the window system's quit request: the quit sequence, as the game is up
+    EXPECT_EQ(client.Wait(kTimeoutMs), kQuitExitCode) << client.Stderr();
+    EXPECT_NE(client.Stderr().find("cleanup: log"), std::string::npos) << client.Stderr();
+    EXPECT_TRUE(server.Wait(kTimeoutMs));
+    EXPECT_EQ(server.Failure(), "");
 }
 
 constexpr const char* kSecondInstanceBox =

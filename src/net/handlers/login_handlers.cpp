@@ -14,6 +14,7 @@
 #include "frame/shell_services.h"
 #include "frontend/frontend_options.h"
 #include "frontend/pending_frontend.h"
+#include "frontend/quit_logout.h"
 #include "gumps/pending_gumps.h"
 #include "net/character_list.h"
 #include "net/client_state.h"
