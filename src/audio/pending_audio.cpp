@@ -9,7 +9,13 @@ void InitMidiMusic() {}
 void CloseMovie() {}
 void UpdateSounds() {}
 void UpdateMusicFade() {}
-bool IsMoviePlaying() { return false; }
+namespace {
+bool g_moviePlayingForTests = false;
+}
+bool IsMoviePlaying() { return g_moviePlayingForTests; }
+namespace PendingAudioTesting {
+void SetMoviePlaying(bool playing) { g_moviePlayingForTests = playing; }
+}  // namespace PendingAudioTesting
 bool IsMusicOn() { return false; }
 bool IsSoundOn() { return false; }
 void PlayMusicTrack(int) {}

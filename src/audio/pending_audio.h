@@ -17,3 +17,9 @@ void CreateMovieGump(const char* fileName, int mode, int flag);  // CGumpBinkMov
 /// Switch music and sound effects on or off.
 void EnableMusic(bool on);
 void EnableSound(bool on);
+
+/// No movie plays until the movie player is built; tests stand a playing one in to run the frame's
+/// movie branch.
+namespace PendingAudioTesting {
+void SetMoviePlaying(bool playing);
+}

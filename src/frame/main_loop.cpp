@@ -20,8 +20,8 @@
 #include "platform/messages.h"
 #include "render/back_buffer.h"
 #include "render/frame_drawing.h"
-#include "render/game_view.h"
 #include "render/pending_render.h"
+#include "render/window_hooks.h"
 #include "world/pending_world.h"
 #include "world/player.h"
 #include "world/world_objects.h"
@@ -158,10 +158,11 @@ void GameTick(bool catchUp) {
         WorldTick(catchUp, elapsed);
     }
 
-    // While a movie plays only the gump layer is drawn; the rest of the frame waits.
+    // While a movie plays only the gump layer is drawn, over the whole game area (the screen, which may
+    // be larger than the game view); the rest of the frame waits.
     if (IsMoviePlaying()) {
         Report(FrameEvent::MovieGumpLayer);
-        DrawGumpLayer(GumpRect{0, 0, GetGameViewWidth(), GetGameViewHeight()}, true);
+        CallDrawGumpLayer(GumpRect{0, 0, GetScreenWidth(), GetScreenHeight()}, true);
         return;
     }
 

@@ -4,10 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "audio/pending_audio.h"
 #include "base/time_source.h"
 #include "frame/main_loop.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
+#include "render/back_buffer.h"
+#include "render/game_view.h"
+#include "render/window_hooks.h"
 
 namespace {
 
@@ -179,6 +183,41 @@ TEST_F(MainLoop, ReduceFramerateDrawsInTheWorldTickAndNeverInCatchUp) {
     GameTick(false);
     EXPECT_EQ(Count(FrameEvent::WorldTickDraw), 1);
     EXPECT_EQ(Count(FrameEvent::Draw), 0);
+}
+
+TEST_F(MainLoop, WhileAMoviePlaysOnlyTheGumpLayerIsDrawnOverTheWholeGameArea) {
+    static std::vector<GumpRect> drawn;
+    static std::vector<bool> presented;
+    drawn.clear();
+    presented.clear();
+    GumpPassHooks hooks;
+    hooks.drawGumpLayer = [](const GumpRect& rect, bool present) {
+        drawn.push_back(rect);
+        presented.push_back(present);
+    };
+    SetGumpPassHooks(hooks);
+    const int savedWidth = GetScreenWidth();
+    const int savedHeight = GetScreenHeight();
+    // A window larger than the 640 x 480 game view: the game area is the window's.
+    SetScreenSize(1024, 768);
+    PendingAudioTesting::SetMoviePlaying(true);
+    GameTick(false);
+    PendingAudioTesting::SetMoviePlaying(false);
+    SetScreenSize(savedWidth, savedHeight);
+    SetGumpPassHooks(GumpPassHooks{});
+
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].left, 0);
+    EXPECT_EQ(drawn[0].top, 0);
+    EXPECT_EQ(drawn[0].right, 1024);
+    EXPECT_EQ(drawn[0].bottom, 768);
+    EXPECT_TRUE(presented[0]);
+    EXPECT_EQ(GetGameViewWidth(), 640);
+    // The world tick still runs; the effect step, the game clock and the world drawing wait.
+    EXPECT_EQ(Count(FrameEvent::WorldTick), 1);
+    EXPECT_EQ(Count(FrameEvent::MovieGumpLayer), 1);
+    EXPECT_EQ(Count(FrameEvent::EffectStep), 0);
+    EXPECT_EQ(Count(FrameEvent::DrawStep), 0);
 }
 
 TEST_F(MainLoop, FrameClocksComeFromTheWallClock) {
