@@ -1,6 +1,7 @@
 // The sizes of the game view and of the full-screen display mode, and where the game view lies.
 #include "render/game_view.h"
 
+#include "net/game_connection.h"
 #include "render/window_hooks.h"
 
 GameViewPoint GameViewPos;
@@ -19,6 +20,8 @@ constexpr ViewSize kLargeFullScreenSize{1024, 768};
 
 ViewSize g_gameView = kSmallestSize;
 ViewSize g_fullScreen = kSmallestSize;
+// Program lifetime: registered by the world at start-up.
+ViewUpdateRangeFn g_setUpdateRangeForView = nullptr;
 
 template <typename Sizes>
 bool IsListed(const Sizes& sizes, int width, int height) {
@@ -37,6 +40,12 @@ int GetGameViewHalfHeight() { return g_gameView.height / 2; }
 void SetGameViewSize(int width, int height) {
     g_gameView = IsListed(kGameViewSizes, width, height) ? ViewSize{width, height} : kSmallestSize;
     CallResetGumpDC();
+    // A larger view shows more of the world: the server is asked for the range that fills it.
+    if (IsGameConnectionUp() && g_setUpdateRangeForView != nullptr) g_setUpdateRangeForView();
+}
+
+void SetViewUpdateRangeHook(ViewUpdateRangeFn setUpdateRangeForView) {
+    g_setUpdateRangeForView = setUpdateRangeForView;
 }
 
 int GetFullScreenWidth() { return g_fullScreen.width; }

@@ -244,4 +244,6 @@ void InitWorldDrawGlobals() {
     hooks.movePlacementPreviewToMouse = MovePlacementPreviewToMouse;
     hooks.clearPlacementPreview = ClearPlacementPreview;
     SetWorldPassHooks(hooks);
+    // A new game view size asks the server for the range that fills the view.
+    SetViewUpdateRangeHook([] { SetUpdateRange(DefaultRangeForView()); });
 }

@@ -26,6 +26,8 @@ void MultiMoveUpdateAll(uint32_t) {}
 void PlayerWalkTick(uint32_t) {}
 void WeatherTick() {}
 void UpdateRangeTick() {}
+void SetUpdateRange(int32_t) {}
+int32_t DefaultRangeForView() { return 18; }
 void UpdateWeaponAbilities() {}
 void AgeShortLivedObjects() {}
 void RequestOpenSpellbook(int) {}

@@ -31,6 +31,10 @@ void MultiMoveUpdateAll(uint32_t elapsedMs);  // on GetMultiMoveManager()
 void PlayerWalkTick(uint32_t elapsedMs);
 void WeatherTick();
 void UpdateRangeTick();
+/// `SetUpdateRange`: sets and locks the update range (clamped to 5-24) and schedules it for the server.
+void SetUpdateRange(int32_t range);
+/// `DefaultRangeForView`: the update range that suits the game view's size.
+int32_t DefaultRangeForView();
 void UpdateWeaponAbilities();
 void AgeShortLivedObjects();
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "net/game_connection.h"
+#include "support/test_peer.h"
+
 namespace {
 
 struct SizeCase {
@@ -42,6 +45,30 @@ TEST(GameView, SelectFullScreenSizeKeepsTheTwoSmallSizes) {
         EXPECT_EQ(GetFullScreenHalfHeight(), c.expectedHeight / 2);
     }
     SelectFullScreenSize(640, 480);
+}
+
+TEST(GameView, ANewSizeWhileConnectedSetsTheUpdateRange) {
+    static int calls = 0;
+    calls = 0;
+    SetViewUpdateRangeHook([] { ++calls; });
+
+    // Not connected: the size changes, the range is left to the next world entry.
+    SetGameViewSize(800, 600);
+    EXPECT_EQ(calls, 0);
+
+    TestSupport::TestPeer server(TestSupport::TestPeer::Role::GameServer);
+    ASSERT_TRUE(server.Listening());
+    CreateClientSocket();
+    ASSERT_TRUE(ConnectClientSocket(server.Address(), server.Port()));
+    ASSERT_TRUE(IsGameConnectionUp());
+    SetGameViewSize(1024, 768);
+    EXPECT_EQ(calls, 1);
+    SetGameViewSize(123, 456);  // refused sizes set 640 x 480, a new size too
+    EXPECT_EQ(calls, 2);
+
+    ShutdownClientSocket();
+    SetViewUpdateRangeHook(nullptr);
+    SetGameViewSize(640, 480);
 }
 
 }  // namespace
