@@ -26,7 +26,9 @@ std::string GetCharacterFolder(std::string_view account, std::string_view shard,
 
 /// Seven folders by key: 0 Documents\A, 1 Documents\A\B, 2 Shared\A, 3 Shared\A\B, 4 Documents\A\B\<1077949>,
 /// 5 Documents\A\B\<1077947> (the accounts' folders), 6 Shared\A\B\<1077948>. Documents is
-/// $XDG_DATA_HOME (~/.local/share) and Shared is $XDG_CONFIG_HOME (~/.config).
+/// $XDG_DATA_HOME (~/.local/share) and Shared is $XDG_CONFIG_HOME (~/.config). The names are the English
+/// texts of the numbers until localisation is built: A (1077945) "Veloria Online", B (1077946, a blank,
+/// 1095192) "KZ Client", 1077949 "Screen Shots", 1077947 "Accounts", 1077948 "Shared Data".
 inline constexpr int kUserFolderCount = 7;
 inline constexpr int kAccountsUserFolder = 5;
 

@@ -51,4 +51,32 @@ TEST(ClockTest, RealClocksAgreeAndTickAdvances) {
     EXPECT_LT(elapsed, 5000u);
 }
 
+// The tick's millisecond and the file time's 100 ns come from the clock's nanoseconds: a scale off by ten
+// makes the tick jump ten at a time (frames then come in bursts) or run ten times too fast. Sampled for a
+// while against the standard steady clock, both advance at the real rate, the tick one millisecond at a time.
+TEST(ClockTest, TicksAdvanceOneMillisecondAtATimeAtTheRealRate) {
+    using namespace std::chrono;
+    const auto started = steady_clock::now();
+    const uint32_t firstTick = Platform::TickMs();
+    const uint64_t firstFileTime = Platform::SystemTimeFileTime();
+    uint32_t lastTick = firstTick;
+    int singleSteps = 0;
+    int steps = 0;
+    while (steady_clock::now() - started < milliseconds(80)) {
+        const uint32_t tick = Platform::TickMs();
+        if (tick == lastTick) continue;
+        ++steps;
+        singleSteps += tick - lastTick == 1 ? 1 : 0;
+        lastTick = tick;
+    }
+    const uint64_t fileTime = Platform::SystemTimeFileTime();
+    const double elapsedMs = duration<double, std::milli>(steady_clock::now() - started).count();
+
+    // Busy sampling sees nearly every millisecond; a step may be longer when the thread was not running.
+    EXPECT_GE(steps, 40);
+    EXPECT_GE(singleSteps * 2, steps) << singleSteps << " of " << steps << " steps were one millisecond";
+    EXPECT_NEAR(static_cast<double>(lastTick - firstTick), elapsedMs, elapsedMs * 0.2 + 2.0);
+    EXPECT_NEAR(static_cast<double>(fileTime - firstFileTime) / 10000.0, elapsedMs, elapsedMs * 0.2 + 2.0);
+}
+
 }  // namespace

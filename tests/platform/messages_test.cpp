@@ -50,44 +50,113 @@ TEST(MessagesTest, QueueKeepsArrivalOrderAndStampsTheTime) {
     EXPECT_FALSE(Platform::PeekMessage(message));
 }
 
-TEST(MessagesTest, VirtualKeysFollowTheWindowsNumbers) {
+// The virtual-key numbers as the system's documentation lists them, for every key the client names.
+struct VirtualKeyListing {
+    const char* name;
+    SDL_Keycode key;
+    SDL_Scancode scancode;
+    uint32_t vk;
+};
+const VirtualKeyListing kVirtualKeyListing[] = {
+    {"Backspace", SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, 0x08},
+    {"Tab", SDLK_TAB, SDL_SCANCODE_TAB, 0x09},
+    {"Enter", SDLK_RETURN, SDL_SCANCODE_RETURN, 0x0D},
+    {"keypad Enter", SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, 0x0D},
+    {"left Shift", SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, 0x10},
+    {"right Shift", SDLK_RSHIFT, SDL_SCANCODE_RSHIFT, 0x10},
+    {"left Ctrl", SDLK_LCTRL, SDL_SCANCODE_LCTRL, 0x11},
+    {"right Ctrl", SDLK_RCTRL, SDL_SCANCODE_RCTRL, 0x11},
+    {"left Alt", SDLK_LALT, SDL_SCANCODE_LALT, 0x12},
+    {"right Alt", SDLK_RALT, SDL_SCANCODE_RALT, 0x12},
+    {"Pause", SDLK_PAUSE, SDL_SCANCODE_PAUSE, 0x13},
+    {"Caps Lock", SDLK_CAPSLOCK, SDL_SCANCODE_CAPSLOCK, 0x14},
+    {"Escape", SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 0x1B},
+    {"Space", SDLK_SPACE, SDL_SCANCODE_SPACE, 0x20},
+    {"Page Up", SDLK_PAGEUP, SDL_SCANCODE_PAGEUP, 0x21},
+    {"Page Down", SDLK_PAGEDOWN, SDL_SCANCODE_PAGEDOWN, 0x22},
+    {"End", SDLK_END, SDL_SCANCODE_END, 0x23},
+    {"Home", SDLK_HOME, SDL_SCANCODE_HOME, 0x24},
+    {"Left", SDLK_LEFT, SDL_SCANCODE_LEFT, 0x25},
+    {"Up", SDLK_UP, SDL_SCANCODE_UP, 0x26},
+    {"Right", SDLK_RIGHT, SDL_SCANCODE_RIGHT, 0x27},
+    {"Down", SDLK_DOWN, SDL_SCANCODE_DOWN, 0x28},
+    {"Print Screen", SDLK_PRINTSCREEN, SDL_SCANCODE_PRINTSCREEN, 0x2C},
+    {"Insert", SDLK_INSERT, SDL_SCANCODE_INSERT, 0x2D},
+    {"Delete", SDLK_DELETE, SDL_SCANCODE_DELETE, 0x2E},
+    {"0", SDLK_0, SDL_SCANCODE_0, 0x30}, {"1", SDLK_1, SDL_SCANCODE_1, 0x31}, {"2", SDLK_2, SDL_SCANCODE_2, 0x32},
+    {"3", SDLK_3, SDL_SCANCODE_3, 0x33}, {"4", SDLK_4, SDL_SCANCODE_4, 0x34}, {"5", SDLK_5, SDL_SCANCODE_5, 0x35},
+    {"6", SDLK_6, SDL_SCANCODE_6, 0x36}, {"7", SDLK_7, SDL_SCANCODE_7, 0x37}, {"8", SDLK_8, SDL_SCANCODE_8, 0x38},
+    {"9", SDLK_9, SDL_SCANCODE_9, 0x39},
+    {"A", SDLK_a, SDL_SCANCODE_A, 0x41}, {"B", SDLK_b, SDL_SCANCODE_B, 0x42}, {"C", SDLK_c, SDL_SCANCODE_C, 0x43},
+    {"D", SDLK_d, SDL_SCANCODE_D, 0x44}, {"E", SDLK_e, SDL_SCANCODE_E, 0x45}, {"F", SDLK_f, SDL_SCANCODE_F, 0x46},
+    {"G", SDLK_g, SDL_SCANCODE_G, 0x47}, {"H", SDLK_h, SDL_SCANCODE_H, 0x48}, {"I", SDLK_i, SDL_SCANCODE_I, 0x49},
+    {"J", SDLK_j, SDL_SCANCODE_J, 0x4A}, {"K", SDLK_k, SDL_SCANCODE_K, 0x4B}, {"L", SDLK_l, SDL_SCANCODE_L, 0x4C},
+    {"M", SDLK_m, SDL_SCANCODE_M, 0x4D}, {"N", SDLK_n, SDL_SCANCODE_N, 0x4E}, {"O", SDLK_o, SDL_SCANCODE_O, 0x4F},
+    {"P", SDLK_p, SDL_SCANCODE_P, 0x50}, {"Q", SDLK_q, SDL_SCANCODE_Q, 0x51}, {"R", SDLK_r, SDL_SCANCODE_R, 0x52},
+    {"S", SDLK_s, SDL_SCANCODE_S, 0x53}, {"T", SDLK_t, SDL_SCANCODE_T, 0x54}, {"U", SDLK_u, SDL_SCANCODE_U, 0x55},
+    {"V", SDLK_v, SDL_SCANCODE_V, 0x56}, {"W", SDLK_w, SDL_SCANCODE_W, 0x57}, {"X", SDLK_x, SDL_SCANCODE_X, 0x58},
+    {"Y", SDLK_y, SDL_SCANCODE_Y, 0x59}, {"Z", SDLK_z, SDL_SCANCODE_Z, 0x5A},
+    {"left Windows", SDLK_LGUI, SDL_SCANCODE_LGUI, 0x5B},
+    {"right Windows", SDLK_RGUI, SDL_SCANCODE_RGUI, 0x5C},
+    {"Applications", SDLK_APPLICATION, SDL_SCANCODE_APPLICATION, 0x5D},
+    {"keypad 0", SDLK_KP_0, SDL_SCANCODE_KP_0, 0x60}, {"keypad 1", SDLK_KP_1, SDL_SCANCODE_KP_1, 0x61},
+    {"keypad 2", SDLK_KP_2, SDL_SCANCODE_KP_2, 0x62}, {"keypad 3", SDLK_KP_3, SDL_SCANCODE_KP_3, 0x63},
+    {"keypad 4", SDLK_KP_4, SDL_SCANCODE_KP_4, 0x64}, {"keypad 5", SDLK_KP_5, SDL_SCANCODE_KP_5, 0x65},
+    {"keypad 6", SDLK_KP_6, SDL_SCANCODE_KP_6, 0x66}, {"keypad 7", SDLK_KP_7, SDL_SCANCODE_KP_7, 0x67},
+    {"keypad 8", SDLK_KP_8, SDL_SCANCODE_KP_8, 0x68}, {"keypad 9", SDLK_KP_9, SDL_SCANCODE_KP_9, 0x69},
+    {"keypad *", SDLK_KP_MULTIPLY, SDL_SCANCODE_KP_MULTIPLY, 0x6A},
+    {"keypad +", SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS, 0x6B},
+    {"keypad -", SDLK_KP_MINUS, SDL_SCANCODE_KP_MINUS, 0x6D},
+    {"keypad .", SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD, 0x6E},
+    {"keypad /", SDLK_KP_DIVIDE, SDL_SCANCODE_KP_DIVIDE, 0x6F},
+    {"F1", SDLK_F1, SDL_SCANCODE_F1, 0x70}, {"F2", SDLK_F2, SDL_SCANCODE_F2, 0x71},
+    {"F3", SDLK_F3, SDL_SCANCODE_F3, 0x72}, {"F4", SDLK_F4, SDL_SCANCODE_F4, 0x73},
+    {"F5", SDLK_F5, SDL_SCANCODE_F5, 0x74}, {"F6", SDLK_F6, SDL_SCANCODE_F6, 0x75},
+    {"F7", SDLK_F7, SDL_SCANCODE_F7, 0x76}, {"F8", SDLK_F8, SDL_SCANCODE_F8, 0x77},
+    {"F9", SDLK_F9, SDL_SCANCODE_F9, 0x78}, {"F10", SDLK_F10, SDL_SCANCODE_F10, 0x79},
+    {"F11", SDLK_F11, SDL_SCANCODE_F11, 0x7A}, {"F12", SDLK_F12, SDL_SCANCODE_F12, 0x7B},
+    {"Num Lock", SDLK_NUMLOCKCLEAR, SDL_SCANCODE_NUMLOCKCLEAR, 0x90},
+    {"Scroll Lock", SDLK_SCROLLLOCK, SDL_SCANCODE_SCROLLLOCK, 0x91},
+    {"; :", SDLK_SEMICOLON, SDL_SCANCODE_SEMICOLON, 0xBA},
+    {"= +", SDLK_EQUALS, SDL_SCANCODE_EQUALS, 0xBB},
+    {", <", SDLK_COMMA, SDL_SCANCODE_COMMA, 0xBC},
+    {"- _", SDLK_MINUS, SDL_SCANCODE_MINUS, 0xBD},
+    {". >", SDLK_PERIOD, SDL_SCANCODE_PERIOD, 0xBE},
+    {"/ ?", SDLK_SLASH, SDL_SCANCODE_SLASH, 0xBF},
+    {"` ~", SDLK_BACKQUOTE, SDL_SCANCODE_GRAVE, 0xC0},
+    {"[ {", SDLK_LEFTBRACKET, SDL_SCANCODE_LEFTBRACKET, 0xDB},
+    {"\\ |", SDLK_BACKSLASH, SDL_SCANCODE_BACKSLASH, 0xDC},
+    {"] }", SDLK_RIGHTBRACKET, SDL_SCANCODE_RIGHTBRACKET, 0xDD},
+    {"' \"", SDLK_QUOTE, SDL_SCANCODE_APOSTROPHE, 0xDE},
+};
+
+TEST(MessagesTest, VirtualKeysFollowTheDocumentedListing) {
+    for (const VirtualKeyListing& key : kVirtualKeyListing) {
+        SCOPED_TRACE(key.name);
+        EXPECT_EQ(Platform::VirtualKeyFromSdl(key.key, key.scancode), key.vk);
+    }
+    // The platform's own names for the keys it treats apart.
+    EXPECT_EQ(Platform::kVkMenu, 0x12u);
+    EXPECT_EQ(Platform::kVkF10, 0x79u);
+
     struct Case {
+        const char* name;
         SDL_Keycode key;
         SDL_Scancode scancode;
         uint32_t vk;
     };
-    const Case cases[] = {
-        {SDLK_a, SDL_SCANCODE_A, 0x41},           {SDLK_z, SDL_SCANCODE_Z, 0x5A},
-        {SDLK_0, SDL_SCANCODE_0, 0x30},           {SDLK_9, SDL_SCANCODE_9, 0x39},
-        {SDLK_F1, SDL_SCANCODE_F1, 0x70},         {SDLK_F10, SDL_SCANCODE_F10, 0x79},
-        {SDLK_F12, SDL_SCANCODE_F12, 0x7B},       {SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, 0x08},
-        {SDLK_TAB, SDL_SCANCODE_TAB, 0x09},       {SDLK_RETURN, SDL_SCANCODE_RETURN, 0x0D},
-        {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, 0x0D}, {SDLK_RSHIFT, SDL_SCANCODE_RSHIFT, 0x10},
-        {SDLK_LCTRL, SDL_SCANCODE_LCTRL, 0x11},   {SDLK_RALT, SDL_SCANCODE_RALT, 0x12},
-        {SDLK_PAUSE, SDL_SCANCODE_PAUSE, 0x13},   {SDLK_CAPSLOCK, SDL_SCANCODE_CAPSLOCK, 0x14},
-        {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 0x1B}, {SDLK_SPACE, SDL_SCANCODE_SPACE, 0x20},
-        {SDLK_PAGEUP, SDL_SCANCODE_PAGEUP, 0x21}, {SDLK_PAGEDOWN, SDL_SCANCODE_PAGEDOWN, 0x22},
-        {SDLK_END, SDL_SCANCODE_END, 0x23},       {SDLK_HOME, SDL_SCANCODE_HOME, 0x24},
-        {SDLK_LEFT, SDL_SCANCODE_LEFT, 0x25},     {SDLK_UP, SDL_SCANCODE_UP, 0x26},
-        {SDLK_RIGHT, SDL_SCANCODE_RIGHT, 0x27},   {SDLK_DOWN, SDL_SCANCODE_DOWN, 0x28},
-        {SDLK_INSERT, SDL_SCANCODE_INSERT, 0x2D}, {SDLK_DELETE, SDL_SCANCODE_DELETE, 0x2E},
-        {SDLK_KP_0, SDL_SCANCODE_KP_0, 0x60},     {SDLK_KP_9, SDL_SCANCODE_KP_9, 0x69},
-        {SDLK_KP_MULTIPLY, SDL_SCANCODE_KP_MULTIPLY, 0x6A}, {SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS, 0x6B},
-        {SDLK_KP_MINUS, SDL_SCANCODE_KP_MINUS, 0x6D}, {SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD, 0x6E},
-        {SDLK_KP_DIVIDE, SDL_SCANCODE_KP_DIVIDE, 0x6F}, {SDLK_SEMICOLON, SDL_SCANCODE_SEMICOLON, 0xBA},
-        {SDLK_EQUALS, SDL_SCANCODE_EQUALS, 0xBB}, {SDLK_COMMA, SDL_SCANCODE_COMMA, 0xBC},
-        {SDLK_MINUS, SDL_SCANCODE_MINUS, 0xBD},   {SDLK_PERIOD, SDL_SCANCODE_PERIOD, 0xBE},
-        {SDLK_SLASH, SDL_SCANCODE_SLASH, 0xBF},   {SDLK_BACKQUOTE, SDL_SCANCODE_GRAVE, 0xC0},
-        {SDLK_LEFTBRACKET, SDL_SCANCODE_LEFTBRACKET, 0xDB}, {SDLK_BACKSLASH, SDL_SCANCODE_BACKSLASH, 0xDC},
-        {SDLK_RIGHTBRACKET, SDL_SCANCODE_RIGHTBRACKET, 0xDD}, {SDLK_QUOTE, SDL_SCANCODE_APOSTROPHE, 0xDE},
+    const Case layouts[] = {
         // Letters follow the layout: the key at the US 'Q' position typing 'a' is A.
-        {SDLK_a, SDL_SCANCODE_Q, 0x41},
+        {"a at the Q position", SDLK_a, SDL_SCANCODE_Q, 0x41},
         // A character of another layout falls back to the key's position.
-        {0xE9, SDL_SCANCODE_2, 0x32},             {0xF6, SDL_SCANCODE_SEMICOLON, 0xBA},
-        {SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN, 0},  {SDLK_KP_EQUALS, SDL_SCANCODE_KP_EQUALS, 0},
+        {"e-acute at the 2 position", 0xE9, SDL_SCANCODE_2, 0x32},
+        {"o-umlaut at the ; position", 0xF6, SDL_SCANCODE_SEMICOLON, 0xBA},
+        {"the key left of Z on other keyboards", 0x3C, SDL_SCANCODE_NONUSBACKSLASH, 0xE2},
+        {"no key", SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN, 0},
+        {"keypad =, which has no number", SDLK_KP_EQUALS, SDL_SCANCODE_KP_EQUALS, 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "keycode " << c.key << " scancode " << c.scancode);
+    for (const Case& c : layouts) {
+        SCOPED_TRACE(c.name);
         EXPECT_EQ(Platform::VirtualKeyFromSdl(c.key, c.scancode), c.vk);
     }
 }
@@ -252,6 +321,41 @@ TEST_F(SdlEventsTest, WindowQuitAndMouseEvents) {
     EXPECT_EQ(got[6].y, -3);
     EXPECT_EQ(got[7].x, 30);
     EXPECT_EQ(got[7].y, 40);
+}
+
+// The button and modifier flags of mouse messages, as the system's documentation lists them.
+TEST_F(SdlEventsTest, MouseFlagsFollowTheDocumentedListing) {
+    constexpr uint32_t kLeft = 0x0001, kRight = 0x0002, kShift = 0x0004, kControl = 0x0008, kMiddle = 0x0010;
+    const struct {
+        const char* name;
+        Uint32 buttons;
+        SDL_Keymod mods;
+        uint32_t flags;
+    } cases[] = {
+        {"left", SDL_BUTTON_LMASK, KMOD_NONE, kLeft},
+        {"right", SDL_BUTTON_RMASK, KMOD_NONE, kRight},
+        {"middle", SDL_BUTTON_MMASK, KMOD_NONE, kMiddle},
+        {"shift", 0, KMOD_LSHIFT, kShift},
+        {"right shift", 0, KMOD_RSHIFT, kShift},
+        {"control", 0, KMOD_LCTRL, kControl},
+        {"right control", 0, KMOD_RCTRL, kControl},
+        {"alt has no flag", 0, KMOD_LALT, 0},
+        {"everything", SDL_BUTTON_LMASK | SDL_BUTTON_RMASK | SDL_BUTTON_MMASK, SDL_Keymod(KMOD_LSHIFT | KMOD_LCTRL),
+         kLeft | kRight | kShift | kControl | kMiddle},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_SetModState(c.mods);
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.state = c.buttons;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+        const std::vector<Message> got = Drain();
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0].kind, MessageKind::MouseMove);
+        EXPECT_EQ(got[0].wParam, c.flags);
+    }
+    SDL_SetModState(KMOD_NONE);
 }
 
 }  // namespace
