@@ -329,12 +329,16 @@ const std::vector<std::string>& ZanArchive::GetEntryNames() {
     return names_;
 }
 
+bool ZanArchive::IsSizeReachable(const ArchiveEntry& entry) {
+    const uint64_t stored = entry.storedSize;
+    return entry.size <= (entry.compression == 1 ? stored * kMaxInflateRatio : stored);
+}
+
 HeapBytes ZanArchive::ReadEntryAlloc(int32_t index) {
     ArchiveEntry entry;
     if (!GetEntry(index, entry) || entry.size == 0) return nullptr;
     // The size comes from the file: believe it only as far as the stored bytes can produce it.
-    const uint64_t reachable = entry.compression == 1 ? entry.storedSize * kMaxInflateRatio : entry.storedSize;
-    if (entry.size > reachable || !EntryLiesInFile(entry)) return nullptr;
+    if (!IsSizeReachable(entry) || !EntryLiesInFile(entry)) return nullptr;
     HeapBytes content = Allocate(entry.size);
     if (!content || !ReadEntry(index, content.get(), entry.size)) return nullptr;
     return content;

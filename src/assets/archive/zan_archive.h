@@ -127,6 +127,10 @@ public:
     /// The entry's content in a new std::malloc buffer of `GetEntrySize` bytes; null for an invalid
     /// index or when the read fails.
     HeapBytes ReadEntryAlloc(int32_t index);
+    /// True when the entry's stored bytes can give its size: as many for a stored entry, at most as many
+    /// as zlib can inflate them to for a compressed one. A size from a damaged file that fails this is
+    /// never allocated.
+    static bool IsSizeReachable(const ArchiveEntry& entry);
 
     const std::string& GetPath() const { return path_; }
     /// The archive's stream; null once a failed open has closed it.

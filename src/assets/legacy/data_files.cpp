@@ -150,7 +150,12 @@ const uint8_t* GetPackedEntryData(ZanMemoryArchive& archive, DataFilesInternal::
         if (archive.GetDirectEntryData(entry.archiveIndex, entry.length, &data)) entry.data = data;
         return entry.data;
     }
-    if (entry.length == 0) return nullptr;
+    // The length comes from the file: it is allocated only when the stored bytes, inside the view, can give it.
+    ArchiveEntry slot;
+    if (entry.length == 0 || !archive.GetEntry(entry.archiveIndex, slot) || !archive.LiesInView(entry.archiveIndex) ||
+        !ZanArchive::IsSizeReachable(slot)) {
+        return nullptr;
+    }
     HeapBytes copy(static_cast<uint8_t*>(std::malloc(entry.length)));
     if (!copy || !archive.ReadEntry(entry.archiveIndex, copy.get(), entry.length)) return nullptr;
     entry.copy = std::move(copy);

@@ -34,6 +34,8 @@ public:
     /// Index not -1, the archive open, an entry table, a non-empty entry, below the indexed count.
     bool IsValidIndex(int32_t index) const override;
 
+    /// True when the entry is valid and its data header and stored bytes lie inside the view.
+    bool LiesInView(int32_t index) const { return EntryInView(index) != nullptr; }
     /// The entry's stored bytes in place: true with a pointer to them when the entry is valid, the
     /// requested length is at least the stored size, and the requested length lies inside the view.
     bool GetDirectEntryData(int32_t index, uint32_t requestedLength, const uint8_t** out) const;
