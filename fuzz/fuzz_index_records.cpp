@@ -89,7 +89,8 @@ void SetArtPackage(const std::string& bytes) {
     state.cache.clear();
     state.archive.reset();
     state.mapped = std::make_unique<InputView>(MakeDataFilePath(GetDataFileDesc(kArtRow)->fileName), bytes);
-    std::FILE* stream = bytes.empty() ? nullptr : fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
+    std::FILE* stream =
+        bytes.empty() ? nullptr : fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
     if (stream == nullptr) return;
     std::setvbuf(stream, nullptr, _IONBF, 0);  // the bytes are in memory already
     auto archive = std::make_unique<ZanMemoryArchive>("artLegacyMUL.kzp", false, false, stream);

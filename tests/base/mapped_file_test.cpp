@@ -66,7 +66,8 @@ TEST_F(MappedFileTest, MissingOrEmptyFilesGiveNullAndTheBoxOnlyWhenAsked) {
         EXPECT_EQ(file.Open(c.showError), nullptr);
         const std::string err = testing::internal::GetCapturedStderr();
         if (c.box != nullptr) {
-            EXPECT_NE(err.find("File Error: Failed to open file " + ClientPath(c.name) + c.box), std::string::npos)
+            EXPECT_NE(err.find("File Error: Failed to open file " + ClientPath(c.name) + c.box),
+                      std::string::npos)
                 << err;
         } else {
             EXPECT_EQ(err, "");

@@ -310,7 +310,7 @@ TEST_F(ConfigTest, LinesSetTheirOptions) {
              ASSERT_EQ(g_loginSettings.loginServers.size(), 2u);
              EXPECT_EQ(g_loginSettings.loginServers[0].address[0], 10);
              EXPECT_EQ(g_loginSettings.loginServers[0].port, 7775);
-             EXPECT_EQ(g_loginSettings.loginServers[1].hostName, "login.example,7776");
+             EXPECT_EQ(g_loginSettings.loginServers[1].hostName, "g_loginSettings.example,7776");
              EXPECT_EQ(g_loginSettings.selectedLoginServer, 0);
          }},
         // Stored passwords are scrambled on disk.
@@ -346,74 +346,91 @@ std::string Text(const std::vector<ConfiguredServer>& servers) {
     return text;
 }
 
+/// One option that a configuration key sets: its name and its value as text.
+struct OptionReading {
+    const char* name;
+    std::string (*read)();
+};
+#define KZ_OPTION(option) OptionReading{#option, [] { return Text(option); }}
+// Every option that a configuration key sets.
+const OptionReading kOptionReadings[] = {
+    // The frame's own and the main loop's.
+    KZ_OPTION(CdRomDataPath), KZ_OPTION(ObscenityFilter), KZ_OPTION(FilterPWOn), KZ_OPTION(FullScreen),
+    KZ_OPTION(GamePlayWindowSize), KZ_OPTION(ShowIntroAnim), KZ_OPTION(ClientFirstLaunch),
+    KZ_OPTION(AllowWindowResize), KZ_OPTION(HoldTabForCombat), KZ_OPTION(LoginServerFile),
+    KZ_OPTION(CollectMetrics), KZ_OPTION(ItemPropsMode), KZ_OPTION(CustomizeBackpack),
+    KZ_OPTION(g_popupHelpEnabledSetting), KZ_OPTION(g_popupHelpStickySetting),
+    KZ_OPTION(g_popupHelpPersistantSetting), KZ_OPTION(FrameSkipping), KZ_OPTION(ReduceFramerate),
+    // Assets and audio.
+    KZ_OPTION(CacheSize), KZ_OPTION(HdUsage), KZ_OPTION(OrderCacheOnStartup), KZ_OPTION(UseVerData),
+    KZ_OPTION(FlyingAnimations), KZ_OPTION(Sound), KZ_OPTION(SoundVol), KZ_OPTION(Music), KZ_OPTION(MusicVol),
+    KZ_OPTION(Footsteps), KZ_OPTION(Sound8Bit), KZ_OPTION(ReverseSpeakers), KZ_OPTION(CombatMusic),
+    KZ_OPTION(FilterBardMusic), KZ_OPTION(FilterCrafting), KZ_OPTION(FilterSpiritSpeak),
+    KZ_OPTION(FilterPackSounds), KZ_OPTION(FilterVariousAnimals), KZ_OPTION(FilterVariousMonsters),
+    // Chat, popup help and tooltips.
+    KZ_OPTION(UnicodeSpeech), KZ_OPTION(ChatColorSelfText), KZ_OPTION(ChatColorSelfName),
+    KZ_OPTION(ChatColorOpsText), KZ_OPTION(ChatColorOpsName), KZ_OPTION(ChatColorMutedText),
+    KZ_OPTION(ChatColorMutedName), KZ_OPTION(ChatColorText), KZ_OPTION(ChatColorName),
+    KZ_OPTION(ChatColorMenuOption), KZ_OPTION(ChatColorInput), KZ_OPTION(ChatColorSystemMessage),
+    KZ_OPTION(ChatColorConferenceMenuBackground), KZ_OPTION(ChatColorCommandMenuBackground),
+    KZ_OPTION(ChatColorUserListBackground), KZ_OPTION(ChatColorTextBackground),
+    KZ_OPTION(ChatColorInputBackground), KZ_OPTION(ChatColorDialogBackground), KZ_OPTION(ChatFontNumber),
+    KZ_OPTION(ChatSpaceWidth), KZ_OPTION(ChatAntiAlias), KZ_OPTION(BarkFontNumber),
+    KZ_OPTION(PartyMessageColor), KZ_OPTION(PartyMessageHue), KZ_OPTION(GuildChatColor),
+    KZ_OPTION(AllianceChatColor), KZ_OPTION(ConferenceChatColor), KZ_OPTION(IgnoreGuildChat),
+    KZ_OPTION(IgnoreAllianceChat), KZ_OPTION(CurrentChatChannel), KZ_OPTION(PopupHelpEnabled),
+    KZ_OPTION(PopupHelpChosenByUser), KZ_OPTION(PopupHelpSticky), KZ_OPTION(PopupHelpPersistant),
+    KZ_OPTION(PopupHelpPreDelay), KZ_OPTION(PopupHelpTextColor), KZ_OPTION(PopupHelpTextFont),
+    KZ_OPTION(ToolTipFont),
+    // Front end, game windows and gumps.
+    KZ_OPTION(autoLogIn), KZ_OPTION(RememberAcctPW), KZ_OPTION(AltKeyModNum), KZ_OPTION(LastServerID),
+    KZ_OPTION(QuestionFlags), KZ_OPTION(NotorietyQuery), KZ_OPTION(BarkTimeModifier),
+    KZ_OPTION(ScaleBarkTimes), KZ_OPTION(CombatHueColor), KZ_OPTION(ProfileColor1), KZ_OPTION(ProfileColor2),
+    KZ_OPTION(SkillReportDiff), KZ_OPTION(StatReport), KZ_OPTION(ItemPropsIcon), KZ_OPTION(CurrentStatusGump),
+    KZ_OPTION(AutoCastSpellTarget), KZ_OPTION(BuffIconsGumpOrientation),
+    KZ_OPTION(BuffIconsGumpMinMinorAxisSize), KZ_OPTION(ShowBuffIconsGumpAtStartup), KZ_OPTION(OffsetGumps),
+    KZ_OPTION(AutoArrangeMinimized), KZ_OPTION(UseToolTips), KZ_OPTION(ToolTipPreDelay),
+    KZ_OPTION(ToolTipTextColor), KZ_OPTION(NewbieDesktop), KZ_OPTION(ShiftForContext),
+    KZ_OPTION(DisableMenubar), KZ_OPTION(ObjectHandles), KZ_OPTION(BackpackStyle),
+    // The connection and the login settings.
+    KZ_OPTION(EnableMessenger), KZ_OPTION(KZMessengerPing), KZ_OPTION(GlobalQueue),
+    KZ_OPTION(RuntimeDebugMsg), KZ_OPTION(g_loginSettings.acctId), KZ_OPTION(g_loginSettings.acctLastName),
+    KZ_OPTION(g_loginSettings.password), KZ_OPTION(g_loginSettings.acctPassword),
+    KZ_OPTION(g_loginSettings.filterPassword), KZ_OPTION(g_loginSettings.playerName),
+    KZ_OPTION(g_loginSettings.defaultChar), KZ_OPTION(g_loginSettings.nextLoginKey),
+    KZ_OPTION(g_loginSettings.loginServers), KZ_OPTION(g_loginSettings.selectedLoginServer),
+    KZ_OPTION(g_loginSettings.backupLoginServers), KZ_OPTION(g_loginSettings.internalServer),
+    KZ_OPTION(g_loginSettings.internalServerConfigured), KZ_OPTION(g_loginSettings.editServer),
+    KZ_OPTION(g_loginSettings.savedEditServer), KZ_OPTION(g_loginSettings.userCentral),
+    KZ_OPTION(g_loginSettings.clientLogin), KZ_OPTION(g_loginSettings.spamLimit),
+    // The renderer.
+    KZ_OPTION(UseCircleTrans), KZ_OPTION(CircleTransRadius), KZ_OPTION(ColoredLighting),
+    KZ_OPTION(ShadedFonts), KZ_OPTION(DarkNights), KZ_OPTION(MouseThread), KZ_OPTION(FrameCounter),
+    KZ_OPTION(g_pageFlipOption), KZ_OPTION(g_gdiFullScreenOption), KZ_OPTION(g_fullScreenRes),
+    KZ_OPTION(g_use565), KZ_OPTION(CensoredBloodColor),
+    // Item and server windows, the world.
+    KZ_OPTION(ShowTips), KZ_OPTION(LastTip), KZ_OPTION(CurrentVer), KZ_OPTION(JournalSaveFile),
+    KZ_OPTION(JournalSaveEnabled), KZ_OPTION(JournalSaveUnicode), KZ_OPTION(ReadableJournal),
+    KZ_OPTION(LargeBankVaultGumps), KZ_OPTION(AllowPathfind), KZ_OPTION(AssumePlayAsGhost),
+    KZ_OPTION(CensorFlesh), KZ_OPTION(CensorBlood), KZ_OPTION(OmitBlood), KZ_OPTION(HighlightColorInnocent),
+    KZ_OPTION(HighlightColorFriend), KZ_OPTION(HighlightColorCanAttack), KZ_OPTION(HighlightColorCriminal),
+    KZ_OPTION(HighlightColorEnemy), KZ_OPTION(HighlightColorMurderer), KZ_OPTION(HighlightValueInnocent),
+    KZ_OPTION(HighlightValueFriend), KZ_OPTION(HighlightValueCanAttack), KZ_OPTION(HighlightValueCriminal),
+    KZ_OPTION(HighlightValueEnemy), KZ_OPTION(HighlightValueMurderer), KZ_OPTION(ShowIncomingNames),
+    KZ_OPTION(AlwaysRun), KZ_OPTION(FilterWeather), KZ_OPTION(TreeCanopies), KZ_OPTION(Desolation),
+    KZ_OPTION(EnglishItemNames), KZ_OPTION(BlockWarOnPets), KZ_OPTION(BlockWarOnParty),
+    KZ_OPTION(BlockWarOnFriendly), KZ_OPTION(BlockDismountOnWar), KZ_OPTION(OpenNewCorpses),
+    KZ_OPTION(ShowAllPublicHousing), KZ_OPTION(PublicHousingRequestFlag), KZ_OPTION(HouseCacheSize),
+    KZ_OPTION(ColorOutOfRange),
+};
+#undef KZ_OPTION
+
 /// Every option that a configuration key sets, by name, as text.
 std::map<std::string, std::string> OptionSnapshot() {
     std::map<std::string, std::string> s;
-#define KZ_OPTION(option) s[#option] = Text(option)
-    // The frame's own and the main loop's.
-    KZ_OPTION(CdRomDataPath); KZ_OPTION(ObscenityFilter); KZ_OPTION(FilterPWOn); KZ_OPTION(FullScreen);
-    KZ_OPTION(GamePlayWindowSize); KZ_OPTION(ShowIntroAnim); KZ_OPTION(ClientFirstLaunch);
-    KZ_OPTION(AllowWindowResize); KZ_OPTION(HoldTabForCombat); KZ_OPTION(LoginServerFile); KZ_OPTION(CollectMetrics);
-    KZ_OPTION(ItemPropsMode); KZ_OPTION(CustomizeBackpack); KZ_OPTION(g_popupHelpEnabledSetting);
-    KZ_OPTION(g_popupHelpStickySetting); KZ_OPTION(g_popupHelpPersistantSetting); KZ_OPTION(FrameSkipping);
-    KZ_OPTION(ReduceFramerate);
-    // Assets and audio.
-    KZ_OPTION(CacheSize); KZ_OPTION(HdUsage); KZ_OPTION(OrderCacheOnStartup); KZ_OPTION(UseVerData);
-    KZ_OPTION(FlyingAnimations); KZ_OPTION(Sound); KZ_OPTION(SoundVol); KZ_OPTION(Music); KZ_OPTION(MusicVol);
-    KZ_OPTION(Footsteps); KZ_OPTION(Sound8Bit); KZ_OPTION(ReverseSpeakers); KZ_OPTION(CombatMusic);
-    KZ_OPTION(FilterBardMusic); KZ_OPTION(FilterCrafting); KZ_OPTION(FilterSpiritSpeak); KZ_OPTION(FilterPackSounds);
-    KZ_OPTION(FilterVariousAnimals); KZ_OPTION(FilterVariousMonsters);
-    // Chat, popup help and tooltips.
-    KZ_OPTION(UnicodeSpeech); KZ_OPTION(ChatColorSelfText); KZ_OPTION(ChatColorSelfName); KZ_OPTION(ChatColorOpsText);
-    KZ_OPTION(ChatColorOpsName); KZ_OPTION(ChatColorMutedText); KZ_OPTION(ChatColorMutedName);
-    KZ_OPTION(ChatColorText); KZ_OPTION(ChatColorName); KZ_OPTION(ChatColorMenuOption); KZ_OPTION(ChatColorInput);
-    KZ_OPTION(ChatColorSystemMessage); KZ_OPTION(ChatColorConferenceMenuBackground);
-    KZ_OPTION(ChatColorCommandMenuBackground); KZ_OPTION(ChatColorUserListBackground);
-    KZ_OPTION(ChatColorTextBackground); KZ_OPTION(ChatColorInputBackground); KZ_OPTION(ChatColorDialogBackground);
-    KZ_OPTION(ChatFontNumber); KZ_OPTION(ChatSpaceWidth); KZ_OPTION(ChatAntiAlias); KZ_OPTION(BarkFontNumber);
-    KZ_OPTION(PartyMessageColor); KZ_OPTION(PartyMessageHue); KZ_OPTION(GuildChatColor); KZ_OPTION(AllianceChatColor);
-    KZ_OPTION(ConferenceChatColor); KZ_OPTION(IgnoreGuildChat); KZ_OPTION(IgnoreAllianceChat);
-    KZ_OPTION(CurrentChatChannel); KZ_OPTION(PopupHelpEnabled); KZ_OPTION(PopupHelpChosenByUser);
-    KZ_OPTION(PopupHelpSticky); KZ_OPTION(PopupHelpPersistant); KZ_OPTION(PopupHelpPreDelay);
-    KZ_OPTION(PopupHelpTextColor); KZ_OPTION(PopupHelpTextFont); KZ_OPTION(ToolTipFont);
-    // Front end, game windows and gumps.
-    KZ_OPTION(autoLogIn); KZ_OPTION(RememberAcctPW); KZ_OPTION(AltKeyModNum); KZ_OPTION(LastServerID);
-    KZ_OPTION(QuestionFlags); KZ_OPTION(NotorietyQuery); KZ_OPTION(BarkTimeModifier); KZ_OPTION(ScaleBarkTimes);
-    KZ_OPTION(CombatHueColor); KZ_OPTION(ProfileColor1); KZ_OPTION(ProfileColor2); KZ_OPTION(SkillReportDiff);
-    KZ_OPTION(StatReport); KZ_OPTION(ItemPropsIcon); KZ_OPTION(CurrentStatusGump); KZ_OPTION(AutoCastSpellTarget);
-    KZ_OPTION(BuffIconsGumpOrientation); KZ_OPTION(BuffIconsGumpMinMinorAxisSize);
-    KZ_OPTION(ShowBuffIconsGumpAtStartup); KZ_OPTION(OffsetGumps); KZ_OPTION(AutoArrangeMinimized);
-    KZ_OPTION(UseToolTips); KZ_OPTION(ToolTipPreDelay); KZ_OPTION(ToolTipTextColor); KZ_OPTION(NewbieDesktop);
-    KZ_OPTION(ShiftForContext); KZ_OPTION(DisableMenubar); KZ_OPTION(ObjectHandles); KZ_OPTION(BackpackStyle);
-    // The connection and the login settings.
-    KZ_OPTION(EnableMessenger); KZ_OPTION(KZMessengerPing); KZ_OPTION(GlobalQueue); KZ_OPTION(RuntimeDebugMsg);
-    const LoginSettings& login = g_loginSettings;
-    KZ_OPTION(login.acctId); KZ_OPTION(login.acctLastName); KZ_OPTION(login.password); KZ_OPTION(login.acctPassword);
-    KZ_OPTION(login.filterPassword); KZ_OPTION(login.playerName); KZ_OPTION(login.defaultChar);
-    KZ_OPTION(login.nextLoginKey); KZ_OPTION(login.loginServers); KZ_OPTION(login.selectedLoginServer);
-    KZ_OPTION(login.backupLoginServers); KZ_OPTION(login.internalServer); KZ_OPTION(login.internalServerConfigured);
-    KZ_OPTION(login.editServer); KZ_OPTION(login.savedEditServer); KZ_OPTION(login.userCentral);
-    KZ_OPTION(login.clientLogin); KZ_OPTION(login.spamLimit);
-    // The renderer.
-    KZ_OPTION(UseCircleTrans); KZ_OPTION(CircleTransRadius); KZ_OPTION(ColoredLighting); KZ_OPTION(ShadedFonts);
-    KZ_OPTION(DarkNights); KZ_OPTION(MouseThread); KZ_OPTION(FrameCounter); KZ_OPTION(g_pageFlipOption);
-    KZ_OPTION(g_gdiFullScreenOption); KZ_OPTION(g_fullScreenRes); KZ_OPTION(g_use565); KZ_OPTION(CensoredBloodColor);
+    for (const OptionReading& option : kOptionReadings) s[option.name] = option.read();
     s["game view"] = std::to_string(GetGameViewWidth()) + "x" + std::to_string(GetGameViewHeight());
     s["full screen"] = std::to_string(GetFullScreenWidth()) + "x" + std::to_string(GetFullScreenHeight());
-    // Item and server windows, the world.
-    KZ_OPTION(ShowTips); KZ_OPTION(LastTip); KZ_OPTION(CurrentVer); KZ_OPTION(JournalSaveFile);
-    KZ_OPTION(JournalSaveEnabled); KZ_OPTION(JournalSaveUnicode); KZ_OPTION(ReadableJournal);
-    KZ_OPTION(LargeBankVaultGumps); KZ_OPTION(AllowPathfind); KZ_OPTION(AssumePlayAsGhost); KZ_OPTION(CensorFlesh);
-    KZ_OPTION(CensorBlood); KZ_OPTION(OmitBlood); KZ_OPTION(HighlightColorInnocent); KZ_OPTION(HighlightColorFriend);
-    KZ_OPTION(HighlightColorCanAttack); KZ_OPTION(HighlightColorCriminal); KZ_OPTION(HighlightColorEnemy);
-    KZ_OPTION(HighlightColorMurderer); KZ_OPTION(HighlightValueInnocent); KZ_OPTION(HighlightValueFriend);
-    KZ_OPTION(HighlightValueCanAttack); KZ_OPTION(HighlightValueCriminal); KZ_OPTION(HighlightValueEnemy);
-    KZ_OPTION(HighlightValueMurderer); KZ_OPTION(ShowIncomingNames); KZ_OPTION(AlwaysRun); KZ_OPTION(FilterWeather);
-    KZ_OPTION(TreeCanopies); KZ_OPTION(Desolation); KZ_OPTION(EnglishItemNames); KZ_OPTION(BlockWarOnPets);
-    KZ_OPTION(BlockWarOnParty); KZ_OPTION(BlockWarOnFriendly); KZ_OPTION(BlockDismountOnWar);
-    KZ_OPTION(OpenNewCorpses); KZ_OPTION(ShowAllPublicHousing); KZ_OPTION(PublicHousingRequestFlag);
-    KZ_OPTION(HouseCacheSize); KZ_OPTION(ColorOutOfRange);
-#undef KZ_OPTION
     int paths = 0;
     while (FileManager::getSearchPath(paths) != nullptr) ++paths;
     s["search paths"] = std::to_string(paths);
@@ -499,21 +516,21 @@ std::vector<KeyEffect> KeyEffects(const std::map<std::string, std::string>& defa
         {"ShowAllPublicHousing", "1", {{"ShowAllPublicHousing", "1"}, {"PublicHousingRequestFlag", "1"}}},
         // Numbers with a second option or a place of their own.
         {"PartyMessageColor", "70000", {{"PartyMessageColor", "70000"}, {"PartyMessageHue", "4464"}}},
-        {"SpamLimit", "12", {{"login.spamLimit", "12"}}},
-        {"ClientLogin", "4321", {{"login.clientLogin", "4321"}}},
+        {"SpamLimit", "12", {{"g_loginSettings.spamLimit", "12"}}},
+        {"ClientLogin", "4321", {{"g_loginSettings.clientLogin", "4321"}}},
         // Texts.
         {"CdRomDataPath", "D:\\data", {{"CdRomDataPath", "D:\\data"}}},
-        {"PlayerName", "Ann Lee", {{"login.playerName", "Ann Lee"}}},
-        {"AcctID", "ann", {{"login.acctId", "ann"}}},
-        {"AcctLastName", "Lee", {{"login.acctLastName", "Lee"}}},
+        {"PlayerName", "Ann Lee", {{"g_loginSettings.playerName", "Ann Lee"}}},
+        {"AcctID", "ann", {{"g_loginSettings.acctId", "ann"}}},
+        {"AcctLastName", "Lee", {{"g_loginSettings.acctLastName", "Lee"}}},
         {"LoginServerFile", "mine.cfg", {{"LoginServerFile", "mine.cfg"}}},
         {"CurrentChatChannel", "General", {{"CurrentChatChannel", "General"}}},
         {"JournalSaveFile", "j.txt", {{"JournalSaveFile", "j.txt"}, {"JournalSaveEnabled", "1"}}},
         {"FileManagerAddSearchPath", "extra/",
          {{"search paths", std::to_string(std::stoi(defaults.at("search paths")) + 1)}}},
-        {"Password", "g'&lA?.", {{"login.password", "Zyx_42!"}}},
-        {"FilterPassword", "g'&lA?.", {{"login.filterPassword", "Zyx_42!"}}},
-        {"AcctPassword", "g'&lA?.", {{"login.acctPassword", "Zyx_42!"}}},
+        {"Password", "g'&lA?.", {{"g_loginSettings.password", "Zyx_42!"}}},
+        {"FilterPassword", "g'&lA?.", {{"g_loginSettings.filterPassword", "Zyx_42!"}}},
+        {"AcctPassword", "g'&lA?.", {{"g_loginSettings.acctPassword", "Zyx_42!"}}},
         // Keys with rules of their own, clamps included.
         {"HdUsage", "MAX", {{"HdUsage", "1"}}},
         {"PageFlip", "on", {{"g_pageFlipOption", "1"}}},
@@ -522,17 +539,17 @@ std::vector<KeyEffect> KeyEffects(const std::map<std::string, std::string>& defa
         {"FullScreenRes", "1280x720", {{"g_fullScreenRes", "1280x720"}, {"full screen", "1024x768"}}},
         {"GamePlayWindowSize", "800x600", {{"GamePlayWindowSize", "800x600"}, {"game view", "800x600"}}},
         {"EditServer", "10.1.2.3,2593",
-         {{"login.editServer", "10.1.2.3:2593"}, {"login.savedEditServer", "10.1.2.3:2593"}}},
+         {{"g_loginSettings.editServer", "10.1.2.3:2593"}, {"g_loginSettings.savedEditServer", "10.1.2.3:2593"}}},
         {"InternalServer", "10.1.2.4,7775",
-         {{"login.internalServer", "10.1.2.4:7775"}, {"login.internalServerConfigured", "1"}}},
-        {"UserCentral", "10.1.2.5,9999", {{"login.userCentral", "10.1.2.5:9999"}}},
+         {{"g_loginSettings.internalServer", "10.1.2.4:7775"}, {"g_loginSettings.internalServerConfigured", "1"}}},
+        {"UserCentral", "10.1.2.5,9999", {{"g_loginSettings.userCentral", "10.1.2.5:9999"}}},
         {"use565", "on", {{"g_use565", "1"}}},
         {"OrderCache", "size,StartUp", {{"OrderCacheOnStartup", "1"}}},
         {"LoginServer", "10.0.0.1,7775",
-         {{"login.loginServers", "[10.0.0.1:7775]"}, {"login.selectedLoginServer", "0"}}},
-        {"BackupLoginServer", "host.example", {{"login.backupLoginServers", "[0.0.0.0:0 host.example]"}}},
-        {"NextLoginKey", "258", {{"login.nextLoginKey", "2"}}},
-        {"DefaultChar", "3", {{"login.defaultChar", "3"}}},
+         {{"g_loginSettings.loginServers", "[10.0.0.1:7775]"}, {"g_loginSettings.selectedLoginServer", "0"}}},
+        {"BackupLoginServer", "host.example", {{"g_loginSettings.backupLoginServers", "[0.0.0.0:0 host.example]"}}},
+        {"NextLoginKey", "258", {{"g_loginSettings.nextLoginKey", "2"}}},
+        {"DefaultChar", "3", {{"g_loginSettings.defaultChar", "3"}}},
         {"DefaultChar", "5", {}},
         {"MouseThread", "fast", {{"MouseThread", "1"}}},
         {"Mouse", "fast", {{"MouseThread", "1"}}},
@@ -838,7 +855,7 @@ TEST_F(ConfigTest, LinkIsFollowedAndTheWriteLandsBesideItsTarget) {
 TEST_F(ConfigTest, APipeIsNotRead) {
     // A login server list that is a pipe: opening it for reading would wait for a writer for ever. A
     // watcher plays the writer, so that a read that waits shows here instead of hanging the test.
-    const fs::path pipe = dir_.Path() / "login.cfg";
+    const fs::path pipe = dir_.Path() / "g_loginSettings.cfg";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     std::atomic<bool> done{false};
     std::atomic<bool> readerSeen{false};

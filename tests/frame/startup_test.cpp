@@ -142,7 +142,8 @@ protected:
     TestSupport::ChildProcess* Start(std::vector<std::string> extraEnv = {}) {
         return StartIn(install_->Path(), std::move(extraEnv));
     }
-    TestSupport::ChildProcess* StartIn(const std::filesystem::path& root, std::vector<std::string> extraEnv = {}) {
+    TestSupport::ChildProcess* StartIn(const std::filesystem::path& root,
+                                       std::vector<std::string> extraEnv = {}) {
         children_.push_back(std::make_unique<TestSupport::ChildProcess>(
             std::vector<std::string>{KZ_CLIENT_BINARY, "-r", root.string()}, Env(std::move(extraEnv)), root));
         return children_.back().get();

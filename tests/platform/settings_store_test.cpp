@@ -114,7 +114,8 @@ TEST_F(SettingsStoreTest, UnreadableStoreIsNotReplaced) {
             std::_Exit(!read && !written && kept ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
-    std::filesystem::permissions(file_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::permissions(file_,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     EXPECT_EQ(TestSupport::ReadFile(file_), "HKCU\\Key\\Name=kept\n");
 }
 

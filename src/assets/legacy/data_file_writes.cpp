@@ -129,8 +129,8 @@ bool WritePackedRecord(int row, int32_t recordNumber, const void* data, int32_t 
     const DataFileDesc* desc = GetDataFileDesc(row);
     if (desc == nullptr || !desc->found || !Row(row).archive) return false;
     if (Row(row).readOnly) {
-        LogWarning("The server's patch of record %d of \"%s\" was dropped: the file is read-only.\n", recordNumber,
-                   desc->fileName);
+        LogWarning("The server's patch of record %d of \"%s\" was dropped: the file is read-only.\n",
+                   recordNumber, desc->fileName);
         return false;
     }
     ZanMemoryArchive& archive = *Row(row).archive;

@@ -150,10 +150,10 @@ const uint8_t* GetPackedEntryData(ZanMemoryArchive& archive, DataFilesInternal::
         if (archive.GetDirectEntryData(entry.archiveIndex, entry.length, &data)) entry.data = data;
         return entry.data;
     }
-    // The length comes from the file: it is allocated only when the stored bytes, inside the view, can give it.
+    // The length comes from the file: it is allocated only when the stored bytes in the view can give it.
     ArchiveEntry slot;
-    if (entry.length == 0 || !archive.GetEntry(entry.archiveIndex, slot) || !archive.LiesInView(entry.archiveIndex) ||
-        !ZanArchive::IsSizeReachable(slot)) {
+    if (entry.length == 0 || !archive.GetEntry(entry.archiveIndex, slot) ||
+        !archive.LiesInView(entry.archiveIndex) || !ZanArchive::IsSizeReachable(slot)) {
         return nullptr;
     }
     HeapBytes copy(static_cast<uint8_t*>(std::malloc(entry.length)));
