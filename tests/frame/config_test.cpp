@@ -608,7 +608,9 @@ TEST_F(ConfigTest, EveryKeySetsItsOwnOptionAndNoOther) {
             EXPECT_EQ(after.at(option), value) << option;
         }
         for (const auto& [option, value] : after) {
-            if (effect.options.count(option) == 0) EXPECT_EQ(value, before.at(option)) << option << " changed too";
+            if (effect.options.count(option) == 0) {
+                EXPECT_EQ(value, before.at(option)) << option << " changed too";
+            }
         }
     }
     ResetState();
