@@ -33,7 +33,9 @@ for target in "${targets[@]}"; do
   artifacts="$build/artifacts/$target"
   mkdir -p "$work" "$artifacts" "$root/fuzz/corpus/$target"
   echo "== $target: ${seconds}s"
-  if ! "$build/fuzz/$target" "$work" "$root/fuzz/corpus/$target" \
+  # The target works in a temporary folder of its own; this one holds it, and goes even after a crash.
+  scratch="$(mktemp -d)"
+  if ! TMPDIR="$scratch" "$build/fuzz/$target" "$work" "$root/fuzz/corpus/$target" \
       -max_total_time="$seconds" -artifact_prefix="$artifacts/" -print_final_stats=1 2>"$build/$target.log"; then
     echo "== $target FAILED; see $build/$target.log and $artifacts/" >&2
     tail -n 40 "$build/$target.log" >&2
@@ -41,5 +43,6 @@ for target in "${targets[@]}"; do
   else
     grep -E "stat::number_of_executed_units|Done" "$build/$target.log" || true
   fi
+  rm -rf "$scratch"
 done
 exit $status
