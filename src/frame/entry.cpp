@@ -210,6 +210,11 @@ CursorGameState GatherCursorGameState() {
 
 bool IsShiftKeyDown() { return IsKeyDown(VirtualKey::kShift); }
 
+// The game connection's clean-up closes the connections and frees every socket, those queued for deletion
+// too: a quit through the runtime's exit (`QuitGame`) skips the shut-down that would free them. After a
+// normal end the shut-down has done it and this finds nothing left.
+void CloseGameConnectionAtExit() { ShutdownClientSocket(); }
+
 // A quit through the runtime's exit (`QuitGame`) leaves the window to the exit-time clean-ups: it goes
 // before the runtime's own objects (the message queue among them) are torn down. After a normal end the
 // shut-down has destroyed it already and this does nothing.
@@ -396,7 +401,7 @@ int WinMain(int argc, const char* const* argv, int showCommand) {
     ResetGumpDC();
     CreateInputWindow();
     CreateClientSocket();
-    AtExit(CloseGameConnection, "game connection");
+    AtExit(CloseGameConnectionAtExit, "game connection");
     // 25.-27. Menu checks, the loop's clock, and the exiting marker as the last clean-up.
     UpdateMenuChecks();
     ResetMainLoop();

@@ -310,7 +310,7 @@ TEST_F(ConfigTest, LinesSetTheirOptions) {
              ASSERT_EQ(g_loginSettings.loginServers.size(), 2u);
              EXPECT_EQ(g_loginSettings.loginServers[0].address[0], 10);
              EXPECT_EQ(g_loginSettings.loginServers[0].port, 7775);
-             EXPECT_EQ(g_loginSettings.loginServers[1].hostName, "g_loginSettings.example,7776");
+             EXPECT_EQ(g_loginSettings.loginServers[1].hostName, "login.example,7776");
              EXPECT_EQ(g_loginSettings.selectedLoginServer, 0);
          }},
         // Stored passwords are scrambled on disk.
@@ -857,7 +857,7 @@ TEST_F(ConfigTest, LinkIsFollowedAndTheWriteLandsBesideItsTarget) {
 TEST_F(ConfigTest, APipeIsNotRead) {
     // A login server list that is a pipe: opening it for reading would wait for a writer for ever. A
     // watcher plays the writer, so that a read that waits shows here instead of hanging the test.
-    const fs::path pipe = dir_.Path() / "g_loginSettings.cfg";
+    const fs::path pipe = dir_.Path() / "login.cfg";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     std::atomic<bool> done{false};
     std::atomic<bool> readerSeen{false};

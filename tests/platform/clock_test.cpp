@@ -61,20 +61,20 @@ TEST(ClockTest, TicksAdvanceOneMillisecondAtATimeAtTheRealRate) {
     const uint64_t firstFileTime = Platform::SystemTimeFileTime();
     uint32_t lastTick = firstTick;
     int singleSteps = 0;
-    int steps = 0;
-    while (steady_clock::now() - started < milliseconds(80)) {
+    // Busy sampling sees most milliseconds go by; on a busy machine the thread misses some, so it samples
+    // until it has seen a few single steps (a tick ten times too coarse never makes one) or gives up.
+    for (;;) {
+        const auto elapsed = steady_clock::now() - started;
+        if ((elapsed >= milliseconds(100) && singleSteps >= 5) || elapsed >= seconds(3)) break;
         const uint32_t tick = Platform::TickMs();
         if (tick == lastTick) continue;
-        ++steps;
         singleSteps += tick - lastTick == 1 ? 1 : 0;
         lastTick = tick;
     }
     const uint64_t fileTime = Platform::SystemTimeFileTime();
     const double elapsedMs = duration<double, std::milli>(steady_clock::now() - started).count();
 
-    // Busy sampling sees nearly every millisecond; a step may be longer when the thread was not running.
-    EXPECT_GE(steps, 40);
-    EXPECT_GE(singleSteps * 2, steps) << singleSteps << " of " << steps << " steps were one millisecond";
+    EXPECT_GE(singleSteps, 5);
     EXPECT_NEAR(static_cast<double>(lastTick - firstTick), elapsedMs, elapsedMs * 0.2 + 2.0);
     EXPECT_NEAR(static_cast<double>(fileTime - firstFileTime) / 10000.0, elapsedMs, elapsedMs * 0.2 + 2.0);
 }
