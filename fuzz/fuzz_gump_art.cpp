@@ -2,7 +2,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fuzz_folder.h"
 #include "interface_harness.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    Fuzz::EnterOwnTemporaryFolder(argc, argv, "kz-fuzz-gump-art");
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Fuzz::RunGumpArt(data, size);
