@@ -1,5 +1,6 @@
 // Benchmarks of record reads from the legacy data files: index pairs, package entries (stored and compressed),
-// map blocks, first reads against cached reads.
+// map blocks, first reads against cached reads. Every read sums the bytes of the record it returns, so the
+// byte rate is a read rate.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -98,18 +99,44 @@ BenchInstall& Install() {
     return install;
 }
 
+/// Sums every byte of a record, so that a read is timed with its bytes and not as a bare pointer.
+uint64_t SumBytes(const uint8_t* record, int32_t length) {
+    uint64_t sum = 0;
+    if (record == nullptr) return sum;
+    for (int32_t i = 0; i < length; ++i)
+        sum += record[i];
+    return sum;
+}
+
+/// Reads a record and sums its bytes; returns the byte count read. A record that is missing ends the
+/// benchmark with an error instead of timing nothing.
+int64_t ReadAndSum(benchmark::State& state, int row, int32_t record, int32_t fixedLength, uint64_t& sum) {
+    int32_t length = 0;
+    const uint8_t* bytes = ReadDataRecord(row, record, &length);
+    if (bytes == nullptr) {
+        state.SkipWithError("a record is missing");
+        return 0;
+    }
+    if (fixedLength > 0) length = fixedLength;
+    sum += SumBytes(bytes, length);
+    return length;
+}
+
 /// Reads of records already in the package cache (every record read once before timing).
 void BM_ReadDataRecord_PackageCached(benchmark::State& state) {
     Install();
     const int row = static_cast<int>(state.range(0));
     for (int n = 0; n < kRecords; ++n) benchmark::DoNotOptimize(ReadDataRecord(row, n));
     int n = 0;
-    int32_t length = 0;
+    int64_t bytes = 0;
+    uint64_t sum = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ReadDataRecord(row, n, &length));
+        bytes += ReadAndSum(state, row, n, 0, sum);
         n = (n + 1) & (kRecords - 1);
     }
+    benchmark::DoNotOptimize(sum);
     state.SetItemsProcessed(state.iterations());
+    state.SetBytesProcessed(bytes);
     state.SetLabel(row == kGumpArtRow ? "compressed" : "stored");
 }
 BENCHMARK(BM_ReadDataRecord_PackageCached)->Arg(kArtRow)->Arg(kGumpArtRow);
@@ -120,16 +147,20 @@ void BM_ReadDataRecord_PackageFirstRead(benchmark::State& state) {
     Install();
     const int row = static_cast<int>(state.range(0));
     int n = 0;
+    int64_t bytes = 0;
+    uint64_t sum = 0;
     for (auto _ : state) {
         if (n == 0) {
             state.PauseTiming();
             BenchInstall::Reopen();
             state.ResumeTiming();
         }
-        benchmark::DoNotOptimize(ReadDataRecord(row, n));
+        bytes += ReadAndSum(state, row, n, 0, sum);
         n = (n + 1) & (kRecords - 1);
     }
+    benchmark::DoNotOptimize(sum);
     state.SetItemsProcessed(state.iterations());
+    state.SetBytesProcessed(bytes);
     state.SetLabel(row == kGumpArtRow ? "compressed" : "stored");
 }
 BENCHMARK(BM_ReadDataRecord_PackageFirstRead)->Arg(kArtRow)->Arg(kGumpArtRow);
@@ -138,12 +169,17 @@ BENCHMARK(BM_ReadDataRecord_PackageFirstRead)->Arg(kArtRow)->Arg(kGumpArtRow);
 void BM_ReadDataRecord_MapBlock(benchmark::State& state) {
     Install();
     for (int e = 0; e < kMapEntries; ++e) benchmark::DoNotOptimize(ReadDataRecord(0, e * 4096));
+    const int32_t blockSize = GetDataFileDesc(0)->recordSize;
     uint32_t block = 0;
+    int64_t bytes = 0;
+    uint64_t sum = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ReadDataRecord(0, static_cast<int32_t>(block)));
+        bytes += ReadAndSum(state, 0, static_cast<int32_t>(block), blockSize, sum);
         block = (block + 97) & (kMapEntries * 4096 - 1);
     }
+    benchmark::DoNotOptimize(sum);
     state.SetItemsProcessed(state.iterations());
+    state.SetBytesProcessed(bytes);
 }
 BENCHMARK(BM_ReadDataRecord_MapBlock);
 
@@ -151,21 +187,36 @@ BENCHMARK(BM_ReadDataRecord_MapBlock);
 void BM_ReadDataRecord_IndexPair(benchmark::State& state) {
     Install();
     int n = 0;
-    int32_t length = 0;
-    uint32_t extra = 0;
+    int64_t bytes = 0;
+    uint64_t sum = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ReadIndexedRecord(kSkillsIndexRow, kSkillsDataRow, n, &length, &extra));
+        int32_t length = 0;
+        uint32_t extra = 0;
+        const uint8_t* record = ReadIndexedRecord(kSkillsIndexRow, kSkillsDataRow, n, &length, &extra);
+        if (record == nullptr) {
+            state.SkipWithError("a record is missing");
+            break;
+        }
+        sum += SumBytes(record, length);
+        bytes += length;
         n = (n + 1) & (kRecords - 1);
     }
+    benchmark::DoNotOptimize(sum);
     state.SetItemsProcessed(state.iterations());
+    state.SetBytesProcessed(bytes);
 }
 BENCHMARK(BM_ReadDataRecord_IndexPair);
 
 /// Records of a flat file of fixed-size records.
 void BM_ReadDataRecord_FlatFile(benchmark::State& state) {
     Install();
-    for (auto _ : state) benchmark::DoNotOptimize(ReadDataRecord(kFacetImageRow, 0));
+    const int32_t recordSize = GetDataFileDesc(kFacetImageRow)->recordSize;
+    int64_t bytes = 0;
+    uint64_t sum = 0;
+    for (auto _ : state) bytes += ReadAndSum(state, kFacetImageRow, 0, recordSize, sum);
+    benchmark::DoNotOptimize(sum);
     state.SetItemsProcessed(state.iterations());
+    state.SetBytesProcessed(bytes);
 }
 BENCHMARK(BM_ReadDataRecord_FlatFile);
 

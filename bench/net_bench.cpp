@@ -1,15 +1,20 @@
 // Benchmarks of the game link's receive path: pad, Huffman decoding, framing and dispatch.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstring>
 #include <random>
+#include <thread>
 #include <vector>
 
+#include "net/client_sock.h"
+#include "net/game_connection.h"
 #include "net/huffman.h"
 #include "net/packet_dispatch.h"
 #include "net/packet_framer.h"
 #include "net/packet_table.h"
 #include "net/stream_cipher.h"
+#include "platform/socket.h"
 #include "support/huffman_encoder.h"
 
 namespace {
@@ -132,43 +137,57 @@ BENCHMARK(BM_TreeWalkDecode);
 
 }  // namespace
 
-// Benchmarks of the game link's send path: building packets, queuing them and the Twofish keystream.
+// Benchmarks of the game link's send path: building packets, queuing them on a game link and flushing it
+// through the keystream to a loopback peer.
 namespace {
 
-// What a game link's queue does with each packet: append it unchanged; at flush time the new bytes pass
-// through the keystream. Here a "flush" happens whenever the next packet would not fit.
-struct SendPathTarget : PacketSendTarget {
-    SendBuffer queue;
-    CStreamCipher keystream;
-    uint64_t wireBytes = 0;
+/// A loopback peer that takes everything a link sends and throws it away, on a thread of its own.
+class DrainingPeer {
+public:
+    DrainingPeer() {
+        if (!listener_.OpenTcp() || !listener_.Listen(Platform::kLoopbackAddress, 0)) return;
+        port_ = listener_.LocalPort();
+        drain_ = std::thread([this] {
+            // A link that does not come within a few seconds is not coming (the benchmark skips).
+            Platform::SocketHandle waiting[1] = {listener_.Handle()};
+            Platform::SocketSets sets{waiting, {}, {}};
+            Platform::Socket link;
+            if (Platform::Select(sets, 5000) <= 0 || !listener_.Accept(link)) return;
+            link.SetBlocking(true);
+            std::vector<uint8_t> buffer(256 * 1024);
+            for (;;) {
+                const Platform::IoResult result = link.Recv(buffer);
+                if (result.status != Platform::IoStatus::Done || result.bytes == 0) return;
+                received_ += result.bytes;
+            }
+        });
+    }
+    ~DrainingPeer() {
+        if (drain_.joinable()) drain_.join();
+    }
+    uint16_t Port() const { return port_; }
 
-    void CountOutgoingPacket(uint8_t, uint32_t) override {}
-    bool AppendToSendBuffer(const uint8_t* bytes, uint32_t n) override {
-        if (queue.Length() + n > SendBuffer::kCapacity) Flush();
-        return queue.Append(bytes, n);
-    }
-    void Flush() {
-        keystream.Xor(queue.Data(), queue.Length());
-        wireBytes += queue.Length();
-        benchmark::DoNotOptimize(queue.Data());
-        queue.Clear();
-    }
+private:
+    Platform::Socket listener_;
+    uint16_t port_ = 0;
+    std::thread drain_;
+    std::atomic<uint64_t> received_{0};
 };
 
 // A busy player's traffic: walking, using objects, speech, property requests and general-information packets.
-void BuildAndQueueMix(SendPathTarget& target, uint32_t round) {
+void BuildAndQueueMix(CClientSock& link, uint32_t round) {
     static const char16_t kSpeech[] = u"Hail and well met, traveller of the northern roads";
     PacketBuffer<7> walk;
     PacketBegin(walk, 0x02);
     PacketWriteU8(walk, static_cast<uint8_t>(round & 7));
     PacketWriteU8(walk, static_cast<uint8_t>(round));
     PacketWriteU32(walk, 0x12345678u ^ round);
-    SendPacketTo(target, walk);
+    link.SendPacket(walk);
 
     PacketBuffer<5> use;
     PacketBegin(use, 0x06);
     PacketWriteU32(use, 0x40001000u + round);
-    SendPacketTo(target, use);
+    link.SendPacket(use);
 
     PacketBuffer<256> speech;
     PacketBegin(speech, 0xAD);
@@ -178,29 +197,47 @@ void BuildAndQueueMix(SendPathTarget& target, uint32_t round) {
     PacketWriteBytes(speech, "ENU", 4);
     for (const char16_t* c = kSpeech; *c != 0; ++c) PacketWriteU16(speech, static_cast<uint16_t>(*c));
     PacketWriteU16(speech, 0);
-    SendPacketTo(target, speech);
+    link.SendPacket(speech);
 
     PacketBuffer<128> properties;
     PacketBegin(properties, 0xD6);
     for (uint32_t i = 0; i < 24; ++i) PacketWriteU32(properties, 0x40000000u + round * 24 + i);
-    SendPacketTo(target, properties);
+    link.SendPacket(properties);
 
     PacketBuffer<16> info;
     PacketBegin(info, 0xBF);
     PacketWriteU16(info, 0x13);
     PacketWriteU32(info, 0x40002000u + round);
-    SendPacketTo(target, info);
+    link.SendPacket(info);
 }
 
+// A frame's worth of packets (64 rounds of the mix) queued on a game link, then one flush: the keystream
+// enciphers the new bytes and the socket sends them.
 void BM_SendPath(benchmark::State& state) {
-    SendPathTarget target;
-    target.keystream.Init(kSeed);
-    uint32_t round = 0;
-    for (auto _ : state) {
-        for (int i = 0; i < 64; ++i) BuildAndQueueMix(target, round++);
+    DrainingPeer peer;
+    CClientSock link;
+    link.keyHandshake = true;
+    link.compression = true;
+    SetConnectionSeed(kSeed);
+    if (peer.Port() == 0 || !link.Connect(Platform::kLoopbackAddress, peer.Port())) {
+        state.SkipWithError("no loopback link");
+        return;
     }
-    target.Flush();
-    state.SetBytesProcessed(static_cast<int64_t>(target.wireBytes));
+    uint32_t round = 0;
+    int64_t wireBytes = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 64; ++i) BuildAndQueueMix(link, round++);
+        wireBytes += link.SendQueue().Length();
+        link.FlushAll();
+        if (link.HasOutput() || !link.IsOpen()) {
+            state.SkipWithError("the link did not take the bytes");
+            break;
+        }
+    }
+    state.SetBytesProcessed(wireBytes);
+    state.SetItemsProcessed(state.iterations() * 64 * 5);
+    link.Close();
+    SetConnectionSeed(0);
 }
 BENCHMARK(BM_SendPath);
 
