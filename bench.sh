@@ -24,7 +24,7 @@ cmake --build "$build" -j "$(kz_jobs)" --target "${programs[@]}"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 for program in "${programs[@]}"; do
     # A program none of whose benchmarks match prints nothing and is skipped.
-    if [ -z "$("$build/bench/$program" --benchmark_list_tests=true --benchmark_filter="$filter")" ]; then
+    if [ -z "$("$build/bench/$program" --benchmark_list_tests=true --benchmark_filter="$filter" 2>/dev/null)" ]; then
         continue
     fi
     echo "== $program"

@@ -1,8 +1,11 @@
-// Benchmarks of the world pass (a full redraw of a busy 800 x 600 view, a frame of small dirty rectangles) and
-// of gump art: the size query, drawing a 400 x 300 background, and blitting the same pixels decoded.
+// Benchmarks of the world pass (a full redraw of a busy 800 x 600 view, a frame of small dirty rectangles, and
+// the floor a redraw is measured against: copying as many pixels as it draws) and of gump art: the size
+// query, drawing a 400 x 300 background, and blitting the same pixels decoded.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -71,6 +74,37 @@ std::vector<uint8_t> BuildArt(int width, int height, std::mt19937& random) {
     return bytes;
 }
 
+/// What a counted pass drew: the pixels every span call was given, and the items drawn.
+struct DrawCount {
+    int64_t pixels = 0;
+    int64_t items = 0;
+};
+DrawCount g_count;
+bool g_counting = false;
+
+/// A span that counts the pixels it is given, then draws them through `Span`.
+template <SpanFunction Span>
+void CountingSpan(uint16_t* target, const uint16_t* source, int count) {
+    g_count.pixels += count;
+    Span(target, source, count);
+}
+
+SpanFunction CountingTwin(SpanFunction span) {
+    if (span == CopySpanTransparent) return CountingSpan<CopySpanTransparent>;
+    if (span == HueSpan) return CountingSpan<HueSpan>;
+    return CountingSpan<Blend50TransparentSpan>;
+}
+
+/// Runs a pass once with every span counted, before any timing.
+template <typename Pass>
+DrawCount CountPass(Pass pass) {
+    g_count = {};
+    g_counting = true;
+    pass();
+    g_counting = false;
+    return g_count;
+}
+
 class BenchItem : public CDrawItem {
 public:
     BenchItem(const std::vector<uint8_t>& art, SpanFunction span, int hue, WorldPoint position)
@@ -78,7 +112,12 @@ public:
 
     void Draw(const ClipRect& clip) override {
         SetSpanHueIndex(hue_);
-        DrawArtImageClipped(span_, image_, clip, position_.x - ViewCorner.x, position_.y - ViewCorner.y);
+        SpanFunction span = span_;
+        if (g_counting) {
+            span = CountingTwin(span_);
+            ++g_count.items;
+        }
+        DrawArtImageClipped(span, image_, clip, position_.x - ViewCorner.x, position_.y - ViewCorner.y);
     }
     void ComputeScreenRect() override {
         screenRect = {position_.x, position_.y, position_.x + image_.Width(), position_.y + image_.Height()};
@@ -91,10 +130,30 @@ private:
     WorldPoint position_;
 };
 
-/// The view with its 2,000 items, built once.
+void RedrawWholeView() {
+    InvalidateWorldView();
+    DrawWorldDirtyRects();
+}
+
+constexpr int kDirtyRects = 10;
+constexpr int kDirtySide = 40;
+
+/// A frame of ten small rectangles spread over the view.
+void DrawDirtyRectFrame() {
+    for (int i = 0; i < kDirtyRects; ++i) {
+        const int32_t left = 30 + i * 73;
+        const int32_t top = 20 + (i * 131) % 520;
+        AddDirtyRect({left, top, left + kDirtySide, top + kDirtySide});
+    }
+    DrawWorldDirtyRects();
+}
+
+/// The view with its 2,000 items, built once, and what each pass draws.
 struct World {
     std::vector<std::vector<uint8_t>> arts;
     std::vector<std::unique_ptr<BenchItem>> items;
+    DrawCount fullRedraw;
+    DrawCount dirtyRectFrame;
 
     World() {
         SetScreenSize(kViewWidth, kViewHeight);
@@ -129,6 +188,8 @@ struct World {
             items.push_back(std::move(item));
         }
         DrawWorldDirtyRects();
+        fullRedraw = CountPass(RedrawWholeView);
+        dirtyRectFrame = CountPass(DrawDirtyRectFrame);
     }
 };
 
@@ -137,33 +198,55 @@ World& TheWorld() {
     return world;
 }
 
+/// Pixels drawn and items drawn per pass, as rates.
+void SetDrawCounters(benchmark::State& state, const DrawCount& count) {
+    state.counters["pixels_per_second"] =
+        benchmark::Counter(static_cast<double>(count.pixels), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["pixels_per_pass"] = static_cast<double>(count.pixels);
+    state.SetItemsProcessed(state.iterations() * count.items);
+}
+
 void BM_FullWorldRedraw(benchmark::State& state) {
-    TheWorld();
+    const World& world = TheWorld();
     for (auto _ : state) {
-        InvalidateWorldView();
-        DrawWorldDirtyRects();
+        RedrawWholeView();
         benchmark::DoNotOptimize(GetBackBufferBits()[kViewWidth * 300 + 400]);
     }
-    state.counters["pixels_per_second"] = benchmark::Counter(static_cast<double>(kViewWidth) * kViewHeight,
-                                                             benchmark::Counter::kIsIterationInvariantRate);
+    SetDrawCounters(state, world.fullRedraw);
 }
 BENCHMARK(BM_FullWorldRedraw)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-void BM_DirtyRectFrame(benchmark::State& state) {
-    TheWorld();
-    constexpr int kRects = 10;
-    constexpr int kSide = 40;
+// The floor of a full redraw: a block copy of exactly as many pixels as the redraw draws, into the same
+// view-sized back buffer from a view-sized source, one view at a time.
+void BM_PixelCopyFloor(benchmark::State& state) {
+    const World& world = TheWorld();
+    const size_t viewPixels = static_cast<size_t>(kViewWidth) * kViewHeight;
+    std::mt19937 random(99);
+    std::vector<uint16_t> source(viewPixels);
+    for (uint16_t& p : source)
+        p = static_cast<uint16_t>(random() & 0x7FFF);
+    uint16_t* target = GetBackBufferBits();
     for (auto _ : state) {
-        for (int i = 0; i < kRects; ++i) {
-            const int32_t left = 30 + i * 73;
-            const int32_t top = 20 + (i * 131) % 520;
-            AddDirtyRect({left, top, left + kSide, top + kSide});
+        for (int64_t left = world.fullRedraw.pixels; left > 0; left -= static_cast<int64_t>(viewPixels)) {
+            const size_t n = std::min(static_cast<size_t>(left), viewPixels);
+            std::memcpy(target, source.data(), n * sizeof(uint16_t));
         }
-        DrawWorldDirtyRects();
+        benchmark::DoNotOptimize(target[kViewWidth * 300 + 400]);
+        benchmark::ClobberMemory();
+    }
+    state.counters["pixels_per_second"] = benchmark::Counter(static_cast<double>(world.fullRedraw.pixels),
+                                                             benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["pixels_per_pass"] = static_cast<double>(world.fullRedraw.pixels);
+}
+BENCHMARK(BM_PixelCopyFloor)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_DirtyRectFrame(benchmark::State& state) {
+    const World& world = TheWorld();
+    for (auto _ : state) {
+        DrawDirtyRectFrame();
         benchmark::DoNotOptimize(GetBackBufferBits()[kViewWidth * 300 + 400]);
     }
-    state.counters["pixels_per_second"] =
-        benchmark::Counter(double{kRects} * kSide * kSide, benchmark::Counter::kIsIterationInvariantRate);
+    SetDrawCounters(state, world.dirtyRectFrame);
 }
 BENCHMARK(BM_DirtyRectFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -271,6 +354,7 @@ void BM_DrawGumpArt(benchmark::State& state) {
     }
     state.counters["pixels_per_second"] = benchmark::Counter(double{kBackgroundWidth} * kBackgroundHeight,
                                                              benchmark::Counter::kIsIterationInvariantRate);
+    state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_DrawGumpArt);
 
@@ -288,6 +372,7 @@ void BM_BlitSurfaceClipped(benchmark::State& state) {
     }
     state.counters["pixels_per_second"] = benchmark::Counter(double{kBackgroundWidth} * kBackgroundHeight,
                                                              benchmark::Counter::kIsIterationInvariantRate);
+    state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_BlitSurfaceClipped);
 

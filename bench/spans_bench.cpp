@@ -32,7 +32,13 @@ void PrepareHues() {
     GetBlendTable(2);
 }
 
-/// One span over rows of `range` pixels.
+/// Drawn pixels as a rate, from a count of pixels per iteration.
+void SetPixelRate(benchmark::State& state, int64_t pixelsPerIteration) {
+    state.counters["pixels_per_second"] =
+        benchmark::Counter(static_cast<double>(pixelsPerIteration), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+/// One span over a run of `range` pixels: items are runs.
 void RunSpan(benchmark::State& state, SpanFunction span) {
     PrepareHues();
     const size_t count = static_cast<size_t>(state.range(0));
@@ -43,7 +49,8 @@ void RunSpan(benchmark::State& state, SpanFunction span) {
         benchmark::DoNotOptimize(target.data());
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(count));
+    state.SetItemsProcessed(state.iterations());
+    SetPixelRate(state, static_cast<int64_t>(count));
 }
 
 void BM_CopySpan(benchmark::State& state) { RunSpan(state, CopySpan); }
@@ -92,8 +99,24 @@ std::string ShapedArt(int width, int height, uint32_t seed) {
     return out + runs;
 }
 
+int64_t g_countedPixels = 0;
+
+/// A span that counts the pixels it is given, then draws them through `Span`.
+template <SpanFunction Span>
+void CountingSpan(uint16_t* target, const uint16_t* source, int count) {
+    g_countedPixels += count;
+    Span(target, source, count);
+}
+
+SpanFunction CountingTwin(SpanFunction span) {
+    if (span == CopySpan) return CountingSpan<CopySpan>;
+    if (span == HueSpan) return CountingSpan<HueSpan>;
+    return CountingSpan<Blend75Span>;
+}
+
 /// 2,000 images of 44 x 44 to 64 x 96 spread over an 800 x 600 view, drawn clipped through a mix of plain
-/// (two in four), hued and blended spans, as a full redraw of the world view draws them.
+/// (two in four), hued and blended spans, as a full redraw of the world view draws them. Items are images;
+/// the pixels are those the spans are given, counted in one pass before timing.
 void BM_ArtScene(benchmark::State& state) {
     PrepareHues();
     std::mt19937 random(7);
@@ -114,12 +137,14 @@ void BM_ArtScene(benchmark::State& state) {
     std::vector<uint16_t> view(static_cast<size_t>(kViewWidth) * kViewHeight, 0);
     SetDrawTarget(view.data(), kViewWidth);
     const ClipRect clip{0, 0, kViewWidth, kViewHeight};
-    int64_t pixels = 0;
+    g_countedPixels = 0;
     for (const Item& item : items) {
-        const ArtImage image(reinterpret_cast<const uint8_t*>(images[item.image].data()),
-                             images[item.image].size());
-        pixels += static_cast<int64_t>(image.Width()) * image.Height();
+        const std::string& bytes = images[item.image];
+        DrawArtImageClipped(CountingTwin(item.span),
+                            ArtImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), clip, item.x,
+                            item.y);
     }
+    const int64_t pixels = g_countedPixels;
     for (auto _ : state) {
         for (const Item& item : items) {
             const std::string& bytes = images[item.image];
@@ -130,7 +155,8 @@ void BM_ArtScene(benchmark::State& state) {
         benchmark::DoNotOptimize(view.data());
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * pixels);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(items.size()));
+    SetPixelRate(state, pixels);
     SetDrawTarget(nullptr, 0);
 }
 BENCHMARK(BM_ArtScene)->Unit(benchmark::kMicrosecond);

@@ -12,6 +12,7 @@
 #include "render/frame_drawing.h"
 #include "render/hues/hues.h"
 #include "render/shade_table.h"
+#include "render/span_kernels.h"
 
 namespace {
 
@@ -70,19 +71,23 @@ public:
     template <typename Visit>
     void ForEachRun(int row, Visit&& visit) const {
         if (row < 0 || row >= rows_) return;
-        size_t pos = runBase_ +
-                     2 * static_cast<size_t>(ReadU16(data_ + kArtHeaderSize + 2 * static_cast<size_t>(row)));
+        const size_t first =
+            runBase_ + 2 * static_cast<size_t>(ReadU16(data_ + kArtHeaderSize + 2 * static_cast<size_t>(row)));
+        if (first > size_) return;
+        const uint8_t* const end = data_ + size_;
+        const uint8_t* run = data_ + first;
         int64_t column = 0;
-        while (pos <= size_ && 4 <= size_ - pos) {
-            const int skip = ReadU16(data_ + pos);
-            const int count = ReadU16(data_ + pos + 2);
-            pos += 4;
+        while (end - run >= 4) {
+            // One read for both words of the run's head: the skip, then the count.
+            const uint32_t head = ReadU32(run);
+            const int count = static_cast<int>(head >> 16);
             if (count == 0) return;
-            if (2 * static_cast<size_t>(count) > size_ - pos) return;
-            column += skip;
-            visit(column, reinterpret_cast<const uint16_t*>(data_ + pos), count);
+            run += 4;
+            if (2 * static_cast<ptrdiff_t>(count) > end - run) return;
+            column += head & 0xFFFF;
+            visit(column, reinterpret_cast<const uint16_t*>(run), count);
             column += count;
-            pos += 2 * static_cast<size_t>(count);
+            run += 2 * static_cast<ptrdiff_t>(count);
         }
     }
 
@@ -107,15 +112,66 @@ VisibleArea VisibleAreaOf(const ArtReader& art, const ClipRect& clip, int x, int
         std::max<int64_t>(int64_t{clip.top} - y, 0), std::min<int64_t>(int64_t{clip.bottom} - y, art.Rows())};
 }
 
-/// The rows of an image cut to `area`, with `rowTarget` at image column 0 of the area's first row.
-template <typename Span>
-void DrawRows(const ArtReader& art, Span span, const VisibleArea& area, uint16_t* rowTarget) {
-    for (int64_t row = area.r0; row < area.r1; ++row, rowTarget += g_targetPitch) {
+/// The rows of an image cut to `area` through `run`, with `rowTarget` at image column 0 of the area's first
+/// row. `run` is a span function, called once per run, or one of the span kernels' run loops.
+constexpr ptrdiff_t kPrefetchRows = 4;
+
+template <typename Run>
+inline void WalkRows(const ArtReader& art, const VisibleArea& area, uint16_t* rowTarget, Run run) {
+    const int64_t c0 = area.c0;
+    const int64_t c1 = area.c1;
+    const ptrdiff_t pitch = g_targetPitch;
+    for (int64_t row = area.r0; row < area.r1; ++row, rowTarget += pitch) {
+        // The target rows lie a pitch apart; asking for a row a few rows ahead hides most of the wait for it.
+        if (row + kPrefetchRows < area.r1) {
+            const uint16_t* ahead = rowTarget + kPrefetchRows * pitch;
+            __builtin_prefetch(ahead + c0, 1);
+            __builtin_prefetch(ahead + c1 - 1, 1);
+        }
         art.ForEachRun(static_cast<int>(row), [&](int64_t start, const uint16_t* pixels, int count) {
-            const int64_t first = std::max(start, area.c0);
-            const int64_t end = std::min(start + count, area.c1);
-            if (first < end) span(rowTarget + first, pixels + (first - start), static_cast<int>(end - first));
+            const int64_t first = std::max(start, c0);
+            const int64_t end = std::min(start + count, c1);
+            if (first < end) run(rowTarget + first, pixels + (first - start), static_cast<int>(end - first));
         });
+    }
+}
+
+// The walk with a kernel's run loop folded in: eight pixels at a time for the baseline, sixteen where the
+// processor has AVX2.
+template <template <typename> class Run>
+[[gnu::flatten]] void WalkRowsBaseline(const ArtReader& art, const VisibleArea& area, uint16_t* rowTarget) {
+    WalkRows(art, area, rowTarget, Run<SpanKernels::PixelVector>{});
+}
+template <template <typename> class Run>
+[[gnu::flatten]] KZ_SPANS_AVX2 void WalkRowsAvx2(const ArtReader& art, const VisibleArea& area, uint16_t* rowTarget) {
+    WalkRows(art, area, rowTarget, Run<SpanKernels::WidePixelVector>{});
+}
+template <template <typename> class Run>
+void DrawRowsWith(const ArtReader& art, const VisibleArea& area, uint16_t* rowTarget) {
+    if (SpanKernels::g_avx2) {
+        WalkRowsAvx2<Run>(art, area, rowTarget);
+    } else {
+        WalkRowsBaseline<Run>(art, area, rowTarget);
+    }
+}
+
+/// The commonest spans get a walk with their run loop inlined; any other span is called once per run.
+void DrawRows(const ArtReader& art, SpanFunction span, const VisibleArea& area, uint16_t* rowTarget) {
+    using namespace SpanKernels;
+    if (span == CopySpanTransparent) {
+        DrawRowsWith<TransparentCopyRun>(art, area, rowTarget);
+    } else if (span == CopySpan) {
+        DrawRowsWith<CopyRun>(art, area, rowTarget);
+    } else if (span == HueSpan) {
+        DrawRowsWith<HueRun>(art, area, rowTarget);
+    } else if (span == PartialHueSpan) {
+        DrawRowsWith<PartialHueRun>(art, area, rowTarget);
+    } else if (span == Blend50TransparentSpan) {
+        DrawRowsWith<Blend50TransparentRun>(art, area, rowTarget);
+    } else if (span == Blend75Span) {
+        DrawRowsWith<Blend75Run>(art, area, rowTarget);
+    } else {
+        WalkRows(art, area, rowTarget, span);
     }
 }
 
@@ -124,14 +180,7 @@ void DrawClipped(SpanFunction span, const ArtImage& image, const ClipRect& clip,
     if (!art.IsValid() || g_targetBits == nullptr || span == nullptr) return;
     const VisibleArea area = VisibleAreaOf(art, clip, x, y);
     if (area.IsEmpty()) return;
-    uint16_t* rowTarget = TargetAt(x, y + area.r0);
-    // The plain copy is the most common span by far; calling the block move directly saves a call per run.
-    if (span == CopySpan)
-        DrawRows(
-            art, [](uint16_t* t, const uint16_t* s, int n) { std::memcpy(t, s, static_cast<size_t>(n) * 2); },
-            area, rowTarget);
-    else
-        DrawRows(art, span, area, rowTarget);
+    DrawRows(art, span, area, TargetAt(x, y + area.r0));
 }
 
 void DrawClippedMirrored(SpanFunction span, const ArtImage& image, const ClipRect& clip, int x, int y) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // The tables are fixed and computed at compile time, so they exist before any drawing and need no

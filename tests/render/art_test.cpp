@@ -260,6 +260,78 @@ TEST(ArtImage, ShadowLeansRightAndHalvesTheTarget) {
     EXPECT_EQ(mirrored.At(1 + 3, 5), 0x3DEF);
 }
 
+// The shadow under clips that cut it on every side, compared pixel by pixel with a picture painted from the
+// rule: shadow row i is source row 2i on target row y + h - f + i, shifted right by f - i (mirrored: source
+// column c lands on x + w + f - 1 - i - c), and halves the target under non-zero pixels inside the clip.
+TEST(ArtImage, ShadowPictureMatchesThePaintedRuleUnderEveryClip) {
+    constexpr int kW = 5;
+    constexpr int kH = 8;  // f = 4: rows 0, 2 and 4 of the source cast the shadow's three rows
+    constexpr int kX = 2;
+    constexpr int kY = 1;
+    constexpr int kTargetW = 16;
+    constexpr int kTargetH = 12;
+    auto source = [](int column, int row) -> uint16_t {
+        return (row % 2 == 0 && column != 1 + row / 2) ? static_cast<uint16_t>(0x0421 * (column + 1)) : 0;
+    };
+    std::vector<std::vector<ArtRun>> rows;
+    for (int row = 0; row < kH; ++row) {
+        std::vector<ArtRun> runs;
+        int end = 0;
+        for (int column = 0; column < kW; ++column) {
+            if (source(column, row) == 0) continue;
+            if (!runs.empty() && end == column) {
+                runs.back().pixels.push_back(source(column, row));
+            } else {
+                runs.push_back({column - end, {source(column, row)}});
+            }
+            end = column + 1;
+        }
+        rows.push_back(runs);
+    }
+    const auto art = Bytes(MakeArt(kW, rows));
+    auto background = [](int x, int y) { return static_cast<uint16_t>(0x7FFF - (y * kTargetW + x) * 37); };
+    auto paint = [&](const ClipRect& clip, bool mirrored) {
+        std::vector<uint16_t> picture(kTargetW * kTargetH);
+        for (int y = 0; y < kTargetH; ++y)
+            for (int x = 0; x < kTargetW; ++x)
+                picture[y * kTargetW + x] = background(x, y);
+        const int f = kH / 2;
+        for (int i = 0; i < f - 1; ++i)
+            for (int column = 0; column < kW; ++column) {
+                if (source(column, 2 * i) == 0) continue;
+                const int tx = mirrored ? kX + kW + f - 1 - i - column : kX + column + f - i;
+                const int ty = kY + kH - f + i;
+                if (tx < clip.left || tx >= clip.right || ty < clip.top || ty >= clip.bottom) continue;
+                uint16_t& d = picture[ty * kTargetW + tx];
+                d = static_cast<uint16_t>(((d >> 1) & 0x3DEF) | 1);
+            }
+        return picture;
+    };
+    std::vector<ClipRect> clips;
+    for (int right = kX; right <= kX + kW + kH / 2 + 1; ++right)
+        clips.push_back({0, 0, right, kTargetH});
+    for (int left = kX; left <= kX + kW + kH / 2; ++left)
+        clips.push_back({left, 0, kTargetW, kTargetH});
+    clips.push_back({0, 6, kTargetW, 7});   // the middle shadow row alone
+    clips.push_back({5, 5, 8, kTargetH});   // a window through all three rows
+    for (bool mirrored : {false, true}) {
+        for (const ClipRect& clip : clips) {
+            SCOPED_TRACE(testing::Message() << (mirrored ? "mirrored" : "plain") << " clip " << clip.left << ","
+                                            << clip.top << "-" << clip.right << "," << clip.bottom);
+            Target target(kTargetW, kTargetH);
+            for (int y = 0; y < kTargetH; ++y)
+                for (int x = 0; x < kTargetW; ++x)
+                    target.pixels[y * kTargetW + x] = background(x, y);
+            if (mirrored) {
+                DrawArtShadowMirrored(ImageOf(art), clip, kX, kY);
+            } else {
+                DrawArtShadow(ImageOf(art), clip, kX, kY);
+            }
+            ASSERT_EQ(target.pixels, paint(clip, mirrored));
+        }
+    }
+}
+
 /// Runs in a fresh folder holding the sample install, with the data files open.
 class ArtRecordsTest : public testing::Test {
 protected:

@@ -162,6 +162,25 @@ private:
     bool mapTile_;
 };
 
+/// An art item whose hidden state, server-object kind and tile flags the test sets.
+class FlaggedArtItem : public ArtItem {
+public:
+    FlaggedArtItem(const Art& art, int16_t tileX, int16_t tileY, WorldPoint at, bool hidden, bool object,
+                   uint64_t tileFlags)
+        : ArtItem(art, Mode::Transparent, tileX, tileY, 0, at),
+          hidden_(hidden),
+          object_(object),
+          tileFlags_(tileFlags) {}
+    bool IsHidden() const override { return hidden_ || placed == 0; }
+    bool IsObj() const override { return object_; }
+    uint64_t GetTileFlags() const override { return tileFlags_; }
+
+private:
+    bool hidden_;
+    bool object_;
+    uint64_t tileFlags_;
+};
+
 uint16_t Rgb(int r, int g, int b) { return static_cast<uint16_t>((r & 31) << 10 | (g & 31) << 5 | (b & 31)); }
 
 class WorldFrameTest : public testing::Test {
@@ -295,6 +314,33 @@ TEST_F(WorldFrameTest, FramesThroughScrollsAndMovesMatchThePaintersPicture) {
     DrawFrame();
     ExpectFrame(order, "after moving the statue and the glass");
     SaveLastFrame();
+}
+
+// Hidden objects in a drawn frame: only a hidden server object whose tile flags mark foliage is drawn (see
+// through); a hidden object without the flag and a hidden item that is no server object are not, even with
+// the flag in their tile flags.
+TEST_F(WorldFrameTest, OnlyHiddenFoliageObjectsAppearInTheFrame) {
+    constexpr uint64_t kFoliage = 0x20000;
+    const Art ground(200, 150, [](int x, int y) -> uint16_t { return Rgb(5 + x / 20, 9, 6 + y / 15); });
+    const Art leaf(40, 40, [](int x, int y) -> uint16_t { return (x + y) % 5 == 0 ? 0 : Rgb(4, 20 + x % 8, 3); });
+    ArtItem* tile = Add(ground, Mode::Copy, 0, 31, -10, WorldPoint{0, 0}, true);
+    tile->Place();
+    std::vector<std::unique_ptr<FlaggedArtItem>> flagged;
+    auto place = [&](int16_t tileX, WorldPoint at, bool hidden, bool object, uint64_t flags) {
+        flagged.push_back(std::make_unique<FlaggedArtItem>(leaf, tileX, 25, at, hidden, object, flags));
+        flagged.back()->Place();
+        return flagged.back().get();
+    };
+    const ArtItem* shown = place(10, {10, 10}, false, true, 0);
+    const ArtItem* foliage = place(11, {60, 10}, true, true, kFoliage);
+    place(12, {110, 10}, true, true, 0);              // hidden object, not foliage
+    place(13, {10, 80}, true, false, kFoliage);       // hidden, foliage flags, but no server object
+    place(14, {60, 80}, true, false, 0);              // hidden, neither
+
+    InvalidateWorldView();
+    DrawFrame();
+    ExpectFrame({tile, shown, foliage}, "hidden objects");
+    flagged.clear();
 }
 
 }  // namespace

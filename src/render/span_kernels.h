@@ -1,0 +1,316 @@
+// The pixel formulas and run loops of the span functions, shared by the span functions themselves and by the
+// art drawer's row walks, which inline the run loop of the commonest spans instead of calling through a
+// pointer once per run. Inside the renderer only.
+#pragma once
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <tmmintrin.h>
+#define KZ_SPANS_SHUFFLE_LOOKUP 1
+#endif
+
+#include "render/blend_tables.h"
+#include "render/hues/hues.h"
+#include "render/spans.h"
+
+// Code that runs these loops many times is built twice on x86-64: for the baseline, and with
+// KZ_SPANS_AVX2 for processors that `SpanKernels::g_avx2` finds able to run it.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KZ_SPANS_AVX2 __attribute__((target("avx2")))
+#else
+#define KZ_SPANS_AVX2
+#endif
+
+// Sixteen-pixel vectors pass between inline helpers only, never across a call that another translation
+// unit sees, so GCC's note that their calling convention differs without AVX does not apply: the files that
+// include this one are built with -Wno-psabi (src/render/CMakeLists.txt).
+
+namespace SpanKernels {
+
+// Channel masks of 555: each channel's lowest bit cleared, and its two lowest bits cleared, so that a
+// whole word can be halved or quartered without a channel spilling into its neighbour.
+constexpr uint32_t kMaskHalf = 0x7BDE;
+constexpr uint32_t kMaskQuarter = 0x739C;
+constexpr uint32_t kMaskHalfShifted = 0x3DEF;
+
+inline uint32_t Red(uint32_t p) { return (p >> 10) & 31; }
+inline uint32_t Green(uint32_t p) { return (p >> 5) & 31; }
+inline uint32_t Blue(uint32_t p) { return p & 31; }
+inline bool IsGrey(uint32_t p) { return Red(p) == Green(p) && Green(p) == Blue(p); }
+
+/// The ramp of the current span hue; an index outside the table draws with entry 0.
+inline const uint16_t* CurrentRamp() { return g_hueTable[ClampHueIndex(g_spanHueIndex)].colours; }
+
+inline uint16_t BlendThrough(const BlendTable& table, uint32_t d, uint32_t s) {
+    return static_cast<uint16_t>(table[Red(d)][Red(s)] << 10 | table[Green(d)][Green(s)] << 5 |
+                                 table[Blue(d)][Blue(s)]);
+}
+
+// Pixels go eight at a time through the compiler's vector extension (plain SSE2 on x86-64, NEON on ARM), and
+// sixteen at a time in the loops built for AVX2. The per-channel formulas below are written once for both
+// vector widths and for single pixels.
+using PixelVector = uint16_t __attribute__((vector_size(16)));
+using MaskVector = int16_t __attribute__((vector_size(16)));
+using WidePixelVector = uint16_t __attribute__((vector_size(32)));
+using WideMaskVector = int16_t __attribute__((vector_size(32)));
+constexpr int kLanes = 8;
+constexpr int kWideLanes = 16;
+
+template <typename V>
+inline V LoadPixels(const uint16_t* p) {
+    V v;
+    std::memcpy(&v, p, sizeof(v));
+    return v;
+}
+template <typename V>
+inline void StorePixels(uint16_t* p, V v) {
+    std::memcpy(p, &v, sizeof(v));
+}
+inline PixelVector Select(MaskVector mask, PixelVector a, PixelVector b) {
+    const auto m = std::bit_cast<PixelVector>(mask);
+    return (a & m) | (b & ~m);
+}
+inline WidePixelVector Select(WideMaskVector mask, WidePixelVector a, WidePixelVector b) {
+    const auto m = std::bit_cast<WidePixelVector>(mask);
+    return (a & m) | (b & ~m);
+}
+inline uint32_t Select(bool condition, uint32_t a, uint32_t b) { return condition ? a : b; }
+
+/// Non-zero s, else d: s | (d where s is 0), which is two operations on vectors.
+inline uint32_t NonZeroOr(uint32_t s, uint32_t d) { return s != 0 ? s : d; }
+template <typename V>
+inline V NonZeroOr(V s, V d) {
+    return s | (d & std::bit_cast<V>(s == 0));
+}
+
+template <typename T>
+inline T Blend75Of(T s, T d) {
+    return (((s & kMaskHalf) >> 1) + ((s & kMaskQuarter) >> 2) + ((d & kMaskQuarter) >> 2)) | 1;
+}
+template <typename T>
+inline T Blend25Of(T s, T d) {
+    return (((d & kMaskHalf) >> 1) + ((d & kMaskQuarter) >> 2) + ((s & kMaskQuarter) >> 2)) | 1;
+}
+template <typename T>
+inline T Blend50Of(T s, T d) {
+    return (((d & kMaskHalf) >> 1) + ((s & kMaskHalf) >> 1)) | 1;
+}
+template <typename T>
+inline T HalveOf(T d) {
+    return ((d >> 1) & kMaskHalfShifted) | 1;
+}
+
+template <typename T>
+inline T Splat(uint16_t value) {
+    return T{} + value;
+}
+inline bool IsGreyOf(uint32_t p) { return IsGrey(p); }
+template <typename V>
+inline auto IsGreyOf(V p) {
+    const V green = (p >> 5) & 31;
+    return (((p >> 10) & 31) == green) & (green == (p & 31));
+}
+
+/// op(s, d) of `V`-sized pieces over [0, count), count at least one vector. The last vector ends on the run's
+/// last pixel and overlaps the one before it: it is worked out from the target as it was before the run
+/// and stored last, so an overlapped pixel receives the same value twice and no pixel is left for a slow
+/// tail. (op must depend only on s and the target's old d.)
+template <typename V, typename Op>
+inline void ForEachVector(uint16_t* __restrict target, const uint16_t* __restrict source, int count, Op op) {
+    constexpr int lanes = sizeof(V) / sizeof(uint16_t);
+    const int last = count - lanes;
+    const V lastVector = op(LoadPixels<V>(source + last), LoadPixels<V>(target + last));
+    for (int i = 0; i < last; i += lanes)
+        StorePixels(target + i, op(LoadPixels<V>(source + i), LoadPixels<V>(target + i)));
+    StorePixels(target + last, lastVector);
+}
+
+/// Applies op(s, d) to every pixel, a vector `V` at a time, eight pixels at a time for what is shorter
+/// than `V` but not than eight, one by one below eight. Sixteen-pixel vectors suit only code built for AVX2:
+/// elsewhere GCC takes their comparisons apart lane by lane.
+template <typename V = PixelVector, typename Op>
+inline void ForEachPixel(uint16_t* __restrict target, const uint16_t* __restrict source, int count, Op op) {
+    constexpr int lanes = sizeof(V) / sizeof(uint16_t);
+    if (lanes > kLanes && count >= lanes) {
+        ForEachVector<V>(target, source, count, op);
+    } else if (count >= kLanes) {
+        ForEachVector<PixelVector>(target, source, count, op);
+    } else {
+        for (int i = 0; i < count; ++i)
+            target[i] = static_cast<uint16_t>(op(uint32_t{source[i]}, uint32_t{target[i]}));
+    }
+}
+
+#ifdef KZ_SPANS_SHUFFLE_LOOKUP
+// Byte shuffles look a 32-colour ramp up sixteen pixels at a time: the ramp's low and high bytes, each
+// split into colours 0-15 and 16-31, are four shuffle tables.
+inline bool DetectShuffleLookup() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("ssse3");
+}
+inline const bool g_shuffleLookup = DetectShuffleLookup();
+
+/// The shuffle tables of a ramp: its low bytes of colours 0-15 and 16-31, then its high bytes.
+struct RampShuffleTables {
+    __m128i low0, low1, high0, high1;
+};
+
+inline RampShuffleTables MakeRampShuffleTables(const uint16_t* ramp) {
+    const __m128i byteMask = _mm_set1_epi16(0xFF);
+    __m128i quarter[4];
+    for (int k = 0; k < 4; ++k)
+        quarter[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ramp + 8 * k));
+    auto lowBytes = [&](__m128i a, __m128i b) {
+        return _mm_packus_epi16(_mm_and_si128(a, byteMask), _mm_and_si128(b, byteMask));
+    };
+    auto highBytes = [](__m128i a, __m128i b) {
+        return _mm_packus_epi16(_mm_srli_epi16(a, 8), _mm_srli_epi16(b, 8));
+    };
+    return {lowBytes(quarter[0], quarter[1]), lowBytes(quarter[2], quarter[3]),
+            highBytes(quarter[0], quarter[1]), highBytes(quarter[2], quarter[3])};
+}
+
+/// The ramp's colours of 16 pixels: their channel values at `Shift`, packed to bytes, index the tables.
+template <int Shift>
+__attribute__((target("ssse3"))) inline void LookupRamp(const RampShuffleTables& tables, PixelVector first,
+                                                        PixelVector second, PixelVector& hueFirst,
+                                                        PixelVector& hueSecond) {
+    const __m128i index = _mm_packus_epi16(std::bit_cast<__m128i>((first >> Shift) & 31),
+                                           std::bit_cast<__m128i>((second >> Shift) & 31));
+    const __m128i upper = _mm_cmpgt_epi8(index, _mm_set1_epi8(15));
+    const __m128i low = _mm_or_si128(_mm_and_si128(upper, _mm_shuffle_epi8(tables.low1, index)),
+                                     _mm_andnot_si128(upper, _mm_shuffle_epi8(tables.low0, index)));
+    const __m128i high = _mm_or_si128(_mm_and_si128(upper, _mm_shuffle_epi8(tables.high1, index)),
+                                      _mm_andnot_si128(upper, _mm_shuffle_epi8(tables.high0, index)));
+    hueFirst = std::bit_cast<PixelVector>(_mm_unpacklo_epi8(low, high));
+    hueSecond = std::bit_cast<PixelVector>(_mm_unpackhi_epi8(low, high));
+}
+
+/// The hued span of a run of at least eight pixels, sixteen at a time with one lookup; as in
+/// `ForEachPixel`, the last eight end on the run's last pixel and are worked out from the old target first.
+template <int Shift, typename Combine>
+__attribute__((target("ssse3"))) inline void HuedVectors(uint16_t* __restrict target, const uint16_t* __restrict source,
+                                                         int count, const RampShuffleTables& tables, Combine combine) {
+    PixelVector hueFirst;
+    PixelVector hueSecond;
+    const int last = count - kLanes;
+    const PixelVector lastSource = LoadPixels<PixelVector>(source + last);
+    LookupRamp<Shift>(tables, lastSource, lastSource, hueFirst, hueSecond);
+    const PixelVector lastVector = combine(lastSource, LoadPixels<PixelVector>(target + last), hueFirst);
+    int i = 0;
+    for (; i + 2 * kLanes <= last; i += 2 * kLanes) {
+        const PixelVector first = LoadPixels<PixelVector>(source + i);
+        const PixelVector second = LoadPixels<PixelVector>(source + i + kLanes);
+        LookupRamp<Shift>(tables, first, second, hueFirst, hueSecond);
+        StorePixels(target + i, combine(first, LoadPixels<PixelVector>(target + i), hueFirst));
+        StorePixels(target + i + kLanes, combine(second, LoadPixels<PixelVector>(target + i + kLanes), hueSecond));
+    }
+    if (i < last) {
+        // Eight more (or sixteen, the second ending at most seven pixels into the last vector).
+        const PixelVector first = LoadPixels<PixelVector>(source + i);
+        const PixelVector second = LoadPixels<PixelVector>(source + std::min(i + kLanes, last));
+        LookupRamp<Shift>(tables, first, second, hueFirst, hueSecond);
+        StorePixels(target + i, combine(first, LoadPixels<PixelVector>(target + i), hueFirst));
+        if (i + kLanes < last)
+            StorePixels(target + i + kLanes, combine(second, LoadPixels<PixelVector>(target + i + kLanes), hueSecond));
+    }
+    StorePixels(target + last, lastVector);
+}
+#endif
+
+/// A hue's ramp of 32 colours, with its shuffle tables where the processor looks colours up by shuffles.
+struct HueRamp {
+    const uint16_t* colours;
+#ifdef KZ_SPANS_SHUFFLE_LOOKUP
+    RampShuffleTables tables;
+    explicit HueRamp(const uint16_t* ramp) : colours(ramp), tables(MakeRampShuffleTables(ramp)) {}
+#else
+    explicit HueRamp(const uint16_t* ramp) : colours(ramp) {}
+#endif
+};
+
+/// A hued span: combine(s, d, h) for every pixel, h being the ramp's colour at the channel of s at `Shift`
+/// (10 red, 5 green).
+template <int Shift, typename Combine>
+inline void HuedSpan(uint16_t* target, const uint16_t* source, int count, const HueRamp& ramp, Combine combine) {
+#ifdef KZ_SPANS_SHUFFLE_LOOKUP
+    if (g_shuffleLookup && count >= kLanes) {
+        HuedVectors<Shift>(target, source, count, ramp.tables, combine);
+        return;
+    }
+#endif
+    for (int i = 0; i < count; ++i) {
+        const uint32_t s = source[i];
+        target[i] = static_cast<uint16_t>(combine(s, uint32_t{target[i]}, uint32_t{ramp.colours[(s >> Shift) & 31]}));
+    }
+}
+
+/// True where the processor runs the AVX2 builds (KZ_SPANS_AVX2).
+#if defined(__x86_64__) && defined(__GNUC__)
+inline bool DetectAvx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+inline const bool g_avx2 = DetectAvx2();
+#else
+inline const bool g_avx2 = false;
+#endif
+
+constexpr int kRedShift = 10;
+constexpr int kGreenShift = 5;
+
+// The run loops of the spans that the art drawer's row walks inline. Each does exactly what its span does,
+// `V` pixels at a time (see `ForEachPixel`); a hued one takes the current hue when it is made.
+
+template <typename V>
+struct CopyRun {
+    void operator()(uint16_t* target, const uint16_t* source, int count) const {
+        if (count > 0) std::memcpy(target, source, static_cast<size_t>(count) * sizeof(uint16_t));
+    }
+};
+
+template <typename V>
+struct TransparentCopyRun {
+    void operator()(uint16_t* target, const uint16_t* source, int count) const {
+        ForEachPixel<V>(target, source, count, [](auto s, auto d) { return NonZeroOr(s, d); });
+    }
+};
+
+template <typename V>
+struct Blend75Run {
+    void operator()(uint16_t* target, const uint16_t* source, int count) const {
+        ForEachPixel<V>(target, source, count, [](auto s, auto d) { return Blend75Of(s, d); });
+    }
+};
+
+template <typename V>
+struct Blend50TransparentRun {
+    void operator()(uint16_t* target, const uint16_t* source, int count) const {
+        ForEachPixel<V>(target, source, count, [](auto s, auto d) { return Select(s != 0, Blend50Of(s, d), d); });
+    }
+};
+
+// The hued runs look colours up eight at a time whatever `V` is.
+template <typename V>
+struct HueRun {
+    HueRamp ramp{CurrentRamp()};
+    void operator()(uint16_t* target, const uint16_t* source, int count) const {
+        HuedSpan<kRedShift>(target, source, count, ramp, [](auto, auto, auto h) { return h; });
+    }
+};
+
+template <typename V>
+struct PartialHueRun {
+    HueRamp ramp{CurrentRamp()};
+    void operator()(uint16_t* target, const uint16_t* source, int count) const {
+        HuedSpan<kRedShift>(target, source, count, ramp,
+                            [](auto s, auto, auto h) { return Select(IsGreyOf(s), h, s); });
+    }
+};
+
+}  // namespace SpanKernels
+
