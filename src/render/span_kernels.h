@@ -9,7 +9,7 @@
 #include <cstring>
 
 #if defined(__x86_64__) && defined(__GNUC__)
-#include <tmmintrin.h>
+#include <immintrin.h>
 #define KZ_SPANS_SHUFFLE_LOOKUP 1
 #endif
 
@@ -190,35 +190,58 @@ __attribute__((target("ssse3"))) inline void LookupRamp(const RampShuffleTables&
     hueSecond = std::bit_cast<PixelVector>(_mm_unpackhi_epi8(low, high));
 }
 
-/// The hued span of a run of at least eight pixels, sixteen at a time with one lookup; as in
-/// `ForEachPixel`, the last eight end on the run's last pixel and are worked out from the old target first.
-template <int Shift, typename Combine>
-__attribute__((target("ssse3"))) inline void HuedVectors(uint16_t* __restrict target, const uint16_t* __restrict source,
-                                                         int count, const RampShuffleTables& tables, Combine combine) {
-    PixelVector hueFirst;
-    PixelVector hueSecond;
-    const int last = count - kLanes;
-    const PixelVector lastSource = LoadPixels<PixelVector>(source + last);
+/// The same for 32 pixels with AVX2. Packing and unpacking work within each half of the register, and the
+/// tables are the same in both halves, so every pixel gets its own colour back in its own place.
+template <int Shift>
+KZ_SPANS_AVX2 inline void LookupRamp(const RampShuffleTables& tables, WidePixelVector first,
+                                     WidePixelVector second, WidePixelVector& hueFirst, WidePixelVector& hueSecond) {
+    const __m256i index = _mm256_packus_epi16(std::bit_cast<__m256i>((first >> Shift) & 31),
+                                              std::bit_cast<__m256i>((second >> Shift) & 31));
+    const __m256i upper = _mm256_cmpgt_epi8(index, _mm256_set1_epi8(15));
+    const __m256i low = _mm256_blendv_epi8(_mm256_shuffle_epi8(_mm256_broadcastsi128_si256(tables.low0), index),
+                                           _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(tables.low1), index), upper);
+    const __m256i high = _mm256_blendv_epi8(_mm256_shuffle_epi8(_mm256_broadcastsi128_si256(tables.high0), index),
+                                            _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(tables.high1), index), upper);
+    hueFirst = std::bit_cast<WidePixelVector>(_mm256_unpacklo_epi8(low, high));
+    hueSecond = std::bit_cast<WidePixelVector>(_mm256_unpackhi_epi8(low, high));
+}
+
+/// The hued span of a run of at least one vector `V`, two vectors to a lookup; as in `ForEachPixel`, the
+/// last vector ends on the run's last pixel and is worked out from the old target first.
+template <int Shift, typename V, typename Combine>
+inline void HuedVectorsOf(uint16_t* __restrict target, const uint16_t* __restrict source, int count,
+                          const RampShuffleTables& tables, Combine combine) {
+    constexpr int lanes = sizeof(V) / sizeof(uint16_t);
+    V hueFirst;
+    V hueSecond;
+    const int last = count - lanes;
+    const V lastSource = LoadPixels<V>(source + last);
     LookupRamp<Shift>(tables, lastSource, lastSource, hueFirst, hueSecond);
-    const PixelVector lastVector = combine(lastSource, LoadPixels<PixelVector>(target + last), hueFirst);
+    const V lastVector = combine(lastSource, LoadPixels<V>(target + last), hueFirst);
     int i = 0;
-    for (; i + 2 * kLanes <= last; i += 2 * kLanes) {
-        const PixelVector first = LoadPixels<PixelVector>(source + i);
-        const PixelVector second = LoadPixels<PixelVector>(source + i + kLanes);
+    for (; i + 2 * lanes <= last; i += 2 * lanes) {
+        const V first = LoadPixels<V>(source + i);
+        const V second = LoadPixels<V>(source + i + lanes);
         LookupRamp<Shift>(tables, first, second, hueFirst, hueSecond);
-        StorePixels(target + i, combine(first, LoadPixels<PixelVector>(target + i), hueFirst));
-        StorePixels(target + i + kLanes, combine(second, LoadPixels<PixelVector>(target + i + kLanes), hueSecond));
+        StorePixels(target + i, combine(first, LoadPixels<V>(target + i), hueFirst));
+        StorePixels(target + i + lanes, combine(second, LoadPixels<V>(target + i + lanes), hueSecond));
     }
     if (i < last) {
-        // Eight more (or sixteen, the second ending at most seven pixels into the last vector).
-        const PixelVector first = LoadPixels<PixelVector>(source + i);
-        const PixelVector second = LoadPixels<PixelVector>(source + std::min(i + kLanes, last));
+        // One vector more (or two, the second ending inside the last vector).
+        const V first = LoadPixels<V>(source + i);
+        const V second = LoadPixels<V>(source + std::min(i + lanes, last));
         LookupRamp<Shift>(tables, first, second, hueFirst, hueSecond);
-        StorePixels(target + i, combine(first, LoadPixels<PixelVector>(target + i), hueFirst));
-        if (i + kLanes < last)
-            StorePixels(target + i + kLanes, combine(second, LoadPixels<PixelVector>(target + i + kLanes), hueSecond));
+        StorePixels(target + i, combine(first, LoadPixels<V>(target + i), hueFirst));
+        if (i + lanes < last) StorePixels(target + i + lanes, combine(second, LoadPixels<V>(target + i + lanes), hueSecond));
     }
     StorePixels(target + last, lastVector);
+}
+
+template <int Shift, typename Combine>
+[[gnu::flatten]] __attribute__((target("ssse3"))) inline void HuedVectors(uint16_t* target, const uint16_t* source,
+                                                                          int count, const RampShuffleTables& tables,
+                                                                          Combine combine) {
+    HuedVectorsOf<Shift, PixelVector>(target, source, count, tables, combine);
 }
 #endif
 
@@ -234,10 +257,17 @@ struct HueRamp {
 };
 
 /// A hued span: combine(s, d, h) for every pixel, h being the ramp's colour at the channel of s at `Shift`
-/// (10 red, 5 green).
-template <int Shift, typename Combine>
+/// (10 red, 5 green). With sixteen-pixel vectors (code built for AVX2) runs of sixteen or more go 32 pixels
+/// to a lookup.
+template <int Shift, typename V = PixelVector, typename Combine>
 inline void HuedSpan(uint16_t* target, const uint16_t* source, int count, const HueRamp& ramp, Combine combine) {
 #ifdef KZ_SPANS_SHUFFLE_LOOKUP
+    if constexpr (sizeof(V) > sizeof(PixelVector)) {
+        if (count >= kWideLanes) {
+            HuedVectorsOf<Shift, V>(target, source, count, ramp.tables, combine);
+            return;
+        }
+    }
     if (g_shuffleLookup && count >= kLanes) {
         HuedVectors<Shift>(target, source, count, ramp.tables, combine);
         return;
@@ -294,12 +324,11 @@ struct Blend50TransparentRun {
     }
 };
 
-// The hued runs look colours up eight at a time whatever `V` is.
 template <typename V>
 struct HueRun {
     HueRamp ramp{CurrentRamp()};
     void operator()(uint16_t* target, const uint16_t* source, int count) const {
-        HuedSpan<kRedShift>(target, source, count, ramp, [](auto, auto, auto h) { return h; });
+        HuedSpan<kRedShift, V>(target, source, count, ramp, [](auto, auto, auto h) { return h; });
     }
 };
 
@@ -307,8 +336,8 @@ template <typename V>
 struct PartialHueRun {
     HueRamp ramp{CurrentRamp()};
     void operator()(uint16_t* target, const uint16_t* source, int count) const {
-        HuedSpan<kRedShift>(target, source, count, ramp,
-                            [](auto s, auto, auto h) { return Select(IsGreyOf(s), h, s); });
+        HuedSpan<kRedShift, V>(target, source, count, ramp,
+                               [](auto s, auto, auto h) { return Select(IsGreyOf(s), h, s); });
     }
 };
 

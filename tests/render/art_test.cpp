@@ -11,6 +11,7 @@
 #include "assets/legacy/data_files.h"
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
+#include "render/hues/hues.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -258,6 +259,67 @@ TEST(ArtImage, ShadowLeansRightAndHalvesTheTarget) {
     // Mirrored: column w + f - start - n - i = 2 + 3 - 0 - 1 - i.
     EXPECT_EQ(mirrored.At(1 + 4, 4), 0x3DEF);
     EXPECT_EQ(mirrored.At(1 + 3, 5), 0x3DEF);
+}
+
+// The clipped drawer folds the run loops of its commonest spans into its row walk (wider on processors that
+// have it); it must draw exactly what the span draws when called once per run, for runs of every length and
+// under a clip that cuts them on both sides.
+template <SpanFunction Span>
+void ThroughThePointer(uint16_t* target, const uint16_t* source, int count) {
+    Span(target, source, count);
+}
+
+TEST(ArtImage, InlinedRunLoopsDrawWhatTheSpansDraw) {
+    constexpr int kLongest = 80;
+    uint32_t seed = 99;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, static_cast<uint16_t>(seed >> 16); };
+    std::vector<std::vector<ArtRun>> rows;
+    for (int length = 1; length <= kLongest; ++length) {
+        ArtRun run{length % 3, {}};
+        for (int i = 0; i < length; ++i) {
+            const uint16_t level = next() & 31;
+            const uint16_t kinds[4] = {0, 1, static_cast<uint16_t>(level << 10 | level << 5 | level),
+                                       static_cast<uint16_t>(next() & 0x7FFF)};
+            run.pixels.push_back(kinds[next() % 4]);
+        }
+        rows.push_back({run});
+    }
+    const auto art = Bytes(MakeArt(kLongest + 2, rows));
+    for (int k = 0; k < 32; ++k)
+        g_hueTable[5].colours[k] = static_cast<uint16_t>(0x7FFF - 977 * k);
+    SetSpanHueIndex(5);
+    struct Pair {
+        const char* name;
+        SpanFunction inlined;
+        SpanFunction called;
+    };
+    const Pair pairs[] = {
+        {"CopySpan", CopySpan, ThroughThePointer<CopySpan>},
+        {"CopySpanTransparent", CopySpanTransparent, ThroughThePointer<CopySpanTransparent>},
+        {"HueSpan", HueSpan, ThroughThePointer<HueSpan>},
+        {"PartialHueSpan", PartialHueSpan, ThroughThePointer<PartialHueSpan>},
+        {"Blend50TransparentSpan", Blend50TransparentSpan, ThroughThePointer<Blend50TransparentSpan>},
+        {"Blend75Span", Blend75Span, ThroughThePointer<Blend75Span>},
+    };
+    const int width = kLongest + 6;
+    const int height = kLongest + 2;
+    for (const ClipRect& clip : {ClipRect{0, 0, width, height}, ClipRect{5, 3, 40, height - 4}}) {
+        for (const Pair& pair : pairs) {
+            SCOPED_TRACE(testing::Message() << pair.name << " clip " << clip.left << "-" << clip.right);
+            std::vector<uint16_t> expected(static_cast<size_t>(width) * height);
+            for (uint16_t& p : expected)
+                p = next() & 0x7FFF;
+            std::vector<uint16_t> drawn = expected;
+            SetDrawTarget(expected.data(), width);
+            DrawArtImageClipped(pair.called, ImageOf(art), clip, 2, 1);
+            SetDrawTarget(drawn.data(), width);
+            DrawArtImageClipped(pair.inlined, ImageOf(art), clip, 2, 1);
+            ASSERT_EQ(drawn, expected);
+        }
+    }
+    SetSpanHueIndex(0);
+    g_hueTable[5] = HueEntry{};
+    SetDrawTarget(nullptr, 0);
 }
 
 // The shadow under clips that cut it on every side, compared pixel by pixel with a picture painted from the
