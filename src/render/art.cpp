@@ -142,17 +142,21 @@ template <template <typename> class Run>
 [[gnu::flatten]] void WalkRowsBaseline(const ArtReader& art, const VisibleArea& area, uint16_t* rowTarget) {
     WalkRows(art, area, rowTarget, Run<SpanKernels::PixelVector>{});
 }
+#ifdef KZ_SPANS_AVX2_BUILD
 template <template <typename> class Run>
 [[gnu::flatten]] KZ_SPANS_AVX2 void WalkRowsAvx2(const ArtReader& art, const VisibleArea& area, uint16_t* rowTarget) {
     WalkRows(art, area, rowTarget, Run<SpanKernels::WidePixelVector>{});
 }
+#endif
 template <template <typename> class Run>
 void DrawRowsWith(const ArtReader& art, const VisibleArea& area, uint16_t* rowTarget) {
+#ifdef KZ_SPANS_AVX2_BUILD
     if (SpanKernels::g_avx2) {
         WalkRowsAvx2<Run>(art, area, rowTarget);
-    } else {
-        WalkRowsBaseline<Run>(art, area, rowTarget);
+        return;
     }
+#endif
+    WalkRowsBaseline<Run>(art, area, rowTarget);
 }
 
 /// The commonest spans get a walk with their run loop inlined; any other span is called once per run.

@@ -17,12 +17,13 @@
 #include "render/hues/hues.h"
 #include "render/spans.h"
 
-// Code that runs these loops many times is built twice on x86-64: for the baseline, and with
-// KZ_SPANS_AVX2 for processors that `SpanKernels::g_avx2` finds able to run it.
-#if defined(__x86_64__) && defined(__GNUC__)
+// Code that runs these loops many times is built twice on x86-64 with GCC: for the baseline, and with
+// KZ_SPANS_AVX2 for processors that `SpanKernels::g_avx2` finds able to run it. Clang (the fuzz builds)
+// builds the baseline alone: it compiles the wide helpers apart from the AVX2 walks that inline them, and
+// refuses their vectors there.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define KZ_SPANS_AVX2_BUILD 1
 #define KZ_SPANS_AVX2 __attribute__((target("avx2")))
-#else
-#define KZ_SPANS_AVX2
 #endif
 
 // Sixteen-pixel vectors pass between inline helpers only, never across a call that another translation
@@ -190,6 +191,7 @@ __attribute__((target("ssse3"))) inline void LookupRamp(const RampShuffleTables&
     hueSecond = std::bit_cast<PixelVector>(_mm_unpackhi_epi8(low, high));
 }
 
+#ifdef KZ_SPANS_AVX2_BUILD
 /// The same for 32 pixels with AVX2. Packing and unpacking work within each half of the register, and the
 /// tables are the same in both halves, so every pixel gets its own colour back in its own place.
 template <int Shift>
@@ -205,6 +207,7 @@ KZ_SPANS_AVX2 inline void LookupRamp(const RampShuffleTables& tables, WidePixelV
     hueFirst = std::bit_cast<WidePixelVector>(_mm256_unpacklo_epi8(low, high));
     hueSecond = std::bit_cast<WidePixelVector>(_mm256_unpackhi_epi8(low, high));
 }
+#endif
 
 /// The hued span of a run of at least one vector `V`, two vectors to a lookup; as in `ForEachPixel`, the
 /// last vector ends on the run's last pixel and is worked out from the old target first.
@@ -262,12 +265,14 @@ struct HueRamp {
 template <int Shift, typename V = PixelVector, typename Combine>
 inline void HuedSpan(uint16_t* target, const uint16_t* source, int count, const HueRamp& ramp, Combine combine) {
 #ifdef KZ_SPANS_SHUFFLE_LOOKUP
+#ifdef KZ_SPANS_AVX2_BUILD
     if constexpr (sizeof(V) > sizeof(PixelVector)) {
         if (count >= kWideLanes) {
             HuedVectorsOf<Shift, V>(target, source, count, ramp.tables, combine);
             return;
         }
     }
+#endif
     if (g_shuffleLookup && count >= kLanes) {
         HuedVectors<Shift>(target, source, count, ramp.tables, combine);
         return;
@@ -279,15 +284,13 @@ inline void HuedSpan(uint16_t* target, const uint16_t* source, int count, const 
     }
 }
 
+#ifdef KZ_SPANS_AVX2_BUILD
 /// True where the processor runs the AVX2 builds (KZ_SPANS_AVX2).
-#if defined(__x86_64__) && defined(__GNUC__)
 inline bool DetectAvx2() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2");
 }
 inline const bool g_avx2 = DetectAvx2();
-#else
-inline const bool g_avx2 = false;
 #endif
 
 constexpr int kRedShift = 10;
