@@ -23,6 +23,7 @@
 #include "render/spans.h"
 #include "world/cell_grid.h"
 #include "world/draw_item.h"
+#include "world/world_object.h"
 #include "world_view_fixture.h"
 
 namespace {
@@ -162,22 +163,43 @@ private:
     bool mapTile_;
 };
 
-/// An art item whose hidden state, server-object kind and tile flags the test sets.
+/// An art item (no server object) whose hidden state and tile flags the test sets.
 class FlaggedArtItem : public ArtItem {
 public:
-    FlaggedArtItem(const Art& art, int16_t tileX, int16_t tileY, WorldPoint at, bool hidden, bool object,
-                   uint64_t tileFlags)
-        : ArtItem(art, Mode::Transparent, tileX, tileY, 0, at),
-          hidden_(hidden),
-          object_(object),
-          tileFlags_(tileFlags) {}
+    FlaggedArtItem(const Art& art, int16_t tileX, int16_t tileY, WorldPoint at, bool hidden, uint64_t tileFlags)
+        : ArtItem(art, Mode::Transparent, tileX, tileY, 0, at), hidden_(hidden), tileFlags_(tileFlags) {}
     bool IsHidden() const override { return hidden_ || placed == 0; }
-    bool IsObj() const override { return object_; }
     uint64_t GetTileFlags() const override { return tileFlags_; }
 
 private:
     bool hidden_;
-    bool object_;
+    uint64_t tileFlags_;
+};
+
+/// A server object (a static) that shows a test art image, hidden or not, with the tile flags the test sets.
+/// It draws as its look, an art item that is never placed and that paints the expected picture.
+class TestObject : public CObj {
+public:
+    TestObject(const Art& art, int16_t tileX, int16_t tileY, WorldPoint at, bool hidden, uint64_t tileFlags)
+        : look_(art, Mode::Transparent, tileX, tileY, 0, at), hidden_(hidden), tileFlags_(tileFlags) {
+        x = tileX;
+        y = tileY;
+        z = 0;
+    }
+    void Draw(const ClipRect& clip) override { look_.Draw(clip); }
+    void ComputeScreenRect() override {
+        look_.ComputeScreenRect();
+        screenRect = look_.screenRect;
+    }
+    /// Straight into its cell: the test's objects stay out of the world's object lists.
+    void Place() override { CDrawItem::Place(); }
+    bool IsHidden() const override { return hidden_ || placed == 0; }
+    uint64_t GetTileFlags() const override { return tileFlags_; }
+    const ArtItem* Look() const { return &look_; }
+
+private:
+    ArtItem look_;
+    bool hidden_;
     uint64_t tileFlags_;
 };
 
@@ -325,22 +347,27 @@ TEST_F(WorldFrameTest, OnlyHiddenFoliageObjectsAppearInTheFrame) {
     const Art leaf(40, 40, [](int x, int y) -> uint16_t { return (x + y) % 5 == 0 ? 0 : Rgb(4, 20 + x % 8, 3); });
     ArtItem* tile = Add(ground, Mode::Copy, 0, 31, -10, WorldPoint{0, 0}, true);
     tile->Place();
-    std::vector<std::unique_ptr<FlaggedArtItem>> flagged;
-    auto place = [&](int16_t tileX, WorldPoint at, bool hidden, bool object, uint64_t flags) {
-        flagged.push_back(std::make_unique<FlaggedArtItem>(leaf, tileX, 25, at, hidden, object, flags));
-        flagged.back()->Place();
-        return flagged.back().get();
+    std::vector<std::unique_ptr<CDrawItem>> placed;
+    auto object = [&](int16_t tileX, WorldPoint at, bool hidden, uint64_t flags) {
+        auto* item = new TestObject(leaf, tileX, 25, at, hidden, flags);
+        placed.emplace_back(item);
+        item->Place();
+        return item->Look();
     };
-    const ArtItem* shown = place(10, {10, 10}, false, true, 0);
-    const ArtItem* foliage = place(11, {60, 10}, true, true, kFoliage);
-    place(12, {110, 10}, true, true, 0);              // hidden object, not foliage
-    place(13, {10, 80}, true, false, kFoliage);       // hidden, foliage flags, but no server object
-    place(14, {60, 80}, true, false, 0);              // hidden, neither
+    auto nonObject = [&](int16_t tileX, WorldPoint at, uint64_t flags) {
+        placed.push_back(std::make_unique<FlaggedArtItem>(leaf, tileX, 25, at, true, flags));
+        placed.back()->Place();
+    };
+    const ArtItem* shown = object(10, {10, 10}, false, 0);
+    const ArtItem* foliage = object(11, {60, 10}, true, kFoliage);
+    object(12, {110, 10}, true, 0);        // a hidden object that is not foliage
+    nonObject(13, {10, 80}, kFoliage);     // hidden, foliage in its flags, but no server object
+    nonObject(14, {60, 80}, 0);            // hidden, neither
 
     InvalidateWorldView();
     DrawFrame();
     ExpectFrame({tile, shown, foliage}, "hidden objects");
-    flagged.clear();
+    placed.clear();
 }
 
 }  // namespace
