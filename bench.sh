@@ -17,12 +17,13 @@ shift || true
 build="$kz_root/build/bench"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKZ_SANITIZE=OFF -DKZ_BUILD_TESTS=OFF \
       -DKZ_BUILD_BENCH=ON -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache
-programs=(bench_assets bench_frame bench_net bench_render bench_spans)
-cmake --build "$build" -j "$(kz_jobs)" --target "${programs[@]}"
+cmake --build "$build" -j "$(kz_jobs)"
 
 # Headless: the render benchmarks build a back buffer without a display.
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-for program in "${programs[@]}"; do
+for path in "$build"/bench/bench_*; do
+    [ -x "$path" ] || continue
+    program="$(basename "$path")"
     # A program none of whose benchmarks match prints nothing and is skipped.
     if [ -z "$("$build/bench/$program" --benchmark_list_tests=true --benchmark_filter="$filter" 2>/dev/null)" ]; then
         continue
