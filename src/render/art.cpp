@@ -71,23 +71,23 @@ public:
     template <typename Visit>
     void ForEachRun(int row, Visit&& visit) const {
         if (row < 0 || row >= rows_) return;
-        const size_t first =
-            runBase_ + 2 * static_cast<size_t>(ReadU16(data_ + kArtHeaderSize + 2 * static_cast<size_t>(row)));
-        if (first > size_) return;
-        const uint8_t* const end = data_ + size_;
-        const uint8_t* run = data_ + first;
+        // Kept in locals: the visitor's pixel stores could otherwise be taken to change the members.
+        const uint8_t* const data = data_;
+        const size_t size = size_;
+        // Offsets stay far inside size_t: a row starts at most 2 x 65535 bytes past the row table, and every
+        // step below ends at or before the record's end, so the sums cannot wrap.
+        size_t pos = runBase_ + 2 * static_cast<size_t>(ReadU16(data + kArtHeaderSize + 2 * static_cast<size_t>(row)));
         int64_t column = 0;
-        while (end - run >= 4) {
+        while (pos + 4 <= size) {
             // One read for both words of the run's head: the skip, then the count.
-            const uint32_t head = ReadU32(run);
-            const int count = static_cast<int>(head >> 16);
-            if (count == 0) return;
-            run += 4;
-            if (2 * static_cast<ptrdiff_t>(count) > end - run) return;
+            const uint32_t head = ReadU32(data + pos);
+            const size_t count = head >> 16;
+            const size_t next = pos + 4 + 2 * count;
+            if (count == 0 || next > size) return;
             column += head & 0xFFFF;
-            visit(column, reinterpret_cast<const uint16_t*>(run), count);
-            column += count;
-            run += 2 * static_cast<ptrdiff_t>(count);
+            visit(column, reinterpret_cast<const uint16_t*>(data + pos + 4), static_cast<int>(count));
+            column += static_cast<int64_t>(count);
+            pos = next;
         }
     }
 
