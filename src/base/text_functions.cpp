@@ -98,11 +98,11 @@ bool IsDecimalImpl(const Char* text) {
     return true;
 }
 
-/// Bytes of one unit in the record encoding.
-int32_t Utf8SequenceLength(char16_t unit) { return unit < 0x80 ? 1 : (unit < 0x800 ? 2 : 3); }
+}  // namespace
 
-/// Writes the unit's sequence at out; returns its length.
-int32_t PutUtf8(char* out, char16_t unit) {
+int32_t Utf8UnitLength(char16_t unit) { return unit < 0x80 ? 1 : (unit < 0x800 ? 2 : 3); }
+
+int32_t PutUtf8Unit(char* out, char16_t unit) {
     if (unit < 0x80) {
         out[0] = static_cast<char>(unit);
         return 1;
@@ -118,8 +118,7 @@ int32_t PutUtf8(char* out, char16_t unit) {
     return 3;
 }
 
-/// Decodes the sequence at bytes[0..available); returns its length, or 0 when it would pass the end.
-int32_t TakeUtf8(const unsigned char* bytes, int32_t available, char16_t& unit) {
+int32_t TakeUtf8Unit(const unsigned char* bytes, int32_t available, char16_t& unit) {
     unsigned char lead = bytes[0];
     if (lead < 0x80) {
         unit = lead;
@@ -134,8 +133,6 @@ int32_t TakeUtf8(const unsigned char* bytes, int32_t available, char16_t& unit) 
     unit = static_cast<char16_t>(((lead & 0x0F) << 12) | ((bytes[1] & 0x3F) << 6) | (bytes[2] & 0x3F));
     return 3;
 }
-
-}  // namespace
 
 bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 bool IsBlankOrTabW(char16_t unit) { return unit == u' ' || unit == u'\t'; }
@@ -294,7 +291,7 @@ void AppendFormatW(std::u16string& out, const char16_t* format, ...) {
     std::string narrowFormat;
     for (const char16_t* p = format; *p; ++p) {
         char sequence[3];
-        narrowFormat.append(sequence, static_cast<size_t>(PutUtf8(sequence, *p)));
+        narrowFormat.append(sequence, static_cast<size_t>(PutUtf8Unit(sequence, *p)));
     }
     // 2. Format in full, then decode at most 2047 units of the result.
     va_list args;
@@ -314,7 +311,7 @@ void AppendFormatW(std::u16string& out, const char16_t* format, ...) {
     int32_t remaining = n;
     for (int units = 0; units < kFormatBufferSize - 1 && remaining > 0; ++units) {
         char16_t unit = 0;
-        int32_t used = TakeUtf8(p, remaining, unit);
+        int32_t used = TakeUtf8Unit(p, remaining, unit);
         if (used == 0) break;
         out.push_back(unit);
         p += used;
@@ -414,13 +411,13 @@ int32_t EncodeUtf8(Utf8Record* out, const char16_t* units, int32_t count) {
     int32_t written = 0;
     if (!units) count = 0;
     for (int32_t i = 0; i < count; ++i) {
-        int32_t need = Utf8SequenceLength(units[i]);
+        int32_t need = Utf8UnitLength(units[i]);
         if (!out) {
             written += need;
             continue;
         }
         if (written + need > kUtf8RecordLimit) break;
-        written += PutUtf8(out->bytes + written, units[i]);
+        written += PutUtf8Unit(out->bytes + written, units[i]);
     }
     if (out) out->bytes[written] = 0;
     return written;
@@ -434,7 +431,7 @@ int32_t DecodeUtf8(char16_t* out, const char* bytes, int32_t byteCount) {
         int32_t position = 0;
         while (units < kUtf8RecordLimit && position < byteCount && p[position] != 0) {
             char16_t unit = 0;
-            int32_t used = TakeUtf8(p + position, byteCount - position, unit);
+            int32_t used = TakeUtf8Unit(p + position, byteCount - position, unit);
             if (used == 0) break;
             out[units++] = unit;
             position += used;

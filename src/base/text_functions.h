@@ -83,6 +83,15 @@ bool GetFirstToken(std::u16string& token, const std::u16string& source, Separato
 /// becomes empty when nothing follows.
 bool TakeFirstToken(std::u16string& token, std::u16string& source, SeparatorTest isSeparator, bool quotes);
 
+/// The UTF-8 forms every converter here shares: one byte below U+0080, two below U+0800, else three; a
+/// surrogate unit is encoded on its own. `Utf8UnitLength` is the unit's byte count, `PutUtf8Unit` writes
+/// it at out and returns that count. `TakeUtf8Unit` decodes one sequence by its lead byte (below 0x80 one
+/// byte, below 0xE0 two, else three), without testing the bytes; it returns the bytes used, or 0 when the
+/// sequence would pass `available`.
+int32_t Utf8UnitLength(char16_t unit);
+int32_t PutUtf8Unit(char* out, char16_t unit);
+int32_t TakeUtf8Unit(const unsigned char* bytes, int32_t available, char16_t& unit);
+
 /// A short UTF-8 text: at most 255 bytes and a terminator.
 struct Utf8Record {
     char bytes[256];
