@@ -7,14 +7,6 @@
 bool LoadDefTables();
 void DestroyDefTables();
 
-// Localisation.
-void InitLocalisation();
-void ShutdownLocalisation();
-/// The current three-letter language code ("enu" until localisation is built).
-const char* GetLanguageCode();
-/// 0 English, 1 Korean, 2 Japanese, 3 German, 4 French, 5 Spanish.
-int GetLanguageIndex();
-
 // The asset system (brought up and down by the animation manager, assets/legacy/animation_manager.h)
 // and the object definitions. `CAnimationManager::SetUpAssetSystem` has its placeholder body here.
 void ShutdownAssetManager();  // AssetManager::Shutdown
@@ -23,12 +15,6 @@ void ShutdownAssetManager();  // AssetManager::Shutdown
 uint32_t ResolveBodyAppearance(uint32_t itemDefinitionId, uint32_t bodyDefinitionId);
 /// The same with `CObjectDefinition::ResolveAppearance`.
 uint32_t ResolveAppearance(uint32_t itemDefinitionId, uint32_t bodyDefinitionId);
-
-// Localised texts by number (the localisation tables are built later).
-/// The UTF-16 text of a localised text number. Until the tables exist every number gives the fallback
-/// "#<number>", so callers still show (and tests still see) which text was meant. The text stays valid
-/// until the next call.
-const char16_t* CliLocLookup(uint32_t number);
 
 // The animation state of a mobile or a corpse (their second base): the body's animation definitions,
 // loaded from the asset system as definition 10000000 + body when the body type table knows the body.

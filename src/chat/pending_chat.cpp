@@ -11,3 +11,8 @@ void ShowHelpCurrentPage(std::string& text) { text.clear(); }
 void SendHelpRequest() {}
 
 void ApplyTranslationConfigKey(int32_t, const char*) {}
+
+bool RequestSpeechTranslation(uint32_t, uint8_t, uint16_t, uint16_t, const char*, const char*, const char16_t*) {
+    return false;
+}
+void ClearInputWindowLine() {}

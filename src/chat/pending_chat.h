@@ -20,3 +20,11 @@ void SendHelpRequest();
 /// Hands one translation key (113-119) and its value to the translation client, which applies it by its
 /// own rules (the switch starts the client).
 void ApplyTranslationConfigKey(int32_t key, const char* value);
+
+// Received speech and prompt answers.
+/// With `TranslationServerAutomatic` on and text of another language than the client's
+/// (`SetTranslationSourceLanguage`): `RequestTranslation`; true when the request was taken.
+bool RequestSpeechTranslation(uint32_t serial, uint8_t mode, uint16_t hue, uint16_t font, const char* languageCode,
+                              const char* name, const char16_t* text);
+/// `CInputWindow`: empties the speech input line and redraws it (`UpdateDisplay`).
+void ClearInputWindowLine();

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "assets/asset_options.h"
-#include "assets/pending_assets.h"
+#include "assets/legacy/localisation.h"
 #include "audio/audio_options.h"
 #include "audio/pending_audio.h"
 #include "base/files/file_manager.h"

@@ -12,6 +12,7 @@
 #include "assets/legacy/body_types.h"
 #include "assets/legacy/data_files.h"
 #include "assets/legacy/equip_conv.h"
+#include "assets/legacy/localisation.h"
 #include "assets/pending_assets.h"
 #include "audio/pending_audio.h"
 #include "base/command_line.h"
@@ -49,14 +50,17 @@
 #include "render/game_view.h"
 #include "render/hues/hues.h"
 #include "render/pending_render.h"
+#include "render/text/unicode_speech.h"
 #include "render/window_hooks.h"
 #include "server_windows/pending_server_windows.h"
 #include "world/cell_grid.h"
 #include "world/facet_map.h"
+#include "world/object_lists.h"
 #include "world/pending_world.h"
 #include "world/player.h"
 #include "world/tile_data.h"
 #include "world/world_objects.h"
+#include "world/world_options.h"
 
 bool g_modeSwitching = false;
 
@@ -220,6 +224,27 @@ void CloseGameConnectionAtExit() { ShutdownClientSocket(); }
 // shut-down has destroyed it already and this does nothing.
 void DestroyMainWindowAtExit() { DestroyMainWindow(); }
 
+bool ReadUserLanguageCode(char* out, size_t outSize) {
+    return ReadConfigKey(ConfigKey::UserLanguageCodeString, out, outSize);
+}
+bool EnglishItemNamesOn() { return EnglishItemNames; }
+
+SpeechDisplayOptions ReadSpeechOptions() {
+    SpeechDisplayOptions options;
+    options.obscenityFilter = IsObscenityFilterOn();
+    options.ignoreGuildChat = IgnoreGuildChat;
+    options.guildChatColor = GuildChatColor;
+    options.ignoreAllianceChat = IgnoreAllianceChat;
+    options.allianceChatColor = AllianceChatColor;
+    return options;
+}
+bool GetPlayerSerialHook(uint32_t& serial) {
+    if (g_player == nullptr) return false;
+    serial = GetPlayerSerial(g_player);
+    return true;
+}
+bool ObjectExistsHook(uint32_t serial) { return FindObjBySerial(serial) != nullptr; }
+
 // The calls the lower floors make up into the higher ones, registered before anything else runs: the
 // log's opening sets up the debug text screen; frame drawing runs the gump pass and the game windows' steps;
 // the pointer reads the game's state as the main thread gathers it.
@@ -235,6 +260,26 @@ void RegisterUpwardHooks() {
     SetGameWindowHooks(gameWindows);
     SetCursorGameStateSource(GatherCursorGameState);
     GetMouseInputLinks().isShiftDown = IsShiftKeyDown;
+    // Localisation reads a setting and censors arguments; speech shows what it receives in the world.
+    LocalisationHooks localisation;
+    localisation.readUserLanguageCode = ReadUserLanguageCode;
+    localisation.englishItemNames = EnglishItemNamesOn;
+    localisation.censorText = CensorText;
+    localisation.shutdownTranslationClient = ShutdownTranslationClient;
+    SetLocalisationHooks(localisation);
+    UnicodeSpeechHooks speech;
+    speech.readOptions = ReadSpeechOptions;
+    speech.getPlayerSerial = GetPlayerSerialHook;
+    speech.containsReservedWord = ContainsReservedWord;
+    speech.objectExists = ObjectExistsHook;
+    speech.showOverheadTextW = ShowObjectOverheadTextW;
+    speech.replaceOverheadTextW = ReplaceObjectOverheadTextW;
+    speech.showUnicodeBark = ShowUnicodeBarkGump;
+    speech.requestTranslation = RequestSpeechTranslation;
+    speech.censorTextNarrow = CensorTextNarrow;
+    speech.censorText = CensorText;
+    speech.clearInputLine = ClearInputWindowLine;
+    SetUnicodeSpeechHooks(speech);
 }
 
 void ShutDown() {

@@ -15,3 +15,6 @@ void ShowBarkLabelCentredAt(const char*, int32_t, int32_t, int32_t, int32_t) {}
 void RefreshSpeechInputText() {}
 
 void SetItemPropsMode(int32_t, bool) {}
+
+void ShowUnicodeBarkGump(const char16_t*, uint16_t, uint16_t, const char*) {}
+void ShutdownTranslationClient() {}

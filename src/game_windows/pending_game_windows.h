@@ -26,3 +26,8 @@ void RefreshSpeechInputText();
 /// Sets the item property display mode (0 at icon, 1 always up, 2 follow mouse, 3 single click; above 3
 /// gives 0), storing it when asked.
 void SetItemPropsMode(int32_t mode, bool store);
+
+// Unicode system lines and the translation client's end.
+/// A `CUnicodeBarkGump` without speaker showing one system line.
+void ShowUnicodeBarkGump(const char16_t* text, uint16_t hue, uint16_t font, const char* languageCode);
+void ShutdownTranslationClient();

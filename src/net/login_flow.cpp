@@ -6,7 +6,7 @@
 #include <cstring>
 #include <random>
 
-#include "assets/pending_assets.h"
+#include "assets/legacy/localisation.h"
 #include "base/time_source.h"
 #include "frame/client_config.h"
 #include "frame/main_loop.h"
@@ -259,7 +259,8 @@ void ConnectToGameServer(uint32_t address, uint16_t port) {
     // 1. A relay to nowhere ends the login; the link is closed without a "Connection lost" over the box.
     if (address == 0) {
         DestroyLoginWaitingBox();
-        ShowLoginMessageBoxW(CliLocLookup(kRelayToNowhereCliloc), LoginWindow::None, true);
+        CWideString text;
+        ShowLoginMessageBoxW(CliLocLookup(text, kRelayToNowhereCliloc), LoginWindow::None, true);
         g_connectionLossNoticeArmed = false;
         if (record != nullptr && record->socket != nullptr) record->socket->Close();
         return;

@@ -6,7 +6,7 @@
 
 #include "base/wide_string.h"
 #include "net/spam_limiter.h"
-#include "render/pending_render.h"
+#include "render/text/unicode_speech.h"
 
 void SayNarrowText(const char* text, int32_t length, int32_t mode) {
     if (text == nullptr || length < 0) return;

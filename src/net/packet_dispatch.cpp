@@ -5,6 +5,7 @@
 
 #include "net/handlers/login_handlers.h"
 #include "net/handlers/pending_handlers.h"
+#include "net/handlers/speech_handlers.h"
 #include "net/packet_reader.h"
 #include "net/packet_table.h"
 

@@ -10,7 +10,7 @@
 #include "frame/window_links.h"
 #include "net/client_state.h"
 #include "net/narrow_speech.h"
-#include "render/pending_render.h"
+#include "render/text/unicode_speech.h"
 
 namespace {
 

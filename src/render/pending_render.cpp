@@ -13,4 +13,3 @@ namespace CCircleTrans {
 void SetRadius(int32_t) {}
 void SetCentre(int32_t, int32_t) {}
 }  // namespace CCircleTrans
-void SendSpeechLineW(const char16_t*, int32_t, int32_t) {}

@@ -23,5 +23,3 @@ namespace CCircleTrans {
 void SetRadius(int32_t radius);
 void SetCentre(int32_t x, int32_t y);
 }  // namespace CCircleTrans
-/// Sends a UTF-16 line as speech in the given mode.
-void SendSpeechLineW(const char16_t* text, int32_t length, int32_t mode);

@@ -55,3 +55,9 @@ void CMobile::GetScreenAnchor(int32_t& ax, int32_t& ay) const {
 }
 void CMobile::StepTick() {}
 void CPlayer::PlayerTick() {}
+
+void ShowObjectOverheadTextW(uint32_t, const char16_t*, uint16_t, uint16_t, const char*, bool) {}
+void ReplaceObjectOverheadTextW(uint32_t, const char16_t*, uint16_t, uint16_t, const char*) {}
+bool ContainsReservedWord(const char16_t*) { return false; }
+void CensorText(char16_t*) {}
+void CensorTextNarrow(char*) {}

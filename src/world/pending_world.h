@@ -58,3 +58,17 @@ CDrawItem* PickDrawItemAtScreenPoint(int32_t worldX, int32_t worldY, uint32_t fl
 // `CCorpse::Draw`, `CMobile::ComputeScreenRect`, `CMobile::Draw`, `CMobile::GetFigureBounds`,
 // `CMobile::UpdateAnimation`, `CMobile::UpdateMovement`, `CMobile::PlayFootstep`, `CMobile::GetArtBounds`,
 // `CMobile::GetScreenAnchor`, `CMobile::StepTick` and `CPlayer::PlayerTick`.
+
+// What speech and localised texts ask of world objects and the word lists.
+/// `CObj::ShowOverheadTextW` of the object with the serial: attached to the object, or to its open
+/// paperdoll or container window (`FindPaperdollForDragged`) when asked.
+void ShowObjectOverheadTextW(uint32_t serial, const char16_t* text, uint16_t hue, uint16_t font,
+                             const char* languageCode, bool attachToWindow);
+/// `CObj::ReplaceOverheadTextW` of the object with the serial.
+void ReplaceObjectOverheadTextW(uint32_t serial, const char16_t* text, uint16_t hue, uint16_t font,
+                                const char* languageCode);
+/// True when the text holds a word that only staff may say.
+bool ContainsReservedWord(const char16_t* text);
+/// Mask the listed words of a text in place.
+void CensorText(char16_t* text);
+void CensorTextNarrow(char* text);

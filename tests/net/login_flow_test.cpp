@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/legacy/localisation.h"
 #include "base/files/file_manager.h"
 #include "frame/client_config.h"
 #include "frame/config_keys.h"
@@ -31,6 +32,7 @@
 #include "net/shard_list.h"
 #include "net/shard_ping.h"
 #include "net/wire_constants.h"
+#include "support/localisation_writers.h"
 #include "support/test_peer.h"
 #include "support/test_support.h"
 
@@ -186,6 +188,8 @@ protected:
         previousDir_ = fs::current_path();
         fs::current_path(temp_.Path());  // the configuration file is written here
         FileManager::shutdown();         // and the file manager takes this folder as its root
+        WriteLoginTexts();
+        InitLocalisation();
         ResetState();
         g_calls.clear();
         SetFrontEndObserver(RecordCall);
@@ -202,8 +206,20 @@ protected:
         ResetState();
         SetLocalIPv4AddressOverride(std::nullopt);
         Net::SetShardPingSettings(Net::ShardPingSettings());
+        ShutdownLocalisation();
         fs::current_path(previousDir_);
         FileManager::shutdown();
+    }
+
+    /// The localised texts the login shows: "Login text <number>".
+    void WriteLoginTexts() {
+        std::vector<TestSupport::ClilocRecord> records;
+        for (uint32_t number : {3000005u, 3000006u, 3000007u, 3000008u, 3000009u, 3000012u, 3000013u, 3000014u,
+                                3000015u, 3000033u, 3000034u, 3000035u, 3000036u, 3000037u, 3000611u, 1062848u,
+                                1062849u, 1158412u}) {
+            records.push_back({number, "Login text " + std::to_string(number)});
+        }
+        temp_.WriteFile("cliloc.enu", TestSupport::ClilocFile(records));
     }
 
     static void ResetState() {
@@ -436,7 +452,7 @@ TEST_F(LoginFlow, RelayToAddressZeroShowsItsLocalisedTextAndClosesTheLinkWithout
     PumpNetwork();
     EXPECT_EQ(GetConnectionSeed(), 0x01020304u);
     ASSERT_EQ(CountCalls("ShowLoginMessageBox"), 1u);  // no "Connection lost" box over it
-    EXPECT_EQ(LastCall("ShowLoginMessageBox")->wideText, u"#3000015");
+    EXPECT_EQ(LastCall("ShowLoginMessageBox")->wideText, u"Login text 3000015");
     EXPECT_FALSE(IsConnectionLostWindowShown());
 }
 
@@ -692,9 +708,9 @@ TEST_F(LoginFlow, LoginDeniedShowsItsLocalisedTextOrReturnsToTheMainMenuAndAlway
         const char16_t* text;  // null: no box
         bool logoutWhenClosed;
     };
-    const Case cases[] = {{0, u"#3000033", true},   {1, u"#3000034", false}, {2, u"#3000035", false},
-                          {3, u"#3000036", false},  {9, u"#1062849", false}, {4, u"#3000037", true},
-                          {200, u"#3000037", true}, {254, nullptr, false}};
+    const Case cases[] = {{0, u"Login text 3000033", true},   {1, u"Login text 3000034", false}, {2, u"Login text 3000035", false},
+                          {3, u"Login text 3000036", false},  {9, u"Login text 1062849", false}, {4, u"Login text 3000037", true},
+                          {200, u"Login text 3000037", true}, {254, nullptr, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.reason));
         TestPeer login(TestPeer::Role::LoginServer);
@@ -747,18 +763,18 @@ TEST_F(LoginFlow, GameLoginErrorShowsItsTextOverItsWindowWithItsReaction) {
     constexpr LoginWindow kChars = LoginWindow::CharacterSelection;
     constexpr LoginWindow kMenu = LoginWindow::MainMenu;
     const Case cases[] = {
-        {0, true, u"#3000007", kChars, false, true, false, false, false},
-        {0, false, u"#3000008", kMenu, true, true, false, false, false},
-        {1, true, u"#3000009", kChars, false, true, false, false, false},
-        {2, true, u"#3000006", kChars, false, true, false, false, false},
-        {5, true, u"#3000012", kMenu, false, true, true, true, false},
-        {6, true, u"#3000013", kChars, false, true, false, false, false},
-        {7, true, u"#3000005", kChars, false, false, false, false, false},
-        {9, true, u"#1062848", kChars, true, true, false, true, true},
-        {10, true, u"#3000611", kChars, true, true, false, true, true},
-        {12, true, u"#1158412", kMenu, false, true, true, true, false},
-        {3, true, u"#3000014", kChars, false, true, false, false, false},
-        {3, false, u"#3000014", kMenu, false, true, false, false, false},
+        {0, true, u"Login text 3000007", kChars, false, true, false, false, false},
+        {0, false, u"Login text 3000008", kMenu, true, true, false, false, false},
+        {1, true, u"Login text 3000009", kChars, false, true, false, false, false},
+        {2, true, u"Login text 3000006", kChars, false, true, false, false, false},
+        {5, true, u"Login text 3000012", kMenu, false, true, true, true, false},
+        {6, true, u"Login text 3000013", kChars, false, true, false, false, false},
+        {7, true, u"Login text 3000005", kChars, false, false, false, false, false},
+        {9, true, u"Login text 1062848", kChars, true, true, false, true, true},
+        {10, true, u"Login text 3000611", kChars, true, true, false, true, true},
+        {12, true, u"Login text 1158412", kMenu, false, true, true, true, false},
+        {3, true, u"Login text 3000014", kChars, false, true, false, false, false},
+        {3, false, u"Login text 3000014", kMenu, false, true, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.code) + (c.characterWindow ? " with" : " without") +
@@ -806,7 +822,7 @@ TEST(LoginFlowQuit, AccessDeniedWithoutACharacterWindowEndsTheProgramAfterSaying
     const Bytes packet = {0x53, 0x01};
     testing::internal::CaptureStderr();
     HandleGameLoginErrorPacket(View(packet));
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("Access Denied!: #3000009"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Access Denied!: Error (MegaCliloc) : StringId Not Found : 3000009"), std::string::npos);
     // Its own box is the only one: no login message box follows it.
     EXPECT_FALSE(Called("ShowLoginMessageBox"));
     SetFrontEndObserver(nullptr);

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "assets/pending_assets.h"
+#include "assets/legacy/localisation.h"
 #include "base/text_functions.h"
 #include "frame/client_config.h"
 #include "frame/main_window.h"
@@ -319,7 +319,8 @@ void HandleLoginDeniedPacket(PacketView packet) {
     if (refusal.cliloc == 0) {
         ReturnToMainMenu();
     } else {
-        ShowLoginMessageBoxW(CliLocLookup(refusal.cliloc), LoginWindow::MainMenu, refusal.logoutWhenClosed);
+        CWideString text;
+        ShowLoginMessageBoxW(CliLocLookup(text, refusal.cliloc), LoginWindow::MainMenu, refusal.logoutWhenClosed);
     }
     GetLoginFlow().reLogin = false;
     EndLoginLink();
@@ -529,13 +530,14 @@ void HandleGameLoginErrorPacket(PacketView packet) {
         logout = true;
     }
     LoginFlowState& flow = GetLoginFlow();
+    CWideString text;
     switch (row.reaction) {
         case LoginErrorReaction::None:
             break;
         case LoginErrorReaction::RemoveSelected:
             // Without a character window the refusal's own box is the only one: the program ends.
             if (!window) {
-                EndWithAccessDenied(CliLocLookup(cliloc));
+                EndWithAccessDenied(CliLocLookup(text, cliloc));
                 return;
             }
             RemoveCharacterFromSelection(flow.selectedSlot);
@@ -553,7 +555,7 @@ void HandleGameLoginErrorPacket(PacketView packet) {
             EndLoginLink();
             break;
     }
-    ShowLoginMessageBoxW(CliLocLookup(cliloc), owner, logout);
+    ShowLoginMessageBoxW(CliLocLookup(text, cliloc), owner, logout);
 }
 
 void HandleFeatureFlagsPacket(PacketView packet) {

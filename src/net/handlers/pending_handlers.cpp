@@ -66,7 +66,6 @@ void HandleDyeWindowPacket(PacketView) {}
 void HandleServerStepPacket(PacketView) {}
 void HandleNameAnswerPacket(PacketView) {}
 void HandleMultiPlacementCursorPacket(PacketView) {}
-void HandlePromptPacket(PacketView) {}
 void HandleSellListPacket(PacketView) {}
 void HandleHitsUpdatePacket(PacketView) {}
 void HandleManaUpdatePacket(PacketView) {}
@@ -75,7 +74,6 @@ void HandleOpenWebPagePacket(PacketView) {}
 void HandleTipOrNoticePacket(PacketView) {}
 void HandleCurrentCombatantPacket(PacketView) {}
 void HandleTextEntryRequestPacket(PacketView) {}
-void HandleUnicodeSpeechPacket(PacketView) {}
 void HandleDeathPacket(PacketView) {}
 void HandleServerGumpPacket(PacketView) {}
 void HandleChatMessagePacket(PacketView) {}
@@ -91,7 +89,6 @@ void HandleVersionCheckPacket(PacketView) {}
 void HandleGeneralInformation(PacketView) {}
 void HandleHuedEffectPacket(PacketView) {}
 void HandleLocalisedMessagePacket(PacketView) {}
-void HandleUnicodePromptPacket(PacketView) {}
 void HandleHelpQueueListPacket(PacketView) {}
 void HandleMarkedMobilePacket(PacketView) {}
 void HandleEnableMapBlockReportsPacket(PacketView) {}
