@@ -50,6 +50,7 @@
 #include "render/game_view.h"
 #include "render/hues/hues.h"
 #include "render/pending_render.h"
+#include "render/text/unicode_font.h"
 #include "render/text/unicode_speech.h"
 #include "render/window_hooks.h"
 #include "server_windows/pending_server_windows.h"

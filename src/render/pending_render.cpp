@@ -1,7 +1,6 @@
 // Pending: empty bodies for the renderer.
 #include "render/pending_render.h"
 
-void FreeUnicodeFonts() {}
 void LoadLights() {}
 void UnloadLights() {}
 void UpdateAnimatedObjects() {}

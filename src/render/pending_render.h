@@ -6,7 +6,6 @@
 #include "render/art.h"
 
 // Fonts and lights.
-void FreeUnicodeFonts();
 void LoadLights();
 void UnloadLights();
 
