@@ -14,6 +14,7 @@
 
 #include "assets/legacy/data_file_table.h"
 #include "interface_data.h"
+#include "localisation_data.h"
 #include "support/flat_file_writer.h"
 #include "support/index_file_writer.h"
 #include "support/kzp_writer.h"
@@ -460,6 +461,7 @@ int main(int argc, char** argv) {
     if (!WriteAnimationTables(folder)) return 1;
     if (!SampleData::WriteSampleFonts(folder)) return 1;
     if (!WriteTileData(folder)) return 1;
+    if (!SampleData::WriteLocalisationData(folder)) return 1;
 
     // Every row of the table must now be there.
     for (int row = 0; row < kDataFileCount; ++row) {

@@ -1,0 +1,204 @@
+// The sample install's localisation data: texts by number, the language list, string tables, speech
+// keywords and Unicode fonts drawn by code.
+#include "localisation_data.h"
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "glyph_pattern.h"
+#include "support/index_file_writer.h"
+
+namespace fs = std::filesystem;
+using TestSupport::ClilocRecord;
+using TestSupport::LanguageSpec;
+using TestSupport::StringTableSpec;
+using TestSupport::UnicodeGlyphSpec;
+
+namespace SampleData {
+
+namespace {
+
+bool Write(const fs::path& path, const std::string& bytes) {
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    if (TestSupport::WriteBytesToFile(path, bytes)) return true;
+    std::fprintf(stderr, "cannot write %s\n", path.string().c_str());
+    return false;
+}
+
+// ---- Texts ----
+
+std::vector<ClilocRecord> EnglishTexts() {
+    return {
+        {3000005, "Another character is being played on this account."},
+        {3000015, "The server could not be reached."},
+        {3000033, "Incorrect name or password."},
+        {kClilocIngot, "ingot"},
+        {kClilocGold, "~1_AMOUNT~ gold"},
+        {kClilocGreeting, "Welcome to the shard, traveller! Mind the guards at the gate."},
+        {kClilocIdeographs, "\xE4\xB8\x80\xE4\xBA\x8C\xE4\xB8\x89\xE5\x8D\x81\xE5\x8F\xA3\xE6\x97\xA5\xE7\x94\xB0"
+                            "\xE4\xB8\xAD\xE7\x8E\x8B\xE5\xB1\xB1\xE3\x80\x82\xE4\xBA\x8C\xE4\xB8\x89\xE5\x8D\x81"
+                            "\xE3\x80\x81\xE5\x8F\xA3\xE6\x97\xA5\xE7\x94\xB0\xE4\xB8\xAD\xE7\x8E\x8B\xE5\xB1\xB1"
+                            "\xE4\xB8\x80\xE4\xBA\x8C\xE3\x80\x82"},
+        {kClilocEnglishOnly, "This text exists only in English."},
+        {kClilocGmNotice, "A game master has joined the conversation."},
+    };
+}
+
+std::vector<ClilocRecord> GermanTexts() {
+    // The English-only text is left out: German shows it in English.
+    return {
+        {3000005, "Ein anderer Charakter dieses Kontos ist im Spiel."},
+        {3000015, "Der Server ist nicht erreichbar."},
+        {3000033, "Name oder Passwort falsch."},
+        {kClilocIngot, "Barren"},
+        {kClilocGold, "~1_AMOUNT~ Gold"},
+        {kClilocGreeting, "Willkommen, Reisende! Achtet auf die Wachen am Tor."},
+        {kClilocIdeographs, EnglishTexts()[6].text},
+        {kClilocGmNotice, "Ein Spielleiter ist dem Gespr\xC3\xA4\x63h beigetreten."},
+    };
+}
+
+std::vector<LanguageSpec> Languages() {
+    return {{"DEU", 7, "German", "Germany"},  {"FRA", 12, "French", "France"}, {"ESP", 10, "Spanish", "Spain"},
+            {"JPN", 17, "Japanese", "Japan"}, {"KOR", 18, "Korean", "Korea"}};
+}
+
+/// The ten tables the client loads at start-up, with a few texts each and the chunks their users read.
+std::vector<std::pair<std::string, StringTableSpec>> StringTables() {
+    std::vector<std::pair<std::string, StringTableSpec>> tables;
+    StringTableSpec intro;
+    intro.tableName = "intro";
+    intro.texts = {u"Long ago, the land was whole.", u"Then the shards were made.", u"Your story begins now."};
+    intro.times = {{0, 3000}, {3000, 6000}, {6000, 9000}};
+    intro.positions = {{320, 420}, {320, 420}, {320, 440}};
+    intro.colours = {0xFFFFFF, 0xFFFFFF, 0xFFD700};
+    tables.push_back({"intro", intro});
+    for (const char* name : {"gt_0000", "gt_1010", "gt_2000", "gt_2310", "gt_2400", "gt_5000", "gt_5400"}) {
+        StringTableSpec tips;
+        tips.tableName = name;
+        tips.texts = {u"Close this window.", u"Minimise this window.", u"Show help for this window."};
+        tips.keys = {{0, {1, 10}}, {1, {2}}, {2, {3, 30}}};
+        tables.push_back({name, tips});
+    }
+    StringTableSpec chat;
+    chat.tableName = "chat";
+    chat.texts = {u"You have joined the conference.", u"You have left the conference.", u"That name is taken."};
+    chat.colours = {0x00FF00, 0xFFFF00, 0xFF0000};
+    tables.push_back({"chat", chat});
+    StringTableSpec options;
+    options.tableName = "optnkzql";
+    options.texts = {u"Sound", u"Music", u"Language", u"Display"};
+    options.fonts = {1, 1, 1, 2};
+    tables.push_back({"optnkzql", options});
+    return tables;
+}
+
+std::string KeywordFile() {
+    const std::pair<uint16_t, std::string> keywords[] = {
+        {0x01, "*guards*"}, {0x02, "*buy*"}, {0x03, "*sell*"}, {0x10, "*hello*"}, {0x2A, "*bank*"}, {0x2B, "balance"}};
+    std::string out;
+    for (const auto& [id, text] : keywords) {
+        out += static_cast<char>(id >> 8);
+        out += static_cast<char>(id & 0xFF);
+        out += static_cast<char>(text.size() >> 8);
+        out += static_cast<char>(text.size() & 0xFF);
+        out += text;
+    }
+    return out;
+}
+
+// ---- Glyphs ----
+
+/// An ideograph as strokes on a 12 x 12 grid: {x0, y0, x1, y1}, both ends included.
+struct Ideograph {
+    char16_t unit;
+    std::vector<std::array<int, 4>> strokes;
+};
+
+std::vector<Ideograph> Ideographs() {
+    const auto box = [](int x0, int y0, int x1, int y1) {
+        return std::vector<std::array<int, 4>>{{x0, y0, x1, y0}, {x0, y1, x1, y1}, {x0, y0, x0, y1}, {x1, y0, x1, y1}};
+    };
+    auto with = [](std::vector<std::array<int, 4>> a, std::vector<std::array<int, 4>> b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    return {
+        {0x4E00, {{1, 6, 10, 6}}},                                        // one
+        {0x4E8C, {{2, 3, 9, 3}, {1, 9, 10, 9}}},                          // two
+        {0x4E09, {{2, 2, 9, 2}, {3, 6, 8, 6}, {1, 10, 10, 10}}},          // three
+        {0x5341, {{1, 5, 10, 5}, {5, 1, 5, 11}}},                         // ten
+        {0x53E3, box(2, 2, 9, 10)},                                       // mouth
+        {0x65E5, with(box(3, 1, 8, 11), {{3, 6, 8, 6}})},                 // sun
+        {0x7530, with(box(1, 1, 10, 10), {{5, 1, 5, 10}, {1, 5, 10, 5}})},  // field
+        {0x4E2D, with(box(2, 3, 9, 8), {{5, 0, 5, 11}})},                 // middle
+        {0x738B, {{2, 2, 9, 2}, {3, 6, 8, 6}, {1, 10, 10, 10}, {5, 2, 5, 10}}},  // king
+        {0x5C71, {{5, 1, 5, 10}, {1, 5, 1, 10}, {10, 5, 10, 10}, {1, 10, 10, 10}}},  // mountain
+        {0x3002, with(box(1, 8, 3, 10), {})},                             // full stop
+        {0x3001, {{2, 8, 2, 8}, {3, 9, 3, 9}}},                           // comma
+    };
+}
+
+UnicodeGlyphSpec Scaled(const std::vector<std::string>& source, int width, int height, int8_t yOffset) {
+    UnicodeGlyphSpec glyph;
+    glyph.yOffset = yOffset;
+    const int sourceHeight = static_cast<int>(source.size());
+    const int sourceWidth = static_cast<int>(source[0].size());
+    for (int y = 0; y < height; ++y) {
+        std::string row;
+        for (int x = 0; x < width; ++x) row += source[static_cast<size_t>(y * sourceHeight / height)][static_cast<size_t>(x * sourceWidth / width)];
+        glyph.rows.push_back(row);
+    }
+    return glyph;
+}
+
+std::vector<std::string> AsciiRows(int c) {
+    std::vector<std::string> rows(7, std::string(5, '.'));
+    for (int x = 0; x < 5; ++x)
+        for (int y = 0; y < 7; ++y)
+            if ((kGlyphPattern5x7[c - 32][x] >> y) & 1) rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = '#';
+    return rows;
+}
+
+std::vector<std::string> IdeographRows(const Ideograph& ideograph) {
+    std::vector<std::string> rows(12, std::string(12, '.'));
+    for (const auto& s : ideograph.strokes)
+        for (int y = s[1]; y <= s[3]; ++y)
+            for (int x = s[0]; x <= s[2]; ++x) rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = '#';
+    return rows;
+}
+
+}  // namespace
+
+std::map<char16_t, UnicodeGlyphSpec> SampleUnicodeGlyphs(int font) {
+    struct Metrics {
+        int width, height, yOffset, ideograph, ideographOffset;
+    };
+    const Metrics m = font == 0 ? Metrics{5, 7, 5, 12, 2} : font == 2 ? Metrics{10, 14, 1, 16, 1} : Metrics{7, 10, 3, 14, 2};
+    std::map<char16_t, UnicodeGlyphSpec> glyphs;
+    for (int c = 33; c <= 126; ++c)
+        glyphs[static_cast<char16_t>(c)] = Scaled(AsciiRows(c), m.width, m.height, static_cast<int8_t>(m.yOffset));
+    for (const Ideograph& ideograph : Ideographs())
+        glyphs[ideograph.unit] =
+            Scaled(IdeographRows(ideograph), m.ideograph, m.ideograph, static_cast<int8_t>(m.ideographOffset));
+    return glyphs;
+}
+
+bool WriteLocalisationData(const fs::path& folder) {
+    bool ok = Write(folder / "cliloc.enu", TestSupport::ClilocFile(EnglishTexts()));
+    ok = Write(folder / "cliloc.deu", TestSupport::ClilocFile(GermanTexts())) && ok;
+    ok = Write(folder / "language" / "langcode.iff", TestSupport::LangCodeFile(Languages())) && ok;
+    for (const auto& [name, spec] : StringTables())
+        ok = Write(folder / "language" / (name + ".enu"), TestSupport::StringTableFile(spec)) && ok;
+    ok = Write(folder / "speech.mul", KeywordFile()) && ok;
+    for (int font : kSampleUnicodeFonts) {
+        const std::string name = font == 0 ? "unifont.mul" : "unifont" + std::to_string(font) + ".mul";
+        ok = Write(folder / name, TestSupport::UnicodeFontFile(SampleUnicodeGlyphs(font))) && ok;
+    }
+    return ok;
+}
+
+}  // namespace SampleData
