@@ -12,10 +12,13 @@
 
 #include "assets/legacy/data_file_table.h"
 #include "assets/legacy/data_files.h"
+#include "assets/legacy/localisation.h"
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
+#include "platform/locale.h"
 #include "support/index_file_writer.h"
 #include "support/kzp_writer.h"
+#include "support/localisation_writers.h"
 
 namespace fs = std::filesystem;
 using TestSupport::IndexFileWriter;
@@ -219,5 +222,33 @@ void BM_ReadDataRecord_FlatFile(benchmark::State& state) {
     state.SetBytesProcessed(bytes);
 }
 BENCHMARK(BM_ReadDataRecord_FlatFile);
+
+/// Lookups of 40-character texts by number in a table of 4096 (English, the current language).
+void BM_CliLocLookup(benchmark::State& state) {
+    Install();  // the current folder holds the install
+    static const bool loaded = [] {
+        std::vector<TestSupport::ClilocRecord> records;
+        for (uint32_t n = 0; n < kRecords; ++n) {
+            std::string text = "Localised text number " + std::to_string(1000000 + n) + " for tests";
+            text.resize(40, '.');
+            records.push_back({1000000 + n, text});
+        }
+        TestSupport::WriteBytesToFile("cliloc.enu", TestSupport::ClilocFile(records));
+        Platform::SetLocaleNameSource([] { return std::string("en_US"); });
+        InitLocalisation();
+        return true;
+    }();
+    benchmark::DoNotOptimize(loaded);
+    CWideString text;
+    uint32_t n = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(CliLocLookup(text, 1000000 + n).GetText());
+        n = (n + 1) & (kRecords - 1);
+    }
+    if (text.Length() != 40) state.SkipWithError("the text was not found");
+    state.counters["lookups_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_CliLocLookup)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -1,14 +1,17 @@
 // Benchmarks of the world pass (a full redraw of a busy 800 x 600 view, a frame of small dirty rectangles, and
 // the floor a redraw is measured against: copying as many pixels as it draws) and of gump art: the size
-// query, drawing a 400 x 300 background, and blitting the same pixels decoded.
+// query, drawing a 400 x 300 background, and blitting the same pixels decoded;
+// and a line of Unicode text.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "assets/legacy/data_file_table.h"
@@ -24,9 +27,12 @@
 #include "render/spans.h"
 #include "render/text/gump_art.h"
 #include "render/text/surface.h"
+#include "render/text/unicode_font.h"
+#include "render/text/unicode_text.h"
 #include "support/index_file_writer.h"
 #include "support/interface_writers.h"
 #include "support/kzp_writer.h"
+#include "support/localisation_writers.h"
 #include "world/cell_grid.h"
 #include "world/draw_item.h"
 
@@ -375,5 +381,63 @@ void BM_BlitSurfaceClipped(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_BlitSurfaceClipped);
+
+// ---- Unicode text ----
+
+/// Font 1 in a temporary folder: every ASCII character a 7 x 10 glyph of a few strokes.
+class UnicodeFontBench {
+public:
+    UnicodeFontBench() {
+        savedCwd_ = std::filesystem::current_path();
+        folder_ = std::filesystem::temp_directory_path() / ("kz-bench-unifont-" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(folder_);
+        std::map<char16_t, TestSupport::UnicodeGlyphSpec> glyphs;
+        for (int c = 33; c < 127; ++c) {
+            TestSupport::UnicodeGlyphSpec glyph;
+            glyph.yOffset = 3;
+            for (int y = 0; y < 10; ++y) {
+                std::string row(7, '.');
+                for (int x = 0; x < 7; ++x)
+                    if (x == 0 || y == 0 || y == 9 || (x + y + c) % 5 == 0) row[static_cast<size_t>(x)] = '#';
+                glyph.rows.push_back(row);
+            }
+            glyphs[static_cast<char16_t>(c)] = glyph;
+        }
+        TestSupport::WriteBytesToFile(folder_ / "unifont.mul", TestSupport::UnicodeFontFile(glyphs));
+        TestSupport::WriteBytesToFile(folder_ / "unifont1.mul", TestSupport::UnicodeFontFile(glyphs));
+        std::filesystem::current_path(folder_);
+        SetCommandLineArgs({"bench"});
+        FileManager::shutdown();
+        FileManager::init();
+        LoadUnicodeFonts();
+        std::filesystem::current_path(savedCwd_);
+    }
+    ~UnicodeFontBench() {
+        FreeUnicodeFonts();
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+
+private:
+    std::filesystem::path savedCwd_;
+    std::filesystem::path folder_;
+};
+
+/// A 60-character line in font 1 into an 800 x 600 image.
+void BM_DrawUnicodeText(benchmark::State& state) {
+    static UnicodeFontBench fonts;
+    SetUnicodeTextStyle(0);
+    if (GetUnicodeFont() != 1) state.SkipWithError("font 1 is not mapped");
+    const std::u16string line = u"The quick brown fox jumps over the lazy dog, 0123456789 ABCD";
+    std::vector<uint16_t> pixels(static_cast<size_t>(kViewWidth) * kViewHeight, 0);
+    const GumpRect clip{0, 0, kViewWidth, kViewHeight};
+    for (auto _ : state) {
+        DrawUnicodeText(pixels.data(), kViewWidth, line.c_str(), 20, 300, 0x7FFF, clip);
+        benchmark::DoNotOptimize(pixels[300 * kViewWidth + 24]);
+    }
+    state.counters["characters_per_second"] =
+        benchmark::Counter(static_cast<double>(line.size()), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_DrawUnicodeText)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

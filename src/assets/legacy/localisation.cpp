@@ -357,15 +357,16 @@ void LoadClilocFile(ClilocTable& table, const char* fileName) {
         return;
     }
     uint8_t header[kClilocRecordHeader];
-    std::vector<char> text(0xFFFF);
+    std::string text;
     if (FileManager::read(header, 1, kClilocHeaderSize, file) == kClilocHeaderSize) {
         // Records until the end of the file; one cut short by the end is dropped.
         while (FileManager::read(header, 1, kClilocRecordHeader, file) == kClilocRecordHeader) {
             const uint32_t number = header[0] | header[1] << 8 | header[2] << 16 | static_cast<uint32_t>(header[3]) << 24;
             const uint32_t length = header[5] | header[6] << 8;
+            text.resize(length);
             if (FileManager::read(text.data(), 1, length, file) != length) break;
-            const uint32_t kept = length <= kClilocWholeLimit ? length : kClilocCutLength;
-            table.texts.insert_or_assign(number, std::string(text.data(), kept));
+            text.resize(length <= kClilocWholeLimit ? length : kClilocCutLength);
+            table.texts.insert_or_assign(number, text);
         }
     }
     FileManager::close(file);
