@@ -239,23 +239,28 @@ TEST_F(UnicodeTextTest, EachStyleAgainstHandMadePixels) {
         {"compact", 0, true, {".h.#....", "..h.....", ".h##...."}},
         {"bold italic compact", 0x18, true, {"..hh##..", "..hh....", ".h###..."}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+    // The call's colour is written as it is given, in either output format.
+    for (const bool use565 : {false, true}) {
+        g_use565 = use565;
+        const uint16_t white = use565 ? 0xFFFF : kWhite;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (use565 ? " 565" : " 555"));
+            pixels_.assign(kW * kH, 0);
+            SetUnicodeTextStyle(c.style);
+            SetUnicodeFont(0);
+            SetUnicodeTextCompact(c.compact);
+            Draw(u"a", 1, 1, white);
+            EXPECT_EQ(Rows(1, 3, 8, white), c.rows);
+            EXPECT_EQ(Rows(0, 1, 8, white), std::vector<std::string>{"........"});
+        }
+        // Underline: row 14 under the whole advance (4 columns from the pen).
         pixels_.assign(kW * kH, 0);
-        SetUnicodeTextStyle(c.style);
+        SetUnicodeTextCompact(false);
+        SetUnicodeTextStyle(0x10000);  // the underline bit that is in no other mask
         SetUnicodeFont(0);
-        SetUnicodeTextCompact(c.compact);
-        Draw(u"a", 1, 1, kWhite);
-        EXPECT_EQ(Rows(1, 3, 8, kWhite), c.rows);
-        EXPECT_EQ(Rows(0, 1, 8, kWhite), std::vector<std::string>{"........"});
+        Draw(u"a", 1, 1, white);
+        EXPECT_EQ(Rows(15, 1, 8, white), std::vector<std::string>{".####..."});
     }
-    // Underline: row 14 under the whole advance (4 columns from the pen).
-    pixels_.assign(kW * kH, 0);
-    SetUnicodeTextCompact(false);
-    SetUnicodeTextStyle(0x10000);  // the underline bit that is in no other mask
-    SetUnicodeFont(0);
-    Draw(u"a", 1, 1, kWhite);
-    EXPECT_EQ(Rows(15, 1, 8, kWhite), std::vector<std::string>{".####..."});
 }
 
 TEST_F(UnicodeTextTest, TheClipCutsPixelsAndTheItalicShift) {
