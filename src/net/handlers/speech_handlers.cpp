@@ -1,6 +1,7 @@
 // The handlers of the Unicode speech packet and of the two text prompts.
 #include "net/handlers/speech_handlers.h"
 
+#include "net/packet_reader.h"
 #include "net/prompt.h"
 #include "render/text/unicode_speech.h"
 
@@ -8,14 +9,11 @@ namespace {
 
 /// The three numbers both prompts begin with; false for a packet too short to hold them.
 bool ReadPrompt(PacketView packet, bool unicode) {
-    int32_t position = 0;
-    uint32_t serial = 0;
-    uint32_t promptId = 0;
-    uint32_t type = 0;
-    bool ok = PacketReadU32(packet, position, serial);
-    ok = PacketReadU32(packet, position, promptId) && ok;
-    ok = PacketReadU32(packet, position, type) && ok;
-    if (!ok) return false;
+    PacketReader reader(packet);
+    const uint32_t serial = reader.U32();
+    const uint32_t promptId = reader.U32();
+    reader.U32();  // the prompt's type is not used
+    if (!reader.Ok()) return false;
     g_pendingPrompt.pending = 1;
     g_pendingPrompt.serial = serial;
     g_pendingPrompt.promptId = promptId;

@@ -12,6 +12,7 @@
 #include "base/wide_string.h"
 #include "base/wide_text.h"
 #include "net/client_state.h"
+#include "net/packet_reader.h"
 #include "net/prompt.h"
 #include "net/spam_limiter.h"
 #include "net/word_lists.h"
@@ -228,28 +229,24 @@ std::vector<uint8_t> PackKeywordValues(const std::vector<uint16_t>& keywords) {
 // ---- Receiving ----
 
 void OnUnicodeSpeechPacket(PacketView packet) {
-    int32_t position = 0;
-    uint32_t serial = 0;
-    uint16_t graphic = 0;
-    uint8_t mode = 0;
-    uint16_t hue = 0;
-    uint16_t font = 0;
+    PacketReader reader(packet);
+    const uint32_t serial = reader.U32();
+    const uint16_t graphic = reader.U16();
+    const uint8_t mode = reader.U8();
+    const uint16_t hue = reader.U16();
+    const uint16_t font = reader.U16();
     char languageCode[5] = {};
+    reader.Bytes(languageCode, 4);
     char name[kNameBytes + 1] = {};
-    bool ok = PacketReadU32(packet, position, serial);
-    ok = PacketReadU16(packet, position, graphic) && ok;
-    ok = PacketReadU8(packet, position, mode) && ok;
-    ok = PacketReadU16(packet, position, hue) && ok;
-    ok = PacketReadU16(packet, position, font) && ok;
-    ok = PacketReadBytes(packet, position, languageCode, 4) && ok;
-    ok = PacketReadBytes(packet, position, name, kNameBytes) && ok;  // all 30 bytes kept, terminated here
-    if (!ok) return;
-    // The text into a buffer of our own: at most 5000 units, turned to host order and terminated.
+    reader.Bytes(name, kNameBytes);  // all 30 bytes kept, terminated here
+    if (!reader.Ok()) return;
+    // The text into a buffer of our own: at most 5000 units, turned to host order and terminated. It
+    // ends at a 0 unit or with the packet.
     std::u16string text;
     text.reserve(kMaxReceivedSpeechUnits + 1);
-    uint16_t unit = 0;
-    while (static_cast<int32_t>(text.size()) < kMaxReceivedSpeechUnits && PacketReadU16(packet, position, unit) &&
-           unit != 0) {
+    while (static_cast<int32_t>(text.size()) < kMaxReceivedSpeechUnits && reader.Remaining() >= 2) {
+        const uint16_t unit = reader.U16();
+        if (unit == 0) break;
         text.push_back(static_cast<char16_t>(unit));
     }
     HandleUnicodeSpeech(serial, graphic, mode, hue, font, languageCode, name, text.c_str());
