@@ -2,7 +2,7 @@
 #include "gumps/mouse_input.h"
 
 #include "assets/legacy/allocation.h"
-#include "assets/pending_assets.h"
+#include "assets/legacy/localisation.h"
 #include "gumps/gump.h"
 #include "gumps/gump_options.h"
 #include "gumps/pending_gumps.h"

@@ -5,7 +5,7 @@
 
 #include "render/art.h"
 
-// Fonts and lights.
+// Lights.
 void LoadLights();
 void UnloadLights();
 

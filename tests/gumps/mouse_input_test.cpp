@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/legacy/localisation.h"
 #include "gumps/gump.h"
 #include "gumps/gump_options.h"
 #include "net/packet_codec.h"
@@ -99,6 +100,7 @@ protected:
         ResetMouseInputLinks();
         Platform::SetClockOverride(nullptr);
         SetMainPacketTarget(nullptr);
+        SetLanguageCode("");
         g_object = nullptr;
     }
     RecordingGump* Add(const char* name, int x, int y, int w, int h, CGump* parent = nullptr) {
@@ -291,6 +293,7 @@ TEST_F(MouseInput, OneHelpRequestFollowsTheHoverDelay) {
     PacketRecorder recorder;
     SetMainPacketTarget(&recorder);
     ASSERT_EQ(PopupHelpPreDelay, 1000);
+    SetLanguageCode("enu");  // the language localisation chose at start-up
 
     g_now = 10000;
     MoveCursorTo(300, 200);

@@ -3,30 +3,28 @@
 // number, checked against hand-computed pixels and the hash of the picture looked at.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "assets/legacy/localisation.h"
-#include "base/command_line.h"
-#include "base/files/file_manager.h"
+#include "localisation_data.h"
 #include "platform/locale.h"
-#include "render/colors.h"
+#include "render/back_buffer.h"
+#include "render/text/surface.h"
 #include "render/text/unicode_font.h"
 #include "render/text/unicode_text.h"
-#include "support/test_support.h"
-
-namespace fs = std::filesystem;
+#include "support/headless_world_view.h"
+#include "support/sample_install.h"
 
 namespace {
 
-constexpr int kW = 800;
-constexpr int kH = 600;
+using WorldTest::kH;
+using WorldTest::kW;
+
 constexpr uint16_t kBackground = 0x0842;  // (2, 2, 2)
 constexpr uint16_t kWhite = 0x7FFF;
-constexpr uint16_t kGold = 0x7EA0;  // (31, 21, 0)
+constexpr uint16_t kGold = 0x7EA0;       // (31, 21, 0)
 constexpr uint16_t kSelection = 0x029F;  // (0, 20, 31)
 constexpr uint16_t kEscapeRed = 0x7C00;
 constexpr uint16_t kEscapeYellow = 0x7FE0;
@@ -34,12 +32,7 @@ constexpr uint16_t kEscapeYellow = 0x7FE0;
 /// The picture that was looked at (FNV-1a over the pixels, low byte first).
 constexpr uint64_t kExpectedHash = 0xD9F80B33D5AF5AFFULL;
 
-// The sample texts' numbers (tools/sample_data/localisation_data.h).
-constexpr uint32_t kGoldText = 1060000;
-constexpr uint32_t kGreeting = 1060010;
-constexpr uint32_t kIdeographs = 1060011;
-
-uint64_t HashPixels(const std::vector<uint16_t>& pixels) {
+uint64_t HashFrame(const std::vector<uint16_t>& pixels) {
     uint64_t hash = 0xCBF29CE484222325ULL;
     for (uint16_t p : pixels)
         for (int byte : {p & 0xFF, p >> 8}) {
@@ -49,55 +42,32 @@ uint64_t HashPixels(const std::vector<uint16_t>& pixels) {
     return hash;
 }
 
-/// With the environment variable set, writes the 555 picture there as a PPM file.
-void SavePpm(const std::vector<uint16_t>& pixels, const char* variable) {
-    const char* path = std::getenv(variable);
-    if (path == nullptr || *path == '\0') return;
-    FILE* file = std::fopen(path, "wb");
-    if (file == nullptr) return;
-    std::fprintf(file, "P6\n%d %d\n255\n", kW, kH);
-    for (uint16_t p : pixels) {
-        const unsigned char rgb[3] = {static_cast<unsigned char>(((p >> 10) & 31) << 3),
-                                      static_cast<unsigned char>(((p >> 5) & 31) << 3),
-                                      static_cast<unsigned char>((p & 31) << 3)};
-        std::fwrite(rgb, 1, 3, file);
-    }
-    std::fclose(file);
-}
-
+/// The sample install with localisation for United States English and the Unicode fonts mapped.
 class UnicodeSampleTest : public testing::Test {
 protected:
     void SetUp() override {
-        savedCwd_ = fs::current_path();
-        ASSERT_TRUE(TestSupport::WriteSampleInstall(dir_.Path() / "sample"));
-        fs::current_path(dir_.Path() / "sample");
-        SetCommandLineArgs({"client"});
-        FileManager::shutdown();
-        FileManager::init();
+        ASSERT_TRUE(install_.Open());
         Platform::SetLocaleNameSource([] { return std::string("en_US.UTF-8"); });
         InitLocalisation();
         UnicodeFontInternal::ResetForTests();
-        ResetPixelFormatConstants();
         LoadUnicodeFonts();
-        pixels_.assign(kW * kH, kBackground);
+        ASSERT_TRUE(view_.Open("unicode text"));
     }
     void TearDown() override {
         UnicodeFontInternal::ResetForTests();
         ShutdownLocalisation();
         Platform::SetLocaleNameSource(nullptr);
-        FileManager::shutdown();
-        fs::current_path(savedCwd_);
+        view_.Close();
     }
 
     void Line(const std::u16string& text, int x, int y, uint16_t colour) {
-        DrawUnicodeText(pixels_.data(), kW, text.c_str(), x, y, colour, kClip);
+        DrawUnicodeText(surface_.Pixels(), kW, text.c_str(), x, y, colour, kClip);
     }
-    uint16_t At(int x, int y) const { return pixels_[static_cast<size_t>(y * kW + x)]; }
 
     static constexpr GumpRect kClip{0, 0, kW, kH};
-    TestSupport::TempDir dir_;
-    fs::path savedCwd_;
-    std::vector<uint16_t> pixels_;
+    TestSupport::SampleInstallSession install_;
+    WorldTest::HeadlessWorldView view_;
+    GumpSurface surface_{kW, kH, kBackground};
 };
 
 TEST_F(UnicodeSampleTest, FontsStylesAndTextsFromTheSampleInstall) {
@@ -138,32 +108,38 @@ TEST_F(UnicodeSampleTest, FontsStylesAndTextsFromTheSampleInstall) {
 
     // Texts by number from the sample cliloc, one with an argument and one with a localised argument.
     CWideString text;
-    Line(CliLocLookup(text, kGreeting).GetText(), 10, 340, kGold);
-    CliLocLookup(text, kGoldText);
-    CliLocLookupWithArgs(text, u"500", kGoldText, false, false);
+    Line(CliLocLookup(text, SampleData::kClilocGreeting).GetText(), 10, 340, kGold);
+    CliLocLookup(text, SampleData::kClilocGold);
+    CliLocLookupWithArgs(text, u"500", SampleData::kClilocGold, false, false);
     Line(text.GetText(), 10, 360, kGold);
-    CliLocLookup(text, kGoldText);
-    CliLocLookupWithArgs(text, u"#1044060", kGoldText, false, false);
+    CliLocLookup(text, SampleData::kClilocGold);
+    CliLocLookupWithArgs(text, u"#1044060", SampleData::kClilocGold, false, false);
     Line(text.GetText(), 200, 360, kGold);
 
     // A wrapped paragraph of ideographs, 150 pixels wide, and the same measured.
-    const std::u16string ideographs = CliLocLookup(text, kIdeographs).GetText();
-    DrawUnicodeTextWrapped(pixels_.data(), 150, kW, ideographs.c_str(), 10, 390, kWhite, kClip, false);
+    const std::u16string ideographs = CliLocLookup(text, SampleData::kClilocIdeographs).GetText();
+    DrawUnicodeTextWrapped(surface_.Pixels(), 150, kW, ideographs.c_str(), 10, 390, kWhite, kClip, false);
     int paragraphWidth = 0;
     int paragraphHeight = 0;
     MeasureUnicodeTextWrapped(ideographs.c_str(), 150, &paragraphWidth, &paragraphHeight, nullptr);
 
     // An ellipsis cut at x 400, and a selection of "brown".
-    DrawUnicodeTextEllipsis(pixels_.data(), kW, u"This line is far too long to fit in its little box", 200, 400,
+    DrawUnicodeTextEllipsis(surface_.Pixels(), kW, u"This line is far too long to fit in its little box", 200, 400,
                             kWhite, GumpRect{200, 400, 400, 420});
-    DrawUnicodeTextSelected(pixels_.data(), kW, u"The quick brown fox", 200, 430, kWhite, kClip, kSelection, 10, 14);
+    DrawUnicodeTextSelected(surface_.Pixels(), kW, u"The quick brown fox", 200, 430, kWhite, kClip, kSelection, 10, 14);
     // A wrapped, centred English text in font 2.
     SetUnicodeTextStyle(0x2);
-    DrawUnicodeTextWrapped(pixels_.data(), 360, kW, CliLocLookup(text, kGreeting).GetText(), 420, 390, kGold, kClip,
+    DrawUnicodeTextWrapped(surface_.Pixels(), 360, kW, CliLocLookup(text, SampleData::kClilocGreeting).GetText(), 420, 390, kGold, kClip,
                            true);
     RestoreUnicodeTextStyle();
 
-    SavePpm(pixels_, "KZ_UNICODE_TEXT_PPM");
+    // The surface goes into the back buffer as the gump layer copies it, and the frame is presented.
+    BlitSurfaceClipped(CopySpan, surface_.Pixels(), kClip, kW, kH, 0, 0, GetBackBufferBits(), kW, kH);
+    PresentFrame();
+    std::vector<uint16_t> frame;
+    ASSERT_TRUE(view_.ReadBack(frame));
+    WorldTest::SaveFramePpm(frame, "KZ_UNICODE_TEXT_PPM");
+    const auto At = [&](int x, int y) { return frame[static_cast<size_t>(y) * kW + x]; };
 
     // Hand-computed pixels. "F" of the first line (font 0, 5 x 7 at row offset 5): its first column is lit.
     EXPECT_EQ(At(10, 4 + 5), kWhite);
@@ -195,7 +171,7 @@ TEST_F(UnicodeSampleTest, FontsStylesAndTextsFromTheSampleInstall) {
     for (int x = 200; x < 400; ++x) selected = selected || At(x, 430 + 3 + 3) == kSelection;
     EXPECT_TRUE(selected);
 
-    const uint64_t hash = HashPixels(pixels_);
+    const uint64_t hash = HashFrame(frame);
     EXPECT_EQ(hash, kExpectedHash) << "picture hash 0x" << std::hex << hash;
 }
 
