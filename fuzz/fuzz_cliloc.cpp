@@ -6,29 +6,18 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <random>
 #include <string>
-#include <system_error>
 
 #include "assets/legacy/localisation.h"
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
+#include "fuzz_folder.h"
 #include "platform/locale.h"
 #include "support/index_file_writer.h"
 #include "support/localisation_writers.h"
 
-namespace fs = std::filesystem;
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    static fs::path folder = fs::temp_directory_path() / ("kz-fuzz-cliloc-" + std::to_string(std::random_device{}()));
-    fs::create_directories(folder);
-    fs::current_path(folder);
-    std::atexit([] {
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    });
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    Fuzz::EnterOwnTemporaryFolder(argc, argv, "kz-fuzz-cliloc");
     SetCommandLineArgs({"fuzz"});
     FileManager::init();
     Platform::SetLocaleNameSource([] { return std::string("en_US"); });

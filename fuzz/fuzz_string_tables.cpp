@@ -4,27 +4,16 @@
 // The table's accessors are asked about every index and a few keys and times past its ends.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <random>
 #include <string>
-#include <system_error>
 
 #include "assets/legacy/localisation.h"
 #include "assets/legacy/string_table.h"
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
+#include "fuzz_folder.h"
 
-namespace fs = std::filesystem;
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    static fs::path folder = fs::temp_directory_path() / ("kz-fuzz-iff-" + std::to_string(std::random_device{}()));
-    fs::create_directories(folder);
-    fs::current_path(folder);
-    std::atexit([] {
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    });
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    Fuzz::EnterOwnTemporaryFolder(argc, argv, "kz-fuzz-iff");
     SetCommandLineArgs({"fuzz"});
     FileManager::init();
     return 0;

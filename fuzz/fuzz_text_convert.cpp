@@ -4,28 +4,17 @@
 // terminated by the harness). Shift-JIS reads a table file written once at start-up.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <random>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
 #include "base/wide_text.h"
+#include "fuzz_folder.h"
 #include "support/index_file_writer.h"
 
-namespace fs = std::filesystem;
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    static fs::path folder = fs::temp_directory_path() / ("kz-fuzz-convert-" + std::to_string(std::random_device{}()));
-    fs::create_directories(folder);
-    fs::current_path(folder);
-    std::atexit([] {
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    });
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    Fuzz::EnterOwnTemporaryFolder(argc, argv, "kz-fuzz-convert");
     SetCommandLineArgs({"fuzz"});
     FileManager::init();
     // A table that maps every index to a unit of its own (index + 1, so that only index 0xFFFF gives 0).

@@ -8,21 +8,16 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <random>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
+#include "fuzz_folder.h"
 #include "render/colors.h"
 #include "render/text/unicode_font.h"
 #include "render/text/unicode_text.h"
 #include "support/index_file_writer.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -42,14 +37,8 @@ uint32_t Take32(const uint8_t*& data, size_t& size) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    static fs::path folder = fs::temp_directory_path() / ("kz-fuzz-unifont-" + std::to_string(std::random_device{}()));
-    fs::create_directories(folder);
-    fs::current_path(folder);
-    std::atexit([] {
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    });
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    Fuzz::EnterOwnTemporaryFolder(argc, argv, "kz-fuzz-unifont");
     SetCommandLineArgs({"fuzz"});
     FileManager::init();
     return 0;
