@@ -1,7 +1,6 @@
 // Benchmarks of the world pass (a full redraw of a busy 800 x 600 view, a frame of small dirty rectangles, and
 // the floor a redraw is measured against: copying as many pixels as it draws) and of gump art: the size
-// query, drawing a 400 x 300 background, and blitting the same pixels decoded;
-// and a line of Unicode text.
+// query, drawing a 400 x 300 background, and blitting the same pixels decoded; and of a line of Unicode text.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
