@@ -25,6 +25,7 @@
 #include "frame/client_config.h"
 #include "frame/debug_screen.h"
 #include "frame/key_routing.h"
+#include "frame/shell_services.h"
 #include "frame/main_loop.h"
 #include "frame/main_window.h"
 #include "frame/pending_frame.h"
@@ -32,6 +33,8 @@
 #include "frontend/pending_frontend.h"
 #include "game_windows/pending_game_windows.h"
 #include "gumps/gump.h"
+#include "gumps/gump_links.h"
+#include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"
 #include "gumps/pending_gumps.h"
 #include "net/body_conversion.h"
@@ -251,10 +254,10 @@ bool ObjectExistsHook(uint32_t serial) { return FindObjBySerial(serial) != nullp
 // the pointer reads the game's state as the main thread gathers it.
 void RegisterUpwardHooks() {
     SetLogOpenHook(InitDebugScreen);
-    GumpPassHooks gumps;
-    gumps.drawGumpLayer = DrawGumpLayer;
-    gumps.resetGumpDC = ResetGumpDC;
-    SetGumpPassHooks(gumps);
+    GumpLinks& gumps = GetGumpLinks();
+    gumps.setDefaultCursor = SetDefaultCursor;
+    gumps.isKeyDown = IsKeyDown;
+    gumps.logoutToMainMenu = LogoutToMainMenu;
     GameWindowHooks gameWindows;
     gameWindows.refreshSpeechInputText = RefreshSpeechInputText;
     gameWindows.showBarkLabelCentredAt = ShowBarkLabelCentredAt;

@@ -9,6 +9,7 @@
 #include "frame/window_commands.h"
 #include "frontend/pending_frontend.h"
 #include "game_windows/pending_game_windows.h"
+#include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"
 #include "gumps/pending_gumps.h"
 #include "net/client_state.h"
@@ -65,6 +66,12 @@ void Report(FrameEvent event) {
     if (g_frameObserver != nullptr) g_frameObserver(event);
 }
 
+/// A drawn frame: the gumps tick once, then the frame is drawn.
+void DrawGameFrame() {
+    GumpTick();
+    DrawFrame();
+}
+
 void RefreshFrameClocks() {
     g_frameTimeMs = static_cast<uint32_t>(Platform::SystemTimeFileTime() / 10000u);
     g_frameTimeSeconds = static_cast<uint32_t>(Platform::UnixTime());
@@ -105,7 +112,7 @@ void WorldTick(bool catchUp, uint32_t elapsedMs) {
     // 9. With a reduced frame rate the frame is drawn here.
     if (ReduceFramerate && !catchUp) {
         Report(FrameEvent::WorldTickDraw);
-        DrawFrame();
+        DrawGameFrame();
     }
 }
 
@@ -135,7 +142,7 @@ void DrawStep(bool catchUp, uint32_t t) {
     if (secondPassed) AgeShortLivedObjects();
     if (!ReduceFramerate && !catchUp) {
         Report(FrameEvent::Draw);
-        DrawFrame();
+        DrawGameFrame();
     }
 }
 

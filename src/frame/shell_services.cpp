@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "base/exit_list.h"
-#include "gumps/pending_gumps.h"
+#include "gumps/waiting_gump.h"
 #include "platform/message_box.h"
 #include "platform/shell.h"
 #include "render/cursor.h"
@@ -167,7 +167,7 @@ bool OpenUrlInBrowser(const char* url) {
     // any other kind of address (local files, scripts).
     const std::string page = WebUrlFor(url);
     if (!page.empty() && Platform::OpenUrl(page)) return true;
-    ShowWaitingGump(kBrowserNotFoundText);
+    ShowWaitingGump(kBrowserNotFoundText, nullptr, true, false, true);
     return false;
 }
 

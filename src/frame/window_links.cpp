@@ -9,6 +9,7 @@
 #include "frontend/pending_frontend.h"
 #include "frontend/quit_logout.h"
 #include "game_windows/pending_game_windows.h"
+#include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"
 #include "gumps/pending_gumps.h"
 #include "net/game_connection.h"

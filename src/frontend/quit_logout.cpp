@@ -2,6 +2,7 @@
 #include "frontend/quit_logout.h"
 
 #include "base/exit_list.h"
+#include "gumps/gump_manager.h"
 #include "gumps/pending_gumps.h"
 #include "net/pending_net.h"
 

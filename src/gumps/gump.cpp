@@ -1,133 +1,349 @@
-// The gump base's links, coordinates and hit tests, and the search for the gump under a point.
+// CGump: construction, destruction, the links of the lists, raising, the child search and the base
+// behaviour of the virtual operations.
 #include "gumps/gump.h"
 
+#include "gumps/button_gump.h"
+#include "gumps/gump_links.h"
+#include "gumps/gump_manager.h"
+#include "gumps/gump_manager_internal.h"
 #include "gumps/mouse_input.h"
+#include "gumps/waiting_gump.h"
+#include "render/cursor.h"
 
-CGump* TopGumpList = nullptr;
-CGump* ModalGump = nullptr;
-CGump* PopupGump = nullptr;
-bool PopupGumpHeld = false;
-CGump* HoverGump = nullptr;
-bool GumpDestroyingFlag = false;
-
-CGump::CGump() = default;
-
-CGump::~CGump() {
-    // 1. No global pointer keeps the gump.
-    if (HoverGump == this) HoverGump = nullptr;
-    if (ModalGump == this) ModalGump = nullptr;
-    if (PopupGump == this) PopupGump = nullptr;
-    if (GetSecondCaptureGump() == this) SetSecondCaptureGump(nullptr);
-    // 2. The children go with it.
-    const bool wasDestroying = GumpDestroyingFlag;
-    GumpDestroyingFlag = true;
-    while (firstChild != nullptr) delete firstChild;  // each child unlinks itself
-    GumpDestroyingFlag = wasDestroying;
-    // 3. Out of its list.
-    Unlink();
+CGump::CGump() {
+    validMarker = 0;
+    // Every field has its default above; the marker comes last.
+    validMarker = kLiveObjectMarker;
 }
 
-void CGump::Attach(CGump* newParent) {
+CGump::CGump(int32_t gx, int32_t gy, int32_t /*unused*/, CObj* ownerObject, int32_t surfaceSlots, int32_t w,
+             int32_t h) {
+    validMarker = 0;
+    x = restoreX = minimizedX = gx;
+    y = restoreY = minimizedY = gy;
+    width = w;
+    height = h;
+    stride = GumpStride(w);
+    owner = ownerObject;
+    surfaceCount = surfaceSlots > 0 ? surfaceSlots : 0;
+    surfaces.resize(static_cast<size_t>(surfaceCount));
+    const GumpLinks& links = GetGumpLinks();
+    if (owner != nullptr && links.objectIsPlayer != nullptr && links.objectIsPlayer(owner)) artId = 0;
+    validMarker = kLiveObjectMarker;
+}
+
+CGump::~CGump() {
+    const GumpLinks& links = GetGumpLinks();
+    // 1. The pointer's reference for cursor drawing.
+    if (GetSecondCaptureGump() == this) SetSecondCaptureGump(nullptr);
+    // 2. A held cell of the minimised-gump grid.
+    if (minimizedCellX != 0 || minimizedCellY != 0) {
+        if (links.freeMinimizedSlot != nullptr) links.freeMinimizedSlot(minimizedCellX, minimizedCellY);
+        minimizedCellX = minimizedCellY = 0;
+    }
+    // 3. Walks in progress step past this gump.
+    if (GumpCloserCursor == this) GumpCloserCursor = next;
+    if (GumpTickCursor == this) GumpTickCursor = next;
+    // 4. Capture, hover and focus; and every other pointer the manager keeps to the gump, so that none is
+    // left naming a destroyed gump (a stale modal pointer would leave no gump clickable).
+    ReleaseCaptureIfGump(this);
+    ForgetGumpUnderPointer(this);
+    ForgetGumpInManager(this);
+    if (FocusGump == this) CommitFocusGump();
+    // 5. Waiting boxes forget it.
+    for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) {
+        if (!IsValidObject(gump)) break;
+        if (gump != this && gump->IsWaitingGump()) static_cast<CWaitingGump*>(gump)->ForgetReferredGump(this);
+    }
+    // 6. The owner object's references to it.
+    if (owner != nullptr && links.forgetObjectGump != nullptr) links.forgetObjectGump(owner, this);
+    // 7. The children, first child first, with the destroying flag set.
+    CGump* const savedCursor = GumpCloserCursor;
+    const bool savedFlag = GumpDestroyingFlag;
+    GumpDestroyingFlag = true;
+    for (CGump* child = firstChild; child != nullptr; child = GumpCloserCursor) {
+        GumpCloserCursor = child->next;
+        delete child;
+    }
+    GumpCloserCursor = savedCursor;
+    GumpDestroyingFlag = savedFlag;
+    // 8. Out of its list.
     Unlink();
-    parent = newParent;
-    prev = nullptr;
+    // 9. The surfaces and their table.
+    surfaces.clear();
+    surfaceCount = 0;
+    // 10. The marker.
+    validMarker = 0;
+}
+
+void CGump::Attach(CGump* gump, CGump* newParent) {
+    if (gump == nullptr) return;
+    gump->Unlink();
+    gump->parent = newParent;
+    gump->prev = nullptr;
     CGump*& head = newParent != nullptr ? newParent->firstChild : TopGumpList;
-    next = head;
-    if (head != nullptr) head->prev = this;
-    head = this;
-    if (newParent != nullptr && newParent->lastChild == nullptr) newParent->lastChild = this;
+    CGump*& tail = newParent != nullptr ? newParent->lastChild : TopGumpTail;
+    gump->next = head;
+    if (head != nullptr) head->prev = gump;
+    head = gump;
+    if (tail == nullptr) tail = gump;
 }
 
 void CGump::Unlink() {
     CGump*& head = parent != nullptr ? parent->firstChild : TopGumpList;
-    const bool linked = head == this || prev != nullptr;
-    if (!linked) return;
+    CGump*& tail = parent != nullptr ? parent->lastChild : TopGumpTail;
+    if (head != this && prev == nullptr) return;  // in no list
     if (prev != nullptr) {
         prev->next = next;
     } else {
         head = next;
     }
-    if (next != nullptr) next->prev = prev;
-    if (parent != nullptr && parent->lastChild == this) parent->lastChild = prev;
+    if (next != nullptr) {
+        next->prev = prev;
+    } else {
+        tail = prev;
+    }
     next = prev = nullptr;
     parent = nullptr;
 }
 
-void CGump::LocalToScreen(int& px, int& py) const {
-    for (const CGump* g = this; g != nullptr; g = g->parent) {
-        px += g->x;
-        py += g->y;
+int CGump::BringToFront(bool keepFocus) {
+    // 1. The character creation window stays where it is.
+    if (IsCharCreationGump()) return 0;
+    // 2. A focus held outside this gump's children is committed.
+    if (!keepFocus && FocusGump != nullptr && FocusGump->parent != this) CommitFocusGump();
+    // 3. To the head of its list.
+    int raised = 0;
+    if (prev != nullptr) {
+        CGump* const holder = parent;
+        Unlink();
+        parent = holder;
+        CGump*& head = holder != nullptr ? holder->firstChild : TopGumpList;
+        CGump*& tail = holder != nullptr ? holder->lastChild : TopGumpTail;
+        next = head;
+        if (head != nullptr) head->prev = this;
+        head = this;
+        if (tail == nullptr) tail = this;
+        raised = 1;
     }
-}
-
-void CGump::ScreenToLocal(int& px, int& py) const {
-    for (const CGump* g = this; g != nullptr; g = g->parent) {
-        px -= g->x;
-        py -= g->y;
+    // 4. The overhead texts attached to it follow, oldest first, so that they stay above their window.
+    const GumpLinks& links = GetGumpLinks();
+    if (!IsBarkGump() && links.overheadTextWindow != nullptr) {
+        for (CGump* gump = TopGumpTail; gump != nullptr && gump != this;) {
+            if (!IsValidObject(gump)) break;
+            CGump* const above = gump->prev;
+            if (gump->IsBarkGump() && links.overheadTextWindow(gump) == this) gump->BringToFront(false);
+            gump = above;
+        }
     }
-}
-
-bool CGump::ContainsLocalPoint(int px, int py) {
-    return px >= 0 && py >= 0 && px < width && py < height && HitTest(px, py);
+    // 5. A shop window's companion goes with it.
+    if (IsShopGump() && links.shopCompanion != nullptr) {
+        CGump* companion = links.shopCompanion(this);
+        if (companion != nullptr && IsValidObject(companion)) companion->BringToFront(false);
+    }
+    return raised;
 }
 
 CGump* CGump::ChildAt(int px, int py, const CGump* excluded) {
+    // 1. The gump itself must take the point.
+    if (!HitTest(px, py)) return nullptr;
+    // 2. The children from the topmost, the point taken through screen coordinates.
+    int screenX = px;
+    int screenY = py;
+    LocalToScreen(this, screenX, screenY);
     for (CGump* child = firstChild; child != nullptr; child = child->next) {
-        if (child == excluded || child->visible == 0) continue;
-        const int cx = px - child->x;
-        const int cy = py - child->y;
-        if (child->ContainsLocalPoint(cx, cy)) return child->ChildAt(cx, cy, excluded);
+        if (!IsValidObject(child)) return nullptr;
+        // 3. Hidden children, buttons of the other page, other groups and the excluded gump are passed.
+        if (child->visible == 0) continue;
+        if (child->IsButton() && static_cast<const CButtonGump*>(child)->page != minimized) continue;
+        if (child->group != 0 && child->group != group) continue;
+        if (child == excluded) continue;
+        // 4. The deepest descendant of the first child that takes the point.
+        int cx = screenX;
+        int cy = screenY;
+        ScreenToLocal(child, cx, cy);
+        if (child->HitTest(cx, cy)) return child->ChildAt(cx, cy, nullptr);
     }
+    // 5. No child takes it.
     return this;
 }
 
-bool CGump::HitTest(int, int) { return true; }
+uint16_t* CGump::GetPixels() {
+    if (surfaces.empty() || !surfaces[0].surface) return nullptr;
+    return surfaces[0].surface->Pixels();
+}
+
+GumpSurface* CGump::CurrentSurface() {
+    if (currentSurface < 0 || static_cast<size_t>(currentSurface) >= surfaces.size()) return nullptr;
+    return surfaces[static_cast<size_t>(currentSurface)].surface.get();
+}
+
+bool CGump::MakeSurface(int slot, int w, int h) {
+    if (slot < 0 || static_cast<size_t>(slot) >= surfaces.size()) return false;
+    surfaces[static_cast<size_t>(slot)].surface = std::make_unique<GumpSurface>(w, h, uint16_t{0});
+    return true;
+}
+
+CWideString CGump::GetTooltipText(int, int) {
+    const int32_t id = tooltipId != kTooltipNotSet ? tooltipId : artId;
+    if (id != kTooltipNotSet && id != -1) {
+        if (const CWideString* text = GetGumpTooltipText(id)) return *text;
+    }
+    return CWideString();
+}
+
+void CGump::OnMouseOver(int, int) {
+    const GumpLinks& links = GetGumpLinks();
+    if (links.setDefaultCursor != nullptr) links.setDefaultCursor(0);
+}
+
+void CGump::OnMouseLeave() {
+    SetCursorType(0);
+    const GumpLinks& links = GetGumpLinks();
+    if (links.hideItemPropGump != nullptr) links.hideItemPropGump(1);
+}
+
+// The base behaviour of the remaining slots: nothing, or the answer noted in the header.
 void CGump::OnLeftDown(int, int) {}
 void CGump::OnLeftUp(int, int) {}
 void CGump::OnRightDown(int, int) {}
 void CGump::OnRightUp(int, int) {}
+void CGump::UnnamedSlot11(int, int) {}
+void CGump::OnDoubleClick(int, int) {}
 void CGump::OnWheel(int, int, int) {}
-void CGump::OnMouseEnter(int, int) {}
-void CGump::OnMouseLeave() {}
 void CGump::OnMouseMove(int, int) {}
 void CGump::OnHover() {}
-void CGump::OnModalMiss() {}
+void CGump::OnThumbMoved(int, int, CGump*) {}
+void CGump::OnThumbReleased(int, int, CGump*) {}
+void CGump::Resize(int, int, int) {}
+void CGump::OnDropAt(int, int) {}
+void CGump::OnKey(uint32_t) {}
+void CGump::UnnamedSlot23(int) {}
+void CGump::OnChildKey(CGump*) {}
+void CGump::OnTab() {}
+void CGump::OnEnter() {}
+void CGump::OnEscape() {}
+void CGump::OnInputClicked(CGump*) {}
+void CGump::OnInputDoubleClicked(CGump*) {}
+void CGump::Tick() {}
+void CGump::OnPopupClosed() {}
+bool CGump::OnDialogResult(int, int, int) { return true; }
+void CGump::OnDropDownClicked(CGump*) {}
+void CGump::OnCommand(int) {}
+bool CGump::AcceptsObjects() const { return false; }
+bool CGump::IsGameViewRelative() const { return false; }
+void CGump::HouseDesignCommand38() {}
+void CGump::HouseDesignCommand39() {}
+void CGump::HouseDesignCommand40() {}
+void CGump::HouseDesignCommand41() {}
+void CGump::HouseDesignCommand42() {}
+void CGump::HouseDesignCommand43() {}
+void CGump::HouseDesignCommand44() {}
+void CGump::HouseDesignCommand45() {}
+void CGump::HouseDesignCommand46() {}
+void CGump::HouseDesignCommand47() {}
+void CGump::HouseDesignCommand48() {}
+void CGump::HouseDesignCommand49() {}
+void CGump::HouseDesignCommand50() {}
+void CGump::HouseDesignCommand51() {}
+void CGump::HouseDesignCommand52() {}
+void CGump::HouseDesignCommand53() {}
+void CGump::HouseDesignCommand54() {}
+void CGump::HouseDesignCommand55() {}
+void CGump::HouseDesignCommand56() {}
+void CGump::HouseDesignCommand57() {}
+void CGump::HouseDesignCommand58() {}
+void CGump::HouseDesignCommand59() {}
+void CGump::HouseDesignCommand60() {}
+void CGump::HouseDesignCommand61() {}
+void CGump::HouseDesignCommand62() {}
+void CGump::HouseDesignCommand63() {}
+void CGump::HouseDesignCommand64() {}
+void CGump::HouseDesignCommand65() {}
+void CGump::HouseDesignCommand66() {}
+void CGump::OnMinimize() {}
 
-CGump* DeepestGumpUnder(CGump* gump, int x, int y, const CGump* excluded) {
-    int lx = x;
-    int ly = y;
-    gump->ScreenToLocal(lx, ly);
-    if (gump->visible == 0 || !gump->ContainsLocalPoint(lx, ly)) return nullptr;
-    return gump->ChildAt(lx, ly, excluded);
-}
-
-CGump* GumpAtPoint(int x, int y, const CGump* excluded, bool /*press*/) {
-    if (ModalGump != nullptr && IsValidObject(ModalGump)) return DeepestGumpUnder(ModalGump, x, y, excluded);
-    for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) {
-        if (gump == excluded || gump->visible == 0) continue;
-        if (CGump* found = DeepestGumpUnder(gump, x, y, excluded)) return found;
-    }
-    return nullptr;
-}
-
-bool BelongsToPopup(const CGump* gump) {
-    if (PopupGump == nullptr || !IsValidObject(PopupGump)) return false;
-    for (const CGump* g = gump; g != nullptr; g = g->parent)
-        if (g == PopupGump) return true;
-    return false;
-}
-
-bool IsStrictlyInsidePopup(int x, int y) {
-    if (PopupGump == nullptr || !IsValidObject(PopupGump)) return false;
-    int left = 0;
-    int top = 0;
-    PopupGump->LocalToScreen(left, top);
-    return x > left && y > top && x < left + PopupGump->width && y < top + PopupGump->height;
-}
-
-void ClosePopupGump() {
-    if (PopupGump == nullptr) return;
-    CGump* popup = PopupGump;
-    PopupGump = nullptr;
-    if (IsValidObject(popup)) delete popup;
-}
+bool CGump::IsGenericGump() const { return false; }
+bool CGump::IsMapGump() const { return false; }
+bool CGump::IsGameAreaEdgeGump() const { return false; }
+bool CGump::IsInputGump() const { return false; }
+bool CGump::IsPaperdollGump() const { return false; }
+bool CGump::IsPartyGump() const { return false; }
+bool CGump::IsContextHelpInterface() const { return false; }
+bool CGump::UsesTransparency() const { return true; }
+bool CGump::CloseWithAll() const { return true; }
+bool CGump::IsBarkGump() const { return false; }
+bool CGump::IsDamageNumbersGump() const { return false; }
+bool CGump::IsUnusedTypeTest79() const { return false; }
+bool CGump::IsDragGump() const { return false; }
+bool CGump::IsChatGump() const { return false; }
+bool CGump::IsChannelSelectGump() const { return false; }
+bool CGump::IsUnusedTypeTest83() const { return false; }
+bool CGump::IsGMChatGump() const { return false; }
+bool CGump::IsGMChatControl() const { return false; }
+bool CGump::IsHTMLBaseGump() const { return false; }
+bool CGump::IsUnusedTypeTest87() const { return false; }
+bool CGump::IsHTMLMailList() const { return false; }
+bool CGump::IsUnusedTypeTest89() const { return false; }
+bool CGump::IsChatControl() const { return false; }
+bool CGump::IsContainerGump() const { return false; }
+bool CGump::IsTextGump() const { return false; }
+bool CGump::IsShardChatGump() const { return false; }
+bool CGump::IsShardChatContactsGump() const { return false; }
+bool CGump::IsThumb() const { return false; }
+bool CGump::IsStackGump() const { return false; }
+bool CGump::IsShopGump() const { return false; }
+bool CGump::IsBillGump() const { return false; }
+bool CGump::IsButton() const { return false; }
+bool CGump::IsStatusGump() const { return false; }
+bool CGump::IsTargetGump() const { return false; }
+bool CGump::IsSkillGump() const { return false; }
+bool CGump::IsCourseGump() const { return false; }
+bool CGump::IsCharCreationGump() const { return false; }
+bool CGump::IsRaceChangeGump() const { return false; }
+bool CGump::IsCharStatGump() const { return false; }
+bool CGump::IsClientCfgGump() const { return false; }
+bool CGump::IsOptionsGump() const { return false; }
+bool CGump::IsToggleControl() const { return false; }
+bool CGump::IsInputControl() const { return false; }
+bool CGump::IsUnicodeInputControl() const { return false; }
+bool CGump::IsBookGump() const { return false; }
+bool CGump::IsSpellBookGump() const { return false; }
+bool CGump::IsAbilityBookGump() const { return false; }
+bool CGump::IsRacialBookGump() const { return false; }
+bool CGump::IsUnusedTypeTest116() const { return false; }
+bool CGump::IsMacroCmdGump() const { return false; }
+bool CGump::IsBBGump() const { return false; }
+bool CGump::IsBBLineGump() const { return false; }
+bool CGump::IsBBMsgGump() const { return false; }
+bool CGump::IsFightingGump() const { return false; }
+bool CGump::IsUnusedTypeTest122() const { return false; }
+bool CGump::IsMissileGump() const { return false; }
+bool CGump::IsUnusedTypeTest124() const { return false; }
+bool CGump::IsSignGump() const { return false; }
+bool CGump::IsHueGump() const { return false; }
+bool CGump::IsEditListGump() const { return false; }
+bool CGump::IsUnicodeEditListGump() const { return false; }
+bool CGump::IsSpellIconGump() const { return false; }
+bool CGump::IsSkillIconGump() const { return false; }
+bool CGump::IsAbilityIconGump() const { return false; }
+bool CGump::IsRacialAbilityIconGump() const { return false; }
+bool CGump::IsWaitingGump() const { return false; }
+bool CGump::IsRadarGump() const { return false; }
+bool CGump::IsTradeGump() const { return false; }
+bool CGump::IsToolTipGump() const { return false; }
+bool CGump::IsProfGump() const { return false; }
+bool CGump::IsEscalateGump() const { return false; }
+bool CGump::IsPointGump() const { return false; }
+bool CGump::IsSkillStateButton() const { return false; }
+bool CGump::IsItemPropGump() const { return false; }
+bool CGump::IsHouseComponentsGump() const { return false; }
+bool CGump::IsNewItemPropGump() const { return false; }
+bool CGump::IsListBoxControl() const { return false; }
+bool CGump::IsMahjongBoardGump() const { return false; }
+bool CGump::IsMahjongTextGump() const { return false; }
+bool CGump::IsObjectHandleGump() const { return false; }
+bool CGump::IsBuffIconsGump() const { return false; }
+bool CGump::IsReticleGump() const { return false; }
+bool CGump::IsTargetStatusGump() const { return false; }
+bool CGump::IsAcctLoginGump() const { return false; }

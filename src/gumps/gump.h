@@ -1,99 +1,324 @@
-// The base of every window and control, as far as pointer input needs it: links, position, hit tests and
-// the mouse operations, with the top-level list and the modal and popup pointers.
+// CGump: the base of every window and control - its links, surfaces, construction and destruction, its 152
+// virtual operations in slot order, and the non-virtual operations on positions, attaching and frames.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "assets/legacy/allocation.h"
+#include "base/wide_string.h"
+#include "render/gump_rect.h"
+#include "render/spans.h"
+#include "render/text/surface.h"
 
-// Gumps form a tree: the top-level list (`TopGumpList`, its head the topmost gump) and each gump's child
-// list (its first child the topmost). x and y are relative to the parent, or screen positions for a
-// top-level gump. Others keep pointers to gumps and test them with `IsValidObject` before use: the live
-// base carries the marker from construction to destruction. Main thread only.
+class CObj;
+
+/// One slot of a gump's surface table: a word of the class's own and the surface (or none).
+struct GumpSurfaceSlot {
+    uint32_t tag = 0;
+    std::unique_ptr<GumpSurface> surface;
+};
+
+// A gump sits in exactly one list: the manager's top-level list (gumps/gump_manager.h) or its parent's
+// child list. `next` runs from the newest (topmost) to the oldest; a parent's `firstChild` is its topmost
+// child. x and y are relative to the parent, or to the screen for a top-level gump (to the game view
+// position for one that answers `IsGameViewRelative`).
+//
+// Liveness: the documented `marker` is the live base's `validMarker`. Both constructors clear it first and
+// set it last, so a set marker means a whole gump; destruction clears it last. Every walker of the lists
+// tests a gump with `IsValidObject` before using it. Gumps are made with new and end only through slot 0
+// (`delete`); destroying a gump destroys its children first.
+//
+// Surfaces: each is a `GumpSurface` whose row pitch is its own width: classes that size surfaces from
+// `stride` make them `stride` wide, single-surface classes exactly `width` wide. The base drawing and hit
+// test read a surface with that pitch and never past its size. Main thread only.
 class CGump : public LiveObject {
 public:
-    /// Visible, kind "normal gump", every other field 0.
+    /// Every field 0 except the limits (-1), `artId` -1, `visible` 1, `tooltipId` -123 and the kind
+    /// "normal gump"; no surface table.
     CGump();
-    /// Clears the global pointers that hold the gump, destroys its children (with `GumpDestroyingFlag` set)
-    /// and unlinks it.
-    ~CGump() override;
+    /// Position x, y (also the restore and minimised positions), size, `stride` = width raised to a
+    /// multiple of 8, the owner, and a table of `surfaceCount` empty slots; `artId` is 0 for a player owner.
+    /// The third argument is not used.
+    CGump(int32_t gx, int32_t gy, int32_t unused, CObj* ownerObject, int32_t surfaceSlots, int32_t w, int32_t h);
     CGump(const CGump&) = delete;
     CGump& operator=(const CGump&) = delete;
 
-    /// Links the gump as the first child of a parent, or at the head of the top-level list without one.
-    void Attach(CGump* newParent);
-    /// Takes the gump out of its parent's child list or the top-level list.
-    void Unlink();
-    /// Adds (or subtracts) the positions of the gump and its ancestors.
-    void LocalToScreen(int& px, int& py) const;
-    void ScreenToLocal(int& px, int& py) const;
-    /// Inside the gump's rectangle and on an opaque pixel (local coordinates).
-    bool ContainsLocalPoint(int px, int py);
+    // ---- Virtual operations, in slot order ----
 
-    /// The deepest visible child under a local point (not `excluded`), or the gump itself.
+    /// Slot 0: destruction in ten steps (see gump.cpp).
+    ~CGump() override;
+    /// Slot 1: raises the gump to the head of its list, with its overhead texts above it. Unless keepFocus,
+    /// a focus held outside this gump's children is committed first. 1 when the gump went to the head.
+    virtual int BringToFront(bool keepFocus);
+    /// Slot 2: the deepest visible descendant under a local point (not `excluded`), or this gump, or null
+    /// when the gump's own hit test rejects the point.
     virtual CGump* ChildAt(int px, int py, const CGump* excluded);
-    /// True on an opaque pixel; in the base, every point of the rectangle.
+    /// Slot 3: the pixels of surface slot 0; null without one.
+    virtual uint16_t* GetPixels();
+    /// Slot 4: records the back-buffer pixels the gump will cover in the manager's save list.
+    virtual void SaveUnder(const GumpRect& clip);
+    /// Slot 5: copies the current surface into the back buffer, then draws the children.
+    virtual void Draw(const GumpRect& clip);
+    /// Slot 6: the opaque-pixel test at a local point.
     virtual bool HitTest(int px, int py);
-    virtual void OnLeftDown(int px, int py);
-    /// Local coordinates, or screen coordinates for a gump of the popup.
-    virtual void OnLeftUp(int px, int py);
-    virtual void OnRightDown(int px, int py);
-    virtual void OnRightUp(int px, int py);
+    virtual void OnLeftDown(int px, int py);                  // 7
+    virtual void OnLeftUp(int px, int py);                    // 8
+    virtual void OnRightDown(int px, int py);                 // 9
+    virtual void OnRightUp(int px, int py);                   // 10
+    virtual void UnnamedSlot11(int a, int b);                 // 11: no class gives it behaviour
+    virtual void OnDoubleClick(int px, int py);               // 12
+    /// Slot 13: notches are signed, one per 120 units of wheel movement.
     virtual void OnWheel(int px, int py, int notches);
-    /// Every hover update for the gump under the pointer, also when the pointer has not moved.
-    virtual void OnMouseEnter(int px, int py);
+    /// Slot 14: every frame while the pointer is over the gump; the base sets the default pointer.
+    virtual void OnMouseOver(int px, int py);
+    /// Slot 15: the base sets cursor type 0 and hides the item property gump.
     virtual void OnMouseLeave();
-    /// The pointer's position, for the gump that holds the capture.
+    /// Slot 16: delivered to the gump that holds the capture.
     virtual void OnMouseMove(int px, int py);
-    /// The per-frame notification of the hover gump and of the capture gump.
+    /// Slot 17: each frame after `OnMouseOver`, and on the capture gump.
     virtual void OnHover();
-    /// A press missed the modal gump (it is the only target while it is set).
-    virtual void OnModalMiss();
+    virtual void OnThumbMoved(int position, int range, CGump* thumb);     // 18
+    virtual void OnThumbReleased(int position, int range, CGump* thumb);  // 19
+    virtual void Resize(int w, int h, int unused);                        // 20
+    virtual void OnDropAt(int px, int py);                                // 21
+    /// Slot 22: a key for the focused gump (printable characters as UTF-16, 0xE000 + virtual key).
+    virtual void OnKey(uint32_t code);
+    virtual void UnnamedSlot23(int a);           // 23: no class gives it behaviour
+    virtual void OnChildKey(CGump* child);       // 24
+    virtual void OnTab();                        // 25
+    virtual void OnEnter();                      // 26
+    virtual void OnEscape();                     // 27
+    virtual void OnInputClicked(CGump* input);   // 28
+    virtual void OnInputDoubleClicked(CGump* input);  // 29
+    /// Slot 30: once per drawn frame for every top-level gump.
+    virtual void Tick();
+    virtual void OnPopupClosed();  // 31
+    /// Slot 32: whether a dialog that reports its result may close; the base says yes.
+    virtual bool OnDialogResult(int id, int value, int extra);
+    virtual void OnDropDownClicked(CGump* input);  // 33
+    /// Slot 34: the text of `tooltipId` (or `artId` while it is -123), empty when there is none.
+    virtual CWideString GetTooltipText(int px, int py);
+    virtual void OnCommand(int commandIdentifier);  // 35
+    virtual bool AcceptsObjects() const;            // 36
+    /// Slot 37: positioned from the game view position.
+    virtual bool IsGameViewRelative() const;
+    // Slots 38-66: the house design commands; only the house design window gives them behaviour.
+    virtual void HouseDesignCommand38();
+    virtual void HouseDesignCommand39();
+    virtual void HouseDesignCommand40();
+    virtual void HouseDesignCommand41();
+    virtual void HouseDesignCommand42();
+    virtual void HouseDesignCommand43();
+    virtual void HouseDesignCommand44();
+    virtual void HouseDesignCommand45();
+    virtual void HouseDesignCommand46();
+    virtual void HouseDesignCommand47();
+    virtual void HouseDesignCommand48();
+    virtual void HouseDesignCommand49();
+    virtual void HouseDesignCommand50();
+    virtual void HouseDesignCommand51();
+    virtual void HouseDesignCommand52();
+    virtual void HouseDesignCommand53();
+    virtual void HouseDesignCommand54();
+    virtual void HouseDesignCommand55();
+    virtual void HouseDesignCommand56();
+    virtual void HouseDesignCommand57();
+    virtual void HouseDesignCommand58();
+    virtual void HouseDesignCommand59();
+    virtual void HouseDesignCommand60();
+    virtual void HouseDesignCommand61();
+    virtual void HouseDesignCommand62();
+    virtual void HouseDesignCommand63();
+    virtual void HouseDesignCommand64();
+    virtual void HouseDesignCommand65();
+    virtual void HouseDesignCommand66();
+    virtual void OnMinimize();  // 67
 
-    /// Whether the gump is told when the pointer leaves it.
-    virtual bool WantsLeaveNotify() const { return false; }
-    /// Whether pointer input passes through the gump, unless it wants input now.
-    virtual bool IgnoresInput() const { return false; }
-    virtual bool WantsInputNow() const { return false; }
-    /// Type test of the world view gump.
-    virtual bool IsMapGump() const { return false; }
+    // Slots 68-151: type tests. Each answers true in the classes named and false elsewhere; the base
+    // answers false except `UsesTransparency` and `CloseWithAll`. Slots 79, 83, 87, 89, 116, 122 and 124
+    // are true for no class.
+    virtual bool IsGenericGump() const;            // 68 GenericGump, CEULAGump
+    virtual bool IsMapGump() const;                // 69
+    virtual bool IsGameAreaEdgeGump() const;       // 70
+    virtual bool IsInputGump() const;              // 71 the speech line's window
+    virtual bool IsPaperdollGump() const;          // 72
+    virtual bool IsPartyGump() const;              // 73
+    virtual bool IsContextHelpInterface() const;   // 74
+    /// Slot 75: hit tests and the base drawing look at pixels (0 is transparent).
+    virtual bool UsesTransparency() const;
+    /// Slot 76: closed by the bulk closers.
+    virtual bool CloseWithAll() const;
+    virtual bool IsBarkGump() const;               // 77 overhead texts and CItemPropGump
+    virtual bool IsDamageNumbersGump() const;      // 78
+    virtual bool IsUnusedTypeTest79() const;       // 79
+    virtual bool IsDragGump() const;               // 80
+    virtual bool IsChatGump() const;               // 81
+    virtual bool IsChannelSelectGump() const;      // 82
+    virtual bool IsUnusedTypeTest83() const;       // 83
+    virtual bool IsGMChatGump() const;             // 84
+    virtual bool IsGMChatControl() const;          // 85
+    virtual bool IsHTMLBaseGump() const;           // 86
+    virtual bool IsUnusedTypeTest87() const;       // 87
+    virtual bool IsHTMLMailList() const;           // 88 HTMLMailList, HTMLAddressList
+    virtual bool IsUnusedTypeTest89() const;       // 89
+    virtual bool IsChatControl() const;            // 90
+    virtual bool IsContainerGump() const;          // 91
+    virtual bool IsTextGump() const;               // 92
+    virtual bool IsShardChatGump() const;          // 93
+    virtual bool IsShardChatContactsGump() const;  // 94
+    virtual bool IsThumb() const;                  // 95
+    virtual bool IsStackGump() const;              // 96
+    virtual bool IsShopGump() const;               // 97
+    virtual bool IsBillGump() const;               // 98
+    virtual bool IsButton() const;                 // 99
+    virtual bool IsStatusGump() const;             // 100
+    virtual bool IsTargetGump() const;             // 101
+    virtual bool IsSkillGump() const;              // 102
+    virtual bool IsCourseGump() const;             // 103
+    virtual bool IsCharCreationGump() const;       // 104
+    virtual bool IsRaceChangeGump() const;         // 105
+    virtual bool IsCharStatGump() const;           // 106
+    virtual bool IsClientCfgGump() const;          // 107
+    virtual bool IsOptionsGump() const;            // 108
+    virtual bool IsToggleControl() const;          // 109
+    virtual bool IsInputControl() const;           // 110
+    virtual bool IsUnicodeInputControl() const;    // 111
+    virtual bool IsBookGump() const;               // 112
+    virtual bool IsSpellBookGump() const;          // 113
+    virtual bool IsAbilityBookGump() const;        // 114
+    virtual bool IsRacialBookGump() const;         // 115
+    virtual bool IsUnusedTypeTest116() const;      // 116
+    virtual bool IsMacroCmdGump() const;           // 117
+    virtual bool IsBBGump() const;                 // 118
+    virtual bool IsBBLineGump() const;             // 119
+    virtual bool IsBBMsgGump() const;              // 120
+    virtual bool IsFightingGump() const;           // 121
+    virtual bool IsUnusedTypeTest122() const;      // 122
+    virtual bool IsMissileGump() const;            // 123
+    virtual bool IsUnusedTypeTest124() const;      // 124
+    virtual bool IsSignGump() const;               // 125
+    virtual bool IsHueGump() const;                // 126 CHueGump, CHueControl
+    virtual bool IsEditListGump() const;           // 127
+    virtual bool IsUnicodeEditListGump() const;    // 128
+    virtual bool IsSpellIconGump() const;          // 129
+    virtual bool IsSkillIconGump() const;          // 130
+    virtual bool IsAbilityIconGump() const;        // 131
+    virtual bool IsRacialAbilityIconGump() const;  // 132
+    virtual bool IsWaitingGump() const;            // 133
+    virtual bool IsRadarGump() const;              // 134
+    virtual bool IsTradeGump() const;              // 135
+    virtual bool IsToolTipGump() const;            // 136
+    virtual bool IsProfGump() const;               // 137
+    virtual bool IsEscalateGump() const;           // 138
+    virtual bool IsPointGump() const;              // 139
+    virtual bool IsSkillStateButton() const;       // 140
+    virtual bool IsItemPropGump() const;           // 141
+    virtual bool IsHouseComponentsGump() const;    // 142
+    virtual bool IsNewItemPropGump() const;        // 143
+    virtual bool IsListBoxControl() const;         // 144
+    virtual bool IsMahjongBoardGump() const;       // 145
+    virtual bool IsMahjongTextGump() const;        // 146
+    virtual bool IsObjectHandleGump() const;       // 147
+    virtual bool IsBuffIconsGump() const;          // 148
+    virtual bool IsReticleGump() const;            // 149
+    virtual bool IsTargetStatusGump() const;       // 150
+    virtual bool IsAcctLoginGump() const;          // 151
 
+    // ---- Non-virtual operations ----
+
+    /// Adds x, y of the gump and each ancestor (stopping at one that fails the liveness test), and the
+    /// game view position once when any of them answers `IsGameViewRelative`. A null gump does nothing.
+    static void LocalToScreen(const CGump* gump, int& px, int& py);
+    static void ScreenToLocal(const CGump* gump, int& px, int& py);
+    /// Links the gump as the first child of the parent, or at the head of the top-level list without one
+    /// (it leaves any list it was in first).
+    static void Attach(CGump* gump, CGump* newParent);
+    /// Keeps a top-level gump on the screen, sized by kind: x below 0 becomes 0, y below 0 becomes 20,
+    /// otherwise each is lowered until the gump fits.
+    static void ClampToScreen(CGump* gump);
+    /// Keeps a child inside its parent.
+    static void ClampToParent(CGump* gump);
+    /// Moves a gump by (dx, dy) and grows `area` by the screen area that changed (see gump_geometry.cpp).
+    static void MoveClamped(CGump* gump, int dx, int dy, bool isTop, GumpRect* area, bool clamp);
+    static void MoveTo(CGump* gump, int nx, int ny, bool isTop, GumpRect* area, bool clamp);
+    static int GetX(const CGump* gump) { return gump->x; }
+    static int GetY(const CGump* gump) { return gump->y; }
+    /// A nine-piece frame into surface 0 inside (fx, fy, fx + w, fy + h); art ids in the order top-left,
+    /// top, top-right, left, centre, right, bottom-left, bottom, bottom-right; 0 is not drawn.
+    static void DrawArtToSurface(CGump* gump, int fx, int fy, int w, int h, const int32_t arts[9], bool transparent,
+                                 int32_t hue, uint16_t blendColour);
+
+    /// True when the rectangles overlap (exclusive edges).
+    static bool RectsIntersect(const GumpRect& a, const GumpRect& b);
+    /// `out` = `a` cut to `b`, edge by edge (for rectangles that overlap).
+    static void ClipRect(const GumpRect& a, const GumpRect& b, GumpRect& out);
+    /// Grows `a` to cover `b`; an all-zero `a` becomes `b`; nothing when either is null.
+    static void UnionRect(GumpRect* a, const GumpRect* b);
+    /// Copies rows with `CopySpanTransparent`: 0 pixels are skipped.
+    static void BlitRows16(int rows, int pixelsPerRow, uint16_t* destination, const uint16_t* source,
+                           int destinationPitch, int sourcePitch);
+
+    /// The depth-first search for the gump that shows an object (see gump_finders.cpp).
+    static CGump* FindForObject(const CObj* object, bool paperdoll, bool shop, CGump* listHead, bool status);
+
+    /// The current surface, or null.
+    GumpSurface* CurrentSurface();
+    /// The gump's screen rectangle (its size while not minimised, else the minimised size).
+    GumpRect ScreenRect() const;
+
+    // ---- Fields, in their documented order ----
+
+    const char* kindName = "normal gump";
+    /// Id of the last button pressed among the children.
+    int32_t commandId = 0;
+    /// A second command word that derived windows use; buttons clear it on a press and a release.
+    int32_t commandWord2 = 0;
+    int32_t currentSurface = 0;
+    int32_t surfaceCount = 0;
+    int32_t stride = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t minimizedWidth = 0;
+    int32_t minimizedHeight = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t minWidth = -1;
+    int32_t minHeight = -1;
+    int32_t maxWidth = -1;
+    int32_t maxHeight = -1;
+    CObj* owner = nullptr;
+    uint32_t ownerSerial = 0;
+    std::vector<GumpSurfaceSlot> surfaces;
     CGump* next = nullptr;
     CGump* prev = nullptr;
     CGump* firstChild = nullptr;
-    CGump* lastChild = nullptr;
     CGump* parent = nullptr;
-    int32_t x = 0;
-    int32_t y = 0;
-    int32_t width = 0;
-    int32_t height = 0;
-    /// 0 hides the gump from drawing and hit tests.
+    CGump* lastChild = nullptr;
+    int32_t artId = -1;
+    uint8_t group = 0;
+    int32_t minimized = 0;
     int32_t visible = 1;
-    const char* kind = "normal gump";
+    int32_t restoreX = 0;
+    int32_t restoreY = 0;
+    int32_t minimizedX = 0;
+    int32_t minimizedY = 0;
+    int32_t minimizedCellX = 0;
+    int32_t minimizedCellY = 0;
+    int32_t tooltipId = kTooltipNotSet;
+    uint8_t hitTestDisabled = 0;
+
+    static constexpr int32_t kTooltipNotSet = -123;
+
+protected:
+    /// Makes slot `slot` a cleared surface of w x h; false when the table has no such slot.
+    bool MakeSurface(int slot, int w, int h);
+
+private:
+    /// Takes the gump out of its list (parent's child list or the top-level list).
+    void Unlink();
 };
 
-/// The top-level list's head (the topmost gump); null when empty.
-extern CGump* TopGumpList;
-/// The only hit target while set.
-extern CGump* ModalGump;
-/// The popup (menus and popup help); `PopupGumpHeld` keeps it from closing.
-extern CGump* PopupGump;
-extern bool PopupGumpHeld;
-/// The gump the pointer was over at the last hover update.
-extern CGump* HoverGump;
-/// Set while gumps are destroyed; the software pointer is not drawn meanwhile.
-extern bool GumpDestroyingFlag;
-
-/// The deepest gump under a screen point: only the modal gump when one is set; otherwise the first
-/// top-level gump from the topmost that is visible, not `excluded` and contains the point, and in it the
-/// deepest child. Null when none. The press flag is passed on for the framework's own use.
-CGump* GumpAtPoint(int x, int y, const CGump* excluded, bool press);
-/// The deepest gump under a screen point inside one gump (itself or a child), or null when the point
-/// misses it or it is hidden.
-CGump* DeepestGumpUnder(CGump* gump, int x, int y, const CGump* excluded);
-/// True when the gump is the popup or lies inside it (the popup is one of its ancestors).
-bool BelongsToPopup(const CGump* gump);
-/// The popup's screen rectangle contains the point strictly (not on its edge).
-bool IsStrictlyInsidePopup(int x, int y);
-/// Destroys the popup gump.
-void ClosePopupGump();
+/// `stride`: the width raised to the next multiple of 8.
+inline int32_t GumpStride(int32_t w) { return (w + 7) & ~7; }

@@ -4,6 +4,7 @@
 #include "assets/legacy/allocation.h"
 #include "assets/legacy/localisation.h"
 #include "gumps/gump.h"
+#include "gumps/gump_manager.h"
 #include "gumps/gump_options.h"
 #include "gumps/pending_gumps.h"
 #include "net/help_request.h"
@@ -56,6 +57,9 @@ HoverHelp g_help;
 
 bool IsLive(const CGump* gump) { return gump != nullptr && IsValidObject(gump); }
 
+/// The point a server gump is told when the pointer left it.
+constexpr int kPointerLeft = -1;
+
 /// Stores the event's position and reads back where the pointer points.
 void TakePosition(int& x, int& y) {
     SetMousePosition(x, y);
@@ -69,7 +73,17 @@ void CloseContextMenuOutside(int x, int y) {
 void ToLocal(const CGump* gump, int x, int y, int& lx, int& ly) {
     lx = x;
     ly = y;
-    gump->ScreenToLocal(lx, ly);
+    CGump::ScreenToLocal(gump, lx, ly);
+}
+
+/// The deepest gump under a screen point inside one gump (itself or a child), or null when it is hidden
+/// or its hit test rejects the point.
+CGump* DeepestGumpUnder(CGump* gump, int x, int y) {
+    if (gump->visible == 0) return nullptr;
+    int lx = 0;
+    int ly = 0;
+    ToLocal(gump, x, y, lx, ly);
+    return gump->HitTest(lx, ly) ? gump->ChildAt(lx, ly, nullptr) : nullptr;
 }
 
 /// The draw item at a screen point of the game view; null outside the view.
@@ -245,14 +259,17 @@ void OnMouseWheel(int notches) {
 }
 
 CGump* FindGumpAtPoint(int x, int y) {
+    // The modal gump alone: a point that misses it raises it and finds nothing.
     if (IsLive(ModalGump)) {
-        CGump* hit = DeepestGumpUnder(ModalGump, x, y, nullptr);
-        if (hit == nullptr) ModalGump->OnModalMiss();
+        CGump* hit = DeepestGumpUnder(ModalGump, x, y);
+        if (hit == nullptr) ModalGump->BringToFront(false);
         return hit;
     }
+    // Overhead texts let the point through, except item-property labels.
     for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) {
-        if (gump->visible == 0 || (gump->IgnoresInput() && !gump->WantsInputNow())) continue;
-        if (CGump* hit = DeepestGumpUnder(gump, x, y, nullptr)) return hit;
+        if (!IsLive(gump)) return nullptr;
+        if (gump->IsBarkGump() && !gump->IsItemPropGump()) continue;
+        if (CGump* hit = DeepestGumpUnder(gump, x, y)) return hit;
     }
     return nullptr;
 }
@@ -277,22 +294,20 @@ void UpdateMouseHover() {
         }
     }
 
-    // Leaving: the gump under the previous point when it asked to be told, the player's hover target, the
-    // previous hover gump.
+    // Leaving: a server gump that was under the previous point hears it at (-1, -1); the player's hover
+    // target; the previous hover gump.
     CGump* under = GumpAtPoint(x, y, nullptr, false);
-    CGump* toldLeave = nullptr;
     if (g_mouse.lastUnder != under) {
-        if (IsLive(g_mouse.lastUnder) && g_mouse.lastUnder->WantsLeaveNotify()) {
-            toldLeave = g_mouse.lastUnder;
-            toldLeave->OnMouseLeave();
-        }
+        if (IsLive(g_mouse.lastUnder) && g_mouse.lastUnder->IsGenericGump())
+            g_mouse.lastUnder->OnMouseOver(kPointerLeft, kPointerLeft);
         g_mouse.lastUnder = under;
     }
     CGump* playerHover = g_links.playerHoverGump();
     if (playerHover != nullptr && playerHover != under) g_links.clearPlayerHover();
     if (HoverGump != nullptr && HoverGump != under) {
-        if (IsLive(HoverGump) && HoverGump != toldLeave) HoverGump->OnMouseLeave();
+        CGump* const left = HoverGump;
         HoverGump = nullptr;
+        if (IsLive(left)) left->OnMouseLeave();
     }
 
     // Entering: the gump under the pointer, then the capture's per-frame call.
@@ -301,7 +316,7 @@ void UpdateMouseHover() {
         int lx = 0;
         int ly = 0;
         ToLocal(under, x, y, lx, ly);
-        under->OnMouseEnter(lx, ly);
+        under->OnMouseOver(lx, ly);
         if (IsLive(under)) under->OnHover();
     }
     if (IsLive(g_mouse.capture)) g_mouse.capture->OnHover();
@@ -311,6 +326,32 @@ void SetMouseCaptureGump(CGump* gump) { g_mouse.capture = IsLive(gump) ? gump : 
 
 void ReleaseCaptureIfGump(CGump* gump) {
     if (g_mouse.capture == gump) g_mouse.capture = nullptr;
+}
+
+void ForgetGumpUnderPointer(const CGump* gump) {
+    if (g_mouse.lastUnder == gump) g_mouse.lastUnder = nullptr;
+}
+
+bool BelongsToPopup(const CGump* gump) {
+    if (PopupGump == nullptr || !IsValidObject(PopupGump)) return false;
+    for (const CGump* g = gump; g != nullptr; g = g->parent)
+        if (g == PopupGump) return true;
+    return false;
+}
+
+bool IsStrictlyInsidePopup(int x, int y) {
+    if (PopupGump == nullptr || !IsValidObject(PopupGump)) return false;
+    int left = 0;
+    int top = 0;
+    CGump::LocalToScreen(PopupGump, left, top);
+    return x > left && y > top && x < left + PopupGump->width && y < top + PopupGump->height;
+}
+
+void ClosePopupGump() {
+    if (PopupGump == nullptr) return;
+    CGump* popup = PopupGump;
+    PopupGump = nullptr;
+    if (IsValidObject(popup)) delete popup;
 }
 
 CGump* GetMouseCaptureGump() { return g_mouse.capture; }

@@ -42,8 +42,9 @@ void OnMouseWheel(int notches);
 /// The per-frame hover pass: help requests, the capture's move, leave and enter notifications.
 void UpdateMouseHover();
 
-/// The modal gump when one is set (its hit test decides; a miss is told to it and gives null); else the first
-/// top-level gump that is visible, contains the point and takes input now, and in it the deepest child.
+/// The gump a right press or the wheel goes to: the modal gump when one is set (its hit test decides; a
+/// miss brings it to the front and gives null); else the first top-level gump that is visible, takes the
+/// point and is not an overhead text (item-property labels excepted), and in it the deepest child.
 CGump* FindGumpAtPoint(int x, int y);
 
 // ---- Capture and press ----
@@ -52,6 +53,8 @@ CGump* FindGumpAtPoint(int x, int y);
 void SetMouseCaptureGump(CGump* gump);
 /// Clears the capture when the gump holds it.
 void ReleaseCaptureIfGump(CGump* gump);
+/// Forgets the gump as the one under the pointer at the last hover pass (its destruction).
+void ForgetGumpUnderPointer(const CGump* gump);
 CGump* GetMouseCaptureGump();
 /// A second slot, cleared only when the gump it holds is destroyed.
 void SetSecondCaptureGump(CGump* gump);
@@ -70,6 +73,15 @@ bool WasShiftDownAtLeftRelease();
 // ---- Popup help ----
 
 // The popup help switches and delay are options of the framework (gumps/gump_options.h).
+// ---- The popup ----
+
+/// True when the gump is the popup or lies inside it (the popup is one of its ancestors).
+bool BelongsToPopup(const CGump* gump);
+/// The popup's screen rectangle contains the point strictly (not on its edge).
+bool IsStrictlyInsidePopup(int x, int y);
+/// Destroys the popup gump.
+void ClosePopupGump();
+
 /// How long state 3 waits for the help window, in milliseconds.
 inline constexpr uint32_t kPopupHelpWaitMs = 2000;
 /// The value byte of the help requests the hover sends.

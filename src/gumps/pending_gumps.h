@@ -5,11 +5,7 @@
 
 #include "render/gump_rect.h"
 
-void InitGumpSystem();
-void ShutdownGumpSystem();
 void CreateWorldViewGump();   // CMapGump, remembered as the world view gump
-void ResetGumpDC();
-void DrawGumpLayer(const GumpRect& rect, bool present);
 
 /// Set when the buff bar should open on the next draw step.
 extern bool BuffBarOpenRequested;
@@ -19,18 +15,19 @@ void ObjectHandleTick();
 extern bool ObjectUseQueuePaused;
 void ObjectUseQueueTick();
 
-// The main window's calls: the focused control, closing, context help, waiting window, desktop, openers.
-bool HasFocusGump();
-/// True when the focused control's parent is a CClientCfgGump or an OptionsGump and the control is that
-/// window's key-capture field.
-bool FocusGumpIsKeyCaptureField();
-/// That window's key-capture operation, called with the focused control.
-void RunKeyCaptureOnFocusGump();
-/// True when the focused control is a CInputControl, CNameInputControl, TextButton or CUnicodeInputControl.
-bool FocusGumpIsSingleLineInput();
-/// CGump::OnKey of the focused control.
-void SendKeyToFocusGump(uint32_t code);
-void CloseClosableGumps();
+// The object handles (name plates): the pass that shows or removes them, and their registry.
+/// `UpdateObjectHandles`: with `show`, creates or refreshes the handle gumps of the objects in view
+/// (mobiles only with the flag); without it, removes them.
+void UpdateObjectHandles(bool show, bool mobilesOnly);
+/// Empties the object-handle registry.
+void ClearObjectHandleRegistry();
+
+// Container gump art tables.
+/// `GetContainerItemArea`: the rectangle of a container or sign art in which items (or a sign's text) are
+/// laid out; false, and an empty rectangle, while the tables are not built.
+bool GetContainerItemArea(int32_t art, GumpRect* area);
+
+// The main window's calls: closing, context help, desktop, openers.
 /// The context menu: whether one is pending, whether a screen point lies on it, and closing it.
 bool IsContextMenuPending();
 bool ContextMenuHitTest(int x, int y);
@@ -39,10 +36,6 @@ void CloseContextMenu();
 bool RaiseContextHelpWindow();
 /// Creates the context help window (CContextHelpInterface) and gives its HTML box the text.
 void OpenContextHelpWindow(const char* text);
-/// The modal message window (CWaitingGump) with a message.
-void ShowWaitingGump(const char* message);
 void SaveDesktopLayout();
-/// `CloseWorldSessionGumps`: closes the windows of the world session (quit and logout).
-void CloseWorldSessionGumps();
 /// Opens or raises the standard gump of a background art id (5000 options, 5010 radar map).
 void OpenGumpByArtId(int artId);

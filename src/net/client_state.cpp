@@ -332,10 +332,17 @@ bool ComputeClockOffset(int64_t t1, int64_t t2, int64_t t3, int64_t t4) {
 
 int64_t GetClockOffset() { return g_clockOffset; }
 
+namespace {
+RandomBelowSource g_randomBelowSource = nullptr;
+}  // namespace
+
 int32_t RandomBelow(int32_t n) {
     if (n <= 0) return 0;
+    if (g_randomBelowSource != nullptr) return ((g_randomBelowSource(n) % n) + n) % n;
     return static_cast<int32_t>(RandomEngine()() % static_cast<uint32_t>(n));
 }
+
+void SetRandomBelowSource(RandomBelowSource source) { g_randomBelowSource = source; }
 
 const std::string& GetStartDirectory() { return g_startDirectory; }
 

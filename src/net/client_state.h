@@ -158,6 +158,10 @@ bool ComputeClockOffset(int64_t t1, int64_t t2, int64_t t3, int64_t t4);
 int64_t GetClockOffset();
 /// A random number from 0 to n - 1; 0 when n is 0 or less.
 int32_t RandomBelow(int32_t n);
+/// Replaces where `RandomBelow` takes its numbers (tests inject sequences); its answers are taken modulo
+/// n. Null puts the standard generator back.
+using RandomBelowSource = int32_t (*)(int32_t n);
+void SetRandomBelowSource(RandomBelowSource source);
 
 /// The current directory noted at set-up (at most 259 characters).
 const std::string& GetStartDirectory();

@@ -300,10 +300,8 @@ void DrawFrame() {
     } else {
         DrawWorldDirtyRects();
     }
-    // The gump pass over the whole screen draws every gump and presents the frame. Until the gump
-    // framework exists its pass draws nothing and presents nothing, so the frame is presented here.
+    // The gump pass over the whole screen draws every gump and presents the frame.
     CallDrawGumpLayer(GumpRect{0, 0, GetScreenWidth(), GetScreenHeight()}, true);
-    PresentFrame();
     if (FrameCounter) CallRefreshSpeechInputText();
 }
 

@@ -4,6 +4,7 @@
 void LoadLights() {}
 void UnloadLights() {}
 void UpdateAnimatedObjects() {}
+void ClearViewBackdrop() {}
 
 void ApplyPlainLighting(const ClipRect&) {}
 void ApplyColoredLighting(const ClipRect&) {}

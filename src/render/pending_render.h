@@ -11,6 +11,8 @@ void UnloadLights();
 
 // Frame drawing and effects.
 void UpdateAnimatedObjects();
+/// Removes the backdrop art shown in place of the world.
+void ClearViewBackdrop();
 
 // Lighting of one dirty rectangle of the world view, in the draw target as the world pass set it.
 void ApplyPlainLighting(const ClipRect& rect);

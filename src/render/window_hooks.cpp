@@ -13,7 +13,12 @@ void SetGumpPassHooks(const GumpPassHooks& hooks) { g_gumpHooks = hooks; }
 void SetGameWindowHooks(const GameWindowHooks& hooks) { g_gameWindowHooks = hooks; }
 
 void CallDrawGumpLayer(const GumpRect& rect, bool present) {
-    if (g_gumpHooks.drawGumpLayer != nullptr) g_gumpHooks.drawGumpLayer(rect, present);
+    if (g_gumpHooks.drawGumpLayer != nullptr) {
+        g_gumpHooks.drawGumpLayer(rect, present);
+        return;
+    }
+    // No gumps to draw: the frame is presented as it is.
+    if (present) PresentFrame();
 }
 
 void CallResetGumpDC() {

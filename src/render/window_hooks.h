@@ -12,6 +12,7 @@
 /// What frame drawing and the size changes ask of the gump framework.
 struct GumpPassHooks {
     /// The gump pass over a screen rectangle: draws every gump there and presents the frame when asked.
+    /// Without it the renderer presents the frame itself when asked.
     void (*drawGumpLayer)(const GumpRect& rect, bool present) = nullptr;
     /// `ResetGumpDC`: rebuilds the gump framework's drawing context and the back buffer. Without it the
     /// renderer rebuilds the back buffer alone.

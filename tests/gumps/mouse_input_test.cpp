@@ -10,6 +10,7 @@
 
 #include "assets/legacy/localisation.h"
 #include "gumps/gump.h"
+#include "gumps/gump_manager.h"
 #include "gumps/gump_options.h"
 #include "net/packet_codec.h"
 #include "platform/clock.h"
@@ -34,18 +35,23 @@ public:
     void OnRightDown(int px, int py) override { Note("right down", px, py); }
     void OnRightUp(int px, int py) override { Note("right up", px, py); }
     void OnWheel(int px, int py, int notches) override { Note("wheel " + std::to_string(notches), px, py); }
-    void OnMouseEnter(int px, int py) override { Note("enter", px, py); }
+    void OnMouseOver(int px, int py) override { Note("enter", px, py); }
     void OnMouseLeave() override { log_.push_back(std::string(name_) + " leave"); }
     void OnMouseMove(int px, int py) override { Note("move", px, py); }
     void OnHover() override { log_.push_back(std::string(name_) + " hover"); }
-    void OnModalMiss() override { log_.push_back(std::string(name_) + " modal miss"); }
-    bool WantsLeaveNotify() const override { return wantsLeave; }
-    bool IgnoresInput() const override { return ignoresInput; }
-    bool WantsInputNow() const override { return wantsInputNow; }
+    int BringToFront(bool keepFocus) override {
+        log_.push_back(std::string(name_) + " raised");
+        return CGump::BringToFront(keepFocus);
+    }
+    // A server gump is told when the pointer left it; overhead texts let input through, item-property
+    // labels excepted.
+    bool IsGenericGump() const override { return serverGump; }
+    bool IsBarkGump() const override { return overheadText; }
+    bool IsItemPropGump() const override { return itemPropLabel; }
 
-    bool wantsLeave = false;
-    bool ignoresInput = false;
-    bool wantsInputNow = false;
+    bool serverGump = false;
+    bool overheadText = false;
+    bool itemPropLabel = false;
 
 private:
     void Note(const std::string& what, int px, int py) {
@@ -105,7 +111,7 @@ protected:
     }
     RecordingGump* Add(const char* name, int x, int y, int w, int h, CGump* parent = nullptr) {
         auto* gump = new RecordingGump(log_, name, x, y, w, h);
-        gump->Attach(parent);
+        CGump::Attach(gump, parent);
         return gump;
     }
     std::vector<std::string> Take() {
@@ -208,17 +214,21 @@ TEST_F(MouseInput, ADestroyedCaptureIsDroppedInsteadOfCalled) {
 TEST_F(MouseInput, TheModalGumpIsTheOnlyTargetAndHearsAboutMisses) {
     RecordingGump* below = Add("below", 0, 0, 300, 300);
     RecordingGump* modal = Add("modal", 100, 100, 50, 50);
+    ModalGump = below;  // a miss raises the modal gump
+    EXPECT_EQ(FindGumpAtPoint(400, 400), nullptr);
+    EXPECT_EQ(Take(), (Log{"below raised"}));
+    EXPECT_EQ(TopGumpList, below);
     ModalGump = modal;
     EXPECT_EQ(FindGumpAtPoint(10, 10), nullptr);
-    EXPECT_EQ(Take(), (Log{"modal modal miss"}));
+    EXPECT_EQ(Take(), (Log{"modal raised"}));
     EXPECT_EQ(FindGumpAtPoint(110, 110), modal);
     OnRightMouseDown(20, 20);
     EXPECT_EQ(GetMouseCaptureGump(), nullptr);
     ModalGump = nullptr;
-    // Input passes through a gump that ignores it, unless it wants input now.
-    modal->ignoresInput = true;
+    // Input passes through an overhead text, unless it is an item-property label.
+    modal->overheadText = true;
     EXPECT_EQ(FindGumpAtPoint(110, 110), below);
-    modal->wantsInputNow = true;
+    modal->itemPropLabel = true;
     EXPECT_EQ(FindGumpAtPoint(110, 110), modal);
     modal->visible = 0;
     EXPECT_EQ(FindGumpAtPoint(110, 110), below);
@@ -227,7 +237,7 @@ TEST_F(MouseInput, TheModalGumpIsTheOnlyTargetAndHearsAboutMisses) {
 TEST_F(MouseInput, TheHoverPassMovesTheCaptureAndTellsGumpsAboutEnteringAndLeaving) {
     RecordingGump* a = Add("a", 0, 0, 100, 100);
     Add("b", 200, 0, 100, 100);
-    a->wantsLeave = true;
+    a->serverGump = true;
     MoveCursorTo(10, 20);
     UpdateMouseHover();
     EXPECT_EQ(Take(), (Log{"a enter 10,20", "a hover"}));
@@ -235,7 +245,7 @@ TEST_F(MouseInput, TheHoverPassMovesTheCaptureAndTellsGumpsAboutEnteringAndLeavi
     EXPECT_EQ(Take(), (Log{"a enter 10,20", "a hover"}));
     MoveCursorTo(210, 30);
     UpdateMouseHover();
-    EXPECT_EQ(Take(), (Log{"a leave", "b enter 10,30", "b hover"}));
+    EXPECT_EQ(Take(), (Log{"a enter -1,-1", "a leave", "b enter 10,30", "b hover"}));
     SetMouseCaptureGump(a);
     UpdateMouseHover();
     EXPECT_EQ(Take(), (Log{"a move 210,30", "b enter 10,30", "b hover", "a hover"}));

@@ -1,0 +1,189 @@
+// The bulk closers of the top-level list, the finders of open windows, the re-placing of gumps that follow
+// world objects, and the pop-up help flag.
+#include "base/threads/text_utils.h"
+#include "gumps/gump.h"
+#include "gumps/gump_links.h"
+#include "gumps/gump_manager.h"
+#include "gumps/gump_manager_internal.h"
+#include "gumps/gump_options.h"
+#include "gumps/gump_text.h"
+#include "assets/pending_assets.h"
+#include "render/pending_render.h"
+
+namespace {
+
+/// What a bulk closer does with one gump.
+enum class Verdict { Keep, Close, ReplyAndClose, Minimize };
+
+/// Walks the top-level list with the closer cursor (a closing gump may take others with it) and applies
+/// the verdict to each gump.
+template <typename Decide>
+void CloseTopLevel(Decide decide) {
+    const GumpLinks& links = GetGumpLinks();
+    CGump* const saved = GumpCloserCursor;
+    for (CGump* gump = TopGumpList; gump != nullptr; gump = GumpCloserCursor) {
+        if (!IsValidObject(gump)) break;
+        GumpCloserCursor = gump->next;
+        switch (decide(*gump)) {
+            case Verdict::Keep:
+                break;
+            case Verdict::Minimize:
+                if (links.minimizeGump != nullptr) links.minimizeGump(gump);
+                break;
+            case Verdict::ReplyAndClose:
+                if (links.sendServerGumpReply != nullptr) links.sendServerGumpReply(gump, 0);
+                if (IsValidObject(gump)) delete gump;
+                break;
+            case Verdict::Close:
+                delete gump;
+                break;
+        }
+    }
+    GumpCloserCursor = saved;
+}
+
+bool ObjectIs(bool (*test)(const CObj*), const CObj* object) {
+    return object != nullptr && test != nullptr && test(object);
+}
+
+uint32_t ServerGumpId(CGump* gump) {
+    const GumpLinks& links = GetGumpLinks();
+    return links.serverGumpId != nullptr ? links.serverGumpId(gump) : 0;
+}
+
+/// The windows that leaving the world keeps: the world view, the speech line, the game-area edge and the
+/// pointer arrow.
+bool IsWorldWindow(const CGump& gump) {
+    return gump.IsMapGump() || gump.IsInputGump() || gump.IsGameAreaEdgeGump() || gump.IsPointGump();
+}
+
+}  // namespace
+
+void CloseClosableGumps() {
+    const GumpLinks& links = GetGumpLinks();
+    CloseTopLevel([&](CGump& gump) {
+        if (gump.IsGenericGump()) {
+            const bool closable = links.serverGumpClosable != nullptr && links.serverGumpClosable(&gump);
+            return closable ? Verdict::ReplyAndClose : Verdict::Keep;
+        }
+        return gump.CloseWithAll() ? Verdict::Close : Verdict::Keep;
+    });
+}
+
+void CloseGumpsOnServerRequest() {
+    CloseTopLevel([](CGump& gump) {
+        if (gump.IsGenericGump()) return Verdict::ReplyAndClose;
+        if (!gump.CloseWithAll()) return Verdict::Keep;
+        if (gump.IsChatGump()) return Verdict::Minimize;
+        const bool kept = gump.IsTextGump() || gump.IsSkillGump() || gump.IsShardChatGump() ||
+                          gump.IsShardChatContactsGump() || gump.IsRadarGump() || gump.IsPaperdollGump() ||
+                          gump.IsStatusGump() || gump.IsNewItemPropGump();
+        return kept ? Verdict::Keep : Verdict::Close;
+    });
+}
+
+void CloseGumpsForHouseDesign() {
+    CloseTopLevel([](CGump& gump) {
+        const bool kind = gump.IsContainerGump() || gump.IsBookGump() || gump.IsShopGump() || gump.IsBillGump() ||
+                          gump.IsPaperdollGump() || gump.IsSkillGump() || gump.IsStatusGump() ||
+                          gump.IsTradeGump() || gump.IsGenericGump();
+        return gump.CloseWithAll() && kind ? Verdict::Close : Verdict::Keep;
+    });
+}
+
+void CloseWorldSessionGumps() {
+    CloseTopLevel([](CGump& gump) { return IsWorldWindow(gump) ? Verdict::Keep : Verdict::Close; });
+    ClearViewBackdrop();
+}
+
+void CloseNonWorldGumps() {
+    CloseTopLevel(
+        [](CGump& gump) { return IsWorldWindow(gump) || gump.IsGenericGump() ? Verdict::Keep : Verdict::Close; });
+    ClearViewBackdrop();
+}
+
+void CloseGenericGumps(uint32_t gumpId, int32_t /*unused*/) {
+    CloseTopLevel([&](CGump& gump) {
+        return gump.IsGenericGump() && ServerGumpId(&gump) == gumpId ? Verdict::Close : Verdict::Keep;
+    });
+}
+
+CGump* FindGenericGumpById(uint32_t gumpId) {
+    for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) {
+        if (!IsValidObject(gump)) return nullptr;
+        if (gump->IsGenericGump() && ServerGumpId(gump) == gumpId) return gump;
+    }
+    return nullptr;
+}
+
+CGump* FindGumpByKindName(const char* name) {
+    if (name == nullptr) return nullptr;
+    for (CGump* gump = TopGumpTail; gump != nullptr; gump = gump->prev) {
+        if (!IsValidObject(gump)) return nullptr;
+        if (TextEqualsNoCase(gump->kindName, name)) return gump;
+    }
+    return nullptr;
+}
+
+CGump* CGump::FindForObject(const CObj* object, bool paperdoll, bool shop, CGump* listHead, bool status) {
+    if (object == nullptr) return nullptr;
+    const GumpLinks& links = GetGumpLinks();
+    const bool mobile = ObjectIs(links.objectIsMobile, object);
+    const bool noFlag = !paperdoll && !shop && !status;
+    for (CGump* gump = listHead; gump != nullptr; gump = gump->next) {
+        if (!IsValidObject(gump)) return nullptr;
+        if (gump->owner == object) {
+            // 1. A gump of the object, by kind and the flags.
+            if (gump->IsCourseGump() || gump->IsStackGump()) return gump;
+            if (gump->IsContainerGump() && ObjectIs(links.objectIsContainer, object) && noFlag) return gump;
+            if (gump->IsPaperdollGump() && mobile && paperdoll) return gump;
+            if (gump->IsShopGump() && mobile && shop) return gump;
+            if (gump->IsStatusGump() && status && (mobile || ObjectIs(links.objectHasStatusFlag, object))) return gump;
+            const bool special = gump->IsPaperdollGump() || gump->IsShopGump() || gump->IsStatusGump();
+            if (!special && mobile && noFlag) return gump;
+        } else if (gump->owner == nullptr && links.objectSerial != nullptr &&
+                   gump->ownerSerial == links.objectSerial(object)) {
+            // 2. A status bar that knows the object by serial only.
+            if (gump->IsStatusGump() && mobile) return gump;
+        }
+        // 3. Its children, without the status flag.
+        if (CGump* found = FindForObject(object, paperdoll, shop, gump->firstChild, false)) return found;
+    }
+    return nullptr;
+}
+
+CGump* FindPaperdollForDragged(const CObj* item) {
+    const GumpLinks& links = GetGumpLinks();
+    if (item == nullptr || links.objectParent == nullptr) return nullptr;
+    const CObj* holder = links.objectParent(item);
+    if (holder == nullptr) return nullptr;
+    const bool mobile = ObjectIs(links.objectIsMobile, holder);
+    const bool container = !mobile && ObjectIs(links.objectIsContainer, holder);
+    if (!mobile && !container) return nullptr;
+    for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) {
+        if (!IsValidObject(gump)) return nullptr;
+        if (gump->owner != holder) continue;
+        if (mobile && gump->IsPaperdollGump()) return gump;
+        if (container && gump->IsContainerGump()) return gump;
+    }
+    return nullptr;
+}
+
+void RefreshTextGumps() {
+    const GumpLinks& links = GetGumpLinks();
+    if (links.placeOverObject == nullptr) return;
+    for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) {
+        if (!IsValidObject(gump)) return;
+        if (gump->IsBarkGump() || gump->IsDamageNumbersGump() || gump->IsObjectHandleGump())
+            links.placeOverObject(gump);
+    }
+}
+
+void UpdatePopupHelpFlag() {
+    using GumpManagerInternal::g_pass;
+    if (g_pass.popupHelpChecked) return;
+    g_pass.popupHelpChecked = true;
+    InitLocalisation();
+    if (PopupHelpChosenByUser) return;
+    PopupHelpEnabled = !TextEqualsNoCase(GumpText::CurrentLanguageName(), "english");
+}

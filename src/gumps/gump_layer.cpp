@@ -1,0 +1,156 @@
+// The per-frame gump pass: the menu bar, the ring's pieces, the tooltip, the save and draw passes, and the
+// end of the frame.
+#include <algorithm>
+#include <cstring>
+
+#include "gumps/gump.h"
+#include "gumps/gump_links.h"
+#include "gumps/gump_manager.h"
+#include "gumps/gump_manager_internal.h"
+#include "gumps/gump_options.h"
+#include "gumps/stand_in_gumps.h"
+#include "platform/clock.h"
+#include "render/back_buffer.h"
+#include "render/cursor.h"
+
+using GumpManagerInternal::g_pass;
+
+namespace {
+
+// The tooltip opens right of a pointer left of this column (and below one above the row), else left of
+// (above) it; a cursor wider than this pushes it no further right.
+constexpr int kTooltipFlipX = 321;
+constexpr int kTooltipFlipY = 240;
+constexpr int kTooltipWideCursor = 250;
+constexpr const char* kTutorialKind = "tutorial gump";
+
+/// 1. The menu bar exists unless the option hides it, and is always the topmost gump.
+void KeepMenuBar() {
+    if (MenuBarGump != nullptr && DisableMenubar) {
+        delete MenuBarGump;  // its destruction clears the pointer
+        MenuBarGump = nullptr;
+    } else if (MenuBarGump == nullptr && !DisableMenubar) {
+        const GumpLinks& links = GetGumpLinks();
+        MenuBarGump = links.createMenuBar != nullptr ? links.createMenuBar() : new CGumpMenuBarStandIn();
+        CGump::Attach(MenuBarGump, nullptr);
+    }
+    if (MenuBarGump != nullptr) MenuBarGump->BringToFront(true);
+}
+
+/// 5. The tooltip of the gump under the pointer, once the pointer has rested there long enough.
+void MakeTooltip() {
+    if (!UseToolTips) return;
+    int px = 0;
+    int py = 0;
+    GetMousePosition(&px, &py);
+    CGump* const under = GumpAtPoint(px, py, nullptr, false);
+    CWideString text;
+    if (under != nullptr && std::strcmp(under->kindName, kTutorialKind) != 0) {
+        int lx = px;
+        int ly = py;
+        CGump::ScreenToLocal(under, lx, ly);
+        text = under->GetTooltipText(lx, ly);
+    }
+    const uint32_t now = Platform::TickMs();
+    if (under != g_pass.lastTipGump || text != g_pass.lastTipText) {
+        g_pass.lastTipGump = under;
+        g_pass.lastTipText = text;
+        g_pass.lastTipTime = now;
+        return;
+    }
+    if (now - g_pass.lastTipTime <= static_cast<uint32_t>(ToolTipPreDelay) || text.IsEmpty()) return;
+    const GumpLinks& links = GetGumpLinks();
+    CGump* const tip = links.createToolTip != nullptr ? links.createToolTip(px, py, text)
+                                                      : new CToolTipGumpStandIn(px, py, text);
+    FrameToolTipGump = tip;
+    int cursorWidth = 0;
+    int cursorHeight = 0;
+    GetCursorSize(&cursorWidth, &cursorHeight);
+    int tx = px;
+    if (px < kTooltipFlipX) {
+        if (cursorWidth <= kTooltipWideCursor) tx += cursorWidth;
+    } else {
+        tx -= tip->width;
+    }
+    int ty = py;
+    if (py > kTooltipFlipY) ty -= tip->height;
+    const int screenWidth = GetScreenWidth();
+    const int screenHeight = GetScreenHeight();
+    if (tx >= 0 && ty >= 0 && tx < screenWidth && ty < screenHeight) {
+        tip->x = std::min(tx, screenWidth - tip->width);
+        tip->y = std::min(ty, screenHeight - tip->height);
+    } else {
+        delete tip;
+        FrameToolTipGump = nullptr;
+    }
+}
+
+/// 6.-7. One walk from the oldest gump: each saves (or draws) over the rectangle. A gump that fails the
+/// liveness test is destroyed and ends the walk.
+template <typename Step>
+void WalkFromTail(Step step) {
+    for (CGump* gump = TopGumpTail; gump != nullptr; gump = gump->prev) {
+        if (!IsValidObject(gump)) {
+            delete gump;
+            return;
+        }
+        step(*gump);
+    }
+}
+
+GumpRect Intersection(const GumpRect& a, const GumpRect& b) {
+    return GumpRect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                    std::min(a.bottom, b.bottom)};
+}
+
+}  // namespace
+
+void DrawGumpLayer(const GumpRect& rect, bool lastPiece) {
+    // 1. The menu bar.
+    KeepMenuBar();
+    // 2. Nothing more for an empty rectangle.
+    const int width = GetScreenWidth();
+    const int height = GetScreenHeight();
+    uint16_t* const bits = GetBackBufferBits();
+    const GumpRect area = Intersection(rect, GumpRect{0, 0, width, height});
+    if (rect.IsEmpty() || bits == nullptr) return;
+    // 3. The ring: screen pixel (x, y) lies at (S + y W + x) mod N. Each raster piece of the ring is one
+    // contiguous run of rows through one pointer; a rectangle over more than one is drawn piece by piece.
+    RasterCopy copies[4];
+    const int copyCount = GetRingRasterCopies(GetScreenStart(), width, height, copies);
+    GumpRect pieces[4];
+    ptrdiff_t offsets[4] = {};
+    int pieceCount = 0;
+    for (int i = 0; i < copyCount; ++i) {
+        const RasterCopy& c = copies[i];
+        const GumpRect piece = Intersection(area, GumpRect{c.x, c.y, c.x + c.width, c.y + c.height});
+        if (piece.IsEmpty()) continue;
+        offsets[pieceCount] = (static_cast<ptrdiff_t>(c.sourceY) * width + c.sourceX) -
+                              (static_cast<ptrdiff_t>(c.y) * width + c.x);
+        pieces[pieceCount++] = piece;
+    }
+    if (pieceCount > 1) {
+        for (int i = 0; i < pieceCount; ++i) DrawGumpLayer(pieces[i], i == pieceCount - 1 && lastPiece);
+        return;
+    }
+    // 4. The pass addresses the back buffer (and the save buffer) through the piece's ring offset.
+    g_pass.active = true;
+    g_pass.offset = pieceCount == 1 ? offsets[0] : 0;
+    g_pass.bits = bits + g_pass.offset;
+    // 5. The tooltip.
+    MakeTooltip();
+    // 6. The world under every gump is saved, oldest first.
+    WalkFromTail([&](CGump& gump) { gump.SaveUnder(area); });
+    // 7. Every gump is drawn, oldest first, so the head ends on top.
+    WalkFromTail([&](CGump& gump) { gump.Draw(area); });
+    // 8. The tooltip lives for this frame only.
+    if (FrameToolTipGump != nullptr) delete FrameToolTipGump;
+    g_pass.active = false;
+    g_pass.bits = nullptr;
+    g_pass.offset = 0;
+    // 9. The last piece finishes the frame and puts the world back.
+    if (lastPiece) {
+        FinishGumpFrame(rect);
+        RestoreSaveUnder();
+    }
+}

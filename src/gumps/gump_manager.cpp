@@ -1,0 +1,353 @@
+// The gump manager's state, start-up and shut-down, the drawing context, focus, the search under a point,
+// the tick and the saved pieces of the world image.
+#include "gumps/gump_manager.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "gumps/gump.h"
+#include "gumps/gump_links.h"
+#include "gumps/gump_options.h"
+#include "gumps/gump_manager_internal.h"
+#include "gumps/pending_gumps.h"
+#include "net/game_connection.h"
+#include "platform/clock.h"
+#include "render/back_buffer.h"
+#include "render/frame_drawing.h"
+#include "render/game_view.h"
+#include "render/window_hooks.h"
+
+CGump* TopGumpList = nullptr;
+CGump* TopGumpTail = nullptr;
+CGump* GumpCloserCursor = nullptr;
+CGump* GumpTickCursor = nullptr;
+CGump* FocusGump = nullptr;
+CGump* HoverGump = nullptr;
+CGump* PopupGump = nullptr;
+bool PopupGumpHeld = false;
+CGump* ModalGump = nullptr;
+CGump* MenuBarGump = nullptr;
+CGump* FrameToolTipGump = nullptr;
+bool GumpDestroyingFlag = false;
+
+namespace {
+
+// The save buffer covers at least a 640 x 480 screen from start-up; the renderer grows it with the screen.
+constexpr size_t kInitialSavePixels = 640 * 480;
+// Virtual keys read for the object handles.
+constexpr uint32_t kVirtualKeyShift = 0x10;
+constexpr uint32_t kVirtualKeyControl = 0x11;
+
+// Program lifetime.
+bool g_dcReady = false;
+std::vector<SaveUnderPiece> g_saveList;
+
+bool InsideBackBuffer(ptrdiff_t index, const GumpRect& piece) {
+    const ptrdiff_t count = static_cast<ptrdiff_t>(GetBackBufferPixelCount());
+    const ptrdiff_t pitch = GetScreenWidth();
+    const ptrdiff_t last = index + (piece.bottom - piece.top - 1) * pitch + (piece.right - piece.left);
+    return index >= 0 && last <= count && static_cast<size_t>(last) <= ScreenSaveBuffer.size();
+}
+
+void RedrawSpeechLine() {
+    const GumpLinks& links = GetGumpLinks();
+    if (links.redrawSpeechLine != nullptr) links.redrawSpeechLine();
+}
+
+bool KeyDown(uint32_t key) {
+    const GumpLinks& links = GetGumpLinks();
+    return links.isKeyDown != nullptr && links.isKeyDown(key);
+}
+
+}  // namespace
+
+namespace GumpManagerInternal {
+
+PassState g_pass;
+
+}  // namespace GumpManagerInternal
+
+using GumpManagerInternal::g_pass;
+
+// ---- The save list ----
+
+const std::vector<SaveUnderPiece>& GetSaveList() { return g_saveList; }
+
+uint16_t* GetGumpDrawBits() { return g_pass.active ? g_pass.bits : GetBackBufferBits(); }
+
+void SaveUnderRect(const GumpRect& screenRect) {
+    uint16_t* const bits = GetBackBufferBits();
+    if (bits == nullptr || screenRect.IsEmpty()) return;
+    const int pitch = GetScreenWidth();
+    const ptrdiff_t index = (g_pass.active ? g_pass.offset : 0) + static_cast<ptrdiff_t>(screenRect.top) * pitch +
+                            screenRect.left;
+    if (!InsideBackBuffer(index, screenRect)) return;
+    const int count = screenRect.right - screenRect.left;
+    for (int row = 0; row < screenRect.bottom - screenRect.top; ++row) {
+        const ptrdiff_t at = index + static_cast<ptrdiff_t>(row) * pitch;
+        std::memcpy(ScreenSaveBuffer.data() + at, bits + at, sizeof(uint16_t) * count);
+    }
+    // Every piece is recorded, however many a frame has: an unrecorded one would never be put back.
+    g_saveList.push_back(SaveUnderPiece{screenRect, static_cast<size_t>(index)});
+}
+
+void RestoreSaveUnder() {
+    uint16_t* const bits = GetBackBufferBits();
+    const int pitch = GetScreenWidth();
+    for (auto it = g_saveList.rbegin(); bits != nullptr && it != g_saveList.rend(); ++it) {
+        const ptrdiff_t index = static_cast<ptrdiff_t>(it->index);
+        if (!InsideBackBuffer(index, it->piece)) continue;
+        const int count = it->piece.right - it->piece.left;
+        for (int row = 0; row < it->piece.bottom - it->piece.top; ++row) {
+            const ptrdiff_t at = index + static_cast<ptrdiff_t>(row) * pitch;
+            std::memcpy(bits + at, ScreenSaveBuffer.data() + at, sizeof(uint16_t) * count);
+        }
+    }
+    g_saveList.clear();
+}
+
+// ---- Start-up, shut-down and the drawing context ----
+
+void InitGumpSystem() {
+    MenuBarGump = nullptr;
+    if (ScreenSaveBuffer.size() < kInitialSavePixels) ScreenSaveBuffer.resize(kInitialSavePixels, 0);
+    g_saveList.clear();
+    g_saveList.reserve(kSaveListReserve);
+    g_dcReady = false;
+    GumpCloserCursor = GumpTickCursor = nullptr;
+    FocusGump = HoverGump = PopupGump = ModalGump = FrameToolTipGump = nullptr;
+    PopupGumpHeld = false;
+    GumpDestroyingFlag = false;
+    const GumpLinks& links = GetGumpLinks();
+    if (links.clearWindowGlobals != nullptr) links.clearWindowGlobals();
+    if (links.loadSkillGroups != nullptr) links.loadSkillGroups();
+    // The renderer runs the gump pass and the context's reset through these.
+    GumpPassHooks hooks;
+    hooks.drawGumpLayer = DrawGumpLayer;
+    hooks.resetGumpDC = ResetGumpDC;
+    SetGumpPassHooks(hooks);
+}
+
+void ShutdownGumpSystem() {
+    while (TopGumpList != nullptr) delete TopGumpList;
+    if (FrameToolTipGump != nullptr) delete FrameToolTipGump;
+    PopupGump = nullptr;
+    g_dcReady = false;
+    FreeBackBufferDib();
+    ScreenSaveBuffer.clear();
+    ScreenSaveBuffer.shrink_to_fit();
+    g_saveList.clear();
+    ClearObjectHandleRegistry();
+    SetGumpPassHooks(GumpPassHooks{});
+}
+
+void ResetGumpDC() {
+    // 1. The old context goes with its back buffer.
+    if (g_dcReady) {
+        FreeBackBufferDib();
+        g_dcReady = false;
+    }
+    // 2. The back buffer for the screen size, and the save buffer grown to it.
+    CreateBackBuffer();
+    // 3. The context is the back buffer itself here: ready once the buffer exists.
+    g_dcReady = GetBackBufferBits() != nullptr;
+    // 4. The game view kept inside the screen.
+    const GameViewPoint before = GameViewPos;
+    GameViewPos.x = std::max(GameViewPos.x, 0);
+    GameViewPos.y = std::max(GameViewPos.y, 0);
+    if (GameViewPos.x + GetGameViewWidth() > GetScreenWidth()) GameViewPos.x = GetScreenWidth() - GetGameViewWidth();
+    if (GameViewPos.y + GetGameViewHeight() > GetScreenHeight())
+        GameViewPos.y = GetScreenHeight() - GetGameViewHeight();
+    if (GameViewPos.x != before.x || GameViewPos.y != before.y) InvalidateWorldView();
+}
+
+bool IsGumpDCReady() { return g_dcReady; }
+
+void ForgetGumpInManager(const CGump* gump) {
+    if (HoverGump == gump) HoverGump = nullptr;
+    if (ModalGump == gump) ModalGump = nullptr;
+    if (PopupGump == gump) PopupGump = nullptr;
+    if (MenuBarGump == gump) MenuBarGump = nullptr;
+    if (FrameToolTipGump == gump) FrameToolTipGump = nullptr;
+    if (g_pass.lastTipGump == gump) g_pass.lastTipGump = nullptr;
+}
+
+// ---- Focus ----
+
+void SetFocusGump(CGump* gump) {
+    if (FocusGump == gump) return;
+    CommitFocusGump();
+    FocusGump = gump;
+    RedrawSpeechLine();
+}
+
+void CommitFocusGump() {
+    // 1. The focus pointer is cleared first; nothing is committed while gumps are being destroyed.
+    CGump* const gump = FocusGump;
+    if (gump == nullptr) return;
+    FocusGump = nullptr;
+    if (GumpDestroyingFlag) return;
+    // 2. The commit of the first class that applies.
+    if (IsValidObject(gump)) {
+        bool found = true;
+        FocusCommit what = FocusCommit::ServerGump;
+        if (gump->IsGenericGump()) {
+            what = FocusCommit::ServerGump;
+        } else if (gump->IsChatControl()) {
+            what = FocusCommit::ChatControl;
+        } else if (gump->IsProfGump()) {
+            what = FocusCommit::ProfGump;
+        } else if (gump->IsEscalateGump()) {
+            what = FocusCommit::EscalateGump;
+        } else if (gump->IsStackGump()) {
+            what = FocusCommit::StackGump;
+        } else if (gump->IsInputControl() || gump->IsUnicodeInputControl()) {
+            if (gump->artId == kFocusedFieldArt) gump->artId = kUnfocusedFieldArt;
+            what = FocusCommit::InputControl;
+        } else if (gump->IsBookGump()) {
+            what = FocusCommit::BookGump;
+        } else if (gump->IsBBMsgGump()) {
+            what = FocusCommit::BulletinMessage;
+        } else if (gump->IsSkillGump()) {
+            what = FocusCommit::SkillGroups;
+        } else if (gump->IsEditListGump()) {
+            what = FocusCommit::EditList;
+        } else if (gump->IsUnicodeEditListGump()) {
+            what = FocusCommit::UnicodeEditList;
+        } else {
+            found = false;
+        }
+        const GumpLinks& links = GetGumpLinks();
+        if (found && links.commitFocus != nullptr) links.commitFocus(gump, what);
+    }
+    // 3. The speech line shows its caret again.
+    RedrawSpeechLine();
+}
+
+bool HasFocusGump() { return FocusGump != nullptr && IsValidObject(FocusGump); }
+
+bool FocusGumpIsKeyCaptureField() {
+    if (!HasFocusGump()) return false;
+    CGump* const window = FocusGump->parent;
+    if (window == nullptr || !IsValidObject(window) || !(window->IsClientCfgGump() || window->IsOptionsGump()))
+        return false;
+    const GumpLinks& links = GetGumpLinks();
+    return links.isKeyCaptureField != nullptr && links.isKeyCaptureField(window, FocusGump);
+}
+
+void RunKeyCaptureOnFocusGump() {
+    if (!FocusGumpIsKeyCaptureField()) return;
+    const GumpLinks& links = GetGumpLinks();
+    if (links.runKeyCapture != nullptr) links.runKeyCapture(FocusGump->parent, FocusGump);
+}
+
+bool FocusGumpIsSingleLineInput() {
+    return HasFocusGump() && (FocusGump->IsInputControl() || FocusGump->IsUnicodeInputControl());
+}
+
+void SendKeyToFocusGump(uint32_t code) {
+    if (HasFocusGump()) FocusGump->OnKey(code);
+}
+
+// ---- The gump under a point ----
+
+CGump* GumpAtPoint(int x, int y, const CGump* excluded, bool forHover) {
+    // 1. The modal gump alone.
+    if (ModalGump != nullptr) {
+        if (!IsValidObject(ModalGump)) return nullptr;
+        int lx = x;
+        int ly = y;
+        CGump::ScreenToLocal(ModalGump, lx, ly);
+        return ModalGump->HitTest(lx, ly) ? ModalGump->ChildAt(lx, ly, excluded) : nullptr;
+    }
+    // 2. The topmost gump that takes the point; overhead texts only when clickable (for the hover rule).
+    for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) {
+        if (!IsValidObject(gump)) return nullptr;
+        if (gump == excluded || gump->visible == 0) continue;
+        int lx = x;
+        int ly = y;
+        CGump::ScreenToLocal(gump, lx, ly);
+        if (!gump->HitTest(lx, ly)) continue;
+        if (gump->IsBarkGump() && forHover && !IsBarkGumpClickable(gump)) continue;
+        return gump->ChildAt(lx, ly, excluded);
+    }
+    // 3. None.
+    return nullptr;
+}
+
+bool IsBarkGumpClickable(CGump* gump) {
+    if (gump == nullptr) return false;
+    if (gump->IsItemPropGump()) return true;
+    const GumpLinks& links = GetGumpLinks();
+    const CObj* object = gump->owner;
+    if (object == nullptr) return false;
+    return (links.objectIsMobile != nullptr && links.objectIsMobile(object)) ||
+           (links.objectIsCorpse != nullptr && links.objectIsCorpse(object));
+}
+
+// ---- The tick ----
+
+void ExpireTimedGumps() {
+    const GumpLinks& links = GetGumpLinks();
+    if (links.timedGumpExpired == nullptr) return;
+    const uint32_t now = Platform::TickMs();
+    CGump* const saved = GumpCloserCursor;
+    for (CGump* gump = TopGumpList; gump != nullptr; gump = GumpCloserCursor) {
+        if (!IsValidObject(gump)) break;
+        GumpCloserCursor = gump->next;
+        if ((gump->IsBarkGump() || gump->IsItemPropGump()) && links.timedGumpExpired(gump, now)) delete gump;
+    }
+    GumpCloserCursor = saved;
+}
+
+void GumpTick() {
+    const GumpLinks& links = GetGumpLinks();
+    // 1. Timed gumps.
+    ExpireTimedGumps();
+    // 2. The radar.
+    if (links.radarTick != nullptr) links.radarTick();
+    // 3. Every top-level gump ticks; a tick may destroy gumps.
+    CGump* const saved = GumpTickCursor;
+    for (CGump* gump = TopGumpList; gump != nullptr; gump = GumpTickCursor) {
+        if (!IsValidObject(gump)) break;
+        GumpTickCursor = gump->next;
+        gump->Tick();
+    }
+    GumpTickCursor = saved;
+    // 4. From the oldest: a broken gump goes and ends the walk; damage numbers follow their mobiles.
+    for (CGump* gump = TopGumpTail; gump != nullptr; gump = gump->prev) {
+        if (!IsValidObject(gump)) {
+            delete gump;
+            break;
+        }
+        if (gump->IsDamageNumbersGump() && links.placeOverObject != nullptr) links.placeOverObject(gump);
+    }
+    // 5. The item property gump's timing.
+    if (links.itemPropTick != nullptr) links.itemPropTick();
+    // 6. The object handles, shown while the option is on, in the game, with Ctrl and Shift held.
+    const bool show = ObjectHandles && g_worldEntered && KeyDown(kVirtualKeyControl) && KeyDown(kVirtualKeyShift);
+    UpdateObjectHandles(show, false);
+}
+
+void FinishGumpFrame(const GumpRect& rect) {
+    if (!g_dcReady) return;
+    g_pass.lastFrameRect = GumpRect{std::max(rect.left, 0), std::max(rect.top, 0),
+                                    std::min(rect.right, GetScreenWidth()), std::min(rect.bottom, GetScreenHeight())};
+    const GumpLinks& links = GetGumpLinks();
+    if (links.updateStatusFields != nullptr) {
+        for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) {
+            if (!IsValidObject(gump)) break;
+            if (gump->IsStatusGump()) links.updateStatusFields(gump);
+        }
+    }
+    if (links.updateTargetStatus != nullptr) links.updateTargetStatus();
+    PresentFrame();
+}
+
+void ResetGumpManagerForTests() {
+    g_pass.lastTipGump = nullptr;
+    g_pass.lastTipText = CWideString();
+    g_pass.lastTipTime = 0;
+    g_pass.popupHelpChecked = false;
+    g_saveList.clear();
+}
