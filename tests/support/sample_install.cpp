@@ -15,7 +15,7 @@ namespace TestSupport {
 
 SampleInstallSession::~SampleInstallSession() { Close(); }
 
-bool SampleInstallSession::Open() {
+bool SampleInstallSession::Open(const std::function<bool(const fs::path& folder)>& adjust) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     savedCwd_ = fs::current_path();
     savedArgs_ = GetCommandLineArgs();
@@ -23,6 +23,7 @@ bool SampleInstallSession::Open() {
     savedBreaks_ = HueGroupBreaks;
     folder_ = dir_.Path() / "sample";
     if (!WriteSampleInstall(folder_)) return false;
+    if (adjust && !adjust(folder_)) return false;
     setenv("KZ_SETTINGS_FILE", (dir_.Path() / "settings.txt").c_str(), 1);
     fs::current_path(folder_);
     SetCommandLineArgs(std::vector<std::string>{"client"});

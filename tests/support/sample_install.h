@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,7 +20,8 @@ public:
     SampleInstallSession& operator=(const SampleInstallSession&) = delete;
 
     /// Writes the install, enters it, opens the data files and loads the hues; false when writing failed.
-    bool Open();
+    /// `adjust`, when given, may change the written folder before the data files open (false fails).
+    bool Open(const std::function<bool(const std::filesystem::path& folder)>& adjust = {});
     void Close();
     const std::filesystem::path& Folder() const { return folder_; }
 

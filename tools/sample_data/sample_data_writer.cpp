@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "assets/legacy/data_file_table.h"
+#include "gump_panel_data.h"
 #include "interface_data.h"
 #include "localisation_data.h"
 #include "support/flat_file_writer.h"
@@ -328,6 +329,7 @@ bool WritePackages(const fs::path& folder) {
         gumps.push_back({name, GumpArt(32 + gump % 50, 24, static_cast<uint16_t>(kStone + gump))});
     }
     SampleData::AddInterfaceGumpArt(gumps);
+    SampleData::AddPanelGumpArt(gumps);
     const struct {
         int row;
         const std::vector<KzpEntry>& entries;

@@ -1,0 +1,142 @@
+// Shared pieces of the gump tests.
+#include "gump_fixture.h"
+
+#include <memory>
+
+#include "assets/legacy/data_file_table.h"
+#include "gump_panel_data.h"
+#include "gumps/gump_links.h"
+#include "gumps/gump_manager.h"
+#include "gumps/gump_options.h"
+#include "gumps/mouse_input.h"
+#include "interface_data.h"
+#include "render/cursor.h"
+#include "render/text/bitmap_font.h"
+#include "support/interface_writers.h"
+#include "support/kzp_writer.h"
+
+namespace GumpTest {
+
+namespace {
+
+std::unique_ptr<TestSupport::SampleInstallSession> g_install;
+
+std::string Name(int32_t record) {
+    char name[kPackedNameSize];
+    BuildPackedRecordName(kGumpArtRow, record, name);
+    return name;
+}
+
+void AddSolid(std::vector<TestSupport::KzpEntry>& gumps, int32_t art, int w, int h, uint16_t colour) {
+    gumps.push_back({Name(art), TestSupport::BuildGumpArt(w, h, [colour](int, int) { return colour; })});
+}
+
+/// The tests' own arts.
+void AddTestArts(std::vector<TestSupport::KzpEntry>& gumps) {
+    for (int face = 0; face < 4; ++face) {
+        const uint16_t colour = kButtonColours[face];
+        gumps.push_back({Name(kButtonNormal + face), TestSupport::BuildGumpArt(10, 6, [=](int x, int y) {
+                             return face == 0 && x == 0 && y == 0 ? uint16_t{0} : colour;
+                         })});
+    }
+    AddSolid(gumps, kThumbArt, 8, 8, kThumbColour);
+    for (int piece = 0; piece < 9; ++piece) AddSolid(gumps, kDecoratedBase + piece, 10, 10, PieceColour(piece));
+    AddSolid(gumps, kDecoratedBase + 11, 100, 4, kDecorationA);
+    AddSolid(gumps, kDecoratedBase + 12, 1, 4, kDecorationB);
+    AddSolid(gumps, kStripBase, 4, 5, PieceColour(0));
+    AddSolid(gumps, kStripBase + 1, 6, 5, PieceColour(1));
+    AddSolid(gumps, kStripBase + 2, 4, 5, PieceColour(2));
+    AddSolid(gumps, kStripWithoutMiddle, 4, 5, PieceColour(0));
+    AddSolid(gumps, kStripWithoutMiddle + 2, 4, 5, PieceColour(2));
+    gumps.push_back({Name(kBarBase), TestSupport::BuildGumpArt(3, 4, [](int x, int y) {
+                         return x == 0 && y == 0 ? uint16_t{0} : uint16_t{0x0421};
+                     })});
+    gumps.push_back({Name(kBarBase + 1), TestSupport::BuildGumpArt(3, 4, [](int x, int y) {
+                         return x == 2 && y == 3 ? uint16_t{0} : uint16_t{0x0421};
+                     })});
+    for (int piece : {0, 1, 2, 5, 6, 7, 8}) AddSolid(gumps, kHoleyBase + piece, 10, 10, PieceColour(piece));
+    AddSolid(gumps, kSinglePanel, 30, 20, kSinglePanelColour);
+}
+
+/// Rewrites the gump-art package with the sample's window art and the tests' arts.
+bool WriteGumpArt(const std::filesystem::path& folder) {
+    std::vector<TestSupport::KzpEntry> gumps;
+    SampleData::AddInterfaceGumpArt(gumps);
+    SampleData::AddPanelGumpArt(gumps);
+    AddTestArts(gumps);
+    return TestSupport::WriteKzp(folder / GetDataFileDesc(kGumpArtRow)->fileName, gumps);
+}
+
+}  // namespace
+
+uint16_t PieceColour(int piece) { return Rgb(3 * piece + 2, 31 - 3 * piece, 10 + piece); }
+
+bool ArtInstall::Open() {
+    if (g_install) return true;
+    g_install = std::make_unique<TestSupport::SampleInstallSession>();
+    if (!g_install->Open(WriteGumpArt)) {
+        g_install.reset();
+        return false;
+    }
+    InitFonts();
+    return true;
+}
+
+void ArtInstall::Close() {
+    if (!g_install) return;
+    FreeFonts();
+    g_install.reset();
+}
+
+bool Screen::Open(const char* title) {
+    disableMenubar_ = DisableMenubar;
+    useToolTips_ = UseToolTips;
+    DisableMenubar = true;
+    UseToolTips = false;
+    ResetGumpLinks();
+    ResetMouseInputState();
+    ResetGumpManagerForTests();
+    InitCursorTable();
+    InitGumpSystem();
+    open_ = view_.Open(title);
+    return open_;
+}
+
+void Screen::Close() {
+    DestroyAllGumps();
+    ShutdownGumpSystem();
+    view_.Close();
+    DisableMenubar = disableMenubar_;
+    UseToolTips = useToolTips_;
+    ResetGumpLinks();
+    ResetMouseInputState();
+    ResetGumpManagerForTests();
+    open_ = false;
+}
+
+SolidGump::SolidGump(int gx, int gy, int w, int h, uint16_t fill, std::vector<std::pair<int, int>> holes)
+    : CGump(gx, gy, 0, nullptr, 1, w, h), colour(fill) {
+    MakeSurface(0, stride, h);
+    GumpSurface& surface = *surfaces[0].surface;
+    std::fill(surface.pixels.begin(), surface.pixels.end(), fill);
+    for (const auto& [hx, hy] : holes) surface.At(hx, hy) = 0;
+}
+
+void DestroyAllGumps() {
+    while (TopGumpList != nullptr) delete TopGumpList;
+    FocusGump = nullptr;
+    ModalGump = nullptr;
+    PopupGump = nullptr;
+}
+
+uint64_t HashFrame(const std::vector<uint16_t>& pixels) {
+    uint64_t hash = 0xCBF29CE484222325ULL;
+    for (uint16_t p : pixels)
+        for (int byte : {p & 0xFF, p >> 8}) {
+            hash ^= static_cast<uint64_t>(byte);
+            hash *= 0x100000001B3ULL;
+        }
+    return hash;
+}
+
+}  // namespace GumpTest

@@ -1,0 +1,82 @@
+// Shared pieces of the gump tests: a headless screen with the gump system, an install whose gump art holds
+// the sample's window art and the tests' own small arts, and test gumps with solid surfaces.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gumps/gump.h"
+#include "support/headless_world_view.h"
+#include "support/sample_install.h"
+
+namespace GumpTest {
+
+using WorldTest::kH;
+using WorldTest::kW;
+
+constexpr uint16_t Rgb(int r, int g, int b) { return static_cast<uint16_t>(r << 10 | g << 5 | b); }
+
+// The tests' own arts, added to the install's gump art.
+/// 10 x 6 button faces; pixel (0, 0) of the normal face is transparent.
+inline constexpr int32_t kButtonNormal = 9500;
+inline constexpr int32_t kButtonPressed = 9501;
+inline constexpr int32_t kButtonHover = 9502;
+inline constexpr int32_t kButtonBlink = 9503;
+inline constexpr uint16_t kButtonColours[4] = {Rgb(10, 0, 0), Rgb(0, 10, 0), Rgb(0, 0, 10), Rgb(10, 10, 0)};
+/// An 8 x 8 thumb.
+inline constexpr int32_t kThumbArt = 9600;
+inline constexpr uint16_t kThumbColour = Rgb(20, 20, 4);
+/// Nine 10 x 10 pieces (piece n coloured kPieceColours[n]) with a top decoration pair 100 x 4 and 1 x 4.
+inline constexpr int32_t kDecoratedBase = 9000;
+inline constexpr uint16_t kDecorationA = Rgb(31, 0, 31);
+inline constexpr uint16_t kDecorationB = Rgb(0, 31, 31);
+/// A strip 4 + 6 + 4 wide, 5 high; and one whose middle is missing.
+inline constexpr int32_t kStripBase = 9100;
+inline constexpr int32_t kStripWithoutMiddle = 9200;
+/// Highlight bar ends, 3 x 4: the left end without its top-left pixel, the right end without its
+/// bottom-right pixel.
+inline constexpr int32_t kBarBase = 9300;
+/// A frame whose left edge and centre are missing.
+inline constexpr int32_t kHoleyBase = 9400;
+/// A 30 x 20 single-image panel.
+inline constexpr int32_t kSinglePanel = 2053;
+inline constexpr uint16_t kSinglePanelColour = Rgb(3, 7, 11);
+uint16_t PieceColour(int piece);
+
+/// The sample install with the tests' arts in its gump art, its fonts loaded; opened once per suite.
+class ArtInstall {
+public:
+    static bool Open();
+    static void Close();
+};
+
+/// A headless 800 x 600 screen with the gump system started (no menu bar, no tooltips); everything put
+/// back as it was found on `Close`.
+class Screen {
+public:
+    bool Open(const char* title);
+    void Close();
+    bool ReadBack(std::vector<uint16_t>& pixels) const { return view_.ReadBack(pixels); }
+
+private:
+    WorldTest::HeadlessWorldView view_;
+    bool disableMenubar_ = false;
+    bool useToolTips_ = true;
+    bool open_ = false;
+};
+
+/// A gump with one surface `stride` wide, filled with a colour; `holes` lists pixels left at 0.
+class SolidGump : public CGump {
+public:
+    SolidGump(int gx, int gy, int w, int h, uint16_t colour, std::vector<std::pair<int, int>> holes = {});
+    uint16_t colour;
+};
+
+/// Destroys every top-level gump.
+void DestroyAllGumps();
+
+uint64_t HashFrame(const std::vector<uint16_t>& pixels);
+
+}  // namespace GumpTest
