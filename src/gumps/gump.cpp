@@ -51,7 +51,7 @@ CGump::~CGump() {
     ForgetGumpInManager(this);
     if (FocusGump == this) CommitFocusGump();
     // 5. Waiting boxes forget it.
-    for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) {
+    for (CGump* gump = CWaitingGump::LiveCount() > 0 ? TopGumpList : nullptr; gump != nullptr; gump = gump->next) {
         if (!IsValidObject(gump)) break;
         if (gump != this && gump->IsWaitingGump()) static_cast<CWaitingGump*>(gump)->ForgetReferredGump(this);
     }
@@ -110,8 +110,9 @@ void CGump::Unlink() {
 int CGump::BringToFront(bool keepFocus) {
     // 1. The character creation window stays where it is.
     if (IsCharCreationGump()) return 0;
-    // 2. A focus held outside this gump's children is committed.
-    if (!keepFocus && FocusGump != nullptr && FocusGump->parent != this) CommitFocusGump();
+    // 2. A focus held outside this gump and its children is committed. (The gump's own focus stays: a
+    // focused box raised by a click would otherwise lose its keys.)
+    if (!keepFocus && FocusGump != nullptr && FocusGump != this && FocusGump->parent != this) CommitFocusGump();
     // 3. To the head of its list.
     int raised = 0;
     if (prev != nullptr) {

@@ -50,7 +50,7 @@ public:
     /// Slot 0: destruction in ten steps (see gump.cpp).
     ~CGump() override;
     /// Slot 1: raises the gump to the head of its list, with its overhead texts above it. Unless keepFocus,
-    /// a focus held outside this gump's children is committed first. 1 when the gump went to the head.
+    /// a focus held outside this gump and its children is committed first. 1 when the gump went to the head.
     virtual int BringToFront(bool keepFocus);
     /// Slot 2: the deepest visible descendant under a local point (not `excluded`), or this gump, or null
     /// when the gump's own hit test rejects the point.

@@ -93,6 +93,7 @@ CWaitingGump::CWaitingGump(int32_t gx, int32_t gy, const char16_t* message, CGum
 }
 
 void CWaitingGump::Build(bool frame) {
+    ++liveCount_;
     kindName = "waiting gump";
     const Corner corner = CornerSize();
     const BoxLayout& layout = LayoutFor(hasButton);
@@ -161,6 +162,7 @@ void CWaitingGump::DrawMessage() {
 }
 
 CWaitingGump::~CWaitingGump() {
+    --liveCount_;
     if (busy) {
         EndWaitCursor();
         SetCursorType(kCursorTypeOutside);

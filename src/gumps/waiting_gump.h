@@ -27,6 +27,8 @@ public:
     void SetText(const char16_t* message);
     /// Forgets a gump that is being destroyed (the referred gump, or the remembered focus).
     void ForgetReferredGump(const CGump* gump);
+    /// How many boxes exist (a destroyed gump looks for boxes that refer to it only while there are any).
+    static int LiveCount() { return liveCount_; }
 
     /// With the button flag every point of the box is inside; else its opaque pixels.
     bool HitTest(int px, int py) override;
@@ -61,6 +63,7 @@ public:
     static constexpr int32_t kFrameArt = 3500;
 
 private:
+    inline static int liveCount_ = 0;
     void Build(bool frame);
     void DrawMessage();
 };

@@ -1,0 +1,315 @@
+// Tests of the gump manager's state and walks: the gump under a point with the modal and overhead-text
+// rules, focus commits by class, the tick's steps, the bulk closers and the finders, and the drawing
+// context's refit of the game view.
+#include "gumps/gump_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gump_fixture.h"
+#include "gumps/gump.h"
+#include "gumps/gump_links.h"
+#include "gumps/mouse_input.h"
+#include "render/back_buffer.h"
+#include "render/frame_drawing.h"
+#include "render/game_view.h"
+
+namespace {
+
+using namespace GumpTest;
+
+std::vector<std::string> g_log;
+
+/// A gump whose type tests, server-gump id and owner are switches.
+class ClassGump : public CGump {
+public:
+    ClassGump(const char* name, int gx, int gy, int w, int h) : CGump(gx, gy, 0, nullptr, 0, w, h), label(name) {}
+    ~ClassGump() override { g_log.push_back("destroy " + label); }
+    bool IsGenericGump() const override { return has(68); }
+    bool IsMapGump() const override { return has(69); }
+    bool IsInputGump() const override { return has(71); }
+    bool IsPaperdollGump() const override { return has(72); }
+    bool CloseWithAll() const override { return !has(-76); }
+    bool IsBarkGump() const override { return has(77); }
+    bool IsDamageNumbersGump() const override { return has(78); }
+    bool IsChatGump() const override { return has(81); }
+    bool IsChatControl() const override { return has(90); }
+    bool IsContainerGump() const override { return has(91); }
+    bool IsTextGump() const override { return has(92); }
+    bool IsStatusGump() const override { return has(100); }
+    bool IsInputControl() const override { return has(110); }
+    bool IsBookGump() const override { return has(112); }
+    bool IsPointGump() const override { return has(139); }
+    bool IsItemPropGump() const override { return has(141); }
+    bool has(int slot) const { return std::find(slots.begin(), slots.end(), slot) != slots.end(); }
+    std::vector<int> slots;
+    std::string label;
+};
+
+// Test objects stand for world objects: their address is all the framework sees.
+struct TestObject {
+    bool mobile = false;
+    bool container = false;
+    bool corpse = false;
+    uint32_t serial = 0;
+    TestObject* parent = nullptr;
+};
+const TestObject& Obj(const CObj* object) { return *reinterpret_cast<const TestObject*>(object); }
+CObj* AsObj(TestObject& object) { return reinterpret_cast<CObj*>(&object); }
+
+class GumpManager : public testing::Test {
+protected:
+    void SetUp() override {
+        g_log.clear();
+        ResetGumpLinks();
+        ResetMouseInputState();
+        GumpLinks& links = GetGumpLinks();
+        links.objectIsMobile = [](const CObj* o) { return Obj(o).mobile; };
+        links.objectIsContainer = [](const CObj* o) { return Obj(o).container; };
+        links.objectIsCorpse = [](const CObj* o) { return Obj(o).corpse; };
+        links.objectSerial = [](const CObj* o) { return Obj(o).serial; };
+        links.objectParent = [](const CObj* o) -> CObj* { return reinterpret_cast<CObj*>(Obj(o).parent); };
+        links.serverGumpId = [](CGump* g) { return static_cast<uint32_t>(g->commandId); };
+        links.serverGumpClosable = [](CGump* g) { return g->commandWord2 != 0; };
+        links.sendServerGumpReply = [](CGump* g, int32_t button) {
+            g_log.push_back("reply " + static_cast<ClassGump*>(g)->label + " " + std::to_string(button));
+        };
+        links.minimizeGump = [](CGump* g) { g_log.push_back("minimize " + static_cast<ClassGump*>(g)->label); };
+        links.commitFocus = [](CGump* g, FocusCommit what) {
+            g_log.push_back("commit " + static_cast<ClassGump*>(g)->label + " " + std::to_string(static_cast<int>(what)));
+        };
+        links.redrawSpeechLine = [] { g_log.push_back("speech line"); };
+    }
+    void TearDown() override {
+        DestroyAllGumps();
+        ResetGumpLinks();
+        ResetMouseInputState();
+    }
+    ClassGump* Add(const char* name, std::vector<int> slots, int x = 0, int y = 0, int w = 50, int h = 50,
+                   CGump* parent = nullptr) {
+        auto* gump = new ClassGump(name, x, y, w, h);
+        gump->slots = std::move(slots);
+        CGump::Attach(gump, parent);
+        return gump;
+    }
+    std::vector<std::string> Take() {
+        std::vector<std::string> taken;
+        taken.swap(g_log);
+        return taken;
+    }
+};
+
+using Log = std::vector<std::string>;
+
+TEST_F(GumpManager, TheModalGumpIsTheOnlyOneFoundAndOverheadTextsNeedTheClickableRule) {
+    ClassGump* window = Add("window", {}, 0, 0, 200, 200);
+    ClassGump* modal = Add("modal", {}, 50, 50, 40, 40);
+    ModalGump = modal;
+    EXPECT_EQ(GumpAtPoint(10, 10, nullptr, true), nullptr) << "another gump lies there";
+    EXPECT_EQ(GumpAtPoint(60, 60, nullptr, true), modal);
+    ModalGump = nullptr;
+    CGump::Attach(window, nullptr);
+    EXPECT_EQ(GumpAtPoint(60, 60, nullptr, true), window);
+    EXPECT_EQ(GumpAtPoint(60, 60, window, true), modal) << "the excluded gump is passed";
+    // An overhead text over the window: found without the hover rule; with it only when clickable.
+    static TestObject speaker;
+    ClassGump* text = Add("text", {77}, 55, 55, 10, 10);
+    text->owner = AsObj(speaker);
+    EXPECT_EQ(GumpAtPoint(60, 60, nullptr, false), text);
+    EXPECT_EQ(GumpAtPoint(60, 60, nullptr, true), window);
+    speaker.mobile = true;
+    EXPECT_EQ(GumpAtPoint(60, 60, nullptr, true), text);
+    speaker.mobile = false;
+    text->slots.push_back(141);
+    EXPECT_TRUE(IsBarkGumpClickable(text));
+    // A broken gump ends the walk.
+    text->validMarker = 0;
+    EXPECT_EQ(GumpAtPoint(60, 60, nullptr, false), nullptr);
+    text->validMarker = kLiveObjectMarker;
+}
+
+TEST_F(GumpManager, CommittingTheFocusRunsTheFirstClassThatAppliesAndNothingWhileDestroying) {
+    struct Case {
+        std::vector<int> slots;
+        const char* expected;
+    } const cases[] = {
+        {{68, 90}, "commit field 0"},   // a server gump before a chat control
+        {{90}, "commit field 1"},
+        {{110}, "commit field 5"},
+        {{112, 110}, "commit field 5"},  // input controls come before books
+        {{}, nullptr},
+    };
+    for (const Case& c : cases) {
+        ClassGump* field = Add("field", c.slots);
+        SetFocusGump(field);
+        EXPECT_EQ(Take(), Log{"speech line"});
+        CommitFocusGump();
+        EXPECT_EQ(FocusGump, nullptr);
+        Log expected;
+        if (c.expected != nullptr) expected.push_back(c.expected);
+        expected.push_back("speech line");
+        EXPECT_EQ(Take(), expected);
+        delete field;
+        Take();
+    }
+    // An input field showing the focused art shows the unfocused one afterwards.
+    ClassGump* input = Add("input", {110});
+    input->artId = 2444;
+    SetFocusGump(input);
+    SetFocusGump(input);  // already focused: nothing
+    ClassGump* other = Add("other", {});
+    SetFocusGump(other);
+    EXPECT_EQ(input->artId, 2443);
+    EXPECT_EQ(FocusGump, other);
+    // While gumps are being destroyed the pointer is cleared and nothing else happens.
+    Take();
+    GumpDestroyingFlag = true;
+    SetFocusGump(input);
+    GumpDestroyingFlag = true;
+    CommitFocusGump();
+    GumpDestroyingFlag = false;
+    EXPECT_EQ(FocusGump, nullptr);
+    EXPECT_EQ(Take(), (Log{"speech line"})) << "only the new focus redrew the line";
+}
+
+TEST_F(GumpManager, TheFocusedControlTakesKeysFromTheMainWindow) {
+    static std::vector<uint32_t> keys;
+    class KeyGump : public CGump {
+    public:
+        void OnKey(uint32_t code) override { keys.push_back(code); }
+        bool IsInputControl() const override { return true; }
+    };
+    EXPECT_FALSE(HasFocusGump());
+    SendKeyToFocusGump(13);
+    auto* field = new KeyGump();
+    CGump::Attach(field, nullptr);
+    SetFocusGump(field);
+    EXPECT_TRUE(HasFocusGump());
+    EXPECT_TRUE(FocusGumpIsSingleLineInput());
+    EXPECT_FALSE(FocusGumpIsKeyCaptureField());
+    SendKeyToFocusGump(13);
+    SendKeyToFocusGump(0xE000 + 0x25);
+    EXPECT_EQ(keys, (std::vector<uint32_t>{13, 0xE025}));
+}
+
+TEST_F(GumpManager, TheTickExpiresTimedGumpsPlacesDamageNumbersAndDestroysABrokenGump) {
+    GetGumpLinks().timedGumpExpired = [](CGump* g, uint32_t) { return static_cast<ClassGump*>(g)->label == "old"; };
+    GetGumpLinks().placeOverObject = [](CGump* g) { g_log.push_back("place " + static_cast<ClassGump*>(g)->label); };
+    GetGumpLinks().radarTick = [] { g_log.push_back("radar"); };
+    GetGumpLinks().itemPropTick = [] { g_log.push_back("item props"); };
+    Add("damage", {78});
+    Add("old", {77});
+    Add("young", {77});
+    ClassGump* broken = Add("broken", {});
+    broken->validMarker = 0;
+    GumpTick();
+    // The expiry walk and the tick walk stop at the broken head; the walk from the tail destroys it.
+    EXPECT_EQ(Take(), (Log{"radar", "place damage", "destroy broken", "item props"}));
+    GumpTick();
+    EXPECT_EQ(Take(), (Log{"destroy old", "radar", "place damage", "item props"}));
+}
+
+TEST_F(GumpManager, BulkClosersKeepWhatTheirKindSays) {
+    // Closable gumps: a server gump only with its flag, after its reply.
+    ClassGump* keptServer = Add("kept server", {68, -76});
+    ClassGump* closedServer = Add("closed server", {68, -76});
+    closedServer->commandWord2 = 1;
+    Add("plain", {});
+    Add("sticky", {-76});
+    CloseClosableGumps();
+    EXPECT_EQ(Take(), (Log{"destroy plain", "reply closed server 0", "destroy closed server"}))
+        << "walked from the head, the sticky one kept";
+    EXPECT_EQ(TopGumpTail, keptServer);
+    DestroyAllGumps();
+    Take();
+    // On the server's request: chat minimised, the journal and status kept, server gumps answered.
+    Add("journal", {92});
+    Add("status", {100});
+    Add("chat", {81});
+    Add("server", {68, -76});
+    Add("container", {91});
+    CloseGumpsOnServerRequest();
+    EXPECT_EQ(Take(), (Log{"destroy container", "reply server 0", "destroy server", "minimize chat"}));
+    DestroyAllGumps();
+    Take();
+    // Leaving the world keeps the world view, speech line and pointer arrow; the other form server gumps too.
+    Add("view", {69});
+    Add("speech", {71});
+    Add("arrow", {139});
+    Add("server", {68, -76});
+    Add("paperdoll", {72});
+    CloseNonWorldGumps();
+    EXPECT_EQ(Take(), (Log{"destroy paperdoll"}));
+    CloseWorldSessionGumps();
+    EXPECT_EQ(Take(), (Log{"destroy server"}));
+    // Server gumps by id, and a closer whose gump takes the next one with it.
+    ClassGump* a = Add("a", {68});
+    a->commandId = 5;
+    ClassGump* b = Add("b", {68});
+    b->commandId = 6;
+    EXPECT_EQ(FindGenericGumpById(6), b);
+    EXPECT_EQ(FindGenericGumpById(7), nullptr);
+    CloseGenericGumps(5, 0);
+    EXPECT_EQ(Take(), (Log{"destroy a"}));
+}
+
+TEST_F(GumpManager, FindersReachTheWindowsOfAnObject) {
+    static TestObject mobile{true, false, false, 0x10};
+    static TestObject chest{false, true, false, 0x40000001, nullptr};
+    static TestObject sword{false, false, false, 0x40000002, &mobile};
+    static TestObject gem{false, false, false, 0x40000003, &chest};
+    ClassGump* status = Add("status", {100});
+    status->ownerSerial = 0x10;  // knows its mobile by serial only
+    ClassGump* paperdoll = Add("paperdoll", {72});
+    paperdoll->owner = AsObj(mobile);
+    ClassGump* container = Add("container", {91});
+    container->owner = AsObj(chest);
+    EXPECT_EQ(CGump::FindForObject(AsObj(mobile), true, false, TopGumpList, false), paperdoll);
+    EXPECT_EQ(CGump::FindForObject(AsObj(mobile), false, false, TopGumpList, true), status);
+    EXPECT_EQ(CGump::FindForObject(AsObj(chest), false, false, TopGumpList, false), container);
+    EXPECT_EQ(CGump::FindForObject(AsObj(chest), true, false, TopGumpList, false), nullptr);
+    EXPECT_EQ(CGump::FindForObject(nullptr, false, false, TopGumpList, false), nullptr);
+    // Any other window of a mobile, found depth first among the children.
+    ClassGump* window = Add("window", {});
+    ClassGump* inner = Add("inner", {}, 0, 0, 5, 5, window);
+    inner->owner = AsObj(mobile);
+    EXPECT_EQ(CGump::FindForObject(AsObj(mobile), false, false, TopGumpList, false), inner);
+    EXPECT_EQ(FindPaperdollForDragged(AsObj(sword)), paperdoll);
+    EXPECT_EQ(FindPaperdollForDragged(AsObj(gem)), container);
+    EXPECT_EQ(FindPaperdollForDragged(AsObj(chest)), nullptr);
+    // By kind, ignoring case, the oldest first.
+    paperdoll->kindName = "Paperdoll Gump";
+    container->kindName = "paperdoll gump";
+    EXPECT_EQ(FindGumpByKindName("PAPERDOLL GUMP"), paperdoll);
+    EXPECT_EQ(FindGumpByKindName("nothing"), nullptr);
+}
+
+TEST_F(GumpManager, ResettingTheDrawingContextRebuildsTheBackBufferAndKeepsTheGameViewInside) {
+    SetScreenSize(800, 600);
+    SetGameViewSize(640, 480);
+    InitGumpSystem();
+    EXPECT_FALSE(IsGumpDCReady());
+    struct Case {
+        int x, y, toX, toY;
+    } const cases[] = {{-10, 5, 0, 5}, {200, 150, 160, 120}, {10, 20, 10, 20}};
+    for (const Case& c : cases) {
+        GameViewPos = GameViewPoint{c.x, c.y};
+        ResetGumpDC();
+        EXPECT_TRUE(IsGumpDCReady());
+        EXPECT_EQ(GameViewPos.x, c.toX);
+        EXPECT_EQ(GameViewPos.y, c.toY);
+        EXPECT_EQ(GetBackBufferPixelCount(), 800u * 600u);
+        EXPECT_GE(ScreenSaveBuffer.size(), 800u * 600u);
+    }
+    ShutdownGumpSystem();
+    EXPECT_FALSE(IsGumpDCReady());
+    EXPECT_EQ(GetBackBufferBits(), nullptr);
+    GameViewPos = GameViewPoint{0, 0};
+    SetGameViewSize(640, 480);
+    FreeBackBufferDib();
+    SetScreenSize(640, 480);
+}
+
+}  // namespace
