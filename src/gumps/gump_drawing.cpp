@@ -47,6 +47,32 @@ void SaveStrayDescendants(const CGump& gump, const GumpRect& covered, const Gump
     }
 }
 
+// The row copy of gump surfaces: what `CopySpanTransparent` does (0 pixels are skipped), eight pixels at a
+// time; eight opaque pixels are stored without reading what lies below, which is most of a window.
+using PixelLanes = uint16_t __attribute__((vector_size(16)));
+constexpr int kLanes = 8;
+
+void CopyRowSkippingZero(uint16_t* __restrict target, const uint16_t* __restrict source, int count) {
+    int i = 0;
+    for (; i + kLanes <= count; i += kLanes) {
+        PixelLanes s;
+        std::memcpy(&s, source + i, sizeof s);
+        const PixelLanes zero = reinterpret_cast<PixelLanes>(s == PixelLanes{});
+        uint64_t halves[2];
+        std::memcpy(halves, &zero, sizeof halves);
+        if ((halves[0] | halves[1]) == 0) {
+            std::memcpy(target + i, &s, sizeof s);
+            continue;
+        }
+        PixelLanes d;
+        std::memcpy(&d, target + i, sizeof d);
+        const PixelLanes mixed = (s & ~zero) | (d & zero);
+        std::memcpy(target + i, &mixed, sizeof mixed);
+    }
+    for (; i < count; ++i)
+        if (source[i] != 0) target[i] = source[i];
+}
+
 // The blending copies of the nine-piece frame: each pixel half way toward the blend colour.
 uint16_t g_frameBlendColour = 0;
 
@@ -152,7 +178,7 @@ bool CGump::HitTest(int px, int py) {
 void CGump::BlitRows16(int rows, int pixelsPerRow, uint16_t* destination, const uint16_t* source,
                        int destinationPitch, int sourcePitch) {
     for (int row = 0; row < rows; ++row) {
-        CopySpanTransparent(destination + static_cast<ptrdiff_t>(row) * destinationPitch,
+        CopyRowSkippingZero(destination + static_cast<ptrdiff_t>(row) * destinationPitch,
                             source + static_cast<ptrdiff_t>(row) * sourcePitch, pixelsPerRow);
     }
 }

@@ -1,0 +1,113 @@
+// Benchmarks of the gump pass: a whole 800 x 600 frame of twenty 300 x 200 windows with ten children each,
+// saved, drawn and put back; and, as its floor, one copy of the pixels that such a frame saves.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "gumps/gump.h"
+#include "gumps/gump_manager.h"
+#include "gumps/gump_options.h"
+#include "render/back_buffer.h"
+#include "render/game_view.h"
+
+namespace {
+
+constexpr int kScreenWidth = 800;
+constexpr int kScreenHeight = 600;
+constexpr int kWindows = 20;
+constexpr int kWindowWidth = 300;
+constexpr int kWindowHeight = 200;
+constexpr int kChildren = 10;
+constexpr int kChildWidth = 40;
+constexpr int kChildHeight = 30;
+
+/// A gump with one surface `stride` wide: a window's picture with a few transparent pixels per row, or a
+/// control's.
+class BenchGump : public CGump {
+public:
+    BenchGump(int gx, int gy, int w, int h, uint16_t colour) : CGump(gx, gy, 0, nullptr, 1, w, h) {
+        MakeSurface(0, stride, h);
+        GumpSurface& surface = *surfaces[0].surface;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < surface.width; ++x) surface.At(x, y) = (x + y) % 97 == 0 ? 0 : colour;
+    }
+};
+
+/// The screen, the gump system and the twenty windows; torn down with the object.
+class GumpScene {
+public:
+    GumpScene() {
+        DisableMenubar = true;
+        UseToolTips = false;
+        SetScreenSize(kScreenWidth, kScreenHeight);
+        InitGumpSystem();
+        SetGameViewSize(kScreenWidth, kScreenHeight);
+        std::fill(GetBackBufferBits(), GetBackBufferEnd(), uint16_t{0x1234});
+        for (int i = 0; i < kWindows; ++i) {
+            // Staggered over the screen, overlapping, a few reaching past its edges.
+            auto* window = new BenchGump((i % 5) * 130 - 20, (i / 5) * 120 - 10, kWindowWidth, kWindowHeight,
+                                         static_cast<uint16_t>(0x0842 * (i % 7 + 1)));
+            CGump::Attach(window, nullptr);
+            for (int c = 0; c < kChildren; ++c) {
+                auto* child = new BenchGump(10 + (c % 5) * 56, 20 + (c / 5) * 90, kChildWidth, kChildHeight,
+                                            static_cast<uint16_t>(0x7C00 | c));
+                CGump::Attach(child, window);
+            }
+        }
+    }
+    ~GumpScene() {
+        ShutdownGumpSystem();
+        SetGameViewSize(640, 480);
+        FreeBackBufferDib();
+    }
+    /// The pixels one frame saves: every window's rectangle cut to the screen.
+    static size_t SavedPixels() {
+        size_t total = 0;
+        for (const CGump* g = TopGumpList; g != nullptr; g = g->next) {
+            const GumpRect r = g->ScreenRect();
+            const int w = std::min(r.right, kScreenWidth) - std::max(r.left, 0);
+            const int h = std::min(r.bottom, kScreenHeight) - std::max(r.top, 0);
+            if (w > 0 && h > 0) total += static_cast<size_t>(w) * static_cast<size_t>(h);
+        }
+        return total;
+    }
+};
+
+void BM_GumpLayerFrame(benchmark::State& state) {
+    GumpScene scene;
+    const size_t saved = GumpScene::SavedPixels();
+    const GumpRect screen{0, 0, kScreenWidth, kScreenHeight};
+    for (auto _ : state) {
+        // The pass without presenting: save, draw, then the world put back.
+        DrawGumpLayer(screen, false);
+        RestoreSaveUnder();
+        benchmark::DoNotOptimize(GetBackBufferBits()[kScreenWidth * 100 + 100]);
+    }
+    state.counters["saved_pixels"] = static_cast<double>(saved);
+    state.counters["gumps"] = kWindows * (1 + kChildren);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kWindows);
+}
+BENCHMARK(BM_GumpLayerFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_CoveredPixelCopy(benchmark::State& state) {
+    size_t pixels = 0;
+    {
+        GumpScene scene;
+        pixels = GumpScene::SavedPixels();
+    }
+    std::vector<uint16_t> from(pixels, 0x1234);
+    std::vector<uint16_t> to(pixels, 0);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), pixels * sizeof(uint16_t));
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["saved_pixels"] = static_cast<double>(pixels);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * pixels * sizeof(uint16_t)));
+}
+BENCHMARK(BM_CoveredPixelCopy)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
