@@ -7,6 +7,7 @@
 #include "audio/pending_audio.h"
 #include "base/time_source.h"
 #include "frame/main_loop.h"
+#include "gumps/gump.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "render/back_buffer.h"
@@ -218,6 +219,32 @@ TEST_F(MainLoop, WhileAMoviePlaysOnlyTheGumpLayerIsDrawnOverTheWholeGameArea) {
     EXPECT_EQ(Count(FrameEvent::MovieGumpLayer), 1);
     EXPECT_EQ(Count(FrameEvent::EffectStep), 0);
     EXPECT_EQ(Count(FrameEvent::DrawStep), 0);
+}
+
+TEST_F(MainLoop, EveryDrawnFrameTicksTheGumpsOnce) {
+    static int ticks = 0;
+    class CountingGump : public CGump {
+    public:
+        void Tick() override { ++ticks; }
+    };
+    ticks = 0;
+    auto* gump = new CountingGump();
+    CGump::Attach(gump, nullptr);
+    GameTick(false);  // drawn
+    g_testFileTimeMs += 10;
+    GameTick(false);  // no draw step yet
+    g_testFileTimeMs += 23;
+    GameTick(true);  // a catch-up frame draws nothing
+    g_testFileTimeMs += 33;
+    GameTick(false);  // drawn
+    EXPECT_EQ(Count(FrameEvent::Draw), 2);
+    EXPECT_EQ(ticks, 2);
+    ReduceFramerate = true;
+    g_testFileTimeMs += 76;
+    GameTick(false);  // drawn in the world tick
+    EXPECT_EQ(Count(FrameEvent::WorldTickDraw), 1);
+    EXPECT_EQ(ticks, 3);
+    delete gump;
 }
 
 TEST_F(MainLoop, FrameClocksComeFromTheWallClock) {

@@ -10,6 +10,7 @@
 #include "gump_fixture.h"
 #include "gump_panel_data.h"
 #include "gumps/gump.h"
+#include "gumps/gump_links.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_options.h"
 #include "gumps/gump_text.h"
@@ -164,6 +165,25 @@ TEST_F(GumpFrame, TheTooltipWaitsForItsDelayOpensAwayFromTheCornerAndLivesOneFra
     ToolTipPreDelay = savedDelay;
     GumpText::SetStringTableSource(nullptr);
     Platform::SetClockOverride(nullptr);
+}
+
+TEST_F(GumpFrame, TheLastPieceRefreshesTheStatusBarsBeforeItPresents) {
+    static std::vector<std::string> calls;
+    calls.clear();
+    class Status : public SolidGump {
+    public:
+        Status() : SolidGump(0, 0, 4, 4, 9) {}
+        bool IsStatusGump() const override { return true; }
+    };
+    CGump::Attach(new Status(), nullptr);
+    CGump::Attach(new SolidGump(10, 10, 4, 4, 9), nullptr);
+    GetGumpLinks().updateStatusFields = [](CGump*) { calls.push_back("status"); };
+    GetGumpLinks().updateTargetStatus = [] { calls.push_back("target"); };
+    PaintWorld(100 * kW + 50);  // four pieces: only the last finishes the frame
+    DrawGumpLayer(GumpRect{0, 0, kW, kH}, true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"status", "target"}));
+    DrawGumpLayer(GumpRect{0, 0, kW, kH}, false);
+    EXPECT_EQ(calls.size(), 2u);
 }
 
 TEST_F(GumpFrame, TheMenuBarIsKeptTopmostUnlessTheOptionHidesIt) {

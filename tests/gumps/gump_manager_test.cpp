@@ -11,6 +11,7 @@
 #include "gump_fixture.h"
 #include "gumps/gump.h"
 #include "gumps/gump_links.h"
+#include "gumps/gump_options.h"
 #include "gumps/mouse_input.h"
 #include "render/back_buffer.h"
 #include "render/frame_drawing.h"
@@ -284,6 +285,31 @@ TEST_F(GumpManager, FindersReachTheWindowsOfAnObject) {
     container->kindName = "paperdoll gump";
     EXPECT_EQ(FindGumpByKindName("PAPERDOLL GUMP"), paperdoll);
     EXPECT_EQ(FindGumpByKindName("nothing"), nullptr);
+}
+
+TEST_F(GumpManager, HouseDesignClosesTheWindowsOfItsKindsAndThePopupHelpFollowsTheLanguageOnce) {
+    Add("container", {91});
+    Add("sticky container", {91, -76});
+    Add("plain", {});
+    CloseGumpsForHouseDesign();
+    EXPECT_EQ(Take(), (Log{"destroy container"}));
+    // English switches the pop-up help off, once per run, unless the user chose it.
+    const bool savedEnabled = PopupHelpEnabled;
+    const bool savedChosen = PopupHelpChosenByUser;
+    ResetGumpManagerForTests();
+    PopupHelpChosenByUser = true;
+    PopupHelpEnabled = true;
+    UpdatePopupHelpFlag();
+    EXPECT_TRUE(PopupHelpEnabled);
+    ResetGumpManagerForTests();
+    PopupHelpChosenByUser = false;
+    UpdatePopupHelpFlag();
+    EXPECT_FALSE(PopupHelpEnabled);
+    PopupHelpEnabled = true;
+    UpdatePopupHelpFlag();
+    EXPECT_TRUE(PopupHelpEnabled) << "once per run";
+    PopupHelpEnabled = savedEnabled;
+    PopupHelpChosenByUser = savedChosen;
 }
 
 TEST_F(GumpManager, ResettingTheDrawingContextRebuildsTheBackBufferAndKeepsTheGameViewInside) {

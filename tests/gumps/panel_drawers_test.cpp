@@ -10,6 +10,7 @@
 #include "gump_fixture.h"
 #include "gump_panel_data.h"
 #include "net/client_state.h"
+#include "render/hues/hues.h"
 #include "render/text/surface.h"
 
 namespace {
@@ -180,6 +181,29 @@ TEST_F(PanelDrawers, TheHighlightBarBlendsHalfWayToWhiteUnderItsShape) {
         EXPECT_EQ(surface.At(20, 3), lit);
         EXPECT_EQ(surface.At(21, 1), start);
     }
+}
+
+TEST_F(PanelDrawers, AGumpsNinePieceFrameDrawsPlainHuedOrBlendedIntoItsFirstSurface) {
+    int32_t arts[9];
+    for (int i = 0; i < 9; ++i) arts[i] = kDecoratedBase + i;
+    SolidGump gump(0, 0, 45, 33, kBack);
+    const GumpSurface& surface = *gump.surfaces[0].surface;
+    CGump::DrawArtToSurface(&gump, 0, 0, 0, 33, arts, false, 0, 0);
+    EXPECT_EQ(surface.At(0, 0), kBack) << "nothing for a width of 0";
+    arts[4] = 0;  // no centre
+    CGump::DrawArtToSurface(&gump, 0, 0, 45, 33, arts, false, 0, 0);
+    EXPECT_EQ(surface.At(0, 0), PieceColour(0));
+    EXPECT_EQ(surface.At(34, 9), PieceColour(1));
+    EXPECT_EQ(surface.At(44, 32), PieceColour(8));
+    EXPECT_EQ(surface.At(9, 22), PieceColour(3));
+    EXPECT_EQ(surface.At(20, 20), kBack);
+    EXPECT_EQ(surface.At(45, 0), kBack) << "the surface is wider than the frame";
+    arts[4] = kDecoratedBase + 4;
+    CGump::DrawArtToSurface(&gump, 0, 0, 45, 33, arts, false, 5, 0);
+    EXPECT_EQ(surface.At(20, 20), g_hueTable[4].colours[3 * 4 + 2]) << "hue 5 at the piece's red level";
+    CGump::DrawArtToSurface(&gump, 0, 0, 45, 33, arts, true, 0, 0x7FFF);
+    const uint16_t piece = PieceColour(4);
+    EXPECT_EQ(surface.At(20, 20), ((piece >> 1) & 0x3DEF) + 0x3DEF) << "half way to the blend colour";
 }
 
 TEST_F(PanelDrawers, TheSamplePanelHasItsStoneBorderAndParchment) {
