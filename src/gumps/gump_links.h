@@ -12,7 +12,8 @@ class CWideString;
 // (front end, world view, item and server windows, chat). Where the manager or the base class needs one
 // of their operations (an overhead text's window, a server gump's reply, a status bar's refresh) it calls
 // through this table. A null slot does what its comment says: the neutral answer, usually nothing.
-// World objects are reached here too until their classes exist below the framework. Main thread only.
+// What the framework reads of world objects goes through the table too, so that tests can stand objects
+// in; its slots start out as the world model's own answers. Main thread only.
 
 /// The class-specific commit that `CommitFocusGump` runs, chosen by the first type test that applies.
 enum class FocusCommit {
@@ -99,7 +100,8 @@ struct GumpLinks {
     void (*redrawSpeechLine)() = nullptr;
 
     // ---- World objects ----
-    /// What the framework reads of an owner object. Null: false, or 0, or null.
+    /// What the framework reads of an owner object; by default the world model's answers for a live
+    /// object (false, 0 or null for one that is gone). Null: false, or 0, or null.
     bool (*objectIsPlayer)(const CObj* object) = nullptr;
     bool (*objectIsMobile)(const CObj* object) = nullptr;
     bool (*objectIsContainer)(const CObj* object) = nullptr;
@@ -116,5 +118,6 @@ struct GumpLinks {
 
 /// The table in use.
 GumpLinks& GetGumpLinks();
-/// Empties the table (every slot null).
+/// Puts the table back to its start: the world-object slots answered by the world model, every other
+/// slot null.
 void ResetGumpLinks();

@@ -16,6 +16,8 @@
 #include "render/back_buffer.h"
 #include "render/frame_drawing.h"
 #include "render/game_view.h"
+#include "world/container.h"
+#include "world/mobile.h"
 
 namespace {
 
@@ -310,6 +312,39 @@ TEST_F(GumpManager, HouseDesignClosesTheWindowsOfItsKindsAndThePopupHelpFollowsT
     EXPECT_TRUE(PopupHelpEnabled) << "once per run";
     PopupHelpEnabled = savedEnabled;
     PopupHelpChosenByUser = savedChosen;
+}
+
+TEST_F(GumpManager, WorldObjectsAnswerThroughTheDefaultLinksAndForgetTheirWindows) {
+    ResetGumpLinks();
+    auto* chest = new CContainer(0x40000100, 0x0E75, 0, true);
+    auto* mobile = new CMobile(0x00000100, 400, 0);
+    ClassGump* status = Add("status", {100});
+    status->ownerSerial = 0x100;
+    ClassGump* container = Add("container", {91});
+    container->owner = chest;
+    chest->openWindow = container;
+    ClassGump* plate = Add("plate", {77});
+    plate->owner = mobile;
+    mobile->namePlate = plate;
+    EXPECT_EQ(CGump::FindForObject(chest, false, false, TopGumpList, false), container);
+    EXPECT_EQ(CGump::FindForObject(mobile, false, false, TopGumpList, true), status);
+    EXPECT_EQ(CGump::FindForObject(mobile, false, false, TopGumpList, false), plate);
+    EXPECT_TRUE(IsBarkGumpClickable(plate)) << "an overhead text of a mobile";
+    plate->owner = chest;
+    EXPECT_FALSE(IsBarkGumpClickable(plate));
+    plate->owner = mobile;
+    // Destroying the windows clears the objects' references to them.
+    delete container;
+    delete plate;
+    EXPECT_EQ(chest->openWindow, nullptr);
+    EXPECT_EQ(mobile->namePlate, nullptr);
+    // A gump that outlives its object does not read it.
+    ClassGump* orphan = Add("orphan", {});
+    orphan->owner = chest;
+    chest->Release();
+    mobile->Release();
+    EXPECT_EQ(CGump::FindForObject(orphan->owner, false, false, TopGumpList, false), nullptr);
+    delete orphan;
 }
 
 TEST_F(GumpManager, ResettingTheDrawingContextRebuildsTheBackBufferAndKeepsTheGameViewInside) {
