@@ -250,8 +250,9 @@ bool GetPlayerSerialHook(uint32_t& serial) {
 bool ObjectExistsHook(uint32_t serial) { return FindObjBySerial(serial) != nullptr; }
 
 // The calls the lower floors make up into the higher ones, registered before anything else runs: the
-// log's opening sets up the debug text screen; frame drawing runs the gump pass and the game windows' steps;
-// the pointer reads the game's state as the main thread gathers it.
+// log's opening sets up the debug text screen; gumps set the default pointer, read the key state and log
+// out through the frame (the gump system registers its own pass with the renderer when it starts); frame
+// drawing runs the game windows' steps; the pointer reads the game's state as the main thread gathers it.
 void RegisterUpwardHooks() {
     SetLogOpenHook(InitDebugScreen);
     GumpLinks& gumps = GetGumpLinks();
