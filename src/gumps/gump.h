@@ -172,7 +172,7 @@ public:
     virtual bool IsStackGump() const;              // 96
     virtual bool IsShopGump() const;               // 97
     virtual bool IsBillGump() const;               // 98
-    virtual bool IsButton() const;                 // 99
+    virtual bool IsButton() const;                 // 99 CButtonGump and its derived classes only (ChildAt reads the page)
     virtual bool IsStatusGump() const;             // 100
     virtual bool IsTargetGump() const;             // 101
     virtual bool IsSkillGump() const;              // 102

@@ -8,6 +8,7 @@
 #include "render/art.h"
 #include "render/back_buffer.h"
 #include "render/colors.h"
+#include "render/game_view.h"
 #include "render/text/gump_art.h"
 
 namespace {
@@ -33,17 +34,37 @@ bool Contains(const GumpRect& outer, const GumpRect& inner) {
 GumpRect ScreenBounds() { return GumpRect{0, 0, GetScreenWidth(), GetScreenHeight()}; }
 
 /// Children draw without a cut to their parent, so a child that reaches outside the rectangle its top
-/// gump saved would leave its pixels in the world image. Such descendants are saved as well.
-void SaveStrayDescendants(const CGump& gump, const GumpRect& covered, const GumpRect& clip) {
+/// gump saved would leave its pixels in the world image. Such descendants are saved as well. Positions are
+/// summed on the way down (the game view position added once, as `LocalToScreen` does).
+void SaveStrayDescendants(const CGump& gump, int sumX, int sumY, bool relative, const GumpRect& covered,
+                          const GumpRect& clip) {
     for (const CGump* child = gump.firstChild; child != nullptr; child = child->next) {
         if (!IsValidObject(child)) return;
         if (child->visible == 0) continue;
-        const GumpRect rect = DrawnRect(*child);
+        const int childX = sumX + child->x;
+        const int childY = sumY + child->y;
+        const bool childRelative = relative || child->IsGameViewRelative();
+        const int left = childX + (childRelative ? GameViewPos.x : 0);
+        const int top = childY + (childRelative ? GameViewPos.y : 0);
+        const GumpRect rect{left, top, left + child->width, top + child->height};
         if (!Contains(covered, rect)) {
             const GumpRect piece = Intersection(Intersection(rect, ScreenBounds()), clip);
             if (!piece.IsEmpty()) SaveUnderRect(piece);
         }
-        SaveStrayDescendants(*child, covered, clip);
+        if (child->firstChild != nullptr) SaveStrayDescendants(*child, childX, childY, childRelative, covered, clip);
+    }
+}
+
+/// The sum of the positions of a gump and its ancestors, without the game view, and whether any of them
+/// is placed from the game view.
+void PositionSum(const CGump& gump, int& sumX, int& sumY, bool& relative) {
+    sumX = sumY = 0;
+    relative = false;
+    for (const CGump* g = &gump; g != nullptr; g = g->parent) {
+        if (!IsValidObject(g)) break;
+        sumX += g->x;
+        sumY += g->y;
+        relative = relative || g->IsGameViewRelative();
     }
 }
 
@@ -117,7 +138,13 @@ void CGump::SaveUnder(const GumpRect& clip) {
     const GumpRect piece = Intersection(Intersection(rect, ScreenBounds()), clip);
     // 3.-4. The piece is recorded and copied.
     if (!piece.IsEmpty()) SaveUnderRect(piece);
-    SaveStrayDescendants(*this, rect, clip);
+    if (firstChild != nullptr) {
+        int sumX = 0;
+        int sumY = 0;
+        bool relative = false;
+        PositionSum(*this, sumX, sumY, relative);
+        SaveStrayDescendants(*this, sumX, sumY, relative, rect, clip);
+    }
 }
 
 void CGump::Draw(const GumpRect& clip) {
