@@ -12,6 +12,8 @@
 #include "render/back_buffer.h"
 #include "render/text/bitmap_text.h"
 #include "render/text/gump_art.h"
+#include "render/text/unicode_font.h"
+#include "render/text/unicode_text.h"
 
 namespace {
 
@@ -56,8 +58,8 @@ void SetDefaultPointer() {
 /// Keeps the Unicode font of the caller across a labelled button's drawing.
 class UnicodeFontScope {
 public:
-    explicit UnicodeFontScope(int font) : saved_(GumpText::GetUnicodeFont()) { GumpText::SetUnicodeFont(font); }
-    ~UnicodeFontScope() { GumpText::SetUnicodeFont(saved_); }
+    explicit UnicodeFontScope(int font) : saved_(GetUnicodeFont()) { SetUnicodeFont(font); }
+    ~UnicodeFontScope() { SetUnicodeFont(saved_); }
     UnicodeFontScope(const UnicodeFontScope&) = delete;
     UnicodeFontScope& operator=(const UnicodeFontScope&) = delete;
 
@@ -272,7 +274,7 @@ void CButtonGumpLabeled::SetLabel(const char16_t* text) {
     int textWidth = 0;
     {
         UnicodeFontScope font(kLabelFont);
-        textWidth = GumpText::GetUnicodeTextWidth(label.c_str());
+        textWidth = GetUnicodeTextWidth(label.c_str());
     }
     labelX = std::max((width - textWidth) / 2, 0);
     labelY = (height - kLabelLine) / 2;
@@ -331,7 +333,7 @@ void CButtonGumpLabeled::Draw(const GumpRect& clip) {
             DrawGumpArt(CopySpanTransparent, art, 0, 0, face->Pixels(), face->width, face->height);
             const uint16_t colour = wanted == 1 ? static_cast<uint16_t>(labelColour) : kHighlightColour;
             const int dy = wanted == 3 ? kPressedLabelDrop : 0;
-            GumpText::DrawUnicodeText(face->Pixels(), face->width, label.c_str(), labelX, labelY + dy, colour,
+            DrawUnicodeText(face->Pixels(), face->width, label.c_str(), labelX, labelY + dy, colour,
                                       GumpRect{0, 0, face->width, face->height});
         }
         drawnState = wanted;

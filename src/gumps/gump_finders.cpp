@@ -7,7 +7,7 @@
 #include "gumps/gump_manager_internal.h"
 #include "gumps/gump_options.h"
 #include "gumps/gump_text.h"
-#include "assets/pending_assets.h"
+#include "assets/legacy/localisation.h"
 #include "render/pending_render.h"
 
 namespace {

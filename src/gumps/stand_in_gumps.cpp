@@ -1,8 +1,9 @@
 // Stand-ins for the tooltip and the menu bar.
 #include "gumps/stand_in_gumps.h"
 
+#include "render/text/unicode_text.h"
+
 #include "gumps/gump_options.h"
-#include "gumps/gump_text.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ constexpr uint16_t kFill = 0x0842;  // a dark grey
 }  // namespace
 
 CToolTipGumpStandIn::CToolTipGumpStandIn(int32_t gx, int32_t gy, const CWideString& text)
-    : CGump(gx, gy, 0, nullptr, 1, GumpText::GetUnicodeTextWidth(text.c_str()) + 2 * kPadding,
+    : CGump(gx, gy, 0, nullptr, 1, GetUnicodeTextWidth(text.c_str()) + 2 * kPadding,
             kLineHeight + 2 * kPadding) {
     kindName = "tooltip gump";
     MakeSurface(0, width, height);
@@ -25,7 +26,7 @@ CToolTipGumpStandIn::CToolTipGumpStandIn(int32_t gx, int32_t gy, const CWideStri
             const bool edge = px == 0 || py == 0 || px == width - 1 || py == height - 1;
             surface.At(px, py) = edge ? kBorder : kFill;
         }
-    GumpText::DrawUnicodeText(surface.Pixels(), surface.width, text.c_str(), kPadding, kPadding,
+    DrawUnicodeText(surface.Pixels(), surface.width, text.c_str(), kPadding, kPadding,
                               static_cast<uint16_t>(ToolTipTextColor), GumpRect{1, 1, width - 1, height - 1});
     Attach(this, nullptr);
 }

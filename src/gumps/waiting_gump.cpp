@@ -7,7 +7,6 @@
 #include "gumps/button_gump.h"
 #include "gumps/gump_links.h"
 #include "gumps/gump_manager.h"
-#include "gumps/gump_text.h"
 #include "gumps/mouse_input.h"
 #include "gumps/panel_drawers.h"
 #include "net/game_connection.h"
@@ -15,6 +14,8 @@
 #include "render/game_view.h"
 #include "render/text/bitmap_text.h"
 #include "render/text/gump_art.h"
+#include "render/text/unicode_font.h"
+#include "render/text/unicode_text.h"
 
 namespace {
 
@@ -148,17 +149,17 @@ void CWaitingGump::DrawMessage() {
         return;
     }
     // The Unicode settings of the caller come back afterwards.
-    const int font = GumpText::GetUnicodeFont();
-    const int space = GumpText::GetSpaceWidth();
-    const bool compact = GumpText::GetUnicodeTextCompact();
-    GumpText::SetUnicodeFont(kUnicodeFont);
-    GumpText::SetSpaceWidth(kUnicodeSpace);
-    GumpText::SetUnicodeTextCompact(false);
-    GumpText::DrawUnicodeTextWrapped(shown.Pixels(), layout.wrapWidth, shown.width, message16.c_str(), layout.text.left,
+    const int font = GetUnicodeFont();
+    const int space = GetSpaceWidth();
+    const bool compact = GetUnicodeTextCompact();
+    SetUnicodeFont(kUnicodeFont);
+    SetSpaceWidth(kUnicodeSpace);
+    SetUnicodeTextCompact(false);
+    DrawUnicodeTextWrapped(shown.Pixels(), layout.wrapWidth, shown.width, message16.c_str(), layout.text.left,
                                      layout.text.top, kMessageHue, clip, false);
-    GumpText::SetUnicodeFont(font);
-    GumpText::SetSpaceWidth(space);
-    GumpText::SetUnicodeTextCompact(compact);
+    SetUnicodeFont(font);
+    SetSpaceWidth(space);
+    SetUnicodeTextCompact(compact);
 }
 
 CWaitingGump::~CWaitingGump() {

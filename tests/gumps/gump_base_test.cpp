@@ -431,7 +431,7 @@ TEST_F(GumpBase, TooltipIdsTakeTheFirstTableThatHoldsTheirRowThenTheLocalisedTex
         {2350, 40, 0, "gt_2000 row 350"},
         {1005, 0, 1006, "gt_0000 row 1005"},
         {1005, 0, 1005, "(none)"},
-        {600000, 0, 0, "#600000"},
+        {600000, 0, 0, "(none)"},  // no table row and no localised text
         {-1, 0, 5, "(none)"},
         {-123, 0, 5, "(none)"},
     };

@@ -12,6 +12,7 @@
 #include "interface_data.h"
 #include "render/cursor.h"
 #include "render/text/bitmap_font.h"
+#include "render/text/unicode_font.h"
 #include "support/interface_writers.h"
 #include "support/kzp_writer.h"
 
@@ -79,11 +80,13 @@ bool ArtInstall::Open() {
         return false;
     }
     InitFonts();
+    LoadUnicodeFonts();
     return true;
 }
 
 void ArtInstall::Close() {
     if (!g_install) return;
+    FreeUnicodeFonts();
     FreeFonts();
     g_install.reset();
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gump_fixture.h"
+#include "assets/legacy/localisation.h"
 #include "gumps/gump.h"
 #include "gumps/gump_links.h"
 #include "gumps/gump_options.h"
@@ -312,6 +313,7 @@ TEST_F(GumpManager, HouseDesignClosesTheWindowsOfItsKindsAndThePopupHelpFollowsT
     EXPECT_TRUE(PopupHelpEnabled) << "once per run";
     PopupHelpEnabled = savedEnabled;
     PopupHelpChosenByUser = savedChosen;
+    ShutdownLocalisation();
 }
 
 TEST_F(GumpManager, WorldObjectsAnswerThroughTheDefaultLinksAndForgetTheirWindows) {

@@ -7,6 +7,9 @@
 
 #include "gump_fixture.h"
 #include "gump_panel_data.h"
+#include "localisation_data.h"
+#include "assets/legacy/localisation.h"
+#include "base/wide_string.h"
 #include "gumps/button_gump.h"
 #include "gumps/dumb_gump.h"
 #include "gumps/gump_links.h"
@@ -108,6 +111,22 @@ TEST_F(SmallGumps, OkShowsTheReferredGumpAndLogsOutOrDestroysTheBox) {
     EXPECT_EQ(third->referredGump, nullptr);
     EXPECT_EQ(third->previousFocus, nullptr);
     OnWaitingGumpOk(nullptr);
+}
+
+TEST_F(SmallGumps, TooltipsComeFromTheSampleTablesThenTheLocalisedTexts) {
+    InitLocalisation();
+    const auto text = [](int32_t id) {
+        const CWideString* found = GetGumpTooltipText(id);
+        std::u16string out;
+        for (const char16_t* p = found != nullptr ? found->c_str() : nullptr; p != nullptr && *p != 0; ++p) out += *p;
+        return out;
+    };
+    EXPECT_EQ(text(1), u"Close this window.");
+    EXPECT_EQ(text(1010 + 2), u"Minimise this window.");
+    EXPECT_EQ(text(SampleData::kClilocGreeting), text(static_cast<int32_t>(SampleData::kClilocGreeting)));
+    EXPECT_FALSE(text(SampleData::kClilocGreeting).empty()) << "a localised text";
+    EXPECT_EQ(text(999999), u"") << "a number without a text";
+    ShutdownLocalisation();
 }
 
 TEST_F(SmallGumps, ASignIsDraggedAndClosedByARightClick) {
