@@ -7,7 +7,7 @@
 #include "gumps/gump.h"
 
 /// Stands in for `ToolTipGump` until the world-view windows exist: a box sized to the text, with a 1-pixel
-/// border, the text in `ToolTipTextColor` drawn as Unicode text (see gumps/gump_text.h). It attaches
+/// border, the text in `ToolTipTextColor` drawn as Unicode text in the current font. It attaches
 /// itself at the head of the top-level list, as the real one does.
 class CToolTipGumpStandIn : public CGump {
 public:
