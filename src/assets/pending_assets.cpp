@@ -2,6 +2,7 @@
 #include "assets/pending_assets.h"
 
 #include "assets/legacy/animation_manager.h"
+#include "base/pending_calls.h"
 
 bool LoadDefTables() { return false; }
 void DestroyDefTables() {}
@@ -14,3 +15,17 @@ uint32_t ResolveAppearance(uint32_t, uint32_t) { return 0; }
 CKZAssetAnimation::CKZAssetAnimation(uint32_t body) : animationBody(body) {}
 CKZAssetAnimation::~CKZAssetAnimation() = default;
 void CKZAssetAnimation::SetAnimationBody(uint32_t body) { animationBody = body; }
+int32_t CKZAssetAnimation::GetMovementCategory() const { return 0; }
+int32_t CKZAssetAnimation::ChooseActionGroup(int32_t action, int32_t subAction, int32_t variant,
+                                             int32_t category, int32_t*) const {
+    ReportPendingCall("ChooseActionGroup", {animationBody, action, subAction, variant, category});
+    return -1;
+}
+int32_t CKZAssetAnimation::ChooseIdleGroup(int32_t category, int32_t variant, int32_t*) const {
+    ReportPendingCall("ChooseIdleGroup", {animationBody, category, variant});
+    return -1;
+}
+bool CKZAssetAnimation::HasWeaponFrames(int32_t, uint32_t, int32_t) const { return false; }
+float CKZAssetAnimation::GetGroupFrameRate(int32_t) const { return 62.0F; }
+
+bool LookupBodyAlias(uint32_t, uint32_t*) { return false; }

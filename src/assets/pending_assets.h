@@ -26,5 +26,23 @@ public:
     /// Reloads the body's definitions when the body differs.
     void SetAnimationBody(uint32_t body);
 
+    /// The movement category the definitions choose groups for (0 when the body has none).
+    int32_t GetMovementCategory() const;
+    /// The group that the definitions play for an action, sub-action and variant in a movement category,
+    /// with its frame count; -1 when they have none.
+    int32_t ChooseActionGroup(int32_t action, int32_t subAction, int32_t variant, int32_t category,
+                              int32_t* frameCount) const;
+    /// The idle group of a movement category and variant, with its frame count; -1 when none.
+    int32_t ChooseIdleGroup(int32_t category, int32_t variant, int32_t* frameCount) const;
+    /// True when the body's definition (10000000 + body) has frames of the group, facing the direction,
+    /// for the weapon of an item graphic (its object definition).
+    bool HasWeaponFrames(int32_t group, uint32_t weaponGraphic, int32_t direction) const;
+    /// 1000 divided by the group's rate value; 62 without definitions.
+    float GetGroupFrameRate(int32_t group) const;
+
     uint32_t animationBody = 0;
 };
+
+// The body alias table ("body.def").
+/// True when the table lists the body; its alias goes to `alias`.
+bool LookupBodyAlias(uint32_t body, uint32_t* alias);

@@ -29,3 +29,13 @@ void SetWarMode(int mode);
 int GetLastWarModeRequest();
 /// The common entry for typed characters (0-65535) and the special codes -1 to -8 (walking).
 void HandleKeyCommand(int code);
+
+// Combat state of the movement and combat packets.
+/// The serial of the last combat notice (0x2F), 0 when none.
+uint32_t GetCurrentOpponentSerial();
+
+// The back-buffer clears and the property-list request queue.
+/// Clears the back buffer and the world view's ring.
+void ClearBackBuffer();
+/// Empties the property-list request queue.
+void ResetPropertyListQueue();

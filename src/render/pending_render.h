@@ -24,3 +24,26 @@ namespace CCircleTrans {
 void SetRadius(int32_t radius);
 void SetCentre(int32_t x, int32_t y);
 }  // namespace CCircleTrans
+// The animated-object list of mobiles that play an action, and the recording of animation requests.
+class CMobile;
+/// Adds a mobile to the animated-object list: its action advances every 61 ms.
+void RegisterAnimatedObject(CMobile* mobile);
+/// Takes a mobile off the animated-object list and resets its animation state; true when that released
+/// the mobile.
+bool UnregisterAnimatedObject(CMobile* mobile, bool flag);
+/// One action request as the recorder keeps it.
+struct AnimationRequest {
+    CMobile* mobile = nullptr;
+    uint16_t group = 0;
+    uint16_t frameCount = 0;
+    uint16_t delay = 0;
+    uint16_t repeatCount = 0;
+    uint16_t backward = 0;
+    uint16_t repeat = 0;
+};
+/// True while the renderer collects action requests instead of playing them.
+bool IsRecordingAnimationRequests();
+/// Queues a request with the recorder (as a request of kind 7).
+void RecordAnimationRequest(const AnimationRequest& request);
+/// The flat-land switch: land is drawn (and measured) flat at altitude 0.
+bool IsFlatLandOn();

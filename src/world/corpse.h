@@ -24,5 +24,5 @@ public:
 
     static constexpr uint16_t kCorpseGraphic = 0x2006;
     static constexpr int kEquipmentSlots = 26;
-    CItem* equipment[kEquipmentSlots] = {};  ///< filled by the corpse-equipment packet
+    uint32_t equipment[kEquipmentSlots] = {};  ///< item serials by layer, from the corpse-equipment packet
 };

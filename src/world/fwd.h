@@ -10,6 +10,7 @@ class CCorpse;
 class CMapItem;
 class CMobile;
 class CPlayer;
+class CPreviewObj;
 class CLandTileObj;
 class CStretchedLandObj;
 struct PendingOverheadText;

@@ -32,8 +32,8 @@ CItem* AllocItem(uint32_t serial, uint16_t graphic, int8_t increment, uint8_t lo
     CItem* item = Pool().Take();
     item->ResetItemFields();
     item->fromPool = 1;
-    LinkObjectList(item);
     item->serial = serial;
+    LinkObjectList(item);
     item->graphic = graphic;
     item->artGraphic = RemapArtGraphic(graphic);
     item->increment = increment;
@@ -46,8 +46,8 @@ const ObjectPoolStats& GetItemPoolStats() { return Pool().Stats(); }
 CItem::CItem() = default;
 
 CItem::CItem(uint32_t itemSerial, uint16_t itemGraphic, int8_t itemIncrement) {
-    LinkObjectList(this);
     serial = itemSerial;
+    LinkObjectList(this);
     graphic = itemGraphic;
     artGraphic = RemapArtGraphic(itemGraphic);
     increment = itemIncrement;

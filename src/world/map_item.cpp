@@ -1,7 +1,15 @@
-// CMapItem: the map item shell.
+// CMapItem: the map item, its pins and its use.
 #include "world/map_item.h"
 
+#include "net/world_requests.h"
 #include "world/object_lists.h"
+#include "world/world_seams.h"
+
+namespace {
+
+enum PinCommand : int32_t { kAppendPin = 1, kInsertPin = 2, kMovePin = 3, kRemovePin = 4, kClearPins = 5 };
+
+}  // namespace
 
 CMapItem::CMapItem(uint32_t mapSerial, uint16_t mapGraphic, int8_t mapIncrement, bool stayInObjectList)
     : CItem(mapSerial, mapGraphic, mapIncrement) {
@@ -13,4 +21,34 @@ CMapItem::~CMapItem() = default;
 void CMapItem::Release() {
     PrepareRelease();
     delete this;
+}
+
+void CMapItem::EditPins(int32_t command, int32_t index, uint16_t pinX, uint16_t pinY) {
+    const auto count = static_cast<int32_t>(pins.size());
+    const Pin pin{pinX, pinY};
+    switch (command) {
+        case kAppendPin:
+            pins.push_back(pin);
+            break;
+        case kInsertPin:
+            if (index >= 0 && index <= count) pins.insert(pins.begin() + index, pin);
+            break;
+        case kMovePin:
+            if (index >= 0 && index < count) pins[static_cast<size_t>(index)] = pin;
+            break;
+        case kRemovePin:
+            if (index >= 0 && index < count) pins.erase(pins.begin() + index);
+            break;
+        case kClearPins:
+            pins.clear();
+            break;
+        default:
+            break;
+    }
+}
+
+void CMapItem::Use() {
+    const WorldSeams& seams = GetWorldSeams();
+    if (seams.raiseCourseGump != nullptr && seams.raiseCourseGump(*this)) return;
+    SendDoubleClickRequest(serial);
 }

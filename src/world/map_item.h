@@ -15,6 +15,13 @@ public:
     bool IsMapItem() const override { return true; }
     void Release() override;
 
+    /// The server's pin commands: 1 appends (x, y); 2 inserts before the pin at the index (the index of
+    /// the end appends); 3 moves the pin at the index to (x, y); 4 removes it; 5 removes every pin. Other
+    /// commands, and an index that names no pin, change nothing.
+    void EditPins(int32_t command, int32_t index, uint16_t pinX, uint16_t pinY);
+    /// Brings the map's open course gump to the front, or asks the server to use the map (0x06).
+    void Use();
+
     struct Pin {
         uint16_t x = 0;
         uint16_t y = 0;

@@ -1,15 +1,30 @@
-// CMobile: the mobile shell: construction, its lists, its place in the grid and its release.
+// CMobile: construction, its lists, its place in the grid, its status and notoriety, and its destruction.
 #include "world/mobile.h"
 
 #include "base/time_source.h"
+#include "render/pending_render.h"
 #include "world/cell_grid.h"
 #include "world/object_lists.h"
+#include "world/pending_world.h"
 #include "world/player.h"
+#include "world/world_seams.h"
+
+// World session: set until a notoriety of 100 or more is read.
+bool g_criminalWording = true;
 
 namespace {
 
 // World session: the mobiles alive.
 int32_t g_liveMobiles = 0;
+
+constexpr int32_t kWarModeOnAction = 12;
+constexpr int32_t kWarModeOffAction = 13;
+
+/// Reading a stored notoriety of 100 or more changes the wording of the criminal warning for good.
+int32_t ReadNotoriety(int32_t stored) {
+    if (stored >= 100) g_criminalWording = false;
+    return stored % 100;
+}
 
 }  // namespace
 
@@ -23,6 +38,20 @@ int32_t RaceOfBody(uint16_t body) {
 int32_t GetLiveMobileCount() { return g_liveMobiles; }
 void ResetLiveMobileCount() { g_liveMobiles = 0; }
 
+bool IsMountGraphic(uint16_t graphic) {
+    if (graphic < 16016 || graphic > 16090) return false;
+    switch (graphic) {
+        case 16019:
+        case 16022:
+        case 16025:
+        case 16046:
+        case 16057:
+            return false;
+        default:
+            return graphic < 16063 || graphic > 16068;
+    }
+}
+
 CMobile::CMobile(uint32_t mobileSerial, uint16_t body, int8_t mobileIncrement)
     : CContainer(mobileSerial, body, mobileIncrement, true), CKZAssetAnimation(body) {
     LinkMobileList(this);
@@ -34,9 +63,28 @@ CMobile::CMobile(uint32_t mobileSerial, uint16_t body, int8_t mobileIncrement)
 CMobile::~CMobile() { DestroyMobileState(); }
 
 void CMobile::DestroyMobileState() {
+    if (mobileStateDestroyed != 0) return;
+    mobileStateDestroyed = 1;
+    // 1. Its death records go; a corpse of it turns to the recorded direction.
+    RemoveDeathRecords(0, serial, true);
+    // 2.-4. Out of the grid and off the animated list; its draw pieces go.
     if (placed != 0) CMobile::Unplace();
+    if (actionPlaying != 0) {
+        actionPlaying = 0;
+        UnregisterAnimatedObject(this, false);
+    }
+    for (CDrawItem* piece : pieceList)
+        if (piece != nullptr) piece->Release();
+    pieceList.clear();
+    // 5. The windows and texts that show it, the moving multis that carry it, the player's following.
+    const WorldSeams& seams = GetWorldSeams();
+    if (seams.destroyOverheadTexts != nullptr) seams.destroyOverheadTexts(*this);
+    overheadTexts = nullptr;
+    if (seams.closeMobileWindows != nullptr) seams.closeMobileWindows(*this);
+    RemoveFromMovingMultis(serial);
+    StopFollowing(serial);
+    // 6. Out of the world; what it wears goes with it (the contents go with the container).
     if (detached == 0) CItem::RemoveFromWorld();
-    // Worn items that are not in the contents chain go here; the contents go with the container.
     for (CItem*& worn : equipment) {
         CItem* item = worn;
         worn = nullptr;
@@ -83,8 +131,12 @@ bool CMobile::IsGhost() const {
     }
 }
 
+int32_t CMobile::GetNotoriety() const { return ReadNotoriety(notoriety); }
+
+bool CMobile::IsNotInnocent() const { return ReadNotoriety(notoriety) != 1; }
+
 bool CMobile::IsNotHostile() const {
-    const int32_t value = notoriety % 100;
+    const int32_t value = ReadNotoriety(notoriety);
     return value != 4 && value != 5 && value != 6;
 }
 
@@ -96,8 +148,15 @@ void CMobile::SetNotoriety(int32_t value) {
 const uint8_t* CMobile::GetArt() const { return nullptr; }
 
 void CMobile::SetStatus(uint8_t status) {
-    statusFlags = status;
+    // A mobile that hides takes the windows it owns with it (its health bar stays).
+    if (!IsPlayer() && (status & kStatusHidden) != 0 && (statusFlags & kStatusHidden) == 0) {
+        const WorldSeams& seams = GetWorldSeams();
+        if (seams.closeGumpsOwnedBy != nullptr) seams.closeGumpsOwnedBy(serial);
+    }
+    const int32_t wasAtWar = warMode;
     warMode = (status & kStatusWarMode) != 0 && !IsGhost() ? 1 : 0;
+    if (warMode != wasAtWar) PlayAction(warMode != 0 ? kWarModeOnAction : kWarModeOffAction, 0, 0);
+    statusFlags = status;
 }
 
 void CMobile::ShiftedCell(int32_t& cellX, int32_t& cellY) const {

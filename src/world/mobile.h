@@ -8,10 +8,10 @@
 #include "world/container.h"
 
 // The mobile's graphic is its body. Worn items hang from the equipment slots by layer (25 the mount, 1 and
-// 2 the hands); the step queue holds server positions not yet walked. New mobiles go to the head of the
-// mobile list and count as live mobiles until their release deletes them. This is the mobile's shell: its
-// fields, its type answers and its place in the lists and the grid; stepping, animation and drawing are
-// the mobiles' own work. Main thread only.
+// 2 the hands); they are not in the contents chain. The server's positions wait in a queue of at most four
+// steps, which the world tick walks one by one, each drawn with pixel offsets over a number of ticks that
+// the body's step timing gives. New mobiles go to the head of the mobile list and count as live mobiles
+// until their release deletes them. Main thread only.
 class CMobile : public CContainer, public CKZAssetAnimation {
 public:
     CMobile(uint32_t mobileSerial, uint16_t body, int8_t mobileIncrement);
@@ -30,7 +30,7 @@ public:
     /// Stores the notoriety and redraws the mobile.
     virtual void SetNotoriety(int32_t value);
     /// Notoriety % 100 is not 1.
-    virtual bool IsNotInnocent() const { return notoriety % 100 != 1; }
+    virtual bool IsNotInnocent() const;
     /// Notoriety % 100 is not 4, 5 or 6.
     virtual bool IsNotHostile() const;
     virtual void GetArtBounds(WorldRect& bounds);
@@ -61,12 +61,43 @@ public:
     void SetBody(uint16_t body);
     /// The item on a layer (0-29), or null.
     CItem* GetEquipment(int32_t layer) const;
-    /// Notoriety % 100.
-    int32_t GetNotoriety() const { return notoriety % 100; }
+    /// Notoriety % 100. Reading a stored value of 100 or more clears the criminal wording flag.
+    int32_t GetNotoriety() const;
+    /// True while layer 25 holds an item.
+    bool HasMountItem() const { return equipment[kMountLayer] != nullptr; }
+
+    /// The movement update of a server position (direction bit 7: running): queued as a step, or, with
+    /// four steps waiting, the mobile jumps there at once. Also takes the hue, status and body.
+    void UpdateFromServer(int32_t newX, int32_t newY, int32_t newZ, uint8_t newDirection, uint16_t newHue,
+                          uint8_t status, uint16_t body);
+    /// World ticks per step of the body: walk ticks, run ticks when running, or for a drop of 22 or more
+    /// walk ticks + 2 x (drop / 11). A body of 2000 or more becomes body 50 first.
+    int32_t StepFrames();
+    /// The animation of an abstract action (0-15), by the body's definitions or the legacy table.
+    void PlayAction(int32_t action, int32_t subAction, int32_t variant);
+    /// Plays an animation group (not for a mobile held by a container; queued while the renderer
+    /// records requests).
+    void PlayGroup(int32_t group, int32_t frameCount, int32_t delay, int32_t repeatCount, int32_t backward,
+                   int32_t repeat);
+    /// A pose set by the server: stored, any playing action cleared.
+    void SetServerAction(int32_t action, int32_t parameter);
+    /// Ends a playing action: the mobile leaves the renderer's animated-object list.
+    void EndServerAction();
+    /// The death display: the serial gets bit 0x80000000, a death record is kept for a corpse, the death
+    /// action plays and the mobile is dead.
+    void ShowDeath(uint32_t corpseSerial, int32_t action);
+
+    /// Puts an item on a mobile's layer (the item's own operation). Nothing for a null mobile, for a layer
+    /// outside the 30 slots, and for an item that is the player, the mobile itself or one of the objects
+    /// that hold the mobile (those would free the wearer or make a parent cycle; such a record is logged
+    /// and dropped). An item still in the world leaves it first; an item that held the layer before is
+    /// taken off. False when the item was refused.
+    static bool Equip(CItem* item, CMobile* mobile, int32_t layer);
 
     static constexpr int kLayerCount = 30;
     static constexpr int kMountLayer = 25;
     static constexpr int kStepQueueSize = 4;
+    static constexpr uint16_t kSilentMountGraphic = 16022;
 
     struct QueuedStep {
         int16_t x = 0;
@@ -118,6 +149,7 @@ public:
     int16_t actionNumber = 0;
     std::set<int32_t> weaponActions;  ///< weapon action groups 9-14 of the weapon in hand
     uint8_t inMobileList = 0;
+    uint8_t mobileStateDestroyed = 0;  ///< the mobile's part of its destruction ran
 
 protected:
     void GetRangePosition(int32_t& px, int32_t& py) const override;
@@ -132,3 +164,45 @@ int32_t RaceOfBody(uint16_t body);
 /// The count of mobiles alive.
 int32_t GetLiveMobileCount();
 void ResetLiveMobileCount();
+
+/// True for the graphics that make a mobile mounted on layer 25: 16016-16090 except 16019, 16022, 16025,
+/// 16046, 16057 and 16063-16068.
+bool IsMountGraphic(uint16_t graphic);
+
+/// The pixel offset of a step drawn with t of n ticks left, by direction (0 north ... 7 north-west):
+/// (22t/n, -22t/n), (44t/n, 0), (22t/n, 22t/n), (0, 44t/n), (-22t/n, 22t/n), (-44t/n, 0), (-22t/n, -22t/n),
+/// (0, -44t/n), truncated toward zero; n of 0 counts as 1.
+void StepPixelOffset(int32_t direction, int32_t t, int32_t n, int32_t& offsetX, int32_t& offsetY);
+
+/// Yes for bodies that animate while they stand: with "FlyingAnimations" on a flying mobile; bodies 13,
+/// 15, 16, 574, 692, 1406, 1427, 1431 and 1432; body 1433 while it stands; bodies of 400 and more that
+/// hold a light source on layer 2.
+bool NeedsConstantAnimation(const CMobile& mobile);
+/// Perhaps starts an idle animation of a mobile that stood still long enough; true when one played.
+bool RandomIdle(CMobile& mobile);
+/// The random numbers of the idle animations; null: the client's own.
+using IdleRandomSource = uint32_t (*)();
+void SetIdleRandomSource(IdleRandomSource source);
+
+/// A walking or standing group of a body without asset definitions and the frame within it.
+struct LegacyMoveGroup {
+    int32_t group = 0;
+    int32_t frame = 0;
+};
+/// The legacy walking and standing groups by body type; a playing server action gives its own group and
+/// frame.
+LegacyMoveGroup SelectLegacyMoveGroup(int32_t body, int32_t frameCounter, int32_t serverActionFrame,
+                                      int32_t actionGroup, bool running, bool mounted, bool standing,
+                                      bool lightOnLayer1);
+/// The footstep sound of a frame of a move group: groups 0-7 and 23 play 299 at frame 1 and 300 at frame
+/// 6; group 24 plays 297 at frame 1 and 298 at frame 3; 0 for none.
+int32_t FootstepSoundFor(int32_t group, int32_t frame);
+
+/// Removes every death record of the corpse or mobile serial (0 matches none). The corpse of each
+/// removed record turns to the record's direction (+ 0x80 for action 0); unless `keepMobile`, the dead
+/// mobile is then released (never the player).
+void RemoveDeathRecords(uint32_t corpseSerial, uint32_t mobileSerial, bool keepMobile);
+
+/// Set until the notoriety of a mobile is read as 100 or more: the world view's warning then changes its
+/// wording.
+extern bool g_criminalWording;

@@ -2,6 +2,7 @@
 #include "world/object_lists.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "world/item.h"
@@ -22,6 +23,7 @@ CObj* FoliageListTail = nullptr;
 CObj* ComponentListHead = nullptr;
 CObj* ComponentListTail = nullptr;
 CMobile* MobileListHead = nullptr;
+CPreviewObj* PreviewListHead = nullptr;
 
 namespace {
 
@@ -29,6 +31,53 @@ namespace {
 std::unordered_set<const void*>& ObjectListMembers() {
     static auto* members = new std::unordered_set<const void*>();
     return *members;
+}
+
+/// The members of the object list by serial: how many share it and the one nearest the head. New members
+/// go to the head and members never move, so the newest member with a serial is the one the walk finds.
+struct SerialIndexEntry {
+    CItem* headMost = nullptr;
+    uint32_t count = 0;
+};
+std::unordered_map<uint32_t, SerialIndexEntry>& SerialIndex() {
+    static auto* index = new std::unordered_map<uint32_t, SerialIndexEntry>();
+    return *index;
+}
+
+/// The first member from the head with the serial, passing over one member.
+CItem* WalkForSerial(uint32_t serial, const CItem* except) {
+    for (CItem* item = ObjectListHead; item != nullptr; item = item->objectNext)
+        if (item->serial == serial && item != except) return item;
+    return nullptr;
+}
+
+/// Takes a member out of its serial's entry (it may still be in the list).
+void UnindexSerial(CItem* item) {
+    auto found = SerialIndex().find(item->serial);
+    if (found == SerialIndex().end()) return;
+    SerialIndexEntry& entry = found->second;
+    if (--entry.count == 0) {
+        SerialIndex().erase(found);
+        return;
+    }
+    if (entry.headMost == item) entry.headMost = WalkForSerial(item->serial, item);
+}
+
+/// Enters a member that sits at the list's head (true) or anywhere in it.
+void IndexSerial(CItem* item, bool atHead) {
+    SerialIndexEntry& entry = SerialIndex()[item->serial];
+    ++entry.count;
+    if (entry.count == 1 || atHead) {
+        entry.headMost = item;
+        return;
+    }
+    // Another member has the serial: whichever comes first from the head answers.
+    for (CItem* walk = ObjectListHead; walk != nullptr; walk = walk->objectNext) {
+        if (walk == item || walk == entry.headMost) {
+            entry.headMost = walk;
+            return;
+        }
+    }
 }
 
 std::vector<DeathRecord> g_deathTable;
@@ -82,7 +131,9 @@ void ResetWorldLists() {
     FoliageListHead = FoliageListTail = nullptr;
     ComponentListHead = ComponentListTail = nullptr;
     MobileListHead = nullptr;
+    PreviewListHead = nullptr;
     ObjectListMembers().clear();
+    SerialIndex().clear();
 }
 
 void LinkObjectList(CItem* item) {
@@ -90,6 +141,7 @@ void LinkObjectList(CItem* item) {
     LinkAtHead(item, ObjectListHead, ObjectListTail, ObjectNext, ObjectPrev);
     item->inObjectList = 1;
     ObjectListMembers().insert(item);
+    IndexSerial(item, true);
 }
 
 void UnlinkObjectList(CItem* item) {
@@ -97,6 +149,7 @@ void UnlinkObjectList(CItem* item) {
     UnlinkFrom(item, ObjectListHead, ObjectListTail, ObjectNext, ObjectPrev);
     item->inObjectList = 0;
     ObjectListMembers().erase(item);
+    UnindexSerial(item);
 }
 
 bool IsInObjectList(const void* item) { return ObjectListMembers().count(item) != 0; }
@@ -171,9 +224,24 @@ void UnlinkMobileList(CMobile* mobile) {
 
 CItem* FindObjBySerial(uint32_t serial) {
     if (g_player != nullptr && g_player->serial == serial) return g_player;
-    for (CItem* item = ObjectListHead; item != nullptr; item = item->objectNext)
-        if (item->serial == serial) return item;
-    return nullptr;
+    const auto found = SerialIndex().find(serial);
+    return found != SerialIndex().end() ? found->second.headMost : nullptr;
+}
+
+CItem* FindObjBySerialByWalk(uint32_t serial) {
+    if (g_player != nullptr && g_player->serial == serial) return g_player;
+    return WalkForSerial(serial, nullptr);
+}
+
+void SetItemSerial(CItem* item, uint32_t serial) {
+    if (item == nullptr || item->serial == serial) return;
+    if (item->inObjectList == 0) {
+        item->serial = serial;
+        return;
+    }
+    UnindexSerial(item);
+    item->serial = serial;
+    IndexSerial(item, false);
 }
 
 void RebuildLightAndAnimatedLists() {

@@ -27,6 +27,8 @@ extern CObj* FoliageListTail;
 extern CObj* ComponentListHead;
 extern CObj* ComponentListTail;
 extern CMobile* MobileListHead;
+/// The placement ghosts.
+extern CPreviewObj* PreviewListHead;
 
 /// Empties every list without touching the objects (start-up).
 void ResetWorldLists();
@@ -51,8 +53,13 @@ void LinkMobileList(CMobile* mobile);
 void UnlinkMobileList(CMobile* mobile);
 
 /// The player when its serial matches, else the object nearest the object list's head with the serial;
-/// null when none.
+/// null when none. An index by serial answers as that walk would, without walking.
 CItem* FindObjBySerial(uint32_t serial);
+/// The walk itself: the first member from the object list's head with the serial (tests check the index
+/// against it).
+CItem* FindObjBySerialByWalk(uint32_t serial);
+/// Gives an item a new serial; the index follows. Every change of a serial goes through here.
+void SetItemSerial(CItem* item, uint32_t serial);
 
 /// After a tile-data update changed the light or animation bits: every object leaves the light list (its
 /// lit area redrawn) and the animated list, then the ground list's objects join them again by their new

@@ -1,6 +1,8 @@
 // Pending: empty bodies for the world model.
 #include "world/pending_world.h"
 
+#include "base/pending_calls.h"
+
 #include "world/corpse.h"
 #include "world/land_tile.h"
 #include "world/mobile.h"
@@ -47,17 +49,47 @@ void CMobile::Draw(const ClipRect&) {}
 void CMobile::GetFigureBounds(WorldRect&) {}
 void CMobile::UpdateAnimation() {}
 void CMobile::UpdateMovement() {}
-void CMobile::PlayFootstep() {}
 void CMobile::GetArtBounds(WorldRect&) {}
 void CMobile::GetScreenAnchor(int32_t& ax, int32_t& ay) const {
     ax = 0;
     ay = 0;
 }
-void CMobile::StepTick() {}
-void CPlayer::PlayerTick() {}
 
 void ShowObjectOverheadTextW(uint32_t, const char16_t*, uint16_t, uint16_t, const char*, bool) {}
 void ReplaceObjectOverheadTextW(uint32_t, const char16_t*, uint16_t, uint16_t, const char*) {}
 bool ContainsReservedWord(const char16_t*) { return false; }
 void CensorText(char16_t*) {}
 void CensorTextNarrow(char*) {}
+
+bool IsWalkQueueEmpty() { return true; }
+uint32_t GetLastWalkRequestTime() { return 0; }
+void RequestWalk(int32_t screenDirection, int32_t run, int32_t check) {
+    ReportPendingCall("RequestWalk", {screenDirection, run, check});
+}
+int32_t GetPlayerWalkAnimFrame() { return 0; }
+void AdvancePlayerWalkAnimFrame() { ReportPendingCall("AdvancePlayerWalkAnimFrame"); }
+bool IsPlayerStepRunning() { return false; }
+void ResetPlayerPosition(int32_t sequence, int32_t x, int32_t y, int32_t z) {
+    ReportPendingCall("ResetPlayerPosition", {sequence, x, y, z});
+}
+void ResetWalkState() { ReportPendingCall("ResetWalkState"); }
+void ClearWalkBlocked() { ReportPendingCall("ClearWalkBlocked"); }
+void ClearWalkResyncSent() { ReportPendingCall("ClearWalkResyncSent"); }
+
+bool IsPathActive() { return false; }
+void FreePathLists() { ReportPendingCall("FreePathLists"); }
+bool FindPath(int32_t fromX, int32_t fromY, int32_t fromZ, int32_t toX, int32_t toY, int32_t toZ,
+              int32_t maxExpansions, int32_t goalRange) {
+    ReportPendingCall("FindPath", {fromX, fromY, fromZ, toX, toY, toZ, maxExpansions, goalRange});
+    return false;
+}
+void StartFoundPath(uint8_t direction) { ReportPendingCall("StartFoundPath", {direction}); }
+void SetPathInactive() { ReportPendingCall("SetPathInactive"); }
+
+void UpdateRoofHeight() { ReportPendingCall("UpdateRoofHeight"); }
+void RemoveFromMovingMultis(uint32_t serial) { ReportPendingCall("RemoveFromMovingMultis", {serial}); }
+void AnnounceUpdateRange(uint8_t range) { ReportPendingCall("AnnounceUpdateRange", {range}); }
+void ResetUpdateRangeState() { ReportPendingCall("ResetUpdateRangeState"); }
+void ClearWeatherEffects() { ReportPendingCall("ClearWeatherEffects"); }
+bool HasPlacementPreviewDefinition() { return false; }
+int32_t GetPlacementPreviewZ() { return 0; }

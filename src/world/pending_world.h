@@ -53,11 +53,60 @@ void ShrinkMultiCacheToLimit();
 CDrawItem* PickDrawItemAtScreenPoint(int32_t worldX, int32_t worldY, uint32_t flags);
 
 // World objects whose behaviour later work brings: the drawing of land, statics and items, and the
-// mobiles' figures, steps and animation. The members below have their empty bodies in pending_world.cpp:
+// mobiles' figures, movement drawing and animation. The members below have their empty bodies in
+// pending_world.cpp:
 // `CObj::Draw`, `CLandTileObj::Draw`, `CStretchedLandObj::Draw`, `CCorpse::ComputeScreenRect`,
 // `CCorpse::Draw`, `CMobile::ComputeScreenRect`, `CMobile::Draw`, `CMobile::GetFigureBounds`,
-// `CMobile::UpdateAnimation`, `CMobile::UpdateMovement`, `CMobile::PlayFootstep`, `CMobile::GetArtBounds`,
-// `CMobile::GetScreenAnchor`, `CMobile::StepTick` and `CPlayer::PlayerTick`.
+// `CMobile::UpdateAnimation`, `CMobile::UpdateMovement`, `CMobile::GetArtBounds` and
+// `CMobile::GetScreenAnchor`.
+
+// Walking: the walk queue and the player's step animation.
+/// True when no requested step waits in the walk queue.
+bool IsWalkQueueEmpty();
+/// The frame clock of the last walk request.
+uint32_t GetLastWalkRequestTime();
+/// Asks for one step (screen direction 0-7, run 1, 0 or -1, check 1 for the walkability test).
+void RequestWalk(int32_t screenDirection, int32_t run, int32_t check);
+/// The player's walking animation counter, and its advance by one.
+int32_t GetPlayerWalkAnimFrame();
+void AdvancePlayerWalkAnimFrame();
+/// True when the step being shown is a running step.
+bool IsPlayerStepRunning();
+/// Puts the player back where the server says; all -1 keeps the position just set and empties the queue.
+void ResetPlayerPosition(int32_t sequence, int32_t x, int32_t y, int32_t z);
+/// Clears the whole walk state (login, facet change, disconnection).
+void ResetWalkState();
+/// Clears the flag that suspends walking until the server confirms the position.
+void ClearWalkBlocked();
+/// Clears the flag of an outstanding resynchronisation request.
+void ClearWalkResyncSent();
+
+// Path search.
+bool IsPathActive();
+/// Frees the open and closed lists of the last search.
+void FreePathLists();
+/// Searches a route with at most `maxExpansions` nodes, ending within `goalRange` tiles of the goal.
+bool FindPath(int32_t fromX, int32_t fromY, int32_t fromZ, int32_t toX, int32_t toY, int32_t toZ,
+              int32_t maxExpansions, int32_t goalRange);
+/// Links the found route from the goal back and starts the path at its first node with the direction.
+void StartFoundPath(uint8_t direction);
+/// Makes the path inactive (following stays on).
+void SetPathInactive();
+
+// Roofs, multis, update range, weather and the placement preview.
+/// Recomputes the drawn altitude and the roof around the player.
+void UpdateRoofHeight();
+/// Takes a mobile off the moving-multi records.
+void RemoveFromMovingMultis(uint32_t serial);
+/// Tells the update range to the server and the range display.
+void AnnounceUpdateRange(uint8_t range);
+/// Clears the update range state of the session.
+void ResetUpdateRangeState();
+/// Ends the weather's particles and sounds.
+void ClearWeatherEffects();
+/// True while a placement preview definition exists; its current z.
+bool HasPlacementPreviewDefinition();
+int32_t GetPlacementPreviewZ();
 
 // What speech and localised texts ask of world objects and the word lists.
 /// `CObj::ShowOverheadTextW` of the object with the serial: attached to the object, or to its open

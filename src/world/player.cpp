@@ -1,7 +1,10 @@
-// CPlayer: the player object and its global.
+// CPlayer: the player object and its global, its update range, personal light and following.
 #include "world/player.h"
 
+#include "render/frame_drawing.h"
 #include "world/object_lists.h"
+#include "world/pending_world.h"
+#include "world/world_seams.h"
 
 CPlayer* g_player = nullptr;
 bool g_playerSilentMount = false;
@@ -21,6 +24,26 @@ void CPlayer::SetNotoriety(int32_t value) {
         mobile->Invalidate();
 }
 
+void CPlayer::SetUpdateRange(uint8_t range, bool force) {
+    const int32_t viewRange = GetEffectiveUpdateRange();
+    updateRange = viewRange >= range || force ? range : static_cast<uint8_t>(viewRange);
+}
+
+void CPlayer::ResetUpdateRange() {
+    updateRange = kDefaultUpdateRange;
+    AnnounceUpdateRange(kDefaultUpdateRange);
+}
+
+void CPlayer::SetPersonalLight(int32_t level) {
+    if (level == personalLight) return;
+    ChangeGlobalLightLevel(level - personalLight);
+    if (detached == 0) {
+        RebuildRadar();
+        InvalidateWorldView();
+    }
+    personalLight = level;
+}
+
 void CreatePlayerObject(uint32_t savedSerial) {
     if (g_player != nullptr) return;
     g_player = new CPlayer(savedSerial, 0, 0);
@@ -35,9 +58,7 @@ void DeletePlayerObject() {
 
 uint32_t GetPlayerSerial(const CPlayer* player) { return player != nullptr ? player->serial : 0; }
 
-void SetPlayerSerial(CPlayer* player, uint32_t serial) {
-    if (player != nullptr) player->serial = serial;
-}
+void SetPlayerSerial(CPlayer* player, uint32_t serial) { SetItemSerial(player, serial); }
 
 int32_t GetPlayerUpdateRange() { return g_player != nullptr ? g_player->updateRange : 0; }
 
@@ -53,3 +74,14 @@ void ClearPlayerHoverTarget() {
 }
 
 bool IsPlayerInWarMode() { return g_player != nullptr && g_player->warMode != 0; }
+
+bool IsPlayerFollowing(uint32_t serial) {
+    return g_player != nullptr && g_player->followState[CPlayer::kFollowFlag] != 0 &&
+           static_cast<uint32_t>(g_player->followState[CPlayer::kFollowedSerial]) == serial;
+}
+
+void StopFollowing(uint32_t serial) {
+    if (!IsPlayerFollowing(serial)) return;
+    g_player->followState[CPlayer::kFollowFlag] = 0;
+    g_player->followState[CPlayer::kFollowedSerial] = 0;
+}

@@ -22,10 +22,25 @@ public:
     /// The player tick of the world tick: idles, facing the opponent, attached texts.
     virtual void PlayerTick();
 
-    int32_t walkState[4] = {-1, -1, -1, -1};  ///< walking and following (the walk code's)
-    int32_t followState[8] = {};
-    uint8_t updateRange = 0;  ///< the range the server granted; 0 until set
-    uint8_t extraByte = 0;
+    uint8_t GetUpdateRange() const { return updateRange; }
+    /// The range becomes `range` when the view range is at least that or `force` is set, else the view
+    /// range.
+    void SetUpdateRange(uint8_t range, bool force);
+    /// Stores 24 and announces it.
+    void ResetUpdateRange();
+    /// Changes the global light level by the difference to the stored level, stores the level, and unless
+    /// the player is detached rebuilds the overview map and redraws the world view.
+    void SetPersonalLight(int32_t level);
+
+    static constexpr uint8_t kDefaultUpdateRange = 24;
+    // The follow state's places in `followState`.
+    static constexpr int kFollowFlag = 0;
+    static constexpr int kFollowedSerial = 1;
+
+    int32_t walkState[4] = {-1, -1, -1, -1};  ///< walking (the walk code's)
+    int32_t followState[8] = {};              ///< following: the flag and the followed serial, then walking
+    uint8_t updateRange = 0;                  ///< the range the server granted; 0 until set
+    uint8_t movementMode = 0;                 ///< set to 0 at world entry
     CGump* hoverGump = nullptr;  ///< the gump whose pointer target the player is
     uint32_t hoverSerial = 0;    ///< the object that gump names
 };
@@ -48,3 +63,12 @@ void ClearPlayerHoverTarget();
 bool IsPlayerInWarMode();
 /// Set while the player rides the silent mount (graphic 16022 on layer 25).
 extern bool g_playerSilentMount;
+/// True while the player follows the mobile of the serial.
+bool IsPlayerFollowing(uint32_t serial);
+/// Ends the player's following when it follows the serial.
+void StopFollowing(uint32_t serial);
+/// Turns the player toward the current opponent in war mode, while no step is queued.
+void FaceAttackTarget();
+/// The world direction toward the signs (-1, 0, 1) of a tile delta: the first direction 0-6 whose delta
+/// they are, else 7 (so the same tile gives 7).
+int32_t DirectionTowardSigns(int32_t signX, int32_t signY);

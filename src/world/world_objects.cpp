@@ -6,6 +6,9 @@
 
 #include "assets/legacy/anim_data.h"
 #include "assets/legacy/data_files.h"
+#include "render/frame_drawing.h"
+#include "render/pending_render.h"
+#include "base/log.h"
 #include "base/time_source.h"
 #include "net/packet_codec.h"
 #include "net/word_lists.h"
@@ -16,6 +19,7 @@
 #include "world/map_item.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
+#include "world/pending_world.h"
 #include "world/player.h"
 #include "world/spellbook.h"
 #include "world/tile_data.h"
@@ -71,25 +75,6 @@ void CorrectForWrap(int32_t& x, int32_t& y) {
         y -= map.wrapHeight;
     else if (cy >= map.wrapHeight - r && y <= r)
         y += map.wrapHeight;
-}
-
-/// The mobile placed at once: what the movement update does while there is no step queue.
-void PlaceMobileAtOnce(CMobile& mobile, int32_t x, int32_t y, int32_t z, uint8_t direction, uint16_t hue,
-                       uint8_t status, uint16_t body) {
-    const uint16_t normalised = NormalizeHue(hue);
-    if (normalised != mobile.hue) {
-        mobile.hue = normalised;
-        mobile.drawHue = ComputeDrawHue(body, normalised);
-    }
-    if (status != mobile.statusFlags) mobile.SetStatus(status);
-    if (body != mobile.graphic) mobile.SetBody(body);
-    mobile.direction = direction & 0x7F;
-    mobile.running = (direction & 0x80) != 0 ? 1 : 0;
-    if (mobile.detached != 0 || mobile.parent != nullptr || mobile.x != x || mobile.y != y || mobile.z != z) {
-        mobile.MoveToInWorld(x, y, z);
-    } else if (mobile.placed != 0) {
-        mobile.Place();  // files it again for its new direction
-    }
 }
 
 int32_t ObjectGraphicBySerial(uint32_t serial) {
@@ -214,11 +199,7 @@ CItem* UpdateWorldObject(uint32_t serial, uint16_t graphic, uint8_t increment, u
         // 7.
         CMobile& mobile = *static_cast<CMobile*>(object);
         mobile.lastUpdate = g_timeSource != nullptr ? g_timeSource() : 0;
-        const WorldSeams& seams = GetWorldSeams();
-        if (seams.moveMobile != nullptr)
-            seams.moveMobile(mobile, x, y, z, direction, hue, status, graphic);
-        else
-            PlaceMobileAtOnce(mobile, x, y, z, direction, hue, status, graphic);
+        mobile.UpdateFromServer(x, y, z, direction, hue, status, graphic);
     }
     // 8.
     if (isNew) ShowPendingOverheadTexts(*object);
@@ -243,6 +224,8 @@ CItem* AddObjectToContainer(uint32_t serial, uint16_t graphic, uint8_t increment
     CItem* existing = FindObjBySerial(serial);
     if (existing != nullptr &&
         (existing == g_player || existing == container || container->IsInside(existing))) {
+        LogWarning("dropped a content %08x for container %08x: it is the player, the container or holds it",
+                   serial, containerSerial);
         return nullptr;
     }
     const WorldSeams& seams = GetWorldSeams();
@@ -257,6 +240,51 @@ CItem* AddObjectToContainer(uint32_t serial, uint16_t graphic, uint8_t increment
     AddToContainer(object, container, x, y, 0);
     RefileTargetObject(*object);
     return object;
+}
+
+CItem* CreateObjectOfGraphic(uint32_t serial, uint16_t graphic, uint8_t increment, uint16_t amount) {
+    return CreateObjectOfClass(serial, graphic, increment, amount, false, 1);
+}
+
+CItem* CreateWornItem(uint32_t serial, uint16_t graphic, uint8_t increment) {
+    const auto inc = static_cast<int8_t>(increment);
+    if (IsSpellbookGraphic(graphic)) return new CSpellbook(serial, graphic, inc, true);
+    if ((GetItemTileDataFlags(graphic) & kTileFlagContainer) != 0) return new CContainer(serial, graphic, inc, true);
+    return AllocItem(serial, graphic, inc, 1);
+}
+
+void RestoreToWorld(CItem& object) {
+    if (object.parent != nullptr) return;
+    if (object.inGroundList == 0) {
+        object.MoveTo(object.x, object.y, object.z);
+    } else {
+        object.detached = 0;
+        object.Place();
+    }
+}
+
+int32_t GetTopZAt(int32_t x, int32_t y) {
+    int32_t top = 0;
+    if (!IsFlatLandOn()) {
+        const int8_t* corners = GetLandCorners(x, y);
+        top = (corners[1] + corners[3]) / 2;
+    }
+    for (const CObj* object = GroundListHead; object != nullptr; object = object->groundNext) {
+        if (object->x != x || object->y != y || object->IsHidden()) continue;
+        const int32_t objectTop = object->z + GetStaticTileRecord(object->TileGraphic()).height;
+        if (objectTop > top) top = objectTop;
+    }
+    return top == -127 ? 0 : top;
+}
+
+void ResetWorldState() {
+    ResetWorldView();
+    SetCurrentFacet(0);
+    if (g_player != nullptr) g_player->movementMode = 0;
+    ClearWorld();
+    ResetMapCaches();
+    ResetWalkState();
+    ResetUpdateRangeState();
 }
 
 void ClearWorld() {

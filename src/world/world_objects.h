@@ -38,6 +38,22 @@ CItem* UpdateWorldObject(uint32_t serial, uint16_t graphic, uint8_t increment, u
 CItem* AddObjectToContainer(uint32_t serial, uint16_t graphic, uint8_t increment, uint16_t amount, int16_t x,
                             int16_t y, uint32_t containerSerial, uint16_t hue);
 
+/// An object of a serial by its graphic alone (never a mobile): a corpse for 0x2006, a map item, a
+/// spellbook, a container by the tile data, or a pooled item (with the loop-animation byte set).
+CItem* CreateObjectOfGraphic(uint32_t serial, uint16_t graphic, uint8_t increment, uint16_t amount);
+/// A worn item that is not in the world yet: a spellbook, a container by the tile data, or a pooled item.
+CItem* CreateWornItem(uint32_t serial, uint16_t graphic, uint8_t increment);
+/// The server sent an object again: one without a parent lies in the world once more (on the ground list
+/// and in the grid) at its own position.
+void RestoreToWorld(CItem& object);
+/// The altitude on top of a tile: the land's (the mean of its right and left corners; 0 while land is
+/// flat) or the highest top (z + tile height) of an object that is not hidden on the ground there. A
+/// result of -127 is 0.
+int32_t GetTopZAt(int32_t x, int32_t y);
+
+/// Leaving the world or entering it anew: the view's drawing state, facet 0, the player's movement mode,
+/// the world's objects, the map caches, the walk state and the update range are reset.
+void ResetWorldState();
 /// Leaving the world: the player leaves the world, what it wears on layers 0-25 is released, then every
 /// object on the ground (the player aside) is released.
 void ClearWorld();

@@ -1,6 +1,8 @@
 // The world's seams: the slots and the neutral answers of the empty ones.
 #include "world/world_seams.h"
 
+#include "render/light_level.h"
+
 namespace {
 
 /// The update range that the world assumes until the update-range code answers.
@@ -30,9 +32,7 @@ void AddLightDirtyRect(CObj& object) {
     if (g_seams.addLightDirtyRect != nullptr) g_seams.addLightDirtyRect(object);
 }
 
-void ChangeGlobalLightLevel(int32_t delta) {
-    if (g_seams.changeGlobalLightLevel != nullptr) g_seams.changeGlobalLightLevel(delta);
-}
+void ChangeGlobalLightLevel(int32_t delta) { AddToGlobalLightLevel(delta); }
 
 bool LookupArtAlias(uint32_t artId, uint32_t* target) {
     return g_seams.artAlias != nullptr && g_seams.artAlias(artId, target);
@@ -52,4 +52,8 @@ void DestroyAllMissiles() {
 
 void RebuildRadar() {
     if (g_seams.rebuildRadar != nullptr) g_seams.rebuildRadar();
+}
+
+void SeamShowSystemMessage(uint16_t hue, uint16_t font, const char* text) {
+    if (g_seams.showSystemMessage != nullptr) g_seams.showSystemMessage(hue, font, text);
 }

@@ -24,8 +24,6 @@ struct WorldSeams {
     uint16_t (*seasonLandTile)(uint16_t graphic) = nullptr;
     /// Marks dirty the area lit by an object's light (`AddLightDirtyRect`). Null: nothing.
     void (*addLightDirtyRect)(CObj& object) = nullptr;
-    /// Adds to the global light level (0-31, clamped by the renderer). Null: nothing.
-    void (*changeGlobalLightLevel)(int32_t delta) = nullptr;
 
     // ---- Asset system: the art alias table ("art.def") ----
     /// True when the table has an alias for the art id (graphic + 0x4000); the alias id goes to `target`.
@@ -33,13 +31,6 @@ struct WorldSeams {
     bool (*artAlias)(uint32_t artId, uint32_t* target) = nullptr;
     /// The hue stored with the art id's alias (`ArtTable::LookupHue`); asked only when `artAlias` said yes.
     uint16_t (*artAliasHue)(uint32_t artId) = nullptr;
-
-    // ---- Mobiles ----
-    /// The movement update of an existing or new mobile for a server position (the step queue). Null:
-    /// the mobile is placed at once: direction, running bit, hue, status and body are stored and the
-    /// mobile moves into the world at the position.
-    void (*moveMobile)(CMobile& mobile, int32_t x, int32_t y, int32_t z, uint8_t direction, uint16_t hue,
-                       uint8_t status, uint16_t body) = nullptr;
 
     // ---- Multis ----
     /// Sets the components of multi `multiNumber` at the position (`SetMulti`). Null: the item alone moves
@@ -52,6 +43,9 @@ struct WorldSeams {
     void (*releaseMultiComponents)(CItem& item) = nullptr;
     /// Marks the item's component list borrowed, so that clearing it releases no objects (`ClearWorld`).
     void (*borrowMultiComponents)(CItem& item) = nullptr;
+    /// True when the item's component list is loaded with both of its parts, for the multi number and
+    /// the hue (a batch then leaves the multi alone). Null: false.
+    bool (*isMultiLoadedAs)(const CItem& item, uint16_t multiNumber, uint16_t hue) = nullptr;
     /// The radius by which the item's range test widens (its component list, or its moving-multi record
     /// while it moves). Null: 0.
     int32_t (*multiRangeRadius)(const CItem& item) = nullptr;
@@ -81,6 +75,34 @@ struct WorldSeams {
     void (*destroyOverheadTexts)(CObj& object) = nullptr;
     /// Rebuilds the open overview map (`CRadarGump::Rebuild`). Null: nothing.
     void (*rebuildRadar)() = nullptr;
+    /// Shows a line of system text (`ShowSystemMessage`). Null: nothing.
+    void (*showSystemMessage)(uint16_t hue, uint16_t font, const char* text) = nullptr;
+    /// Closes every gump whose owner is the serial, status gumps aside (a mobile became hidden). Null:
+    /// nothing.
+    void (*closeGumpsOwnedBy)(uint32_t serial) = nullptr;
+    /// Invalidates every paperdoll gump of a mobile (`CPaperdollGump::Invalidate`). Null: nothing.
+    void (*invalidatePaperdolls)(CMobile& mobile) = nullptr;
+    /// Re-aims the target splat when the serial is the current target (`UpdateSplatIfTarget`). Null:
+    /// nothing.
+    void (*updateSplatIfTarget)(uint32_t serial) = nullptr;
+    /// Repositions a mobile's overhead texts (told whether a step is in progress), tidies their chain
+    /// (`CBarkGump::FitStack`) and lets the name plate follow. Null: nothing.
+    void (*moveAttachedTexts)(CMobile& mobile, bool stepping) = nullptr;
+    /// Closes the target status gumps and the secure trade (0x6F) that show a mobile being destroyed.
+    /// Null: nothing.
+    void (*closeMobileWindows)(CMobile& mobile) = nullptr;
+    /// Brings a map's open course gump to the front (without the focus); false when none is open. Null:
+    /// false.
+    bool (*raiseCourseGump)(CMapItem& map) = nullptr;
+
+    // ---- Audio and house design ----
+    /// The "Footsteps" switch. Null: off.
+    bool (*footstepsEnabled)() = nullptr;
+    /// Plays a sound at a mobile's position (volume 1.0), or without position (volume offset -1000) when
+    /// the mobile is null. Null: nothing.
+    void (*playSound)(int32_t sound, const CMobile* at) = nullptr;
+    /// True in house design mode. Null: false.
+    bool (*isHouseDesignMode)() = nullptr;
 
     // ---- View: cut-away, house designer, walking, world reload ----
     /// Updates the level cut-away after the view cells were reloaded. Null: nothing.
@@ -105,9 +127,11 @@ int32_t SeamSeason();
 bool SeamSeasonOption();
 uint16_t SeasonLandTile(uint16_t graphic);
 void AddLightDirtyRect(CObj& object);
+/// Adds to the renderer's light level (kept in 0-31).
 void ChangeGlobalLightLevel(int32_t delta);
 bool LookupArtAlias(uint32_t artId, uint32_t* target);
 uint16_t LookupArtAliasHue(uint32_t artId);
 void RefileTargetObject(CItem& item);
 void DestroyAllMissiles();
 void RebuildRadar();
+void SeamShowSystemMessage(uint16_t hue, uint16_t font, const char* text);

@@ -364,3 +364,13 @@ void GetLastStaticsWindow(int32_t* blockX, int32_t* blockY) {
     if (blockX != nullptr) *blockX = g_lastWindowX;
     if (blockY != nullptr) *blockY = g_lastWindowY;
 }
+
+namespace {
+
+// World session: the served map area.
+MapArea g_mapArea;
+
+}  // namespace
+
+void SetMapArea(const MapArea& area) { g_mapArea = area; }
+const MapArea& GetMapArea() { return g_mapArea; }

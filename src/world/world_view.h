@@ -42,6 +42,17 @@ void ReloadViewCells();
 /// and files each again, after redrawing the whole view; the record of loaded statics moves with them.
 void ShiftAllObjects(int32_t dx, int32_t dy);
 
+/// The map area the server serves on the current facet, in tiles (the login confirmation and the facet
+/// change set it).
+struct MapArea {
+    uint16_t x = 0;
+    uint16_t y = 0;
+    uint16_t width = 0;
+    uint16_t height = 0;
+};
+void SetMapArea(const MapArea& area);
+const MapArea& GetMapArea();
+
 /// Counters of the loading work, for tests and benchmarks.
 struct ViewLoadStats {
     uint64_t landTilesLoaded = 0;

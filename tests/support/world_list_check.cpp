@@ -84,6 +84,47 @@ bool CheckContents(const CItem* item, std::string& fault) {
     return true;
 }
 
+/// The parents above an item end without coming back to it or to any parent twice.
+bool CheckParentChain(const CItem* item, std::string& fault) {
+    std::unordered_set<const CItem*> seen{item};
+    for (const CItem* up = item->parent; up != nullptr; up = up->parent) {
+        if (!IsValidObject(up) || !seen.insert(up).second || seen.size() > kWalkLimit) {
+            fault = "its parent chain closes a ring or holds a dead object";
+            return false;
+        }
+    }
+    return true;
+}
+
+/// An item with a parent is in the parent's contents chain or on one of its equipment layers.
+bool CheckHeldByParent(const CItem* item, std::string& fault) {
+    const CItem* parent = item->parent;
+    if (parent == nullptr || !parent->IsContainer()) return true;
+    if (parent->IsMobile()) {
+        for (const CItem* worn : static_cast<const CMobile*>(parent)->equipment)
+            if (worn == item) return true;
+    }
+    size_t walked = 0;
+    for (const CObj* c = static_cast<const CContainer*>(parent)->firstContent; c != nullptr && walked <= kWalkLimit;
+         c = c->groundNext, ++walked)
+        if (c == item) return true;
+    fault = "its parent neither holds nor wears it";
+    return false;
+}
+
+/// The index by serial answers as the walk from the object list's head does (checked for small worlds).
+bool CheckSerialIndex(std::string& fault) {
+    constexpr size_t kMostObjectsChecked = 512;
+    if (GetObjectListCount() > kMostObjectsChecked) return true;
+    for (const CItem* item = ObjectListHead; item != nullptr; item = item->objectNext) {
+        if (FindObjBySerial(item->serial) != FindObjBySerialByWalk(item->serial)) {
+            fault = "the index by serial disagrees with the walk of the object list";
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string CheckWorldLists() {
@@ -108,11 +149,17 @@ std::string CheckWorldLists() {
                 why = "held by a container and on the ground list";
                 return false;
             }
+            if (!CheckParentChain(item, why) || !CheckHeldByParent(item, why)) return false;
+            if (item->parent == nullptr && item->detached == 0 && item->inGroundList == 0) {
+                why = "in the world without a parent but not on the ground list";
+                return false;
+            }
             return CheckContents(item, why);
         },
         fault);
     if (!objectsOk) return fault;
     if (objects != GetObjectListCount()) return "object list count differs from its membership set";
+    if (!CheckSerialIndex(fault)) return fault;
 
     const bool groundOk = WalkList(
         "ground list", GroundListHead, GroundListTail, [](CObj* o) { return o->groundNext; },

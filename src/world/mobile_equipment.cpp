@@ -1,0 +1,70 @@
+// Putting an item on a mobile's layer.
+#include "base/log.h"
+#include "world/mobile.h"
+#include "world/object_lists.h"
+#include "world/player.h"
+#include "world/tile_data.h"
+#include "world/world_seams.h"
+
+namespace {
+
+constexpr int32_t kFirstHandLayer = 1;
+constexpr int32_t kSecondHandLayer = 2;
+constexpr int32_t kFirstWeaponGroup = 9;
+constexpr int32_t kLastWeaponGroup = 14;
+
+}  // namespace
+
+bool CMobile::Equip(CItem* item, CMobile* mobile, int32_t layer) {
+    if (item == nullptr || mobile == nullptr) return false;
+    // The server names the layer: one outside the table would write past it.
+    if (layer < 0 || layer >= kLayerCount) {
+        LogWarning("dropped an item %08x for layer %d of mobile %08x: there is no such layer", item->serial,
+                   layer, mobile->serial);
+        return false;
+    }
+    // Worn by itself, by something it holds, or the player worn by anyone: the wearer would be freed or
+    // the parents would form a ring.
+    if (item == mobile || item == g_player || mobile->IsInside(item)) {
+        LogWarning("dropped an item %08x for mobile %08x: it is the wearer, holds it, or is the player",
+                   item->serial, mobile->serial);
+        return false;
+    }
+    if (item->detached == 0 || item->parent != nullptr) item->RemoveFromWorld();
+    // An item that held the layer is taken off: it would keep a parent that no longer lists it.
+    if (CItem* previous = mobile->equipment[layer]; previous != nullptr && previous != item)
+        previous->RemoveFromWorld();
+    // 1.
+    item->layer = static_cast<uint8_t>(layer);
+    mobile->equipment[layer] = item;
+    // 2. A weapon in hand decides which weapon actions the body's animation has.
+    if ((item->GetTileFlags() & kTileFlagWeapon) != 0 && (layer == kFirstHandLayer || layer == kSecondHandLayer)) {
+        mobile->weaponActions.clear();
+        for (int32_t group = kFirstWeaponGroup; group <= kLastWeaponGroup; ++group)
+            if (mobile->HasWeaponFrames(group, item->graphic, mobile->direction)) mobile->weaponActions.insert(group);
+    }
+    // 3. Worn items hang from the mobile; they are not in the grid.
+    item->parent = mobile;
+    item->groundNext = nullptr;
+    item->groundPrev = nullptr;
+    item->detached = 0;
+    // 4.
+    const WorldSeams& seams = GetWorldSeams();
+    if (layer == kFirstHandLayer || layer == kSecondHandLayer) {
+        mobile->handsChanged = 1;
+    } else if (layer == 0) {
+        return true;
+    } else if (layer == kMountLayer) {
+        mobile->silentMount = item->graphic == kSilentMountGraphic ? 1 : 0;
+        mobile->mounted = mobile->silentMount == 0 && IsMountGraphic(item->graphic) ? 1 : 0;
+        if (mobile->IsPlayer()) {
+            g_playerSilentMount = mobile->silentMount != 0;
+            if (seams.updateSplatIfTarget != nullptr) seams.updateSplatIfTarget(mobile->serial);
+        }
+        if (item->IsMobile()) static_cast<CMobile*>(item)->EndServerAction();
+    }
+    // 5.-6.
+    if (item->IsLightSource()) LinkLightList(item);
+    if (seams.invalidatePaperdolls != nullptr) seams.invalidatePaperdolls(*mobile);
+    return true;
+}
