@@ -120,6 +120,12 @@ void StartCharacterCreation() { Report("StartCharacterCreation"); }
 void MarkCharacterSelectionChanged() { Report("MarkCharacterSelectionChanged"); }
 void RunCharacterSelectionDefaultAction() { Report("RunCharacterSelectionDefaultAction"); }
 
+void CloseFrontEndWindows() {
+    g_loginWindows.characterWindowExists = false;
+    g_loginWindows.characterCount = 0;
+    Report("CloseFrontEndWindows");
+}
+
 void SetFrontEndObserver(FrontEndObserver observer) {
     g_loginWindows = LoginWindowsState();
     g_loginWindows.observer = observer;

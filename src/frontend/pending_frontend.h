@@ -84,6 +84,11 @@ void MarkCharacterSelectionChanged();
 /// The window's default action (play the selected character), run by the automatic login.
 void RunCharacterSelectionDefaultAction();
 
+// World entry.
+/// Clears the front-end mode flag and destroys the front-end windows that are open: the waiting window,
+/// the selection list window, the character creation window and the start-location window.
+void CloseFrontEndWindows();
+
 /// One call into the placeholders above, as the observer sees it.
 struct FrontEndCall {
     std::string name;         ///< the function's name

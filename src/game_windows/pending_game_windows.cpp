@@ -1,6 +1,8 @@
 // Pending: empty bodies for the world view and character windows.
 #include "game_windows/pending_game_windows.h"
 
+#include "base/pending_calls.h"
+
 bool AutoTargetRequested = false;
 
 namespace CTimerManager {
@@ -18,3 +20,8 @@ void SetItemPropsMode(int32_t, bool) {}
 
 void ShowUnicodeBarkGump(const char16_t*, uint16_t, uint16_t, const char*) {}
 void ShutdownTranslationClient() {}
+void CloseRadarGump() { ReportPendingCall("CloseRadarGump"); }
+void RefreshPlayerStatusGumps() { ReportPendingCall("RefreshPlayerStatusGumps"); }
+bool IsStatusGumpOpen(uint32_t) { return false; }
+void RefileAllTargetObjects() { ReportPendingCall("RefileAllTargetObjects"); }
+void SetSkillGumpWanted(bool wanted) { ReportPendingCall("SetSkillGumpWanted", {wanted ? 1 : 0}); }

@@ -31,3 +31,15 @@ void SetItemPropsMode(int32_t mode, bool store);
 /// A `CUnicodeBarkGump` without speaker showing one system line.
 void ShowUnicodeBarkGump(const char16_t* text, uint16_t hue, uint16_t font, const char* languageCode);
 void ShutdownTranslationClient();
+
+// The overview map, status bars, target lists and the skills window, as the world packets call them.
+/// Closes the open overview map (`CRadarGump`).
+void CloseRadarGump();
+/// `CStatusGump::UpdateFields`(1, 1, 1, 1) on every top-level status gump that shows the player.
+void RefreshPlayerStatusGumps();
+/// True when a status gump (health bar) of the serial is open, searched from the topmost gump down.
+bool IsStatusGumpOpen(uint32_t serial);
+/// Re-files every object in the target lists.
+void RefileAllTargetObjects();
+/// Whether the next full skill list opens the skills window.
+void SetSkillGumpWanted(bool wanted);

@@ -39,3 +39,29 @@ void OpenContextHelpWindow(const char* text);
 void SaveDesktopLayout();
 /// Opens or raises the standard gump of a background art id (5000 options, 5010 radar map).
 void OpenGumpByArtId(int artId);
+
+// The standard gumps and the desktop's reopen queue, missiles, name plates and the player-pick field, as
+// the world packets call them.
+class CGump;
+class CItem;
+class CMobile;
+/// Opens the standard gump of an art id for an object (none: null) with three options; the gump opened,
+/// or null.
+CGump* OpenGumpByArtId(CItem* object, int32_t artId, int32_t optionA, int32_t optionB, int32_t optionC);
+/// True once the desktop's queue of containers to reopen is done.
+bool IsContainerReopenQueueDone();
+/// Gives a window opened for a serial the place the desktop remembered for it.
+void TakeReopenPlacement(CGump* gump, uint32_t serial);
+/// A missile effect from a mobile or a position to a mobile or a position (speed, two flags).
+void CreateMissileMobileToMobile(CMobile* source, CMobile* target, uint16_t graphic, int32_t speed, int32_t flagA,
+                                 int32_t flagB);
+void CreateMissileMobileToPos(CMobile* source, int32_t x, int32_t y, int32_t z, uint16_t graphic, int32_t speed,
+                              int32_t flagA, int32_t flagB);
+void CreateMissilePosToMobile(int32_t x, int32_t y, int32_t z, CMobile* target, uint16_t graphic, int32_t speed,
+                              int32_t flagA, int32_t flagB);
+void CreateMissilePosToPos(int32_t sourceX, int32_t sourceY, int32_t sourceZ, int32_t targetX, int32_t targetY,
+                           int32_t targetZ, uint16_t graphic, int32_t speed, int32_t flagA, int32_t flagB);
+/// A player-pick field waiting for a name takes it, is redrawn and stops waiting; nothing when none waits.
+void GiveNameToActivePickField(const char* name);
+/// The open name plate of a serial takes the name.
+void SetNamePlateName(uint32_t serial, const char* name);

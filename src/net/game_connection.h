@@ -41,6 +41,17 @@ struct CConnectionRecord {
     bool deferredConnect = false;
     uint32_t deferredAddress = 0;
     uint16_t deferredPort = 0;
+    // The player on this shard, from the login confirmation: serial, position (as sent and as ints),
+    // direction and view byte.
+    uint32_t playerSerial = 0;
+    uint16_t playerX = 0;
+    uint16_t playerY = 0;
+    uint16_t playerZ = 0;
+    int32_t playerXi = 0;
+    int32_t playerYi = 0;
+    int32_t playerZi = 0;
+    uint8_t playerDirection = 0;
+    uint8_t viewByte = 0;
 };
 
 // ---- Program lifetime ----

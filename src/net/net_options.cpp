@@ -5,3 +5,4 @@ bool EnableMessenger = false;
 bool KZMessengerPing = false;
 bool GlobalQueue = false;
 bool RuntimeDebugMsg = false;
+bool NewerContainerArt = false;

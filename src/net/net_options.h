@@ -9,3 +9,5 @@ extern bool KZMessengerPing;
 extern bool GlobalQueue;
 /// The debug messages of the server-stored settings packets.
 extern bool RuntimeDebugMsg;
+/// The newer container art: some container gumps open with other, larger art.
+extern bool NewerContainerArt;

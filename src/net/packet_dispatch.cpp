@@ -3,9 +3,13 @@
 
 #include <array>
 
+#include "net/handlers/container_handlers.h"
 #include "net/handlers/login_handlers.h"
+#include "net/handlers/mobile_handlers.h"
 #include "net/handlers/pending_handlers.h"
 #include "net/handlers/speech_handlers.h"
+#include "net/handlers/world_entry_handlers.h"
+#include "net/handlers/world_object_handlers.h"
 #include "net/packet_reader.h"
 #include "net/packet_table.h"
 

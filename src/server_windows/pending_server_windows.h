@@ -8,3 +8,38 @@ void CloseJournalSaveFile();
 #include <cstdint>
 /// A line of system text (a CBarkGump without speaker); 0 when the font is not loaded.
 int ShowSystemMessage(uint16_t hue, uint16_t font, const char* text);
+
+// Spellbook, container, shop, pack and drag windows, as the world packets call them.
+#include <string>
+#include <vector>
+
+class CGump;
+class CItem;
+class CMobile;
+/// A new spellbook window (`CSpellBookGump`) for the object at (-1, -1), attached; null when none opened.
+CGump* OpenSpellbookGump(CItem* book);
+/// Brings an open container or spellbook window up to date (its refresh operation).
+void RefreshContainerWindow(CGump* window);
+/// After a content list: a window that asks for a full refresh gets it, otherwise the container window
+/// is redrawn over its whole area (`CContainerGump::Redraw`).
+void RedrawContainerAfterContents(CGump* window);
+/// Closes the open shop window of a mobile.
+void CloseShopGumpOf(CMobile* mobile);
+/// Closes every top-level shop window that belongs to a vendor.
+void CloseShopGumpsOfVendor(uint32_t vendorSerial);
+/// One line of a vendor's sell list.
+struct SellListEntry {
+    uint32_t serial = 0;
+    uint16_t graphic = 0;
+    uint16_t hue = 0;
+    uint16_t amount = 0;
+    uint16_t price = 0;
+    std::string name;
+};
+/// A new sell window (`CShopGump` (100, 0, vendor, count, table)) attached at the top, its list scrolled
+/// to the start; the window copies the table.
+void OpenSellWindow(CMobile* vendor, const std::vector<SellListEntry>& table);
+/// Destroys and forgets the player's pack window.
+void DestroyPlayerPackWindow();
+/// Deletes the drag gump that follows the pointer.
+void DeleteDragGump();

@@ -93,6 +93,9 @@ public:
     /// and dropped). An item still in the world leaves it first; an item that held the layer before is
     /// taken off. False when the item was refused.
     static bool Equip(CItem* item, CMobile* mobile, int32_t layer);
+    /// The test `Equip` makes before it changes anything, for paths that move the item first: false, with a
+    /// "warning: " line, for a null or refused item or mobile, or a layer outside the 30 slots.
+    static bool MayWear(const CItem* item, const CMobile* mobile, int32_t layer);
 
     static constexpr int kLayerCount = 30;
     static constexpr int kMountLayer = 25;

@@ -15,7 +15,7 @@ constexpr int32_t kLastWeaponGroup = 14;
 
 }  // namespace
 
-bool CMobile::Equip(CItem* item, CMobile* mobile, int32_t layer) {
+bool CMobile::MayWear(const CItem* item, const CMobile* mobile, int32_t layer) {
     if (item == nullptr || mobile == nullptr) return false;
     // The server names the layer: one outside the table would write past it.
     if (layer < 0 || layer >= kLayerCount) {
@@ -30,6 +30,11 @@ bool CMobile::Equip(CItem* item, CMobile* mobile, int32_t layer) {
                    item->serial, mobile->serial);
         return false;
     }
+    return true;
+}
+
+bool CMobile::Equip(CItem* item, CMobile* mobile, int32_t layer) {
+    if (!MayWear(item, mobile, layer)) return false;
     if (item->detached == 0 || item->parent != nullptr) item->RemoveFromWorld();
     // An item that held the layer is taken off: it would keep a parent that no longer lists it.
     if (CItem* previous = mobile->equipment[layer]; previous != nullptr && previous != item)

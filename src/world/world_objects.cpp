@@ -15,6 +15,7 @@
 #include "world/cell_grid.h"
 #include "world/container.h"
 #include "world/corpse.h"
+#include "world/drag_record.h"
 #include "world/facet_map.h"
 #include "world/map_item.h"
 #include "world/mobile.h"
@@ -110,6 +111,7 @@ void InitWorldModel() {
     ClearPendingOverheadTexts();
     AllocTileData();
     LoadTileData();
+    ClearDragRecord();
     ResetLiveMobileCount();
     PublicHousingRequestFlag = true;
     SetObjectGraphicLookup(ObjectGraphicBySerial);

@@ -1,0 +1,12 @@
+// The item the player drags.
+#include "world/drag_record.h"
+
+DragRecord g_dragRecord;
+bool g_dragPending = false;
+bool g_containerContentMode = false;
+
+void ClearDragRecord() {
+    g_dragRecord = DragRecord();
+    g_dragPending = false;
+    g_containerContentMode = false;
+}
