@@ -27,7 +27,8 @@ void SaveDesktopLayout() {}
 void OpenGumpByArtId(int) {}
 
 CGump* OpenGumpByArtId(CItem* object, int32_t artId, int32_t optionA, int32_t optionB, int32_t optionC) {
-    ReportPendingCall("OpenGumpByArtId", {object != nullptr ? object->serial : -1, artId, optionA, optionB, optionC});
+    ReportPendingCall("OpenGumpByArtId",
+                      {object != nullptr ? static_cast<int64_t>(object->serial) : -1, artId, optionA, optionB, optionC});
     return nullptr;
 }
 bool IsContainerReopenQueueDone() { return true; }

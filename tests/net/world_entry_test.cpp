@@ -1,0 +1,326 @@
+// Tests of world entry: a scripted game server plays the login confirmation and a small world after the
+// play request, and the world model is checked afterwards; the login confirmation on a connection next to
+// the main one.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "assets/pending_assets.h"
+#include "base/files/file_manager.h"
+#include "frame/client_config.h"
+#include "frame/shell_services.h"
+#include "frontend/pending_frontend.h"
+#include "net/character_list.h"
+#include "net/client_state.h"
+#include "net/game_connection.h"
+#include "net/handlers/status_report.h"
+#include "net/handlers/world_entry_handlers.h"
+#include "net/login_flow.h"
+#include "server_windows/server_window_options.h"
+#include "support/test_peer.h"
+#include "support/test_support.h"
+#include "world/container.h"
+#include "world/corpse.h"
+#include "world/mobile.h"
+#include "world/object_lists.h"
+#include "world/player.h"
+#include "world/tile_data.h"
+#include "world/world_view.h"
+#include "world_packet_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using TestSupport::Bytes;
+using TestSupport::Put16;
+using TestSupport::Put32;
+using TestSupport::PutText;
+using TestSupport::TestPeer;
+
+constexpr uint32_t kItem = 0x40000000;
+constexpr uint32_t kSerial = 0x00001234;  // the character's serial on the shard
+constexpr uint32_t kOwnAddress = 0x0A000002u;
+constexpr uint16_t kBag = 0x0E75;
+
+std::vector<std::string> g_frontEnd;
+void RecordFrontEnd(const FrontEndCall& call) { g_frontEnd.push_back(call.name); }
+
+Bytes GameLogin(uint32_t key) {
+    Bytes b = {0x91};
+    Put32(b, key);
+    PutText(b, "alice", 30);
+    PutText(b, "pw", 30);
+    return b;
+}
+
+Bytes CharacterListPacket() {
+    Bytes b = {0xA9, 0, 0, 1};
+    for (int i = 0; i < 5; ++i) {
+        PutText(b, i == 0 ? "Bob" : "", 30);
+        PutText(b, "", 30);
+    }
+    b.push_back(0);
+    Put32(b, 0);
+    return TestSupport::Close(b);
+}
+
+/// The first requests of the game, as the server must see them.
+std::vector<Bytes> FirstRequests(bool tips) {
+    std::vector<Bytes> requests;
+    if (tips) requests.push_back({0xA7, 0x00, 0x07, 0x01});
+    requests.push_back({0x34, 0xED, 0xED, 0xED, 0xED, 0x05, 0x00, 0x00, 0x12, 0x34});
+    Bytes version = {0xBD, 0, 0};
+    const std::string text = GetClientVersionString();
+    version.insert(version.end(), text.begin(), text.end());
+    version.push_back(0);
+    requests.push_back(TestSupport::Close(version));
+    requests.push_back({0xBF, 0x00, 0x0D, 0x00, 0x05, 0, 0, 0x03, 0x20, 0, 0, 0x02, 0x58});
+    Bytes language = {0xBF, 0x00, 0x09, 0x00, 0x0B};
+    for (int i = 0; i < 3; ++i) language.push_back(static_cast<uint8_t>(GetLanguageCode()[i]));
+    language.push_back(0);
+    requests.push_back(language);
+    Bytes information = {0xBF, 0x00, 0x0A, 0x00, 0x0F, 0x0A};
+    Put32(information, GetMapFileMask());
+    requests.push_back(information);
+    return requests;
+}
+
+class WorldEntry : public NetWorldTest::WorldPacketFixture, public testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        WorldPacketFixture::SetUp();
+        savedDir_ = fs::current_path();
+        fs::current_path(temp_.Path());  // the play counter is written to the configuration here
+        FileManager::shutdown();
+        ResetLoginFlow();
+        g_loginChoices.characterName = "Bob";
+        g_loginChoices.shardName = "Test Shard";
+        SetLocalIPv4AddressOverride(kOwnAddress);
+        g_frontEnd.clear();
+        SetFrontEndObserver(RecordFrontEnd);
+        ShowTips = GetParam();
+        LastTip = 7;
+        GamePlayWindowSize = "800x600";
+        SetTile(kBag, kTileFlagContainer);
+    }
+    void TearDown() override {
+        ShutdownClientSocket();
+        ResetLoginFlow();
+        g_loginChoices = LoginChoices();
+        SetLocalIPv4AddressOverride(std::nullopt);
+        ShowTips = true;
+        LastTip = -1;
+        GamePlayWindowSize = "640x480";
+        fs::current_path(savedDir_);
+        FileManager::shutdown();
+        WorldPacketFixture::TearDown();
+    }
+
+    TestSupport::TempDir temp_;
+    fs::path savedDir_;
+};
+
+TEST_P(WorldEntry, AScriptedWorldAfterThePlayRequestFillsTheWorldModel) {
+    const uint32_t key = 0x5EED0018u;
+    TestPeer game(TestPeer::Role::GameServer);
+    game.Accept().ReadPreamble().Expect(GameLogin(key)).Send(CharacterListPacket()).ExpectAny();
+    game.Send(TestSupport::LoginConfirmPacket(kSerial, 400, 2000, 2100, 5, 2, 0, 6144, 4096));
+    for (Bytes& request : FirstRequests(GetParam()))
+        game.Expect(std::move(request));
+
+    // Items with and without their optional fields.
+    TestSupport::WorldItemFields plain;
+    plain.serial = kItem | 1;
+    plain.graphic = 0x0EED;
+    plain.x = 2001;
+    plain.y = 2101;
+    plain.z = 5;
+    TestSupport::WorldItemFields full = plain;
+    full.serial = kItem | 2;
+    full.amount = 12;
+    full.increment = 1;
+    full.direction = 3;
+    full.hue = 0x0481;
+    full.flags = 0x20;
+    TestSupport::WorldObjectFields object;
+    object.serial = kItem | 3;
+    object.graphic = 0x0F3F;
+    object.x = 2002;
+    object.y = 2100;
+    object.z = 5;
+    // A bag opened and filled; a corpse with its equipment.
+    TestSupport::WorldItemFields bag = plain;
+    bag.serial = kItem | 10;
+    bag.graphic = kBag;
+    bag.x = 2000;
+    bag.y = 2101;
+    TestSupport::WorldItemFields corpse = plain;
+    corpse.serial = kItem | 20;
+    corpse.graphic = 0x2006;
+    corpse.amount = 400;
+    corpse.x = 1999;
+    // Two mobiles with equipment, one riding a mount; steps; the player moved by the server.
+    TestSupport::MobileFields walker;
+    walker.serial = 0x100;
+    walker.x = 2003;
+    walker.y = 2100;
+    walker.z = 5;
+    TestSupport::MobileFields rider = walker;
+    rider.serial = 0x200;
+    rider.x = 1998;
+    game.Send(TestSupport::WorldItemPacket(plain))
+        .Send(TestSupport::WorldItemPacket(full))
+        .Send(TestSupport::WorldObjectPacket(object))
+        .Send(TestSupport::WorldItemPacket(bag))
+        .Send(TestSupport::OpenGumpPacket(kItem | 10, 60))
+        .Send(TestSupport::ContainerContentsPacket(
+            {{kItem | 11, 0x0F0E, 0, 1, 40, 50, kItem | 10, 0}, {kItem | 12, 0x0F0F, 0, 2, 60, 70, kItem | 10, 0}}))
+        .Send(TestSupport::ItemIntoContainerPacket({kItem | 13, 0x0F10, 0, 3, 80, 90, kItem | 10, 0x0021}))
+        .Send(TestSupport::WorldItemPacket(corpse))
+        .Send(TestSupport::CorpseEquipmentPacket(kItem | 20, {{4, kItem | 21}, {13, kItem | 22}}, true))
+        .Send(TestSupport::MobileIncomingPacket(0x78, walker, {{kItem | 101, 0x1517, 5, 0x0021}, {kItem | 102, kBag, 21, 0}}))
+        .Send(TestSupport::MobileIncomingPacket(0xD3, rider, {{kItem | 201, 16031, 25, 0}, {kItem | 202, 0x1F03, 22, 0x0055}}));
+    walker.x = 2004;
+    walker.direction = 2;
+    game.Send(TestSupport::MobileMovingPacket(walker));
+    walker.x = 2005;
+    game.Send(TestSupport::MobileMovingPacket(walker))
+        .Send(TestSupport::PlayerUpdatePacket(kSerial, 400, 0x0011, 0, 2001, 2100, 2, 5))
+        .Send({0x55});
+    game.Start();
+
+    EnsureClientSocket();
+    auto* record = new CConnectionRecord();
+    record->serverName = std::string("Test Shard");
+    record->socket = GetMainConnection();
+    AddConnectionRecord(record);
+    SetCurrentRecord(record);
+    GetLoginFlow().accountName = "alice";
+    GetLoginFlow().password = "pw";
+    SetConnectionSeed(key);
+    ConnectToGameServer(game.Address(), game.Port());
+    ASSERT_TRUE(TestSupport::PumpNetworkUntil([] { return GetCharacterList().slots[0].index == 0; }));
+    EnterWorld("Bob", 0);
+    ASSERT_TRUE(TestSupport::PumpNetworkUntil([] { return g_player->x == 2001; }));
+    TestSupport::FinishPeer(game);
+
+    // The player, the connection's record and the session.
+    EXPECT_EQ(g_player->serial, kSerial);
+    EXPECT_EQ(SavedPlayerSerial, kSerial);
+    EXPECT_EQ(g_player->graphic, 400);
+    EXPECT_EQ(g_player->y, 2100);
+    EXPECT_EQ(g_player->hue, 0x0011);
+    EXPECT_TRUE(g_player->IsInWorld());
+    EXPECT_EQ(GetViewCentreX(), 2001);
+    EXPECT_TRUE(GetLoginFlow().inWorld);
+    EXPECT_TRUE(record->socket->loggedIn);
+    EXPECT_EQ(record->playerSerial, kSerial);
+    EXPECT_EQ(record->playerX, 2000);
+    EXPECT_EQ(record->playerYi, 2100);
+    EXPECT_EQ(record->playerDirection, 2);
+    EXPECT_EQ(GetMapArea().width, 6144);
+    EXPECT_EQ(g_lastReportedStatistics.strength, -1);
+    EXPECT_EQ(g_lastReportedStatistics.intelligence, -1);
+    EXPECT_EQ(GetSessionInfo().accountName, "alice");
+    const std::vector<std::string> lines = SystemLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "Login confirm on Test Shard");
+    EXPECT_EQ(LastCall("ShowSystemMessage")->args, (std::vector<int64_t>{0, 3}));
+    EXPECT_EQ(lines[1], "Welcome to Veloria Online!");
+    EXPECT_EQ(std::count(g_frontEnd.begin(), g_frontEnd.end(), "CloseFrontEndWindows"), 1);
+    EXPECT_EQ(CountCalls("ClearBackBuffer"), 1);
+    EXPECT_EQ(CountCalls("UpdateRoofHeight"), 1);
+    EXPECT_EQ(CountCalls("SetSkillGumpWanted"), 1);
+
+    // Items.
+    const CItem* first = FindObjBySerial(kItem | 1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->amount, 1);
+    EXPECT_EQ(first->hue, 0);
+    EXPECT_EQ(first->z, 5);
+    const CItem* second = FindObjBySerial(kItem | 2);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->amount, 12);
+    EXPECT_EQ(second->increment, 1);
+    EXPECT_EQ(second->direction, 3);
+    EXPECT_EQ(second->hue, 0x0481);
+    EXPECT_EQ(second->statusFlags, 0x20);
+    ASSERT_NE(FindObjBySerial(kItem | 3), nullptr);
+    EXPECT_EQ(FindObjBySerial(kItem | 3)->graphic, 0x0F3F);
+
+    // The bag: opened, emptied and filled, the newest first.
+    const CItem* bagObject = FindObjBySerial(kItem | 10);
+    ASSERT_TRUE(bagObject != nullptr && bagObject->IsContainer());
+    const auto* container = static_cast<const CContainer*>(bagObject);
+    EXPECT_EQ(container->CountContents(), 3);
+    EXPECT_EQ(container->firstContent, FindObjBySerial(kItem | 13));
+    EXPECT_EQ(FindObjBySerial(kItem | 13)->hue, 0x0021);
+    ASSERT_NE(LastCall("OpenGumpByArtId"), nullptr);
+    EXPECT_EQ(LastCall("OpenGumpByArtId")->args, (std::vector<int64_t>{kItem | 10, 60, 0, 1, 0}));
+
+    // The corpse.
+    const CItem* corpseObject = FindObjBySerial(kItem | 20);
+    ASSERT_TRUE(corpseObject != nullptr && corpseObject->IsCorpse());
+    EXPECT_EQ(corpseObject->amount, 400);
+    EXPECT_EQ(static_cast<const CCorpse*>(corpseObject)->equipment[4], kItem | 21);
+    EXPECT_EQ(static_cast<const CCorpse*>(corpseObject)->equipment[13], kItem | 22);
+
+    // The mobiles, their equipment and steps.
+    const auto* walkerObject = static_cast<const CMobile*>(FindObjBySerial(0x100));
+    ASSERT_NE(walkerObject, nullptr);
+    ASSERT_NE(walkerObject->equipment[5], nullptr);
+    EXPECT_EQ(walkerObject->equipment[5]->hue, 0x0021);
+    ASSERT_NE(walkerObject->equipment[21], nullptr);
+    EXPECT_TRUE(walkerObject->equipment[21]->IsContainer());
+    EXPECT_EQ(walkerObject->queuedSteps, 2);
+    EXPECT_EQ(walkerObject->stepQueue[1].x, 2005);
+    EXPECT_EQ(walkerObject->x, 2003) << "steps are walked by the world tick";
+    const auto* riderObject = static_cast<const CMobile*>(FindObjBySerial(0x200));
+    ASSERT_NE(riderObject, nullptr);
+    EXPECT_EQ(riderObject->mounted, 1);
+    ASSERT_NE(riderObject->equipment[25], nullptr);
+    EXPECT_EQ(riderObject->equipment[25]->graphic, 16031);
+    ASSERT_NE(riderObject->equipment[22], nullptr);
+    EXPECT_EQ(riderObject->equipment[22]->hue, 0x0055);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShowTips, WorldEntry, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "On" : "Off"; });
+
+class SecondaryLoginConfirm : public NetWorldTest::WorldPacketFixture {
+protected:
+    void TearDown() override {
+        ShutdownClientSocket();
+        ResetLoginFlow();
+        WorldPacketFixture::TearDown();
+    }
+};
+
+TEST_F(SecondaryLoginConfirm, ChangesNothingOfTheWorldAndShowsOnlyTheLoginConfirmLine) {
+    auto* record = new CConnectionRecord();
+    record->serverName = std::string("Other Shard");
+    record->socket = new C2DClientSock();
+    record->socket->secondary = true;
+    AddConnectionRecord(record);
+    SetCurrentRecord(record);
+    const uint32_t before = GetObjectListCount();
+    Dispatch(TestSupport::LoginConfirmPacket(0x777, 401, 3000, 3000, 0, 4));
+    EXPECT_EQ(SystemLines(), (std::vector<std::string>{"Login confirm on Other Shard"}));
+    EXPECT_EQ(LastCall("ShowSystemMessage")->args, (std::vector<int64_t>{55, 3}));
+    EXPECT_EQ(record->playerSerial, 0x777u);
+    EXPECT_EQ(record->playerX, 3000);
+    EXPECT_TRUE(record->socket->loggedIn);
+    EXPECT_EQ(g_player->serial, NetWorldTest::kPlayerSerial);
+    EXPECT_EQ(g_player->x, 1000);
+    EXPECT_EQ(g_player->graphic, 0);
+    EXPECT_EQ(GetObjectListCount(), before);
+    EXPECT_FALSE(GetLoginFlow().inWorld);
+    EXPECT_TRUE(packets_.packets.empty());
+    SetCurrentRecord(nullptr);
+}
+
+}  // namespace

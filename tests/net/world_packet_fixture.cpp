@@ -1,0 +1,118 @@
+// A world for the tests of the world packets.
+#include "world_packet_fixture.h"
+
+#include "frontend/pending_frontend.h"
+#include "net/facet_table.h"
+#include "net/packet_dispatch.h"
+#include "render/light_level.h"
+#include "support/world_list_check.h"
+#include "world/cell_grid.h"
+#include "world/drag_record.h"
+#include "world/facet_map.h"
+#include "world/item.h"
+#include "world/object_lists.h"
+#include "world/player.h"
+#include "world/tile_data.h"
+#include "world/world_objects.h"
+#include "world/world_seams.h"
+#include "world/world_view.h"
+
+namespace NetWorldTest {
+
+namespace {
+
+std::vector<PendingCall> g_calls;
+
+void Record(const PendingCall& call) { g_calls.push_back(call); }
+
+int32_t UpdateRange() { return 18; }
+
+void SeamSystemLine(uint16_t hue, uint16_t font, const char* text) {
+    ReportPendingCall("ShowSystemMessage", {hue, font}, text);
+}
+
+}  // namespace
+
+void WorldPacketFixture::SetUp() {
+    g_calls.clear();
+    SetPendingCallObserver(Record);
+    WorldSeams seams;
+    seams.effectiveUpdateRange = UpdateRange;
+    seams.showSystemMessage = SeamSystemLine;
+    SetWorldSeams(seams);
+    ResetCellGrid();
+    ResetWorldLists();
+    StoreCurrentFacet(0);
+    InitMapState();
+    AllocTileData();
+    ResetMapBlockCheck();
+    ClearDragRecord();
+    ClearDeathTable();
+    SetGlobalLightLevel(0);
+    CreatePlayerObject(kPlayerSerial);
+    g_player->updateRange = 18;
+    g_player->MoveToInWorld(1000, 1000, 0);
+    SetViewCentre(1000, 1000, 0);
+    SetMainPacketTarget(&packets_);
+}
+
+void WorldPacketFixture::TearDown() {
+    EXPECT_EQ(TestSupport::CheckWorldLists(), "");
+    SetMainPacketTarget(nullptr);
+    ClearWorld();
+    DeletePlayerObject();
+    while (ObjectListHead != nullptr) {
+        CItem* first = ObjectListHead;
+        first->Release();
+        if (ObjectListHead == first) UnlinkObjectList(first);
+    }
+    ResetMapCaches();
+    ResetCellGrid();
+    ResetViewState();
+    ResetWorldLists();
+    FreeTileData();
+    ClearDragRecord();
+    ClearDeathTable();
+    SetWorldSeams({});
+    SetPendingCallObserver(nullptr);
+    SetFrontEndObserver(nullptr);
+    StoreCurrentFacet(0);
+}
+
+void WorldPacketFixture::Dispatch(const TestSupport::Bytes& bytes) {
+    ASSERT_FALSE(bytes.empty());
+    const PacketHandler handler = GetPacketDispatchEntry(bytes[0]).handler;
+    ASSERT_NE(handler, nullptr) << "no handler for id " << int{bytes[0]};
+    handler(TestSupport::View(bytes));
+}
+
+void WorldPacketFixture::SetTile(uint32_t graphic, uint64_t flags, uint8_t height) {
+    StaticTileRecord* record = EditStaticTileRecord(graphic);
+    ASSERT_NE(record, nullptr);
+    record->flags = flags;
+    record->height = height;
+}
+
+std::vector<PendingCall>& WorldPacketFixture::Calls() { return g_calls; }
+
+int WorldPacketFixture::CountCalls(const std::string& name) {
+    int n = 0;
+    for (const PendingCall& call : g_calls)
+        n += call.name == name ? 1 : 0;
+    return n;
+}
+
+const PendingCall* WorldPacketFixture::LastCall(const std::string& name) {
+    for (auto it = g_calls.rbegin(); it != g_calls.rend(); ++it)
+        if (it->name == name) return &*it;
+    return nullptr;
+}
+
+std::vector<std::string> WorldPacketFixture::SystemLines() {
+    std::vector<std::string> lines;
+    for (const PendingCall& call : g_calls)
+        if (call.name == "ShowSystemMessage") lines.push_back(call.text);
+    return lines;
+}
+
+}  // namespace NetWorldTest

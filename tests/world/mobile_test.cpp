@@ -1,0 +1,680 @@
+// Tests of mobiles and the player: the step queue and its ticks, pixel offsets, actions and idles, the
+// bodies that animate in place, footsteps, equipment and mounts, notoriety, death, light and range.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "assets/asset_options.h"
+#include "assets/legacy/body_types.h"
+#include "base/command_line.h"
+#include "base/files/file_manager.h"
+#include "base/pending_calls.h"
+#include "base/time_source.h"
+#include "render/display_tables.h"
+#include "render/light_level.h"
+#include "support/test_support.h"
+#include "world/corpse.h"
+#include "world/mobile.h"
+#include "world/object_lists.h"
+#include "world/player.h"
+#include "world/tile_data.h"
+#include "world/world_objects.h"
+#include "world/world_seams.h"
+#include "world_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using WorldTest::kPlayerSerial;
+using WorldTest::WorldFixture;
+
+constexpr uint32_t kItem = 0x40000000;
+
+// Bodies of the table the tests load, by what they are.
+constexpr uint16_t kMonster = 30;
+constexpr uint16_t kMonsterFlag1 = 31;
+constexpr uint16_t kRepeatingMonster = 21;
+constexpr uint16_t kSeaMonster = 32;
+constexpr uint16_t kAnimal = 33;
+constexpr uint16_t kAnimalFlag20 = 34;
+constexpr uint16_t kAnimalFlag2 = 35;
+constexpr uint16_t kMonsterFlag40 = 36;
+constexpr uint16_t kMonsterFlag8 = 37;
+constexpr uint16_t kEquipmentBody = 38;
+constexpr uint16_t kDefinedBody = 39;
+constexpr uint16_t kHuman = 400;
+
+/// The body type table of these tests, read once from a "mobtypes.txt" of their own.
+void LoadBodyTypes() {
+    static bool loaded = false;
+    if (loaded) return;
+    loaded = true;
+    TestSupport::TempDir dir;
+    const fs::path saved = fs::current_path();
+    fs::current_path(dir.Path());
+    dir.WriteFile("mobtypes.txt",
+                  "30 MONSTER 0\n31 MONSTER 1\n21 MONSTER 0\n32 SEA_MONSTER 0\n33 ANIMAL 0\n34 ANIMAL 20\n"
+                  "35 ANIMAL 2\n36 MONSTER 40\n37 MONSTER 8\n38 EQUIPMENT 0\n39 MONSTER 10000\n400 HUMAN 0\n"
+                  "401 HUMAN 0\n");
+    SetCommandLineArgs({"client"});
+    FileManager::shutdown();
+    FileManager::init();
+    ASSERT_TRUE(GetMobileTypeTable().Load());
+    FileManager::shutdown();
+    fs::current_path(saved);
+}
+
+std::vector<PendingCall> g_calls;
+void Record(const PendingCall& call) { g_calls.push_back(call); }
+int CountCalls(const std::string& name) {
+    int n = 0;
+    for (const PendingCall& call : g_calls)
+        n += call.name == name ? 1 : 0;
+    return n;
+}
+
+uint32_t g_now = 100000;
+uint32_t Clock() { return g_now; }
+uint32_t g_random = 0;
+uint32_t Random() { return g_random; }
+
+class MobileTest : public WorldFixture {
+protected:
+    void SetUp() override {
+        LoadBodyTypes();
+        WorldFixture::SetUp();
+        g_calls.clear();
+        SetPendingCallObserver(Record);
+        savedClock_ = g_timeSource;
+        g_timeSource = Clock;
+        g_now = 100000;
+        SetIdleRandomSource(Random);
+        for (AnimInfo& info : AnimInfoTable)
+            info = AnimInfo();
+        FlyingAnimations = false;
+    }
+    void TearDown() override {
+        SetIdleRandomSource(nullptr);
+        g_timeSource = savedClock_;
+        SetPendingCallObserver(nullptr);
+        for (AnimInfo& info : AnimInfoTable)
+            info = AnimInfo();
+        FlyingAnimations = false;
+        g_criminalWording = true;
+        WorldFixture::TearDown();
+    }
+
+    /// A mobile made by a world-object update at a place near the player.
+    static CMobile* Make(uint32_t serial, uint16_t body, int32_t x = 1002, int32_t y = 1000, int8_t z = 0) {
+        CItem* object = UpdateWorldObject(serial, body, 0, 0, x, y, z, 0, 0, 0, 0, 0, 0);
+        EXPECT_TRUE(object != nullptr && object->IsMobile());
+        return static_cast<CMobile*>(object);
+    }
+    /// A further server position of a mobile.
+    static void Move(CMobile& mobile, int32_t x, int32_t y, int32_t z, uint8_t direction) {
+        UpdateWorldObject(mobile.serial, mobile.graphic, 0, 0, x, y, static_cast<int8_t>(z), direction,
+                          mobile.hue, mobile.statusFlags, 0, 0, 0);
+    }
+
+    TimeSourceFn savedClock_ = nullptr;
+};
+
+// ---- Steps ----
+
+TEST_F(MobileTest, FourUpdatesQueueAndTheFifthJumpsThere) {
+    CMobile* mobile = Make(0x100, kHuman);
+    for (int i = 1; i <= 4; ++i)
+        Move(*mobile, 1002 + i, 1000, 0, 2);
+    EXPECT_EQ(mobile->queuedSteps, 4);
+    EXPECT_EQ(mobile->x, 1002) << "nothing was walked yet";
+    Move(*mobile, 1010, 1003, 5, 3);
+    EXPECT_EQ(mobile->queuedSteps, 0);
+    EXPECT_EQ(mobile->x, 1010);
+    EXPECT_EQ(mobile->y, 1003);
+    EXPECT_EQ(mobile->z, 5);
+    EXPECT_EQ(mobile->direction, 3);
+    EXPECT_EQ(mobile->stepFramesLeft, 1);
+    EXPECT_EQ(mobile->standing, 0);
+    EXPECT_NE(mobile->placed, 0);
+}
+
+TEST_F(MobileTest, ATurnInPlaceAndAJumpOfTwoTilesTakeNoFrames) {
+    CMobile* mobile = Make(0x101, kHuman);
+    Move(*mobile, 1002, 1000, 0, 4);
+    EXPECT_EQ(mobile->queuedSteps, 1);
+    EXPECT_EQ(mobile->standing, 1) << "a turn keeps the mobile standing";
+    mobile->StepTick();
+    EXPECT_EQ(mobile->direction, 4);
+    EXPECT_EQ(mobile->stepFramesLeft, 0);
+    Move(*mobile, 1004, 1000, 0, 4);
+    EXPECT_EQ(mobile->standing, 0);
+    mobile->StepTick();
+    EXPECT_EQ(mobile->x, 1004);
+    EXPECT_EQ(mobile->stepFramesLeft, 0);
+    EXPECT_EQ(mobile->pixelOffsetX, 0);
+    // The same position and direction again queues nothing.
+    Move(*mobile, 1004, 1000, 0, 4);
+    EXPECT_EQ(mobile->queuedSteps, 0);
+}
+
+TEST_F(MobileTest, AStepNorthWithEightFramesStartsAt19Minus19AndEndsAtZero) {
+    AnimInfoTable[kHuman] = {8, 4};
+    CMobile* mobile = Make(0x102, kHuman);
+    Move(*mobile, 1002, 999, 0, 0);
+    mobile->StepTick();
+    EXPECT_EQ(mobile->y, 999);
+    EXPECT_EQ(mobile->stepStartY, 1000);
+    EXPECT_EQ(mobile->stepFramesLeft, 7);
+    EXPECT_EQ(mobile->pixelOffsetX, 19);
+    EXPECT_EQ(mobile->pixelOffsetY, -19);
+    for (int tick = 0; tick < 7; ++tick)
+        mobile->StepTick();
+    EXPECT_EQ(mobile->stepFramesLeft, 0);
+    EXPECT_EQ(mobile->pixelOffsetX, 0);
+    EXPECT_EQ(mobile->pixelOffsetY, 0);
+    // Running takes the run ticks.
+    Move(*mobile, 1003, 999, 0, 0x82);
+    mobile->StepTick();
+    EXPECT_EQ(mobile->running, 1);
+    EXPECT_EQ(mobile->stepFramesLeft, 3);
+}
+
+TEST_F(MobileTest, StepOffsetsOfTheEightDirections) {
+    const struct {
+        int32_t x, y;
+    } expected[8] = {{19, -19}, {38, 0}, {19, 19}, {0, 38}, {-19, 19}, {-38, 0}, {-19, -19}, {0, -38}};
+    for (int32_t d = 0; d < 8; ++d) {
+        int32_t x = 0;
+        int32_t y = 0;
+        StepPixelOffset(d, 7, 8, x, y);
+        EXPECT_EQ(x, expected[d].x) << d;
+        EXPECT_EQ(y, expected[d].y) << d;
+    }
+    int32_t x = 0;
+    int32_t y = 0;
+    StepPixelOffset(1, 3, 0, x, y);
+    EXPECT_EQ(x, 132) << "no frames count as one";
+}
+
+TEST_F(MobileTest, StepFramesReplaceLargeBodiesAndLengthenDrops) {
+    AnimInfoTable[50] = {6, 3};
+    AnimInfoTable[kHuman] = {5, 2};
+    CMobile* large = Make(0x103, 2000);
+    EXPECT_EQ(large->StepFrames(), 6);
+    EXPECT_EQ(large->graphic, 50) << "bodies of 2000 and more become 50";
+
+    CMobile* mobile = Make(0x104, kHuman, 1002, 1000, 30);
+    Move(*mobile, 1003, 1000, 8, 2);  // 22 down
+    mobile->StepTick();
+    EXPECT_EQ(mobile->zDrop, 1);
+    EXPECT_EQ(mobile->zDropAmount, 22);
+    EXPECT_EQ(mobile->StepFrames(), 5 + 2 * 2);
+    EXPECT_EQ(mobile->stepFramesLeft, 8);
+    Move(*mobile, 1004, 1000, -13, 2);  // 21 down: an ordinary step
+    for (int i = 0; i < 9; ++i)
+        mobile->StepTick();
+    EXPECT_EQ(mobile->x, 1004);
+    EXPECT_EQ(mobile->zDrop, 0);
+    EXPECT_EQ(mobile->StepFrames(), 5);
+}
+
+TEST_F(MobileTest, AWalkerComesToRestAfterTwoSecondsWithoutSteps) {
+    CMobile* mobile = Make(0x105, kHuman);
+    Move(*mobile, 1003, 1000, 0, 2);
+    for (int i = 0; i < 5; ++i)
+        mobile->StepTick();
+    EXPECT_EQ(mobile->standing, 0);
+    g_now += 2001;
+    mobile->StepTick();
+    EXPECT_EQ(mobile->standing, 1);
+    EXPECT_EQ(mobile->animationFrame, 3u);
+}
+
+TEST_F(MobileTest, AFollowedMobileOutOfReachIsSearchedForAndAFailureIsShown) {
+    std::vector<std::string> lines;
+    static std::vector<std::string>* shown = nullptr;
+    shown = &lines;
+    WorldSeams seams;
+    seams.showSystemMessage = [](uint16_t, uint16_t, const char* text) { shown->push_back(text); };
+    SetSeams(seams);
+    CMobile* mobile = Make(0x106, kHuman, 1002, 1000);
+    g_player->followState[CPlayer::kFollowFlag] = 1;
+    g_player->followState[CPlayer::kFollowedSerial] = 0x106;
+    Move(*mobile, 1003, 1000, 0, 2);  // within 3 of the view centre
+    EXPECT_TRUE(lines.empty());
+    Move(*mobile, 1005, 1000, 0, 2);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "Can't get there (follow)");
+    EXPECT_EQ(CountCalls("FindPath"), 1);
+    EXPECT_EQ(CountCalls("SetPathInactive"), 1);
+    mobile->Release();
+    EXPECT_FALSE(IsPlayerFollowing(0x106)) << "following ends with the mobile";
+}
+
+// ---- Actions ----
+
+struct ActionCase {
+    uint16_t body;
+    bool mounted;
+    int32_t action, sub, variant;
+    int32_t group;  // -1: nothing plays
+    int32_t frames;
+};
+
+TEST_F(MobileTest, TheLegacyActionTableByBodyTypeActionSubActionAndVariant) {
+    const ActionCase cases[] = {
+        // Monsters.
+        {kMonster, false, 0, 0, 1, 5, 4},       {kMonster, false, 0, 0, 2, 6, 4},
+        {kMonster, false, 0, 0, 3, 4, 4},       {kMonsterFlag1, false, 0, 0, 7, 12, 15},
+        {kMonster, false, 0, 0, 4, 4, 4},       {kMonster, false, 0, 0, -1, 0, 4},
+        {kMonster, false, 0, 11, 0, -1, 0},     {kMonster, false, 1, 0, 0, 16, 5},
+        {kMonster, false, 2, 0, 1, 15, 5},      {kMonster, false, 3, 0, 0, 3, 5},
+        {kMonster, false, 3, 0, 1, 2, 5},       {kMonster, false, 4, 0, 0, 10, 5},
+        {kMonster, false, 5, 0, 3, 18, 5},      {kMonster, false, 6, 0, 0, 11, 5},
+        {kMonster, false, 14, 0, 0, 11, 5},     {kMonster, false, 7, 0, 0, -1, 0},
+        {kMonster, false, 8, 0, 0, 11, 5},      {kMonster, false, 9, 0, 0, -1, 0},
+        {kMonster, false, 10, 0, 0, -1, 0},     {kMonster, false, 11, 0, 0, 12, 5},
+        {kMonster, false, 12, 0, 0, -1, 0},     {kMonster, false, 16, 0, 0, -1, 0},
+        // Sea monsters.
+        {kSeaMonster, false, 0, 0, 0, 5, 15},   {kSeaMonster, false, 0, 0, 1, 6, 20},
+        {kSeaMonster, false, 0, 0, -1, 0, 4},   {kSeaMonster, false, 1, 0, 0, -1, 0},
+        {kSeaMonster, false, 3, 0, 0, 8, 5},    {kSeaMonster, false, 4, 0, 0, 7, 5},
+        {kSeaMonster, false, 5, 0, 0, 17, 5},   {kSeaMonster, false, 6, 0, 0, 5, 5},
+        {kSeaMonster, false, 8, 0, 0, 3, 5},    {kSeaMonster, false, 11, 0, 0, 5, 5},
+        // Animals.
+        {kAnimal, false, 0, 0, 0, 5, 5},        {kAnimal, false, 0, 0, 1, 6, 5},
+        {kAnimal, false, 3, 0, 0, 12, 5},       {kAnimal, false, 3, 0, 1, 8, 5},
+        {kAnimal, false, 4, 0, 0, 7, 5},        {kAnimal, false, 5, 0, 2, 3, 5},
+        {kAnimal, false, 5, 0, 4, 10, 5},       {kAnimal, false, 5, 0, -2, 0, 5},
+        {kAnimal, false, 6, 0, 0, 3, 5},        {kAnimal, false, 8, 0, 0, 9, 5},
+        {kAnimal, false, 11, 0, 0, 5, 5},       {kAnimal, false, 1, 0, 0, -1, 0},
+        // Humans on foot and mounted, and an equipment body like a human.
+        {kHuman, false, 0, 1, 0, 18, 5},        {kHuman, false, 0, 2, 0, 19, 5},
+        {kHuman, false, 0, 3, 0, 11, 7},        {kHuman, false, 0, 8, 0, 14, 7},
+        {kHuman, false, 0, 0, 0, 31, 7},        {kHuman, false, 0, 9, 0, 31, 7},
+        {kHuman, false, 1, 0, 0, 30, 5},        {kHuman, false, 3, 0, 1, 21, 5},
+        {kHuman, false, 4, 0, 0, 20, 5},        {kHuman, false, 5, 0, 0, 5, 5},
+        {kHuman, false, 6, 0, 0, 34, 5},        {kHuman, false, 7, 0, 1, 33, 5},
+        {kHuman, false, 8, 0, 0, 33, 5},        {kHuman, false, 11, 1, 0, 17, 5},
+        {kHuman, false, 11, 0, 0, 16, 5},       {kHuman, false, 9, 0, 0, -1, 0},
+        {kHuman, true, 0, 0, 0, 29, 5},         {kHuman, true, 0, 1, 0, 27, 5},
+        {kHuman, true, 0, 2, 0, 28, 5},         {kHuman, true, 0, 5, 0, 26, 5},
+        {kHuman, true, 1, 0, 0, -1, 0},         {kHuman, true, 3, 0, 0, 22, 5},
+        {kHuman, true, 4, 0, 0, -1, 0},         {kHuman, true, 11, 0, 0, -1, 0},
+        {kEquipmentBody, false, 1, 0, 0, 30, 5},
+    };
+    CItem* saddle = nullptr;
+    uint32_t serial = 0x200;
+    for (const ActionCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "body " << c.body << (c.mounted ? " mounted" : "") << " action "
+                                        << c.action << " sub " << c.sub << " variant " << c.variant);
+        CMobile* mobile = Make(++serial, c.body);
+        if (c.mounted) {
+            saddle = AllocItem(kItem | serial, 16031, 0, 0);
+            ASSERT_TRUE(CMobile::Equip(saddle, mobile, CMobile::kMountLayer));
+        }
+        mobile->PlayAction(c.action, c.sub, c.variant);
+        EXPECT_EQ(mobile->actionPlaying, c.group >= 0 ? 1 : 0);
+        if (c.group >= 0) {
+            EXPECT_EQ(mobile->animationGroup, c.group);
+            EXPECT_EQ(mobile->actionFrameCount, c.frames);
+            EXPECT_EQ(mobile->actionRepeat, 0);
+        }
+        mobile->Release();
+    }
+}
+
+TEST_F(MobileTest, ActionsThatDependOnTheOptionTheBodyOrItsDefinitions) {
+    CMobile* mobile = Make(0x300, kMonster);
+    FlyingAnimations = true;
+    mobile->PlayAction(10, 0, 0);
+    EXPECT_EQ(mobile->actionNumber, 10);
+    EXPECT_EQ(mobile->animationGroup, 20);
+    FlyingAnimations = false;
+    mobile->PlayAction(10, 0, 0);
+    EXPECT_EQ(mobile->actionNumber, 9) << "without flying animations 10 is 9";
+    CMobile* repeating = Make(0x301, kRepeatingMonster);
+    repeating->PlayAction(2, 0, 0);
+    EXPECT_EQ(repeating->actionRepeat, 1);
+    CMobile* defined = Make(0x302, kDefinedBody);
+    defined->PlayAction(4, 1, 2);
+    EXPECT_EQ(CountCalls("ChooseActionGroup"), 1) << "the body's definitions choose";
+    EXPECT_EQ(defined->actionPlaying, 0);
+    // War mode plays 12 and peace 13 when the status changes.
+    CMobile* fighter = Make(0x303, kHuman);
+    fighter->SetStatus(0x40);
+    EXPECT_EQ(fighter->warMode, 1);
+    EXPECT_EQ(fighter->actionNumber, 12);
+    fighter->SetStatus(0);
+    EXPECT_EQ(fighter->actionNumber, 13);
+    fighter->graphic = 402;  // a ghost is never at war
+    fighter->SetStatus(0x40);
+    EXPECT_EQ(fighter->warMode, 0);
+}
+
+TEST_F(MobileTest, AnIdleNeedsStillnessFewMobilesAndTheRightRandomNumber) {
+    CMobile* human = Make(0x400, kHuman);
+    CMobile* monster = Make(0x401, kMonster);
+    CMobile* sea = Make(0x402, kSeaMonster);
+    CMobile* animal = Make(0x403, kAnimal);
+    CMobile* calm = Make(0x404, kAnimalFlag2);
+    // Six mobiles with the player: e = r mod (4 x 6 + 120) = r mod 144.
+    g_random = 0;
+    EXPECT_FALSE(RandomIdle(*human)) << "too soon";
+    g_now += 15001;
+    const struct {
+        CMobile* mobile;
+        uint32_t random;
+        int32_t group, frames, repeat;
+    } cases[] = {
+        {human, 1, 5, 5, 1}, {human, 144, 6, 5, 0}, {monster, 145, 17, 5, 0}, {monster, 0, 18, 5, 0},
+        {sea, 1, 3, 15, 0},  {sea, 0, 4, 20, 0},    {animal, 0, 10, 3, 0},    {animal, 1, 9, 5, 0},
+        {calm, 0, 9, 5, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "body " << c.mobile->graphic << " random " << c.random);
+        c.mobile->actionPlaying = 0;
+        c.mobile->lastUpdate = g_now - 15001;
+        g_random = c.random;
+        ASSERT_TRUE(RandomIdle(*c.mobile));
+        EXPECT_EQ(c.mobile->animationGroup, c.group);
+        EXPECT_EQ(c.mobile->actionFrameCount, c.frames);
+        EXPECT_EQ(c.mobile->actionRepeat, c.repeat);
+    }
+    human->lastUpdate = g_now - 15001;
+    g_random = 2;
+    EXPECT_FALSE(RandomIdle(*human));
+    g_random = 0;
+    human->mounted = 1;
+    EXPECT_FALSE(RandomIdle(*human));
+    human->mounted = 0;
+    for (uint32_t s = 0x500; s < 0x510; ++s)
+        Make(s, kHuman, 1001, 999);
+    EXPECT_FALSE(RandomIdle(*human)) << "more than 20 mobiles";
+}
+
+TEST_F(MobileTest, BodiesThatAnimateInPlace) {
+    SetTile(0x0A15, kTileFlagLightSource);
+    for (uint16_t body : {13, 15, 16, 574, 692, 1406, 1427, 1431, 1432}) {
+        CMobile* mobile = Make(0x600 + body, body);
+        EXPECT_TRUE(NeedsConstantAnimation(*mobile)) << body;
+        mobile->Release();
+    }
+    CMobile* mobile = Make(0x610, 1433);
+    mobile->standing = 1;
+    EXPECT_TRUE(NeedsConstantAnimation(*mobile));
+    mobile->standing = 0;
+    EXPECT_FALSE(NeedsConstantAnimation(*mobile));
+    CItem* torch = AllocItem(kItem | 0x611, 0x0A15, 0, 0);
+    ASSERT_TRUE(CMobile::Equip(torch, mobile, 2));
+    EXPECT_TRUE(NeedsConstantAnimation(*mobile)) << "a light held in hand";
+    CMobile* small = Make(0x612, 399);
+    EXPECT_FALSE(NeedsConstantAnimation(*small));
+    small->statusFlags = CItem::kStatusFlying;
+    EXPECT_FALSE(NeedsConstantAnimation(*small));
+    FlyingAnimations = true;
+    EXPECT_TRUE(NeedsConstantAnimation(*small));
+}
+
+// ---- Footsteps ----
+
+TEST(Footsteps, SoundsByGroupAndFrame) {
+    for (int32_t group : {0, 3, 7, 23}) {
+        EXPECT_EQ(FootstepSoundFor(group, 1), 299) << group;
+        EXPECT_EQ(FootstepSoundFor(group, 6), 300) << group;
+        EXPECT_EQ(FootstepSoundFor(group, 2), 0) << group;
+    }
+    EXPECT_EQ(FootstepSoundFor(24, 1), 297);
+    EXPECT_EQ(FootstepSoundFor(24, 3), 298);
+    EXPECT_EQ(FootstepSoundFor(24, 6), 0);
+    EXPECT_EQ(FootstepSoundFor(8, 1), 0);
+    EXPECT_EQ(FootstepSoundFor(19, 1), 0);
+}
+
+TEST_F(MobileTest, TheLegacyMoveGroupsByBodyType) {
+    const struct {
+        uint16_t body;
+        bool running, mounted, standing, light;
+        int32_t counter;
+        int32_t group, frame;
+    } cases[] = {
+        {kAnimal, true, false, false, false, 6, 1, 2},        {kAnimal, false, false, false, false, 6, 0, 2},
+        {kAnimalFlag20, true, false, false, false, 12, 0, 3}, {kMonsterFlag40, true, false, false, false, 6, 1, 2},
+        {kMonsterFlag8, true, false, false, false, 12, 0, 3}, {kMonster, false, false, false, false, 12, 0, 3},
+        {kHuman, false, false, true, false, 12, 7, 0},         {kHuman, true, true, false, false, 6, 24, 2},
+        {kHuman, false, true, true, false, 6, 23, 2},          {kHuman, true, false, false, true, 10, 6, 1},
+        {kHuman, true, false, false, false, 10, 4, 1},         {kHuman, false, false, false, true, 10, 2, 1},
+        {kHuman, false, false, false, false, 10, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "body " << c.body << " counter " << c.counter);
+        const LegacyMoveGroup move =
+            SelectLegacyMoveGroup(c.body, c.counter, -1, 0, c.running, c.mounted, c.standing, c.light);
+        EXPECT_EQ(move.group, c.group);
+        EXPECT_EQ(move.frame, c.frame);
+    }
+    FlyingAnimations = true;
+    EXPECT_EQ(SelectLegacyMoveGroup(kMonsterFlag8, 0, -1, 0, true, false, false, false).group, 19);
+    const LegacyMoveGroup action = SelectLegacyMoveGroup(kHuman, 3, 2, 17, false, false, false, false);
+    EXPECT_EQ(action.group, 17) << "a playing action gives its own group and frame";
+    EXPECT_EQ(action.frame, 2);
+}
+
+struct SoundCall {
+    int32_t sound;
+    const CMobile* at;
+};
+std::vector<SoundCall> g_sounds;
+bool g_footsteps = true;
+
+TEST_F(MobileTest, AWalkingHumanPlaysFootstepsOnlyWhenNothingSilencesIt) {
+    WorldSeams seams;
+    seams.footstepsEnabled = [] { return g_footsteps; };
+    seams.playSound = [](int32_t sound, const CMobile* at) { g_sounds.push_back({sound, at}); };
+    SetSeams(seams);
+    g_sounds.clear();
+    g_footsteps = true;
+    CMobile* walker = Make(0x700, kHuman);
+    walker->standing = 0;
+    walker->animationFrame = 1;
+    walker->PlayFootstep();
+    ASSERT_EQ(g_sounds.size(), 1u);
+    EXPECT_EQ(g_sounds[0].sound, 299);
+    EXPECT_EQ(g_sounds[0].at, walker);
+
+    const auto silent = [&](const char* why, auto change, auto undo) {
+        SCOPED_TRACE(why);
+        g_sounds.clear();
+        change();
+        walker->PlayFootstep();
+        EXPECT_TRUE(g_sounds.empty());
+        undo();
+    };
+    silent("standing", [&] { walker->standing = 1; }, [&] { walker->standing = 0; });
+    silent("flying", [&] { walker->statusFlags = 0x04; }, [&] { walker->statusFlags = 0; });
+    silent("hidden", [&] { walker->statusFlags = 0x80; }, [&] { walker->statusFlags = 0; });
+    silent("silent mount", [&] { walker->silentMount = 1; }, [&] { walker->silentMount = 0; });
+    silent("ghost", [&] { walker->graphic = 402; }, [&] { walker->graphic = kHuman; });
+    silent("a monster", [&] { walker->graphic = kMonster; }, [&] { walker->graphic = kHuman; });
+    silent("option off", [&] { g_footsteps = false; }, [&] { g_footsteps = true; });
+    silent("frame 2", [&] { walker->animationFrame = 2; }, [&] { walker->animationFrame = 1; });
+}
+
+// ---- Equipment and mounts ----
+
+TEST(Mounts, TheMountGraphics) {
+    for (uint16_t graphic = 16000; graphic < 16100; ++graphic) {
+        const bool exception = graphic == 16019 || graphic == 16022 || graphic == 16025 || graphic == 16046 ||
+                               graphic == 16057 || (graphic >= 16063 && graphic <= 16068);
+        EXPECT_EQ(IsMountGraphic(graphic), graphic >= 16016 && graphic <= 16090 && !exception) << graphic;
+    }
+}
+
+TEST_F(MobileTest, EquipFillsTheLayerAndTheStateThatGoesWithIt) {
+    static int paperdolls = 0;
+    paperdolls = 0;
+    WorldSeams seams;
+    seams.invalidatePaperdolls = [](CMobile&) { ++paperdolls; };
+    SetSeams(seams);
+    SetTile(0x0F51, kTileFlagWeapon);
+    SetTile(0x0A15, kTileFlagLightSource);
+    CMobile* mobile = Make(0x800, kHuman);
+    CItem* sword = AllocItem(kItem | 1, 0x0F51, 0, 0);
+    ASSERT_TRUE(CMobile::Equip(sword, mobile, 1));
+    EXPECT_EQ(mobile->GetEquipment(1), sword);
+    EXPECT_EQ(sword->layer, 1);
+    EXPECT_EQ(sword->parent, mobile);
+    EXPECT_EQ(sword->detached, 0);
+    EXPECT_EQ(sword->placed, 0);
+    EXPECT_EQ(mobile->handsChanged, 1);
+    EXPECT_TRUE(sword->IsEquipped());
+    EXPECT_EQ(paperdolls, 1);
+    CItem* torch = AllocItem(kItem | 2, 0x0A15, 0, 0);
+    ASSERT_TRUE(CMobile::Equip(torch, mobile, 2));
+    EXPECT_NE(torch->inLightList, 0);
+    // Layer 0 stops before the light list and the paperdolls.
+    CItem* lamp = AllocItem(kItem | 3, 0x0A15, 0, 0);
+    ASSERT_TRUE(CMobile::Equip(lamp, mobile, 0));
+    EXPECT_EQ(lamp->inLightList, 0);
+    EXPECT_EQ(paperdolls, 2);
+    // A second item on a layer takes the first off.
+    CItem* axe = AllocItem(kItem | 4, 0x0F51, 0, 0);
+    ASSERT_TRUE(CMobile::Equip(axe, mobile, 1));
+    EXPECT_EQ(sword->parent, nullptr);
+    EXPECT_FALSE(sword->IsEquipped());
+    // The silent mount on the player.
+    CItem* steed = AllocItem(kItem | 5, CMobile::kSilentMountGraphic, 0, 0);
+    ASSERT_TRUE(CMobile::Equip(steed, g_player, CMobile::kMountLayer));
+    EXPECT_EQ(g_player->silentMount, 1);
+    EXPECT_EQ(g_player->mounted, 0);
+    EXPECT_TRUE(g_playerSilentMount);
+    steed->RemoveFromWorld();
+    EXPECT_FALSE(g_playerSilentMount);
+    EXPECT_EQ(g_player->silentMount, 0);
+}
+
+TEST_F(MobileTest, EquipRefusesBadLayersAndRingsOfParents) {
+    SetTile(0x0E75, kTileFlagContainer);
+    CMobile* mobile = Make(0x900, kHuman);
+    CItem* ring = AllocItem(kItem | 1, 0x108A, 0, 0);
+    EXPECT_FALSE(CMobile::Equip(ring, mobile, 30));
+    EXPECT_FALSE(CMobile::Equip(ring, mobile, -1));
+    EXPECT_FALSE(CMobile::Equip(mobile, mobile, 3));
+    EXPECT_FALSE(CMobile::Equip(g_player, mobile, 3));
+    CItem* bag = UpdateWorldObject(kItem | 2, 0x0E75, 0, 1, 1001, 1001, 0, 0, 0, 0, 0, 0, 0);
+    CItem* inside = AddObjectToContainer(0x901, kHuman, 0, 0, 1, 1, kItem | 2, 0);
+    ASSERT_NE(inside, nullptr);
+    EXPECT_FALSE(CMobile::Equip(bag, static_cast<CMobile*>(inside), 3)) << "the bag holds the wearer";
+    EXPECT_EQ(bag->parent, nullptr);
+    EXPECT_EQ(ring->parent, nullptr);
+}
+
+// ---- Notoriety, death, light and range ----
+
+TEST_F(MobileTest, NotorietyIsReadModulo100AndHostileValuesAre4To6) {
+    CMobile* mobile = Make(0xA00, kHuman);
+    mobile->SetNotoriety(101);
+    EXPECT_TRUE(g_criminalWording);
+    EXPECT_EQ(mobile->GetNotoriety(), 1);
+    EXPECT_FALSE(g_criminalWording) << "a value of 100 or more changes the wording";
+    EXPECT_FALSE(mobile->IsNotInnocent());
+    for (int32_t value = 0; value < 10; ++value) {
+        mobile->SetNotoriety(value);
+        EXPECT_EQ(mobile->IsNotHostile(), value < 4 || value > 6) << value;
+    }
+    g_player->SetNotoriety(5);
+    EXPECT_TRUE(g_player->IsNotHostile());
+    EXPECT_TRUE(g_player->IsNotInnocent());
+}
+
+TEST_F(MobileTest, DeathKeepsARecordAndItsRemovalTurnsTheCorpseAndReleasesTheDead) {
+    CMobile* mobile = Make(0xB00, kHuman);
+    mobile->direction = 3;
+    CItem* corpse = UpdateWorldObject(kItem | 0xB01, CCorpse::kCorpseGraphic, 0, kHuman, 1002, 1001, 0, 0, 0, 0,
+                                      0, 0, 0);
+    ASSERT_NE(corpse, nullptr);
+    mobile->ShowDeath(kItem | 0xB01, 0);
+    EXPECT_EQ(mobile->serial, 0x80000B00u);
+    EXPECT_EQ(FindObjBySerial(0xB00), nullptr);
+    EXPECT_EQ(FindObjBySerial(0x80000B00u), mobile);
+    EXPECT_EQ(mobile->dead, 1);
+    EXPECT_EQ(mobile->animationGroup, 22) << "the death action";
+    EXPECT_TRUE(IsInDeathTable(kItem | 0xB01, 0));
+    EXPECT_EQ(FindCorpseOfDead(0x80000B00u), corpse);
+    RemoveDeathRecords(kItem | 0xB01, 0, false);
+    EXPECT_FALSE(IsInDeathTable(kItem | 0xB01, 0x80000B00u));
+    EXPECT_EQ(corpse->direction, 3 | 0x80);
+    EXPECT_EQ(FindObjBySerial(0x80000B00u), nullptr) << "the dead mobile went";
+
+    // The player is never released with its death records.
+    g_player->ShowDeath(kItem | 0xB01, 1);
+    RemoveDeathRecords(0, g_player->serial, false);
+    EXPECT_NE(g_player, nullptr);
+    EXPECT_TRUE(IsValidObject(g_player));
+    SetPlayerSerial(g_player, kPlayerSerial);
+}
+
+TEST_F(MobileTest, ReleasingAMobileTakesItsWornItemsAndItsRecordsWithIt) {
+    static int closed = 0;
+    closed = 0;
+    WorldSeams seams;
+    seams.closeMobileWindows = [](CMobile&) { ++closed; };
+    SetSeams(seams);
+    CMobile* mobile = Make(0xC00, kHuman);
+    CItem* cloak = AllocItem(kItem | 0xC01, 0x1515, 0, 0);
+    ASSERT_TRUE(CMobile::Equip(cloak, mobile, 20));
+    AddDeathRecord({kItem | 0xC02, 0xC00, 2, 1});
+    const int32_t live = GetLiveMobileCount();
+    mobile->Release();
+    EXPECT_EQ(FindObjBySerial(kItem | 0xC01), nullptr);
+    EXPECT_FALSE(IsInDeathTable(0, 0xC00));
+    EXPECT_EQ(GetLiveMobileCount(), live - 1);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(CountCalls("RemoveFromMovingMultis"), 1);
+}
+
+TEST_F(MobileTest, HidingClosesTheMobilesGumpsButNotThePlayers) {
+    static std::vector<uint32_t> owners;
+    owners.clear();
+    WorldSeams seams;
+    seams.closeGumpsOwnedBy = [](uint32_t serial) { owners.push_back(serial); };
+    SetSeams(seams);
+    CMobile* mobile = Make(0xD00, kHuman);
+    mobile->SetStatus(0x80);
+    mobile->SetStatus(0x80);
+    g_player->SetStatus(0x80);
+    EXPECT_EQ(owners, (std::vector<uint32_t>{0xD00}));
+}
+
+TEST_F(MobileTest, ThePlayersPersonalLightAndUpdateRange) {
+    SetGlobalLightLevel(20);
+    g_player->SetPersonalLight(5);
+    EXPECT_EQ(GetGlobalLightLevel(), 25);
+    g_player->SetPersonalLight(-30);
+    EXPECT_EQ(GetGlobalLightLevel(), 0);
+    g_player->SetPersonalLight(0);
+    EXPECT_EQ(GetGlobalLightLevel(), 30);
+
+    s_updateRange = 18;
+    g_player->SetUpdateRange(24, false);
+    EXPECT_EQ(g_player->GetUpdateRange(), 18) << "held to the view range";
+    g_player->SetUpdateRange(24, true);
+    EXPECT_EQ(g_player->GetUpdateRange(), 24);
+    g_player->SetUpdateRange(10, false);
+    EXPECT_EQ(g_player->GetUpdateRange(), 10);
+    g_player->ResetUpdateRange();
+    EXPECT_EQ(g_player->GetUpdateRange(), 24);
+    EXPECT_EQ(CountCalls("AnnounceUpdateRange"), 1);
+}
+
+TEST(FacingTheOpponent, TheDirectionTowardASignedDelta) {
+    const struct {
+        int32_t sx, sy, direction;
+    } cases[] = {{0, -1, 0}, {1, -1, 1}, {1, 0, 2}, {1, 1, 3}, {0, 1, 4}, {-1, 1, 5}, {-1, 0, 6}, {-1, -1, 7}, {0, 0, 7}};
+    for (const auto& c : cases)
+        EXPECT_EQ(DirectionTowardSigns(c.sx, c.sy), c.direction) << c.sx << "," << c.sy;
+}
+
+}  // namespace
