@@ -15,13 +15,16 @@
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
 #include "net/facet_table.h"
+#include "net/packet_dispatch.h"
 #include "render/frame_drawing.h"
 #include "render/game_view.h"
 #include "support/index_file_writer.h"
 #include "support/install_writer.h"
 #include "support/kzp_writer.h"
 #include "support/map_writer.h"
+#include "support/packet_bytes.h"
 #include "world/cell_grid.h"
+#include "world/container.h"
 #include "world/facet_map.h"
 #include "world/object_lists.h"
 #include "world/player.h"
@@ -153,5 +156,120 @@ void BM_ViewStep(benchmark::State& state) {
     ResetMapCaches();
 }
 BENCHMARK(BM_ViewStep)->Unit(benchmark::kMicrosecond);
+
+// ---- A burst of world packets ----
+
+constexpr uint32_t kItemBit = 0x40000000;
+constexpr uint16_t kBagGraphic = 0x0E75;
+constexpr int kBatches = 20;
+constexpr int kRecordsPerBatch = 50;  // 1000 objects on the ground, 50 of them bags
+constexpr int kBags = 50;
+constexpr int kItemsPerBag = 20;  // 1000 objects in the bags
+constexpr int kMobiles = 200;
+constexpr int kWornPerMobile = 4;  // 200 mobiles wearing 800 items
+constexpr int kBurstObjects = kBatches * kRecordsPerBatch + kBags * kItemsPerBag + kMobiles * (1 + kWornPerMobile);
+
+/// What a server sends on entering a crowded place: batches of ground objects (the first of each ten a
+/// bag), the bags' contents, and mobiles coming into view with their equipment; every object in range of
+/// the player at (1000, 1000).
+std::vector<TestSupport::Bytes> RecordBurst() {
+    std::vector<TestSupport::Bytes> packets;
+    uint32_t next = 1;
+    const auto place = [](uint32_t n, uint16_t& x, uint16_t& y) {
+        x = static_cast<uint16_t>(1000 - 15 + n % 31);
+        y = static_cast<uint16_t>(1000 - 15 + (n / 31) % 31);
+    };
+    std::vector<uint32_t> bags;
+    for (int batch = 0; batch < kBatches; ++batch) {
+        std::vector<TestSupport::WorldObjectFields> records;
+        for (int i = 0; i < kRecordsPerBatch; ++i) {
+            TestSupport::WorldObjectFields f;
+            f.serial = kItemBit | next;
+            const bool bag = i % 10 == 0 && static_cast<int>(bags.size()) < kBags;
+            f.graphic = bag ? kBagGraphic : static_cast<uint16_t>(0x0E00 + next % 64);
+            if (bag) bags.push_back(f.serial);
+            place(next++, f.x, f.y);
+            records.push_back(f);
+        }
+        packets.push_back(TestSupport::WorldObjectBatchPacket(records));
+    }
+    for (uint32_t bag : bags) {
+        std::vector<TestSupport::ContentFields> contents;
+        for (int i = 0; i < kItemsPerBag; ++i)
+            contents.push_back({kItemBit | next++, 0x0F00, 0, 1, static_cast<uint16_t>(i * 7),
+                                static_cast<uint16_t>(i * 3), bag, 0});
+        packets.push_back(TestSupport::ContainerContentsPacket(contents));
+    }
+    for (int m = 0; m < kMobiles; ++m) {
+        TestSupport::MobileFields mobile;
+        mobile.serial = 0x1000 + static_cast<uint32_t>(m);
+        place(next + static_cast<uint32_t>(m) * 7, mobile.x, mobile.y);
+        std::vector<TestSupport::WornFields> worn;
+        for (int w = 0; w < kWornPerMobile; ++w)
+            worn.push_back({kItemBit | next++, static_cast<uint16_t>(0x1515 + w), static_cast<uint8_t>(3 + w), 0});
+        packets.push_back(TestSupport::MobileIncomingPacket(0x78, mobile, worn));
+    }
+    return packets;
+}
+
+/// Everything but the player goes.
+void ReleaseBurst() {
+    ClearWorld();
+    for (CItem* item = ObjectListHead; item != nullptr;) {
+        CItem* next = item->objectNext;
+        if (item != g_player && item->parent == nullptr) item->Release();
+        item = next;
+    }
+    g_player->MoveToInWorld(1000, 1000, 0);
+}
+
+/// The burst dispatched into the world model, as the receive path hands each packet to its handler. Each
+/// burst is timed alone and starts from a world with only the player in it.
+void BM_WorldBurst(benchmark::State& state) {
+    AllocTileData();
+    EditStaticTileRecord(kBagGraphic)->flags = kTileFlagContainer;
+    WorldSeams seams;
+    seams.effectiveUpdateRange = Range;
+    SetWorldSeams(seams);
+    StoreCurrentFacet(0);
+    InitMapState();
+    ResetCellGrid();
+    ResetWorldLists();
+    CreatePlayerObject(0x00000ABC);
+    g_player->updateRange = kRange;
+    g_player->MoveToInWorld(1000, 1000, 0);
+    SetViewCentre(1000, 1000, 0);
+    const std::vector<TestSupport::Bytes> burst = RecordBurst();
+
+    std::vector<double> millis;
+    size_t objects = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        for (const TestSupport::Bytes& packet : burst)
+            GetPacketDispatchEntry(packet[0]).handler(TestSupport::View(packet));
+        const auto end = std::chrono::steady_clock::now();
+        millis.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        state.PauseTiming();
+        objects = GetObjectListCount() - 1;
+        ReleaseBurst();
+        state.ResumeTiming();
+    }
+    state.counters["objects"] = static_cast<double>(objects);
+    state.counters["objects_per_second"] =
+        benchmark::Counter(static_cast<double>(kBurstObjects) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
+    state.counters["burst_median_ms"] = MedianMicros(millis);  // the median of the samples as given: ms
+
+    ClearWorld();
+    DeletePlayerObject();
+    while (ObjectListHead != nullptr)
+        ObjectListHead->Release();
+    ResetMapCaches();
+    ResetCellGrid();
+    ResetWorldLists();
+    SetWorldSeams({});
+    FreeTileData();
+}
+BENCHMARK(BM_WorldBurst)->Unit(benchmark::kMillisecond);
 
 }  // namespace

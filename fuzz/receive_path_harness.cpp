@@ -13,6 +13,10 @@
 #include "net/packet_table.h"
 #include "net/stream_cipher.h"
 #include "platform/messages.h"
+#include "world/item.h"
+#include "world/object_lists.h"
+#include "world/world_objects.h"
+#include "world/world_view.h"
 
 namespace Fuzz {
 namespace {
@@ -91,23 +95,66 @@ void CheckDelivered(PacketView packet, bool compressed) {
     CheckReaderWalks(packet);
 }
 
+/// Objects that the world packets made without a world: released, so that no input leaves any behind.
+void ReleaseWorldObjects() {
+    ClearWorld();
+    while (ObjectListHead != nullptr) {
+        CItem* first = ObjectListHead;
+        first->Release();
+        if (ObjectListHead == first) UnlinkObjectList(first);
+    }
+    ResetMapCaches();
+}
+
 struct FuzzLink : PacketLink {
     bool compressed = false;
     bool main = true;
+    bool check = true;
+    void (*afterPacket)(PacketView packet) = nullptr;
     PacketFramer framer;
 
     bool IsLinkOpen() const override { return true; }
     bool IsCompressedLink() const override { return compressed; }
     bool IsMainConnection() const override { return main; }
     void HandlePacket(PacketView packet) override {
-        CheckDelivered(packet, compressed);
+        if (check) CheckDelivered(packet, compressed);
         DispatchPacket(*this, packet);
+        if (afterPacket != nullptr) afterPacket(packet);
     }
     void CountIncomingPacket(uint8_t, uint32_t) override {}
     PacketFramer& Framer() override { return framer; }
 };
 
+/// Hands the bytes to the framer in reads of at most `readSize` bytes; false when the framing failed.
+bool Feed(FuzzLink& link, std::vector<uint8_t> wire, size_t readSize, ReceivePad* pad) {
+    size_t sent = 0;
+    while (sent < wire.size()) {
+        const std::span<uint8_t> space = link.framer.ReceiveSpace();
+        if (space.empty()) std::abort();  // framing must always leave room for the next read
+        const size_t n = std::min({space.size(), readSize, wire.size() - sent});
+        std::memcpy(space.data(), wire.data() + sent, n);
+        if (pad != nullptr) pad->Unmask(space.data(), n);
+        link.framer.CommitReceived(static_cast<uint32_t>(n));
+        sent += n;
+        if (link.framer.ProcessReceived(link) != FrameResult::Ok) {
+            link.framer.Reset();  // a corrupt stream drops the connection
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
+
+bool FeedMainLink(const uint8_t* bytes, size_t size, size_t readSize, void (*afterPacket)(PacketView packet)) {
+    static FuzzLink link;
+    link.framer.Reset();
+    link.compressed = false;
+    link.main = true;
+    link.check = false;
+    link.afterPacket = afterPacket;
+    return Feed(link, std::vector<uint8_t>(bytes, bytes + size), readSize == 0 ? size : readSize, nullptr);
+}
 
 void RunReceivePath(const uint8_t* data, size_t size) {
     if (size < 2) return;
@@ -132,20 +179,8 @@ void RunReceivePath(const uint8_t* data, size_t size) {
         }
     }
 
-    size_t sent = 0;
-    while (sent < wire.size()) {
-        const std::span<uint8_t> space = link.framer.ReceiveSpace();
-        if (space.empty()) std::abort();  // framing must always leave room for the next read
-        const size_t n = std::min({space.size(), readSize, wire.size() - sent});
-        std::memcpy(space.data(), wire.data() + sent, n);
-        if (link.compressed) pad.Unmask(space.data(), n);
-        link.framer.CommitReceived(static_cast<uint32_t>(n));
-        sent += n;
-        if (link.framer.ProcessReceived(link) != FrameResult::Ok) {
-            link.framer.Reset();  // a corrupt stream drops the connection
-            return;
-        }
-    }
+    Feed(link, std::move(wire), readSize, link.compressed ? &pad : nullptr);
+    ReleaseWorldObjects();
 }
 
 }  // namespace Fuzz

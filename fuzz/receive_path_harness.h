@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "net/packet_codec.h"
+
 namespace Fuzz {
 
 /// Input layout: byte 0 chooses the link (bit 0: game link, else login link; bit 1: a connection next to the
@@ -11,5 +13,10 @@ namespace Fuzz {
 /// the size of each read (0: everything at once), the rest are the received bytes. Aborts when framing
 /// delivers a packet whose length breaks the framing rules.
 void RunReceivePath(const uint8_t* data, size_t size);
+
+/// The received bytes of an uncompressed main link, read `readSize` bytes at a time (0: at once), framed
+/// by the length table and dispatched; `afterPacket` (may be null) runs after each packet. False when the
+/// framing failed (the connection would be dropped).
+bool FeedMainLink(const uint8_t* bytes, size_t size, size_t readSize, void (*afterPacket)(PacketView packet));
 
 }  // namespace Fuzz

@@ -77,8 +77,8 @@ void CheckLists(const char* after) {
     std::abort();
 }
 
-/// Tile data with a little of everything: textures on every third land graphic, and static graphics below
-/// 1024 that are containers, maps, lights, foliage, animated, no-draw or surfaces by their number.
+}  // namespace
+
 void FillTileData() {
     ZeroTileData();
     for (uint32_t graphic = 0; graphic < 64; ++graphic)
@@ -97,9 +97,12 @@ void FillTileData() {
     }
 }
 
+namespace {
+
 int32_t UpdateRangeSeam() { return 18; }
 
-/// A clean world: empty lists and grid, the facet, the player in the world at a position.
+}  // namespace
+
 void StartWorld(int facet, int32_t x, int32_t y) {
     WorldSeams seams;
     seams.effectiveUpdateRange = UpdateRangeSeam;
@@ -130,6 +133,8 @@ void EndWorld() {
     SetWorldSeams({});
     StoreCurrentFacet(0);
 }
+
+namespace {
 
 /// The player and the view a step further, as walking does it.
 void Step(int32_t dx, int32_t dy) {

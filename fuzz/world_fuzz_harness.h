@@ -7,6 +7,15 @@
 
 namespace Fuzz {
 
+/// Tile data with a little of everything: textures on every third land graphic, and static graphics below
+/// 1024 that are containers, maps, lights, foliage, animated, no-draw or surfaces by their number.
+void FillTileData();
+/// A clean world: empty lists and grid, the facet, the player (serial 0xABC, update range 18) in the world
+/// at a position with the view centred there.
+void StartWorld(int facet, int32_t x, int32_t y);
+/// Releases the whole world, the player with it, and empties the lists and the grid.
+void EndWorld();
+
 /// Makes a fresh temporary folder the current folder (removed at exit) and starts the file manager there.
 /// Every target and the replay test run in such a folder of their own.
 void EnterOwnWorldFolder(const char* name);

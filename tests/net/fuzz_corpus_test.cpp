@@ -6,7 +6,9 @@
 #include <iterator>
 #include <vector>
 
+#include "net/game_connection.h"
 #include "receive_path_harness.h"
+#include "world_packets_harness.h"
 
 namespace {
 
@@ -22,6 +24,22 @@ TEST(ReceivePathFuzzCorpus, EveryKeptInputRunsCleanly) {
         Fuzz::RunReceivePath(input.data(), input.size());
         ++replayed;
     }
+    EXPECT_GT(replayed, 0);
+}
+
+TEST(WorldPacketsFuzzCorpus, EveryKeptInputRunsCleanly) {
+    const std::filesystem::path corpus = KZ_FUZZ_CORPUS_DIR "/fuzz_world_packets";
+    ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
+    int replayed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+        if (!entry.is_regular_file()) continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        std::ifstream file(entry.path(), std::ios::binary);
+        const std::vector<uint8_t> input((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        Fuzz::RunWorldPackets(input.data(), input.size());
+        ++replayed;
+    }
+    ShutdownClientSocket();
     EXPECT_GT(replayed, 0);
 }
 
