@@ -167,7 +167,8 @@ constexpr int kBags = 50;
 constexpr int kItemsPerBag = 20;  // 1000 objects in the bags
 constexpr int kMobiles = 200;
 constexpr int kWornPerMobile = 4;  // 200 mobiles wearing 800 items
-constexpr int kBurstObjects = kBatches * kRecordsPerBatch + kBags * kItemsPerBag + kMobiles * (1 + kWornPerMobile);
+constexpr int kBurstObjects =
+    kBatches * kRecordsPerBatch + kBags * kItemsPerBag + kMobiles * (1 + kWornPerMobile);
 
 /// What a server sends on entering a crowded place: batches of ground objects (the first of each ten a
 /// bag), the bags' contents, and mobiles coming into view with their equipment; every object in range of
@@ -206,7 +207,8 @@ std::vector<TestSupport::Bytes> RecordBurst() {
         place(next + static_cast<uint32_t>(m) * 7, mobile.x, mobile.y);
         std::vector<TestSupport::WornFields> worn;
         for (int w = 0; w < kWornPerMobile; ++w)
-            worn.push_back({kItemBit | next++, static_cast<uint16_t>(0x1515 + w), static_cast<uint8_t>(3 + w), 0});
+            worn.push_back(
+                {kItemBit | next++, static_cast<uint16_t>(0x1515 + w), static_cast<uint8_t>(3 + w), 0});
         packets.push_back(TestSupport::MobileIncomingPacket(0x78, mobile, worn));
     }
     return packets;

@@ -146,7 +146,8 @@ bool Feed(FuzzLink& link, std::vector<uint8_t> wire, size_t readSize, ReceivePad
 
 }  // namespace
 
-bool FeedMainLink(const uint8_t* bytes, size_t size, size_t readSize, void (*afterPacket)(PacketView packet)) {
+bool FeedMainLink(const uint8_t* bytes, size_t size, size_t readSize,
+                  void (*afterPacket)(PacketView packet)) {
     static FuzzLink link;
     link.framer.Reset();
     link.compressed = false;

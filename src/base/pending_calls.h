@@ -22,4 +22,5 @@ using PendingCallObserver = void (*)(const PendingCall& call);
 /// Installs the observer (null: none).
 void SetPendingCallObserver(PendingCallObserver observer);
 /// Reports a call to the observer, when there is one.
-void ReportPendingCall(const char* name, std::initializer_list<int64_t> args = {}, std::string_view text = {});
+void ReportPendingCall(const char* name, std::initializer_list<int64_t> args = {},
+                       std::string_view text = {});

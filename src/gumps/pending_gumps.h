@@ -53,14 +53,15 @@ bool IsContainerReopenQueueDone();
 /// Gives a window opened for a serial the place the desktop remembered for it.
 void TakeReopenPlacement(CGump* gump, uint32_t serial);
 /// A missile effect from a mobile or a position to a mobile or a position (speed, two flags).
-void CreateMissileMobileToMobile(CMobile* source, CMobile* target, uint16_t graphic, int32_t speed, int32_t flagA,
-                                 int32_t flagB);
-void CreateMissileMobileToPos(CMobile* source, int32_t x, int32_t y, int32_t z, uint16_t graphic, int32_t speed,
-                              int32_t flagA, int32_t flagB);
-void CreateMissilePosToMobile(int32_t x, int32_t y, int32_t z, CMobile* target, uint16_t graphic, int32_t speed,
-                              int32_t flagA, int32_t flagB);
-void CreateMissilePosToPos(int32_t sourceX, int32_t sourceY, int32_t sourceZ, int32_t targetX, int32_t targetY,
-                           int32_t targetZ, uint16_t graphic, int32_t speed, int32_t flagA, int32_t flagB);
+void CreateMissileMobileToMobile(CMobile* source, CMobile* target, uint16_t graphic, int32_t speed,
+                                 int32_t flagA, int32_t flagB);
+void CreateMissileMobileToPos(CMobile* source, int32_t x, int32_t y, int32_t z, uint16_t graphic,
+                              int32_t speed, int32_t flagA, int32_t flagB);
+void CreateMissilePosToMobile(int32_t x, int32_t y, int32_t z, CMobile* target, uint16_t graphic,
+                              int32_t speed, int32_t flagA, int32_t flagB);
+void CreateMissilePosToPos(int32_t sourceX, int32_t sourceY, int32_t sourceZ, int32_t targetX,
+                           int32_t targetY, int32_t targetZ, uint16_t graphic, int32_t speed, int32_t flagA,
+                           int32_t flagB);
 /// A player-pick field waiting for a name takes it, is redrawn and stops waiting; nothing when none waits.
 void GiveNameToActivePickField(const char* name);
 /// The open name plate of a serial takes the name.

@@ -19,7 +19,9 @@ CGump* OpenSpellbookGump(CItem* book) {
 void RefreshContainerWindow(CGump*) { ReportPendingCall("RefreshContainerWindow"); }
 void RedrawContainerAfterContents(CGump*) { ReportPendingCall("RedrawContainerAfterContents"); }
 void CloseShopGumpOf(CMobile* mobile) { ReportPendingCall("CloseShopGumpOf", {mobile->serial}); }
-void CloseShopGumpsOfVendor(uint32_t vendorSerial) { ReportPendingCall("CloseShopGumpsOfVendor", {vendorSerial}); }
+void CloseShopGumpsOfVendor(uint32_t vendorSerial) {
+    ReportPendingCall("CloseShopGumpsOfVendor", {vendorSerial});
+}
 void OpenSellWindow(CMobile* vendor, const std::vector<SellListEntry>& table) {
     std::string names;
     for (const SellListEntry& entry : table)

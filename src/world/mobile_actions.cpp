@@ -253,8 +253,8 @@ void CMobile::PlayAction(int32_t action, int32_t subAction, int32_t variant) {
     PlayGroup(chosen.group, chosen.frames, 0, 1, 0, repeat ? 1 : 0);
 }
 
-void CMobile::PlayGroup(int32_t group, int32_t frameCount, int32_t delay, int32_t repeatCount, int32_t backward,
-                        int32_t repeat) {
+void CMobile::PlayGroup(int32_t group, int32_t frameCount, int32_t delay, int32_t repeatCount,
+                        int32_t backward, int32_t repeat) {
     if (parent != nullptr) return;
     if (IsRecordingAnimationRequests()) {
         AnimationRequest request;
@@ -305,8 +305,7 @@ void CMobile::EndServerAction() {
 
 void CMobile::ShowDeath(uint32_t corpseSerial, int32_t action) {
     SetItemSerial(this, serial | kDeadSerialBit);
-    if (corpseSerial != 0)
-        AddDeathRecord({corpseSerial, serial, direction, static_cast<uint32_t>(action)});
+    if (corpseSerial != 0) AddDeathRecord({corpseSerial, serial, direction, static_cast<uint32_t>(action)});
     PlayAction(kDeathAction, 0, action);
     dead = 1;
 }
@@ -322,7 +321,8 @@ void RemoveDeathRecords(uint32_t corpseSerial, uint32_t mobileSerial, bool keepM
     RemoveDeathRecords(corpseSerial, mobileSerial);
     for (const DeathRecord& record : removed) {
         if (CItem* corpse = FindObjBySerial(record.corpseSerial)) {
-            corpse->direction = static_cast<uint8_t>((record.direction & 7) | (record.action == 0 ? 0x80 : 0));
+            corpse->direction =
+                static_cast<uint8_t>((record.direction & 7) | (record.action == 0 ? 0x80 : 0));
             if (corpse->placed != 0) corpse->Place();
         }
         if (keepMobile) continue;
@@ -379,7 +379,8 @@ bool RandomIdle(CMobile& mobile) {
     }
     switch (types.GetType(b)) {
         case kMobMonster:
-            mobile.PlayGroup(e == 1 ? 17 : 18, kDefaultFrames, 0, 1, 0, body == kRepeatingMonsterBody ? 1 : 0);
+            mobile.PlayGroup(e == 1 ? 17 : 18, kDefaultFrames, 0, 1, 0,
+                             body == kRepeatingMonsterBody ? 1 : 0);
             break;
         case kMobSeaMonster:
             if (e == 1)
@@ -455,8 +456,8 @@ void CMobile::PlayFootstep() {
     LegacyMoveGroup move;
     if (IsPlayer()) {
         const CItem* inHand = equipment[1];
-        move = SelectLegacyMoveGroup(graphic, GetPlayerWalkAnimFrame(), GetServerActionFrame(), animationGroup,
-                                     IsPlayerStepRunning(), mounted != 0, false,
+        move = SelectLegacyMoveGroup(graphic, GetPlayerWalkAnimFrame(), GetServerActionFrame(),
+                                     animationGroup, IsPlayerStepRunning(), mounted != 0, false,
                                      inHand != nullptr && inHand->IsLightSource());
     } else {
         move = SelectLegacyMoveGroup(graphic, static_cast<int32_t>(animationFrame), GetServerActionFrame(),

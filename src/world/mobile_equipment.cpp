@@ -43,10 +43,12 @@ bool CMobile::Equip(CItem* item, CMobile* mobile, int32_t layer) {
     item->layer = static_cast<uint8_t>(layer);
     mobile->equipment[layer] = item;
     // 2. A weapon in hand decides which weapon actions the body's animation has.
-    if ((item->GetTileFlags() & kTileFlagWeapon) != 0 && (layer == kFirstHandLayer || layer == kSecondHandLayer)) {
+    if ((item->GetTileFlags() & kTileFlagWeapon) != 0 &&
+        (layer == kFirstHandLayer || layer == kSecondHandLayer)) {
         mobile->weaponActions.clear();
         for (int32_t group = kFirstWeaponGroup; group <= kLastWeaponGroup; ++group)
-            if (mobile->HasWeaponFrames(group, item->graphic, mobile->direction)) mobile->weaponActions.insert(group);
+            if (mobile->HasWeaponFrames(group, item->graphic, mobile->direction))
+                mobile->weaponActions.insert(group);
     }
     // 3. Worn items hang from the mobile; they are not in the grid.
     item->parent = mobile;

@@ -29,7 +29,8 @@ constexpr uint32_t kFaceTargetAfterMs = 3;
 inline constexpr const char* kCannotFollowText = "Can't get there (follow)";
 
 /// Tile deltas of the world directions 0 (north) to 7 (north-west).
-constexpr int32_t kDirectionDelta[8][2] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
+constexpr int32_t kDirectionDelta[8][2] = {{0, -1}, {1, -1}, {1, 0},  {1, 1},
+                                           {0, 1},  {-1, 1}, {-1, 0}, {-1, -1}};
 
 uint32_t Now() { return g_timeSource != nullptr ? g_timeSource() : 0; }
 
@@ -44,7 +45,9 @@ void StepPixelOffset(int32_t direction, int32_t t, int32_t n, int32_t& offsetX, 
     static constexpr int32_t kX[8] = {1, 2, 1, 0, -1, -2, -1, 0};
     static constexpr int32_t kY[8] = {-1, 0, 1, 2, 1, 0, -1, -2};
     const int32_t d = direction & 7;
-    const auto scale = [&](int32_t unit) { return unit == 0 ? 0 : (std::abs(unit) == 2 ? whole : half) * Sign(unit); };
+    const auto scale = [&](int32_t unit) {
+        return unit == 0 ? 0 : (std::abs(unit) == 2 ? whole : half) * Sign(unit);
+    };
     offsetX = scale(kX[d]);
     offsetY = scale(kY[d]);
 }
@@ -56,8 +59,8 @@ int32_t CMobile::StepFrames() {
     return running != 0 ? timing.runTicks : timing.walkTicks;
 }
 
-void CMobile::UpdateFromServer(int32_t newX, int32_t newY, int32_t newZ, uint8_t newDirection, uint16_t newHue,
-                               uint8_t status, uint16_t body) {
+void CMobile::UpdateFromServer(int32_t newX, int32_t newY, int32_t newZ, uint8_t newDirection,
+                               uint16_t newHue, uint8_t status, uint16_t body) {
     // 1. Four steps wait already: the mobile jumps to the new place.
     if (queuedSteps >= kStepQueueSize) {
         const bool wasPlaced = placed != 0;
@@ -110,7 +113,8 @@ void CMobile::UpdateFromServer(int32_t newX, int32_t newY, int32_t newZ, uint8_t
         step.direction = newDirection;
     }
     // 6. The player follows this mobile and it went out of reach: a new route to where it goes.
-    if (g_player == nullptr || this == g_player || !IsPlayerFollowing(serial) || IsInRangeOfView(kFollowRange))
+    if (g_player == nullptr || this == g_player || !IsPlayerFollowing(serial) ||
+        IsInRangeOfView(kFollowRange))
         return;
     if (IsPathActive()) FreePathLists();
     int32_t goalX = x;
@@ -165,7 +169,8 @@ void CMobile::StepTick() {
         }
         if (IsFlying() && stepFramesLeft == 0 && !FlyingAnimations) {
             standing = 1;
-            if (warMode == 0 && actionPlaying == 0) lastUpdate -= kIdleSoonerMs;  // an idle may follow at once
+            if (warMode == 0 && actionPlaying == 0)
+                lastUpdate -= kIdleSoonerMs;  // an idle may follow at once
         }
     }
     // 2.
@@ -198,7 +203,8 @@ void CMobile::StepTick() {
     // 4. Where the step is drawn, plus a moving multi's offset.
     pixelOffsetX = 0;
     pixelOffsetY = 0;
-    if (stepFramesLeft > 0) StepPixelOffset(direction, stepFramesLeft, StepFrames(), pixelOffsetX, pixelOffsetY);
+    if (stepFramesLeft > 0)
+        StepPixelOffset(direction, stepFramesLeft, StepFrames(), pixelOffsetX, pixelOffsetY);
     pixelOffsetX += extraDrawOffsetX;
     pixelOffsetY += extraDrawOffsetY;
     if (extraDrawOffsetX != 0 || extraDrawOffsetY != 0) takeOut();

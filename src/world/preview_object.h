@@ -12,7 +12,8 @@ class CPreviewObj : public CObj {
 public:
     /// Placed at (x, y) at the preview's current z while a preview definition exists, else on top of what
     /// lies there (`GetTopZAt`).
-    CPreviewObj(uint16_t previewGraphic, int32_t tileX, int32_t tileY, uint16_t previewDrawHue, uint8_t ghost);
+    CPreviewObj(uint16_t previewGraphic, int32_t tileX, int32_t tileY, uint16_t previewDrawHue,
+                uint8_t ghost);
     ~CPreviewObj() override;
 
     bool IsPreview() const override { return true; }

@@ -34,8 +34,9 @@ int32_t CSpellbook::GetSpellCount() const {
 int32_t CSpellbook::GetSpellAt(int32_t index) const {
     if (index < 0) return -1;
     if (UsesNewerSpellbookForm())
-        return index < static_cast<int32_t>(spells.size()) ? static_cast<int32_t>(spells[static_cast<size_t>(index)])
-                                                           : -1;
+        return index < static_cast<int32_t>(spells.size())
+                   ? static_cast<int32_t>(spells[static_cast<size_t>(index)])
+                   : -1;
     int32_t at = 0;
     for (const CObj* content = firstContent; content != nullptr; content = content->groundNext, ++at)
         if (at == index) return content->amount;

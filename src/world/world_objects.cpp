@@ -251,7 +251,8 @@ CItem* CreateObjectOfGraphic(uint32_t serial, uint16_t graphic, uint8_t incremen
 CItem* CreateWornItem(uint32_t serial, uint16_t graphic, uint8_t increment) {
     const auto inc = static_cast<int8_t>(increment);
     if (IsSpellbookGraphic(graphic)) return new CSpellbook(serial, graphic, inc, true);
-    if ((GetItemTileDataFlags(graphic) & kTileFlagContainer) != 0) return new CContainer(serial, graphic, inc, true);
+    if ((GetItemTileDataFlags(graphic) & kTileFlagContainer) != 0)
+        return new CContainer(serial, graphic, inc, true);
     return AllocItem(serial, graphic, inc, 1);
 }
 

@@ -35,7 +35,8 @@ TEST(WorldPacketsFuzzCorpus, EveryKeptInputRunsCleanly) {
         if (!entry.is_regular_file()) continue;
         SCOPED_TRACE(entry.path().filename().string());
         std::ifstream file(entry.path(), std::ios::binary);
-        const std::vector<uint8_t> input((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const std::vector<uint8_t> input((std::istreambuf_iterator<char>(file)),
+                                         std::istreambuf_iterator<char>());
         Fuzz::RunWorldPackets(input.data(), input.size());
         ++replayed;
     }

@@ -80,7 +80,8 @@ std::vector<Bytes> FirstRequests(bool tips) {
     requests.push_back(TestSupport::Close(version));
     requests.push_back({0xBF, 0x00, 0x0D, 0x00, 0x05, 0, 0, 0x03, 0x20, 0, 0, 0x02, 0x58});
     Bytes language = {0xBF, 0x00, 0x09, 0x00, 0x0B};
-    for (int i = 0; i < 3; ++i) language.push_back(static_cast<uint8_t>(GetLanguageCode()[i]));
+    for (int i = 0; i < 3; ++i)
+        language.push_back(static_cast<uint8_t>(GetLanguageCode()[i]));
     language.push_back(0);
     requests.push_back(language);
     Bytes information = {0xBF, 0x00, 0x0A, 0x00, 0x0F, 0x0A};
@@ -177,13 +178,15 @@ TEST_P(WorldEntry, AScriptedWorldAfterThePlayRequestFillsTheWorldModel) {
         .Send(TestSupport::WorldObjectPacket(object))
         .Send(TestSupport::WorldItemPacket(bag))
         .Send(TestSupport::OpenGumpPacket(kItem | 10, 60))
-        .Send(TestSupport::ContainerContentsPacket(
-            {{kItem | 11, 0x0F0E, 0, 1, 40, 50, kItem | 10, 0}, {kItem | 12, 0x0F0F, 0, 2, 60, 70, kItem | 10, 0}}))
+        .Send(TestSupport::ContainerContentsPacket({{kItem | 11, 0x0F0E, 0, 1, 40, 50, kItem | 10, 0},
+                                                    {kItem | 12, 0x0F0F, 0, 2, 60, 70, kItem | 10, 0}}))
         .Send(TestSupport::ItemIntoContainerPacket({kItem | 13, 0x0F10, 0, 3, 80, 90, kItem | 10, 0x0021}))
         .Send(TestSupport::WorldItemPacket(corpse))
         .Send(TestSupport::CorpseEquipmentPacket(kItem | 20, {{4, kItem | 21}, {13, kItem | 22}}, true))
-        .Send(TestSupport::MobileIncomingPacket(0x78, walker, {{kItem | 101, 0x1517, 5, 0x0021}, {kItem | 102, kBag, 21, 0}}))
-        .Send(TestSupport::MobileIncomingPacket(0xD3, rider, {{kItem | 201, 16031, 25, 0}, {kItem | 202, 0x1F03, 22, 0x0055}}));
+        .Send(TestSupport::MobileIncomingPacket(
+            0x78, walker, {{kItem | 101, 0x1517, 5, 0x0021}, {kItem | 102, kBag, 21, 0}}))
+        .Send(TestSupport::MobileIncomingPacket(
+            0xD3, rider, {{kItem | 201, 16031, 25, 0}, {kItem | 202, 0x1F03, 22, 0x0055}}));
     walker.x = 2004;
     walker.direction = 2;
     game.Send(TestSupport::MobileMovingPacket(walker));

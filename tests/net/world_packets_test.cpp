@@ -26,13 +26,13 @@
 
 namespace {
 
+using NetWorldTest::kPlayerSerial;
 using TestSupport::Bytes;
 using TestSupport::ContentFields;
 using TestSupport::MobileFields;
 using TestSupport::WorldItemFields;
 using TestSupport::WorldObjectFields;
 using TestSupport::WornFields;
-using NetWorldTest::kPlayerSerial;
 
 constexpr uint32_t kItem = 0x40000000;
 constexpr uint16_t kBagGraphic = 0x0E75;
@@ -208,7 +208,8 @@ TEST_F(WorldPackets, CorpseEquipmentStopsAtLayerZeroOrAfterFortyEntries) {
     const auto& table = static_cast<CCorpse*>(corpse)->equipment;
 
     Dispatch(TestSupport::CorpseEquipmentPacket(kItem | 0x50, {{1, 11}, {2, 12}, {3, 13}, {4, 14}}, false));
-    Dispatch(TestSupport::CorpseEquipmentPacket(kItem | 0x50, {{5, 21}, {6, 22}, {7, 23}, {0, 0}, {8, 24}}, false));
+    Dispatch(TestSupport::CorpseEquipmentPacket(kItem | 0x50, {{5, 21}, {6, 22}, {7, 23}, {0, 0}, {8, 24}},
+                                                false));
     EXPECT_EQ(table[7], 23u);
     EXPECT_EQ(table[8], 0u) << "read past the terminator";
 
@@ -390,7 +391,9 @@ TEST_F(WorldPackets, AWornItemGoesOnItsWearerAndOnlyOnAMobile) {
 
 TEST_F(WorldPackets, ABatchWithAnUnchangedLoadedMultiRefreshesOnlyWhatIsMissing) {
     WorldSeams seams = GetWorldSeams();
-    seams.isMultiLoadedAs = [](const CItem&, uint16_t multi, uint16_t hue) { return multi == 0x64 && hue == 0; };
+    seams.isMultiLoadedAs = [](const CItem&, uint16_t multi, uint16_t hue) {
+        return multi == 0x64 && hue == 0;
+    };
     SetWorldSeams(seams);
     WorldObjectFields multi;
     multi.kind = 2;
@@ -441,7 +444,8 @@ TEST_F(WorldPackets, ASellListOpensTheVendorsWindowWithAliasesApplied) {
     seams.artAliasHue = [](uint32_t) -> uint16_t { return 0x0055; };
     SetWorldSeams(seams);
     Mobile(0xA00);
-    Dispatch(TestSupport::SellListPacket(0xA00, {{kItem | 1, 0x0F00, 0, 2, 10, "dagger", {}}, {kItem | 2, 0x0F10, 7, 1, 5, "axe", {}}}));
+    Dispatch(TestSupport::SellListPacket(
+        0xA00, {{kItem | 1, 0x0F00, 0, 2, 10, "dagger", {}}, {kItem | 2, 0x0F10, 7, 1, 5, "axe", {}}}));
     ASSERT_NE(LastCall("OpenSellWindow"), nullptr);
     EXPECT_EQ(LastCall("OpenSellWindow")->args, (std::vector<int64_t>{0xA00, 2}));
     EXPECT_EQ(LastCall("OpenSellWindow")->text, "dagger\naxe\n");
@@ -457,14 +461,16 @@ TEST_F(WorldPackets, ASellListOpensTheVendorsWindowWithAliasesApplied) {
 
 TEST_F(WorldPackets, ContainerContentsEmptyTheContainerFirstAndACountOfZeroChangesNothing) {
     CContainer* bag = Bag(kItem | 0xB00);
-    Dispatch(TestSupport::ItemIntoContainerPacket({kItem | 0xB01, kPlainGraphic, 0, 3, 40, 50, kItem | 0xB00, 0}));
+    Dispatch(
+        TestSupport::ItemIntoContainerPacket({kItem | 0xB01, kPlainGraphic, 0, 3, 40, 50, kItem | 0xB00, 0}));
     ASSERT_EQ(bag->CountContents(), 1);
     EXPECT_EQ(bag->firstContent->x, 40);
     EXPECT_EQ(bag->firstContent->amount, 3);
     Dispatch(TestSupport::ContainerContentsPacket({}, 0));
     EXPECT_EQ(bag->CountContents(), 1);
-    Dispatch(TestSupport::ContainerContentsPacket(
-        {{kItem | 0xB02, kPlainGraphic, 0, 1, 1, 1, kItem | 0xB00, 0}, {kItem | 0xB03, kPlainGraphic, 0, 1, 2, 2, kItem | 0xB00, 0}}));
+    Dispatch(
+        TestSupport::ContainerContentsPacket({{kItem | 0xB02, kPlainGraphic, 0, 1, 1, 1, kItem | 0xB00, 0},
+                                              {kItem | 0xB03, kPlainGraphic, 0, 1, 2, 2, kItem | 0xB00, 0}}));
     EXPECT_EQ(bag->CountContents(), 2);
     EXPECT_EQ(FindObjBySerial(kItem | 0xB01), nullptr);
     EXPECT_FALSE(g_containerContentMode);
@@ -475,7 +481,7 @@ struct OpenGumpCase {
     bool container;
     bool newerArt;
     uint16_t art;
-    int opens;        // calls of OpenGumpByArtId
+    int opens;         // calls of OpenGumpByArtId
     int64_t shownArt;  // the art of the last call, when opened
 };
 
@@ -522,9 +528,9 @@ TEST_F(WorldPackets, OpenGumpChoosesTheArtByObjectAndOption) {
 }
 
 TEST(ContainerArt, TheNewerArtReplacesItsTenIds) {
-    const std::pair<uint16_t, uint16_t> replaced[] = {{62, 1769}, {68, 40163}, {72, 1768}, {73, 40159},
-                                                      {74, 40157}, {77, 1770}, {78, 1766}, {79, 1765},
-                                                      {81, 1767}, {40276, 40285}};
+    const std::pair<uint16_t, uint16_t> replaced[] = {{62, 1769},  {68, 40163},   {72, 1768}, {73, 40159},
+                                                      {74, 40157}, {77, 1770},    {78, 1766}, {79, 1765},
+                                                      {81, 1767},  {40276, 40285}};
     for (const auto& [art, newer] : replaced) {
         EXPECT_EQ(ContainerArtForOption(art, true), newer) << art;
         EXPECT_EQ(ContainerArtForOption(art, false), art) << art;
@@ -661,7 +667,8 @@ TEST_F(WorldPackets, AnItemFlightTakesTheFirstOfItsFourRules) {
 
 TEST_F(WorldPackets, LayersOutsideTheEquipmentTableAreIgnored) {
     CMobile* mobile = Mobile(0x1100, {{kItem | 0x1101, 0x1517, 30, 0}, {kItem | 0x1102, 0x1517, 255, 0}});
-    Dispatch(TestSupport::MobileIncomingPacket(0xD3, {0x1100, 400, 1002, 1000}, {{kItem | 0x1103, 0x1517, 31, 5}}));
+    Dispatch(TestSupport::MobileIncomingPacket(0xD3, {0x1100, 400, 1002, 1000},
+                                               {{kItem | 0x1103, 0x1517, 31, 5}}));
     Dispatch(TestSupport::WornItemPacket(kItem | 0x1104, 0x1517, 0, 200, 0x1100, 0));
     g_dragRecord = DragRecord();
     g_dragRecord.active = true;
@@ -680,14 +687,18 @@ TEST_F(WorldPackets, LayersOutsideTheEquipmentTableAreIgnored) {
 
 TEST_F(WorldPackets, RecordsNamingTheirOwnContainerWearerOrThePlayerAreDropped) {
     CContainer* chest = Bag(kItem | 0x1200);
-    Dispatch(TestSupport::ItemIntoContainerPacket({kItem | 0x1201, kBagGraphic, 0, 1, 5, 5, kItem | 0x1200, 0}));
+    Dispatch(
+        TestSupport::ItemIntoContainerPacket({kItem | 0x1201, kBagGraphic, 0, 1, 5, 5, kItem | 0x1200, 0}));
     auto* pouch = static_cast<CContainer*>(FindObjBySerial(kItem | 0x1201));
     ASSERT_NE(pouch, nullptr);
     ASSERT_EQ(pouch->parent, chest);
     // The container itself, its holder and the player as content.
-    Dispatch(TestSupport::ItemIntoContainerPacket({kItem | 0x1201, kPlainGraphic, 0, 1, 5, 5, kItem | 0x1201, 0}));
-    Dispatch(TestSupport::ItemIntoContainerPacket({kItem | 0x1200, kPlainGraphic, 0, 1, 5, 5, kItem | 0x1201, 0}));
-    Dispatch(TestSupport::ContainerContentsPacket({{kPlayerSerial, kPlainGraphic, 0, 1, 5, 5, kItem | 0x1201, 0}}));
+    Dispatch(
+        TestSupport::ItemIntoContainerPacket({kItem | 0x1201, kPlainGraphic, 0, 1, 5, 5, kItem | 0x1201, 0}));
+    Dispatch(
+        TestSupport::ItemIntoContainerPacket({kItem | 0x1200, kPlainGraphic, 0, 1, 5, 5, kItem | 0x1201, 0}));
+    Dispatch(TestSupport::ContainerContentsPacket(
+        {{kPlayerSerial, kPlainGraphic, 0, 1, 5, 5, kItem | 0x1201, 0}}));
     EXPECT_EQ(FindObjBySerial(kItem | 0x1200), chest);
     EXPECT_EQ(FindObjBySerial(kItem | 0x1201), pouch);
     EXPECT_EQ(g_player->parent, nullptr);
@@ -729,7 +740,8 @@ TEST_F(WorldPackets, ListsStopAtThePacketsEndWhateverTheirCounts) {
     EXPECT_EQ(FindObjBySerial(kItem | (0x2000 + 1024)), nullptr);
     // Counts larger than what came.
     CContainer* bag = Bag(kItem | 0x1300);
-    Dispatch(TestSupport::ContainerContentsPacket({{kItem | 0x1301, kPlainGraphic, 0, 1, 1, 1, kItem | 0x1300, 0}}, 500));
+    Dispatch(TestSupport::ContainerContentsPacket(
+        {{kItem | 0x1301, kPlainGraphic, 0, 1, 1, 1, kItem | 0x1300, 0}}, 500));
     EXPECT_EQ(bag->CountContents(), 1);
     Dispatch(TestSupport::WorldObjectBatchPacket({records[0]}, 60000));
     Mobile(0x1302);
@@ -789,7 +801,8 @@ TEST_F(WorldPackets, EveryTruncationOfEachPacketLeavesTheWorldWhole) {
         TestSupport::WorldObjectPacket(object),
         TestSupport::WorldObjectBatchPacket({object, object}),
         TestSupport::ItemIntoContainerPacket({kItem | 0x1505, kPlainGraphic, 0, 1, 1, 1, kItem | 0x1500, 0}),
-        TestSupport::ContainerContentsPacket({{kItem | 0x1506, kPlainGraphic, 0, 1, 1, 1, kItem | 0x1500, 0}}),
+        TestSupport::ContainerContentsPacket(
+            {{kItem | 0x1506, kPlainGraphic, 0, 1, 1, 1, kItem | 0x1500, 0}}),
         TestSupport::MobileIncomingPacket(0x78, {0x1501, 400, 1002, 1000}, {{kItem | 0x1507, 0x1517, 6, 3}}),
         TestSupport::MobileIncomingPacket(0xD3, {0x1508, 400, 1002, 1001}, {{kItem | 0x1509, 0x1517, 6, 3}}),
         TestSupport::MobileMovingPacket({0x1501, 400, 1003, 1000}),

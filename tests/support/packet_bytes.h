@@ -139,7 +139,8 @@ inline Bytes WorldObjectBatchPacket(const std::vector<WorldObjectFields>& record
                                     std::optional<uint16_t> count = std::nullopt) {
     Bytes b = {0xF7, 0, 0};
     Put16(b, count.value_or(static_cast<uint16_t>(records.size())));
-    for (const WorldObjectFields& f : records) PutWorldObjectRecord(b, f);
+    for (const WorldObjectFields& f : records)
+        PutWorldObjectRecord(b, f);
     return Close(b);
 }
 
@@ -176,7 +177,8 @@ inline Bytes ContainerContentsPacket(const std::vector<ContentFields>& records,
                                      std::optional<uint16_t> count = std::nullopt) {
     Bytes b = {0x3C, 0, 0};
     Put16(b, count.value_or(static_cast<uint16_t>(records.size())));
-    for (const ContentFields& f : records) PutContentRecord(b, f);
+    for (const ContentFields& f : records)
+        PutContentRecord(b, f);
     return Close(b);
 }
 
@@ -264,8 +266,8 @@ inline Bytes MobileIncomingPacket(uint8_t id, const MobileFields& m, const std::
     return Close(b);
 }
 /// 0x2E (15).
-inline Bytes WornItemPacket(uint32_t serial, uint16_t graphic, uint8_t increment, uint8_t layer, uint32_t wearer,
-                            uint16_t hue) {
+inline Bytes WornItemPacket(uint32_t serial, uint16_t graphic, uint8_t increment, uint8_t layer,
+                            uint32_t wearer, uint16_t hue) {
     Bytes b = {0x2E};
     Put32(b, serial);
     Put16(b, graphic);

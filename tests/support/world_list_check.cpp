@@ -105,8 +105,8 @@ bool CheckHeldByParent(const CItem* item, std::string& fault) {
             if (worn == item) return true;
     }
     size_t walked = 0;
-    for (const CObj* c = static_cast<const CContainer*>(parent)->firstContent; c != nullptr && walked <= kWalkLimit;
-         c = c->groundNext, ++walked)
+    for (const CObj* c = static_cast<const CContainer*>(parent)->firstContent;
+         c != nullptr && walked <= kWalkLimit; c = c->groundNext, ++walked)
         if (c == item) return true;
     fault = "its parent neither holds nor wears it";
     return false;

@@ -9,8 +9,8 @@ namespace TestSupport {
 /// container's contents and every cell of the grid, and checks each member against the registry of live
 /// objects, its back links, its membership bytes and the lists' heads and tails; every parent chain ends
 /// without a ring, every item with a parent is in its contents or on its layers, an item in the world
-/// without a parent lies on the ground list, and the index by serial answers as the walk does. Returns an empty text
-/// when everything holds, else a description of the first fault found.
+/// without a parent lies on the ground list, and the index by serial answers as the walk does. Returns an
+/// empty text when everything holds, else a description of the first fault found.
 std::string CheckWorldLists();
 
 }  // namespace TestSupport

@@ -266,43 +266,77 @@ struct ActionCase {
 TEST_F(MobileTest, TheLegacyActionTableByBodyTypeActionSubActionAndVariant) {
     const ActionCase cases[] = {
         // Monsters.
-        {kMonster, false, 0, 0, 1, 5, 4},       {kMonster, false, 0, 0, 2, 6, 4},
-        {kMonster, false, 0, 0, 3, 4, 4},       {kMonsterFlag1, false, 0, 0, 7, 12, 15},
-        {kMonster, false, 0, 0, 4, 4, 4},       {kMonster, false, 0, 0, -1, 0, 4},
-        {kMonster, false, 0, 11, 0, -1, 0},     {kMonster, false, 1, 0, 0, 16, 5},
-        {kMonster, false, 2, 0, 1, 15, 5},      {kMonster, false, 3, 0, 0, 3, 5},
-        {kMonster, false, 3, 0, 1, 2, 5},       {kMonster, false, 4, 0, 0, 10, 5},
-        {kMonster, false, 5, 0, 3, 18, 5},      {kMonster, false, 6, 0, 0, 11, 5},
-        {kMonster, false, 14, 0, 0, 11, 5},     {kMonster, false, 7, 0, 0, -1, 0},
-        {kMonster, false, 8, 0, 0, 11, 5},      {kMonster, false, 9, 0, 0, -1, 0},
-        {kMonster, false, 10, 0, 0, -1, 0},     {kMonster, false, 11, 0, 0, 12, 5},
-        {kMonster, false, 12, 0, 0, -1, 0},     {kMonster, false, 16, 0, 0, -1, 0},
+        {kMonster, false, 0, 0, 1, 5, 4},
+        {kMonster, false, 0, 0, 2, 6, 4},
+        {kMonster, false, 0, 0, 3, 4, 4},
+        {kMonsterFlag1, false, 0, 0, 7, 12, 15},
+        {kMonster, false, 0, 0, 4, 4, 4},
+        {kMonster, false, 0, 0, -1, 0, 4},
+        {kMonster, false, 0, 11, 0, -1, 0},
+        {kMonster, false, 1, 0, 0, 16, 5},
+        {kMonster, false, 2, 0, 1, 15, 5},
+        {kMonster, false, 3, 0, 0, 3, 5},
+        {kMonster, false, 3, 0, 1, 2, 5},
+        {kMonster, false, 4, 0, 0, 10, 5},
+        {kMonster, false, 5, 0, 3, 18, 5},
+        {kMonster, false, 6, 0, 0, 11, 5},
+        {kMonster, false, 14, 0, 0, 11, 5},
+        {kMonster, false, 7, 0, 0, -1, 0},
+        {kMonster, false, 8, 0, 0, 11, 5},
+        {kMonster, false, 9, 0, 0, -1, 0},
+        {kMonster, false, 10, 0, 0, -1, 0},
+        {kMonster, false, 11, 0, 0, 12, 5},
+        {kMonster, false, 12, 0, 0, -1, 0},
+        {kMonster, false, 16, 0, 0, -1, 0},
         // Sea monsters.
-        {kSeaMonster, false, 0, 0, 0, 5, 15},   {kSeaMonster, false, 0, 0, 1, 6, 20},
-        {kSeaMonster, false, 0, 0, -1, 0, 4},   {kSeaMonster, false, 1, 0, 0, -1, 0},
-        {kSeaMonster, false, 3, 0, 0, 8, 5},    {kSeaMonster, false, 4, 0, 0, 7, 5},
-        {kSeaMonster, false, 5, 0, 0, 17, 5},   {kSeaMonster, false, 6, 0, 0, 5, 5},
-        {kSeaMonster, false, 8, 0, 0, 3, 5},    {kSeaMonster, false, 11, 0, 0, 5, 5},
+        {kSeaMonster, false, 0, 0, 0, 5, 15},
+        {kSeaMonster, false, 0, 0, 1, 6, 20},
+        {kSeaMonster, false, 0, 0, -1, 0, 4},
+        {kSeaMonster, false, 1, 0, 0, -1, 0},
+        {kSeaMonster, false, 3, 0, 0, 8, 5},
+        {kSeaMonster, false, 4, 0, 0, 7, 5},
+        {kSeaMonster, false, 5, 0, 0, 17, 5},
+        {kSeaMonster, false, 6, 0, 0, 5, 5},
+        {kSeaMonster, false, 8, 0, 0, 3, 5},
+        {kSeaMonster, false, 11, 0, 0, 5, 5},
         // Animals.
-        {kAnimal, false, 0, 0, 0, 5, 5},        {kAnimal, false, 0, 0, 1, 6, 5},
-        {kAnimal, false, 3, 0, 0, 12, 5},       {kAnimal, false, 3, 0, 1, 8, 5},
-        {kAnimal, false, 4, 0, 0, 7, 5},        {kAnimal, false, 5, 0, 2, 3, 5},
-        {kAnimal, false, 5, 0, 4, 10, 5},       {kAnimal, false, 5, 0, -2, 0, 5},
-        {kAnimal, false, 6, 0, 0, 3, 5},        {kAnimal, false, 8, 0, 0, 9, 5},
-        {kAnimal, false, 11, 0, 0, 5, 5},       {kAnimal, false, 1, 0, 0, -1, 0},
+        {kAnimal, false, 0, 0, 0, 5, 5},
+        {kAnimal, false, 0, 0, 1, 6, 5},
+        {kAnimal, false, 3, 0, 0, 12, 5},
+        {kAnimal, false, 3, 0, 1, 8, 5},
+        {kAnimal, false, 4, 0, 0, 7, 5},
+        {kAnimal, false, 5, 0, 2, 3, 5},
+        {kAnimal, false, 5, 0, 4, 10, 5},
+        {kAnimal, false, 5, 0, -2, 0, 5},
+        {kAnimal, false, 6, 0, 0, 3, 5},
+        {kAnimal, false, 8, 0, 0, 9, 5},
+        {kAnimal, false, 11, 0, 0, 5, 5},
+        {kAnimal, false, 1, 0, 0, -1, 0},
         // Humans on foot and mounted, and an equipment body like a human.
-        {kHuman, false, 0, 1, 0, 18, 5},        {kHuman, false, 0, 2, 0, 19, 5},
-        {kHuman, false, 0, 3, 0, 11, 7},        {kHuman, false, 0, 8, 0, 14, 7},
-        {kHuman, false, 0, 0, 0, 31, 7},        {kHuman, false, 0, 9, 0, 31, 7},
-        {kHuman, false, 1, 0, 0, 30, 5},        {kHuman, false, 3, 0, 1, 21, 5},
-        {kHuman, false, 4, 0, 0, 20, 5},        {kHuman, false, 5, 0, 0, 5, 5},
-        {kHuman, false, 6, 0, 0, 34, 5},        {kHuman, false, 7, 0, 1, 33, 5},
-        {kHuman, false, 8, 0, 0, 33, 5},        {kHuman, false, 11, 1, 0, 17, 5},
-        {kHuman, false, 11, 0, 0, 16, 5},       {kHuman, false, 9, 0, 0, -1, 0},
-        {kHuman, true, 0, 0, 0, 29, 5},         {kHuman, true, 0, 1, 0, 27, 5},
-        {kHuman, true, 0, 2, 0, 28, 5},         {kHuman, true, 0, 5, 0, 26, 5},
-        {kHuman, true, 1, 0, 0, -1, 0},         {kHuman, true, 3, 0, 0, 22, 5},
-        {kHuman, true, 4, 0, 0, -1, 0},         {kHuman, true, 11, 0, 0, -1, 0},
+        {kHuman, false, 0, 1, 0, 18, 5},
+        {kHuman, false, 0, 2, 0, 19, 5},
+        {kHuman, false, 0, 3, 0, 11, 7},
+        {kHuman, false, 0, 8, 0, 14, 7},
+        {kHuman, false, 0, 0, 0, 31, 7},
+        {kHuman, false, 0, 9, 0, 31, 7},
+        {kHuman, false, 1, 0, 0, 30, 5},
+        {kHuman, false, 3, 0, 1, 21, 5},
+        {kHuman, false, 4, 0, 0, 20, 5},
+        {kHuman, false, 5, 0, 0, 5, 5},
+        {kHuman, false, 6, 0, 0, 34, 5},
+        {kHuman, false, 7, 0, 1, 33, 5},
+        {kHuman, false, 8, 0, 0, 33, 5},
+        {kHuman, false, 11, 1, 0, 17, 5},
+        {kHuman, false, 11, 0, 0, 16, 5},
+        {kHuman, false, 9, 0, 0, -1, 0},
+        {kHuman, true, 0, 0, 0, 29, 5},
+        {kHuman, true, 0, 1, 0, 27, 5},
+        {kHuman, true, 0, 2, 0, 28, 5},
+        {kHuman, true, 0, 5, 0, 26, 5},
+        {kHuman, true, 1, 0, 0, -1, 0},
+        {kHuman, true, 3, 0, 0, 22, 5},
+        {kHuman, true, 4, 0, 0, -1, 0},
+        {kHuman, true, 11, 0, 0, -1, 0},
         {kEquipmentBody, false, 1, 0, 0, 30, 5},
     };
     CItem* saddle = nullptr;
@@ -369,9 +403,9 @@ TEST_F(MobileTest, AnIdleNeedsStillnessFewMobilesAndTheRightRandomNumber) {
         uint32_t random;
         int32_t group, frames, repeat;
     } cases[] = {
-        {human, 1, 5, 5, 1}, {human, 144, 6, 5, 0}, {monster, 145, 17, 5, 0}, {monster, 0, 18, 5, 0},
-        {sea, 1, 3, 15, 0},  {sea, 0, 4, 20, 0},    {animal, 0, 10, 3, 0},    {animal, 1, 9, 5, 0},
-        {calm, 0, 9, 5, 0},
+        {human, 1, 5, 5, 1},    {human, 144, 6, 5, 0}, {monster, 145, 17, 5, 0},
+        {monster, 0, 18, 5, 0}, {sea, 1, 3, 15, 0},    {sea, 0, 4, 20, 0},
+        {animal, 0, 10, 3, 0},  {animal, 1, 9, 5, 0},  {calm, 0, 9, 5, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "body " << c.mobile->graphic << " random " << c.random);
@@ -440,12 +474,18 @@ TEST_F(MobileTest, TheLegacyMoveGroupsByBodyType) {
         int32_t counter;
         int32_t group, frame;
     } cases[] = {
-        {kAnimal, true, false, false, false, 6, 1, 2},        {kAnimal, false, false, false, false, 6, 0, 2},
-        {kAnimalFlag20, true, false, false, false, 12, 0, 3}, {kMonsterFlag40, true, false, false, false, 6, 1, 2},
-        {kMonsterFlag8, true, false, false, false, 12, 0, 3}, {kMonster, false, false, false, false, 12, 0, 3},
-        {kHuman, false, false, true, false, 12, 7, 0},         {kHuman, true, true, false, false, 6, 24, 2},
-        {kHuman, false, true, true, false, 6, 23, 2},          {kHuman, true, false, false, true, 10, 6, 1},
-        {kHuman, true, false, false, false, 10, 4, 1},         {kHuman, false, false, false, true, 10, 2, 1},
+        {kAnimal, true, false, false, false, 6, 1, 2},
+        {kAnimal, false, false, false, false, 6, 0, 2},
+        {kAnimalFlag20, true, false, false, false, 12, 0, 3},
+        {kMonsterFlag40, true, false, false, false, 6, 1, 2},
+        {kMonsterFlag8, true, false, false, false, 12, 0, 3},
+        {kMonster, false, false, false, false, 12, 0, 3},
+        {kHuman, false, false, true, false, 12, 7, 0},
+        {kHuman, true, true, false, false, 6, 24, 2},
+        {kHuman, false, true, true, false, 6, 23, 2},
+        {kHuman, true, false, false, true, 10, 6, 1},
+        {kHuman, true, false, false, false, 10, 4, 1},
+        {kHuman, false, false, false, true, 10, 2, 1},
         {kHuman, false, false, false, false, 10, 0, 1},
     };
     for (const auto& c : cases) {
@@ -492,14 +532,22 @@ TEST_F(MobileTest, AWalkingHumanPlaysFootstepsOnlyWhenNothingSilencesIt) {
         EXPECT_TRUE(g_sounds.empty());
         undo();
     };
-    silent("standing", [&] { walker->standing = 1; }, [&] { walker->standing = 0; });
-    silent("flying", [&] { walker->statusFlags = 0x04; }, [&] { walker->statusFlags = 0; });
-    silent("hidden", [&] { walker->statusFlags = 0x80; }, [&] { walker->statusFlags = 0; });
-    silent("silent mount", [&] { walker->silentMount = 1; }, [&] { walker->silentMount = 0; });
-    silent("ghost", [&] { walker->graphic = 402; }, [&] { walker->graphic = kHuman; });
-    silent("a monster", [&] { walker->graphic = kMonster; }, [&] { walker->graphic = kHuman; });
-    silent("option off", [&] { g_footsteps = false; }, [&] { g_footsteps = true; });
-    silent("frame 2", [&] { walker->animationFrame = 2; }, [&] { walker->animationFrame = 1; });
+    silent(
+        "standing", [&] { walker->standing = 1; }, [&] { walker->standing = 0; });
+    silent(
+        "flying", [&] { walker->statusFlags = 0x04; }, [&] { walker->statusFlags = 0; });
+    silent(
+        "hidden", [&] { walker->statusFlags = 0x80; }, [&] { walker->statusFlags = 0; });
+    silent(
+        "silent mount", [&] { walker->silentMount = 1; }, [&] { walker->silentMount = 0; });
+    silent(
+        "ghost", [&] { walker->graphic = 402; }, [&] { walker->graphic = kHuman; });
+    silent(
+        "a monster", [&] { walker->graphic = kMonster; }, [&] { walker->graphic = kHuman; });
+    silent(
+        "option off", [&] { g_footsteps = false; }, [&] { g_footsteps = true; });
+    silent(
+        "frame 2", [&] { walker->animationFrame = 2; }, [&] { walker->animationFrame = 1; });
 }
 
 // ---- Equipment and mounts ----
@@ -592,8 +640,8 @@ TEST_F(MobileTest, NotorietyIsReadModulo100AndHostileValuesAre4To6) {
 TEST_F(MobileTest, DeathKeepsARecordAndItsRemovalTurnsTheCorpseAndReleasesTheDead) {
     CMobile* mobile = Make(0xB00, kHuman);
     mobile->direction = 3;
-    CItem* corpse = UpdateWorldObject(kItem | 0xB01, CCorpse::kCorpseGraphic, 0, kHuman, 1002, 1001, 0, 0, 0, 0,
-                                      0, 0, 0);
+    CItem* corpse =
+        UpdateWorldObject(kItem | 0xB01, CCorpse::kCorpseGraphic, 0, kHuman, 1002, 1001, 0, 0, 0, 0, 0, 0, 0);
     ASSERT_NE(corpse, nullptr);
     mobile->ShowDeath(kItem | 0xB01, 0);
     EXPECT_EQ(mobile->serial, 0x80000B00u);
@@ -672,7 +720,8 @@ TEST_F(MobileTest, ThePlayersPersonalLightAndUpdateRange) {
 TEST(FacingTheOpponent, TheDirectionTowardASignedDelta) {
     const struct {
         int32_t sx, sy, direction;
-    } cases[] = {{0, -1, 0}, {1, -1, 1}, {1, 0, 2}, {1, 1, 3}, {0, 1, 4}, {-1, 1, 5}, {-1, 0, 6}, {-1, -1, 7}, {0, 0, 7}};
+    } cases[] = {{0, -1, 0}, {1, -1, 1}, {1, 0, 2},   {1, 1, 3}, {0, 1, 4},
+                 {-1, 1, 5}, {-1, 0, 6}, {-1, -1, 7}, {0, 0, 7}};
     for (const auto& c : cases)
         EXPECT_EQ(DirectionTowardSigns(c.sx, c.sy), c.direction) << c.sx << "," << c.sy;
 }

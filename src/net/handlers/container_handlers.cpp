@@ -280,6 +280,7 @@ void HandleItemFlightPacket(PacketView packet) {
         CreateMissilePosToMobile(sourceX, sourceY, sourceZ, target, flying, kMissileSpeed, 1, 0);
     } else if (source == nullptr && target == nullptr &&
                (sourceX != targetX || sourceY != targetY || sourceZ != targetZ)) {
-        CreateMissilePosToPos(sourceX, sourceY, sourceZ, targetX, targetY, targetZ, flying, kMissileSpeed, 1, 0);
+        CreateMissilePosToPos(sourceX, sourceY, sourceZ, targetX, targetY, targetZ, flying, kMissileSpeed, 1,
+                              0);
     }
 }

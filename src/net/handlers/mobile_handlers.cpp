@@ -353,7 +353,8 @@ void HandleWorldObjectBatchPacket(PacketView packet) {
         const CItem* object = FindObjectOrPlayer(r.serial);
         if (!processAll && object != nullptr && object->detached == 0) continue;
         if (g_player != nullptr && r.serial == g_player->serial) {
-            UpdatePlayerFromServer(r.serial, r.graphic, r.increment, r.hue, r.flags, r.x, r.y, 0, r.direction, r.z);
+            UpdatePlayerFromServer(r.serial, r.graphic, r.increment, r.hue, r.flags, r.x, r.y, 0, r.direction,
+                                   r.z);
         } else {
             UpdateWorldObject(r.serial, r.graphic, r.increment, r.amount, r.x, r.y, r.z, r.direction, r.hue,
                               r.flags, r.secondAmount, r.kind, r.finalWord);
