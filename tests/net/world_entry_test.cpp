@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/pending_assets.h"
+#include "assets/legacy/localisation.h"
 #include "base/files/file_manager.h"
 #include "frame/client_config.h"
 #include "frame/shell_services.h"
@@ -79,10 +79,10 @@ std::vector<Bytes> FirstRequests(bool tips) {
     version.push_back(0);
     requests.push_back(TestSupport::Close(version));
     requests.push_back({0xBF, 0x00, 0x0D, 0x00, 0x05, 0, 0, 0x03, 0x20, 0, 0, 0x02, 0x58});
-    Bytes language = {0xBF, 0x00, 0x09, 0x00, 0x0B};
-    for (int i = 0; i < 3; ++i)
-        language.push_back(static_cast<uint8_t>(GetLanguageCode()[i]));
-    language.push_back(0);
+    // The current language's code (up to three letters) in four bytes.
+    Bytes language = {0xBF, 0x00, 0x09, 0x00, 0x0B, 0, 0, 0, 0};
+    const std::string code = GetLanguageCode();
+    for (size_t i = 0; i < code.size() && i < 3; ++i) language[5 + i] = static_cast<uint8_t>(code[i]);
     requests.push_back(language);
     Bytes information = {0xBF, 0x00, 0x0A, 0x00, 0x0F, 0x0A};
     Put32(information, GetMapFileMask());

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "assets/pending_assets.h"
+#include "assets/legacy/localisation.h"
 #include "base/time_source.h"
 #include "frame/client_config.h"
 #include "frame/main_window.h"
