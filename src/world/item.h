@@ -54,7 +54,7 @@ public:
     static constexpr uint8_t kStatusWarMode = 0x40;
     static constexpr uint8_t kStatusHidden = 0x80;
 
-    uint32_t serial = 0;      ///< bit 0x40000000 set for items, clear for mobiles
+    uint32_t serial = 0;      ///< bit 0x40000000 set for items; changed only through `SetItemSerial`
     CItem* parent = nullptr;  ///< the holding container or the wearing mobile; null on the ground
     CItem* objectNext = nullptr;
     CItem* objectPrev = nullptr;
