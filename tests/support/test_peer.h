@@ -13,27 +13,20 @@
 #include <vector>
 
 #include "platform/socket.h"
+#include "support/server_wire.h"
 
 namespace TestSupport {
 
 /// Listens on 127.0.0.1 (an ephemeral port) and, once started, runs its script on a thread of its own:
 /// accepting one client, reading its preamble, expecting packets and sending packets.
 ///
-/// What it does with the bytes depends on its role:
-/// - login server: the preamble is 0xEF, the seed and four version numbers (21 bytes); what the client
-///   sends is unmasked with the login cipher (written here from the protocol's description, not taken from
-///   the client); what the peer sends goes plain.
-/// - game server: the preamble is the 4-byte key; what the client sends is unmasked with the Twofish
-///   keystream (nettle, used directly); what the peer sends is Huffman-coded and masked with the MD5 pad.
-/// - direct server: no preamble and nothing masked in either direction.
-/// A login server can turn its link into a game link in place (`SwitchToGameLink`), as a relay to the
-/// client's own address does: from then on the client's bytes are unmasked with the keystream keyed as the
-/// client keyed it at the connect, and the peer's bytes go Huffman-coded and masked with its pad.
-/// Received bytes are unmasked only as packets are read, so that a switch of cipher between two packets
-/// takes effect exactly there. They are cut into packets with the client's packet length table.
+/// What it does with the bytes depends on its role, as `ServerLink` describes: a login server (login
+/// preamble, login cipher, plain answers), a game server (key preamble, keystream, Huffman-coded and
+/// padded answers) or a direct server (nothing masked). A login server can turn its link into a game link
+/// in place (`SwitchToGameLink`), as a relay to the client's own address does.
 class TestPeer {
 public:
-    enum class Role { LoginServer, GameServer, DirectServer };
+    using Role = ServerLink::Role;
 
     explicit TestPeer(Role role);
     ~TestPeer();
@@ -78,8 +71,8 @@ public:
 
     /// The preamble bytes as received, the seed taken from them, and every packet read (unmasked).
     /// Read these after Finished.
-    const std::vector<uint8_t>& Preamble() const { return preamble_; }
-    uint32_t Seed() const { return seed_; }
+    const std::vector<uint8_t>& Preamble() const { return wire_.Preamble(); }
+    uint32_t Seed() const { return wire_.Seed(); }
     const std::vector<std::vector<uint8_t>>& Received() const { return received_; }
 
     void SetStepTimeoutMs(int ms) { stepTimeoutMs_ = ms; }
@@ -97,8 +90,6 @@ private:
         ExpectEnd,
         Close
     };
-    // What masks the bytes the client sends: nothing yet (or ever, direct), the login cipher, the keystream.
-    enum class Incoming { Plain, LoginCipher, Keystream };
     struct Step {
         StepKind kind;
         std::vector<uint8_t> bytes;
@@ -111,16 +102,11 @@ private:
     bool TimedOut(Clock::time_point deadline) const;
     bool RunStep(const Step& step);
     bool Fail(const std::string& what);
-    // Reads until `n` unmasked bytes are available in the inbox, unmasking no more than that.
-    bool Fill(size_t n);
+    // Waits for more of the client's bytes and hands them to the link; false (noted) on time-out or an end.
+    bool ReceiveMore(Clock::time_point deadline);
     bool ReadPacket(std::vector<uint8_t>& packet);
     bool SendAll(const std::vector<uint8_t>& bytes);
-    void SetUpCiphers();
-    void StartGameCiphers(uint32_t keyWord);
-    void UnmaskIncoming(uint8_t* bytes, size_t n);
-    void MaskOutgoing(std::vector<uint8_t>& bytes);
 
-    Role role_;
     Platform::Socket listener_;
     Platform::Socket link_;
     uint16_t port_ = 0;
@@ -135,22 +121,8 @@ private:
     bool releaseFlag_ = false;
     std::string failure_;
 
-    std::vector<uint8_t> preamble_;
-    uint32_t seed_ = 0;
+    ServerLink wire_;
     std::vector<std::vector<uint8_t>> received_;
-    std::vector<uint8_t> raw_;    // bytes as they came, not unmasked yet
-    std::vector<uint8_t> inbox_;  // unmasked bytes not yet cut into packets
-    Incoming incoming_ = Incoming::Plain;
-    bool gameOutgoing_ = false;   // the peer's bytes go Huffman-coded and masked with the pad
-
-    // Login cipher registers (client to login server).
-    uint32_t loginK_ = 0;
-    uint32_t loginL_ = 0;
-    // Keystream (client to game server) and pad (game server to client).
-    struct Keystream;
-    std::unique_ptr<Keystream> keystream_;
-    uint8_t pad_[16] = {};
-    uint64_t padCount_ = 0;
 };
 
 /// Runs the client's network poll until the condition holds; false on time-out.
