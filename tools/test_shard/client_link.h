@@ -1,0 +1,69 @@
+// One client's link to the local test shard: the socket, the server's end of the wire, what waits to be
+// sent, and where the client stands in the login.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/socket.h"
+#include "support/server_wire.h"
+
+namespace TestShard {
+
+/// Where a client stands; the rules read and move it.
+struct Session {
+    bool accountVerified = false;  // 0x80 with the sample account and password
+    uint32_t relayKey = 0;         // the key of the relay sent on this link (0: none)
+    bool gameLogin = false;        // 0x91 accepted: the character list was sent
+    int character = -1;            // the list index played
+    bool inWorld = false;
+    uint32_t playerSerial = 0;
+};
+
+class ClientLink {
+public:
+    ClientLink(int number, Platform::Socket socket, TestSupport::ServerLink::Role role);
+
+    int Number() const { return number_; }
+    Platform::Socket& Socket() { return socket_; }
+    TestSupport::ServerLink& Wire() { return wire_; }
+    Session& State() { return session_; }
+    bool IsLoginLink() const { return wire_.GetRole() == TestSupport::ServerLink::Role::LoginServer; }
+
+    /// Encodes one packet as the link requires now and queues it.
+    void Send(const std::vector<uint8_t>& packet);
+    /// Sends what the socket takes now; false when the link broke.
+    bool Flush();
+    bool HasOutput() const { return !outbox_.empty(); }
+
+    /// Reads what the client sent (bounded per call) into the wire; false when the stream ended or broke.
+    bool Receive();
+
+    /// Asks the server to close the link once what is queued is sent.
+    void CloseAfterFlush() { closing_ = true; }
+    bool Closing() const { return closing_; }
+
+    /// A line in the shard's log, naming the link.
+    void Log(const std::string& text) const;
+    /// Logs a packet without a rule once per id and link.
+    void NoteUnruledPacket(uint8_t id);
+
+private:
+    int number_;
+    Platform::Socket socket_;
+    TestSupport::ServerLink wire_;
+    Session session_;
+    std::vector<uint8_t> outbox_;
+    bool closing_ = false;
+    std::set<uint8_t> unruled_;
+};
+
+/// A line in the shard's log (standard error, flushed).
+void LogLine(const std::string& text);
+/// A text from a client made safe for the log: bytes outside printable ASCII become '?'.
+std::string Printable(std::string_view text);
+
+}  // namespace TestShard

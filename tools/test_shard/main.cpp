@@ -1,0 +1,98 @@
+// The local test shard: a login server, three listed shards and a game server with a small world, on
+// loopback, for the sample install. It runs until it is killed (SIGTERM or SIGINT end it in order).
+//
+// Usage: test_shard [--login-port N] [--game-port N] [--ping-port N] [--accept-agreement]
+// Port 0 takes an ephemeral port; the "ready" line on standard error names the ports in use. With
+// --accept-agreement the sample account's agreement is first marked as accepted in this user's folders
+// (as the client's agreement window would), so that the client opens the shard list at once.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "net/client_state.h"
+#include "net/user_folders.h"
+#include "rule_book.h"
+#include "shard_server.h"
+#include "shard_state.h"
+#include "topics.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+
+void RequestStop(int) { g_stop = 1; }
+
+void Usage(const char* program) {
+    std::fprintf(stderr, "usage: %s [--login-port N] [--game-port N] [--ping-port N] [--accept-agreement]\n",
+                 program);
+}
+
+bool ParsePort(const char* text, uint16_t& port) {
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(text, &end, 10);
+    if (end == text || *end != '\0' || value > 65535) return false;
+    port = static_cast<uint16_t>(value);
+    return true;
+}
+
+bool ParseArguments(int argc, char** argv, TestShard::ShardSettings& settings) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        uint16_t* port = option == "--login-port" ? &settings.loginPort
+                         : option == "--game-port" ? &settings.gamePort
+                         : option == "--ping-port" ? &settings.pingPort
+                                                   : nullptr;
+        if (port != nullptr) {
+            if (i + 1 >= argc || !ParsePort(argv[++i], *port)) return false;
+        } else if (option == "--accept-agreement") {
+            settings.acceptAgreement = true;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// Writes the accepted agreement version for the sample account where the client looks for it.
+void AcceptAgreement(const std::string& account) {
+    BuildUserFolders(GetDocumentsRoot(), GetSharedRoot());
+    g_loginSettings.acctId = account;
+    if (HasAcceptedAgreement()) return;
+    if (WriteAgreementFile()) {
+        TestShard::LogLine("the agreement of account \"" + account + "\" is marked as accepted in " +
+                           GetUserFolder(kAccountsUserFolder));
+    } else {
+        TestShard::LogLine("the agreement of account \"" + account + "\" could not be marked as accepted");
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    TestShard::ShardSettings settings;
+    if (!ParseArguments(argc, argv, settings)) {
+        Usage(argv[0]);
+        return 2;
+    }
+    TestShard::ShardState shard(settings);
+    if (settings.acceptAgreement) AcceptAgreement(shard.account);
+
+    TestShard::RuleBook rules;
+    TestShard::AddAllTopics(rules);
+    TestShard::ShardServer server(shard, rules);
+    std::string error;
+    if (!server.Open(error)) {
+        TestShard::LogLine(error);
+        return 1;
+    }
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = RequestStop;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+    server.Run(g_stop);
+    TestShard::LogLine("stopped");
+    return 0;
+}

@@ -1,0 +1,127 @@
+// The local test shard's server loop.
+#include "shard_server.h"
+
+#include <algorithm>
+
+namespace TestShard {
+
+namespace {
+
+// More clients than a person or a test brings: the rest wait in the listener's queue.
+constexpr size_t kMaxLinks = 32;
+// A probe is 40 bytes; anything up to this size is echoed as it came.
+constexpr size_t kMaxEchoSize = 512;
+constexpr int kMaxEchoesPerPoll = 64;
+
+std::string Endpoint(uint32_t address, uint16_t port) {
+    return std::to_string(address >> 24) + "." + std::to_string((address >> 16) & 0xFF) + "." +
+           std::to_string((address >> 8) & 0xFF) + "." + std::to_string(address & 0xFF) + ":" + std::to_string(port);
+}
+
+}  // namespace
+
+ShardServer::ShardServer(ShardState& shard, const RuleBook& rules) : shard_(shard), rules_(rules) {}
+
+bool ShardServer::Open(std::string& error) {
+    const ShardSettings& settings = shard_.settings;
+    const struct {
+        Platform::Socket& socket;
+        uint16_t port;
+        const char* what;
+    } listeners[] = {{loginListener_, settings.loginPort, "login"}, {gameListener_, settings.gamePort, "game"}};
+    for (const auto& listener : listeners) {
+        if (!listener.socket.OpenTcp() || !listener.socket.Listen(settings.address, listener.port) ||
+            !listener.socket.SetBlocking(false)) {
+            error = std::string("the ") + listener.what + " server cannot listen on " +
+                    Endpoint(settings.address, listener.port) + " (is another shard running?)";
+            return false;
+        }
+    }
+    // The game server's port goes into every relay: known only now when it was ephemeral.
+    shard_.settings.gamePort = GamePort();
+    if (!pingEcho_.OpenUdp() || !pingEcho_.BindExclusive(settings.address, settings.pingPort) ||
+        !pingEcho_.SetBlocking(false)) {
+        pingEcho_.Close();
+        LogLine("the ping echo cannot bind " + Endpoint(settings.address, settings.pingPort) +
+                " (udp); no shard answers pings");
+    }
+    LogLine("ready: login " + Endpoint(settings.address, LoginPort()) + ", game " +
+            Endpoint(settings.address, GamePort()) + ", pings " + Endpoint(settings.address, PingPort()) +
+            " (udp); account \"" + shard_.account + "\"");
+    return true;
+}
+
+void ShardServer::Run(const volatile std::sig_atomic_t& stop) {
+    while (stop == 0) Poll(200);
+}
+
+void ShardServer::Poll(uint32_t timeoutMs) {
+    std::vector<Platform::SocketHandle> reads = {loginListener_.Handle(), gameListener_.Handle(), pingEcho_.Handle()};
+    std::vector<Platform::SocketHandle> writes;
+    for (const auto& link : links_) {
+        reads.push_back(link->Socket().Handle());
+        if (link->HasOutput()) writes.push_back(link->Socket().Handle());
+    }
+    Platform::SocketSets sets{reads, writes, {}};
+    if (Platform::Select(sets, timeoutMs) <= 0) return;
+
+    if (reads[0] != Platform::kInvalidSocket) AcceptFrom(loginListener_, TestSupport::ServerLink::Role::LoginServer);
+    if (reads[1] != Platform::kInvalidSocket) AcceptFrom(gameListener_, TestSupport::ServerLink::Role::GameServer);
+    if (reads[2] != Platform::kInvalidSocket) EchoPings();
+    for (auto it = links_.begin(); it != links_.end();) {
+        ClientLink& link = **it;
+        if (!Serve(link)) {
+            link.Log("closed");
+            it = links_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void ShardServer::AcceptFrom(Platform::Socket& listener, TestSupport::ServerLink::Role role) {
+    if (links_.size() >= kMaxLinks) return;
+    Platform::Socket socket;
+    if (!listener.Accept(socket) || !socket.SetBlocking(false)) return;
+    socket.SetNoDelay();
+    links_.push_back(std::make_unique<ClientLink>(nextLinkNumber_++, std::move(socket), role));
+    links_.back()->Log(role == TestSupport::ServerLink::Role::LoginServer ? "a client connects to the login server"
+                                                                         : "a client connects to the game server");
+}
+
+void ShardServer::EchoPings() {
+    uint8_t datagram[kMaxEchoSize];
+    for (int i = 0; i < kMaxEchoesPerPoll; ++i) {
+        uint32_t address = 0;
+        uint16_t port = 0;
+        const Platform::IoResult result = pingEcho_.RecvFrom(datagram, &address, &port);
+        if (result.status != Platform::IoStatus::Done) return;
+        // Only clients on this machine get an answer.
+        if ((address >> 24) != 127) continue;
+        pingEcho_.SendTo({datagram, result.bytes}, address, port);
+    }
+}
+
+bool ShardServer::Serve(ClientLink& link) {
+    // What came before the end of the stream is still served.
+    const bool open = link.Receive();
+    RuleContext context{link, shard_, rules_};
+    TestSupport::ServerLink& wire = link.Wire();
+    TestSupport::ServerLink::Read read = wire.ReadPreamble();
+    std::vector<uint8_t> packet;
+    while (read == TestSupport::ServerLink::Read::Done && !link.Closing()) {
+        read = wire.ReadPacket(packet);
+        if (read != TestSupport::ServerLink::Read::Done) break;
+        if (!rules_.Dispatch(context, {packet.data(), static_cast<uint32_t>(packet.size())})) {
+            link.NoteUnruledPacket(packet[0]);
+        }
+    }
+    if (read == TestSupport::ServerLink::Read::Bad) {
+        link.Log("the client's stream cannot be read (" + wire.Error() + ")");
+        return false;
+    }
+    if (!link.Flush() || !open) return false;
+    return !(link.Closing() && !link.HasOutput());
+}
+
+}  // namespace TestShard

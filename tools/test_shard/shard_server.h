@@ -1,0 +1,49 @@
+// The local test shard's server: the login and game listeners, the ping echo, every client link, and the
+// poll that reads, cuts packets, hands them to the rules and sends the answers.
+#pragma once
+
+#include <csignal>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client_link.h"
+#include "platform/socket.h"
+#include "rule_book.h"
+#include "shard_state.h"
+
+namespace TestShard {
+
+class ShardServer {
+public:
+    ShardServer(ShardState& shard, const RuleBook& rules);
+
+    /// Opens the two listeners (false with the reason when either cannot) and the ping echo (a shard whose
+    /// echo port is taken still serves logins; nothing answers pings then, and the log says so).
+    bool Open(std::string& error);
+    uint16_t LoginPort() const { return loginListener_.LocalPort(); }
+    uint16_t GamePort() const { return gameListener_.LocalPort(); }
+    /// 0 when the echo could not bind.
+    uint16_t PingPort() const { return pingEcho_.IsOpen() ? pingEcho_.LocalPort() : 0; }
+
+    /// Polls until the flag is set (by a signal handler).
+    void Run(const volatile std::sig_atomic_t& stop);
+    /// One round: waits at most timeoutMs for traffic and serves what came.
+    void Poll(uint32_t timeoutMs);
+
+private:
+    void AcceptFrom(Platform::Socket& listener, TestSupport::ServerLink::Role role);
+    void EchoPings();
+    // Reads and serves one link; false when it is to be closed.
+    bool Serve(ClientLink& link);
+
+    ShardState& shard_;
+    const RuleBook& rules_;
+    Platform::Socket loginListener_;
+    Platform::Socket gameListener_;
+    Platform::Socket pingEcho_;
+    std::vector<std::unique_ptr<ClientLink>> links_;
+    int nextLinkNumber_ = 1;
+};
+
+}  // namespace TestShard

@@ -1,0 +1,46 @@
+// What the local test shard serves: where it listens, the sample account with its characters, the listed
+// shards. One object, shared by every link; the rules read it and (for deletions) change it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "support/login_packet_bytes.h"
+
+namespace TestShard {
+
+/// The sample account. The name and password are the ones the README gives.
+inline constexpr const char* kSampleAccount = "tester";
+inline constexpr const char* kSamplePassword = "veloria";
+
+/// Where the shard listens, all on loopback. Port 0 takes an ephemeral port (the ready line names it).
+struct ShardSettings {
+    uint32_t address = 0x7F000001u;  // 127.0.0.1: the login and game servers and the pinged shard
+    uint16_t loginPort = 7775;       // the sample "login.cfg" names it
+    uint16_t gamePort = 7780;
+    uint16_t pingPort = 12000;       // where the client probes each listed shard
+    bool acceptAgreement = false;    // mark the agreement as accepted for the sample account, then serve
+};
+
+/// The shared state of one run of the shard.
+struct ShardState {
+    ShardSettings settings;
+    std::string account = kSampleAccount;
+    std::string password = kSamplePassword;
+    /// The shard list: the first answers pings, the second is silent, the third stands at time zone 50.
+    std::vector<TestSupport::ShardEntry> shards;
+    /// The account's character slots (a deleted character leaves its slot empty until the shard restarts).
+    std::vector<TestSupport::CharacterSlot> characters;
+    std::vector<TestSupport::StartLocation> startLocations;
+    /// The login key byte sent with the shard list.
+    uint8_t loginKey = 0x33;
+    /// The next relay key; every relay gets a new one.
+    uint32_t nextRelayKey = 0;
+    /// Keys of relays whose game login has not come yet (the newest last; the oldest go beyond a few).
+    std::vector<uint32_t> pendingRelayKeys;
+
+    explicit ShardState(const ShardSettings& shardSettings);
+};
+
+}  // namespace TestShard

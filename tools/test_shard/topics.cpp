@@ -1,0 +1,12 @@
+// The list of the shard's topics.
+#include "topics.h"
+
+namespace TestShard {
+
+void AddAllTopics(RuleBook& rules) {
+    AddLoginRules(rules);
+    AddSessionRules(rules);
+    AddWorldRules(rules);
+}
+
+}  // namespace TestShard

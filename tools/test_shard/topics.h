@@ -1,0 +1,21 @@
+// The topics of the local test shard, one file each. A topic adds its packet rules and its steps after
+// world entry to the rule book; a later topic (movement, names, speech, sound, gumps, items...) gets a
+// file of its own and a line in AddAllTopics.
+#pragma once
+
+namespace TestShard {
+
+class RuleBook;
+
+/// login_topic.cpp: the account login and shard list, the shard choice and relay, the game login and
+/// character list, character deletion, leaving.
+void AddLoginRules(RuleBook& rules);
+/// world_topic.cpp: the play request and the sample scene it brings.
+void AddWorldRules(RuleBook& rules);
+/// session_topic.cpp: keep-alive, logout, the client version.
+void AddSessionRules(RuleBook& rules);
+
+/// Every topic's rules; world-entry steps run in this order.
+void AddAllTopics(RuleBook& rules);
+
+}  // namespace TestShard

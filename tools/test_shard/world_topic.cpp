@@ -1,0 +1,176 @@
+// Rules of the world: the play request brings the login confirmation at a place of the sample map, a small
+// scene around it, the player's own update and the end of world entry; the other topics' world-entry
+// steps follow.
+//
+// The scene, around the player at (kPlayerX, kPlayerY) of facet 0, next to the sample install's statics
+// (a backpack, a stone wall, a crate and trees in the first map blocks):
+// - a dressed human (body 400) with hair, shirt, pants, shoes and a backpack, standing;
+// - a rider on a mount, dressed;
+// - a corpse of a human, its clothes in it and on it;
+// - a bag on the ground with a few items in it;
+// - two loose items, one of them a pile;
+// - the player, dressed and with a backpack.
+#include <string>
+
+#include "client_link.h"
+#include "net/packet_reader.h"
+#include "rule_book.h"
+#include "shard_state.h"
+#include "support/packet_bytes.h"
+#include "topics.h"
+
+namespace TestShard {
+
+namespace {
+
+constexpr const char* kTopic = "world";
+
+constexpr uint16_t kPlayerX = 4;
+constexpr uint16_t kPlayerY = 6;
+constexpr int8_t kPlayerZ = 0;
+constexpr uint8_t kPlayerDirection = 2;  // facing east
+constexpr uint16_t kHumanBody = 400;
+constexpr uint16_t kSkinHue = 0x03EA;
+
+// Serials: mobiles below 0x40000000, items above; the player's serial follows its list index.
+constexpr uint32_t kPlayerSerialBase = 0x00000100;
+constexpr uint32_t kWalkerSerial = 0x00000200;
+constexpr uint32_t kRiderSerial = 0x00000201;
+constexpr uint32_t kItem = 0x40000000;
+
+// Graphics.
+constexpr uint16_t kShirt = 0x1517;
+constexpr uint16_t kPants = 0x152E;
+constexpr uint16_t kShoes = 0x170F;
+constexpr uint16_t kHair = 0x203B;
+constexpr uint16_t kBackpack = 0x0E75;
+constexpr uint16_t kRobe = 0x1F03;
+constexpr uint16_t kHorse = 16031;  // a mount item, worn at the mount layer
+constexpr uint16_t kCorpse = 0x2006;
+constexpr uint16_t kCoins = 0x0EED;
+constexpr uint16_t kCrate = 0x0FA6;
+constexpr uint16_t kPost = 0x0011;
+constexpr uint16_t kStones = 0x0012;
+
+// Layers.
+constexpr uint8_t kLayerShoes = 3;
+constexpr uint8_t kLayerPants = 4;
+constexpr uint8_t kLayerShirt = 5;
+constexpr uint8_t kLayerHair = 11;
+constexpr uint8_t kLayerBackpack = 21;
+constexpr uint8_t kLayerRobe = 22;
+constexpr uint8_t kLayerMount = 25;
+
+using TestSupport::Bytes;
+
+std::vector<TestSupport::WornFields> Clothes(uint32_t first, uint16_t shirtHue) {
+    return {{first, kHair, kLayerHair, 0x044E},
+            {first + 1, kShirt, kLayerShirt, shirtHue},
+            {first + 2, kPants, kLayerPants, 0x01BB},
+            {first + 3, kShoes, kLayerShoes, 0},
+            {first + 4, kBackpack, kLayerBackpack, 0}};
+}
+
+TestSupport::WorldItemFields GroundItem(uint32_t serial, uint16_t graphic, uint16_t x, uint16_t y) {
+    TestSupport::WorldItemFields item;
+    item.serial = serial;
+    item.graphic = graphic;
+    item.x = x;
+    item.y = y;
+    item.z = kPlayerZ;
+    return item;
+}
+
+TestSupport::MobileFields Mobile(uint32_t serial, uint16_t x, uint16_t y, uint8_t direction) {
+    TestSupport::MobileFields mobile;
+    mobile.serial = serial;
+    mobile.body = kHumanBody;
+    mobile.x = x;
+    mobile.y = y;
+    mobile.z = kPlayerZ;
+    mobile.direction = direction;
+    mobile.hue = kSkinHue;
+    mobile.notoriety = 1;
+    return mobile;
+}
+
+void SendScene(ClientLink& link, uint32_t player) {
+    // The player, dressed.
+    link.Send(TestSupport::MobileIncomingPacket(
+        0x78, Mobile(player, kPlayerX, kPlayerY, kPlayerDirection), Clothes(kItem | 0x100, 0x0021)));
+
+    // A dressed human standing north-east of the player, and a rider on a mount to the south-west.
+    link.Send(TestSupport::MobileIncomingPacket(0x78, Mobile(kWalkerSerial, kPlayerX + 2, kPlayerY - 1, 4),
+                                                Clothes(kItem | 0x200, 0x0481)));
+    std::vector<TestSupport::WornFields> riderWear = Clothes(kItem | 0x300, 0);
+    riderWear.push_back({kItem | 0x305, kRobe, kLayerRobe, 0x0055});
+    riderWear.push_back({kItem | 0x306, kHorse, kLayerMount, 0});
+    link.Send(TestSupport::MobileIncomingPacket(0xD3, Mobile(kRiderSerial, kPlayerX - 2, kPlayerY + 2, 1), riderWear));
+
+    // A corpse of a human with its clothes: in it, then worn on it.
+    const uint32_t corpse = kItem | 0x400;
+    TestSupport::WorldItemFields corpseItem = GroundItem(corpse, kCorpse, kPlayerX + 1, kPlayerY + 2);
+    corpseItem.amount = kHumanBody;  // the body it shows
+    corpseItem.direction = 3;
+    link.Send(TestSupport::WorldItemPacket(corpseItem));
+    link.Send(TestSupport::ContainerContentsPacket({{kItem | 0x401, kShirt, 0, 1, 0, 0, corpse, 0x0021},
+                                                     {kItem | 0x402, kPants, 0, 1, 0, 0, corpse, 0x01BB},
+                                                     {kItem | 0x403, kCoins, 0, 25, 30, 40, corpse, 0}}));
+    link.Send(TestSupport::CorpseEquipmentPacket(corpse, {{kLayerShirt, kItem | 0x401}, {kLayerPants, kItem | 0x402}},
+                                                 true));
+
+    // A bag on the ground with a few things in it.
+    const uint32_t bag = kItem | 0x500;
+    link.Send(TestSupport::WorldItemPacket(GroundItem(bag, kBackpack, kPlayerX - 1, kPlayerY - 1)));
+    link.Send(TestSupport::ContainerContentsPacket({{kItem | 0x501, kCoins, 0, 120, 40, 60, bag, 0},
+                                                     {kItem | 0x502, kStones, 0, 1, 70, 70, bag, 0},
+                                                     {kItem | 0x503, kCrate, 0, 1, 90, 80, bag, 0x0481}}));
+
+    // Loose items: a post and a pile of coins.
+    link.Send(TestSupport::WorldItemPacket(GroundItem(kItem | 0x600, kPost, kPlayerX + 3, kPlayerY + 1)));
+    TestSupport::WorldItemFields pile = GroundItem(kItem | 0x601, kCoins, kPlayerX + 1, kPlayerY - 2);
+    pile.amount = 500;
+    link.Send(TestSupport::WorldItemPacket(pile));
+}
+
+// 0x5D: the play request of a character of the list; the world follows.
+void PlayCharacter(RuleContext& context, PacketView packet) {
+    PacketReader in(packet);
+    in.U32();  // 0xEDEDEDED
+    const std::string name(in.FixedText(30));
+    in.Skip(30);  // the client block
+    const uint32_t index = in.U32();
+    in.U32();  // the client's address
+    if (!in.Ok()) return;
+    ClientLink& link = context.link;
+    Session& session = link.State();
+    const auto& characters = context.shard.characters;
+    if (!session.gameLogin || session.inWorld) {
+        link.Log("a play request outside the character list: ignored");
+        return;
+    }
+    if (index >= characters.size() || characters[index].name.empty() || characters[index].name != name) {
+        link.Log("a play request for \"" + Printable(name) + "\" at list index " + std::to_string(index) +
+                 ", which holds no such character: link closed");
+        link.CloseAfterFlush();
+        return;
+    }
+    session.character = static_cast<int>(index);
+    session.inWorld = true;
+    session.playerSerial = kPlayerSerialBase + index;
+    link.Log(name + " enters the world");
+
+    link.Send(TestSupport::LoginConfirmPacket(session.playerSerial, kHumanBody, kPlayerX, kPlayerY,
+                                              static_cast<uint16_t>(kPlayerZ), kPlayerDirection));
+    SendScene(link, session.playerSerial);
+    link.Send(TestSupport::PlayerUpdatePacket(session.playerSerial, kHumanBody, kSkinHue, 0, kPlayerX, kPlayerY,
+                                              kPlayerDirection, kPlayerZ));
+    link.Send({0x55});
+    context.rules.RunWorldEntrySteps(context);
+}
+
+}  // namespace
+
+void AddWorldRules(RuleBook& rules) { rules.OnPacket(0x5D, kTopic, PlayCharacter); }
+
+}  // namespace TestShard
