@@ -3,14 +3,25 @@
 
 #include <array>
 #include <chrono>
+#include <cstdlib>
 
 namespace Net {
 
 namespace {
 
-ShardPingSettings g_shardPingSettings;  // program lifetime; the test set-up may change it
+ShardPingSettings g_shardPingSettings = DefaultShardPingSettings();  // the test set-up may change it
 
 }  // namespace
+
+ShardPingSettings DefaultShardPingSettings() {
+    ShardPingSettings settings;
+    const char* value = std::getenv("KZ_SHARD_PING_LOCAL_PORT");
+    if (value == nullptr || value[0] < '0' || value[0] > '9') return settings;
+    char* end = nullptr;
+    const unsigned long port = std::strtoul(value, &end, 10);
+    if (*end == '\0' && port <= 65535) settings.localPort = static_cast<uint16_t>(port);
+    return settings;
+}
 
 void SetShardPingSettings(const ShardPingSettings& settings) { g_shardPingSettings = settings; }
 

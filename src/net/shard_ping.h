@@ -34,6 +34,11 @@ struct ShardPingSettings {
     TimeSourceFn clock = nullptr;
 };
 
+/// The settings a program starts with: the documented ones, except that the variable
+/// KZ_SHARD_PING_LOCAL_PORT (a number 0-65535; 0 takes an ephemeral port) moves the local port, so that
+/// a client can run beside a local shard (or another client) that holds port 12000 on this machine.
+/// Where the probes go stays 12000.
+ShardPingSettings DefaultShardPingSettings();
 /// The settings `RestartPingWorker` gives to each new pinger (main thread; the test set-up changes them).
 void SetShardPingSettings(const ShardPingSettings& settings);
 const ShardPingSettings& GetShardPingSettings();

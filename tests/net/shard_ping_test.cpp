@@ -7,7 +7,9 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <cstdlib>
 #include <optional>
+#include <string>
 #include <thread>
 
 namespace {
@@ -349,6 +351,33 @@ TEST(ShardPingWorker, RestartAndDestroyJoinTheWorkerBeforeFreeingIt) {
     EXPECT_EQ(GetPingWorker(), nullptr);
     DestroyPingWorker();  // nothing to destroy is fine
     Net::SetShardPingSettings(saved);
+}
+
+// The local port moves through KZ_SHARD_PING_LOCAL_PORT (a whole number up to 65535); anything else keeps
+// 12000. The probes still go to 12000.
+TEST(ShardPingWorker, TheLocalPortMovesThroughTheEnvironmentOnlyForAWholePortNumber) {
+    const char* saved = std::getenv("KZ_SHARD_PING_LOCAL_PORT");
+    const std::optional<std::string> previous = saved != nullptr ? std::optional<std::string>(saved) : std::nullopt;
+    const struct {
+        const char* value;
+        uint16_t localPort;
+    } cases[] = {{nullptr, 12000}, {"12001", 12001}, {"0", 0},     {"65535", 65535}, {"65536", 12000},
+                 {"", 12000},      {"-1", 12000},    {"12x", 12000}, {"port", 12000}, {" 7", 12000}};
+    for (const auto& c : cases) {
+        if (c.value == nullptr) {
+            ::unsetenv("KZ_SHARD_PING_LOCAL_PORT");
+        } else {
+            ::setenv("KZ_SHARD_PING_LOCAL_PORT", c.value, 1);
+        }
+        const Net::ShardPingSettings settings = Net::DefaultShardPingSettings();
+        EXPECT_EQ(settings.localPort, c.localPort) << (c.value != nullptr ? c.value : "(unset)");
+        EXPECT_EQ(settings.shardPort, 12000);
+    }
+    if (previous) {
+        ::setenv("KZ_SHARD_PING_LOCAL_PORT", previous->c_str(), 1);
+    } else {
+        ::unsetenv("KZ_SHARD_PING_LOCAL_PORT");
+    }
 }
 
 }  // namespace

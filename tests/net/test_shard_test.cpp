@@ -1,0 +1,324 @@
+// The local test shard (tools/test_shard) as a running program, driven through the client's own login
+// road: the sample account's login, the shard list with its pings, the relay (to another address and to
+// our own), the character list, the play request and the scene it brings into the world model, keep-alive,
+// a second login after the first link is gone; and what the shard refuses.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/files/file_manager.h"
+#include "base/time_source.h"
+#include "frame/client_config.h"
+#include "frontend/pending_frontend.h"
+#include "net/character_list.h"
+#include "net/client_state.h"
+#include "net/feature_flags.h"
+#include "net/game_connection.h"
+#include "net/login_flow.h"
+#include "net/packet_dispatch.h"
+#include "net/shard_list.h"
+#include "net/shard_ping.h"
+#include "net/user_folders.h"
+#include "platform/socket.h"
+#include "support/test_peer.h"
+#include "support/test_support.h"
+#include "world/container.h"
+#include "world/corpse.h"
+#include "world/mobile.h"
+#include "world/object_lists.h"
+#include "world/player.h"
+#include "world/tile_data.h"
+#include "world_packet_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the shard serves, as its README section gives it.
+constexpr const char* kAccount = "tester";
+constexpr const char* kPassword = "veloria";
+constexpr uint16_t kBackpack = 0x0E75;
+constexpr uint32_t kItem = 0x40000000;
+
+// The front end's calls, and the packets whose handlers are placeholders, counted.
+std::vector<FrontEndCall> g_calls;
+void RecordCall(const FrontEndCall& call) { g_calls.push_back(call); }
+size_t CountFrontEndCalls(const std::string& name) {
+    return static_cast<size_t>(
+        std::count_if(g_calls.begin(), g_calls.end(), [&](const FrontEndCall& call) { return call.name == name; }));
+}
+std::vector<const FrontEndCall*> FrontEndCallsOf(const std::string& name) {
+    std::vector<const FrontEndCall*> found;
+    for (const FrontEndCall& call : g_calls)
+        if (call.name == name) found.push_back(&call);
+    return found;
+}
+std::atomic<int> g_entryCompletes{0};
+std::atomic<int> g_keepAlives{0};
+void CountEntryComplete(PacketView) { ++g_entryCompletes; }
+void CountKeepAlive(PacketView) { ++g_keepAlives; }
+
+// The pinger's clock: the real one, moved ahead by the test so that the first probe need not wait 5 s.
+std::atomic<uint32_t> g_clockAhead{0};
+uint32_t PingClock() {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()) +
+           g_clockAhead.load();
+}
+
+struct ShardPorts {
+    uint16_t login = 0;
+    uint16_t game = 0;
+    uint16_t ping = 0;
+};
+
+/// The ports that the shard's ready line names; nullopt when it has none.
+std::optional<ShardPorts> ReadyPorts(const std::string& log) {
+    const size_t at = log.find("ready: ");
+    unsigned login = 0;
+    unsigned game = 0;
+    unsigned ping = 0;
+    if (at == std::string::npos ||
+        std::sscanf(log.c_str() + at, "ready: login 127.0.0.1:%u, game 127.0.0.1:%u, pings 127.0.0.1:%u", &login,
+                    &game, &ping) != 3) {
+        return std::nullopt;
+    }
+    return ShardPorts{static_cast<uint16_t>(login), static_cast<uint16_t>(game), static_cast<uint16_t>(ping)};
+}
+
+ConfiguredServer LoopbackServer(uint16_t port) {
+    ConfiguredServer server;
+    server.address[0] = 127;
+    server.address[3] = 1;
+    server.port = port;
+    return server;
+}
+
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
+    return TestSupport::PumpNetworkUntil(done, timeoutMs);
+}
+
+struct RelayCase {
+    const char* name;
+    uint32_t localAddress;  // what this machine's name resolves to
+};
+void PrintTo(const RelayCase& c, std::ostream* os) { *os << c.name; }
+
+class LocalTestShard : public NetWorldTest::WorldPacketFixture {
+protected:
+    void SetUp() override {
+        WorldPacketFixture::SetUp();
+        savedDir_ = fs::current_path();
+        fs::current_path(temp_.Path());  // the client's configuration file is written here
+        FileManager::shutdown();
+        ResetClientState();
+        g_calls.clear();
+        SetFrontEndObserver(RecordCall);
+        g_entryCompletes = 0;
+        g_keepAlives = 0;
+        savedEntryComplete_ = SetPacketHandler(0x55, CountEntryComplete);
+        savedKeepAlive_ = SetPacketHandler(0x73, CountKeepAlive);
+        SetTile(kBackpack, kTileFlagContainer);
+        // The agreement file lies in the user folders of this test program (test main points them into its
+        // temporary folder), where the shard marks it as accepted.
+        BuildUserFolders(GetDocumentsRoot(), GetSharedRoot());
+
+        shard_ = std::make_unique<TestSupport::ChildProcess>(
+            std::vector<std::string>{KZ_TEST_SHARD_BINARY, "--login-port", "0", "--game-port", "0", "--ping-port",
+                                     "0", "--accept-agreement"},
+            std::vector<std::string>{});
+        ASSERT_TRUE(shard_->Started());
+        ASSERT_TRUE(shard_->WaitForStderr("ready:", 20000)) << shard_->Stderr();
+        const std::optional<ShardPorts> ports = ReadyPorts(shard_->Stderr());
+        ASSERT_TRUE(ports.has_value()) << shard_->Stderr();
+        ports_ = *ports;
+        Net::ShardPingSettings ping;
+        ping.localPort = 0;
+        ping.shardPort = ports_.ping;
+        ping.clock = PingClock;
+        Net::SetShardPingSettings(ping);
+        g_loginSettings.loginServers = {LoopbackServer(ports_.login)};
+    }
+
+    void TearDown() override {
+        ShutdownClientSocket();
+        DestroyPingWorker();
+        if (shard_ && shard_->Started()) {
+            shard_->Signal();
+            EXPECT_EQ(shard_->Wait(10000), 0) << shard_->Stderr();
+        }
+        SetPacketHandler(0x55, savedEntryComplete_);
+        SetPacketHandler(0x73, savedKeepAlive_);
+        Net::SetShardPingSettings(Net::ShardPingSettings());
+        ResetClientState();
+        SetLocalIPv4AddressOverride(std::nullopt);
+        fs::current_path(savedDir_);
+        FileManager::shutdown();
+        WorldPacketFixture::TearDown();
+    }
+
+    static void ResetClientState() {
+        ResetLoginFlow();
+        g_loginSettings = LoginSettings();
+        g_loginChoices = LoginChoices();
+        SetConnectionSeed(0);
+        ClearShardTable();
+        GetCharacterList() = ::CharacterList();
+        FeatureFlagsInternal::ResetForTests();
+    }
+
+    /// The account login up to the shard list, as the login window starts it.
+    void LogIn(const char* password) {
+        g_loginSettings.acctId = kAccount;
+        ASSERT_TRUE(ConnectToLoginServer());
+        StartAccountVerification(kAccount, password, 0);
+    }
+
+    TestSupport::TempDir temp_;
+    fs::path savedDir_;
+    std::unique_ptr<TestSupport::ChildProcess> shard_;
+    ShardPorts ports_;
+    PacketHandler savedEntryComplete_ = nullptr;
+    PacketHandler savedKeepAlive_ = nullptr;
+};
+
+class LocalTestShardRoad : public LocalTestShard, public testing::WithParamInterface<RelayCase> {};
+
+TEST_P(LocalTestShardRoad, SampleAccountReachesTheSceneAndLogsInAgainAfterItsLinkIsGone) {
+    SetLocalIPv4AddressOverride(GetParam().localAddress);
+    LogIn(kPassword);
+
+    // The shard list, at once: the shard marked the agreement as accepted.
+    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("OpenShardSelectionWindow") == 1; })) << shard_->Stderr();
+    EXPECT_EQ(CountFrontEndCalls("OpenAgreementWindow"), 0u);
+    const auto& shards = GetShardTable();
+    ASSERT_EQ(shards.size(), 3u);
+    const struct {
+        const char* name;
+        int8_t timeZone;
+        uint32_t address;
+    } listed[] = {{"Lakeside", 0, 0x7F000001u}, {"Northwatch", -5, 0x7F000002u}, {"Far Isles", 50, 0x7F000003u}};
+    for (size_t i = 0; i < shards.size(); ++i) {
+        EXPECT_EQ(shards[i].name, listed[i].name);
+        EXPECT_EQ(shards[i].id, i + 1);
+        EXPECT_EQ(shards[i].timeZone, listed[i].timeZone);
+        EXPECT_EQ(shards[i].address, listed[i].address);
+    }
+
+    // Pings: the first shard echoes, the other two stay silent.
+    ASSERT_NE(GetPingWorker(), nullptr);
+    g_clockAhead += 6000;
+    PingTarget answering;
+    ASSERT_TRUE(PumpUntil([&] { return GetPingWorker()->ReadTarget(0, answering) && answering.echoesReceived > 0; }));
+    // The silent shards were probed in the same pass; an echo of theirs would have come as soon.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (int silent : {1, 2}) {
+        PingTarget target;
+        ASSERT_TRUE(GetPingWorker()->ReadTarget(silent, target));
+        EXPECT_GE(target.probesSent, 1u) << silent;
+        EXPECT_EQ(target.echoesReceived, 0u) << silent;
+    }
+
+    // The choice, the relay and the game login: three characters, the third with a character password.
+    SendShardChoice(1);
+    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("ShowCharacterSelectionWindow") == 1; })) << shard_->Stderr();
+    const std::vector<const FrontEndCall*> added = FrontEndCallsOf("AddCharacterToSelection");
+    ASSERT_EQ(added.size(), 3u);
+    const char* names[] = {"Rowan", "Mira", "Tobias"};
+    for (size_t i = 0; i < added.size(); ++i) {
+        EXPECT_EQ(added[i]->text, names[i]);
+        EXPECT_EQ(added[i]->value, static_cast<int64_t>(i));
+    }
+    EXPECT_EQ(GetCharacterList().slots[0].password, "");
+    EXPECT_EQ(GetCharacterList().slots[2].password, "sesame");
+    EXPECT_FALSE(GetCharacterList().locations.empty());
+    const bool inPlace = GetParam().localAddress == Platform::kLoopbackAddress;
+    EXPECT_EQ(shard_->Stderr().find("game login of tester on the login link") != std::string::npos, inPlace)
+        << shard_->Stderr();
+
+    // The play request; the scene.
+    EnterWorld("Mira", 1);
+    ASSERT_TRUE(PumpUntil([] { return g_entryCompletes.load() == 1; })) << shard_->Stderr();
+    EXPECT_TRUE(GetLoginFlow().inWorld);
+    EXPECT_EQ(g_player->serial, 0x101u);
+    EXPECT_EQ(g_player->graphic, 400);
+    EXPECT_EQ(g_player->x, 4);
+    EXPECT_EQ(g_player->y, 6);
+    ASSERT_NE(g_player->equipment[21], nullptr);
+    EXPECT_TRUE(g_player->equipment[21]->IsContainer());
+
+    const auto* walker = static_cast<const CMobile*>(FindObjBySerial(0x200));
+    ASSERT_NE(walker, nullptr);
+    EXPECT_EQ(walker->graphic, 400);
+    for (int layer : {3, 4, 5, 11, 21}) EXPECT_NE(walker->equipment[layer], nullptr) << layer;
+    const auto* rider = static_cast<const CMobile*>(FindObjBySerial(0x201));
+    ASSERT_NE(rider, nullptr);
+    EXPECT_EQ(rider->mounted, 1);
+    ASSERT_NE(rider->equipment[25], nullptr);
+    EXPECT_EQ(rider->equipment[25]->graphic, 16031);
+
+    const CItem* corpse = FindObjBySerial(kItem | 0x400);
+    ASSERT_TRUE(corpse != nullptr && corpse->IsCorpse());
+    EXPECT_EQ(corpse->amount, 400);
+    EXPECT_EQ(static_cast<const CCorpse*>(corpse)->equipment[5], kItem | 0x401);
+    EXPECT_EQ(static_cast<const CContainer*>(corpse)->CountContents(), 3);
+    const CItem* bag = FindObjBySerial(kItem | 0x500);
+    ASSERT_TRUE(bag != nullptr && bag->IsContainer());
+    EXPECT_EQ(static_cast<const CContainer*>(bag)->CountContents(), 3);
+    ASSERT_NE(FindObjBySerial(kItem | 0x601), nullptr);
+    EXPECT_EQ(FindObjBySerial(kItem | 0x601)->amount, 500);
+
+    // Keep-alive is answered.
+    ASSERT_TRUE(SendKeepAliveAt(GetLoginFlow().keepAliveSeconds + kKeepAliveIntervalSeconds));
+    ASSERT_TRUE(PumpUntil([] { return g_keepAlives.load() == 1; })) << shard_->Stderr();
+
+    // The link goes; the shard takes the same account again, up to its character list.
+    ShutdownClientSocket();
+    DestroyPingWorker();
+    ResetLoginFlow();
+    LogIn(kPassword);
+    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("OpenShardSelectionWindow") == 2; })) << shard_->Stderr();
+    SendShardChoice(3);
+    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("ShowCharacterSelectionWindow") == 2; })) << shard_->Stderr();
+    EXPECT_EQ(FrontEndCallsOf("AddCharacterToSelection").size(), 6u);
+}
+
+// Another address reconnects to the game server with the key; our own keeps the login link and turns it
+// into the game link in place.
+INSTANTIATE_TEST_SUITE_P(Relays, LocalTestShardRoad,
+                         testing::Values(RelayCase{"ToAnotherAddress", 0x7F000101u},
+                                         RelayCase{"ToOurOwnAddress", Platform::kLoopbackAddress}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LocalTestShard, RefusesAWrongPasswordAndAGameLoginWithoutItsRelay) {
+    SetLocalIPv4AddressOverride(0x7F000101u);
+    LogIn("not the password");
+    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("ShowLoginMessageBox") == 1; })) << shard_->Stderr();
+    EXPECT_EQ(CountFrontEndCalls("OpenShardSelectionWindow"), 0u);
+    EXPECT_TRUE(PumpUntil([] { return !IsClientSocketOpen(); }));
+
+    // Straight to the game server with the right account but a key that no relay gave.
+    ResetLoginFlow();
+    EnsureClientSocket();
+    GetLoginFlow().accountName = kAccount;
+    GetLoginFlow().password = kPassword;
+    SetConnectionSeed(0x12345678u);
+    auto* record = new CConnectionRecord();
+    record->socket = GetMainConnection();
+    AddConnectionRecord(record);
+    SetCurrentRecord(record);
+    ConnectToGameServer(Platform::kLoopbackAddress, ports_.game);
+    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("ShowLoginMessageBox") == 2; })) << shard_->Stderr();
+    EXPECT_EQ(CountFrontEndCalls("ShowCharacterSelectionWindow"), 0u);
+    EXPECT_NE(shard_->Stderr().find("a game login with a key no relay gave"), std::string::npos);
+}
+
+}  // namespace
