@@ -48,6 +48,8 @@ int main(int argc, char** argv) {
     SetDefault("KZ_SETTINGS_FILE", root / "registry.txt");
     SetDefault("XDG_DATA_HOME", root / "data");
     SetDefault("XDG_CONFIG_HOME", root / "config");
+    // Clients that tests start ping from a free port, never from the 12000 of another client or shard.
+    SetDefault("KZ_SHARD_PING_LOCAL_PORT", "0");
     fs::create_directory(root / "runtime", ec);
     fs::create_directory(root / "work", ec);
     fs::current_path(root / "work", ec);

@@ -16,6 +16,7 @@
 #include "gump_panel_data.h"
 #include "interface_data.h"
 #include "localisation_data.h"
+#include "login_config_data.h"
 #include "support/flat_file_writer.h"
 #include "support/index_file_writer.h"
 #include "support/kzp_writer.h"
@@ -464,6 +465,7 @@ int main(int argc, char** argv) {
     if (!SampleData::WriteSampleFonts(folder)) return 1;
     if (!WriteTileData(folder)) return 1;
     if (!SampleData::WriteLocalisationData(folder)) return 1;
+    if (!SampleData::WriteLoginConfig(folder)) return 1;
 
     // Every row of the table must now be there.
     for (int row = 0; row < kDataFileCount; ++row) {

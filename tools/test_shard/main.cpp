@@ -1,15 +1,19 @@
 // The local test shard: a login server, three listed shards and a game server with a small world, on
 // loopback, for the sample install. It runs until it is killed (SIGTERM or SIGINT end it in order).
 //
-// Usage: test_shard [--login-port N] [--game-port N] [--ping-port N] [--accept-agreement]
+// Usage: test_shard [--login-port N] [--game-port N] [--ping-port N] [--accept-agreement] [--exit-with-parent]
 // Port 0 takes an ephemeral port; the "ready" line on standard error names the ports in use. With
 // --accept-agreement the sample account's agreement is first marked as accepted in this user's folders
-// (as the client's agreement window would), so that the client opens the shard list at once.
+// (as the client's agreement window would), so that the client opens the shard list at once. With
+// --exit-with-parent the shard stops once the process that started it is gone (run.sh starts it and then
+// becomes the client).
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include <unistd.h>
 
 #include "net/client_state.h"
 #include "net/user_folders.h"
@@ -25,7 +29,9 @@ volatile std::sig_atomic_t g_stop = 0;
 void RequestStop(int) { g_stop = 1; }
 
 void Usage(const char* program) {
-    std::fprintf(stderr, "usage: %s [--login-port N] [--game-port N] [--ping-port N] [--accept-agreement]\n",
+    std::fprintf(stderr,
+                 "usage: %s [--login-port N] [--game-port N] [--ping-port N] [--accept-agreement] "
+                 "[--exit-with-parent]\n",
                  program);
 }
 
@@ -37,7 +43,7 @@ bool ParsePort(const char* text, uint16_t& port) {
     return true;
 }
 
-bool ParseArguments(int argc, char** argv, TestShard::ShardSettings& settings) {
+bool ParseArguments(int argc, char** argv, TestShard::ShardSettings& settings, bool& exitWithParent) {
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         uint16_t* port = option == "--login-port" ? &settings.loginPort
@@ -48,6 +54,8 @@ bool ParseArguments(int argc, char** argv, TestShard::ShardSettings& settings) {
             if (i + 1 >= argc || !ParsePort(argv[++i], *port)) return false;
         } else if (option == "--accept-agreement") {
             settings.acceptAgreement = true;
+        } else if (option == "--exit-with-parent") {
+            exitWithParent = true;
         } else {
             return false;
         }
@@ -71,8 +79,10 @@ void AcceptAgreement(const std::string& account) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const pid_t parent = getppid();
     TestShard::ShardSettings settings;
-    if (!ParseArguments(argc, argv, settings)) {
+    bool exitWithParent = false;
+    if (!ParseArguments(argc, argv, settings, exitWithParent)) {
         Usage(argv[0]);
         return 2;
     }
@@ -92,7 +102,7 @@ int main(int argc, char** argv) {
     action.sa_handler = RequestStop;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
-    server.Run(g_stop);
+    while (g_stop == 0 && (!exitWithParent || getppid() == parent)) server.Poll(200);
     TestShard::LogLine("stopped");
     return 0;
 }

@@ -51,10 +51,6 @@ bool ShardServer::Open(std::string& error) {
     return true;
 }
 
-void ShardServer::Run(const volatile std::sig_atomic_t& stop) {
-    while (stop == 0) Poll(200);
-}
-
 void ShardServer::Poll(uint32_t timeoutMs) {
     std::vector<Platform::SocketHandle> reads = {loginListener_.Handle(), gameListener_.Handle(), pingEcho_.Handle()};
     std::vector<Platform::SocketHandle> writes;

@@ -2,7 +2,6 @@
 // poll that reads, cuts packets, hands them to the rules and sends the answers.
 #pragma once
 
-#include <csignal>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,8 +25,6 @@ public:
     /// 0 when the echo could not bind.
     uint16_t PingPort() const { return pingEcho_.IsOpen() ? pingEcho_.LocalPort() : 0; }
 
-    /// Polls until the flag is set (by a signal handler).
-    void Run(const volatile std::sig_atomic_t& stop);
     /// One round: waits at most timeoutMs for traffic and serves what came.
     void Poll(uint32_t timeoutMs);
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "login_config_data.h"
 #include "support/login_packet_bytes.h"
 
 namespace TestShard {
@@ -17,7 +18,7 @@ inline constexpr const char* kSamplePassword = "veloria";
 /// Where the shard listens, all on loopback. Port 0 takes an ephemeral port (the ready line names it).
 struct ShardSettings {
     uint32_t address = 0x7F000001u;  // 127.0.0.1: the login and game servers and the pinged shard
-    uint16_t loginPort = 7775;       // the sample "login.cfg" names it
+    uint16_t loginPort = SampleData::kLocalShardLoginPort;  // the sample "login.cfg" names it
     uint16_t gamePort = 7780;
     uint16_t pingPort = 12000;       // where the client probes each listed shard
     bool acceptAgreement = false;    // mark the agreement as accepted for the sample account, then serve
