@@ -23,10 +23,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     Platform::SetLocaleNameSource([] { return std::string("en_US"); });
     // The ten string tables, loaded once here, so that each input rebuilds only the text tables.
     for (const char* name : kStartupStringTables) {
-        TestSupport::StringTableSpec spec;
-        spec.tableName = name;
-        spec.texts = {u"text"};
-        TestSupport::WriteBytesToFile(std::string(name) + ".enu", TestSupport::StringTableFile(spec));
+        TestSupport::StringTableContents contents;
+        contents.tableName = name;
+        contents.texts = {u"text"};
+        TestSupport::WriteBytesToFile(std::string(name) + ".enu", TestSupport::StringTableFile(contents));
     }
     InitLocalisation();
     return 0;

@@ -224,10 +224,10 @@ TEST_F(LocalisationTest, TokensUseEnglishTextsAndCensoringWhenAsked) {
 
 TEST_F(LocalisationTest, StartUpLoadsTheTenStringTables) {
     for (const char* name : kStartupStringTables) {
-        TestSupport::StringTableSpec spec;
-        spec.tableName = name;
-        spec.texts = {u"text"};
-        dir_.WriteFile(std::string("language/") + name + ".enu", StringTableFile(spec));
+        TestSupport::StringTableContents contents;
+        contents.tableName = name;
+        contents.texts = {u"text"};
+        dir_.WriteFile(std::string("language/") + name + ".enu", StringTableFile(contents));
     }
     InitLocalisation();
     EXPECT_EQ(GetLoadedStringTableCount(), 10u);

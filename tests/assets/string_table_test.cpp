@@ -22,7 +22,7 @@ using TestSupport::IffChunk;
 using TestSupport::IffForm;
 using TestSupport::IffText;
 using TestSupport::IffU32;
-using TestSupport::StringTableSpec;
+using TestSupport::StringTableContents;
 
 namespace {
 
@@ -127,16 +127,16 @@ std::unique_ptr<CStringTable> ParseTable(const std::string& image) {
 }
 
 TEST(StringTable, EveryChunkAndItsAccessors) {
-    StringTableSpec spec;
-    spec.tableName = "intro";
-    spec.texts = {u"first", u"second", u"third"};
-    spec.colours = {0x102030, 0x7F0000, 0x000001};
-    spec.fonts = {1, 2, 3};
-    spec.positions = {{10, 20}, {30, 40}, {50, 60}};
-    spec.times = {{0, 100}, {50, 150}, {200, 300}};  // the first two overlap
-    spec.extra = IffChunk("ZZZZ", "skipped") + IffForm("NEST", IffChunk("TEXT", std::string("no\0", 3)));
+    StringTableContents contents;
+    contents.tableName = "intro";
+    contents.texts = {u"first", u"second", u"third"};
+    contents.colours = {0x102030, 0x7F0000, 0x000001};
+    contents.fonts = {1, 2, 3};
+    contents.positions = {{10, 20}, {30, 40}, {50, 60}};
+    contents.times = {{0, 100}, {50, 150}, {200, 300}};  // the first two overlap
+    contents.extra = IffChunk("ZZZZ", "skipped") + IffForm("NEST", IffChunk("TEXT", std::string("no\0", 3)));
     CStringTable table;
-    const std::string image = StringTableFile(spec);
+    const std::string image = StringTableFile(contents);
     ASSERT_TRUE(table.ReadImage(Bytes(image), image.size(), "test"));
     EXPECT_EQ(table.loaded, 1);
     EXPECT_EQ(table.language, "enu");
@@ -166,10 +166,10 @@ TEST(StringTable, EveryChunkAndItsAccessors) {
 }
 
 TEST(StringTable, Utf16TextsAndAbsentChunks) {
-    StringTableSpec spec;
-    spec.characterSize = 2;
-    spec.texts = {u"\u3042\u3044", u"ok"};
-    const auto table = ParseTable(StringTableFile(spec));
+    StringTableContents contents;
+    contents.characterSize = 2;
+    contents.texts = {u"\u3042\u3044", u"ok"};
+    const auto table = ParseTable(StringTableFile(contents));
     ASSERT_NE(table->GetString(0), nullptr);
     EXPECT_EQ(*table->GetString(0), u"\u3042\u3044");
     uint32_t value = 0;
@@ -181,10 +181,10 @@ TEST(StringTable, Utf16TextsAndAbsentChunks) {
 }
 
 TEST(StringTable, KeyListsAnswerKeysOnly) {
-    StringTableSpec spec;
-    spec.texts = {u"zero", u"one", u"two"};
-    spec.keys = {{2, {100, 101}}, {0, {7}}, {9, {55}}};  // the last list names a string that does not exist
-    const auto table = ParseTable(StringTableFile(spec));
+    StringTableContents contents;
+    contents.texts = {u"zero", u"one", u"two"};
+    contents.keys = {{2, {100, 101}}, {0, {7}}, {9, {55}}};  // the last list names a string that does not exist
+    const auto table = ParseTable(StringTableFile(contents));
     ASSERT_NE(table->GetString(101), nullptr);
     EXPECT_EQ(*table->GetString(101), u"two");
     ASSERT_NE(table->GetString(7), nullptr);
@@ -284,11 +284,11 @@ protected:
         fs::current_path(savedCwd_);
     }
     void WriteTable(const std::string& file, const std::string& language) {
-        StringTableSpec spec;
-        spec.language = language;
-        spec.tableName = "intro";
-        spec.texts = {std::u16string(file.begin(), file.end())};
-        dir_.WriteFile(file, StringTableFile(spec));
+        StringTableContents contents;
+        contents.language = language;
+        contents.tableName = "intro";
+        contents.texts = {std::u16string(file.begin(), file.end())};
+        dir_.WriteFile(file, StringTableFile(contents));
     }
 
     TestSupport::TempDir dir_;

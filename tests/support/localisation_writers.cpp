@@ -58,55 +58,55 @@ std::string IffU32(uint32_t value) {
 
 std::string IffText(const std::string& text) { return text + std::string(1, '\0'); }
 
-std::string StringTableFile(const StringTableSpec& spec) {
-    std::string info = IffText(spec.language) + IffU32(spec.characterSize) + IffU32(7) + IffText(spec.tableName) +
-                       IffU32(9) + IffU32(static_cast<uint32_t>(spec.texts.size()));
+std::string StringTableFile(const StringTableContents& contents) {
+    std::string info = IffText(contents.language) + IffU32(contents.characterSize) + IffU32(7) + IffText(contents.tableName) +
+                       IffU32(9) + IffU32(static_cast<uint32_t>(contents.texts.size()));
     std::string body = IffChunk("INFO", info);
     std::string texts;
-    for (const std::u16string& text : spec.texts) {
+    for (const std::u16string& text : contents.texts) {
         for (char16_t unit : text) {
-            if (spec.characterSize == 2) {
+            if (contents.characterSize == 2) {
                 Put16(texts, unit);
             } else {
                 Put8(texts, unit);
             }
         }
-        if (spec.characterSize == 2) {
+        if (contents.characterSize == 2) {
             Put16(texts, 0);
         } else {
             Put8(texts, 0);
         }
     }
     body += IffChunk("TEXT", texts);
-    if (!spec.colours.empty()) {
+    if (!contents.colours.empty()) {
         std::string data;
-        for (uint32_t c : spec.colours) data += IffU32(c >> 16) + IffU32((c >> 8) & 0xFF) + IffU32(c & 0xFF);
+        for (uint32_t c : contents.colours) data += IffU32(c >> 16) + IffU32((c >> 8) & 0xFF) + IffU32(c & 0xFF);
         body += IffChunk("COLR", data);
     }
-    if (!spec.fonts.empty()) {
+    if (!contents.fonts.empty()) {
         std::string data;
-        for (uint32_t f : spec.fonts) data += IffU32(f);
+        for (uint32_t f : contents.fonts) data += IffU32(f);
         body += IffChunk("FONT", data);
     }
-    if (!spec.positions.empty()) {
+    if (!contents.positions.empty()) {
         std::string data;
-        for (const auto& [x, y] : spec.positions) data += IffU32(x) + IffU32(y);
+        for (const auto& [x, y] : contents.positions) data += IffU32(x) + IffU32(y);
         body += IffChunk("POSN", data);
     }
-    if (!spec.times.empty()) {
+    if (!contents.times.empty()) {
         std::string data;
-        for (const auto& [start, end] : spec.times) data += IffU32(start) + IffU32(end);
+        for (const auto& [start, end] : contents.times) data += IffU32(start) + IffU32(end);
         body += IffChunk("TIME", data);
     }
-    if (!spec.keys.empty()) {
+    if (!contents.keys.empty()) {
         std::string data;
-        for (const auto& [index, keys] : spec.keys) {
+        for (const auto& [index, keys] : contents.keys) {
             data += IffU32(index) + IffU32(static_cast<uint32_t>(keys.size()));
             for (uint32_t key : keys) data += IffU32(key);
         }
         body += IffChunk("TKEY", data);
     }
-    body += spec.extra;
+    body += contents.extra;
     return IffForm("DATA", IffForm("LANG", body));
 }
 

@@ -31,7 +31,7 @@ std::string IffU32(uint32_t value);
 std::string IffText(const std::string& text);
 
 /// One string table, in the layout the client reads.
-struct StringTableSpec {
+struct StringTableContents {
     std::string language = "enu";
     std::string tableName;
     uint32_t characterSize = 1;
@@ -45,7 +45,7 @@ struct StringTableSpec {
     std::string extra;
 };
 /// FORM DATA > FORM LANG > INFO (count = the number of texts), TEXT and the chunks that have entries.
-std::string StringTableFile(const StringTableSpec& spec);
+std::string StringTableFile(const StringTableContents& contents);
 
 struct LanguageSpec {
     std::string code;

@@ -13,7 +13,7 @@
 namespace fs = std::filesystem;
 using TestSupport::ClilocRecord;
 using TestSupport::LanguageSpec;
-using TestSupport::StringTableSpec;
+using TestSupport::StringTableContents;
 using TestSupport::UnicodeGlyphSpec;
 
 namespace SampleData {
@@ -67,9 +67,9 @@ std::vector<LanguageSpec> Languages() {
 }
 
 /// The ten tables the client loads at start-up, with a few texts each and the chunks their users read.
-std::vector<std::pair<std::string, StringTableSpec>> StringTables() {
-    std::vector<std::pair<std::string, StringTableSpec>> tables;
-    StringTableSpec intro;
+std::vector<std::pair<std::string, StringTableContents>> StringTables() {
+    std::vector<std::pair<std::string, StringTableContents>> tables;
+    StringTableContents intro;
     intro.tableName = "intro";
     intro.texts = {u"Long ago, the land was whole.", u"Then the shards were made.", u"Your story begins now."};
     intro.times = {{0, 3000}, {3000, 6000}, {6000, 9000}};
@@ -77,18 +77,18 @@ std::vector<std::pair<std::string, StringTableSpec>> StringTables() {
     intro.colours = {0xFFFFFF, 0xFFFFFF, 0xFFD700};
     tables.push_back({"intro", intro});
     for (const char* name : {"gt_0000", "gt_1010", "gt_2000", "gt_2310", "gt_2400", "gt_5000", "gt_5400"}) {
-        StringTableSpec tips;
+        StringTableContents tips;
         tips.tableName = name;
         tips.texts = {u"Close this window.", u"Minimise this window.", u"Show help for this window."};
         tips.keys = {{0, {1, 10}}, {1, {2}}, {2, {3, 30}}};
         tables.push_back({name, tips});
     }
-    StringTableSpec chat;
+    StringTableContents chat;
     chat.tableName = "chat";
     chat.texts = {u"You have joined the conference.", u"You have left the conference.", u"That name is taken."};
     chat.colours = {0x00FF00, 0xFFFF00, 0xFF0000};
     tables.push_back({"chat", chat});
-    StringTableSpec options;
+    StringTableContents options;
     options.tableName = "optnkzql";
     options.texts = {u"Sound", u"Music", u"Language", u"Display"};
     options.fonts = {1, 1, 1, 2};
@@ -191,8 +191,8 @@ bool WriteLocalisationData(const fs::path& folder) {
     bool ok = Write(folder / "cliloc.enu", TestSupport::ClilocFile(EnglishTexts()));
     ok = Write(folder / "cliloc.deu", TestSupport::ClilocFile(GermanTexts())) && ok;
     ok = Write(folder / "language" / "langcode.iff", TestSupport::LangCodeFile(Languages())) && ok;
-    for (const auto& [name, spec] : StringTables())
-        ok = Write(folder / "language" / (name + ".enu"), TestSupport::StringTableFile(spec)) && ok;
+    for (const auto& [name, contents] : StringTables())
+        ok = Write(folder / "language" / (name + ".enu"), TestSupport::StringTableFile(contents)) && ok;
     ok = Write(folder / "speech.mul", KeywordFile()) && ok;
     for (int font : kSampleUnicodeFonts) {
         const std::string name = font == 0 ? "unifont.mul" : "unifont" + std::to_string(font) + ".mul";
