@@ -18,6 +18,7 @@
 #include "localisation_data.h"
 #include "login_config_data.h"
 #include "support/flat_file_writer.h"
+#include "support/interface_writers.h"
 #include "support/index_file_writer.h"
 #include "support/kzp_writer.h"
 #include "support/map_writer.h"
@@ -83,56 +84,11 @@ std::string LandArt(uint16_t colour) {
     return out;
 }
 
-/// An item image: u32 run bytes, u16 width, u16 height, u16 row starts, then per row one run
-/// {u16 skip, u16 count, pixels} and the row end {0, 0}.
+/// A framed block of item art: one run per row, a dark border around `colour`.
 std::string ItemArt(int width, int height, uint16_t colour) {
-    std::string runs;
-    std::vector<uint32_t> rowStarts;
-    for (int y = 0; y < height; ++y) {
-        rowStarts.push_back(static_cast<uint32_t>(runs.size() / 2));
-        Put16(runs, 0);
-        Put16(runs, static_cast<uint32_t>(width));
-        for (int x = 0; x < width; ++x) Put16(runs, (x == 0 || y == 0 || x == width - 1 || y == height - 1) ? 0x0421 : colour);
-        Put16(runs, 0);
-        Put16(runs, 0);
-    }
-    std::string out;
-    Put32(out, static_cast<uint32_t>(runs.size()));
-    Put16(out, static_cast<uint32_t>(width));
-    Put16(out, static_cast<uint32_t>(height));
-    for (uint32_t start : rowStarts) Put16(out, start);
-    return out + runs;
-}
-
-/// An item image from a pixel function: -1 leaves a pixel outside every run (a gap), any other value is
-/// stored in a run (0 included, which the transparent spans skip).
-template <typename PixelAt>
-std::string ShapedItemArt(int width, int height, PixelAt pixelAt) {
-    std::string runs;
-    std::vector<uint32_t> rowStarts;
-    for (int y = 0; y < height; ++y) {
-        rowStarts.push_back(static_cast<uint32_t>(runs.size() / 2));
-        int x = 0;
-        while (x < width) {
-            const int runStart = x;
-            while (x < width && pixelAt(x, y) < 0) ++x;
-            const int skip = x - runStart;
-            std::vector<uint16_t> pixels;
-            while (x < width && pixelAt(x, y) >= 0) pixels.push_back(static_cast<uint16_t>(pixelAt(x++, y)));
-            if (pixels.empty()) break;
-            Put16(runs, static_cast<uint32_t>(skip));
-            Put16(runs, static_cast<uint32_t>(pixels.size()));
-            for (uint16_t pixel : pixels) Put16(runs, pixel);
-        }
-        Put16(runs, 0);
-        Put16(runs, 0);
-    }
-    std::string out;
-    Put32(out, static_cast<uint32_t>(runs.size()));
-    Put16(out, static_cast<uint32_t>(width));
-    Put16(out, static_cast<uint32_t>(height));
-    for (uint32_t start : rowStarts) Put16(out, start);
-    return out + runs;
+    return TestSupport::BuildItemArt(width, height, [&](int x, int y) {
+        return (x == 0 || y == 0 || x == width - 1 || y == height - 1) ? 0x0421 : colour;
+    });
 }
 
 /// Item art of graphics 0x10-0x12 in typical shapes: a 44 x 44 diamond of grey shades (fully hueable), a
@@ -142,18 +98,18 @@ void AddShapedItemArt(std::vector<KzpEntry>& art) {
     char name[kPackedNameSize];
     const auto grey = [](int level) { return level << 10 | level << 5 | level; };
     BuildPackedRecordName(kArtRow, 0x4000 + 0x10, name);
-    art.push_back({name, ShapedItemArt(44, 44, [&](int x, int y) {
+    art.push_back({name, TestSupport::BuildItemArt(44, 44, [&](int x, int y) {
                        const int d = std::abs(x - 21) + std::abs(y - 21);
                        return d > 22 ? -1 : grey(31 - d);
                    })});
     BuildPackedRecordName(kArtRow, 0x4000 + 0x11, name);
-    art.push_back({name, ShapedItemArt(64, 96, [&](int x, int y) {
+    art.push_back({name, TestSupport::BuildItemArt(64, 96, [&](int x, int y) {
                        if (x >= 28 && x < 36 && y > 8) return -1;  // the gap between the two legs
                        if (y < 4 || y % 16 == 0) return static_cast<int>(kWood);
                        return grey(8 + (x + y) % 20);
                    })});
     BuildPackedRecordName(kArtRow, 0x4000 + 0x12, name);
-    art.push_back({name, ShapedItemArt(20, 30, [&](int x, int y) {
+    art.push_back({name, TestSupport::BuildItemArt(20, 30, [&](int x, int y) {
                        if (x < y / 3) return -1;
                        return (x + y) % 5 == 0 ? 0 : static_cast<int>(kStone);
                    })});
