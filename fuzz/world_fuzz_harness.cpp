@@ -120,18 +120,7 @@ void StartWorld(int facet, int32_t x, int32_t y) {
 }
 
 void EndWorld() {
-    ClearWorld();
-    DeletePlayerObject();
-    while (ObjectListHead != nullptr) {
-        CItem* first = ObjectListHead;
-        first->Release();
-        if (ObjectListHead == first) UnlinkObjectList(first);
-    }
-    ResetMapCaches();
-    ResetCellGrid();
-    ResetWorldLists();
-    SetWorldSeams({});
-    StoreCurrentFacet(0);
+    TestSupport::TearDownWorld();
 }
 
 namespace {

@@ -59,24 +59,12 @@ void WorldPacketFixture::SetUp() {
 void WorldPacketFixture::TearDown() {
     EXPECT_EQ(TestSupport::CheckWorldLists(), "");
     SetMainPacketTarget(nullptr);
-    ClearWorld();
-    DeletePlayerObject();
-    while (ObjectListHead != nullptr) {
-        CItem* first = ObjectListHead;
-        first->Release();
-        if (ObjectListHead == first) UnlinkObjectList(first);
-    }
-    ResetMapCaches();
-    ResetCellGrid();
-    ResetViewState();
-    ResetWorldLists();
+    TestSupport::TearDownWorld();
     FreeTileData();
     ClearDragRecord();
     ClearDeathTable();
-    SetWorldSeams({});
     SetPendingCallObserver(nullptr);
     SetFrontEndObserver(nullptr);
-    StoreCurrentFacet(0);
 }
 
 void WorldPacketFixture::Dispatch(const TestSupport::Bytes& bytes) {

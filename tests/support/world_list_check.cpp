@@ -7,12 +7,16 @@
 
 #include "assets/legacy/allocation.h"
 #include "assets/legacy/anim_data.h"
+#include "net/facet_table.h"
 #include "world/cell_grid.h"
 #include "world/container.h"
 #include "world/draw_item.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
 #include "world/player.h"
+#include "world/world_objects.h"
+#include "world/world_seams.h"
+#include "world/world_view.h"
 
 namespace TestSupport {
 
@@ -244,6 +248,22 @@ std::string CheckWorldLists() {
     if (g_player != nullptr && (!IsValidObject(g_player) || g_player->inObjectList == 0))
         return "the player is not a live member of the object list";
     return {};
+}
+
+void TearDownWorld() {
+    ClearWorld();
+    DeletePlayerObject();
+    while (ObjectListHead != nullptr) {
+        CItem* first = ObjectListHead;
+        first->Release();
+        if (ObjectListHead == first) UnlinkObjectList(first);
+    }
+    ResetMapCaches();
+    ResetCellGrid();
+    ResetViewState();
+    ResetWorldLists();
+    SetWorldSeams({});
+    StoreCurrentFacet(0);
 }
 
 }  // namespace TestSupport

@@ -1,4 +1,5 @@
-// A consistency check of the world's object lists and cell grid, for tests and fuzz targets.
+// A consistency check of the world's object lists and cell grid, and the world's tear-down, for tests and
+// fuzz targets.
 #pragma once
 
 #include <string>
@@ -12,5 +13,11 @@ namespace TestSupport {
 /// without a parent lies on the ground list, and the index by serial answers as the walk does. Returns an
 /// empty text when everything holds, else a description of the first fault found.
 std::string CheckWorldLists();
+
+/// Takes the world down between tests or fuzz inputs: clears it, deletes the player, releases the objects
+/// that never reached the world (or were taken out of it; they are still members of the object list),
+/// resets the map caches, the cell grid, the view state and the lists, removes the world seams and goes
+/// back to facet 0.
+void TearDownWorld();
 
 }  // namespace TestSupport

@@ -42,22 +42,9 @@ void WorldFixture::SetUp() {
 
 void WorldFixture::TearDown() {
     EXPECT_EQ(TestSupport::CheckWorldLists(), "");
-    ClearWorld();
-    DeletePlayerObject();
-    // Objects that never reached the world (or were taken out of it) are still members of the list.
-    while (ObjectListHead != nullptr) {
-        CItem* first = ObjectListHead;
-        first->Release();
-        if (ObjectListHead == first) UnlinkObjectList(first);
-    }
-    ResetMapCaches();
-    ResetCellGrid();
-    ResetViewState();
-    ResetWorldLists();
+    TestSupport::TearDownWorld();
     FreeTileData();
     ResetMapBlockCheck();
-    SetWorldSeams({});
-    StoreCurrentFacet(0);
     FacetExtent = 0;
 }
 
