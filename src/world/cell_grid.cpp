@@ -1,6 +1,7 @@
 // The world cell grid: sorted insertion and removal, cell clearing, grid-wide passes and the world pass.
 #include "world/cell_grid.h"
 
+#include <array>
 #include <vector>
 
 #include "render/frame_drawing.h"
@@ -66,15 +67,32 @@ bool Touches(const WorldRect& item, const WorldRect& area) {
            item.right >= area.left;
 }
 
+/// Asks for the memory of an item's base fields (the rectangle, the links, the sort keys) ahead of use.
+void FetchAhead(const CDrawItem* item) {
+    __builtin_prefetch(item);
+    __builtin_prefetch(reinterpret_cast<const char*>(item) + sizeof(CDrawItem) - 1);
+}
+
 /// Calls fn for every item of every cell in visiting order. fn must leave the lists alone.
+/// Items lie scattered over the heap and the visiting order crosses the grid's rows, so a plain walk
+/// would wait for memory at every cell and item. The non-empty cells are gathered first in one sweep,
+/// whose independent reads the processor overlaps; then, while fn handles an item, the next item of its
+/// cell and the head of the next non-empty cell are already being fetched.
 template <typename Fn>
 void ForEachInDrawOrder(Fn fn) {
+    std::array<uint16_t, kCellCount> cells;
+    int count = 0;
     for (int i = 0; i < CellDrawOrder.count; ++i) {
         const int offset = CellDrawOrder.offsets[i];
-        const int32_t cellX = (offset % kCellGridSide) + GridCorner.x;
-        const int32_t cellY = (offset / kCellGridSide) + GridCorner.y;
-        for (CDrawItem* item = WorldCellGrid[CellIndex(cellX, cellY)]; item != nullptr;
-             item = item->nextInCell) {
+        const int index = CellIndex((offset % kCellGridSide) + GridCorner.x, (offset / kCellGridSide) + GridCorner.y);
+        cells[count] = static_cast<uint16_t>(index);
+        count += WorldCellGrid[index] != nullptr ? 1 : 0;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (i + 2 < count) __builtin_prefetch(&WorldCellGrid[cells[i + 2]]);
+        if (i + 1 < count) FetchAhead(WorldCellGrid[cells[i + 1]]);
+        for (CDrawItem* item = WorldCellGrid[cells[i]]; item != nullptr; item = item->nextInCell) {
+            if (item->nextInCell != nullptr) FetchAhead(item->nextInCell);
             fn(item);
         }
     }
