@@ -70,7 +70,11 @@ public:
     /// that would reach past the record, or the record's end.
     template <typename Visit>
     void ForEachRun(int row, Visit&& visit) const {
-        if (row < 0 || row >= rows_) return;
+        if (row >= 0 && row < rows_) ForEachRunOfRowInRange(row, visit);
+    }
+    /// `ForEachRun` for a row known to lie in [0, Rows()).
+    template <typename Visit>
+    void ForEachRunOfRowInRange(int row, Visit&& visit) const {
         // Kept in locals: the visitor's pixel stores could otherwise be taken to change the members.
         const uint8_t* const data = data_;
         const size_t size = size_;
@@ -114,23 +118,22 @@ VisibleArea VisibleAreaOf(const ArtReader& art, const ClipRect& clip, int x, int
 
 /// The rows of an image cut to `area` through `run`, with `rowTarget` at image column 0 of the area's first
 /// row. `run` is a span function, called once per run, or one of the span kernels' run loops.
-constexpr ptrdiff_t kPrefetchRows = 4;
-
 template <typename Run>
-inline void WalkRows(const ArtReader& art, const VisibleArea& area, uint16_t* rowTarget, Run run) {
-    const int64_t c0 = area.c0;
-    const int64_t c1 = area.c1;
+inline void WalkRows(const ArtReader& reader, const VisibleArea& visible, uint16_t* rowTarget, Run run) {
+    // The reader and the area are copied into locals: the run loop's pixel stores could otherwise be taken to
+    // change them, and the walk would read them again for every row.
+    const ArtReader art = reader;
+    const VisibleArea area = visible;
     const ptrdiff_t pitch = g_targetPitch;
     for (int64_t row = area.r0; row < area.r1; ++row, rowTarget += pitch) {
-        // The target rows lie a pitch apart; asking for a row a few rows ahead hides most of the wait for it.
-        if (row + kPrefetchRows < area.r1) {
-            const uint16_t* ahead = rowTarget + kPrefetchRows * pitch;
-            __builtin_prefetch(ahead + c0, 1);
-            __builtin_prefetch(ahead + c1 - 1, 1);
-        }
-        art.ForEachRun(static_cast<int>(row), [&](int64_t start, const uint16_t* pixels, int count) {
-            const int64_t first = std::max(start, c0);
-            const int64_t end = std::min(start + count, c1);
+        art.ForEachRunOfRowInRange(static_cast<int>(row), [&](int64_t start, const uint16_t* pixels, int count) {
+            // Most runs lie inside the clip whole.
+            if (start >= area.c0 && start + count <= area.c1) {
+                run(rowTarget + start, pixels, count);
+                return;
+            }
+            const int64_t first = std::max(start, area.c0);
+            const int64_t end = std::min(start + count, area.c1);
             if (first < end) run(rowTarget + first, pixels + (first - start), static_cast<int>(end - first));
         });
     }
@@ -147,10 +150,21 @@ template <template <typename> class Run>
 [[gnu::flatten]] KZ_SPANS_AVX2 void WalkRowsAvx2(const ArtReader& art, const VisibleArea& area, uint16_t* rowTarget) {
     WalkRows(art, area, rowTarget, Run<SpanKernels::WidePixelVector>{});
 }
+// The hued walks look sixteen colours up with one permute where the processor has AVX-512.
+template <template <typename> class Run>
+[[gnu::flatten]] KZ_SPANS_AVX512 void WalkRowsAvx512(const ArtReader& art, const VisibleArea& area, uint16_t* rowTarget) {
+    WalkRows(art, area, rowTarget, Run<SpanKernels::PermutedVectors>{});
+}
 #endif
 template <template <typename> class Run>
 void DrawRowsWith(const ArtReader& art, const VisibleArea& area, uint16_t* rowTarget) {
 #ifdef KZ_SPANS_AVX2_BUILD
+    if constexpr (SpanKernels::kHuedRun<Run>) {
+        if (SpanKernels::g_avx512) {
+            WalkRowsAvx512<Run>(art, area, rowTarget);
+            return;
+        }
+    }
     if (SpanKernels::g_avx2) {
         WalkRowsAvx2<Run>(art, area, rowTarget);
         return;

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -24,6 +25,7 @@
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define KZ_SPANS_AVX2_BUILD 1
 #define KZ_SPANS_AVX2 __attribute__((target("avx2")))
+#define KZ_SPANS_AVX512 __attribute__((target("avx2,avx512f,avx512bw,avx512vl")))
 #endif
 
 // Sixteen-pixel vectors pass between inline helpers only, never across a call that another translation
@@ -71,14 +73,10 @@ template <typename V>
 inline void StorePixels(uint16_t* p, V v) {
     std::memcpy(p, &v, sizeof(v));
 }
-inline PixelVector Select(MaskVector mask, PixelVector a, PixelVector b) {
-    const auto m = std::bit_cast<PixelVector>(mask);
-    return (a & m) | (b & ~m);
-}
-inline WidePixelVector Select(WideMaskVector mask, WidePixelVector a, WidePixelVector b) {
-    const auto m = std::bit_cast<WidePixelVector>(mask);
-    return (a & m) | (b & ~m);
-}
+// The masks come from comparisons (all ones or all zeros per lane); the vector conditional lets the compiler
+// use a blend instruction where the processor has one.
+inline PixelVector Select(MaskVector mask, PixelVector a, PixelVector b) { return mask ? a : b; }
+inline WidePixelVector Select(WideMaskVector mask, WidePixelVector a, WidePixelVector b) { return mask ? a : b; }
 inline uint32_t Select(bool condition, uint32_t a, uint32_t b) { return condition ? a : b; }
 
 /// Non-zero s, else d: s | (d where s is 0), which is two operations on vectors.
@@ -98,7 +96,9 @@ inline T Blend25Of(T s, T d) {
 }
 template <typename T>
 inline T Blend50Of(T s, T d) {
-    return (((d & kMaskHalf) >> 1) + ((s & kMaskHalf) >> 1)) | 1;
+    // Halving the sum is halving each part: both parts are even in every channel, and their sum still fits in
+    // 16 bits, the red channel's carry landing in the top bit.
+    return (((d & kMaskHalf) + (s & kMaskHalf)) >> 1) | 1;
 }
 template <typename T>
 inline T HalveOf(T d) {
@@ -209,15 +209,37 @@ KZ_SPANS_AVX2 inline void LookupRamp(const RampShuffleTables& tables, WidePixelV
 }
 #endif
 
+/// Whether a hued span's result depends on the target pixel or on the source pixel alone.
+enum class HueTarget { Read, Ignored };
+
 /// The hued span of a run of at least one vector `V`, two vectors to a lookup; as in `ForEachPixel`, the
-/// last vector ends on the run's last pixel and is worked out from the old target first.
-template <int Shift, typename V, typename Combine>
+/// last vector ends on the run's last pixel. It overlaps the one before it, so where the result depends on
+/// the target it is worked out from the old target first; where it does not, it simply takes a lookup's
+/// second half.
+template <int Shift, typename V, HueTarget Target, typename Combine>
 inline void HuedVectorsOf(uint16_t* __restrict target, const uint16_t* __restrict source, int count,
                           const RampShuffleTables& tables, Combine combine) {
     constexpr int lanes = sizeof(V) / sizeof(uint16_t);
     V hueFirst;
     V hueSecond;
     const int last = count - lanes;
+    if constexpr (Target == HueTarget::Ignored) {
+        int i = 0;
+        for (; i + lanes < last; i += 2 * lanes) {
+            const V first = LoadPixels<V>(source + i);
+            const V second = LoadPixels<V>(source + i + lanes);
+            LookupRamp<Shift>(tables, first, second, hueFirst, hueSecond);
+            StorePixels(target + i, combine(first, V{}, hueFirst));
+            StorePixels(target + i + lanes, combine(second, V{}, hueSecond));
+        }
+        // What is left: the vector at i when it starts before the last one, and the last one.
+        const V first = LoadPixels<V>(source + std::min(i, last));
+        const V second = LoadPixels<V>(source + last);
+        LookupRamp<Shift>(tables, first, second, hueFirst, hueSecond);
+        StorePixels(target + std::min(i, last), combine(first, V{}, hueFirst));
+        StorePixels(target + last, combine(second, V{}, hueSecond));
+        return;
+    }
     const V lastSource = LoadPixels<V>(source + last);
     LookupRamp<Shift>(tables, lastSource, lastSource, hueFirst, hueSecond);
     const V lastVector = combine(lastSource, LoadPixels<V>(target + last), hueFirst);
@@ -240,11 +262,11 @@ inline void HuedVectorsOf(uint16_t* __restrict target, const uint16_t* __restric
     StorePixels(target + last, lastVector);
 }
 
-template <int Shift, typename Combine>
+template <int Shift, HueTarget Target, typename Combine>
 [[gnu::flatten]] __attribute__((target("ssse3"))) inline void HuedVectors(uint16_t* target, const uint16_t* source,
                                                                           int count, const RampShuffleTables& tables,
                                                                           Combine combine) {
-    HuedVectorsOf<Shift, PixelVector>(target, source, count, tables, combine);
+    HuedVectorsOf<Shift, PixelVector, Target>(target, source, count, tables, combine);
 }
 #endif
 
@@ -259,22 +281,52 @@ struct HueRamp {
 #endif
 };
 
+#ifdef KZ_SPANS_AVX2_BUILD
+/// The vector parameter of the hued run loops built for AVX-512: sixteen pixels at a time, each vector's
+/// colours looked up by one two-register permute, the 32-colour ramp filling both registers exactly.
+struct PermutedVectors {};
+struct RampHalves {
+    __m256i low, high;
+};
+KZ_SPANS_AVX512 inline RampHalves LoadRampHalves(const uint16_t* colours) {
+    return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(colours)),
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(colours + 16))};
+}
+/// The permute reads the low five bits of each index: the channel at `Shift`.
+template <int Shift>
+KZ_SPANS_AVX512 inline WidePixelVector PermuteRamp(const RampHalves& ramp, WidePixelVector pixels) {
+    return std::bit_cast<WidePixelVector>(
+        _mm256_permutex2var_epi16(ramp.low, std::bit_cast<__m256i>(pixels >> Shift), ramp.high));
+}
+#endif
+
 /// A hued span: combine(s, d, h) for every pixel, h being the ramp's colour at the channel of s at `Shift`
 /// (10 red, 5 green). With sixteen-pixel vectors (code built for AVX2) runs of sixteen or more go 32 pixels
 /// to a lookup.
-template <int Shift, typename V = PixelVector, typename Combine>
+template <int Shift, typename V = PixelVector, HueTarget Target = HueTarget::Read, typename Combine>
 inline void HuedSpan(uint16_t* target, const uint16_t* source, int count, const HueRamp& ramp, Combine combine) {
+#ifdef KZ_SPANS_AVX2_BUILD
+    if constexpr (std::is_same_v<V, PermutedVectors>) {
+        if (count >= kWideLanes) {
+            const RampHalves halves = LoadRampHalves(ramp.colours);
+            ForEachVector<WidePixelVector>(target, source, count, [&halves, combine](auto s, auto d) {
+                return combine(s, d, PermuteRamp<Shift>(halves, s));
+            });
+            return;
+        }
+    }
+#endif
 #ifdef KZ_SPANS_SHUFFLE_LOOKUP
 #ifdef KZ_SPANS_AVX2_BUILD
-    if constexpr (sizeof(V) > sizeof(PixelVector)) {
+    if constexpr (sizeof(V) == sizeof(WidePixelVector)) {
         if (count >= kWideLanes) {
-            HuedVectorsOf<Shift, V>(target, source, count, ramp.tables, combine);
+            HuedVectorsOf<Shift, V, Target>(target, source, count, ramp.tables, combine);
             return;
         }
     }
 #endif
     if (g_shuffleLookup && count >= kLanes) {
-        HuedVectors<Shift>(target, source, count, ramp.tables, combine);
+        HuedVectors<Shift, Target>(target, source, count, ramp.tables, combine);
         return;
     }
 #endif
@@ -291,6 +343,13 @@ inline bool DetectAvx2() {
     return __builtin_cpu_supports("avx2");
 }
 inline const bool g_avx2 = DetectAvx2();
+/// True where the processor runs the AVX-512 builds (KZ_SPANS_AVX512).
+inline bool DetectAvx512() {
+    __builtin_cpu_init();
+    return g_avx2 && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512vl");
+}
+inline const bool g_avx512 = DetectAvx512();
 #endif
 
 constexpr int kRedShift = 10;
@@ -323,7 +382,7 @@ struct Blend75Run {
 template <typename V>
 struct Blend50TransparentRun {
     void operator()(uint16_t* target, const uint16_t* source, int count) const {
-        ForEachPixel<V>(target, source, count, [](auto s, auto d) { return Select(s != 0, Blend50Of(s, d), d); });
+        ForEachPixel<V>(target, source, count, [](auto s, auto d) { return Select(s == 0, d, Blend50Of(s, d)); });
     }
 };
 
@@ -331,7 +390,7 @@ template <typename V>
 struct HueRun {
     HueRamp ramp{CurrentRamp()};
     void operator()(uint16_t* target, const uint16_t* source, int count) const {
-        HuedSpan<kRedShift, V>(target, source, count, ramp, [](auto, auto, auto h) { return h; });
+        HuedSpan<kRedShift, V, HueTarget::Ignored>(target, source, count, ramp, [](auto, auto, auto h) { return h; });
     }
 };
 
@@ -339,10 +398,16 @@ template <typename V>
 struct PartialHueRun {
     HueRamp ramp{CurrentRamp()};
     void operator()(uint16_t* target, const uint16_t* source, int count) const {
-        HuedSpan<kRedShift, V>(target, source, count, ramp,
-                               [](auto s, auto, auto h) { return Select(IsGreyOf(s), h, s); });
+        HuedSpan<kRedShift, V, HueTarget::Ignored>(target, source, count, ramp,
+                                                   [](auto s, auto, auto h) { return Select(IsGreyOf(s), h, s); });
     }
 };
 
-}  // namespace SpanKernels
+#ifdef KZ_SPANS_AVX2_BUILD
+/// The run loops that look colours up in the hue's ramp, which take `PermutedVectors` with AVX-512.
+template <template <typename> class Run>
+inline constexpr bool kHuedRun = std::is_same_v<Run<PixelVector>, HueRun<PixelVector>> ||
+                                 std::is_same_v<Run<PixelVector>, PartialHueRun<PixelVector>>;
+#endif
 
+}  // namespace SpanKernels

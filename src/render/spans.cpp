@@ -24,7 +24,8 @@ void CopySpanTransparent(uint16_t* target, const uint16_t* source, int count) {
 void HueSpan(uint16_t* target, const uint16_t* source, int count) { HueRun<PixelVector>{}(target, source, count); }
 
 void HueSpanByGreen(uint16_t* target, const uint16_t* source, int count) {
-    HuedSpan<kGreenShift>(target, source, count, HueRamp(CurrentRamp()), [](auto, auto, auto h) { return h; });
+    HuedSpan<kGreenShift, PixelVector, HueTarget::Ignored>(target, source, count, HueRamp(CurrentRamp()),
+                                                           [](auto, auto, auto h) { return h; });
 }
 
 void PartialHueSpan(uint16_t* target, const uint16_t* source, int count) { PartialHueRun<PixelVector>{}(target, source, count); }
@@ -48,7 +49,7 @@ void Blend25Span(uint16_t* target, const uint16_t* source, int count) {
 }
 
 void Blend75TransparentSpan(uint16_t* target, const uint16_t* source, int count) {
-    ForEachPixel(target, source, count, [](auto s, auto d) { return Select(s != 0, Blend75Of(s, d), d); });
+    ForEachPixel(target, source, count, [](auto s, auto d) { return Select(s == 0, d, Blend75Of(s, d)); });
 }
 
 void Blend50TransparentSpan(uint16_t* target, const uint16_t* source, int count) {
@@ -126,7 +127,7 @@ void PartialHueSpanReversed(uint16_t* target, const uint16_t* source, int count)
 }
 
 void ShadowHalveSpan(uint16_t* target, const uint16_t* source, int count) {
-    ForEachPixel(target, source, count, [](auto s, auto d) { return Select(s != 0, HalveOf(d), d); });
+    ForEachPixel(target, source, count, [](auto s, auto d) { return Select(s == 0, d, HalveOf(d)); });
 }
 
 void ShadowHalveSpanReversed(uint16_t* target, const uint16_t* source, int count) {
