@@ -29,3 +29,8 @@ bool CKZAssetAnimation::HasWeaponFrames(int32_t, uint32_t, int32_t) const { retu
 float CKZAssetAnimation::GetGroupFrameRate(int32_t) const { return 62.0F; }
 
 bool LookupBodyAlias(uint32_t, uint32_t*) { return false; }
+
+const AnimFrameView* ResolveActionFrames(uint32_t definitionId, int32_t direction, int32_t action, int32_t frame) {
+    ReportPendingCall("ResolveActionFrames", {definitionId, direction, action, frame});
+    return nullptr;
+}

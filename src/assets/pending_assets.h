@@ -16,6 +16,11 @@ uint32_t ResolveBodyAppearance(uint32_t itemDefinitionId, uint32_t bodyDefinitio
 /// The same with `CObjectDefinition::ResolveAppearance`.
 uint32_t ResolveAppearance(uint32_t itemDefinitionId, uint32_t bodyDefinitionId);
 
+/// `CAnimationManager::ResolveActionFrames`: the frame of an action of a body animated through the asset
+/// definitions (its frame-set asset); null while the asset system is not there.
+struct AnimFrameView;
+const AnimFrameView* ResolveActionFrames(uint32_t definitionId, int32_t direction, int32_t action, int32_t frame);
+
 // The animation state of a mobile or a corpse (their second base): the body's animation definitions,
 // loaded from the asset system as definition 10000000 + body when the body type table knows the body.
 class CKZAssetAnimation {

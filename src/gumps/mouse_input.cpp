@@ -15,7 +15,6 @@
 #include "render/game_view.h"
 #include "world/draw_item.h"
 #include "world/object_lists.h"
-#include "world/pending_world.h"
 #include "world/player.h"
 #include "world/world_object.h"
 
@@ -25,7 +24,7 @@ bool DefaultObjectExists(uint32_t serial) { return FindObjBySerial(serial) != nu
 bool DefaultIsShiftDown() { return false; }
 
 constexpr MouseInputLinks kDefaultLinks{
-    PickDrawItemAtScreenPoint, GetDrawItemSerial, DefaultObjectExists,
+    PickWorldItemAtViewPoint, GetDrawItemSerial, DefaultObjectExists,
     GetPlayerHoverGump,        ClearPlayerHoverTarget, DefaultIsShiftDown,
 };
 MouseInputLinks g_links = kDefaultLinks;
@@ -91,7 +90,7 @@ CDrawItem* PickAtScreenPoint(int x, int y) {
     const int vx = x - GameViewPos.x;
     const int vy = y - GameViewPos.y;
     if (vx < 0 || vy < 0 || vx >= GetGameViewWidth() || vy >= GetGameViewHeight()) return nullptr;
-    return g_links.pickDrawItem(vx + ViewCorner.x, vy + ViewCorner.y, 0);
+    return g_links.pickDrawItem(vx, vy, false, false);
 }
 
 uint32_t DynamicObjectAt(int x, int y) {
@@ -367,7 +366,7 @@ void GetLastMouseDownPos(int* x, int* y) {
 uint32_t GetMouseDownObject() { return g_mouse.pressObject; }
 
 void GetWorldPosAtScreenPoint(int x, int y, int* tileX, int* tileY) {
-    CDrawItem* item = g_links.pickDrawItem(x + ViewCorner.x, y + ViewCorner.y, 0);
+    CDrawItem* item = g_links.pickDrawItem(x, y, false, false);
     if (tileX != nullptr) *tileX = item != nullptr ? item->x : -1;
     if (tileY != nullptr) *tileY = item != nullptr ? item->y : -1;
 }

@@ -15,8 +15,9 @@ class CGump;
 /// What the handlers ask of the world model; tests put recorders in place of the defaults (the world model's
 /// own calls).
 struct MouseInputLinks {
-    /// The topmost draw item at a world point (`PickDrawItemAtScreenPoint`), or null.
-    CDrawItem* (*pickDrawItem)(int32_t worldX, int32_t worldY, uint32_t flags);
+    /// The topmost draw item at a view point (`PickDrawItemAtScreenPoint`, which the world registers with
+    /// the renderer), or null.
+    CDrawItem* (*pickDrawItem)(int32_t viewX, int32_t viewY, bool noMapTiles, bool rectOnly);
     /// The serial of a world object; 0 for a draw item that is none.
     uint32_t (*serialOf)(const CDrawItem& item);
     /// True while a world object of that serial exists (`FindObjBySerial`).

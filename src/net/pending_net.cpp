@@ -17,4 +17,5 @@ void HandleKeyCommand(int) {}
 
 uint32_t GetCurrentOpponentSerial() { return 0; }
 void ClearBackBuffer() { ReportPendingCall("ClearBackBuffer"); }
+void ClearBackBufferRing() { ReportPendingCall("ClearBackBufferRing"); }
 void ResetPropertyListQueue() { ReportPendingCall("ResetPropertyListQueue"); }

@@ -37,5 +37,7 @@ uint32_t GetCurrentOpponentSerial();
 // The back-buffer clears and the property-list request queue.
 /// Clears the back buffer and the world view's ring.
 void ClearBackBuffer();
+/// Clears the rows of the world view's wrapping buffer (the view's rows from the ring's start).
+void ClearBackBufferRing();
 /// Empties the property-list request queue.
 void ResetPropertyListQueue();

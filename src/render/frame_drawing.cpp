@@ -293,6 +293,11 @@ ClipRect GetDirtyRect(int index) {
 
 void SetWorldPassHooks(const WorldPassHooks& hooks) { g_worldHooks = hooks; }
 
+CDrawItem* PickWorldItemAtViewPoint(int32_t viewX, int32_t viewY, bool noMapTiles, bool rectOnly) {
+    return g_worldHooks.pickAtViewPoint != nullptr ? g_worldHooks.pickAtViewPoint(viewX, viewY, noMapTiles, rectOnly)
+                                                   : nullptr;
+}
+
 void DrawFrame() {
     if (GetMainConnection() == nullptr) return;
     if (g_effect.active) {

@@ -5,6 +5,8 @@
 
 #include "render/art.h"
 
+class CDrawItem;
+
 // The world view is not redrawn every frame. What changed is listed as dirty rectangles in view
 // coordinates (0, 0 at the game view's top-left pixel; right and bottom exclusive), and each frame redraws
 // only those, object by object, then lights them. The view lives in the back buffer's ring (see
@@ -83,8 +85,13 @@ struct WorldPassHooks {
     void (*movePlacementPreviewToMouse)() = nullptr;
     /// Deletes the preview's ghost objects, each listing its area as dirty.
     void (*clearPlacementPreview)() = nullptr;
+    /// The pointer routing's pick: the frontmost draw item under a view point (land tiles left out with
+    /// `noMapTiles`, objects taken by their rectangle alone with `rectOnly`), or null.
+    CDrawItem* (*pickAtViewPoint)(int32_t viewX, int32_t viewY, bool noMapTiles, bool rectOnly) = nullptr;
 };
 void SetWorldPassHooks(const WorldPassHooks& hooks);
+/// The pick of the registered world; null without one.
+CDrawItem* PickWorldItemAtViewPoint(int32_t viewX, int32_t viewY, bool noMapTiles, bool rectOnly);
 
 /// Draws and presents one frame: nothing without a game connection object; otherwise one step of a
 /// running screen effect or the listed rectangles, then the gump pass over the whole screen.

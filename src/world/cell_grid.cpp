@@ -9,6 +9,7 @@
 #include "world/draw_item.h"
 #include "world/facet_map.h"
 #include "world/pending_world.h"
+#include "world/picking.h"
 #include "world/tile_data.h"
 #include "world/world_object.h"
 
@@ -98,12 +99,13 @@ void ForEachInDrawOrder(Fn fn) {
     }
 }
 
-/// The placed items of every cell, collected first so that the caller may move them between cells.
+/// The placed items of every cell, collected first so that the caller may move them between cells. The
+/// pieces of tall figures are left out: their owners make them afresh when placed.
 std::vector<CDrawItem*> CollectPlacedItems() {
     std::vector<CDrawItem*> items;
     for (CDrawItem* head : WorldCellGrid)
         for (CDrawItem* item = head; item != nullptr; item = item->nextInCell)
-            items.push_back(item);
+            if (!item->IsBigMobComponent()) items.push_back(item);
     return items;
 }
 
@@ -261,6 +263,7 @@ void InitWorldDrawGlobals() {
     hooks.isPlacementPreviewActive = IsPlacementPreviewActive;
     hooks.movePlacementPreviewToMouse = MovePlacementPreviewToMouse;
     hooks.clearPlacementPreview = ClearPlacementPreview;
+    hooks.pickAtViewPoint = PickDrawItemAtScreenPoint;
     SetWorldPassHooks(hooks);
     // A new game view size asks the server for the range that fills the view.
     SetViewUpdateRangeHook([] { SetUpdateRange(DefaultRangeForView()); });

@@ -33,6 +33,7 @@ public:
     std::vector<CDrawItem*> pieceList;  ///< draw pieces it owns (the pieces of a tall figure)
     uint32_t reserved = 0;
     int32_t cellOffset = 0;  ///< set by corpses and mobiles when their image is computed
+    int32_t anchorLine = 0;  ///< the screen row below which pieces draw a tall figure (corpses, mobiles)
 
 protected:
     /// Releases the pieces and the contents and closes the window: the destruction of every container,

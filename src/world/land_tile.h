@@ -26,6 +26,8 @@ public:
     /// Sort key z - 1.
     void Place() override;
     bool IsMapTile() const override { return true; }
+    /// Unplaced, or above the level cut.
+    bool IsHidden() const override;
 
     uint16_t graphic = 0;
     uint8_t fromPool = 0;
@@ -49,6 +51,8 @@ public:
     void Place() override;
     bool IsMapTile() const override { return true; }
     bool IsStretchedLand() const override { return true; }
+    /// Unplaced, or both triangles' highest corners above the level cut.
+    bool IsHidden() const override;
     /// The average of the two corners of the flatter diagonal.
     int32_t GetTopZ() const override;
     /// The lowest corner.

@@ -164,24 +164,6 @@ void CMobile::ShiftedCell(int32_t& cellX, int32_t& cellY) const {
     cellY = y - cellOffset;
 }
 
-void CMobile::Place() {
-    if (placed != 0) Unplace();
-    if (!IsInWorld()) return;
-    SetSortKeys(MobileSortZ(z, GetHeight()));
-    int32_t cellX = x;
-    int32_t cellY = y;
-    InsertIntoCellShifted(this, cellX, cellY);
-}
-
-void CMobile::Unplace() {
-    if (placed == 0) return;
-    if (!IsHidden()) Invalidate();
-    int32_t cellX = 0;
-    int32_t cellY = 0;
-    ShiftedCell(cellX, cellY);
-    RemoveFromCell(this, cellX, cellY);
-}
-
 void CMobile::GetRangePosition(int32_t& px, int32_t& py) const {
     if (queuedSteps > 0 && queuedSteps <= kStepQueueSize) {
         px = stepQueue[queuedSteps - 1].x;

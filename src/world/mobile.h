@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <set>
+#include <vector>
 
 #include "assets/pending_assets.h"
 #include "world/container.h"
@@ -33,7 +34,8 @@ public:
     virtual bool IsNotInnocent() const;
     /// Notoriety % 100 is not 4, 5 or 6.
     virtual bool IsNotHostile() const;
-    virtual void GetArtBounds(WorldRect& bounds);
+    /// The rectangle of a mount item's picture (its mount table row's size) centred on a point.
+    virtual void GetArtBounds(uint16_t mountGraphic, int32_t centreX, int32_t centreY, WorldRect& bounds);
 
     // ---- Earlier operations ----
     bool IsMobile() const override { return true; }
@@ -48,8 +50,11 @@ public:
     void Draw(const ClipRect& clip) override;
     /// Sort key z (+1 with height), filed in the cell shifted by its cell offset.
     void Place() override;
-    /// Nothing when not placed.
+    /// Nothing when not placed; its pieces go first.
     void Unplace() override;
+    /// Unplaced, at or above the roof cut, under the level cut, or covered all around (cut_away.h); the
+    /// player only when unplaced.
+    bool IsHidden() const override;
     void GetScreenAnchor(int32_t& ax, int32_t& ay) const override;
     void Release() override;
     /// Stores the status byte; war mode follows bit 0x40 (never for a ghost).
@@ -152,6 +157,16 @@ public:
     int16_t actionNumber = 0;
     std::set<int32_t> weaponActions;  ///< weapon action groups 9-14 of the weapon in hand
     uint8_t inMobileList = 0;
+    int32_t noPartialHue = 0;  ///< set: worn items with the partial-hue flag take their hue whole
+
+    /// An item art shown on the mobile, centred on its picture.
+    struct Attachment {
+        uint16_t graphic = 0;
+        uint16_t hue = 0;
+        int32_t centringX = 0;  ///< half the amount by which the art is wider than the figure
+        int32_t centringY = 0;
+    };
+    std::vector<Attachment> attachments;
     uint8_t mobileStateDestroyed = 0;  ///< the mobile's part of its destruction ran
 
 protected:

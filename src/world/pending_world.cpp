@@ -37,23 +37,9 @@ void RequestOpenSpellbook(int) {}
 void SetColorOutOfRange(bool on) { ColorOutOfRange = on; }
 void ShrinkMultiCacheToLimit() {}
 
-CDrawItem* PickDrawItemAtScreenPoint(int32_t, int32_t, uint32_t) { return nullptr; }
 
-void CObj::Draw(const ClipRect&) {}
-void CLandTileObj::Draw(const ClipRect&) {}
-void CStretchedLandObj::Draw(const ClipRect&) {}
-void CCorpse::ComputeScreenRect() {}
-void CCorpse::Draw(const ClipRect&) {}
-void CMobile::ComputeScreenRect() {}
-void CMobile::Draw(const ClipRect&) {}
-void CMobile::GetFigureBounds(WorldRect&) {}
 void CMobile::UpdateAnimation() {}
 void CMobile::UpdateMovement() {}
-void CMobile::GetArtBounds(WorldRect&) {}
-void CMobile::GetScreenAnchor(int32_t& ax, int32_t& ay) const {
-    ax = 0;
-    ay = 0;
-}
 
 void ShowObjectOverheadTextW(uint32_t, const char16_t*, uint16_t, uint16_t, const char*, bool) {}
 void ReplaceObjectOverheadTextW(uint32_t, const char16_t*, uint16_t, uint16_t, const char*) {}
@@ -69,6 +55,10 @@ void RequestWalk(int32_t screenDirection, int32_t run, int32_t check) {
 int32_t GetPlayerWalkAnimFrame() { return 0; }
 void AdvancePlayerWalkAnimFrame() { ReportPendingCall("AdvancePlayerWalkAnimFrame"); }
 bool IsPlayerStepRunning() { return false; }
+void GetWalkScrollOffset(int32_t* x, int32_t* y) {
+    if (x != nullptr) *x = 0;
+    if (y != nullptr) *y = 0;
+}
 void ResetPlayerPosition(int32_t sequence, int32_t x, int32_t y, int32_t z) {
     ReportPendingCall("ResetPlayerPosition", {sequence, x, y, z});
 }
@@ -86,7 +76,6 @@ bool FindPath(int32_t fromX, int32_t fromY, int32_t fromZ, int32_t toX, int32_t 
 void StartFoundPath(uint8_t direction) { ReportPendingCall("StartFoundPath", {direction}); }
 void SetPathInactive() { ReportPendingCall("SetPathInactive"); }
 
-void UpdateRoofHeight() { ReportPendingCall("UpdateRoofHeight"); }
 void RemoveFromMovingMultis(uint32_t serial) { ReportPendingCall("RemoveFromMovingMultis", {serial}); }
 void AnnounceUpdateRange(uint8_t range) { ReportPendingCall("AnnounceUpdateRange", {range}); }
 void ResetUpdateRangeState() { ReportPendingCall("ResetUpdateRangeState"); }

@@ -48,17 +48,8 @@ void SetColorOutOfRange(bool on);
 /// Trims the house design cache to `HouseCacheSize` (at least 1).
 void ShrinkMultiCacheToLimit();
 
-// What the pointer asks of the world model: the draw item under a point.
-/// The topmost draw item whose rectangle and art pixels contain a world point; null when none.
-CDrawItem* PickDrawItemAtScreenPoint(int32_t worldX, int32_t worldY, uint32_t flags);
-
-// World objects whose behaviour later work brings: the drawing of land, statics and items, and the
-// mobiles' figures, movement drawing and animation. The members below have their empty bodies in
-// pending_world.cpp:
-// `CObj::Draw`, `CLandTileObj::Draw`, `CStretchedLandObj::Draw`, `CCorpse::ComputeScreenRect`,
-// `CCorpse::Draw`, `CMobile::ComputeScreenRect`, `CMobile::Draw`, `CMobile::GetFigureBounds`,
-// `CMobile::UpdateAnimation`, `CMobile::UpdateMovement`, `CMobile::GetArtBounds` and
-// `CMobile::GetScreenAnchor`.
+// World objects whose behaviour later work brings: the mobiles' animation and movement drawing
+// (`CMobile::UpdateAnimation`, `CMobile::UpdateMovement`), with empty bodies in pending_world.cpp.
 
 // Walking: the walk queue and the player's step animation.
 /// True when no requested step waits in the walk queue.
@@ -72,6 +63,8 @@ int32_t GetPlayerWalkAnimFrame();
 void AdvancePlayerWalkAnimFrame();
 /// True when the step being shown is a running step.
 bool IsPlayerStepRunning();
+/// The walk scroll offsets of the step being shown (`SetWalkScrollOffset`), in pixels.
+void GetWalkScrollOffset(int32_t* x, int32_t* y);
 /// Puts the player back where the server says; all -1 keeps the position just set and empties the queue.
 void ResetPlayerPosition(int32_t sequence, int32_t x, int32_t y, int32_t z);
 /// Clears the whole walk state (login, facet change, disconnection).
@@ -94,8 +87,6 @@ void StartFoundPath(uint8_t direction);
 void SetPathInactive();
 
 // Roofs, multis, update range, weather and the placement preview.
-/// Recomputes the drawn altitude and the roof around the player.
-void UpdateRoofHeight();
 /// Takes a mobile off the moving-multi records.
 void RemoveFromMovingMultis(uint32_t serial);
 /// Tells the update range to the server and the range display.

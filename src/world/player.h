@@ -14,6 +14,8 @@ public:
     ~CPlayer() override;
 
     bool IsPlayer() const override { return true; }
+    /// Only while unplaced: the cut-away never hides the player.
+    bool IsHidden() const override;
     bool IsNotInnocent() const override { return true; }
     bool IsNotHostile() const override { return true; }
     /// Stores the notoriety and redraws every mobile.

@@ -18,6 +18,8 @@ public:
 
     bool IsPreview() const override { return true; }
     void Release() override { delete this; }
+    /// Drawn as an object whose tile flags are, for the draw, translucent (ghost byte set) or none.
+    void Draw(const ClipRect& clip) override;
 
     CPreviewObj* previewNext = nullptr;
     CPreviewObj* previewPrev = nullptr;

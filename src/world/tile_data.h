@@ -65,6 +65,7 @@ inline constexpr uint64_t kTileFlagStackable = 0x800;
 inline constexpr uint64_t kTileFlagArticleA = 0x4000;
 inline constexpr uint64_t kTileFlagArticleAn = 0x8000;
 inline constexpr uint64_t kTileFlagFoliage = 0x20000;
+inline constexpr uint64_t kTileFlagPartialHue = 0x40000;
 inline constexpr uint64_t kTileFlagMap = 0x100000;
 inline constexpr uint64_t kTileFlagContainer = 0x200000;
 inline constexpr uint64_t kTileFlagLightSource = 0x800000;

@@ -147,9 +147,11 @@ void CObj::ResetObjFields() {
     inLightList = inGroundList = inFoliageList = inComponentList = 0;
     direction = 0;
     objectFlags = 0;
+    drawFlags = 0;
     extraDrawOffsetX = extraDrawOffsetY = 0;
     createdAsItem = 0;
     multiOwner = nullptr;
+    foliageHidden = 0;
     frameIndex = -1;
     holdFlag = 0;
     lastAdvanceTick = 0;

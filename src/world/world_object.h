@@ -65,6 +65,9 @@ public:
     bool IsObj() const override { return true; }
     bool IsDynamic() const override { return false; }
     uint64_t GetTileFlags() const override;
+    /// Hidden by the cut-away: unplaced, without a player, above the cut or the roof, cut-away roofs,
+    /// design-hidden pieces, and foliage by its cached answer (cut_away.h).
+    bool IsHidden() const override;
     /// z + the tile height (half of it for a bridge or stair).
     int32_t GetTopZ() const override;
     void RemoveFromWorld() override;
@@ -91,6 +94,9 @@ public:
     const char* GetTileName() const;
     /// True for a light source: tile flag 0x800000, or graphics 14612-14633 and 15874-15883.
     bool IsLightSource() const;
+    /// Gore and blood graphics (graphic + increment; graphic_classes.h).
+    bool IsGoreGraphic() const;
+    bool IsListedGraphic() const;
 
     /// Clears the fields of `CObj` as a freshly taken pooled object has them.
     void ResetObjFields();
@@ -117,6 +123,8 @@ public:
     uint8_t inLightList = 0;
     uint8_t direction = 0;  ///< facing in bits 0-2; a light source's light id
     uint64_t objectFlags = 0;
+    /// Drawing flags added to the drawing mode (0x4: not drawn; 0x8: translucent); nothing sets them yet.
+    uint64_t drawFlags = 0;
     int32_t extraDrawOffsetX = 0;  ///< a moving multi's pixel offset
     int32_t extraDrawOffsetY = 0;
     uint8_t createdAsItem = 0;  ///< made by an update of kind 3
@@ -127,6 +135,8 @@ public:
     uint8_t inComponentList = 0;
     /// Set for objects taken from a pool; their release gives them back instead of deleting them.
     uint8_t fromPool = 0;
+    /// The foliage answer of the cut-away's last refresh: hidden in front of the player.
+    mutable uint8_t foliageHidden = 0;
 
     // The animation state lives in the animated-item base: `frameIndex` is the animation frame (-1 until
     // the animation starts, 0 after a graphic change), `holdFlag` the loop-animation byte given at creation

@@ -105,8 +105,6 @@ struct WorldSeams {
     bool (*isHouseDesignMode)() = nullptr;
 
     // ---- View: cut-away, house designer, walking, world reload ----
-    /// Updates the level cut-away after the view cells were reloaded. Null: nothing.
-    void (*updateCutAway)() = nullptr;
     /// True while the house designer shows the player inside the design
     /// (`CCustomHouseState::IsPlayerInsideDesign`): the statics window then stays. Null: false.
     bool (*isPlayerInsideDesign)() = nullptr;

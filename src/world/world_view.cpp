@@ -7,7 +7,9 @@
 
 #include "render/frame_drawing.h"
 #include "world/cell_grid.h"
+#include "world/cut_away.h"
 #include "world/facet_map.h"
+#include "world/land_draw.h"
 #include "world/land_tile.h"
 #include "world/object_lists.h"
 #include "world/player.h"
@@ -229,7 +231,9 @@ void LoadLandTile(int32_t x, int32_t y) {
         GetLandTileRecord(graphic).texture != 0 && (cornersDiffer || !IsFlatAround(dataX, dataY, corners[0]));
     if (stretched) {
         const int32_t average = (corners[0] + corners[1] + corners[2] + corners[3]) >> 2;
-        AllocStretchedLandTile(graphic, x, y, average, corners)->Place();
+        CStretchedLandObj* tile = AllocStretchedLandTile(graphic, x, y, average, corners);
+        InitStretchedLand(*tile, dataX, dataY);
+        tile->Place();
     } else {
         AllocLandTile(graphic, x, y, corners[0])->Place();
     }
@@ -320,16 +324,17 @@ void ReloadViewCells() {
     LoadStaticsAroundView();
     LoadMissingLandTiles();
     RebuildRadar();
-    if (GetWorldSeams().updateCutAway != nullptr) GetWorldSeams().updateCutAway();
+    UpdateLevelCut();
 }
 
 void ShiftAllObjects(int32_t dx, int32_t dy) {
     InvalidateWorldView();
-    // Collected first: an item that moves to another cell must not be met, and moved, twice.
+    // Collected first: an item that moves to another cell must not be met, and moved, twice. The pieces
+    // of tall figures stay out: their owners make them afresh when placed again.
     std::vector<CDrawItem*> placedItems;
     for (CDrawItem* head : WorldCellGrid)
         for (CDrawItem* item = head; item != nullptr; item = item->nextInCell)
-            placedItems.push_back(item);
+            if (!item->IsBigMobComponent()) placedItems.push_back(item);
     std::vector<CObj*> unplacedObjects;
     for (CObj* object = GroundListHead; object != nullptr; object = object->groundNext)
         if (object->placed == 0) unplacedObjects.push_back(object);

@@ -71,7 +71,7 @@ public:
 // The world the links show: one dynamic object at every point of the view, and whether it still exists.
 TestObject* g_object = nullptr;
 bool g_objectExists = true;
-CDrawItem* PickTestObject(int32_t, int32_t, uint32_t) { return g_object; }
+CDrawItem* PickTestObject(int32_t, int32_t, bool, bool) { return g_object; }
 uint32_t SerialOfTestObject(const CDrawItem& item) { return &item == g_object ? 0x1234 : 0; }
 bool TestObjectExists(uint32_t serial) { return serial == 0x1234 && g_objectExists; }
 

@@ -25,6 +25,7 @@
 #include "support/test_support.h"
 #include "world/container.h"
 #include "world/corpse.h"
+#include "world/cut_away.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
 #include "world/player.h"
@@ -236,7 +237,9 @@ TEST_P(WorldEntry, AScriptedWorldAfterThePlayRequestFillsTheWorldModel) {
     EXPECT_EQ(lines[1], "Welcome to Veloria Online!");
     EXPECT_EQ(std::count(g_frontEnd.begin(), g_frontEnd.end(), "CloseFrontEndWindows"), 1);
     EXPECT_EQ(CountCalls("ClearBackBuffer"), 1);
-    EXPECT_EQ(CountCalls("UpdateRoofHeight"), 1);
+    // Nothing over the player's head: the roof limits stay open.
+    EXPECT_EQ(GetCutAway().maxDrawZ, 127);
+    EXPECT_EQ(GetCutAway().roofZ, 127);
     EXPECT_EQ(CountCalls("SetSkillGumpWanted"), 1);
 
     // Items.

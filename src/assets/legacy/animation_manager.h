@@ -69,6 +69,14 @@ public:
     /// count, offset or frame header lies outside the record.
     const AnimFrameView* GetLegacyAnimFrame(int32_t recordNumber, uint32_t frameIndex);
 
+    /// The frame a mobile, corpse or worn item shows: for a body whose animations come from the asset
+    /// definitions (body type flag 0x10000) the asset path's frame of the action; for every other body frame
+    /// `frameIndex` of legacy record `group` read from animation file set `fileSet` (0-4), or frame 0 when
+    /// the record has no such frame. Null for a group outside the record numbers, an absent record or frame.
+    /// The result is the one of `GetLegacyAnimFrame`, which the next read overwrites.
+    const AnimFrameView* SelectFrame(int32_t body, int32_t direction, int32_t action, int64_t group,
+                                     int32_t frameIndex, uint8_t fileSet);
+
     /// The appearance that an item's definition resolves for a body's definition (the body's id is body +
     /// 10000000 unless already that large); 0 when either definition is missing.
     uint32_t ItemHasBodyVariant(uint32_t itemDefinitionId, uint32_t body);

@@ -21,6 +21,7 @@
 #include "net/world_requests.h"
 #include "server_windows/pending_server_windows.h"
 #include "server_windows/server_window_options.h"
+#include "world/cut_away.h"
 #include "world/pending_world.h"
 #include "world/player.h"
 #include "world/world_objects.h"

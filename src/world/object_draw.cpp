@@ -1,0 +1,171 @@
+// Drawing of statics, items and placement ghosts: hue, mode, span and the art drawers.
+#include "world/object_draw.h"
+
+#include "render/art.h"
+#include "render/frame_drawing.h"
+#include "render/pending_render.h"
+#include "render/render_options.h"
+#include "world/cut_away.h"
+#include "world/draw_seams.h"
+#include "world/graphic_classes.h"
+#include "world/item.h"
+#include "world/player.h"
+#include "world/preview_object.h"
+#include "world/tile_data.h"
+#include "world/world_object.h"
+#include "world/world_options.h"
+#include "world/world_seams.h"
+
+namespace {
+
+constexpr uint64_t kModeHued = 0x2;
+constexpr uint64_t kModeTranslucent = 0x8;
+constexpr uint64_t kModeBloodCensored = 0x10;
+constexpr uint64_t kModeBloodOmitted = 0x20;
+constexpr uint64_t kModeFoliage = 0x20000;
+constexpr uint64_t kModePartialHue = 0x40000;
+constexpr uint64_t kModeNotDrawn = 0x4;
+constexpr uint64_t kModeTileBits = kModeTranslucent | kModeFoliage | kModePartialHue;
+/// Tile flag bit 33: the graphic is never drawn.
+constexpr uint64_t kTileFlagBit33 = uint64_t{1} << 33;
+constexpr uint16_t kLastDrawnHue = 60000;
+constexpr int kHighlightHueIndex = 53;
+constexpr uint16_t kHueNumberMask = 0x3FFF;
+constexpr int32_t kPileOffset = 5;
+constexpr uint8_t kStatusGreyed = 0x80;
+
+bool IsPlayerGhost() { return g_player != nullptr && g_player->IsGhost(); }
+
+}  // namespace
+
+uint64_t ComputeObjDrawMode(const ObjDrawState& state) {
+    uint64_t mode = state.tileFlags & kModeTileBits;
+    if (state.grey || state.designPiece) mode = 0;
+    if (state.hue > 0 || state.highlighted) mode |= kModeHued;
+    if (state.hue == 0 && IsListedGraphicNumber(state.tileGraphic)) {
+        if (CensorBlood) mode = kModeBloodCensored;
+        if (OmitBlood)
+            mode = IsShortListedGraphic(state.tileGraphic) ? kModeBloodCensored : kModeBloodOmitted;
+    }
+    return mode | state.drawFlags;
+}
+
+SpanFunction SpanForDrawMode(uint64_t mode) {
+    switch (mode) {
+        case kModeHued:
+        case kModeFoliage | kModeHued:
+            return HueTransparentSpan;
+        case kModeTranslucent:
+        case kModePartialHue | kModeTranslucent:
+            return Blend75TransparentSpan;
+        case kModeTranslucent | kModeHued:
+            return HueBlend75TransparentSpan;
+        case kModeBloodCensored:
+            return BloodCensorSpan;
+        case kModeBloodOmitted:
+            return nullptr;
+        case kModeFoliage | kModeTranslucent:
+        case kModeFoliage | kModePartialHue | kModeTranslucent:
+            return Blend25Span;
+        case kModePartialHue | kModeHued:
+        case kModeFoliage | kModePartialHue | kModeHued:
+            return PartialHueTransparentSpan;
+        case kModePartialHue | kModeTranslucent | kModeHued:
+            return PartialHueBlend75TransparentSpan;
+        default:
+            return CopySpanTransparent;
+    }
+}
+
+bool IsFaintDrawMode(uint64_t mode) {
+    return mode == (kModeFoliage | kModeTranslucent) ||
+           mode == (kModeFoliage | kModePartialHue | kModeTranslucent);
+}
+
+bool IsOutOfUpdateRange(const CDrawItem& item) { return ColorOutOfRange && !item.IsInUpdateRange(); }
+
+void CObj::Draw(const ClipRect& clip) {
+    // 1.
+    uint16_t hue = NormalizeHue(drawHue);
+    bool designPiece = false;
+    if (const int32_t state = GetDesignComponentState(*this); state != -1) {
+        hue = static_cast<uint16_t>(state);
+        designPiece = true;
+    }
+    // 2.
+    if (IsNoDrawGraphic(artGraphic)) return;
+    // 3.
+    const bool dynamic = IsDynamic();
+    const bool grey =
+        (dynamic && (static_cast<const CItem*>(this)->statusFlags & kStatusGreyed) != 0) || IsPlayerGhost();
+    // 4.
+    const ArtImage art(CensorFlesh && IsGoreGraphic() ? GetItemArtImage(kCensoredFleshGraphic)
+                                                      : GetArtFor(*this, artGraphic));
+    const bool pile = ShowsAsPile();
+    // 5.
+    const uint64_t flags = GetItemTileDataFlags(static_cast<uint32_t>(artGraphic + increment));
+    if ((flags & (kTileFlagHiddenTile | kTileFlagBit33)) != 0) return;
+    if ((flags & kTileFlagTranslucent) != 0 && (flags & kTileFlagFoliage) != 0) hue = 0;
+    const int32_t left = screenRect.left - ViewCorner.x;
+    const int32_t top = screenRect.top - ViewCorner.y;
+    // 6.
+    if (!art.IsValid()) {
+        if (grey)
+            DrawLandTileRemapped(0, left, top, clip);
+        else
+            DrawLandTile(0, left, top, clip);
+        return;
+    }
+    // 7.
+    if (hue > kLastDrawnHue) return;
+    // 8.
+    const bool clipped = left < clip.left || top < clip.top || screenRect.right - ViewCorner.x > clip.right ||
+                         screenRect.bottom - ViewCorner.y > clip.bottom || pile;
+    // 9.
+    if (IsOutOfUpdateRange(*this) || grey) hue = kOutOfRangeHue;
+    // 10.
+    const bool highlighted =
+        GetHoverObject() == this || (dynamic && GetCurrentTargetSerial() != 0 &&
+                                     static_cast<const CItem*>(this)->serial == GetCurrentTargetSerial());
+    SetSpanHueIndex(highlighted ? kHighlightHueIndex : (hue & kHueNumberMask) - 1);
+    // 11.
+    ObjDrawState state;
+    state.tileFlags = flags;
+    state.hue = hue;
+    state.grey = grey;
+    state.designPiece = designPiece;
+    state.highlighted = highlighted;
+    state.tileGraphic = TileGraphic();
+    state.drawFlags = drawFlags;
+    const uint64_t mode = ComputeObjDrawMode(state);
+    if ((mode & kModeNotDrawn) != 0) return;
+    // 12.
+    const SpanFunction span = SpanForDrawMode(mode);
+    if (span == nullptr) return;
+    // 13.
+    const WorldSeams& seams = GetWorldSeams();
+    const bool insideDesign = seams.isPlayerInsideDesign != nullptr && seams.isPlayerInsideDesign();
+    if (!insideDesign && UseCircleTrans && !IsFaintDrawMode(mode) && IsInTransparencyCircle(*this)) {
+        DrawArtThroughTransparencyCircle(span, art, clip, left, top);
+        if (pile) DrawArtThroughTransparencyCircle(span, art, clip, left + kPileOffset, top + kPileOffset);
+    } else if (clipped) {
+        DrawArtImageClipped(span, art, clip, left, top);
+        if (pile) DrawArtImageClipped(span, art, clip, left + kPileOffset, top + kPileOffset);
+    } else {
+        DrawArtImage(span, art, left, top);
+    }
+}
+
+void CPreviewObj::Draw(const ClipRect& clip) {
+    // The ghost's tile data says translucent (or nothing at all) for the length of the draw.
+    const uint32_t drawn = static_cast<uint32_t>(artGraphic + increment);
+    const uint32_t tiled = static_cast<uint32_t>(TileGraphic());
+    const uint64_t drawnFlags = GetItemTileDataFlags(drawn);
+    const uint64_t tiledFlags = GetItemTileDataFlags(tiled);
+    const auto replaced = [&](uint64_t flags) { return ghostByte != 0 ? flags | kTileFlagTranslucent : 0; };
+    SetItemTileDataFlags(tiled, replaced(tiledFlags));
+    SetItemTileDataFlags(drawn, replaced(drawnFlags));
+    CObj::Draw(clip);
+    SetItemTileDataFlags(drawn, drawnFlags);
+    SetItemTileDataFlags(tiled, tiledFlags);
+}
