@@ -44,8 +44,10 @@ constexpr int32_t kAnimal10000 = 202;
 constexpr int32_t kHuman = 400;
 constexpr int32_t kHuman2 = 401;
 
+}  // namespace
+
 /// The body type table of this program, read once from a "mobtypes.txt" of its own.
-void LoadBodyTypes() {
+void LoadDrawBodyTypes() {
     static bool loaded = false;
     if (loaded) return;
     loaded = true;
@@ -62,6 +64,8 @@ void LoadBodyTypes() {
     FileManager::shutdown();
     fs::current_path(saved);
 }
+
+namespace {
 
 // ---- Land ----
 
@@ -245,7 +249,7 @@ TEST(LayerOrders, DirectionThreeDrawsTheCloakFirstAndEveryTableReadsTheLowThreeB
 class DrawRulesTest : public WorldFixture {
 protected:
     void SetUp() override {
-        LoadBodyTypes();
+        LoadDrawBodyTypes();
         WorldFixture::SetUp();
         ResetCutAwayState();
     }

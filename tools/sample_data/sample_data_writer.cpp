@@ -115,6 +115,57 @@ void AddShapedItemArt(std::vector<KzpEntry>& art) {
                    })});
 }
 
+/// Item art of the world's things: coins by amount (3821 one, 3822 a few, 3823 a heap), blood (3616), a roof
+/// shingle (0x20), leaves (0x21), a glass pane (0x22) and a robe's folded picture (0x23).
+void AddWorldItemArt(std::vector<KzpEntry>& art) {
+    char name[kPackedNameSize];
+    constexpr int kGold = 31 << 10 | 23 << 5 | 2;
+    constexpr int kDarkGold = 20 << 10 | 14 << 5 | 0;
+    const auto coins = [&](int count) {
+        return [count, kGold, kDarkGold](int x, int y) {
+            for (int i = 0; i < count; ++i) {
+                const int cx = 5 + 4 * i;
+                const int cy = 12 - 2 * (i % 3);
+                const int dx = x - cx;
+                const int dy = 2 * (y - cy);
+                if (dx * dx + dy * dy <= 20) return dx * dx + dy * dy >= 14 ? kDarkGold : kGold;
+            }
+            return -1;
+        };
+    };
+    const int coinCounts[] = {1, 3, 6};
+    for (int n = 0; n < 3; ++n) {
+        BuildPackedRecordName(kArtRow, 0x4000 + 3821 + n, name);
+        art.push_back({name, ShapedItemArt(12 + 4 * coinCounts[n], 16, coins(coinCounts[n]))});
+    }
+    BuildPackedRecordName(kArtRow, 0x4000 + 3616, name);
+    art.push_back({name, ShapedItemArt(24, 12, [](int x, int y) {
+                       const int dx = x - 12;
+                       const int dy = 2 * (y - 6);
+                       return dx * dx + dy * dy <= 120 - 6 * (x % 4) ? (18 + (x + y) % 6) << 10 : -1;
+                   })});
+    BuildPackedRecordName(kArtRow, 0x4000 + 0x20, name);
+    art.push_back({name, ShapedItemArt(44, 44, [](int x, int y) {
+                       if (std::abs(x - 21) + std::abs(y - 21) > 22) return -1;
+                       return (y % 6 == 0) ? (10 << 10 | 4 << 5 | 2) : (20 << 10 | 8 << 5 | 4);
+                   })});
+    BuildPackedRecordName(kArtRow, 0x4000 + 0x21, name);
+    art.push_back({name, ShapedItemArt(40, 60, [](int x, int y) {
+                       const int dx = x - 20;
+                       const int dy = y - 24;
+                       if (y >= 44) return x >= 17 && x < 23 ? (12 << 10 | 7 << 5 | 2) : -1;  // the trunk
+                       return dx * dx + dy * dy <= 400 ? (2 << 10 | (14 + (x * 3 + y) % 10) << 5 | 3) : -1;
+                   })});
+    BuildPackedRecordName(kArtRow, 0x4000 + 0x22, name);
+    art.push_back({name, ShapedItemArt(20, 30, [](int x, int y) {
+                       return x == 0 || y == 0 || x == 19 || y == 29 ? (8 << 10 | 8 << 5 | 12) : (20 << 10 | 26 << 5 | 31);
+                   })});
+    BuildPackedRecordName(kArtRow, 0x4000 + 0x23, name);
+    art.push_back({name, ShapedItemArt(24, 20, [](int x, int y) {
+                       return y < 3 || x < 2 || x > 21 ? (6 << 10 | 6 << 5 | 20) : (10 << 10 | 10 << 5 | (24 - y / 4));
+                   })});
+}
+
 /// "hues.mul": 375 groups of a 4-byte header and 8 entries of 32 colours, start and end colour and a
 /// 20-byte name. Entry n ramps from near black to a colour that turns with n; every 32nd entry is unused.
 bool WriteHues(const fs::path& folder) {
@@ -203,6 +254,62 @@ void AddHumanAnimations(IndexFileWriter& pair) {
     for (int column = 0; column < 5; ++column) pair.Add(35000 + column, Animation(10, 28 + 2 * column));
 }
 
+/// A figure's frame of a solid colour (palette entry 1, its outline entry 2), its anchor at (width / 2,
+/// height) above its bottom row; `frames` frames, each a pixel narrower than the one before.
+std::string FigureAnimation(int frames, int width, int height, uint16_t colour, uint16_t outline) {
+    std::string out;
+    for (int i = 0; i < 256; ++i) Put16(out, i == 1 ? colour : i == 2 ? outline : static_cast<uint32_t>((i >> 3) * 0x0421) & 0x7FFF);
+    Put32(out, static_cast<uint32_t>(frames));
+    const size_t tableStart = out.size();
+    out.resize(tableStart + 4u * static_cast<size_t>(frames), '\0');
+    for (int frame = 0; frame < frames; ++frame) {
+        const uint32_t offset = static_cast<uint32_t>(out.size() - 512);
+        for (int i = 0; i < 4; ++i) out[tableStart + 4u * frame + i] = static_cast<char>((offset >> (8 * i)) & 0xFF);
+        const int w = width - frame;
+        Put16(out, static_cast<uint32_t>(w / 2));
+        Put16(out, 0);
+        Put16(out, static_cast<uint32_t>(w));
+        Put16(out, static_cast<uint32_t>(height));
+        for (int y = 0; y < height; ++y) {
+            // A rounded top: the first rows are narrower.
+            const int inset = y < 4 ? 4 - y : 0;
+            const int runWidth = w - 2 * inset;
+            if (runWidth <= 0) continue;
+            const uint32_t yOffset = static_cast<uint32_t>(y - height) & 0x3FF;
+            const uint32_t xOffset = static_cast<uint32_t>(inset - w / 2) & 0x3FF;
+            Put32(out, static_cast<uint32_t>(runWidth) | yOffset << 12 | xOffset << 22);
+            for (int x = 0; x < runWidth; ++x) Put8(out, x == 0 || x == runWidth - 1 || y == height - 1 ? 2 : 1);
+        }
+        Put32(out, 0x7FFF7FFF);
+    }
+    return out;
+}
+
+/// The groups of a human-layout animation: standing (4), idle (0) from `firstIdleColumn` on, the two death
+/// actions (21, 22) and riding at rest (25), in the five stored directions.
+void AddHumanLayoutGroups(IndexFileWriter& pair, int animation, int width, int height, uint16_t colour,
+                          uint16_t outline, int firstIdleColumn) {
+    const int first = 35000 + (animation - 400) * 175;
+    for (int action : {0, 4, 21, 22, 25})
+        for (int column = 0; column < 5; ++column) {
+            if (action == 0 && column < firstIdleColumn) continue;
+            pair.Add(first + action * 5 + column, FigureAnimation(10, width, height, colour, outline));
+        }
+}
+
+/// Worn animations 410 (a shirt), 411 (an apron), 412 (a cloak), 413 (a robe) and the animal body 200 (a
+/// horse, also the mount of riders); body 400's standing and death groups.
+void AddWornAndAnimalAnimations(IndexFileWriter& pair) {
+    AddHumanLayoutGroups(pair, 400, 26, 58, 22 << 10 | 17 << 5 | 13, 10 << 10 | 7 << 5 | 5, 5);
+    AddHumanLayoutGroups(pair, 410, 26, 24, 4 << 10 | 12 << 5 | 26, 2 << 10 | 5 << 5 | 12, 0);
+    AddHumanLayoutGroups(pair, 411, 20, 20, 24 << 10 | 22 << 5 | 16, 12 << 10 | 10 << 5 | 6, 0);
+    AddHumanLayoutGroups(pair, 412, 30, 46, 20 << 10 | 2 << 5 | 4, 10 << 10 | 1 << 5 | 2, 0);
+    AddHumanLayoutGroups(pair, 413, 28, 52, 14 << 10 | 14 << 5 | 16, 6 << 10 | 6 << 5 | 8, 0);
+    for (int action = 0; action < 3; ++action)
+        for (int column = 0; column < 5; ++column)
+            pair.Add(22000 + action * 5 + column, FigureAnimation(8, 40, 36, 16 << 10 | 10 << 5 | 4, 6 << 10 | 4 << 5 | 2));
+}
+
 IndexFileWriter AnimationPair() {
     IndexFileWriter pair;
     pair.Add(0, Animation(5, 24));
@@ -210,6 +317,7 @@ IndexFileWriter AnimationPair() {
     pair.AddAbsent(2);
     pair.Add(110, Animation(8, 32));
     AddHumanAnimations(pair);
+    AddWornAndAnimalAnimations(pair);
     return pair;
 }
 
@@ -277,6 +385,7 @@ bool WritePackages(const fs::path& folder) {
         art.push_back({name, ItemArt(16 + 4 * graphic, 24, kWood)});
     }
     AddShapedItemArt(art);
+    AddWorldItemArt(art);
     SampleData::AddCursorArt(art);
 
     std::vector<KzpEntry> gumps;
@@ -397,6 +506,16 @@ bool WriteTileData(const fs::path& folder) {
     tiles.Static(0x10) = {0x4000, 1, 0, 1, 0, 0, 0, 1, "tile"};
     tiles.Static(0x11) = {0x40000 | 0x4000, 30, 0, 1, 0, 0, 0, 20, "post"};
     tiles.Static(0x12) = {0x800 | 0x4000, 2, 0, 1, 0, 0, 0, 3, "stone%s%"};  // stackable
+    tiles.Static(3821) = {0x800 | 0x4000, 0, 0, 1, 0, 0, 0, 0, "gold coin%s%"};  // stackable
+    tiles.Static(3616) = {0, 0, 0, 1, 0, 0, 0, 0, "blood"};
+    tiles.Static(0x20) = {0x10000000 | 0x200, 255, 0, 1, 0, 0, 0, 2, "roof"};
+    tiles.Static(0x21) = {0x20000 | 0x40, 255, 0, 1, 0, 0, 0, 20, "leaves"};  // foliage
+    tiles.Static(0x22) = {0x8 | 0x40, 255, 0, 1, 0, 0, 0, 10, "glass"};       // translucent
+    // Worn things: layer and animation.
+    tiles.Static(0x23) = {0x400000 | 0x40000, 5, 5, 1, 0, 0, 410, 1, "shirt"};
+    tiles.Static(0x24) = {0x400000, 5, 13, 1, 0, 0, 411, 1, "apron"};
+    tiles.Static(0x25) = {0x400000, 5, 20, 1, 0, 0, 412, 1, "cloak"};
+    tiles.Static(0x26) = {0x400000, 5, 22, 1, 0, 0, 413, 1, "robe"};
     if (!tiles.Write(folder / "tiledata.mul")) return Fail("tiledata.mul");
     return true;
 }

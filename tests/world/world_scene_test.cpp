@@ -1,0 +1,423 @@
+// A world scene drawn headless from the sample install (items in every mode, a pile, coins, dressed
+// mobiles, a rider, a ghost, a corpse, a roof) and checked against a known picture; figure rectangles; and
+// random scenes where the pick at a pixel is the item that wrote it last.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "assets/legacy/data_file_table.h"
+#include "render/frame_drawing.h"
+#include "render/hues/hues.h"
+#include "render/render_options.h"
+#include "render/spans.h"
+#include "support/index_file_writer.h"
+#include "support/sample_install.h"
+#include "world/cell_grid.h"
+#include "world/corpse.h"
+#include "world/cut_away.h"
+#include "world/draw_seams.h"
+#include "world/facet_map.h"
+#include "world/item.h"
+#include "world/mobile.h"
+#include "world/picking.h"
+#include "world/player.h"
+#include "world/tile_data.h"
+#include "world/world_objects.h"
+#include "world/world_view.h"
+#include "world_fixture.h"
+#include "world_view_fixture.h"
+
+void LoadDrawBodyTypes();
+
+namespace {
+
+namespace fs = std::filesystem;
+using WorldTest::kH;
+using WorldTest::kW;
+
+constexpr uint32_t kItem = 0x40000000;
+constexpr int32_t kPx = 40;  // the player's tile, in the sample map's first blocks
+constexpr int32_t kPy = 40;
+
+// Sample install graphics.
+constexpr uint16_t kDiamond = 0x10;
+constexpr uint16_t kPost = 0x11;   // partial hue
+constexpr uint16_t kBlock = 0x12;  // stackable
+constexpr uint16_t kRoofArt = 0x20;
+constexpr uint16_t kLeaves = 0x21;
+constexpr uint16_t kGlass = 0x22;  // translucent
+constexpr uint16_t kShirt = 0x23;  // layer 5
+constexpr uint16_t kApron = 0x24;  // layer 13
+constexpr uint16_t kCloak = 0x25;  // layer 20
+constexpr uint16_t kRobe = 0x26;   // layer 22
+constexpr uint16_t kCoin = 3821;
+constexpr uint16_t kBlood = 3616;
+constexpr uint16_t kWoodBox = 2;  // 24 x 24, a one-pixel dark border
+constexpr uint16_t kMountItem = 16034;
+constexpr int32_t kHorse = 200;
+
+/// The picture the scene was checked against by eye (FNV-1a over the pixels, low byte first).
+constexpr uint64_t kExpectedSceneHash = 0x6967e8533184b3deULL;
+
+uint64_t HashFrame(const std::vector<uint16_t>& pixels) {
+    uint64_t hash = 0xCBF29CE484222325ULL;
+    for (uint16_t p : pixels)
+        for (int byte : {p & 0xFF, p >> 8}) {
+            hash ^= static_cast<uint64_t>(byte);
+            hash *= 0x100000001B3ULL;
+        }
+    return hash;
+}
+
+const CDrawItem* g_hover = nullptr;
+std::vector<const CObj*> g_inCircle;
+
+bool MountEntry(uint16_t graphic, MountAnimEntry* entry) {
+    if (graphic != kMountItem) return false;
+    *entry = MountAnimEntry{kHorse, 12, 40, 36};
+    return true;
+}
+
+/// The sample install, the world with the player at (40, 40) and the headless view centred on it.
+class SceneTest : public WorldTest::WorldFixture {
+protected:
+    void SetUp() override {
+        LoadDrawBodyTypes();
+        WorldFixture::SetUp();
+        ASSERT_TRUE(session_.Open());
+        LoadTileData();
+        ASSERT_TRUE(view_.Open("world scene"));
+        ResetCutAwayState();
+        g_hover = nullptr;
+        g_inCircle.clear();
+        WorldDrawSeams seams;
+        seams.getMountAnimEntry = MountEntry;
+        seams.mountItemToBody = [](uint16_t graphic) { return graphic == kMountItem ? kHorse : 0; };
+        seams.hoverObject = [] { return g_hover; };
+        seams.isInTransparencyCircle = [](const CObj& object) {
+            for (const CObj* in : g_inCircle)
+                if (in == &object) return true;
+            return false;
+        };
+        SetWorldDrawSeams(seams);
+        ResetMapCaches();
+        PutPlayerAt(kPx, kPy);
+        g_player->graphic = 400;
+        g_player->direction = 4;
+        g_player->Place();
+        ViewCorner = WorldPoint{(FacetExtent + kPx - kPy) * 22 - kW / 2, (kPx + kPy) * 22 - kH / 2};
+    }
+    void TearDown() override {
+        SetWorldDrawSeams({});
+        UseCircleTrans = savedCircle_;
+        WorldFixture::TearDown();
+        view_.Close();
+        session_.Close();
+    }
+
+    static CItem* Item(uint32_t n, uint16_t graphic, int32_t x, int32_t y, uint16_t hue = 0,
+                       uint16_t amount = 1, uint8_t status = 0, int8_t z = 0) {
+        CItem* item = UpdateWorldObject(kItem | n, graphic, 0, amount, x, y, z, 0, hue, status, 0, 0, 0);
+        EXPECT_NE(item, nullptr) << graphic;
+        return item;
+    }
+    static CMobile* Mobile(uint32_t serial, uint16_t body, int32_t x, int32_t y, uint8_t direction,
+                           uint16_t hue = 0) {
+        CItem* object = UpdateWorldObject(serial, body, 0, 0, x, y, 0, direction, hue, 0, 0, 0, 0);
+        EXPECT_TRUE(object != nullptr && object->IsMobile());
+        return static_cast<CMobile*>(object);
+    }
+    static void Wear(CMobile* mobile, uint32_t n, uint16_t graphic, int32_t layer, uint16_t hue = 0) {
+        CItem* item = CreateWornItem(kItem | n, graphic, 0);
+        ASSERT_NE(item, nullptr);
+        item->hue = item->drawHue = hue;
+        ASSERT_TRUE(CMobile::Equip(item, mobile, layer)) << layer;
+        mobile->Place();
+    }
+    /// Draws the whole view and reads it back.
+    std::vector<uint16_t> Frame() {
+        InvalidateWorldView();
+        DrawFrame();
+        std::vector<uint16_t> frame;
+        EXPECT_TRUE(view_.ReadBack(frame));
+        return frame;
+    }
+    /// The view point of a world pixel.
+    static int32_t VX(int32_t wx) { return wx - ViewCorner.x; }
+    static int32_t VY(int32_t wy) { return wy - ViewCorner.y; }
+    /// The view point in the middle of an item's rectangle.
+    static void Middle(const CDrawItem& item, int32_t& vx, int32_t& vy) {
+        vx = VX((item.screenRect.left + item.screenRect.right) / 2);
+        vy = VY((item.screenRect.top + item.screenRect.bottom) / 2);
+    }
+
+    TestSupport::SampleInstallSession session_;
+    WorldTest::HeadlessWorldView view_;
+    bool savedCircle_ = UseCircleTrans;
+};
+
+TEST_F(SceneTest, TheSampleSceneDrawsTheKnownPicture) {
+    SetTile(kLeaves, kTileFlagFoliage | kTileFlagTranslucent);  // faint leaves
+    // Back row: the modes.
+    Item(1, kDiamond, 33, 41);              // plain
+    Item(2, kDiamond, 34, 40, 34);          // hued
+    Item(3, kPost, 35, 39, 50);             // partial hue
+    Item(4, kGlass, 36, 38);                // translucent
+    Item(5, kGlass, 37, 37, 70);            // hued translucent
+    Item(6, kLeaves, 38, 36);               // faint
+    Item(7, kDiamond, 39, 35, 0, 1, 0x80);  // greyed
+    CItem* highlighted = Item(8, kDiamond, 40, 34);
+    g_hover = highlighted;                 // under the mouse
+    Item(9, kBlood, 41, 33);               // blood
+    Item(10, kPost, 42, 32, 34, 1, 0x80);  // greyed partial hue: whole grey
+    // Middle row: a pile, coins by amount, a roof piece on the ground.
+    Item(11, kBlock, 35, 43, 0, 5);
+    Item(12, kCoin, 36, 42, 0, 1);
+    Item(13, kCoin, 37, 41, 0, 3);
+    Item(14, kCoin, 38, 40, 0, 6);
+    Item(15, kRoofArt, 43, 35);
+    // Front row: dressed mobiles facing 1 and 3, a rider, a ghost, a corpse.
+    for (int i = 0; i < 2; ++i) {
+        CMobile* dressed = Mobile(0x100 + i, 400, 38 + 2 * i, 46 - 2 * i, i == 0 ? 1 : 3);
+        Wear(dressed, 20 + 10 * i, kShirt, 5, 60);
+        Wear(dressed, 21 + 10 * i, kApron, 13);
+        Wear(dressed, 22 + 10 * i, kCloak, 20);
+        Wear(dressed, 23 + 10 * i, kRobe, 22, 90);
+    }
+    CMobile* rider = Mobile(0x110, 400, 42, 42, 3);
+    Wear(rider, 40, kShirt, 5);
+    Wear(rider, 41, kMountItem, CMobile::kMountLayer, 0);
+    ASSERT_NE(rider->mounted, 0);
+    CMobile* ghost = Mobile(0x111, 402, 44, 40, 4);
+    Wear(ghost, 50, kRobe, 22, 90);
+    Wear(ghost, 51, kShirt, 5, 60);  // not shown on a ghost
+    CItem* corpse = UpdateWorldObject(kItem | 60, 0x2006, 0, 400, 46, 38, 0, 4, 0, 0, 0, 0, 0);
+    ASSERT_TRUE(corpse != nullptr && corpse->IsCorpse());
+
+    const std::vector<uint16_t> frame = Frame();
+    WorldTest::SaveFramePpm(frame, "KZ_WORLD_SCENE_PPM");
+
+    // Every figure and thing picks as itself at the middle of its rectangle when drawn there.
+    for (const CDrawItem* figure :
+         {static_cast<const CDrawItem*>(rider), static_cast<const CDrawItem*>(ghost)}) {
+        int32_t vx = 0;
+        int32_t vy = 0;
+        Middle(*figure, vx, vy);
+        EXPECT_EQ(PickDrawItemAtScreenPoint(vx, vy + 10, true, false), figure);
+    }
+    const uint64_t hash = HashFrame(frame);
+    EXPECT_EQ(hash, kExpectedSceneHash) << "scene hash 0x" << std::hex << hash;
+}
+
+TEST_F(SceneTest, AFiguresRectangleCoversItsFramesFromTheAnchorLine) {
+    CMobile* mobile = Mobile(0x100, 400, 44, 40, 3);
+    mobile->standing = 0;  // at rest: action 0, direction 3's record 35000, 28 x 28 anchored at (14, 28)
+    WorldRect rect;
+    mobile->GetFigureBounds(rect);
+    const int32_t anchor = (44 + 40) * 22 + 20;
+    const int32_t centreX = (44 + FacetExtent - 40) * 22 + 1;
+    EXPECT_EQ(mobile->anchorLine, anchor);
+    EXPECT_EQ(rect.left, centreX - 1 - 14);
+    EXPECT_EQ(rect.right, centreX - 1 + 14);
+    EXPECT_EQ(rect.top, anchor - 1 - 28 - 28);
+    EXPECT_EQ(rect.bottom, anchor);
+    int32_t ax = 0;
+    int32_t ay = 0;
+    mobile->GetScreenAnchor(ax, ay);
+    EXPECT_EQ(ax, centreX);
+    EXPECT_EQ(ay, anchor);
+}
+
+/// A legacy animation record of one solid frame: width x height, anchored at (centreX, centreY).
+std::string FrameRecord(int centreX, int centreY, int width, int height) {
+    std::string record;
+    const auto put16 = [&](uint32_t v) {
+        record += static_cast<char>(v & 0xFF);
+        record += static_cast<char>((v >> 8) & 0xFF);
+    };
+    const auto put32 = [&](uint32_t v) {
+        put16(v & 0xFFFF);
+        put16(v >> 16);
+    };
+    for (int i = 0; i < 256; ++i)
+        put16(i == 0 ? 0 : 0x7FFF);
+    put32(1);
+    put32(4 + 4);  // the frame follows its offset
+    put16(static_cast<uint32_t>(centreX) & 0xFFFF);
+    put16(static_cast<uint32_t>(centreY) & 0xFFFF);
+    put16(static_cast<uint32_t>(width));
+    put16(static_cast<uint32_t>(height));
+    for (int y = 0; y < height; ++y) {
+        put32(static_cast<uint32_t>(width) | (static_cast<uint32_t>(y - height - centreY) & 0x3FF) << 12 |
+              (static_cast<uint32_t>(-centreX) & 0x3FF) << 22);
+        record.append(static_cast<size_t>(width), '\1');
+    }
+    put32(0x7FFF7FFF);
+    return record;
+}
+
+/// Body 400 at rest in three directions with frames of its own: direction 3 a 40 x 60 frame anchored at
+/// (20, -10), direction 2 the same anchored at (20, 5), direction 5 a frame 100 wide.
+class FigureRectTest : public WorldTest::WorldFixture {
+protected:
+    void SetUp() override {
+        LoadDrawBodyTypes();
+        WorldFixture::SetUp();
+        ASSERT_TRUE(session_.Open([](const fs::path& folder) {
+            TestSupport::IndexFileWriter pair;
+            pair.Add(35000, FrameRecord(20, -10, 40, 60));
+            pair.Add(35001, FrameRecord(20, 5, 40, 60));
+            pair.Add(35002, FrameRecord(20, -10, 100, 60));
+            return pair.Write(folder / GetDataFileDesc(3)->fileName, folder / GetDataFileDesc(4)->fileName);
+        }));
+        LoadTileData();
+        savedExtent_ = FacetExtent;
+    }
+    void TearDown() override {
+        FacetExtent = savedExtent_;
+        WorldFixture::TearDown();
+        session_.Close();
+    }
+    TestSupport::SampleInstallSession session_;
+    int32_t savedExtent_ = 0;
+};
+
+TEST_F(FigureRectTest, AFigureAtRestCoversItsFrameFromTheAnchorLine) {
+    CItem* object = UpdateWorldObject(0x100, 400, 0, 0, 1001, 1000, 0, 3, 0, 0, 0, 0, 0);
+    ASSERT_TRUE(object != nullptr && object->IsMobile());
+    CMobile* mobile = static_cast<CMobile*>(object);
+    // The example's place, facet width 100: only the mobile's fields are read.
+    mobile->x = 10;
+    mobile->y = 12;
+    mobile->standing = 0;
+    FacetExtent = 100;
+    WorldRect rect;
+    mobile->GetFigureBounds(rect);
+    EXPECT_EQ(mobile->anchorLine, 504);
+    EXPECT_EQ(rect.left, 2136);
+    EXPECT_EQ(rect.top, 453);
+    EXPECT_EQ(rect.right, 2176);
+    EXPECT_EQ(rect.bottom, 513);
+    EXPECT_EQ(mobile->cellOffset, 0);
+    int32_t ax = 0;
+    int32_t ay = 0;
+    mobile->GetScreenAnchor(ax, ay);
+    EXPECT_EQ(ax, 2157);
+    EXPECT_EQ(ay, 504);
+
+    mobile->direction = 2;
+    mobile->GetFigureBounds(rect);
+    EXPECT_EQ(rect.bottom, 504);
+    mobile->direction = 5;
+    mobile->GetFigureBounds(rect);
+    EXPECT_EQ(mobile->cellOffset, 2);
+    mobile->x = 1001;
+    mobile->y = 1000;
+}
+
+/// The colour a hued span gives a pixel of the wood box (its inside 0x2984, its border 0x0421) for a hue
+/// (table entry hue - 1).
+uint16_t Hued(uint16_t hue, uint16_t pixel) {
+    uint16_t out = 0;
+    SetSpanHueIndex(hue - 1);
+    HueTransparentSpan(&out, &pixel, 1);
+    return out;
+}
+uint16_t HuedWood(uint16_t hue) { return Hued(hue, 0x2984); }
+
+TEST_F(SceneTest, RandomOpaqueScenesPickTheItemThatWroteThePixelLast) {
+    SetTile(kWoodBox, kTileFlagStackable);
+    SetTile(kBlock, kTileFlagHiddenTile);
+    UseCircleTrans = true;
+    // Hues whose wood colours differ from each other, from every border colour and from what the view
+    // shows without the items (the player).
+    std::set<uint16_t> forbidden;
+    for (uint16_t pixel : Frame())
+        forbidden.insert(pixel);
+    for (uint16_t hue = 2; hue < 3000; ++hue)
+        forbidden.insert(Hued(hue, 0x0421));
+    std::vector<uint16_t> hues;
+    std::map<uint16_t, uint16_t> hueOfColour;
+    for (uint16_t hue = 2; hue < 3000; ++hue) {
+        const uint16_t colour = HuedWood(hue);
+        if (colour == 0 || forbidden.count(colour) != 0 || hueOfColour.count(colour) != 0) continue;
+        hueOfColour[colour] = hue;
+        hues.push_back(hue);
+    }
+    ASSERT_GE(hues.size(), 20u);
+    const uint32_t count = static_cast<uint32_t>(hues.size());
+
+    std::mt19937 random(1234);
+    for (int scene = 0; scene < 3; ++scene) {
+        SCOPED_TRACE(scene);
+        std::map<uint16_t, const CDrawItem*> writer;  // wood colour -> item
+        std::vector<const CItem*> neverPicked;
+        for (uint32_t n = 1; n <= count; ++n) {
+            const int32_t x = kPx - 6 + static_cast<int32_t>(random() % 12);
+            const int32_t y = kPy - 6 + static_cast<int32_t>(random() % 12);
+            const int8_t z = static_cast<int8_t>(random() % 20);
+            const uint16_t hue = hues[n - 1];
+            const uint16_t amount = random() % 4 == 0 ? 3 : 1;  // some piles
+            CItem* item = Item(n + 100 * scene, kWoodBox, x, y, hue, amount, 0, z);
+            writer[HuedWood(hue)] = item;
+            if (n % 10 == 0) {
+                g_inCircle.push_back(item);  // seen through the circle: never picked
+                neverPicked.push_back(item);
+            }
+        }
+        // Hidden by their tile data: never drawn, never picked.
+        neverPicked.push_back(Item(1000 + scene, kBlock, kPx, kPy + 1, 0, 1, 0, 5));
+        const std::vector<uint16_t> frame = Frame();
+
+        int checked = 0;
+        for (int i = 0; i < 6000; ++i) {  // around the scene
+            const int32_t vx = 150 + static_cast<int32_t>(random() % 500);
+            const int32_t vy = 100 + static_cast<int32_t>(random() % 400);
+            CDrawItem* picked = PickDrawItemAtScreenPoint(vx, vy, true, false);
+            for (const CItem* never : neverPicked)
+                EXPECT_NE(picked, never);
+            const auto found = writer.find(frame[static_cast<size_t>(vy) * kW + vx]);
+            if (found == writer.end()) continue;  // background, a border, a pixel of the player
+            ++checked;
+            EXPECT_EQ(picked, found->second) << vx << ", " << vy;
+        }
+        EXPECT_GT(checked, 200);
+
+        // Over bare land without map tiles: nothing; with them: the land.
+        const int32_t bareX = 5;
+        const int32_t bareY = kH - 5;
+        EXPECT_EQ(PickDrawItemAtScreenPoint(bareX, bareY, true, false), nullptr);
+        CDrawItem* land = PickDrawItemAtScreenPoint(bareX, bareY, false, false);
+        if (land != nullptr) EXPECT_TRUE(land->IsMapTile());
+        ClearWorld();
+        g_inCircle.clear();
+        g_player->Place();
+    }
+}
+
+TEST_F(SceneTest, WornItemsPickTheirWearerAndAPilesCopyItsItem) {
+    CMobile* dressed = Mobile(0x100, 400, kPx + 2, kPy + 2, 3);
+    Wear(dressed, 1, kCloak, 20);
+    CItem* pile = Item(2, kBlock, kPx - 3, kPy + 3, 0, 5);
+    Frame();
+    // The cloak (30 wide) reaches past the body (26 wide) at its sides.
+    const int32_t centreX = (kPx + 2 + FacetExtent - kPy - 2) * 22;
+    const int32_t anchor = dressed->anchorLine;
+    EXPECT_EQ(PickDrawItemAtScreenPoint(VX(centreX - 14), VY(anchor - 20), true, false), dressed);
+    // The pile's copy lies 5 pixels right and down: its bottom-right corner is the copy's alone.
+    EXPECT_EQ(PickDrawItemAtScreenPoint(VX(pile->screenRect.right - 2), VY(pile->screenRect.bottom - 2), true,
+                                        false),
+              pile);
+    // Map tiles and the frontmost land tile under a point.
+    EXPECT_EQ(PickDrawItemAtScreenPoint(VX(pile->screenRect.right + 60), VY(pile->screenRect.bottom + 60),
+                                        true, false),
+              nullptr);
+}
+
+}  // namespace
