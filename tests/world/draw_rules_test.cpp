@@ -27,6 +27,7 @@
 #include "world/world_objects.h"
 #include "world/world_options.h"
 #include "world/world_view.h"
+#include "world_draw_harness.h"
 #include "world_fixture.h"
 
 namespace {
@@ -54,9 +55,7 @@ void LoadDrawBodyTypes() {
     TestSupport::TempDir dir;
     const fs::path saved = fs::current_path();
     fs::current_path(dir.Path());
-    dir.WriteFile(
-        "mobtypes.txt",
-        "10 MONSTER 0\n200 ANIMAL 0\n201 ANIMAL 4000\n202 ANIMAL 10000\n400 HUMAN 0\n401 HUMAN 0\n");
+    dir.WriteFile("mobtypes.txt", Fuzz::kDrawBodyTypes);  // the table of the drawing fuzz harness
     SetCommandLineArgs({"client"});
     FileManager::shutdown();
     FileManager::init();
