@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "assets/legacy/data_file_table.h"
+#include "base/pending_calls.h"
 #include "render/frame_drawing.h"
 #include "render/hues/hues.h"
 #include "render/render_options.h"
@@ -24,6 +25,8 @@
 #include "world/draw_seams.h"
 #include "world/facet_map.h"
 #include "world/item.h"
+#include "world/land_draw.h"
+#include "world/land_tile.h"
 #include "world/mobile.h"
 #include "world/picking.h"
 #include "world/player.h"
@@ -232,6 +235,48 @@ TEST_F(SceneTest, AFiguresRectangleCoversItsFramesFromTheAnchorLine) {
     mobile->GetScreenAnchor(ax, ay);
     EXPECT_EQ(ax, centreX);
     EXPECT_EQ(ay, anchor);
+}
+
+std::vector<PendingCall> g_triangles;
+
+TEST_F(SceneTest, StretchedLandDrawsTwoLitTrianglesBetweenItsCornerHeights) {
+    SetPendingCallObserver([](const PendingCall& call) {
+        if (call.name == "DrawTexturedTriangle") g_triangles.push_back(call);
+    });
+    const ClipRect all{0, 0, kW, kH};
+    /// The triangles a tile of these corners draws: per triangle its three (x, y) vertices relative to
+    /// (X0, T), the tile's left edge and its row line.
+    const auto draw = [&](std::vector<int8_t> corners) {
+        g_triangles.clear();
+        CStretchedLandObj* tile = AllocStretchedLandTile(3, kPx + 2, kPy, 0, corners.data());
+        InitStretchedLand(*tile, kPx + 2, kPy);  // as the view's loading does
+        tile->Place();
+        tile->Draw(all);
+        const int32_t x0 = tile->screenRect.left - ViewCorner.x;
+        const int32_t t = (kPx + 2 + kPy) * 22 - ViewCorner.y;
+        std::vector<std::vector<int64_t>> triangles;
+        for (const PendingCall& call : g_triangles) {
+            std::vector<int64_t> points;
+            for (int v = 0; v < 3; ++v) {
+                points.push_back(call.args[4 * v] - x0);
+                points.push_back(call.args[4 * v + 1] - t);
+            }
+            triangles.push_back(points);
+        }
+        tile->Release();
+        return triangles;
+    };
+    using Triangles = std::vector<std::vector<int64_t>>;
+    // (X0 + 22, T - 4c0 - 1), (X0 + 46, T - 4c1 + 22), (X0 + 23, T - 4c2 + 45), (X0, T - 4c3 + 22); a left
+    // corner more than 20 above the other three moves the second triangle's top vertex a pixel right.
+    EXPECT_EQ(draw({0, 0, 0, 21}), (Triangles{{22, -1, 46, 22, 23, 45}, {23, 45, 0, 22 - 84, 23, -1}}));
+    EXPECT_EQ(draw({0, 0, 0, 20}), (Triangles{{22, -1, 46, 22, 23, 45}, {23, 45, 0, 22 - 80, 22, -1}}));
+    // Split along the left-right diagonal.
+    EXPECT_EQ(draw({0, 0, 6, 0}), (Triangles{{22, -1, 46, 22, 0, 22}, {46, 22, 23, 45 - 24, 0, 22}}));
+    // A bottom corner 11 or more above the top faces away.
+    EXPECT_EQ(draw({0, 0, 11, 0}).size(), 0u);
+    EXPECT_EQ(draw({0, 0, 10, 0}).size(), 2u);
+    SetPendingCallObserver(nullptr);
 }
 
 /// A legacy animation record of one solid frame: width x height, anchored at (centreX, centreY).

@@ -136,32 +136,32 @@ void AddWorldItemArt(std::vector<KzpEntry>& art) {
     const int coinCounts[] = {1, 3, 6};
     for (int n = 0; n < 3; ++n) {
         BuildPackedRecordName(kArtRow, 0x4000 + 3821 + n, name);
-        art.push_back({name, ShapedItemArt(12 + 4 * coinCounts[n], 16, coins(coinCounts[n]))});
+        art.push_back({name, TestSupport::BuildItemArt(12 + 4 * coinCounts[n], 16, coins(coinCounts[n]))});
     }
     BuildPackedRecordName(kArtRow, 0x4000 + 3616, name);
-    art.push_back({name, ShapedItemArt(24, 12, [](int x, int y) {
+    art.push_back({name, TestSupport::BuildItemArt(24, 12, [](int x, int y) {
                        const int dx = x - 12;
                        const int dy = 2 * (y - 6);
                        return dx * dx + dy * dy <= 120 - 6 * (x % 4) ? (18 + (x + y) % 6) << 10 : -1;
                    })});
     BuildPackedRecordName(kArtRow, 0x4000 + 0x20, name);
-    art.push_back({name, ShapedItemArt(44, 44, [](int x, int y) {
+    art.push_back({name, TestSupport::BuildItemArt(44, 44, [](int x, int y) {
                        if (std::abs(x - 21) + std::abs(y - 21) > 22) return -1;
                        return (y % 6 == 0) ? (10 << 10 | 4 << 5 | 2) : (20 << 10 | 8 << 5 | 4);
                    })});
     BuildPackedRecordName(kArtRow, 0x4000 + 0x21, name);
-    art.push_back({name, ShapedItemArt(40, 60, [](int x, int y) {
+    art.push_back({name, TestSupport::BuildItemArt(40, 60, [](int x, int y) {
                        const int dx = x - 20;
                        const int dy = y - 24;
                        if (y >= 44) return x >= 17 && x < 23 ? (12 << 10 | 7 << 5 | 2) : -1;  // the trunk
                        return dx * dx + dy * dy <= 400 ? (2 << 10 | (14 + (x * 3 + y) % 10) << 5 | 3) : -1;
                    })});
     BuildPackedRecordName(kArtRow, 0x4000 + 0x22, name);
-    art.push_back({name, ShapedItemArt(20, 30, [](int x, int y) {
+    art.push_back({name, TestSupport::BuildItemArt(20, 30, [](int x, int y) {
                        return x == 0 || y == 0 || x == 19 || y == 29 ? (8 << 10 | 8 << 5 | 12) : (20 << 10 | 26 << 5 | 31);
                    })});
     BuildPackedRecordName(kArtRow, 0x4000 + 0x23, name);
-    art.push_back({name, ShapedItemArt(24, 20, [](int x, int y) {
+    art.push_back({name, TestSupport::BuildItemArt(24, 20, [](int x, int y) {
                        return y < 3 || x < 2 || x > 21 ? (6 << 10 | 6 << 5 | 20) : (10 << 10 | 10 << 5 | (24 - y / 4));
                    })});
 }
