@@ -279,6 +279,71 @@ TEST_F(SceneTest, StretchedLandDrawsTwoLitTrianglesBetweenItsCornerHeights) {
     SetPendingCallObserver(nullptr);
 }
 
+uint32_t g_marked = 0;
+uint32_t g_helpSelected = 0;
+uint32_t g_target = 0;
+
+TEST_F(SceneTest, FigureHuesFollowTheMarkedHelpGreyedAndTargetRules) {
+    WorldDrawSeams seams = GetWorldDrawSeams();
+    seams.isMarkedSerial = [](uint32_t serial) { return serial == g_marked; };
+    seams.helpQueueSelectedSerial = [] { return g_helpSelected; };
+    seams.currentTargetSerial = [] { return g_target; };
+    SetWorldDrawSeams(seams);
+    CMobile* mobile = Mobile(0x120, 400, kPx + 2, kPy + 2, 3);
+    mobile->notoriety = 3;
+    /// The mobile's pixels in the frame.
+    const auto figure = [&] {
+        const std::vector<uint16_t> frame = Frame();
+        std::vector<uint16_t> pixels;
+        for (int32_t y = mobile->screenRect.top; y < mobile->screenRect.bottom; ++y)
+            for (int32_t x = mobile->screenRect.left; x < mobile->screenRect.right; ++x)
+                pixels.push_back(frame[static_cast<size_t>(VY(y)) * kW + VX(x)]);
+        return pixels;
+    };
+    /// The same mobile drawn plainly in a hue.
+    const auto inHue = [&](uint16_t hue) {
+        const uint16_t saved = mobile->drawHue;
+        const uint8_t savedStatus = mobile->statusFlags;
+        const uint16_t savedPlayer = g_player->graphic;
+        const uint32_t marked = g_marked;
+        const uint32_t help = g_helpSelected;
+        const uint32_t target = g_target;
+        g_marked = g_helpSelected = g_target = 0;
+        mobile->statusFlags = 0;
+        g_player->graphic = 400;
+        mobile->drawHue = hue;
+        std::vector<uint16_t> pixels = figure();
+        mobile->drawHue = saved;
+        mobile->statusFlags = savedStatus;
+        g_player->graphic = savedPlayer;
+        g_marked = marked;
+        g_helpSelected = help;
+        g_target = target;
+        return pixels;
+    };
+    ASSERT_NE(inHue(0), inHue(8));
+
+    g_marked = mobile->serial;
+    EXPECT_EQ(figure(), inHue(8)) << "marked";
+    g_player->graphic = 402;  // a ghost player: the marked hue stays
+    EXPECT_EQ(figure(), inHue(8)) << "marked, ghost player";
+    g_player->graphic = 400;
+    g_helpSelected = mobile->serial;
+    EXPECT_EQ(figure(), inHue(368)) << "marked and help-selected";
+    g_marked = 0;
+    EXPECT_EQ(figure(), inHue(53)) << "help-selected";
+    g_helpSelected = 0;
+    g_target = mobile->serial;
+    EXPECT_EQ(figure(), inHue(946)) << "the target: its notoriety hue";
+    g_target = 0;
+    mobile->statusFlags = 0x80;
+    EXPECT_EQ(figure(), inHue(995)) << "greyed";
+    mobile->statusFlags = 0;
+    g_player->graphic = 402;
+    EXPECT_EQ(figure(), inHue(995)) << "ghost player";
+    g_player->graphic = 400;
+}
+
 /// A legacy animation record of one solid frame: width x height, anchored at (centreX, centreY).
 std::string FrameRecord(int centreX, int centreY, int width, int height) {
     std::string record;
