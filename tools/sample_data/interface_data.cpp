@@ -7,6 +7,7 @@
 #include <string>
 
 #include "assets/legacy/data_file_table.h"
+#include "front_end_data.h"
 #include "glyph_pattern.h"
 #include "support/index_file_writer.h"
 
@@ -238,6 +239,8 @@ std::string CursorOfSet(int index, bool war) {
 
 uint16_t SplashPixel(int art, int x, int y) {
     if (x < 4 || y < 4 || x >= 636 || y >= 476) return kFrameLight;
+    // The art's number in the band, right of the part that tests draw.
+    if (PatternTextPixel(std::to_string(art), 440, 212, 8, x, y)) return Rgb(31, 31, 31);
     if (y >= 200 && y < 280) return kSplashBand;
     const int blue = 8 + y / 24;
     return art == kSplashArtJapanese ? Rgb(6, 2, blue) : Rgb(2, 4, blue);

@@ -2,11 +2,13 @@
 // keywords and Unicode fonts drawn by code.
 #include "localisation_data.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "front_end_data.h"
 #include "glyph_pattern.h"
 #include "support/index_file_writer.h"
 
@@ -188,7 +190,11 @@ std::map<char16_t, UnicodeGlyphSpec> SampleUnicodeGlyphs(int font) {
 }
 
 bool WriteLocalisationData(const fs::path& folder) {
-    bool ok = Write(folder / "cliloc.enu", TestSupport::ClilocFile(EnglishTexts()));
+    std::vector<ClilocRecord> english = EnglishTexts();
+    for (const ClilocRecord& text : FrontEndTexts()) english.push_back(text);
+    std::sort(english.begin(), english.end(),
+              [](const ClilocRecord& a, const ClilocRecord& b) { return a.number < b.number; });
+    bool ok = Write(folder / "cliloc.enu", TestSupport::ClilocFile(english));
     ok = Write(folder / "cliloc.deu", TestSupport::ClilocFile(GermanTexts())) && ok;
     ok = Write(folder / "language" / "langcode.iff", TestSupport::LangCodeFile(Languages())) && ok;
     for (const auto& [name, contents] : StringTables())

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "assets/legacy/data_file_table.h"
+#include "front_end_data.h"
 #include "gump_panel_data.h"
 #include "interface_data.h"
 #include "localisation_data.h"
@@ -396,6 +397,7 @@ bool WritePackages(const fs::path& folder) {
     }
     SampleData::AddInterfaceGumpArt(gumps);
     SampleData::AddPanelGumpArt(gumps);
+    SampleData::AddFrontEndGumpArt(gumps);
     const struct {
         int row;
         const std::vector<KzpEntry>& entries;
@@ -541,6 +543,7 @@ int main(int argc, char** argv) {
     if (!WriteTileData(folder)) return 1;
     if (!SampleData::WriteLocalisationData(folder)) return 1;
     if (!SampleData::WriteLoginConfig(folder)) return 1;
+    if (!SampleData::WriteFrontEndData(folder)) return 1;
 
     // Every row of the table must now be there.
     for (int row = 0; row < kDataFileCount; ++row) {
