@@ -20,5 +20,6 @@ bool IsMusicOn() { return false; }
 bool IsSoundOn() { return false; }
 void PlayMusicTrack(int) {}
 void CreateMovieGump(const char*, int, int) {}
+void CreateIntroMovieGump(int, int) {}
 void EnableMusic(bool) {}
 void EnableSound(bool) {}

@@ -14,6 +14,8 @@ bool IsMusicOn();
 bool IsSoundOn();
 void PlayMusicTrack(int track);
 void CreateMovieGump(const char* fileName, int mode, int flag);  // CGumpBinkMovie
+/// The intro movie with its subtitles (`CGumpBinkIntroMovie`).
+void CreateIntroMovieGump(int mode, int flag);
 /// Switch music and sound effects on or off.
 void EnableMusic(bool on);
 void EnableSound(bool on);

@@ -16,3 +16,8 @@ bool RequestSpeechTranslation(uint32_t, uint8_t, uint16_t, uint16_t, const char*
     return false;
 }
 void ClearInputWindowLine() {}
+void ClearMailMessages() {}
+void ClearMailAddresses() {}
+void ResetChatState() {}
+void InputWindowOnChar(uint32_t) {}
+bool IsInputWindowEditing() { return false; }

@@ -28,3 +28,16 @@ bool RequestSpeechTranslation(uint32_t serial, uint8_t mode, uint16_t hue, uint1
                               const char* name, const char16_t* text);
 /// `CInputWindow`: empties the speech input line and redraws it (`UpdateDisplay`).
 void ClearInputWindowLine();
+
+// What leaving the world clears of chat and mail.
+/// `ClearMailMessages`, `ClearMailAddresses`: empty the messenger mail lists.
+void ClearMailMessages();
+void ClearMailAddresses();
+/// Returns the chat state to its start.
+void ResetChatState();
+
+// Typed characters without a focused gump.
+/// `CInputWindow::OnChar`: one typed character for the speech input line.
+void InputWindowOnChar(uint32_t code);
+/// True while the speech input line is in its edit mode.
+bool IsInputWindowEditing();

@@ -24,13 +24,15 @@
 #include "chat/pending_chat.h"
 #include "frame/client_config.h"
 #include "frame/debug_screen.h"
+#include "frame/frontend_hooks.h"
 #include "frame/key_routing.h"
 #include "frame/shell_services.h"
 #include "frame/main_loop.h"
 #include "frame/main_window.h"
 #include "frame/pending_frame.h"
 #include "frame/window_commands.h"
-#include "frontend/pending_frontend.h"
+#include "frontend/main_menu.h"
+#include "frontend/splash_screen.h"
 #include "game_windows/pending_game_windows.h"
 #include "gumps/gump.h"
 #include "gumps/gump_links.h"
@@ -88,7 +90,6 @@ constexpr const char* kColorModeText =
 constexpr int kSplashDurationMs = 5000;
 constexpr int kSplashArtJapanese = 332;
 constexpr int kSplashArtDefault = 333;
-constexpr int kMainMenuMusicTrack = 8;
 constexpr uint16_t kDefaultSpeechHue = 52;
 
 // Process-wide start-up state.
@@ -250,15 +251,16 @@ bool GetPlayerSerialHook(uint32_t& serial) {
 bool ObjectExistsHook(uint32_t serial) { return FindObjBySerial(serial) != nullptr; }
 
 // The calls the lower floors make up into the higher ones, registered before anything else runs: the
-// log's opening sets up the debug text screen; gumps set the default pointer, read the key state and log
-// out through the frame (the gump system registers its own pass with the renderer when it starts); frame
-// drawing runs the game windows' steps; the pointer reads the game's state as the main thread gathers it.
+// log's opening sets up the debug text screen; gumps set the default pointer and read the key state through
+// the frame (the gump system registers its own pass with the renderer when it starts); the front end
+// reaches the frame and its neighbours through its own table; frame drawing runs the game windows' steps;
+// the pointer reads the game's state as the main thread gathers it.
 void RegisterUpwardHooks() {
     SetLogOpenHook(InitDebugScreen);
     GumpLinks& gumps = GetGumpLinks();
     gumps.setDefaultCursor = SetDefaultCursor;
     gumps.isKeyDown = IsKeyDown;
-    gumps.logoutToMainMenu = LogoutToMainMenu;
+    RegisterFrontEndHooks();
     GameWindowHooks gameWindows;
     gameWindows.refreshSpeechInputText = RefreshSpeechInputText;
     gameWindows.showBarkLabelCentredAt = ShowBarkLabelCentredAt;
@@ -361,9 +363,8 @@ int GetSplashArtId() {
     return TextEqualsNoCase(GetLanguageCode(), "jpn") ? kSplashArtJapanese : kSplashArtDefault;
 }
 
-void OnSplashDone() {
-    // 1. The main menu, with its music when music is on.
-    if (IsMusicOn()) PlayMusicTrack(kMainMenuMusicTrack);
+void OnSplashDone(int /*artId*/) {
+    // 1. The main menu, which starts its music when music is on.
     OpenMainMenu();
     // 2. The intro movie on first launch, or when asked for.
     if (ShowIntroAnim || ClientFirstLaunch) CreateMovieGump("intro.bik", 3, 1);

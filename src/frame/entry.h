@@ -14,8 +14,9 @@ void CrashReportFilter(const Platform::CrashInfo& info);
 
 /// The splash art number: 332 for Japanese, else 333; reads the server feature flags first.
 int GetSplashArtId();
-/// Runs when the splash screen ends: main menu, intro movie, first-launch settings.
-void OnSplashDone();
+/// Runs when the splash screen ends (with the splash's art number): main menu, intro movie, first-launch
+/// settings.
+void OnSplashDone(int artId = 0);
 /// Check marks of the obscenity filter (40124), music (40073) and sound (40074) commands.
 void UpdateMenuChecks();
 

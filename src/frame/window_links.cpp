@@ -5,6 +5,7 @@
 
 #include "audio/pending_audio.h"
 #include "chat/pending_chat.h"
+#include "frame/key_commands.h"
 #include "frame/pending_frame.h"
 #include "frontend/pending_frontend.h"
 #include "frontend/quit_logout.h"

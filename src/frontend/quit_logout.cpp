@@ -1,10 +1,25 @@
-// Leaving the world: the quit that ends the program.
+// Leaving the world: the logout back to the main menu and the quit that ends the program.
 #include "frontend/quit_logout.h"
 
 #include "base/exit_list.h"
+#include "frontend/frontend_links.h"
+#include "frontend/frontend_registry.h"
+#include "frontend/login_windows.h"
+#include "frontend/main_menu.h"
 #include "gumps/gump_manager.h"
 #include "gumps/pending_gumps.h"
+#include "net/back_buffer_clears.h"
+#include "net/game_connection.h"
+#include "net/login_flow.h"
 #include "net/pending_net.h"
+
+namespace {
+
+void Call(void (*step)()) {
+    if (step != nullptr) step();
+}
+
+}  // namespace
 
 void QuitGame(void* /*token*/) {
     // 1. The settings live on this machine: the desktop layout is saved here and now.
@@ -14,4 +29,46 @@ void QuitGame(void* /*token*/) {
     CloseWorldSessionGumps();
     // 3. The program ends through the runtime's exit, so the exit-time clean-ups run.
     ExitRuntime(kQuitExitCode);
+}
+
+void LogoutToMainMenu() {
+    ReportFrontEndCall("LogoutToMainMenu");
+    const FrontEndLinks& links = GetFrontEndLinks();
+    // 1.-2. Every connection hears that the client leaves and closes; the list is empty afterwards.
+    CloseEveryConnection();
+    // 3.-4. A client socket object for the next login; out of the world, no login under way.
+    EnsureClientSocket();
+    g_worldEntered = false;
+    GetLoginFlow().inWorld = false;
+    g_connectionLossNoticeArmed = false;
+    // 5. The name plates go.
+    UpdateObjectHandles(false, false);
+    // 6. The game link's state, the session's state and windows, the manager's lookup maps.
+    GetLoginFlow().gameLogin = false;
+    EnsureClientSocket();
+    ResetSessionState();
+    CloseWorldSessionGumps();
+    ClearObjectHandleRegistry();
+    // 7.-8. The world view hidden; the base title; no shard or character chosen.
+    Call(links.hideWorldViewGump);
+    if (links.setMainWindowTitle != nullptr) links.setMainWindowTitle("");
+    ForgetLoginChoices();
+    // 9. The system messages and the speech lookup.
+    Call(links.clearSystemMessages);
+    // 10. A new messenger link, without the old mail.
+    DeleteMessengerConnection();
+    Call(links.clearMailLists);
+    CreateMessengerConnection();
+    // 11.-12. A 640 x 480 window unless full screen; a cleared back buffer.
+    const bool fullScreen = links.isFullScreen != nullptr && links.isFullScreen();
+    if (!fullScreen && links.setMainWindowClientSize != nullptr)
+        links.setMainWindowClientSize(kFrontEndWidth, kFrontEndHeight);
+    ClearBackBuffer();
+    // 13. A fresh main menu, which enters front-end mode.
+    CreateMainMenu();
+    // 14. The party, the targets, the data repository and the chat state.
+    Call(links.clearPartyMembers);
+    Call(links.resetTargetSystem);
+    Call(links.clearDataRepository);
+    Call(links.resetChatState);
 }

@@ -1,4 +1,4 @@
-// Leaving the world: the quit that ends the program.
+// Leaving the world: the logout back to the main menu and the quit that ends the program.
 #pragma once
 
 /// `QuitGame` (token): the quit that closing the window starts while connected (the logout answer runs it
@@ -9,6 +9,15 @@
 /// This is the quit of settings kept on this machine. With settings kept on the server the first call
 /// will upload them and wait for the server's logout answer instead; that half comes with those settings.
 void QuitGame(void* token);
+
+/// `LogoutToMainMenu`: every connection told that the client leaves and closed, the login's and the
+/// world's state reset, the world session's windows closed (a box whose button runs the logout among
+/// them), the messenger link made anew, and a fresh main menu built in front-end mode at 640 x 480. Main
+/// thread only; it may run inside a window's button action, whose window it destroys.
+///
+/// As for the quit, this is the logout of settings kept on this machine: with settings kept on the server
+/// the upload and the wait for the server's answer will come first, with those settings.
+void LogoutToMainMenu();
 
 /// The exit code of a quit.
 inline constexpr int kQuitExitCode = 0;

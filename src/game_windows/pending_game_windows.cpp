@@ -25,3 +25,8 @@ void RefreshPlayerStatusGumps() { ReportPendingCall("RefreshPlayerStatusGumps");
 bool IsStatusGumpOpen(uint32_t) { return false; }
 void RefileAllTargetObjects() { ReportPendingCall("RefileAllTargetObjects"); }
 void SetSkillGumpWanted(bool wanted) { ReportPendingCall("SetSkillGumpWanted", {wanted ? 1 : 0}); }
+void HideWorldViewGump() {}
+void ClearPartyMembers() {}
+void ResetTargetSystem() {}
+void ClearDataRepository() {}
+void ClearTargetMarkers() {}

@@ -43,3 +43,15 @@ bool IsStatusGumpOpen(uint32_t serial);
 void RefileAllTargetObjects();
 /// Whether the next full skill list opens the skills window.
 void SetSkillGumpWanted(bool wanted);
+
+// What leaving the world clears of the world view and character windows.
+/// Hides the world view gump.
+void HideWorldViewGump();
+/// Empties the party table.
+void ClearPartyMembers();
+/// Empties the follower and hostile target lists and resets the target system.
+void ResetTargetSystem();
+/// `CDataRepository`: forgets every record.
+void ClearDataRepository();
+/// Clears the target markers on the world's objects.
+void ClearTargetMarkers();

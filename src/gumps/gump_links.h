@@ -50,6 +50,13 @@ struct GumpLinks {
     /// operation with the control. Null: no field; nothing.
     bool (*isKeyCaptureField)(CGump* window, CGump* control) = nullptr;
     void (*runKeyCapture)(CGump* window, CGump* control) = nullptr;
+    /// The window that owns a text field's player pick (the options window's ignore lists): told when a
+    /// pick starts from a field; asked whether a double-clicked field is a row of its pick list (it then
+    /// goes back to its idle state and the row fills the pick); asked whether it refuses a target (it says
+    /// why itself and the cursor stays), otherwise going back to its idle state. Null: nothing; no; no.
+    void (*playerPickStarted)(CGump* field) = nullptr;
+    bool (*playerPickRowChosen)(CGump* field) = nullptr;
+    bool (*playerPickRefuses)(CObj* target) = nullptr;
 
     // ---- World view and character windows ----
     /// A new menu bar (`CGumpMenuBar`), not yet attached. Null: the framework's stand-in.
@@ -94,6 +101,11 @@ struct GumpLinks {
     void (*textListScroll)(CGump* list, int32_t* above, int32_t* offset, int32_t* total) = nullptr;
     /// The class-specific commit of a gump that loses the focus. Null: nothing.
     void (*commitFocus)(CGump* gump, FocusCommit what) = nullptr;
+
+    /// `ShowSystemMessage`: a line of system text. Null: nothing.
+    void (*showSystemMessage)(uint16_t hue, uint16_t font, const char* text) = nullptr;
+    /// The name request for a serial (the reply names the object later). Null: nothing.
+    void (*requestObjectName)(uint32_t serial) = nullptr;
 
     // ---- Chat ----
     /// `CInputWindow::UpdateDisplay` when the speech line exists. Null: nothing.

@@ -8,6 +8,7 @@
 #include "gumps/gump.h"
 #include "gumps/gump_links.h"
 #include "gumps/gump_options.h"
+#include "gumps/input_control.h"
 #include "gumps/gump_manager_internal.h"
 #include "gumps/pending_gumps.h"
 #include "net/game_connection.h"
@@ -219,6 +220,8 @@ void CommitFocusGump() {
         }
         const GumpLinks& links = GetGumpLinks();
         if (found && links.commitFocus != nullptr) links.commitFocus(gump, what);
+        // A text field shows its unfocused form (no caret) from now on.
+        if (what == FocusCommit::InputControl && IsValidObject(gump)) RedrawIfInputControl(gump);
     }
     // 3. The speech line shows its caret again.
     RedrawSpeechLine();

@@ -9,6 +9,7 @@ bool BuffBarOpenRequested = false;
 bool ObjectUseQueuePaused = true;
 
 void CreateWorldViewGump() {}
+CGump* CreateHTMLBox(CGump*, uint32_t, const char16_t*, const GumpRect&) { return nullptr; }
 void OpenBuffIconsGump() {}
 void ObjectHandleTick() {}
 void ObjectUseQueueTick() {}

@@ -7,6 +7,11 @@
 
 void CreateWorldViewGump();   // CMapGump, remembered as the world view gump
 
+/// `HTMLBox`: an HTML text view child (parent, two arguments passed as 0, flag word, attach now) with its
+/// text and rectangle; null until the HTML view exists.
+class CGump;
+CGump* CreateHTMLBox(CGump* parent, uint32_t flags, const char16_t* text, const GumpRect& rect);
+
 /// Set when the buff bar should open on the next draw step.
 extern bool BuffBarOpenRequested;
 void OpenBuffIconsGump();

@@ -175,6 +175,11 @@ void AddConnectionRecord(CConnectionRecord* record) {
     if (record != nullptr) g_connections.emplace_back(record);
 }
 
+void ClearConnectionRecords() {
+    g_connections.clear();
+    g_currentRecord = nullptr;
+}
+
 CConnectionRecord* GetCurrentRecord() { return g_currentRecord; }
 void SetCurrentRecord(CConnectionRecord* record) { g_currentRecord = record; }
 

@@ -94,6 +94,8 @@ size_t GetConnectionCount();
 CConnectionRecord* GetConnectionRecord(size_t index);
 /// Appends a record (the list owns it from now on).
 void AddConnectionRecord(CConnectionRecord* record);
+/// Frees every record (their sockets stay as they are) and clears the current record.
+void ClearConnectionRecords();
 /// The record whose socket is being served now; valid only during the poll and the dispatch.
 CConnectionRecord* GetCurrentRecord();
 void SetCurrentRecord(CConnectionRecord* record);

@@ -12,7 +12,7 @@
 #include "frame/main_loop.h"
 #include "frame/main_window.h"
 #include "frame/pending_frame.h"
-#include "frontend/pending_frontend.h"
+#include "frontend/login_windows.h"
 #include "net/client_state.h"
 #include "net/game_connection.h"
 #include "net/handlers/login_handlers.h"
@@ -293,7 +293,7 @@ void ConnectToGameServer(uint32_t address, uint16_t port) {
         // 6. The game server is not there.
         if (!connected) {
             DestroyLoginWaitingBox();
-            ShowLoginMessageBox(kGameServerUnreachableText, LoginWindow::None, true);
+            ShowLoginMessageBox(kGameServerUnreachableText, LoginWindow::AccountLogin, true);
             CloseClientSocket();
             g_connectionLossNoticeArmed = false;
             g_loginFlow.gameLogin = false;
@@ -386,6 +386,50 @@ bool SendLogoutRequest() {
     PacketBuffer<2> packet;
     BuildLogoutPacket(packet);
     return SendPacket(packet) > 0;
+}
+
+// ---- Leaving ----
+
+void ClearLoginConnectionState() {
+    g_connectionLossNoticeArmed = false;
+    g_loginFlow.gameLogin = false;
+}
+
+namespace {
+
+/// 0x01 queued and pushed out before the link closes; the close that follows is the caller's.
+void SendLeavingOn(CClientSock& socket) {
+    if (!socket.IsOpen()) return;
+    DisconnectNoticeSuppression quiet;
+    PacketBuffer<5> packet;
+    BuildPacket01(packet);
+    socket.SendPacket(packet);
+    socket.FlushAll();
+}
+
+}  // namespace
+
+void SendLeaveGamePacket() {
+    if (C2DClientSock* main = GetMainConnection()) SendLeavingOn(*main);
+}
+
+void CloseEveryConnection() {
+    DisconnectNoticeSuppression quiet;
+    for (size_t i = 0; CConnectionRecord* record = GetConnectionRecord(i); ++i) {
+        C2DClientSock* socket = record->socket;
+        if (socket == nullptr) continue;
+        SendLeavingOn(*socket);
+        socket->Close();
+        ScheduleSocketDelete(socket);
+        if (GetMainConnection() == socket) SetMainConnection(nullptr);
+        record->socket = nullptr;
+    }
+    ClearConnectionRecords();
+    // A main link that no record held closes too; its object stays for the next login.
+    if (C2DClientSock* main = GetMainConnection()) {
+        SendLeavingOn(*main);
+        main->Close();
+    }
 }
 
 // ---- Several connections ----

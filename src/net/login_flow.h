@@ -136,6 +136,18 @@ void SwitchToConnection(int handle);
 /// Makes another open connection the main one after the main link was lost.
 void SwitchServer(CConnectionRecord* record);
 
+// ---- Leaving ----
+
+/// The two connection-state flags that the front end's ways back clear: a login under way (the
+/// connection-loss notice armed) and the game login sent on the current link.
+void ClearLoginConnectionState();
+/// Sends 0x01 (leaving the game) on the main connection when it is open, and pushes it out.
+void SendLeaveGamePacket();
+/// The logout's end of every connection: 0x01 sent and pushed out on each record's socket, which closes
+/// and is queued for deletion (the main connection pointer cleared when it was one of them); the records
+/// freed and the list emptied. A link closed on purpose is not reported lost.
+void CloseEveryConnection();
+
 // ---- The waiting window ----
 
 /// Removes the login flow's progress window, if one is shown.

@@ -1,6 +1,8 @@
 // Pending: empty bodies for the server connection and protocol.
 #include "net/pending_net.h"
 
+#include <cstdio>
+
 #include "base/pending_calls.h"
 
 void CreateMessengerConnection() {}
@@ -13,9 +15,13 @@ void CountTrafficPacket(CTrackingSocket&, TrafficDirection, uint8_t, uint32_t) {
 
 void SetWarMode(int) {}
 int GetLastWarModeRequest() { return -1; }
-void HandleKeyCommand(int) {}
 
 uint32_t GetCurrentOpponentSerial() { return 0; }
-void ClearBackBuffer() { ReportPendingCall("ClearBackBuffer"); }
-void ClearBackBufferRing() { ReportPendingCall("ClearBackBufferRing"); }
 void ResetPropertyListQueue() { ReportPendingCall("ResetPropertyListQueue"); }
+void BeginTargetCursor(int, TargetCursorAnswer) {}
+void EndTargetCursor() {}
+bool IsTargetCursorActive() { return false; }
+void CancelTargetRequest() {}
+void FormatNumberGrouped(int32_t number, char* out, size_t outSize) {
+    if (out != nullptr && outSize > 0) std::snprintf(out, outSize, "%d", number);
+}

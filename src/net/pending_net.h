@@ -1,6 +1,7 @@
 // Pending: calls into the server connection and protocol that are not built yet (empty bodies).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Start-up and shut-down.
@@ -27,17 +28,28 @@ void CountTrafficPacket(CTrackingSocket& socket, TrafficDirection direction, uin
 void SetWarMode(int mode);
 /// The last war-mode request (1 on, 0 off), or -1 when none is known.
 int GetLastWarModeRequest();
-/// The common entry for typed characters (0-65535) and the special codes -1 to -8 (walking).
-void HandleKeyCommand(int code);
 
 // Combat state of the movement and combat packets.
 /// The serial of the last combat notice (0x2F), 0 when none.
 uint32_t GetCurrentOpponentSerial();
 
-// The back-buffer clears and the property-list request queue.
-/// Clears the back buffer and the world view's ring.
-void ClearBackBuffer();
-/// Clears the rows of the world view's wrapping buffer (the view's rows from the ring's start).
-void ClearBackBufferRing();
+// The property-list request queue.
 /// Empties the property-list request queue.
 void ResetPropertyListQueue();
+
+// The target cursor of the key commands and text-command targeting.
+class CObj;
+/// The answer a target cursor gives with the targeted object (null for a location or a cancel).
+using TargetCursorAnswer = void (*)(CObj* target);
+/// `BeginTargetCursor`: the targeting flag set, the target cursor shown; the answer gets the target.
+void BeginTargetCursor(int targetKind, TargetCursorAnswer answer);
+/// `EndTargetCursor`: the targeting flag cleared, the default pointer back.
+void EndTargetCursor();
+/// The targeting flag.
+bool IsTargetCursorActive();
+/// Cancels a text command waiting for its target.
+void CancelTargetRequest();
+
+// Numbers shown to the player.
+/// `FormatNumberGrouped`: a number in the locale's grouped form, cut to the buffer.
+void FormatNumberGrouped(int32_t number, char* out, size_t outSize);

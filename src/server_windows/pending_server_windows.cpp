@@ -30,3 +30,4 @@ void OpenSellWindow(CMobile* vendor, const std::vector<SellListEntry>& table) {
 }
 void DestroyPlayerPackWindow() { ReportPendingCall("DestroyPlayerPackWindow"); }
 void DeleteDragGump() { ReportPendingCall("DeleteDragGump"); }
+void ClearSystemMessages() {}

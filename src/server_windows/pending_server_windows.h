@@ -8,6 +8,8 @@ void CloseJournalSaveFile();
 #include <cstdint>
 /// A line of system text (a CBarkGump without speaker); 0 when the font is not loaded.
 int ShowSystemMessage(uint16_t hue, uint16_t font, const char* text);
+/// Empties the system-message slots and the speech lookup.
+void ClearSystemMessages();
 
 // Spellbook, container, shop, pack and drag windows, as the world packets call them.
 #include <string>

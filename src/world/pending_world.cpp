@@ -19,6 +19,8 @@ void InitMultiCache() {}
 void FreeMultiCache() {}
 void InitWeather() {}
 void FreeWeather() {}
+void ClearWeatherEffects() {}
+void WalkCommand(int) {}
 void CreatePlacementPreview() {}
 void ShutdownPlacementPreview() {}
 bool IsPlacementPreviewActive() { return false; }

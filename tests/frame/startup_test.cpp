@@ -13,6 +13,7 @@
 #include "frame/entry.h"
 #include "frontend/quit_logout.h"
 #include "platform/named_object.h"
+#include "support/packet_bytes.h"
 #include "support/test_peer.h"
 #include "support/test_support.h"
 
@@ -182,11 +183,16 @@ TEST_F(ClientProcess, RunsFramesAndClosesCleanlyOnQuitRequest) {
 }
 
 TEST_F(ClientProcess, QuitRequestWhileConnectedEndsTheClientWithExitCodeZero) {
-    // The login server: the test peer, the only entry of the client's own copy of the install folder.
+    // The login server: the test peer, the only entry of the client's own copy of the install folder. The
+    // account window remembers the account, so its Login button sends it.
+    TestSupport::Bytes accountLogin = {0x80};
+    TestSupport::PutText(accountLogin, "tester", 30);
+    TestSupport::PutText(accountLogin, "", 30);
+    accountLogin.push_back(0);
     TestSupport::TestPeer server(TestSupport::TestPeer::Role::LoginServer);
     ASSERT_TRUE(server.Listening());
     server.SetStepTimeoutMs(kTimeoutMs);
-    server.Accept().ReadPreamble().ExpectEndOfStream();
+    server.Accept().ReadPreamble().Expect(accountLogin).ExpectEndOfStream();
     server.Start();
     const auto root = runtime_.Path() / "install";
     std::filesystem::copy(install_->Path(), root, std::filesystem::copy_options::recursive);
@@ -194,9 +200,14 @@ TEST_F(ClientProcess, QuitRequestWhileConnectedEndsTheClientWithExitCodeZero) {
     ASSERT_NE(list, nullptr);
     std::fprintf(list, "LoginServer=127.0.0.1,%u\r\n", static_cast<unsigned>(server.Port()));
     std::fclose(list);
+    std::FILE* config = std::fopen((root / "kz.cfg").c_str(), "ab");
+    ASSERT_NE(config, nullptr);
+    std::fprintf(config, "AcctID=tester\r\n");
+    std::fclose(config);
 
-    TestSupport::ChildProcess& client = *StartIn(root, {"KZ_TEST_CONNECT=1"});
-    ASSERT_TRUE(client.WaitForStderr("test connect: connected", kTimeoutMs)) << client.Stderr();
+    // The splash shows for five seconds; then the main menu, whose Login button the test seam presses.
+    TestSupport::ChildProcess& client = *StartIn(root, {"KZ_TEST_LOGIN=1"});
+    ASSERT_TRUE(client.WaitForStderr("test login: connected", kTimeoutMs)) << client.Stderr();
     client.Signal(SIGTERM);  // the window system's quit request: the quit sequence, as the game is up
     EXPECT_EQ(client.Wait(kTimeoutMs), kQuitExitCode) << client.Stderr();
     EXPECT_NE(client.Stderr().find("cleanup: log"), std::string::npos) << client.Stderr();

@@ -23,7 +23,12 @@
 #include "frame/config_keys.h"
 #include "frame/shell_services.h"
 #include "frontend/frontend_options.h"
+#include "frontend/frontend_registry.h"
+#include "frontend/login_windows.h"
+#include "frontend/main_menu.h"
 #include "frontend/pending_frontend.h"
+#include "gumps/gump_manager.h"
+#include "gumps/waiting_gump.h"
 #include "net/character_list.h"
 #include "net/client_state.h"
 #include "net/feature_flags.h"
@@ -203,6 +208,9 @@ protected:
         ShutdownClientSocket();
         DestroyPingWorker();
         SetFrontEndObserver(nullptr);
+        // The real windows the calls made.
+        ResetFrontEndForTests();
+        while (TopGumpList != nullptr) delete TopGumpList;
         ResetState();
         SetLocalIPv4AddressOverride(std::nullopt);
         Net::SetShardPingSettings(Net::ShardPingSettings());
@@ -729,12 +737,19 @@ TEST_F(LoginFlow, LoginDeniedShowsItsLocalisedTextOrReturnsToTheMainMenuAndAlway
         if (c.text != nullptr) {
             ASSERT_NE(LastCall("ShowLoginMessageBox"), nullptr);
             EXPECT_EQ(LastCall("ShowLoginMessageBox")->wideText, c.text);
-            EXPECT_EQ(LastCall("ShowLoginMessageBox")->owner, LoginWindow::MainMenu);
+            EXPECT_EQ(LastCall("ShowLoginMessageBox")->owner, LoginWindow::AccountLogin);
+            // The real box is the login's current one, modal.
+            ASSERT_NE(CurrentWaitingBox, nullptr);
+            EXPECT_EQ(ModalGump, CurrentWaitingBox);
+            EXPECT_EQ(CurrentWaitingBox->logoutOnOk, c.logoutWhenClosed);
             EXPECT_EQ(LastCall("ShowLoginMessageBox")->flag, c.logoutWhenClosed);
             EXPECT_FALSE(Called("CreateMainMenu"));
         } else {
             EXPECT_FALSE(Called("ShowLoginMessageBox"));
             EXPECT_TRUE(Called("CreateMainMenu"));
+            EXPECT_EQ(CurrentWaitingBox, nullptr);
+            ASSERT_NE(CurrentMainMenu, nullptr);
+            EXPECT_TRUE(IsValidObject(CurrentMainMenu));
             EXPECT_EQ(g_loginChoices.shardName, "");
             EXPECT_EQ(g_loginChoices.characterName, "");
         }
@@ -761,7 +776,7 @@ TEST_F(LoginFlow, GameLoginErrorShowsItsTextOverItsWindowWithItsReaction) {
         bool leavesWorld;
     };
     constexpr LoginWindow kChars = LoginWindow::CharacterSelection;
-    constexpr LoginWindow kMenu = LoginWindow::MainMenu;
+    constexpr LoginWindow kMenu = LoginWindow::AccountLogin;
     const Case cases[] = {
         {0, true, u"Login text 3000007", kChars, false, true, false, false, false},
         {0, false, u"Login text 3000008", kMenu, true, true, false, false, false},

@@ -17,6 +17,7 @@
 #include "base/files/file_manager.h"
 #include "base/time_source.h"
 #include "frame/client_config.h"
+#include "frontend/login_windows.h"
 #include "frontend/pending_frontend.h"
 #include "net/character_list.h"
 #include "net/client_state.h"

@@ -13,6 +13,7 @@
 #include "base/files/file_manager.h"
 #include "frame/client_config.h"
 #include "frame/shell_services.h"
+#include "frontend/login_windows.h"
 #include "frontend/pending_frontend.h"
 #include "net/character_list.h"
 #include "net/client_state.h"

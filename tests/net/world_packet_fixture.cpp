@@ -1,6 +1,7 @@
 // A world for the tests of the world packets.
 #include "world_packet_fixture.h"
 
+#include "frontend/login_windows.h"
 #include "frontend/pending_frontend.h"
 #include "net/facet_table.h"
 #include "net/packet_dispatch.h"

@@ -13,8 +13,12 @@
 #include "frame/pending_frame.h"
 #include "frame/shell_services.h"
 #include "frontend/frontend_options.h"
+#include "frontend/frontend_links.h"
+#include "frontend/login_windows.h"
+#include "frontend/main_menu.h"
 #include "frontend/pending_frontend.h"
 #include "frontend/quit_logout.h"
+#include "gumps/gump_manager.h"
 #include "gumps/pending_gumps.h"
 #include "net/character_list.h"
 #include "net/client_state.h"
@@ -248,12 +252,15 @@ void EndLoginLink() {
     CloseClientSocket();
 }
 
-// Reason 254 of the login denial: back to a fresh main menu.
+// Reason 254 of the login denial: back to a fresh main menu, with the world session's windows closed and a
+// new messenger link without the old mail.
 void ReturnToMainMenu() {
+    CloseWorldSessionGumps();
     SetMainWindowTitle(nullptr);
     ForgetLoginChoices();
     DeleteMessengerConnection();
     CreateMessengerConnection();
+    if (void (*clearMail)() = GetFrontEndLinks().clearMailLists) clearMail();
     CreateMainMenu();
 }
 
@@ -320,7 +327,8 @@ void HandleLoginDeniedPacket(PacketView packet) {
         ReturnToMainMenu();
     } else {
         CWideString text;
-        ShowLoginMessageBoxW(CliLocLookup(text, refusal.cliloc), LoginWindow::MainMenu, refusal.logoutWhenClosed);
+        ShowLoginMessageBoxW(CliLocLookup(text, refusal.cliloc), LoginWindow::AccountLogin,
+                             refusal.logoutWhenClosed);
     }
     GetLoginFlow().reLogin = false;
     EndLoginLink();
@@ -337,10 +345,8 @@ void HandleShardListPacket(PacketView packet) {
     // 5. No shard: the servers are down; the login link closes.
     if (list.entries.empty()) {
         DestroyLoginWaitingBox();
-        if (FrontEndMainWindowExists()) {
-            HideFrontEndMainWindow();
-            ShowLoginMessageBox(kServersDownText, LoginWindow::MainMenu, false);
-        }
+        HideFrontEndMainWindow();
+        ShowLoginMessageBox(kServersDownText, LoginWindow::AccountLogin, false);
         g_connectionLossNoticeArmed = false;
         CConnectionRecord* record = GetCurrentRecord();
         if (record != nullptr && record->socket != nullptr) {
@@ -423,7 +429,8 @@ void HandleOldCharacterListPacket(PacketView packet) {
     }
     if (in.shards.empty() && !listOnly) {
         DestroyLoginWaitingBox();
-        ShowLoginMessageBox(kServersDownText, LoginWindow::MainMenu, false);
+        HideFrontEndMainWindow();
+        ShowLoginMessageBox(kServersDownText, LoginWindow::AccountLogin, false);
         return;
     }
     if (!reLogin) {
@@ -524,7 +531,8 @@ void HandleGameLoginErrorPacket(PacketView packet) {
     const bool window = CharacterSelectionWindowExists();
     uint32_t cliloc = row.cliloc;
     bool logout = row.logoutWhenClosed;
-    LoginWindow owner = row.overMainMenu || !window ? LoginWindow::MainMenu : LoginWindow::CharacterSelection;
+    // The errors that end the connection belong to the account login window.
+    LoginWindow owner = row.overMainMenu || !window ? LoginWindow::AccountLogin : LoginWindow::CharacterSelection;
     if (code == 0 && !window) {
         cliloc = kNoCharacterWindowCliloc;
         logout = true;

@@ -10,6 +10,7 @@
 #include "frame/main_window.h"
 #include "frame/shell_services.h"
 #include "frontend/pending_frontend.h"
+#include "net/back_buffer_clears.h"
 #include "game_windows/pending_game_windows.h"
 #include "net/client_state.h"
 #include "net/game_connection.h"

@@ -1,0 +1,82 @@
+// The front end's calls into the frame and the floors beside it, and its answers to the gump framework.
+#include "frame/frontend_hooks.h"
+
+#include "audio/pending_audio.h"
+#include "chat/pending_chat.h"
+#include "frame/client_config.h"
+#include "frame/config_keys.h"
+#include "frame/main_window.h"
+#include "frame/shell_services.h"
+#include "frontend/frontend_links.h"
+#include "frontend/frontend_registry.h"
+#include "frontend/quit_logout.h"
+#include "game_windows/pending_game_windows.h"
+#include "gumps/gump_links.h"
+#include "platform/window.h"
+#include "render/back_buffer.h"
+#include "server_windows/pending_server_windows.h"
+
+namespace {
+
+constexpr int kIntroMovieMode = 3;
+constexpr int kIntroMovieSubtitles = 1;
+
+bool FullScreenOption() { return FullScreen; }
+
+void SizeClientAreaInPlace(int width, int height) {
+    int left = 0;
+    int top = 0;
+    GetMainWindowPosition(left, top);
+    SetMainWindowClientSize(left, top, width, height);
+}
+
+void SetWindowResizable(bool resizable) {
+    if (g_mainWindow != nullptr) g_mainWindow->SetResizable(resizable);
+}
+
+bool WriteKey(const char* key, const char* value) { return WriteConfigKey(LookupConfigKey(key), value, false); }
+bool WriteGlobalKey(const char* key, const char* value) { return WriteGlobalConfigKey(LookupConfigKey(key), value); }
+void SetPasswordNotRemembered(bool on) { ForgetPasswordFlag = on; }
+
+void PlayIntroMovie() { CreateIntroMovieGump(kIntroMovieMode, kIntroMovieSubtitles); }
+
+void ClearMailLists() {
+    ClearMailMessages();
+    ClearMailAddresses();
+}
+
+void ShowSystemLine(uint16_t hue, uint16_t font, const char* text) { ShowSystemMessage(hue, font, text); }
+
+}  // namespace
+
+void RegisterFrontEndHooks() {
+    FrontEndLinks& links = GetFrontEndLinks();
+    links.fullScreenOption = FullScreenOption;
+    links.isFullScreen = IsMainWindowFullScreen;
+    links.switchToWindowed = SwitchToWindowed;
+    links.switchToFullScreen = SwitchToFullScreen;
+    links.leaveFullScreen = LeaveFullScreen;
+    links.setMainWindowClientSize = SizeClientAreaInPlace;
+    links.setWindowResizable = SetWindowResizable;
+    links.setMainWindowTitle = SetMainWindowTitle;
+    links.openUrlInBrowser = OpenUrlInBrowser;
+    links.clientVersionString = GetClientVersionString;
+    links.writeConfigKey = WriteKey;
+    links.writeGlobalConfigKey = WriteGlobalKey;
+    links.setPasswordNotRemembered = SetPasswordNotRemembered;
+    links.isMusicOn = IsMusicOn;
+    links.playMusicTrack = PlayMusicTrack;
+    links.playIntroMovie = PlayIntroMovie;
+    links.hideWorldViewGump = HideWorldViewGump;
+    links.clearSystemMessages = ClearSystemMessages;
+    links.clearMailLists = ClearMailLists;
+    links.clearPartyMembers = ClearPartyMembers;
+    links.resetTargetSystem = ResetTargetSystem;
+    links.clearDataRepository = ClearDataRepository;
+    links.resetChatState = ResetChatState;
+
+    GumpLinks& gumps = GetGumpLinks();
+    gumps.logoutToMainMenu = LogoutToMainMenu;
+    gumps.forgetLoginWaitingBox = ForgetLoginWaitingBox;
+    gumps.showSystemMessage = ShowSystemLine;
+}

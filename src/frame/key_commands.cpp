@@ -1,0 +1,46 @@
+// The common entry for typed characters: the focused gump, the speech line, targeting and walking.
+#include "frame/key_commands.h"
+
+#include "chat/pending_chat.h"
+#include "game_windows/pending_game_windows.h"
+#include "gumps/gump_manager.h"
+#include "net/pending_net.h"
+#include "world/pending_world.h"
+
+namespace {
+
+constexpr int kTab = 9;
+constexpr int kEscape = 27;
+/// The walk directions of the codes -1 to -8.
+constexpr int kWalkDirections[8] = {7, 0, 1, 6, 2, 5, 4, 3};
+
+}  // namespace
+
+void HandleKeyCommand(int code) {
+    if (code == kTab) {
+        if (HasFocusGump()) SendKeyToFocusGump(kTab);
+        return;
+    }
+    if (code == kEscape) {
+        if (IsInputWindowEditing()) {
+            ClearInputWindowLine();
+        } else if (IsTargetCursorActive()) {
+            CancelTargetRequest();
+        } else if (HasFocusGump()) {
+            SendKeyToFocusGump(kEscape);
+        } else {
+            ClearTargetMarkers();
+        }
+        return;
+    }
+    if (code >= -8 && code <= -1) {
+        WalkCommand(kWalkDirections[-code - 1]);
+        return;
+    }
+    if (code < 0) return;
+    if (HasFocusGump()) {
+        SendKeyToFocusGump(static_cast<uint32_t>(code));
+    } else {
+        InputWindowOnChar(static_cast<uint32_t>(code));
+    }
+}
