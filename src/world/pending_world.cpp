@@ -19,7 +19,6 @@ void InitMultiCache() {}
 void FreeMultiCache() {}
 void InitWeather() {}
 void FreeWeather() {}
-void ClearWeatherEffects() {}
 void WalkCommand(int) {}
 void CreatePlacementPreview() {}
 void ShutdownPlacementPreview() {}

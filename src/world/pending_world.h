@@ -15,8 +15,6 @@ void InitMultiCache();
 void FreeMultiCache();
 void InitWeather();
 void FreeWeather();
-/// `ClearWeatherEffects`: closes every weather overlay.
-void ClearWeatherEffects();
 /// `WalkCommand`: one step of the player in a direction (0-7).
 void WalkCommand(int direction);
 

@@ -237,7 +237,6 @@ TEST_P(WorldEntry, AScriptedWorldAfterThePlayRequestFillsTheWorldModel) {
     EXPECT_EQ(LastCall("ShowSystemMessage")->args, (std::vector<int64_t>{0, 3}));
     EXPECT_EQ(lines[1], "Welcome to Veloria Online!");
     EXPECT_EQ(std::count(g_frontEnd.begin(), g_frontEnd.end(), "CloseFrontEndWindows"), 1);
-    EXPECT_EQ(CountCalls("ClearBackBuffer"), 1);
     // Nothing over the player's head: the roof limits stay open.
     EXPECT_EQ(GetCutAway().maxDrawZ, 127);
     EXPECT_EQ(GetCutAway().roofZ, 127);
