@@ -71,12 +71,22 @@ TEST(ClockTest, TicksAdvanceOneMillisecondAtATimeAtTheRealRate) {
         singleSteps += tick - lastTick == 1 ? 1 : 0;
         lastTick = tick;
     }
+    // The end is read between two samples of the real clock, so a pause of the thread after the last sample
+    // of the loop widens the window instead of putting the clocks apart.
+    const auto endBefore = steady_clock::now();
+    const uint32_t endTick = Platform::TickMs();
     const uint64_t fileTime = Platform::SystemTimeFileTime();
-    const double elapsedMs = duration<double, std::milli>(steady_clock::now() - started).count();
+    const auto endAfter = steady_clock::now();
+    const double leastMs = duration<double, std::milli>(endBefore - started).count();
+    const double mostMs = duration<double, std::milli>(endAfter - started).count();
 
     EXPECT_GE(singleSteps, 5);
-    EXPECT_NEAR(static_cast<double>(lastTick - firstTick), elapsedMs, elapsedMs * 0.2 + 2.0);
-    EXPECT_NEAR(static_cast<double>(fileTime - firstFileTime) / 10000.0, elapsedMs, elapsedMs * 0.2 + 2.0);
+    const double tickMs = static_cast<double>(endTick - firstTick);
+    EXPECT_GE(tickMs, leastMs * 0.8 - 2.0);
+    EXPECT_LE(tickMs, mostMs * 1.2 + 2.0);
+    const double fileMs = static_cast<double>(fileTime - firstFileTime) / 10000.0;
+    EXPECT_GE(fileMs, leastMs * 0.8 - 2.0);
+    EXPECT_LE(fileMs, mostMs * 1.2 + 2.0);
 }
 
 }  // namespace
