@@ -213,3 +213,27 @@ void DrawHighlightBar(int x, int y, int width, int32_t base, GumpSurface& surfac
     }
     LightenUnderShape(base + 1, middleEnd - 1, y, surface);
 }
+
+void DrawVerticalTiledArt(int32_t base, int pieces, GumpSurface& surface, int top, int bottomGap) {
+    const GumpRect whole = SurfaceRect(surface);
+    if (whole.IsEmpty()) return;
+    const auto centredX = [&surface](const ArtSize& size) { return (surface.width - size.width) / 2; };
+    const ArtSize topSize = SizeOf(base);
+    const int32_t bottomArt = base + pieces + 1;
+    const ArtSize bottomSize = SizeOf(bottomArt);
+    const int bottomTop = surface.height - bottomGap - bottomSize.height;
+    int y = top;
+    if (topSize.Exists()) {
+        DrawPiece(CopySpanTransparent, base, centredX(topSize), y, whole, surface);
+        y += topSize.height;
+    }
+    const GumpRect middle{0, std::max(y, 0), surface.width, std::min<int>(bottomTop, surface.height)};
+    for (int piece = 0; pieces > 0 && y < bottomTop; piece = (piece + 1) % pieces) {
+        const int32_t art = base + 1 + piece;
+        const ArtSize size = SizeOf(art);
+        if (!size.Exists()) break;
+        if (!middle.IsEmpty()) DrawPiece(CopySpanTransparent, art, centredX(size), y, middle, surface);
+        y += size.height;
+    }
+    if (bottomSize.Exists()) DrawPiece(CopySpanTransparent, bottomArt, centredX(bottomSize), bottomTop, whole, surface);
+}

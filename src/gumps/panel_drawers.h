@@ -31,3 +31,8 @@ void DrawArtStrip(int32_t base, GumpSurface& surface);
 /// Lightens a bar half way to white: under the left end's shape (base at x, y), over the middle run and
 /// under the right end's shape (base+1, one pixel before the middle's end).
 void DrawHighlightBar(int x, int y, int width, int32_t base, GumpSurface& surface);
+/// A vertical strip centred across the surface: the top art `base` with its top at `top`, the bottom art
+/// (base + pieces + 1) ending `bottomGap` rows above the surface's bottom, and the middle arts base+1 ..
+/// base+pieces repeated in turn between them, the last copy cut at the bottom art. A middle art of no height
+/// ends the repetition (it would never advance).
+void DrawVerticalTiledArt(int32_t base, int pieces, GumpSurface& surface, int top, int bottomGap);

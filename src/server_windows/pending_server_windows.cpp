@@ -31,3 +31,8 @@ void OpenSellWindow(CMobile* vendor, const std::vector<SellListEntry>& table) {
 void DestroyPlayerPackWindow() { ReportPendingCall("DestroyPlayerPackWindow"); }
 void DeleteDragGump() { ReportPendingCall("DeleteDragGump"); }
 void ClearSystemMessages() {}
+CGump* CreateResizeGump(int32_t fx, int32_t fy, int32_t width, int32_t height, int32_t minWidth, int32_t minHeight,
+                        int32_t maxWidth, int32_t maxHeight, CGump*, int32_t flag) {
+    ReportPendingCall("CreateResizeGump", {fx, fy, width, height, minWidth, minHeight, maxWidth, maxHeight, flag});
+    return nullptr;
+}

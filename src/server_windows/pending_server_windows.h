@@ -45,3 +45,10 @@ void OpenSellWindow(CMobile* vendor, const std::vector<SellListEntry>& table);
 void DestroyPlayerPackWindow();
 /// Deletes the drag gump that follows the pointer.
 void DeleteDragGump();
+
+// The rubber-band resize frame.
+/// `CResizeGump` (x, y, width, height, minimum width and height, maximum width and height, target window,
+/// flag): the frame that follows the pointer and resizes the target within the bounds; not attached. Null
+/// until the frame is built.
+CGump* CreateResizeGump(int32_t fx, int32_t fy, int32_t width, int32_t height, int32_t minWidth, int32_t minHeight,
+                        int32_t maxWidth, int32_t maxHeight, CGump* target, int32_t flag);

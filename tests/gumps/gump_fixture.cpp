@@ -10,6 +10,7 @@
 #include "gumps/gump_options.h"
 #include "gumps/mouse_input.h"
 #include "interface_data.h"
+#include "selection_screen_data.h"
 #include "render/cursor.h"
 #include "render/text/bitmap_font.h"
 #include "render/text/unicode_font.h"
@@ -64,6 +65,7 @@ bool WriteGumpArt(const std::filesystem::path& folder) {
     std::vector<TestSupport::KzpEntry> gumps;
     SampleData::AddInterfaceGumpArt(gumps);
     SampleData::AddPanelGumpArt(gumps);
+    SampleData::AddSelectionScreenGumpArt(gumps);
     AddTestArts(gumps);
     return TestSupport::WriteKzp(folder / GetDataFileDesc(kGumpArtRow)->fileName, gumps);
 }

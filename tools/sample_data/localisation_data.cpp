@@ -10,6 +10,7 @@
 
 #include "front_end_data.h"
 #include "glyph_pattern.h"
+#include "selection_screen_data.h"
 #include "support/index_file_writer.h"
 
 namespace fs = std::filesystem;
@@ -192,6 +193,7 @@ std::map<char16_t, UnicodeGlyphSpec> SampleUnicodeGlyphs(int font) {
 bool WriteLocalisationData(const fs::path& folder) {
     std::vector<ClilocRecord> english = EnglishTexts();
     for (const ClilocRecord& text : FrontEndTexts()) english.push_back(text);
+    for (const ClilocRecord& text : SelectionScreenTexts()) english.push_back(text);
     std::sort(english.begin(), english.end(),
               [](const ClilocRecord& a, const ClilocRecord& b) { return a.number < b.number; });
     bool ok = Write(folder / "cliloc.enu", TestSupport::ClilocFile(english));

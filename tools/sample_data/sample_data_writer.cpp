@@ -18,6 +18,7 @@
 #include "interface_data.h"
 #include "localisation_data.h"
 #include "login_config_data.h"
+#include "selection_screen_data.h"
 #include "support/flat_file_writer.h"
 #include "support/interface_writers.h"
 #include "support/index_file_writer.h"
@@ -398,6 +399,7 @@ bool WritePackages(const fs::path& folder) {
     SampleData::AddInterfaceGumpArt(gumps);
     SampleData::AddPanelGumpArt(gumps);
     SampleData::AddFrontEndGumpArt(gumps);
+    SampleData::AddSelectionScreenGumpArt(gumps);
     const struct {
         int row;
         const std::vector<KzpEntry>& entries;

@@ -1,0 +1,50 @@
+// Command buttons and resize grips.
+#include "frontend/command_buttons.h"
+
+#include "gumps/gump.h"
+#include "render/back_buffer.h"
+#include "server_windows/pending_server_windows.h"
+
+namespace {
+
+constexpr int kColumnMinHeight = 220;
+constexpr int kMessageColumnMinHeight = 260;
+constexpr int kBottomGap = 20;
+constexpr int kFreeMinWidth = 93;
+constexpr int kFreeMinHeight = 98;
+
+void OpenResizeFrame(CGump* window, int minWidth, int minHeight, int maxWidth, int maxHeight) {
+    if (window == nullptr || !IsValidObject(window)) return;
+    CGump* frame = CreateResizeGump(window->x, window->y, window->width, window->height, minWidth, minHeight,
+                                    maxWidth, maxHeight, window, 0);
+    if (frame == nullptr) return;
+    GumpSurfaceSlot slot;
+    slot.surface = std::make_unique<GumpSurface>(window->width, window->height);
+    if (frame->surfaces.empty()) frame->surfaces.push_back(std::move(slot));
+    CGump::Attach(frame, nullptr);
+}
+
+}  // namespace
+
+void OnCommandButton(CGump* window) {
+    if (window == nullptr || !IsValidObject(window)) return;
+    window->OnCommand(window->commandId);
+}
+
+void OnResizeColumn(CGump* window) {
+    if (window == nullptr || !IsValidObject(window)) return;
+    OpenResizeFrame(window, window->width, kColumnMinHeight, window->width,
+                    GetScreenHeight() - window->y - kBottomGap);
+}
+
+void OnResizeMessageColumn(CGump* window) {
+    if (window == nullptr || !IsValidObject(window)) return;
+    OpenResizeFrame(window, window->width, kMessageColumnMinHeight, window->width,
+                    GetScreenHeight() - window->y - kBottomGap);
+}
+
+void OnResizeFree(CGump* window) {
+    if (window == nullptr || !IsValidObject(window)) return;
+    OpenResizeFrame(window, kFreeMinWidth, kFreeMinHeight, GetScreenWidth() - window->x,
+                    GetScreenHeight() - window->y);
+}

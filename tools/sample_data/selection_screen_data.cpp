@@ -1,0 +1,119 @@
+// The sample install's selection screen art, drawn by code.
+#include "selection_screen_data.h"
+
+#include <string>
+
+#include "assets/legacy/data_file_table.h"
+#include "support/interface_writers.h"
+
+namespace SampleData {
+
+namespace {
+
+std::string Name(int32_t record) {
+    char name[kPackedNameSize];
+    BuildPackedRecordName(kGumpArtRow, record, name);
+    return name;
+}
+
+constexpr uint16_t kRim = SelectionRgb(4, 3, 2);
+
+/// A face of w x h: a one-pixel rim, the fill, and a lighter band along the top third.
+std::string Face(int w, int h, uint16_t fill) {
+    return TestSupport::BuildGumpArt(w, h, [w, h, fill](int x, int y) {
+        if (x == 0 || y == 0 || x == w - 1 || y == h - 1) return kRim;
+        return y < h / 3 ? static_cast<uint16_t>(fill | SelectionRgb(4, 4, 4)) : fill;
+    });
+}
+
+/// Up, down and hover faces from one hue family.
+void AddButton(std::vector<TestSupport::KzpEntry>& gumps, int32_t first, int w, int h, uint16_t fill) {
+    gumps.push_back({Name(first), Face(w, h, fill)});
+    gumps.push_back({Name(first + 1), Face(w, h, static_cast<uint16_t>(fill >> 1 & 0x3DEF))});
+    gumps.push_back({Name(first + 2), Face(w, h, static_cast<uint16_t>(fill | SelectionRgb(6, 6, 6)))});
+}
+
+/// An arrow pointing up or down inside a w x h box with transparent corners.
+std::string Arrow(int w, int h, bool up, uint16_t colour) {
+    return TestSupport::BuildGumpArt(w, h, [w, h, up, colour](int x, int y) {
+        const int row = up ? y : h - 1 - y;
+        const int half = row * w / (2 * h) + 1;
+        return (x >= w / 2 - half && x <= w / 2 + half) ? colour : uint16_t{0};
+    });
+}
+
+}  // namespace
+
+void AddSelectionScreenGumpArt(std::vector<TestSupport::KzpEntry>& gumps) {
+    // The toggle: an empty box and a ticked one.
+    gumps.push_back({Name(kToggleOffArt), Face(kToggleSize, kToggleSize, kSelectionFace)});
+    gumps.push_back({Name(kToggleOnArt), TestSupport::BuildGumpArt(kToggleSize, kToggleSize, [](int x, int y) {
+                         if (x == 0 || y == 0 || x == kToggleSize - 1 || y == kToggleSize - 1) return kRim;
+                         return (x >= 4 && x < 12 && y >= 4 && y < 12) ? kSelectionLight : kSelectionFace;
+                     })});
+    // The scroll bar.
+    gumps.push_back({Name(250), Arrow(kScrollArrowSize, kScrollArrowSize, true, kSelectionLight)});
+    gumps.push_back({Name(251), Arrow(kScrollArrowSize, kScrollArrowSize, true, kSelectionFace)});
+    gumps.push_back({Name(252), Arrow(kScrollArrowSize, kScrollArrowSize, false, kSelectionLight)});
+    gumps.push_back({Name(253), Arrow(kScrollArrowSize, kScrollArrowSize, false, kSelectionFace)});
+    gumps.push_back({Name(254), Face(kScrollArrowSize, 12, kSelectionLight)});
+    for (int32_t art : {255, 256, 257}) {
+        gumps.push_back({Name(art), TestSupport::BuildGumpArt(kScrollArrowSize, kTrackPieceHeight, [](int x, int) {
+                             return x == 7 || x == 8 ? kRim : SelectionRgb(9, 8, 6);
+                         })});
+    }
+    // Markers and the sort buttons.
+    for (int m = 0; m < 3; ++m) {
+        const uint16_t colour = kMarkerColours[m];
+        gumps.push_back({Name(2360 + m), TestSupport::BuildGumpArt(10, 10, [colour](int, int) { return colour; })});
+    }
+    AddButton(gumps, 2363, kSortButtonWidth, kSortButtonHeight, SelectionRgb(20, 6, 6));
+    AddButton(gumps, 2366, kSortButtonWidth, kSortButtonHeight, SelectionRgb(6, 18, 6));
+    AddButton(gumps, 2369, kSortButtonWidth, kSortButtonHeight, SelectionRgb(6, 8, 20));
+    // The shard window.
+    gumps.push_back({Name(1417), Face(kDecorationWidth, kDecorationHeight, SelectionRgb(10, 9, 7))});
+    gumps.push_back({Name(5608), Face(70, 40, SelectionRgb(18, 14, 6))});
+    gumps.push_back({Name(5609), Face(70, 40, SelectionRgb(24, 20, 8))});
+    gumps.push_back({Name(5610), Face(70, 40, SelectionRgb(12, 9, 4))});
+    // Arrow buttons: Back (5537-5539) and Next (5540-5542), up, down and hover in the order up, down, hover
+    // of the numbers 0, 2, 1.
+    for (int32_t first : {5537, 5540}) {
+        const uint16_t fill = first == 5537 ? SelectionRgb(20, 8, 6) : SelectionRgb(8, 20, 6);
+        gumps.push_back({Name(first), Face(kArrowButtonSize, kArrowButtonSize, fill)});
+        gumps.push_back({Name(first + 1), Face(kArrowButtonSize, kArrowButtonSize, fill | SelectionRgb(6, 6, 6))});
+        gumps.push_back({Name(first + 2), Face(kArrowButtonSize, kArrowButtonSize, fill >> 1 & 0x3DEF)});
+    }
+    // The character window's New and Delete buttons.
+    for (int32_t first : {5530, 5533}) {
+        const uint16_t fill = first == 5530 ? SelectionRgb(20, 6, 6) : SelectionRgb(6, 14, 20);
+        gumps.push_back({Name(first), Face(90, 26, fill)});
+        gumps.push_back({Name(first + 1), Face(90, 26, fill | SelectionRgb(6, 6, 6))});
+        gumps.push_back({Name(first + 2), Face(90, 26, fill >> 1 & 0x3DEF)});
+    }
+    // The play dialog.
+    gumps.push_back({Name(1140), Face(kPlayDialogWidth, kPlayDialogHeight, SelectionRgb(16, 14, 11))});
+    for (int32_t art : {1141, 1142, 1143}) gumps.push_back({Name(art), Face(200, 22, SelectionRgb(25, 24, 20))});
+    for (int32_t first : {1144, 1147}) {
+        const uint16_t fill = first == 1144 ? SelectionRgb(20, 6, 6) : SelectionRgb(6, 18, 8);
+        gumps.push_back({Name(first), Face(60, 22, fill)});
+        gumps.push_back({Name(first + 1), Face(60, 22, fill >> 1 & 0x3DEF)});
+        gumps.push_back({Name(first + 2), Face(60, 22, fill | SelectionRgb(6, 6, 6))});
+    }
+    // Small list arrows and the drop-down arrow.
+    gumps.push_back({Name(2435), Arrow(14, 12, true, kSelectionFace)});
+    gumps.push_back({Name(2436), Arrow(14, 12, true, kSelectionLight)});
+    gumps.push_back({Name(2437), Arrow(14, 12, false, kSelectionFace)});
+    gumps.push_back({Name(2438), Arrow(14, 12, false, kSelectionLight)});
+}
+
+std::vector<TestSupport::ClilocRecord> SelectionScreenTexts() {
+    return {
+        {1043323, "Save settings on the server"},
+        {1044577, "Ping"},
+        {1044578, "Loss"},
+        {1044579, "Shard"},
+        {1044580, "Sort by:"},
+    };
+}
+
+}  // namespace SampleData
