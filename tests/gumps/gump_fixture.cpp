@@ -58,6 +58,10 @@ void AddTestArts(std::vector<TestSupport::KzpEntry>& gumps) {
                      })});
     for (int piece : {0, 1, 2, 5, 6, 7, 8}) AddSolid(gumps, kHoleyBase + piece, 10, 10, PieceColour(piece));
     AddSolid(gumps, kSinglePanel, 30, 20, kSinglePanelColour);
+    for (int face = 0; face < 6; ++face) AddSolid(gumps, kToggleArts + face, 19, 12, kToggleColours[face]);
+    AddSolid(gumps, kVerticalStrip, 10, 4, PieceColour(0));
+    for (int piece = 1; piece <= 3; ++piece) AddSolid(gumps, kVerticalStrip + piece, 6, 3, PieceColour(piece));
+    AddSolid(gumps, kVerticalStrip + 4, 10, 5, PieceColour(4));
 }
 
 /// Rewrites the gump-art package with the sample's window art and the tests' arts.

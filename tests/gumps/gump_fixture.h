@@ -43,6 +43,13 @@ inline constexpr int32_t kHoleyBase = 9400;
 /// A 30 x 20 single-image panel.
 inline constexpr int32_t kSinglePanel = 2053;
 inline constexpr uint16_t kSinglePanelColour = Rgb(3, 7, 11);
+/// Toggle faces 19 x 12: off, on, hover off, hover on, disabled off, disabled on (9700-9705), each solid in
+/// kToggleColours[n].
+inline constexpr int32_t kToggleArts = 9700;
+inline constexpr uint16_t kToggleColours[6] = {Rgb(1, 2, 3), Rgb(4, 5, 6), Rgb(7, 8, 9),
+                                               Rgb(10, 11, 12), Rgb(13, 14, 15), Rgb(16, 17, 18)};
+/// A vertical strip: top 10 x 4, three middles 6 x 3, bottom 10 x 5 (9800-9804), piece n in PieceColour(n).
+inline constexpr int32_t kVerticalStrip = 9800;
 uint16_t PieceColour(int piece);
 
 /// The sample install with the tests' arts in its gump art, its fonts loaded; opened once per suite.

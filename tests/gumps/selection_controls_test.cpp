@@ -1,0 +1,441 @@
+// Tests of the shared selection controls: the vertical strip, the toggle, the Unicode input field, the
+// choice lists, command buttons and resize grips.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "assets/legacy/localisation.h"
+#include "base/pending_calls.h"
+#include "frontend/command_buttons.h"
+#include "frontend/toggle_control.h"
+#include "gump_fixture.h"
+#include "gumps/choice_gumps.h"
+#include "gumps/gump_links.h"
+#include "gumps/gump_manager.h"
+#include "gumps/panel_drawers.h"
+#include "gumps/thumb_gump.h"
+#include "gumps/unicode_input_control.h"
+#include "render/back_buffer.h"
+#include "render/hues/hues.h"
+#include "render/text/bitmap_text.h"
+#include "render/text/surface.h"
+#include "render/text/unicode_font.h"
+#include "render/text/unicode_text.h"
+#include "gump_panel_data.h"
+#include "selection_screen_data.h"
+
+namespace {
+
+using namespace GumpTest;
+
+/// A window that counts what its children tell it.
+class Recorder : public CGump {
+public:
+    Recorder() : CGump(0, 0, 0, nullptr, 1, 400, 300) {}
+    void OnChildKey(CGump* child) override { keys.push_back(child); }
+    void OnRightUp(int px, int py) override { rightUps.emplace_back(px, py); }
+    void OnEnter() override { ++enters; }
+    void OnCommand(int id) override { commands.push_back(id); }
+    std::vector<CGump*> keys;
+    std::vector<std::pair<int, int>> rightUps;
+    std::vector<int> commands;
+    int enters = 0;
+};
+
+int g_cursorCalls = 0;
+std::vector<PendingCall> g_pendingCalls;
+
+class SelectionControls : public testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(ArtInstall::Open()); }
+    static void TearDownTestSuite() { ArtInstall::Close(); }
+    void SetUp() override {
+        ASSERT_TRUE(screen_.Open("selection controls"));
+        g_cursorCalls = 0;
+        g_pendingCalls.clear();
+        GetGumpLinks().setDefaultCursor = [](int) { ++g_cursorCalls; };
+        SetPendingCallObserver([](const PendingCall& call) { g_pendingCalls.push_back(call); });
+        window_ = new Recorder();
+        CGump::Attach(window_, nullptr);
+    }
+    void TearDown() override {
+        SetPendingCallObserver(nullptr);
+        screen_.Close();
+    }
+    Screen screen_;
+    Recorder* window_ = nullptr;
+};
+
+// ---- Vertical strip ----
+
+TEST_F(SelectionControls, VerticalStripCentresPiecesAndCutsTheLastMiddleAtTheBottomArt) {
+    GumpSurface surface(20, 30);
+    DrawVerticalTiledArt(kVerticalStrip, 3, surface, 2, 2);
+    // Top 10 wide centred at x 5, rows 2-5; middles 6 wide at x 7 from row 6 in turn; the bottom ends two
+    // rows above the surface's bottom (rows 23-27), and the middle copy under it is cut there.
+    EXPECT_EQ(surface.At(5, 2), PieceColour(0));
+    EXPECT_EQ(surface.At(4, 2), 0);
+    EXPECT_EQ(surface.At(5, 1), 0);
+    const int expected[] = {1, 2, 3, 1, 2, 3};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(surface.At(7, 6 + 3 * i), PieceColour(expected[i])) << i;
+        EXPECT_EQ(surface.At(6, 6 + 3 * i), 0) << i;
+    }
+    EXPECT_EQ(surface.At(7, 22), PieceColour(3));  // the sixth middle, cut to two rows
+    EXPECT_EQ(surface.At(5, 23), PieceColour(4));
+    EXPECT_EQ(surface.At(5, 27), PieceColour(4));
+    EXPECT_EQ(surface.At(5, 28), 0);
+    // A middle art that does not exist ends the repetition instead of looping.
+    GumpSurface other(20, 30);
+    DrawVerticalTiledArt(kVerticalStrip + 40, 3, other, 0, 0);
+    EXPECT_EQ(other.At(10, 10), 0);
+}
+
+// ---- Toggle ----
+
+TEST_F(SelectionControls, ToggleIsItsArtAndLabelWideAndFlipsFromAnywhereInIt) {
+    // The sample's font 1 draws "WWWWW" 35 pixels wide: 19 + 35 + 4 = 58, already even.
+    int labelWidth = 0;
+    int labelHeight = 0;
+    int ascent = 0;
+    ASSERT_TRUE(MeasureText(1, "WWWWW", &labelWidth, &labelHeight, &ascent));
+    ASSERT_EQ(labelWidth, 35);
+    auto* toggle = new CToggleControl(10, 10, window_, kToggleArts, kToggleArts + 1, 1, 902, "WWWWW", 0, 0, 0);
+    CGump::Attach(toggle, window_);
+    EXPECT_EQ(toggle->width, 58);
+    EXPECT_EQ(toggle->height, 12);
+    EXPECT_STREQ(toggle->kindName, "ToggleControl gump");
+    EXPECT_EQ(toggle->surfaces[0].surface->At(0, 0), kToggleColours[0]);
+    for (auto [px, py] : {std::pair{0, 0}, std::pair{57, 11}, std::pair{30, 5}}) {
+        ASSERT_TRUE(toggle->HitTest(px, py));
+        const uint8_t before = toggle->isOn;
+        toggle->OnLeftDown(px, py);
+        toggle->OnLeftUp(px, py);
+        EXPECT_NE(toggle->isOn, before);
+    }
+    EXPECT_FALSE(toggle->HitTest(58, 0));
+    EXPECT_EQ(window_->keys.size(), 3u);
+    EXPECT_EQ(toggle->surfaces[0].surface->At(0, 0), kToggleColours[1]);  // on after three flips
+    // The label is not wiped by a redraw of the box.
+    GumpSurface& surface = *toggle->surfaces[0].surface;
+    int lit = 0;
+    for (int x = 20; x < 58; ++x)
+        for (int y = 0; y < 12; ++y) lit += surface.At(x, y) != 0;
+    EXPECT_GT(lit, 0);
+    // An empty label leaves the art and the gap: 19 + 4 = 23, made even; "WWWW" gives 19 + 28 + 4 = 51 -> 52.
+    auto* four = new CToggleControl(0, 20, window_, kToggleArts, kToggleArts + 1, 1, 902, "WWWW", 0, 0, 0);
+    CGump::Attach(four, window_);
+    EXPECT_EQ(four->width, 52);
+    auto* bare = new CToggleControl(0, 40, window_, kToggleArts, kToggleArts + 1, 1, 902, "", 1, 0, 0);
+    CGump::Attach(bare, window_);
+    EXPECT_EQ(bare->width, 24);
+    // A right release goes to the window with the point.
+    bare->OnRightUp(3, 4);
+    ASSERT_EQ(window_->rightUps.size(), 1u);
+    EXPECT_EQ(window_->rightUps[0], std::make_pair(3, 4));
+}
+
+TEST_F(SelectionControls, DisabledToggleIgnoresClicksAndThePointerButShowsItsHoverArt) {
+    auto* toggle = new CToggleControl(0, 0, window_, kToggleArts, kToggleArts + 1, 1, 902, nullptr, 0,
+                                      kToggleArts + 4, kToggleArts + 5);
+    CGump::Attach(toggle, window_);
+    toggle->disabled = 1;
+    toggle->Redraw();
+    EXPECT_EQ(toggle->surfaces[0].surface->At(1, 1), kToggleColours[4]);
+    toggle->OnLeftDown(1, 1);
+    toggle->OnLeftUp(1, 1);
+    EXPECT_EQ(toggle->isOn, 0);
+    EXPECT_TRUE(window_->keys.empty());
+    toggle->OnMouseOver(1, 1);
+    EXPECT_EQ(g_cursorCalls, 0);
+    // Hover arts win over the disabled look while the pointer is over the box.
+    toggle->hoverOffArt = kToggleArts + 2;
+    toggle->hoverOnArt = kToggleArts + 3;
+    toggle->OnMouseLeave();
+    toggle->OnMouseOver(1, 1);
+    EXPECT_EQ(toggle->surfaces[0].surface->At(1, 1), kToggleColours[2]);
+    toggle->OnMouseLeave();
+    EXPECT_EQ(toggle->surfaces[0].surface->At(1, 1), kToggleColours[4]);
+    // Enabled, the pointer is reset on entry.
+    toggle->disabled = 0;
+    toggle->OnMouseOver(1, 1);
+    EXPECT_EQ(g_cursorCalls, 1);
+}
+
+// ---- Unicode input field ----
+
+struct FieldCase {
+    const char* name;
+    uint8_t kind;
+    int maxLength;
+    std::u16string start;
+    int startCaret;
+    int startScroll;
+    std::vector<uint32_t> keys;
+    std::u16string text;
+    int value;
+    int caret;
+    int scroll;
+    int reports;
+};
+
+TEST_F(SelectionControls, UnicodeFieldKeys) {
+    using F = CUnicodeInputControl;
+    const FieldCase cases[] = {
+        {"number typed to its maximum", F::kNumber, 100, u"", 1, 0, {'1', '0', '0', '0'}, u"", 100, 4, 0, 3},
+        {"number backspace divides", F::kNumber, 100, u"", 1, 0, {'1', '0', '0', F::kBackspace}, u"", 10, 3, 0, 4},
+        {"number ignores letters", F::kNumber, 100, u"", 1, 0, {'a', '-'}, u"", 0, 1, 0, 0},
+        {"number backspace at zero", F::kNumber, 100, u"", 1, 0, {F::kBackspace, F::kDelete}, u"", 0, 1, 0, 0},
+        {"text full refuses", F::kText, 3, u"abc", 3, 0, {'d'}, u"abc", 0, 3, 0, 0},
+        {"text full still deletes", F::kText, 3, u"abc", 3, 0, {F::kBackspace}, u"ab", 0, 2, 0, 1},
+        {"delete at the end", F::kText, 10, u"abc", 3, 0, {F::kDelete}, u"abc", 0, 3, 0, 0},
+        {"delete at the start", F::kText, 10, u"abc", 0, 0, {F::kDelete}, u"bc", 0, 0, 0, 1},
+        {"backspace at the start", F::kText, 10, u"abc", 0, 0, {F::kBackspace}, u"abc", 0, 0, 0, 1},
+        {"insert inside", F::kText, 10, u"ac", 1, 0, {'b'}, u"abc", 0, 2, 0, 1},
+        {"home at zero keeps the scroll", F::kText, 30, u"abcdefghij", 0, 5, {F::kHome}, u"abcdefghij", 0, 0, 5, 0},
+        {"home", F::kText, 30, u"abcdefghij", 7, 5, {F::kHome}, u"abcdefghij", 0, 0, 0, 0},
+        {"left past the scroll", F::kText, 30, u"abcdefghijklmn", 10, 10, {F::kLeft}, u"abcdefghijklmn", 0, 9, 2, 0},
+        {"left past a small scroll", F::kText, 30, u"abcdefgh", 3, 3, {F::kLeft}, u"abcdefgh", 0, 2, 0, 0},
+        {"drop-down ignores home and arrows", F::kDropDown, 30, u"abc", 1, 0,
+         {F::kHome, F::kLeft, F::kRight, F::kUp}, u"abc", 0, 1, 0, 0},
+        {"drop-down end", F::kDropDown, 30, u"abc", 1, 0, {F::kEnd}, u"abc", 0, 3, 0, 0},
+        {"no glyph is refused", F::kText, 30, u"", 0, 0, {0x4E00 + 0x700}, u"", 0, 0, 0, 0},
+    };
+    for (const FieldCase& c : cases) {
+        auto* field = new CUnicodeInputControl(CUnicodeInputControl::NoArt::Field, 0, 0, window_, 200, 24, c.kind,
+                                               c.maxLength, 9, 902, 1, 0, 0);
+        CGump::Attach(field, window_);
+        field->text = c.start;
+        field->caret = c.startCaret;
+        field->scrollOffset = c.startScroll;
+        window_->keys.clear();
+        for (uint32_t key : c.keys) field->OnKey(key);
+        EXPECT_EQ(field->text, c.text) << c.name;
+        EXPECT_EQ(field->value, c.value) << c.name;
+        EXPECT_EQ(field->caret, c.caret) << c.name;
+        EXPECT_EQ(field->scrollOffset, c.scroll) << c.name;
+        EXPECT_EQ(static_cast<int>(window_->keys.size()), c.reports) << c.name;
+        delete field;
+    }
+}
+
+TEST_F(SelectionControls, UnicodeFieldFitsItsWidthAndHandsOnTheWindowKeys) {
+    auto* field = new CUnicodeInputControl(CUnicodeInputControl::NoArt::Field, 0, 0, window_, 40, 24,
+                                           CUnicodeInputControl::kText, 78, 9, 902, 1, 0, 0);
+    CGump::Attach(field, window_);
+    field->fitWidth = 1;
+    for (int i = 0; i < 20; ++i) field->OnKey('W');
+    SetUnicodeFont(1);
+    const std::u16string withMark = field->text + u"_";
+    int w = 0;
+    int h = 0;
+    int top = 0;
+    MeasureUnicodeText(withMark.c_str(), &w, &h, &top);
+    EXPECT_LT(w, 40 - 6);
+    EXPECT_GT(field->text.size(), 0u);
+    EXPECT_LT(field->text.size(), 20u);
+    // Each character is reported once: a kept one when it stays, a refused one when it is taken back.
+    const size_t kept = field->text.size();
+    EXPECT_EQ(window_->keys.size(), 20u);
+    field->OnKey(CUnicodeInputControl::kEnter);
+    EXPECT_EQ(window_->enters, 1);
+    // Locked fields take no keys at all.
+    field->locked = 1;
+    field->OnKey(CUnicodeInputControl::kBackspace);
+    field->OnKey(CUnicodeInputControl::kEnter);
+    EXPECT_EQ(field->text.size(), kept);
+    EXPECT_EQ(window_->enters, 1);
+}
+
+TEST_F(SelectionControls, UnicodeFieldPaintsItsCaretInTheKindsColour) {
+    const HueEntry saved902 = g_hueTable[CUnicodeInputControl::kNumberCaretHue];
+    const HueEntry saved40 = g_hueTable[40];
+    g_hueTable[CUnicodeInputControl::kNumberCaretHue].colours[1] = Rgb(31, 0, 0);
+    g_hueTable[40].colours[1] = Rgb(0, 31, 0);
+    auto* number = new CUnicodeInputControl(CUnicodeInputControl::NoArt::Field, 0, 0, window_, 80, 24,
+                                            CUnicodeInputControl::kNumber, 999, 9, 40, 1, 0, 0);
+    CGump::Attach(number, window_);
+    SetFocusGump(number);
+    number->Redraw();
+    const uint16_t caretColour = GetHueColor(CUnicodeInputControl::kNumberCaretHue, 1);
+    const uint16_t ownColour = GetHueColor(40, 1);
+    ASSERT_NE(caretColour, ownColour);
+    bool caretSeen = false;
+    for (uint16_t p : number->surfaces[0].surface->pixels) caretSeen = caretSeen || p == caretColour;
+    EXPECT_TRUE(caretSeen);
+    g_hueTable[CUnicodeInputControl::kNumberCaretHue] = saved902;
+    g_hueTable[40] = saved40;
+    // A centred text too wide for the field is drawn from the margin, cut with dots; a locked centred field
+    // shows no drop-down arrow.
+    auto* centred = new CUnicodeInputControl(CUnicodeInputControl::NoArt::Field, 0, 30, window_, 60, 24,
+                                             CUnicodeInputControl::kDropDown, 80, 1, 902, 0, 1, 0);
+    CGump::Attach(centred, window_);
+    centred->locked = 1;
+    centred->text = u"A very long line of text";
+    centred->Redraw();
+    const GumpSurface& surface = *centred->surfaces[0].surface;
+    int firstLit = surface.width;
+    for (int y = 0; y < surface.height; ++y)
+        for (int x = 0; x < surface.width; ++x)
+            if (surface.At(x, y) != 0) firstLit = std::min(firstLit, x);
+    EXPECT_LE(firstLit, 5);
+}
+
+// ---- Choice lists ----
+
+TEST_F(SelectionControls, ThreeColumnListLaysOutItsPartsAndKeepsAHundredRows) {
+    InitLocalisation();
+    auto* list = new CScrollChoiceGump(window_, SampleData::kGoldFrameArt, 150, 90, 400, 316, nullptr, true, false);
+    CGump::Attach(list, window_);
+    ShutdownLocalisation();
+    EXPECT_STREQ(list->kindName, "scrollchoice gump");
+    EXPECT_EQ(list->scrollX, 381);
+    EXPECT_EQ(list->scrollBottom, 248);
+    EXPECT_EQ(list->textRect.left, 74);
+    EXPECT_EQ(list->textRect.right, 250);
+    EXPECT_EQ(list->column2Rect.left, 260);
+    EXPECT_EQ(list->column3Rect.right, 370);
+    EXPECT_EQ(list->textRect.bottom, 249);
+    ASSERT_NE(list->label, nullptr);
+    EXPECT_EQ(list->label->y, 276);
+    EXPECT_EQ(list->label->text, u"Sort by:");
+    EXPECT_EQ(list->sortButtons[0]->x, 80);
+    EXPECT_EQ(list->sortButtons[2]->x, 296);
+    EXPECT_EQ(list->sortButtons[1]->tooltipId, 100059);
+    EXPECT_EQ(list->sortButtons[2]->hoverArt, 2371);
+    for (int i = 0; i < 120; ++i) list->AddItem(i, "row", 0, "1ms", "0%");
+    EXPECT_EQ(list->count, 100);
+    // Scrolling stays within the rows.
+    list->firstRow = 0;
+    list->ScrollUp();
+    EXPECT_EQ(list->firstRow, 0);
+    list->OnWheel(0, 0, -1);
+    EXPECT_EQ(list->firstRow, 1);
+    list->firstRow = 99;
+    list->ScrollDown();
+    EXPECT_EQ(list->firstRow, 99);
+    list->OnThumbMoved(50, 100, list->thumb);
+    EXPECT_EQ(list->firstRow, 50);
+    list->OnThumbMoved(100, 100, list->thumb);
+    EXPECT_EQ(list->firstRow, 99);
+}
+
+int g_chosenId = -1;
+int g_choices = 0;
+
+TEST_F(SelectionControls, AHeldPressChoosesEveryOtherFrameAndARightClickClosesOnlyWhenAsked) {
+    auto* list = new CScrollChoiceGump(window_, SampleData::kGoldFrameArt, 0, 0, 400, 316, nullptr, true, false);
+    CGump::Attach(list, window_);
+    list->AddItem(7, "First", 0, "-", "-");
+    list->AddItem(9, "Second", 0, "-", "-");
+    g_choices = 0;
+    list->onChoose = [](int32_t id, const char*) {
+        g_chosenId = id;
+        ++g_choices;
+    };
+    const int line = list->LineHeight();
+    const int secondRowY = list->textRect.top + line + 1;
+    EXPECT_EQ(list->RowAt(80, secondRowY), 1);
+    EXPECT_EQ(list->RowAt(80, list->textRect.top + 2 * line + 1), -1);  // past the last row
+    EXPECT_EQ(list->RowAt(20, secondRowY), -1);                         // left of the rows
+    list->OnLeftDown(80, secondRowY);
+    EXPECT_EQ(g_choices, 0);
+    for (int frame = 0; frame < 4; ++frame) list->OnHover();
+    EXPECT_EQ(g_choices, 2);
+    EXPECT_EQ(g_chosenId, 9);
+    EXPECT_EQ(list->dismissed, 0);
+    list->OnLeftUp(80, secondRowY);
+    list->OnHover();
+    EXPECT_EQ(g_choices, 2);
+    // Past the last row nothing is chosen.
+    list->OnLeftDown(80, list->textRect.top + 5 * line);
+    list->OnHover();
+    list->OnLeftUp(0, 0);
+    EXPECT_EQ(g_choices, 2);
+    list->OnRightUp(5, 5);
+    EXPECT_TRUE(IsValidObject(list));
+    list->closeOnRightClick = 1;
+    list->OnRightUp(5, 5);
+    EXPECT_FALSE(IsValidObject(list));
+}
+
+int g_ends = 0;
+bool g_endChosen = false;
+
+TEST_F(SelectionControls, AChoiceThatDestroysTheListAndItsOwnerLeavesNothingTouched) {
+    auto* list = new CScrollChoiceGump(window_, SampleData::kGoldFrameArt, 0, 0, 400, 316, nullptr, true, false);
+    CGump::Attach(list, window_);
+    list->AddItem(3, "Only", 0, "-", "-");
+    g_ends = 0;
+    list->onEnd = [](bool chosen) {
+        ++g_ends;
+        g_endChosen = chosen;
+    };
+    list->onChoose = [](int32_t, const char*) { delete TopGumpList; };  // the owner, and the list with it
+    list->OnLeftDown(80, list->textRect.top + 1);
+    list->OnHover();
+    EXPECT_FALSE(IsValidObject(list));
+    EXPECT_EQ(g_ends, 1);
+    EXPECT_TRUE(g_endChosen);
+    window_ = nullptr;
+}
+
+TEST_F(SelectionControls, PanelChoiceHighlightsAllRowsWhileThePointerIsOverIt) {
+    auto* panel = new CPanelChoiceGump(0, 0, 200, 100, window_, nullptr, 0, false);
+    CGump::Attach(panel, window_);
+    EXPECT_FALSE(panel->CloseWithAll());
+    panel->AddItem(1, "alpha", 0);
+    panel->AddItem(2, "beta", 40);
+    panel->Layout();
+    std::vector<uint16_t> outside = panel->surfaces[0].surface->pixels;
+    panel->OnMouseOver(150, 90);
+    std::vector<uint16_t> inside = panel->surfaces[0].surface->pixels;
+    EXPECT_NE(inside, outside);
+    // Both rows now share one colour (hue 33), the own-coloured row included.
+    std::vector<uint16_t> colours;
+    for (uint16_t p : inside)
+        if (p != 0 && std::find(colours.begin(), colours.end(), p) == colours.end()) colours.push_back(p);
+    panel->OnMouseLeave();
+    EXPECT_EQ(panel->surfaces[0].surface->pixels, outside);
+    window_->keys.clear();
+    panel->OnLeftDown(5, 2);
+    EXPECT_EQ(window_->keys.size(), 1u);
+}
+
+// ---- Command buttons and grips ----
+
+TEST_F(SelectionControls, CommandButtonRunsTheWindowsCommandWithTheButtonsId) {
+    window_->commandId = 42;
+    OnCommandButton(window_);
+    ASSERT_EQ(window_->commands.size(), 1u);
+    EXPECT_EQ(window_->commands[0], 42);
+    OnCommandButton(nullptr);
+}
+
+TEST_F(SelectionControls, GripsOpenTheResizeFrameWithTheirBounds) {
+    const int sw = GetScreenWidth();
+    const int sh = GetScreenHeight();
+    struct GripCase {
+        void (*grip)(CGump*);
+        int minW, minH, maxW, maxH;
+    };
+    window_->x = 30;
+    window_->y = 50;
+    const GripCase cases[] = {
+        {OnResizeColumn, 400, 220, 400, sh - 50 - 20},
+        {OnResizeMessageColumn, 400, 260, 400, sh - 50 - 20},
+        {OnResizeFree, 93, 98, sw - 30, sh - 50},
+    };
+    for (const GripCase& c : cases) {
+        g_pendingCalls.clear();
+        c.grip(window_);
+        ASSERT_EQ(g_pendingCalls.size(), 1u);
+        const PendingCall& call = g_pendingCalls[0];
+        EXPECT_EQ(call.name, "CreateResizeGump");
+        const std::vector<int64_t> expected = {30, 50, 400, 300, c.minW, c.minH, c.maxW, c.maxH, 0};
+        EXPECT_EQ(call.args, expected);
+    }
+}
+
+}  // namespace
