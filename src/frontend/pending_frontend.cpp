@@ -2,6 +2,7 @@
 #include "frontend/pending_frontend.h"
 
 #include "frontend/login_windows.h"
+#include "frontend/shard_selection.h"
 
 int ActionDelayCounter = 0;
 void MacroTick() {}
@@ -33,8 +34,12 @@ void OpenAgreementWindow() {
 }
 void OpenShardSelectionWindow(bool pressEnter) {
     ReportFrontEndCall("OpenShardSelectionWindow", nullptr, LoginWindow::None, pressEnter);
+    OpenShardSelection(pressEnter);
 }
-void CloseShardSelectionWindow() { ReportFrontEndCall("CloseShardSelectionWindow"); }
+void CloseShardSelectionWindow() {
+    ReportFrontEndCall("CloseShardSelectionWindow");
+    CloseShardSelection();
+}
 void OpenShardChooser(const std::vector<std::string>& shardNames) {
     std::string names;
     for (const std::string& name : shardNames)
