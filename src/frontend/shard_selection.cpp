@@ -12,10 +12,13 @@
 #include "frame/config_keys.h"
 #include "frame/main_window.h"
 #include "frontend/frontend_options.h"
-#include "frontend/pending_frontend.h"
+#include "frontend/frontend_registry.h"
+#include "frontend/main_menu.h"
+#include "frontend/message_boxes.h"
 #include "gumps/button_gump.h"
 #include "gumps/choice_gumps.h"
 #include "gumps/gump_manager.h"
+#include "gumps/input_control.h"
 #include "gumps/mouse_input.h"
 #include "gumps/unicode_input_control.h"
 #include "net/game_connection.h"
@@ -24,7 +27,12 @@
 
 namespace {
 
-CShardSelectionGump* g_window = nullptr;
+// The registered window, as its own class.
+CShardSelectionGump* Window() {
+    return CurrentShardSelection != nullptr && IsValidObject(CurrentShardSelection)
+               ? static_cast<CShardSelectionGump*>(CurrentShardSelection)
+               : nullptr;
+}
 // Raised by the ping worker's hook on its own thread; it never touches the window.
 std::atomic<bool> g_pingDirty{false};
 
@@ -79,16 +87,16 @@ std::u16string Localised(int32_t number) {
 
 // The row choice of the shard list: the window goes with the choice, so nothing of it is used afterwards.
 void OnShardRowChosen(int32_t id, const char*) {
-    if (g_window != nullptr) g_window->SelectShard(id);
+    if (CShardSelectionGump* window = Window()) window->SelectShard(id);
 }
 
 // The end of the shard list: a choice waits for the game server; no choice ends the login.
 void OnShardListEnd(bool chosen) {
     if (chosen) {
-        ShowLoginProgressBox(kConnectingText, LoginWindow::None, false);
+        ShowProgressBox(kConnectingText, nullptr, false);
         return;
     }
-    if (!FrontEndMainWindowExists()) CreateMainMenu();
+    if (CurrentMainMenu == nullptr) CreateMainMenu();
     g_connectionLossNoticeArmed = false;
     CloseClientSocket();
     SetMainWindowTitle(nullptr);
@@ -97,7 +105,8 @@ void OnShardListEnd(bool chosen) {
 CShardSelectionGump* WindowOfList(CGump* list) {
     if (list == nullptr || !IsValidObject(list)) return nullptr;
     CGump* owner = static_cast<CScrollChoiceGump*>(list)->owner;
-    return owner != nullptr && owner == g_window ? g_window : nullptr;
+    CShardSelectionGump* window = Window();
+    return owner != nullptr && owner == window ? window : nullptr;
 }
 
 }  // namespace
@@ -191,7 +200,7 @@ CShardSelectionGump::CShardSelectionGump() : CGump(0, 0, 0, nullptr, 1, kWindowS
     // 1. The ping worker reports through a flag.
     if (ServerPinger* pinger = GetPingWorker()) pinger->SetCallback(OnShardPingUpdate);
     g_pingDirty = false;
-    g_window = this;
+    CurrentShardSelection = this;
     FocusGump = this;
     // 3-4. The remembered shard, or the first entry when the table does not have it.
     lastId = LastServerID;
@@ -219,10 +228,9 @@ CShardSelectionGump::CShardSelectionGump() : CGump(0, 0, 0, nullptr, 1, kWindowS
     // 7-11. Decoration, the last-shard button and line, Next and Back.
     AddButton(this, 150, 390, 1417, 1417, 1417, nullptr, 0);
     lastButton = AddButton(this, 160, 400, 5608, 5610, 5609, OnShardSelectLast, 100015);
-    lastLine = new CUnicodeInputControl(CUnicodeInputControl::NoArt::Field, 240, 418, this, 160, 30,
-                                        CUnicodeInputControl::kDropDown, 16, 9, 1153, 0, 0, 0);
-    lastLine->SetText(std::u16string(lastName.begin(), lastName.end()));
-    lastLine->Redraw();
+    lastLine = new CInputControl(CInputControl::NoArt::Field, 240, 418, this, 160, 30, CInputControl::kDropDown, 16,
+                                 9, 1153, 0, 0, 0);
+    lastLine->SetText(lastName.c_str());
     CGump::Attach(lastLine, this);
     nextButton = AddButton(this, 610, 435, 5540, 5542, 5541, OnShardSelectNext, 100019);
     backButton = AddButton(this, 586, 435, 5537, 5539, 5538, OnShardSelectBack, 100018);
@@ -236,7 +244,7 @@ CShardSelectionGump::~CShardSelectionGump() {
     // The hook goes before the worker: once `ClearCallback` returns it cannot run again.
     if (ServerPinger* pinger = GetPingWorker()) pinger->ClearCallback();
     if (!closedByFlow) DestroyPingWorker();
-    if (g_window == this) g_window = nullptr;
+    if (CurrentShardSelection == this) CurrentShardSelection = nullptr;
     if (FocusGump == this) FocusGump = nullptr;
     // The list goes first: its end continues the login flow.
     if (list != nullptr && IsValidObject(list)) {
@@ -302,37 +310,39 @@ void OpenShardSelection(bool pressEnter) {
 }
 
 void CloseShardSelection() {
-    if (g_window != nullptr && IsValidObject(g_window)) {
-        g_window->closedByFlow = true;
-        delete g_window;
+    if (CShardSelectionGump* window = Window()) {
+        window->closedByFlow = true;
+        delete window;
     }
-    g_window = nullptr;
+    CurrentShardSelection = nullptr;
 }
 
-CShardSelectionGump* GetShardSelectionWindow() { return g_window; }
+CShardSelectionGump* GetShardSelectionWindow() { return Window(); }
 bool ShardPingDirty() { return g_pingDirty.load(); }
 
 void OnShardPingUpdate(int) { g_pingDirty = true; }
 
 void OnShardSelectNext(CGump*) {
-    if (g_window == nullptr) return;
-    g_window->visible = 0;
-    g_window->SelectShard(g_window->currentId);
+    CShardSelectionGump* window = Window();
+    if (window == nullptr) return;
+    window->visible = 0;
+    window->SelectShard(window->currentId);
 }
 
 void OnShardSelectLast(CGump*) {
-    if (g_window == nullptr) return;
+    CShardSelectionGump* window = Window();
+    if (window == nullptr) return;
     // A remembered shard the table lacks leaves the window as it is (hiding it would leave nothing to use).
-    if (g_window->lastId < 0 || g_window->lastId > 0xFFFF ||
-        FindShardById(static_cast<uint16_t>(g_window->lastId)) == nullptr)
+    if (window->lastId < 0 || window->lastId > 0xFFFF || FindShardById(static_cast<uint16_t>(window->lastId)) == nullptr)
         return;
-    g_window->visible = 0;
-    g_window->SelectShard(g_window->lastId);
+    window->visible = 0;
+    window->SelectShard(window->lastId);
 }
 
 void OnShardSelectBack(CGump*) {
-    if (g_window != nullptr) delete g_window;
-    g_window = nullptr;
+    if (CShardSelectionGump* window = Window()) delete window;
+    CurrentShardSelection = nullptr;
+    DestroyRegisteredGump(CurrentEula);
     CreateMainMenu();
 }
 

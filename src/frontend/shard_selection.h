@@ -10,6 +10,7 @@
 #include "net/shard_list.h"
 
 class CButtonGump;
+class CInputControl;
 class CScrollChoiceGump;
 class CUnicodeInputControl;
 class ServerPinger;
@@ -70,7 +71,7 @@ public:
     CButtonGump* backButton = nullptr;
     CButtonGump* lastButton = nullptr;
     CScrollChoiceGump* list = nullptr;
-    CUnicodeInputControl* lastLine = nullptr;
+    CInputControl* lastLine = nullptr;
     std::vector<int> displayOrder;
     /// Set when the login flow closes the window itself (a new shard list, an error): the ping worker,
     /// which may already serve the next list, stays, and the list's end does not continue the flow.
@@ -82,7 +83,7 @@ public:
 void OpenShardSelection(bool pressEnter);
 /// Destroys the window, if there is one, leaving the login link and the ping worker to the flow.
 void CloseShardSelection();
-/// The window now open, or null.
+/// The window now open (`CurrentShardSelection`), or null.
 CShardSelectionGump* GetShardSelectionWindow();
 /// Set by the ping worker's hook (on its thread); the window clears it when it rebuilds its rows.
 bool ShardPingDirty();

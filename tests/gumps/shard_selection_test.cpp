@@ -11,7 +11,9 @@
 #include "base/files/file_manager.h"
 #include "base/files/path_resolver.h"
 #include "frontend/frontend_options.h"
-#include "frontend/pending_frontend.h"
+#include "frontend/frontend_registry.h"
+#include "frontend/login_windows.h"
+#include "gumps/waiting_gump.h"
 #include "frontend/shard_selection.h"
 #include "gump_fixture.h"
 #include "gumps/choice_gumps.h"
@@ -117,6 +119,7 @@ protected:
     }
     void TearDown() override {
         std::filesystem::remove(configPath_);
+        ResetFrontEndForTests();
         screen_.Close();
         SetFrontEndObserver(nullptr);
         ClearShardTable();
@@ -179,7 +182,9 @@ TEST_F(ShardWindow, AMissingLastShardMeansTheFirstEntryUntilOneIsChosen) {
     EXPECT_EQ(GetShardSelectionWindow(), nullptr);
     EXPECT_EQ(LastServerID, 11);
     EXPECT_NE(ConfigText().find("LastServerID=11"), std::string::npos) << ConfigText();
-    EXPECT_TRUE(Called("ShowLoginProgressBox", "Connecting... "));
+    EXPECT_TRUE(Called("ShowProgressBox", "Connecting... "));
+    ASSERT_NE(CurrentWaitingBox, nullptr);
+    EXPECT_EQ(CurrentWaitingBox->message8, "Connecting... ");
     EXPECT_FALSE(Called("CreateMainMenu"));
 }
 
@@ -195,7 +200,7 @@ TEST_F(ShardWindow, ARowChoiceDestroysTheWindowWhileTheListChooses) {
     EXPECT_FALSE(IsValidObject(list));
     EXPECT_EQ(GetShardSelectionWindow(), nullptr);
     EXPECT_EQ(LastServerID, 13);  // the second row is Gamma
-    EXPECT_TRUE(Called("ShowLoginProgressBox", "Connecting... "));
+    EXPECT_TRUE(Called("ShowProgressBox", "Connecting... "));
 }
 
 TEST_F(ShardWindow, BackEndsTheLoginWithoutAConnectingBox) {
@@ -204,15 +209,17 @@ TEST_F(ShardWindow, BackEndsTheLoginWithoutAConnectingBox) {
     ASSERT_NE(window, nullptr);
     static_cast<CButtonGump*>(window->backButton)->callback(window);
     EXPECT_EQ(GetShardSelectionWindow(), nullptr);
-    EXPECT_FALSE(Called("ShowLoginProgressBox"));
+    EXPECT_FALSE(Called("ShowProgressBox"));
     EXPECT_TRUE(Called("CreateMainMenu"));
+    EXPECT_NE(CurrentMainMenu, nullptr);
+    EXPECT_EQ(CurrentWaitingBox, nullptr);
     // Last-shard and Next choose.
     OpenShardSelection(false);
     window = GetShardSelectionWindow();
     ASSERT_NE(window, nullptr);
     window->lastButton->callback(window);
     EXPECT_EQ(GetShardSelectionWindow(), nullptr);
-    EXPECT_TRUE(Called("ShowLoginProgressBox", "Connecting... "));
+    EXPECT_TRUE(Called("ShowProgressBox", "Connecting... "));
 }
 
 TEST_F(ShardWindow, TheFlowsOwnCloseKeepsThePingWorkerAndTheLink) {
@@ -223,7 +230,7 @@ TEST_F(ShardWindow, TheFlowsOwnCloseKeepsThePingWorkerAndTheLink) {
     CloseShardSelection();
     EXPECT_EQ(GetPingWorker(), pinger);
     EXPECT_FALSE(Called("CreateMainMenu"));
-    EXPECT_FALSE(Called("ShowLoginProgressBox"));
+    EXPECT_FALSE(Called("ShowProgressBox"));
     // The window's own end stops the worker.
     OpenShardSelection(false);
     OnShardSelectBack(nullptr);
