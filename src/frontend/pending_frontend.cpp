@@ -1,8 +1,11 @@
 // Pending: empty bodies for the front-end and settings windows.
 #include "frontend/pending_frontend.h"
 
+#include "frontend/character_selection.h"
+#include "frontend/frontend_registry.h"
 #include "frontend/login_windows.h"
 #include "frontend/shard_selection.h"
+#include "gumps/gump_manager.h"
 
 int ActionDelayCounter = 0;
 void MacroTick() {}
@@ -16,16 +19,15 @@ namespace {
 
 struct LoginWindowsState {
     bool agreementHandled = false;
-    bool characterWindowExists = false;
-    int characterCount = 0;
 };
 LoginWindowsState g_loginWindows;
 
-constexpr int kCharacterSlots = 7;
-
 }  // namespace
 
-void ResetPendingFrontEndWindows() { g_loginWindows = LoginWindowsState(); }
+void ResetPendingFrontEndWindows() {
+    g_loginWindows = LoginWindowsState();
+    DestroyRegisteredGump(CurrentCharSelection);
+}
 
 bool AgreementHandledThisRun() { return g_loginWindows.agreementHandled; }
 void OpenAgreementWindow() {
@@ -49,36 +51,58 @@ void OpenShardChooser(const std::vector<std::string>& shardNames) {
 }
 
 void OpenCharacterSelectionWindow() {
-    g_loginWindows.characterWindowExists = true;
-    g_loginWindows.characterCount = 0;
     ReportFrontEndCall("OpenCharacterSelectionWindow");
+    DestroyRegisteredGump(CurrentCharSelection);
+    CurrentCharSelection = new CLoginGump();
 }
-bool CharacterSelectionWindowExists() { return g_loginWindows.characterWindowExists; }
-void CloseCharacterSelectionWindow() {
-    g_loginWindows.characterWindowExists = false;
-    g_loginWindows.characterCount = 0;
-}
+bool CharacterSelectionWindowExists() { return GetCharacterSelection() != nullptr; }
+void CloseCharacterSelectionWindow() { DestroyRegisteredGump(CurrentCharSelection); }
 void AddCharacterToSelection(const char* name, int listIndex) {
-    if (name == nullptr || name[0] == '\0' || g_loginWindows.characterCount >= kCharacterSlots) return;
-    ++g_loginWindows.characterCount;
+    CLoginGump* window = GetCharacterSelection();
+    if (window == nullptr || window->AddCharacter(name, listIndex) == 0) return;
     ReportFrontEndCall("AddCharacterToSelection", name, LoginWindow::CharacterSelection, false, listIndex);
 }
 void RemoveCharacterFromSelection(int listIndex) {
-    if (g_loginWindows.characterCount > 0) --g_loginWindows.characterCount;
+    if (CLoginGump* window = GetCharacterSelection()) window->RemoveCharacter(listIndex);
     ReportFrontEndCall("RemoveCharacterFromSelection", nullptr, LoginWindow::CharacterSelection, false, listIndex);
 }
-int GetCharacterSelectionCount() { return g_loginWindows.characterCount; }
+int GetCharacterSelectionCount() {
+    CLoginGump* window = GetCharacterSelection();
+    return window != nullptr ? window->GetCharacterCount() : 0;
+}
 void ClearCharacterSelection() {
-    g_loginWindows.characterCount = 0;
+    if (CLoginGump* window = GetCharacterSelection()) {
+        while (window->characterCount > 0) {
+            const int before = window->characterCount;
+            window->RemoveCharacter(window->slotValue[0]);
+            if (window->characterCount == before) break;
+        }
+    }
     ReportFrontEndCall("ClearCharacterSelection");
 }
-void ShowCharacterSelectionWindow() { ReportFrontEndCall("ShowCharacterSelectionWindow"); }
-void StartCharacterCreation() { ReportFrontEndCall("StartCharacterCreation"); }
-void MarkCharacterSelectionChanged() { ReportFrontEndCall("MarkCharacterSelectionChanged"); }
-void RunCharacterSelectionDefaultAction() { ReportFrontEndCall("RunCharacterSelectionDefaultAction"); }
+void ShowCharacterSelectionWindow() {
+    ReportFrontEndCall("ShowCharacterSelectionWindow");
+    CLoginGump* window = GetCharacterSelection();
+    if (window == nullptr) return;
+    window->visible = 1;
+    CGump::Attach(window, nullptr);
+    FocusGump = window;
+}
+void StartCharacterCreation() {
+    ReportFrontEndCall("StartCharacterCreation");
+    CLoginGump::NewCharacter(GetCharacterSelection());
+}
+void OpenCharacterCreationWindow() { ReportFrontEndCall("OpenCharacterCreationWindow"); }
+void MarkCharacterSelectionChanged() {
+    ReportFrontEndCall("MarkCharacterSelectionChanged");
+    if (CLoginGump* window = GetCharacterSelection()) window->visible = 1;
+}
+void RunCharacterSelectionDefaultAction() {
+    ReportFrontEndCall("RunCharacterSelectionDefaultAction");
+    if (CLoginGump* window = GetCharacterSelection()) OnCharSelectPlay(window);
+}
 
 void CloseFrontEndWindows() {
-    g_loginWindows.characterWindowExists = false;
-    g_loginWindows.characterCount = 0;
+    DestroyRegisteredGump(CurrentCharSelection);
     ReportFrontEndCall("CloseFrontEndWindows");
 }

@@ -54,6 +54,8 @@ void ClearCharacterSelection();
 void ShowCharacterSelectionWindow();
 /// `CLoginGump::NewCharacter`: starts the character creation.
 void StartCharacterCreation();
+/// The character creation window (`CCharCreationGump`) as `CurrentCharCreation`, attached at the top.
+void OpenCharacterCreationWindow();
 /// Marks the window as changed, so that it is drawn again.
 void MarkCharacterSelectionChanged();
 /// The window's default action (play the selected character), run by the automatic login.
