@@ -1,0 +1,98 @@
+// The shard and character selection windows drawn headless from the sample install, checked by chosen
+// pixels and against the pictures that were looked at.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "assets/legacy/localisation.h"
+#include "frontend/character_selection.h"
+#include "frontend/frontend_registry.h"
+#include "frontend/login_windows.h"
+#include "frontend/pending_frontend.h"
+#include "frontend/shard_selection.h"
+#include "gump_fixture.h"
+#include "gump_panel_data.h"
+#include "gumps/choice_gumps.h"
+#include "gumps/gump_manager.h"
+#include "net/character_list.h"
+#include "net/shard_list.h"
+#include "render/frame_drawing.h"
+#include "selection_screen_data.h"
+
+namespace {
+
+using namespace GumpTest;
+
+/// The pictures checked by eye (FNV-1a over the pixels, low byte first).
+constexpr uint64_t kExpectedShardHash = 0x4505A0FAD735D296ULL;
+constexpr uint64_t kExpectedCharacterHash = 0x2A407018C35C743DULL;
+
+class SelectionFrames : public testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(ArtInstall::Open()); }
+    static void TearDownTestSuite() { ArtInstall::Close(); }
+    void SetUp() override {
+        ASSERT_TRUE(screen_.Open("selection frames"));
+        InitLocalisation();
+    }
+    void TearDown() override {
+        ResetFrontEndForTests();
+        ShutdownLocalisation();
+        screen_.Close();
+        ClearShardTable();
+        ClearCharacterSlots();
+    }
+    std::vector<uint16_t> Draw() {
+        InvalidateWorldView();
+        DrawFrame();
+        std::vector<uint16_t> frame;
+        EXPECT_TRUE(screen_.ReadBack(frame));
+        return frame;
+    }
+    Screen screen_;
+};
+
+uint16_t At(const std::vector<uint16_t>& frame, int x, int y) { return frame[static_cast<size_t>(y) * kW + x]; }
+
+TEST_F(SelectionFrames, TheShardList) {
+    ShardEntry a;
+    a.name = "Veloria";
+    a.id = 1;
+    a.timeZoneDistance = 2;
+    ShardEntry b;
+    b.name = "Test Shard";
+    b.id = 2;
+    b.timeZoneDistance = 0;
+    b.percentFull = 30;
+    GetShardTable() = {a, b};
+    OpenShardSelection(false);
+    CShardSelectionGump* window = GetShardSelectionWindow();
+    ASSERT_NE(window, nullptr);
+    const std::vector<uint16_t> frame = Draw();
+    WorldTest::SaveFramePpm(frame, "KZ_SHARD_WINDOW_PPM");
+    // The list's gold frame at its corner, the time-zone marker before the first row, the sort buttons.
+    EXPECT_NE(At(frame, 150, 90), 0);
+    const int rowTop = 90 + window->list->textRect.top;
+    EXPECT_EQ(At(frame, 150 + 26 + 2, rowTop + 10 + 2), SampleData::kMarkerColours[0]);
+    EXPECT_EQ(At(frame, 150 + 40 + 2, rowTop + 10 + 2), 0);  // no load sort yet
+    EXPECT_NE(At(frame, 150 + 80 + 50, 90 + 316 - 40 + 13), 0);
+    EXPECT_EQ(HashFrame(frame), kExpectedShardHash);
+}
+
+TEST_F(SelectionFrames, TheCharacterList) {
+    OpenCharacterSelectionWindow();
+    AddCharacterToSelection("Rowan", 0);
+    AddCharacterToSelection("Ilse", 1);
+    AddCharacterToSelection("Tamsin", 2);
+    ShowCharacterSelectionWindow();
+    CLoginGump* window = GetCharacterSelection();
+    ASSERT_NE(window, nullptr);
+    const std::vector<uint16_t> frame = Draw();
+    WorldTest::SaveFramePpm(frame, "KZ_CHARACTER_WINDOW_PPM");
+    // The stone frame's rim at its corner and the New button's face.
+    EXPECT_EQ(At(frame, 160, 70), SampleData::kPanelRim);
+    EXPECT_NE(At(frame, window->newButton->x + 45, window->newButton->y + 20), 0);
+    EXPECT_EQ(HashFrame(frame), kExpectedCharacterHash);
+}
+
+}  // namespace
