@@ -8,6 +8,8 @@
 #include "assets/legacy/localisation.h"
 #include "base/pending_calls.h"
 #include "frontend/command_buttons.h"
+#include "frontend/edit_list_gump.h"
+#include "gumps/input_control.h"
 #include "frontend/toggle_control.h"
 #include "gump_fixture.h"
 #include "gumps/choice_gumps.h"
@@ -436,6 +438,91 @@ TEST_F(SelectionControls, GripsOpenTheResizeFrameWithTheirBounds) {
         const std::vector<int64_t> expected = {30, 50, 400, 300, c.minW, c.minH, c.maxW, c.maxH, 0};
         EXPECT_EQ(call.args, expected);
     }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace GumpTest;
+
+// ---- Edit list ----
+
+class EditList : public SelectionControls {};
+
+TEST_F(EditList, RowsSitAtTheirPlacesAndNewStaysLastWithinTheCapacity) {
+    auto* list = new CEditListGump(0, 0, SampleData::kEditListArt, 8);
+    CGump::Attach(list, window_);
+    EXPECT_STREQ(list->kindName, "edit list gump");
+    EXPECT_EQ(list->upButton->visible, 0);
+    for (int i = 0; i < 5; ++i) list->AddItem(("name" + std::to_string(i)).c_str(), 100 + i);
+    list->AddItem(CEditListGump::kNewRowText, 0);
+    const int expectedY[] = {3, 20, 38, 55, 73, 88};
+    int i = 0;
+    for (EditListNode* node = list->first; node != nullptr; node = node->next, ++i) {
+        ASSERT_LT(i, 6);
+        EXPECT_EQ(node->row->y, expectedY[i]) << i;
+        EXPECT_EQ(node->row->x, 10);
+        EXPECT_EQ(node->row->width, 136);
+    }
+    EXPECT_EQ(i, 6);
+    EXPECT_EQ(list->last->row->text, "(new)");
+    EXPECT_EQ(list->first->tag, 100);
+    // Typing into "(new)" adds a fresh "(new)" below it, up to the capacity.
+    list->last->row->SetText("extra");
+    list->OnChildKey(list->last->row);
+    EXPECT_EQ(list->count, 7);
+    EXPECT_EQ(list->last->row->text, "(new)");
+    list->last->row->SetText("more");
+    list->OnChildKey(list->last->row);
+    EXPECT_EQ(list->count, 8);
+    list->last->row->SetText("full");
+    list->OnChildKey(list->last->row);
+    EXPECT_EQ(list->count, 8);  // the capacity counts "(new)"
+    // Scrolling up at the top changes nothing; down moves every row by the step art's height and one.
+    list->ScrollUp();
+    EXPECT_EQ(list->scroll, 0);
+    list->ScrollDown();
+    EXPECT_EQ(list->scroll, 1);
+    EXPECT_EQ(list->first->row->y, 3 - 17);
+    EXPECT_EQ(list->first->row->visible, 0);
+    EXPECT_EQ(list->upButton->visible, 1);
+}
+
+TEST_F(EditList, EmptyingAMiddleRowRemovesItAndFocusesTheRowAbove) {
+    auto* list = new CEditListGump(0, 0, SampleData::kEditListArt, 10);
+    CGump::Attach(list, window_);
+    list->AddItem("alpha", 1);
+    list->AddItem("beta", 2);
+    list->AddItem("gamma", 3);
+    list->AddItem(CEditListGump::kNewRowText, 0);
+    EditListNode* alpha = list->first;
+    EditListNode* beta = alpha->next;
+    window_->keys.clear();
+    beta->row->SetText("");
+    list->OnChildKey(beta->row);
+    EXPECT_EQ(list->count, 3);
+    EXPECT_EQ(list->first->next->row->text, "gamma");
+    EXPECT_EQ(list->first->next->row->y, 38 - 17);  // moved up one step from its own place
+    EXPECT_EQ(FocusGump, alpha->row);
+    EXPECT_EQ(alpha->row->caret, 5);  // the End key put the caret at the end
+    EXPECT_GE(window_->keys.size(), 1u);
+    // Emptying "(new)" removes nothing.
+    list->last->row->SetText("");
+    list->OnChildKey(list->last->row);
+    EXPECT_EQ(list->count, 3);
+    // Delete on the selected "(new)" removes nothing; on a data row it removes it.
+    list->SelectItem(list->last->row);
+    EXPECT_EQ(list->last->row->hue, CEditListGump::kSelectedHue);
+    EXPECT_EQ(FocusGump, list);
+    list->OnKey(CEditListGump::kDeleteKey);
+    EXPECT_EQ(list->count, 3);
+    list->SelectItem(list->first->row);
+    EXPECT_EQ(list->last->row->hue, CEditListGump::kRowHue);  // the old selection got its hue back
+    list->OnKey(CEditListGump::kDeleteKey);
+    EXPECT_EQ(list->count, 2);
+    EXPECT_EQ(list->first->row->text, "gamma");
+    EXPECT_EQ(list->selected, nullptr);
 }
 
 }  // namespace

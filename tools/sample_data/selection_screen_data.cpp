@@ -104,6 +104,10 @@ void AddSelectionScreenGumpArt(std::vector<TestSupport::KzpEntry>& gumps) {
     gumps.push_back({Name(2436), Arrow(14, 12, true, kSelectionLight)});
     gumps.push_back({Name(2437), Arrow(14, 12, false, kSelectionFace)});
     gumps.push_back({Name(2438), Arrow(14, 12, false, kSelectionLight)});
+    // The edit list's row step art (16 high) and a list background pair (200 x 110).
+    gumps.push_back({Name(5031), Face(16, 16, kSelectionFace)});
+    gumps.push_back({Name(kEditListArt), Face(200, 110, SelectionRgb(8, 8, 10))});
+    gumps.push_back({Name(kEditListArt + 1), Face(200, 110, SelectionRgb(12, 12, 16))});
 }
 
 std::vector<TestSupport::ClilocRecord> SelectionScreenTexts() {

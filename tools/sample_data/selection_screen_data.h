@@ -34,6 +34,8 @@ inline constexpr int kArrowButtonSize = 24;
 /// and OK 1147-1149 (60 x 22).
 inline constexpr int kPlayDialogWidth = 320;
 inline constexpr int kPlayDialogHeight = 240;
+/// An edit list's background pair (200 x 110 each; the second shows behind the used rows).
+inline constexpr int kEditListArt = 9900;
 /// The drop-down arrow 2437 and the list arrows 2435-2438 (14 x 12).
 inline constexpr uint16_t kSelectionFace = SelectionRgb(12, 10, 6);
 inline constexpr uint16_t kSelectionLight = SelectionRgb(26, 22, 12);
