@@ -8,6 +8,7 @@
 #include "base/wide_string.h"
 #include "gumps/gump_links.h"
 #include "gumps/gump_manager.h"
+#include "gumps/input_control.h"
 #include "gumps/mouse_input.h"
 #include "gumps/panel_drawers.h"
 #include "gumps/thumb_gump.h"
@@ -76,6 +77,20 @@ CChoiceGumpBase::CChoiceGumpBase(CGump* ownerWindow, int32_t gx, int32_t gy, int
 
 CChoiceGumpBase::~CChoiceGumpBase() {
     if (ModalGump == this) ModalGump = nullptr;
+    if (owner != nullptr && target != nullptr && IsValidObject(owner)) owner->OnPopupClosed();
+}
+
+void ChooseIntoInputControl(CInputControl* field, int32_t id, const std::string& text) {
+    if (field == nullptr || !IsValidObject(field)) return;
+    field->value = id;
+    field->SetText(text.c_str());
+    field->Redraw();
+}
+
+bool CChoiceGumpBase::ChooseIntoTarget(int32_t row) {
+    if (target == nullptr || !IsValidObject(target) || row < 0 || row >= count) return false;
+    ChooseIntoInputControl(target, rows[row].id, rows[row].text);
+    return true;
 }
 
 void CChoiceGumpBase::ClearItems() {
@@ -195,9 +210,10 @@ void CChoiceGumpBase::Release() {
 // ---- Scroll choice ----
 
 CScrollChoiceGump::CScrollChoiceGump(CGump* ownerWindow, int32_t art, int32_t gx, int32_t gy, int32_t w, int32_t h,
-                                     CGump* /*target*/, bool threeColumnForm, bool wide,
+                                     CInputControl* targetField, bool threeColumnForm, bool wide,
                                      const ChoiceButtonActions& actions)
     : CChoiceGumpBase(ownerWindow, gx, gy, w, h, art, wide) {
+    target = targetField;
     kindName = "scrollchoice gump";
     font = kListFont;
     threeColumns = threeColumnForm ? 1 : 0;
@@ -360,6 +376,15 @@ void CScrollChoiceGump::ChooseAt(int px, int py) {
     if (px < textRect.left || px >= textRect.right || py < textRect.top || py >= textRect.bottom) return;
     const int32_t row = (py - textRect.top) / LineHeight() + firstRow;
     if (row < 0 || row >= count) return;
+    if (target != nullptr) {
+        // Into the target, the owner told, the list closed.
+        CInputControl* field = target;
+        if (!ChooseIntoTarget(row)) return;
+        dismissed = 0;
+        if (owner != nullptr && IsValidObject(owner)) owner->OnChildKey(field);
+        if (IsValidObject(this)) delete this;
+        return;
+    }
     dismissed = 0;
     // The action may destroy the list: it works on copies.
     const int32_t id = rows[row].id;
@@ -370,8 +395,9 @@ void CScrollChoiceGump::ChooseAt(int px, int py) {
 // ---- Panel choice ----
 
 CPanelChoiceGump::CPanelChoiceGump(int32_t gx, int32_t gy, int32_t w, int32_t h, CGump* ownerWindow,
-                                   CGump* /*target*/, int32_t art, bool wide)
+                                   CInputControl* targetField, int32_t art, bool wide)
     : CChoiceGumpBase(ownerWindow, gx, gy, w, h, art, wide) {
+    target = targetField;
     kindName = "CPanelChoiceGump";
     font = kPanelFont;
     textRect = GumpRect{0, 0, gx + w, gy + h};
@@ -443,5 +469,8 @@ void CPanelChoiceGump::ChooseAt(int px, int py) {
     if (px < textRect.left || px >= textRect.right || py < textRect.top || py >= textRect.bottom) return;
     const int32_t row = (py - textRect.top) / LineHeight() + firstRow;
     if (row < 0 || row >= count) return;
-    if (owner != nullptr && IsValidObject(owner)) owner->OnChildKey(this);
+    CGump* window = owner;
+    if (target != nullptr && ChooseIntoTarget(row) && window != nullptr && IsValidObject(window))
+        window->OnChildKey(target);
+    if (IsValidObject(this) && window != nullptr && IsValidObject(window)) window->OnChildKey(this);
 }

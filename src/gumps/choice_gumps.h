@@ -9,6 +9,7 @@
 #include "gumps/button_gump.h"
 #include "gumps/gump.h"
 
+class CInputControl;
 class CThumbGump;
 class CUnicodeInputControl;
 
@@ -47,6 +48,8 @@ public:
     int LineHeight() const;
     /// Chooses the row at a local point inside the rows area.
     virtual void ChooseAt(int px, int py) = 0;
+    /// Writes a row's number and text into the target field and redraws it; false without a live target.
+    bool ChooseIntoTarget(int32_t row);
 
     int32_t highlighted = -1;
     int32_t clickState = 0;
@@ -67,6 +70,8 @@ public:
     int32_t pressX = 0;
     int32_t pressY = 0;
     int32_t longPress = 0;
+    /// Receives the choice (its value and text); null for the shard list.
+    CInputControl* target = nullptr;
 
 protected:
     CChoiceGumpBase(CGump* ownerWindow, int32_t gx, int32_t gy, int32_t w, int32_t h, int32_t art, bool wide);
@@ -99,10 +104,11 @@ public:
     /// The list's end when it belongs to a flow (the shard list): `chosen` tells whether a row was chosen.
     using EndAction = void (*)(bool chosen);
 
-    /// A list inside (x, y, width, height) with its frame art. `target` is not supported here and must be
-    /// null (a choice then goes to `onChoose`). The three-column form adds the label and three buttons with
-    /// the given actions.
-    CScrollChoiceGump(CGump* ownerWindow, int32_t art, int32_t gx, int32_t gy, int32_t w, int32_t h, CGump* target,
+    /// A list inside (x, y, width, height) with its frame art. With a target a choice goes into it and the
+    /// list closes; without one it goes to `onChoose`. The three-column form adds the label and three
+    /// buttons with the given actions.
+    CScrollChoiceGump(CGump* ownerWindow, int32_t art, int32_t gx, int32_t gy, int32_t w, int32_t h,
+                      CInputControl* targetField,
                       bool threeColumnForm, bool wide, const ChoiceButtonActions& actions = {});
     ~CScrollChoiceGump() override;
 
@@ -152,9 +158,8 @@ protected:
 
 class CPanelChoiceGump : public CChoiceGumpBase {
 public:
-    /// `target` is not supported here and must be null.
-    CPanelChoiceGump(int32_t gx, int32_t gy, int32_t w, int32_t h, CGump* ownerWindow, CGump* target, int32_t art,
-                     bool wide);
+    CPanelChoiceGump(int32_t gx, int32_t gy, int32_t w, int32_t h, CGump* ownerWindow, CInputControl* targetField,
+                     int32_t art, bool wide);
     ~CPanelChoiceGump() override;
 
     void AddItem(int32_t id, const char* text, uint16_t colour);
@@ -179,3 +184,6 @@ public:
 protected:
     void Paint(GumpSurface& surface) override;
 };
+
+/// Writes a chosen item into an input field: its number as the value, its text, and a redraw.
+void ChooseIntoInputControl(CInputControl* field, int32_t id, const std::string& text);

@@ -10,6 +10,7 @@
 #include "frontend/command_buttons.h"
 #include "frontend/edit_list_gump.h"
 #include "gumps/input_control.h"
+#include "gumps/list_box_control.h"
 #include "frontend/toggle_control.h"
 #include "gump_fixture.h"
 #include "gumps/choice_gumps.h"
@@ -523,6 +524,95 @@ TEST_F(EditList, EmptyingAMiddleRowRemovesItAndFocusesTheRowAbove) {
     EXPECT_EQ(list->count, 2);
     EXPECT_EQ(list->first->row->text, "gamma");
     EXPECT_EQ(list->selected, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace GumpTest;
+
+// ---- Drop-down lists ----
+
+class DropDowns : public SelectionControls {
+protected:
+    CInputControl* Field() {
+        auto* field = new CInputControl(CInputControl::NoArt::Field, 0, 0, window_, 120, 20, CInputControl::kDropDown,
+                                        40, 1, 902, 0, 0, 0);
+        CGump::Attach(field, window_);
+        return field;
+    }
+};
+
+TEST_F(DropDowns, AScrollingListStaysWithinItsItemsAndWidensCentred) {
+    auto* list = new CListBoxControl(50, 10, kVerticalStrip, window_, 0, 1, 902, 8);
+    CGump::Attach(list, window_);
+    EXPECT_EQ(list->visible, 0);
+    EXPECT_EQ(list->height, 4 + 5);
+    for (int i = 0; i < 20; ++i) list->AddItem(i, "ab");
+    EXPECT_EQ(list->height, 9 + 8 * 14);  // it grows only while rows are shown
+    list->OnWheel(0, 0, -3);
+    EXPECT_EQ(list->firstRow, 3);
+    list->OnWheel(0, 0, -30);
+    EXPECT_EQ(list->firstRow, 12);  // the last item shows
+    list->firstRow = 1;
+    list->OnWheel(0, 0, 3);
+    EXPECT_EQ(list->firstRow, 0);
+    // A wide item widens the list and moves it left by half the growth.
+    int textWidth = 0;
+    int textHeight = 0;
+    int ascent = 0;
+    ASSERT_TRUE(MeasureText(1, "a rather long entry", &textWidth, &textHeight, &ascent));
+    const int oldWidth = list->width;
+    const int oldX = list->x;
+    list->AddItem(99, "a rather long entry");
+    EXPECT_EQ(list->width, textWidth + 12);
+    EXPECT_EQ(list->x, oldX - (textWidth + 12 - oldWidth) / 2);
+    list->visible = 1;
+    list->Redraw(-1);  // paints at the new size
+    EXPECT_EQ(list->surfaces[0].surface->width, list->width);
+}
+
+TEST_F(DropDowns, AChoiceGoesIntoTheFieldAndItsWindowAndTheListCloses) {
+    CInputControl* field = Field();
+    auto* list = new CListBoxControl(0, 20, kVerticalStrip, window_, 0, 1, 902, 0);
+    list->target = field;
+    CGump::Attach(list, window_);
+    list->AddItem(7, "seven");
+    list->AddItem(8, "eight");
+    list->visible = 1;
+    list->OnMouseMove(2, 4 + 14 + 3);
+    EXPECT_EQ(list->highlighted, 1);
+    window_->keys.clear();
+    list->OnLeftUp(2, 4 + 14 + 3);
+    EXPECT_FALSE(IsValidObject(list));
+    EXPECT_EQ(field->value, 8);
+    EXPECT_EQ(field->text, "eight");
+    ASSERT_EQ(window_->keys.size(), 1u);
+    EXPECT_EQ(window_->keys[0], field);
+    // A release outside the rows chooses nothing but still closes.
+    auto* other = new CListBoxControl(0, 20, kVerticalStrip, window_, 0, 1, 902, 0);
+    other->target = field;
+    CGump::Attach(other, window_);
+    other->AddItem(1, "one");
+    other->OnMouseMove(500, 500);
+    other->OnLeftUp(500, 500);
+    EXPECT_FALSE(IsValidObject(other));
+    EXPECT_EQ(field->value, 8);
+}
+
+TEST_F(DropDowns, AScrollChoiceWithATargetFillsItTellsItsOwnerAndCloses) {
+    CInputControl* field = Field();
+    auto* list = new CScrollChoiceGump(window_, SampleData::kGoldFrameArt, 0, 0, 300, 200, field, false, false);
+    CGump::Attach(list, window_);
+    list->AddItem(4, "four", 0, nullptr, nullptr);
+    window_->keys.clear();
+    list->ChooseAt(30, list->textRect.top + 1);
+    EXPECT_FALSE(IsValidObject(list));
+    EXPECT_EQ(field->value, 4);
+    EXPECT_EQ(field->text, "four");
+    ASSERT_EQ(window_->keys.size(), 1u);
+    EXPECT_EQ(window_->keys[0], field);
 }
 
 }  // namespace
