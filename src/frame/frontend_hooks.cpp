@@ -6,6 +6,7 @@
 #include "frame/client_config.h"
 #include "frame/config_keys.h"
 #include "frame/main_window.h"
+#include "frame/pending_frame.h"
 #include "frame/shell_services.h"
 #include "frontend/frontend_links.h"
 #include "frontend/frontend_registry.h"
@@ -64,6 +65,8 @@ void RegisterFrontEndHooks() {
     links.writeConfigKey = WriteKey;
     links.writeGlobalConfigKey = WriteGlobalKey;
     links.setPasswordNotRemembered = SetPasswordNotRemembered;
+    links.usesServerFiles = CServerSettingsSync::UsesServerFiles;
+    links.createResizeGump = CreateResizeGump;
     links.isMusicOn = IsMusicOn;
     links.playMusicTrack = PlayMusicTrack;
     links.playIntroMovie = PlayIntroMovie;

@@ -7,10 +7,7 @@
 
 #include "assets/legacy/localisation.h"
 #include "base/wide_string.h"
-#include "frame/client_config.h"
-#include "frame/config_keys.h"
-#include "frame/main_window.h"
-#include "frame/pending_frame.h"
+#include "frontend/frontend_links.h"
 #include "frontend/frontend_registry.h"
 #include "frontend/login_start.h"
 #include "frontend/main_menu.h"
@@ -87,10 +84,15 @@ void RememberPlayedCharacter(const std::string& name, int slot, int32_t listInde
     g_loginSettings.defaultChar = listIndex;
     char slotText[16];
     std::snprintf(slotText, sizeof(slotText), "%d", slot);
-    WriteConfigKey(ConfigKey::PlayerName, name.c_str(), false);
-    WriteConfigKey(ConfigKey::DefaultChar, slotText, false);
-    WriteGlobalConfigKey(ConfigKey::PlayerName, name.c_str());
-    WriteGlobalConfigKey(ConfigKey::DefaultChar, slotText);
+    const FrontEndLinks& links = GetFrontEndLinks();
+    if (links.writeConfigKey != nullptr) {
+        links.writeConfigKey("PlayerName", name.c_str());
+        links.writeConfigKey("DefaultChar", slotText);
+    }
+    if (links.writeGlobalConfigKey != nullptr) {
+        links.writeGlobalConfigKey("PlayerName", name.c_str());
+        links.writeGlobalConfigKey("DefaultChar", slotText);
+    }
     if (listIndex >= 0 && listIndex < kSpeechHueEntries) {
         SetPlayerSpeechHue(g_playerSpeech.speechHues[listIndex]);
         g_playerSpeech.emoteHue = g_playerSpeech.emoteHues[listIndex];
@@ -141,7 +143,7 @@ CLoginGump::CLoginGump() : CGump(0, 0, 0, nullptr, 1, 640, 480) {
     playButton = AddButton(this, 610, 435, 5540, 5542, 5541, OnCharSelectPlay, 100027);
     backButton = AddButton(this, 586, 435, 5537, 5539, 5538, OnCharSelectBack, 100026);
     // 4. The settings toggle and its label while the settings live on the server.
-    if (CServerSettingsSync::UsesServerFiles()) {
+    if (GetFrontEndLinks().usesServerFiles != nullptr && GetFrontEndLinks().usesServerFiles()) {
         settingsToggle = new CToggleControl(200, 420, this, 210, 211, 0, 902, nullptr,
                                             GetLoginFlow().characterSettingsFlag, 0, 0);
         CGump::Attach(settingsToggle, this);
@@ -298,7 +300,7 @@ void OnCharSelectEscape(CGump* gump) {
     ClearRelayState();
     g_connectionLossNoticeArmed = false;
     CloseClientSocket();
-    SetMainWindowTitle(nullptr);
+    if (GetFrontEndLinks().setMainWindowTitle != nullptr) GetFrontEndLinks().setMainWindowTitle(nullptr);
 }
 
 void OnCharSelectDelete(CGump* gump) {

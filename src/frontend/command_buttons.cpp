@@ -3,7 +3,7 @@
 
 #include "gumps/gump.h"
 #include "render/back_buffer.h"
-#include "server_windows/pending_server_windows.h"
+#include "frontend/frontend_links.h"
 
 namespace {
 
@@ -15,7 +15,9 @@ constexpr int kFreeMinHeight = 98;
 
 void OpenResizeFrame(CGump* window, int minWidth, int minHeight, int maxWidth, int maxHeight) {
     if (window == nullptr || !IsValidObject(window)) return;
-    CGump* frame = CreateResizeGump(window->x, window->y, window->width, window->height, minWidth, minHeight,
+    const FrontEndLinks& links = GetFrontEndLinks();
+    if (links.createResizeGump == nullptr) return;
+    CGump* frame = links.createResizeGump(window->x, window->y, window->width, window->height, minWidth, minHeight,
                                     maxWidth, maxHeight, window, 0);
     if (frame == nullptr) return;
     GumpSurfaceSlot slot;

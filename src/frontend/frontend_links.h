@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class CGump;
+
 // The front end's windows drive the main window (its size, title and display mode), write the
 // configuration file and start music and movies; and leaving the world clears state that the world view,
 // item and chat windows keep. Those live in the frame and in floors the front end may not include, so it
@@ -35,10 +37,17 @@ struct FrontEndLinks {
     /// `WriteConfigKey` (newline flag clear) and `WriteGlobalConfigKey`, the key named as in "kz.cfg".
     bool (*writeConfigKey)(const char* key, const char* value) = nullptr;
     bool (*writeGlobalConfigKey)(const char* key, const char* value) = nullptr;
+    /// Whether the settings live on the server (`CServerSettingsSync::UsesServerFiles`). Null: no.
+    bool (*usesServerFiles)() = nullptr;
     /// The password-not-remembered switch of the configuration: while set, no password key is written
     /// or applied.
     void (*setPasswordNotRemembered)(bool on) = nullptr;
 
+    // ---- The window floors beside the front end ----
+    /// `CResizeGump` (x, y, width, height, minimum and maximum sizes, target, flag), not attached. Null: none.
+    CGump* (*createResizeGump)(int32_t x, int32_t y, int32_t width, int32_t height, int32_t minWidth,
+                               int32_t minHeight, int32_t maxWidth, int32_t maxHeight, CGump* target,
+                               int32_t flag) = nullptr;
     // ---- Audio and video ----
     /// The music option. Null: off.
     bool (*isMusicOn)() = nullptr;

@@ -8,9 +8,7 @@
 
 #include "assets/legacy/localisation.h"
 #include "base/wide_string.h"
-#include "frame/client_config.h"
-#include "frame/config_keys.h"
-#include "frame/main_window.h"
+#include "frontend/frontend_links.h"
 #include "frontend/frontend_options.h"
 #include "frontend/frontend_registry.h"
 #include "frontend/main_menu.h"
@@ -99,7 +97,7 @@ void OnShardListEnd(bool chosen) {
     if (CurrentMainMenu == nullptr) CreateMainMenu();
     g_connectionLossNoticeArmed = false;
     CloseClientSocket();
-    SetMainWindowTitle(nullptr);
+    if (GetFrontEndLinks().setMainWindowTitle != nullptr) GetFrontEndLinks().setMainWindowTitle(nullptr);
 }
 
 CShardSelectionGump* WindowOfList(CGump* list) {
@@ -282,7 +280,7 @@ void CShardSelectionGump::Sort(ShardSort key) {
 void CShardSelectionGump::SelectShard(int32_t id) {
     char decimal[16];
     std::snprintf(decimal, sizeof(decimal), "%d", id);
-    WriteConfigKey(ConfigKey::LastServerID, decimal, false);
+    if (GetFrontEndLinks().writeConfigKey != nullptr) GetFrontEndLinks().writeConfigKey("LastServerID", decimal);
     SendShardChoice(static_cast<uint16_t>(id));
     LastServerID = id;
     if (list != nullptr) list->dismissed = 0;

@@ -10,6 +10,8 @@
 #include "base/files/file_manager.h"
 #include "base/files/path_resolver.h"
 #include "frontend/character_selection.h"
+#include "frame/frontend_hooks.h"
+#include "frontend/frontend_links.h"
 #include "frontend/frontend_registry.h"
 #include "frontend/login_windows.h"
 #include "frontend/pending_frontend.h"
@@ -48,6 +50,7 @@ protected:
     static void TearDownTestSuite() { ArtInstall::Close(); }
     void SetUp() override {
         ASSERT_TRUE(screen_.Open("character window"));
+        RegisterFrontEndHooks();
         configPath_ = PathResolver::Resolve(std::string(FileManager::getCurrentDir()) + "kz.cfg");
         std::filesystem::remove(configPath_);
         g_frontEnd.clear();
@@ -58,6 +61,7 @@ protected:
     void TearDown() override {
         std::filesystem::remove(configPath_);
         ResetFrontEndForTests();
+        ResetFrontEndLinks();
         screen_.Close();
         SetFrontEndObserver(nullptr);
         ClearCharacterSlots();

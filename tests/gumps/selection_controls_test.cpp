@@ -8,6 +8,8 @@
 #include "assets/legacy/localisation.h"
 #include "base/pending_calls.h"
 #include "frontend/command_buttons.h"
+#include "frontend/frontend_links.h"
+#include "server_windows/pending_server_windows.h"
 #include "frontend/edit_list_gump.h"
 #include "gumps/input_control.h"
 #include "gumps/list_box_control.h"
@@ -59,11 +61,13 @@ protected:
         g_pendingCalls.clear();
         GetGumpLinks().setDefaultCursor = [](int) { ++g_cursorCalls; };
         SetPendingCallObserver([](const PendingCall& call) { g_pendingCalls.push_back(call); });
+        GetFrontEndLinks().createResizeGump = CreateResizeGump;
         window_ = new Recorder();
         CGump::Attach(window_, nullptr);
     }
     void TearDown() override {
         SetPendingCallObserver(nullptr);
+        ResetFrontEndLinks();
         screen_.Close();
     }
     Screen screen_;

@@ -11,6 +11,8 @@
 #include "base/files/file_manager.h"
 #include "base/files/path_resolver.h"
 #include "frontend/frontend_options.h"
+#include "frame/frontend_hooks.h"
+#include "frontend/frontend_links.h"
 #include "frontend/frontend_registry.h"
 #include "frontend/login_windows.h"
 #include "gumps/waiting_gump.h"
@@ -110,6 +112,7 @@ protected:
     static void TearDownTestSuite() { ArtInstall::Close(); }
     void SetUp() override {
         ASSERT_TRUE(screen_.Open("shard window"));
+        RegisterFrontEndHooks();
         configPath_ = PathResolver::Resolve(std::string(FileManager::getCurrentDir()) + "kz.cfg");
         std::filesystem::remove(configPath_);
         g_frontEnd.clear();
@@ -120,6 +123,7 @@ protected:
     void TearDown() override {
         std::filesystem::remove(configPath_);
         ResetFrontEndForTests();
+        ResetFrontEndLinks();
         screen_.Close();
         SetFrontEndObserver(nullptr);
         ClearShardTable();
