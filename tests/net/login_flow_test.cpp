@@ -40,6 +40,12 @@
 #include "support/localisation_writers.h"
 #include "support/test_peer.h"
 #include "support/test_support.h"
+#include "frontend/character_selection.h"
+#include "frontend/frontend_options.h"
+#include "frontend/shard_selection.h"
+#include "gumps/gump_manager.h"
+#include "gumps/input_control.h"
+#include "gumps/waiting_gump.h"
 
 namespace {
 
@@ -322,6 +328,102 @@ TEST_F(LoginFlow, ScriptedLoginRunsFromTheAccountLoginToAByteExactPlayRequest) {
     FinishPeer(login);
     EXPECT_EQ(game.Preamble(), BigEndian(key));
     EXPECT_EQ(GetConnectionSeed(), key);
+}
+
+// The same road through the windows: Enter on the shard window, a refused and an accepted deletion from
+// the character window, and the play of the remaining character.
+Bytes CharacterListWithPasswords(const std::vector<std::pair<std::string, std::string>>& characters) {
+    Bytes b = {0xA9, 0, 0, static_cast<uint8_t>(characters.size())};
+    for (size_t i = 0; i < std::max<size_t>(characters.size(), 5); ++i) {
+        PutText(b, i < characters.size() ? characters[i].first : "", 30);
+        PutText(b, i < characters.size() ? characters[i].second : "", 30);
+    }
+    b.push_back(0);
+    Put32(b, 0);
+    return Close(b);
+}
+
+Bytes DeleteRequest(const std::string& password, uint32_t index) {
+    Bytes b = {0x83};
+    PutText(b, password, 30);
+    Put32(b, index);
+    Put32(b, kOwnAddress);
+    return b;
+}
+
+TEST_F(LoginFlow, TheWindowsChooseTheShardDeleteACharacterAndPlayAnother) {
+    const int32_t savedLastServer = LastServerID;
+    LastServerID = 99;  // not listed: the first shard is taken
+    const uint32_t key = 0x5EED4321u;
+    TestPeer game(TestPeer::Role::GameServer);
+    TestPeer login(TestPeer::Role::LoginServer);
+    login.Accept()
+        .ReadPreamble()
+        .Expect(AccountLogin("alice", "secret", 0x21))
+        .Send(ShardList(0x33, {{7, "Test Shard"}, {9, "Other Shard"}}))
+        .Expect({0xA0, 0x00, 0x07})
+        .Send(Relay(game.Address(), game.Port(), key))
+        .ExpectEndOfStream();
+    Bytes afterDeletion = {0x86, 0, 0, 1};
+    for (const char* name : {"Rowan", "", "", "", ""}) {
+        PutText(afterDeletion, name, 30);
+        PutText(afterDeletion, "", 30);
+    }
+    Close(afterDeletion);
+    game.Accept()
+        .ReadPreamble()
+        .Expect(GameLogin(key, "alice", "secret"))
+        .Send(CharacterListWithPasswords({{"Rowan", ""}, {"Bob", "pw"}}))
+        .Expect(DeleteRequest("pw", 1))
+        .Send({0x85, 2})
+        .Expect(DeleteRequest("pw", 1))
+        .Send(afterDeletion)
+        .Expect(PlayRequest("Rowan", 0, 1, 0));
+    login.Start();
+    game.Start();
+    ConnectTo(login);
+    StartAccountVerification("alice", "secret", 0x21);
+    ASSERT_TRUE(
+        PumpUntil([] { return Called("OpenAgreementWindow") || GetShardSelectionWindow() != nullptr; }));
+    if (GetShardSelectionWindow() == nullptr) OpenShardSelectionWindow(false);  // as the agreement's accept
+    ASSERT_NE(GetShardSelectionWindow(), nullptr);
+    GetShardSelectionWindow()->OnKey(13);
+    EXPECT_EQ(GetShardSelectionWindow(), nullptr);
+    ASSERT_NE(CurrentWaitingBox, nullptr);
+    EXPECT_EQ(CurrentWaitingBox->message8, "Connecting... ");
+    ASSERT_TRUE(PumpUntil([] { return GetCharacterSelection() != nullptr && GetCharacterSelection()->visible; }));
+    CLoginGump* window = GetCharacterSelection();
+    ASSERT_EQ(window->GetCharacterCount(), 2);
+
+    // Delete Bob: refused once, then the new list.
+    const auto deleteBob = [&] {
+        window->OnInputClicked(window->slotField[1]);
+        OnCharSelectDelete(window);
+        CDeleteCharGump* dialog = nullptr;
+        for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next)
+            if (std::string(gump->kindName) == "DeleteChar gump") dialog = static_cast<CDeleteCharGump*>(gump);
+        ASSERT_NE(dialog, nullptr);
+        dialog->confirmField->SetText("Delete");  // this fixture loads no fonts to type with
+        dialog->OnEnter();
+    };
+    deleteBob();
+    ASSERT_TRUE(PumpUntil([] { return Called("ShowLoginMessageBox"); }));
+    EXPECT_EQ(LastCall("ShowLoginMessageBox")->text, "That character is being played right now.");
+    EXPECT_EQ(LastCall("ShowLoginMessageBox")->owner, LoginWindow::CharacterSelection);
+    DestroyCurrentWaitingBox();
+    window->visible = 1;
+    deleteBob();
+    ASSERT_TRUE(PumpUntil([&] { return window->GetCharacterCount() == 1; }));
+    EXPECT_EQ(window->visible, 1);
+    EXPECT_EQ(window->SlotName(0), "Rowan");
+
+    // Play Rowan, who has no password: no dialog, the play request at once.
+    window->OnInputClicked(window->slotField[0]);
+    window->OnInputDoubleClicked(window->slotField[0]);
+    EXPECT_EQ(LastCall("ShowLoginProgressBox")->text, "Entering Orskavel...");
+    FinishPeer(game);
+    FinishPeer(login);
+    LastServerID = savedLastServer;
 }
 
 // ---- Relays ----
