@@ -242,3 +242,95 @@ TEST_F(ShardWindow, TheFlowsOwnCloseKeepsThePingWorkerAndTheLink) {
 }
 
 }  // namespace
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+/// A shard that answers every probe at once, on 127.0.0.1.
+class EchoShard {
+public:
+    EchoShard() {
+        fd_ = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+        socklen_t length = sizeof(address);
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        timeval wait{0, 20000};
+        setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait));
+        thread_ = std::thread([this] {
+            unsigned char buffer[256];
+            while (!stop_) {
+                sockaddr_in from{};
+                socklen_t fromLength = sizeof(from);
+                const ssize_t got =
+                    recvfrom(fd_, buffer, sizeof(buffer), 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
+                if (got > 0) sendto(fd_, buffer, static_cast<size_t>(got), 0, reinterpret_cast<sockaddr*>(&from), fromLength);
+            }
+        });
+    }
+    ~EchoShard() {
+        stop_ = true;
+        thread_.join();
+        close(fd_);
+    }
+    uint16_t Port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    uint16_t port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+/// A clock twenty times faster than real time, so that probes go every quarter second.
+uint32_t FastClock() {
+    using namespace std::chrono;
+    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() * 20);
+}
+
+TEST_F(ShardWindow, RowsFollowAFastAnsweringShardWhileTheWindowRebuildsThem) {
+    EchoShard echo;
+    const Net::ShardPingSettings saved = Net::GetShardPingSettings();
+    Net::ShardPingSettings settings;
+    settings.localPort = 0;
+    settings.shardPort = echo.Port();
+    settings.clock = FastClock;
+    Net::SetShardPingSettings(settings);
+    GetShardTable()[0].address = 0x7F000001u;
+    RestartPingWorker();
+    for (const ShardEntry& entry : GetShardTable()) GetPingWorker()->AddTarget(entry.address);
+    OpenShardSelection(false);
+    CShardSelectionGump* window = GetShardSelectionWindow();
+    ASSERT_NE(window, nullptr);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    int rebuilds = 0;
+    while (std::chrono::steady_clock::now() < end) {
+        if (ShardPingDirty()) ++rebuilds;
+        window->Draw(GumpRect{0, 0, 640, 480});
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_GT(rebuilds, 0);
+    // Alpha (table entry 0) answers; its row shows a ping and no loss beyond what was in flight.
+    std::string ping;
+    for (int row = 0; row < window->list->count; ++row)
+        if (window->list->rows[row].id == 11) ping = window->list->rows[row].column2;
+    EXPECT_NE(ping, "-");
+    EXPECT_NE(ping.find("ms"), std::string::npos);
+    // The window goes while the worker still answers; its hook is gone first.
+    OnShardSelectBack(nullptr);
+    EXPECT_EQ(GetPingWorker(), nullptr);
+    Net::SetShardPingSettings(saved);
+}
+
+}  // namespace
