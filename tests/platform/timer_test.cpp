@@ -28,6 +28,17 @@ void Count(uint32_t id, void* user) {
     if (counter.selfKill != nullptr) counter.selfKill->Kill();
 }
 
+/// Waits until `done` holds or five seconds went by: on a busy machine the timer's thread may be late.
+template <typename Done>
+bool WaitFor(Done done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 TEST(PlatformTimer, CallsComePeriodicallyWithTheIdAndStopWithKill) {
     Counter counter;
     Platform::Timer timer;
@@ -37,7 +48,7 @@ TEST(PlatformTimer, CallsComePeriodicallyWithTheIdAndStopWithKill) {
     EXPECT_TRUE(timer.IsRunning());
     EXPECT_EQ(timer.Id(), id);
     EXPECT_EQ(timer.Start(5, Count, &counter), 0u);  // one schedule at a time
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(WaitFor([&] { return counter.calls >= 3; }));
     timer.Kill();
     const int calls = counter.calls;
     EXPECT_GE(calls, 3);
@@ -55,12 +66,13 @@ TEST(PlatformTimer, ACallbackMayKillItsOwnTimerAndTheTimerStartsAgain) {
     Platform::Timer timer;
     counter.selfKill = &timer;
     ASSERT_NE(timer.Start(2, Count, &counter), 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    EXPECT_TRUE(WaitFor([&] { return counter.calls >= 1 && !timer.IsRunning(); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
     EXPECT_EQ(counter.calls, 1);
     EXPECT_FALSE(timer.IsRunning());
     counter.selfKill = nullptr;
     ASSERT_NE(timer.Start(2, Count, &counter), 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    EXPECT_TRUE(WaitFor([&] { return counter.calls > 1; }));
     timer.Kill();
     EXPECT_GT(counter.calls, 1);
 }
