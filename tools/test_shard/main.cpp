@@ -1,9 +1,10 @@
 // The local test shard: a login server, three listed shards and a game server with a small world, on
 // loopback, for the sample install. It runs until it is killed (SIGTERM or SIGINT end it in order).
 //
-// Usage: test_shard [--login-port N] [--game-port N] [--ping-port N] [--accept-agreement] [--exit-with-parent]
-// Port 0 takes an ephemeral port; the "ready" line on standard error names the ports in use. With
-// --accept-agreement the sample account's agreement is first marked as accepted in this user's folders
+// Usage: test_shard [--login-port N] [--game-port N] [--ping-port N] [--account NAME] [--password TEXT]
+//                   [--accept-agreement] [--exit-with-parent]
+// The account and password default to the sample account's (see the README). Port 0 takes an ephemeral
+// port; the "ready" line on standard error names the ports in use. With --accept-agreement the sample account's agreement is first marked as accepted in this user's folders
 // (as the client's agreement window would), so that the client opens the shard list at once. With
 // --exit-with-parent the shard stops once the process that started it is gone (run.sh starts it and then
 // becomes the client).
@@ -30,8 +31,8 @@ void RequestStop(int) { g_stop = 1; }
 
 void Usage(const char* program) {
     std::fprintf(stderr,
-                 "usage: %s [--login-port N] [--game-port N] [--ping-port N] [--accept-agreement] "
-                 "[--exit-with-parent]\n",
+                 "usage: %s [--login-port N] [--game-port N] [--ping-port N] [--account NAME] [--password TEXT] "
+                 "[--accept-agreement] [--exit-with-parent]\n",
                  program);
 }
 
@@ -52,6 +53,10 @@ bool ParseArguments(int argc, char** argv, TestShard::ShardSettings& settings, b
                                                    : nullptr;
         if (port != nullptr) {
             if (i + 1 >= argc || !ParsePort(argv[++i], *port)) return false;
+        } else if (option == "--account" || option == "--password") {
+            // The login packet carries 30 bytes for each.
+            if (i + 1 >= argc || argv[i + 1][0] == '\0' || std::strlen(argv[i + 1]) > 30) return false;
+            (option == "--account" ? settings.account : settings.password) = argv[++i];
         } else if (option == "--accept-agreement") {
             settings.acceptAgreement = true;
         } else if (option == "--exit-with-parent") {

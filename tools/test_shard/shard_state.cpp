@@ -5,7 +5,8 @@
 
 namespace TestShard {
 
-ShardState::ShardState(const ShardSettings& shardSettings) : settings(shardSettings) {
+ShardState::ShardState(const ShardSettings& shardSettings)
+    : settings(shardSettings), account(shardSettings.account), password(shardSettings.password) {
     // Only the first shard's address has a socket that echoes probes; the other two stay silent.
     shards = {
         {1, "Lakeside", 25, 0, settings.address},

@@ -11,7 +11,7 @@
 
 namespace TestShard {
 
-/// The sample account. The name and password are the ones the README gives.
+/// The sample account's defaults (the README gives them); --account and --password replace them.
 inline constexpr const char* kSampleAccount = "tester";
 inline constexpr const char* kSamplePassword = "veloria";
 
@@ -22,13 +22,15 @@ struct ShardSettings {
     uint16_t gamePort = 7780;
     uint16_t pingPort = 12000;       // where the client probes each listed shard
     bool acceptAgreement = false;    // mark the agreement as accepted for the sample account, then serve
+    std::string account = kSampleAccount;
+    std::string password = kSamplePassword;
 };
 
 /// The shared state of one run of the shard.
 struct ShardState {
     ShardSettings settings;
-    std::string account = kSampleAccount;
-    std::string password = kSamplePassword;
+    std::string account;
+    std::string password;
     /// The shard list: the first answers pings, the second is silent, the third stands at time zone 50.
     std::vector<TestSupport::ShardEntry> shards;
     /// The account's character slots (a deleted character leaves its slot empty until the shard restarts).
