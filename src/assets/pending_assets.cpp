@@ -4,9 +4,6 @@
 #include "assets/legacy/animation_manager.h"
 #include "base/pending_calls.h"
 
-bool LoadDefTables() { return false; }
-void DestroyDefTables() {}
-
 void CAnimationManager::SetUpAssetSystem() {}
 void ShutdownAssetManager() {}
 uint32_t ResolveBodyAppearance(uint32_t, uint32_t) { return 0; }
@@ -27,8 +24,6 @@ int32_t CKZAssetAnimation::ChooseIdleGroup(int32_t category, int32_t variant, in
 }
 bool CKZAssetAnimation::HasWeaponFrames(int32_t, uint32_t, int32_t) const { return false; }
 float CKZAssetAnimation::GetGroupFrameRate(int32_t) const { return 62.0F; }
-
-bool LookupBodyAlias(uint32_t, uint32_t*) { return false; }
 
 const AnimFrameView* ResolveActionFrames(uint32_t definitionId, int32_t direction, int32_t action, int32_t frame) {
     ReportPendingCall("ResolveActionFrames", {definitionId, direction, action, frame});

@@ -3,10 +3,6 @@
 
 #include <cstdint>
 
-// Alias tables.
-bool LoadDefTables();
-void DestroyDefTables();
-
 // The asset system (brought up and down by the animation manager, assets/legacy/animation_manager.h)
 // and the object definitions. `CAnimationManager::SetUpAssetSystem` has its placeholder body here.
 void ShutdownAssetManager();  // AssetManager::Shutdown
@@ -47,7 +43,3 @@ public:
 
     uint32_t animationBody = 0;
 };
-
-// The body alias table ("body.def").
-/// True when the table lists the body; its alias goes to `alias`.
-bool LookupBodyAlias(uint32_t body, uint32_t* alias);

@@ -11,6 +11,7 @@
 #include "assets/legacy/animation_manager.h"
 #include "assets/legacy/body_types.h"
 #include "assets/legacy/data_files.h"
+#include "assets/legacy/def_tables.h"
 #include "assets/legacy/equip_conv.h"
 #include "assets/legacy/localisation.h"
 #include "assets/pending_assets.h"
@@ -122,7 +123,15 @@ void ReleaseAnimationManagerAndComponents() { DestroyAnimationManager(); }
 
 void InitFileManager() { FileManager::init(); }
 void ShutdownFileManager() { FileManager::shutdown(); }
-void LoadDefTablesStep() { LoadDefTables(); }
+void LoadDefTablesStep() {
+    // The art table asks the renderer for art records and the world model for item flags.
+    DefTableHooks hooks;
+    hooks.hasArtImage = [](uint16_t artId) { return GetArtImage(artId) != nullptr; };
+    hooks.getItemFlags = GetItemTileDataFlags;
+    hooks.setItemFlags = SetItemTileDataFlags;
+    SetDefTableHooks(hooks);
+    LoadDefTables();
+}
 void LoadEquipConvStep() { LoadEquipConv(); }
 
 // The start-up initialisers, in the order that later ones rely on: the file manager before every

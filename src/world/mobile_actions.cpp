@@ -4,6 +4,7 @@
 
 #include "assets/asset_options.h"
 #include "assets/legacy/body_types.h"
+#include "assets/legacy/def_tables.h"
 #include "assets/pending_assets.h"
 #include "base/time_source.h"
 #include "net/client_state.h"

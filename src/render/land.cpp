@@ -1,0 +1,240 @@
+// Land tiles: the flat diamond drawers and the textured triangle fillers.
+#include "render/land.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "render/display_tables.h"
+#include "render/shade_table.h"
+
+namespace {
+
+constexpr int kFixedShift = 12;
+constexpr int32_t kFixedOne = 1 << kFixedShift;
+constexpr size_t kLandRecordBytes = kLandRecordPixels * 2;
+constexpr int32_t kSmallTextureBytes = 64 * 64 * 2;
+constexpr int32_t kLargeTextureBytes = 128 * 128 * 2;
+
+constexpr std::array<LandTileRow, kLandTileSize> BuildLandTileTables() {
+    std::array<LandTileRow, kLandTileSize> rows{};
+    int32_t offset = 0;
+    for (int k = 0; k < kLandTileSize; ++k) {
+        LandTileRow& row = rows[static_cast<size_t>(k)];
+        row.offset = offset;
+        if (k <= 21) {
+            row.start = 21 - k;
+            row.width = 2 * k + 2;
+        } else if (k <= 42) {
+            row.start = k - 21;
+            row.width = 86 - 2 * k;
+        }
+        row.end = row.start + row.width;
+        offset += k <= 21 ? 2 * k + 2 : 88 - 2 * k;  // the record row's length
+    }
+    return rows;
+}
+
+uint16_t ReadPixel(const uint8_t* bytes, size_t index) {
+    uint16_t pixel;
+    std::memcpy(&pixel, bytes + index * 2, 2);
+    return pixel;
+}
+
+template <bool kGrey>
+void DrawLandDiamond(const uint8_t* record, int32_t x, int32_t y, const ClipRect& clip) {
+    uint16_t* const bits = GetDrawTargetBits();
+    if (record == nullptr || bits == nullptr) return;
+    const int pitch = GetDrawTargetPitch();
+    const int32_t c0 = std::max(clip.left - x, 0);
+    const int32_t c1 = std::min(clip.right - x, kLandTileSize);
+    if (c0 >= c1) return;
+    const int32_t r0 = std::max(clip.top - y, 0);
+    const int32_t r1 = std::min(clip.bottom - y, kLandTileSize - 1);
+    for (int32_t k = r0; k < r1; ++k) {
+        const LandTileRow& row = LandTileRows[static_cast<size_t>(k)];
+        const int32_t from = std::max(row.start, c0);
+        const int32_t to = std::min(row.end, c1);
+        if (from >= to) continue;
+        uint16_t* target = bits + static_cast<ptrdiff_t>(y + k) * pitch + x + from;
+        const uint8_t* source = record + static_cast<size_t>(row.offset + from - row.start) * 2;
+        if constexpr (kGrey) {
+            for (int32_t i = 0; i < to - from; ++i)
+                target[i] = GreyTable[ReadPixel(source, static_cast<size_t>(i)) & 0x7FFF];
+        } else {
+            std::memcpy(target, source, static_cast<size_t>(to - from) * 2);
+        }
+    }
+}
+
+// Texture coordinates of the tile corners 1-4 (top, right, bottom, left) per size class.
+constexpr int32_t kCornerUV[2][4][2] = {
+    {{0, 0}, {63, 0}, {63, 63}, {0, 63}},
+    {{0, 0}, {127, 0}, {127, 127}, {0, 127}},
+};
+
+struct FixedVertex {
+    int32_t x, y;
+    int64_t fx, u, v, light;  // 12-bit fixed point
+};
+
+// An edge from its upper vertex: each value at a row is start + rows x step, one division per edge.
+struct Edge {
+    int32_t y0 = 0;
+    int64_t x = 0, u = 0, v = 0, light = 0;
+    int64_t dx = 0, du = 0, dv = 0, dl = 0;
+
+    Edge(const FixedVertex& top, const FixedVertex& bottom) : y0(top.y), x(top.fx), u(top.u), v(top.v), light(top.light) {
+        const int32_t rows = bottom.y - top.y;
+        if (rows <= 0) return;
+        dx = (bottom.fx - top.fx) / rows;
+        du = (bottom.u - top.u) / rows;
+        dv = (bottom.v - top.v) / rows;
+        dl = (bottom.light - top.light) / rows;
+    }
+    struct At {
+        int64_t x, u, v, light;
+    };
+    At AtRow(int32_t y) const {
+        const int64_t n = y - y0;
+        return {x + n * dx, u + n * du, v + n * dv, light + n * dl};
+    }
+};
+
+int64_t FloorFixed(int64_t value) { return value >> kFixedShift; }
+
+template <bool kGrey>
+void FillSpan(uint16_t* rowBits, const uint16_t* texture, int sizeClass, const Edge::At& left,
+              const Edge::At& right, const ClipRect& clip) {
+    const int64_t xl = FloorFixed(left.x);
+    const int64_t xr = FloorFixed(right.x);
+    if (xr < xl) return;
+    const int64_t count = xr - xl + 1;
+    const int64_t scale = kFixedOne / count;
+    const int64_t du = (right.u - left.u) * scale / kFixedOne;
+    const int64_t dv = (right.v - left.v) * scale / kFixedOne;
+    const int64_t dl = (right.light - left.light) * scale / kFixedOne;
+    const int64_t last = kGrey ? xr : xr - 1;
+    const int64_t from = std::max<int64_t>(xl, clip.left);
+    const int64_t to = std::min<int64_t>(last, clip.right - 1);
+    const int32_t size = 64 << sizeClass;
+    for (int64_t px = from; px <= to; ++px) {
+        const int64_t n = px - xl;
+        // Rounding in the steps may reach a hair outside the texture; the texel is held inside it.
+        const auto tu = static_cast<int32_t>(std::clamp<int64_t>(FloorFixed(left.u + n * du), 0, size - 1));
+        const auto tv = static_cast<int32_t>(std::clamp<int64_t>(FloorFixed(left.v + n * dv), 0, size - 1));
+        uint16_t texel = texture[tv * size + tu];
+        if constexpr (kGrey) texel = GreyTable[texel & 0x7FFF];
+        const auto row = static_cast<int>(std::clamp<int64_t>(FloorFixed(left.light + n * dl), 0, 31));
+        const auto& shade = kShadeTable[static_cast<size_t>(row)];
+        rowBits[px] = static_cast<uint16_t>(shade[(texel >> 10) & 31] << 10 | shade[(texel >> 5) & 31] << 5 |
+                                            shade[texel & 31]);
+    }
+}
+
+template <bool kGrey>
+void FillTriangle(const uint16_t* texture, int sizeClass, const TriangleVertex vertices[3], const ClipRect& clip) {
+    uint16_t* const bits = GetDrawTargetBits();
+    if (texture == nullptr || bits == nullptr || (sizeClass != 0 && sizeClass != 1)) return;
+    const int pitch = GetDrawTargetPitch();
+    // 1.-2.
+    FixedVertex v[3];
+    for (int i = 0; i < 3; ++i) {
+        const TriangleVertex& in = vertices[i];
+        const auto& uv = kCornerUV[sizeClass][(in.corner - 1) & 3];
+        v[i] = {in.x, in.y, int64_t{in.x} * kFixedOne, int64_t{uv[0]} * kFixedOne, int64_t{uv[1]} * kFixedOne,
+                int64_t{in.light} * kFixedOne};
+    }
+    std::sort(v, v + 3, [](const FixedVertex& a, const FixedVertex& b) { return a.y < b.y; });
+    const FixedVertex& a = v[0];
+    const FixedVertex& b = v[1];
+    const FixedVertex& c = v[2];
+    const int32_t top = std::max(a.y, clip.top);
+    const int32_t bottom = std::min(c.y, clip.bottom - 1);
+    if (top > bottom) return;
+    // The middle vertex's side of the long edge decides which edges are left.
+    const int64_t cross = int64_t{c.x - a.x} * (b.y - a.y) - int64_t{c.y - a.y} * (b.x - a.x);
+    const bool middleOnLeft = cross > 0;
+    const Edge longEdge(a, c);
+    const Edge upper(a, b);
+    const Edge lower(b, c);
+    for (int32_t y = top; y <= bottom; ++y) {
+        // 3.-4.
+        const Edge::At onLong = longEdge.AtRow(y);
+        const Edge::At onShort = y < b.y ? upper.AtRow(y) : lower.AtRow(y);
+        Edge::At left = middleOnLeft ? onShort : onLong;
+        Edge::At right = middleOnLeft ? onLong : onShort;
+        if (a.y == c.y) {
+            // All three on one row: that row from the leftmost vertex to the rightmost.
+            const auto [lo, hi] = std::minmax_element(v, v + 3, [](const FixedVertex& p, const FixedVertex& q) {
+                return p.x < q.x;
+            });
+            left = {lo->fx, lo->u, lo->v, lo->light};
+            right = {hi->fx, hi->u, hi->v, hi->light};
+        }
+        FillSpan<kGrey>(bits + static_cast<ptrdiff_t>(y) * pitch, texture, sizeClass, left, right, clip);
+    }
+}
+
+}  // namespace
+
+const std::array<LandTileRow, kLandTileSize> LandTileRows = BuildLandTileTables();
+
+const uint8_t* GetLandArtImage(int32_t landId) {
+    auto usable = [](const uint8_t* record) {
+        return record != nullptr && GetArtRecordLength(record) >= kLandRecordBytes ? record : nullptr;
+    };
+    const uint8_t* record = landId >= 0 && landId < kItemArtIdBase ? usable(GetArtImage(landId)) : nullptr;
+    return record != nullptr ? record : usable(GetArtImage(0));
+}
+
+void DrawLandTile(int32_t landId, int32_t x, int32_t y, const ClipRect& clip) {
+    DrawLandDiamond<false>(GetLandArtImage(landId), x, y, clip);
+}
+
+void DrawLandTileRemapped(int32_t landId, int32_t x, int32_t y, const ClipRect& clip) {
+    DrawLandDiamond<true>(GetLandArtImage(landId), x, y, clip);
+}
+
+void DrawLandRecord(const uint8_t* record, int32_t x, int32_t y, const ClipRect& clip, bool greyed) {
+    if (greyed) {
+        DrawLandDiamond<true>(record, x, y, clip);
+    } else {
+        DrawLandDiamond<false>(record, x, y, clip);
+    }
+}
+
+int TextureSizeClass(int32_t byteLength) {
+    if (byteLength == kSmallTextureBytes) return kTextureClassSmall;
+    if (byteLength == kLargeTextureBytes) return kTextureClassLarge;
+    return -1;
+}
+
+void DrawTexturedTriangle(const uint16_t* texture, int sizeClass, const TriangleVertex vertices[3],
+                          const ClipRect& clip) {
+    FillTriangle<false>(texture, sizeClass, vertices, clip);
+}
+
+void DrawTexturedTriangleGrey(const uint16_t* texture, int sizeClass, const TriangleVertex vertices[3],
+                              const ClipRect& clip) {
+    FillTriangle<true>(texture, sizeClass, vertices, clip);
+}
+
+void DrawTexturedTriangle(const uint8_t* texture, int32_t textureLength, const TriangleVertex vertices[3],
+                          const ClipRect& clip, bool greyed) {
+    const int sizeClass = TextureSizeClass(textureLength);
+    if (texture == nullptr || sizeClass < 0) return;
+    // A record that does not start on a 2-byte boundary is copied into an aligned buffer first.
+    const uint16_t* texels = nullptr;
+    thread_local std::array<uint16_t, 128 * 128> aligned;
+    if (reinterpret_cast<uintptr_t>(texture) % alignof(uint16_t) == 0) {
+        texels = reinterpret_cast<const uint16_t*>(texture);
+    } else {
+        std::memcpy(aligned.data(), texture, static_cast<size_t>(textureLength));
+        texels = aligned.data();
+    }
+    if (greyed) {
+        DrawTexturedTriangleGrey(texels, sizeClass, vertices, clip);
+    } else {
+        DrawTexturedTriangle(texels, sizeClass, vertices, clip);
+    }
+}
