@@ -55,6 +55,7 @@
 #include "render/text/bitmap_font.h"
 #include "render/game_view.h"
 #include "render/hues/hues.h"
+#include "render/lighting.h"
 #include "render/pending_render.h"
 #include "render/text/unicode_font.h"
 #include "render/text/unicode_speech.h"

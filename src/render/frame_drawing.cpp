@@ -9,6 +9,7 @@
 #include "render/back_buffer.h"
 #include "render/colors.h"
 #include "render/game_view.h"
+#include "render/lighting.h"
 #include "render/pending_render.h"
 #include "render/render_options.h"
 #include "render/window_hooks.h"

@@ -1,17 +1,23 @@
-// The light level of the world view.
+// The world's light levels.
 #include "render/light_level.h"
 
 #include <algorithm>
 
 namespace {
 
-// World session: the effective light level.
-int32_t g_globalLightLevel = 0;
+// World session.
+LightLevels g_levels;
 
 }  // namespace
 
-int32_t GetGlobalLightLevel() { return g_globalLightLevel; }
+int32_t GetGlobalLightLevel() { return g_levels.global; }
 
-void SetGlobalLightLevel(int32_t level) { g_globalLightLevel = std::clamp(level, 0, kDarkestLightLevel); }
+void SetGlobalLightLevel(int32_t level) { g_levels.global = std::clamp(level, 0, kDarkestLightLevel); }
 
-void AddToGlobalLightLevel(int32_t delta) { SetGlobalLightLevel(g_globalLightLevel + delta); }
+int32_t GetPersonalLightLevel() { return g_levels.personal; }
+
+void AddToPersonalLightLevel(int32_t delta) {
+    g_levels.personal = std::clamp(g_levels.personal + delta, 0, kDarkestLightLevel);
+}
+
+void ResetLightLevels() { g_levels = {}; }

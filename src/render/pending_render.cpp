@@ -3,13 +3,8 @@
 
 #include "base/pending_calls.h"
 
-void LoadLights() {}
-void UnloadLights() {}
 void UpdateAnimatedObjects() {}
 void ClearViewBackdrop() {}
-
-void ApplyPlainLighting(const ClipRect&) {}
-void ApplyColoredLighting(const ClipRect&) {}
 
 namespace CCircleTrans {
 void SetRadius(int32_t) {}

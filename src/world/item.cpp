@@ -158,7 +158,7 @@ void CItem::RemoveFromWorld() {
         parent = nullptr;
     } else if (personalLight != 0) {
         // 4.
-        ChangeGlobalLightLevel(-personalLight);
+        ChangePersonalLightLevel(-personalLight);
         RebuildRadar();
         InvalidateWorldView();
     }

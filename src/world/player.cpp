@@ -36,7 +36,7 @@ void CPlayer::ResetUpdateRange() {
 
 void CPlayer::SetPersonalLight(int32_t level) {
     if (level == personalLight) return;
-    ChangeGlobalLightLevel(level - personalLight);
+    ChangePersonalLightLevel(level - personalLight);
     if (detached == 0) {
         RebuildRadar();
         InvalidateWorldView();

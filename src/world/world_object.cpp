@@ -247,7 +247,7 @@ void CObj::MoveTo(int32_t tileX, int32_t tileY, int32_t tileZ) {
     if (IsPlayer()) {
         const int32_t light = static_cast<const CItem*>(this)->personalLight;
         if (light != 0) {
-            ChangeGlobalLightLevel(light);
+            ChangePersonalLightLevel(light);
             RebuildRadar();
             InvalidateWorldView();
         }

@@ -32,7 +32,7 @@ void AddLightDirtyRect(CObj& object) {
     if (g_seams.addLightDirtyRect != nullptr) g_seams.addLightDirtyRect(object);
 }
 
-void ChangeGlobalLightLevel(int32_t delta) { AddToGlobalLightLevel(delta); }
+void ChangePersonalLightLevel(int32_t delta) { AddToPersonalLightLevel(delta); }
 
 bool LookupArtAlias(uint32_t artId, uint32_t* target) {
     return g_seams.artAlias != nullptr && g_seams.artAlias(artId, target);

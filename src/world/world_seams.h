@@ -125,8 +125,9 @@ int32_t SeamSeason();
 bool SeamSeasonOption();
 uint16_t SeasonLandTile(uint16_t graphic);
 void AddLightDirtyRect(CObj& object);
-/// Adds to the renderer's light level (kept in 0-31).
-void ChangeGlobalLightLevel(int32_t delta);
+/// Moves the renderer's personal light level (kept in 0-31), which the lighting pass subtracts from the
+/// global level.
+void ChangePersonalLightLevel(int32_t delta);
 bool LookupArtAlias(uint32_t artId, uint32_t* target);
 uint16_t LookupArtAliasHue(uint32_t artId);
 void RefileTargetObject(CItem& item);

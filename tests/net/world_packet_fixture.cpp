@@ -49,7 +49,7 @@ void WorldPacketFixture::SetUp() {
     ResetMapBlockCheck();
     ClearDragRecord();
     ClearDeathTable();
-    SetGlobalLightLevel(0);
+    ResetLightLevels();
     CreatePlayerObject(kPlayerSerial);
     g_player->updateRange = 18;
     g_player->MoveToInWorld(1000, 1000, 0);

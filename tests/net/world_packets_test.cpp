@@ -227,16 +227,41 @@ TEST_F(WorldPackets, CorpseEquipmentStopsAtLayerZeroOrAfterFortyEntries) {
     EXPECT_EQ(table[1], 11u);
 }
 
-TEST_F(WorldPackets, PersonalLightChangesTheLightLevelByItsDifferenceAndStaysInRange) {
+int g_radarRebuilds = 0;
+
+TEST_F(WorldPackets, GlobalLightSetsTheLevelIgnoringLevelsAbove30AndRepeats) {
+    ResetLightLevels();
+    WorldSeams seams = GetWorldSeams();
+    seams.rebuildRadar = [] { ++g_radarRebuilds; };
+    SetWorldSeams(seams);
+    g_radarRebuilds = 0;
+    const struct {
+        uint8_t level;
+        int32_t stored;
+        int rebuilds;
+    } steps[] = {{16, 16, 1}, {16, 16, 1}, {31, 16, 1}, {255, 16, 1}, {30, 30, 2}, {0, 0, 3}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.level);
+        Dispatch(TestSupport::GlobalLightPacket(step.level));
+        EXPECT_EQ(GetGlobalLightLevel(), step.stored);
+        EXPECT_EQ(g_radarRebuilds, step.rebuilds);
+    }
+    seams.rebuildRadar = nullptr;
+    SetWorldSeams(seams);
+}
+
+TEST_F(WorldPackets, PersonalLightMovesThePersonalLevelByItsDifferenceAndStaysInRange) {
+    ResetLightLevels();
     SetGlobalLightLevel(10);
     Dispatch(TestSupport::PersonalLightPacket(kPlayerSerial, 5));
-    EXPECT_EQ(GetGlobalLightLevel(), 15);
+    EXPECT_EQ(GetPersonalLightLevel(), 5);
     Dispatch(TestSupport::PersonalLightPacket(kPlayerSerial, 2));
-    EXPECT_EQ(GetGlobalLightLevel(), 12) << "5 then 2 lowers the light by 3";
+    EXPECT_EQ(GetPersonalLightLevel(), 2) << "5 then 2 lowers the light by 3";
     Dispatch(TestSupport::PersonalLightPacket(kPlayerSerial, 30));
-    EXPECT_EQ(GetGlobalLightLevel(), 31);
+    EXPECT_EQ(GetPersonalLightLevel(), 30);
     Dispatch(TestSupport::PersonalLightPacket(kPlayerSerial, -100));
-    EXPECT_EQ(GetGlobalLightLevel(), 0);
+    EXPECT_EQ(GetPersonalLightLevel(), 0);
+    EXPECT_EQ(GetGlobalLightLevel(), 10) << "the global level is the world's alone";
     EXPECT_EQ(g_player->personalLight, -100);
     Dispatch(TestSupport::PersonalLightPacket(0x123, 9));  // not the player
     EXPECT_EQ(g_player->personalLight, -100);

@@ -300,6 +300,8 @@ inline Bytes PersonalLightPacket(uint32_t serial, int8_t level) {
     b.push_back(static_cast<uint8_t>(level));
     return b;
 }
+/// 0x4F (2).
+inline Bytes GlobalLightPacket(uint8_t level) { return {0x4F, level}; }
 /// 0x23 (26).
 inline Bytes ItemFlightPacket(uint16_t graphic, uint32_t source, uint16_t sx, uint16_t sy, int8_t sz,
                               uint32_t target, uint16_t tx, uint16_t ty, int8_t tz) {

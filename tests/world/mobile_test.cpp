@@ -697,13 +697,16 @@ TEST_F(MobileTest, HidingClosesTheMobilesGumpsButNotThePlayers) {
 }
 
 TEST_F(MobileTest, ThePlayersPersonalLightAndUpdateRange) {
+    ResetLightLevels();
     SetGlobalLightLevel(20);
     g_player->SetPersonalLight(5);
-    EXPECT_EQ(GetGlobalLightLevel(), 25);
+    EXPECT_EQ(GetPersonalLightLevel(), 5);
     g_player->SetPersonalLight(-30);
-    EXPECT_EQ(GetGlobalLightLevel(), 0);
+    EXPECT_EQ(GetPersonalLightLevel(), 0);
     g_player->SetPersonalLight(0);
-    EXPECT_EQ(GetGlobalLightLevel(), 30);
+    EXPECT_EQ(GetPersonalLightLevel(), 30);
+    EXPECT_EQ(GetGlobalLightLevel(), 20);
+    ResetLightLevels();
 
     s_updateRange = 18;
     g_player->SetUpdateRange(24, false);

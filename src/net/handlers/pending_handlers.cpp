@@ -22,7 +22,6 @@ void HandleBuyReplyPacket(PacketView) {}
 void HandleDevelopmentPacket(PacketView) {}
 void HandleTileDataUpdatePacket(PacketView) {}
 void HandleArtPatchPacket(PacketView) {}
-void HandleGlobalLightPacket(PacketView) {}
 void HandleSoundPacket(PacketView) {}
 void HandleWorldEntryCompletePacket(PacketView) {}
 void HandleMapPinPacket(PacketView) {}

@@ -7,11 +7,14 @@
 #include "game_windows/pending_game_windows.h"
 #include "gumps/pending_gumps.h"
 #include "net/packet_reader.h"
+#include "render/frame_drawing.h"
+#include "render/light_level.h"
 #include "world/corpse.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
 #include "world/player.h"
 #include "world/world_objects.h"
+#include "world/world_seams.h"
 
 namespace {
 
@@ -23,6 +26,8 @@ constexpr uint16_t kFlagsFollow = 0x4000;
 constexpr uint16_t kItemArtGraphic = 0x4000;
 constexpr int kMostCorpseEntries = 40;
 constexpr uint32_t kNameBytes = 30;
+// The world's light message carries levels 0-30; anything above is ignored.
+constexpr uint8_t kMostGlobalLight = 30;
 
 bool IsPlayerSerial(uint32_t serial) { return g_player != nullptr && g_player->serial == serial; }
 
@@ -143,6 +148,15 @@ void HandlePersonalLightPacket(PacketView packet) {
     const int8_t level = in.S8();
     if (!in.Ok() || !IsPlayerSerial(serial)) return;
     g_player->SetPersonalLight(level);
+}
+
+void HandleGlobalLightPacket(PacketView packet) {
+    PacketReader in(packet);
+    const uint8_t level = in.U8();
+    if (!in.Ok() || level > kMostGlobalLight || level == GetGlobalLightLevel()) return;
+    SetGlobalLightLevel(level);
+    RebuildRadar();
+    InvalidateWorldView();
 }
 
 void HandleNameAnswerPacket(PacketView packet) {

@@ -9,4 +9,5 @@ void HandleWorldObjectPacket(PacketView packet);      // 0xF3
 void HandleObjectUpdatePacket(PacketView packet);     // 0xD2
 void HandleCorpseEquipmentPacket(PacketView packet);  // 0x89
 void HandlePersonalLightPacket(PacketView packet);    // 0x4E
+void HandleGlobalLightPacket(PacketView packet);      // 0x4F
 void HandleNameAnswerPacket(PacketView packet);       // 0x98

@@ -1,0 +1,348 @@
+// Tests of lighting: the light files, the rules for sources, and both passes against a per-pixel reference.
+#include "render/lighting.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "base/command_line.h"
+#include "base/files/file_manager.h"
+#include "render/colors.h"
+#include "render/frame_drawing.h"
+#include "render/light_level.h"
+#include "render/render_options.h"
+#include "render/shade_table.h"
+#include "support/test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(LightRules, AmbientDarknessOfBothPasses) {
+    const struct {
+        int32_t global, personal;
+        bool darkNights, ghost;
+        int32_t plain, coloured;
+    } cases[] = {
+        {0, 0, false, false, 0, 0},     {31, 0, false, false, 31, 31},  {20, 0, true, false, 24, 30},
+        {13, 8, true, false, 10, 5},    {12, 0, true, false, 12, 30},   {13, 20, true, false, 0, 0},
+        {20, 0, true, true, 0, 0},      {10, 20, false, false, 0, 0},   {14, 1, true, false, 24, 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.global << " " << c.personal << " " << c.darkNights);
+        EXPECT_EQ(PlainAmbientDarkness(c.global, c.personal, c.darkNights, c.ghost), c.plain);
+        EXPECT_EQ(ColoredAmbientDarkness(c.global, c.personal, c.darkNights, c.ghost), c.coloured);
+    }
+}
+
+TEST(LightRules, CurvesAndColourVariants) {
+    EXPECT_EQ(LightCurve(6, 24), 30);
+    EXPECT_EQ(LightCurve(6, 25), 18);
+    EXPECT_EQ(LightCurve(3, 31), 27);
+    EXPECT_EQ(LightCurve(1, 13), 30);
+    EXPECT_EQ(LightCurve(4, 100), 28) << "strengths beyond the curve read its last entry";
+    EXPECT_EQ(LightCurve(5, -3), 0);
+    const struct {
+        int32_t colour, strength;
+        uint8_t red, green, blue;  // from 31, 31, 31
+    } cases[] = {{1, 20, 31, 25, 31},   {2, 20, 21, 21, 11}, {6, 30, 24, 31, 5},  {10, 20, 26, 26, 11},
+                 {20, 20, 31, 11, 31},  {30, 13, 1, 16, 31}, {31, 31, 3, 17, 31}, {32, 20, 11, 31, 11},
+                 {40, 20, 11, 31, 31},  {50, 20, 11, 11, 31}, {60, 31, 3, 3, 31}, {61, 31, 4, 4, 31},
+                 {62, 31, 4, 4, 4},     {63, 24, 1, 1, 1},   {666, 40, 0, 0, 0},  {666, -5, 31, 31, 31}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.colour << " " << c.strength);
+        uint8_t r = 31, g = 31, b = 31;
+        ApplyLightColour(c.colour, c.strength, &r, &g, &b);
+        EXPECT_EQ(r, c.red);
+        EXPECT_EQ(g, c.green);
+        EXPECT_EQ(b, c.blue);
+    }
+}
+
+TEST(LightRules, LightIdAndColourBySource) {
+    const struct {
+        const char* what;
+        LightSourceView light;
+        bool lit;
+        int32_t id, colour;
+        bool raised;
+        int32_t plainId;
+    } cases[] = {
+        {"own byte", {.graphic = 100, .lightByte = 3}, true, 3, 666, false, 3},
+        {"held: tile light field", {.graphic = 100, .lightByte = 3, .heldByOther = true, .tileLight = 5}, true, 5, 666,
+         false, 5},
+        {"later rule wins", {.graphic = 14740, .lightByte = 1}, true, 1, 31, false, 1},
+        {"byte 232", {.graphic = 100, .lightByte = 232}, true, 1, 32, false, -1},
+        {"byte 150", {.graphic = 100, .lightByte = 150}, false, 0, 0, false, -1},
+        {"flag 0x10 takes byte 9", {.graphic = 100, .lightByte = 3, .tileFlags = 0x10, .tileByte9 = 7}, true, 7, 666,
+         false, 3},
+        {"flag 0x10 with 232", {.graphic = 100, .lightByte = 3, .tileFlags = 0x10, .tileByte9 = 232}, false, 0, 0,
+         false, 3},
+        {"raised", {.graphic = 42490, .lightByte = 9}, true, 2, 63, true, 9},
+        {"fixed id", {.graphic = 15875, .lightByte = 9}, true, 2, 1, false, 9},
+        {"41962", {.graphic = 41962, .lightByte = 9, .tileLight = 4}, true, 4, 666, false, 9},
+        {"15911 range", {.graphic = 15920, .lightByte = 240}, true, 1, 31, false, -1},
+        {"colour from byte", {.graphic = 100, .lightByte = 210}, true, 1, 10, false, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int32_t id = 0, colour = 0;
+        bool raised = false;
+        ASSERT_EQ(ColoredLightRule(c.light, &id, &colour, &raised), c.lit);
+        if (c.lit) {
+            EXPECT_EQ(id, c.id);
+            EXPECT_EQ(colour, c.colour);
+            EXPECT_EQ(raised, c.raised);
+        }
+        EXPECT_EQ(PlainLightId(c.light, false), c.plainId);
+    }
+    const LightSourceView byte9{.lightByte = 3, .tileFlags = 0x10, .tileByte9 = 7};
+    EXPECT_EQ(PlainLightId(byte9, true), 7) << "the dirty-rectangle rule reads byte 9";
+}
+
+class LightPlacement : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedK_ = FacetExtent;
+        savedCorner_ = ViewCorner;
+    }
+    void TearDown() override {
+        FacetExtent = savedK_;
+        ViewCorner = savedCorner_;
+    }
+    int32_t savedK_ = 0;
+    WorldPoint savedCorner_;
+};
+
+TEST_F(LightPlacement, ImageRectOfPlayersStaticsAndRaisedLights) {
+    FacetExtent = 100;
+    ViewCorner = {0, 0};
+    LightSourceView player{.x = 10, .y = 12, .z = 0, .holderIsMobile = true, .drawZ = 0};
+    ClipRect r = LightImageRect(player, 64, 48, false);
+    EXPECT_EQ(r.left, 2125);
+    EXPECT_EQ(r.right - 1, 2188);
+    EXPECT_EQ(r.top, 458);
+    EXPECT_EQ(r.bottom - 1, 505);
+    player.offsetX = 3;
+    player.offsetY = -2;
+    player.drawZ = 1;
+    ViewCorner = {100, 50};
+    r = LightImageRect(player, 64, 48, false);
+    EXPECT_EQ(r.left, 2125 + 3 - 100);
+    EXPECT_EQ(r.top, 458 - 2 - 4 - 50);
+
+    ViewCorner = {0, 0};
+    const LightSourceView lamp{.x = 10, .y = 12, .z = 5};
+    r = LightImageRect(lamp, 32, 20, false);
+    EXPECT_EQ(r.left, 98 * 22 - 16);
+    EXPECT_EQ(r.top, 22 * 22 - 20 + 43 - 10 - 22);
+    EXPECT_EQ(LightImageRect(lamp, 32, 20, true).top, r.top - 60);
+}
+
+TEST(LightRules, CoverTestOfTheCellSouthEast) {
+    const LightSourceView lamp{.z = 0};
+    const struct {
+        const char* what;
+        CellItemView item;
+        bool covered;
+    } cases[] = {
+        {"item at z 5", {.z = 5}, true},
+        {"item at z 4", {.z = 4}, false},
+        {"tile flag 0x4", {.z = 5, .tileFlags = 0x4}, false},
+        {"land with flag 0x4", {.z = 5, .land = true, .tileFlags = 0x4}, true},
+        {"mobile", {.z = 5, .mobile = true}, false},
+        {"hidden", {.z = 5, .hidden = true}, false},
+        {"roof 10 above", {.z = 10}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(IsLightCovered(lamp, {c.item}), c.covered);
+    }
+}
+
+// The light files written to a data folder of the test's own.
+class LightFilesTest : public ::testing::Test {
+protected:
+    struct Entry {
+        uint32_t offset, length;
+        uint16_t width, height;
+    };
+    void SetUp() override {
+        savedCwd_ = fs::current_path();
+        fs::current_path(dir_.Path());
+        SetCommandLineArgs({"client"});
+        FileManager::shutdown();
+        FileManager::init();
+    }
+    void TearDown() override {
+        UnloadLights();
+        SetLightingHooks({});
+        FileManager::shutdown();
+        fs::current_path(savedCwd_);
+    }
+    void WriteLights(const std::vector<Entry>& entries, const std::string& data) {
+        std::string index;
+        for (const Entry& e : entries) {
+            char bytes[12];
+            std::memcpy(bytes, &e.offset, 4);
+            std::memcpy(bytes + 4, &e.length, 4);
+            std::memcpy(bytes + 8, &e.width, 2);
+            std::memcpy(bytes + 10, &e.height, 2);
+            index.append(bytes, 12);
+        }
+        dir_.WriteFile("lightidx.mul", index);
+        dir_.WriteFile("light.mul", data);
+        LoadLights();
+    }
+    TestSupport::TempDir dir_;
+    fs::path savedCwd_;
+};
+
+TEST_F(LightFilesTest, EntriesAreUsedOnlyInsideTheirLengthAndTheFile) {
+    WriteLights({{0, 6, 3, 2}, {2, 4, 3, 2}, {4, 10, 1, 1}, {0, 6, 0, 2}, {0xFFFFFFF0u, 0x20, 1, 1}},
+                std::string("\x01\x02\x03\x04\x05\xFF\x07\x08", 8));
+    LightImage image;
+    ASSERT_TRUE(GetLightImage(0, &image));
+    EXPECT_EQ(image.width, 3);
+    EXPECT_EQ(image.height, 2);
+    EXPECT_EQ(image.strengths[5], -1) << "strengths are signed";
+    EXPECT_FALSE(GetLightImage(1, &image)) << "3 x 2 does not fit a length of 4";
+    EXPECT_FALSE(GetLightImage(2, &image)) << "the bytes run past light.mul";
+    EXPECT_FALSE(GetLightImage(3, &image)) << "an empty image";
+    EXPECT_FALSE(GetLightImage(4, &image)) << "offset + length wraps";
+    EXPECT_FALSE(GetLightImage(5, &image)) << "past the index";
+    EXPECT_FALSE(GetLightImage(-1, &image));
+}
+
+std::vector<LightSourceView> g_lights;
+bool g_ghost = false;
+
+// The reference: every pixel on its own, lights in list order.
+uint16_t ReferencePixel(uint16_t p, int32_t x, int32_t y, bool coloured, int32_t ambient, bool use565) {
+    uint8_t d[3] = {static_cast<uint8_t>(ambient), static_cast<uint8_t>(ambient), static_cast<uint8_t>(ambient)};
+    for (const LightSourceView& light : g_lights) {
+        int32_t id = -1, colour = 666;
+        bool raised = false;
+        if (coloured) {
+            if (!ColoredLightRule(light, &id, &colour, &raised)) continue;
+        } else {
+            id = PlainLightId(light, false);
+        }
+        LightImage image;
+        if (id < 0 || !GetLightImage(id, &image)) continue;
+        const ClipRect r = LightImageRect(light, image.width, image.height, raised);
+        if (x < r.left || x >= r.right || y < r.top || y >= r.bottom) continue;
+        const int8_t l = image.strengths[(y - r.top) * image.width + (x - r.left)];
+        if (coloured) {
+            ApplyLightColour(colour, l, &d[0], &d[1], &d[2]);
+        } else {
+            d[0] = d[1] = d[2] = static_cast<uint8_t>(std::clamp(d[0] - l, 0, 31));
+        }
+    }
+    const int red = kShadeTable[d[0]][(p >> 10) & 31];
+    const int green = kShadeTable[d[1]][(p >> 5) & 31];
+    const int blue = kShadeTable[d[2]][p & 31];
+    return static_cast<uint16_t>(use565 ? (red << 11 | green << 6 | blue) : (red << 10 | green << 5 | blue));
+}
+
+TEST_F(LightFilesTest, BothPassesMatchThePerPixelReference) {
+    // Three light images of strengths -8..40 and a list of lamps and mobiles scattered over a 300 x 200 view.
+    std::mt19937 random(20);
+    std::string data;
+    std::vector<Entry> entries;
+    for (int i = 0; i < 3; ++i) {
+        const uint16_t w = static_cast<uint16_t>(30 + 20 * i), h = static_cast<uint16_t>(20 + 15 * i);
+        entries.push_back({static_cast<uint32_t>(data.size()), static_cast<uint32_t>(w * h), w, h});
+        for (int k = 0; k < w * h; ++k) data.push_back(static_cast<char>(static_cast<int>(random() % 49) - 8));
+    }
+    WriteLights(entries, data);
+    const int32_t savedK = FacetExtent;
+    const WorldPoint savedCorner = ViewCorner;
+    FacetExtent = 10;
+    ViewCorner = {0, 0};
+    g_lights.clear();
+    const uint16_t graphics[] = {100, 14740, 42490, 3629, 3676, 2188, 7885, 16641};
+    for (int i = 0; i < 12; ++i) {
+        LightSourceView light;
+        light.graphic = graphics[i % 8];
+        light.lightByte = static_cast<uint8_t>(i % 3 == 2 ? 200 + (i * 7) % 70 : i % 3);
+        light.x = static_cast<int32_t>(random() % 8);
+        light.y = static_cast<int32_t>(random() % 8);
+        light.z = static_cast<int32_t>(random() % 10);
+        light.holderIsMobile = i % 4 == 0;
+        g_lights.push_back(light);
+    }
+    LightingHooks hooks;
+    hooks.collectLightSources = [](std::vector<LightSourceView>* out) { *out = g_lights; };
+    hooks.isPlayerGhost = [] { return g_ghost; };
+    SetLightingHooks(hooks);
+
+    constexpr int kW = 300, kH = 200;
+    std::vector<uint16_t> source(kW * kH);
+    for (uint16_t& p : source) p = static_cast<uint16_t>(random() & 0x7FFF);
+    const bool savedDarkNights = DarkNights;
+    for (const bool coloured : {false, true}) {
+        for (const bool use565 : {false, true}) {
+            for (const int32_t level : {0, 16, 31}) {
+                SCOPED_TRACE(testing::Message() << "coloured " << coloured << " 565 " << use565 << " level " << level);
+                SetUse565(use565);
+                SetGlobalLightLevel(level);
+                DarkNights = level == 16;
+                const int32_t ambient =
+                    coloured ? ColoredAmbientDarkness(level, 0, DarkNights, false) : PlainAmbientDarkness(level, 0, DarkNights, false);
+                for (int trial = 0; trial < 6; ++trial) {
+                    std::vector<uint16_t> pixels = source;
+                    SetDrawTarget(pixels.data(), kW);
+                    const int32_t left = static_cast<int32_t>(random() % 200), top = static_cast<int32_t>(random() % 120);
+                    const ClipRect rect{left, top, left + 1 + static_cast<int32_t>(random() % (kW - left)),
+                                        top + 1 + static_cast<int32_t>(random() % (kH - top))};
+                    if (coloured) {
+                        ApplyColoredLighting(rect);
+                    } else {
+                        ApplyPlainLighting(rect);
+                    }
+                    int mismatches = 0;
+                    for (int32_t y = 0; y < kH; ++y) {
+                        for (int32_t x = 0; x < kW; ++x) {
+                            const size_t i = static_cast<size_t>(y) * kW + x;
+                            const bool inside = x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+                            const uint16_t expected =
+                                inside ? ReferencePixel(source[i], x, y, coloured, ambient, use565) : source[i];
+                            if (pixels[i] != expected && ++mismatches < 5)
+                                ADD_FAILURE() << "pixel " << x << "," << y << " of rect " << rect.left << ","
+                                              << rect.top << "-" << rect.right << "," << rect.bottom;
+                        }
+                    }
+                    EXPECT_EQ(mismatches, 0);
+                }
+            }
+        }
+    }
+    // Level 0 without lights changes nothing; a ghost sees full brightness at level 31.
+    g_lights.clear();
+    SetUse565(false);
+    SetGlobalLightLevel(0);
+    std::vector<uint16_t> pixels = source;
+    SetDrawTarget(pixels.data(), kW);
+    ApplyColoredLighting({0, 0, kW, kH});
+    EXPECT_EQ(pixels, source);
+    SetGlobalLightLevel(31);
+    g_ghost = true;
+    ApplyPlainLighting({0, 0, kW, kH});
+    EXPECT_EQ(pixels, source);
+    g_ghost = false;
+    ApplyPlainLighting({0, 0, kW, kH});
+    EXPECT_EQ(pixels, std::vector<uint16_t>(source.size(), 0)) << "level 31 turns unlit pixels black";
+
+    ResetLightLevels();
+    DarkNights = savedDarkNights;
+    FacetExtent = savedK;
+    ViewCorner = savedCorner;
+    SetDrawTarget(nullptr, 0);
+}
+
+}  // namespace
