@@ -30,6 +30,7 @@
 #include "net/pending_net.h"
 #include "platform/host_lookup.h"
 #include "render/back_buffer.h"
+#include "render/circle_trans.h"
 #include "render/colors.h"
 #include "render/game_view.h"
 #include "render/hues/hues.h"
@@ -538,11 +539,11 @@ void ApplyRuleKey(int32_t key, const char* value) {
             break;
         case ConfigKey::CircleTransRadius:
             CircleTransRadius = ParseDecimal(value);
-            CCircleTrans::SetRadius(CircleTransRadius);
+            GetCircleTrans().SetRadius(CircleTransRadius);
             break;
         case ConfigKey::CircleTransPos:
             ParseNumberPair(value, ',', width, height);
-            CCircleTrans::SetCentre(width, height);
+            GetCircleTrans().SetCentre(width, height);
             break;
         case ConfigKey::ToolTipFont:
             ToolTipFont = std::clamp(ParseDecimal(value), 0, kMaxFont);

@@ -119,11 +119,12 @@ void PlainBlock(const ClipRect& block, int32_t ambient) {
     for (const PreparedLight& light : g_prepared) {
         Overlap o;
         if (!Intersect(block, light.rect, &o)) continue;
+        const int32_t width = o.right - o.left;
         for (int32_t y = o.top; y < o.bottom; ++y) {
             const int8_t* source = light.image.strengths +
-                                   static_cast<ptrdiff_t>(y - light.rect.top) * light.image.width - light.rect.left;
-            uint8_t* row = darkness[y - block.top] - block.left;
-            for (int32_t x = o.left; x < o.right; ++x) row[x] = Channel(row[x] - source[x]);
+                                   static_cast<ptrdiff_t>(y - light.rect.top) * light.image.width + (o.left - light.rect.left);
+            uint8_t* row = darkness[y - block.top] + (o.left - block.left);
+            for (int32_t i = 0; i < width; ++i) row[i] = Channel(row[i] - source[i]);
         }
     }
     uint16_t* const bits = GetDrawTargetBits();
@@ -146,14 +147,12 @@ void ColouredBlock(const ClipRect& block, int32_t ambient) {
     for (const PreparedLight& light : g_prepared) {
         Overlap o;
         if (!Intersect(block, light.rect, &o)) continue;
+        const int32_t width = o.right - o.left;
         for (int32_t y = o.top; y < o.bottom; ++y) {
             const int8_t* source = light.image.strengths +
-                                   static_cast<ptrdiff_t>(y - light.rect.top) * light.image.width - light.rect.left;
-            auto* row = darkness[y - block.top];
-            for (int32_t x = o.left; x < o.right; ++x) {
-                uint8_t* d = row[x - block.left];
-                ApplyLightColour(light.colour, source[x], &d[0], &d[1], &d[2]);
-            }
+                                   static_cast<ptrdiff_t>(y - light.rect.top) * light.image.width + (o.left - light.rect.left);
+            auto* row = darkness[y - block.top] + (o.left - block.left);
+            for (int32_t i = 0; i < width; ++i) ApplyLightColour(light.colour, source[i], &row[i][0], &row[i][1], &row[i][2]);
         }
     }
     uint16_t* const bits = GetDrawTargetBits();

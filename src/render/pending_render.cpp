@@ -6,10 +6,6 @@
 void UpdateAnimatedObjects() {}
 void ClearViewBackdrop() {}
 
-namespace CCircleTrans {
-void SetRadius(int32_t) {}
-void SetCentre(int32_t, int32_t) {}
-}  // namespace CCircleTrans
 void RegisterAnimatedObject(CMobile* mobile) {
     ReportPendingCall("RegisterAnimatedObject", {reinterpret_cast<intptr_t>(mobile)});
 }

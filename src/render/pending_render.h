@@ -10,12 +10,6 @@ void UpdateAnimatedObjects();
 /// Removes the backdrop art shown in place of the world.
 void ClearViewBackdrop();
 
-// The renderer calls that applying the configuration's options makes.
-/// The circle of transparency's one instance: radius held to 2-256, centre held inside the game view.
-namespace CCircleTrans {
-void SetRadius(int32_t radius);
-void SetCentre(int32_t x, int32_t y);
-}  // namespace CCircleTrans
 // The animated-object list of mobiles that play an action, and the recording of animation requests.
 class CMobile;
 /// Adds a mobile to the animated-object list: its action advances every 61 ms.
