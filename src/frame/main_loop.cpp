@@ -20,6 +20,7 @@
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "render/back_buffer.h"
+#include "render/effects.h"
 #include "render/frame_drawing.h"
 #include "render/pending_render.h"
 #include "render/window_hooks.h"

@@ -3,7 +3,6 @@
 
 #include "base/pending_calls.h"
 
-void UpdateAnimatedObjects() {}
 void ClearViewBackdrop() {}
 
 void RegisterAnimatedObject(CMobile* mobile) {

@@ -5,8 +5,7 @@
 
 #include "render/art.h"
 
-// Frame drawing and effects.
-void UpdateAnimatedObjects();
+// Frame drawing.
 /// Removes the backdrop art shown in place of the world.
 void ClearViewBackdrop();
 
