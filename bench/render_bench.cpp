@@ -1,5 +1,5 @@
 // Benchmarks of the world pass (a full redraw of a busy 800 x 600 view, a frame of small dirty rectangles, and
-// the floor a redraw is measured against: copying as many pixels as it draws) and of gump art: the size
+// the floor a redraw is measured against: copying as many pixels as it draws), of land and lighting, and of gump art: the size
 // query, drawing a 400 x 300 background, and blitting the same pixels decoded; and of a line of Unicode text.
 #include <benchmark/benchmark.h>
 
@@ -23,6 +23,9 @@
 #include "render/frame_drawing.h"
 #include "render/game_view.h"
 #include "render/hues/hues.h"
+#include "render/land.h"
+#include "render/light_level.h"
+#include "render/lighting.h"
 #include "render/spans.h"
 #include "render/text/gump_art.h"
 #include "render/text/surface.h"
@@ -254,6 +257,159 @@ void BM_DirtyRectFrame(benchmark::State& state) {
     SetDrawCounters(state, world.dirtyRectFrame);
 }
 BENCHMARK(BM_DirtyRectFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// ---- Land and lighting ----
+
+/// The same 800 x 600 view covered by land tiles instead of items: every other tile flat (a land record),
+/// the others stretched (two textured triangles, alternately of 64 x 64 and 128 x 128 texels, lit per
+/// corner).
+struct LandView {
+    std::vector<uint8_t> landRecord = std::vector<uint8_t>(kLandRecordPixels * 2);
+    std::vector<uint16_t> smallTexture = std::vector<uint16_t>(64 * 64);
+    std::vector<uint16_t> largeTexture = std::vector<uint16_t>(128 * 128);
+    int64_t tiles = 0;
+
+    LandView() {
+        std::mt19937 random(7);
+        for (size_t i = 0; i < landRecord.size(); i += 2) {
+            const auto pixel = static_cast<uint16_t>((random() & 0x7FFE) | 1);
+            landRecord[i] = static_cast<uint8_t>(pixel);
+            landRecord[i + 1] = static_cast<uint8_t>(pixel >> 8);
+        }
+        for (uint16_t& t : smallTexture) t = static_cast<uint16_t>(random() & 0x7FFF);
+        for (uint16_t& t : largeTexture) t = static_cast<uint16_t>(random() & 0x7FFF);
+    }
+
+    /// Rows of diamonds 22 pixels apart, each row shifted by half a tile, over the whole rectangle.
+    void Draw(const ClipRect& clip) {
+        tiles = 0;
+        for (int row = -2; row * 22 < kViewHeight + 22; ++row) {
+            for (int column = -1; column * 44 < kViewWidth + 44; ++column) {
+                const int32_t x = column * 44 + ((row & 1) != 0 ? 22 : 0);
+                const int32_t y = row * 22;
+                if (x + 44 <= clip.left || x >= clip.right || y + 44 <= clip.top || y >= clip.bottom) continue;
+                ++tiles;
+                if (((row + column) & 1) == 0) {
+                    DrawLandRecord(landRecord.data(), x, y, clip, false);
+                    continue;
+                }
+                // Corners raised by a few pixels, so the stretched tile is a real slope.
+                const int lift = (row * 7 + column * 3) % 5;
+                const TriangleVertex top{x + 22, y - lift, 1, 2}, right{x + 44, y + 22, 2, 6},
+                    bottom{x + 22, y + 44 + lift, 3, 10}, left{x, y + 22 - lift, 4, 4};
+                const TriangleVertex first[3] = {top, right, left};
+                const TriangleVertex second[3] = {right, bottom, left};
+                const bool large = (column & 1) != 0;
+                const uint16_t* texture = large ? largeTexture.data() : smallTexture.data();
+                DrawTexturedTriangle(texture, large ? 1 : 0, first, clip);
+                DrawTexturedTriangle(texture, large ? 1 : 0, second, clip);
+            }
+        }
+    }
+};
+
+LandView& TheLandView() {
+    static LandView view;
+    return view;
+}
+
+void BM_LandViewRedraw(benchmark::State& state) {
+    TheWorld();
+    const WorldPassHooks saved = GetWorldPassHooks();
+    WorldPassHooks land = saved;
+    land.drawObjectsInRect = [](const ClipRect& rect) { TheLandView().Draw(rect); };
+    SetWorldPassHooks(land);
+    for (auto _ : state) {
+        RedrawWholeView();
+        benchmark::DoNotOptimize(GetBackBufferBits()[kViewWidth * 300 + 400]);
+    }
+    SetWorldPassHooks(saved);
+    state.SetItemsProcessed(state.iterations() * TheLandView().tiles);
+}
+BENCHMARK(BM_LandViewRedraw)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+/// Forty lamps over the view, with four light images of 120 x 100 written to a folder of their own.
+struct LightScene {
+    std::vector<LightSourceView> lights;
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "kz-bench-lights";
+
+    LightScene() {
+        std::filesystem::create_directories(folder);
+        std::string index;
+        std::string data;
+        for (int image = 0; image < 4; ++image) {
+            const uint32_t w = 120, h = 100, offset = static_cast<uint32_t>(data.size()), length = w * h;
+            for (uint32_t y = 0; y < h; ++y) {
+                for (uint32_t x = 0; x < w; ++x) {
+                    const int dx = static_cast<int>(x) - 60, dy = static_cast<int>(y) - 50;
+                    data.push_back(static_cast<char>(std::max(0, 31 - (dx * dx + dy * dy) / (90 + image * 20))));
+                }
+            }
+            const uint16_t size[2] = {static_cast<uint16_t>(w), static_cast<uint16_t>(h)};
+            index.append(reinterpret_cast<const char*>(&offset), 4);
+            index.append(reinterpret_cast<const char*>(&length), 4);
+            index.append(reinterpret_cast<const char*>(size), 4);
+        }
+        WriteFile(folder / "lightidx.mul", index);
+        WriteFile(folder / "light.mul", data);
+        const std::filesystem::path saved = std::filesystem::current_path();
+        std::filesystem::current_path(folder);
+        SetCommandLineArgs(std::vector<std::string>{"client"});
+        FileManager::shutdown();
+        FileManager::init();
+        LoadLights();
+        FileManager::shutdown();
+        std::filesystem::current_path(saved);
+
+        std::mt19937 random(40);
+        const uint16_t graphics[] = {100, 2188, 3629, 7885, 4017, 3676};
+        for (int i = 0; i < 40; ++i) {
+            LightSourceView light;
+            light.graphic = graphics[i % 6];
+            light.lightByte = static_cast<uint8_t>(i % 4);
+            light.x = static_cast<int32_t>(random() % 14);
+            light.y = static_cast<int32_t>(random() % 14);
+            light.z = static_cast<int32_t>(random() % 20);
+            lights.push_back(light);
+        }
+    }
+    static void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        if (file == nullptr) return;
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+    }
+};
+
+LightScene& TheLightScene() {
+    static LightScene scene;
+    return scene;
+}
+
+void BM_LightingPass(benchmark::State& state) {
+    TheWorld();
+    TheLightScene();
+    LightingHooks hooks;
+    hooks.collectLightSources = [](std::vector<LightSourceView>* out) { *out = TheLightScene().lights; };
+    SetLightingHooks(hooks);
+    const int32_t savedK = FacetExtent;
+    const WorldPoint savedCorner = ViewCorner;
+    FacetExtent = 0;
+    ViewCorner = {-400, 0};
+    SetGlobalLightLevel(16);
+    SetDrawTarget(GetBackBufferBits(), kViewWidth);
+    for (auto _ : state) {
+        ApplyColoredLighting({0, 0, kViewWidth, kViewHeight});
+        benchmark::DoNotOptimize(GetBackBufferBits()[kViewWidth * 300 + 400]);
+    }
+    SetGlobalLightLevel(0);
+    SetLightingHooks({});
+    FacetExtent = savedK;
+    ViewCorner = savedCorner;
+    state.counters["pixels_per_second"] = benchmark::Counter(static_cast<double>(kViewWidth) * kViewHeight,
+                                                             benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_LightingPass)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // ---- Gump art ----
 

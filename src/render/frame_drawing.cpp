@@ -293,6 +293,7 @@ ClipRect GetDirtyRect(int index) {
 }
 
 void SetWorldPassHooks(const WorldPassHooks& hooks) { g_worldHooks = hooks; }
+const WorldPassHooks& GetWorldPassHooks() { return g_worldHooks; }
 
 CDrawItem* PickWorldItemAtViewPoint(int32_t viewX, int32_t viewY, bool noMapTiles, bool rectOnly) {
     return g_worldHooks.pickAtViewPoint != nullptr ? g_worldHooks.pickAtViewPoint(viewX, viewY, noMapTiles, rectOnly)

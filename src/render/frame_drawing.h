@@ -90,6 +90,7 @@ struct WorldPassHooks {
     CDrawItem* (*pickAtViewPoint)(int32_t viewX, int32_t viewY, bool noMapTiles, bool rectOnly) = nullptr;
 };
 void SetWorldPassHooks(const WorldPassHooks& hooks);
+const WorldPassHooks& GetWorldPassHooks();
 /// The pick of the registered world; null without one.
 CDrawItem* PickWorldItemAtViewPoint(int32_t viewX, int32_t viewY, bool noMapTiles, bool rectOnly);
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "render/art.h"
+#include "render/dib.h"
 
 // A land record (art ids below 0x4000) holds 1012 pixels of 555 colour in 44 rows: record row k holds
 // 2k + 2 pixels for k = 0..21 and 88 - 2k for k = 22..43. Drawn, row k covers `LandTileRows`[k]: row 22
@@ -14,7 +15,7 @@
 // into the draw target in view coordinates, cut to a clip rectangle. Main thread only.
 
 inline constexpr int kLandTileSize = 44;
-inline constexpr int kLandRecordPixels = 1012;
+
 
 struct LandTileRow {
     int32_t start = 0;   ///< first column
