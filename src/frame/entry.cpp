@@ -66,6 +66,7 @@
 #include "world/object_lists.h"
 #include "world/pending_world.h"
 #include "world/player.h"
+#include "world/render_links.h"
 #include "world/tile_data.h"
 #include "world/world_objects.h"
 #include "world/world_options.h"
@@ -132,6 +133,11 @@ void LoadDefTablesStep() {
     hooks.setItemFlags = SetItemTileDataFlags;
     SetDefTableHooks(hooks);
     LoadDefTables();
+    ConnectAliasTables();
+}
+void LoadLightsStep() {
+    LoadLights();
+    ConnectLighting();
 }
 void LoadEquipConvStep() { LoadEquipConv(); }
 
@@ -169,7 +175,7 @@ constexpr StartupRow kStartupTable[] = {
     {"unicode fonts", nullptr, FreeUnicodeFonts, nullptr, nullptr},
     {"weather", InitWeather, FreeWeather, nullptr, nullptr},
     {"animation data", LoadAnimData, FreeAnimData, nullptr, nullptr},
-    {"lights", LoadLights, UnloadLights, nullptr, nullptr},
+    {"lights", LoadLightsStep, UnloadLights, nullptr, nullptr},
     {"mobile types", LoadMobileTypes, nullptr, nullptr, nullptr},
     {"context help", InitContextHelp, FreeContextHelp, nullptr, nullptr},
 };

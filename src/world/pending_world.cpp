@@ -54,6 +54,10 @@ void RequestWalk(int32_t screenDirection, int32_t run, int32_t check) {
     ReportPendingCall("RequestWalk", {screenDirection, run, check});
 }
 int32_t GetPlayerWalkAnimFrame() { return 0; }
+int32_t GetPlayerDrawZ() {
+    ReportPendingCall("GetPlayerDrawZ");
+    return g_player != nullptr ? g_player->z : 0;
+}
 void AdvancePlayerWalkAnimFrame() { ReportPendingCall("AdvancePlayerWalkAnimFrame"); }
 bool IsPlayerStepRunning() { return false; }
 void GetWalkScrollOffset(int32_t* x, int32_t* y) {

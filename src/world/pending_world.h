@@ -67,6 +67,8 @@ void AdvancePlayerWalkAnimFrame();
 bool IsPlayerStepRunning();
 /// The walk scroll offsets of the step being shown (`SetWalkScrollOffset`), in pixels.
 void GetWalkScrollOffset(int32_t* x, int32_t* y);
+/// The altitude the player is drawn at during a step (its z while standing).
+int32_t GetPlayerDrawZ();
 /// Puts the player back where the server says; all -1 keeps the position just set and empties the queue.
 void ResetPlayerPosition(int32_t sequence, int32_t x, int32_t y, int32_t z);
 /// Clears the whole walk state (login, facet change, disconnection).

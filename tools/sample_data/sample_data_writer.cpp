@@ -42,6 +42,12 @@ constexpr uint16_t kGrass = 0x01E0;
 constexpr uint16_t kWater = 0x0010;
 constexpr uint16_t kStone = 0x4210;
 constexpr uint16_t kWood = 0x2984;
+// The land graphic of the slope, and the lamp and torch graphics with their light ids.
+constexpr uint16_t kSlopeLand = 0x06;
+constexpr uint16_t kLampGraphic = 0x0A15;
+constexpr uint16_t kTorchGraphic = 0x0DE1;
+constexpr uint8_t kLampLight = 1;
+constexpr uint8_t kTorchLight = 2;
 
 void Put8(std::string& out, uint32_t value) { out.push_back(static_cast<char>(value & 0xFF)); }
 void Put16(std::string& out, uint32_t value) {
@@ -58,6 +64,9 @@ std::string MapBlock(int block) {
     const bool water = (block % 97) == 13;  // a few ponds among the grass
     return TestSupport::MapBlock([&](int cellX, int cellY) {
         const int cell = cellY * 8 + cellX;
+        // South of the player a stony slope (its texture 128 x 128 texels) rises to the south-east.
+        if (block == 1 && cellX < 4 && cellY < 4)
+            return TestSupport::MapCell{kSlopeLand, static_cast<int8_t>(4 * (cellX + cellY))};
         return TestSupport::MapCell{static_cast<uint16_t>(water ? 0xA8 : 0x03 + (cell + block) % 3), 0};
     });
 }
@@ -330,6 +339,68 @@ std::string Texture(uint16_t colour) {
     return out;
 }
 
+bool Fail(const std::string& what);
+
+/// A texture of 128 x 128 pixels: stones of grey shades.
+std::string LargeTexture() {
+    std::string out;
+    for (int y = 0; y < 128; ++y) {
+        for (int x = 0; x < 128; ++x) {
+            const int level = 12 + ((x / 16 + y / 16) % 2) * 4 + ((x * 7 + y * 3) % 5);
+            Put16(out, static_cast<uint32_t>(level << 10 | level << 5 | (level - 2)));
+        }
+    }
+    return out;
+}
+
+/// "lightidx.mul" and "light.mul": light 1 a wide round lamp light, light 2 a smaller torch light.
+bool WriteLights(const fs::path& folder) {
+    std::string index;
+    std::string data;
+    const struct {
+        int width, height, reach;
+    } lights[] = {{0, 0, 1}, {120, 90, 48}, {80, 64, 34}};
+    for (const auto& light : lights) {
+        Put32(index, static_cast<uint32_t>(data.size()));
+        Put32(index, static_cast<uint32_t>(light.width * light.height));
+        Put16(index, static_cast<uint32_t>(light.width));
+        Put16(index, static_cast<uint32_t>(light.height));
+        for (int y = 0; y < light.height; ++y) {
+            for (int x = 0; x < light.width; ++x) {
+                const double dx = x - light.width / 2;
+                const double dy = (y - light.height / 2) * 1.3;
+                const double d = std::sqrt(dx * dx + dy * dy) / light.reach;
+                data.push_back(static_cast<char>(d >= 1.0 ? 0 : static_cast<int>(30 * (1.0 - d))));
+            }
+        }
+    }
+    if (!TestSupport::WriteBytesToFile(folder / "lightidx.mul", index)) return Fail("lightidx.mul");
+    if (!TestSupport::WriteBytesToFile(folder / "light.mul", data)) return Fail("light.mul");
+    return true;
+}
+
+/// The ten alias tables: comments and a line or two that alias nothing the sample world shows.
+bool WriteAliasTables(const fs::path& folder) {
+    const struct {
+        const char* name;
+        const char* text;
+    } tables[] = {
+        {"sound.def", "# sound number {substitutes} hue\n"},
+        {"gump.def", "# gump art {substitutes} hue\n9999 {1} 0\n"},
+        {"anim1.def", "# action {substitutes} hue\n"},
+        {"anim2.def", "# action {substitutes} hue\n"},
+        {"anim3.def", "# action {substitutes} hue\n"},
+        {"anim4.def", "# action {substitutes} hue\n"},
+        {"art.def", "# art id {substitutes} hue\n"},
+        {"texterr.def", "# land tile {substitutes} hue\n"},
+        {"body.def", "# body {substitutes} hue\n999 {400} 0\n"},
+        {"corpse.def", "# body {substitutes} hue\n999 {400} 0\n"},
+    };
+    for (const auto& table : tables)
+        if (!TestSupport::WriteBytesToFile(folder / table.name, table.text)) return Fail(table.name);
+    return true;
+}
+
 /// A skill: a flag byte, then the name.
 std::string Skill(bool usable, const char* name) { return std::string(1, usable ? '\1' : '\0') + name; }
 
@@ -388,6 +459,10 @@ bool WritePackages(const fs::path& folder) {
     }
     AddShapedItemArt(art);
     AddWorldItemArt(art);
+    BuildPackedRecordName(kArtRow, 0x4000 + kLampGraphic, name);
+    art.push_back({name, ItemArt(10, 40, kStone)});
+    BuildPackedRecordName(kArtRow, 0x4000 + kTorchGraphic, name);
+    art.push_back({name, ItemArt(6, 20, kWood)});
     SampleData::AddCursorArt(art);
 
     std::vector<KzpEntry> gumps;
@@ -430,6 +505,7 @@ bool WritePairs(const fs::path& folder) {
     textures.Add(1, Texture(kGrass));
     textures.Add(2, Texture(kWater));
     textures.Add(3, Texture(kGrass));
+    textures.Add(4, LargeTexture());
     if (!textures.Write(folder / "texidx.mul", folder / "texmaps.mul")) return Fail("texidx.mul");
 
     IndexFileWriter skills;
@@ -520,6 +596,10 @@ bool WriteTileData(const fs::path& folder) {
     tiles.Static(0x24) = {0x400000, 5, 13, 1, 0, 0, 411, 1, "apron"};
     tiles.Static(0x25) = {0x400000, 5, 20, 1, 0, 0, 412, 1, "cloak"};
     tiles.Static(0x26) = {0x400000, 5, 22, 1, 0, 0, 413, 1, "robe"};
+    tiles.Land(kSlopeLand) = {0, 4, "rock"};
+    // Light sources: the quality byte is the light id.
+    tiles.Static(kLampGraphic) = {0x800000 | 0x4000, 255, kLampLight, 1, 0, 0, kLampLight, 20, "lamp post"};
+    tiles.Static(kTorchGraphic) = {0x800000 | 0x4000, 1, kTorchLight, 1, 0, 0, kTorchLight, 5, "torch"};
     if (!tiles.Write(folder / "tiledata.mul")) return Fail("tiledata.mul");
     return true;
 }
@@ -541,6 +621,7 @@ int main(int argc, char** argv) {
     if (!WriteMaps(folder) || !WritePackages(folder) || !WritePairs(folder) || !WriteFlatFiles(folder)) return 1;
     if (!WriteHues(folder)) return 1;
     if (!WriteAnimationTables(folder)) return 1;
+    if (!WriteLights(folder) || !WriteAliasTables(folder)) return 1;
     if (!SampleData::WriteSampleFonts(folder)) return 1;
     if (!WriteTileData(folder)) return 1;
     if (!SampleData::WriteLocalisationData(folder)) return 1;

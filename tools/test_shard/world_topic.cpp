@@ -9,6 +9,7 @@
 // - a corpse of a human, its clothes in it and on it;
 // - a bag on the ground with a few items in it;
 // - two loose items, one of them a pile;
+// - a lamp post and a torch, which light the dusk the shard sets after world entry;
 // - the player, dressed and with a backpack.
 #include <string>
 
@@ -51,6 +52,10 @@ constexpr uint16_t kCoins = 0x0EED;
 constexpr uint16_t kCrate = 0x0FA6;
 constexpr uint16_t kPost = 0x0011;
 constexpr uint16_t kStones = 0x0012;
+constexpr uint16_t kLamp = 0x0A15;   // light 1
+constexpr uint16_t kTorch = 0x0DE1;  // light 2
+// The world's light level once the player is in: dusk, so the lamp and the torch show.
+constexpr uint8_t kDuskLight = 16;
 
 // Layers.
 constexpr uint8_t kLayerShoes = 3;
@@ -131,6 +136,14 @@ void SendScene(ClientLink& link, uint32_t player) {
     TestSupport::WorldItemFields pile = GroundItem(kItem | 0x601, kCoins, kPlayerX + 1, kPlayerY - 2);
     pile.amount = 500;
     link.Send(TestSupport::WorldItemPacket(pile));
+
+    // A lamp post and a torch on the ground; an item's direction byte is its own light id.
+    TestSupport::WorldItemFields lamp = GroundItem(kItem | 0x700, kLamp, kPlayerX - 3, kPlayerY + 2);
+    lamp.direction = 1;
+    link.Send(TestSupport::WorldItemPacket(lamp));
+    TestSupport::WorldItemFields torch = GroundItem(kItem | 0x701, kTorch, kPlayerX + 3, kPlayerY + 3);
+    torch.direction = 2;
+    link.Send(TestSupport::WorldItemPacket(torch));
 }
 
 // 0x5D: the play request of a character of the list; the world follows.
@@ -166,6 +179,7 @@ void PlayCharacter(RuleContext& context, PacketView packet) {
     link.Send(TestSupport::PlayerUpdatePacket(session.playerSerial, kHumanBody, kSkinHue, 0, kPlayerX, kPlayerY,
                                               kPlayerDirection, kPlayerZ));
     link.Send({0x55});
+    link.Send(TestSupport::GlobalLightPacket(kDuskLight));
     context.rules.RunWorldEntrySteps(context);
 }
 
