@@ -93,36 +93,36 @@ bool g_animationFinished = false;
 
 void ChangeFrame(AnimatedObject& object, int32_t frame) {
     object.AnimUnplaceObject();
-    object.frameIndex = static_cast<uint16_t>(frame);
+    object.animFrame = static_cast<uint16_t>(frame);
     object.AnimPlaceObject();
-    object.waitCounter = 0;
+    object.animWait = 0;
 }
 
 void StepObject(AnimatedObject& o) {
-    if (o.backward) {
-        if (o.frameIndex >= 1 && o.frameIndex <= o.frameCount) {
-            ChangeFrame(o, o.frameIndex - 1);
-        } else if (o.repeatsDone != 0) {
-            --o.repeatsDone;
-            ChangeFrame(o, o.frameCount - 1);
-        } else if (o.bounce) {
-            o.backward = false;
-            o.bounce = false;
-            ChangeFrame(o, o.frameIndex + 1);
+    if (o.animBackward) {
+        if (o.animFrame >= 1 && o.animFrame <= o.animFrameCount) {
+            ChangeFrame(o, o.animFrame - 1);
+        } else if (o.animRepeatsDone != 0) {
+            --o.animRepeatsDone;
+            ChangeFrame(o, o.animFrameCount - 1);
+        } else if (o.animBounce) {
+            o.animBackward = false;
+            o.animBounce = false;
+            ChangeFrame(o, o.animFrame + 1);
         } else {
             UnregisterAnimatedObject(&o);
         }
         return;
     }
-    if (o.frameIndex + 1 < o.frameCount) {
-        ChangeFrame(o, o.frameIndex + 1);
-    } else if (o.repeatsDone + 1 < o.repeats) {
-        ++o.repeatsDone;
+    if (o.animFrame + 1 < o.animFrameCount) {
+        ChangeFrame(o, o.animFrame + 1);
+    } else if (o.animRepeatsDone + 1 < o.animRepeats) {
+        ++o.animRepeatsDone;
         ChangeFrame(o, 0);
-    } else if (o.bounce) {
-        o.backward = true;
-        o.bounce = false;
-        ChangeFrame(o, o.frameIndex - 1);
+    } else if (o.animBounce) {
+        o.animBackward = true;
+        o.animBounce = false;
+        ChangeFrame(o, o.animFrame - 1);
     } else {
         UnregisterAnimatedObject(&o);
     }
@@ -203,14 +203,14 @@ void UpdateAnimatedObjects() {
         // 1.-2.
         g_animationFinished = false;
         const uint32_t now = g_timeSource != nullptr ? g_timeSource() : 0;
-        const uint16_t waited = object.waitCounter++;
-        if (waited <= object.waitLimit) {
+        const uint16_t waited = object.animWait++;
+        if (waited <= object.animWaitLimit) {
             ++i;
             continue;
         }
         // 3.
-        if (static_cast<float>(ElapsedTicks(now, object.lastStepTime)) >= object.interval) {
-            object.lastStepTime = now;
+        if (static_cast<float>(ElapsedTicks(now, object.animLastStep)) >= object.animInterval) {
+            object.animLastStep = now;
             StepObject(object);
         }
         if (i < g_animated.size() && g_animated[i] == &object) ++i;

@@ -44,19 +44,19 @@ public:
 
     /// The listed marker: -1 while not listed.
     int32_t animatedListMarker = -1;
-    uint16_t frameIndex = 0;
-    uint16_t frameCount = 0;
-    /// Updates wait this many beyond `waitLimit` before a step is considered.
-    uint16_t waitCounter = 0;
-    uint16_t waitLimit = 0;
+    uint16_t animFrame = 0;
+    uint16_t animFrameCount = 0;
+    /// Updates wait this many beyond `animWaitLimit` before a step is considered.
+    uint16_t animWait = 0;
+    uint16_t animWaitLimit = 0;
     /// Milliseconds at least between two steps.
-    float interval = 0.0F;
-    uint32_t lastStepTime = 0;
-    bool backward = false;
+    float animInterval = 0.0F;
+    uint32_t animLastStep = 0;
+    bool animBackward = false;
     /// Plays back once the forward run ends.
-    bool bounce = false;
-    uint16_t repeats = 0;
-    uint16_t repeatsDone = 0;
+    bool animBounce = false;
+    uint16_t animRepeats = 0;
+    uint16_t animRepeatsDone = 0;
 
     virtual bool AnimIsPlacedInWorld() const = 0;
     /// Out of the world grid and back in (the drawing refreshes).

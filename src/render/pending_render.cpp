@@ -5,13 +5,6 @@
 
 void ClearViewBackdrop() {}
 
-void RegisterAnimatedObject(CMobile* mobile) {
-    ReportPendingCall("RegisterAnimatedObject", {reinterpret_cast<intptr_t>(mobile)});
-}
-bool UnregisterAnimatedObject(CMobile* mobile, bool flag) {
-    ReportPendingCall("UnregisterAnimatedObject", {reinterpret_cast<intptr_t>(mobile), flag ? 1 : 0});
-    return false;
-}
 bool IsRecordingAnimationRequests() { return false; }
 void RecordAnimationRequest(const AnimationRequest&) {}
 bool IsFlatLandOn() { return false; }

@@ -9,13 +9,8 @@
 /// Removes the backdrop art shown in place of the world.
 void ClearViewBackdrop();
 
-// The animated-object list of mobiles that play an action, and the recording of animation requests.
+// The recording of animation requests.
 class CMobile;
-/// Adds a mobile to the animated-object list: its action advances every 61 ms.
-void RegisterAnimatedObject(CMobile* mobile);
-/// Takes a mobile off the animated-object list and resets its animation state; true when that released
-/// the mobile.
-bool UnregisterAnimatedObject(CMobile* mobile, bool flag);
 /// One action request as the recorder keeps it.
 struct AnimationRequest {
     CMobile* mobile = nullptr;

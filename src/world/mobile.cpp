@@ -69,9 +69,9 @@ void CMobile::DestroyMobileState() {
     RemoveDeathRecords(0, serial, true);
     // 2.-4. Out of the grid and off the animated list; its draw pieces go.
     if (placed != 0) CMobile::Unplace();
-    if (actionPlaying != 0) {
+    if (actionPlaying != 0 || animatedListMarker != -1) {
         actionPlaying = 0;
-        UnregisterAnimatedObject(this, false);
+        UnregisterAnimatedObject(this);
     }
     for (CDrawItem* piece : pieceList)
         if (piece != nullptr) piece->Release();

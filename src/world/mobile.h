@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "assets/pending_assets.h"
+#include "render/effects.h"
 #include "world/container.h"
 
 // The mobile's graphic is its body. Worn items hang from the equipment slots by layer (25 the mount, 1 and
@@ -13,7 +14,7 @@
 // steps, which the world tick walks one by one, each drawn with pixel offsets over a number of ticks that
 // the body's step timing gives. New mobiles go to the head of the mobile list and count as live mobiles
 // until their release deletes them. Main thread only.
-class CMobile : public CContainer, public CKZAssetAnimation {
+class CMobile : public CContainer, public CKZAssetAnimation, public AnimatedObject {
 public:
     CMobile(uint32_t mobileSerial, uint16_t body, int8_t mobileIncrement);
     ~CMobile() override;
@@ -23,7 +24,7 @@ public:
     virtual void GetFigureBounds(WorldRect& bounds);
     virtual void UpdateAnimation();
     /// The action frame while an action plays, else -1.
-    virtual int32_t GetServerActionFrame() const { return actionPlaying != 0 ? actionFrame : -1; }
+    virtual int32_t GetServerActionFrame() const { return actionPlaying != 0 ? animFrame : -1; }
     virtual void UpdateMovement();
     /// Yes for the ghost bodies 402, 403, 607, 608, 694 and 695, or with the ghost override.
     virtual bool IsGhost() const;
@@ -36,6 +37,19 @@ public:
     virtual bool IsNotHostile() const;
     /// The rectangle of a mount item's picture (its mount table row's size) centred on a point.
     virtual void GetArtBounds(uint16_t mountGraphic, int32_t centreX, int32_t centreY, WorldRect& bounds);
+
+    // ---- The renderer's animated-object list steps the action (render/effects.h) ----
+    bool AnimIsPlacedInWorld() const override { return placed != 0; }
+    void AnimUnplaceObject() override { Unplace(); }
+    void AnimPlaceObject() override { Place(); }
+    /// The action is over: no action frame is shown.
+    void AnimClearActionFrame() override { actionPlaying = 0; }
+    /// A mobile's action frames come from the data files: it holds no resource of its own.
+    void AnimReleaseActionResource() override {}
+    bool AnimIsPlayer() const override { return IsPlayer(); }
+    bool AnimHasPendingServerAction() const override { return animationSequence >= 0; }
+    /// Hands the sequence on (`AdvanceSequence`); true when that released the mobile.
+    bool AnimEndPendingServerAction() override;
 
     // ---- Earlier operations ----
     bool IsMobile() const override { return true; }
@@ -149,6 +163,8 @@ public:
     int32_t actionRepeat = 0;
     int32_t actionRepeatIndex = 0;
     float frameRate = 62.0F;
+    /// The recorded sequence whose request the playing action belongs to; -1 for none.
+    int32_t animationSequence = -1;
     int32_t notoriety = 0;
     int32_t dead = 0;
     int32_t renamable = 0;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "assets/asset_options.h"
+#include "assets/legacy/allocation.h"
 #include "assets/legacy/body_types.h"
 #include "assets/legacy/def_tables.h"
 #include "assets/pending_assets.h"
@@ -282,6 +283,18 @@ void CMobile::PlayGroup(int32_t group, int32_t frameCount, int32_t delay, int32_
     actionRepeatCount = repeatCount;
     actionBackward = backward;
     actionRepeat = repeat;
+    // The renderer's list steps the action: the delay is its wait limit, the group's rate its interval, and
+    // the repeat flag plays the action back once it has run forward.
+    animFrame = static_cast<uint16_t>(actionFrame);
+    animFrameCount = static_cast<uint16_t>(frameCount);
+    animWait = 0;
+    animWaitLimit = static_cast<uint16_t>(delay);
+    animInterval = frameRate;
+    animLastStep = lastUpdate;
+    animBackward = backward != 0;
+    animBounce = repeat != 0;
+    animRepeats = static_cast<uint16_t>(repeatCount);
+    animRepeatsDone = static_cast<uint16_t>(actionRepeatIndex);
     RegisterAnimatedObject(this);
     if (wasPlaced) Place();
 }
@@ -297,11 +310,18 @@ void CMobile::SetServerAction(int32_t action, int32_t parameter) {
     if (wasPlaced) Place();
 }
 
+bool CMobile::AnimEndPendingServerAction() {
+    const int32_t sequence = animationSequence;
+    animationSequence = -1;
+    AdvanceSequence(sequence);
+    return !IsValidObject(static_cast<const LiveObject*>(this));
+}
+
 void CMobile::EndServerAction() {
     if (actionPlaying == 0) return;
     actionPlaying = 0;
     actionNumber = 0;
-    UnregisterAnimatedObject(this, false);
+    UnregisterAnimatedObject(this);
 }
 
 void CMobile::ShowDeath(uint32_t corpseSerial, int32_t action) {

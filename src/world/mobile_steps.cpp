@@ -149,7 +149,7 @@ void CMobile::StepTick() {
         if (actionPlaying != 0) {
             actionPlaying = 0;
             actionNumber = 0;
-            if (UnregisterAnimatedObject(this, true)) return;  // it released the mobile
+            if (UnregisterAnimatedObject(this)) return;  // it released the mobile
         }
         ++animationFrame;
     } else if (standing != 0) {

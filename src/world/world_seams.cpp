@@ -54,6 +54,10 @@ void RebuildRadar() {
     if (g_seams.rebuildRadar != nullptr) g_seams.rebuildRadar();
 }
 
+void AdvanceSequence(int32_t sequence) {
+    if (g_seams.advanceSequence != nullptr) g_seams.advanceSequence(sequence);
+}
+
 void SeamShowSystemMessage(uint16_t hue, uint16_t font, const char* text) {
     if (g_seams.showSystemMessage != nullptr) g_seams.showSystemMessage(hue, font, text);
 }

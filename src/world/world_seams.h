@@ -73,6 +73,8 @@ struct WorldSeams {
     void (*showOverheadText)(CObj& object, const PendingOverheadText& text) = nullptr;
     /// Destroys every overhead text attached to an object. Null: nothing.
     void (*destroyOverheadTexts)(CObj& object) = nullptr;
+    /// Moves a recorded animation sequence to its next record (`AdvanceSequence`). Null: nothing.
+    void (*advanceSequence)(int32_t sequence) = nullptr;
     /// Rebuilds the open overview map (`CRadarGump::Rebuild`). Null: nothing.
     void (*rebuildRadar)() = nullptr;
     /// Shows a line of system text (`ShowSystemMessage`). Null: nothing.
@@ -133,4 +135,5 @@ uint16_t LookupArtAliasHue(uint32_t artId);
 void RefileTargetObject(CItem& item);
 void DestroyAllMissiles();
 void RebuildRadar();
+void AdvanceSequence(int32_t sequence);
 void SeamShowSystemMessage(uint16_t hue, uint16_t font, const char* text);

@@ -119,7 +119,7 @@ struct FakeObject : AnimatedObject {
     std::vector<int> frames;
     bool AnimIsPlacedInWorld() const override { return placed; }
     void AnimUnplaceObject() override { ++unplaced; }
-    void AnimPlaceObject() override { frames.push_back(frameIndex); }
+    void AnimPlaceObject() override { frames.push_back(animFrame); }
     void AnimClearActionFrame() override { ++cleared; }
     void AnimReleaseActionResource() override { ++released; }
     bool AnimIsPlayer() const override { return player; }
@@ -145,10 +145,10 @@ protected:
 
 TEST_F(AnimatedList, BounceWithRepeatsPlaysForwardThenBackAndEnds) {
     FakeObject o;
-    o.frameCount = 3;
-    o.repeats = 2;
-    o.bounce = true;
-    o.waitLimit = 0;
+    o.animFrameCount = 3;
+    o.animRepeats = 2;
+    o.animBounce = true;
+    o.animWaitLimit = 0;
     RegisterAnimatedObject(&o);
     RegisterAnimatedObject(&o);
     EXPECT_EQ(GetAnimatedObjectCount(), 1) << "registered twice, listed once";
@@ -168,9 +168,9 @@ TEST_F(AnimatedList, BounceWithRepeatsPlaysForwardThenBackAndEnds) {
 
 TEST_F(AnimatedList, WaitLimitAndIntervalPaceTheSteps) {
     FakeObject o;
-    o.frameCount = 100;
-    o.waitLimit = 2;
-    o.interval = 0.0F;
+    o.animFrameCount = 100;
+    o.animWaitLimit = 2;
+    o.animInterval = 0.0F;
     RegisterAnimatedObject(&o);
     std::vector<int> stepsAt;
     for (int update = 1; update <= 12; ++update) {
@@ -180,17 +180,17 @@ TEST_F(AnimatedList, WaitLimitAndIntervalPaceTheSteps) {
     }
     EXPECT_EQ(stepsAt, (std::vector<int>{4, 8, 12})) << "after a step the next comes on the fourth update";
 
-    o.waitLimit = 0;
-    o.interval = 50.0F;
-    o.lastStepTime = g_now;
-    o.waitCounter = 5;
+    o.animWaitLimit = 0;
+    o.animInterval = 50.0F;
+    o.animLastStep = g_now;
+    o.animWait = 5;
     g_now += 49;
     UpdateAnimatedObjects();
-    EXPECT_EQ(o.frames.size(), 3U) << "49 ms is below the interval";
+    EXPECT_EQ(o.frames.size(), 3U) << "49 ms is below the animInterval";
     g_now += 1;
     UpdateAnimatedObjects();
     EXPECT_EQ(o.frames.size(), 4U);
-    EXPECT_EQ(o.lastStepTime, g_now);
+    EXPECT_EQ(o.animLastStep, g_now);
     UnregisterAnimatedObject(&o);
 }
 

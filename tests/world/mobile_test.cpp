@@ -730,3 +730,47 @@ TEST(FacingTheOpponent, TheDirectionTowardASignedDelta) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<int32_t> g_advancedSequences;
+
+TEST_F(MobileTest, TheRenderersListStepsAnActionAndHandsARecordedSequenceOn) {
+    CMobile* mobile = Make(0x400, kHuman);
+    // Three frames, no delay, played once forward: frames 1 and 2, then the action ends.
+    mobile->PlayGroup(5, 3, 0, 1, 0, 0);
+    EXPECT_EQ(mobile->GetServerActionFrame(), 0);
+    EXPECT_NE(mobile->animatedListMarker, -1);
+    std::vector<int32_t> frames;
+    for (int update = 0; update < 20 && mobile->animatedListMarker != -1; ++update) {
+        g_now += 100;
+        UpdateAnimatedObjects();
+        frames.push_back(mobile->GetServerActionFrame());
+    }
+    // Updates without a step leave the frame; the frames shown, in order:
+    const std::vector<int32_t> shown = [&] {
+        std::vector<int32_t> v;
+        for (int32_t f : frames)
+            if (v.empty() || v.back() != f) v.push_back(f);
+        return v;
+    }();
+    EXPECT_EQ(shown, (std::vector<int32_t>{0, 1, 2, -1}));
+    EXPECT_EQ(mobile->animatedListMarker, -1);
+    EXPECT_EQ(mobile->actionPlaying, 0);
+
+    // An action of a recorded sequence hands the sequence on when it ends.
+    WorldSeams seams = GetWorldSeams();
+    seams.advanceSequence = [](int32_t sequence) { g_advancedSequences.push_back(sequence); };
+    SetWorldSeams(seams);
+    g_advancedSequences.clear();
+    mobile->PlayGroup(5, 3, 0, 1, 0, 0);
+    mobile->animationSequence = 7;
+    EXPECT_FALSE(UnregisterAnimatedObject(mobile));
+    EXPECT_EQ(g_advancedSequences, std::vector<int32_t>{7});
+    EXPECT_EQ(mobile->animationSequence, -1);
+    seams.advanceSequence = nullptr;
+    SetWorldSeams(seams);
+    mobile->Release();
+}
+
+}  // namespace
