@@ -16,7 +16,8 @@ void CheckRoundTrip(std::string_view line) {
     DefAliasEntry entry;
     if (!ParseDefLine(line, &id, &entry)) return;
     std::string text = std::to_string(id) + " {";
-    for (size_t i = 0; i < entry.aliases.size(); ++i) text += (i != 0 ? ", " : "") + std::to_string(entry.aliases[i]);
+    for (size_t i = 0; i < entry.aliases.size(); ++i)
+        text += (i != 0 ? ", " : "") + std::to_string(entry.aliases[i]);
     text += "} " + std::to_string(entry.hue) + " # again\n";
     uint16_t againId = 0;
     DefAliasEntry again;

@@ -70,7 +70,8 @@ void CCircleTrans::Update() {
     shiftBlend = (radiusSquared & (radiusSquared - 1)) == 0;
     shift = 0;
     if (shiftBlend)
-        while ((1 << shift) < radiusSquared) ++shift;
+        while ((1 << shift) < radiusSquared)
+            ++shift;
     left = centreX - (radius + 1);
     right = centreX + (radius + 1);
     top = centreY - (radius + 1);

@@ -41,7 +41,8 @@ uint16_t BlendPixel(uint16_t target, uint16_t source) {
 }
 
 template <RotatedKind kKind>
-void DrawRotated(const ArtImage& image, const ClipRect& placement, int angle, const ClipRect& clip, int hueIndex) {
+void DrawRotated(const ArtImage& image, const ClipRect& placement, int angle, const ClipRect& clip,
+                 int hueIndex) {
     uint16_t* const bits = GetDrawTargetBits();
     const int pitch = GetDrawTargetPitch();
     if (!image.IsValid() || bits == nullptr) return;
@@ -147,7 +148,8 @@ void RotateRectBounds(int angle, ClipRect* rect) {
     const int32_t cy = rect->top + (rect->bottom - rect->top) / 2;
     int32_t xs[4] = {rect->left, rect->right, rect->right, rect->left};
     int32_t ys[4] = {rect->top, rect->top, rect->bottom, rect->bottom};
-    for (int i = 0; i < 4; ++i) RotatePointAbout(&xs[i], &ys[i], cx, cy, angle);
+    for (int i = 0; i < 4; ++i)
+        RotatePointAbout(&xs[i], &ys[i], cx, cy, angle);
     *rect = {*std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4), *std::max_element(xs, xs + 4),
              *std::max_element(ys, ys + 4)};
 }
@@ -161,12 +163,13 @@ void DrawRotatedArtHued(const ArtImage& image, const ClipRect& placement, int an
     DrawRotated<RotatedKind::Hued>(image, placement, angle, clip, hueIndex);
 }
 
-void DrawRotatedArtBlended(const ArtImage& image, const ClipRect& placement, int angle, const ClipRect& clip) {
+void DrawRotatedArtBlended(const ArtImage& image, const ClipRect& placement, int angle,
+                           const ClipRect& clip) {
     DrawRotated<RotatedKind::Blended>(image, placement, angle, clip, 0);
 }
 
-void DrawRotatedArtBlendedHued(const ArtImage& image, const ClipRect& placement, int angle, const ClipRect& clip,
-                               int hueIndex) {
+void DrawRotatedArtBlendedHued(const ArtImage& image, const ClipRect& placement, int angle,
+                               const ClipRect& clip, int hueIndex) {
     DrawRotated<RotatedKind::BlendedHued>(image, placement, angle, clip, hueIndex);
 }
 
@@ -187,9 +190,11 @@ bool UnregisterAnimatedObject(AnimatedObject* object) {
     }
     object->AnimReleaseActionResource();
     g_animated.erase(std::find(g_animated.begin(), g_animated.end(), object));
-    for (size_t i = 0; i < g_animated.size(); ++i) g_animated[i]->animatedListMarker = static_cast<int32_t>(i);
+    for (size_t i = 0; i < g_animated.size(); ++i)
+        g_animated[i]->animatedListMarker = static_cast<int32_t>(i);
     object->animatedListMarker = -1;
-    if (object->AnimHasPendingServerAction() && !object->AnimIsPlayer()) return object->AnimEndPendingServerAction();
+    if (object->AnimHasPendingServerAction() && !object->AnimIsPlayer())
+        return object->AnimEndPendingServerAction();
     g_animationFinished = true;
     return false;
 }

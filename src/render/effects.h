@@ -31,8 +31,8 @@ void DrawRotatedArtHued(const ArtImage& image, const ClipRect& placement, int an
 /// Each pixel blended onto the target through the current blend table (`GetBlendTable`).
 void DrawRotatedArtBlended(const ArtImage& image, const ClipRect& placement, int angle, const ClipRect& clip);
 /// The hue's colour at the pixel's green level, then blended.
-void DrawRotatedArtBlendedHued(const ArtImage& image, const ClipRect& placement, int angle, const ClipRect& clip,
-                               int hueIndex);
+void DrawRotatedArtBlendedHued(const ArtImage& image, const ClipRect& placement, int angle,
+                               const ClipRect& clip, int hueIndex);
 
 // ---- The animated-object list ----
 

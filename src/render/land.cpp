@@ -83,7 +83,8 @@ struct Edge {
     int64_t x = 0, u = 0, v = 0, light = 0;
     int64_t dx = 0, du = 0, dv = 0, dl = 0;
 
-    Edge(const FixedVertex& top, const FixedVertex& bottom) : y0(top.y), x(top.fx), u(top.u), v(top.v), light(top.light) {
+    Edge(const FixedVertex& top, const FixedVertex& bottom)
+        : y0(top.y), x(top.fx), u(top.u), v(top.v), light(top.light) {
         const int32_t rows = bottom.y - top.y;
         if (rows <= 0) return;
         dx = (bottom.fx - top.fx) / rows;
@@ -132,7 +133,8 @@ void FillSpan(uint16_t* rowBits, const uint16_t* texture, int sizeClass, const E
 }
 
 template <bool kGrey>
-void FillTriangle(const uint16_t* texture, int sizeClass, const TriangleVertex vertices[3], const ClipRect& clip) {
+void FillTriangle(const uint16_t* texture, int sizeClass, const TriangleVertex vertices[3],
+                  const ClipRect& clip) {
     uint16_t* const bits = GetDrawTargetBits();
     if (texture == nullptr || bits == nullptr || (sizeClass != 0 && sizeClass != 1)) return;
     const int pitch = GetDrawTargetPitch();
@@ -141,7 +143,11 @@ void FillTriangle(const uint16_t* texture, int sizeClass, const TriangleVertex v
     for (int i = 0; i < 3; ++i) {
         const TriangleVertex& in = vertices[i];
         const auto& uv = kCornerUV[sizeClass][(in.corner - 1) & 3];
-        v[i] = {in.x, in.y, int64_t{in.x} * kFixedOne, int64_t{uv[0]} * kFixedOne, int64_t{uv[1]} * kFixedOne,
+        v[i] = {in.x,
+                in.y,
+                int64_t{in.x} * kFixedOne,
+                int64_t{uv[0]} * kFixedOne,
+                int64_t{uv[1]} * kFixedOne,
                 int64_t{in.light} * kFixedOne};
     }
     std::sort(v, v + 3, [](const FixedVertex& a, const FixedVertex& b) { return a.y < b.y; });
@@ -165,9 +171,8 @@ void FillTriangle(const uint16_t* texture, int sizeClass, const TriangleVertex v
         Edge::At right = middleOnLeft ? onLong : onShort;
         if (a.y == c.y) {
             // All three on one row: that row from the leftmost vertex to the rightmost.
-            const auto [lo, hi] = std::minmax_element(v, v + 3, [](const FixedVertex& p, const FixedVertex& q) {
-                return p.x < q.x;
-            });
+            const auto [lo, hi] = std::minmax_element(
+                v, v + 3, [](const FixedVertex& p, const FixedVertex& q) { return p.x < q.x; });
             left = {lo->fx, lo->u, lo->v, lo->light};
             right = {hi->fx, hi->u, hi->v, hi->light};
         }

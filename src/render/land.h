@@ -1,4 +1,5 @@
-// Land tiles: the flat 44 x 44 diamond copied from its art record and the textured triangles of stretched land.
+// Land tiles: the flat 44 x 44 diamond copied from its art record and the textured triangles of stretched
+// land.
 #pragma once
 
 #include <array>
@@ -15,7 +16,6 @@
 // into the draw target in view coordinates, cut to a clip rectangle. Main thread only.
 
 inline constexpr int kLandTileSize = 44;
-
 
 struct LandTileRow {
     int32_t start = 0;   ///< first column

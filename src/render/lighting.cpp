@@ -28,15 +28,15 @@ CMappedFile g_lightData;
 LightingHooks g_hooks;
 
 using Curve = std::array<uint8_t, 32>;
-constexpr Curve kCurve1 = {0, 1, 2, 4, 6, 8, 11, 14, 17, 20, 23, 26, 29, 30, 31, 31,
+constexpr Curve kCurve1 = {0,  1,  2,  4,  6,  8,  11, 14, 17, 20, 23, 26, 29, 30, 31, 31,
                            31, 31, 31, 31, 31, 31, 31, 31, 31, 31, 31, 31, 31, 31, 31, 31};
-constexpr Curve kCurve3 = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4,
+constexpr Curve kCurve3 = {0, 0, 0, 0, 0, 0,  0,  0,  1,  1,  2,  2,  3,  3,  4,  4,
                            5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 17, 19, 21, 23, 25, 27};
-constexpr Curve kCurve4 = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+constexpr Curve kCurve4 = {0, 0, 0, 0, 0, 0, 0,  0,  0,  0,  0,  0,  0,  0,  0,  0,
                            1, 2, 3, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28};
 constexpr Curve kCurve5 = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                            0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8};
-constexpr Curve kCurve6 = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+constexpr Curve kCurve6 = {0, 0, 0, 0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,
                            0, 1, 5, 10, 15, 20, 25, 30, 30, 18, 18, 18, 18, 18, 18, 18};
 
 // Colour codes by graphic, applied in order so that a later row wins.
@@ -45,13 +45,13 @@ struct ColourRow {
     int16_t colour;
 };
 constexpr ColourRow kColourRows[] = {
-    {14732, 14751, 666}, {2188, 2188, 31},   {4012, 4012, 30},    {4017, 4017, 60},    {5703, 5703, 61},
-    {6587, 6587, 40},    {7979, 7979, 40},   {2555, 2580, 30},    {2581, 2601, 666},   {2842, 2856, 666},
-    {3553, 3562, 31},    {6217, 6224, 61},   {6227, 6234, 61},    {6522, 6569, 60},    {6571, 6582, 60},
-    {7885, 7890, 1},     {8148, 8148, 2},    {3948, 3948, 2},     {3629, 3632, 62},    {3633, 3635, 40},
-    {3676, 3690, 6},     {4846, 4941, 31},   {12394, 12955, 31},  {13371, 13420, 31},  {13639, 13644, 31},
-    {14612, 14633, 1},   {14662, 14692, 6},  {14695, 14714, 6},   {14732, 14751, 31},  {15874, 15883, 1},
-    {15911, 15930, 31},  {16638, 16638, 40}, {16639, 16639, 10},  {16640, 16640, 20},  {16641, 16641, 32},
+    {14732, 14751, 666}, {2188, 2188, 31},   {4012, 4012, 30},   {4017, 4017, 60},   {5703, 5703, 61},
+    {6587, 6587, 40},    {7979, 7979, 40},   {2555, 2580, 30},   {2581, 2601, 666},  {2842, 2856, 666},
+    {3553, 3562, 31},    {6217, 6224, 61},   {6227, 6234, 61},   {6522, 6569, 60},   {6571, 6582, 60},
+    {7885, 7890, 1},     {8148, 8148, 2},    {3948, 3948, 2},    {3629, 3632, 62},   {3633, 3635, 40},
+    {3676, 3690, 6},     {4846, 4941, 31},   {12394, 12955, 31}, {13371, 13420, 31}, {13639, 13644, 31},
+    {14612, 14633, 1},   {14662, 14692, 6},  {14695, 14714, 6},  {14732, 14751, 31}, {15874, 15883, 1},
+    {15911, 15930, 31},  {16638, 16638, 40}, {16639, 16639, 10}, {16640, 16640, 20}, {16641, 16641, 32},
     {38971, 38973, 30},  {38975, 38977, 30},
 };
 
@@ -122,9 +122,11 @@ void PlainBlock(const ClipRect& block, int32_t ambient) {
         const int32_t width = o.right - o.left;
         for (int32_t y = o.top; y < o.bottom; ++y) {
             const int8_t* source = light.image.strengths +
-                                   static_cast<ptrdiff_t>(y - light.rect.top) * light.image.width + (o.left - light.rect.left);
+                                   static_cast<ptrdiff_t>(y - light.rect.top) * light.image.width +
+                                   (o.left - light.rect.left);
             uint8_t* row = darkness[y - block.top] + (o.left - block.left);
-            for (int32_t i = 0; i < width; ++i) row[i] = Channel(row[i] - source[i]);
+            for (int32_t i = 0; i < width; ++i)
+                row[i] = Channel(row[i] - source[i]);
         }
     }
     uint16_t* const bits = GetDrawTargetBits();
@@ -150,9 +152,11 @@ void ColouredBlock(const ClipRect& block, int32_t ambient) {
         const int32_t width = o.right - o.left;
         for (int32_t y = o.top; y < o.bottom; ++y) {
             const int8_t* source = light.image.strengths +
-                                   static_cast<ptrdiff_t>(y - light.rect.top) * light.image.width + (o.left - light.rect.left);
+                                   static_cast<ptrdiff_t>(y - light.rect.top) * light.image.width +
+                                   (o.left - light.rect.left);
             auto* row = darkness[y - block.top] + (o.left - block.left);
-            for (int32_t i = 0; i < width; ++i) ApplyLightColour(light.colour, source[i], &row[i][0], &row[i][1], &row[i][2]);
+            for (int32_t i = 0; i < width; ++i)
+                ApplyLightColour(light.colour, source[i], &row[i][0], &row[i][1], &row[i][2]);
         }
     }
     uint16_t* const bits = GetDrawTargetBits();
@@ -213,7 +217,8 @@ bool GetLightImage(int32_t id, LightImage* image) {
     std::memcpy(&width, index + at + 8, 2);
     std::memcpy(&height, index + at + 10, 2);
     // An entry is used only when its image fits its length and its bytes lie inside "light.mul".
-    if (width == 0 || height == 0 || uint64_t{width} * height > length || uint64_t{offset} + length > dataSize)
+    if (width == 0 || height == 0 || uint64_t{width} * height > length ||
+        uint64_t{offset} + length > dataSize)
         return false;
     *image = {reinterpret_cast<const int8_t*>(data + offset), width, height};
     return true;
@@ -302,33 +307,69 @@ int32_t LightCurve(int curve, int32_t strength) {
     // Strengths are signed bytes: the curves are read inside their 32 entries.
     const auto l = static_cast<size_t>(std::clamp(strength, 0, 31));
     switch (curve) {
-        case 1: return kCurve1[l];
-        case 3: return kCurve3[l];
-        case 4: return kCurve4[l];
-        case 5: return kCurve5[l];
-        case 6: return kCurve6[l];
-        default: return static_cast<int32_t>(l);
+        case 1:
+            return kCurve1[l];
+        case 3:
+            return kCurve3[l];
+        case 4:
+            return kCurve4[l];
+        case 5:
+            return kCurve5[l];
+        case 6:
+            return kCurve6[l];
+        default:
+            return static_cast<int32_t>(l);
     }
 }
 
 void ApplyLightColour(int32_t colour, int32_t l, uint8_t* red, uint8_t* green, uint8_t* blue) {
     int32_t r = 0, g = 0, b = 0;  // what each channel loses
     switch (colour) {
-        case 1: g = LightCurve(4, l); break;
-        case 2: r = l / 2, g = l / 2, b = l; break;
-        case 6: r = LightCurve(5, l), b = LightCurve(4, l); break;
-        case 10: r = l / 4, g = l / 4, b = l; break;
-        case 20: g = l; break;
-        case 30: r = LightCurve(1, l), g = LightCurve(1, l) / 2; break;
-        case 31: r = LightCurve(4, l), g = LightCurve(4, l) / 2; break;
-        case 32: r = l, b = l; break;
-        case 40: r = l; break;
-        case 50: r = l, g = l; break;
-        case 60: r = g = LightCurve(4, l); break;
-        case 61: r = g = LightCurve(3, l); break;
-        case 62: r = g = b = LightCurve(3, l); break;
-        case 63: r = g = b = LightCurve(6, l); break;
-        default: r = g = b = l; break;
+        case 1:
+            g = LightCurve(4, l);
+            break;
+        case 2:
+            r = l / 2, g = l / 2, b = l;
+            break;
+        case 6:
+            r = LightCurve(5, l), b = LightCurve(4, l);
+            break;
+        case 10:
+            r = l / 4, g = l / 4, b = l;
+            break;
+        case 20:
+            g = l;
+            break;
+        case 30:
+            r = LightCurve(1, l), g = LightCurve(1, l) / 2;
+            break;
+        case 31:
+            r = LightCurve(4, l), g = LightCurve(4, l) / 2;
+            break;
+        case 32:
+            r = l, b = l;
+            break;
+        case 40:
+            r = l;
+            break;
+        case 50:
+            r = l, g = l;
+            break;
+        case 60:
+            r = g = LightCurve(4, l);
+            break;
+        case 61:
+            r = g = LightCurve(3, l);
+            break;
+        case 62:
+            r = g = b = LightCurve(3, l);
+            break;
+        case 63:
+            r = g = b = LightCurve(6, l);
+            break;
+        default:
+            r = g = b = l;
+            break;
     }
     *red = Channel(*red - r);
     *green = Channel(*green - g);

@@ -35,13 +35,13 @@ bool GetLightImage(int32_t id, LightImage* image);
 /// What the rules read of one light source r and its holder s (r itself, or the container or wearer that
 /// holds it), as the world model hands it.
 struct LightSourceView {
-    uint16_t graphic = 0;        ///< r's graphic
-    uint8_t lightByte = 0;       ///< r's own light byte
-    bool heldByOther = false;    ///< r is a dynamic object with a parent
-    uint16_t tileLight = 0;      ///< the light field of r's tile data entry
-    uint64_t tileFlags = 0;      ///< r's tile data flags
-    uint8_t tileByte9 = 0;       ///< byte 9 of r's tile data entry
-    bool holderShown = true;     ///< s is placed in the world and not hidden
+    uint16_t graphic = 0;      ///< r's graphic
+    uint8_t lightByte = 0;     ///< r's own light byte
+    bool heldByOther = false;  ///< r is a dynamic object with a parent
+    uint16_t tileLight = 0;    ///< the light field of r's tile data entry
+    uint64_t tileFlags = 0;    ///< r's tile data flags
+    uint8_t tileByte9 = 0;     ///< byte 9 of r's tile data entry
+    bool holderShown = true;   ///< s is placed in the world and not hidden
     /// Where s stands: tile position; a mobile also its draw z and the pixels its light moves by (the
     /// player's walk scroll, another mobile's movement offsets taken off).
     int32_t x = 0, y = 0, z = 0;
@@ -53,7 +53,7 @@ struct LightSourceView {
 /// One draw item of a cell, as the cover test reads it.
 struct CellItemView {
     int32_t z = 0;
-    bool mobile = false;          ///< a mobile or a part of a big mobile
+    bool mobile = false;  ///< a mobile or a part of a big mobile
     bool hidden = false;
     bool land = false;
     uint64_t tileFlags = 0;

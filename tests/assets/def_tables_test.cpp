@@ -99,8 +99,8 @@ protected:
 TEST_F(DefTablesTest, LoadKeepsTheFirstAcceptedLineAndReadsLongLinesInPieces) {
     // A 300-character line: its first 254 characters are a malformed piece, the rest a line of its own.
     const std::string longLine = "7 {1" + std::string(250, ' ') + "9 {4} 2\n";
-    ArtTable table(Write("t.def", "# comment\n\n100 {200} 1\n100 {300} 2\nbad line\n" + longLine +
-                                      "101 {5,6,7} 3"));
+    ArtTable table(
+        Write("t.def", "# comment\n\n100 {200} 1\n100 {300} 2\nbad line\n" + longLine + "101 {5,6,7} 3"));
     EXPECT_EQ(table.Size(), 3U);
     ASSERT_TRUE(table.Contains(100));
     EXPECT_EQ(table.GetEntry(100)->aliases, std::vector<uint16_t>{200});
@@ -125,8 +125,8 @@ TEST_F(DefTablesTest, PickRandomAliasDrawsOnceFromTheThreadGenerator) {
     EXPECT_EQ(DrawStdRandom(), expected);
 
     EXPECT_EQ(table.PickRandomAlias(2, 0), 4);
-    EXPECT_EQ(table.PickRandomAlias(3, 0), 4);   // 38 % 5 = 3
-    EXPECT_EQ(table.PickRandomAlias(4, 0), 4);   // an empty list gives the id
+    EXPECT_EQ(table.PickRandomAlias(3, 0), 4);    // 38 % 5 = 3
+    EXPECT_EQ(table.PickRandomAlias(4, 0), 4);    // an empty list gives the id
     EXPECT_EQ(table.PickRandomAlias(50, 0), 50);  // not held
     SeedStdRandom(1);
     EXPECT_EQ(table.PickRandomAlias(1, 1), std::vector<uint16_t>({7, 8, 9})[41 % 3]);
@@ -139,7 +139,8 @@ void SetFlags(uint32_t graphic, uint64_t flags) { g_flags[graphic] = flags; }
 
 TEST_F(DefTablesTest, ArtTableStoresOnlyMissingArtAndRepairsPartialHue) {
     constexpr uint64_t kPartial = 0x40000;
-    g_flags = {{1, kPartial | 0x100000000ULL | 1}, {2, kPartial}, {3, kPartial}, {4, kPartial}, {20, kPartial}};
+    g_flags = {
+        {1, kPartial | 0x100000000ULL | 1}, {2, kPartial}, {3, kPartial}, {4, kPartial}, {20, kPartial}};
     SetDefTableHooks({HasArt, GetFlags, SetFlags});
     ArtTable_TileArt table;
     // Item 1 aliases to item 5 (no flag), item 2 to item 20 (flag), item 3 to land tile 7; item 10's art
@@ -198,7 +199,8 @@ TEST_F(DefTablesTest, SoundTableStoresOnlyRecordsThatCannotBePlayed) {
         {name(kSoundRow, 3), words(0, 40)},
         {name(kSoundRow, 4), "short"},
     });
-    for (const auto& [file, bytes] : files) dir_.WriteFile(file, bytes);
+    for (const auto& [file, bytes] : files)
+        dir_.WriteFile(file, bytes);
     InitDataFileTable();
     OpenDataFiles();
 
@@ -215,10 +217,11 @@ TEST_F(DefTablesTest, LoadDefTablesFillsEverySlotFromTheDataFolder) {
     Write("gump.def", "5 {6} 7\n");
     Write("body.def", "900 {901} 33\n");
     ASSERT_TRUE(LoadDefTables());
-    const ArtTable* slots[] = {DefTables.sound, DefTables.gump,  DefTables.anim1,   DefTables.anim2,
-                               DefTables.anim3, DefTables.anim4, DefTables.art,     DefTables.texterr,
+    const ArtTable* slots[] = {DefTables.sound, DefTables.gump,  DefTables.anim1, DefTables.anim2,
+                               DefTables.anim3, DefTables.anim4, DefTables.art,   DefTables.texterr,
                                DefTables.body,  DefTables.corpse};
-    for (const ArtTable* slot : slots) EXPECT_NE(slot, nullptr);
+    for (const ArtTable* slot : slots)
+        EXPECT_NE(slot, nullptr);
     EXPECT_EQ(DefTables.gump->PickRandomAlias(5, 0), 6);
     uint32_t alias = 0;
     EXPECT_TRUE(LookupBodyAlias(900, &alias));

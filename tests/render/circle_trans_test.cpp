@@ -1,4 +1,5 @@
-// Tests of the circle of transparency: its settings, the blend, which objects qualify, and drawing through it.
+// Tests of the circle of transparency: its settings, the blend, which objects qualify, and drawing through
+// it.
 #include "render/circle_trans.h"
 
 #include <gtest/gtest.h>
@@ -38,8 +39,11 @@ TEST_F(CircleTransTest, RadiusAndCentreAreHeldAndChooseTheBlend) {
     const struct {
         int32_t asked, radius, square, shift;
         bool shiftBlend;
-    } cases[] = {{64, 64, 4096, 12, true}, {100, 100, 10000, 0, false}, {1, 2, 4, 2, true},
-                 {300, 256, 65536, 16, true}, {3, 3, 9, 0, false}};
+    } cases[] = {{64, 64, 4096, 12, true},
+                 {100, 100, 10000, 0, false},
+                 {1, 2, 4, 2, true},
+                 {300, 256, 65536, 16, true},
+                 {3, 3, 9, 0, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.asked);
         circle.SetRadius(c.asked);
@@ -108,7 +112,8 @@ std::string OneRowArt(int width, uint16_t colour) {
     };
     put16(0), put16(0), put16(static_cast<uint32_t>(width)), put16(1), put16(0);
     put16(0), put16(static_cast<uint32_t>(width));
-    for (int i = 0; i < width; ++i) put16(colour);
+    for (int i = 0; i < width; ++i)
+        put16(colour);
     put16(0), put16(0);
     return out;
 }
@@ -127,7 +132,8 @@ TEST_F(CircleTransTest, ArtDrawnThroughTheCircleFadesInsideIt) {
     EXPECT_EQ(pixels[10 * 40 + 0], 0x7FFF) << "outside the circle";
     EXPECT_EQ(pixels[10 * 40 + 24], circle.Blend(0x7FFF, 0, 16));
     DrawArtThroughTransparencyCircle(CopySpan, image, {0, 0, 40, 30}, 0, 25);  // a row outside
-    for (int x = 0; x < 40; ++x) EXPECT_EQ(pixels[25 * 40 + x], 0x7FFF);
+    for (int x = 0; x < 40; ++x)
+        EXPECT_EQ(pixels[25 * 40 + x], 0x7FFF);
     // Another span: its result on a copy of the target is what fades in.
     pixels.assign(pixels.size(), 0x0421);
     SetSpanHueIndex(0);

@@ -20,8 +20,11 @@ TEST(Rotation, PointsAndRectanglesTurnAboutTheirCentre) {
     const struct {
         int angle;
         int32_t x, y, cx, cy, rx, ry;
-    } cases[] = {{0, 10, 0, 0, 0, 10, 0},   {64, 10, 0, 0, 0, 0, -10}, {128, 10, 0, 0, 0, -10, 0},
-                 {64, 15, 5, 5, 5, 5, -5},  {256 + 64, 10, 0, 0, 0, 0, -10}};
+    } cases[] = {{0, 10, 0, 0, 0, 10, 0},
+                 {64, 10, 0, 0, 0, 0, -10},
+                 {128, 10, 0, 0, 0, -10, 0},
+                 {64, 15, 5, 5, 5, 5, -5},
+                 {256 + 64, 10, 0, 0, 0, 0, -10}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.angle);
         int32_t x = c.x, y = c.y;
@@ -45,10 +48,12 @@ std::string GradientArt(int width, int rows) {
         out.push_back(static_cast<char>((v >> 8) & 0xFF));
     };
     put16(0), put16(0), put16(static_cast<uint32_t>(width)), put16(static_cast<uint32_t>(rows));
-    for (int y = 0; y < rows; ++y) put16(static_cast<uint32_t>(y * (width + 4)));
+    for (int y = 0; y < rows; ++y)
+        put16(static_cast<uint32_t>(y * (width + 4)));
     for (int y = 0; y < rows; ++y) {
         put16(0), put16(static_cast<uint32_t>(width));
-        for (int x = 0; x < width; ++x) put16(static_cast<uint32_t>(0x0400 | y << 5 | (x + 1)));
+        for (int x = 0; x < width; ++x)
+            put16(static_cast<uint32_t>(0x0400 | y << 5 | (x + 1)));
         put16(0), put16(0);
     }
     return out;
@@ -75,7 +80,8 @@ TEST_F(RotatedDrawers, AngleZeroCopiesAndAQuarterTurnTurns) {
     const ArtImage image(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     DrawRotatedArt(image, {10, 10, 18, 18}, 0, {0, 0, 64, 48});
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) EXPECT_EQ(At(10 + x, 10 + y), GetArtImagePixel(image, x, y)) << x << "," << y;
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(At(10 + x, 10 + y), GetArtImagePixel(image, x, y)) << x << "," << y;
     DrawRotatedArt(image, {30, 10, 38, 18}, 64, {0, 0, 64, 48});
     // A quarter turn: target (x, y) of the placement takes source (y, 8 - x), so the image's left column
     // becomes its top row; column 0 of the target maps past the image's bottom and stays empty.

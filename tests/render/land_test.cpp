@@ -38,8 +38,8 @@ std::vector<uint8_t> NumberedLandRecord() {
 TEST(LandTileRows, RowsFollowTheRecordLayout) {
     const struct {
         int row, start, width, offset;
-    } cases[] = {{0, 21, 2, 0}, {1, 20, 4, 2}, {21, 0, 44, 462}, {22, 1, 42, 506}, {23, 2, 40, 550},
-                 {42, 21, 2, 1006}, {43, 0, 0, 1010}};
+    } cases[] = {{0, 21, 2, 0},    {1, 20, 4, 2},     {21, 0, 44, 462}, {22, 1, 42, 506},
+                 {23, 2, 40, 550}, {42, 21, 2, 1006}, {43, 0, 0, 1010}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
         const LandTileRow& row = LandTileRows[static_cast<size_t>(c.row)];
@@ -54,22 +54,24 @@ TEST(DrawLandRecord, CopiesTheDiamondRowByRowInsideTheClip) {
     const std::vector<uint8_t> record = NumberedLandRecord();
     Target target(50, 50);
     DrawLandRecord(record.data(), 2, 3, {0, 0, 50, 50}, false);
-    EXPECT_EQ(target.At(2 + 21, 3), 2);                // row 0: record pixel 0 at column 21
+    EXPECT_EQ(target.At(2 + 21, 3), 2);  // row 0: record pixel 0 at column 21
     EXPECT_EQ(target.At(2 + 20, 3), kBackground);
-    EXPECT_EQ(target.At(2 + 1, 3 + 22), 506 + 2);      // row 22 starts at column 1 with pixel 506
-    EXPECT_EQ(target.At(2 + 42, 3 + 22), 547 + 2);     // 42 wide
+    EXPECT_EQ(target.At(2 + 1, 3 + 22), 506 + 2);   // row 22 starts at column 1 with pixel 506
+    EXPECT_EQ(target.At(2 + 42, 3 + 22), 547 + 2);  // 42 wide
     EXPECT_EQ(target.At(2 + 0, 3 + 22), kBackground);
     EXPECT_EQ(target.At(2 + 43, 3 + 22), kBackground);
-    EXPECT_EQ(target.At(2 + 21, 3 + 42), 1006 + 2);    // row 42: 2 wide at column 21
+    EXPECT_EQ(target.At(2 + 21, 3 + 42), 1006 + 2);  // row 42: 2 wide at column 21
     EXPECT_EQ(target.At(2 + 22, 3 + 42), 1007 + 2);
-    for (int x = 0; x < 50; ++x) EXPECT_EQ(target.At(x, 3 + 43), kBackground) << "row 43 is never drawn";
+    for (int x = 0; x < 50; ++x)
+        EXPECT_EQ(target.At(x, 3 + 43), kBackground) << "row 43 is never drawn";
 
     // Clipped to the left half: columns 0-21 only; clipped at the top and bottom: only rows inside.
     Target half(50, 50);
     DrawLandRecord(record.data(), 0, 0, {0, 10, 22, 30}, false);
     for (int y = 0; y < 50; ++y) {
         for (int x = 0; x < 50; ++x) {
-            const bool inside = x < 22 && y >= 10 && y < 30 && x >= LandTileRows[static_cast<size_t>(y)].start;
+            const bool inside =
+                x < 22 && y >= 10 && y < 30 && x >= LandTileRows[static_cast<size_t>(y)].start;
             EXPECT_EQ(half.At(x, y) != kBackground, inside) << x << "," << y;
         }
     }
@@ -108,7 +110,8 @@ TEST(DrawTexturedTriangle, ShadesTexelsAndTreatsTheRightEndAsTheFillerSays) {
     Target line(12, 4);
     const TriangleVertex flat[3] = {{6, 2, 1, 0}, {1, 2, 2, 0}, {9, 2, 3, 0}};
     DrawTexturedTriangleGrey(white.data(), 0, flat, {3, 0, 12, 4});
-    for (int x = 0; x < 12; ++x) EXPECT_EQ(line.At(x, 2) != kBackground, x >= 3 && x <= 9) << x;
+    for (int x = 0; x < 12; ++x)
+        EXPECT_EQ(line.At(x, 2) != kBackground, x >= 3 && x <= 9) << x;
     DrawTexturedTriangleGrey(white.data(), 0, flat, {0, 0, 12, 2});
     EXPECT_EQ(line.At(1, 2), kBackground);
 }
@@ -138,8 +141,8 @@ struct Mesh {
         const int heights[kPoints][kPoints] = {{0, 3, 1, 2}, {2, 5, 0, 1}, {1, 1, 4, 0}, {3, 0, 2, 2}};
         for (int i = 0; i < kPoints; ++i)
             for (int j = 0; j < kPoints; ++j)
-                point[i][j] = {100 + (i - j) * 22 + (i == 2 ? 1 : 0), 30 + (i + j) * 22 - 4 * heights[i][j], 0,
-                               (i * 3 + j) % 7};
+                point[i][j] = {100 + (i - j) * 22 + (i == 2 ? 1 : 0), 30 + (i + j) * 22 - 4 * heights[i][j],
+                               0, (i * 3 + j) % 7};
     }
     /// The tile's two triangles, split along one diagonal or the other.
     void Triangles(int i, int j, TriangleVertex out[2][3]) const {
@@ -182,7 +185,8 @@ TEST(DrawTexturedTriangle, MeshOfStretchedTilesLeavesNoGap) {
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
             mesh.Triangles(i, j, triangles);
-            for (const auto& triangle : triangles) DrawTexturedTriangle(white.data(), 0, triangle, {0, 0, 200, 200});
+            for (const auto& triangle : triangles)
+                DrawTexturedTriangle(white.data(), 0, triangle, {0, 0, 200, 200});
         }
     }
     int inside = 0;

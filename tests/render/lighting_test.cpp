@@ -28,9 +28,9 @@ TEST(LightRules, AmbientDarknessOfBothPasses) {
         bool darkNights, ghost;
         int32_t plain, coloured;
     } cases[] = {
-        {0, 0, false, false, 0, 0},     {31, 0, false, false, 31, 31},  {20, 0, true, false, 24, 30},
-        {13, 8, true, false, 10, 5},    {12, 0, true, false, 12, 30},   {13, 20, true, false, 0, 0},
-        {20, 0, true, true, 0, 0},      {10, 20, false, false, 0, 0},   {14, 1, true, false, 24, 30},
+        {0, 0, false, false, 0, 0},  {31, 0, false, false, 31, 31}, {20, 0, true, false, 24, 30},
+        {13, 8, true, false, 10, 5}, {12, 0, true, false, 12, 30},  {13, 20, true, false, 0, 0},
+        {20, 0, true, true, 0, 0},   {10, 20, false, false, 0, 0},  {14, 1, true, false, 24, 30},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.global << " " << c.personal << " " << c.darkNights);
@@ -49,10 +49,10 @@ TEST(LightRules, CurvesAndColourVariants) {
     const struct {
         int32_t colour, strength;
         uint8_t red, green, blue;  // from 31, 31, 31
-    } cases[] = {{1, 20, 31, 25, 31},   {2, 20, 21, 21, 11}, {6, 30, 24, 31, 5},  {10, 20, 26, 26, 11},
-                 {20, 20, 31, 11, 31},  {30, 13, 1, 16, 31}, {31, 31, 3, 17, 31}, {32, 20, 11, 31, 11},
-                 {40, 20, 11, 31, 31},  {50, 20, 11, 11, 31}, {60, 31, 3, 3, 31}, {61, 31, 4, 4, 31},
-                 {62, 31, 4, 4, 4},     {63, 24, 1, 1, 1},   {666, 40, 0, 0, 0},  {666, -5, 31, 31, 31}};
+    } cases[] = {{1, 20, 31, 25, 31},  {2, 20, 21, 21, 11},  {6, 30, 24, 31, 5},  {10, 20, 26, 26, 11},
+                 {20, 20, 31, 11, 31}, {30, 13, 1, 16, 31},  {31, 31, 3, 17, 31}, {32, 20, 11, 31, 11},
+                 {40, 20, 11, 31, 31}, {50, 20, 11, 11, 31}, {60, 31, 3, 3, 31},  {61, 31, 4, 4, 31},
+                 {62, 31, 4, 4, 4},    {63, 24, 1, 1, 1},    {666, 40, 0, 0, 0},  {666, -5, 31, 31, 31}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.colour << " " << c.strength);
         uint8_t r = 31, g = 31, b = 31;
@@ -73,15 +73,30 @@ TEST(LightRules, LightIdAndColourBySource) {
         int32_t plainId;
     } cases[] = {
         {"own byte", {.graphic = 100, .lightByte = 3}, true, 3, 666, false, 3},
-        {"held: tile light field", {.graphic = 100, .lightByte = 3, .heldByOther = true, .tileLight = 5}, true, 5, 666,
-         false, 5},
+        {"held: tile light field",
+         {.graphic = 100, .lightByte = 3, .heldByOther = true, .tileLight = 5},
+         true,
+         5,
+         666,
+         false,
+         5},
         {"later rule wins", {.graphic = 14740, .lightByte = 1}, true, 1, 31, false, 1},
         {"byte 232", {.graphic = 100, .lightByte = 232}, true, 1, 32, false, -1},
         {"byte 150", {.graphic = 100, .lightByte = 150}, false, 0, 0, false, -1},
-        {"flag 0x10 takes byte 9", {.graphic = 100, .lightByte = 3, .tileFlags = 0x10, .tileByte9 = 7}, true, 7, 666,
-         false, 3},
-        {"flag 0x10 with 232", {.graphic = 100, .lightByte = 3, .tileFlags = 0x10, .tileByte9 = 232}, false, 0, 0,
-         false, 3},
+        {"flag 0x10 takes byte 9",
+         {.graphic = 100, .lightByte = 3, .tileFlags = 0x10, .tileByte9 = 7},
+         true,
+         7,
+         666,
+         false,
+         3},
+        {"flag 0x10 with 232",
+         {.graphic = 100, .lightByte = 3, .tileFlags = 0x10, .tileByte9 = 232},
+         false,
+         0,
+         0,
+         false,
+         3},
         {"raised", {.graphic = 42490, .lightByte = 9}, true, 2, 63, true, 9},
         {"fixed id", {.graphic = 15875, .lightByte = 9}, true, 2, 1, false, 9},
         {"41962", {.graphic = 41962, .lightByte = 9, .tileLight = 4}, true, 4, 666, false, 9},
@@ -223,7 +238,8 @@ bool g_ghost = false;
 
 // The reference: every pixel on its own, lights in list order.
 uint16_t ReferencePixel(uint16_t p, int32_t x, int32_t y, bool coloured, int32_t ambient, bool use565) {
-    uint8_t d[3] = {static_cast<uint8_t>(ambient), static_cast<uint8_t>(ambient), static_cast<uint8_t>(ambient)};
+    uint8_t d[3] = {static_cast<uint8_t>(ambient), static_cast<uint8_t>(ambient),
+                    static_cast<uint8_t>(ambient)};
     for (const LightSourceView& light : g_lights) {
         int32_t id = -1, colour = 666;
         bool raised = false;
@@ -257,7 +273,8 @@ TEST_F(LightFilesTest, BothPassesMatchThePerPixelReference) {
     for (int i = 0; i < 3; ++i) {
         const uint16_t w = static_cast<uint16_t>(30 + 20 * i), h = static_cast<uint16_t>(20 + 15 * i);
         entries.push_back({static_cast<uint32_t>(data.size()), static_cast<uint32_t>(w * h), w, h});
-        for (int k = 0; k < w * h; ++k) data.push_back(static_cast<char>(static_cast<int>(random() % 49) - 8));
+        for (int k = 0; k < w * h; ++k)
+            data.push_back(static_cast<char>(static_cast<int>(random() % 49) - 8));
     }
     WriteLights(entries, data);
     const int32_t savedK = FacetExtent;
@@ -283,21 +300,24 @@ TEST_F(LightFilesTest, BothPassesMatchThePerPixelReference) {
 
     constexpr int kW = 300, kH = 200;
     std::vector<uint16_t> source(kW * kH);
-    for (uint16_t& p : source) p = static_cast<uint16_t>(random() & 0x7FFF);
+    for (uint16_t& p : source)
+        p = static_cast<uint16_t>(random() & 0x7FFF);
     const bool savedDarkNights = DarkNights;
     for (const bool coloured : {false, true}) {
         for (const bool use565 : {false, true}) {
             for (const int32_t level : {0, 16, 31}) {
-                SCOPED_TRACE(testing::Message() << "coloured " << coloured << " 565 " << use565 << " level " << level);
+                SCOPED_TRACE(testing::Message()
+                             << "coloured " << coloured << " 565 " << use565 << " level " << level);
                 SetUse565(use565);
                 SetGlobalLightLevel(level);
                 DarkNights = level == 16;
-                const int32_t ambient =
-                    coloured ? ColoredAmbientDarkness(level, 0, DarkNights, false) : PlainAmbientDarkness(level, 0, DarkNights, false);
+                const int32_t ambient = coloured ? ColoredAmbientDarkness(level, 0, DarkNights, false)
+                                                 : PlainAmbientDarkness(level, 0, DarkNights, false);
                 for (int trial = 0; trial < 6; ++trial) {
                     std::vector<uint16_t> pixels = source;
                     SetDrawTarget(pixels.data(), kW);
-                    const int32_t left = static_cast<int32_t>(random() % 200), top = static_cast<int32_t>(random() % 120);
+                    const int32_t left = static_cast<int32_t>(random() % 200),
+                                  top = static_cast<int32_t>(random() % 120);
                     const ClipRect rect{left, top, left + 1 + static_cast<int32_t>(random() % (kW - left)),
                                         top + 1 + static_cast<int32_t>(random() % (kH - top))};
                     if (coloured) {
@@ -309,9 +329,11 @@ TEST_F(LightFilesTest, BothPassesMatchThePerPixelReference) {
                     for (int32_t y = 0; y < kH; ++y) {
                         for (int32_t x = 0; x < kW; ++x) {
                             const size_t i = static_cast<size_t>(y) * kW + x;
-                            const bool inside = x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+                            const bool inside =
+                                x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
                             const uint16_t expected =
-                                inside ? ReferencePixel(source[i], x, y, coloured, ambient, use565) : source[i];
+                                inside ? ReferencePixel(source[i], x, y, coloured, ambient, use565)
+                                       : source[i];
                             if (pixels[i] != expected && ++mismatches < 5)
                                 ADD_FAILURE() << "pixel " << x << "," << y << " of rect " << rect.left << ","
                                               << rect.top << "-" << rect.right << "," << rect.bottom;

@@ -9,7 +9,9 @@ int32_t g_playerX = 0;
 
 class SeasonsTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetSeasonPlayerXSource([] { return g_playerX; }); }
+    void SetUp() override {
+        SetSeasonPlayerXSource([] { return g_playerX; });
+    }
     void TearDown() override {
         SetSeasonPlayerXSource(nullptr);
         SetSeason(1);
@@ -22,15 +24,17 @@ TEST_F(SeasonsTest, LandSubstitutionsBelongToSeasonThree) {
     const struct {
         int32_t season;
         uint32_t land, shown;
-    } cases[] = {{3, 199, 285}, {0, 199, 199}, {3, 196, 282}, {3, 1540, 285}, {3, 206, 1472}, {3, 804, 913},
-                 {3, 809, 918},  {3, 810, 810}, {3, 70000, 70000}, {3, 65500, 65500}, {2, 199, 199}, {4, 199, 199}};
+    } cases[] = {{3, 199, 285},     {0, 199, 199},     {3, 196, 282}, {3, 1540, 285},
+                 {3, 206, 1472},    {3, 804, 913},     {3, 809, 918}, {3, 810, 810},
+                 {3, 70000, 70000}, {3, 65500, 65500}, {2, 199, 199}, {4, 199, 199}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.land);
         SetSeason(c.season);
         EXPECT_EQ(SeasonLandTile(c.land), c.shown);
     }
     SetSeason(2);
-    for (uint32_t id = 0; id < 66000; id += 7) ASSERT_EQ(SeasonLandTile(id), id);
+    for (uint32_t id = 0; id < 66000; id += 7)
+        ASSERT_EQ(SeasonLandTile(id), id);
 }
 
 TEST_F(SeasonsTest, StaticSubstitutionsAndSeasonFourWestOfTheLimit) {

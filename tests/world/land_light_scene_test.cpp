@@ -41,11 +41,11 @@ using WorldTest::kW;
 
 // The view: facet width 0 and tile (32, 32)'s diamond centred in the 800 x 600 view.
 constexpr WorldPoint kViewCorner{-400, 64 * 22 + 22 - 300};
-constexpr uint16_t kPost = 0x11;   // 64 x 96 grey post of the sample install
-constexpr int kGrassLand = 3;      // flat land records of the sample install
+constexpr uint16_t kPost = 0x11;  // 64 x 96 grey post of the sample install
+constexpr int kGrassLand = 3;     // flat land records of the sample install
 constexpr int kStoneLand = 6;
-constexpr int kSmallTexture = 1;   // 64 x 64 grass
-constexpr int kLargeTexture = 4;   // 128 x 128 stones
+constexpr int kSmallTexture = 1;  // 64 x 64 grass
+constexpr int kLargeTexture = 4;  // 128 x 128 stones
 
 /// A land tile of the scene: flat (a land record) or stretched over corner heights (two textured
 /// triangles with a light per corner), plain or greyed.
@@ -55,7 +55,8 @@ public:
         x = tileX;
         y = tileY;
     }
-    SceneLand(int16_t tileX, int16_t tileY, int texture, const int heights[4], const int lights[4], bool greyed)
+    SceneLand(int16_t tileX, int16_t tileY, int texture, const int heights[4], const int lights[4],
+              bool greyed)
         : texture_(texture), greyed_(greyed) {
         x = tileX;
         y = tileY;
@@ -81,7 +82,8 @@ public:
         }
         int32_t length = 0;
         uint32_t extra = 0;
-        const uint8_t* texels = ReadIndexedRecord(kTextureIndexRow, kTextureDataRow, texture_, &length, &extra);
+        const uint8_t* texels =
+            ReadIndexedRecord(kTextureIndexRow, kTextureDataRow, texture_, &length, &extra);
         const TriangleVertex corner[4] = {{left + 22, top - 4 * heights_[0], 1, lights_[0]},
                                           {left + 44, top + 22 - 4 * heights_[1], 2, lights_[1]},
                                           {left + 22, top + 44 - 4 * heights_[2], 3, lights_[2]},
@@ -228,11 +230,18 @@ TEST_F(LandLightSceneTest, LandStaticsThroughTheCircleAndLightsAtNight) {
             if (slope) {
                 // Heights and lights belong to the grid's vertices, so that neighbouring tiles meet: a
                 // mound, lit on its north-west side.
-                const auto height = [](int vx, int vy) { return (vx - 31) * (34 - vx) * (vy - 30) * (35 - vy) / 2; };
-                const auto light = [](int vx, int vy) { return std::clamp((vx - 31) * 3 + (vy - 30) * 2, 0, 15); };
-                const int heights[4] = {height(tx, ty), height(tx + 1, ty), height(tx + 1, ty + 1), height(tx, ty + 1)};
-                const int lights[4] = {light(tx, ty), light(tx + 1, ty), light(tx + 1, ty + 1), light(tx, ty + 1)};
-                Add<SceneLand>(tx, ty, (tx + ty) % 2 == 0 ? kLargeTexture : kSmallTexture, heights, lights, ty == 34);
+                const auto height = [](int vx, int vy) {
+                    return (vx - 31) * (34 - vx) * (vy - 30) * (35 - vy) / 2;
+                };
+                const auto light = [](int vx, int vy) {
+                    return std::clamp((vx - 31) * 3 + (vy - 30) * 2, 0, 15);
+                };
+                const int heights[4] = {height(tx, ty), height(tx + 1, ty), height(tx + 1, ty + 1),
+                                        height(tx, ty + 1)};
+                const int lights[4] = {light(tx, ty), light(tx + 1, ty), light(tx + 1, ty + 1),
+                                       light(tx, ty + 1)};
+                Add<SceneLand>(tx, ty, (tx + ty) % 2 == 0 ? kLargeTexture : kSmallTexture, heights, lights,
+                               ty == 34);
             } else {
                 Add<SceneLand>(tx, ty, (tx + ty) % 3 == 0 ? kStoneLand : kGrassLand, ty == 36);
             }
@@ -260,7 +269,8 @@ TEST_F(LandLightSceneTest, LandStaticsThroughTheCircleAndLightsAtNight) {
     SetUse565(true);
     InvalidateWorldView();
     DrawWorldDirtyRects();
-    const std::vector<uint16_t> stored(GetBackBufferBits(), GetBackBufferBits() + static_cast<size_t>(kW) * kH);
+    const std::vector<uint16_t> stored(GetBackBufferBits(),
+                                       GetBackBufferBits() + static_cast<size_t>(kW) * kH);
     SetUse565(false);
     int mismatches = 0;
     for (size_t i = 0; i < stored.size(); ++i) {

@@ -205,7 +205,8 @@ void ArtTable_Sound::Store(uint16_t id, const DefAliasEntry& entry) {
 bool ArtTable_Body::Contains(uint16_t id) const {
     if (id < kBodyTestLimit) {
         for (int set = 1; set <= 4; ++set) {
-            if (IsAnimFileSetAvailable(set) && BodyConvTable[id][static_cast<size_t>(set - 1)] != -1) return false;
+            if (IsAnimFileSetAvailable(set) && BodyConvTable[id][static_cast<size_t>(set - 1)] != -1)
+                return false;
         }
     }
     return ArtTable::Contains(id);
