@@ -9,6 +9,8 @@
 
 namespace {
 
+TexturedTriangleTrace g_triangleTrace = nullptr;
+
 constexpr int kFixedShift = 12;
 constexpr int32_t kFixedOne = 1 << kFixedShift;
 constexpr size_t kLandRecordBytes = kLandRecordPixels * 2;
@@ -226,6 +228,7 @@ void DrawTexturedTriangleGrey(const uint16_t* texture, int sizeClass, const Tria
 
 void DrawTexturedTriangle(const uint8_t* texture, int32_t textureLength, const TriangleVertex vertices[3],
                           const ClipRect& clip, bool greyed) {
+    if (g_triangleTrace != nullptr) g_triangleTrace(vertices, textureLength, greyed);
     const int sizeClass = TextureSizeClass(textureLength);
     if (texture == nullptr || sizeClass < 0) return;
     // A record that does not start on a 2-byte boundary is copied into an aligned buffer first.
@@ -243,3 +246,5 @@ void DrawTexturedTriangle(const uint8_t* texture, int32_t textureLength, const T
         DrawTexturedTriangle(texels, sizeClass, vertices, clip);
     }
 }
+
+void SetTexturedTriangleTrace(TexturedTriangleTrace trace) { g_triangleTrace = trace; }

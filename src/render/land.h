@@ -66,3 +66,6 @@ void DrawTexturedTriangleGrey(const uint16_t* texture, int sizeClass, const Tria
 /// any other length draws nothing), greyed or lit.
 void DrawTexturedTriangle(const uint8_t* texture, int32_t textureLength, const TriangleVertex vertices[3],
                           const ClipRect& clip, bool greyed);
+/// A trace of the world's triangle calls (null normally): tests see the vertices the world hands in.
+using TexturedTriangleTrace = void (*)(const TriangleVertex vertices[3], int32_t textureLength, bool greyed);
+void SetTexturedTriangleTrace(TexturedTriangleTrace trace);

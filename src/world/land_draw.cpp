@@ -8,6 +8,7 @@
 #include "assets/legacy/data_file_table.h"
 #include "assets/legacy/data_files.h"
 #include "render/frame_drawing.h"
+#include "render/land.h"
 #include "render/pending_render.h"
 #include "world/cut_away.h"
 #include "world/draw_seams.h"

@@ -2,7 +2,9 @@
 #include "world/object_draw.h"
 
 #include "render/art.h"
+#include "render/circle_trans.h"
 #include "render/frame_drawing.h"
+#include "render/land.h"
 #include "render/pending_render.h"
 #include "render/render_options.h"
 #include "world/cut_away.h"

@@ -14,6 +14,7 @@
 #include "assets/legacy/data_file_table.h"
 #include "base/pending_calls.h"
 #include "render/frame_drawing.h"
+#include "render/land.h"
 #include "render/hues/hues.h"
 #include "render/render_options.h"
 #include "render/spans.h"
@@ -237,11 +238,13 @@ TEST_F(SceneTest, AFiguresRectangleCoversItsFramesFromTheAnchorLine) {
     EXPECT_EQ(ay, anchor);
 }
 
-std::vector<PendingCall> g_triangles;
+std::vector<std::vector<int32_t>> g_triangles;
 
 TEST_F(SceneTest, StretchedLandDrawsTwoLitTrianglesBetweenItsCornerHeights) {
-    SetPendingCallObserver([](const PendingCall& call) {
-        if (call.name == "DrawTexturedTriangle") g_triangles.push_back(call);
+    SetTexturedTriangleTrace([](const TriangleVertex vertices[3], int32_t, bool) {
+        std::vector<int32_t> args;
+        for (int v = 0; v < 3; ++v) args.insert(args.end(), {vertices[v].x, vertices[v].y, vertices[v].corner, vertices[v].light});
+        g_triangles.push_back(args);
     });
     const ClipRect all{0, 0, kW, kH};
     /// The triangles a tile of these corners draws: per triangle its three (x, y) vertices relative to
@@ -255,11 +258,11 @@ TEST_F(SceneTest, StretchedLandDrawsTwoLitTrianglesBetweenItsCornerHeights) {
         const int32_t x0 = tile->screenRect.left - ViewCorner.x;
         const int32_t t = (kPx + 2 + kPy) * 22 - ViewCorner.y;
         std::vector<std::vector<int64_t>> triangles;
-        for (const PendingCall& call : g_triangles) {
+        for (const std::vector<int32_t>& call : g_triangles) {
             std::vector<int64_t> points;
             for (int v = 0; v < 3; ++v) {
-                points.push_back(call.args[4 * v] - x0);
-                points.push_back(call.args[4 * v + 1] - t);
+                points.push_back(call[4 * v] - x0);
+                points.push_back(call[4 * v + 1] - t);
             }
             triangles.push_back(points);
         }
@@ -276,7 +279,7 @@ TEST_F(SceneTest, StretchedLandDrawsTwoLitTrianglesBetweenItsCornerHeights) {
     // A bottom corner 11 or more above the top faces away.
     EXPECT_EQ(draw({0, 0, 11, 0}).size(), 0u);
     EXPECT_EQ(draw({0, 0, 10, 0}).size(), 2u);
-    SetPendingCallObserver(nullptr);
+    SetTexturedTriangleTrace(nullptr);
 }
 
 uint32_t g_marked = 0;
