@@ -67,7 +67,7 @@ constexpr uint16_t kMountItem = 16034;
 constexpr int32_t kHorse = 200;
 
 /// The picture the scene was checked against by eye (FNV-1a over the pixels, low byte first).
-constexpr uint64_t kExpectedSceneHash = 0x6967e8533184b3deULL;
+constexpr uint64_t kExpectedSceneHash = 0x41e2324c8fc8b5aaULL;
 
 uint64_t HashFrame(const std::vector<uint16_t>& pixels) {
     uint64_t hash = 0xCBF29CE484222325ULL;
@@ -297,10 +297,17 @@ TEST_F(SceneTest, FigureHuesFollowTheMarkedHelpGreyedAndTargetRules) {
     /// The mobile's pixels in the frame.
     const auto figure = [&] {
         const std::vector<uint16_t> frame = Frame();
+        // The land behind the figure is drawn too (greyed for a ghost player): pixels the mobile leaves as
+        // they were without it count as 0.
+        mobile->Unplace();
+        const std::vector<uint16_t> without = Frame();
+        mobile->Place();
         std::vector<uint16_t> pixels;
         for (int32_t y = mobile->screenRect.top; y < mobile->screenRect.bottom; ++y)
-            for (int32_t x = mobile->screenRect.left; x < mobile->screenRect.right; ++x)
-                pixels.push_back(frame[static_cast<size_t>(VY(y)) * kW + VX(x)]);
+            for (int32_t x = mobile->screenRect.left; x < mobile->screenRect.right; ++x) {
+                const size_t i = static_cast<size_t>(VY(y)) * kW + VX(x);
+                pixels.push_back(frame[i] == without[i] ? 0 : frame[i]);
+            }
         return pixels;
     };
     /// The same mobile drawn plainly in a hue.
@@ -478,10 +485,12 @@ TEST_F(SceneTest, RandomOpaqueScenesPickTheItemThatWroteThePixelLast) {
             const uint16_t hue = hues[n - 1];
             const uint16_t amount = random() % 4 == 0 ? 3 : 1;  // some piles
             CItem* item = Item(n + 100 * scene, kWoodBox, x, y, hue, amount, 0, z);
-            writer[HuedWood(hue)] = item;
             if (n % 10 == 0) {
-                g_inCircle.push_back(item);  // seen through the circle: never picked
+                // Seen through the circle: drawn faded into what lies below, never picked.
+                g_inCircle.push_back(item);
                 neverPicked.push_back(item);
+            } else {
+                writer[HuedWood(hue)] = item;
             }
         }
         // Hidden by their tile data: never drawn, never picked.
