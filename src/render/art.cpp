@@ -28,6 +28,73 @@ std::unordered_map<const uint8_t*, size_t>& RecordLengths() {
     return lengths;
 }
 
+/// The record `GetArtImage` answered last and its length: a caller builds its `ArtImage` right after asking,
+/// and this answers that without a search of the lengths.
+struct LastArtRecord {
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+};
+LastArtRecord g_lastArt;
+
+void RememberLength(const uint8_t* record, size_t length) {
+    RecordLengths()[record] = length;
+    g_lastArt = {record, length};
+}
+
+void ForgetLength(const uint8_t* record) {
+    RecordLengths().erase(record);
+    if (g_lastArt.data == record) g_lastArt = {};
+}
+
+/// Land ids and item ids together: 0x4000 + 0x10000.
+constexpr int kArtIdCount = 0x14000;
+
+/// An art record as `GetArtImage` last found it. Every object drawn asks for its record, and fetching it
+/// from the package (and copying a record stored at an odd address, which the row walks cannot read as
+/// 16-bit words) cost a tenth of a world pass; so the answer is kept per id while the data files' record
+/// generation stays, which changes whenever a record may have changed (patch, remap, release).
+struct KeptArtRecord {
+    const uint8_t* data = nullptr;  ///< null: no record
+    size_t size = 0;
+    uint32_t generation = 0;
+    bool known = false;
+};
+
+/// The kept records by art id, made on first use, and the aligned copies of the records stored at odd
+/// addresses, by art id.
+std::vector<KeptArtRecord>& KeptArtRecords() {
+    static std::vector<KeptArtRecord> kept(kArtIdCount);
+    return kept;
+}
+std::unordered_map<int, std::vector<uint16_t>>& AlignedArtCopies() {
+    static std::unordered_map<int, std::vector<uint16_t>> copies;
+    return copies;
+}
+
+/// Reads record `artId` into `kept`; a record at an odd address is answered by an aligned copy, which
+/// replaces the id's previous copy.
+void FetchArtRecord(int artId, KeptArtRecord& kept) {
+    kept.data = nullptr;
+    kept.size = 0;
+    int32_t length = 0;
+    const uint8_t* record = ReadDataRecord(kArtRow, artId, &length);
+    auto& copies = AlignedArtCopies();
+    if (const auto old = copies.find(artId); old != copies.end()) {
+        // Its address may be handed out again by the allocator: it must not keep a length.
+        ForgetLength(reinterpret_cast<const uint8_t*>(old->second.data()));
+        copies.erase(old);
+    }
+    if (record == nullptr || length <= 0) return;
+    if ((reinterpret_cast<uintptr_t>(record) & 1) != 0) {
+        std::vector<uint16_t>& copy = copies[artId];
+        copy.resize((static_cast<size_t>(length) + 1) / 2);
+        std::memcpy(copy.data(), record, static_cast<size_t>(length));
+        record = reinterpret_cast<const uint8_t*>(copy.data());
+    }
+    kept.data = record;
+    kept.size = static_cast<size_t>(length);
+}
+
 inline uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 inline uint32_t ReadU32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
@@ -184,6 +251,10 @@ void DrawRows(const ArtReader& art, SpanFunction span, const VisibleArea& area, 
         DrawRowsWith<HueRun>(art, area, rowTarget);
     } else if (span == PartialHueSpan) {
         DrawRowsWith<PartialHueRun>(art, area, rowTarget);
+    } else if (span == HueTransparentSpan) {
+        DrawRowsWith<HueTransparentRun>(art, area, rowTarget);
+    } else if (span == Blend75TransparentSpan) {
+        DrawRowsWith<Blend75TransparentRun>(art, area, rowTarget);
     } else if (span == Blend50TransparentSpan) {
         DrawRowsWith<Blend50TransparentRun>(art, area, rowTarget);
     } else if (span == Blend75Span) {
@@ -298,15 +369,29 @@ int ArtImage::Height() const { return IsValid() ? ReadU16(data + 6) : 0; }
 
 const uint8_t* GetArtImage(int artId) {
     if (artId < 0) return nullptr;
-    int32_t length = 0;
-    const uint8_t* record = ReadDataRecord(kArtRow, artId, &length);
-    if (record == nullptr || length <= 0) return nullptr;
-    RecordLengths()[record] = static_cast<size_t>(length);
-    return record;
+    if (artId >= kArtIdCount) {
+        // No art file numbers records this high; should one exist, it is read as it stands each time.
+        int32_t length = 0;
+        const uint8_t* record = ReadDataRecord(kArtRow, artId, &length);
+        if (record == nullptr || length <= 0) return nullptr;
+        RememberLength(record, static_cast<size_t>(length));
+        return record;
+    }
+    KeptArtRecord& kept = KeptArtRecords()[static_cast<size_t>(artId)];
+    const uint32_t generation = GetDataRecordGeneration();
+    if (!kept.known || kept.generation != generation) {
+        FetchArtRecord(artId, kept);
+        kept.generation = generation;
+        kept.known = true;
+        if (kept.data != nullptr) RememberLength(kept.data, kept.size);
+    }
+    if (kept.data != nullptr) g_lastArt = {kept.data, kept.size};
+    return kept.data;
 }
 
 size_t GetArtRecordLength(const uint8_t* record) {
     if (record == nullptr) return 0;
+    if (record == g_lastArt.data) return g_lastArt.size;
     const auto& lengths = RecordLengths();
     const auto found = lengths.find(record);
     return found == lengths.end() ? 0 : found->second;

@@ -55,8 +55,9 @@ struct RleFrame {
 
 // Records.
 
-/// The land record for ids below 0x4000, the item-art record otherwise; null when absent. The record
-/// stays valid while the art file is mapped; its length is remembered for `ArtImage`.
+/// The land record for ids below 0x4000, the item-art record otherwise; null when absent. The answer is
+/// kept per id and stays valid while the data files' record generation stays (`GetDataRecordGeneration`);
+/// a record stored at an odd address comes as an aligned copy. Its length is remembered for `ArtImage`.
 const uint8_t* GetArtImage(int artId);
 /// The length of a record that `GetArtImage` returned; 0 for any other pointer.
 size_t GetArtRecordLength(const uint8_t* record);

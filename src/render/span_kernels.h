@@ -380,6 +380,13 @@ struct Blend75Run {
 };
 
 template <typename V>
+struct Blend75TransparentRun {
+    void operator()(uint16_t* target, const uint16_t* source, int count) const {
+        ForEachPixel<V>(target, source, count, [](auto s, auto d) { return Select(s == 0, d, Blend75Of(s, d)); });
+    }
+};
+
+template <typename V>
 struct Blend50TransparentRun {
     void operator()(uint16_t* target, const uint16_t* source, int count) const {
         ForEachPixel<V>(target, source, count, [](auto s, auto d) { return Select(s == 0, d, Blend50Of(s, d)); });
@@ -391,6 +398,17 @@ struct HueRun {
     HueRamp ramp{CurrentRamp()};
     void operator()(uint16_t* target, const uint16_t* source, int count) const {
         HuedSpan<kRedShift, V, HueTarget::Ignored>(target, source, count, ramp, [](auto, auto, auto h) { return h; });
+    }
+};
+
+template <typename V>
+struct HueTransparentRun {
+    HueRamp ramp{CurrentRamp()};
+    void operator()(uint16_t* target, const uint16_t* source, int count) const {
+        HuedSpan<kRedShift, V>(target, source, count, ramp, [](auto s, auto d, auto h) {
+            using T = decltype(s);
+            return Select(s == 0, d, Select(s == 1, Splat<T>(1), h));
+        });
     }
 };
 
@@ -407,6 +425,7 @@ struct PartialHueRun {
 /// The run loops that look colours up in the hue's ramp, which take `PermutedVectors` with AVX-512.
 template <template <typename> class Run>
 inline constexpr bool kHuedRun = std::is_same_v<Run<PixelVector>, HueRun<PixelVector>> ||
+                                 std::is_same_v<Run<PixelVector>, HueTransparentRun<PixelVector>> ||
                                  std::is_same_v<Run<PixelVector>, PartialHueRun<PixelVector>>;
 #endif
 

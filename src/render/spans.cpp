@@ -31,10 +31,7 @@ void HueSpanByGreen(uint16_t* target, const uint16_t* source, int count) {
 void PartialHueSpan(uint16_t* target, const uint16_t* source, int count) { PartialHueRun<PixelVector>{}(target, source, count); }
 
 void HueTransparentSpan(uint16_t* target, const uint16_t* source, int count) {
-    HuedSpan<kRedShift>(target, source, count, HueRamp(CurrentRamp()), [](auto s, auto d, auto h) {
-        using T = decltype(s);
-        return Select(s == 0, d, Select(s == 1, Splat<T>(1), h));
-    });
+    HueTransparentRun<PixelVector>{}(target, source, count);
 }
 
 void PartialHueTransparentSpan(uint16_t* target, const uint16_t* source, int count) {
@@ -49,7 +46,7 @@ void Blend25Span(uint16_t* target, const uint16_t* source, int count) {
 }
 
 void Blend75TransparentSpan(uint16_t* target, const uint16_t* source, int count) {
-    ForEachPixel(target, source, count, [](auto s, auto d) { return Select(s == 0, d, Blend75Of(s, d)); });
+    Blend75TransparentRun<PixelVector>{}(target, source, count);
 }
 
 void Blend50TransparentSpan(uint16_t* target, const uint16_t* source, int count) {
