@@ -173,14 +173,46 @@ void ColouredBlock(const ClipRect& block, int32_t ambient) {
     }
 }
 
+// In daylight most blocks have no darkness and no light over them: shade row 0 keeps every channel, so the
+// shading would only store each pixel again without its top bit. That is all such a block gets.
+bool AnyLightOver(const ClipRect& block) {
+    Overlap o;
+    for (const PreparedLight& light : g_prepared)
+        if (Intersect(block, light.rect, &o)) return true;
+    return false;
+}
+
+void ClearTopBits(const ClipRect& block) {
+    uint16_t* const bits = GetDrawTargetBits();
+    const ptrdiff_t pitch = GetDrawTargetPitch();
+    const ptrdiff_t width = block.right - block.left;
+    // Four pixels a word: this build does not vectorise the plain loop.
+    constexpr uint64_t kKeep = 0x7FFF7FFF7FFF7FFFull;
+    for (int32_t y = block.top; y < block.bottom; ++y) {
+        uint16_t* pixel = bits + y * pitch + block.left;
+        ptrdiff_t i = 0;
+        for (; i + 4 <= width; i += 4) {
+            uint64_t word;
+            std::memcpy(&word, pixel + i, sizeof word);
+            word &= kKeep;
+            std::memcpy(pixel + i, &word, sizeof word);
+        }
+        for (; i < width; ++i) pixel[i] = static_cast<uint16_t>(pixel[i] & 0x7FFF);
+    }
+}
+
 template <typename BlockFn>
 void WalkBlocks(const ClipRect& rect, int32_t ambient, BlockFn block) {
     if (GetDrawTargetBits() == nullptr) return;
     for (int32_t top = rect.top; top < rect.bottom; top += kLightBlockHeight) {
         for (int32_t left = rect.left; left < rect.right; left += kLightBlockWidth) {
-            block(ClipRect{left, top, std::min(left + kLightBlockWidth, rect.right),
-                           std::min(top + kLightBlockHeight, rect.bottom)},
-                  ambient);
+            const ClipRect piece{left, top, std::min(left + kLightBlockWidth, rect.right),
+                                 std::min(top + kLightBlockHeight, rect.bottom)};
+            if (ambient == 0 && !g_use565 && !AnyLightOver(piece)) {
+                ClearTopBits(piece);
+            } else {
+                block(piece, ambient);
+            }
         }
     }
 }
