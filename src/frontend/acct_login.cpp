@@ -77,33 +77,33 @@ constexpr int kQuitExitCode = 0;
 
 bool LanguageIsJapanese() { return TextEqualsNNoCase(GetLanguageCode(), "jpn", 3); }
 
-CInputControl* MakeLine(CGump* window, const LineSpec& spec, const char* text, int32_t tooltip) {
-    auto* line = new CInputControl(CInputControl::NoArt::Field, spec.x, spec.y, window, spec.width, spec.height,
-                                   kLineKind, kLineLength, spec.font, spec.hue, 0, 0, 0);
+CInputControl* MakeLine(CGump* window, const LineSpec& entry, const char* text, int32_t tooltip) {
+    auto* line = new CInputControl(CInputControl::NoArt::Field, entry.x, entry.y, window, entry.width, entry.height,
+                                   kLineKind, kLineLength, entry.font, entry.hue, 0, 0, 0);
     line->tooltipId = tooltip;
     line->SetText(text);
     CGump::Attach(line, window);
     return line;
 }
 
-CNameInputControl* MakeField(CGump* window, const FieldSpec& spec) {
-    auto* field = new CNameInputControl(spec.x, spec.y, window, kFieldWidth, kFieldHeight, CInputControl::kText,
+CNameInputControl* MakeField(CGump* window, const FieldSpec& entry) {
+    auto* field = new CNameInputControl(entry.x, entry.y, window, kFieldWidth, kFieldHeight, CInputControl::kText,
                                         kFieldLength, kFieldFont, kFieldHue, 1, 0, 0);
-    field->marginX = spec.marginX;
-    field->marginY = spec.marginY;
+    field->marginX = entry.marginX;
+    field->marginY = entry.marginY;
     field->hoverHue = kFieldHoverHue;
     field->selectedHue = kFieldSelectedHue;
-    field->password = spec.masked ? 1 : 0;
-    field->tooltipId = spec.tooltip;
+    field->password = entry.masked ? 1 : 0;
+    field->tooltipId = entry.tooltip;
     CGump::Attach(field, window);
     field->Redraw();
     return field;
 }
 
-CButtonGump* MakeButton(CGump* window, const ButtonSpec& spec) {
-    auto* button = new CButtonGump(spec.x, spec.y, window, CButtonGump::kPush, 0, spec.action, spec.up, spec.down, 0);
-    button->hoverArt = spec.hover;
-    button->tooltipId = spec.tooltip;
+CButtonGump* MakeButton(CGump* window, const ButtonSpec& entry) {
+    auto* button = new CButtonGump(entry.x, entry.y, window, CButtonGump::kPush, 0, entry.action, entry.up, entry.down, 0);
+    button->hoverArt = entry.hover;
+    button->tooltipId = entry.tooltip;
     CGump::Attach(button, window);
     return button;
 }
@@ -186,7 +186,7 @@ CAcctLoginGump::CAcctLoginGump() : CGump(0, 0, 0, nullptr, 1, kFrontEndWidth, kF
     loginButton = MakeButton(this, kLoginButton);
     loginButton->blinkOffTicks = kBlinkOffFrames;
     loginButton->blinkOnTicks = kBlinkLitFrames;
-    for (const ButtonSpec& spec : kMenuButtons) MakeButton(this, spec);
+    for (const ButtonSpec& entry : kMenuButtons) MakeButton(this, entry);
     if (IsUsEnglishLocale()) MakeButton(this, kRatingButton);
 }
 
