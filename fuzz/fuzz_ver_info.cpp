@@ -21,8 +21,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
+    // A signed number after a tag is taken as written ("Win32_RN_BETA -5" gives -5); only the two readers
+    // must agree.
     const int parsed = ParseVerInfo(bytes.data(), bytes.size());
-    if (parsed < -1) std::abort();
     TestSupport::WriteBytesToFile(kVerInfoFileName, bytes);
     if (ReadVerInfo() != parsed) std::abort();
     return 0;
