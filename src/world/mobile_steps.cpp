@@ -9,6 +9,7 @@
 #include "render/pending_render.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
+#include "world/path_search.h"
 #include "world/pending_world.h"
 #include "world/player.h"
 #include "world/world_seams.h"
@@ -125,7 +126,7 @@ void CMobile::UpdateFromServer(int32_t newX, int32_t newY, int32_t newZ, uint8_t
         goalY = stepQueue[queuedSteps - 1].y;
         goalZ = stepQueue[queuedSteps - 1].z;
     }
-    if (FindPath(g_player->x, g_player->y, g_player->z, goalX, goalY, goalZ, kFollowSearchNodes, 1)) {
+    if (FindPath(g_player->x, g_player->y, g_player->z, goalX, goalY, goalZ, kFollowSearchNodes, 1) != nullptr) {
         StartFoundPath(g_player->direction);
     } else {
         SeamShowSystemMessage(0, kSystemFont, kCannotFollowText);

@@ -9,6 +9,8 @@
 #include "world/player.h"
 #include "world/world_object.h"
 #include "world/world_options.h"
+#include "world/path_search.h"
+#include "world/walk_queue.h"
 
 void SpellTable() {}
 void InitWorldViewState() {}
@@ -73,13 +75,19 @@ void ClearWalkResyncSent() { ReportPendingCall("ClearWalkResyncSent"); }
 
 bool IsPathActive() { return false; }
 void FreePathLists() { ReportPendingCall("FreePathLists"); }
-bool FindPath(int32_t fromX, int32_t fromY, int32_t fromZ, int32_t toX, int32_t toY, int32_t toZ,
-              int32_t maxExpansions, int32_t goalRange) {
-    ReportPendingCall("FindPath", {fromX, fromY, fromZ, toX, toY, toZ, maxExpansions, goalRange});
-    return false;
-}
 void StartFoundPath(uint8_t direction) { ReportPendingCall("StartFoundPath", {direction}); }
 void SetPathInactive() { ReportPendingCall("SetPathInactive"); }
+PathNode* FindPath(int32_t startX, int32_t startY, int32_t startZ, int32_t goalX, int32_t goalY, int32_t goalZ,
+                   int32_t maxExpansions, int32_t goalRange) {
+    ReportPendingCall("FindPath", {startX, startY, startZ, goalX, goalY, goalZ, maxExpansions, goalRange});
+    return nullptr;
+}
+void PathfindTo(int32_t x, int32_t y, int32_t z) { ReportPendingCall("PathfindTo", {x, y, z}); }
+void LinkPathForward() { ReportPendingCall("LinkPathForward"); }
+void IssuePathStep() {}
+void WalkOrFollowStep(int32_t screenDirection, int32_t run) {
+    ReportPendingCall("WalkOrFollowStep", {screenDirection, run});
+}
 
 void RemoveFromMovingMultis(uint32_t serial) { ReportPendingCall("RemoveFromMovingMultis", {serial}); }
 void AnnounceUpdateRange(uint8_t range) { ReportPendingCall("AnnounceUpdateRange", {range}); }

@@ -80,11 +80,7 @@ void ClearWalkResyncSent();
 
 // Path search.
 bool IsPathActive();
-/// Frees the open and closed lists of the last search.
-void FreePathLists();
-/// Searches a route with at most `maxExpansions` nodes, ending within `goalRange` tiles of the goal.
-bool FindPath(int32_t fromX, int32_t fromY, int32_t fromZ, int32_t toX, int32_t toY, int32_t toZ,
-              int32_t maxExpansions, int32_t goalRange);
+// (the search itself: world/path_search.h)
 /// Links the found route from the goal back and starts the path at its first node with the direction.
 void StartFoundPath(uint8_t direction);
 /// Makes the path inactive (following stays on).

@@ -249,7 +249,9 @@ TEST_F(CharacterWindow, DeletingAsksForTheWordThenWaitsForTheServer) {
     EXPECT_EQ(CurrentWaitingBox->message8, kDeletingCharacterText);
     EXPECT_EQ(CurrentWaitingBox->referredGump, window);
     for (CGump* child = CurrentWaitingBox->firstChild; child != nullptr; child = child->next)
-        if (child->IsButton()) EXPECT_EQ(child->visible, 0);
+        if (child->IsButton()) {
+            EXPECT_EQ(child->visible, 0);
+        }
     EXPECT_EQ(window->visible, 0);
     // Escape on the dialog sends nothing and shows the window again.
     DestroyCurrentWaitingBox();
