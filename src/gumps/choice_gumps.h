@@ -7,6 +7,7 @@
 #include <string>
 
 #include "gumps/button_gump.h"
+#include "gumps/double_click_time.h"
 #include "gumps/gump.h"
 
 class CInputControl;
@@ -35,7 +36,7 @@ public:
     static constexpr int kMarkerX[3] = {26, 40, 54};
     static constexpr int kMarkerDrop = 10;
     static constexpr int kDefaultHue = 902;
-    static constexpr uint32_t kDoubleClickMs = 500;
+    static constexpr uint32_t kDoubleClickMs = kDoubleClickTimeMs;
 
     ~CChoiceGumpBase() override;
 

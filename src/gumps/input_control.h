@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "gumps/double_click_time.h"
 #include "gumps/gump.h"
 
 class CObj;
@@ -102,7 +103,7 @@ public:
     /// The hue of the caret mark.
     static constexpr uint16_t kCaretHue = 902;
     /// The double-click time: a second press within it is a double click.
-    static constexpr uint32_t kDoubleClickMs = 500;
+    static constexpr uint32_t kDoubleClickMs = kDoubleClickTimeMs;
 
 protected:
     /// The hue the text is drawn in.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "gumps/double_click_time.h"
 #include "gumps/gump.h"
 
 // A field is a child gump: made with new and attached under its window by the caller (the constructor does
@@ -89,7 +90,7 @@ public:
     /// The text holds at most this many characters.
     static constexpr int32_t kTextCapacity = 181;
     /// A second press within this time is a double click.
-    static constexpr uint32_t kDoubleClickMs = 500;
+    static constexpr uint32_t kDoubleClickMs = kDoubleClickTimeMs;
     /// The hue entry of a number's caret mark.
     static constexpr int kNumberCaretHue = 902;
 
