@@ -95,3 +95,7 @@ void ResetUpdateRangeState() { ReportPendingCall("ResetUpdateRangeState"); }
 void ClearWeatherEffects() { ReportPendingCall("ClearWeatherEffects"); }
 bool HasPlacementPreviewDefinition() { return false; }
 int32_t GetPlacementPreviewZ() { return 0; }
+
+void ShowObjectOverheadText(uint32_t serial, const char* text, int32_t hue, int32_t font) {
+    ReportPendingCall("ShowObjectOverheadText", {serial, hue, font}, text != nullptr ? text : "");
+}
