@@ -21,6 +21,11 @@ void BeginGeneralRequest(OutPacket& packet, uint16_t subCommand) {
 
 }  // namespace
 
+void BuildAttackPacket(OutPacket& packet, uint32_t serial) {
+    PacketBegin(packet, 0x05);
+    PacketWriteU32(packet, serial);
+}
+
 void BuildDoubleClickPacket(OutPacket& packet, uint32_t serial) {
     PacketBegin(packet, 0x06);
     PacketWriteU32(packet, serial);
@@ -117,6 +122,12 @@ void ParseWindowSize(const char* text, uint32_t& width, uint32_t& height) {
     width = static_cast<uint32_t>(std::strtoul(text, &end, 10));
     if (end == nullptr || (*end != 'x' && *end != 'X')) return;
     height = static_cast<uint32_t>(std::strtoul(end + 1, nullptr, 10));
+}
+
+void SendAttackRequest(uint32_t serial) {
+    PacketBuffer<8> packet;
+    BuildAttackPacket(packet, serial);
+    SendPacket(packet);
 }
 
 void SendDoubleClickRequest(uint32_t serial) {

@@ -13,6 +13,8 @@
 
 /// 0x06 (5): u32 serial of the object to use.
 void BuildDoubleClickPacket(OutPacket& packet, uint32_t serial);
+/// 0x05: the attack request on a mobile.
+void BuildAttackPacket(OutPacket& packet, uint32_t serial);
 /// 0x09 (5): u32 serial of the object to look at.
 void BuildSingleClickPacket(OutPacket& packet, uint32_t serial);
 /// 0x07 (7): u32 item serial, u16 amount.
@@ -47,6 +49,8 @@ void BuildClientInformationPacket(OutPacket& packet, uint32_t mapFileBits);
 /// reads as 0.
 void ParseWindowSize(const char* text, uint32_t& width, uint32_t& height);
 
+/// Queues 0x05 for a serial on the main connection.
+void SendAttackRequest(uint32_t serial);
 /// Queues 0x06 for a serial on the main connection.
 void SendDoubleClickRequest(uint32_t serial);
 /// Queues 0x09 for a serial on the main connection.
