@@ -34,7 +34,7 @@ void HandleKeyCommand(int code) {
         return;
     }
     if (code >= -8 && code <= -1) {
-        WalkCommand(kWalkDirections[-code - 1]);
+        WalkCommand(kWalkDirections[-code - 1], 0);
         return;
     }
     if (code < 0) return;

@@ -21,7 +21,7 @@ void InitMultiCache() {}
 void FreeMultiCache() {}
 void InitWeather() {}
 void FreeWeather() {}
-void WalkCommand(int) {}
+void WalkCommand(int32_t, uint32_t) {}
 void CreatePlacementPreview() {}
 void ShutdownPlacementPreview() {}
 bool IsPlacementPreviewActive() { return false; }

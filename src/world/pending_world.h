@@ -15,8 +15,9 @@ void InitMultiCache();
 void FreeMultiCache();
 void InitWeather();
 void FreeWeather();
-/// `WalkCommand`: one step of the player in a direction (0-7).
-void WalkCommand(int direction);
+/// `WalkCommand`: the step of keys and macros (screen direction 0-7); flag 0x40000000 routes it through
+/// `WalkOrFollowStep`.
+void WalkCommand(int32_t screenDirection, uint32_t flags);
 
 // The multi placement preview.
 void CreatePlacementPreview();
