@@ -64,6 +64,7 @@
 #include "world/cell_grid.h"
 #include "world/facet_map.h"
 #include "world/object_lists.h"
+#include "world/path_search.h"
 #include "world/pending_world.h"
 #include "world/player.h"
 #include "world/render_links.h"

@@ -117,7 +117,6 @@ void CMobile::UpdateFromServer(int32_t newX, int32_t newY, int32_t newZ, uint8_t
     if (g_player == nullptr || this == g_player || !IsPlayerFollowing(serial) ||
         IsInRangeOfView(kFollowRange))
         return;
-    if (IsPathActive()) FreePathLists();
     int32_t goalX = x;
     int32_t goalY = y;
     int32_t goalZ = z;
@@ -126,11 +125,13 @@ void CMobile::UpdateFromServer(int32_t newX, int32_t newY, int32_t newZ, uint8_t
         goalY = stepQueue[queuedSteps - 1].y;
         goalZ = stepQueue[queuedSteps - 1].z;
     }
-    if (FindPath(g_player->x, g_player->y, g_player->z, goalX, goalY, goalZ, kFollowSearchNodes, 1) != nullptr) {
-        StartFoundPath(g_player->direction);
+    // The search first ends the route walked so far and frees its nodes.
+    PathNode* goal = FindPath(g_player->x, g_player->y, g_player->z, goalX, goalY, goalZ, kFollowSearchNodes, 1);
+    if (goal != nullptr) {
+        StartPathFromGoal(goal, g_player->direction);
     } else {
         SeamShowSystemMessage(0, kSystemFont, kCannotFollowText);
-        SetPathInactive();
+        GetPathState().active = 0;
     }
 }
 

@@ -34,13 +34,30 @@ struct PathState {
 
 PathState& GetPathState();
 
+/// The step test of the search: whether a walker at altitude `z` may step in `direction` onto tile (x, y),
+/// and the altitude it has there (`newZ`). The walkability test in play; tests put fixture maps here.
+using PathStepTest = bool (*)(int32_t x, int32_t y, int32_t z, int32_t direction, int32_t* newZ);
+/// Replaces the step test (null: the default one).
+void SetPathStepTest(PathStepTest test);
+
+/// At start-up: no route, no lists. At exit: the lists and the search's own storage are freed.
+void InitPathSearch();
+void FreePathSearch();
+
 /// Searches a route from the start with at most `maxExpansions` expansions for a node within `goalRange`
 /// tiles of the goal (and 8 z); answers that goal node, or null. The route is read back along `parent`.
 PathNode* FindPath(int32_t startX, int32_t startY, int32_t startZ, int32_t goalX, int32_t goalY, int32_t goalZ,
                    int32_t maxExpansions, int32_t goalRange);
-/// Frees every node of the open and closed lists and leaves both empty.
+/// Frees every node of the open and closed lists and leaves both empty; a route walked from them ends
+/// (inactive, no current or start node). A new search calls it first.
 void FreePathLists();
-/// The server's path request (0x38).
+/// The nodes the last search expanded.
+int32_t GetPathExpansionCount();
+/// Makes the route ending at `goal` (a node of the last search) the active one: its nodes are linked
+/// forward, and walking starts at its first node facing `direction`.
+void StartPathFromGoal(PathNode* goal, int32_t direction);
+/// The server's path request (0x38): of a run of requests every nineteenth searches (500 expansions, goal
+/// range 1) from the view centre, and shows what it does over the player.
 void PathfindTo(int32_t x, int32_t y, int32_t z);
 
 // The world view's path step.

@@ -14,8 +14,6 @@
 
 void SpellTable() {}
 void InitWorldViewState() {}
-void InitPathSearch() {}
-void FreePathSearch() {}
 void InitFlaggedDrawList() {}
 void InitMultiCache() {}
 void FreeMultiCache() {}
@@ -73,16 +71,10 @@ void ResetWalkState() { ReportPendingCall("ResetWalkState"); }
 void ClearWalkBlocked() { ReportPendingCall("ClearWalkBlocked"); }
 void ClearWalkResyncSent() { ReportPendingCall("ClearWalkResyncSent"); }
 
-bool IsPathActive() { return false; }
-void FreePathLists() { ReportPendingCall("FreePathLists"); }
-void StartFoundPath(uint8_t direction) { ReportPendingCall("StartFoundPath", {direction}); }
-void SetPathInactive() { ReportPendingCall("SetPathInactive"); }
-PathNode* FindPath(int32_t startX, int32_t startY, int32_t startZ, int32_t goalX, int32_t goalY, int32_t goalZ,
-                   int32_t maxExpansions, int32_t goalRange) {
-    ReportPendingCall("FindPath", {startX, startY, startZ, goalX, goalY, goalZ, maxExpansions, goalRange});
-    return nullptr;
+bool PendingPathStepTest(int32_t, int32_t, int32_t z, int32_t, int32_t* newZ) {
+    if (newZ != nullptr) *newZ = z;
+    return true;
 }
-void PathfindTo(int32_t x, int32_t y, int32_t z) { ReportPendingCall("PathfindTo", {x, y, z}); }
 void LinkPathForward() { ReportPendingCall("LinkPathForward"); }
 void IssuePathStep() {}
 void WalkOrFollowStep(int32_t screenDirection, int32_t run) {

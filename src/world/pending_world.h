@@ -8,8 +8,6 @@
 // Start-up initialisers and their clean-ups.
 void SpellTable();
 void InitWorldViewState();
-void InitPathSearch();
-void FreePathSearch();
 void InitFlaggedDrawList();
 void InitMultiCache();
 void FreeMultiCache();
@@ -79,13 +77,10 @@ void ClearWalkBlocked();
 /// Clears the flag of an outstanding resynchronisation request.
 void ClearWalkResyncSent();
 
-// Path search.
-bool IsPathActive();
-// (the search itself: world/path_search.h)
-/// Links the found route from the goal back and starts the path at its first node with the direction.
-void StartFoundPath(uint8_t direction);
-/// Makes the path inactive (following stays on).
-void SetPathInactive();
+// Path search (world/path_search.h).
+/// The step test the route search uses until the walkability test is connected: every step passes and
+/// keeps its altitude (flat open ground).
+bool PendingPathStepTest(int32_t x, int32_t y, int32_t z, int32_t direction, int32_t* newZ);
 
 // Roofs, multis, update range, weather and the placement preview.
 /// Takes a mobile off the moving-multi records.

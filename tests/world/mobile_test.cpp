@@ -18,6 +18,7 @@
 #include "world/corpse.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
+#include "world/path_search.h"
 #include "world/player.h"
 #include "world/tile_data.h"
 #include "world/world_objects.h"
@@ -244,11 +245,26 @@ TEST_F(MobileTest, AFollowedMobileOutOfReachIsSearchedForAndAFailureIsShown) {
     g_player->followState[CPlayer::kFollowedSerial] = 0x106;
     Move(*mobile, 1003, 1000, 0, 2);  // within 3 of the view centre
     EXPECT_TRUE(lines.empty());
+    SetPathStepTest([](int32_t, int32_t, int32_t, int32_t, int32_t*) { return false; });
     Move(*mobile, 1005, 1000, 0, 2);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "Can't get there (follow)");
-    EXPECT_EQ(CountCalls("FindPath"), 1);
-    EXPECT_EQ(CountCalls("SetPathInactive"), 1);
+    EXPECT_EQ(GetPathExpansionCount(), 1) << "walled in: the start alone was expanded";
+    EXPECT_EQ(GetPathState().active, 0);
+    // On open ground the route starts where the player stands, facing as it does.
+    SetPathStepTest(nullptr);
+    g_player->direction = 6;
+    Move(*mobile, 1006, 1000, 0, 2);
+    EXPECT_EQ(lines.size(), 1u);
+    const PathState& path = GetPathState();
+    EXPECT_EQ(path.active, 1);
+    ASSERT_NE(path.startNode, nullptr);
+    EXPECT_EQ(path.currentNode, path.startNode);
+    EXPECT_EQ(path.x, g_player->x);
+    EXPECT_EQ(path.y, g_player->y);
+    EXPECT_EQ(path.direction, 6);
+    FreePathLists();
+    EXPECT_EQ(path.active, 0);
     mobile->Release();
     EXPECT_FALSE(IsPlayerFollowing(0x106)) << "following ends with the mobile";
 }
