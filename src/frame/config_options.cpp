@@ -40,6 +40,7 @@
 #include "server_windows/pending_server_windows.h"
 #include "server_windows/server_window_options.h"
 #include "world/pending_world.h"
+#include "world/update_range.h"
 #include "world/world_options.h"
 
 using ConfigInternal::EqualsNoCase;
@@ -562,7 +563,7 @@ void ApplyRuleKey(int32_t key, const char* value) {
             LastServerID = std::max(ParseDecimal(value), 0);
             break;
         case ConfigKey::ColorOutOfRange:
-            SetColorOutOfRange(IsOnFlag(value));
+            SetRangeDisplay(IsOnFlag(value));
             break;
         case ConfigKey::GlobalQueue:
             if (IsOnFlag(value)) GlobalQueue = true;

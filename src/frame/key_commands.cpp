@@ -4,7 +4,7 @@
 #include "chat/pending_chat.h"
 #include "game_windows/pending_game_windows.h"
 #include "gumps/gump_manager.h"
-#include "net/pending_net.h"
+#include "net/target_cursor.h"
 #include "world/pending_world.h"
 
 namespace {
@@ -25,12 +25,15 @@ void HandleKeyCommand(int code) {
         if (IsInputWindowEditing()) {
             ClearInputWindowLine();
         } else if (IsTargetCursorActive()) {
+            // Escape ends the targeting only: no window closes.
             CancelTargetRequest();
+            ReturnOptionsWindowFromTargeting();
         } else if (HasFocusGump()) {
             SendKeyToFocusGump(kEscape);
         } else {
             ClearTargetMarkers();
         }
+        ResetHouseDesignTool();
         return;
     }
     if (code >= -8 && code <= -1) {

@@ -26,6 +26,7 @@
 #include "render/window_hooks.h"
 #include "world/pending_world.h"
 #include "world/player.h"
+#include "world/update_range.h"
 #include "world/world_objects.h"
 
 bool FrameSkipping = false;

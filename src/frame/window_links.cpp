@@ -14,6 +14,7 @@
 #include "gumps/mouse_input.h"
 #include "gumps/pending_gumps.h"
 #include "net/game_connection.h"
+#include "net/handlers/play_commands.h"
 #include "net/pending_net.h"
 #include "render/cursor.h"
 #include "render/pending_render.h"

@@ -30,3 +30,9 @@ void ClearPartyMembers() {}
 void ResetTargetSystem() {}
 void ClearDataRepository() {}
 void ClearTargetMarkers() {}
+void DropGameAreaHighlight() { ReportPendingCall("DropGameAreaHighlight"); }
+void SetPlayerWarButtonArts(uint16_t normal, uint16_t highlighted, uint16_t pressed) {
+    ReportPendingCall("SetPlayerWarButtonArts", {normal, highlighted, pressed});
+}
+void ReturnOptionsWindowFromTargeting() { ReportPendingCall("ReturnOptionsWindowFromTargeting"); }
+void ResetHouseDesignTool() { ReportPendingCall("ResetHouseDesignTool"); }

@@ -55,3 +55,14 @@ void ResetTargetSystem();
 void ClearDataRepository();
 /// Clears the target markers on the world's objects.
 void ClearTargetMarkers();
+
+// What key commands and war mode ask of the world view and the character windows.
+/// Drops the game area's highlighted object (it is redrawn).
+void DropGameAreaHighlight();
+/// Sets the war-mode button of every open status gump and paperdoll of the player to the three arts
+/// (normal, highlighted, pressed).
+void SetPlayerWarButtonArts(uint16_t normal, uint16_t highlighted, uint16_t pressed);
+/// An open options window waiting for a target (state 70) goes back to its state 9.
+void ReturnOptionsWindowFromTargeting();
+/// While the house design window is open, its tool goes back to tool mode 6.
+void ResetHouseDesignTool();

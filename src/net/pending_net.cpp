@@ -13,15 +13,9 @@ void PumpMessengerConnection() {}
 void CountTrafficBytes(CTrackingSocket&, TrafficDirection, uint32_t) {}
 void CountTrafficPacket(CTrackingSocket&, TrafficDirection, uint8_t, uint32_t) {}
 
-void SetWarMode(int) {}
-int GetLastWarModeRequest() { return -1; }
 
 uint32_t GetCurrentOpponentSerial() { return 0; }
 void ResetPropertyListQueue() { ReportPendingCall("ResetPropertyListQueue"); }
-void BeginTargetCursor(int, TargetCursorAnswer) {}
-void EndTargetCursor() {}
-bool IsTargetCursorActive() { return false; }
-void CancelTargetRequest() {}
 void FormatNumberGrouped(int32_t number, char* out, size_t outSize) {
     if (out != nullptr && outSize > 0) std::snprintf(out, outSize, "%d", number);
 }

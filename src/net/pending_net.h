@@ -23,12 +23,6 @@ enum class TrafficDirection { Incoming, Outgoing };
 void CountTrafficBytes(CTrackingSocket& socket, TrafficDirection direction, uint32_t bytes);
 void CountTrafficPacket(CTrackingSocket& socket, TrafficDirection direction, uint8_t id, uint32_t length);
 
-// The main window's calls: war mode and typed characters.
-/// Sets war mode (1 on, 0 off, -1 toggle) and sends the war-mode request.
-void SetWarMode(int mode);
-/// The last war-mode request (1 on, 0 off), or -1 when none is known.
-int GetLastWarModeRequest();
-
 // Combat state of the movement and combat packets.
 /// The serial of the last combat notice (0x2F), 0 when none.
 uint32_t GetCurrentOpponentSerial();
@@ -36,19 +30,6 @@ uint32_t GetCurrentOpponentSerial();
 // The property-list request queue.
 /// Empties the property-list request queue.
 void ResetPropertyListQueue();
-
-// The target cursor of the key commands and text-command targeting.
-class CObj;
-/// The answer a target cursor gives with the targeted object (null for a location or a cancel).
-using TargetCursorAnswer = void (*)(CObj* target);
-/// `BeginTargetCursor`: the targeting flag set, the target cursor shown; the answer gets the target.
-void BeginTargetCursor(int targetKind, TargetCursorAnswer answer);
-/// `EndTargetCursor`: the targeting flag cleared, the default pointer back.
-void EndTargetCursor();
-/// The targeting flag.
-bool IsTargetCursorActive();
-/// Cancels a text command waiting for its target.
-void CancelTargetRequest();
 
 // Numbers shown to the player.
 /// `FormatNumberGrouped`: a number in the locale's grouped form, cut to the buffer.

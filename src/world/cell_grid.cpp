@@ -11,6 +11,7 @@
 #include "world/pending_world.h"
 #include "world/picking.h"
 #include "world/tile_data.h"
+#include "world/update_range.h"
 #include "world/world_object.h"
 
 CDrawItem* WorldCellGrid[kCellCount] = {};

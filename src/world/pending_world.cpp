@@ -28,14 +28,10 @@ void ClearPlacementPreview() {}
 void MultiMoveUpdateAll(uint32_t) {}
 void PlayerWalkTick(uint32_t) {}
 void WeatherTick() {}
-void UpdateRangeTick() {}
-void SetUpdateRange(int32_t) {}
-int32_t DefaultRangeForView() { return 18; }
 void UpdateWeaponAbilities() {}
 void AgeShortLivedObjects() {}
 void RequestOpenSpellbook(int) {}
 
-void SetColorOutOfRange(bool on) { ColorOutOfRange = on; }
 void ShrinkMultiCacheToLimit() {}
 
 
@@ -82,10 +78,9 @@ void WalkOrFollowStep(int32_t screenDirection, int32_t run) {
 }
 
 void RemoveFromMovingMultis(uint32_t serial) { ReportPendingCall("RemoveFromMovingMultis", {serial}); }
-void AnnounceUpdateRange(uint8_t range) { ReportPendingCall("AnnounceUpdateRange", {range}); }
-void ResetUpdateRangeState() { ReportPendingCall("ResetUpdateRangeState"); }
 void ClearWeatherEffects() { ReportPendingCall("ClearWeatherEffects"); }
 bool HasPlacementPreviewDefinition() { return false; }
+bool RefreshPlacementPreview() { return false; }
 int32_t GetPlacementPreviewZ() { return 0; }
 
 void ShowObjectOverheadText(uint32_t serial, const char* text, int32_t hue, int32_t font) {

@@ -31,11 +31,6 @@ void ClearPlacementPreview();
 void MultiMoveUpdateAll(uint32_t elapsedMs);  // on GetMultiMoveManager()
 void PlayerWalkTick(uint32_t elapsedMs);
 void WeatherTick();
-void UpdateRangeTick();
-/// `SetUpdateRange`: sets and locks the update range (clamped to 5-24) and schedules it for the server.
-void SetUpdateRange(int32_t range);
-/// `DefaultRangeForView`: the update range that suits the game view's size.
-int32_t DefaultRangeForView();
 void UpdateWeaponAbilities();
 void AgeShortLivedObjects();
 
@@ -44,8 +39,6 @@ void AgeShortLivedObjects();
 void RequestOpenSpellbook(int school);
 
 // The world calls that applying the configuration's options makes.
-/// Stores the switch; when it changed and the player exists, re-examines the objects in view.
-void SetColorOutOfRange(bool on);
 /// Trims the house design cache to `HouseCacheSize` (at least 1).
 void ShrinkMultiCacheToLimit();
 
@@ -85,12 +78,10 @@ bool PendingPathStepTest(int32_t x, int32_t y, int32_t z, int32_t direction, int
 // Roofs, multis, update range, weather and the placement preview.
 /// Takes a mobile off the moving-multi records.
 void RemoveFromMovingMultis(uint32_t serial);
-/// Tells the update range to the server and the range display.
-void AnnounceUpdateRange(uint8_t range);
-/// Clears the update range state of the session.
-void ResetUpdateRangeState();
 /// Ends the weather's particles and sounds.
 void ClearWeatherEffects();
+/// Refreshes the placement preview under the mouse; false when that did nothing.
+bool RefreshPlacementPreview();
 /// True while a placement preview definition exists; its current z.
 bool HasPlacementPreviewDefinition();
 int32_t GetPlacementPreviewZ();

@@ -4,6 +4,7 @@
 #include "render/frame_drawing.h"
 #include "world/object_lists.h"
 #include "world/pending_world.h"
+#include "world/update_range.h"
 #include "world/world_seams.h"
 
 CPlayer* g_player = nullptr;
@@ -31,7 +32,7 @@ void CPlayer::SetUpdateRange(uint8_t range, bool force) {
 
 void CPlayer::ResetUpdateRange() {
     updateRange = kDefaultUpdateRange;
-    AnnounceUpdateRange(kDefaultUpdateRange);
+    ::SetUpdateRange(kDefaultUpdateRange);
 }
 
 void CPlayer::SetPersonalLight(int32_t level) {

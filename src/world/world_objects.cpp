@@ -21,6 +21,7 @@
 #include "world/mobile.h"
 #include "world/object_lists.h"
 #include "world/pending_world.h"
+#include "world/update_range.h"
 #include "world/player.h"
 #include "world/spellbook.h"
 #include "world/tile_data.h"
@@ -287,7 +288,7 @@ void ResetWorldState() {
     ClearWorld();
     ResetMapCaches();
     ResetWalkState();
-    ResetUpdateRangeState();
+    ResetUpdateRange();
 }
 
 void ClearWorld() {

@@ -2,11 +2,9 @@
 #include "world/world_seams.h"
 
 #include "render/light_level.h"
+#include "world/update_range.h"
 
 namespace {
-
-/// The update range that the world assumes until the update-range code answers.
-constexpr int32_t kDefaultUpdateRange = 18;
 
 // Program lifetime; set at start-up and by tests.
 WorldSeams g_seams;
@@ -17,7 +15,7 @@ const WorldSeams& GetWorldSeams() { return g_seams; }
 void SetWorldSeams(const WorldSeams& seams) { g_seams = seams; }
 
 int32_t GetEffectiveUpdateRange() {
-    return g_seams.effectiveUpdateRange != nullptr ? g_seams.effectiveUpdateRange() : kDefaultUpdateRange;
+    return g_seams.effectiveUpdateRange != nullptr ? g_seams.effectiveUpdateRange() : ComputeEffectiveUpdateRange();
 }
 
 int32_t SeamSeason() { return g_seams.season != nullptr ? g_seams.season() : 0; }

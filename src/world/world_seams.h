@@ -12,7 +12,8 @@
 // neutral answer); start-up, later work and tests fill the slots they need. Main thread only.
 struct WorldSeams {
     // ---- Update range ----
-    /// The effective update range (`GetEffectiveUpdateRange`). Null: 18.
+    /// Replaces the effective update range (`GetEffectiveUpdateRange`) for tests. Null: the update range
+    /// state's answer.
     int32_t (*effectiveUpdateRange)() = nullptr;
 
     // ---- Renderer ----

@@ -21,6 +21,7 @@
 #include "world/path_search.h"
 #include "world/player.h"
 #include "world/tile_data.h"
+#include "world/update_range.h"
 #include "world/world_objects.h"
 #include "world/world_seams.h"
 #include "world_fixture.h"
@@ -733,7 +734,8 @@ TEST_F(MobileTest, ThePlayersPersonalLightAndUpdateRange) {
     EXPECT_EQ(g_player->GetUpdateRange(), 10);
     g_player->ResetUpdateRange();
     EXPECT_EQ(g_player->GetUpdateRange(), 24);
-    EXPECT_EQ(CountCalls("AnnounceUpdateRange"), 1);
+    EXPECT_EQ(GetUpdateRangeState().rangePending, 1) << "24 is proposed to the server";
+    EXPECT_EQ(GetUpdateRangeState().pendingRange, 24);
 }
 
 TEST(FacingTheOpponent, TheDirectionTowardASignedDelta) {

@@ -36,7 +36,6 @@ void HandleMobileAnimationPacket(PacketView) {}
 void HandleSecureTradePacket(PacketView) {}
 void HandleEffectPacket(PacketView) {}
 void HandleBulletinBoardPacket(PacketView) {}
-void HandleWarModePacket(PacketView) {}
 void HandleVendorPricesPacket(PacketView) {}
 void HandleFacetChangePacket(PacketView) {}
 void HandleEffectSequencePacket(PacketView) {}
@@ -75,7 +74,6 @@ void HandleHelpQueueListPacket(PacketView) {}
 void HandleMarkedMobilePacket(PacketView) {}
 void HandleEnableMapBlockReportsPacket(PacketView) {}
 void HandleParticleEffectPacket(PacketView) {}
-void HandleUpdateRangePacket(PacketView) {}
 void HandleTripTimeProbePacket(PacketView) {}
 void HandleHelpQueueCountPacket(PacketView) {}
 void HandleLocalisedMessageAffixPacket(PacketView) {}

@@ -1,0 +1,22 @@
+// The target cursor of text commands and other requesters: the targeting flag, the cursor shown, and the
+// answer that the next target goes to. Defined with the key commands (net/handlers/play_commands.cpp),
+// above the gumps that ask for targets. Main thread only.
+#pragma once
+
+class CObj;
+
+/// The answer a target cursor gives with the targeted object (null for a location or a cancel).
+using TargetCursorAnswer = void (*)(CObj* target);
+/// `BeginTargetCursor`: the targeting flag set, the target cursor (19) shown; the next target of the kind
+/// goes to the answer (null: to the pending text command).
+void BeginTargetCursor(int targetKind, TargetCursorAnswer answer);
+/// `EndTargetCursor`: the targeting flag cleared, the default pointer (17) back; a multi placement preview
+/// is refreshed, or cleared when refreshing it does nothing.
+void EndTargetCursor();
+/// The targeting flag.
+bool IsTargetCursorActive();
+/// The kind and answer of the target cursor that is up.
+int GetTargetCursorKind();
+TargetCursorAnswer GetTargetCursorAnswer();
+/// Cancels a target request: the pending text command is forgotten and the cursor ends.
+void CancelTargetRequest();
