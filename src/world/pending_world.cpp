@@ -19,7 +19,9 @@ void InitMultiCache() {}
 void FreeMultiCache() {}
 void InitWeather() {}
 void FreeWeather() {}
-void WalkCommand(int32_t, uint32_t) {}
+void WalkCommand(int32_t screenDirection, uint32_t flags) {
+    ReportPendingCall("WalkCommand", {screenDirection, flags});
+}
 void CreatePlacementPreview() {}
 void ShutdownPlacementPreview() {}
 bool IsPlacementPreviewActive() { return false; }

@@ -23,6 +23,7 @@
 #include "net/client_state.h"
 #include "net/feature_flags.h"
 #include "net/game_connection.h"
+#include "net/handlers/play_commands.h"
 #include "net/login_flow.h"
 #include "net/packet_dispatch.h"
 #include "net/shard_list.h"
@@ -280,6 +281,13 @@ TEST_P(LocalTestShardRoad, SampleAccountReachesTheSceneAndLogsInAgainAfterItsLin
     // Keep-alive is answered.
     ASSERT_TRUE(SendKeepAliveAt(GetLoginFlow().keepAliveSeconds + kKeepAliveIntervalSeconds));
     ASSERT_TRUE(PumpUntil([] { return g_keepAlives.load() == 1; })) << shard_->Stderr();
+
+    // War mode: the shard grants what the client asks, which ends the request.
+    ResetWarModeState();
+    SetWarMode(-1);
+    ASSERT_EQ(GetLastWarModeRequest(), 1);
+    ASSERT_TRUE(PumpUntil([] { return GetLastWarModeRequest() == -1; })) << shard_->Stderr();
+    EXPECT_EQ(g_player->warMode, 1);
 
     // The link goes; the shard takes the same account again, up to its character list.
     ShutdownClientSocket();

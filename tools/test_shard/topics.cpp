@@ -7,6 +7,7 @@ void AddAllTopics(RuleBook& rules) {
     AddLoginRules(rules);
     AddSessionRules(rules);
     AddWorldRules(rules);
+    AddCombatRules(rules);
 }
 
 }  // namespace TestShard

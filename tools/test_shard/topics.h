@@ -15,6 +15,9 @@ void AddWorldRules(RuleBook& rules);
 /// session_topic.cpp: keep-alive, logout, the client version.
 void AddSessionRules(RuleBook& rules);
 
+/// combat_topic.cpp: war mode requests granted.
+void AddCombatRules(RuleBook& rules);
+
 /// Every topic's rules; world-entry steps run in this order.
 void AddAllTopics(RuleBook& rules);
 

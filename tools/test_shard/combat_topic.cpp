@@ -1,0 +1,29 @@
+// Rules of combat: the war mode request is granted as asked.
+#include "client_link.h"
+#include "net/packet_reader.h"
+#include "rule_book.h"
+#include "topics.h"
+
+namespace TestShard {
+
+namespace {
+
+constexpr const char* kTopic = "combat";
+
+// 0x72: the war mode comes back as the client asked, with the three bytes it sent.
+void GrantWarMode(RuleContext& context, PacketView packet) {
+    PacketReader in(packet);
+    const uint8_t flag = in.U8();
+    const uint8_t a = in.U8();
+    const uint8_t b = in.U8();
+    const uint8_t c = in.U8();
+    if (!in.Ok()) return;
+    context.link.Log(flag != 0 ? "war mode on" : "war mode off");
+    context.link.Send({0x72, flag, a, b, c});
+}
+
+}  // namespace
+
+void AddCombatRules(RuleBook& rules) { rules.OnPacket(0x72, kTopic, GrantWarMode); }
+
+}  // namespace TestShard
