@@ -15,6 +15,7 @@
 #include "net/client_state.h"
 #include "net/game_connection.h"
 #include "net/handlers/login_handlers.h"
+#include "net/handlers/play_commands.h"
 #include "net/handlers/status_report.h"
 #include "net/login_flow.h"
 #include "net/packet_reader.h"
@@ -149,6 +150,7 @@ void EnterWorldAt(const LoginConfirm& confirm, const CConnectionRecord* record) 
     SendFirstRequests(confirm.serial);
     // 13.
     ResetPropertyListQueue();
+    ResetWarModeState();
     GetSessionInfo().worldEntryTimeMs = g_timeSource != nullptr ? g_timeSource() : 0;
     if (record != nullptr) GetSessionInfo().accountName = GetLoginFlow().accountName;
 }
