@@ -113,26 +113,131 @@ DrawCount CountPass(Pass pass) {
     return g_count;
 }
 
+/// The world's item art: 24 records, and the generator as it stands after making them (the world's items
+/// are placed with what follows).
+struct ItemArtSet {
+    std::vector<std::vector<uint8_t>> arts;
+    std::mt19937 random{12345};
+
+    ItemArtSet() {
+        for (int i = 0; i < kArtCount; ++i) {
+            const int width = 44 + static_cast<int>(random() % 21);   // 44-64
+            const int height = 44 + static_cast<int>(random() % 53);  // 44-96
+            arts.push_back(BuildArt(width, height, random));
+        }
+    }
+};
+
+const ItemArtSet& ItemArts() {
+    static const ItemArtSet set;
+    return set;
+}
+
+constexpr int kGumpRecords = 64;
+constexpr int kBackgroundGump = 7;
+constexpr int kBackgroundWidth = 400;
+constexpr int kBackgroundHeight = 300;
+
+/// A background as windows use them: a grainy texture whose runs are 1-8 pixels long.
+uint16_t BackgroundPixel(int x, int y) {
+    const uint32_t cell = static_cast<uint32_t>(x / (1 + (y * 7 + x / 8) % 8)) * 2654435761u + static_cast<uint32_t>(y) * 40503u;
+    const int level = 14 + static_cast<int>((cell >> 16) % 6);
+    return static_cast<uint16_t>(level << 10 | (level - 2) << 5 | (level - 6));
+}
+
+std::string PackedName(int row, int32_t record) {
+    char name[kPackedNameSize];
+    BuildPackedRecordName(row, record, name);
+    return name;
+}
+
+/// A temporary install folder with every required file, its art package holding the world's item art and its
+/// gump-art package 64 records (record 7 the background), made the current directory with the data-file
+/// table open.
+class BenchInstall {
+public:
+    BenchInstall() {
+        namespace fs = std::filesystem;
+        folder_ = fs::temp_directory_path() / ("kz-bench-install-" + std::to_string(std::random_device{}()));
+        fs::create_directories(folder_);
+        for (int row = 0; row < kDataFileCount; ++row) {
+            const DataFileDesc& desc = *GetDataFileDesc(row);
+            if (!desc.required) continue;
+            const fs::path path = folder_ / desc.fileName;
+            if (desc.packaged) {
+                std::vector<TestSupport::KzpEntry> entries;
+                if (row == kArtRow) {
+                    const auto& arts = ItemArts().arts;
+                    for (size_t n = 0; n < arts.size(); ++n) {
+                        const int id = kItemArtIdBase + static_cast<int>(n);
+                        entries.push_back({PackedName(row, id), std::string(arts[n].begin(), arts[n].end())});
+                    }
+                } else if (row == kGumpArtRow) {
+                    for (int n = 0; n < kGumpRecords; ++n) {
+                        const int width = n == kBackgroundGump ? kBackgroundWidth : 16 + n;
+                        const int height = n == kBackgroundGump ? kBackgroundHeight : 8 + n % 9;
+                        entries.push_back({PackedName(row, n), TestSupport::BuildGumpArt(width, height, BackgroundPixel)});
+                    }
+                } else {
+                    entries.push_back({PackedName(row, 0), std::string(IsMapRow(row) ? 196 : 8, 'r')});
+                }
+                TestSupport::WriteKzp(path, entries);
+            } else if (desc.recordSize == 12) {
+                TestSupport::IndexFileWriter pair;
+                pair.Add(0, "record");
+                pair.Write(path, folder_ / GetDataFileDesc(row + 1)->fileName);
+            } else if (desc.recordSize == 1) {
+                TestSupport::WriteBytesToFile(path, "image");
+            }
+        }
+        savedCwd_ = fs::current_path();
+        fs::current_path(folder_);
+        SetCommandLineArgs({"bench"});
+        FileManager::init();
+        InitDataFileTable();
+        OpenDataFiles();
+    }
+    ~BenchInstall() {
+        ShutdownDataFiles();
+        FileManager::shutdown();
+        std::filesystem::current_path(savedCwd_);
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+
+private:
+    std::filesystem::path savedCwd_;
+    std::filesystem::path folder_;
+};
+
+BenchInstall& Install() {
+    static BenchInstall install;
+    return install;
+}
+
+/// An item drawn as the world's objects draw: its record asked for by art id at every draw.
 class BenchItem : public CDrawItem {
 public:
-    BenchItem(const std::vector<uint8_t>& art, SpanFunction span, int hue, WorldPoint position)
-        : image_(art.data(), art.size()), span_(span), hue_(hue), position_(position) {}
+    BenchItem(int artId, SpanFunction span, int hue, WorldPoint position)
+        : artId_(artId), span_(span), hue_(hue), position_(position) {}
 
     void Draw(const ClipRect& clip) override {
+        const ArtImage image(GetArtImage(artId_));
         SetSpanHueIndex(hue_);
         SpanFunction span = span_;
         if (g_counting) {
             span = CountingTwin(span_);
             ++g_count.items;
         }
-        DrawArtImageClipped(span, image_, clip, position_.x - ViewCorner.x, position_.y - ViewCorner.y);
+        DrawArtImageClipped(span, image, clip, position_.x - ViewCorner.x, position_.y - ViewCorner.y);
     }
     void ComputeScreenRect() override {
-        screenRect = {position_.x, position_.y, position_.x + image_.Width(), position_.y + image_.Height()};
+        const ArtImage image(GetArtImage(artId_));
+        screenRect = {position_.x, position_.y, position_.x + image.Width(), position_.y + image.Height()};
     }
 
 private:
-    ArtImage image_;
+    int artId_;
     SpanFunction span_;
     int hue_;
     WorldPoint position_;
@@ -158,7 +263,6 @@ void DrawDirtyRectFrame() {
 
 /// The view with its 2,000 items, built once, and what each pass draws.
 struct World {
-    std::vector<std::vector<uint8_t>> arts;
     std::vector<std::unique_ptr<BenchItem>> items;
     DrawCount fullRedraw;
     DrawCount dirtyRectFrame;
@@ -171,12 +275,8 @@ struct World {
         for (int hue = 0; hue < 16; ++hue)
             SetHueGradient(hue, static_cast<uint16_t>(0x0421 * (hue + 1)), 0x7FFF, "bench");
 
-        std::mt19937 random(12345);
-        for (int i = 0; i < kArtCount; ++i) {
-            const int width = 44 + static_cast<int>(random() % 21);   // 44-64
-            const int height = 44 + static_cast<int>(random() % 53);  // 44-96
-            arts.push_back(BuildArt(width, height, random));
-        }
+        Install();
+        std::mt19937 random = ItemArts().random;
         for (int i = 0; i < kItemCount; ++i) {
             // Mostly plain sprites, a quarter hued, a sixth blended.
             const int kind = static_cast<int>(random() % 12);
@@ -185,7 +285,7 @@ struct World {
                                                   : Blend50TransparentSpan;
             const WorldPoint position{static_cast<int32_t>(random() % (kViewWidth + 40)) - 40,
                                       static_cast<int32_t>(random() % (kViewHeight + 60)) - 60};
-            auto item = std::make_unique<BenchItem>(arts[random() % kArtCount], span,
+            auto item = std::make_unique<BenchItem>(kItemArtIdBase + static_cast<int>(random() % kArtCount), span,
                                                     static_cast<int>(random() % 16), position);
             // Cells along the visited diamond, so that the walk meets them in diagonal order.
             const int offset = CellDrawOrder.offsets[random() % static_cast<unsigned>(CellDrawOrder.count)];
@@ -413,84 +513,9 @@ BENCHMARK(BM_LightingPass)->Unit(benchmark::kMillisecond)->Repetitions(5)->Repor
 
 // ---- Gump art ----
 
-constexpr int kGumpRecords = 64;
-constexpr int kBackgroundGump = 7;
-constexpr int kBackgroundWidth = 400;
-constexpr int kBackgroundHeight = 300;
-
-/// A background as windows use them: a grainy texture whose runs are 1-8 pixels long.
-uint16_t BackgroundPixel(int x, int y) {
-    const uint32_t cell = static_cast<uint32_t>(x / (1 + (y * 7 + x / 8) % 8)) * 2654435761u + static_cast<uint32_t>(y) * 40503u;
-    const int level = 14 + static_cast<int>((cell >> 16) % 6);
-    return static_cast<uint16_t>(level << 10 | (level - 2) << 5 | (level - 6));
-}
-
-std::string PackedName(int row, int32_t record) {
-    char name[kPackedNameSize];
-    BuildPackedRecordName(row, record, name);
-    return name;
-}
-
-/// A temporary install folder with every required file, its gump-art package holding 64 records (record 7
-/// the background), made the current directory with the data-file table open.
-class GumpInstall {
-public:
-    GumpInstall() {
-        namespace fs = std::filesystem;
-        folder_ = fs::temp_directory_path() / ("kz-bench-gumps-" + std::to_string(std::random_device{}()));
-        fs::create_directories(folder_);
-        for (int row = 0; row < kDataFileCount; ++row) {
-            const DataFileDesc& desc = *GetDataFileDesc(row);
-            if (!desc.required) continue;
-            const fs::path path = folder_ / desc.fileName;
-            if (desc.packaged) {
-                std::vector<TestSupport::KzpEntry> entries;
-                if (row == kGumpArtRow) {
-                    for (int n = 0; n < kGumpRecords; ++n) {
-                        const int width = n == kBackgroundGump ? kBackgroundWidth : 16 + n;
-                        const int height = n == kBackgroundGump ? kBackgroundHeight : 8 + n % 9;
-                        entries.push_back({PackedName(row, n), TestSupport::BuildGumpArt(width, height, BackgroundPixel)});
-                    }
-                } else {
-                    entries.push_back({PackedName(row, 0), std::string(IsMapRow(row) ? 196 : 8, 'r')});
-                }
-                TestSupport::WriteKzp(path, entries);
-            } else if (desc.recordSize == 12) {
-                TestSupport::IndexFileWriter pair;
-                pair.Add(0, "record");
-                pair.Write(path, folder_ / GetDataFileDesc(row + 1)->fileName);
-            } else if (desc.recordSize == 1) {
-                TestSupport::WriteBytesToFile(path, "image");
-            }
-        }
-        savedCwd_ = fs::current_path();
-        fs::current_path(folder_);
-        SetCommandLineArgs({"bench"});
-        FileManager::init();
-        InitDataFileTable();
-        OpenDataFiles();
-    }
-    ~GumpInstall() {
-        ShutdownDataFiles();
-        FileManager::shutdown();
-        std::filesystem::current_path(savedCwd_);
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
-    }
-
-private:
-    std::filesystem::path savedCwd_;
-    std::filesystem::path folder_;
-};
-
-GumpInstall& Gumps() {
-    static GumpInstall install;
-    return install;
-}
-
 /// The size query over the package's records, every record read once before timing.
 void BM_GetGumpArtSize(benchmark::State& state) {
-    Gumps();
+    Install();
     int width = 0;
     int height = 0;
     for (int n = 0; n < kGumpRecords; ++n) GetGumpArtSize(n, &width, &height);
@@ -507,7 +532,7 @@ BENCHMARK(BM_GetGumpArtSize);
 
 /// The 400 x 300 background drawn into an 800 x 600 destination: decoding and the span.
 void BM_DrawGumpArt(benchmark::State& state) {
-    Gumps();
+    Install();
     std::vector<uint16_t> destination(static_cast<size_t>(kViewWidth) * kViewHeight, 0);
     for (auto _ : state) {
         DrawGumpArt(CopySpan, kBackgroundGump, 100, 80, destination.data(), kViewWidth, kViewHeight);
@@ -521,7 +546,7 @@ BENCHMARK(BM_DrawGumpArt);
 
 /// The same background's decoded pixels blitted to the same place: the span alone.
 void BM_BlitSurfaceClipped(benchmark::State& state) {
-    Gumps();
+    Install();
     GumpSurface decoded(kBackgroundWidth, kBackgroundHeight);
     DrawGumpArt(CopySpan, kBackgroundGump, 0, 0, decoded.Pixels(), kBackgroundWidth, kBackgroundHeight);
     std::vector<uint16_t> destination(static_cast<size_t>(kViewWidth) * kViewHeight, 0);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -22,23 +23,30 @@ constexpr int kDefaultArtSide = 44;
 uint16_t* g_targetBits = nullptr;
 int g_targetPitch = 0;
 
-/// Lengths of the records `GetArtImage` handed out, by address.
-std::unordered_map<const uint8_t*, size_t>& RecordLengths() {
-    static std::unordered_map<const uint8_t*, size_t> lengths;
+/// What `GetArtImage` said of a record it handed out: its length, and the art id whose kept record it is
+/// (-1 for ids that are not kept).
+struct HandedRecord {
+    size_t size = 0;
+    int artId = -1;
+};
+
+/// The records `GetArtImage` handed out, by address.
+std::unordered_map<const uint8_t*, HandedRecord>& RecordLengths() {
+    static std::unordered_map<const uint8_t*, HandedRecord> lengths;
     return lengths;
 }
 
-/// The record `GetArtImage` answered last and its length: a caller builds its `ArtImage` right after asking,
-/// and this answers that without a search of the lengths.
+/// The record `GetArtImage` answered last: a caller builds its `ArtImage` right after asking, and this
+/// answers that without a search of the lengths.
 struct LastArtRecord {
     const uint8_t* data = nullptr;
-    size_t size = 0;
+    HandedRecord record;
 };
 LastArtRecord g_lastArt;
 
-void RememberLength(const uint8_t* record, size_t length) {
-    RecordLengths()[record] = length;
-    g_lastArt = {record, length};
+void RememberLength(const uint8_t* record, size_t length, int artId) {
+    RecordLengths()[record] = {length, artId};
+    g_lastArt = {record, {length, artId}};
 }
 
 void ForgetLength(const uint8_t* record) {
@@ -46,8 +54,32 @@ void ForgetLength(const uint8_t* record) {
     if (g_lastArt.data == record) g_lastArt = {};
 }
 
+HandedRecord FindHandedRecord(const uint8_t* record) {
+    if (record == nullptr) return {};
+    if (record == g_lastArt.data) return g_lastArt.record;
+    const auto& lengths = RecordLengths();
+    const auto found = lengths.find(record);
+    return found == lengths.end() ? HandedRecord{} : found->second;
+}
+
 /// Land ids and item ids together: 0x4000 + 0x10000.
 constexpr int kArtIdCount = 0x14000;
+
+/// A record's runs as the row walks meet them, decoded once: the walk over a record reads each run's head
+/// only after the run before it, a chain of dependent reads per row that cost about half of a world pass.
+/// Runs are kept as the walk would find them, cut at the image's width, which no clip passes: a run that
+/// starts at or past it is dropped, and so is every run after it in its row.
+struct DecodedRun {
+    uint16_t start;   ///< the run's first column
+    uint16_t count;   ///< pixels, at least one
+    uint32_t offset;  ///< byte offset of the run's first pixel in the record, with `kOpaqueRun`
+};
+/// Marks a run none of whose pixels is 0 (records are far shorter than 2 GB, so the offset's top bit is free).
+constexpr uint32_t kOpaqueRun = 0x80000000u;
+struct DecodedRuns {
+    std::vector<uint32_t> rowFirst;  ///< row r's runs are [rowFirst[r], rowFirst[r + 1])
+    std::vector<DecodedRun> runs;
+};
 
 /// An art record as `GetArtImage` last found it. Every object drawn asks for its record, and fetching it
 /// from the package (and copying a record stored at an odd address, which the row walks cannot read as
@@ -58,6 +90,7 @@ struct KeptArtRecord {
     size_t size = 0;
     uint32_t generation = 0;
     bool known = false;
+    std::unique_ptr<DecodedRuns> runs;  ///< made when the record is first drawn; dropped with the record
 };
 
 /// The kept records by art id, made on first use, and the aligned copies of the records stored at odd
@@ -76,6 +109,7 @@ std::unordered_map<int, std::vector<uint16_t>>& AlignedArtCopies() {
 void FetchArtRecord(int artId, KeptArtRecord& kept) {
     kept.data = nullptr;
     kept.size = 0;
+    kept.runs.reset();
     int32_t length = 0;
     const uint8_t* record = ReadDataRecord(kArtRow, artId, &length);
     auto& copies = AlignedArtCopies();
@@ -128,13 +162,18 @@ public:
         runBase_ = kArtHeaderSize + 2 * static_cast<size_t>(height_);
     }
 
+    /// Runs are walked as the record holds them, and may reach past the image's width.
+    static constexpr bool kRunsInsideWidth = false;
+
     bool IsValid() const { return data_ != nullptr; }
+    const uint8_t* Data() const { return data_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
     int Rows() const { return rows_; }
 
-    /// Walks row `row`: calls visit(column, pixels, count) for each run until the row's end marker, a run
-    /// that would reach past the record, or the record's end.
+    /// Walks row `row`: calls visit(column, pixels, count, opaque) for each run until the row's end marker, a
+    /// run that would reach past the record, or the record's end. Opaque (no pixel is 0) is not looked for
+    /// here: always false.
     template <typename Visit>
     void ForEachRun(int row, Visit&& visit) const {
         if (row >= 0 && row < rows_) ForEachRunOfRowInRange(row, visit);
@@ -156,7 +195,7 @@ public:
             const size_t next = pos + 4 + 2 * count;
             if (count == 0 || next > size) return;
             column += head & 0xFFFF;
-            visit(column, reinterpret_cast<const uint16_t*>(data + pos + 4), static_cast<int>(count));
+            visit(column, reinterpret_cast<const uint16_t*>(data + pos + 4), static_cast<int>(count), false);
             column += static_cast<int64_t>(count);
             pos = next;
         }
@@ -169,6 +208,70 @@ private:
     int width_ = 0;
     int height_ = 0;
     int rows_ = 0;
+};
+
+/// Decodes every row of a record (see `DecodedRuns`).
+std::unique_ptr<DecodedRuns> DecodeRuns(const ArtReader& art) {
+    auto decoded = std::make_unique<DecodedRuns>();
+    const int rows = art.Rows();
+    const int64_t width = art.Width();
+    decoded->rowFirst.reserve(static_cast<size_t>(rows) + 1);
+    for (int row = 0; row < rows; ++row) {
+        decoded->rowFirst.push_back(static_cast<uint32_t>(decoded->runs.size()));
+        art.ForEachRunOfRowInRange(row, [&](int64_t start, const uint16_t* pixels, int count, bool) {
+            // Columns only grow along a row, so a run at or past the width is followed by no drawable one.
+            if (start >= width) return;
+            const auto offset = static_cast<uint32_t>(reinterpret_cast<const uint8_t*>(pixels) - art.Data());
+            const int64_t inside = std::min<int64_t>(count, width - start);
+            const bool opaque = std::find(pixels, pixels + inside, uint16_t{0}) == pixels + inside;
+            decoded->runs.push_back(
+                {static_cast<uint16_t>(start), static_cast<uint16_t>(inside), offset | (opaque ? kOpaqueRun : 0)});
+        });
+    }
+    decoded->rowFirst.push_back(static_cast<uint32_t>(decoded->runs.size()));
+    return decoded;
+}
+
+/// The decoded runs of an image that is the kept record of its art id in the current record generation,
+/// decoded on first use; null for any other image, which is walked from its bytes.
+const DecodedRuns* DecodedRunsOf(const ArtImage& image) {
+    if (image.artId < 0 || image.artId >= kArtIdCount) return nullptr;
+    KeptArtRecord& kept = KeptArtRecords()[static_cast<size_t>(image.artId)];
+    if (!kept.known || kept.data != image.data || kept.size != image.size || kept.data == nullptr ||
+        kept.generation != GetDataRecordGeneration() || (reinterpret_cast<uintptr_t>(kept.data) & 1) != 0)
+        return nullptr;
+    if (kept.runs == nullptr) kept.runs = DecodeRuns(ArtReader(image));
+    return kept.runs.get();
+}
+
+/// A record's rows through its decoded runs, walked as `ArtReader` walks them.
+class DecodedRows {
+public:
+    /// Every run lies inside the image's columns.
+    static constexpr bool kRunsInsideWidth = true;
+
+    DecodedRows(const DecodedRuns& runs, const uint8_t* data, int width)
+        : rowFirst_(runs.rowFirst.data()), runs_(runs.runs.data()), data_(data), width_(width) {}
+
+    int Width() const { return width_; }
+
+    /// The runs of row `row`, which lies in [0, Rows()) of the record's reader.
+    template <typename Visit>
+    void ForEachRunOfRowInRange(int row, Visit&& visit) const {
+        const DecodedRun* run = runs_ + rowFirst_[row];
+        const DecodedRun* const end = runs_ + rowFirst_[row + 1];
+        for (; run != end; ++run) {
+            const DecodedRun r = *run;
+            visit(int64_t{r.start}, reinterpret_cast<const uint16_t*>(data_ + (r.offset & ~kOpaqueRun)), int{r.count},
+                  (r.offset & kOpaqueRun) != 0);
+        }
+    }
+
+private:
+    const uint32_t* rowFirst_;
+    const DecodedRun* runs_;
+    const uint8_t* data_;
+    int width_;
 };
 
 /// The drawn area of an image at (x, y) under a clip, in image columns and rows [c0, c1) x [r0, r1).
@@ -185,46 +288,68 @@ VisibleArea VisibleAreaOf(const ArtReader& art, const ClipRect& clip, int x, int
 
 /// The rows of an image cut to `area` through `run`, with `rowTarget` at image column 0 of the area's first
 /// row. `run` is a span function, called once per run, or one of the span kernels' run loops.
-template <typename Run>
-inline void WalkRows(const ArtReader& reader, const VisibleArea& visible, uint16_t* rowTarget, Run run) {
+template <typename Rows, typename Run>
+inline void WalkRows(const Rows& reader, const VisibleArea& visible, uint16_t* rowTarget, Run run) {
     // The reader and the area are copied into locals: the run loop's pixel stores could otherwise be taken to
     // change them, and the walk would read them again for every row.
-    const ArtReader art = reader;
+    const Rows art = reader;
     const VisibleArea area = visible;
     const ptrdiff_t pitch = g_targetPitch;
+    // A run without transparent pixels goes to the run loop's opaque form where it has one.
+    const auto draw = [&run](uint16_t* target, const uint16_t* pixels, int count, bool opaque) {
+        if constexpr (requires { run.Opaque(target, pixels, count); }) {
+            if (opaque) {
+                run.Opaque(target, pixels, count);
+                return;
+            }
+        }
+        run(target, pixels, count);
+    };
+    if constexpr (Rows::kRunsInsideWidth) {
+        // Most images lie inside the clip's columns whole: then every run is drawn as it stands.
+        if (area.c0 == 0 && area.c1 == art.Width()) {
+            for (int64_t row = area.r0; row < area.r1; ++row, rowTarget += pitch)
+                art.ForEachRunOfRowInRange(static_cast<int>(row),
+                                           [&](int64_t start, const uint16_t* pixels, int count, bool opaque) {
+                                               draw(rowTarget + start, pixels, count, opaque);
+                                           });
+            return;
+        }
+    }
     for (int64_t row = area.r0; row < area.r1; ++row, rowTarget += pitch) {
-        art.ForEachRunOfRowInRange(static_cast<int>(row), [&](int64_t start, const uint16_t* pixels, int count) {
+        art.ForEachRunOfRowInRange(static_cast<int>(row), [&](int64_t start, const uint16_t* pixels, int count,
+                                                              bool opaque) {
             // Most runs lie inside the clip whole.
             if (start >= area.c0 && start + count <= area.c1) {
-                run(rowTarget + start, pixels, count);
+                draw(rowTarget + start, pixels, count, opaque);
                 return;
             }
             const int64_t first = std::max(start, area.c0);
             const int64_t end = std::min(start + count, area.c1);
-            if (first < end) run(rowTarget + first, pixels + (first - start), static_cast<int>(end - first));
+            if (first < end) draw(rowTarget + first, pixels + (first - start), static_cast<int>(end - first), opaque);
         });
     }
 }
 
 // The walk with a kernel's run loop folded in: eight pixels at a time for the baseline, sixteen where the
 // processor has AVX2.
-template <template <typename> class Run>
-[[gnu::flatten]] void WalkRowsBaseline(const ArtReader& art, const VisibleArea& area, uint16_t* rowTarget) {
+template <template <typename> class Run, typename Rows>
+[[gnu::flatten]] void WalkRowsBaseline(const Rows& art, const VisibleArea& area, uint16_t* rowTarget) {
     WalkRows(art, area, rowTarget, Run<SpanKernels::PixelVector>{});
 }
 #ifdef KZ_SPANS_AVX2_BUILD
-template <template <typename> class Run>
-[[gnu::flatten]] KZ_SPANS_AVX2 void WalkRowsAvx2(const ArtReader& art, const VisibleArea& area, uint16_t* rowTarget) {
+template <template <typename> class Run, typename Rows>
+[[gnu::flatten]] KZ_SPANS_AVX2 void WalkRowsAvx2(const Rows& art, const VisibleArea& area, uint16_t* rowTarget) {
     WalkRows(art, area, rowTarget, Run<SpanKernels::WidePixelVector>{});
 }
 // The hued walks look sixteen colours up with one permute where the processor has AVX-512.
-template <template <typename> class Run>
-[[gnu::flatten]] KZ_SPANS_AVX512 void WalkRowsAvx512(const ArtReader& art, const VisibleArea& area, uint16_t* rowTarget) {
+template <template <typename> class Run, typename Rows>
+[[gnu::flatten]] KZ_SPANS_AVX512 void WalkRowsAvx512(const Rows& art, const VisibleArea& area, uint16_t* rowTarget) {
     WalkRows(art, area, rowTarget, Run<SpanKernels::PermutedVectors>{});
 }
 #endif
-template <template <typename> class Run>
-void DrawRowsWith(const ArtReader& art, const VisibleArea& area, uint16_t* rowTarget) {
+template <template <typename> class Run, typename Rows>
+void DrawRowsWith(const Rows& art, const VisibleArea& area, uint16_t* rowTarget) {
 #ifdef KZ_SPANS_AVX2_BUILD
     if constexpr (SpanKernels::kHuedRun<Run>) {
         if (SpanKernels::g_avx512) {
@@ -241,7 +366,8 @@ void DrawRowsWith(const ArtReader& art, const VisibleArea& area, uint16_t* rowTa
 }
 
 /// The commonest spans get a walk with their run loop inlined; any other span is called once per run.
-void DrawRows(const ArtReader& art, SpanFunction span, const VisibleArea& area, uint16_t* rowTarget) {
+template <typename Rows>
+void DrawRows(const Rows& art, SpanFunction span, const VisibleArea& area, uint16_t* rowTarget) {
     using namespace SpanKernels;
     if (span == CopySpanTransparent) {
         DrawRowsWith<TransparentCopyRun>(art, area, rowTarget);
@@ -269,7 +395,12 @@ void DrawClipped(SpanFunction span, const ArtImage& image, const ClipRect& clip,
     if (!art.IsValid() || g_targetBits == nullptr || span == nullptr) return;
     const VisibleArea area = VisibleAreaOf(art, clip, x, y);
     if (area.IsEmpty()) return;
-    DrawRows(art, span, area, TargetAt(x, y + area.r0));
+    uint16_t* const rowTarget = TargetAt(x, y + area.r0);
+    if (const DecodedRuns* runs = DecodedRunsOf(image)) {
+        DrawRows(DecodedRows(*runs, image.data, art.Width()), span, area, rowTarget);
+    } else {
+        DrawRows(art, span, area, rowTarget);
+    }
 }
 
 void DrawClippedMirrored(SpanFunction span, const ArtImage& image, const ClipRect& clip, int x, int y) {
@@ -279,7 +410,7 @@ void DrawClippedMirrored(SpanFunction span, const ArtImage& image, const ClipRec
     if (area.IsEmpty()) return;
     const int64_t width = art.Width();
     for (int64_t row = area.r0; row < area.r1; ++row) {
-        art.ForEachRun(static_cast<int>(row), [&](int64_t start, const uint16_t* pixels, int count) {
+        art.ForEachRun(static_cast<int>(row), [&](int64_t start, const uint16_t* pixels, int count, bool) {
             // The run lands on [width - start - count, width - start), its last pixel leftmost.
             const int64_t left = width - start - count;
             const int64_t first = std::max(left, area.c0);
@@ -307,7 +438,7 @@ int DrawShadow(const ArtImage& image, const ClipRect& clip, int x, int y, bool m
     const int64_t r1 = std::min<int64_t>(int64_t{clip.bottom} - base, f - 1);
     int64_t row = r0;
     for (; row < r1; ++row) {
-        art.ForEachRun(static_cast<int>(2 * row), [&](int64_t start, const uint16_t* pixels, int count) {
+        art.ForEachRun(static_cast<int>(2 * row), [&](int64_t start, const uint16_t* pixels, int count, bool) {
             const int64_t left = mirrored ? w + f - start - count - row : start + f - row;
             const int64_t first = std::max(left, c0);
             const int64_t end = std::min(left + count, c1);
@@ -360,8 +491,14 @@ inline bool IsGrey(uint16_t c) {
 
 }  // namespace
 
-ArtImage::ArtImage(const uint8_t* record) : data(record), size(GetArtRecordLength(record)) {
-    if (size == 0) data = nullptr;
+ArtImage::ArtImage(const uint8_t* record) : data(record) {
+    const HandedRecord handed = FindHandedRecord(record);
+    size = handed.size;
+    artId = handed.artId;
+    if (size == 0) {
+        data = nullptr;
+        artId = -1;
+    }
 }
 
 int ArtImage::Width() const { return IsValid() ? ReadU16(data + 4) : 0; }
@@ -374,7 +511,7 @@ const uint8_t* GetArtImage(int artId) {
         int32_t length = 0;
         const uint8_t* record = ReadDataRecord(kArtRow, artId, &length);
         if (record == nullptr || length <= 0) return nullptr;
-        RememberLength(record, static_cast<size_t>(length));
+        RememberLength(record, static_cast<size_t>(length), -1);
         return record;
     }
     KeptArtRecord& kept = KeptArtRecords()[static_cast<size_t>(artId)];
@@ -383,19 +520,13 @@ const uint8_t* GetArtImage(int artId) {
         FetchArtRecord(artId, kept);
         kept.generation = generation;
         kept.known = true;
-        if (kept.data != nullptr) RememberLength(kept.data, kept.size);
+        if (kept.data != nullptr) RememberLength(kept.data, kept.size, artId);
     }
-    if (kept.data != nullptr) g_lastArt = {kept.data, kept.size};
+    if (kept.data != nullptr) g_lastArt = {kept.data, {kept.size, artId}};
     return kept.data;
 }
 
-size_t GetArtRecordLength(const uint8_t* record) {
-    if (record == nullptr) return 0;
-    if (record == g_lastArt.data) return g_lastArt.size;
-    const auto& lengths = RecordLengths();
-    const auto found = lengths.find(record);
-    return found == lengths.end() ? 0 : found->second;
-}
+size_t GetArtRecordLength(const uint8_t* record) { return FindHandedRecord(record).size; }
 
 const uint8_t* GetItemArtImage(int graphic) { return GetArtImage((graphic & 0xFFFF) + kItemArtIdBase); }
 
@@ -424,7 +555,7 @@ uint16_t GetArtImagePixel(const ArtImage& image, int x, int y) {
     if (!art.IsValid() || x < 0 || y < 0 || x >= art.Width() || y >= art.Height()) return 0;
     uint16_t pixel = 0;
     bool found = false;
-    art.ForEachRun(y, [&](int64_t start, const uint16_t* pixels, int count) {
+    art.ForEachRun(y, [&](int64_t start, const uint16_t* pixels, int count, bool) {
         if (!found && x >= start && x < start + count) {
             pixel = pixels[x - start];
             found = true;

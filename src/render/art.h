@@ -32,10 +32,13 @@ struct ClipRect {
 };
 
 /// An item-art record and its byte length. Built from a pointer alone (as `GetArtImage` returns it) it
-/// takes the length that `GetArtImage` recorded for that record; an unknown pointer gives an empty image.
+/// takes the length that `GetArtImage` recorded for that record, and the art id it was kept for, which lets
+/// the clipped drawer walk the record's runs decoded once instead of from its bytes (only while it is still
+/// that id's record in the current record generation); an unknown pointer gives an empty image.
 struct ArtImage {
     const uint8_t* data = nullptr;
     size_t size = 0;
+    int artId = -1;  ///< -1: not known as a kept record
 
     ArtImage() = default;
     ArtImage(const uint8_t* bytes, size_t length) : data(bytes), size(length) {}

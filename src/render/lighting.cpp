@@ -186,16 +186,17 @@ void ClearTopBits(const ClipRect& block) {
     uint16_t* const bits = GetDrawTargetBits();
     const ptrdiff_t pitch = GetDrawTargetPitch();
     const ptrdiff_t width = block.right - block.left;
-    // Four pixels a word: this build does not vectorise the plain loop.
-    constexpr uint64_t kKeep = 0x7FFF7FFF7FFF7FFFull;
+    // Sixteen pixels a vector: this build does not vectorise the plain loop.
+    using Pixels = uint16_t __attribute__((vector_size(32)));
+    constexpr ptrdiff_t kLanes = sizeof(Pixels) / sizeof(uint16_t);
     for (int32_t y = block.top; y < block.bottom; ++y) {
         uint16_t* pixel = bits + y * pitch + block.left;
         ptrdiff_t i = 0;
-        for (; i + 4 <= width; i += 4) {
-            uint64_t word;
-            std::memcpy(&word, pixel + i, sizeof word);
-            word &= kKeep;
-            std::memcpy(pixel + i, &word, sizeof word);
+        for (; i + kLanes <= width; i += kLanes) {
+            Pixels vector;
+            std::memcpy(&vector, pixel + i, sizeof vector);
+            vector &= 0x7FFF;
+            std::memcpy(pixel + i, &vector, sizeof vector);
         }
         for (; i < width; ++i) pixel[i] = static_cast<uint16_t>(pixel[i] & 0x7FFF);
     }

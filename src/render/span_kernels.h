@@ -365,11 +365,30 @@ struct CopyRun {
     }
 };
 
+/// Copies `V`-sized pieces, the last one ending on the run's last pixel (see `ForEachPixel`).
+template <typename V = PixelVector>
+inline void CopyPixels(uint16_t* __restrict target, const uint16_t* __restrict source, int count) {
+    constexpr int lanes = sizeof(V) / sizeof(uint16_t);
+    if (lanes > kLanes && count >= lanes) {
+        const int last = count - lanes;
+        for (int i = 0; i < last; i += lanes) StorePixels(target + i, LoadPixels<V>(source + i));
+        StorePixels(target + last, LoadPixels<V>(source + last));
+    } else if (count >= kLanes) {
+        const int last = count - kLanes;
+        for (int i = 0; i < last; i += kLanes) StorePixels(target + i, LoadPixels<PixelVector>(source + i));
+        StorePixels(target + last, LoadPixels<PixelVector>(source + last));
+    } else {
+        for (int i = 0; i < count; ++i) target[i] = source[i];
+    }
+}
+
 template <typename V>
 struct TransparentCopyRun {
     void operator()(uint16_t* target, const uint16_t* source, int count) const {
         ForEachPixel<V>(target, source, count, [](auto s, auto d) { return NonZeroOr(s, d); });
     }
+    /// A run known to hold no transparent pixel is a plain copy, which need not read the target.
+    void Opaque(uint16_t* target, const uint16_t* source, int count) const { CopyPixels<V>(target, source, count); }
 };
 
 template <typename V>

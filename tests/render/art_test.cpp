@@ -12,6 +12,8 @@
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
 #include "render/hues/hues.h"
+#include "support/install_writer.h"
+#include "support/kzp_writer.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -476,6 +478,98 @@ TEST_F(ArtRecordsTest, SampleItemArtRecordsAreWellFormed) {
         }
     }
     EXPECT_GE(checked, 4);
+}
+
+/// An install whose art package holds the records given, by art id, opened in a fresh folder.
+class KeptArtTest : public testing::Test {
+protected:
+    void Open(const std::vector<std::pair<int, std::string>>& records) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        savedCwd_ = fs::current_path();
+        setenv("KZ_SETTINGS_FILE", (dir_.Path() / "registry.txt").c_str(), 1);
+        std::vector<TestSupport::KzpEntry> entries;
+        for (const auto& [id, bytes] : records) {
+            char name[kPackedNameSize];
+            BuildPackedRecordName(kArtRow, id, name);
+            entries.push_back({name, bytes});
+        }
+        fs::create_directories(dir_.Path() / "install");
+        ASSERT_TRUE(TestSupport::WriteMinimalInstall(
+            dir_.Path() / "install", {{GetDataFileDesc(kArtRow)->fileName, TestSupport::BuildKzp(entries)}}));
+        fs::current_path(dir_.Path() / "install");
+        SetCommandLineArgs(std::vector<std::string>{"client"});
+        FileManager::shutdown();
+        FileManager::init();
+        InitDataFileTable();
+        OpenDataFiles();
+        open_ = true;
+    }
+    void TearDown() override {
+        if (!open_) return;
+        ShutdownDataFiles();
+        FileManager::shutdown();
+        fs::current_path(savedCwd_);
+    }
+    TestSupport::TempDir dir_;
+    fs::path savedCwd_;
+    bool open_ = false;
+};
+
+// A record the art file hands out is walked through its runs decoded once; what it draws is exactly what the
+// same bytes draw when walked from the record, under every clip and span.
+TEST_F(KeptArtTest, KeptRecordsDrawAsTheirBytesDraw) {
+    constexpr int kWidth = 7;
+    // Rows of one and of several runs, a transparent pixel, a run reaching past the width, a run starting
+    // past it followed by another, a row with no runs, and (cut below) a last run that reaches past the
+    // record's end.
+    const std::vector<std::vector<ArtRun>> rows = {
+        {{1, {0x0A01, 0x0A02}}, {2, {0x0A05, 0}}},
+        {{0, {0x0B00, 0x0B01, 0x0B02, 0x0B03, 0x0B04, 0x0B05, 0x0B06}}},
+        {{4, {0x0C04, 0x0C05, 0x0C06, 0x0C07, 0x0C08}}},
+        {},
+        {{0, {1}}, {8, {0x0D09}}, {0, {0x0D0A}}},
+        {{2, {0x0E02, 0x0E03, 0x0E04, 0x0E05}}},
+    };
+    std::string cut = MakeArt(kWidth, rows);
+    cut.resize(cut.size() - 8);  // the record ends two pixels into the last run
+    // Runs long enough for the vector loops, opaque and with a transparent pixel inside.
+    std::vector<uint16_t> longRun(40);
+    for (size_t i = 0; i < longRun.size(); ++i) longRun[i] = static_cast<uint16_t>(0x0421 * (i % 31) + 1);
+    std::vector<uint16_t> holed = longRun;
+    holed[17] = 0;
+    const std::string wide = MakeArt(44, {{{0, longRun}}, {{3, holed}}, {{1, {5, 6, 7}}, {0, longRun}}});
+    Open({{kItemArtIdBase + 1, cut}, {kItemArtIdBase + 2, wide}});
+
+    for (int k = 0; k < 32; ++k) g_hueTable[3].colours[k] = static_cast<uint16_t>(0x7FFF - 977 * k);
+    SetSpanHueIndex(3);
+    const SpanFunction spans[] = {CopySpan, CopySpanTransparent, HueSpan, Blend50TransparentSpan, Blend25Span};
+    const ClipRect clips[] = {{0, 0, 60, 10}, {3, 0, 60, 10}, {0, 2, 6, 5}, {4, 1, 5, 9}, {0, 3, 60, 4}, {0, 0, 30, 10}};
+    for (int id : {kItemArtIdBase + 1, kItemArtIdBase + 2}) {
+        const ArtImage kept(GetArtImage(id));
+        ASSERT_TRUE(kept.IsValid());
+        const std::vector<uint8_t> copy(kept.data, kept.data + kept.size);
+        const ArtImage loose(copy.data(), copy.size());
+        ASSERT_EQ(kept.Width(), id == kItemArtIdBase + 1 ? kWidth : 44);
+        for (SpanFunction span : spans) {
+            for (const ClipRect& clip : clips) {
+                SCOPED_TRACE(testing::Message() << "id " << id << " clip " << clip.left << "," << clip.top << "-"
+                                                << clip.right << "," << clip.bottom);
+                Target expected(60, 10);
+                for (size_t i = 0; i < expected.pixels.size(); ++i)
+                    expected.pixels[i] = static_cast<uint16_t>(0x1234 + 77 * i);
+                Target drawn(60, 10);
+                drawn.pixels = expected.pixels;
+                SetDrawTarget(expected.pixels.data(), 60);
+                DrawArtImageClipped(span, loose, clip, 2, 1);
+                SetDrawTarget(drawn.pixels.data(), 60);
+                DrawArtImageClipped(span, kept, clip, 2, 1);
+                ASSERT_EQ(drawn.pixels, expected.pixels);
+            }
+        }
+    }
+    SetSpanHueIndex(0);
+    g_hueTable[3] = HueEntry{};
+    SetDrawTarget(nullptr, 0);
 }
 
 }  // namespace
