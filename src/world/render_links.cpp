@@ -1,9 +1,12 @@
 // The world's links to the renderer's lighting, seasons and alias tables.
 #include "world/render_links.h"
 
+#include "assets/legacy/body_types.h"
 #include "assets/legacy/def_tables.h"
+#include "render/circle_trans.h"
 #include "render/seasons.h"
 #include "world/cell_grid.h"
+#include "world/draw_seams.h"
 #include "world/item.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
@@ -45,6 +48,53 @@ bool ArtAlias(uint32_t artId, uint32_t* target) {
 uint16_t ArtAliasHue(uint32_t artId) {
     if (DefTables.art == nullptr || artId > 0xFFFF) return 0;
     return static_cast<uint16_t>(DefTables.art->LookupHue(static_cast<uint16_t>(artId)));
+}
+
+/// An id of a table that holds it: the alias drawn with seed 0 and, when asked for, the stored hue.
+bool TableAlias(const ArtTable* table, int32_t id, int32_t* alias, uint16_t* hue) {
+    if (table == nullptr || id < 0 || id > 0xFFFF || !table->Contains(static_cast<uint16_t>(id))) return false;
+    *alias = table->PickRandomAlias(static_cast<uint16_t>(id), 0);
+    if (hue != nullptr) *hue = static_cast<uint16_t>(table->LookupHue(static_cast<uint16_t>(id)));
+    return true;
+}
+
+bool BodyAlias(int32_t body, int32_t* alias, uint16_t* hue) { return TableAlias(DefTables.body, body, alias, hue); }
+
+bool CorpseAlias(int32_t body, int32_t* alias, uint16_t* hue) {
+    return TableAlias(DefTables.corpse, body, alias, hue);
+}
+
+/// The land graphics remapped before their texture is looked up.
+bool TextureAlias(int32_t graphic, int32_t* alias) { return TableAlias(DefTables.texterr, graphic, alias, nullptr); }
+
+/// The action table of a body type: animals, the human types, monsters, sea monsters.
+bool ActionAlias(int32_t type, int32_t action, int32_t* alias) {
+    const ArtTable* table = nullptr;
+    switch (type) {
+        case kMobMonster:
+            table = DefTables.anim3;
+            break;
+        case kMobSeaMonster:
+            table = DefTables.anim4;
+            break;
+        case kMobAnimal:
+            table = DefTables.anim1;
+            break;
+        default:
+            table = DefTables.anim2;
+            break;
+    }
+    return TableAlias(table, action, alias, nullptr);
+}
+
+/// The circle's test of an object as the world holds it: its top is z + its tile height, against the
+/// player's z.
+bool ObjectInTransparencyCircle(const CObj& object) {
+    if (g_player == nullptr) return false;
+    const ClipRect rect{object.screenRect.left, object.screenRect.top, object.screenRect.right,
+                        object.screenRect.bottom};
+    return IsInTransparencyCircle(object.IsDynamic(), object.graphic, object.z + object.GetHeight(), g_player->z,
+                                  rect);
 }
 
 }  // namespace
@@ -96,6 +146,9 @@ void ConnectLighting() {
     seams.season = GetEffectiveSeason;
     seams.seasonLandTile = [](uint16_t graphic) { return static_cast<uint16_t>(SeasonLandTile(graphic)); };
     SetWorldSeams(seams);
+    WorldDrawSeams drawSeams = GetWorldDrawSeams();
+    drawSeams.isInTransparencyCircle = ObjectInTransparencyCircle;
+    SetWorldDrawSeams(drawSeams);
 }
 
 void ConnectAliasTables() {
@@ -103,4 +156,10 @@ void ConnectAliasTables() {
     seams.artAlias = ArtAlias;
     seams.artAliasHue = ArtAliasHue;
     SetWorldSeams(seams);
+    WorldDrawSeams drawSeams = GetWorldDrawSeams();
+    drawSeams.bodyAlias = BodyAlias;
+    drawSeams.corpseAlias = CorpseAlias;
+    drawSeams.textureAlias = TextureAlias;
+    drawSeams.actionAlias = ActionAlias;
+    SetWorldDrawSeams(drawSeams);
 }

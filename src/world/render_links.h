@@ -8,8 +8,9 @@
 LightSourceView MakeLightSourceView(const CObj& source);
 
 /// Registers the light sources, cells and ghost test with lighting, and fills the world's seams of the
-/// light dirty rectangles, the season and the player position the seasons read. Start-up, after the
-/// lights are loaded.
+/// light dirty rectangles, the season, the player position the seasons read and the circle of
+/// transparency's object test. Start-up, after the lights are loaded.
 void ConnectLighting();
-/// Fills the world's seams of the art alias table. Start-up, after the alias tables are loaded.
+/// Fills the world's seams of the alias tables: art, body, corpse, texture and action aliases, each drawn
+/// with seed 0. Start-up, after the alias tables are loaded.
 void ConnectAliasTables();
