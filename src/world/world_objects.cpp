@@ -7,6 +7,7 @@
 #include "assets/legacy/anim_data.h"
 #include "assets/legacy/data_files.h"
 #include "render/frame_drawing.h"
+#include "render/light_level.h"
 #include "render/pending_render.h"
 #include "base/log.h"
 #include "base/time_source.h"
@@ -283,6 +284,7 @@ int32_t GetTopZAt(int32_t x, int32_t y) {
 
 void ResetWorldState() {
     ResetWorldView();
+    ResetLightLevels();
     SetCurrentFacet(0);
     if (g_player != nullptr) g_player->movementMode = 0;
     ClearWorld();

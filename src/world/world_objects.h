@@ -52,7 +52,7 @@ void RestoreToWorld(CItem& object);
 int32_t GetTopZAt(int32_t x, int32_t y);
 
 /// Leaving the world or entering it anew: the view's drawing state, facet 0, the player's movement mode,
-/// the world's objects, the map caches, the walk state and the update range are reset.
+/// the light levels, the world's objects, the map caches, the walk state and the update range are reset.
 void ResetWorldState();
 /// Leaving the world: the player leaves the world, what it wears on layers 0-25 is released, then every
 /// object on the ground (the player aside) is released.
