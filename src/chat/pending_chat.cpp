@@ -1,6 +1,8 @@
 // Pending: empty bodies for chat, mail and help.
 #include "chat/pending_chat.h"
 
+#include "base/pending_calls.h"
+
 void InitContextHelp() {}
 void FreeContextHelp() {}
 void CreateInputWindow() {}
@@ -21,3 +23,8 @@ void ClearMailAddresses() {}
 void ResetChatState() {}
 void InputWindowOnChar(uint32_t) {}
 bool IsInputWindowEditing() { return false; }
+bool IsTranslationOnRequest() { return false; }
+bool SetTranslationSourceLanguage(const char*) { return false; }
+void RequestTranslation(const char16_t*, void (*)(uint32_t, const char16_t*), uint32_t data) {
+    ReportPendingCall("RequestTranslation", {data});
+}

@@ -26,6 +26,12 @@ void ApplyTranslationConfigKey(int32_t key, const char* value);
 /// (`SetTranslationSourceLanguage`): `RequestTranslation`; true when the request was taken.
 bool RequestSpeechTranslation(uint32_t serial, uint8_t mode, uint16_t hue, uint16_t font, const char* languageCode,
                               const char* name, const char16_t* text);
+/// The translation client's translation-on-request flag.
+bool IsTranslationOnRequest();
+/// `SetTranslationSourceLanguage`: remembers the language; true when it differs from the client's.
+bool SetTranslationSourceLanguage(const char* language);
+/// `RequestTranslation`: asks for a translation of the text; the reply routine gets the data and the text.
+void RequestTranslation(const char16_t* text, void (*reply)(uint32_t data, const char16_t* translated), uint32_t data);
 /// `CInputWindow`: empties the speech input line and redraws it (`UpdateDisplay`).
 void ClearInputWindowLine();
 

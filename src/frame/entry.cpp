@@ -30,10 +30,12 @@
 #include "frame/shell_services.h"
 #include "frame/main_loop.h"
 #include "frame/main_window.h"
+#include "frame/overhead_links.h"
 #include "frame/pending_frame.h"
 #include "frame/window_commands.h"
 #include "frontend/main_menu.h"
 #include "frontend/splash_screen.h"
+#include "game_windows/bark_gump.h"
 #include "game_windows/pending_game_windows.h"
 #include "gumps/gump.h"
 #include "gumps/gump_links.h"
@@ -272,6 +274,10 @@ bool ObjectExistsHook(uint32_t serial) { return FindObjBySerial(serial) != nullp
 // the frame (the gump system registers its own pass with the renderer when it starts); the front end
 // reaches the frame and its neighbours through its own table; frame drawing runs the game windows' steps;
 // the pointer reads the game's state as the main thread gathers it.
+void ShowDeathLabel(const char* text, int32_t hue, int32_t font, int32_t x, int32_t y) {
+    ShowBarkLabelCentredAt(text, hue, font, x, y);
+}
+
 void RegisterUpwardHooks() {
     SetLogOpenHook(InitDebugScreen);
     GumpLinks& gumps = GetGumpLinks();
@@ -280,7 +286,7 @@ void RegisterUpwardHooks() {
     RegisterFrontEndHooks();
     GameWindowHooks gameWindows;
     gameWindows.refreshSpeechInputText = RefreshSpeechInputText;
-    gameWindows.showBarkLabelCentredAt = ShowBarkLabelCentredAt;
+    gameWindows.showBarkLabelCentredAt = ShowDeathLabel;
     SetGameWindowHooks(gameWindows);
     SetCursorGameStateSource(GatherCursorGameState);
     GetMouseInputLinks().isShiftDown = IsShiftKeyDown;
@@ -296,14 +302,13 @@ void RegisterUpwardHooks() {
     speech.getPlayerSerial = GetPlayerSerialHook;
     speech.containsReservedWord = ContainsReservedWord;
     speech.objectExists = ObjectExistsHook;
-    speech.showOverheadTextW = ShowObjectOverheadTextW;
-    speech.replaceOverheadTextW = ReplaceObjectOverheadTextW;
-    speech.showUnicodeBark = ShowUnicodeBarkGump;
     speech.requestTranslation = RequestSpeechTranslation;
     speech.censorTextNarrow = CensorTextNarrow;
     speech.censorText = CensorText;
     speech.clearInputLine = ClearInputWindowLine;
     SetUnicodeSpeechHooks(speech);
+    // Overhead text labels meet the gump passes, the world, speech, the journal and chat.
+    RegisterOverheadTextLinks();
 }
 
 void ShutDown() {

@@ -13,12 +13,22 @@ void InitTranslationClient() {}
 void PathFollowTick() {}
 void AutoTargetTick() {}
 bool IsTargetCursorUp() { return false; }
-void ShowBarkLabelCentredAt(const char*, int32_t, int32_t, int32_t, int32_t) {}
+void DoubleClickWorldObject(CObj*) { ReportPendingCall("DoubleClickWorldObject"); }
+void ShowCriminalTargetWarning(uint32_t serial) { ReportPendingCall("ShowCriminalTargetWarning", {serial}); }
+void GetWorldViewLastPressPoint(int32_t* x, int32_t* y) {
+    ReportPendingCall("GetWorldViewLastPressPoint");
+    *x = 0;
+    *y = 0;
+}
+void GetWindowLastPressPoint(CGump*, int32_t* x, int32_t* y) {
+    ReportPendingCall("GetWindowLastPressPoint");
+    *x = 0;
+    *y = 0;
+}
 void RefreshSpeechInputText() {}
 
 void SetItemPropsMode(int32_t, bool) {}
 
-void ShowUnicodeBarkGump(const char16_t*, uint16_t, uint16_t, const char*) {}
 void ShutdownTranslationClient() {}
 void CloseRadarGump() { ReportPendingCall("CloseRadarGump"); }
 void RefreshPlayerStatusGumps() { ReportPendingCall("RefreshPlayerStatusGumps"); }

@@ -17,8 +17,18 @@ void AutoTargetTick();
 /// True while a target cursor is up.
 bool IsTargetCursorUp();
 
-/// An overhead text label (CBarkGump) without speaker, placed at (x - its width / 2, y - its height / 2).
-void ShowBarkLabelCentredAt(const char* text, int32_t hue, int32_t font, int32_t x, int32_t y);
+// The world view's pieces that overhead text uses.
+class CGump;
+class CObj;
+/// The world view's double-click action on an object.
+void DoubleClickWorldObject(CObj* object);
+/// The warning shown before a harmful or helpful action on the wrong kind of target.
+void ShowCriminalTargetWarning(uint32_t serial);
+/// The world view's last left press point, in game-area coordinates.
+void GetWorldViewLastPressPoint(int32_t* x, int32_t* y);
+/// The last press point a container window or paperdoll keeps, in the window's coordinates.
+void GetWindowLastPressPoint(CGump* window, int32_t* x, int32_t* y);
+
 /// Has the speech input line render its text again (it carries the frame rate while the counter is on).
 void RefreshSpeechInputText();
 
@@ -28,8 +38,6 @@ void RefreshSpeechInputText();
 void SetItemPropsMode(int32_t mode, bool store);
 
 // Unicode system lines and the translation client's end.
-/// A `CUnicodeBarkGump` without speaker showing one system line.
-void ShowUnicodeBarkGump(const char16_t* text, uint16_t hue, uint16_t font, const char* languageCode);
 void ShutdownTranslationClient();
 
 // The overview map, status bars, target lists and the skills window, as the world packets call them.

@@ -7,9 +7,14 @@
 void InitMessageState() {}
 void ClearMessageMap() {}
 void CloseJournalSaveFile() {}
-int ShowSystemMessage(uint16_t hue, uint16_t font, const char* text) {
-    ReportPendingCall("ShowSystemMessage", {hue, font}, text != nullptr ? text : "");
-    return 0;
+void AddJournalTextA(const char* text, int32_t hue) { ReportPendingCall("AddJournalTextA", {hue}, text); }
+void AddJournalTextNarrow(const char* text, int32_t hue) { AddJournalTextA(text, hue); }
+void AddJournalText(const char16_t* text, int32_t hue) {
+    // The test observer reads the units below 256 as bytes.
+    std::string bytes;
+    for (const char16_t* unit = text; unit != nullptr && *unit != 0; ++unit)
+        bytes.push_back(static_cast<char>(*unit < 256 ? *unit : '?'));
+    ReportPendingCall("AddJournalText", {hue}, bytes);
 }
 
 CGump* OpenSpellbookGump(CItem* book) {

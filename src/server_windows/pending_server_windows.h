@@ -6,8 +6,15 @@ void ClearMessageMap();
 void CloseJournalSaveFile();
 
 #include <cstdint>
-/// A line of system text (a CBarkGump without speaker); 0 when the font is not loaded.
-int ShowSystemMessage(uint16_t hue, uint16_t font, const char* text);
+
+#include "server_windows/system_message.h"
+
+// The journal's store and window.
+/// `AddJournalTextA`: one 8-bit line in a hue; `AddJournalTextNarrow` is the overhead text's name for it.
+void AddJournalTextA(const char* text, int32_t hue);
+void AddJournalTextNarrow(const char* text, int32_t hue);
+/// `AddJournalText`: one UTF-16 line in a hue.
+void AddJournalText(const char16_t* text, int32_t hue);
 /// Empties the system-message slots and the speech lookup.
 void ClearSystemMessages();
 

@@ -40,8 +40,6 @@ void ShrinkMultiCacheToLimit() {}
 void CMobile::UpdateAnimation() {}
 void CMobile::UpdateMovement() {}
 
-void ShowObjectOverheadTextW(uint32_t, const char16_t*, uint16_t, uint16_t, const char*, bool) {}
-void ReplaceObjectOverheadTextW(uint32_t, const char16_t*, uint16_t, uint16_t, const char*) {}
 bool ContainsReservedWord(const char16_t*) { return false; }
 void CensorText(char16_t*) {}
 void CensorTextNarrow(char*) {}
@@ -85,6 +83,3 @@ bool HasPlacementPreviewDefinition() { return false; }
 bool RefreshPlacementPreview() { return false; }
 int32_t GetPlacementPreviewZ() { return 0; }
 
-void ShowObjectOverheadText(uint32_t serial, const char* text, int32_t hue, int32_t font) {
-    ReportPendingCall("ShowObjectOverheadText", {serial, hue, font}, text != nullptr ? text : "");
-}

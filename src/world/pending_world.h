@@ -86,17 +86,9 @@ bool RefreshPlacementPreview();
 bool HasPlacementPreviewDefinition();
 int32_t GetPlacementPreviewZ();
 
-// What speech and localised texts ask of world objects and the word lists.
-/// `CObj::ShowOverheadText` of the object with the serial (an 8-bit text over it, kind 0); nothing when the
-/// object is not in the world.
-void ShowObjectOverheadText(uint32_t serial, const char* text, int32_t hue, int32_t font);
-/// `CObj::ShowOverheadTextW` of the object with the serial: attached to the object, or to its open
-/// paperdoll or container window (`FindPaperdollForDragged`) when asked.
-void ShowObjectOverheadTextW(uint32_t serial, const char16_t* text, uint16_t hue, uint16_t font,
-                             const char* languageCode, bool attachToWindow);
-/// `CObj::ReplaceOverheadTextW` of the object with the serial.
-void ReplaceObjectOverheadTextW(uint32_t serial, const char16_t* text, uint16_t hue, uint16_t font,
-                                const char* languageCode);
+// What speech and localised texts ask of world objects and the word lists (the overhead texts over an
+// object by serial: world/overhead_text.h).
+#include "world/overhead_text.h"
 /// True when the text holds a word that only staff may say.
 bool ContainsReservedWord(const char16_t* text);
 /// Mask the listed words of a text in place.

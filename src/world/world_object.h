@@ -101,6 +101,20 @@ public:
     /// Clears the fields of `CObj` as a freshly taken pooled object has them.
     void ResetObjFields();
 
+    // ---- Overhead text labels (world/overhead_text.h) ----
+    /// With three or more labels, deletes the oldest labels that are not kept until fewer than three remain.
+    void TrimOverheadText();
+    /// Trims, then a new 8-bit label over the object; null when none could be shown (a contained object
+    /// whose window is not open).
+    CGump* ShowOverheadText(const char* text, uint16_t textHue, uint16_t font, CGump* window, int32_t keep);
+    /// Deletes every label that is not kept, then a new label that is not kept.
+    CGump* ReplaceOverheadText(const char* text, uint16_t textHue, uint16_t font, CGump* window);
+    /// The same for UTF-16 text in the Unicode bark font with its three-letter language (null: "enu").
+    CGump* ShowOverheadTextW(const char16_t* text, uint16_t textHue, uint16_t font, const char* language,
+                             CGump* window);
+    CGump* ReplaceOverheadTextW(const char16_t* text, uint16_t textHue, uint16_t font, const char* language,
+                                CGump* window);
+
     static constexpr uint64_t kObjFlagMultiComponent = 0x1;
     static constexpr uint64_t kObjFlag400 = 0x400;
 

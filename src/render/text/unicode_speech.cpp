@@ -84,6 +84,7 @@ std::u16string PrefixedLine(const char16_t* prefix, const char* name, const char
 }  // namespace
 
 void SetUnicodeSpeechHooks(const UnicodeSpeechHooks& hooks) { g_hooks = hooks; }
+const UnicodeSpeechHooks& GetUnicodeSpeechHooks() { return g_hooks; }
 
 // ---- Sending ----
 

@@ -51,6 +51,7 @@ struct UnicodeSpeechHooks {
     void (*clearInputLine)() = nullptr;
 };
 void SetUnicodeSpeechHooks(const UnicodeSpeechHooks& hooks);
+const UnicodeSpeechHooks& GetUnicodeSpeechHooks();
 
 inline constexpr int32_t kEmoteMode = 2;
 inline constexpr int32_t kKeywordModeBits = 0xC0;

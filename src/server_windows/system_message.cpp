@@ -1,0 +1,41 @@
+// System lines and the journal's prefix of the next overhead text.
+#include "server_windows/system_message.h"
+
+#include <cstring>
+
+#include "base/pending_calls.h"
+#include "render/text/bitmap_font.h"
+
+uint8_t JournalPrefixMode = 1;
+char JournalSpeakerName[kJournalSpeakerNameLength + 1] = {};
+
+namespace {
+SystemLabelMaker g_labelMaker = nullptr;
+}  // namespace
+
+void SetJournalPrefix(uint8_t mode, const char* name) {
+    JournalPrefixMode = mode;
+    JournalSpeakerName[0] = 0;
+    if (name != nullptr) std::strncat(JournalSpeakerName, name, kJournalSpeakerNameLength);
+}
+
+uint8_t TakeJournalPrefix(char name[kJournalSpeakerNameLength + 1]) {
+    const uint8_t mode = JournalPrefixMode;
+    std::memcpy(name, JournalSpeakerName, sizeof JournalSpeakerName);
+    name[kJournalSpeakerNameLength] = 0;
+    JournalPrefixMode = 1;
+    JournalSpeakerName[0] = 0;
+    return mode;
+}
+
+void SetSystemLabelMaker(SystemLabelMaker maker) { g_labelMaker = maker; }
+
+CGump* ShowSystemMessage(uint16_t hue, uint16_t font, const char* text) {
+    if (g_labelMaker == nullptr) {
+        ReportPendingCall("ShowSystemMessage", {hue, font}, text != nullptr ? text : "");
+        return nullptr;
+    }
+    if (!IsFontLoaded(font)) return nullptr;
+    JournalPrefixMode = 1;
+    return g_labelMaker(text != nullptr ? text : "", hue, font);
+}
