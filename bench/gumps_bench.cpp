@@ -1,5 +1,6 @@
 // Benchmarks of the gump pass: a whole 800 x 600 frame of twenty 300 x 200 windows with ten children each,
-// saved, drawn and put back; and, as its floor, one copy of the pixels that such a frame saves.
+// saved, drawn and put back; and, as its floor, one copy of the pixels that such a frame saves. And a frame
+// of overhead text: a hundred mobiles with three labels each, half of them covered by a neighbour's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -7,11 +8,23 @@
 #include <cstring>
 #include <vector>
 
+#include "frame/overhead_links.h"
+#include "game_windows/bark_gump.h"
+#include "game_windows/bark_links.h"
 #include "gumps/gump.h"
+#include "gumps/gump_links.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_options.h"
 #include "render/back_buffer.h"
+#include "platform/clock.h"
+#include "render/frame_drawing.h"
 #include "render/game_view.h"
+#include "render/text/bitmap_font.h"
+#include "server_windows/system_message.h"
+#include "support/interface_writers.h"
+#include "world/mobile.h"
+#include "world/overhead_text.h"
+#include "world/world_seams.h"
 
 namespace {
 
@@ -109,5 +122,95 @@ void BM_CoveredPixelCopy(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * pixels * sizeof(uint16_t)));
 }
 BENCHMARK(BM_CoveredPixelCopy)->Unit(benchmark::kMicrosecond);
+
+constexpr int kMobiles = 100;
+constexpr int kLabelsPerMobile = 3;
+
+uint32_t g_benchNow = 1000;
+uint32_t BenchNow() { return g_benchNow; }
+const Platform::ClockOverride kBenchClock{BenchNow, nullptr, nullptr};
+
+/// One font of 6 x 12 glyphs, solid.
+std::string BenchFonts() {
+    std::vector<TestSupport::FontSpec> fonts(TestSupport::kFontFileFonts);
+    fonts[0].present = true;
+    for (int c = 32; c < 256; ++c) {
+        TestSupport::GlyphSpec glyph;
+        glyph.width = 6;
+        glyph.height = 12;
+        glyph.pixels.assign(72, c == 32 ? 0 : 0x7FFF);
+        fonts[0].glyphs.push_back(glyph);
+    }
+    return TestSupport::BuildFontsFile(fonts);
+}
+
+/// The screen with an 800 x 600 view and a hundred mobiles in pairs: each pair's second mobile stands 12
+/// pixels right of the first, so the newer labels cover the older pair's.
+class OverheadScene {
+public:
+    OverheadScene() {
+        DisableMenubar = true;
+        UseToolTips = false;
+        SetScreenSize(kScreenWidth, kScreenHeight);
+        InitGumpSystem();
+        SetGameViewSize(kScreenWidth, kScreenHeight);
+        const std::string fonts = BenchFonts();
+        LoadFontsFromBytes(reinterpret_cast<const uint8_t*>(fonts.data()), fonts.size());
+        RegisterOverheadTextLinks();
+        Platform::SetClockOverride(&kBenchClock);
+        ViewCorner = {0, 0};
+        for (int i = 0; i < kMobiles; ++i) {
+            const int pair = i / 2;
+            const int left = 40 + (pair % 10) * 75 + (i % 2) * 12;
+            const int top = 60 + (pair / 10) * 110;
+            auto* mobile = new CMobile(static_cast<uint32_t>(0x100 + i), 400, 0);
+            mobile->screenRect = {left, top, left + 40, top + 60};
+            mobiles_.push_back(mobile);
+        }
+        for (int line = 0; line < kLabelsPerMobile; ++line)
+            for (CMobile* mobile : mobiles_) mobile->ShowOverheadText("speech", 34, 0, nullptr, 0);
+    }
+    ~OverheadScene() {
+        for (CMobile* mobile : mobiles_) mobile->Release();
+        ShutdownGumpSystem();
+        FreeFonts();
+        SetWorldSeams({});
+        SetOverheadTextHooks({});
+        SetSystemLabelMaker(nullptr);
+        ResetBarkLinks();
+        ResetGumpLinks();
+        Platform::SetClockOverride(nullptr);
+        SetGameViewSize(640, 480);
+        FreeBackBufferDib();
+    }
+    static int CoveredLabels() {
+        int covered = 0;
+        for (CGump* g = TopGumpList; g != nullptr; g = g->next)
+            if (g->IsBarkGump() && static_cast<CBarkGump*>(g)->IsCoveredByNewerLabel()) ++covered;
+        return covered;
+    }
+
+private:
+    std::vector<CMobile*> mobiles_;
+};
+
+void BM_OverheadFrame(benchmark::State& state) {
+    OverheadScene scene;
+    const GumpRect screen{0, 0, kScreenWidth, kScreenHeight};
+    int direction = 22;
+    for (auto _ : state) {
+        // A one-tile scroll, the expiry pass and the drawn frame.
+        ViewCorner.x += direction;
+        direction = -direction;
+        RefreshTextGumps();
+        ExpireTimedGumps();
+        DrawGumpLayer(screen, false);
+        RestoreSaveUnder();
+        benchmark::DoNotOptimize(GetBackBufferBits()[kScreenWidth * 100 + 100]);
+    }
+    state.counters["labels"] = kMobiles * kLabelsPerMobile;
+    state.counters["covered_labels"] = OverheadScene::CoveredLabels();
+}
+BENCHMARK(BM_OverheadFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -58,12 +58,15 @@ void SpeechOverObject(uint32_t serial, const char16_t* text, uint16_t hue, uint1
                       bool attachToWindow) {
     TakeSpeechPrefix();
     ShowObjectOverheadTextW(serial, text, hue, font, language, attachToWindow);
+    // A speaker that was gone made no label: its prefix must not reach the next one.
+    SetJournalPrefix(1, nullptr);
 }
 
 void SpeechReplacingObjectTexts(uint32_t serial, const char16_t* text, uint16_t hue, uint16_t font,
                                 const char* language) {
     TakeSpeechPrefix();
     ReplaceObjectOverheadTextW(serial, text, hue, font, language);
+    SetJournalPrefix(1, nullptr);
 }
 
 void SpeechSystemLine(const char16_t* text, uint16_t hue, uint16_t font, const char* language) {
