@@ -45,7 +45,9 @@ protected:
         ASSERT_TRUE(newest == nullptr || newest->newer == nullptr);
         for (CBarkGump* label = newest; label != nullptr; label = label->older) {
             seen.push_back(label);
-            if (label->older != nullptr) EXPECT_EQ(label->older->newer, label);
+            if (label->older != nullptr) {
+                EXPECT_EQ(label->older->newer, label);
+            }
         }
         EXPECT_EQ(seen, newestFirst);
     }
