@@ -183,7 +183,7 @@ void FillRectWithArt(int32_t art, GumpSurface& surface, int x, int y, int width,
 }
 
 void DrawArtClipped(int x, int y, int width, int height, int32_t art, GumpSurface& surface, bool stipple) {
-    Tile(stipple ? DitherSpan : CopySpanTransparent, art, x, y, GumpRect{x, y, x + width, y + height}, surface);
+    Tile(stipple ? CopySpanCheckerboard : CopySpanTransparent, art, x, y, GumpRect{x, y, x + width, y + height}, surface);
 }
 
 void DrawArtStrip(int32_t base, GumpSurface& surface) {

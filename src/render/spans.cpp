@@ -7,7 +7,7 @@
 #include "render/span_kernels.h"
 
 int g_spanHueIndex = 0;
-uint32_t g_ditherPhase = 0;
+uint32_t g_checkerboardPhase = 0;
 
 int32_t CensoredBloodColor = 992;
 
@@ -86,9 +86,9 @@ void HueBlendSpan(uint16_t* target, const uint16_t* source, int count) {
         target[i] = BlendThrough(table, target[i], ramp[Green(source[i])]);
 }
 
-void DitherSpan(uint16_t* target, const uint16_t* source, int count) {
-    const bool wasAllOnes = g_ditherPhase == 0xFFFFFFFFu;
-    g_ditherPhase = ~g_ditherPhase;
+void CopySpanCheckerboard(uint16_t* target, const uint16_t* source, int count) {
+    const bool wasAllOnes = g_checkerboardPhase == 0xFFFFFFFFu;
+    g_checkerboardPhase = ~g_checkerboardPhase;
     for (int i = wasAllOnes ? 0 : 1; i < count; i += 2)
         if (source[i] != 0) target[i] = source[i];
 }

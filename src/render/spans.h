@@ -14,8 +14,9 @@ using SpanFunction = void (*)(uint16_t* target, const uint16_t* source, int coun
 /// The hue the hued spans use: a 0-based hue table index (hue number - 1). An index outside the
 /// table (3000 or more, or negative) draws with entry 0.
 extern int g_spanHueIndex;
-/// The dither phase that `DitherSpan` flips on every call; 0 at start.
-extern uint32_t g_ditherPhase;
+/// The checkerboard phase that `CopySpanCheckerboard` flips on every call; 0 at start. One phase serves
+/// every checkerboard copy (the gump framework's stipple and the tooltip's background).
+extern uint32_t g_checkerboardPhase;
 // The current blend table is `g_currentBlendTable` (render/blend_tables.h).
 /// The censored blood colour (555) that `BloodCensorSpan` shades: the `CensoredBloodColor` option, which
 /// the configuration sets for the world's blood censoring; 992 by default.
@@ -65,7 +66,7 @@ void BlendSpan(uint16_t* target, const uint16_t* source, int count);
 void HueBlendSpan(uint16_t* target, const uint16_t* source, int count);
 /// Flips the dither phase; when it was all ones before, copies the non-zero pixels 0, 2, 4 ...,
 /// otherwise the non-zero pixels 1, 3, 5 ... The phase alternates per call, not per row.
-void DitherSpan(uint16_t* target, const uint16_t* source, int count);
+void CopySpanCheckerboard(uint16_t* target, const uint16_t* source, int count);
 /// s with r(s) > g(s) + b(s): d = the censored blood colour shaded by level 31 - r(s); other s: d = s.
 void BloodCensorSpan(uint16_t* target, const uint16_t* source, int count);
 /// Draws nothing.

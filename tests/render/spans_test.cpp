@@ -32,13 +32,13 @@ protected:
         }
         SetSpanHueIndex(7);
         GetBlendTable(0);
-        g_ditherPhase = 0;
+        g_checkerboardPhase = 0;
     }
     void TearDown() override {
         std::memset(g_hueTable, 0, sizeof(g_hueTable));
         SetSpanHueIndex(0);
         GetBlendTable(0);
-        g_ditherPhase = 0;
+        g_checkerboardPhase = 0;
     }
 
     /// Runs a span over the fixed rows; reversed spans get the source pointer just after the run.
@@ -169,21 +169,21 @@ TEST_F(SpanTest, LongRunsMatchThePixelByPixelResult) {
     }
 }
 
-TEST_F(SpanTest, DitherAlternatesPerCallNotPerRow) {
+TEST_F(SpanTest, CheckerboardAlternatesPerCallNotPerRow) {
     const uint16_t source[5] = {0x1111, 0x2222, 0x3333, 0x4444, 0x5555};
     uint16_t first[5] = {};
     uint16_t second[5] = {};
-    DitherSpan(first, source, 5);
-    DitherSpan(second, source, 5);
+    CopySpanCheckerboard(first, source, 5);
+    CopySpanCheckerboard(second, source, 5);
     EXPECT_EQ(std::vector<uint16_t>(first, first + 5), (std::vector<uint16_t>{0, 0x2222, 0, 0x4444, 0}));
     EXPECT_EQ(std::vector<uint16_t>(second, second + 5),
               (std::vector<uint16_t>{0x1111, 0, 0x3333, 0, 0x5555}));
-    EXPECT_EQ(g_ditherPhase, 0u) << "two flips bring the phase back";
+    EXPECT_EQ(g_checkerboardPhase, 0u) << "two flips bring the phase back";
 
     // Zero source pixels are skipped on the drawn parity too.
     const uint16_t holes[4] = {0x1111, 0, 0x3333, 0};
     uint16_t target[4] = {7, 7, 7, 7};
-    DitherSpan(target, holes, 4);
+    CopySpanCheckerboard(target, holes, 4);
     EXPECT_EQ(std::vector<uint16_t>(target, target + 4), (std::vector<uint16_t>{7, 7, 7, 7}));
 }
 
