@@ -34,4 +34,3 @@ bool IgnoreAllianceChat = false;
 std::string CurrentChatChannel;
 int32_t PopupHelpTextColor = 0x7FFF;
 int32_t PopupHelpTextFont = 1;
-int32_t ToolTipFont = 1;

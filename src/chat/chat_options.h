@@ -5,8 +5,8 @@
 #include <string>
 
 // Program lifetime, main thread only. The speech input line, the chat and its colours
-// (15-bit colours, or a negative number as configured), the party and channel colours, the context help
-// and the tooltip font.
+// (15-bit colours, or a negative number as configured), the party and channel colours, and the context
+// help.
 extern bool UnicodeSpeech;
 extern int32_t ChatColorSelfText;
 extern int32_t ChatColorSelfName;
@@ -38,7 +38,6 @@ extern bool IgnoreGuildChat;
 extern bool IgnoreAllianceChat;
 extern std::string CurrentChatChannel;
 // The context help's text settings; its switches and delay belong to the gump framework's hover pass
-// (gumps/gump_options.h).
+// (gumps/gump_options.h), and the tooltip's font lives with the other tooltip settings there.
 extern int32_t PopupHelpTextColor;
 extern int32_t PopupHelpTextFont;
-extern int32_t ToolTipFont;  ///< 0-12

@@ -6,6 +6,7 @@ bool AutoArrangeMinimized = true;
 bool UseToolTips = true;
 int32_t ToolTipPreDelay = 1000;
 int32_t ToolTipTextColor = 0x7FFF;
+int32_t ToolTipFont = 1;
 bool NewbieDesktop = false;
 bool ShiftForContext = false;
 bool DisableMenubar = false;

@@ -9,6 +9,8 @@ extern bool AutoArrangeMinimized;
 extern bool UseToolTips;
 extern int32_t ToolTipPreDelay;  ///< milliseconds, at least 100
 extern int32_t ToolTipTextColor;
+/// The tooltip's text size: 0 large, 1 normal, any other value small; held to 0-12 by the configuration.
+extern int32_t ToolTipFont;
 extern bool NewbieDesktop;
 extern bool ShiftForContext;
 extern bool DisableMenubar;
