@@ -5,6 +5,7 @@
 #include "frontend/login_windows.h"
 #include "frontend/quit_logout.h"
 #include "gumps/gump_manager.h"
+#include "gumps/html_box.h"
 #include "gumps/mouse_input.h"
 #include "gumps/panel_drawers.h"
 #include "gumps/pending_gumps.h"

@@ -9,7 +9,6 @@ bool BuffBarOpenRequested = false;
 bool ObjectUseQueuePaused = true;
 
 void CreateWorldViewGump() {}
-CGump* CreateHTMLBox(CGump*, uint32_t, const char16_t*, const GumpRect&) { return nullptr; }
 void OpenBuffIconsGump() {}
 void ObjectHandleTick() {}
 void ObjectUseQueueTick() {}
@@ -27,7 +26,7 @@ void OpenContextHelpWindow(const char*) {}
 void SaveDesktopLayout() {}
 void OpenGumpByArtId(int) {}
 
-CGump* OpenGumpByArtId(CItem* object, int32_t artId, int32_t optionA, int32_t optionB, int32_t optionC) {
+CGump* OpenOtherStandardGump(CItem* object, int32_t artId, int32_t optionA, int32_t optionB, int32_t optionC) {
     ReportPendingCall("OpenGumpByArtId", {object != nullptr ? static_cast<int64_t>(object->serial) : -1,
                                           artId, optionA, optionB, optionC});
     return nullptr;

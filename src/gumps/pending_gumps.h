@@ -7,10 +7,12 @@
 
 void CreateWorldViewGump();   // CMapGump, remembered as the world view gump
 
-/// `HTMLBox`: an HTML text view child (parent, two arguments passed as 0, flag word, attach now) with its
-/// text and rectangle; null until the HTML view exists.
-class CGump;
-CGump* CreateHTMLBox(CGump* parent, uint32_t flags, const char16_t* text, const GumpRect& rect);
+// The HTML text view and layout (`HTMLBox`, `HtmlLayout`, gumps/html_box.h) are plain stand-ins: they keep
+// the text, flags, colour and rectangle, drop the tags and centre the text in Unicode font 1. The full
+// HTML engine replaces their bodies behind the same calls: `HtmlLayout::HtmlLayout` (tags to styled runs
+// and links), `HtmlLayout::Measure` and `HtmlLayout::Draw` (styles, fonts, alignment, margins, links),
+// `HTMLBox::SetText`, `HTMLBox::SetRect` and `HTMLBox::Refresh` (frame, scroll bar, selection), and
+// `CreateHTMLBox` (the colour the caller gives).
 
 /// Set when the buff bar should open on the next draw step.
 extern bool BuffBarOpenRequested;
@@ -50,9 +52,9 @@ void OpenGumpByArtId(int artId);
 class CGump;
 class CItem;
 class CMobile;
-/// Opens the standard gump of an art id for an object (none: null) with three options; the gump opened,
-/// or null.
-CGump* OpenGumpByArtId(CItem* object, int32_t artId, int32_t optionA, int32_t optionB, int32_t optionC);
+/// The standard gumps of `OpenGumpByArtId` (gumps/standard_gumps.h) other than the amount splitter: the
+/// gump opened, or null.
+CGump* OpenOtherStandardGump(CItem* object, int32_t artId, int32_t optionA, int32_t optionB, int32_t optionC);
 /// True once the desktop's queue of containers to reopen is done.
 bool IsContainerReopenQueueDone();
 /// Gives a window opened for a serial the place the desktop remembered for it.
