@@ -37,6 +37,8 @@
 #include "frontend/splash_screen.h"
 #include "game_windows/bark_gump.h"
 #include "game_windows/pending_game_windows.h"
+#include "game_windows/stack_gump.h"
+#include "game_windows/tool_tip_gump.h"
 #include "gumps/gump.h"
 #include "gumps/gump_links.h"
 #include "gumps/gump_manager.h"
@@ -283,6 +285,8 @@ void RegisterUpwardHooks() {
     GumpLinks& gumps = GetGumpLinks();
     gumps.setDefaultCursor = SetDefaultCursor;
     gumps.isKeyDown = IsKeyDown;
+    gumps.createToolTip = CreateToolTipGump;
+    gumps.openStackGump = OpenStackGump;
     RegisterFrontEndHooks();
     GameWindowHooks gameWindows;
     gameWindows.refreshSpeechInputText = RefreshSpeechInputText;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/threads/text_utils.h"
 #include "gumps/gump.h"
 #include "gumps/gump_links.h"
 #include "gumps/gump_manager.h"
@@ -17,9 +18,9 @@ using GumpManagerInternal::g_pass;
 
 namespace {
 
-// The tooltip opens right of a pointer left of this column (and below one above the row), else left of
+// The tooltip opens right of a pointer up to this column (and below one up to this row), else left of
 // (above) it; a cursor wider than this pushes it no further right.
-constexpr int kTooltipFlipX = 321;
+constexpr int kTooltipFlipX = 320;
 constexpr int kTooltipFlipY = 240;
 constexpr int kTooltipWideCursor = 250;
 constexpr const char* kTutorialKind = "tutorial gump";
@@ -37,7 +38,32 @@ void KeepMenuBar() {
     if (MenuBarGump != nullptr) MenuBarGump->BringToFront(true);
 }
 
-/// 5. The tooltip of the gump under the pointer, once the pointer has rested there long enough.
+/// Puts the tooltip beside the pointer (right of and below it in the upper left part of the screen, left
+/// of and above it elsewhere) and pulls it into the screen; one that would start beyond the screen's right
+/// or bottom edge is deleted at once.
+void PlaceTooltip(CGump* tip, int px, int py) {
+    int cursorWidth = 0;
+    int cursorHeight = 0;
+    GetCursorSize(&cursorWidth, &cursorHeight);
+    int tx = px;
+    if (px > kTooltipFlipX) {
+        tx = px - tip->width;
+    } else if (cursorWidth <= kTooltipWideCursor) {
+        tx = px + cursorWidth;
+    }
+    const int ty = py > kTooltipFlipY ? py - tip->height : py;
+    const int screenWidth = GetScreenWidth();
+    const int screenHeight = GetScreenHeight();
+    if (tx >= screenWidth || ty >= screenHeight) {
+        delete tip;  // its destruction clears the frame's reference
+        return;
+    }
+    tip->x = tx + tip->width > screenWidth ? screenWidth - tip->width : tx;
+    tip->y = ty + tip->height > screenHeight ? screenHeight - tip->height : ty;
+}
+
+/// 5. The tooltip of the gump under the pointer, once the pointer has rested there long enough. The
+/// tooltip window belongs to the world-view floor, which registers its maker; without one there is none.
 void MakeTooltip() {
     if (!UseToolTips) return;
     int px = 0;
@@ -51,8 +77,9 @@ void MakeTooltip() {
         CGump::ScreenToLocal(under, lx, ly);
         text = under->GetTooltipText(lx, ly);
     }
+    // A change of the gump, or of the text beyond letter case, restarts the delay.
     const uint32_t now = Platform::TickMs();
-    if (under != g_pass.lastTipGump || text != g_pass.lastTipText) {
+    if (under != g_pass.lastTipGump || !WideEqualsNoCase(text.c_str(), g_pass.lastTipText.c_str())) {
         g_pass.lastTipGump = under;
         g_pass.lastTipText = text;
         g_pass.lastTipTime = now;
@@ -60,29 +87,11 @@ void MakeTooltip() {
     }
     if (now - g_pass.lastTipTime <= static_cast<uint32_t>(ToolTipPreDelay) || text.IsEmpty()) return;
     const GumpLinks& links = GetGumpLinks();
-    CGump* const tip = links.createToolTip != nullptr ? links.createToolTip(px, py, text)
-                                                      : new CToolTipGumpStandIn(px, py, text);
+    if (links.createToolTip == nullptr) return;
+    CGump* const tip = links.createToolTip(0, 0, text);
+    if (tip == nullptr) return;
     FrameToolTipGump = tip;
-    int cursorWidth = 0;
-    int cursorHeight = 0;
-    GetCursorSize(&cursorWidth, &cursorHeight);
-    int tx = px;
-    if (px < kTooltipFlipX) {
-        if (cursorWidth <= kTooltipWideCursor) tx += cursorWidth;
-    } else {
-        tx -= tip->width;
-    }
-    int ty = py;
-    if (py > kTooltipFlipY) ty -= tip->height;
-    const int screenWidth = GetScreenWidth();
-    const int screenHeight = GetScreenHeight();
-    if (tx >= 0 && ty >= 0 && tx < screenWidth && ty < screenHeight) {
-        tip->x = std::min(tx, screenWidth - tip->width);
-        tip->y = std::min(ty, screenHeight - tip->height);
-    } else {
-        delete tip;
-        FrameToolTipGump = nullptr;
-    }
+    PlaceTooltip(tip, px, py);
 }
 
 /// 6.-7. One walk from the oldest gump: each saves (or draws) over the rectangle. A gump that fails the

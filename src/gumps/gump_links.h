@@ -61,8 +61,11 @@ struct GumpLinks {
     // ---- World view and character windows ----
     /// A new menu bar (`CGumpMenuBar`), not yet attached. Null: the framework's stand-in.
     CGump* (*createMenuBar)() = nullptr;
-    /// A new tooltip (`ToolTipGump`) that attaches itself at the head. Null: the framework's stand-in.
+    /// A new tooltip (`ToolTipGump`) that attaches itself at the head. Null: no tooltip.
     CGump* (*createToolTip)(int32_t x, int32_t y, const CWideString& text) = nullptr;
+    /// The amount splitter (`CStackGump`) for an item at a screen point, attached at the head, pressed at
+    /// its centre and holding the mouse capture, so that it follows the pointer. Null: none.
+    CGump* (*openStackGump)(CObj* item, int32_t x, int32_t y) = nullptr;
     /// `HideItemPropGump`. Null: nothing.
     void (*hideItemPropGump)(int32_t how) = nullptr;
     /// The window an overhead text (type test 77) is attached to. Null: none.

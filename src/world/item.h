@@ -58,7 +58,7 @@ public:
     CItem* parent = nullptr;  ///< the holding container or the wearing mobile; null on the ground
     CItem* objectNext = nullptr;
     CItem* objectPrev = nullptr;
-    CGump* attachedGump1 = nullptr;
+    CGump* attachedGump1 = nullptr;  ///< the amount splitter open for the item (cleared by the splitter)
     CGump* attachedGump2 = nullptr;
     CGump* namePlate = nullptr;
     CGump* attachedGump3 = nullptr;

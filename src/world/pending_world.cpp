@@ -83,3 +83,6 @@ bool HasPlacementPreviewDefinition() { return false; }
 bool RefreshPlacementPreview() { return false; }
 int32_t GetPlacementPreviewZ() { return 0; }
 
+void PickUpObject(CItem* object, int32_t amount) {
+    ReportPendingCall("PickUpObject", {object != nullptr ? static_cast<int64_t>(object->serial) : -1, amount});
+}

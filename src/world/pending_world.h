@@ -94,3 +94,8 @@ bool ContainsReservedWord(const char16_t* text);
 /// Mask the listed words of a text in place.
 void CensorText(char16_t* text);
 void CensorTextNarrow(char* text);
+
+// Dragging.
+/// `PickUpObject`: starts dragging an amount of an object (the pick-up request); an amount of 0 of a
+/// stackable stack opens the amount splitter instead.
+void PickUpObject(CItem* object, int32_t amount);

@@ -135,8 +135,6 @@ TEST_F(GumpBase, EveryTypeTestAnswersAsItsClassSays) {
     cases.push_back({"waiting gump",
                      std::unique_ptr<CGump>(new CWaitingGump(0, 0, "hello", nullptr, false, true, false, true)),
                      {75, 133}, true});
-    cases.push_back({"tooltip gump", std::make_unique<CToolTipGumpStandIn>(0, 0, CWideString(u"tip")), {75, 76, 136},
-                     false});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         EXPECT_STREQ(c.gump->kindName, c.kind);

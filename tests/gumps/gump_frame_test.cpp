@@ -130,8 +130,19 @@ const CWideString* OneTooltip(const char* name, int32_t row, int32_t* count) {
     return *count > row ? &text : nullptr;
 }
 
+/// The pass's tooltip here: an 8 x 26 box with a border of colour 1 that attaches itself at the head.
+CGump* MakeTestTooltip(int32_t x, int32_t y, const CWideString&) {
+    auto* tip = new SolidGump(x, y, 8, 26, 5);
+    for (int py = 0; py < 26; ++py)
+        for (int px = 0; px < 8; ++px)
+            if (px == 0 || py == 0 || px == 7 || py == 25) tip->surfaces[0].surface->At(px, py) = 1;
+    CGump::Attach(tip, nullptr);
+    return tip;
+}
+
 TEST_F(GumpFrame, TheTooltipWaitsForItsDelayOpensAwayFromTheCornerAndLivesOneFrame) {
     Platform::SetClockOverride(&kTestClock);
+    GetGumpLinks().createToolTip = MakeTestTooltip;
     GumpText::SetStringTableSource(OneTooltip);
     UseToolTips = true;
     const int32_t savedDelay = ToolTipPreDelay;
@@ -139,7 +150,7 @@ TEST_F(GumpFrame, TheTooltipWaitsForItsDelayOpensAwayFromTheCornerAndLivesOneFra
     auto* window = new SolidGump(0, 0, kW, kH, Rgb(2, 2, 2));
     window->tooltipId = 3;
     CGump::Attach(window, nullptr);
-    // The stand-in tooltip of this text is 8 x 26 (no fonts are loaded here).
+    // The tooltip here is 8 x 26.
     struct Case {
         int px, py, left, top;
     } const cases[] = {{400, 300, 392, 274}, {100, 100, 100, 100}, {320, 241, 320, 215}, {321, 240, 313, 240}};
@@ -163,6 +174,7 @@ TEST_F(GumpFrame, TheTooltipWaitsForItsDelayOpensAwayFromTheCornerAndLivesOneFra
         EXPECT_EQ(GetBackBufferBits()[static_cast<size_t>(c.top) * kW + c.left], 0) << "the world came back";
     }
     ToolTipPreDelay = savedDelay;
+    GetGumpLinks().createToolTip = nullptr;
     GumpText::SetStringTableSource(nullptr);
     Platform::SetClockOverride(nullptr);
 }

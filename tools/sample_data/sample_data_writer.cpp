@@ -19,6 +19,7 @@
 #include "localisation_data.h"
 #include "login_config_data.h"
 #include "selection_screen_data.h"
+#include "world_window_data.h"
 #include "support/flat_file_writer.h"
 #include "support/interface_writers.h"
 #include "support/index_file_writer.h"
@@ -475,6 +476,7 @@ bool WritePackages(const fs::path& folder) {
     SampleData::AddPanelGumpArt(gumps);
     SampleData::AddFrontEndGumpArt(gumps);
     SampleData::AddSelectionScreenGumpArt(gumps);
+    SampleData::AddWorldWindowGumpArt(gumps);
     const struct {
         int row;
         const std::vector<KzpEntry>& entries;

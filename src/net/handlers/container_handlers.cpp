@@ -6,6 +6,7 @@
 
 #include "game_windows/pending_game_windows.h"
 #include "gumps/pending_gumps.h"
+#include "gumps/standard_gumps.h"
 #include "net/net_options.h"
 #include "net/packet_reader.h"
 #include "server_windows/pending_server_windows.h"

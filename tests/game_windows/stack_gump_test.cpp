@@ -1,0 +1,211 @@
+// The amount splitter: its parts and the slider's place, typed keys, the slider, accepting, opening at the
+// pointer, dragging, and an item that leaves the world while the window is open.
+#include "game_windows/stack_gump.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/pending_calls.h"
+#include "game_windows_fixture.h"
+#include "gumps/button_gump.h"
+#include "gumps/gump_manager.h"
+#include "gumps/mouse_input.h"
+#include "gumps/standard_gumps.h"
+#include "gumps/thumb_gump.h"
+#include "render/cursor.h"
+#include "world/item.h"
+#include "world/object_lists.h"
+
+namespace {
+
+using namespace WindowTest;
+
+constexpr uint32_t kSerial = 0x40000123;
+constexpr uint16_t kGraphic = 0x0EED;
+
+std::vector<PendingCall> g_calls;
+void Record(const PendingCall& call) { g_calls.push_back(call); }
+int PickUps() {
+    int n = 0;
+    for (const PendingCall& call : g_calls) n += call.name == "PickUpObject" ? 1 : 0;
+    return n;
+}
+
+class StackGump : public testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(Install::Open()); }
+    static void TearDownTestSuite() { Install::Close(); }
+    void SetUp() override {
+        ASSERT_TRUE(screen_.Open("stack gump"));
+        g_calls.clear();
+        SetPendingCallObserver(Record);
+        item_ = AllocItem(kSerial, kGraphic, 0, 0);
+        item_->amount = 100;
+    }
+    void TearDown() override {
+        SetPendingCallObserver(nullptr);
+        screen_.Close();
+        if (CItem* item = FindObjBySerial(kSerial)) item->Release();
+    }
+    CStackGump* Open() {
+        auto* window = new CStackGump(40, 50, item_);
+        CGump::Attach(window, nullptr);
+        return window;
+    }
+    static void Keys(CStackGump* window, const std::string& keys) {
+        for (char key : keys) window->OnKey(key == 'B' ? 8u : static_cast<uint32_t>(key));
+    }
+    Screen screen_;
+    CItem* item_ = nullptr;
+};
+
+TEST_F(StackGump, ItOpensWithTheWholeStackAndTheSliderHeldAtTheTrackEnd) {
+    CStackGump* window = Open();
+    EXPECT_STREQ(window->kindName, "stack gump");
+    EXPECT_TRUE(window->IsStackGump());
+    EXPECT_EQ(window->width, 152) << "the 150-pixel art raised to a multiple of 8";
+    EXPECT_EQ(window->height, 64);
+    EXPECT_EQ(window->amount, 100);
+    EXPECT_EQ(window->maxAmount, 100);
+    EXPECT_EQ(window->amountText, "100");
+    EXPECT_EQ(item_->attachedGump1, window);
+    EXPECT_EQ(FocusGump, window);
+    ASSERT_NE(window->slider, nullptr);
+    EXPECT_EQ(window->slider->width, 14);
+    EXPECT_EQ(window->slider->x, 122) << "28 + 95 = 123 is past the track's end less the thumb";
+    EXPECT_EQ(window->slider->y, 16);
+    EXPECT_EQ(window->slider->hoverArt, 2118);
+    ASSERT_NE(window->okButton, nullptr);
+    EXPECT_EQ(window->okButton->x, 102);
+    EXPECT_EQ(window->okButton->y, 37);
+    EXPECT_EQ(window->okButton->artId, 2141);
+    EXPECT_EQ(window->okButton->pressedArt, 2142);
+    EXPECT_EQ(window->okButton->hoverArt, 2076);
+    // Typing 50 puts the slider at 28 + 95 * 50 / 100.
+    Keys(window, "50");
+    EXPECT_EQ(window->slider->x, 75);
+}
+
+TEST_F(StackGump, DigitsAndBackspaceEditTheAmountWithinTheStack) {
+    struct Case {
+        const char* keys;  // B is Backspace
+        const char* text;
+        int32_t amount;
+    } const cases[] = {
+        {"2", "2", 2},   {"25", "25", 25},   {"250", "25", 25}, {"0", "", 0},        {"B", "", 0},
+        {"2B", "", 0},   {"00", "", 0},      {"100", "100", 100}, {"a", "100", 100}, {"1001", "100", 100},
+        {"2\x1b", "2", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        CStackGump* window = Open();
+        Keys(window, c.keys);
+        EXPECT_EQ(window->amountText, c.text);
+        EXPECT_EQ(window->amount, c.amount);
+        delete window;
+    }
+}
+
+TEST_F(StackGump, TheSliderSetsTheAmountAndTheFirstKeyStillReplacesIt) {
+    CStackGump* window = Open();
+    const int span = 136 - 14 - 28;
+    window->OnThumbMoved(0, span, window->slider);
+    EXPECT_EQ(window->amountText, "0");
+    window->OnThumbMoved(span, span, window->slider);
+    EXPECT_EQ(window->amount, 100);
+    window->OnThumbMoved(47, span, window->slider);
+    EXPECT_EQ(window->amountText, "50");
+    Keys(window, "7");
+    EXPECT_EQ(window->amountText, "7") << "the typed flag was clear: the key replaces the slider's value";
+    window->OnThumbMoved(10, span, window->slider);
+    EXPECT_EQ(window->amountText, "10");
+    Keys(window, "0");
+    EXPECT_EQ(window->amountText, "100") << "the typed flag was set: the key is appended";
+}
+
+TEST_F(StackGump, AcceptingClosesTheWindowAndPicksUpOnlyAnAmount) {
+    struct Case {
+        const char* keys;
+        bool byEnter;
+        int pickUps;
+    } const cases[] = {{"25", false, 1}, {"25", true, 1}, {"0", false, 0}, {"0", true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.keys << (c.byEnter ? " Enter" : " OK"));
+        g_calls.clear();
+        CStackGump* window = Open();
+        Keys(window, c.keys);
+        if (c.byEnter) {
+            window->OnKey(13);
+        } else {
+            CGump* ok = window->okButton;
+            ok->OnLeftDown(5, 5);
+            ok->OnLeftUp(5, 5);
+        }
+        EXPECT_EQ(TopGumpList, nullptr) << "the window closed";
+        EXPECT_EQ(item_->attachedGump1, nullptr);
+        ASSERT_EQ(PickUps(), c.pickUps);
+        if (c.pickUps == 1) {
+            EXPECT_EQ(g_calls.back().args, (std::vector<int64_t>{kSerial, 25}));
+        }
+    }
+}
+
+TEST_F(StackGump, AnItemThatLeftTheWorldIsNeitherPickedUpNorTouched) {
+    CStackGump* window = Open();
+    Keys(window, "25");
+    item_->Release();
+    item_ = nullptr;
+    EXPECT_EQ(window->LiveItem(), nullptr);
+    window->OnKey(13);  // under the sanitizers: the freed item is never read or written
+    EXPECT_EQ(TopGumpList, nullptr);
+    EXPECT_EQ(PickUps(), 0);
+    // Closed by a right click, the destructor leaves a gone item alone as well.
+    item_ = AllocItem(kSerial + 1, kGraphic, 0, 0);
+    item_->amount = 5;
+    window = Open();
+    item_->Release();
+    item_ = nullptr;
+    window->OnRightUp(0, 0);
+    EXPECT_EQ(TopGumpList, nullptr);
+}
+
+TEST_F(StackGump, NumberFortyNineOpensItAtThePointerPressedAndFollowingIt) {
+    MoveCursorTo(300, 200);
+    int px = 0;
+    int py = 0;
+    GetMousePosition(&px, &py);
+    CGump* opened = OpenGumpByArtId(item_, kStackSplitterGumpArt, 0, 0, 0);
+    ASSERT_NE(opened, nullptr);
+    ASSERT_TRUE(opened->IsStackGump());
+    auto* window = static_cast<CStackGump*>(opened);
+    EXPECT_EQ(window->x, px - 50);
+    EXPECT_EQ(window->y, py - 37);
+    EXPECT_EQ(window->pressed, 1);
+    EXPECT_EQ(window->pressX, window->width / 2);
+    EXPECT_EQ(window->pressY, window->height / 2);
+    EXPECT_EQ(GetMouseCaptureGump(), window);
+    EXPECT_EQ(TopGumpList, window);
+    // A second request for the item raises the same window.
+    EXPECT_EQ(OpenGumpByArtId(item_, kStackSplitterGumpArt, 0, 0, 0), window);
+    EXPECT_EQ(window->next, nullptr);
+    // The pointer drags it until the button goes up.
+    const int x0 = window->x;
+    const int y0 = window->y;
+    window->OnMouseMove(window->pressX + 10, window->pressY + 5);
+    EXPECT_EQ(window->x, x0 + 10);
+    EXPECT_EQ(window->y, y0 + 5);
+    window->OnLeftUp(0, 0);
+    EXPECT_EQ(window->pressed, 0);
+    EXPECT_EQ(GetMouseCaptureGump(), nullptr);
+    window->OnMouseMove(50, 50);
+    EXPECT_EQ(window->x, x0 + 10);
+    // Another number is not built here.
+    g_calls.clear();
+    EXPECT_EQ(OpenGumpByArtId(item_, 7, 0, 0, 0), nullptr);
+    ASSERT_EQ(g_calls.size(), 1u);
+    EXPECT_EQ(g_calls[0].name, "OpenGumpByArtId");
+}
+
+}  // namespace
