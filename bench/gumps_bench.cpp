@@ -6,22 +6,36 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
 #include <vector>
 
+#include "assets/legacy/data_file_table.h"
+#include "assets/legacy/data_files.h"
+#include "base/command_line.h"
+#include "base/files/file_manager.h"
 #include "frame/overhead_links.h"
 #include "game_windows/bark_gump.h"
 #include "game_windows/bark_links.h"
+#include "game_windows/tool_tip_gump.h"
 #include "gumps/gump.h"
 #include "gumps/gump_links.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_options.h"
-#include "render/back_buffer.h"
 #include "platform/clock.h"
+#include "render/back_buffer.h"
+#include "render/cursor.h"
 #include "render/frame_drawing.h"
 #include "render/game_view.h"
 #include "render/text/bitmap_font.h"
+#include "render/text/unicode_font.h"
 #include "server_windows/system_message.h"
+#include "support/index_file_writer.h"
 #include "support/interface_writers.h"
+#include "support/kzp_writer.h"
+#include "support/localisation_writers.h"
 #include "world/mobile.h"
 #include "world/overhead_text.h"
 #include "world/world_seams.h"
@@ -212,5 +226,126 @@ void BM_OverheadFrame(benchmark::State& state) {
     state.counters["covered_labels"] = OverheadScene::CoveredLabels();
 }
 BENCHMARK(BM_OverheadFrame)->Unit(benchmark::kMicrosecond);
+// ---- The tooltip frame ----
+
+namespace fs = std::filesystem;
+
+constexpr int32_t kTooltipArt = 9274;
+
+/// A temporary install with the data files the gump art needs (the tooltip's background art among them)
+/// and Unicode font 1 (a 7 x 10 glyph for every ASCII character); removed with the object.
+class TooltipInstall {
+public:
+    TooltipInstall() {
+        folder_ = fs::temp_directory_path() / ("kz-bench-tooltip-" + std::to_string(std::random_device{}()));
+        fs::create_directories(folder_);
+        for (int row = 0; row < kDataFileCount; ++row) {
+            const DataFileDesc& desc = *GetDataFileDesc(row);
+            if (!desc.required) continue;
+            const fs::path path = folder_ / desc.fileName;
+            if (desc.packaged) {
+                std::vector<TestSupport::KzpEntry> entries;
+                char name[kPackedNameSize];
+                BuildPackedRecordName(row, row == kGumpArtRow ? kTooltipArt : 0, name);
+                entries.push_back({name, row == kGumpArtRow ? TestSupport::BuildGumpArt(32, 32, [](int, int) {
+                                             return uint16_t{0x0C4A};
+                                         })
+                                                           : std::string(IsMapRow(row) ? 196 : 8, 'r')});
+                TestSupport::WriteKzp(path, entries);
+            } else if (desc.recordSize == 12) {
+                TestSupport::IndexFileWriter pair;
+                pair.Add(0, "record");
+                pair.Write(path, folder_ / GetDataFileDesc(row + 1)->fileName);
+            } else if (desc.recordSize == 1) {
+                TestSupport::WriteBytesToFile(path, "image");
+            }
+        }
+        std::map<char16_t, TestSupport::UnicodeGlyphSpec> glyphs;
+        for (int c = 33; c < 127; ++c) {
+            TestSupport::UnicodeGlyphSpec glyph;
+            glyph.yOffset = 3;
+            for (int y = 0; y < 10; ++y) {
+                std::string row(7, '.');
+                for (int x = 0; x < 7; ++x)
+                    if (x == 0 || y == 0 || y == 9 || (x + y + c) % 5 == 0) row[static_cast<size_t>(x)] = '#';
+                glyph.rows.push_back(row);
+            }
+            glyphs[static_cast<char16_t>(c)] = glyph;
+        }
+        TestSupport::WriteBytesToFile(folder_ / "unifont.mul", TestSupport::UnicodeFontFile(glyphs));
+        TestSupport::WriteBytesToFile(folder_ / "unifont1.mul", TestSupport::UnicodeFontFile(glyphs));
+        savedCwd_ = fs::current_path();
+        fs::current_path(folder_);
+        SetCommandLineArgs({"bench"});
+        FileManager::init();
+        InitDataFileTable();
+        OpenDataFiles();
+        LoadUnicodeFonts();
+    }
+    ~TooltipInstall() {
+        FreeUnicodeFonts();
+        ShutdownDataFiles();
+        FileManager::shutdown();
+        fs::current_path(savedCwd_);
+        std::error_code ec;
+        fs::remove_all(folder_, ec);
+    }
+
+private:
+    fs::path folder_;
+    fs::path savedCwd_;
+};
+
+uint32_t g_benchNow = 0;
+uint32_t BenchNow() { return g_benchNow; }
+const Platform::ClockOverride kBenchClock{BenchNow, nullptr, nullptr};
+
+/// A window over the screen whose tooltip is a 300-character text.
+class TipWindow : public BenchGump {
+public:
+    TipWindow() : BenchGump(0, 0, kScreenWidth, kScreenHeight, 0x1084) {
+        for (int i = 0; i < 60; ++i) tip += i % 2 == 0 ? u"word " : u"text ";
+    }
+    CWideString GetTooltipText(int, int) override { return CWideString(tip.c_str()); }
+    std::u16string tip;
+};
+
+// One frame of the gump pass whose pointer has rested on a gump with a 300-character tooltip: the tooltip
+// is built (its text measured at trial widths), placed, drawn with the window and deleted.
+void BM_TooltipFrame(benchmark::State& state) {
+    TooltipInstall install;
+    DisableMenubar = true;
+    UseToolTips = true;
+    ToolTipPreDelay = 100;
+    SetScreenSize(kScreenWidth, kScreenHeight);
+    InitGumpSystem();
+    SetGameViewSize(kScreenWidth, kScreenHeight);
+    GetGumpLinks().createToolTip = CreateToolTipGump;
+    Platform::SetClockOverride(&kBenchClock);
+    auto* window = new TipWindow();
+    CGump::Attach(window, nullptr);
+    MoveCursorTo(500, 400);
+    const GumpRect screen{0, 0, kScreenWidth, kScreenHeight};
+    g_benchNow = 0;
+    DrawGumpLayer(screen, false);  // the pointer comes to rest
+    RestoreSaveUnder();
+    g_benchNow = 1000;
+    int64_t built = 0;
+    for (auto _ : state) {
+        DrawGumpLayer(screen, false);
+        RestoreSaveUnder();
+        ++built;
+        benchmark::DoNotOptimize(GetBackBufferBits()[kScreenWidth * 390 + 450]);
+    }
+    state.counters["tooltip_chars"] = static_cast<double>(window->tip.size());
+    state.SetItemsProcessed(built);
+    Platform::SetClockOverride(nullptr);
+    ShutdownGumpSystem();
+    ResetGumpLinks();
+    UseToolTips = false;
+    SetGameViewSize(640, 480);
+    FreeBackBufferDib();
+}
+BENCHMARK(BM_TooltipFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
