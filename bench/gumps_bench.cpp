@@ -300,10 +300,10 @@ uint32_t g_benchNow = 0;
 uint32_t BenchNow() { return g_benchNow; }
 const Platform::ClockOverride kBenchClock{BenchNow, nullptr, nullptr};
 
-/// A window over the screen whose tooltip is a 300-character text.
+/// A small window under the pointer whose tooltip is a 300-character text.
 class TipWindow : public BenchGump {
 public:
-    TipWindow() : BenchGump(0, 0, kScreenWidth, kScreenHeight, 0x1084) {
+    TipWindow() : BenchGump(400, 300, 200, 150, 0x1084) {
         for (int i = 0; i < 60; ++i) tip += i % 2 == 0 ? u"word " : u"text ";
     }
     CWideString GetTooltipText(int, int) override { return CWideString(tip.c_str()); }

@@ -32,57 +32,6 @@ bool IsLineBreakTag(const char16_t* name, const char16_t* end) {
     return after == u'>' || after == u' ' || after == u'/';
 }
 
-int Width(const std::u16string& text) { return GetUnicodeTextWidth(text.c_str()); }
-
-/// Appends one paragraph (no newlines) to `lines`, wrapped to the width.
-void WrapParagraph(const std::u16string& paragraph, int width, std::vector<std::u16string>& lines) {
-    std::u16string line;
-    int lineWidth = 0;
-    size_t i = 0;
-    while (i < paragraph.size()) {
-        // The next word with the spaces after it.
-        size_t end = i;
-        while (end < paragraph.size() && paragraph[end] != u' ') ++end;
-        while (end < paragraph.size() && paragraph[end] == u' ') ++end;
-        const std::u16string word = paragraph.substr(i, end - i);
-        std::u16string bare = word;
-        while (!bare.empty() && bare.back() == u' ') bare.pop_back();
-        const int wordWidth = Width(word);
-        const int bareWidth = Width(bare);
-        // A word that does not fit after what the line holds starts the next line.
-        if (!line.empty() && lineWidth + bareWidth > width) {
-            lines.push_back(line);
-            line.clear();
-            lineWidth = 0;
-        }
-        if (line.empty() && bareWidth > width) {
-            // A word wider than the line is broken between characters.
-            for (const char16_t c : word) {
-                const int advance = GetUnicodeCharWidth(c);
-                if (!line.empty() && lineWidth + advance > width && c != u' ') {
-                    lines.push_back(line);
-                    line.clear();
-                    lineWidth = 0;
-                }
-                line += c;
-                lineWidth += advance;
-            }
-        } else {
-            line += word;
-            lineWidth += wordWidth;
-        }
-        i = end;
-    }
-    if (!line.empty()) lines.push_back(line);
-}
-
-/// A line without the spaces at its end (they take no room when centred).
-std::u16string Trimmed(const std::u16string& line) {
-    std::u16string out = line;
-    while (!out.empty() && out.back() == u' ') out.pop_back();
-    return out;
-}
-
 }  // namespace
 
 std::u16string DropHtmlTags(const char16_t* text) {
@@ -118,23 +67,67 @@ void HtmlLayout::Clear() {
     textColour = 0;
 }
 
-std::vector<std::u16string> HtmlLayout::Lines(int width) const {
-    std::vector<std::u16string> lines;
-    size_t start = 0;
-    while (start <= plain_.size()) {
-        size_t end = plain_.find(u'\n', start);
-        if (end == std::u16string::npos) end = plain_.size();
-        WrapParagraph(plain_.substr(start, end - start), std::max(width, 1), lines);
-        start = end + 1;
+std::vector<HtmlLayout::LineSpan> HtmlLayout::Lines(int width) const {
+    width = std::max(width, 1);
+    std::vector<LineSpan> lines;
+    const size_t n = plain_.size();
+    LineSpan line;
+    bool open = false;
+    int lineWidth = 0;  // with the spaces at its end
+    const auto close = [&] {
+        if (open) lines.push_back(line);
+        open = false;
+        lineWidth = 0;
+        line = LineSpan{};
+    };
+    const auto extend = [&](size_t from, size_t to, int added, int visible) {
+        if (!open) {
+            line.start = from;
+            open = true;
+        }
+        if (visible >= 0) line.width = lineWidth + visible;
+        lineWidth += added;
+        line.end = to;
+    };
+    size_t i = 0;
+    while (i < n) {
+        if (plain_[i] == u'\n') {
+            close();
+            ++i;
+            continue;
+        }
+        // The next word and the spaces after it.
+        size_t wordEnd = i;
+        int wordWidth = 0;
+        while (wordEnd < n && plain_[wordEnd] != u' ' && plain_[wordEnd] != u'\n')
+            wordWidth += GetUnicodeCharWidth(plain_[wordEnd++]);
+        size_t end = wordEnd;
+        int spaceWidth = 0;
+        while (end < n && plain_[end] == u' ') spaceWidth += GetUnicodeCharWidth(plain_[end++]);
+        // A word that does not fit after what the line holds starts the next line.
+        if (open && lineWidth + wordWidth > width) close();
+        if (!open && wordWidth > width) {
+            // A word wider than the line is broken between characters.
+            for (size_t k = i; k < end; ++k) {
+                const int advance = GetUnicodeCharWidth(plain_[k]);
+                const bool space = plain_[k] == u' ';
+                if (open && !space && lineWidth + advance > width) close();
+                extend(k, k + 1, advance, space ? -1 : advance);
+            }
+        } else {
+            extend(i, end, wordWidth + spaceWidth, wordWidth);
+        }
+        i = end;
     }
+    close();
     return lines;
 }
 
 void HtmlLayout::Measure(int width, int* textWidth, int* textHeight) const {
     const FontScope font;
-    const std::vector<std::u16string> lines = Lines(width);
+    const std::vector<LineSpan> lines = Lines(width);
     int widest = 0;
-    for (const std::u16string& line : lines) widest = std::max(widest, Width(Trimmed(line)));
+    for (const LineSpan& line : lines) widest = std::max(widest, line.width);
     if (textWidth != nullptr) *textWidth = widest;
     if (textHeight != nullptr) *textHeight = static_cast<int>(lines.size()) * kLineHeight;
 }
@@ -143,12 +136,13 @@ int HtmlLayout::Draw(uint16_t* pixels, int pitch, const GumpRect& clip) const {
     if (pixels == nullptr || clip.IsEmpty()) return 0;
     const FontScope font;
     const int width = clip.right - clip.left;
-    const std::vector<std::u16string> lines = Lines(width);
+    const std::vector<LineSpan> lines = Lines(width);
     int y = clip.top;
-    for (const std::u16string& line : lines) {
+    for (const LineSpan& line : lines) {
         if (y >= clip.bottom) break;
-        const std::u16string shown = Trimmed(line);
-        const int x = clip.left + std::max(0, (width - Width(shown)) / 2);
+        std::u16string shown = plain_.substr(line.start, line.end - line.start);
+        while (!shown.empty() && shown.back() == u' ') shown.pop_back();
+        const int x = clip.left + std::max(0, (width - line.width) / 2);
         DrawUnicodeText(pixels, pitch, shown.c_str(), x, y, static_cast<uint16_t>(textColour), clip);
         y += kLineHeight;
     }

@@ -45,9 +45,15 @@ public:
     static constexpr int kFont = 1;
 
 private:
+    /// One line of the plain text: its characters [start, end) and its width without the spaces at its end.
+    struct LineSpan {
+        size_t start = 0;
+        size_t end = 0;
+        int width = 0;
+    };
     /// The lines of the plain text wrapped to a width: breaks at newlines and after spaces; a word wider
     /// than the width is broken between characters.
-    std::vector<std::u16string> Lines(int width) const;
+    std::vector<LineSpan> Lines(int width) const;
 
     std::u16string source_;
     std::u16string plain_;
