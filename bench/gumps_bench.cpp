@@ -296,9 +296,6 @@ private:
     fs::path savedCwd_;
 };
 
-uint32_t g_benchNow = 0;
-uint32_t BenchNow() { return g_benchNow; }
-const Platform::ClockOverride kBenchClock{BenchNow, nullptr, nullptr};
 
 /// A small window under the pointer whose tooltip is a 300-character text.
 class TipWindow : public BenchGump {
