@@ -43,6 +43,7 @@
 #include "gumps/gump_links.h"
 #include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"
+#include "world/world_seams.h"
 #include "gumps/pending_gumps.h"
 #include "net/body_conversion.h"
 #include "net/client_state.h"
@@ -143,6 +144,10 @@ void LoadDefTablesStep() {
 void LoadLightsStep() {
     LoadLights();
     ConnectLighting();
+    // Mouse walking: the avoid-obstacles setting keeps a right-button walker from turning on the spot.
+    WorldSeams seams = GetWorldSeams();
+    seams.isRightMouseDown = IsRightMouseDown;
+    SetWorldSeams(seams);
 }
 void LoadEquipConvStep() { LoadEquipConv(); }
 

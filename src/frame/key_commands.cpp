@@ -6,6 +6,7 @@
 #include "gumps/gump_manager.h"
 #include "net/target_cursor.h"
 #include "world/pending_world.h"
+#include "world/walking.h"
 
 namespace {
 

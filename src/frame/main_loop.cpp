@@ -28,6 +28,7 @@
 #include "world/player.h"
 #include "world/update_range.h"
 #include "world/world_objects.h"
+#include "world/walking.h"
 
 bool FrameSkipping = false;
 bool ReduceFramerate = false;

@@ -6,6 +6,7 @@
 #include "net/handlers/container_handlers.h"
 #include "net/handlers/login_handlers.h"
 #include "net/handlers/mobile_handlers.h"
+#include "net/handlers/movement_handlers.h"
 #include "net/handlers/pending_handlers.h"
 #include "net/handlers/play_commands.h"
 #include "net/handlers/speech_handlers.h"

@@ -14,7 +14,6 @@ void CountTrafficBytes(CTrackingSocket&, TrafficDirection, uint32_t) {}
 void CountTrafficPacket(CTrackingSocket&, TrafficDirection, uint8_t, uint32_t) {}
 
 
-uint32_t GetCurrentOpponentSerial() { return 0; }
 void ResetPropertyListQueue() { ReportPendingCall("ResetPropertyListQueue"); }
 void FormatNumberGrouped(int32_t number, char* out, size_t outSize) {
     if (out != nullptr && outSize > 0) std::snprintf(out, outSize, "%d", number);

@@ -23,9 +23,6 @@ enum class TrafficDirection { Incoming, Outgoing };
 void CountTrafficBytes(CTrackingSocket& socket, TrafficDirection direction, uint32_t bytes);
 void CountTrafficPacket(CTrackingSocket& socket, TrafficDirection direction, uint8_t id, uint32_t length);
 
-// Combat state of the movement and combat packets.
-/// The serial of the last combat notice (0x2F), 0 when none.
-uint32_t GetCurrentOpponentSerial();
 
 // The property-list request queue.
 /// Empties the property-list request queue.

@@ -17,6 +17,7 @@
 #include "world/world_objects.h"
 #include "world/world_seams.h"
 #include "world/world_view.h"
+#include "world/walking.h"
 
 namespace {
 
@@ -98,8 +99,8 @@ int32_t SetCurrentFacet(int32_t facet) {
     if (!StoreCurrentFacet(facet)) return 0;
     SetSizesFrom(facet);
     ResetMapCaches();
+    ResetWalkState();
     const WorldSeams& seams = GetWorldSeams();
-    if (seams.resetWalkState != nullptr) seams.resetWalkState();
     if (seams.reloadWorld != nullptr) seams.reloadWorld();
     return 1;
 }

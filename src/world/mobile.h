@@ -174,6 +174,9 @@ public:
     std::set<int32_t> weaponActions;  ///< weapon action groups 9-14 of the weapon in hand
     uint8_t inMobileList = 0;
     int32_t noPartialHue = 0;  ///< set: worn items with the partial-hue flag take their hue whole
+    int32_t stamina = 0;       ///< the status packet's copies; equal values let the player walk through
+    int32_t maxStamina = 0;
+    int32_t drawZ = 0;  ///< the altitude the figure is drawn at during a step (`UpdateMovement`)
 
     /// An item art shown on the mobile, centred on its picture.
     struct Attachment {

@@ -20,6 +20,7 @@
 #include "world/pending_world.h"
 #include "world/player.h"
 #include "world/tile_data.h"
+#include "world/walking.h"
 
 namespace {
 
@@ -314,8 +315,8 @@ void PlanMobile(CMobile& mobile, FigurePlan& plan) {
         offsetX = -offsetX;
         offsetY = -offsetY;
     }
-    // The drawing height stands in for z until walking gives figures a height of their own.
-    const int32_t drawZ = mobile.z;
+    // The drawing height of a step: the player's from its walk, another mobile's while it steps.
+    const int32_t drawZ = mobile.IsPlayer() ? GetPlayerDrawZ() : (mobile.stepFramesLeft > 0 ? mobile.drawZ : mobile.z);
     plan.anchorLine = (mobile.x + mobile.y) * 22 - 4 * drawZ + 20;
     plan.centreX = (mobile.x + FacetExtent - mobile.y) * 22 - offsetX + 1;
     plan.topRef = plan.anchorLine - offsetY;

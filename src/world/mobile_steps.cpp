@@ -4,6 +4,7 @@
 
 #include "assets/asset_options.h"
 #include "base/time_source.h"
+#include "net/combat_state.h"
 #include "net/pending_net.h"
 #include "render/display_tables.h"
 #include "render/pending_render.h"
@@ -13,6 +14,7 @@
 #include "world/pending_world.h"
 #include "world/player.h"
 #include "world/world_seams.h"
+#include "world/walking.h"
 
 namespace {
 

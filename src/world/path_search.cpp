@@ -11,6 +11,7 @@
 
 #include "world/pending_world.h"
 #include "world/player.h"
+#include "world/walkability.h"
 #include "world/world_view.h"
 
 namespace {
@@ -62,7 +63,7 @@ std::vector<PathNode*> g_recostStack;
 PathStepTest g_stepTest = nullptr;
 
 bool StepPasses(int32_t x, int32_t y, int32_t z, int32_t direction, int32_t* newZ) {
-    const PathStepTest test = g_stepTest != nullptr ? g_stepTest : PendingPathStepTest;
+    const PathStepTest test = g_stepTest != nullptr ? g_stepTest : WalkabilityPathStep;
     return test(x, y, z, direction, newZ);
 }
 

@@ -13,9 +13,6 @@ void InitMultiCache();
 void FreeMultiCache();
 void InitWeather();
 void FreeWeather();
-/// `WalkCommand`: the step of keys and macros (screen direction 0-7); flag 0x40000000 routes it through
-/// `WalkOrFollowStep`.
-void WalkCommand(int32_t screenDirection, uint32_t flags);
 
 // The multi placement preview.
 void CreatePlacementPreview();
@@ -29,7 +26,6 @@ void ClearPlacementPreview();
 
 // World-tick steps.
 void MultiMoveUpdateAll(uint32_t elapsedMs);  // on GetMultiMoveManager()
-void PlayerWalkTick(uint32_t elapsedMs);
 void WeatherTick();
 void UpdateWeaponAbilities();
 void AgeShortLivedObjects();
@@ -42,38 +38,17 @@ void RequestOpenSpellbook(int school);
 /// Trims the house design cache to `HouseCacheSize` (at least 1).
 void ShrinkMultiCacheToLimit();
 
-// World objects whose behaviour later work brings: the mobiles' animation and movement drawing
-// (`CMobile::UpdateAnimation`, `CMobile::UpdateMovement`), with empty bodies in pending_world.cpp.
+// World objects whose behaviour later work brings: the mobiles' animation (`CMobile::UpdateAnimation`),
+// with an empty body in pending_world.cpp.
 
-// Walking: the walk queue and the player's step animation.
-/// True when no requested step waits in the walk queue.
-bool IsWalkQueueEmpty();
-/// The frame clock of the last walk request.
-uint32_t GetLastWalkRequestTime();
-/// Asks for one step (screen direction 0-7, run 1, 0 or -1, check 1 for the walkability test).
-void RequestWalk(int32_t screenDirection, int32_t run, int32_t check);
-/// The player's walking animation counter, and its advance by one.
-int32_t GetPlayerWalkAnimFrame();
-void AdvancePlayerWalkAnimFrame();
-/// True when the step being shown is a running step.
-bool IsPlayerStepRunning();
-/// The walk scroll offsets of the step being shown (`SetWalkScrollOffset`), in pixels.
-void GetWalkScrollOffset(int32_t* x, int32_t* y);
-/// The altitude the player is drawn at during a step (its z while standing).
-int32_t GetPlayerDrawZ();
-/// Puts the player back where the server says; all -1 keeps the position just set and empties the queue.
-void ResetPlayerPosition(int32_t sequence, int32_t x, int32_t y, int32_t z);
-/// Clears the whole walk state (login, facet change, disconnection).
-void ResetWalkState();
-/// Clears the flag that suspends walking until the server confirms the position.
-void ClearWalkBlocked();
-/// Clears the flag of an outstanding resynchronisation request.
-void ClearWalkResyncSent();
 
-// Path search (world/path_search.h).
-/// The step test the route search uses until the walkability test is connected: every step passes and
-/// keeps its altitude (flat open ground).
-bool PendingPathStepTest(int32_t x, int32_t y, int32_t z, int32_t direction, int32_t* newZ);
+// Multi movement, weather and lights that the player's steps touch.
+/// The moving multi whose area holds the object: its serial, 0 for none (no multi moves yet).
+uint32_t FindMovingMultiHolding(const CObj& object);
+/// Moves the weather particles by the player's screen move.
+void ShiftWeatherParticles(int32_t dx, int32_t dy);
+/// Marks dirty the lights a mobile carries.
+void InvalidateCarriedLights(CMobile& mobile);
 
 // Roofs, multis, update range, weather and the placement preview.
 /// Takes a mobile off the moving-multi records.

@@ -23,6 +23,8 @@ public:
 
     /// The player tick of the world tick: idles, facing the opponent, attached texts.
     virtual void PlayerTick();
+    /// The drawing height during a step (`drawZ`) and the view corner that keeps the player at the centre.
+    void UpdateMovement() override;
 
     uint8_t GetUpdateRange() const { return updateRange; }
     /// The range becomes `range` when the view range is at least that or `force` is set, else the view
@@ -43,6 +45,7 @@ public:
     int32_t followState[8] = {};              ///< following: the flag and the followed serial, then walking
     uint8_t updateRange = 0;                  ///< the range the server granted; 0 until set
     uint8_t movementMode = 0;                 ///< set to 0 at world entry
+    uint32_t fastWalkKeys[5] = {};            ///< the server's fast-walk keys; 0 marks a free slot
     CGump* hoverGump = nullptr;  ///< the gump whose pointer target the player is
     uint32_t hoverSerial = 0;    ///< the object that gump names
 };

@@ -14,6 +14,7 @@
 #include "world/player.h"
 #include "world/tile_data.h"
 #include "world/world_seams.h"
+#include "world/walking.h"
 
 namespace {
 

@@ -29,6 +29,7 @@
 #include "world/world_options.h"
 #include "world/world_seams.h"
 #include "world/world_view.h"
+#include "world/walking.h"
 
 namespace {
 

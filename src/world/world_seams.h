@@ -111,10 +111,21 @@ struct WorldSeams {
     /// True while the house designer shows the player inside the design
     /// (`CCustomHouseState::IsPlayerInsideDesign`): the statics window then stays. Null: false.
     bool (*isPlayerInsideDesign)() = nullptr;
-    /// Resets the walk state after a facet change. Null: nothing.
-    void (*resetWalkState)() = nullptr;
     /// The world reload after a facet change. Null: nothing.
     void (*reloadWorld)() = nullptr;
+
+    // ---- Walking: the mouse and the windows that follow the player's steps ----
+    /// True while the right mouse button is held (mouse walking). Null: false.
+    bool (*isRightMouseDown)() = nullptr;
+    /// Closes the container windows whose container the player can no longer see (within range 2 and in
+    /// line of sight), and first the player's bank box window when asked. Null: nothing.
+    void (*closeUnseenContainers)(bool bankBoxToo) = nullptr;
+    /// The player's screen position moved by (dx, dy) pixels during a step: the missile windows move with
+    /// it and the overhead texts are laid out again. Null: nothing.
+    void (*playerScreenMoved)(int32_t dx, int32_t dy) = nullptr;
+    /// A step ended inside the house being designed: the components above the player are hidden again and
+    /// the components window's page rebuilt. Null: nothing.
+    void (*designStepDone)() = nullptr;
 };
 
 /// The slots in use.

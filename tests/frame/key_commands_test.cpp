@@ -7,7 +7,10 @@
 #include "base/pending_calls.h"
 #include "frame/key_commands.h"
 #include "net/handlers/play_commands.h"
+#include "net/packet_codec.h"
 #include "net/target_cursor.h"
+#include "world/player.h"
+#include "world/walking.h"
 
 namespace {
 
@@ -31,13 +34,37 @@ protected:
     }
 };
 
+/// Packets queued on the main connection, caught.
+struct Catcher : PacketSendTarget {
+    void CountOutgoingPacket(uint8_t, uint32_t) override {}
+    bool AppendToSendBuffer(const uint8_t* bytes, uint32_t n) override {
+        packets.emplace_back(bytes, bytes + n);
+        return true;
+    }
+    std::vector<std::vector<uint8_t>> packets;
+};
+
 TEST_F(KeyCommands, TheWalkKeysStepInTheirScreenDirections) {
-    for (int key = -1; key >= -8; --key)
+    // Each key asks for a step in its world direction (screen direction + 7); with no ground loaded every
+    // request is a turn, so the player faces the other way first.
+    Catcher catcher;
+    SetMainPacketTarget(&catcher);
+    CreatePlayerObject(0xABC);
+    const int expectedWorld[8] = {6, 7, 0, 5, 1, 4, 3, 2};
+    for (int key = -1; key >= -8; --key) {
+        ResetWalkState();
+        g_player->direction = static_cast<uint8_t>((expectedWorld[-key - 1] + 4) & 7);
         HandleKeyCommand(key);
+    }
+    ResetWalkState();
     HandleKeyCommand(-9);
-    const std::vector<std::vector<int64_t>> expected = {{7, 0}, {0, 0}, {1, 0}, {6, 0},
-                                                        {2, 0}, {5, 0}, {4, 0}, {3, 0}};
-    EXPECT_EQ(Args("WalkCommand"), expected);
+    DeletePlayerObject();
+    SetMainPacketTarget(nullptr);
+    ASSERT_EQ(catcher.packets.size(), 8u);
+    for (size_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(catcher.packets[i][0], 0x02);
+        EXPECT_EQ(catcher.packets[i][1], expectedWorld[i]) << "key " << -static_cast<int>(i) - 1;
+    }
 }
 
 TEST_F(KeyCommands, EscapeWhileTargetingCancelsTheTargetOnly) {

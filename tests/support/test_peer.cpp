@@ -36,6 +36,18 @@ TestPeer& TestPeer::Expect(std::vector<uint8_t> packet) {
     script_.push_back({StepKind::Expect, std::move(packet)});
     return *this;
 }
+TestPeer& TestPeer::AnswerWalk(WalkAnswer answer) {
+    script_.push_back({StepKind::AnswerWalk, {static_cast<uint8_t>(answer)}});
+    return *this;
+}
+TestPeer& TestPeer::ReleaseHeldWalks(bool reorder) {
+    script_.push_back({StepKind::ReleaseHeldWalks, {static_cast<uint8_t>(reorder ? 1 : 0)}});
+    return *this;
+}
+void TestPeer::SetRefusalPosition(uint16_t x, uint16_t y, uint8_t direction, int8_t z) {
+    refusal_ = {static_cast<uint8_t>(x >> 8), static_cast<uint8_t>(x), static_cast<uint8_t>(y >> 8),
+                static_cast<uint8_t>(y), direction, static_cast<uint8_t>(z)};
+}
 TestPeer& TestPeer::ExpectAny() {
     script_.push_back({StepKind::ExpectAny, {}});
     return *this;
@@ -174,6 +186,34 @@ bool TestPeer::RunStep(const Step& step) {
         case StepKind::Close:
             link_.Close();
             return true;
+        case StepKind::AnswerWalk: {
+            std::vector<uint8_t> packet;
+            if (!ReadPacket(packet)) return false;
+            received_.push_back(packet);
+            if (packet.size() != 7 || packet[0] != 0x02) return Fail("peer: expected a walk request, got " + HexBytes(packet));
+            const uint8_t sequence = packet[2];
+            switch (static_cast<WalkAnswer>(step.bytes[0])) {
+                case WalkAnswer::Acknowledge:
+                    return SendAll(wire_.Encode(std::vector<uint8_t>{0x22, sequence, 0x01}));
+                case WalkAnswer::Refuse: {
+                    std::vector<uint8_t> refusal = {0x21, sequence};
+                    refusal.insert(refusal.end(), refusal_.begin(), refusal_.end());
+                    return SendAll(wire_.Encode(refusal));
+                }
+                case WalkAnswer::Hold:
+                    heldWalks_.push_back(sequence);
+                    return true;
+            }
+            return Fail("peer: unknown walk answer");
+        }
+        case StepKind::ReleaseHeldWalks: {
+            std::vector<uint8_t> held = std::move(heldWalks_);
+            heldWalks_.clear();
+            if (step.bytes[0] != 0) std::reverse(held.begin(), held.end());
+            for (const uint8_t sequence : held)
+                if (!SendAll(wire_.Encode(std::vector<uint8_t>{0x22, sequence, 0x01}))) return false;
+            return true;
+        }
     }
     return false;
 }

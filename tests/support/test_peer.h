@@ -58,6 +58,19 @@ public:
     /// Closes the client's link in order.
     TestPeer& CloseLink();
 
+    // ---- Walking: the answer to each walk request ----
+    enum class WalkAnswer : uint8_t {
+        Acknowledge,  ///< 0x22 with the request's sequence and notoriety 1
+        Refuse,       ///< 0x21 with the sequence and the refusal position
+        Hold,         ///< no answer now; kept for ReleaseHeldWalks
+    };
+    /// Reads one packet, which must be a walk request (0x02), and answers it as told.
+    TestPeer& AnswerWalk(WalkAnswer answer);
+    /// Acknowledges every held request, in the order they came or, with `reorder`, newest first.
+    TestPeer& ReleaseHeldWalks(bool reorder);
+    /// The position a refusal puts the player at (x, y, direction, z).
+    void SetRefusalPosition(uint16_t x, uint16_t y, uint8_t direction, int8_t z);
+
     /// Runs the script on the peer's thread.
     void Start();
     /// Lets a WaitForRelease step go on.
@@ -88,7 +101,9 @@ private:
         WaitForRelease,
         SwitchToGameLink,
         ExpectEnd,
-        Close
+        Close,
+        AnswerWalk,
+        ReleaseHeldWalks
     };
     struct Step {
         StepKind kind;
@@ -123,6 +138,8 @@ private:
 
     ServerLink wire_;
     std::vector<std::vector<uint8_t>> received_;
+    std::vector<uint8_t> heldWalks_;  // sequences held, peer thread only
+    std::vector<uint8_t> refusal_ = {0, 0, 0, 0, 0, 0};  // x, y, direction, z of a refusal
 };
 
 /// Runs the client's network poll until the condition holds; false on time-out.

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <vector>
 
+#include "walk_packets_harness.h"
 #include "world_fuzz_harness.h"
 
 namespace {
@@ -27,6 +28,7 @@ void Replay(const char* target, void (*run)(const uint8_t*, size_t)) {
     EXPECT_GT(replayed, 0);
 }
 
+TEST(WorldFuzzCorpus, WalkPacketInputsRunCleanly) { Replay("fuzz_walk_packets", Fuzz::RunWalkPackets); }
 TEST(WorldFuzzCorpus, TileDataInputsRunCleanly) { Replay("fuzz_tile_data", Fuzz::RunTileDataInput); }
 TEST(WorldFuzzCorpus, MapViewInputsRunCleanly) { Replay("fuzz_map_view", Fuzz::RunMapViewInput); }
 TEST(WorldFuzzCorpus, WorldSequenceInputsRunCleanly) {

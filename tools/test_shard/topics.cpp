@@ -8,6 +8,7 @@ void AddAllTopics(RuleBook& rules) {
     AddSessionRules(rules);
     AddWorldRules(rules);
     AddCombatRules(rules);
+    AddMovementRules(rules);
 }
 
 }  // namespace TestShard

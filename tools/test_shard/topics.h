@@ -17,6 +17,8 @@ void AddSessionRules(RuleBook& rules);
 
 /// combat_topic.cpp: war mode requests granted.
 void AddCombatRules(RuleBook& rules);
+/// movement_topic.cpp: every walk request acknowledged.
+void AddMovementRules(RuleBook& rules);
 
 /// Every topic's rules; world-entry steps run in this order.
 void AddAllTopics(RuleBook& rules);

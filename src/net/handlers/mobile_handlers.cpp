@@ -19,6 +19,7 @@
 #include "world/world_options.h"
 #include "world/world_seams.h"
 #include "world/world_view.h"
+#include "world/walking.h"
 
 namespace {
 

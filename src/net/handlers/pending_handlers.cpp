@@ -3,19 +3,13 @@
 
 void HandleDamageNumberPacket(PacketView) {}
 void HandleStatusPacket(PacketView) {}
-void HandleFollowStatePacket(PacketView) {}
 void HandleObjectStateFullPacket(PacketView) {}
 void HandleObjectStateChangesPacket(PacketView) {}
 void HandleAsciiSpeechPacket(PacketView) {}
 void HandleRemoveObjectPacket(PacketView) {}
-void HandleMoveRejectedPacket(PacketView) {}
-void HandleMoveAcceptedPacket(PacketView) {}
 void HandleDeathScreenPacket(PacketView) {}
 void HandleMobileAttributesPacket(PacketView) {}
-void HandleCombatNoticePacket(PacketView) {}
-void HandleAttackTargetPacket(PacketView) {}
 void HandleFollowersListPacket(PacketView) {}
-void HandlePathToLocationPacket(PacketView) {}
 void HandleGroupNoticePacket(PacketView) {}
 void HandleSkillsPacket(PacketView) {}
 void HandleBuyReplyPacket(PacketView) {}
@@ -32,12 +26,10 @@ void HandleInformationPacket(PacketView) {}
 void HandleTwoBytePacket(PacketView) {}
 void HandleTargetCursorPacket(PacketView) {}
 void HandleMusicPacket(PacketView) {}
-void HandleMobileAnimationPacket(PacketView) {}
 void HandleSecureTradePacket(PacketView) {}
 void HandleEffectPacket(PacketView) {}
 void HandleBulletinBoardPacket(PacketView) {}
 void HandleVendorPricesPacket(PacketView) {}
-void HandleFacetChangePacket(PacketView) {}
 void HandleEffectSequencePacket(PacketView) {}
 void HandlePickMenuPacket(PacketView) {}
 void HandlePaperdollPacket(PacketView) {}
@@ -46,7 +38,6 @@ void HandleCourseMapPacket(PacketView) {}
 void HandleBookHeaderPacket(PacketView) {}
 void HandleIndexedRecordWritePacket(PacketView) {}
 void HandleDyeWindowPacket(PacketView) {}
-void HandleServerStepPacket(PacketView) {}
 void HandleMultiPlacementCursorPacket(PacketView) {}
 void HandleHitsUpdatePacket(PacketView) {}
 void HandleManaUpdatePacket(PacketView) {}
@@ -88,13 +79,11 @@ void HandlePropertyListRevisionPacket(PacketView) {}
 void HandleCompressedServerGumpPacket(PacketView) {}
 void HandleHostilesListPacket(PacketView) {}
 void HandleBuffPacket(PacketView) {}
-void HandleTypedMobileAnimationPacket(PacketView) {}
 void HandleOverviewMapLabelPacket(PacketView) {}
 void HandleRemoveOverviewMapLabelPacket(PacketView) {}
 void HandleIgnoredE7Packet(PacketView) {}
 void HandleIgnoredE9Packet(PacketView) {}
 void HandleIgnoredEAPacket(PacketView) {}
-void HandleClockSynchronisationPacket(PacketView) {}
 void HandleCourseMapWithFacetPacket(PacketView) {}
 void HandleMovingMultiPacket(PacketView) {}
 void HandleChatStanzaPacket(PacketView) {}
