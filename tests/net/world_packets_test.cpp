@@ -21,6 +21,7 @@
 #include "world/world_objects.h"
 #include "world/world_options.h"
 #include "world/world_seams.h"
+#include "world/walk_queue.h"
 #include "world/world_view.h"
 #include "world_packet_fixture.h"
 
@@ -349,7 +350,11 @@ TEST_F(WorldPackets, MovesAndIncomingPacketsNeverMoveThePlayer) {
     // 0x20 for another serial does nothing; for the player it moves it and the view.
     Dispatch(TestSupport::PlayerUpdatePacket(0x999, 402, 0, 0, 1020, 1020, 2, 0));
     EXPECT_EQ(g_player->x, 1000);
-    EXPECT_EQ(CountCalls("ResetPlayerPosition"), 0);
+    EXPECT_EQ(g_player->y, 1000);
+    // A walk blocked by a resync with steps queued: the update clears all of it.
+    GetWalkQueue().walkBlocked = 1;
+    GetWalkQueue().resyncSent = 1;
+    GetWalkQueue().count = 2;
     Dispatch(TestSupport::PlayerUpdatePacket(kPlayerSerial, 402, 0x0044, 0, 1004, 1006, 0x82, 3));
     EXPECT_EQ(g_player->x, 1004);
     EXPECT_EQ(g_player->y, 1006);
@@ -358,10 +363,10 @@ TEST_F(WorldPackets, MovesAndIncomingPacketsNeverMoveThePlayer) {
     EXPECT_EQ(g_player->graphic, 402);
     EXPECT_EQ(g_player->hue, 0x0044);
     EXPECT_EQ(GetViewCentreX(), 1004);
-    ASSERT_NE(LastCall("ResetPlayerPosition"), nullptr);
-    EXPECT_EQ(LastCall("ResetPlayerPosition")->args, (std::vector<int64_t>{-1, -1, -1, -1}));
+    EXPECT_EQ(GetWalkQueue().walkBlocked, 0);
+    EXPECT_EQ(GetWalkQueue().resyncSent, 0);
+    EXPECT_EQ(GetWalkQueue().count, 0);
     EXPECT_EQ(CountCalls("DestroyPlayerPackWindow"), 1);
-    EXPECT_EQ(CountCalls("ClearWalkResyncSent"), 1);
 }
 
 TEST_F(WorldPackets, MovingMobilesQueueStepsAndUnknownSerialsAreIgnored) {
