@@ -39,6 +39,8 @@
 #include "world/player.h"
 #include "world/tile_data.h"
 #include "world_packet_fixture.h"
+#include "world/walk_queue.h"
+#include "world/walking.h"
 
 namespace {
 
@@ -288,6 +290,12 @@ TEST_P(LocalTestShardRoad, SampleAccountReachesTheSceneAndLogsInAgainAfterItsLin
     ASSERT_EQ(GetLastWarModeRequest(), 1);
     ASSERT_TRUE(PumpUntil([] { return GetLastWarModeRequest() == -1; })) << shard_->Stderr();
     EXPECT_EQ(g_player->warMode, 1);
+
+    // A walk request (a turn on the spot) is acknowledged with its sequence.
+    const int32_t turnTo = (g_player->direction + 2) & 7;
+    RequestWalk((turnTo + 1) & 7, 0, 0);
+    ASSERT_EQ(GetWalkQueue().count, 1);
+    ASSERT_TRUE(PumpUntil([] { return GetWalkQueue().steps[0].confirmed == 1; })) << shard_->Stderr();
 
     // The link goes; the shard takes the same account again, up to its character list.
     ShutdownClientSocket();
