@@ -68,7 +68,7 @@ void Dispatch(uint8_t id, const uint8_t*& data, const uint8_t* end) {
         packet[2] = static_cast<uint8_t>(length);
     }
     const PacketHandler handler = GetPacketDispatchEntry(id).handler;
-    if (handler != nullptr) handler(PacketView(packet.data(), static_cast<uint32_t>(packet.size())));
+    if (handler != nullptr) handler(PacketView{packet.data(), static_cast<uint32_t>(packet.size())});
 }
 
 void BuildScene() {
