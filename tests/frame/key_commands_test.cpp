@@ -50,6 +50,7 @@ TEST_F(KeyCommands, TheWalkKeysStepInTheirScreenDirections) {
     Catcher catcher;
     SetMainPacketTarget(&catcher);
     CreatePlayerObject(0xABC);
+    g_player->detached = 0;  // in play; nothing is filed in the grid
     const int expectedWorld[8] = {6, 7, 0, 5, 1, 4, 3, 2};
     for (int key = -1; key >= -8; --key) {
         ResetWalkState();
@@ -58,6 +59,7 @@ TEST_F(KeyCommands, TheWalkKeysStepInTheirScreenDirections) {
     }
     ResetWalkState();
     HandleKeyCommand(-9);
+    g_player->detached = 1;
     DeletePlayerObject();
     SetMainPacketTarget(nullptr);
     ASSERT_EQ(catcher.packets.size(), 8u);

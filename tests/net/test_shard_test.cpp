@@ -38,9 +38,9 @@
 #include "world/object_lists.h"
 #include "world/player.h"
 #include "world/tile_data.h"
-#include "world_packet_fixture.h"
 #include "world/walk_queue.h"
 #include "world/walking.h"
+#include "world_packet_fixture.h"
 
 namespace {
 
