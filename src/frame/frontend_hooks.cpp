@@ -10,6 +10,7 @@
 #include "frame/shell_services.h"
 #include "frontend/frontend_links.h"
 #include "frontend/frontend_registry.h"
+#include "frontend/minimized_gumps.h"
 #include "frontend/quit_logout.h"
 #include "game_windows/pending_game_windows.h"
 #include "gumps/gump_links.h"
@@ -82,4 +83,5 @@ void RegisterFrontEndHooks() {
     gumps.logoutToMainMenu = LogoutToMainMenu;
     gumps.forgetLoginWaitingBox = ForgetLoginWaitingBox;
     gumps.showSystemMessage = ShowSystemLine;
+    ConnectMinimizedGumps();
 }

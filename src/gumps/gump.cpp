@@ -36,11 +36,13 @@ CGump::~CGump() {
     const GumpLinks& links = GetGumpLinks();
     // 1. The pointer's reference for cursor drawing.
     if (GetSecondCaptureGump() == this) SetSecondCaptureGump(nullptr);
-    // 2. A held cell of the minimised-gump grid.
-    if (minimizedCellX != 0 || minimizedCellY != 0) {
+    // 2. A held cell of the minimised-gump grid. Only an entry the window still holds is freed: after a
+    // restore the entry went back and may now belong to another window.
+    if (minimizedCellHeld != 0) {
         if (links.freeMinimizedSlot != nullptr) links.freeMinimizedSlot(minimizedCellX, minimizedCellY);
-        minimizedCellX = minimizedCellY = 0;
+        minimizedCellHeld = 0;
     }
+    minimizedCellX = minimizedCellY = 0;
     // 3. Walks in progress step past this gump.
     if (GumpCloserCursor == this) GumpCloserCursor = next;
     if (GumpTickCursor == this) GumpTickCursor = next;

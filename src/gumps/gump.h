@@ -263,6 +263,18 @@ public:
     /// The depth-first search for the gump that shows an object (see gump_finders.cpp).
     static CGump* FindForObject(const CObj* object, bool paperdoll, bool shop, CGump* listHead, bool status);
 
+    // ---- Minimising (with the minimised-window grid of the front end: frontend/minimized_gumps.cpp) ----
+
+    /// `CGump::Minimize`: a cell of the grid when the window has none and "AutoArrangeMinimized" is on;
+    /// the window remembers where it was and moves to its minimised position.
+    void Minimize();
+    /// `CGump::Maximize`: the window remembers its minimised position, moves back to where it was and
+    /// gives its cell back to the grid (it keeps the cell's coordinates for the next minimise).
+    void Maximize();
+    /// `CGump::MinimizeWithChild`: `Minimize`, remembering in `companionWasMinimized` whether the companion
+    /// window was minimised already, then marking the companion minimised.
+    void MinimizeWithChild(CGump* companion, uint8_t& companionWasMinimized);
+
     /// The current surface, or null.
     GumpSurface* CurrentSurface();
     /// The gump's screen rectangle (its size while not minimised, else the minimised size).
@@ -308,6 +320,9 @@ public:
     int32_t minimizedCellY = 0;
     int32_t tooltipId = kTooltipNotSet;
     uint8_t hitTestDisabled = 0;
+    /// Set while the grid's table records this window's cell: a restored window keeps its cell's
+    /// coordinates but not the entry, which another window may take meanwhile.
+    uint8_t minimizedCellHeld = 0;
 
     static constexpr int32_t kTooltipNotSet = -123;
 

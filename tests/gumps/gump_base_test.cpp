@@ -198,6 +198,7 @@ TEST_F(GumpBase, DestructionClearsEveryPointerDestroysChildrenFirstChildFirstAnd
     KindGump* first = Add("first", 1, 1, 5, 5, window);
     window->minimizedCellX = 2;
     window->minimizedCellY = 3;
+    window->minimizedCellHeld = 1;
     window->owner = reinterpret_cast<CObj*>(window);
     // A waiting box that refers to the window; then the window on top with every pointer naming it, and a
     // focused child whose commit is skipped while the children go.
