@@ -6,6 +6,13 @@
 #include <cstring>
 #include <vector>
 
+#include "game_windows/object_handle_gump.h"
+#include "gumps/gump.h"
+#include "gumps/gump_links.h"
+#include "gumps/gump_manager.h"
+#include "gumps/gump_options.h"
+#include "gumps/object_handles.h"
+#include "net/game_connection.h"
 #include "net/packet_codec.h"
 #include "net/packet_dispatch.h"
 #include "net/packet_framer.h"
@@ -106,6 +113,33 @@ void ReleaseWorldObjects() {
     ResetMapCaches();
 }
 
+/// Ctrl and Shift held in the game: plates are made after every packet, placed over their objects (which
+/// may have left or gone) and named by the name answers; all of them go at the end of the input.
+class HeldPlates {
+public:
+    HeldPlates() {
+        savedHandles_ = ObjectHandles;
+        savedEntered_ = g_worldEntered;
+        ObjectHandles = true;
+        g_worldEntered = true;
+        ConnectObjectHandles();
+        GetGumpLinks().isKeyDown = [](uint32_t) { return true; };
+    }
+    ~HeldPlates() {
+        UpdateObjectHandles(false, false);
+        while (TopGumpList != nullptr) delete TopGumpList;
+        ClearObjectHandleRegistry();
+        ResetGumpLinks();
+        ObjectHandles = savedHandles_;
+        g_worldEntered = savedEntered_;
+    }
+    static void AfterPacket(PacketView) { ObjectHandleTick(); }
+
+private:
+    bool savedHandles_ = false;
+    bool savedEntered_ = false;
+};
+
 struct FuzzLink : PacketLink {
     bool compressed = false;
     bool main = true;
@@ -180,8 +214,17 @@ void RunReceivePath(const uint8_t* data, size_t size) {
         }
     }
 
-    Feed(link, std::move(wire), readSize, link.compressed ? &pad : nullptr);
-    ReleaseWorldObjects();
+    if ((data[0] & 8) != 0) {
+        HeldPlates plates;
+        link.afterPacket = HeldPlates::AfterPacket;
+        Feed(link, std::move(wire), readSize, link.compressed ? &pad : nullptr);
+        link.afterPacket = nullptr;
+        ReleaseWorldObjects();  // the plates still up watch their objects go
+        ObjectHandleTick();
+    } else {
+        Feed(link, std::move(wire), readSize, link.compressed ? &pad : nullptr);
+        ReleaseWorldObjects();
+    }
 }
 
 }  // namespace Fuzz

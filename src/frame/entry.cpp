@@ -27,15 +27,17 @@
 #include "frame/debug_screen.h"
 #include "frame/frontend_hooks.h"
 #include "frame/key_routing.h"
-#include "frame/shell_services.h"
 #include "frame/main_loop.h"
 #include "frame/main_window.h"
 #include "frame/overhead_links.h"
 #include "frame/pending_frame.h"
+#include "frame/shell_services.h"
 #include "frame/window_commands.h"
 #include "frontend/main_menu.h"
 #include "frontend/splash_screen.h"
 #include "game_windows/bark_gump.h"
+#include "game_windows/layer_order.h"
+#include "game_windows/object_handle_gump.h"
 #include "game_windows/pending_game_windows.h"
 #include "game_windows/stack_gump.h"
 #include "game_windows/tool_tip_gump.h"
@@ -43,12 +45,11 @@
 #include "gumps/gump_links.h"
 #include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"
-#include "world/world_seams.h"
 #include "gumps/pending_gumps.h"
 #include "net/body_conversion.h"
 #include "net/client_state.h"
-#include "net/feature_flags.h"
 #include "net/facet_table.h"
+#include "net/feature_flags.h"
 #include "net/game_connection.h"
 #include "net/pending_net.h"
 #include "net/word_lists.h"
@@ -57,11 +58,11 @@
 #include "platform/window.h"
 #include "render/cursor.h"
 #include "render/display_tables.h"
-#include "render/text/bitmap_font.h"
 #include "render/game_view.h"
 #include "render/hues/hues.h"
 #include "render/lighting.h"
 #include "render/pending_render.h"
+#include "render/text/bitmap_font.h"
 #include "render/text/unicode_font.h"
 #include "render/text/unicode_speech.h"
 #include "render/window_hooks.h"
@@ -76,6 +77,7 @@
 #include "world/tile_data.h"
 #include "world/world_objects.h"
 #include "world/world_options.h"
+#include "world/world_seams.h"
 
 bool g_modeSwitching = false;
 
@@ -293,6 +295,9 @@ void RegisterUpwardHooks() {
     gumps.createToolTip = CreateToolTipGump;
     gumps.openStackGump = OpenStackGump;
     RegisterFrontEndHooks();
+    // The world's drawing asks which worn layers are covered; the framework makes and places name plates.
+    ConnectLayerOrder();
+    ConnectObjectHandles();
     GameWindowHooks gameWindows;
     gameWindows.refreshSpeechInputText = RefreshSpeechInputText;
     gameWindows.showBarkLabelCentredAt = ShowDeathLabel;

@@ -10,6 +10,7 @@
 #include "frontend/pending_frontend.h"
 #include "game_windows/pending_game_windows.h"
 #include "gumps/gump_manager.h"
+#include "gumps/object_handles.h"
 #include "gumps/mouse_input.h"
 #include "gumps/pending_gumps.h"
 #include "net/client_state.h"

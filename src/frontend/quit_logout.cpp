@@ -7,6 +7,7 @@
 #include "frontend/login_windows.h"
 #include "frontend/main_menu.h"
 #include "gumps/gump_manager.h"
+#include "gumps/object_handles.h"
 #include "gumps/pending_gumps.h"
 #include "net/back_buffer_clears.h"
 #include "net/game_connection.h"

@@ -2,6 +2,7 @@
 #include "game_windows/pending_game_windows.h"
 
 #include "base/pending_calls.h"
+#include "world/item.h"
 
 bool AutoTargetRequested = false;
 
@@ -46,3 +47,12 @@ void SetPlayerWarButtonArts(uint16_t normal, uint16_t highlighted, uint16_t pres
 }
 void ReturnOptionsWindowFromTargeting() { ReportPendingCall("ReturnOptionsWindowFromTargeting"); }
 void ResetHouseDesignTool() { ReportPendingCall("ResetHouseDesignTool"); }
+
+namespace {
+int64_t SerialOf(CObj* object) {
+    return object != nullptr && object->IsDynamic() ? static_cast<CItem*>(object)->serial : -1;
+}
+}  // namespace
+void DoubleClickWorldObject(CObj* object) { ReportPendingCall("DoubleClickWorldObject", {SerialOf(object)}); }
+void TargetWithNotorietyCheck(CObj* object) { ReportPendingCall("TargetWithNotorietyCheck", {SerialOf(object)}); }
+void DragObjectFromWorldView(CObj* object) { ReportPendingCall("DragObjectFromWorldView", {SerialOf(object)}); }

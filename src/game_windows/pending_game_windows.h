@@ -74,3 +74,13 @@ void SetPlayerWarButtonArts(uint16_t normal, uint16_t highlighted, uint16_t pres
 void ReturnOptionsWindowFromTargeting();
 /// While the house design window is open, its tool goes back to tool mode 6.
 void ResetHouseDesignTool();
+
+// The world view's gestures that the name plates call.
+class CObj;
+/// `DoubleClickWorldObject`: the double-click action on a world object.
+void DoubleClickWorldObject(CObj* object);
+/// `TargetWithNotorietyCheck`: answers the open target cursor with the object, asking first when the
+/// answer may be a criminal act.
+void TargetWithNotorietyCheck(CObj* object);
+/// `CMapGump::DragObject` of the world view: a mobile's status bar is pulled off, an item picked up.
+void DragObjectFromWorldView(CObj* object);

@@ -7,6 +7,7 @@
 #include "gumps/gump_manager_internal.h"
 #include "gumps/gump_options.h"
 #include "gumps/gump_text.h"
+#include "gumps/object_handles.h"
 #include "assets/legacy/localisation.h"
 #include "render/pending_render.h"
 
@@ -171,12 +172,17 @@ CGump* FindPaperdollForDragged(const CObj* item) {
 
 void RefreshTextGumps() {
     const GumpLinks& links = GetGumpLinks();
-    if (links.placeOverObject == nullptr) return;
     for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) {
-        if (!IsValidObject(gump)) return;
-        if (gump->IsBarkGump() || gump->IsDamageNumbersGump() || gump->IsObjectHandleGump())
-            links.placeOverObject(gump);
+        if (!IsValidObject(gump)) break;
+        if (gump->IsBarkGump() || gump->IsDamageNumbersGump()) {
+            if (links.placeOverObject != nullptr) links.placeOverObject(gump);
+        } else if (gump->IsObjectHandleGump() && links.placeObjectHandle != nullptr) {
+            // The view moved under every plate, a mobile's too: the placement is forced. A plate whose
+            // object left the view ends at the end of this walk.
+            links.placeObjectHandle(gump, true);
+        }
     }
+    DestroyPendingObjectHandles();
 }
 
 void UpdatePopupHelpFlag() {

@@ -9,6 +9,7 @@
 #include "gumps/gump_manager.h"
 #include "gumps/gump_manager_internal.h"
 #include "gumps/gump_options.h"
+#include "gumps/object_handles.h"
 #include "gumps/stand_in_gumps.h"
 #include "platform/clock.h"
 #include "render/back_buffer.h"
@@ -152,8 +153,9 @@ void DrawGumpLayer(const GumpRect& rect, bool lastPiece) {
     WalkFromTail([&](CGump& gump) { gump.SaveUnder(area); });
     // 7. Every gump is drawn, oldest first, so the head ends on top.
     WalkFromTail([&](CGump& gump) { gump.Draw(area); });
-    // 8. The tooltip lives for this frame only.
+    // 8. The tooltip lives for this frame only; name plates that ended themselves while drawn go now.
     if (FrameToolTipGump != nullptr) delete FrameToolTipGump;
+    DestroyPendingObjectHandles();
     g_pass.active = false;
     g_pass.bits = nullptr;
     g_pass.offset = 0;

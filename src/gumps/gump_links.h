@@ -74,8 +74,14 @@ struct GumpLinks {
     /// outlived its lifetime at `now`. Null: none expires.
     bool (*timedGumpExpired)(CGump* gump, uint32_t now) = nullptr;
     /// Re-places a gump that follows a world object: an overhead-text chain from its first member, damage
-    /// numbers, a name plate. Null: nothing.
+    /// numbers. Null: nothing.
     void (*placeOverObject)(CGump* gump) = nullptr;
+    /// The name plates (`CObjectHandleGump`): a new plate for an object (not attached, not placed), its
+    /// placement over the object (`PlaceOverObject`, forced or not) and its text (`SetText`). Null: no
+    /// plate; nothing; nothing.
+    CGump* (*createObjectHandle)(CObj* object) = nullptr;
+    void (*placeObjectHandle)(CGump* plate, bool force) = nullptr;
+    void (*setObjectHandleText)(CGump* plate, const char* text) = nullptr;
     /// The radar's periodic rebuild and point blink; the item property gump's timed hide and show. Null:
     /// nothing.
     void (*radarTick)() = nullptr;

@@ -10,6 +10,7 @@
 #include "gumps/gump_options.h"
 #include "gumps/input_control.h"
 #include "gumps/gump_manager_internal.h"
+#include "gumps/object_handles.h"
 #include "gumps/pending_gumps.h"
 #include "net/game_connection.h"
 #include "platform/clock.h"
@@ -35,9 +36,6 @@ namespace {
 
 // The save buffer covers at least a 640 x 480 screen from start-up; the renderer grows it with the screen.
 constexpr size_t kInitialSavePixels = 640 * 480;
-// Virtual keys read for the object handles.
-constexpr uint32_t kVirtualKeyShift = 0x10;
-constexpr uint32_t kVirtualKeyControl = 0x11;
 
 // Program lifetime.
 bool g_dcReady = false;
@@ -53,11 +51,6 @@ bool InsideBackBuffer(ptrdiff_t index, const GumpRect& piece) {
 void RedrawSpeechLine() {
     const GumpLinks& links = GetGumpLinks();
     if (links.redrawSpeechLine != nullptr) links.redrawSpeechLine();
-}
-
-bool KeyDown(uint32_t key) {
-    const GumpLinks& links = GetGumpLinks();
-    return links.isKeyDown != nullptr && links.isKeyDown(key);
 }
 
 }  // namespace
@@ -327,9 +320,9 @@ void GumpTick() {
     }
     // 5. The item property gump's timing.
     if (links.itemPropTick != nullptr) links.itemPropTick();
-    // 6. The object handles, shown while the option is on, in the game, with Ctrl and Shift held.
-    const bool show = ObjectHandles && g_worldEntered && KeyDown(kVirtualKeyControl) && KeyDown(kVirtualKeyShift);
-    UpdateObjectHandles(show, false);
+    // 6. The object handles, shown while the option is on, in the game, with Ctrl and Shift held (the draw
+    // step's pass has usually done it already).
+    UpdateObjectHandles(ObjectHandlesWanted(), false);
 }
 
 void FinishGumpFrame(const GumpRect& rect) {

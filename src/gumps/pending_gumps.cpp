@@ -10,10 +10,7 @@ bool ObjectUseQueuePaused = true;
 
 void CreateWorldViewGump() {}
 void OpenBuffIconsGump() {}
-void ObjectHandleTick() {}
 void ObjectUseQueueTick() {}
-void UpdateObjectHandles(bool, bool) {}
-void ClearObjectHandleRegistry() {}
 bool GetContainerItemArea(int32_t, GumpRect* area) {
     if (area != nullptr) *area = GumpRect{};
     return false;
@@ -53,6 +50,4 @@ void CreateMissilePosToPos(int32_t sourceX, int32_t sourceY, int32_t sourceZ, in
                       {sourceX, sourceY, sourceZ, targetX, targetY, targetZ, graphic, speed, flagA, flagB});
 }
 void GiveNameToActivePickField(const char* name) { ReportPendingCall("GiveNameToActivePickField", {}, name); }
-void SetNamePlateName(uint32_t serial, const char* name) {
-    ReportPendingCall("SetNamePlateName", {serial}, name);
-}
+void RequestContextMenu(uint32_t serial) { ReportPendingCall("RequestContextMenu", {serial}); }

@@ -17,17 +17,9 @@ void CreateWorldViewGump();   // CMapGump, remembered as the world view gump
 /// Set when the buff bar should open on the next draw step.
 extern bool BuffBarOpenRequested;
 void OpenBuffIconsGump();
-void ObjectHandleTick();
 /// The object-use queue's pause flag (set at start).
 extern bool ObjectUseQueuePaused;
 void ObjectUseQueueTick();
-
-// The object handles (name plates): the pass that shows or removes them, and their registry.
-/// `UpdateObjectHandles`: with `show`, creates or refreshes the handle gumps of the objects in view
-/// (mobiles only with the flag); without it, removes them.
-void UpdateObjectHandles(bool show, bool mobilesOnly);
-/// Empties the object-handle registry.
-void ClearObjectHandleRegistry();
 
 // Container gump art tables.
 /// `GetContainerItemArea`: the rectangle of a container or sign art in which items (or a sign's text) are
@@ -71,5 +63,6 @@ void CreateMissilePosToPos(int32_t sourceX, int32_t sourceY, int32_t sourceZ, in
                            int32_t flagB);
 /// A player-pick field waiting for a name takes it, is redrawn and stops waiting; nothing when none waits.
 void GiveNameToActivePickField(const char* name);
-/// The open name plate of a serial takes the name.
-void SetNamePlateName(uint32_t serial, const char* name);
+
+/// `RequestContextMenu`: asks the server for an object's context menu when context menus are enabled.
+void RequestContextMenu(uint32_t serial);

@@ -221,6 +221,7 @@ void CMobile::StepTick() {
     // 6.
     const WorldSeams& seams = GetWorldSeams();
     if (seams.moveAttachedTexts != nullptr) seams.moveAttachedTexts(*this, stepping);
+    if (seams.placeNamePlate != nullptr && namePlate != nullptr) seams.placeNamePlate(*this, stepping || unplaced);
 }
 
 void CPlayer::PlayerTick() {
@@ -241,6 +242,7 @@ void CPlayer::PlayerTick() {
     // 3.
     const WorldSeams& seams = GetWorldSeams();
     if (seams.moveAttachedTexts != nullptr) seams.moveAttachedTexts(*this, false);
+    if (seams.placeNamePlate != nullptr && namePlate != nullptr) seams.placeNamePlate(*this, false);
 }
 
 int32_t DirectionTowardSigns(int32_t signX, int32_t signY) {

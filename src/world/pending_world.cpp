@@ -56,3 +56,5 @@ void PickUpObject(CItem* object, int32_t amount) {
 uint32_t FindMovingMultiHolding(const CObj&) { return 0; }
 void ShiftWeatherParticles(int32_t, int32_t) {}
 void InvalidateCarriedLights(CMobile&) {}
+CWideString GetObjectTitleMarkup(uint32_t, bool) { return CWideString(); }
+CWideString GetDisplayName(const CObj&) { return CWideString(); }

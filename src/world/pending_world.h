@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "base/wide_string.h"
 #include "world/fwd.h"
 
 // Start-up initialisers and their clean-ups.
@@ -74,3 +75,9 @@ void CensorTextNarrow(char* text);
 /// `PickUpObject`: starts dragging an amount of an object (the pick-up request); an amount of 0 of a
 /// stackable stack opens the amount splitter instead.
 void PickUpObject(CItem* object, int32_t amount);
+// What a name plate shows of an object that is not a mobile.
+/// `GetObjectTitleMarkup`: the title line of the object's property list (inside centring tags with
+/// `centre`); empty while the object has no cached list.
+CWideString GetObjectTitleMarkup(uint32_t serial, bool centre);
+/// `CObj::GetDisplayName`: the object's display name; empty when it has none.
+CWideString GetDisplayName(const CObj& object);

@@ -88,9 +88,12 @@ struct WorldSeams {
     /// Re-aims the target splat when the serial is the current target (`UpdateSplatIfTarget`). Null:
     /// nothing.
     void (*updateSplatIfTarget)(uint32_t serial) = nullptr;
-    /// Repositions a mobile's overhead texts (told whether a step is in progress), tidies their chain
-    /// (`CBarkGump::FitStack`) and lets the name plate follow. Null: nothing.
+    /// Repositions a mobile's overhead texts (told whether a step is in progress) and tidies their chain
+    /// (`CBarkGump::FitStack`). Null: nothing.
     void (*moveAttachedTexts)(CMobile& mobile, bool stepping) = nullptr;
+    /// Lets a mobile's name plate follow it (`CObjectHandleGump::PlaceOverObject`, forced when the mobile
+    /// moved); called for every mobile each movement update. Null: nothing.
+    void (*placeNamePlate)(CMobile& mobile, bool moved) = nullptr;
     /// Closes the target status gumps and the secure trade (0x6F) that show a mobile being destroyed.
     /// Null: nothing.
     void (*closeMobileWindows)(CMobile& mobile) = nullptr;

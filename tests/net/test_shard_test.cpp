@@ -26,6 +26,8 @@
 #include "net/handlers/play_commands.h"
 #include "net/login_flow.h"
 #include "net/packet_dispatch.h"
+#include "net/packet_reader.h"
+#include "net/world_requests.h"
 #include "net/shard_list.h"
 #include "net/shard_ping.h"
 #include "net/user_folders.h"
@@ -68,6 +70,14 @@ std::vector<const FrontEndCall*> FrontEndCallsOf(const std::string& name) {
 std::atomic<int> g_entryCompletes{0};
 std::atomic<int> g_keepAlives{0};
 void CountEntryComplete(PacketView) { ++g_entryCompletes; }
+// The name answers (0x98) the shard sends, as "serial name" lines.
+std::vector<std::string> g_names;
+void RecordName(PacketView packet) {
+    PacketReader in(packet);
+    const uint32_t serial = in.U32();
+    const std::string name(in.FixedText(30));
+    if (in.Ok()) g_names.push_back(std::to_string(serial) + " " + name);
+}
 void CountKeepAlive(PacketView) { ++g_keepAlives; }
 
 // The pinger's clock: the real one, moved ahead by the test so that the first probe need not wait 5 s.
@@ -279,6 +289,19 @@ TEST_P(LocalTestShardRoad, SampleAccountReachesTheSceneAndLogsInAgainAfterItsLin
     EXPECT_EQ(static_cast<const CContainer*>(bag)->CountContents(), 3);
     ASSERT_NE(FindObjBySerial(kItem | 0x601), nullptr);
     EXPECT_EQ(FindObjBySerial(kItem | 0x601)->amount, 500);
+
+    // Name requests of the scene's mobiles and of the player are answered; an unknown serial is not.
+    g_names.clear();
+    const PacketHandler savedNames = SetPacketHandler(0x98, RecordName);
+    for (uint32_t serial : {0x200u, 0x201u, 0x101u, 0x999u}) {
+        PacketBuffer<16> request;
+        BuildNameRequestPacket(request, serial);
+        SendPacket(request);
+    }
+    const bool named = PumpUntil([] { return g_names.size() >= 3; });
+    SetPacketHandler(0x98, savedNames);
+    ASSERT_TRUE(named) << shard_->Stderr();
+    EXPECT_EQ(g_names, (std::vector<std::string>{"512 Orla", "513 Sir Bertram of the Long Road", "257 Mira"}));
 
     // Keep-alive is answered.
     ASSERT_TRUE(SendKeepAliveAt(GetLoginFlow().keepAliveSeconds + kKeepAliveIntervalSeconds));

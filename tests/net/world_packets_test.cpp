@@ -268,14 +268,13 @@ TEST_F(WorldPackets, PersonalLightMovesThePersonalLevelByItsDifferenceAndStaysIn
     EXPECT_EQ(g_player->personalLight, -100);
 }
 
-TEST_F(WorldPackets, ANameGoesToTheWaitingPickFieldAndTheNamePlate) {
+// The name plate's part is tested with the plates (tests/game_windows).
+TEST_F(WorldPackets, ANameGoesToTheWaitingPickField) {
     Bytes name = {0x98, 0, 0};
     TestSupport::Put32(name, 0x123);
     TestSupport::PutText(name, "Orla", 30);
     Dispatch(TestSupport::Close(name));
-    ASSERT_NE(LastCall("SetNamePlateName"), nullptr);
-    EXPECT_EQ(LastCall("SetNamePlateName")->text, "Orla");
-    EXPECT_EQ(LastCall("SetNamePlateName")->args[0], 0x123);
+    ASSERT_NE(LastCall("GiveNameToActivePickField"), nullptr);
     EXPECT_EQ(LastCall("GiveNameToActivePickField")->text, "Orla");
 }
 

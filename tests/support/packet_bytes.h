@@ -302,6 +302,14 @@ inline Bytes PersonalLightPacket(uint32_t serial, int8_t level) {
 }
 /// 0x4F (2).
 inline Bytes GlobalLightPacket(uint8_t level) { return {0x4F, level}; }
+
+/// 0x98 (variable): the name answer: u32 serial, the name in 30 bytes.
+inline Bytes NameAnswerPacket(uint32_t serial, const std::string& name) {
+    Bytes b = {0x98, 0, 0};
+    Put32(b, serial);
+    PutText(b, name, 30);
+    return Close(b);
+}
 /// 0x23 (26).
 inline Bytes ItemFlightPacket(uint16_t graphic, uint32_t source, uint16_t sx, uint16_t sy, int8_t sz,
                               uint32_t target, uint16_t tx, uint16_t ty, int8_t tz) {

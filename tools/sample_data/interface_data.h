@@ -15,8 +15,8 @@ namespace SampleData {
 inline constexpr int kZeroArt = 0;          ///< 8 x 8, kFrameFill
 inline constexpr int kSplashArt = 333;          ///< 640 x 480
 inline constexpr int kSplashArtJapanese = 332;  ///< 640 x 480
-inline constexpr int kBevelFrameArt = 2700;     ///< 120 x 80 bevelled frame
-inline constexpr int kDoubleFrameArt = 2701;    ///< 200 x 120 frame with a double border
+inline constexpr int kBevelFrameArt = 2710;     ///< 120 x 80 bevelled frame
+inline constexpr int kDoubleFrameArt = 2711;    ///< 200 x 120 frame with a double border
 inline constexpr int kCheckerPanelArt = 2702;   ///< 300 x 200 panel of 8 x 8 checks
 inline constexpr int kButtonArt = 2640;         ///< 64 x 20 button
 inline constexpr int kButtonPressedArt = 2641;  ///< 64 x 20 button, pressed

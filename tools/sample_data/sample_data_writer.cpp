@@ -19,13 +19,14 @@
 #include "localisation_data.h"
 #include "login_config_data.h"
 #include "selection_screen_data.h"
-#include "world_window_data.h"
 #include "support/flat_file_writer.h"
-#include "support/interface_writers.h"
 #include "support/index_file_writer.h"
+#include "support/interface_writers.h"
 #include "support/kzp_writer.h"
 #include "support/map_writer.h"
 #include "support/tiledata_writer.h"
+#include "world_frame_data.h"
+#include "world_window_data.h"
 
 namespace fs = std::filesystem;
 using TestSupport::FlatFileWriter;
@@ -477,6 +478,7 @@ bool WritePackages(const fs::path& folder) {
     SampleData::AddFrontEndGumpArt(gumps);
     SampleData::AddSelectionScreenGumpArt(gumps);
     SampleData::AddWorldWindowGumpArt(gumps);
+    SampleData::AddWorldFrameGumpArt(gumps);
     const struct {
         int row;
         const std::vector<KzpEntry>& entries;

@@ -5,6 +5,7 @@
 // The scene, around the player at (kPlayerX, kPlayerY) of facet 0, next to the sample install's statics
 // (a backpack, a stone wall, a crate and trees in the first map blocks):
 // - a dressed human (body 400) with hair, shirt, pants, shoes and a backpack, standing;
+//   the mobiles answer name requests (0x98);
 // - a rider on a mount, dressed;
 // - a corpse of a human, its clothes in it and on it;
 // - a bag on the ground with a few items in it;
@@ -37,6 +38,9 @@ constexpr uint16_t kSkinHue = 0x03EA;
 constexpr uint32_t kPlayerSerialBase = 0x00000100;
 constexpr uint32_t kWalkerSerial = 0x00000200;
 constexpr uint32_t kRiderSerial = 0x00000201;
+// The names the scene's mobiles answer with; the rider's is too long for a name plate.
+constexpr const char* kWalkerName = "Orla";
+constexpr const char* kRiderName = "Sir Bertram of the Long Road";
 constexpr uint32_t kItem = 0x40000000;
 
 // Graphics.
@@ -183,8 +187,35 @@ void PlayCharacter(RuleContext& context, PacketView packet) {
     context.rules.RunWorldEntrySteps(context);
 }
 
+// 0x98: the name request of an object (the client's name plates ask for mobiles); the scene's mobiles and
+// the player answer, other serials go unanswered.
+void AnswerName(RuleContext& context, PacketView packet) {
+    PacketReader in(packet);
+    const uint32_t serial = in.U32();
+    if (!in.Ok()) return;
+    ClientLink& link = context.link;
+    const Session& session = link.State();
+    std::string name;
+    if (serial == session.playerSerial && session.character >= 0 &&
+        static_cast<size_t>(session.character) < context.shard.characters.size()) {
+        name = context.shard.characters[static_cast<size_t>(session.character)].name;
+    } else if (serial == kWalkerSerial) {
+        name = kWalkerName;
+    } else if (serial == kRiderSerial) {
+        name = kRiderName;
+    }
+    if (name.empty()) {
+        link.Log("a name request for serial " + std::to_string(serial) + ", which has no name: not answered");
+        return;
+    }
+    link.Send(TestSupport::NameAnswerPacket(serial, name));
+}
+
 }  // namespace
 
-void AddWorldRules(RuleBook& rules) { rules.OnPacket(0x5D, kTopic, PlayCharacter); }
+void AddWorldRules(RuleBook& rules) {
+    rules.OnPacket(0x5D, kTopic, PlayCharacter);
+    rules.OnPacket(0x98, kTopic, AnswerName);
+}
 
 }  // namespace TestShard

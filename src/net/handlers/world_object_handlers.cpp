@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game_windows/pending_game_windows.h"
+#include "gumps/object_handles.h"
 #include "gumps/pending_gumps.h"
 #include "net/packet_reader.h"
 #include "render/frame_drawing.h"
