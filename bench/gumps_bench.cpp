@@ -224,67 +224,6 @@ void BM_OverheadFrame(benchmark::State& state) {
         direction = -direction;
         RefreshTextGumps();
         ExpireTimedGumps();
-/// A hundred loose items spread over the view, each with its name plate (Ctrl and Shift held); the plates'
-/// pictures are filled as a frame with text would fill them (the benchmark has no data files).
-class PlateScene {
-public:
-    static constexpr int kPlates = kMostObjectHandles;
-
-    PlateScene() {
-        DisableMenubar = true;
-        UseToolTips = false;
-        ObjectHandles = true;
-        g_worldEntered = true;
-        SetScreenSize(kScreenWidth, kScreenHeight);
-        InitGumpSystem();
-        SetGameViewSize(kScreenWidth, kScreenHeight);
-        std::fill(GetBackBufferBits(), GetBackBufferEnd(), uint16_t{0x1234});
-        AllocTileData();
-        ConnectObjectHandles();
-        GetGumpLinks().isKeyDown = [](uint32_t) { return true; };
-        ViewCorner = WorldPoint{0, 0};
-        for (int i = 0; i < kPlates; ++i) {
-            const int left = 40 + (i % 10) * 70;
-            const int top = 60 + (i / 10) * 52;
-            auto* item = new CItem(0x40000000u + static_cast<uint32_t>(i), 0x100, 0);
-            item->screenRect = WorldRect{left, top, left + 44, top + 44};
-            items_.push_back(item);
-        }
-        ObjectHandleTick();
-        for (CGump* g = TopGumpList; g != nullptr; g = g->next) {
-            GumpSurface& surface = *g->surfaces[0].surface;
-            for (int y = 0; y < surface.height; ++y)
-                for (int x = 0; x < surface.width; ++x)
-                    surface.At(x, y) = (x < 2 || y < 2) && (x + y) % 3 == 0 ? 0 : static_cast<uint16_t>(0x2108 + x);
-        }
-    }
-    ~PlateScene() {
-        UpdateObjectHandles(false, false);
-        for (CItem* item : items_) delete item;
-        ClearObjectHandleRegistry();
-        FreeTileData();
-        ShutdownGumpSystem();
-        ResetGumpLinks();
-        SetGameViewSize(640, 480);
-        FreeBackBufferDib();
-        ViewCorner = WorldPoint{};
-        g_worldEntered = false;
-        ObjectHandles = false;
-    }
-
-private:
-    std::vector<CItem*> items_;
-};
-
-void BM_NamePlateFrame(benchmark::State& state) {
-    PlateScene scene;
-    const GumpRect screen{0, 0, kScreenWidth, kScreenHeight};
-    int step = 0;
-    for (auto _ : state) {
-        // The view scrolls a pixel to the right and down, and back every 32 frames; every plate follows.
-        ViewCorner = WorldPoint{step % 32, (step / 2) % 16};
-        ++step;
-        ObjectHandleTick();
         DrawGumpLayer(screen, false);
         RestoreSaveUnder();
         benchmark::DoNotOptimize(GetBackBufferBits()[kScreenWidth * 100 + 100]);
@@ -411,6 +350,72 @@ void BM_TooltipFrame(benchmark::State& state) {
     FreeBackBufferDib();
 }
 BENCHMARK(BM_TooltipFrame)->Unit(benchmark::kMicrosecond);
+
+/// A hundred loose items spread over the view, each with its name plate (Ctrl and Shift held); the plates'
+/// pictures are filled as a frame with text would fill them (the benchmark has no data files).
+class PlateScene {
+public:
+    static constexpr int kPlates = kMostObjectHandles;
+
+    PlateScene() {
+        DisableMenubar = true;
+        UseToolTips = false;
+        ObjectHandles = true;
+        g_worldEntered = true;
+        SetScreenSize(kScreenWidth, kScreenHeight);
+        InitGumpSystem();
+        SetGameViewSize(kScreenWidth, kScreenHeight);
+        std::fill(GetBackBufferBits(), GetBackBufferEnd(), uint16_t{0x1234});
+        AllocTileData();
+        ConnectObjectHandles();
+        GetGumpLinks().isKeyDown = [](uint32_t) { return true; };
+        ViewCorner = WorldPoint{0, 0};
+        for (int i = 0; i < kPlates; ++i) {
+            const int left = 40 + (i % 10) * 70;
+            const int top = 60 + (i / 10) * 52;
+            auto* item = new CItem(0x40000000u + static_cast<uint32_t>(i), 0x100, 0);
+            item->screenRect = WorldRect{left, top, left + 44, top + 44};
+            items_.push_back(item);
+        }
+        ObjectHandleTick();
+        for (CGump* g = TopGumpList; g != nullptr; g = g->next) {
+            GumpSurface& surface = *g->surfaces[0].surface;
+            for (int y = 0; y < surface.height; ++y)
+                for (int x = 0; x < surface.width; ++x)
+                    surface.At(x, y) = (x < 2 || y < 2) && (x + y) % 3 == 0 ? 0 : static_cast<uint16_t>(0x2108 + x);
+        }
+    }
+    ~PlateScene() {
+        UpdateObjectHandles(false, false);
+        for (CItem* item : items_) delete item;
+        ClearObjectHandleRegistry();
+        FreeTileData();
+        ShutdownGumpSystem();
+        ResetGumpLinks();
+        SetGameViewSize(640, 480);
+        FreeBackBufferDib();
+        ViewCorner = WorldPoint{};
+        g_worldEntered = false;
+        ObjectHandles = false;
+    }
+
+private:
+    std::vector<CItem*> items_;
+};
+
+void BM_NamePlateFrame(benchmark::State& state) {
+    PlateScene scene;
+    const GumpRect screen{0, 0, kScreenWidth, kScreenHeight};
+    int step = 0;
+    for (auto _ : state) {
+        // The view scrolls a pixel to the right and down, and back every 32 frames; every plate follows.
+        ViewCorner = WorldPoint{step % 32, (step / 2) % 16};
+        ++step;
+        ObjectHandleTick();
+        DrawGumpLayer(screen, false);
+        RestoreSaveUnder();
+        benchmark::DoNotOptimize(GetBackBufferBits()[kScreenWidth * 100 + 100]);
+    }
     state.counters["plates"] = static_cast<double>(GetObjectHandleCount());
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * PlateScene::kPlates);
 }

@@ -14,7 +14,6 @@ void InitTranslationClient() {}
 void PathFollowTick() {}
 void AutoTargetTick() {}
 bool IsTargetCursorUp() { return false; }
-void DoubleClickWorldObject(CObj*) { ReportPendingCall("DoubleClickWorldObject"); }
 void ShowCriminalTargetWarning(uint32_t serial) { ReportPendingCall("ShowCriminalTargetWarning", {serial}); }
 void GetWorldViewLastPressPoint(int32_t* x, int32_t* y) {
     ReportPendingCall("GetWorldViewLastPressPoint");

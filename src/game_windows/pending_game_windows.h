@@ -20,8 +20,6 @@ bool IsTargetCursorUp();
 // The world view's pieces that overhead text uses.
 class CGump;
 class CObj;
-/// The world view's double-click action on an object.
-void DoubleClickWorldObject(CObj* object);
 /// The warning shown before a harmful or helpful action on the wrong kind of target.
 void ShowCriminalTargetWarning(uint32_t serial);
 /// The world view's last left press point, in game-area coordinates.
