@@ -1,6 +1,7 @@
 // Overhead text over world objects: the entry points of `CObj` and by serial.
 #include "world/overhead_text.h"
 
+#include "base/pending_calls.h"
 #include "world/item.h"
 #include "world/object_lists.h"
 #include "world/world_object.h"
@@ -49,6 +50,11 @@ CGump* CObj::ReplaceOverheadTextW(const char16_t* text, uint16_t textHue, uint16
 }
 
 void ShowObjectOverheadText(uint32_t serial, const char* text, int32_t hue, int32_t font) {
+    // Without the windows' label maker (the world alone, as its tests run it) the text is reported instead.
+    if (g_hooks.makeLabel == nullptr) {
+        ReportPendingCall("ShowObjectOverheadText", {serial, hue, font}, text != nullptr ? text : "");
+        return;
+    }
     CItem* object = FindObjBySerial(serial);
     if (object == nullptr) return;
     object->ShowOverheadText(text, static_cast<uint16_t>(hue), static_cast<uint16_t>(font), nullptr, 0);
