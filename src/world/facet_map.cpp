@@ -131,7 +131,7 @@ uint16_t GetLandGraphicAt(int32_t x, int32_t y) {
     if (!InsideFacet(x, y)) return kMissingLandGraphic;
     const uint8_t* cell = CellAt(x, y);
     if (cell == nullptr) return kMissingLandGraphic;
-    return SeasonLandTile(static_cast<uint16_t>(cell[0] | cell[1] << 8));
+    return SeamSeasonLandTile(static_cast<uint16_t>(cell[0] | cell[1] << 8));
 }
 
 int32_t GetLandZ(int32_t x, int32_t y) {

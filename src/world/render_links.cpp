@@ -145,7 +145,8 @@ void ConnectLighting() {
     WorldSeams seams = GetWorldSeams();
     seams.addLightDirtyRect = [](CObj& object) { AddLightDirtyRect(MakeLightSourceView(object)); };
     seams.season = GetEffectiveSeason;
-    seams.seasonLandTile = [](uint16_t graphic) { return static_cast<uint16_t>(SeasonLandTile(graphic)); };
+    // The renderer's table by its own type: the world's seam caller of the same name would call itself.
+    seams.seasonLandTile = [](uint16_t graphic) { return static_cast<uint16_t>(SeasonLandTile(uint32_t{graphic})); };
     SetWorldSeams(seams);
     WorldDrawSeams drawSeams = GetWorldDrawSeams();
     drawSeams.isInTransparencyCircle = ObjectInTransparencyCircle;

@@ -22,7 +22,7 @@ int32_t SeamSeason() { return g_seams.season != nullptr ? g_seams.season() : 0; 
 
 bool SeamSeasonOption() { return g_seams.seasonOption != nullptr && g_seams.seasonOption(); }
 
-uint16_t SeasonLandTile(uint16_t graphic) {
+uint16_t SeamSeasonLandTile(uint16_t graphic) {
     return g_seams.seasonLandTile != nullptr ? g_seams.seasonLandTile(graphic) : graphic;
 }
 

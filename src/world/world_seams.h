@@ -140,7 +140,7 @@ void SetWorldSeams(const WorldSeams& seams);
 int32_t GetEffectiveUpdateRange();
 int32_t SeamSeason();
 bool SeamSeasonOption();
-uint16_t SeasonLandTile(uint16_t graphic);
+uint16_t SeamSeasonLandTile(uint16_t graphic);
 void AddLightDirtyRect(CObj& object);
 /// Moves the renderer's personal light level (kept in 0-31), which the lighting pass subtracts from the
 /// global level.

@@ -18,6 +18,7 @@
 #include "world/render_links.h"
 #include "world/world_object.h"
 #include "world/world_objects.h"
+#include "world/world_seams.h"
 #include "world_fixture.h"
 
 namespace {
@@ -120,6 +121,17 @@ TEST_F(RenderLinksTest, TheCircleOfTransparencyTestsTheObjectAgainstThePlayer) {
     EXPECT_FALSE(IsInTransparencyCircle(*Static(0x0100, 1000))) << "away from the circle";
     PutPlayerAt(1000, 1000, 15);
     EXPECT_FALSE(IsInTransparencyCircle(*tall)) << "the player stands as high";
+}
+
+TEST_F(RenderLinksTest, TheLandGraphicOfAMapCellFollowsTheSeason) {
+    // The world's land lookup reaches the renderer's season table through its seam, once and only once:
+    // a link that called back into the seam would never return.
+    ConnectLighting();
+    SetSeason(3);
+    EXPECT_EQ(SeamSeasonLandTile(199), 285);
+    EXPECT_EQ(SeamSeasonLandTile(810), 810);
+    SetSeason(1);
+    EXPECT_EQ(SeamSeasonLandTile(199), 199);
 }
 
 TEST_F(RenderLinksTest, AWorldResetPutsBothLightLevelsBackToZero) {
