@@ -9,6 +9,7 @@
 #include "game_windows/bark_links.h"
 #include "gumps/gump_links.h"
 #include "gumps/gump_manager.h"
+#include "gumps/pending_gumps.h"
 #include "render/text/unicode_speech.h"
 #include "server_windows/pending_server_windows.h"
 #include "server_windows/system_message.h"
@@ -69,6 +70,12 @@ void SpeechReplacingObjectTexts(uint32_t serial, const char16_t* text, uint16_t 
     SetJournalPrefix(1, nullptr);
 }
 
+/// A step moved the player's screen position: the missiles move with it, the labels are placed again.
+void FollowPlayerScreenMove(int32_t dx, int32_t dy) {
+    ShiftMissileGumps(dx, dy);
+    RefreshTextGumps();
+}
+
 void SpeechSystemLine(const char16_t* text, uint16_t hue, uint16_t font, const char* language) {
     SetJournalPrefix(1, nullptr);
     ShowUnicodeBarkGump(text, hue, font, language);
@@ -102,6 +109,7 @@ void RegisterOverheadTextLinks() {
     seams.showOverheadText = ShowKeptText;
     seams.destroyOverheadTexts = DeleteObjectLabels;
     seams.moveAttachedTexts = FollowMobileLabels;
+    seams.playerScreenMoved = FollowPlayerScreenMove;
     if (seams.showSystemMessage == nullptr) seams.showSystemMessage = SystemLine;
     SetWorldSeams(seams);
 

@@ -49,5 +49,6 @@ void CreateMissilePosToPos(int32_t sourceX, int32_t sourceY, int32_t sourceZ, in
     ReportPendingCall("CreateMissilePosToPos",
                       {sourceX, sourceY, sourceZ, targetX, targetY, targetZ, graphic, speed, flagA, flagB});
 }
+void ShiftMissileGumps(int32_t dx, int32_t dy) { ReportPendingCall("ShiftMissileGumps", {dx, dy}); }
 void GiveNameToActivePickField(const char* name) { ReportPendingCall("GiveNameToActivePickField", {}, name); }
 void RequestContextMenu(uint32_t serial) { ReportPendingCall("RequestContextMenu", {serial}); }

@@ -61,6 +61,8 @@ void CreateMissilePosToMobile(int32_t x, int32_t y, int32_t z, CMobile* target, 
 void CreateMissilePosToPos(int32_t sourceX, int32_t sourceY, int32_t sourceZ, int32_t targetX,
                            int32_t targetY, int32_t targetZ, uint16_t graphic, int32_t speed, int32_t flagA,
                            int32_t flagB);
+/// The missile windows move by (dx, dy) screen pixels with the player's screen position.
+void ShiftMissileGumps(int32_t dx, int32_t dy);
 /// A player-pick field waiting for a name takes it, is redrawn and stops waiting; nothing when none waits.
 void GiveNameToActivePickField(const char* name);
 

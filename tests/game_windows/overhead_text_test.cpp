@@ -178,10 +178,12 @@ TEST_F(OverheadText, ALabelNearTheRightEdgeIsClampedAndKeepsItsDesiredPlace) {
     ASSERT_GT(w / 2, 19) << "wide enough to reach past x 639";
     EXPECT_EQ(label->desiredX, 620 - w / 2);
     EXPECT_EQ(label->x, 639 - w);
-    // The speaker 40 pixels left: the label follows back into the view, unclamped.
+    // The speaker 40 pixels left after a step of the player: the label follows back into the view,
+    // unclamped.
     item->screenRect.left -= 40;
     item->screenRect.right -= 40;
-    RefreshTextGumps();
+    ASSERT_NE(GetWorldSeams().playerScreenMoved, nullptr);
+    GetWorldSeams().playerScreenMoved(-40, 0);
     EXPECT_EQ(label->x, 580 - w / 2);
     EXPECT_EQ(label->desiredX, 580 - w / 2);
 }
