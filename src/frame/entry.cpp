@@ -16,6 +16,7 @@
 #include "assets/legacy/localisation.h"
 #include "assets/pending_assets.h"
 #include "audio/pending_audio.h"
+#include "audio/sound_effects.h"
 #include "base/command_line.h"
 #include "base/exit_list.h"
 #include "base/files/file_manager.h"
@@ -180,7 +181,7 @@ constexpr StartupRow kStartupTable[] = {
     {"localisation", InitLocalisation, ShutdownLocalisation, nullptr, nullptr},
     {"translation client", InitTranslationClient, nullptr, nullptr, nullptr},
     {"client state", InitClientState, FreeClientState, nullptr, nullptr},
-    {"sound state", InitSoundState, ShutdownSound, ShutdownMusic, "music"},
+    {"sound state", InitSoundState, ShutdownDirectSound, ShutdownMusic, "music"},
     {"path search", InitPathSearch, FreePathSearch, nullptr, nullptr},
     {"flagged draw list", InitFlaggedDrawList, nullptr, nullptr, nullptr},
     {"house design cache", InitMultiCache, FreeMultiCache, nullptr, nullptr},
@@ -323,6 +324,11 @@ void RegisterUpwardHooks() {
     SetUnicodeSpeechHooks(speech);
     // Overhead text labels meet the gump passes, the world, speech, the journal and chat.
     RegisterOverheadTextLinks();
+    // Sound channels start and refill under the shared audio lock.
+    AudioHooks audio;
+    audio.acquireLock = AcquireAudioLock;
+    audio.releaseLock = ReleaseAudioLock;
+    SetAudioHooks(audio);
 }
 
 void ShutDown() {

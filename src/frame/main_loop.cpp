@@ -2,6 +2,7 @@
 #include "frame/main_loop.h"
 
 #include "audio/pending_audio.h"
+#include "audio/sound_effects.h"
 #include "base/time_source.h"
 #include "chat/pending_chat.h"
 #include "frame/main_window.h"

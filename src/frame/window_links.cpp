@@ -4,6 +4,7 @@
 #include <string>
 
 #include "audio/pending_audio.h"
+#include "audio/sound_effects.h"
 #include "chat/pending_chat.h"
 #include "frame/key_commands.h"
 #include "frame/pending_frame.h"

@@ -52,3 +52,15 @@ void CreateMissilePosToPos(int32_t sourceX, int32_t sourceY, int32_t sourceZ, in
 void ShiftMissileGumps(int32_t dx, int32_t dy) { ReportPendingCall("ShiftMissileGumps", {dx, dy}); }
 void GiveNameToActivePickField(const char* name) { ReportPendingCall("GiveNameToActivePickField", {}, name); }
 void RequestContextMenu(uint32_t serial) { ReportPendingCall("RequestContextMenu", {serial}); }
+
+namespace {
+bool g_effectSequencingForTests = false;
+}
+bool IsEffectSequencing() { return g_effectSequencingForTests; }
+void AppendEffectSequenceRecord(int32_t kind, const uint8_t* bytes, uint32_t length) {
+    ReportPendingCall("CSequence::Append", {kind, length},
+                      std::string_view(reinterpret_cast<const char*>(bytes), length));
+}
+namespace PendingGumpsTesting {
+void SetEffectSequencing(bool on) { g_effectSequencingForTests = on; }
+}  // namespace PendingGumpsTesting

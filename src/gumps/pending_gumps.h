@@ -68,3 +68,14 @@ void GiveNameToActivePickField(const char* name);
 
 /// `RequestContextMenu`: asks the server for an object's context menu when context menus are enabled.
 void RequestContextMenu(uint32_t serial);
+
+// The effect queue's sequencing (`CSequence`): while the server has asked for a sequence, effects are
+// recorded instead of started.
+/// The sequencing flag.
+bool IsEffectSequencing();
+/// `CSequence::Append` on the current sequence: a record of a kind with a copy of its bytes.
+void AppendEffectSequenceRecord(int32_t kind, const uint8_t* bytes, uint32_t length);
+/// Nothing is sequenced until the effect queue is built; tests set the flag to take the recording road.
+namespace PendingGumpsTesting {
+void SetEffectSequencing(bool on);
+}

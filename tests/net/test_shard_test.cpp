@@ -79,6 +79,9 @@ void RecordName(PacketView packet) {
     if (in.Ok()) g_names.push_back(std::to_string(serial) + " " + name);
 }
 void CountKeepAlive(PacketView) { ++g_keepAlives; }
+// The sound packets (0x54) the shard sends, as their 11 payload bytes.
+std::vector<std::vector<uint8_t>> g_sounds;
+void RecordSound(PacketView packet) { g_sounds.emplace_back(packet.data + 1, packet.data + packet.size); }
 
 // The pinger's clock: the real one, moved ahead by the test so that the first probe need not wait 5 s.
 std::atomic<uint32_t> g_clockAhead{0};
@@ -258,9 +261,15 @@ TEST_P(LocalTestShardRoad, SampleAccountReachesTheSceneAndLogsInAgainAfterItsLin
     EXPECT_EQ(shard_->Stderr().find("game login of tester on the login link") != std::string::npos, inPlace)
         << shard_->Stderr();
 
-    // The play request; the scene.
+    // The play request; the scene, and after it sound 1 played once at the player's tile (4, 6).
+    g_sounds.clear();
+    const PacketHandler savedSound = SetPacketHandler(0x54, RecordSound);
     EnterWorld("Mira", 1);
     ASSERT_TRUE(PumpUntil([] { return g_entryCompletes.load() == 1; })) << shard_->Stderr();
+    const bool sounded = PumpUntil([] { return !g_sounds.empty(); });
+    SetPacketHandler(0x54, savedSound);
+    ASSERT_TRUE(sounded) << shard_->Stderr();
+    EXPECT_EQ(g_sounds[0], (std::vector<uint8_t>{1, 0, 1, 0, 0, 0, 4, 0, 6, 0, 0}));
     EXPECT_TRUE(GetLoginFlow().inWorld);
     EXPECT_EQ(g_player->serial, 0x101u);
     EXPECT_EQ(g_player->graphic, 400);

@@ -9,6 +9,7 @@ void AddAllTopics(RuleBook& rules) {
     AddWorldRules(rules);
     AddCombatRules(rules);
     AddMovementRules(rules);
+    AddSoundRules(rules);
 }
 
 }  // namespace TestShard

@@ -20,6 +20,9 @@ void AddCombatRules(RuleBook& rules);
 /// movement_topic.cpp: every walk request acknowledged.
 void AddMovementRules(RuleBook& rules);
 
+/// sound_topic.cpp: a sound effect at the player after world entry (0x54).
+void AddSoundRules(RuleBook& rules);
+
 /// Every topic's rules; world-entry steps run in this order.
 void AddAllTopics(RuleBook& rules);
 
