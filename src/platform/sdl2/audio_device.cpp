@@ -43,10 +43,12 @@ void SdlAudioCallback(void* userdata, Uint8* stream, int length) {
     device->MixForCallback(reinterpret_cast<int16_t*>(stream), frames);
 }
 
+// Halves away from zero. A float plus or minus one half is exact in double, and the conversion truncates.
 int16_t RoundAndSaturate(float value) {
     if (value >= 32767.0f) return 32767;
     if (value <= -32768.0f) return -32768;
-    return static_cast<int16_t>(std::lround(value));
+    const double v = value;
+    return static_cast<int16_t>(static_cast<int32_t>(v < 0.0 ? v - 0.5 : v + 0.5));
 }
 
 // Adds `frames` output frames of one playing buffer into the sums, moving its position; a non-looping
@@ -58,8 +60,10 @@ void MixBuffer(AudioBuffer& buffer, float* sums, uint32_t frames, int32_t primar
     const uint64_t end = uint64_t{buffer.frames} << 16;
     const int16_t* samples = buffer.samples.data();
     const uint64_t step = buffer.step;
+    const bool mono = buffer.channels == 1;
     uint64_t position = buffer.position;
-    for (uint32_t i = 0; i < frames; ++i) {
+    uint32_t i = 0;
+    while (i < frames) {
         if (position >= end) {
             if (!buffer.looping) {
                 buffer.playing = false;
@@ -68,16 +72,23 @@ void MixBuffer(AudioBuffer& buffer, float* sums, uint32_t frames, int32_t primar
             }
             position %= end;
         }
-        const size_t frame = static_cast<size_t>(position >> 16);
-        if (buffer.channels == 1) {
-            const float s = samples[frame];
-            sums[2 * i] += s * left;
-            sums[2 * i + 1] += s * right;
+        // The frames up to the ring's end go without a test each.
+        const uint64_t run = std::min<uint64_t>(frames - i, (end - position + step - 1) / step);
+        float* out = sums + 2 * size_t{i};
+        if (mono) {
+            for (uint64_t k = 0; k < run; ++k, position += step) {
+                const float sample = samples[position >> 16];
+                out[2 * k] += sample * left;
+                out[2 * k + 1] += sample * right;
+            }
         } else {
-            sums[2 * i] += static_cast<float>(samples[2 * frame]) * left;
-            sums[2 * i + 1] += static_cast<float>(samples[2 * frame + 1]) * right;
+            for (uint64_t k = 0; k < run; ++k, position += step) {
+                const size_t frame = static_cast<size_t>(position >> 16);
+                out[2 * k] += static_cast<float>(samples[2 * frame]) * left;
+                out[2 * k + 1] += static_cast<float>(samples[2 * frame + 1]) * right;
+            }
         }
-        position += step;
+        i += static_cast<uint32_t>(run);
     }
     if (position >= end) {
         if (buffer.looping) {
