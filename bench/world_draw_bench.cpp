@@ -1,6 +1,6 @@
 // Benchmarks of the world pass over real world objects and of picking: the busy 800 x 600 view of the render
 // benchmarks (the same arts, kinds and positions) built from statics and items on land, redrawn whole; and
-// picks at 10,000 fixed points of that view.
+// picks at 10,000 fixed points of that view, alone and as the world view's hover update.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -15,6 +15,7 @@
 #include "assets/legacy/data_files.h"
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
+#include "game_windows/map_gump.h"
 #include "net/facet_table.h"
 #include "render/back_buffer.h"
 #include "render/frame_drawing.h"
@@ -224,5 +225,22 @@ void BM_PickAtPoint(benchmark::State& state) {
         static_cast<double>(hits) / static_cast<double>(state.iterations() * kPickPoints);
 }
 BENCHMARK(BM_PickAtPoint)->Unit(benchmark::kMillisecond);
+
+// The world view's hover update (the pick, the highlight and property-window rules, the redraw of what
+// changed) at the same 10,000 points.
+void BM_MapGumpHover(benchmark::State& state) {
+    const Scene& scene = TheScene();
+    CreateWorldViewGump();
+    ShowWorldViewGump();
+    CMapGump* view = GetWorldViewGump();
+    for (auto _ : state) {
+        for (int i = 0; i < kPickPoints; ++i)
+            view->OnMouseOver(scene.pickX[i], scene.pickY[i]);
+        benchmark::DoNotOptimize(view->hoveredObject);
+    }
+    state.counters["hovers_per_second"] =
+        benchmark::Counter(static_cast<double>(kPickPoints), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_MapGumpHover)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -38,6 +38,7 @@
 #include "frontend/splash_screen.h"
 #include "game_windows/bark_gump.h"
 #include "game_windows/layer_order.h"
+#include "game_windows/map_gump.h"
 #include "game_windows/object_handle_gump.h"
 #include "game_windows/pending_game_windows.h"
 #include "game_windows/stack_gump.h"

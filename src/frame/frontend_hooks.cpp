@@ -12,6 +12,8 @@
 #include "frontend/frontend_registry.h"
 #include "frontend/minimized_gumps.h"
 #include "frontend/quit_logout.h"
+#include "frontend/message_boxes.h"
+#include "game_windows/map_gump.h"
 #include "game_windows/pending_game_windows.h"
 #include "gumps/gump_links.h"
 #include "platform/window.h"
@@ -19,6 +21,12 @@
 #include "server_windows/pending_server_windows.h"
 
 namespace {
+
+/// A yes/no box attached at the head of the list (it makes itself modal).
+void OpenYesNoBox(const char* question, ButtonCallback yes, ButtonCallback no) {
+    CGump::Attach(new CYesNoGump(question, yes, no, 0), nullptr);
+}
+
 
 constexpr int kIntroMovieMode = 3;
 constexpr int kIntroMovieSubtitles = 1;
@@ -84,4 +92,7 @@ void RegisterFrontEndHooks() {
     gumps.forgetLoginWaitingBox = ForgetLoginWaitingBox;
     gumps.showSystemMessage = ShowSystemLine;
     ConnectMinimizedGumps();
+
+    // The world view's yes/no questions are the front end's boxes.
+    GetMapGumpLinks().openYesNoBox = OpenYesNoBox;
 }

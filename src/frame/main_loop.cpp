@@ -26,6 +26,7 @@
 #include "render/frame_drawing.h"
 #include "render/pending_render.h"
 #include "render/window_hooks.h"
+#include "world/path_search.h"
 #include "world/pending_world.h"
 #include "world/player.h"
 #include "world/update_range.h"
@@ -88,7 +89,7 @@ void WorldTick(bool catchUp, uint32_t elapsedMs) {
     // 1. Speech queue and path following.
     if (connected) {
         SpeechQueueTick();
-        PathFollowTick();
+        IssuePathStep();
     }
     // 2. Music fade and sounds.
     UpdateMusicFade();

@@ -6,6 +6,7 @@
 #include "frontend/login_windows.h"
 #include "frontend/shard_selection.h"
 #include "gumps/gump_manager.h"
+#include "net/game_connection.h"
 
 int ActionDelayCounter = 0;
 void MacroTick() {}
@@ -103,6 +104,11 @@ void RunCharacterSelectionDefaultAction() {
 }
 
 void CloseFrontEndWindows() {
+    // Out of the front end: the login box, the character list and the creation windows go.
+    g_worldEntered = true;
+    DestroyCurrentWaitingBox();
     DestroyRegisteredGump(CurrentCharSelection);
+    DestroyRegisteredGump(CurrentCharCreation);
+    DestroyRegisteredGump(CurrentStartLocation);
     ReportFrontEndCall("CloseFrontEndWindows");
 }

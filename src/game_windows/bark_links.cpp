@@ -1,6 +1,7 @@
 // The default links of overhead text labels.
 #include "game_windows/bark_links.h"
 
+#include "game_windows/map_gump.h"
 #include "game_windows/pending_game_windows.h"
 #include "gumps/gump_links.h"
 #include "net/facet_table.h"

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "game_windows/map_gump.h"
 #include "game_windows/pending_game_windows.h"
 #include "gumps/double_click_time.h"
 #include "gumps/gump_links.h"

@@ -4,6 +4,13 @@
 #include "base/pending_calls.h"
 #include "world/item.h"
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "game_windows/status_gump_stand_in.h"
+#include "world/player.h"
+#include "world/world_object.h"
+
 bool AutoTargetRequested = false;
 
 namespace CTimerManager {
@@ -11,10 +18,8 @@ void CheckTimers(int64_t) {}
 }
 void LoadSkillNames() {}
 void InitTranslationClient() {}
-void PathFollowTick() {}
 void AutoTargetTick() {}
 bool IsTargetCursorUp() { return false; }
-void ShowCriminalTargetWarning(uint32_t serial) { ReportPendingCall("ShowCriminalTargetWarning", {serial}); }
 void GetWorldViewLastPressPoint(int32_t* x, int32_t* y) {
     ReportPendingCall("GetWorldViewLastPressPoint");
     *x = 0;
@@ -35,7 +40,6 @@ void RefreshPlayerStatusGumps() { ReportPendingCall("RefreshPlayerStatusGumps");
 bool IsStatusGumpOpen(uint32_t) { return false; }
 void RefileAllTargetObjects() { ReportPendingCall("RefileAllTargetObjects"); }
 void SetSkillGumpWanted(bool wanted) { ReportPendingCall("SetSkillGumpWanted", {wanted ? 1 : 0}); }
-void HideWorldViewGump() {}
 void ClearPartyMembers() {}
 void ResetTargetSystem() {}
 void ClearDataRepository() {}
@@ -47,11 +51,31 @@ void SetPlayerWarButtonArts(uint16_t normal, uint16_t highlighted, uint16_t pres
 void ReturnOptionsWindowFromTargeting() { ReportPendingCall("ReturnOptionsWindowFromTargeting"); }
 void ResetHouseDesignTool() { ReportPendingCall("ResetHouseDesignTool"); }
 
-namespace {
-int64_t SerialOf(CObj* object) {
-    return object != nullptr && object->IsDynamic() ? static_cast<CItem*>(object)->serial : -1;
+void ShowClilocMessage(int32_t cliloc) { ReportPendingCall("ShowClilocMessage", {cliloc}); }
+bool IsPartyMember(uint32_t) { return false; }
+CGump* CreateStatusGump(CObj* object) { return new CStatusGumpStandIn(object); }
+void PlaceStatusGumpInPartySlot(CGump*) {}
+void RequestPlayerPaperdoll() { ReportPendingCall("RequestPlayerPaperdoll"); }
+void SelectTargetObject(CObj* object) {
+    ReportPendingCall("SelectTargetObject", {object != nullptr ? GetDrawItemSerial(*object) : 0});
 }
-}  // namespace
-void DoubleClickWorldObject(CObj* object) { ReportPendingCall("DoubleClickWorldObject", {SerialOf(object)}); }
-void TargetWithNotorietyCheck(CObj* object) { ReportPendingCall("TargetWithNotorietyCheck", {SerialOf(object)}); }
-void DragObjectFromWorldView(CObj* object) { ReportPendingCall("DragObjectFromWorldView", {SerialOf(object)}); }
+bool IsInFollowerList(uint32_t) { return false; }
+bool IsFollowerMobile(const CMobile*) { return false; }
+int32_t TileDistanceToPlayer(const CObj* object) {
+    if (object == nullptr || g_player == nullptr) return 0;
+    return std::max(std::abs(object->x - g_player->x), std::abs(object->y - g_player->y));
+}
+void GetItemPropSerials(uint32_t* shown, uint32_t* preparing) {
+    if (shown != nullptr) *shown = 0;
+    if (preparing != nullptr) *preparing = 0;
+}
+void ShowItemPropsOnHover(uint32_t serial) { ReportPendingCall("ShowItemPropsOnHover", {serial}); }
+void HideItemPropGump(int32_t how) { ReportPendingCall("HideItemPropGump", {how}); }
+void HouseDesignHoverUpdate(CObj*) {}
+void BeginStatusGumpPull(CGump* status) {
+    auto* bar = dynamic_cast<CStatusGumpStandIn*>(status);
+    if (bar == nullptr) return;
+    bar->grabX = bar->width / 2;
+    bar->grabY = bar->height / 2;
+    bar->pulling = 1;
+}

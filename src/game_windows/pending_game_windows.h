@@ -9,7 +9,6 @@ void CheckTimers(int64_t now);
 
 void LoadSkillNames();
 void InitTranslationClient();
-void PathFollowTick();
 /// Set by a spell cast that asked for automatic targeting.
 extern bool AutoTargetRequested;
 void AutoTargetTick();
@@ -20,8 +19,6 @@ bool IsTargetCursorUp();
 // The world view's pieces that overhead text uses.
 class CGump;
 class CObj;
-/// The warning shown before a harmful or helpful action on the wrong kind of target.
-void ShowCriminalTargetWarning(uint32_t serial);
 /// The world view's last left press point, in game-area coordinates.
 void GetWorldViewLastPressPoint(int32_t* x, int32_t* y);
 /// The last press point a container window or paperdoll keeps, in the window's coordinates.
@@ -51,8 +48,6 @@ void RefileAllTargetObjects();
 void SetSkillGumpWanted(bool wanted);
 
 // What leaving the world clears of the world view and character windows.
-/// Hides the world view gump.
-void HideWorldViewGump();
 /// Empties the party table.
 void ClearPartyMembers();
 /// Empties the follower and hostile target lists and resets the target system.
@@ -73,12 +68,34 @@ void ReturnOptionsWindowFromTargeting();
 /// While the house design window is open, its tool goes back to tool mode 6.
 void ResetHouseDesignTool();
 
-// The world view's gestures that the name plates call.
+// What the world view asks of the windows around it.
+class CGump;
 class CObj;
-/// `DoubleClickWorldObject`: the double-click action on a world object.
-void DoubleClickWorldObject(CObj* object);
-/// `TargetWithNotorietyCheck`: answers the open target cursor with the object, asking first when the
-/// answer may be a criminal act.
-void TargetWithNotorietyCheck(CObj* object);
-/// `CMapGump::DragObject` of the world view: a mobile's status bar is pulled off, an item picked up.
-void DragObjectFromWorldView(CObj* object);
+class CMobile;
+/// `ShowClilocMessage`: a localised text as a system line in hue 995, font 3 (the macros keep it).
+void ShowClilocMessage(int32_t cliloc);
+/// True when the serial is in the party member table.
+bool IsPartyMember(uint32_t serial);
+/// `CStatusGump` for an object, not yet attached (a stand-in that passes the status type test until the
+/// status bars exist).
+CGump* CreateStatusGump(CObj* object);
+/// Moves a status bar to its party slot when it has one.
+void PlaceStatusGumpInPartySlot(CGump* status);
+/// Asks for the player's own paperdoll.
+void RequestPlayerPaperdoll();
+/// The target system: `SelectTargetObject` makes an object the current target; `IsInFollowerList` and
+/// `IsFollowerMobile` ask the follower list; `TileDistanceToPlayer` is the larger of the x and y distances.
+void SelectTargetObject(CObj* object);
+bool IsInFollowerList(uint32_t serial);
+bool IsFollowerMobile(const CMobile* mobile);
+int32_t TileDistanceToPlayer(const CObj* object);
+/// The item property window: the two serials it shows or prepares (0 none), showing an object in hover
+/// mode, and hiding (how 1: the hover hide).
+void GetItemPropSerials(uint32_t* shown, uint32_t* preparing);
+void ShowItemPropsOnHover(uint32_t serial);
+void HideItemPropGump(int32_t how);
+/// The house design mode's hover update (null: no object).
+void HouseDesignHoverUpdate(CObj* object);
+/// A status bar being pulled off the world view: its grab point in the middle of its art, marked as pulled
+/// (it then follows the pointer while it holds the mouse capture).
+void BeginStatusGumpPull(CGump* status);

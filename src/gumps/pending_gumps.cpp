@@ -3,12 +3,12 @@
 
 #include "base/pending_calls.h"
 #include "render/back_buffer.h"
+#include "net/world_requests.h"
 #include "world/mobile.h"
 
 bool BuffBarOpenRequested = false;
 bool ObjectUseQueuePaused = true;
 
-void CreateWorldViewGump() {}
 void OpenBuffIconsGump() {}
 void ObjectUseQueueTick() {}
 bool GetContainerItemArea(int32_t, GumpRect* area) {
@@ -16,6 +16,11 @@ bool GetContainerItemArea(int32_t, GumpRect* area) {
     return false;
 }
 bool IsContextMenuPending() { return false; }
+void RequestContextMenu(uint32_t serial) { ReportPendingCall("RequestContextMenu", {serial}); }
+void SingleClickObject(CObj* object) {
+    const uint32_t serial = object != nullptr ? GetDrawItemSerial(*object) : 0;
+    if (serial != 0) SendSingleClickRequest(serial);
+}
 bool ContextMenuHitTest(int, int) { return false; }
 void CloseContextMenu() {}
 bool RaiseContextHelpWindow() { return false; }

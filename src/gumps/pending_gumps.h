@@ -5,7 +5,7 @@
 
 #include "render/gump_rect.h"
 
-void CreateWorldViewGump();   // CMapGump, remembered as the world view gump
+class CObj;
 
 // The HTML text view and layout (`HTMLBox`, `HtmlLayout`, gumps/html_box.h) are plain stand-ins: they keep
 // the text, flags, colour and rectangle, drop the tags and centre the text in Unicode font 1. The full
@@ -29,6 +29,11 @@ bool GetContainerItemArea(int32_t art, GumpRect* area);
 // The main window's calls: closing, context help, desktop, openers.
 /// The context menu: whether one is pending, whether a screen point lies on it, and closing it.
 bool IsContextMenuPending();
+/// `RequestContextMenu`: asks the server for an object's context menu.
+void RequestContextMenu(uint32_t serial);
+/// `SingleClickObject`: the single-click action on a world object. Stand-in: the look request (0x09); the
+/// item property window's Single Click mode comes with that window.
+void SingleClickObject(CObj* object);
 bool ContextMenuHitTest(int x, int y);
 void CloseContextMenu();
 /// When the context help window exists: keeps it inside the screen, brings it to the front, true.

@@ -15,6 +15,12 @@ void CountTrafficPacket(CTrackingSocket&, TrafficDirection, uint8_t, uint32_t) {
 
 
 void ResetPropertyListQueue() { ReportPendingCall("ResetPropertyListQueue"); }
+void FinishWorldEntry() { ReportPendingCall("FinishWorldEntry"); }
+int GetTargetCursorType() { return 0; }
+bool TargetCursorAsksLocation() { return false; }
+bool IsDesignToolTargetOnPress() { return false; }
+void AnswerTargetCursor(CDrawItem* target) { ReportPendingCall("AnswerTargetCursor", {target != nullptr ? 1 : 0}); }
+void CancelTargetCursor() { ReportPendingCall("CancelTargetCursor"); }
 void FormatNumberGrouped(int32_t number, char* out, size_t outSize) {
     if (out != nullptr && outSize > 0) std::snprintf(out, outSize, "%d", number);
 }

@@ -28,6 +28,23 @@ void CountTrafficPacket(CTrackingSocket& socket, TrafficDirection direction, uin
 /// Empties the property-list request queue.
 void ResetPropertyListQueue();
 
+class CObj;
+/// `FinishWorldEntry`: the rest of world entry after 0x55 (configuration, macros, desktop, chat name, view
+/// size and the first item property window).
+void FinishWorldEntry();
+/// The open target cursor's cursor type: 0 neutral, 1 harmful, 2 helpful.
+int GetTargetCursorType();
+/// True when the open target cursor lets a location be chosen (target type 1).
+bool TargetCursorAsksLocation();
+/// True when the open cursor's answer routine is the house design mode's and its design tool acts on
+/// presses (tools 0, 2 and 4).
+bool IsDesignToolTargetOnPress();
+class CDrawItem;
+/// Calls the open target cursor's answer routine with a picked object, land or static tile (null: none).
+void AnswerTargetCursor(CDrawItem* target);
+/// `CancelTargetCursor`: sends the cancel answer to the open target cursor and ends it.
+void CancelTargetCursor();
+
 // Numbers shown to the player.
 /// `FormatNumberGrouped`: a number in the locale's grouped form, cut to the buffer.
 void FormatNumberGrouped(int32_t number, char* out, size_t outSize);

@@ -11,6 +11,7 @@
 #include "world/world_options.h"
 #include "world/path_search.h"
 #include "world/walk_queue.h"
+#include "world/picking.h"
 
 void SpellTable() {}
 void InitWorldViewState() {}
@@ -40,8 +41,6 @@ void CensorText(char16_t*) {}
 void CensorTextNarrow(char*) {}
 
 
-void LinkPathForward() { ReportPendingCall("LinkPathForward"); }
-void IssuePathStep() {}
 
 void RemoveFromMovingMultis(uint32_t serial) { ReportPendingCall("RemoveFromMovingMultis", {serial}); }
 void ClearWeatherEffects() { ReportPendingCall("ClearWeatherEffects"); }
@@ -49,12 +48,25 @@ bool HasPlacementPreviewDefinition() { return false; }
 bool RefreshPlacementPreview() { return false; }
 int32_t GetPlacementPreviewZ() { return 0; }
 
-void PickUpObject(CItem* object, int32_t amount) {
-    ReportPendingCall("PickUpObject", {object != nullptr ? static_cast<int64_t>(object->serial) : -1, amount});
-}
 
 uint32_t FindMovingMultiHolding(const CObj&) { return 0; }
 void ShiftWeatherParticles(int32_t, int32_t) {}
 void InvalidateCarriedLights(CMobile&) {}
 CWideString GetObjectTitleMarkup(uint32_t, bool) { return CWideString(); }
 CWideString GetDisplayName(const CObj&) { return CWideString(); }
+void ShowOverheadTextOnObject(CObj* object, const char* text, int32_t hue, int32_t font) {
+    ReportPendingCall("ShowOverheadTextOnObject", {object != nullptr ? object->graphic : -1, hue, font},
+                      text != nullptr ? text : "");
+}
+void UseObject(CObj* object) { ReportPendingCall("UseObject", {object != nullptr ? GetDrawItemSerial(*object) : 0}); }
+void PickUpObject(CObj* object, int32_t amount) {
+    ReportPendingCall("PickUpObject", {object != nullptr ? GetDrawItemSerial(*object) : 0, amount});
+}
+bool IsHoldingObject() { return false; }
+int32_t ClassifyItemGraphic(uint16_t) { return 0; }
+void StopSteeredMovement() {}
+bool PlacementPreviewTakesPress() { return false; }
+CObj* PickObjAtScreenPoint(int32_t x, int32_t y, bool) {
+    CDrawItem* item = PickDrawItemAtScreenPoint(x, y, false, false);
+    return item != nullptr && item->IsObj() ? static_cast<CObj*>(item) : nullptr;
+}

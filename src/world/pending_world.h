@@ -51,6 +51,32 @@ void ShiftWeatherParticles(int32_t dx, int32_t dy);
 /// Marks dirty the lights a mobile carries.
 void InvalidateCarriedLights(CMobile& mobile);
 
+// Using and lifting objects.
+/// `UseObject`: the use request of an item (a corpse, a bandage ... each as the world model does it).
+void UseObject(CObj* object);
+/// `PickUpObject`: starts dragging an amount of an object (0: the amount prompt's rules).
+void PickUpObject(CObj* object, int32_t amount);
+/// Stops a steered movement of the multi the player pilots.
+void StopSteeredMovement();
+/// True when an active placement preview takes a left press over the world view.
+bool PlacementPreviewTakesPress();
+/// `ClassifyItemGraphic`: the kind code of an item graphic (non-zero for the classified kinds).
+int32_t ClassifyItemGraphic(uint16_t graphic);
+/// True while an object is being dragged (the held-object flag).
+bool IsHoldingObject();
+/// `PickObjAtScreenPoint`: the world object (item, mobile or static; not land) under a view point, or null.
+/// A stand-in over `PickDrawItemAtScreenPoint` until the world model's own pick lands (`allowHidden` is
+/// not looked at: the draw-item pick never takes hidden items).
+CObj* PickObjAtScreenPoint(int32_t x, int32_t y, bool allowHidden);
+
+// Path search.
+bool IsPathActive();
+// (the search itself: world/path_search.h)
+/// Links the found route from the goal back and starts the path at its first node with the direction.
+void StartFoundPath(uint8_t direction);
+/// Makes the path inactive (following stays on).
+void SetPathInactive();
+
 // Roofs, multis, update range, weather and the placement preview.
 /// Takes a mobile off the moving-multi records.
 void RemoveFromMovingMultis(uint32_t serial);
@@ -65,16 +91,14 @@ int32_t GetPlacementPreviewZ();
 // What speech and localised texts ask of world objects and the word lists (the overhead texts over an
 // object by serial: world/overhead_text.h).
 #include "world/overhead_text.h"
+/// `CObj::ShowOverheadText` of an object that has no serial (a static tile's name over itself, shown locally).
+void ShowOverheadTextOnObject(CObj* object, const char* text, int32_t hue, int32_t font);
 /// True when the text holds a word that only staff may say.
 bool ContainsReservedWord(const char16_t* text);
 /// Mask the listed words of a text in place.
 void CensorText(char16_t* text);
 void CensorTextNarrow(char* text);
 
-// Dragging.
-/// `PickUpObject`: starts dragging an amount of an object (the pick-up request); an amount of 0 of a
-/// stackable stack opens the amount splitter instead.
-void PickUpObject(CItem* object, int32_t amount);
 // What a name plate shows of an object that is not a mobile.
 /// `GetObjectTitleMarkup`: the title line of the object's property list (inside centring tags with
 /// `centre`); empty while the object has no cached list.

@@ -40,6 +40,9 @@ public:
     // The follow state's places in `followState`.
     static constexpr int kFollowFlag = 0;
     static constexpr int kFollowedSerial = 1;
+    /// The follow offset: player position minus the followed mobile's (x, then y).
+    static constexpr int kFollowOffsetX = 2;
+    static constexpr int kFollowOffsetY = 3;
 
     int32_t walkState[4] = {-1, -1, -1, -1};  ///< walking (the walk code's)
     int32_t followState[8] = {};              ///< following: the flag and the followed serial, then walking

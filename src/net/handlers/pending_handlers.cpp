@@ -16,7 +16,6 @@ void HandleBuyReplyPacket(PacketView) {}
 void HandleDevelopmentPacket(PacketView) {}
 void HandleTileDataUpdatePacket(PacketView) {}
 void HandleArtPatchPacket(PacketView) {}
-void HandleWorldEntryCompletePacket(PacketView) {}
 void HandleMapPinPacket(PacketView) {}
 void HandleTimeOfDayPacket(PacketView) {}
 void HandleWeatherPacket(PacketView) {}

@@ -18,7 +18,6 @@ void HandleBuyReplyPacket(PacketView packet);
 void HandleDevelopmentPacket(PacketView packet);
 void HandleTileDataUpdatePacket(PacketView packet);
 void HandleArtPatchPacket(PacketView packet);
-void HandleWorldEntryCompletePacket(PacketView packet);
 void HandleMapPinPacket(PacketView packet);
 void HandleTimeOfDayPacket(PacketView packet);
 void HandleWeatherPacket(PacketView packet);

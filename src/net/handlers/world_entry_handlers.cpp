@@ -9,7 +9,10 @@
 #include "frame/client_config.h"
 #include "frame/main_window.h"
 #include "frame/shell_services.h"
+#include "frontend/frontend_registry.h"
+#include "frontend/main_menu.h"
 #include "frontend/pending_frontend.h"
+#include "game_windows/map_gump.h"
 #include "net/back_buffer_clears.h"
 #include "game_windows/pending_game_windows.h"
 #include "net/client_state.h"
@@ -141,6 +144,7 @@ void EnterWorldAt(const LoginConfirm& confirm, const CConnectionRecord* record) 
     // 4.-6.
     SetViewCentre(confirm.x, confirm.y, z);
     CloseFrontEndWindows();
+    ShowWorldViewGump();
     ShowSystemMessage(0, kSystemFont, kWelcomeText);
     // 7.
     ClearBackBuffer();
@@ -176,4 +180,18 @@ void HandleLoginConfirmPacket(PacketView packet) {
     // 4. Only the main game connection enters the world.
     if (socket == nullptr || socket != GetMainConnection()) return;
     EnterWorldAt(confirm, record);
+}
+
+void HandleWorldEntryCompletePacket(PacketView) {
+    // The connecting box, and the main menu (with its login window) or else the shard window.
+    DestroyCurrentWaitingBox();
+    if (CurrentMainMenu != nullptr) {
+        CGump* const menu = CurrentMainMenu;
+        CurrentMainMenu = nullptr;
+        CurrentAcctLogin = nullptr;
+        DestroyGumpIfLive(menu);
+    } else {
+        DestroyRegisteredGump(CurrentShardSelection);
+    }
+    FinishWorldEntry();
 }

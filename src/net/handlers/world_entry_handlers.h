@@ -9,3 +9,6 @@ inline constexpr const char* kWelcomeText = "Welcome to Veloria Online!";
 inline constexpr uint16_t kLoginConfirmHue = 55;
 
 void HandleLoginConfirmPacket(PacketView packet);  // 0x1B
+/// 0x55: the login flow's last two windows (its box, and the main menu or the shard window) go; then the
+/// rest of world entry (`FinishWorldEntry`).
+void HandleWorldEntryCompletePacket(PacketView packet);

@@ -1,0 +1,128 @@
+// CMapGump: the invisible input layer over the drawn world. It turns the mouse into looks, uses, attacks,
+// targets, drags, walking and path searches, and keeps the hover record the world drawing reads.
+#pragma once
+
+#include <cstdint>
+
+#include "gumps/button_gump.h"
+#include "gumps/gump.h"
+
+class CDrawItem;
+class CMobile;
+class CObj;
+struct PathNode;
+
+// One instance exists, made at start-up, attached and hidden (its hit test says no) until world entry;
+// logout hides it again. It draws nothing. Its local coordinates are game view coordinates. Clicks wait
+// for the double-click time (`kDoubleClickTimeMs`; a timeout is strictly more) on the platform's clock;
+// the Alt, Ctrl and Shift states come from the frame's key state. Objects kept across frames (the two
+// highlight pointers) are tested for liveness before every use and forgotten when gone. Main thread only.
+class CMapGump : public CGump {
+public:
+    CMapGump();
+    ~CMapGump() override;
+
+    bool HitTest(int px, int py) override;
+    void OnLeftDown(int px, int py) override;
+    void OnLeftUp(int px, int py) override;
+    void OnRightDown(int px, int py) override;
+    void OnRightUp(int px, int py) override;
+    /// Takes the mouse capture, nothing else.
+    void OnWheel(int px, int py, int notches) override;
+    /// Every frame while the pointer is over the view: the hover update.
+    void OnMouseOver(int px, int py) override;
+    void OnMouseLeave() override;
+    void OnMouseMove(int px, int py) override;
+    /// May run twice in one frame (over the view, and again as the capture).
+    void OnHover() override;
+    bool AcceptsObjects() const override { return true; }
+    bool IsGameViewRelative() const override { return true; }
+    bool IsMapGump() const override { return true; }
+    bool UsesTransparency() const override { return true; }
+    bool CloseWithAll() const override { return false; }
+
+    // The gestures (gump-local points).
+    void SingleClick(int px, int py);
+    void DoubleClickAt(int px, int py);
+    void BeginDrag(int px, int py);
+    void DragObject(CObj* object);
+    void PathfindToPoint(int px, int py);
+
+    // ---- Fields, in their documented order ----
+    int32_t pressX = 0;
+    int32_t pressY = 0;
+    int32_t dragging = 0;
+    int32_t leftDown = 0;
+    int32_t dragHandled = 0;
+    uint32_t leftPressTime = 0;
+    int32_t leftClickState = 0;  ///< 0 idle, 1 one press waiting, 2 a second press in time
+    int32_t rightDown = 0;
+    int32_t rightWalkPending = 0;
+    int32_t rightReleased = 0;
+    uint32_t rightPressTime = 0;
+    int32_t rightClickState = 0;
+    int32_t rightPressX = 0;
+    int32_t rightPressY = 0;
+    int32_t pointerX = 0;
+    int32_t pointerY = 0;
+    /// The mobile under the pointer in war mode or while targeting (never the player); not owned.
+    CMobile* highlightedMobile = nullptr;
+    /// The movable item under the pointer; not owned.
+    CObj* hoveredObject = nullptr;
+
+    /// The status bar being pulled off the view, and its object's serial.
+    CGump* pulledStatus = nullptr;
+    uint32_t pulledStatusSerial = 0;
+
+    static constexpr int kTargetCursor = 19;
+    static constexpr int kDragThreshold = 4;
+    static constexpr int32_t kLocalNameHue = 995;
+    static constexpr int32_t kOverheadFont = 3;
+    static constexpr int32_t kPathExpansions = 500;
+
+private:
+    void UpdateHover(int px, int py);
+    void RightHoverPart();
+    void LeftTimeout();
+    void SetHighlightedMobile(CMobile* mobile);
+    void SetHoveredObject(CObj* object);
+};
+
+/// What the world view asks of code that tests replace: the pick, the route search, the target cursor and
+/// the yes/no box (the frame's front-end box; null: no box opens).
+struct MapGumpLinks {
+    CDrawItem* (*pickDrawItem)(int32_t x, int32_t y, bool noMapTiles, bool rectOnly) = nullptr;
+    CObj* (*pickObject)(int32_t x, int32_t y, bool allowHidden) = nullptr;
+    PathNode* (*findPath)(int32_t startX, int32_t startY, int32_t startZ, int32_t goalX, int32_t goalY,
+                          int32_t goalZ, int32_t maxExpansions, int32_t goalRange) = nullptr;
+    bool (*targetCursorUp)() = nullptr;
+    int (*targetCursorType)() = nullptr;
+    bool (*targetAsksLocation)() = nullptr;
+    void (*answerTarget)(CDrawItem* target) = nullptr;
+    void (*openYesNoBox)(const char* question, ButtonCallback yes, ButtonCallback no) = nullptr;
+};
+/// The table in use; its slots start as the client's own calls.
+MapGumpLinks& GetMapGumpLinks();
+void ResetMapGumpLinks();
+
+/// Makes the world view gump (start-up), attached at the head of the list and hidden, and registers its
+/// hover record with the world drawing. A second call does nothing while the first gump lives.
+void CreateWorldViewGump();
+/// The world view gump, or null.
+CMapGump* GetWorldViewGump();
+/// Makes it hit-testable (world entry) or not (logout).
+void ShowWorldViewGump();
+void HideWorldViewGump();
+
+/// The double-click action on a world object (also of name plates, the target bar, the paperdoll, labels
+/// and macros).
+void DoubleClickWorldObject(CObj* object);
+/// Answers the open target cursor with an object, asking first when that may be a criminal act.
+void TargetWithNotorietyCheck(CObj* object);
+/// `CMapGump::DragObject` on the world view gump.
+void DragObjectFromWorldView(CObj* object);
+/// The yes/no boxes: "This may flag you criminal!" before a target answer, and the attack warning.
+void ShowCriminalTargetWarning(uint32_t serial);
+void ShowAttackWarning(uint32_t serial);
+/// True on a facet whose warning flag is set, with `NotorietyQuery` on, for a mobile in the innocent hue.
+bool IsInnocentOnWarningFacet(const CMobile* mobile);
