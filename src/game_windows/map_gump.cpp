@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "game_windows/game_area_edge_gump.h"
 #include "game_windows/game_window_options.h"
 #include "game_windows/pending_game_windows.h"
 #include "gumps/double_click_time.h"
@@ -30,6 +31,7 @@
 #include "world/picking.h"
 #include "world/player.h"
 #include "world/walk_queue.h"
+#include "world/walking.h"
 #include "world/world_options.h"
 #include "world/world_view.h"
 

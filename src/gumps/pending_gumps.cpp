@@ -56,7 +56,6 @@ void CreateMissilePosToPos(int32_t sourceX, int32_t sourceY, int32_t sourceZ, in
 }
 void ShiftMissileGumps(int32_t dx, int32_t dy) { ReportPendingCall("ShiftMissileGumps", {dx, dy}); }
 void GiveNameToActivePickField(const char* name) { ReportPendingCall("GiveNameToActivePickField", {}, name); }
-void RequestContextMenu(uint32_t serial) { ReportPendingCall("RequestContextMenu", {serial}); }
 
 namespace {
 bool g_effectSequencingForTests = false;

@@ -71,9 +71,6 @@ void ShiftMissileGumps(int32_t dx, int32_t dy);
 /// A player-pick field waiting for a name takes it, is redrawn and stops waiting; nothing when none waits.
 void GiveNameToActivePickField(const char* name);
 
-/// `RequestContextMenu`: asks the server for an object's context menu when context menus are enabled.
-void RequestContextMenu(uint32_t serial);
-
 // The effect queue's sequencing (`CSequence`): while the server has asked for a sequence, effects are
 // recorded instead of started.
 /// The sequencing flag.

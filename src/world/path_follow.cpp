@@ -2,6 +2,7 @@
 #include "world/path_search.h"
 #include "world/pending_world.h"
 #include "world/walk_queue.h"
+#include "world/walking.h"
 
 namespace {
 
