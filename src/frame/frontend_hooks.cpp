@@ -32,6 +32,7 @@ constexpr int kIntroMovieMode = 3;
 constexpr int kIntroMovieSubtitles = 1;
 
 bool FullScreenOption() { return FullScreen; }
+bool WindowResizeAllowed() { return AllowWindowResize; }
 
 void SizeClientAreaInPlace(int width, int height) {
     int left = 0;
@@ -93,6 +94,7 @@ void RegisterFrontEndHooks() {
     gumps.showSystemMessage = ShowSystemLine;
     ConnectMinimizedGumps();
 
-    // The world view's yes/no questions are the front end's boxes.
+    // The world view's yes/no questions are the front end's boxes; its borders follow the resize setting.
     GetMapGumpLinks().openYesNoBox = OpenYesNoBox;
+    GetMapGumpLinks().allowWindowResize = WindowResizeAllowed;
 }

@@ -197,7 +197,8 @@ void ResetMapGumpLinks() { g_links = DefaultLinks(); }
 CMapGump::CMapGump() : CGump(0, 0, 0, nullptr, 1, 0, 0) {
     kindName = "map gump";
     hitTestDisabled = 1;
-    CreateGameAreaEdgeGumps();
+    // The borders that drag the game view exist only while the window may be resized.
+    if (g_links.allowWindowResize == nullptr || g_links.allowWindowResize()) CreateGameAreaEdgeGumps();
 }
 
 CMapGump::~CMapGump() {
@@ -578,6 +579,13 @@ void ShowWorldViewGump() {
 
 void HideWorldViewGump() {
     if (CMapGump* view = GetWorldViewGump()) view->hitTestDisabled = 1;
+}
+
+void GetWorldViewLastPressPoint(int32_t* x, int32_t* y) {
+    // The world view lies at the game area's origin: its local points are game-area points.
+    const CMapGump* view = GetWorldViewGump();
+    *x = view != nullptr ? view->pressX : 0;
+    *y = view != nullptr ? view->pressY : 0;
 }
 
 void DoubleClickWorldObject(CObj* object) {

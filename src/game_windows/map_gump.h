@@ -100,6 +100,9 @@ struct MapGumpLinks {
     bool (*targetAsksLocation)() = nullptr;
     void (*answerTarget)(CDrawItem* target) = nullptr;
     void (*openYesNoBox)(const char* question, ButtonCallback yes, ButtonCallback no) = nullptr;
+    /// Whether the window may be resized; the game area's borders exist only then. Null: yes (the
+    /// setting's default).
+    bool (*allowWindowResize)() = nullptr;
 };
 /// The table in use; its slots start as the client's own calls.
 MapGumpLinks& GetMapGumpLinks();
@@ -113,6 +116,8 @@ CMapGump* GetWorldViewGump();
 /// Makes it hit-testable (world entry) or not (logout).
 void ShowWorldViewGump();
 void HideWorldViewGump();
+/// The world view's last left press point, in game-area coordinates ((0, 0) without a world view).
+void GetWorldViewLastPressPoint(int32_t* x, int32_t* y);
 
 /// The double-click action on a world object (also of name plates, the target bar, the paperdoll, labels
 /// and macros).

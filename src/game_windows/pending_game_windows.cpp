@@ -20,11 +20,6 @@ void LoadSkillNames() {}
 void InitTranslationClient() {}
 void AutoTargetTick() {}
 bool IsTargetCursorUp() { return false; }
-void GetWorldViewLastPressPoint(int32_t* x, int32_t* y) {
-    ReportPendingCall("GetWorldViewLastPressPoint");
-    *x = 0;
-    *y = 0;
-}
 void GetWindowLastPressPoint(CGump*, int32_t* x, int32_t* y) {
     ReportPendingCall("GetWindowLastPressPoint");
     *x = 0;

@@ -16,11 +16,9 @@ void AutoTargetTick();
 /// True while a target cursor is up.
 bool IsTargetCursorUp();
 
-// The world view's pieces that overhead text uses.
+// The window pieces that overhead text uses.
 class CGump;
 class CObj;
-/// The world view's last left press point, in game-area coordinates.
-void GetWorldViewLastPressPoint(int32_t* x, int32_t* y);
 /// The last press point a container window or paperdoll keeps, in the window's coordinates.
 void GetWindowLastPressPoint(CGump* window, int32_t* x, int32_t* y);
 

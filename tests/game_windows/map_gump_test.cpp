@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/pending_calls.h"
+#include "game_windows/game_area_edge_gump.h"
 #include "game_windows/game_window_options.h"
 #include "gumps/gump_links.h"
 #include "gumps/gump_manager.h"
@@ -32,6 +33,7 @@
 #include "world/player.h"
 #include "world/tile_data.h"
 #include "world/walk_queue.h"
+#include "world/walking.h"
 #include "world/world_objects.h"
 #include "world/world_options.h"
 #include "world/world_view.h"
@@ -193,6 +195,7 @@ protected:
         Platform::SetClockOverride(nullptr);
         SetCursorOverride(0);
         GetPathState() = PathState{};
+        ResetWalkState();
         GetWalkQueue() = WalkQueue{};
         NotorietyQuery = false;
         BlockWarOnPets = BlockWarOnParty = BlockWarOnFriendly = BlockDismountOnWar = false;
@@ -247,6 +250,29 @@ protected:
         g_now = at;
         OnRightMouseUp(x, y);
         UpdateMouseHover();
+    }
+
+    /// The walk requests (0x02) sent so far.
+    std::vector<std::vector<uint8_t>> WalkRequests() const {
+        std::vector<std::vector<uint8_t>> found;
+        for (const auto& packet : sent_.packets)
+            if (!packet.empty() && packet[0] == 0x02) found.push_back(packet);
+        return found;
+    }
+    /// The world ticks show every queued step on screen.
+    static void ShowQueuedSteps() {
+        for (int tick = 0; tick < 100 && GetWalkQueue().shownIndex < GetWalkQueue().count; ++tick)
+            AdvancePlayerStep();
+        ASSERT_EQ(GetWalkQueue().shownIndex, GetWalkQueue().count);
+    }
+    /// The server confirms the oldest queued step, and the world ticks show it: it leaves the queue.
+    static void ConfirmAndShowOldestStep() {
+        const int32_t before = GetWalkQueue().count;
+        ASSERT_GT(before, 0);
+        ConfirmWalk(GetWalkQueue().steps[0].sequence);
+        for (int tick = 0; tick < 100 && GetWalkQueue().count == before; ++tick)
+            AdvancePlayerStep();
+        ASSERT_EQ(GetWalkQueue().count, before - 1);
     }
 
     WorldTest::PacketCatcher sent_;
@@ -510,19 +536,39 @@ TEST_F(MapGumpTest, AGestureScriptReachesTheServerAsItsRequests) {
 // ---- Right button and paths ----
 
 TEST_F(MapGumpTest, HoldingTheRightButtonWalksEveryFrameTowardThePointer) {
-    GetPathState().active = 1;
-    SetMousePosition(600, 240);  // right of the view centre
-    RightDown(1000, 600, 240);
-    Frame(1033);
-    const auto walks = CallsOf("WalkOrFollowStep");
-    ASSERT_GE(walks.size(), 2u);
-    EXPECT_EQ(walks[0][1], -1) << "run by the pointer's distance";
-    EXPECT_EQ(walks[0][0], GetMouseDirection(true));
-    EXPECT_EQ(GetPathState().active, 0) << "walking drops the route";
-    RightUp(1600, 600, 240);
-    const size_t afterRelease = CallsOf("WalkOrFollowStep").size();
-    Frame(1700);
-    EXPECT_EQ(CallsOf("WalkOrFollowStep").size(), afterRelease) << "the release stops the walk";
+    // The pointer right of the view centre points north-east (world direction 1); far from the centre the
+    // steps run, near it they walk.
+    struct Case {
+        int x;
+        uint8_t runBit;
+    };
+    const Case cases[] = {{600, 0x80}, {340, 0x00}};
+    RefreshCursorGameState();  // the pointer's directions are taken against the 640 x 480 view
+    g_player->stamina = g_player->maxStamina = 50;
+    uint32_t at = 1000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        ResetWalkState();
+        sent_.packets.clear();
+        const std::vector<uint8_t> step = {0x02, static_cast<uint8_t>(0x01 | c.runBit), 0, 0, 0, 0, 0};
+        GetPathState().active = 1;
+        SetMousePosition(c.x, 240);
+        RightDown(at, c.x, 240);
+        ASSERT_EQ(WalkRequests().size(), 1u);
+        EXPECT_EQ(WalkRequests()[0], step);
+        EXPECT_EQ(GetPathState().active, 0) << "walking drops the route";
+        Frame(at + 33);
+        EXPECT_EQ(WalkRequests().size(), 1u) << "the next step waits until this one is shown";
+        ShowQueuedSteps();
+        Frame(at + 66);
+        ASSERT_EQ(WalkRequests().size(), 2u) << "still held: the next frame walks on";
+        EXPECT_EQ(WalkRequests()[1][1], step[1]);
+        RightUp(at + 600, c.x, 240);
+        ShowQueuedSteps();
+        Frame(at + 700);
+        EXPECT_EQ(WalkRequests().size(), 2u) << "the release stops the walk";
+        at += 5000;
+    }
 }
 
 TEST_F(MapGumpTest, ARightDoubleClickStartsAPathFromWhereTheQueuedMovesLead) {
@@ -590,6 +636,7 @@ TEST_F(MapGumpTest, ASearchTriesTheGoalThenBesideItThenGivesUp) {
 TEST_F(MapGumpTest, ThePathStepTurnsThenMovesAndWaitsWhileThreeRequestsAreQueued) {
     PutPlayerAt(10, 10);
     g_player->direction = 2;  // east
+    SetMousePosition(320, 240);  // at the view centre: the steps walk
     CItem* goal = MakeItem(kItemBit | 0x92, 0x0EED, 11, 8, 0, false);
     Put(goal, 500, 50, 540, 90);
     g_route = {PathNode{}, PathNode{}, PathNode{}};
@@ -599,23 +646,42 @@ TEST_F(MapGumpTest, ThePathStepTurnsThenMovesAndWaitsWhileThreeRequestsAreQueued
     view_->PathfindToPoint(510, 60);
     ASSERT_EQ(GetPathState().active, 1);
 
-    GetWalkQueue().count = 3;
-    IssuePathStep();
-    EXPECT_TRUE(CallsOf("RequestWalk").empty()) << "three requests wait";
-    GetWalkQueue().count = 2;
-    for (int tick = 0; tick < 4; ++tick)
+    // Each tick's request as the walk queue holds it: its direction, the facing before it (the same for a
+    // move) and the tile it leads to.
+    struct Request {
+        uint8_t direction, facingBefore;
+        int16_t x, y;
+    };
+    const Request expected[4] = {{0, 2, 10, 10}, {0, 0, 10, 9}, {1, 0, 10, 9}, {1, 1, 11, 8}};
+    auto expectNewest = [](const Request& r) {
+        const WalkQueue& queue = GetWalkQueue();
+        ASSERT_GT(queue.count, 0);
+        const WalkStep& step = queue.steps[queue.count - 1];
+        EXPECT_EQ((std::vector<int>{step.direction, step.facingBefore, step.x, step.y}),
+                  (std::vector<int>{r.direction, r.facingBefore, r.x, r.y}));
+    };
+    for (int tick = 0; tick < 3; ++tick) {
+        SCOPED_TRACE(testing::Message() << "tick " << tick + 1);
         IssuePathStep();
-    const auto walks = CallsOf("RequestWalk");
-    ASSERT_EQ(walks.size(), 4u);
-    const int64_t expected[4] = {1, 1, 2, 2};  // turn north, move, turn north-east, move
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(walks[i], (std::vector<int64_t>{expected[i], -1, 1})) << "tick " << i + 1;
+        expectNewest(expected[tick]);
+    }
+    ASSERT_EQ(GetWalkQueue().count, 3);
+    IssuePathStep();
+    EXPECT_EQ(WalkRequests().size(), 3u) << "three requests wait";
+    ConfirmAndShowOldestStep();
+    IssuePathStep();
+    expectNewest(expected[3]);
     EXPECT_EQ(GetPathState().active, 1);
+    ConfirmAndShowOldestStep();
     IssuePathStep();
     EXPECT_EQ(GetPathState().active, 0) << "the fifth tick ends the path";
-    EXPECT_EQ(CallsOf("RequestWalk").size(), 4u);
     EXPECT_EQ(GetPathState().x, 11);
     EXPECT_EQ(GetPathState().y, 8);
+    const std::vector<std::vector<uint8_t>> sent = WalkRequests();
+    ASSERT_EQ(sent.size(), 4u);
+    const uint8_t directions[4] = {0, 0, 1, 1};  // turn north, move, turn north-east, move
+    for (size_t i = 0; i < sent.size(); ++i)
+        EXPECT_EQ(sent[i][1], directions[i]) << "request " << i + 1;
 }
 
 // ---- War mode and notoriety ----
@@ -831,6 +897,19 @@ TEST_F(MapGumpTest, TheWorldViewIsHitOnlyBetweenWorldEntryAndLogout) {
     ShowWorldViewGump();
     EXPECT_TRUE(view_->HitTest(10, 10));
     EXPECT_FALSE(view_->CloseWithAll());
+}
+
+TEST_F(MapGumpTest, TheGameAreaBordersComeWithTheWorldViewOnlyWhileTheWindowMayBeResized) {
+    for (const bool allowed : {false, true}) {
+        SCOPED_TRACE(allowed);
+        while (TopGumpList != nullptr)
+            delete TopGumpList;
+        GetMapGumpLinks().allowWindowResize = allowed ? [] { return true; } : [] { return false; };
+        CreateWorldViewGump();
+        ASSERT_NE(GetWorldViewGump(), nullptr);
+        for (GameAreaEdgeGump* edge : GameAreaEdges)
+            EXPECT_EQ(edge != nullptr, allowed);
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "game_windows/map_gump.h"
 #include "game_windows/object_handle_gump.h"
 #include "gumps/gump.h"
 #include "gumps/gump_manager.h"
@@ -23,6 +24,7 @@
 #include "render/text/unicode_text.h"
 #include "support/packet_bytes.h"
 #include "world/container.h"
+#include "world/draw_seams.h"
 #include "world/item.h"
 #include "world/mobile.h"
 #include "world/tile_data.h"
@@ -233,6 +235,7 @@ class PlateMouse : public NamePlates {
 protected:
     void SetUp() override {
         NamePlates::SetUp();
+        savedDrawSeams_ = GetWorldDrawSeams();
         AddItem(kItem, 0x100, 100, 300, 160, 380);
         ShowPlates();
         plate_ = PlateOf(kItem);
@@ -240,7 +243,22 @@ protected:
         std::tie(x_, y_) = Inside(plate_);
         TakeCalls();
     }
+    void TearDown() override {
+        NamePlates::TearDown();
+        ResetMapGumpLinks();
+        SetWorldDrawSeams(savedDrawSeams_);
+    }
     void Frame() { UpdateMouseHover(); }
+    /// The packets of one kind the client sent.
+    std::vector<std::vector<uint8_t>> Sent(uint8_t id) const {
+        std::vector<std::vector<uint8_t>> found;
+        for (const auto& packet : packets_.packets)
+            if (!packet.empty() && packet[0] == id) found.push_back(packet);
+        return found;
+    }
+    static inline std::vector<CDrawItem*> answered_;
+    static void Answer(CDrawItem* target) { answered_.push_back(target); }
+    WorldDrawSeams savedDrawSeams_;
     CObjectHandleGump* plate_ = nullptr;
     int x_ = 0;
     int y_ = 0;
@@ -261,34 +279,48 @@ TEST_F(PlateMouse, AClickOpensTheContextMenuStrictlyAfterTheDoubleClickTime) {
 }
 
 TEST_F(PlateMouse, WithATargetCursorTheReleaseAnswersItAtOnce) {
+    answered_.clear();
+    GetMapGumpLinks().answerTarget = Answer;
     ShowTargetCursor(true);
     ASSERT_EQ(GetCurrentCursorType(), 19);
     SetNow(1000);
     OnLeftMouseDown(x_, y_);
     OnLeftMouseUp(x_, y_);
-    const auto calls = TakeCalls();
-    ASSERT_EQ(CallNames(calls), std::vector<std::string>{"TargetWithNotorietyCheck"});
-    EXPECT_EQ(calls[0].args[0], kItem);
+    EXPECT_EQ(answered_, std::vector<CDrawItem*>{objects_.front()});
+    EXPECT_TRUE(TakeCalls().empty()) << "no context menu";
     ShowTargetCursor(false);
 }
 
 TEST_F(PlateMouse, TwoPressesInTimeDoubleClickOnceAtTheSecondRelease) {
+    // A mobile's double click is its use request.
+    AddMobile(kMobile, 400, 3, 300, 300, 360, 380);
+    HoldKeys(false, false);
+    ObjectHandleTick();
+    ShowPlates();
+    CObjectHandleGump* plate = PlateOf(kMobile);
+    ASSERT_NE(plate, nullptr);
+    const auto [x, y] = Inside(plate);
+    TakeCalls();
     SetNow(1000);
-    OnLeftMouseDown(x_, y_);
-    OnLeftMouseUp(x_, y_);
+    OnLeftMouseDown(x, y);
+    OnLeftMouseUp(x, y);
     SetNow(1200);
     Frame();
-    OnLeftMouseDown(x_, y_);
-    EXPECT_TRUE(TakeCalls().empty());
-    OnLeftMouseUp(x_, y_);
+    OnLeftMouseDown(x, y);
+    EXPECT_TRUE(Sent(0x06).empty());
+    OnLeftMouseUp(x, y);
     SetNow(2000);
     Frame();
-    const auto calls = TakeCalls();
-    ASSERT_EQ(CallNames(calls), std::vector<std::string>{"DoubleClickWorldObject"});
-    EXPECT_EQ(calls[0].args[0], kItem);
+    EXPECT_EQ(Sent(0x06), (std::vector<std::vector<uint8_t>>{{0x06, 0x00, 0x00, 0x02, 0x00}}));
+    EXPECT_TRUE(TakeCalls().empty()) << "no single click";
 }
 
 TEST_F(PlateMouse, AMoveOfMoreThanFourPixelsDragsTheObject) {
+    // The plate hands its object to the world view, which picks a movable item up.
+    CreateWorldViewGump();
+    CMapGump* view = GetWorldViewGump();
+    ASSERT_NE(view, nullptr);
+    TakeCalls();
     SetNow(1000);
     OnLeftMouseDown(x_, y_);
     MoveCursorTo(x_ + 4, y_ - 4);
@@ -297,8 +329,10 @@ TEST_F(PlateMouse, AMoveOfMoreThanFourPixelsDragsTheObject) {
     MoveCursorTo(x_ + 5, y_);
     Frame();
     auto calls = TakeCalls();
-    ASSERT_EQ(CallNames(calls), std::vector<std::string>{"DragObjectFromWorldView"});
-    EXPECT_EQ(calls[0].args[0], kItem);
+    ASSERT_EQ(CallNames(calls), std::vector<std::string>{"PickUpObject"});
+    EXPECT_EQ(calls[0].args, (std::vector<int64_t>{kItem, 0}));
+    EXPECT_EQ(view->dragging, 0);
+    EXPECT_EQ(view->leftClickState, 0);
     OnLeftMouseUp(x_ + 5, y_);
     SetNow(3000);
     Frame();

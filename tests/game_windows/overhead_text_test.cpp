@@ -10,6 +10,7 @@
 #include "game_windows/bark_links.h"
 #include "game_windows/game_window_options.h"
 #include "game_windows/label_pixels.h"
+#include "game_windows/map_gump.h"
 #include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"
 #include "overhead_fixture.h"
@@ -19,6 +20,7 @@
 #include "render/text/unicode_speech.h"
 #include "server_windows/system_message.h"
 #include "world/container.h"
+#include "world/draw_seams.h"
 #include "world/item.h"
 #include "world/mobile.h"
 #include "world/overhead_text.h"
@@ -188,6 +190,22 @@ TEST_F(OverheadText, ALabelNearTheRightEdgeIsClampedAndKeepsItsDesiredPlace) {
     EXPECT_EQ(label->desiredX, 580 - w / 2);
 }
 
+TEST_F(OverheadText, ALookAtAnItemStandsWhereTheWorldViewWasPressed) {
+    const WorldDrawSeams savedSeams = GetWorldDrawSeams();
+    GetMapGumpLinks().allowWindowResize = [] { return false; };
+    CreateWorldViewGump();
+    CMapGump* view = GetWorldViewGump();
+    ASSERT_NE(view, nullptr);
+    view->OnLeftDown(250, 150);
+    CItem* item = MakeItem(0x40000010, 500, 300, 540, 320);
+    SetJournalPrefix(3, nullptr);
+    CBarkGump* look = CreateBarkGump(item, "a chest", kLabelHue, kFont, nullptr, 0);
+    EXPECT_EQ(look->desiredX, 250 - look->width / 2);
+    EXPECT_EQ(look->desiredY, 150 - look->height);
+    ResetMapGumpLinks();
+    SetWorldDrawSeams(savedSeams);
+}
+
 // A mobile with a kept label and four more: the entry point trims to three, the step moves them, a
 // scroll leaves a mobile's labels alone (its action did not change) and expiry takes the old ones.
 TEST_F(OverheadText, AMobilesLabelsTrimFollowItsStepsAndExpire) {
@@ -302,12 +320,18 @@ TEST_F(OverheadText, ReceivedSpeechShowsOverItsSpeakerWithTheNameInTheJournal) {
 struct ClickLog {
     static inline int answers = 0;
     static void Answer(CObj*) { ++answers; }
+    /// The objects handed to the world view's double-click action, and the serials warned about.
+    static inline std::vector<CObj*> activated;
+    static void Activate(CObj* object) { activated.push_back(object); }
+    static inline std::vector<uint32_t> warned;
+    static void Warn(uint32_t serial) { warned.push_back(serial); }
 };
 
 TEST_F(OverheadText, ClicksActivateOnceOrFireAloneAfterTheDoubleClickTime) {
     BarkLinks& links = GetBarkLinks();
     links.targetCursorUp = [] { return true; };
     links.targetCursorAnswer = []() -> BarkTargetAnswer { return ClickLog::Answer; };
+    links.doubleClickObject = ClickLog::Activate;
     CMobile* mobile = MakeMobile(0x400, 400, 300, 200, 340, 260);
     struct Step {
         char what;  // d down, u up, h hover
@@ -327,15 +351,15 @@ TEST_F(OverheadText, ClicksActivateOnceOrFireAloneAfterTheDoubleClickTime) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CBarkGump* label = CreateBarkGump(mobile, "click", kLabelHue, kFont, nullptr, 0);
-        Calls().clear();
         ClickLog::answers = 0;
+        ClickLog::activated.clear();
         for (const Step& step : c.steps) {
             SetNow(10000 + step.at);
             if (step.what == 'd') label->OnLeftDown(1, 1);
             if (step.what == 'u') label->OnLeftUp(1, 1);
             if (step.what == 'h') label->OnHover();
         }
-        EXPECT_EQ(static_cast<int>(CallsNamed("DoubleClickWorldObject").size()), c.activations);
+        EXPECT_EQ(ClickLog::activated, std::vector<CObj*>(c.activations, mobile));
         EXPECT_EQ(ClickLog::answers, c.singles);
         delete label;
     }
@@ -348,20 +372,22 @@ TEST_F(OverheadText, ASingleClickOnAnInnocentWithAHarmfulCursorWarnsInstead) {
     links.targetCursorType = [] { return int32_t{1}; };
     links.facetWarningFlag = [] { return true; };
     links.endTargetCursor = [] { ReportPendingCall("EndTargetCursor"); };
+    links.showCriminalTargetWarning = ClickLog::Warn;
     NotorietyQuery = true;
     CMobile* innocent = MakeMobile(0x500, 400, 300, 200, 340, 260);
     innocent->notoriety = 1;
     CBarkGump* label = CreateBarkGump(innocent, "x", kLabelHue, kFont, nullptr, 0);
     ClickLog::answers = 0;
+    ClickLog::warned.clear();
     label->OnSingleClick(0, 0);
     EXPECT_EQ(ClickLog::answers, 0);
-    ASSERT_EQ(CallsNamed("ShowCriminalTargetWarning").size(), 1U);
-    EXPECT_EQ(CallsNamed("ShowCriminalTargetWarning")[0].args, (std::vector<int64_t>{0x500}));
+    EXPECT_EQ(ClickLog::warned, std::vector<uint32_t>{0x500});
     EXPECT_EQ(CallsNamed("EndTargetCursor").size(), 1U);
     // A hostile one is answered.
     innocent->notoriety = 5;
     label->OnSingleClick(0, 0);
     EXPECT_EQ(ClickLog::answers, 1);
+    EXPECT_EQ(ClickLog::warned.size(), 1U);
 }
 
 TEST_F(OverheadText, HoverLightsAMobilesLabelAndNotAnItems) {
