@@ -8,7 +8,8 @@ void FreeContextHelp() {}
 void CreateInputWindow() {}
 void DeleteInputWindow() {}
 void PumpTranslationClient() {}
-bool InputWindowHandleKeyDown(uint32_t, uint32_t) { return false; }
+void InputWindowRecallPrevious() { ReportPendingCall("InputWindowRecallPrevious"); }
+void InputWindowRecallNext() { ReportPendingCall("InputWindowRecallNext"); }
 void ShowHelpCurrentPage(std::string& text) { text.clear(); }
 void SendHelpRequest() {}
 

@@ -10,8 +10,9 @@ void PumpTranslationClient();
 // The main window's calls: the speech input line and help.
 #include <cstdint>
 #include <string>
-/// CInputWindow::HandleKeyDown: edits the speech input line; true when it took the key.
-bool InputWindowHandleKeyDown(uint32_t virtualKey, uint32_t flags);
+/// The speech input line's history: the previous and the next line typed, put back into the line.
+void InputWindowRecallPrevious();
+void InputWindowRecallNext();
 /// The text of the current context help page (or of the contents page).
 void ShowHelpCurrentPage(std::string& text);
 /// Sends the help request packet.

@@ -6,6 +6,10 @@
 
 #include "base/pending_calls.h"
 #include "frame/key_commands.h"
+#include "frame/key_routing.h"
+#include "gumps/gump_links.h"
+#include "net/login_flow.h"
+#include "platform/messages.h"
 #include "net/handlers/play_commands.h"
 #include "net/packet_codec.h"
 #include "net/target_cursor.h"
@@ -81,6 +85,54 @@ TEST_F(KeyCommands, EscapeWhileTargetingCancelsTheTargetOnly) {
     HandleKeyCommand(27);
     EXPECT_EQ(Args("ReturnOptionsWindowFromTargeting").size(), 1u);
     EXPECT_EQ(Args("ResetHouseDesignTool").size(), 2u);
+}
+
+// The keys no macro and no focused control took reach the speech line: in the world its arrow and page
+// keys walk, a held key's repeats through the follow-or-walk step; outside the world it swallows them.
+TEST_F(KeyCommands, TheSpeechLinesArrowAndPageKeysWalkOnlyInTheWorld) {
+    Catcher catcher;
+    SetMainPacketTarget(&catcher);
+    GetGumpLinks().isKeyDown = IsKeyDown;
+    ReleaseAllKeys();
+    CreatePlayerObject(0xABC);
+    g_player->detached = 0;
+    const auto press = [](uint32_t key, uint32_t flags = 1) {
+        ResetWalkState();
+        g_player->direction = 0;
+        RouteKeyDown(key, flags);
+    };
+    const auto hold = [](uint32_t key, bool down) {
+        Platform::Message message{};
+        message.kind = down ? Platform::MessageKind::KeyDown : Platform::MessageKind::KeyUp;
+        message.wParam = key;
+        TrackKeyMessage(message);
+    };
+    // Up, Page Up, Right, Page Down, Down, End, Left, Home: screen directions 0-7, world directions 7, 0-6.
+    const uint32_t keys[8] = {0x26, 0x21, 0x27, 0x22, 0x28, 0x23, 0x25, 0x24};
+    GetLoginFlow().inWorld = false;
+    for (uint32_t key : keys) press(key);
+    EXPECT_TRUE(catcher.packets.empty()) << "outside the world the line takes the keys and does nothing";
+    GetLoginFlow().inWorld = true;
+    for (uint32_t key : keys) press(key);
+    press(0x26, 1u | 1u << 30);  // a repeat of a held Up
+    press('Q');
+    hold(0x11, true);
+    press('Q');
+    press('W');
+    hold(0x11, false);
+    GetLoginFlow().inWorld = false;
+    g_player->detached = 1;
+    DeletePlayerObject();
+    SetMainPacketTarget(nullptr);
+    GetGumpLinks().isKeyDown = nullptr;
+    ASSERT_EQ(catcher.packets.size(), 9u);
+    const int world[9] = {7, 0, 1, 2, 3, 4, 5, 6, 7};
+    for (size_t i = 0; i < 9; ++i) {
+        EXPECT_EQ(catcher.packets[i][0], 0x02);
+        EXPECT_EQ(catcher.packets[i][1] & 7, world[i]) << "packet " << i;
+    }
+    EXPECT_EQ(Args("InputWindowRecallPrevious").size(), 1u) << "Q alone recalls nothing";
+    EXPECT_EQ(Args("InputWindowRecallNext").size(), 1u);
 }
 
 }  // namespace
