@@ -7,6 +7,7 @@
 #include "frontend/login_windows.h"
 #include "frontend/main_menu.h"
 #include "gumps/gump_manager.h"
+#include "gumps/gump_positions.h"
 #include "gumps/object_handles.h"
 #include "gumps/pending_gumps.h"
 #include "net/back_buffer_clears.h"
@@ -50,6 +51,7 @@ void LogoutToMainMenu() {
     ResetSessionState();
     CloseWorldSessionGumps();
     ClearObjectHandleRegistry();
+    ClearGumpPositions();
     // 7.-8. The world view hidden; the base title; no shard or character chosen.
     Call(links.hideWorldViewGump);
     if (links.setMainWindowTitle != nullptr) links.setMainWindowTitle("");

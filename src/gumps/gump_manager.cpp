@@ -8,6 +8,7 @@
 #include "gumps/gump.h"
 #include "gumps/gump_links.h"
 #include "gumps/gump_options.h"
+#include "gumps/gump_positions.h"
 #include "gumps/input_control.h"
 #include "gumps/gump_manager_internal.h"
 #include "gumps/object_handles.h"
@@ -132,6 +133,7 @@ void ShutdownGumpSystem() {
     ScreenSaveBuffer.shrink_to_fit();
     g_saveList.clear();
     ClearObjectHandleRegistry();
+    ClearGumpPositions();
     SetGumpPassHooks(GumpPassHooks{});
 }
 

@@ -9,6 +9,7 @@
 #include "net/handlers/movement_handlers.h"
 #include "net/handlers/pending_handlers.h"
 #include "net/handlers/play_commands.h"
+#include "net/handlers/server_gump_handlers.h"
 #include "net/handlers/sound_handlers.h"
 #include "net/handlers/speech_handlers.h"
 #include "net/handlers/world_entry_handlers.h"

@@ -41,3 +41,12 @@ CGump* CreateResizeGump(int32_t fx, int32_t fy, int32_t width, int32_t height, i
     ReportPendingCall("CreateResizeGump", {fx, fy, width, height, minWidth, minHeight, maxWidth, maxHeight, flag});
     return nullptr;
 }
+CGump* OpenGenericGump(int32_t x, int32_t y, const std::string& layout, const std::vector<std::u16string>& lines,
+                       uint32_t serial, uint32_t gumpId) {
+    ReportPendingCall("OpenGenericGump", {x, y, serial, gumpId, static_cast<int64_t>(lines.size())}, layout);
+    return nullptr;
+}
+bool GenericGumpMayClose(CGump*) {
+    ReportPendingCall("GenericGumpMayClose");
+    return true;
+}

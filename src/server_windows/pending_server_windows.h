@@ -59,3 +59,12 @@ void DeleteDragGump();
 /// until the frame is built.
 CGump* CreateResizeGump(int32_t fx, int32_t fy, int32_t width, int32_t height, int32_t minWidth, int32_t minHeight,
                         int32_t maxWidth, int32_t maxHeight, CGump* target, int32_t flag);
+
+// The server-defined window (`GenericGump`), as the server gump packets call it.
+/// A new server gump at (x, y) from its layout and text lines (the window copies them), with the serial
+/// its reply names and the gump id; it attaches itself at the top. Null until the window is built.
+CGump* OpenGenericGump(int32_t x, int32_t y, const std::string& layout, const std::vector<std::u16string>& lines,
+                       uint32_t serial, uint32_t gumpId);
+/// False while the server gump is in use and may not be replaced: the player drags it (a movable gump,
+/// its left button down on no element). True until the window is built.
+bool GenericGumpMayClose(CGump* gump);

@@ -24,6 +24,7 @@
 #include "net/feature_flags.h"
 #include "net/game_connection.h"
 #include "net/handlers/play_commands.h"
+#include "net/handlers/server_gump_handlers.h"
 #include "net/login_flow.h"
 #include "net/packet_dispatch.h"
 #include "net/packet_reader.h"
@@ -32,6 +33,7 @@
 #include "net/shard_ping.h"
 #include "net/user_folders.h"
 #include "platform/socket.h"
+#include "support/gump_wire.h"
 #include "support/test_peer.h"
 #include "support/test_support.h"
 #include "world/container.h"
@@ -82,6 +84,21 @@ void CountKeepAlive(PacketView) { ++g_keepAlives; }
 // The sound packets (0x54) the shard sends, as their 11 payload bytes.
 std::vector<std::vector<uint8_t>> g_sounds;
 void RecordSound(PacketView packet) { g_sounds.emplace_back(packet.data + 1, packet.data + packet.size); }
+// The server gumps the shard opens: serial, gump id, layout and lines as ASCII.
+struct ShardGump {
+    uint32_t serial = 0;
+    uint32_t gumpId = 0;
+    std::string layout;
+    std::vector<std::string> lines;
+};
+std::vector<ShardGump> g_gumps;
+CGump* RecordGump(int32_t, int32_t, const std::string& layout, const std::vector<std::u16string>& lines,
+                  uint32_t serial, uint32_t gumpId) {
+    ShardGump gump{serial, gumpId, layout, {}};
+    for (const std::u16string& line : lines) gump.lines.push_back(TestSupport::UnitsAscii(line));
+    g_gumps.push_back(std::move(gump));
+    return nullptr;
+}
 
 // The pinger's clock: the real one, moved ahead by the test so that the first probe need not wait 5 s.
 std::atomic<uint32_t> g_clockAhead{0};
@@ -141,6 +158,8 @@ protected:
         SetFrontEndObserver(RecordCall);
         g_entryCompletes = 0;
         g_keepAlives = 0;
+        g_gumps.clear();
+        GetServerGumpWindowCalls().open = RecordGump;
         savedEntryComplete_ = SetPacketHandler(0x55, CountEntryComplete);
         savedKeepAlive_ = SetPacketHandler(0x73, CountKeepAlive);
         SetTile(kBackpack, kTileFlagContainer);
@@ -172,6 +191,7 @@ protected:
             shard_->Signal();
             EXPECT_EQ(shard_->Wait(10000), 0) << shard_->Stderr();
         }
+        GetServerGumpWindowCalls() = {};
         SetPacketHandler(0x55, savedEntryComplete_);
         SetPacketHandler(0x73, savedKeepAlive_);
         Net::SetShardPingSettings(Net::ShardPingSettings());
@@ -311,6 +331,24 @@ TEST_P(LocalTestShardRoad, SampleAccountReachesTheSceneAndLogsInAgainAfterItsLin
     SetPacketHandler(0x98, savedNames);
     ASSERT_TRUE(named) << shard_->Stderr();
     EXPECT_EQ(g_names, (std::vector<std::string>{"512 Orla", "513 Sir Bertram of the Long Road", "257 Mira"}));
+
+    // The sample gump opened after world entry; a reply to it brings a gump that lists what it held.
+    ASSERT_TRUE(PumpUntil([] { return g_gumps.size() == 1; })) << shard_->Stderr();
+    const ShardGump sample = g_gumps[0];
+    for (const char* command : {"{resizepic ", "{page 2}", "{gumppic ", "{checkbox ", "{radio ", "{textentry ",
+                                "{textentrylimited ", "{croppedtext ", "{button "}) {
+        EXPECT_NE(sample.layout.find(command), std::string::npos) << command;
+    }
+    EXPECT_EQ(sample.lines.size(), 8u);
+    PacketBuffer<128> reply;
+    PacketBegin(reply, 0xB1);
+    for (uint32_t word : {sample.serial, sample.gumpId, 1u, 2u, 10u, 20u, 2u}) PacketWriteU32(reply, word);
+    for (uint16_t unit : {5, 2, 0x4A, 0x6F, 6, 0}) PacketWriteU16(reply, unit);  // 5: "Jo", 6: ""
+    ASSERT_GT(SendPacket(reply), 0);
+    ASSERT_TRUE(PumpUntil([] { return g_gumps.size() == 2; })) << shard_->Stderr();
+    EXPECT_NE(g_gumps[1].gumpId, sample.gumpId);
+    EXPECT_EQ(g_gumps[1].lines, (std::vector<std::string>{"You pressed button 1", "Switches: 10 20", "Entry 5: Jo",
+                                                          "Entry 6: "}));
 
     // Keep-alive is answered.
     ASSERT_TRUE(SendKeepAliveAt(GetLoginFlow().keepAliveSeconds + kKeepAliveIntervalSeconds));

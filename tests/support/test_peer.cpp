@@ -169,7 +169,10 @@ bool TestPeer::RunStep(const Step& step) {
             return true;
         case StepKind::WaitForRelease: {
             std::unique_lock<std::mutex> lock(mutex_);
-            return released_.wait_for(lock, std::chrono::milliseconds(stepTimeoutMs_), [this] { return releaseFlag_; });
+            if (!released_.wait_for(lock, std::chrono::milliseconds(stepTimeoutMs_), [this] { return releaseFlag_; }))
+                return false;
+            releaseFlag_ = false;  // one Release per wait, so that a script can wait more than once
+            return true;
         }
         case StepKind::ExpectEnd: {
             const auto deadline = Clock::now() + std::chrono::milliseconds(stepTimeoutMs_);

@@ -49,7 +49,7 @@ public:
     TestPeer& Send(std::vector<uint8_t> packet);
     /// Sends bytes exactly as given (after the pad on a game link when masked is true).
     TestPeer& SendRaw(std::vector<uint8_t> bytes, bool masked);
-    /// Waits until the test calls Release (the peer reads nothing meanwhile).
+    /// Waits until the test calls Release (the peer reads nothing meanwhile); each Release lets one wait go on.
     TestPeer& WaitForRelease();
     /// A login link becomes a game link without a new connect (see above).
     TestPeer& SwitchToGameLink();

@@ -23,6 +23,9 @@ void AddMovementRules(RuleBook& rules);
 /// sound_topic.cpp: a sound effect at the player after world entry (0x54).
 void AddSoundRules(RuleBook& rules);
 
+/// gump_topic.cpp: the sample server gump after world entry, and the answer to its reply (0xB1).
+void AddGumpRules(RuleBook& rules);
+
 /// Every topic's rules; world-entry steps run in this order.
 void AddAllTopics(RuleBook& rules);
 

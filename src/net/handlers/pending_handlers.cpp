@@ -45,7 +45,6 @@ void HandleTipOrNoticePacket(PacketView) {}
 void HandleCurrentCombatantPacket(PacketView) {}
 void HandleTextEntryRequestPacket(PacketView) {}
 void HandleDeathPacket(PacketView) {}
-void HandleServerGumpPacket(PacketView) {}
 void HandleChatMessagePacket(PacketView) {}
 void HandleChatTextPacket(PacketView) {}
 void HandleObjectListPlacementCursorPacket(PacketView) {}
@@ -74,7 +73,6 @@ void HandleHouseDesignPacket(PacketView) {}
 void HandleMahjongPacket(PacketView) {}
 void HandleTransferLogPacket(PacketView) {}
 void HandlePropertyListRevisionPacket(PacketView) {}
-void HandleCompressedServerGumpPacket(PacketView) {}
 void HandleHostilesListPacket(PacketView) {}
 void HandleBuffPacket(PacketView) {}
 void HandleOverviewMapLabelPacket(PacketView) {}

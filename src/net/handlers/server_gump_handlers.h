@@ -1,0 +1,25 @@
+// The server gump packets: the plain (0xB0) and the compressed (0xDD) server gump.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "net/packet_codec.h"
+
+class CGump;
+
+void HandleServerGumpPacket(PacketView packet);            // 0xB0
+void HandleCompressedServerGumpPacket(PacketView packet);  // 0xDD
+
+/// The window calls the handlers make: the new server gump (`OpenGenericGump`) and whether an open one
+/// may be replaced (`GenericGumpMayClose`). Tests stand recorders in; null slots are the windows' own.
+struct ServerGumpWindowCalls {
+    CGump* (*open)(int32_t x, int32_t y, const std::string& layout, const std::vector<std::u16string>& lines,
+                   uint32_t serial, uint32_t gumpId) = nullptr;
+    bool (*mayClose)(CGump* gump) = nullptr;
+};
+ServerGumpWindowCalls& GetServerGumpWindowCalls();
+
+/// Whether a compressed gump of this id replaces an open one of the same id.
+bool IsReplacedServerGumpId(uint32_t gumpId);

@@ -1,0 +1,124 @@
+// Rules of server gumps: after world entry the shard opens a sample gump (compressed), and answers the
+// client's reply to it with a second gump that lists what the reply held. A reply to that second gump (its
+// OK button, or closing it) is only logged.
+//
+// The sample gump, 360 x 260 on the stone panel, at (120, 80):
+// - on every page: a title and an OK button (reply 1);
+// - page 1: a picture, a check box (switch 10), two radios (switches 20, set, and 21), two text entries
+//   (ids 5 and 6, the second limited to 12 characters; the first has the caret), a cropped text too long for
+//   its box, and a button to page 2;
+// - page 2: another picture, a line of text and a button back to page 1.
+#include <string>
+#include <vector>
+
+#include "client_link.h"
+#include "rule_book.h"
+#include "support/gump_wire.h"
+#include "topics.h"
+
+namespace TestShard {
+
+namespace {
+
+constexpr const char* kTopic = "gumps";
+
+constexpr uint32_t kSampleGumpSerial = 0x7E000001;
+constexpr uint32_t kSampleGumpId = 0x00C0FFEE;
+constexpr uint32_t kAnswerGumpId = 0x00C0FFEF;
+
+// Arts of the sample install: the stone panel, the gold frame, the numbered box and the bevel frame, the
+// settings toggle (off, on), the row markers (red off, green on), the green OK button (normal, pressed) and
+// the small button (normal, pressed).
+constexpr const char* kSampleLayout =
+    "{page 0}"
+    "{resizepic 0 0 2600 360 260}"
+    "{text 20 14 0 0}"
+    "{button 280 222 1150 1152 1 0 1}"
+    "{page 1}"
+    "{gumppic 20 40 9013}"
+    "{checkbox 100 42 210 211 0 10}"
+    "{text 122 41 0 1}"
+    "{radio 100 66 2360 2361 1 20}"
+    "{text 116 62 0 2}"
+    "{radio 100 84 2360 2361 0 21}"
+    "{text 116 80 0 3}"
+    "{resizepic 16 110 3500 220 60}"
+    "{textentry 24 116 200 20 0 5 4}"
+    "{textentrylimited 24 142 200 20 0 6 5 12}"
+    "{croppedtext 20 184 120 20 0 6}"
+    "{button 196 224 2640 2641 0 2 0}"
+    "{page 2}"
+    "{gumppic 20 40 2710}"
+    "{text 20 130 0 7}"
+    "{button 196 224 2640 2641 0 1 0}";
+
+std::vector<std::u16string> SampleLines() {
+    using TestSupport::AsciiUnits;
+    return {AsciiUnits("A sample gump"),  AsciiUnits("Keep me posted"),
+            AsciiUnits("North road"),     AsciiUnits("South road"),
+            AsciiUnits("Your name"),      AsciiUnits(""),
+            AsciiUnits("This line is far too long for its box"),
+            AsciiUnits("The second page")};
+}
+
+// After world entry: the sample gump.
+void OpenSampleGump(RuleContext& context) {
+    TestSupport::ServerGumpFields gump;
+    gump.serial = kSampleGumpSerial;
+    gump.gumpId = kSampleGumpId;
+    gump.x = 120;
+    gump.y = 80;
+    gump.layout = kSampleLayout;
+    gump.lines = SampleLines();
+    context.link.Log("sample gump sent");
+    context.link.Send(TestSupport::CompressedServerGumpPacket(gump));
+}
+
+// The answer gump: one line of text per thing the reply held, and an OK button.
+TestSupport::ServerGumpFields AnswerGump(const TestSupport::GumpReply& reply) {
+    std::vector<std::string> texts = {"You pressed button " + std::to_string(reply.button)};
+    std::string switches = "Switches:";
+    for (uint32_t id : reply.switches) switches += " " + std::to_string(id);
+    texts.push_back(reply.switches.empty() ? "Switches: none" : switches);
+    for (const auto& [id, text] : reply.entries)
+        texts.push_back("Entry " + std::to_string(id) + ": " + TestSupport::UnitsAscii(text));
+
+    TestSupport::ServerGumpFields gump;
+    gump.serial = kSampleGumpSerial + 1;
+    gump.gumpId = kAnswerGumpId;
+    gump.x = 140;
+    gump.y = 100;
+    const int height = 70 + 22 * static_cast<int>(texts.size());
+    gump.layout = "{resizepic 0 0 2600 320 " + std::to_string(height) + "}";
+    for (size_t i = 0; i < texts.size(); ++i) {
+        gump.layout += "{text 20 " + std::to_string(16 + 22 * i) + " 0 " + std::to_string(i) + "}";
+        gump.lines.push_back(TestSupport::AsciiUnits(texts[i]));
+    }
+    gump.layout += "{button 240 " + std::to_string(height - 36) + " 1150 1152 1 0 1}";
+    return gump;
+}
+
+// 0xB1: the reply to the sample gump brings the answer gump; other replies are logged.
+void AnswerReply(RuleContext& context, PacketView packet) {
+    const std::optional<TestSupport::GumpReply> reply =
+        TestSupport::ReadGumpReply(std::span<const uint8_t>(packet.data, packet.size));
+    if (!reply) {
+        context.link.Log("a gump reply that does not read: ignored");
+        return;
+    }
+    std::string line = "gump reply: gump " + std::to_string(reply->gumpId) + ", button " +
+                       std::to_string(reply->button) + ", " + std::to_string(reply->switches.size()) +
+                       " switches, " + std::to_string(reply->entries.size()) + " entries";
+    context.link.Log(line);
+    if (reply->serial == kSampleGumpSerial && reply->gumpId == kSampleGumpId)
+        context.link.Send(TestSupport::CompressedServerGumpPacket(AnswerGump(*reply)));
+}
+
+}  // namespace
+
+void AddGumpRules(RuleBook& rules) {
+    rules.AfterWorldEntry(kTopic, OpenSampleGump);
+    rules.OnPacket(0xB1, kTopic, AnswerReply);
+}
+
+}  // namespace TestShard
