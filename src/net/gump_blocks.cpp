@@ -3,7 +3,13 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
+
+/// How much more room each inflation step gets.
+constexpr size_t kInflateStep = 16 * 1024;
 
 uint32_t BigEndian32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
@@ -17,17 +23,37 @@ bool InflateGumpBlock(std::span<const uint8_t> block, std::vector<uint8_t>& out)
     if (block.size() <= 4) return true;
     const uint32_t declared = BigEndian32(block.data());
     if (declared > kMostInflatedGumpBlock) return false;
-    out.resize(declared);
-    uLongf produced = declared;
-    // A declared size of 0 still gets a valid destination; zlib then reports the buffer error.
-    uint8_t spare = 0;
-    Bytef* destination = declared != 0 ? out.data() : &spare;
-    const int result = uncompress(destination, &produced, block.data() + 4, static_cast<uLong>(block.size() - 4));
-    if (result != Z_OK) {
+
+    // The stream inflates in steps, so that memory follows what it really holds rather than what it
+    // claims; it must end within the declared size, as a single inflation into a buffer of that size would.
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK) return false;
+    stream.next_in = const_cast<Bytef*>(block.data() + 4);
+    stream.avail_in = static_cast<uInt>(block.size() - 4);
+    int result = Z_OK;
+    while (result == Z_OK) {
+        const size_t have = out.size();
+        const size_t room = std::min<size_t>(kInflateStep, declared - have);
+        if (room == 0) {
+            // Full: only the stream's end may follow.
+            uint8_t probe = 0;
+            stream.next_out = &probe;
+            stream.avail_out = 1;
+            result = inflate(&stream, Z_NO_FLUSH);
+            if (stream.avail_out == 0) result = Z_BUF_ERROR;
+            break;
+        }
+        out.resize(have + room);
+        stream.next_out = out.data() + have;
+        stream.avail_out = static_cast<uInt>(room);
+        result = inflate(&stream, Z_NO_FLUSH);
+        out.resize(have + room - stream.avail_out);
+    }
+    inflateEnd(&stream);
+    if (result != Z_STREAM_END) {
         out.clear();
         return false;
     }
-    out.resize(produced);
     return true;
 }
 

@@ -14,7 +14,8 @@ inline constexpr uint32_t kMostInflatedGumpBlock = 1u << 20;
 /// `InflateGumpBlock`: a block shorter than 4 bytes, or one whose 4-byte size is all it holds, is empty
 /// (true, `out` empty). Otherwise its first 4 bytes are the big-endian size of the inflated data and the
 /// rest is a zlib stream: `out` gets exactly the bytes the stream inflated to. False (and `out` empty)
-/// when the declared size is above kMostInflatedGumpBlock or the stream does not inflate into it.
+/// when the declared size is above kMostInflatedGumpBlock, or the stream is damaged, cut short or
+/// inflates to more than the declared size.
 bool InflateGumpBlock(std::span<const uint8_t> block, std::vector<uint8_t>& out);
 
 /// `ReadGumpTextLines`: `count` records of {u16 big-endian unit count k, k big-endian UTF-16 units} from

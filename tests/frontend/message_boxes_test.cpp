@@ -16,6 +16,7 @@
 #include "frontend/quit_logout.h"
 #include "frontend_fixture.h"
 #include "gumps/gump_manager.h"
+#include "gumps/gump_positions.h"
 #include "gumps/input_control.h"
 #include "gumps/mouse_input.h"
 #include "gumps/waiting_gump.h"
@@ -288,6 +289,8 @@ TEST_F(MessageBoxes, TheLogoutBoxsButtonEndsTheSessionAndBuildsAFreshMenuInOrder
     g_worldEntered = true;
     g_connectionLossNoticeArmed = true;
     GetLoginFlow().gameLogin = true;
+    RememberGumpPosition(9232, 5, 6);
+    SetMasterGump(1, 2);
     CreateMainMenu();
     CMainMenuGump* menu = CurrentMainMenu;
     ShowLoginMessageBox("Logged out.", LoginWindow::AccountLogin, true);
@@ -309,6 +312,8 @@ TEST_F(MessageBoxes, TheLogoutBoxsButtonEndsTheSessionAndBuildsAFreshMenuInOrder
     EXPECT_TRUE(g_loginChoices.shardName.empty());
     EXPECT_TRUE(g_loginChoices.characterName.empty());
     EXPECT_EQ(GetConnectionCount(), 0u);
+    EXPECT_FALSE(LookupGumpPosition(9232, nullptr, nullptr)) << "server gump positions forgotten";
+    EXPECT_EQ(ServerGumpKey(1), 1u);
     // The window is sized before the menu, and again as the menu enters front-end mode.
     EXPECT_EQ(g_steps, (std::vector<std::string>{"world view hidden", "system messages", "mail", "client 640x480",
                                                  "client 640x480", "party after the menu", "targets", "repository",

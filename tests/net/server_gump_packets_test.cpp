@@ -13,6 +13,7 @@
 #include "gumps/gump_manager.h"
 #include "gumps/gump_positions.h"
 #include "net/game_connection.h"
+#include "net/gump_blocks.h"
 #include "net/handlers/server_gump_handlers.h"
 #include "support/gump_wire.h"
 #include "support/test_peer.h"
@@ -252,6 +253,21 @@ TEST_F(ServerGumpPackets, ReSentIdsReplaceTheOpenGumpUnlessItIsDragged) {
         EXPECT_EQ(FindGenericGumpById(c.id) != nullptr, c.opened || !c.replaced);
         DestroyAllGumps();
     }
+}
+
+TEST(GumpBlocks, ShortBlocksAreEmptyAndTheDeclaredSizeIsCappedAtOneMebibyte) {
+    std::vector<uint8_t> out = {1};
+    for (const Bytes& empty : {Bytes{}, Bytes{0, 0, 9}, Bytes{0, 0, 0, 9}}) {
+        EXPECT_TRUE(InflateGumpBlock(empty, out)) << TestSupport::HexBytes(empty);
+        EXPECT_TRUE(out.empty());
+    }
+    const Bytes zeros(kMostInflatedGumpBlock, 0);
+    Bytes block = TestSupport::CompressGumpBlock(zeros);
+    ASSERT_TRUE(InflateGumpBlock(block, out));
+    EXPECT_EQ(out.size(), zeros.size());
+    block[3] = 1;  // one byte more than the cap
+    EXPECT_FALSE(InflateGumpBlock(block, out));
+    EXPECT_TRUE(out.empty());
 }
 
 // ---- The gump reply as a server reads it ----
