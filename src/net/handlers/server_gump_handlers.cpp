@@ -38,17 +38,18 @@ bool MayClose(CGump* gump) {
     return calls.mayClose != nullptr ? calls.mayClose(gump) : GenericGumpMayClose(gump);
 }
 
+/// Whether a compressed gump of this id replaces an open one of the same id.
+bool IsReplacedServerGumpId(uint32_t gumpId) {
+    for (uint32_t id : kReplacedGumpIds)
+        if (id == gumpId) return true;
+    return false;
+}
+
 }  // namespace
 
 ServerGumpWindowCalls& GetServerGumpWindowCalls() {
     static ServerGumpWindowCalls calls;
     return calls;
-}
-
-bool IsReplacedServerGumpId(uint32_t gumpId) {
-    for (uint32_t id : kReplacedGumpIds)
-        if (id == gumpId) return true;
-    return false;
 }
 
 void HandleServerGumpPacket(PacketView packet) {

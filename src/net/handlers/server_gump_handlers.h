@@ -20,6 +20,3 @@ struct ServerGumpWindowCalls {
     bool (*mayClose)(CGump* gump) = nullptr;
 };
 ServerGumpWindowCalls& GetServerGumpWindowCalls();
-
-/// Whether a compressed gump of this id replaces an open one of the same id.
-bool IsReplacedServerGumpId(uint32_t gumpId);
