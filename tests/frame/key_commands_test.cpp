@@ -96,9 +96,10 @@ TEST_F(KeyCommands, TheSpeechLinesArrowAndPageKeysWalkOnlyInTheWorld) {
     ReleaseAllKeys();
     CreatePlayerObject(0xABC);
     g_player->detached = 0;
-    const auto press = [](uint32_t key, uint32_t flags = 1) {
+    // With no ground loaded only a turn is sent: the player first faces away from the key's direction.
+    const auto press = [](uint32_t key, int world = 0, uint32_t flags = 1) {
         ResetWalkState();
-        g_player->direction = 0;
+        g_player->direction = static_cast<uint8_t>((world + 4) & 7);
         RouteKeyDown(key, flags);
     };
     const auto hold = [](uint32_t key, bool down) {
@@ -109,12 +110,13 @@ TEST_F(KeyCommands, TheSpeechLinesArrowAndPageKeysWalkOnlyInTheWorld) {
     };
     // Up, Page Up, Right, Page Down, Down, End, Left, Home: screen directions 0-7, world directions 7, 0-6.
     const uint32_t keys[8] = {0x26, 0x21, 0x27, 0x22, 0x28, 0x23, 0x25, 0x24};
+    const int world[9] = {7, 0, 1, 2, 3, 4, 5, 6, 7};
     GetLoginFlow().inWorld = false;
-    for (uint32_t key : keys) press(key);
+    for (int i = 0; i < 8; ++i) press(keys[i], world[i]);
     EXPECT_TRUE(catcher.packets.empty()) << "outside the world the line takes the keys and does nothing";
     GetLoginFlow().inWorld = true;
-    for (uint32_t key : keys) press(key);
-    press(0x26, 1u | 1u << 30);  // a repeat of a held Up
+    for (int i = 0; i < 8; ++i) press(keys[i], world[i]);
+    press(0x26, 7, 1u | 1u << 30);  // a repeat of a held Up
     press('Q');
     hold(0x11, true);
     press('Q');
@@ -126,7 +128,6 @@ TEST_F(KeyCommands, TheSpeechLinesArrowAndPageKeysWalkOnlyInTheWorld) {
     SetMainPacketTarget(nullptr);
     GetGumpLinks().isKeyDown = nullptr;
     ASSERT_EQ(catcher.packets.size(), 9u);
-    const int world[9] = {7, 0, 1, 2, 3, 4, 5, 6, 7};
     for (size_t i = 0; i < 9; ++i) {
         EXPECT_EQ(catcher.packets[i][0], 0x02);
         EXPECT_EQ(catcher.packets[i][1] & 7, world[i]) << "packet " << i;
