@@ -372,6 +372,7 @@ void ReportWriteFailure(int32_t key) {
 bool LoadConfigFile(const char* fileName, bool perCharacter, int32_t key) {
     ConfigFile file;
     bool characterRead = false;
+    bool fromServer = false;
     if (perCharacter) {
         if (CServerSettingsSync::UsesServerFiles()) ResetOptionDefaults();
         if (CharacterChosen()) {
@@ -380,14 +381,19 @@ bool LoadConfigFile(const char* fileName, bool perCharacter, int32_t key) {
             characterRead = true;
             for (const std::string& path : CharacterReadPaths()) {
                 file = LoadConfigText(path);
-                if (file.exists) break;
+                if (file.exists) {
+                    fromServer = CServerSettingsSync::UsesServerFiles() && path == CommonPath();
+                    break;
+                }
             }
         }
         if (!file.exists) file = LoadConfigText(kConfigFileName);
     } else if (fileName != nullptr) {
         file = LoadConfigText(fileName);
     }
+    ConfigInternal::ApplyingServerSettingsFile = fromServer;
     if (file.exists) ApplyConfigText(file.content, perCharacter, key, characterRead);
+    ConfigInternal::ApplyingServerSettingsFile = false;
     ApplyFirstLoadRule();
     return file.exists;
 }

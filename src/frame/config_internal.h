@@ -16,6 +16,10 @@ inline bool EqualsNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+/// Set while the lines of a settings file that the server sent are applied: values that name files are
+/// then held to the client folder.
+extern bool ApplyingServerSettingsFile;
+
 /// Returns the key rules' process-wide states to their start (tests).
 void ResetOptionStates();
 

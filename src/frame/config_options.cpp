@@ -37,6 +37,7 @@
 #include "render/pending_render.h"
 #include "render/render_options.h"
 #include "render/spans.h"
+#include "server_windows/journal.h"
 #include "server_windows/pending_server_windows.h"
 #include "server_windows/server_window_options.h"
 #include "world/pending_world.h"
@@ -463,10 +464,15 @@ void ApplyTextKey(int32_t key, const char* value) {
         case ConfigKey::CurrentChatChannel:
             CurrentChatChannel = value;
             break;
-        case ConfigKey::JournalSaveFile:
-            JournalSaveFile = value;
+        case ConfigKey::JournalSaveFile: {
+            // The server's copy of the settings may name any path: from there only a bare file name in
+            // the client folder is taken. A local file keeps its path.
+            const std::string name = ConfigInternal::ApplyingServerSettingsFile ? BareJournalFileName(value) : value;
+            if (name.empty()) break;
+            JournalSaveFile = name;
             JournalSaveEnabled = true;
             break;
+        }
         case ConfigKey::FileManagerAddSearchPath: {
             // The file manager ends the program on an overlong folder or a 17th path; a line of a text file
             // must not do that, so such a line is refused here.
@@ -816,6 +822,8 @@ void UnscrambleText(char* text) {
 }
 
 namespace ConfigInternal {
+
+bool ApplyingServerSettingsFile = false;
 
 void ResetOptionStates() {
     g_gdiFullScreenGiven = false;

@@ -8,6 +8,7 @@
 #include "frame/main_window.h"
 #include "frame/pending_frame.h"
 #include "frame/shell_services.h"
+#include "frontend/command_buttons.h"
 #include "frontend/frontend_links.h"
 #include "frontend/frontend_registry.h"
 #include "frontend/minimized_gumps.h"
@@ -16,9 +17,13 @@
 #include "game_windows/map_gump.h"
 #include "game_windows/pending_game_windows.h"
 #include "gumps/gump_links.h"
+#include "mahjong/pending_mahjong.h"
 #include "platform/window.h"
 #include "render/back_buffer.h"
+#include "server_windows/journal.h"
 #include "server_windows/pending_server_windows.h"
+#include "server_windows/resize_gump.h"
+#include "server_windows/text_gump.h"
 
 namespace {
 
@@ -97,4 +102,13 @@ void RegisterFrontEndHooks() {
     // The world view's yes/no questions are the front end's boxes; its borders follow the resize setting.
     GetMapGumpLinks().openYesNoBox = OpenYesNoBox;
     GetMapGumpLinks().allowWindowResize = WindowResizeAllowed;
+
+    // The journal: art 7 and the thumb through the framework, the resize grip and the mahjong table's
+    // text window through its hooks.
+    ConnectJournalWindow();
+    JournalHooks& journal = GetJournalHooks();
+    journal.startGumpResize = OnResizeColumn;
+    journal.mahjongGameOpen = IsMahjongGameOpen;
+    journal.mahjongTextDropping = MahjongTextWindowDropping;
+    journal.mahjongTextFollow = MahjongTextWindowFollow;
 }

@@ -108,6 +108,8 @@ struct GumpLinks {
     /// The scroll state of the text list a thumb follows: the height above the first shown line, the
     /// pixel offset into it, and the total height. Null: all 0.
     void (*textListScroll)(CGump* list, int32_t* above, int32_t* offset, int32_t* total) = nullptr;
+    /// Raises and restores the open journal window, or opens one (art 7 of `OpenGumpByArtId`). Null: none.
+    CGump* (*openJournal)() = nullptr;
     /// The class-specific commit of a gump that loses the focus. Null: nothing.
     void (*commitFocus)(CGump* gump, FocusCommit what) = nullptr;
 

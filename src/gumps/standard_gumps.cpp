@@ -1,4 +1,5 @@
-// The standard gumps opened by number: the amount splitter here, the others still pending.
+// The standard gumps opened by number: the amount splitter here, the journal through the links, the
+// others still pending.
 #include "gumps/standard_gumps.h"
 
 #include "assets/legacy/allocation.h"
@@ -9,6 +10,10 @@
 #include "world/item.h"
 
 CGump* OpenGumpByArtId(CItem* object, int32_t artId, int32_t optionA, int32_t optionB, int32_t optionC) {
+    if (artId == kJournalGumpArt) {
+        const GumpLinks& links = GetGumpLinks();
+        return links.openJournal != nullptr ? links.openJournal() : nullptr;
+    }
     if (artId != kStackSplitterGumpArt) return OpenOtherStandardGump(object, artId, optionA, optionB, optionC);
     if (object == nullptr) return nullptr;
     // An item shows one splitter at a time: the open one comes to the front.

@@ -8,12 +8,14 @@ class CItem;
 
 /// The standard gump numbers built here.
 inline constexpr int32_t kStackSplitterGumpArt = 49;
+inline constexpr int32_t kJournalGumpArt = 7;
 /// The splitter opens this far left of and above the pointer.
 inline constexpr int32_t kStackSplitterPointerOffsetX = 50;
 inline constexpr int32_t kStackSplitterPointerOffsetY = 37;
 
 /// Opens or raises the standard gump of an art id for an object (none: null) with three options; the
 /// gump opened, or null. Number 49 is the amount splitter of the object: an open one is raised, else a
-/// new one opens at the pointer less (50, 37), pressed at its centre and holding the mouse capture. The
-/// other numbers are not built yet (gumps/pending_gumps.h).
+/// new one opens at the pointer less (50, 37), pressed at its centre and holding the mouse capture. Number
+/// 7 raises and restores the open journal window or opens one at (0, 0) on top. The other numbers are
+/// not built yet (gumps/pending_gumps.h).
 CGump* OpenGumpByArtId(CItem* object, int32_t artId, int32_t optionA, int32_t optionB, int32_t optionC);

@@ -1,20 +1,17 @@
 // Pending: calls into the item, book and server-driven windows that are not built yet (empty bodies).
 #pragma once
 
-void InitMessageState();
 void ClearMessageMap();
-void CloseJournalSaveFile();
 
 #include <cstdint>
 
+#include "server_windows/journal.h"
 #include "server_windows/system_message.h"
 
-// The journal's store and window.
-/// `AddJournalTextA`: one 8-bit line in a hue; `AddJournalTextNarrow` is the overhead text's name for it.
-void AddJournalTextA(const char* text, int32_t hue);
-void AddJournalTextNarrow(const char* text, int32_t hue);
-/// `AddJournalText`: one UTF-16 line in a hue.
-void AddJournalText(const char16_t* text, int32_t hue);
+// The shard chat windows.
+/// Empties the roster of shard chat contacts and forgets the current conversation (start-up).
+void ResetShardChatRoster();
+
 /// Empties the system-message slots and the speech lookup.
 void ClearSystemMessages();
 
@@ -52,13 +49,6 @@ void OpenSellWindow(CMobile* vendor, const std::vector<SellListEntry>& table);
 void DestroyPlayerPackWindow();
 /// Deletes the drag gump that follows the pointer.
 void DeleteDragGump();
-
-// The rubber-band resize frame.
-/// `CResizeGump` (x, y, width, height, minimum width and height, maximum width and height, target window,
-/// flag): the frame that follows the pointer and resizes the target within the bounds; not attached. Null
-/// until the frame is built.
-CGump* CreateResizeGump(int32_t fx, int32_t fy, int32_t width, int32_t height, int32_t minWidth, int32_t minHeight,
-                        int32_t maxWidth, int32_t maxHeight, CGump* target, int32_t flag);
 
 // The server-defined window (`GenericGump`), as the server gump packets call it.
 /// A new server gump at (x, y) from its layout and text lines (the window copies them), with the serial

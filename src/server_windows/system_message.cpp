@@ -5,6 +5,7 @@
 
 #include "base/pending_calls.h"
 #include "render/text/bitmap_font.h"
+#include "server_windows/journal.h"
 
 uint8_t JournalPrefixMode = 1;
 char JournalSpeakerName[kJournalSpeakerNameLength + 1] = {};
@@ -27,6 +28,8 @@ uint8_t TakeJournalPrefix(char name[kJournalSpeakerNameLength + 1]) {
     JournalSpeakerName[0] = 0;
     return mode;
 }
+
+void InitMessageState() { InitJournal(); }
 
 void SetSystemLabelMaker(SystemLabelMaker maker) { g_labelMaker = maker; }
 

@@ -19,6 +19,9 @@ void SetJournalPrefix(uint8_t mode, const char* name);
 /// Reads the prefix into `name` and sets it back to mode 1 and an empty name.
 uint8_t TakeJournalPrefix(char name[kJournalSpeakerNameLength + 1]);
 
+/// The message state at start-up: the journal's rings emptied (`InitJournal`).
+void InitMessageState();
+
 /// The overhead text label without speaker that the game windows make for a system line; registered at
 /// start-up (the windows lie above this floor).
 using SystemLabelMaker = CGump* (*)(const char* text, uint16_t hue, uint16_t font);

@@ -12,6 +12,7 @@
 #include "render/game_view.h"
 #include "render/render_options.h"
 #include "render/text/unicode_speech.h"
+#include "server_windows/journal.h"
 #include "server_windows/system_message.h"
 #include "world/item.h"
 #include "world/mobile.h"
@@ -45,6 +46,7 @@ void OverheadFixture::SetUp() {
     g_now = 1000;
     g_calls.clear();
     SetPendingCallObserver(Record);
+    InitJournal();
     for (int i = 0; i < 2; ++i) {
         savedHues_[i] = g_hueTable[kHueSlots[i]];
         for (uint16_t& colour : g_hueTable[kHueSlots[i]].colours) colour = kHueColours[i];
@@ -116,6 +118,22 @@ std::vector<PendingCall> OverheadFixture::CallsNamed(const std::string& name) co
     for (const PendingCall& call : g_calls)
         if (call.name == name) named.push_back(call);
     return named;
+}
+
+std::vector<PendingCall> OverheadFixture::JournalLines(bool wide) {
+    std::vector<PendingCall> lines;
+    for (const JournalEntry* e = GetJournal().head; e != nullptr; e = e->next) {
+        if ((e->wide != 0) != wide) continue;
+        PendingCall line{wide ? "AddJournalText" : "AddJournalTextA", {e->hue}, {}};
+        if (wide) {
+            for (const char16_t* unit = e->text.wide; *unit != 0; ++unit)
+                line.text.push_back(static_cast<char>(*unit < 256 ? *unit : '?'));
+        } else {
+            line.text = e->text.narrow;
+        }
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 std::vector<uint16_t> OverheadFixture::Pixels(CGump* gump) {

@@ -47,6 +47,9 @@ protected:
     /// The calls reported since the test began, and those of one name.
     std::vector<PendingCall>& Calls();
     std::vector<PendingCall> CallsNamed(const std::string& name) const;
+    /// The journal's lines of one kind (8-bit or UTF-16), oldest first, each with its hue as the one
+    /// argument; UTF-16 units above 255 read as '?'.
+    static std::vector<PendingCall> JournalLines(bool wide);
 
     /// The label's pixels, row after row.
     static std::vector<uint16_t> Pixels(CGump* gump);

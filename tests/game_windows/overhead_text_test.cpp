@@ -18,6 +18,7 @@
 #include "render/game_view.h"
 #include "render/text/bitmap_text.h"
 #include "render/text/unicode_speech.h"
+#include "server_windows/journal.h"
 #include "server_windows/system_message.h"
 #include "world/container.h"
 #include "world/draw_seams.h"
@@ -263,10 +264,10 @@ TEST_F(OverheadText, JournalLinesCarryThePendingPrefixOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
-        Calls().clear();
+        InitJournal();
         SetJournalPrefix(c.kind, c.name);
         CreateBarkGump(nullptr, "hi", kLabelHue, c.font, nullptr, 0);
-        const std::vector<PendingCall> lines = CallsNamed("AddJournalTextA");
+        const std::vector<PendingCall> lines = JournalLines(false);
         if (c.line == nullptr) {
             EXPECT_TRUE(lines.empty());
         } else {
@@ -278,13 +279,13 @@ TEST_F(OverheadText, JournalLinesCarryThePendingPrefixOnce) {
         EXPECT_STREQ(JournalSpeakerName, "");
     }
     // A Unicode look label of blanks writes nothing but still shows; the next one is plain again.
-    Calls().clear();
+    InitJournal();
     SetJournalPrefix(3, nullptr);
     EXPECT_NE(ShowUnicodeBarkGump(u"   ", kLabelHue, 3, "deu"), nullptr);
-    EXPECT_TRUE(CallsNamed("AddJournalText").empty());
+    EXPECT_TRUE(JournalLines(true).empty());
     ShowUnicodeBarkGump(u"Hallo", kLabelHue, 3, "deu");
-    ASSERT_EQ(CallsNamed("AddJournalText").size(), 1U);
-    EXPECT_EQ(CallsNamed("AddJournalText")[0].text, "Hallo");
+    ASSERT_EQ(JournalLines(true).size(), 1U);
+    EXPECT_EQ(JournalLines(true)[0].text, "Hallo");
     // An unloaded font shows no system line.
     EXPECT_EQ(ShowSystemMessage(kLabelHue, 30, "none"), nullptr);
     EXPECT_EQ(ShowSystemMessage(kLabelHue, 4, "none"), nullptr);
@@ -295,8 +296,8 @@ TEST_F(OverheadText, ASpeakerNameOfMoreThanThirtyCharactersIsHeldToThirty) {
     SetJournalPrefix(2, longName.c_str());
     EXPECT_EQ(std::strlen(JournalSpeakerName), 30U);
     CreateBarkGump(nullptr, "hi", kLabelHue, kFont, nullptr, 0);
-    ASSERT_EQ(CallsNamed("AddJournalTextA").size(), 1U);
-    EXPECT_EQ(CallsNamed("AddJournalTextA")[0].text, std::string(30, 'N') + ": hi");
+    ASSERT_EQ(JournalLines(false).size(), 1U);
+    EXPECT_EQ(JournalLines(false)[0].text, std::string(30, 'N') + ": hi");
 }
 
 TEST_F(OverheadText, ReceivedSpeechShowsOverItsSpeakerWithTheNameInTheJournal) {
@@ -307,12 +308,12 @@ TEST_F(OverheadText, ReceivedSpeechShowsOverItsSpeakerWithTheNameInTheJournal) {
     HandleUnicodeSpeech(0x300, 400, 0, kLabelHue, 3, "enu", "Rowan", u"well met");
     ASSERT_NE(mobile->overheadTexts, nullptr);
     EXPECT_STREQ(mobile->overheadTexts->kindName, "unicode bark gump");
-    ASSERT_EQ(CallsNamed("AddJournalText").size(), 1U);
-    EXPECT_EQ(CallsNamed("AddJournalText")[0].text, "Rowan: well met");
+    ASSERT_EQ(JournalLines(true).size(), 1U);
+    EXPECT_EQ(JournalLines(true)[0].text, "Rowan: well met");
     // Nobody there: a system line without prefix.
     HandleUnicodeSpeech(0x301, 400, 0, kLabelHue, 3, "enu", "Ghost", u"boo");
     ASSERT_NE(SystemBarkChain, nullptr);
-    EXPECT_EQ(CallsNamed("AddJournalText").back().text, "boo");
+    EXPECT_EQ(JournalLines(true).back().text, "boo");
 }
 
 // ---- Clicks and hover ----
@@ -511,7 +512,7 @@ TEST_F(OverheadText, AContainedSpeakerWithoutAnOpenWindowMakesNoLabel) {
     CGump* label = coin->ShowOverheadText("inside", kLabelHue, kFont, nullptr, 0);
     EXPECT_EQ(label, nullptr);
     EXPECT_EQ(coin->overheadTexts, nullptr);
-    EXPECT_EQ(CallsNamed("AddJournalTextA").size(), 1U) << "the line still reaches the journal";
+    EXPECT_EQ(JournalLines(false).size(), 1U) << "the line still reaches the journal";
     // With the chest's window open the label shows over it, in screen coordinates.
     struct ChestWindow : GumpTest::SolidGump {
         ChestWindow() : SolidGump(200, 150, 60, 60, GumpTest::Rgb(1, 1, 1)) {}

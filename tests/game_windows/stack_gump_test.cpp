@@ -203,7 +203,7 @@ TEST_F(StackGump, NumberFortyNineOpensItAtThePointerPressedAndFollowingIt) {
     EXPECT_EQ(window->x, x0 + 10);
     // Another number is not built here.
     g_calls.clear();
-    EXPECT_EQ(OpenGumpByArtId(item_, 7, 0, 0, 0), nullptr);
+    EXPECT_EQ(OpenGumpByArtId(item_, 23, 0, 0, 0), nullptr);
     ASSERT_EQ(g_calls.size(), 1u);
     EXPECT_EQ(g_calls[0].name, "OpenGumpByArtId");
 }

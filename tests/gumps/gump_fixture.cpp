@@ -10,6 +10,7 @@
 #include "gumps/gump_options.h"
 #include "gumps/mouse_input.h"
 #include "interface_data.h"
+#include "journal_data.h"
 #include "selection_screen_data.h"
 #include "render/cursor.h"
 #include "render/text/bitmap_font.h"
@@ -70,6 +71,7 @@ bool WriteGumpArt(const std::filesystem::path& folder) {
     SampleData::AddInterfaceGumpArt(gumps);
     SampleData::AddPanelGumpArt(gumps);
     SampleData::AddSelectionScreenGumpArt(gumps);
+    SampleData::AddJournalGumpArt(gumps);
     AddTestArts(gumps);
     return TestSupport::WriteKzp(folder / GetDataFileDesc(kGumpArtRow)->fileName, gumps);
 }

@@ -9,7 +9,7 @@
 #include "base/pending_calls.h"
 #include "frontend/command_buttons.h"
 #include "frontend/frontend_links.h"
-#include "server_windows/pending_server_windows.h"
+#include "server_windows/resize_gump.h"
 #include "frontend/edit_list_gump.h"
 #include "gumps/input_control.h"
 #include "gumps/list_box_control.h"
@@ -432,16 +432,19 @@ TEST_F(SelectionControls, GripsOpenTheResizeFrameWithTheirBounds) {
     const GripCase cases[] = {
         {OnResizeColumn, 400, 220, 400, sh - 50 - 20},
         {OnResizeMessageColumn, 400, 260, 400, sh - 50 - 20},
-        {OnResizeFree, 93, 98, sw - 30, sh - 50},
+        {OnResizeFree, 94, 98, sw - 30, sh - 50},  // a least width of 93 becomes even
     };
     for (const GripCase& c : cases) {
-        g_pendingCalls.clear();
         c.grip(window_);
-        ASSERT_EQ(g_pendingCalls.size(), 1u);
-        const PendingCall& call = g_pendingCalls[0];
-        EXPECT_EQ(call.name, "CreateResizeGump");
-        const std::vector<int64_t> expected = {30, 50, 400, 300, c.minW, c.minH, c.maxW, c.maxH, 0};
-        EXPECT_EQ(call.args, expected);
+        auto* frame = dynamic_cast<CResizeGump*>(TopGumpList);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->target, window_);
+        EXPECT_EQ(frame->x, 30);
+        EXPECT_EQ(frame->y, 50);
+        EXPECT_EQ(frame->passOn, 0);
+        EXPECT_EQ((std::vector<int>{frame->minWidth, frame->minHeight, frame->maxWidth, frame->maxHeight}),
+                  (std::vector<int>{c.minW, c.minH, c.maxW, c.maxH}));
+        delete frame;
     }
 }
 

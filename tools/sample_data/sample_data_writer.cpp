@@ -25,6 +25,7 @@
 #include "support/kzp_writer.h"
 #include "support/map_writer.h"
 #include "support/tiledata_writer.h"
+#include "journal_data.h"
 #include "world_frame_data.h"
 #include "world_window_data.h"
 
@@ -479,6 +480,7 @@ bool WritePackages(const fs::path& folder) {
     SampleData::AddSelectionScreenGumpArt(gumps);
     SampleData::AddWorldWindowGumpArt(gumps);
     SampleData::AddWorldFrameGumpArt(gumps);
+    SampleData::AddJournalGumpArt(gumps);
     const struct {
         int row;
         const std::vector<KzpEntry>& entries;
