@@ -195,17 +195,17 @@ void CTextGump::ScrollToBottom() {
 }
 
 void CTextGump::ScrollUp() {
+    // With nothing to show nothing changes, the lock included.
+    if (firstVisible == nullptr) return;
     SetScrollLock(true);
-    if (firstVisible != nullptr) {
-        offset -= kScrollStep;
-        if (offset < 0) {
-            if (firstVisible->previous != nullptr) {
-                firstVisible = firstVisible->previous;
-                offset += EntryHeight(*firstVisible);
-                offset = std::max(offset, 0);
-            } else {
-                offset = 0;
-            }
+    offset -= kScrollStep;
+    if (offset < 0) {
+        if (firstVisible->previous != nullptr) {
+            firstVisible = firstVisible->previous;
+            offset += EntryHeight(*firstVisible);
+            offset = std::max(offset, 0);
+        } else {
+            offset = 0;
         }
     }
     SyncThumb();
@@ -213,54 +213,57 @@ void CTextGump::ScrollUp() {
 }
 
 void CTextGump::ScrollDown() {
+    if (firstVisible == nullptr) return;
     SetScrollLock(true);
-    if (firstVisible != nullptr) {
-        offset += kScrollStep;
-        int32_t h = EntryHeight(*firstVisible);
-        while (offset >= h) {
-            if (firstVisible->next == nullptr) {
-                offset = h - 1;
-                break;
-            }
-            offset -= h;
-            firstVisible = firstVisible->next;
-            h = EntryHeight(*firstVisible);
+    offset += kScrollStep;
+    int32_t h = EntryHeight(*firstVisible);
+    while (offset >= h) {
+        if (firstVisible->next == nullptr) {
+            offset = h - 1;
+            break;
         }
+        offset -= h;
+        firstVisible = firstVisible->next;
+        h = EntryHeight(*firstVisible);
     }
     SyncThumb();
     Redraw();
 }
 
 void CTextGump::OnScroll(int32_t position, int32_t range) {
+    if (ring->head == nullptr) return;
     SetScrollLock(true);
-    if (ring->head != nullptr) {
-        if (position <= 1) {
-            firstVisible = ring->head;
-            offset = 0;
-        } else if (position >= range) {
-            firstVisible = ring->tail;
-            offset = EntryHeight(*firstVisible) - 1;
-        } else {
-            int64_t total = 0;
-            for (const JournalEntry* e = ring->head; e != nullptr; e = e->next) total += EntryHeight(*e);
-            const int64_t target = int64_t{position} * total / range;
-            int64_t top = 0;
-            for (JournalEntry* e = ring->head; e != nullptr; e = e->next) {
-                const int32_t h = EntryHeight(*e);
-                if (target < top + h || e->next == nullptr) {
-                    firstVisible = e;
-                    offset = static_cast<int32_t>(std::min<int64_t>(target - top, h - 1));
-                    break;
-                }
-                top += h;
+    if (position <= 1) {
+        firstVisible = ring->head;
+        offset = 0;
+    } else if (position >= range) {
+        firstVisible = ring->tail;
+        offset = EntryHeight(*firstVisible) - 1;
+    } else {
+        int64_t total = 0;
+        for (const JournalEntry* e = ring->head; e != nullptr; e = e->next) total += EntryHeight(*e);
+        const int64_t target = int64_t{position} * total / range;
+        int64_t top = 0;
+        for (JournalEntry* e = ring->head; e != nullptr; e = e->next) {
+            const int32_t h = EntryHeight(*e);
+            if (target < top + h || e->next == nullptr) {
+                firstVisible = e;
+                offset = static_cast<int32_t>(std::min<int64_t>(target - top, h - 1));
+                break;
             }
+            top += h;
         }
     }
     Redraw();
 }
 
 void CTextGump::FollowNewLine() {
-    if (!ScrollLocked()) ScrollToBottom();
+    if (!ScrollLocked()) {
+        ScrollToBottom();
+    } else if (firstVisible == nullptr) {
+        firstVisible = ring->head;  // a locked window that showed an empty ring starts at its first line
+        offset = 0;
+    }
     SyncThumb();
     Redraw();
 }

@@ -151,6 +151,7 @@ TEST_F(TextGump, ScrollToBottomFillsTheTextAreaWithTheNewestLines) {
     empty->TrackClick(240, 100);
     EXPECT_EQ(empty->firstVisible, nullptr);
     EXPECT_EQ(empty->offset, 0);
+    EXPECT_FALSE(empty->ScrollLocked());
 }
 
 TEST_F(TextGump, TheThumbPlacesTheViewAndFollowsIt) {
