@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "assets/legacy/data_file_table.h"
+#include "assets/legacy/data_files.h"
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
 #include "fuzz_folder.h"
 #include "gumps/gump.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_options.h"
+#include "gumps/thumb_gump.h"
 #include "journal_data.h"
 #include "render/back_buffer.h"
 #include "render/text/bitmap_font.h"
