@@ -63,9 +63,10 @@ bool IsWorldWindow(const CGump& gump) {
 void CloseClosableGumps() {
     const GumpLinks& links = GetGumpLinks();
     CloseTopLevel([&](CGump& gump) {
+        // A server gump goes only when it is disposable and closable; others stay and send nothing.
         if (gump.IsGenericGump()) {
             const bool closable = links.serverGumpClosable != nullptr && links.serverGumpClosable(&gump);
-            return closable ? Verdict::ReplyAndClose : Verdict::Keep;
+            return closable && gump.CloseWithAll() ? Verdict::ReplyAndClose : Verdict::Keep;
         }
         return gump.CloseWithAll() ? Verdict::Close : Verdict::Keep;
     });
@@ -73,7 +74,7 @@ void CloseClosableGumps() {
 
 void CloseGumpsOnServerRequest() {
     CloseTopLevel([](CGump& gump) {
-        if (gump.IsGenericGump()) return Verdict::ReplyAndClose;
+        if (gump.IsGenericGump()) return gump.CloseWithAll() ? Verdict::ReplyAndClose : Verdict::Keep;
         if (!gump.CloseWithAll()) return Verdict::Keep;
         if (gump.IsChatGump()) return Verdict::Minimize;
         const bool kept = gump.IsTextGump() || gump.IsSkillGump() || gump.IsShardChatGump() ||

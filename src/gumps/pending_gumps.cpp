@@ -68,3 +68,4 @@ void AppendEffectSequenceRecord(int32_t kind, const uint8_t* bytes, uint32_t len
 namespace PendingGumpsTesting {
 void SetEffectSequencing(bool on) { g_effectSequencingForTests = on; }
 }  // namespace PendingGumpsTesting
+

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "net/handlers/container_handlers.h"
+#include "net/handlers/general_info_handlers.h"
 #include "net/handlers/login_handlers.h"
 #include "net/handlers/mobile_handlers.h"
 #include "net/handlers/movement_handlers.h"

@@ -27,6 +27,9 @@ void CountTrafficPacket(CTrackingSocket& socket, TrafficDirection direction, uin
 // The property-list request queue.
 /// Empties the property-list request queue.
 void ResetPropertyListQueue();
+/// `QueuePropertyListRequest`: adds a serial to the request queue unless present; the periodic pass asks
+/// the server for its property list.
+void QueuePropertyListRequest(uint32_t serial);
 
 class CObj;
 /// `FinishWorldEntry`: the rest of world entry after 0x55 (configuration, macros, desktop, chat name, view

@@ -26,12 +26,5 @@ void OpenSellWindow(CMobile* vendor, const std::vector<SellListEntry>& table) {
 void DestroyPlayerPackWindow() { ReportPendingCall("DestroyPlayerPackWindow"); }
 void DeleteDragGump() { ReportPendingCall("DeleteDragGump"); }
 void ClearSystemMessages() {}
-CGump* OpenGenericGump(int32_t x, int32_t y, const std::string& layout, const std::vector<std::u16string>& lines,
-                       uint32_t serial, uint32_t gumpId) {
-    ReportPendingCall("OpenGenericGump", {x, y, serial, gumpId, static_cast<int64_t>(lines.size())}, layout);
-    return nullptr;
-}
-bool GenericGumpMayClose(CGump*) {
-    ReportPendingCall("GenericGumpMayClose");
-    return true;
-}
+void ShowItemProps(uint32_t serial, bool click) { ReportPendingCall("ShowItemProps", {serial, click ? 1 : 0}); }
+void HideItemPropGump(int32_t flag) { ReportPendingCall("HideItemPropGump", {flag}); }

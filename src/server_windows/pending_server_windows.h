@@ -50,11 +50,9 @@ void DestroyPlayerPackWindow();
 /// Deletes the drag gump that follows the pointer.
 void DeleteDragGump();
 
-// The server-defined window (`GenericGump`), as the server gump packets call it.
-/// A new server gump at (x, y) from its layout and text lines (the window copies them), with the serial
-/// its reply names and the gump id; it attaches itself at the top. Null until the window is built.
-CGump* OpenGenericGump(int32_t x, int32_t y, const std::string& layout, const std::vector<std::u16string>& lines,
-                       uint32_t serial, uint32_t gumpId);
-/// False while the server gump is in use and may not be replaced: the player drags it (a movable gump,
-/// its left button down on no element). True until the window is built.
-bool GenericGumpMayClose(CGump* gump);
+// The world view's item property label, which server gump elements show and hide while hovered. It belongs
+// to the world view windows, a floor this one may not include; the calls wait here until they are wired.
+/// `ShowItemProps`: shows the object's property label (hover mode after a delay, click mode at once).
+void ShowItemProps(uint32_t serial, bool click);
+/// `HideItemPropGump`: hides the property label unless it is always shown.
+void HideItemPropGump(int32_t flag);

@@ -70,3 +70,8 @@ CObj* PickObjAtScreenPoint(int32_t x, int32_t y, bool) {
     CDrawItem* item = PickDrawItemAtScreenPoint(x, y, false, false);
     return item != nullptr && item->IsObj() ? static_cast<CObj*>(item) : nullptr;
 }
+
+bool HasPropertyList(uint32_t serial) {
+    ReportPendingCall("HasPropertyList", {serial});
+    return false;
+}

@@ -105,3 +105,7 @@ void CensorTextNarrow(char* text);
 CWideString GetObjectTitleMarkup(uint32_t serial, bool centre);
 /// `CObj::GetDisplayName`: the object's display name; empty when it has none.
 CWideString GetDisplayName(const CObj& object);
+
+// The object property cache.
+/// `HasPropertyList`: true when the cache holds a property list for the serial.
+bool HasPropertyList(uint32_t serial);

@@ -55,7 +55,6 @@ void HandlePointerArrowPacket(PacketView) {}
 void HandleTwoWordPacket(PacketView) {}
 void HandleSeasonPacket(PacketView) {}
 void HandleVersionCheckPacket(PacketView) {}
-void HandleGeneralInformation(PacketView) {}
 void HandleHuedEffectPacket(PacketView) {}
 void HandleLocalisedMessagePacket(PacketView) {}
 void HandleHelpQueueListPacket(PacketView) {}

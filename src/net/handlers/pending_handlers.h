@@ -57,7 +57,6 @@ void HandlePointerArrowPacket(PacketView packet);
 void HandleTwoWordPacket(PacketView packet);
 void HandleSeasonPacket(PacketView packet);
 void HandleVersionCheckPacket(PacketView packet);
-void HandleGeneralInformation(PacketView packet);
 void HandleHuedEffectPacket(PacketView packet);
 void HandleLocalisedMessagePacket(PacketView packet);
 void HandleHelpQueueListPacket(PacketView packet);

@@ -10,7 +10,7 @@
 #include "gumps/gump_positions.h"
 #include "net/gump_blocks.h"
 #include "net/packet_reader.h"
-#include "server_windows/pending_server_windows.h"
+#include "server_windows/generic_gump.h"
 
 namespace {
 

@@ -1,0 +1,26 @@
+// The general-information packet (0xBF).
+#include "net/handlers/general_info_handlers.h"
+
+#include "gumps/gump_manager.h"
+#include "net/packet_reader.h"
+
+namespace {
+constexpr uint16_t kCloseServerGump = 4;
+}  // namespace
+
+void HandleGeneralInformation(PacketView packet) {
+    PacketReader reader(packet);
+    const uint16_t subCommand = reader.U16();
+    if (!reader.Ok()) return;
+    switch (subCommand) {
+        case kCloseServerGump: {
+            const uint32_t gumpId = reader.U32();
+            const uint32_t buttonId = reader.U32();
+            if (!reader.Ok()) return;
+            CloseGenericGumps(gumpId, static_cast<int32_t>(buttonId));
+            return;
+        }
+        default:
+            return;
+    }
+}
