@@ -35,7 +35,10 @@ for target in "${targets[@]}"; do
   echo "== $target: ${seconds}s"
   # The target works in a temporary folder of its own; this one holds it, and goes even after a crash.
   scratch="$(mktemp -d)"
-  if ! TMPDIR="$scratch" "$build/fuzz/$target" "$work" "$root/fuzz/corpus/$target" \
+  # A target may keep a dictionary of its input's words beside its source.
+  dict=()
+  if [ -f "$root/fuzz/$target.dict" ]; then dict=(-dict="$root/fuzz/$target.dict"); fi
+  if ! TMPDIR="$scratch" "$build/fuzz/$target" "$work" "$root/fuzz/corpus/$target" "${dict[@]}" \
       -max_total_time="$seconds" -artifact_prefix="$artifacts/" -print_final_stats=1 2>"$build/$target.log"; then
     echo "== $target FAILED; see $build/$target.log and $artifacts/" >&2
     tail -n 40 "$build/$target.log" >&2

@@ -31,6 +31,8 @@ public:
     /// The five steps: position and kind, the commands, the tab ring, the remembered position, the
     /// surface, the drawing and the attaching.
     void Create(const char* layout, const char16_t* const* lines, int32_t lineCount);
+    /// Steps 1 to 4 and the tab ring: the element tree from the layout, not yet drawn or attached.
+    void ParseLayout(const char* layout, const char16_t* const* lines, int32_t lineCount);
     /// Rebuilds the surface from the active elements.
     void Redraw();
     /// Sends the reply with a button id (nothing for serial 0 or without a connection).

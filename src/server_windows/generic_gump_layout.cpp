@@ -559,6 +559,21 @@ std::u16string GumpArgumentText(std::string_view arguments) {
 }
 
 void GenericGump::Create(const char* layout, const char16_t* const* lines, int32_t lineCount) {
+    ParseLayout(layout, lines, lineCount);
+    // 5. The remembered position, the first drawing, and the top of the gump list.
+    int32_t rememberedX = -1;
+    int32_t rememberedY = -1;
+    if (LookupGumpPosition(gumpId, &rememberedX, &rememberedY) && rememberedX != -1) {
+        x = restoreX = rememberedX;
+        y = restoreY = rememberedY;
+    }
+    Surface().Resize(1, 1, 0);
+    width = height = stride = 1;
+    Redraw();
+    Attach(this, nullptr);
+}
+
+void GenericGump::ParseLayout(const char* layout, const char16_t* const* lines, int32_t lineCount) {
     // 1. Position and kind; the parser's state starts empty.
     x = restoreX = initialX;
     y = restoreY = initialY;
@@ -589,17 +604,7 @@ void GenericGump::Create(const char* layout, const char16_t* const* lines, int32
         if (!parser.Run(keyword, args)) break;
     }
 
-    // 5. The tab ring, the remembered position, the first drawing, and the top of the gump list.
+    // 5 (first part). Two or more entries close their tab ring.
     if (parser.firstEntry != nullptr && parser.previousEntry != parser.firstEntry)
         parser.previousEntry->nextEntry = parser.firstEntry;
-    int32_t rememberedX = -1;
-    int32_t rememberedY = -1;
-    if (LookupGumpPosition(gumpId, &rememberedX, &rememberedY) && rememberedX != -1) {
-        x = restoreX = rememberedX;
-        y = restoreY = rememberedY;
-    }
-    Surface().Resize(1, 1, 0);
-    width = height = stride = 1;
-    Redraw();
-    Attach(this, nullptr);
 }
