@@ -573,18 +573,16 @@ void GGumpItem::Draw(GenericGump& gump) {
             break;
         }
         case kItemFramedPanel: {
-            // The frame depends on the whole rectangle, so it is drawn whole (the rectangle is within the
-            // capped surface) and the visible part copied.
-            GumpSurface panel(std::min(width, GenericGump::kMaxSurfaceSide),
-                              std::min(height, GenericGump::kMaxSurfaceSide));
-            DrawFramedPanel(art1, panel, true);
-            for (int row = 0; row < window.height; ++row)
-                for (int column = 0; column < window.width; ++column) {
-                    const int sx = column + window.offsetX;
-                    const int sy = row + window.offsetY;
-                    if (sx < panel.width && sy < panel.height)
-                        pixels[static_cast<size_t>(row) * window.width + column] = panel.At(sx, sy);
-                }
+            // The frame of the whole rectangle, drawn only where the window shows it.
+            GumpSurface panel(window.width, window.height);
+            if (art1 == 2053 || art1 == 2054 || art1 == 30584) {
+                DrawGumpArt(CopySpanTransparent, art1, -window.offsetX, -window.offsetY, panel.Pixels(), panel.width,
+                            panel.height);
+            } else {
+                DrawResizePic(-window.offsetX, -window.offsetY, std::max(width, 0), std::max(height, 0), art1, panel,
+                              true);
+            }
+            pixels.assign(panel.pixels.begin(), panel.pixels.end());
             break;
         }
         case kItemTiledPicture: {
@@ -592,7 +590,19 @@ void GGumpItem::Draw(GenericGump& gump) {
             int ah = 0;
             GetGumpArtSize(art1, &aw, &ah);
             if (aw <= 0 || ah <= 0) break;
-            // Copies from the element's corner, the first ones that reach the window.
+            if (int64_t{aw} * ah <= int64_t{window.width} * window.height) {
+                // A small art is decoded once and repeated pixel by pixel from the element's corner.
+                std::vector<uint16_t> tile(static_cast<size_t>(aw) * static_cast<size_t>(ah), 0);
+                DrawGumpArt(CopySpanTransparent, art1, 0, 0, tile.data(), aw, ah);
+                for (int row = 0; row < window.height; ++row) {
+                    const uint16_t* source = &tile[static_cast<size_t>((row + window.offsetY) % ah) * aw];
+                    uint16_t* target = &pixels[static_cast<size_t>(row) * window.width];
+                    for (int column = 0; column < window.width; ++column)
+                        target[column] = source[(column + window.offsetX) % aw];
+                }
+                break;
+            }
+            // A large one: the few copies that reach the window.
             for (int64_t ty = (window.offsetY / ah) * int64_t{ah}; ty < window.offsetY + window.height; ty += ah)
                 for (int64_t tx = (window.offsetX / aw) * int64_t{aw}; tx < window.offsetX + window.width; tx += aw)
                     DrawGumpArt(CopySpanTransparent, art1, static_cast<int>(tx - window.offsetX),

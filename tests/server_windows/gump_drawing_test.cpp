@@ -100,7 +100,7 @@ TEST_F(GumpDrawing, AFocusedEntryShowsItsCaret) {
 }
 
 TEST_F(GumpDrawing, TheVirtueLabelIsFramedAndHalvesWhatLiesUnder) {
-    GenericGump* gump = Open("{resizepic 0 0 200 300 300}{gumppic 0 0 110 class=VirtueGumpItem}");
+    GenericGump* gump = Open("{resizepic 0 0 200 300 300}{gumppic 0 0 110 class=VirtueGumpItem}{gumppic 150 166 110}");
     GGumpItem* virtue = TopLevel(*gump)[1];
     gump->OnMouseOver(1, 1);
     ASSERT_NE(static_cast<VirtueGumpItem*>(virtue)->label, nullptr);
@@ -118,6 +118,10 @@ TEST_F(GumpDrawing, TheVirtueLabelIsFramedAndHalvesWhatLiesUnder) {
     EXPECT_EQ(Pixel(*gump, label->x, label->y), 0x3DE0);
     EXPECT_EQ(Pixel(*gump, label->x + 3, label->y + label->height - 2),
               static_cast<uint16_t>((PieceColour(4) >> 1) & 0x7DEF));
+    // Over white, the halving gives 0x3DEF (below the text's rows).
+    ASSERT_EQ(label->y, 154);
+    ASSERT_LT(label->x, 150);
+    EXPECT_EQ(Pixel(*gump, 152, 170), 0x3DEF);
     gump->OnMouseOver(250, 250);  // leaving empties the label
     EXPECT_EQ(label->width, 0);
     EXPECT_TRUE(label->text.empty());
@@ -143,8 +147,6 @@ TEST_F(GumpDrawing, ALabelOfSixtyByEighteenSitsAt121And154) {
     EXPECT_EQ(virtue->label->y, 154);
     EXPECT_EQ(virtue->label->width, 68);
     EXPECT_EQ(virtue->label->height, 22);
-    // Over transparent pixels the halving of white is 0x3DEF; there is nothing under here, so 0.
-    EXPECT_EQ(static_cast<uint16_t>((0x7FFF >> 1) & 0x7DEF), 0x3DEF);
 }
 
 TEST_F(GumpDrawing, SixFiveFiveConvertsEveryCopiedPixel) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/legacy/def_tables.h"
 #include "base/log.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_positions.h"
@@ -243,6 +244,22 @@ TEST_F(LayoutTest, FlagsAndTheCloseWithAllAnswer) {
     EXPECT_EQ(plain.currentPage, 1);
     EXPECT_EQ(plain.serial, 0u);
     EXPECT_EQ(plain.movable + plain.closable + plain.disposable, 0);
+}
+
+TEST_F(LayoutTest, TileGraphicsPassThroughTheArtAliasTable) {
+    // Graphic 7 has no art; its art id 0x4007 is aliased to graphic 5 with hue 9.
+    ArtTable_TileArt table;
+    table.Store(0x4007, DefAliasEntry{{0x4005}, 9});
+    ArtTable_TileArt* const saved = DefTables.art;
+    DefTables.art = &table;
+    GenericGump* gump = Open("{tilepic 0 0 7}{tilepic 0 0 7,4}{tilepichue 0 0 7 3}{buttontileart 0 0 102 103 1 0 1 7 0 0 0}");
+    const std::vector<GGumpItem*> items = TopLevel(*gump);
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(Describe(*items[0]), "2 p0 g0 (0,0 3x2) a5 h9");  // the alias's hue when none is given
+    EXPECT_EQ(items[1]->hue, 4);
+    EXPECT_EQ(Describe(*items[2]), "16 p0 g0 (0,0 3x2) a5 h3");
+    EXPECT_EQ(items[3]->sourceYOrTile, 5);
+    DefTables.art = saved;
 }
 
 TEST_F(LayoutTest, NoInputTilePicturesShowNoProperties) {
