@@ -216,10 +216,13 @@ TEST_F(GumpManager, TheTickExpiresTimedGumpsPlacesDamageNumbersAndDestroysABroke
 }
 
 TEST_F(GumpManager, BulkClosersKeepWhatTheirKindSays) {
-    // Closable gumps: a server gump only with its flag, after its reply.
-    ClassGump* keptServer = Add("kept server", {68, -76});
-    ClassGump* closedServer = Add("closed server", {68, -76});
+    // Closable gumps: a server gump only when disposable (its close-with-all answer) and closable, after its
+    // reply.
+    ClassGump* keptServer = Add("kept server", {68});
+    ClassGump* closedServer = Add("closed server", {68});
     closedServer->commandWord2 = 1;
+    ClassGump* lastingServer = Add("lasting server", {68, -76});
+    lastingServer->commandWord2 = 1;
     Add("plain", {});
     Add("sticky", {-76});
     CloseClosableGumps();
@@ -232,7 +235,8 @@ TEST_F(GumpManager, BulkClosersKeepWhatTheirKindSays) {
     Add("journal", {92});
     Add("status", {100});
     Add("chat", {81});
-    Add("server", {68, -76});
+    Add("server", {68});
+    Add("lasting server", {68, -76});
     Add("container", {91});
     CloseGumpsOnServerRequest();
     EXPECT_EQ(Take(), (Log{"destroy container", "reply server 0", "destroy server", "minimize chat"}));
