@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "gumps/html_box.h"
 #include "render/colors.h"
 #include "render/text/gump_art.h"
 #include "render/text/unicode_text.h"
@@ -62,6 +63,23 @@ TEST_F(GumpDrawing, PanelsCheckersTilesAndParts) {
     EXPECT_EQ(Pixel(*gump, 16, 2), PatternColour(0, 0));
     EXPECT_EQ(Pixel(*gump, 20, 0), PatternColour(1, 1));
     EXPECT_EQ(Pixel(*gump, 21, 0), PatternColour(2, 1));
+}
+
+TEST_F(GumpDrawing, HtmlViewsShowOnlyWhileTheirElementIsShown) {
+    GenericGump* gump = Open("{page 1}{htmlgump 0 0 30 20 0 0 0}{page 2}{group 4}{htmlgump 0 0 30 20 0 0 0}",
+                             {u"text"});
+    const std::vector<GGumpItem*> items = TopLevel(*gump);
+    ASSERT_EQ(items.size(), 2u);
+    const HTMLBox* first = static_cast<GGumpHTMLItem*>(items[0])->view;
+    const HTMLBox* grouped = static_cast<GGumpHTMLItem*>(Children(*items[1])[0])->view;
+    EXPECT_EQ(first->visible, 1);
+    EXPECT_EQ(grouped->visible, 0);
+    gump->currentPage = 2;
+    gump->Redraw();
+    EXPECT_EQ(first->visible, 0);
+    EXPECT_EQ(grouped->visible, 1);
+    EXPECT_EQ(gump->width, 30);  // the view draws itself; the element only sizes the surface
+    EXPECT_EQ(Pixel(*gump, 5, 5), 0);
 }
 
 TEST_F(GumpDrawing, TextsUseColourThirtyOfTheirRowWithAnOutline) {
