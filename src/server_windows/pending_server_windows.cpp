@@ -27,4 +27,3 @@ void DestroyPlayerPackWindow() { ReportPendingCall("DestroyPlayerPackWindow"); }
 void DeleteDragGump() { ReportPendingCall("DeleteDragGump"); }
 void ClearSystemMessages() {}
 void ShowItemProps(uint32_t serial, bool click) { ReportPendingCall("ShowItemProps", {serial, click ? 1 : 0}); }
-void HideItemPropGump(int32_t flag) { ReportPendingCall("HideItemPropGump", {flag}); }

@@ -54,5 +54,6 @@ void DeleteDragGump();
 // to the world view windows, a floor this one may not include; the calls wait here until they are wired.
 /// `ShowItemProps`: shows the object's property label (hover mode after a delay, click mode at once).
 void ShowItemProps(uint32_t serial, bool click);
-/// `HideItemPropGump`: hides the property label unless it is always shown.
+/// `HideItemPropGump`: hides the property label unless it is always shown. Its placeholder body is the world
+/// view windows' own (game_windows/pending_game_windows.cpp); this floor only declares it.
 void HideItemPropGump(int32_t flag);
