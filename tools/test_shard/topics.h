@@ -3,9 +3,12 @@
 // file of its own and a line in AddAllTopics.
 #pragma once
 
+#include <cstdint>
+
 namespace TestShard {
 
 class RuleBook;
+struct RuleContext;
 
 /// login_topic.cpp: the account login and shard list, the shard choice and relay, the game login and
 /// character list, character deletion, leaving.
@@ -25,6 +28,13 @@ void AddSoundRules(RuleBook& rules);
 
 /// gump_topic.cpp: the sample server gump after world entry, and the answer to its reply (0xB1).
 void AddGumpRules(RuleBook& rules);
+
+/// The sample scene's walking mobile doubles as the shard's trader: an item dropped on it opens a secure
+/// trade (the item topic's drop rule hands such drops to the trade topic).
+inline constexpr uint32_t kTraderSerial = 0x00000200;
+/// trade_topic.cpp: opens a secure trade with the trader for an item the client dropped on it; false when
+/// no trade opens (the drop is then refused like any other).
+bool StartTradeOnDrop(RuleContext& context, uint32_t itemSerial);
 
 /// Every topic's rules; world-entry steps run in this order.
 void AddAllTopics(RuleBook& rules);

@@ -36,7 +36,7 @@ constexpr uint16_t kSkinHue = 0x03EA;
 
 // Serials: mobiles below 0x40000000, items above; the player's serial follows its list index.
 constexpr uint32_t kPlayerSerialBase = 0x00000100;
-constexpr uint32_t kWalkerSerial = 0x00000200;
+constexpr uint32_t kWalkerSerial = kTraderSerial;
 constexpr uint32_t kRiderSerial = 0x00000201;
 // The names the scene's mobiles answer with; the rider's is too long for a name plate.
 constexpr const char* kWalkerName = "Orla";
