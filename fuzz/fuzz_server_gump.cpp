@@ -1,9 +1,15 @@
 // Fuzz target: server gumps from raw layouts and text lines, then presses, releases, keys, hovers, page
 // turns and replies, with the gump's rules checked after every step.
 //
-// Input: byte 0 chooses the half. The raw half: the rest up to the first pair of zero bytes is the layout
-// and up to eight text lines, separated by single zero bytes (line bytes widened to UTF-16); after the pair,
-// three bytes per action: the action (its value modulo 6), then two arguments.
+// Input: byte 0 chooses the half. The rest, up to the first pair of zero bytes, is the layout and up to
+// eight text lines, separated by single zero bytes (line bytes widened to UTF-16); after the pair, three
+// bytes per action: the action (its value modulo 6), then two arguments.
+// - An even byte 0: the raw half. The layout and lines go straight into a `GenericGump`.
+// - An odd byte 0: the packet half, through the packet handlers. Bit 1 picks the compressed packet (0xDD,
+//   the harness deflates the blocks) over the plain one (0xB0); bit 2 sends the rest of the input as the
+//   packet's body instead, so that its fields and blocks are whatever the bytes say; bit 3 sends the packet
+//   twice (a replaceable gump id meets its open twin); bits 4-5 pick the gump id.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -20,7 +26,10 @@
 #include "net/packet_codec.h"
 #include "render/text/surface.h"
 #include "render/text/unicode_font.h"
+#include "net/handlers/server_gump_handlers.h"
+#include "net/packet_dispatch.h"
 #include "server_windows/generic_gump.h"
+#include "support/gump_wire.h"
 #include "support/localisation_writers.h"
 
 namespace {
@@ -109,7 +118,14 @@ void RunActions(GenericGump* gump, const uint8_t* data, size_t size) {
     }
 }
 
-void RunRaw(const uint8_t* data, size_t size) {
+/// The layout and lines of an input, and where its actions start.
+struct Pieces {
+    std::string layout;
+    std::vector<std::u16string> lines;
+    size_t actionsAt = 0;
+};
+
+Pieces Split(const uint8_t* data, size_t size) {
     size_t end = 0;
     while (end + 1 < size && !(data[end] == 0 && data[end + 1] == 0)) ++end;
     const size_t textEnd = end + 1 < size ? end : size;
@@ -122,15 +138,65 @@ void RunRaw(const uint8_t* data, size_t size) {
             pieces.back().push_back(static_cast<char>(data[i]));
         }
     }
-    std::vector<std::u16string> lines;
+    Pieces out;
+    out.layout = pieces[0];
     for (size_t i = 1; i < pieces.size(); ++i) {
         std::u16string line;
         for (char c : pieces[i]) line.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
-        lines.push_back(line);
+        out.lines.push_back(line);
     }
-    auto* gump = static_cast<GenericGump*>(OpenGenericGump(10, 10, pieces[0], lines, 0x01020304, 7));
+    out.actionsAt = std::min(size, textEnd + 2);
+    return out;
+}
+
+void RunRaw(const uint8_t* data, size_t size) {
+    const Pieces pieces = Split(data, size);
+    auto* gump = static_cast<GenericGump*>(OpenGenericGump(10, 10, pieces.layout, pieces.lines, 0x01020304, 7));
     Check(*gump);
-    if (textEnd + 2 < size) RunActions(gump, data + textEnd + 2, size - textEnd - 2);
+    RunActions(gump, data + pieces.actionsAt, size - pieces.actionsAt);
+}
+
+/// The gump ids the packet half uses: a plain one and the three a compressed gump replaces.
+constexpr uint32_t kPacketGumpIds[] = {7, 9232, 999116, 999117};
+
+void Deliver(const TestSupport::Bytes& packet) {
+    if (packet.size() < 3 || packet.size() > 0xFFFF) return;
+    const PacketHandler handler = GetPacketDispatchEntry(packet[0]).handler;
+    if (handler == nullptr) Capture::Fail("no handler for a server gump packet");
+    handler(TestSupport::View(packet));
+}
+
+void RunPackets(uint8_t mode, const uint8_t* data, size_t size) {
+    const bool compressed = (mode & 0x02) != 0;
+    const bool bodyAsIs = (mode & 0x04) != 0;
+    const int times = (mode & 0x08) != 0 ? 2 : 1;
+    TestSupport::Bytes packet;
+    size_t actionsAt = size;
+    if (bodyAsIs) {
+        packet = {static_cast<uint8_t>(compressed ? 0xDD : 0xB0), 0, 0};
+        packet.insert(packet.end(), data, data + std::min<size_t>(size, 0xFFFF - 3));
+        packet[1] = static_cast<uint8_t>(packet.size() >> 8);
+        packet[2] = static_cast<uint8_t>(packet.size());
+    } else {
+        const Pieces pieces = Split(data, size);
+        TestSupport::ServerGumpFields fields;
+        fields.serial = 0x01020304;
+        fields.gumpId = kPacketGumpIds[(mode >> 4) & 3];
+        fields.x = 10;
+        fields.y = 10;
+        fields.layout = pieces.layout;
+        fields.lines = pieces.lines;
+        packet = compressed ? TestSupport::CompressedServerGumpPacket(fields) : TestSupport::ServerGumpPacket(fields);
+        actionsAt = pieces.actionsAt;
+    }
+    for (int i = 0; i < times; ++i) Deliver(packet);
+    // The actions go to the newest server gump the packets opened, if any.
+    GenericGump* gump = nullptr;
+    for (CGump* g = TopGumpList; g != nullptr && gump == nullptr; g = g->next)
+        if (g->IsGenericGump()) gump = static_cast<GenericGump*>(g);
+    if (gump == nullptr) return;
+    Check(*gump);
+    RunActions(gump, data + actionsAt, size - actionsAt);
 }
 
 }  // namespace
@@ -151,10 +217,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
-    // ---- The packet half (odd first bytes) ----
-    // Meant for the server gump packets through their handlers (0xB0 plain, 0xDD with half of the inputs
-    // deflated by the harness). Until those handlers are wired in here, odd first bytes run the raw half.
-    RunRaw(data + 1, size - 1);
+    if ((data[0] & 1) == 0)
+        RunRaw(data + 1, size - 1);
+    else
+        RunPackets(data[0], data + 1, size - 1);
     while (TopGumpList != nullptr) delete TopGumpList;
     FocusGump = nullptr;
     return 0;
