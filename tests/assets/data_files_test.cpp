@@ -484,7 +484,7 @@ TEST_F(DataFilesTest, SampleDataFolderOpensAndServesEveryKindOfRecord) {
     EXPECT_NE(ReadDataRecord(kArtRow, 0x4001), nullptr);           // item art
     EXPECT_NE(ReadDataRecord(kGumpArtRow, 100), nullptr);          // gump art
     EXPECT_NE(ReadIndexedRecord(1, 2, 0, &length, &extra), nullptr);  // statics
-    EXPECT_EQ(length, 14);
+    EXPECT_EQ(length, 5 * 7) << "block 0 holds five statics of 7 bytes";
     EXPECT_NE(ReadIndexedRecord(kAnimIndexRow, kAnimDataRow, 0, &length, &extra), nullptr);
     EXPECT_EQ(Bytes(ReadIndexedRecord(kSkillsIndexRow, kSkillsDataRow, 0, &length, &extra) + 1, 7), "Alchemy");
     EXPECT_NE(GetFixedRecord(kFacetImageRow + 5, 0), nullptr);

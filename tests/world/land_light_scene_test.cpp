@@ -285,9 +285,9 @@ TEST_F(LandLightSceneTest, LandStaticsThroughTheCircleAndLightsAtNight) {
     const size_t grass = static_cast<size_t>(300) * kW + 580;
     EXPECT_LT(green(plain[grass]), green(day[grass]));
     // The pictures as looked at (FNV-1a over the pixels, low byte first).
-    EXPECT_EQ(HashFrame(day), 0x63ba575f3fa7e79aULL) << "day 0x" << std::hex << HashFrame(day);
-    EXPECT_EQ(HashFrame(plain), 0x50cc133deaa8e8b3ULL) << "plain 0x" << std::hex << HashFrame(plain);
-    EXPECT_EQ(HashFrame(coloured), 0xc10c824cd0cf2259ULL) << "coloured 0x" << std::hex << HashFrame(coloured);
+    EXPECT_EQ(HashFrame(day), 0x3b78ec85fb7ea9cbULL) << "day 0x" << std::hex << HashFrame(day);
+    EXPECT_EQ(HashFrame(plain), 0x1aefd9b31652a8fbULL) << "plain 0x" << std::hex << HashFrame(plain);
+    EXPECT_EQ(HashFrame(coloured), 0xebd826bf9b559836ULL) << "coloured 0x" << std::hex << HashFrame(coloured);
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ constexpr uint16_t kMountItem = 16034;
 constexpr int32_t kHorse = 200;
 
 /// The picture the scene was checked against by eye (FNV-1a over the pixels, low byte first).
-constexpr uint64_t kExpectedSceneHash = 0x41e2324c8fc8b5aaULL;
+constexpr uint64_t kExpectedSceneHash = 0x27ae850abd71388eULL;
 
 uint64_t HashFrame(const std::vector<uint16_t>& pixels) {
     uint64_t hash = 0xCBF29CE484222325ULL;

@@ -50,6 +50,8 @@ constexpr uint16_t kSlopeLand = 0x06;
 constexpr uint16_t kLampGraphic = 0x0A15;
 constexpr uint16_t kTorchGraphic = 0x0DE1;
 constexpr uint8_t kLampLight = 1;
+// A stair piece: a walkable surface that lifts a walker onto its middle (surface and bridge), 10 high.
+constexpr uint16_t kStairGraphic = 0x0501;
 constexpr uint8_t kTorchLight = 2;
 
 void Put8(std::string& out, uint32_t value) { out.push_back(static_cast<char>(value & 0xFF)); }
@@ -84,17 +86,47 @@ std::vector<KzpEntry> MapPackage(const char* folder) {
 
 IndexFileWriter StaticsPair() {
     IndexFileWriter pair;
-    pair.Add(0, TestSupport::Statics({{0x0E75, 2, 3, 0}, {0x0B8F, 5, 5, 0}}));
+    // Beside the player a flight of three stairs rises eastward, one half piece per tile.
+    pair.Add(0, TestSupport::Statics({{0x0E75, 2, 3, 0},
+                                      {0x0B8F, 5, 5, 0},
+                                      {kStairGraphic, 5, 3, 0},
+                                      {kStairGraphic, 6, 3, 5},
+                                      {kStairGraphic, 7, 3, 10}}));
     pair.Add(1, TestSupport::Statics({{0x0FA6, 1, 1, 0}}));
     pair.AddAbsent(2);
     pair.Add(3, TestSupport::Statics({{0x0CCA, 4, 6, 0}, {0x0CCB, 4, 7, 0}, {0x0CCC, 4, 8, 0}}));
     return pair;
 }
 
-/// A land tile image: 2048 bytes of 1024 pixels.
+/// A land tile image: 2048 bytes of 1024 pixels of one colour.
 std::string LandArt(uint16_t colour) {
     std::string out;
     for (int i = 0; i < 1024; ++i) Put16(out, colour);
+    return out;
+}
+
+/// A grass land tile image: blades of a few greens over darker soil, a different scatter per graphic, so
+/// that the ground shows its texture and the tiles' seams do not line up.
+std::string GrassLandArt(int graphic) {
+    std::string out;
+    uint32_t state = 0x9E3779B9u * static_cast<uint32_t>(graphic + 1);
+    for (int i = 0; i < 1024; ++i) {
+        state = state * 1664525u + 1013904223u;
+        const uint32_t pick = state >> 24;
+        uint32_t red = 2 + (pick & 1);
+        uint32_t green = 12 + (pick >> 1) % 5;
+        uint32_t blue = 1;
+        if (pick < 24) {  // a bright blade
+            red = 5;
+            green = 20;
+            blue = 3;
+        } else if (pick > 236) {  // bare soil
+            red = 7;
+            green = 8;
+            blue = 3;
+        }
+        Put16(out, red << 10 | green << 5 | blue);
+    }
     return out;
 }
 
@@ -356,13 +388,14 @@ std::string LargeTexture() {
     return out;
 }
 
-/// "lightidx.mul" and "light.mul": light 1 a wide round lamp light, light 2 a smaller torch light.
+/// "lightidx.mul" and "light.mul": light 1 a wide round lamp light, light 2 a smaller torch light. Both are
+/// full strength over their inner half, so that a dusk level of 16 leaves a clear pool around each.
 bool WriteLights(const fs::path& folder) {
     std::string index;
     std::string data;
     const struct {
         int width, height, reach;
-    } lights[] = {{0, 0, 1}, {120, 90, 48}, {80, 64, 34}};
+    } lights[] = {{0, 0, 1}, {200, 150, 90}, {140, 110, 62}};
     for (const auto& light : lights) {
         Put32(index, static_cast<uint32_t>(data.size()));
         Put32(index, static_cast<uint32_t>(light.width * light.height));
@@ -373,7 +406,7 @@ bool WriteLights(const fs::path& folder) {
                 const double dx = x - light.width / 2;
                 const double dy = (y - light.height / 2) * 1.3;
                 const double d = std::sqrt(dx * dx + dy * dy) / light.reach;
-                data.push_back(static_cast<char>(d >= 1.0 ? 0 : static_cast<int>(30 * (1.0 - d))));
+                data.push_back(static_cast<char>(d >= 1.0 ? 0 : d <= 0.5 ? 30 : static_cast<int>(60 * (1.0 - d))));
             }
         }
     }
@@ -452,7 +485,7 @@ bool WritePackages(const fs::path& folder) {
     const uint16_t landColours[] = {kGrass, kGrass, kWater, kGrass, kGrass, kGrass, kStone};
     for (int n = 0; n < 7; ++n) {
         BuildPackedRecordName(kArtRow, n, name);
-        art.push_back({name, LandArt(landColours[n])});
+        art.push_back({name, landColours[n] == kGrass ? GrassLandArt(n) : LandArt(landColours[n])});
     }
     BuildPackedRecordName(kArtRow, 0xA8, name);
     art.push_back({name, LandArt(kWater)});
@@ -464,6 +497,15 @@ bool WritePackages(const fs::path& folder) {
     AddWorldItemArt(art);
     BuildPackedRecordName(kArtRow, 0x4000 + kLampGraphic, name);
     art.push_back({name, ItemArt(10, 40, kStone)});
+    // The stair piece: a light top diamond over two shaded faces, with a tread line every 8 rows.
+    BuildPackedRecordName(kArtRow, 0x4000 + kStairGraphic, name);
+    art.push_back({name, TestSupport::BuildItemArt(44, 63, [](int x, int y) {
+                       const int dx = std::abs(x - 21);
+                       if (dx + 2 * std::abs(y - 11) <= 22) return 24 << 10 | 22 << 5 | 18;
+                       if (y < 11 || 2 * (62 - y) < dx) return -1;
+                       if ((y - 11) % 8 == 0) return 8 << 10 | 7 << 5 | 6;
+                       return x <= 21 ? (18 << 10 | 16 << 5 | 12) : (12 << 10 | 10 << 5 | 8);
+                   })});
     BuildPackedRecordName(kArtRow, 0x4000 + kTorchGraphic, name);
     art.push_back({name, ItemArt(6, 20, kWood)});
     SampleData::AddCursorArt(art);
@@ -587,6 +629,7 @@ bool WriteTileData(const fs::path& folder) {
     tiles.Static(0x0E75) = {0x200000 | 0x4000, 3, 21, 1, 0, 0, 0, 10, "backpack"};  // a container
     tiles.Static(0x0B8F) = {0x40 | 0x4000, 255, 0, 1, 0, 0, 0, 20, "stone wall"};   // impassable
     tiles.Static(0x0FA6) = {0x4000, 2, 0, 1, 0, 0, 0, 2, "crate"};
+    tiles.Static(kStairGraphic) = {0x200 | 0x400, 255, 0, 1, 0, 0, 0, 10, "stairs"};  // surface and bridge
     for (uint32_t graphic = 0x0CCA; graphic <= 0x0CCC; ++graphic)
         tiles.Static(graphic) = {0x20000 | 0x40 | 0x4000, 255, 0, 1, 0, 0, 0, 20, "tree"};  // foliage
     tiles.Static(0x10) = {0x4000, 1, 0, 1, 0, 0, 0, 1, "tile"};

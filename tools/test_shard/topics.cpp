@@ -10,6 +10,7 @@ void AddAllTopics(RuleBook& rules) {
     AddCombatRules(rules);
     AddMovementRules(rules);
     AddSoundRules(rules);
+    AddSpeechRules(rules);
     AddGumpRules(rules);
 }
 

@@ -26,6 +26,9 @@ void AddMovementRules(RuleBook& rules);
 /// sound_topic.cpp: a sound effect at the player after world entry (0x54).
 void AddSoundRules(RuleBook& rules);
 
+/// speech_topic.cpp: a line said over the player after world entry (0xAE).
+void AddSpeechRules(RuleBook& rules);
+
 /// gump_topic.cpp: the sample server gump after world entry, and the answer to its reply (0xB1).
 void AddGumpRules(RuleBook& rules);
 

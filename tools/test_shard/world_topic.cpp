@@ -142,7 +142,7 @@ void SendScene(ClientLink& link, uint32_t player) {
     link.Send(TestSupport::WorldItemPacket(pile));
 
     // A lamp post and a torch on the ground; an item's direction byte is its own light id.
-    TestSupport::WorldItemFields lamp = GroundItem(kItem | 0x700, kLamp, kPlayerX - 3, kPlayerY + 2);
+    TestSupport::WorldItemFields lamp = GroundItem(kItem | 0x700, kLamp, kPlayerX + 4, kPlayerY - 2);
     lamp.direction = 1;
     link.Send(TestSupport::WorldItemPacket(lamp));
     TestSupport::WorldItemFields torch = GroundItem(kItem | 0x701, kTorch, kPlayerX + 3, kPlayerY + 3);
