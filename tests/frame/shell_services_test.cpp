@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -79,23 +80,26 @@ TEST(ClientVersion, TheBuildVersionReachesTextPartsAndLoginKeys) {
     EXPECT_NE(g_loginKeyValue1, g_loginKeyValue2);
 }
 
-TEST(StaticPhase, ColoursTimeSourceAndTableDefaults) {
-    EXPECT_EQ(g_textColorWhite, 0x7FFF);
-    EXPECT_EQ(g_textColorTeal, (21 << 5) | 21);
-    EXPECT_EQ(g_textColorMagenta, (21 << 10) | 21);
-    EXPECT_EQ(g_textColorGrey, (19 << 10) | (19 << 5) | 19);
-
-    EXPECT_EQ(g_timeSource, &Platform::TickMs);
-
-    for (int row : {0, 1, 2047, kBodyConvRows - 1}) {
-        for (int32_t body : BodyConvTable[static_cast<size_t>(row)]) EXPECT_EQ(body, -1) << row;
-    }
+/// True when the colours, the time source and the tables hold what the program starts with.
+bool StartStateHolds() {
+    bool ok = g_textColorWhite == 0x7FFF && g_textColorTeal == ((21 << 5) | 21) &&
+              g_textColorMagenta == ((21 << 10) | 21) && g_textColorGrey == ((19 << 10) | (19 << 5) | 19);
+    ok = ok && g_timeSource == &Platform::TickMs;
+    for (int row : {0, 1, 2047, kBodyConvRows - 1})
+        for (int32_t body : BodyConvTable[static_cast<size_t>(row)]) ok = ok && body == -1;
     for (const CursorTypeEntry& entry : CursorTypeTable) {
-        EXPECT_EQ(entry.firstArtId, -1);
-        EXPECT_EQ(entry.lastArtId, -1);
-        EXPECT_EQ(entry.hotSpotX + entry.hotSpotY + entry.frameDelay, 0);
-        EXPECT_EQ(entry.largestWidth + entry.largestHeight + entry.loaded, 0);
+        ok = ok && entry.firstArtId == -1 && entry.lastArtId == -1;
+        ok = ok && entry.hotSpotX + entry.hotSpotY + entry.frameDelay == 0;
+        ok = ok && entry.largestWidth + entry.largestHeight + entry.loaded == 0;
     }
+    return ok;
+}
+
+TEST(StaticPhase, ColoursTimeSourceAndTableDefaults) {
+    // Other tests of this program load tables and set the time source, so the start state is read in a
+    // fresh run of the program (the "threadsafe" style starts it again for this test alone).
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(StartStateHolds() ? 0 : 1), testing::ExitedWithCode(0), "");
 }
 
 // ---- Web pages ----

@@ -15,6 +15,7 @@
 #include "render/cursor.h"
 #include "render/spans.h"
 #include "render/text/surface.h"
+#include "support/world_list_check.h"
 #include "world/item.h"
 #include "world_window_data.h"
 
@@ -49,6 +50,8 @@ protected:
     void TearDown() override {
         Platform::SetClockOverride(nullptr);
         screen_.Close();
+        // The splitter's item leaves with the world, so that later tests of this binary start without it.
+        TestSupport::TearDownWorld();
     }
     Screen screen_;
 };
