@@ -2,6 +2,7 @@
 #include "frame/frontend_hooks.h"
 
 #include "audio/pending_audio.h"
+#include "audio/sound_effects.h"
 #include "chat/pending_chat.h"
 #include "frame/client_config.h"
 #include "frame/config_keys.h"
@@ -20,6 +21,7 @@
 #include "mahjong/pending_mahjong.h"
 #include "platform/window.h"
 #include "render/back_buffer.h"
+#include "server_windows/container_gump.h"
 #include "server_windows/journal.h"
 #include "server_windows/pending_server_windows.h"
 #include "server_windows/resize_gump.h"
@@ -106,6 +108,10 @@ void RegisterFrontEndHooks() {
     // The journal: art 7 and the thumb through the framework, the resize grip and the mahjong table's
     // text window through its hooks.
     ConnectJournalWindow();
+    // Container windows: opened through the framework, told by the world of their items; window sounds
+    // play without position.
+    ConnectContainerGumps();
+    gumps.playSoundEffect = [](int32_t sound) { PlaySoundEffect(sound, 0, 0, 0, 0, 0); };
     JournalHooks& journal = GetJournalHooks();
     journal.startGumpResize = OnResizeColumn;
     journal.mahjongGameOpen = IsMahjongGameOpen;

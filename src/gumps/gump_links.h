@@ -32,6 +32,8 @@ enum class FocusCommit {
 
 struct GumpLinks {
     // ---- The frame ----
+    /// `PlaySoundEffect` of a sound without position (windows opening and closing, refusals). Null: nothing.
+    void (*playSoundEffect)(int32_t sound) = nullptr;
     /// `SetDefaultCursor`: the default pointer of a kind (gumps pass 0). Null: nothing.
     void (*setDefaultCursor)(int kind) = nullptr;
     /// The key state of a virtual key (Ctrl and Shift for the object handles). Null: no key is down.
@@ -110,6 +112,9 @@ struct GumpLinks {
     void (*textListScroll)(CGump* list, int32_t* above, int32_t* offset, int32_t* total) = nullptr;
     /// Raises and restores the open journal window, or opens one (art 7 of `OpenGumpByArtId`). Null: none.
     CGump* (*openJournal)() = nullptr;
+    /// A new container window (`CContainerGump`) for a container at a gump art, placed, not attached
+    /// (the container branch of `OpenGumpByArtId`). Null: none.
+    CGump* (*openContainerGump)(CObj* container, int32_t art) = nullptr;
     /// The class-specific commit of a gump that loses the focus. Null: nothing.
     void (*commitFocus)(CGump* gump, FocusCommit what) = nullptr;
 

@@ -11,10 +11,6 @@ bool ObjectUseQueuePaused = true;
 
 void OpenBuffIconsGump() {}
 void ObjectUseQueueTick() {}
-bool GetContainerItemArea(int32_t, GumpRect* area) {
-    if (area != nullptr) *area = GumpRect{};
-    return false;
-}
 bool IsContextMenuPending() { return false; }
 void RequestContextMenu(uint32_t serial) { ReportPendingCall("RequestContextMenu", {serial}); }
 void SingleClickObject(CObj* object) {

@@ -21,11 +21,6 @@ void OpenBuffIconsGump();
 extern bool ObjectUseQueuePaused;
 void ObjectUseQueueTick();
 
-// Container gump art tables.
-/// `GetContainerItemArea`: the rectangle of a container or sign art in which items (or a sign's text) are
-/// laid out; false, and an empty rectangle, while the tables are not built.
-bool GetContainerItemArea(int32_t art, GumpRect* area);
-
 // The main window's calls: closing, context help, desktop, openers.
 /// The context menu: whether one is pending, whether a screen point lies on it, and closing it.
 bool IsContextMenuPending();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "gumps/container_art.h"
 #include "gumps/mouse_input.h"
 #include "gumps/pending_gumps.h"
 #include "render/text/bitmap_text.h"
@@ -36,9 +37,9 @@ CSignGump::CSignGump(int32_t gx, int32_t gy, int32_t signArt, const char* /*titl
     MakeSurface(0, width, height);
     GumpSurface& surface = *surfaces[0].surface;
     DrawGumpArt(CopySpanTransparent, signArt, 0, 0, surface.Pixels(), surface.width, surface.height);
-    // The text goes into the art's text area; without a known area it is not drawn.
-    GumpRect area;
-    if (text != nullptr && GetContainerItemArea(signArt, &area) && !area.IsEmpty()) {
+    // The text goes into the art's text area.
+    const GumpRect area = GetContainerItemArea(signArt);
+    if (text != nullptr && !area.IsEmpty()) {
         const GumpRect clip{std::max(area.left, 0), std::max(area.top, 0),
                             std::min<int32_t>(area.right, surface.width), std::min<int32_t>(area.bottom, surface.height)};
         if (!clip.IsEmpty()) {

@@ -16,6 +16,8 @@ inline constexpr int32_t kStackSplitterPointerOffsetY = 37;
 /// Opens or raises the standard gump of an art id for an object (none: null) with three options; the
 /// gump opened, or null. Number 49 is the amount splitter of the object: an open one is raised, else a
 /// new one opens at the pointer less (50, 37), pressed at its centre and holding the mouse capture. Number
-/// 7 raises and restores the open journal window or opens one at (0, 0) on top. The other numbers are
-/// not built yet (gumps/pending_gumps.h).
+/// 7 raises and restores the open journal window or opens one at (0, 0) on top. Any other number with an
+/// object and the container flag (the fourth argument) is a container window: the object's open one is
+/// raised, restored and kept on the screen, else a new one opens on top; art 60 of the player's backpack
+/// becomes the backpack style's art. The other numbers are not built yet (gumps/pending_gumps.h).
 CGump* OpenGumpByArtId(CItem* object, int32_t artId, int32_t optionA, int32_t optionB, int32_t optionC);

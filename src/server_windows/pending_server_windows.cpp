@@ -12,7 +12,6 @@ CGump* OpenSpellbookGump(CItem* book) {
     return nullptr;
 }
 void RefreshContainerWindow(CGump*) { ReportPendingCall("RefreshContainerWindow"); }
-void RedrawContainerAfterContents(CGump*) { ReportPendingCall("RedrawContainerAfterContents"); }
 void CloseShopGumpOf(CMobile* mobile) { ReportPendingCall("CloseShopGumpOf", {mobile->serial}); }
 void CloseShopGumpsOfVendor(uint32_t vendorSerial) {
     ReportPendingCall("CloseShopGumpsOfVendor", {vendorSerial});

@@ -26,9 +26,6 @@ class CMobile;
 CGump* OpenSpellbookGump(CItem* book);
 /// Brings an open container or spellbook window up to date (its refresh operation).
 void RefreshContainerWindow(CGump* window);
-/// After a content list: a window that asks for a full refresh gets it, otherwise the container window
-/// is redrawn over its whole area (`CContainerGump::Redraw`).
-void RedrawContainerAfterContents(CGump* window);
 /// Closes the open shop window of a mobile.
 void CloseShopGumpOf(CMobile* mobile);
 /// Closes every top-level shop window that belongs to a vendor.

@@ -10,6 +10,7 @@
 #include "gumps/gump_options.h"
 #include "gumps/mouse_input.h"
 #include "interface_data.h"
+#include "container_data.h"
 #include "journal_data.h"
 #include "selection_screen_data.h"
 #include "render/cursor.h"
@@ -72,6 +73,7 @@ bool WriteGumpArt(const std::filesystem::path& folder) {
     SampleData::AddPanelGumpArt(gumps);
     SampleData::AddSelectionScreenGumpArt(gumps);
     SampleData::AddJournalGumpArt(gumps);
+    SampleData::AddContainerGumpArt(gumps);
     AddTestArts(gumps);
     return TestSupport::WriteKzp(folder / GetDataFileDesc(kGumpArtRow)->fileName, gumps);
 }

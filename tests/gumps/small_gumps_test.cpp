@@ -134,7 +134,9 @@ TEST_F(SmallGumps, ASignIsDraggedAndClosedByARightClick) {
     CGump::Attach(sign, nullptr);
     EXPECT_EQ(sign->width, SampleData::kGreenButtonWidth);
     EXPECT_TRUE(sign->HitTest(5, 5));
-    EXPECT_FALSE(sign->HitTest(0, 0)) << "the art's cut corner";
+    // The text starts at the top-left of the art's text area; the bottom-right corner stays cut.
+    EXPECT_FALSE(sign->HitTest(SampleData::kGreenButtonWidth - 1, SampleData::kGreenButtonHeight - 1))
+        << "the art's cut corner";
     OnLeftMouseDown(110, 105);
     MoveCursorTo(150, 125);
     UpdateMouseHover();

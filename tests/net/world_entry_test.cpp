@@ -265,8 +265,8 @@ TEST_P(WorldEntry, AScriptedWorldAfterThePlayRequestFillsTheWorldModel) {
     EXPECT_EQ(container->CountContents(), 3);
     EXPECT_EQ(container->firstContent, FindObjBySerial(kItem | 13));
     EXPECT_EQ(FindObjBySerial(kItem | 13)->hue, 0x0021);
-    ASSERT_NE(LastCall("OpenGumpByArtId"), nullptr);
-    EXPECT_EQ(LastCall("OpenGumpByArtId")->args, (std::vector<int64_t>{kItem | 10, 60, 0, 1, 0}));
+    ASSERT_NE(LastCall("OpenContainerGump"), nullptr);
+    EXPECT_EQ(LastCall("OpenContainerGump")->args, (std::vector<int64_t>{kItem | 10, 60}));
 
     // The corpse.
     const CItem* corpseObject = FindObjBySerial(kItem | 20);

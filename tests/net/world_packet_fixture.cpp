@@ -3,6 +3,7 @@
 
 #include "frontend/login_windows.h"
 #include "frontend/pending_frontend.h"
+#include "gumps/gump_links.h"
 #include "net/facet_table.h"
 #include "net/packet_dispatch.h"
 #include "render/light_level.h"
@@ -27,6 +28,12 @@ std::vector<PendingCall> g_calls;
 void Record(const PendingCall& call) { g_calls.push_back(call); }
 
 int32_t UpdateRange() { return 18; }
+
+/// The container windows' opener, recorded: the object's serial and the art.
+CGump* RecordContainerOpen(CObj* object, int32_t art) {
+    ReportPendingCall("OpenContainerGump", {object != nullptr ? GetDrawItemSerial(*object) : 0, art});
+    return nullptr;
+}
 
 void SeamSystemLine(uint16_t hue, uint16_t font, const char* text) {
     ReportPendingCall("ShowSystemMessage", {hue, font}, text);
@@ -55,9 +62,11 @@ void WorldPacketFixture::SetUp() {
     g_player->MoveToInWorld(1000, 1000, 0);
     SetViewCentre(1000, 1000, 0);
     SetMainPacketTarget(&packets_);
+    GetGumpLinks().openContainerGump = RecordContainerOpen;
 }
 
 void WorldPacketFixture::TearDown() {
+    GetGumpLinks().openContainerGump = nullptr;
     EXPECT_EQ(TestSupport::CheckWorldLists(), "");
     SetMainPacketTarget(nullptr);
     TestSupport::TearDownWorld();

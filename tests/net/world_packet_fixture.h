@@ -29,7 +29,8 @@ public:
 
 /// The world as the handlers find it in play: facet 0 without map files, update range 18, zero tile data
 /// (tests set the records they need), the player at (1000, 1000, 0) with the view centred on it. Calls into
-/// placeholders and into the world's seams are recorded in order; the tear-down checks the world's lists.
+/// placeholders and into the world's seams are recorded in order, and so is the opening of a container
+/// window ("OpenContainerGump": serial, art); the tear-down checks the world's lists.
 class WorldPacketFixture : public testing::Test {
 protected:
     void SetUp() override;

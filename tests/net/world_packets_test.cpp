@@ -510,20 +510,21 @@ struct OpenGumpCase {
     bool container;
     bool newerArt;
     uint16_t art;
-    int opens;         // calls of OpenGumpByArtId
-    int64_t shownArt;  // the art of the last call, when opened
+    int opens;         // calls of OpenGumpByArtId that open a standard window
+    int containers;    // container windows opened
+    int64_t shownArt;  // the art shown, when opened
 };
 
 TEST_F(WorldPackets, OpenGumpChoosesTheArtByObjectAndOption) {
     const OpenGumpCase cases[] = {
-        {"container, plain art", true, false, 62, 1, 62},
-        {"container, newer art replaces 62", true, true, 62, 1, 1769},
-        {"newer art keeps 75", true, true, 75, 1, 75},
-        {"newer art replaces 40276", true, true, 40276, 1, 40285},
-        {"non-container, art 60", false, false, 60, 0, 0},
-        {"non-container, art 500", false, false, 500, 1, 500},
-        {"non-container, art 501 with the option", false, true, 501, 1, 501},
-        {"art 10 opens plainly first, then as a container", true, false, 10, 2, 10},
+        {"container, plain art", true, false, 62, 0, 1, 62},
+        {"container, newer art replaces 62", true, true, 62, 0, 1, 1769},
+        {"newer art keeps 75", true, true, 75, 0, 1, 75},
+        {"newer art replaces 40276", true, true, 40276, 0, 1, 40285},
+        {"non-container, art 60", false, false, 60, 0, 0, 0},
+        {"non-container, art 500", false, false, 500, 1, 0, 500},
+        {"non-container, art 501 with the option", false, true, 501, 1, 0, 501},
+        {"art 10 opens plainly, twice: never as a container window", true, false, 10, 2, 0, 10},
     };
     uint32_t serial = kItem | 0xC00;
     for (const OpenGumpCase& c : cases) {
@@ -537,7 +538,10 @@ TEST_F(WorldPackets, OpenGumpChoosesTheArtByObjectAndOption) {
             UpdateWorldObject(serial, kPlainGraphic, 0, 1, 1001, 1001, 0, 0, 0, 0, 0, 0, 0);
         Dispatch(TestSupport::OpenGumpPacket(serial, c.art));
         EXPECT_EQ(CountCalls("OpenGumpByArtId"), c.opens);
-        if (c.opens > 0) {
+        EXPECT_EQ(CountCalls("OpenContainerGump"), c.containers);
+        if (c.containers > 0) {
+            EXPECT_EQ(LastCall("OpenContainerGump")->args, (std::vector<int64_t>{serial, c.shownArt}));
+        } else if (c.opens > 0) {
             EXPECT_EQ(LastCall("OpenGumpByArtId")->args[1], c.shownArt);
             EXPECT_EQ(LastCall("OpenGumpByArtId")->args[3], c.container ? 1 : 0) << "the container option";
         }

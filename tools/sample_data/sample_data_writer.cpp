@@ -25,6 +25,7 @@
 #include "support/kzp_writer.h"
 #include "support/map_writer.h"
 #include "support/tiledata_writer.h"
+#include "container_data.h"
 #include "journal_data.h"
 #include "world_frame_data.h"
 #include "world_window_data.h"
@@ -495,6 +496,7 @@ bool WritePackages(const fs::path& folder) {
     }
     AddShapedItemArt(art);
     AddWorldItemArt(art);
+    SampleData::AddContainerItemArt(art);
     BuildPackedRecordName(kArtRow, 0x4000 + kLampGraphic, name);
     art.push_back({name, ItemArt(10, 40, kStone)});
     // The stair piece: a light top diamond over two shaded faces, with a tread line every 8 rows.
@@ -523,6 +525,7 @@ bool WritePackages(const fs::path& folder) {
     SampleData::AddWorldWindowGumpArt(gumps);
     SampleData::AddWorldFrameGumpArt(gumps);
     SampleData::AddJournalGumpArt(gumps);
+    SampleData::AddContainerGumpArt(gumps);
     const struct {
         int row;
         const std::vector<KzpEntry>& entries;
@@ -630,6 +633,7 @@ bool WriteTileData(const fs::path& folder) {
     tiles.Static(0x0B8F) = {0x40 | 0x4000, 255, 0, 1, 0, 0, 0, 20, "stone wall"};   // impassable
     tiles.Static(0x0FA6) = {0x4000, 2, 0, 1, 0, 0, 0, 2, "crate"};
     tiles.Static(kStairGraphic) = {0x200 | 0x400, 255, 0, 1, 0, 0, 0, 10, "stairs"};  // surface and bridge
+    tiles.Static(SampleData::kPouchGraphic) = {0x200000 | 0x4000, 1, 0, 1, 0, 0, 0, 3, "pouch"};  // a container
     for (uint32_t graphic = 0x0CCA; graphic <= 0x0CCC; ++graphic)
         tiles.Static(graphic) = {0x20000 | 0x40 | 0x4000, 255, 0, 1, 0, 0, 0, 20, "tree"};  // foliage
     tiles.Static(0x10) = {0x4000, 1, 0, 1, 0, 0, 0, 1, "tile"};
