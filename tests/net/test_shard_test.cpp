@@ -81,6 +81,22 @@ void RecordName(PacketView packet) {
     if (in.Ok()) g_names.push_back(std::to_string(serial) + " " + name);
 }
 void CountKeepAlive(PacketView) { ++g_keepAlives; }
+// The container openings (0x24) the shard sends, as "serial art" lines; the content lists (0x3C) are
+// counted and then applied by the client's own handler.
+std::vector<std::string> g_openings;
+void RecordOpening(PacketView packet) {
+    PacketReader in(packet);
+    const uint32_t serial = in.U32();
+    const uint16_t art = in.U16();
+    if (in.Ok()) g_openings.push_back(std::to_string(serial & 0xFFFF) + " " + std::to_string(art));
+}
+PacketHandler g_contentsHandler = nullptr;
+std::atomic<int> g_contentLists{0};
+void CountContents(PacketView packet) {
+    // Only after an opening: the order the window needs.
+    if (!g_openings.empty()) ++g_contentLists;
+    if (g_contentsHandler != nullptr) g_contentsHandler(packet);
+}
 // The sound packets (0x54) the shard sends, as their 11 payload bytes.
 std::vector<std::vector<uint8_t>> g_sounds;
 void RecordSound(PacketView packet) { g_sounds.emplace_back(packet.data + 1, packet.data + packet.size); }
@@ -331,6 +347,25 @@ TEST_P(LocalTestShardRoad, SampleAccountReachesTheSceneAndLogsInAgainAfterItsLin
     SetPacketHandler(0x98, savedNames);
     ASSERT_TRUE(named) << shard_->Stderr();
     EXPECT_EQ(g_names, (std::vector<std::string>{"512 Orla", "513 Sir Bertram of the Long Road", "257 Mira"}));
+
+    // Using the player's backpack, the bag and the corpse opens each: its art, then what it holds.
+    g_openings.clear();
+    g_contentLists = 0;
+    const PacketHandler savedOpen = SetPacketHandler(0x24, RecordOpening);
+    g_contentsHandler = SetPacketHandler(0x3C, CountContents);
+    for (uint32_t serial : {kItem | 0x104, kItem | 0x500, kItem | 0x400, kItem | 0x601}) {
+        PacketBuffer<8> use;
+        BuildDoubleClickPacket(use, serial);
+        SendPacket(use);
+    }
+    const bool opened = PumpUntil([] { return g_contentLists.load() >= 3; });
+    SetPacketHandler(0x24, savedOpen);
+    SetPacketHandler(0x3C, g_contentsHandler);
+    ASSERT_TRUE(opened) << shard_->Stderr();
+    EXPECT_EQ(g_openings, (std::vector<std::string>{"260 60", "1280 60", "1024 9"}));
+    const auto* pack = static_cast<const CContainer*>(g_player->equipment[21]);
+    EXPECT_EQ(pack->CountContents(), 3) << "a pile of stones and two heaps of coins";
+    EXPECT_EQ(static_cast<const CContainer*>(bag)->CountContents(), 3);
 
     // The sample gump opened after world entry; a reply to it brings a gump that lists what it held.
     ASSERT_TRUE(PumpUntil([] { return g_gumps.size() == 1; })) << shard_->Stderr();

@@ -12,6 +12,7 @@ void AddAllTopics(RuleBook& rules) {
     AddSoundRules(rules);
     AddSpeechRules(rules);
     AddGumpRules(rules);
+    AddContainerRules(rules);
 }
 
 }  // namespace TestShard

@@ -32,6 +32,9 @@ void AddSpeechRules(RuleBook& rules);
 /// gump_topic.cpp: the sample server gump after world entry, and the answer to its reply (0xB1).
 void AddGumpRules(RuleBook& rules);
 
+/// container_topic.cpp: using the player's backpack, the bag or the corpse opens it (0x24, then 0x3C).
+void AddContainerRules(RuleBook& rules);
+
 /// The sample scene's walking mobile doubles as the shard's trader: an item dropped on it opens a secure
 /// trade (the item topic's drop rule hands such drops to the trade topic).
 inline constexpr uint32_t kTraderSerial = 0x00000200;
