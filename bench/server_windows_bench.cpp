@@ -1,7 +1,10 @@
 // Benchmarks of server gumps: parsing a layout of 500 elements on five pages (groups, texts, buttons,
-// entries, pictures) into the element tree, and one redraw of that gump over an 800 x 600 panel.
+// entries, pictures) into the element tree, and one redraw of that gump over an 800 x 600 panel. Of the
+// container window: a content list of 125 items into an open backpack window, one redraw of that window,
+// and the item under a point (the hover asks it every frame).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -14,7 +17,17 @@
 #include "base/files/file_manager.h"
 #include "gumps/gump_manager.h"
 #include "render/text/unicode_font.h"
+#include "net/packet_dispatch.h"
+#include "render/back_buffer.h"
+#include "server_windows/container_gump.h"
 #include "server_windows/generic_gump.h"
+#include "support/packet_bytes.h"
+#include "world/container.h"
+#include "world/mobile.h"
+#include "world/object_lists.h"
+#include "world/player.h"
+#include "world/tile_data.h"
+#include "world/world_objects.h"
 #include "support/index_file_writer.h"
 #include "support/interface_writers.h"
 #include "support/kzp_writer.h"
@@ -30,6 +43,9 @@ constexpr int32_t kButtonUp = 3101;    // 30 x 20
 constexpr int32_t kButtonDown = 3102;  // 30 x 20
 constexpr int32_t kCheckOff = 3103;    // 16 x 16
 constexpr int32_t kCheckOn = 3104;     // 16 x 16
+constexpr int32_t kBackpackArt = 60;   // 230 x 204
+constexpr int kItemGraphics = 5;       // item art 0x10-0x14: 20 x 30 up to 36 x 46, with holes
+constexpr uint16_t kFirstItemGraphic = 0x10;
 
 /// A temporary install with the arts of the layout and a Unicode font; removed with the object.
 class ServerGumpInstall {
@@ -39,7 +55,7 @@ public:
         fs::create_directories(folder_);
         for (int row = 0; row < kDataFileCount; ++row) {
             const DataFileDesc& desc = *GetDataFileDesc(row);
-            if (!desc.required && row != kGumpArtRow) continue;
+            if (!desc.required && row != kGumpArtRow && row != kArtRow) continue;
             const fs::path path = folder_ / desc.fileName;
             if (desc.packaged) {
                 std::vector<TestSupport::KzpEntry> entries;
@@ -58,6 +74,15 @@ public:
                     add(kButtonDown, 30, 20, 0x001F);
                     add(kCheckOff, 16, 16, 0x7C00);
                     add(kCheckOn, 16, 16, 0x7FE0);
+                    add(kBackpackArt, 230, 204, 0x2108);
+                } else if (row == kArtRow) {
+                    for (int n = 0; n < kItemGraphics; ++n) {
+                        char name[kPackedNameSize];
+                        BuildPackedRecordName(kArtRow, 0x4000 + kFirstItemGraphic + n, name);
+                        entries.push_back({name, TestSupport::BuildItemArt(20 + 4 * n, 30 + 4 * n, [n](int x, int y) {
+                                               return (x + y + n) % 5 == 0 ? -1 : 0x1CE7 + n;
+                                           })});
+                    }
                 } else {
                     char name[kPackedNameSize];
                     BuildPackedRecordName(row, 0, name);
@@ -174,5 +199,90 @@ void BM_ServerGumpRedraw(benchmark::State& state) {
     FocusGump = nullptr;
 }
 BENCHMARK(BM_ServerGumpRedraw)->Unit(benchmark::kMicrosecond);
+
+/// The player with an open backpack window at the screen's top right; the world taken down with it.
+class OpenBackpack {
+public:
+    static constexpr uint32_t kPack = 0x40000100;
+    static constexpr uint16_t kPackGraphic = 0x0E75;
+
+    OpenBackpack() {
+        SetScreenSize(800, 600);
+        InitGumpSystem();
+        ResetWorldLists();
+        AllocTileData();
+        if (StaticTileRecord* record = EditStaticTileRecord(kPackGraphic)) record->flags = kTileFlagContainer;
+        if (StaticTileRecord* record = EditStaticTileRecord(kFirstItemGraphic)) record->flags = kTileFlagStackable;
+        CreatePlayerObject(0xABC);
+        CItem* pack = CreateWornItem(kPack, kPackGraphic, 0);
+        CMobile::Equip(pack, g_player, 21);
+        ConnectContainerGumps();
+        window = new CContainerGump(560, 10, nullptr, pack, 1, 230, 204, kBackpackArt, false);
+        CGump::Attach(window, nullptr);
+    }
+    ~OpenBackpack() {
+        delete window;
+        FreeTileData();
+    }
+    /// A content list of 125 items of five pictures spread over the item area; every fifth a pile.
+    static TestSupport::Bytes ContentList() {
+        std::vector<TestSupport::ContentFields> records;
+        for (uint32_t i = 0; i < 125; ++i) {
+            const auto graphic = static_cast<uint16_t>(kFirstItemGraphic + i % kItemGraphics);
+            const auto x = static_cast<uint16_t>(45 + (i * 37) % 100);
+            const auto y = static_cast<uint16_t>(66 + (i * 53) % 50);
+            records.push_back({0x40001000 + i, graphic, 0, static_cast<uint16_t>(i % 5 == 0 ? 3 : 1), x, y, kPack, 0});
+        }
+        return TestSupport::ContainerContentsPacket(records);
+    }
+    CContainerGump* window = nullptr;
+};
+
+void BM_ContainerContents(benchmark::State& state) {
+    ServerGumpInstall install;
+    OpenBackpack backpack;
+    const TestSupport::Bytes list = OpenBackpack::ContentList();
+    const PacketHandler handler = GetPacketDispatchEntry(list[0]).handler;
+    for (auto _ : state) {
+        handler(TestSupport::View(list));
+        benchmark::DoNotOptimize(backpack.window->redrawCount);
+    }
+    state.counters["items"] = static_cast<CContainer*>(FindObjBySerial(OpenBackpack::kPack))->CountContents();
+    state.counters["redraws/list"] =
+        static_cast<double>(backpack.window->redrawCount - 1) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ContainerContents)->Unit(benchmark::kMicrosecond);
+
+void BM_ContainerRedraw(benchmark::State& state) {
+    ServerGumpInstall install;
+    OpenBackpack backpack;
+    const TestSupport::Bytes list = OpenBackpack::ContentList();
+    GetPacketDispatchEntry(list[0]).handler(TestSupport::View(list));
+    for (auto _ : state) {
+        backpack.window->Redraw();
+        benchmark::DoNotOptimize(backpack.window->surfaces[0].surface->Pixels());
+    }
+    state.counters["items"] = static_cast<CContainer*>(FindObjBySerial(OpenBackpack::kPack))->CountContents();
+}
+BENCHMARK(BM_ContainerRedraw)->Unit(benchmark::kMicrosecond);
+
+void BM_ContainerItemAt(benchmark::State& state) {
+    ServerGumpInstall install;
+    OpenBackpack backpack;
+    const TestSupport::Bytes list = OpenBackpack::ContentList();
+    GetPacketDispatchEntry(list[0]).handler(TestSupport::View(list));
+    int32_t i = 0;
+    int64_t hits = 0;
+    for (auto _ : state) {
+        // Points all over the window, most of them on an item.
+        const int32_t x = 20 + (i * 13) % 190;
+        const int32_t y = 40 + (i * 7) % 150;
+        ++i;
+        hits += backpack.window->ItemAt(x, y) != nullptr ? 1 : 0;
+    }
+    state.counters["lookups/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["hit share"] = static_cast<double>(hits) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+}
+BENCHMARK(BM_ContainerItemAt);
 
 }  // namespace
