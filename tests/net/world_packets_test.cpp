@@ -649,6 +649,19 @@ TEST_F(WorldPackets, ARefusedPickUpGoesBackIntoItsContainerOrOntoItsWearer) {
     Dispatch({0x27, 1});
     ASSERT_NE(mobile->equipment[5], nullptr);
     EXPECT_EQ(mobile->equipment[5]->serial, kItem | 0xE03);
+
+    // Sent again while in hand: the server's copy stays the only object of the serial.
+    g_dragRecord = DragRecord();
+    g_dragRecord.active = true;
+    g_dragRecord.serial = kItem | 0xE04;
+    g_dragRecord.graphic = kPlainGraphic;
+    g_dragRecord.inContainer = true;
+    g_dragRecord.containerSerial = kItem | 0xE00;
+    CItem* resent = AddObjectToContainer(kItem | 0xE04, kBagGraphic, 0, 1, 50, 50, kItem | 0xE00, 0);
+    ASSERT_NE(resent, nullptr);
+    Dispatch({0x27, 0});
+    EXPECT_EQ(FindObjBySerial(kItem | 0xE04), resent);
+    EXPECT_EQ(bag->CountContents(), 2);
 }
 
 TEST_F(WorldPackets, DragEndsClearThePendingFlag) {

@@ -74,8 +74,12 @@ bool SamePlace(const CObj& object, int32_t x, int32_t y, int32_t z) {
     return object.x == x && object.y == y && object.z == z;
 }
 
-/// The item of the drag record made anew where it came from; nothing when its wearer or container is gone.
+/// The item of the drag record made anew where it came from; nothing when its wearer or container is gone,
+/// or when an object of its serial exists again.
 void RestoreDraggedItem(const DragRecord& drag) {
+    // The server may have sent the item again while it was in hand: its copy stands, and a second object
+    // of one serial would leave every look-up by serial finding the wrong one.
+    if (FindObjectOrPlayer(drag.serial) != nullptr) return;
     CMobile* wearer = nullptr;
     CItem* container = nullptr;
     // The wearer or the container may have left the world while the item was dragged.
