@@ -74,6 +74,28 @@ void AddContainerGumpArt(std::vector<KzpEntry>& gumps) {
 
 void AddContainerItemArt(std::vector<KzpEntry>& art) {
     char name[kPackedNameSize];
+    // The other two coin kinds by amount (one, a few, a heap), as the gold ones of the world art.
+    const struct {
+        uint16_t graphic;
+        int light;
+        int dark;
+    } kinds[] = {{kCopperCoinGraphic, 28 << 10 | 14 << 5 | 6, 18 << 10 | 8 << 5 | 3},
+                 {kSilverCoinGraphic, 26 << 10 | 26 << 5 | 28, 15 << 10 | 15 << 5 | 17}};
+    for (const auto& kind : kinds) {
+        const int counts[] = {1, 3, 6};
+        for (int n = 0; n < 3; ++n) {
+            const int count = counts[n];
+            BuildPackedRecordName(kArtRow, 0x4000 + kind.graphic + n, name);
+            art.push_back({name, TestSupport::BuildItemArt(12 + 4 * count, 16, [count, kind](int x, int y) {
+                               for (int i = 0; i < count; ++i) {
+                                   const int dx = x - (5 + 4 * i);
+                                   const int dy = 2 * (y - (12 - 2 * (i % 3)));
+                                   if (dx * dx + dy * dy <= 20) return dx * dx + dy * dy >= 14 ? kind.dark : kind.light;
+                               }
+                               return -1;
+                           })});
+        }
+    }
     BuildPackedRecordName(kArtRow, 0x4000 + kPouchGraphic, name);
     art.push_back({name, TestSupport::BuildItemArt(30, 24, [](int x, int y) {
                        const int dx = x - 15;

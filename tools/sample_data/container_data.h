@@ -43,9 +43,12 @@ inline constexpr uint16_t kBoardDark = ContainerRgb(8, 6, 4);
 inline constexpr int kBoardPieceArt = 2332;
 inline constexpr uint16_t kBoardPieceGraphic = 2332 + 11369;
 inline constexpr uint16_t kBoardPieceColour = ContainerRgb(28, 4, 4);
-/// Item art: the pouch 3705 (30 x 24, a grey pouch that hues fully), a stone 0x12 is the pile (see the
-/// world art), coins 3821-3823.
+/// Item art: the pouch 3705 (30 x 24, a grey pouch that hues fully); the pile is the world art's stone 0x12
+/// and the gold coins its 3821-3823.
 inline constexpr uint16_t kPouchGraphic = 3705;
+/// Copper coins 654-656 and silver coins 3824-3826 by amount (1, 2-5, 6 and more), like the gold 3821-3823.
+inline constexpr uint16_t kCopperCoinGraphic = 654;
+inline constexpr uint16_t kSilverCoinGraphic = 3824;
 
 /// Adds the container windows' art to the gump-art package's entries.
 void AddContainerGumpArt(std::vector<TestSupport::KzpEntry>& gumps);

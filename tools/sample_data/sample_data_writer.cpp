@@ -634,6 +634,8 @@ bool WriteTileData(const fs::path& folder) {
     tiles.Static(0x0FA6) = {0x4000, 2, 0, 1, 0, 0, 0, 2, "crate"};
     tiles.Static(kStairGraphic) = {0x200 | 0x400, 255, 0, 1, 0, 0, 0, 10, "stairs"};  // surface and bridge
     tiles.Static(SampleData::kPouchGraphic) = {0x200000 | 0x4000, 1, 0, 1, 0, 0, 0, 3, "pouch"};  // a container
+    tiles.Static(SampleData::kCopperCoinGraphic) = {0x800 | 0x4000, 0, 0, 1, 0, 0, 0, 0, "copper coin%s%"};
+    tiles.Static(SampleData::kSilverCoinGraphic) = {0x800 | 0x4000, 0, 0, 1, 0, 0, 0, 0, "silver coin%s%"};
     for (uint32_t graphic = 0x0CCA; graphic <= 0x0CCC; ++graphic)
         tiles.Static(graphic) = {0x20000 | 0x40 | 0x4000, 255, 0, 1, 0, 0, 0, 20, "tree"};  // foliage
     tiles.Static(0x10) = {0x4000, 1, 0, 1, 0, 0, 0, 1, "tile"};
