@@ -27,6 +27,7 @@
 #include "frame/client_config.h"
 #include "frame/debug_screen.h"
 #include "frame/frontend_hooks.h"
+#include "frame/item_links.h"
 #include "frame/key_routing.h"
 #include "frame/main_loop.h"
 #include "frame/main_window.h"
@@ -325,6 +326,8 @@ void RegisterUpwardHooks() {
     SetUnicodeSpeechHooks(speech);
     // Overhead text labels meet the gump passes, the world, speech, the journal and chat.
     RegisterOverheadTextLinks();
+    // Using and carrying items meet the amount window, the drag picture, paperdolls and sounds.
+    RegisterItemLinks();
     // Sound channels start and refill under the shared audio lock.
     AudioHooks audio;
     audio.acquireLock = AcquireAudioLock;

@@ -27,6 +27,7 @@
 #include "world/mobile_draw.h"
 #include "world/object_lists.h"
 #include "world/path_search.h"
+#include "world/object_actions.h"
 #include "world/pending_world.h"
 #include "world/picking.h"
 #include "world/player.h"

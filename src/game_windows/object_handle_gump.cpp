@@ -74,6 +74,8 @@ CObjectHandleGump::CObjectHandleGump(CObj* object) : CGump(0, 0, 0, nullptr, 1, 
     // 1. The serial, a clear click state, the surface and the object's back reference.
     CItem* item = object != nullptr && object->IsDynamic() ? static_cast<CItem*>(object) : nullptr;
     serial = item != nullptr ? item->serial : 0;
+    // Windows that look for the object by serial (a dropped item's target) read the base's field.
+    ownerSerial = serial;
     MakeSurface(0, kWidth, kHeight);
     if (item != nullptr) item->namePlate = this;
     // 2. The frame in hue 0.

@@ -74,3 +74,4 @@ void BeginStatusGumpPull(CGump* status) {
     bar->grabY = bar->height / 2;
     bar->pulling = 1;
 }
+void RemoveFromTargetLists(uint32_t serial) { ReportPendingCall("RemoveFromTargetLists", {serial}); }

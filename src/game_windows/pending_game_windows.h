@@ -97,3 +97,5 @@ void HouseDesignHoverUpdate(CObj* object);
 /// A status bar being pulled off the world view: its grab point in the middle of its art, marked as pulled
 /// (it then follows the pointer while it holds the mouse capture).
 void BeginStatusGumpPull(CGump* status);
+/// `RemoveFromTargetLists`: takes an object out of the target categories' lists (picked up).
+void RemoveFromTargetLists(uint32_t serial);

@@ -18,6 +18,7 @@
 #include "render/text/surface.h"
 #include "world/item.h"
 #include "world/object_lists.h"
+#include "world/object_actions.h"
 #include "world/pending_world.h"
 
 namespace {

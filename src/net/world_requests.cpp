@@ -147,3 +147,21 @@ void SendStatusRequest(uint8_t type, uint32_t serial) {
     BuildStatusRequestPacket(packet, type, serial);
     SendPacket(packet);
 }
+
+void SendPickUpRequest(uint32_t serial, uint16_t amount) {
+    PacketBuffer<8> packet;
+    BuildPickUpPacket(packet, serial, amount);
+    SendPacket(packet);
+}
+
+void SendDropRequest(uint32_t serial, uint16_t x, uint16_t y, int8_t z, uint32_t containerSerial) {
+    PacketBuffer<16> packet;
+    BuildDropItemPacket(packet, serial, x, y, z, containerSerial);
+    SendPacket(packet);
+}
+
+void SendEquipRequest(uint32_t serial, uint8_t layer, uint32_t mobileSerial) {
+    PacketBuffer<16> packet;
+    BuildEquipRequestPacket(packet, serial, layer, mobileSerial);
+    SendPacket(packet);
+}

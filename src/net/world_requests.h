@@ -24,6 +24,10 @@ void BuildDropItemPacket(OutPacket& packet, uint32_t serial, uint16_t x, uint16_
                          uint32_t containerSerial);
 /// 0x13 (10): u32 item serial, u8 layer, u32 mobile serial.
 void BuildEquipRequestPacket(OutPacket& packet, uint32_t serial, uint8_t layer, uint32_t mobileSerial);
+/// `BuildEquipPacket`: the same request under the name the windows use.
+inline void BuildEquipPacket(OutPacket& packet, uint32_t serial, uint8_t layer, uint32_t mobileSerial) {
+    BuildEquipRequestPacket(packet, serial, layer, mobileSerial);
+}
 /// 0x98 (variable, 7 bytes with its length): u32 serial of the object whose name is wanted.
 void BuildNameRequestPacket(OutPacket& packet, uint32_t serial);
 /// 0xEC (variable): u8 count, count u32 item serials (at most 255).
@@ -57,3 +61,9 @@ void SendDoubleClickRequest(uint32_t serial);
 void SendSingleClickRequest(uint32_t serial);
 /// Queues 0x34 on the main connection.
 void SendStatusRequest(uint8_t type, uint32_t serial);
+/// Queues 0x07 (pick up an amount of an item) on the main connection.
+void SendPickUpRequest(uint32_t serial, uint16_t amount);
+/// Queues 0x08 (drop the carried item at x, y, z, into or onto the container serial) on the main connection.
+void SendDropRequest(uint32_t serial, uint16_t x, uint16_t y, int8_t z, uint32_t containerSerial);
+/// Queues 0x13 (wear the carried item on a mobile's layer) on the main connection.
+void SendEquipRequest(uint32_t serial, uint8_t layer, uint32_t mobileSerial);

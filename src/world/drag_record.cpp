@@ -3,10 +3,12 @@
 
 DragRecord g_dragRecord;
 bool g_dragPending = false;
+bool g_dragInProgress = false;
 bool g_containerContentMode = false;
 
 void ClearDragRecord() {
     g_dragRecord = DragRecord();
     g_dragPending = false;
+    g_dragInProgress = false;
     g_containerContentMode = false;
 }

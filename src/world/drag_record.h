@@ -23,13 +23,20 @@ struct DragRecord {
     bool worn = false;
     uint32_t wearerSerial = 0;
     uint8_t layer = 0;
+    /// The tile-data flags of graphic + increment (stacking and wearing tests while carried).
+    uint64_t tileFlags = 0;
 };
+
+/// The serial of the drag record when nothing real is carried.
+inline constexpr uint32_t kNoDraggedSerial = 0xFFFFFFFF;
 
 extern DragRecord g_dragRecord;
 /// Set while a pick-up or drop waits for the server.
 extern bool g_dragPending;
+/// Set while the picture of a carried item exists (from the pick-up until the picture goes).
+extern bool g_dragInProgress;
 /// Set while a container's content list is being applied.
 extern bool g_containerContentMode;
 
-/// Forgets the dragged item and clears both flags (start-up).
+/// Forgets the dragged item and clears the flags (start-up).
 void ClearDragRecord();

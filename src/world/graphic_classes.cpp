@@ -27,6 +27,7 @@ constexpr GraphicRange kShortBlood[] = {{3616, 3616}, {3618, 3619}, {4379, 4385}
 }  // namespace
 
 bool IsGoreGraphicNumber(int32_t graphic) { return InRanges(kGore, graphic); }
+bool IsCoinGraphic(int32_t graphic) { return graphic == 654 || graphic == 3821 || graphic == 3824; }
 bool IsListedGraphicNumber(int32_t graphic) { return InRanges(kBlood, graphic); }
 bool IsShortListedGraphic(int32_t graphic) { return InRanges(kShortBlood, graphic); }
 

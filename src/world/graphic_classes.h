@@ -14,3 +14,5 @@ bool IsListedGraphicNumber(int32_t graphic);
 /// The short blood list: 3616, 3618, 3619, 4379-4385, 4622-4630, 4677-4685, 4702-4705, 4719-4722, 4728-4731,
 /// 7575-7582 (censored rather than left out under `OmitBlood`).
 bool IsShortListedGraphic(int32_t graphic);
+/// `IsCoinGraphic`: 654, 3821 and 3824, whose picture grows with the amount.
+bool IsCoinGraphic(int32_t graphic);

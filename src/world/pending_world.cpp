@@ -58,18 +58,10 @@ void ShowOverheadTextOnObject(CObj* object, const char* text, int32_t hue, int32
     ReportPendingCall("ShowOverheadTextOnObject", {object != nullptr ? object->graphic : -1, hue, font},
                       text != nullptr ? text : "");
 }
-void UseObject(CObj* object) { ReportPendingCall("UseObject", {object != nullptr ? GetDrawItemSerial(*object) : 0}); }
-void PickUpObject(CObj* object, int32_t amount) {
-    ReportPendingCall("PickUpObject", {object != nullptr ? GetDrawItemSerial(*object) : 0, amount});
-}
-bool IsHoldingObject() { return false; }
 int32_t ClassifyItemGraphic(uint16_t) { return 0; }
 void StopSteeredMovement() {}
 bool PlacementPreviewTakesPress() { return false; }
-CObj* PickObjAtScreenPoint(int32_t x, int32_t y, bool) {
-    CDrawItem* item = PickDrawItemAtScreenPoint(x, y, false, false);
-    return item != nullptr && item->IsObj() ? static_cast<CObj*>(item) : nullptr;
-}
+void DropWithoutItem(int32_t x, int32_t y) { ReportPendingCall("DropWithoutItem", {x, y}); }
 
 bool HasPropertyList(uint32_t serial) {
     ReportPendingCall("HasPropertyList", {serial});

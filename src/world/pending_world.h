@@ -51,23 +51,16 @@ void ShiftWeatherParticles(int32_t dx, int32_t dy);
 /// Marks dirty the lights a mobile carries.
 void InvalidateCarriedLights(CMobile& mobile);
 
-// Using and lifting objects.
-/// `UseObject`: the use request of an item (a corpse, a bandage ... each as the world model does it).
-void UseObject(CObj* object);
-/// `PickUpObject`: starts dragging an amount of an object (0: the amount prompt's rules).
-void PickUpObject(CObj* object, int32_t amount);
+// Using and lifting objects (world/object_actions.h).
+/// `DropWithoutItem`: the world's handling of a release over the world view while nothing real is carried,
+/// at the ground position (tile x, y) under the release.
+void DropWithoutItem(int32_t x, int32_t y);
 /// Stops a steered movement of the multi the player pilots.
 void StopSteeredMovement();
 /// True when an active placement preview takes a left press over the world view.
 bool PlacementPreviewTakesPress();
 /// `ClassifyItemGraphic`: the kind code of an item graphic (non-zero for the classified kinds).
 int32_t ClassifyItemGraphic(uint16_t graphic);
-/// True while an object is being dragged (the held-object flag).
-bool IsHoldingObject();
-/// `PickObjAtScreenPoint`: the world object (item, mobile or static; not land) under a view point, or null.
-/// A stand-in over `PickDrawItemAtScreenPoint` until the world model's own pick lands (`allowHidden` is
-/// not looked at: the draw-item pick never takes hidden items).
-CObj* PickObjAtScreenPoint(int32_t x, int32_t y, bool allowHidden);
 
 // Path search.
 bool IsPathActive();

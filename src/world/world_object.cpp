@@ -7,6 +7,7 @@
 #include "render/frame_drawing.h"
 #include "world/cell_grid.h"
 #include "world/container.h"
+#include "world/graphic_classes.h"
 #include "world/item.h"
 #include "world/object_lists.h"
 #include "world/player.h"
@@ -25,9 +26,6 @@ constexpr uint32_t kArtGraphicMask = 0x3FFF;
 constexpr uint32_t kItemArtBase = 0x4000;
 constexpr int32_t kLastArtGraphic = 65500;
 constexpr int32_t kPlayerRaceWithAnimatedNoDraw = 3;
-
-/// Graphics whose stack of coins shows a bigger pile as the amount grows.
-bool IsCoinGraphic(int32_t graphic) { return graphic == 654 || graphic == 3821 || graphic == 3824; }
 
 /// Winter keeps these foliage graphics: the season changes nothing about them.
 bool IsWinterProofFoliage(int32_t graphic) {

@@ -26,6 +26,7 @@
 #include "render/game_view.h"
 #include "support/test_peer.h"
 #include "world/corpse.h"
+#include "world/drag_record.h"
 #include "world/draw_seams.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
@@ -200,6 +201,7 @@ protected:
         NotorietyQuery = false;
         BlockWarOnPets = BlockWarOnParty = BlockWarOnFriendly = BlockDismountOnWar = false;
         AllowPathfind = true;
+        ClearDragRecord();
         WorldFixture::TearDown();
     }
 
@@ -326,11 +328,9 @@ TEST_F(MapGumpTest, DoubleClickOnACorpseOpensEveryCorpseAtTheSameSpot) {
     LeftUp(1050, 310, 310);
     LeftDown(1100, 310, 310);
     LeftUp(1150, 310, 310);
-    std::set<int64_t> used;
-    for (const auto& args : CallsOf("UseObject"))
-        used.insert(args[0]);
-    EXPECT_EQ(used, (std::set<int64_t>{kItemBit | 0x31, kItemBit | 0x32}));
-    EXPECT_EQ(CallsOf("UseObject").size(), 2u) << "each corpse once";
+    std::multiset<std::vector<uint8_t>> used(sent_.packets.begin(), sent_.packets.end());
+    EXPECT_EQ(used, (std::multiset<std::vector<uint8_t>>{Packet(0x06, kItemBit | 0x31), Packet(0x06, kItemBit | 0x32)}))
+        << "each corpse once";
 }
 
 TEST_F(MapGumpTest, AMoveOfFivePixelsDragsAndOfFourDoesNot) {
@@ -348,15 +348,18 @@ TEST_F(MapGumpTest, AMoveOfFivePixelsDragsAndOfFourDoesNot) {
         SetMousePosition(130, 130);
         LeftDown(1000, 130, 130);
         MoveTo(1010, 130 + c.dx, 130 + c.dy);
-        EXPECT_EQ(CallsOf("PickUpObject").size(), c.drags ? 1u : 0u);
-        if (c.drags) {
-            EXPECT_EQ(CallsOf("PickUpObject")[0], (std::vector<int64_t>{kItemBit | 0x40, 0}));
-        }
+        // A drag picks the item up whole: the request goes out and the item leaves the world.
+        const std::vector<uint8_t> pickUp{0x07, 0x40, 0x00, 0x00, 0x40, 0x00, 0x01};
+        EXPECT_EQ(sent_.packets.size(), c.drags ? 1u : 0u);
+        if (c.drags && !sent_.packets.empty()) EXPECT_EQ(sent_.packets[0], pickUp);
+        EXPECT_EQ(FindObjBySerial(kItemBit | 0x40) == nullptr, c.drags);
+        if (c.drags) g_spots.clear();  // the picked item is gone
         LeftUp(1020, 130 + c.dx, 130 + c.dy);
         Frame(5000);
         EXPECT_EQ(view_->dragging, 0);
         EXPECT_EQ(view_->leftClickState, 0);
-        item->Release();
+        if (!c.drags) item->Release();
+        ClearDragRecord();
         sent_.packets.clear();
     }
 }

@@ -25,8 +25,10 @@
 #include "support/packet_bytes.h"
 #include "world/container.h"
 #include "world/draw_seams.h"
+#include "world/drag_record.h"
 #include "world/item.h"
 #include "world/mobile.h"
+#include "world/object_lists.h"
 #include "world/tile_data.h"
 #include "world/world_seams.h"
 #include "world_frame_data.h"
@@ -245,6 +247,7 @@ protected:
     }
     void TearDown() override {
         NamePlates::TearDown();
+        ClearDragRecord();
         ResetMapGumpLinks();
         SetWorldDrawSeams(savedDrawSeams_);
     }
@@ -326,11 +329,15 @@ TEST_F(PlateMouse, AMoveOfMoreThanFourPixelsDragsTheObject) {
     MoveCursorTo(x_ + 4, y_ - 4);
     Frame();
     EXPECT_TRUE(TakeCalls().empty());
+    CItem* item = FindObjBySerial(kItem);
+    ASSERT_NE(item, nullptr);
+    item->amount = 3;
     MoveCursorTo(x_ + 5, y_);
     Frame();
-    auto calls = TakeCalls();
-    ASSERT_EQ(CallNames(calls), std::vector<std::string>{"PickUpObject"});
-    EXPECT_EQ(calls[0].args, (std::vector<int64_t>{kItem, 0}));
+    // The pick-up request for the whole amount, and the item leaves the world.
+    EXPECT_EQ(Sent(0x07), (std::vector<std::vector<uint8_t>>{{0x07, 0x40, 0x00, 0x01, 0x00, 0x00, 0x03}}));
+    EXPECT_EQ(FindObjBySerial(kItem), nullptr);
+    std::erase(objects_, static_cast<CObj*>(item));
     EXPECT_EQ(view->dragging, 0);
     EXPECT_EQ(view->leftClickState, 0);
     OnLeftMouseUp(x_ + 5, y_);

@@ -15,6 +15,8 @@
 #include "gumps/standard_gumps.h"
 #include "gumps/thumb_gump.h"
 #include "render/cursor.h"
+#include "net/packet_codec.h"
+#include "world/drag_record.h"
 #include "world/item.h"
 #include "world/object_lists.h"
 
@@ -27,11 +29,19 @@ constexpr uint16_t kGraphic = 0x0EED;
 
 std::vector<PendingCall> g_calls;
 void Record(const PendingCall& call) { g_calls.push_back(call); }
-int PickUps() {
-    int n = 0;
-    for (const PendingCall& call : g_calls) n += call.name == "PickUpObject" ? 1 : 0;
-    return n;
-}
+
+/// The requests that go out, as the main connection would queue them.
+class SentPackets : public PacketSendTarget {
+public:
+    SentPackets() { SetMainPacketTarget(this); }
+    ~SentPackets() override { SetMainPacketTarget(nullptr); }
+    void CountOutgoingPacket(uint8_t, uint32_t) override {}
+    bool AppendToSendBuffer(const uint8_t* bytes, uint32_t n) override {
+        packets.emplace_back(bytes, bytes + n);
+        return true;
+    }
+    std::vector<std::vector<uint8_t>> packets;
+};
 
 class StackGump : public testing::Test {
 protected:
@@ -48,6 +58,7 @@ protected:
         SetPendingCallObserver(nullptr);
         screen_.Close();
         if (CItem* item = FindObjBySerial(kSerial)) item->Release();
+        ClearDragRecord();
     }
     CStackGump* Open() {
         auto* window = new CStackGump(40, 50, item_);
@@ -133,7 +144,12 @@ TEST_F(StackGump, AcceptingClosesTheWindowAndPicksUpOnlyAnAmount) {
     } const cases[] = {{"25", false, 1}, {"25", true, 1}, {"0", false, 0}, {"0", true, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.keys << (c.byEnter ? " Enter" : " OK"));
-        g_calls.clear();
+        SentPackets sent;
+        // A pick-up takes the item out of the world: each case has one of its own.
+        if (FindObjBySerial(kSerial) == nullptr) {
+            item_ = AllocItem(kSerial, kGraphic, 0, 0);
+            item_->amount = 100;
+        }
         CStackGump* window = Open();
         Keys(window, c.keys);
         if (c.byEnter) {
@@ -144,15 +160,18 @@ TEST_F(StackGump, AcceptingClosesTheWindowAndPicksUpOnlyAnAmount) {
             ok->OnLeftUp(5, 5);
         }
         EXPECT_EQ(TopGumpList, nullptr) << "the window closed";
-        EXPECT_EQ(item_->attachedGump1, nullptr);
-        ASSERT_EQ(PickUps(), c.pickUps);
+        ASSERT_EQ(static_cast<int>(sent.packets.size()), c.pickUps);
         if (c.pickUps == 1) {
-            EXPECT_EQ(g_calls.back().args, (std::vector<int64_t>{kSerial, 25}));
+            EXPECT_EQ(sent.packets[0], (std::vector<uint8_t>{0x07, 0x40, 0x00, 0x01, 0x23, 0x00, 25}));
+            EXPECT_EQ(FindObjBySerial(kSerial), nullptr) << "the item left the world with the pick-up";
+        } else {
+            EXPECT_EQ(item_->attachedGump1, nullptr);
         }
     }
 }
 
 TEST_F(StackGump, AnItemThatLeftTheWorldIsNeitherPickedUpNorTouched) {
+    SentPackets sent;
     CStackGump* window = Open();
     Keys(window, "25");
     item_->Release();
@@ -160,7 +179,7 @@ TEST_F(StackGump, AnItemThatLeftTheWorldIsNeitherPickedUpNorTouched) {
     EXPECT_EQ(window->LiveItem(), nullptr);
     window->OnKey(13);  // under the sanitizers: the freed item is never read or written
     EXPECT_EQ(TopGumpList, nullptr);
-    EXPECT_EQ(PickUps(), 0);
+    EXPECT_TRUE(sent.packets.empty()) << "no pick-up request";
     // Closed by a right click, the destructor leaves a gone item alone as well.
     item_ = AllocItem(kSerial + 1, kGraphic, 0, 0);
     item_->amount = 5;

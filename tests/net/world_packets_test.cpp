@@ -10,11 +10,13 @@
 #include "net/handlers/mobile_handlers.h"
 #include "net/net_options.h"
 #include "render/light_level.h"
+#include "server_windows/drag_gump.h"
 #include "support/world_list_check.h"
 #include "world/container.h"
 #include "world/corpse.h"
 #include "world/drag_record.h"
 #include "world/mobile.h"
+#include "world/object_actions.h"
 #include "world/object_lists.h"
 #include "world/player.h"
 #include "world/tile_data.h"
@@ -604,6 +606,8 @@ TEST_F(WorldPackets, ARefusedPickUpRestoresTheItemAndSaysWhyByReason) {
         g_dragRecord.y = 1003;
         g_dragRecord.z = 2;
         g_dragPending = true;
+        CreateDragGump();
+        ASSERT_NE(GetDragGump(), nullptr);
         Dispatch({0x27, c.reason});
         const CItem* item = FindObjBySerial(serial);
         EXPECT_EQ(item != nullptr, c.restored);
@@ -614,7 +618,8 @@ TEST_F(WorldPackets, ARefusedPickUpRestoresTheItemAndSaysWhyByReason) {
             EXPECT_EQ(item->amount, 4);
         }
         EXPECT_FALSE(g_dragPending);
-        EXPECT_EQ(CountCalls("DeleteDragGump"), 1);
+        EXPECT_EQ(GetDragGump(), nullptr) << "the picture of the carried item goes";
+        EXPECT_FALSE(IsHoldingObject());
         const std::vector<std::string> lines = SystemLines();
         if (c.text == nullptr) {
             EXPECT_TRUE(lines.empty());
@@ -814,13 +819,15 @@ TEST_F(WorldPackets, ARefusedPickUpWhoseWearerOrContainerLeftIsNotRestored) {
         g_dragRecord.inContainer = !worn;
         g_dragRecord.containerSerial = kItem | 0x1400;
         g_dragPending = true;
+        g_dragInProgress = true;
         if (worn)
             mobile->Release();
         else
             bag->Release();
         Dispatch({0x27, 0});
         EXPECT_EQ(FindObjBySerial(kItem | 0x1402), nullptr);
-        EXPECT_EQ(CountCalls("DeleteDragGump"), 1);
+        EXPECT_EQ(GetDragGump(), nullptr) << "the picture of the carried item goes";
+        EXPECT_FALSE(IsHoldingObject());
         EXPECT_FALSE(g_dragPending);
     }
 }

@@ -10,6 +10,7 @@
 #include "net/net_options.h"
 #include "net/packet_reader.h"
 #include "server_windows/container_gump.h"
+#include "server_windows/drag_gump.h"
 #include "server_windows/pending_server_windows.h"
 #include "world/container.h"
 #include "world/drag_record.h"
