@@ -31,7 +31,14 @@
 
 namespace {
 
-DragGumpLinks g_links;
+DragGumpLinks DefaultLinks() {
+    DragGumpLinks links;
+    links.pickObject = PickObjAtScreenPoint;
+    links.pickDrawItem = PickDrawItemAtScreenPoint;
+    return links;
+}
+
+DragGumpLinks g_links = DefaultLinks();
 CDragGump* g_dragGump = nullptr;
 
 // The picture.
@@ -169,6 +176,11 @@ bool GroundDropZ(CDrawItem* target, int32_t& z) {
     return true;
 }
 
+/// The topmost draw item (land included) at a world view point.
+CDrawItem* PickGround(int32_t x, int32_t y) {
+    return g_links.pickDrawItem != nullptr ? g_links.pickDrawItem(x, y, false, false) : nullptr;
+}
+
 void RedrawPaperdoll(CGump* paperdoll, int32_t layer) {
     if (g_links.highlightPaperdoll != nullptr) g_links.highlightPaperdoll(paperdoll, layer);
 }
@@ -176,7 +188,7 @@ void RedrawPaperdoll(CGump* paperdoll, int32_t layer) {
 }  // namespace
 
 DragGumpLinks& GetDragGumpLinks() { return g_links; }
-void ResetDragGumpLinks() { g_links = DragGumpLinks(); }
+void ResetDragGumpLinks() { g_links = DefaultLinks(); }
 
 bool IsSpellbookContentGraphic(int32_t graphic) {
     for (const GraphicRange& range : kSpellbookContent)
@@ -247,13 +259,13 @@ void CDragGump::SetHighlight(CGump* paperdoll, int32_t layer) {
 }
 
 void CDragGump::MoveStep(int px, int py) {
-    // 1. Centred on the pointer.
-    GumpRect area;
-    MoveClamped(this, px - width / 2, py - height / 2, true, &area, true);
-    // 2. The window under the pointer.
+    // 1. Centred on the pointer (whose screen point is taken before the move).
     int sx = px;
     int sy = py;
     LocalToScreen(this, sx, sy);
+    GumpRect area;
+    MoveClamped(this, px - width / 2, py - height / 2, true, &area, true);
+    // 2. The window under the pointer.
     CGump* under = GumpAtPoint(sx, sy, this, false);
     if (!IsLiveGump(under)) under = nullptr;
     // 3. The paperdoll slot a wearable item would go to.
@@ -345,8 +357,7 @@ void CDragGump::OnLeftUp(int px, int py) {
         int lx = sx;
         int ly = sy;
         ScreenToLocal(target, lx, ly);
-        CDrawItem* cell = PickDrawItemAtScreenPoint(lx + width / 2 - kGroundOffset, ly + height / 2 - kGroundOffset,
-                                                    false, false);
+        CDrawItem* cell = PickGround(lx + width / 2 - kGroundOffset, ly + height / 2 - kGroundOffset);
         if (cell != nullptr) DropWithoutItem(cell->x, cell->y);
         delete this;
         return;
@@ -371,10 +382,10 @@ void CDragGump::ReleaseOnWorldView(CGump* view, int sx, int sy) {
     int vy = sy;
     ScreenToLocal(view, vx, vy);
     // 1. An object under the point may take the item.
-    if (CObj* object = PickObjAtScreenPoint(vx, vy, false); object != nullptr && DropOnObject(object)) return;
+    CObj* object = g_links.pickObject != nullptr ? g_links.pickObject(vx, vy, false) : nullptr;
+    if (object != nullptr && DropOnObject(object)) return;
     // 2. The ground cell under the picture's foot.
-    CDrawItem* cell =
-        PickDrawItemAtScreenPoint(vx + width / 2 - kGroundOffset, vy + height / 2 - kGroundOffset, false, false);
+    CDrawItem* cell = PickGround(vx + width / 2 - kGroundOffset, vy + height / 2 - kGroundOffset);
     if (cell == nullptr) return;
     // 3. Within reach and in sight.
     if (g_player == nullptr || std::abs(cell->x - g_player->x) > kGroundReach ||

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "gumps/gump.h"
+#include "world/fwd.h"
 
 // The picture is made from the drag record (world/drag_record.h) when an item is picked up, attached on
 // top holding the mouse capture, and lives until a drop request goes out, the server refuses the pick-up,
@@ -14,8 +15,11 @@
 
 /// What the picture asks of the windows above its floor (paperdolls belong to the world view windows) and
 /// of the sound effects. Start-up fills the slots; tests put stand-ins in. A null slot: no sound; no slot
-/// under any point; no mobile; nothing.
+/// under any point; no mobile; nothing. The two picks start as the world's own and tests replace them.
 struct DragGumpLinks {
+    /// `PickObjAtScreenPoint` and `PickDrawItemAtScreenPoint` at a world view point.
+    CObj* (*pickObject)(int32_t x, int32_t y, bool allowHidden) = nullptr;
+    CDrawItem* (*pickDrawItem)(int32_t x, int32_t y, bool noMapTiles, bool rectOnly) = nullptr;
     /// Plays a sound effect without position.
     void (*playSound)(int32_t sound) = nullptr;
     /// `PaperdollLayerAtPoint`: the equipment layer under a local point of a paperdoll window, or -1.
