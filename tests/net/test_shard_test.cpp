@@ -38,7 +38,9 @@
 #include "support/test_support.h"
 #include "world/container.h"
 #include "world/corpse.h"
+#include "world/drag_record.h"
 #include "world/mobile.h"
+#include "world/object_actions.h"
 #include "world/object_lists.h"
 #include "world/player.h"
 #include "world/tile_data.h"
@@ -401,6 +403,23 @@ TEST_P(LocalTestShardRoad, SampleAccountReachesTheSceneAndLogsInAgainAfterItsLin
     RequestWalk((turnTo + 1) & 7, 0, 0);
     ASSERT_EQ(GetWalkQueue().count, 1);
     ASSERT_TRUE(PumpUntil([] { return GetWalkQueue().steps[0].confirmed == 1; })) << shard_->Stderr();
+
+    // The hand: a pick-up is granted without an answer and a drop on the ground comes back as the item there;
+    // the marked item beside the player is refused, and the refusal puts it back where it lay.
+    ASSERT_TRUE(PumpUntil([] { return FindObjBySerial(kItem | 0x800) != nullptr; })) << shard_->Stderr();
+    PickUpObject(FindObjBySerial(kItem | 0x601), 0);
+    ASSERT_EQ(FindObjBySerial(kItem | 0x601), nullptr);
+    SendDropRequest(kItem | 0x601, 5, 7, 0, 0xFFFFFFFF);
+    ASSERT_TRUE(PumpUntil([] { return FindObjBySerial(kItem | 0x601) != nullptr; })) << shard_->Stderr();
+    EXPECT_EQ(FindObjBySerial(kItem | 0x601)->x, 5);
+    EXPECT_EQ(FindObjBySerial(kItem | 0x601)->amount, 500);
+    PickUpObject(FindObjBySerial(kItem | 0x800), 0);
+    ASSERT_EQ(FindObjBySerial(kItem | 0x800), nullptr);
+    SendDropRequest(kItem | 0x800, 5, 7, 0, 0xFFFFFFFF);
+    ASSERT_TRUE(PumpUntil([] { return FindObjBySerial(kItem | 0x800) != nullptr; })) << shard_->Stderr();
+    EXPECT_EQ(FindObjBySerial(kItem | 0x800)->x, 3);
+    EXPECT_EQ(FindObjBySerial(kItem | 0x800)->y, 5);
+    ClearDragRecord();
 
     // The link goes; the shard takes the same account again, up to its character list.
     ShutdownClientSocket();

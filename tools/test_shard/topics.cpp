@@ -13,6 +13,7 @@ void AddAllTopics(RuleBook& rules) {
     AddSpeechRules(rules);
     AddGumpRules(rules);
     AddContainerRules(rules);
+    AddItemRules(rules);
 }
 
 }  // namespace TestShard

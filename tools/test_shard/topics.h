@@ -34,6 +34,8 @@ void AddGumpRules(RuleBook& rules);
 
 /// container_topic.cpp: using the player's backpack, the bag or the corpse opens it (0x24, then 0x3C).
 void AddContainerRules(RuleBook& rules);
+/// item_topic.cpp: pick-ups granted, drops answered where the item lands (or refused), worn items shown.
+void AddItemRules(RuleBook& rules);
 
 /// The sample scene's walking mobile doubles as the shard's trader: an item dropped on it opens a secure
 /// trade (the item topic's drop rule hands such drops to the trade topic).

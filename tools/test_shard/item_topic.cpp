@@ -1,0 +1,197 @@
+// Rules of the player's hand: picking items up (0x07), dropping them (0x08) and wearing them (0x13). After
+// world entry a marked item lies beside the player, whose drops the shard always refuses.
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "client_link.h"
+#include "net/packet_reader.h"
+#include "rule_book.h"
+#include "support/packet_bytes.h"
+#include "topics.h"
+
+namespace TestShard {
+
+namespace {
+
+constexpr const char* kTopic = "items";
+
+constexpr uint32_t kItemBit = 0x40000000;
+constexpr uint32_t kNoContainer = 0xFFFFFFFF;
+constexpr uint16_t kAnyPlace = 0xFFFF;
+/// Where an item dropped into a container "anywhere" lands.
+constexpr uint16_t kDefaultContainerX = 40;
+constexpr uint16_t kDefaultContainerY = 40;
+/// The pick-up refusal reason "You can not pick that up."
+constexpr uint8_t kCannotPickUp = 0;
+
+/// What the shard knows of an item: enough to send it back where it lands.
+struct ItemLook {
+    uint16_t graphic = 0;
+    uint16_t hue = 0;
+    uint16_t amount = 1;
+};
+
+/// The marked item: put beside the player after world entry; every drop of it is refused.
+constexpr uint32_t kMarkedSerial = kItemBit | 0x800;
+constexpr ItemLook kMarkedLook{0x0003, 0x0021, 1};
+constexpr uint16_t kMarkedX = 3;
+constexpr uint16_t kMarkedY = 5;
+
+/// The movable things of the world topic's scene, as it sends them.
+const std::map<uint32_t, ItemLook> kSceneItems = {
+    {kItemBit | 0x601, {0x0EED, 0, 500}},     // the pile of coins on the ground
+    {kItemBit | 0x500, {0x0E75, 0, 1}},       // the bag on the ground
+    {kItemBit | 0x501, {0x0EED, 0, 120}},     // in the bag: coins
+    {kItemBit | 0x502, {0x0012, 0, 1}},       // stones
+    {kItemBit | 0x503, {0x0FA6, 0x0481, 1}},  // a crate
+    {kItemBit | 0x401, {0x1517, 0x0021, 1}},  // in the corpse: a shirt
+    {kItemBit | 0x402, {0x152E, 0x01BB, 1}},  // pants
+    {kItemBit | 0x403, {0x0EED, 0, 25}},      // coins
+    {kMarkedSerial, kMarkedLook},
+};
+
+/// The item each link's player holds (picked up, not yet dropped or worn).
+struct Held {
+    uint32_t serial = 0;
+    ItemLook look;
+    bool known = false;
+};
+std::map<const ClientLink*, Held> g_held;
+
+std::string Hex(uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", value);
+    return text;
+}
+
+void Refuse(ClientLink& link, const std::string& why) {
+    link.Log("drop refused: " + why);
+    link.Send({0x27, kCannotPickUp});
+}
+
+// 0x07: the pick-up is granted without an answer; the shard remembers what is held.
+void PickUp(RuleContext& context, PacketView packet) {
+    PacketReader in(packet);
+    const uint32_t serial = in.U32();
+    const uint16_t amount = in.U16();
+    if (!in.Ok()) return;
+    Held held;
+    held.serial = serial;
+    const auto known = kSceneItems.find(serial);
+    if (known != kSceneItems.end()) {
+        held.look = known->second;
+        held.known = true;
+    }
+    held.look.amount = amount;
+    g_held[&context.link] = held;
+    context.link.Log("picked up " + Hex(serial) + " x " + std::to_string(amount));
+}
+
+// 0x08: a drop onto the ground comes back as the item in the world (0x1A), into a container as the item in
+// it (0x25); the trader opens a trade; the marked item, an item the shard does not know and a drop on
+// anyone else are refused (0x27, and the client puts the item back).
+void Drop(RuleContext& context, PacketView packet) {
+    PacketReader in(packet);
+    const uint32_t serial = in.U32();
+    const uint16_t x = in.U16();
+    const uint16_t y = in.U16();
+    const int8_t z = static_cast<int8_t>(in.U8());
+    in.U8();  // 0xFF
+    const uint32_t target = in.U32();
+    if (!in.Ok()) return;
+    ClientLink& link = context.link;
+    const auto found = g_held.find(&link);
+    if (found == g_held.end() || found->second.serial != serial) {
+        Refuse(link, Hex(serial) + " is not held");
+        return;
+    }
+    const Held held = found->second;
+    g_held.erase(found);
+    if (serial == kMarkedSerial) {
+        Refuse(link, "the marked item never leaves its place");
+        return;
+    }
+    if (target == kTraderSerial) {
+        if (StartTradeOnDrop(context, serial)) {
+            link.Log(Hex(serial) + " dropped on the trader: a trade opens");
+        } else {
+            Refuse(link, "the trader trades nothing now");
+        }
+        return;
+    }
+    if (!held.known) {
+        Refuse(link, Hex(serial) + " is no item the shard knows");
+        return;
+    }
+    if (target == kNoContainer) {
+        TestSupport::WorldItemFields item;
+        item.serial = serial;
+        item.graphic = held.look.graphic;
+        item.x = x;
+        item.y = y;
+        item.z = z;
+        if (held.look.amount > 1) item.amount = held.look.amount;
+        if (held.look.hue != 0) item.hue = held.look.hue;
+        link.Send(TestSupport::WorldItemPacket(item));
+        link.Log(Hex(serial) + " dropped at " + std::to_string(x) + ", " + std::to_string(y) + ", " +
+                 std::to_string(z));
+        return;
+    }
+    if ((target & kItemBit) == 0) {
+        Refuse(link, "mobile " + Hex(target) + " takes nothing");
+        return;
+    }
+    TestSupport::ContentFields content;
+    content.serial = serial;
+    content.graphic = held.look.graphic;
+    content.amount = held.look.amount;
+    content.x = x == kAnyPlace ? kDefaultContainerX : x;
+    content.y = y == kAnyPlace ? kDefaultContainerY : y;
+    content.container = target;
+    content.hue = held.look.hue;
+    link.Send(TestSupport::ItemIntoContainerPacket(content));
+    link.Log(Hex(serial) + " dropped into " + Hex(target));
+}
+
+// 0x13: the item is worn where the client asked (0x2E).
+void Wear(RuleContext& context, PacketView packet) {
+    PacketReader in(packet);
+    const uint32_t serial = in.U32();
+    const uint8_t layer = in.U8();
+    const uint32_t mobile = in.U32();
+    if (!in.Ok()) return;
+    ClientLink& link = context.link;
+    const auto found = g_held.find(&link);
+    if (found == g_held.end() || found->second.serial != serial || !found->second.known) {
+        Refuse(link, Hex(serial) + " cannot be worn");
+        return;
+    }
+    const ItemLook look = found->second.look;
+    g_held.erase(found);
+    link.Send(TestSupport::WornItemPacket(serial, look.graphic, 0, layer, mobile, look.hue));
+    link.Log(Hex(serial) + " worn on layer " + std::to_string(layer) + " of " + Hex(mobile));
+}
+
+void PlaceMarkedItem(RuleContext& context) {
+    g_held.erase(&context.link);
+    TestSupport::WorldItemFields item;
+    item.serial = kMarkedSerial;
+    item.graphic = kMarkedLook.graphic;
+    item.x = kMarkedX;
+    item.y = kMarkedY;
+    item.hue = kMarkedLook.hue;
+    context.link.Send(TestSupport::WorldItemPacket(item));
+    context.link.Log("the marked item " + Hex(kMarkedSerial) + " lies beside the player");
+}
+
+}  // namespace
+
+void AddItemRules(RuleBook& rules) {
+    rules.OnPacket(0x07, kTopic, PickUp);
+    rules.OnPacket(0x08, kTopic, Drop);
+    rules.OnPacket(0x13, kTopic, Wear);
+    rules.AfterWorldEntry(kTopic, PlaceMarkedItem);
+}
+
+}  // namespace TestShard
