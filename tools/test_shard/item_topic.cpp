@@ -37,6 +37,8 @@ constexpr uint32_t kMarkedSerial = kItemBit | 0x800;
 constexpr ItemLook kMarkedLook{0x0003, 0x0021, 1};
 constexpr uint16_t kMarkedX = 3;
 constexpr uint16_t kMarkedY = 5;
+/// The status flag that lets the player take an item whatever its weight.
+constexpr uint8_t kMovableStatus = 0x20;
 
 /// The movable things of the world topic's scene, as it sends them.
 const std::map<uint32_t, ItemLook> kSceneItems = {
@@ -181,6 +183,7 @@ void PlaceMarkedItem(RuleContext& context) {
     item.x = kMarkedX;
     item.y = kMarkedY;
     item.hue = kMarkedLook.hue;
+    item.flags = kMovableStatus;
     context.link.Send(TestSupport::WorldItemPacket(item));
     context.link.Log("the marked item " + Hex(kMarkedSerial) + " lies beside the player");
 }
