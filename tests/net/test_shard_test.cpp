@@ -405,7 +405,7 @@ TEST_P(LocalTestShardRoad, SampleAccountReachesTheSceneAndLogsInAgainAfterItsLin
     ASSERT_TRUE(PumpUntil([] { return GetWalkQueue().steps[0].confirmed == 1; })) << shard_->Stderr();
 
     // The hand: a pick-up is granted without an answer and a drop on the ground comes back as the item there;
-    // the marked item beside the player is refused, and the refusal puts it back where it lay.
+    // the marked block south of the player is refused, and the refusal puts it back where it lay.
     ASSERT_TRUE(PumpUntil([] { return FindObjBySerial(kItem | 0x800) != nullptr; })) << shard_->Stderr();
     PickUpObject(FindObjBySerial(kItem | 0x601), 0);
     ASSERT_EQ(FindObjBySerial(kItem | 0x601), nullptr);
@@ -417,8 +417,8 @@ TEST_P(LocalTestShardRoad, SampleAccountReachesTheSceneAndLogsInAgainAfterItsLin
     ASSERT_EQ(FindObjBySerial(kItem | 0x800), nullptr);
     SendDropRequest(kItem | 0x800, 5, 7, 0, 0xFFFFFFFF);
     ASSERT_TRUE(PumpUntil([] { return FindObjBySerial(kItem | 0x800) != nullptr; })) << shard_->Stderr();
-    EXPECT_EQ(FindObjBySerial(kItem | 0x800)->x, 3);
-    EXPECT_EQ(FindObjBySerial(kItem | 0x800)->y, 5);
+    EXPECT_EQ(FindObjBySerial(kItem | 0x800)->x, 6);
+    EXPECT_EQ(FindObjBySerial(kItem | 0x800)->y, 10);
     ClearDragRecord();
 
     // The link goes; the shard takes the same account again, up to its character list.

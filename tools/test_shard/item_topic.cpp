@@ -1,5 +1,5 @@
 // Rules of the player's hand: picking items up (0x07), dropping them (0x08) and wearing them (0x13). After
-// world entry a marked item lies beside the player, whose drops the shard always refuses.
+// world entry two blocks of wood lie south of the player; the drops of the marked one are always refused.
 #include <cstdio>
 #include <map>
 #include <string>
@@ -32,11 +32,16 @@ struct ItemLook {
     uint16_t amount = 1;
 };
 
-/// The marked item: put beside the player after world entry; every drop of it is refused.
+/// Two blocks of wood put south of the player after world entry, in the open: a plain one, and the marked
+/// one, every drop of which is refused.
+constexpr uint32_t kBlockSerial = kItemBit | 0x801;
+constexpr ItemLook kBlockLook{0x0003, 0, 1};
+constexpr uint16_t kBlockX = 5;
+constexpr uint16_t kBlockY = 9;
 constexpr uint32_t kMarkedSerial = kItemBit | 0x800;
 constexpr ItemLook kMarkedLook{0x0003, 0x0021, 1};
-constexpr uint16_t kMarkedX = 3;
-constexpr uint16_t kMarkedY = 5;
+constexpr uint16_t kMarkedX = 6;
+constexpr uint16_t kMarkedY = 10;
 /// The status flag that lets the player take an item whatever its weight.
 constexpr uint8_t kMovableStatus = 0x20;
 
@@ -50,6 +55,7 @@ const std::map<uint32_t, ItemLook> kSceneItems = {
     {kItemBit | 0x401, {0x1517, 0x0021, 1}},  // in the corpse: a shirt
     {kItemBit | 0x402, {0x152E, 0x01BB, 1}},  // pants
     {kItemBit | 0x403, {0x0EED, 0, 25}},      // coins
+    {kBlockSerial, kBlockLook},
     {kMarkedSerial, kMarkedLook},
 };
 
@@ -175,17 +181,23 @@ void Wear(RuleContext& context, PacketView packet) {
     link.Log(Hex(serial) + " worn on layer " + std::to_string(layer) + " of " + Hex(mobile));
 }
 
-void PlaceMarkedItem(RuleContext& context) {
-    g_held.erase(&context.link);
+void PlaceBlock(ClientLink& link, uint32_t serial, const ItemLook& look, uint16_t x, uint16_t y) {
     TestSupport::WorldItemFields item;
-    item.serial = kMarkedSerial;
-    item.graphic = kMarkedLook.graphic;
-    item.x = kMarkedX;
-    item.y = kMarkedY;
-    item.hue = kMarkedLook.hue;
+    item.serial = serial;
+    item.graphic = look.graphic;
+    item.x = x;
+    item.y = y;
+    if (look.hue != 0) item.hue = look.hue;
     item.flags = kMovableStatus;
-    context.link.Send(TestSupport::WorldItemPacket(item));
-    context.link.Log("the marked item " + Hex(kMarkedSerial) + " lies beside the player");
+    link.Send(TestSupport::WorldItemPacket(item));
+}
+
+void PlaceBlocks(RuleContext& context) {
+    g_held.erase(&context.link);
+    PlaceBlock(context.link, kBlockSerial, kBlockLook, kBlockX, kBlockY);
+    PlaceBlock(context.link, kMarkedSerial, kMarkedLook, kMarkedX, kMarkedY);
+    context.link.Log("a block of wood " + Hex(kBlockSerial) + " and the marked block " + Hex(kMarkedSerial) +
+                     " lie south of the player");
 }
 
 }  // namespace
@@ -194,7 +206,7 @@ void AddItemRules(RuleBook& rules) {
     rules.OnPacket(0x07, kTopic, PickUp);
     rules.OnPacket(0x08, kTopic, Drop);
     rules.OnPacket(0x13, kTopic, Wear);
-    rules.AfterWorldEntry(kTopic, PlaceMarkedItem);
+    rules.AfterWorldEntry(kTopic, PlaceBlocks);
 }
 
 }  // namespace TestShard
