@@ -459,6 +459,22 @@ TEST_F(DragGumpTest, WithNothingRealCarriedOnlyTheWorldViewTakesTheReleaseAtTheG
     EXPECT_EQ(GetDragGump(), nullptr);
 }
 
+TEST_F(DragGumpTest, TheRightButtonStillWalksTheWorldViewWhileAnItemIsCarried) {
+    CMapGump* view = GetWorldViewGump();
+    Carry(kPlain, 1, 0, 300, 200);
+    ASSERT_EQ(GetMouseCaptureGump(), GetDragGump());
+    OnRightMouseDown(300, 200);
+    EXPECT_EQ(view->rightDown, 1) << "the press reached the world view";
+    EXPECT_EQ(view->rightPressX, 300);
+    EXPECT_EQ(GetDragGump()->rightDown, 1);
+    OnRightMouseUp(300, 200);
+    EXPECT_EQ(view->rightDown, 0);
+    EXPECT_EQ(view->rightReleased, 1);
+    EXPECT_EQ(GetMouseCaptureGump(), GetDragGump()) << "the picture keeps the pointer";
+    for (const Bytes& packet : sent_.packets) EXPECT_NE(packet[0], 0x08) << "no drop";
+    EXPECT_NE(GetDragGump(), nullptr);
+}
+
 // ---- The picture ----
 
 uint32_t Fnv(const GumpSurface& surface) {
