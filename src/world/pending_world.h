@@ -51,7 +51,9 @@ void ShiftWeatherParticles(int32_t dx, int32_t dy);
 /// Marks dirty the lights a mobile carries.
 void InvalidateCarriedLights(CMobile& mobile);
 
-// Using and lifting objects (world/object_actions.h).
+// Using and lifting objects: `UseObject`, `PickUpObject`, `IsHoldingObject` and `PickObjAtScreenPoint` are
+// built (world/object_actions.h, included here for the callers that still look for them in this file).
+#include "world/object_actions.h"
 /// `DropWithoutItem`: the world's handling of a release over the world view while nothing real is carried,
 /// at the ground position (tile x, y) under the release.
 void DropWithoutItem(int32_t x, int32_t y);
