@@ -326,7 +326,7 @@ void RegisterUpwardHooks() {
     SetUnicodeSpeechHooks(speech);
     // Overhead text labels meet the gump passes, the world, speech, the journal and chat.
     RegisterOverheadTextLinks();
-    // Using and carrying items meet the amount window, the drag picture, paperdolls and sounds.
+    // Using and carrying items meet the amount window, the drag picture and paperdolls.
     RegisterItemLinks();
     // Sound channels start and refill under the shared audio lock.
     AudioHooks audio;

@@ -1,7 +1,6 @@
 // The wiring of carrying items: world seams and drag picture links filled with the windows' own calls.
 #include "frame/item_links.h"
 
-#include "audio/sound_effects.h"
 #include "frame/key_routing.h"
 #include "game_windows/paperdoll_gump_stand_in.h"
 #include "game_windows/pending_game_windows.h"
@@ -23,8 +22,6 @@ void StartScrollTarget(int32_t kind, uint32_t serial) {
     StartTargetRequest("scroll", static_cast<TextCommandTarget>(kind), true, serial);
 }
 
-void PlayInterfaceSound(int32_t sound) { PlaySoundEffect(sound, 0, 0, 0, 0, 0); }
-
 }  // namespace
 
 void RegisterItemLinks() {
@@ -36,7 +33,6 @@ void RegisterItemLinks() {
     seams.startScrollTarget = StartScrollTarget;
     SetObjectActionSeams(seams);
     DragGumpLinks& drag = GetDragGumpLinks();
-    drag.playSound = PlayInterfaceSound;
     drag.paperdollLayerAt = PaperdollLayerAtPoint;
     drag.paperdollMobile = PaperdollMobileSerial;
     drag.highlightPaperdoll = HighlightPaperdollLayer;

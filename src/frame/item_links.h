@@ -1,5 +1,5 @@
 // Connects carrying items with the floors around it: the world's use and pick-up reach the amount window,
-// the drag picture, the target lists and the text commands; the picture reaches paperdolls and sounds.
+// the drag picture, the target lists and the text commands; the picture reaches paperdolls.
 #pragma once
 
 /// Fills the world's object-action seams and the drag picture's links (start-up; tests that need the whole

@@ -14,7 +14,7 @@
 #include "render/colors.h"
 #include "render/cursor.h"
 #include "render/text/gump_art.h"
-#include "server_windows/pending_server_windows.h"
+#include "server_windows/container_gump.h"
 #include "world/drag_record.h"
 #include "world/facet_map.h"
 #include "world/graphic_classes.h"
@@ -71,7 +71,8 @@ constexpr GraphicRange kSpellbookContent[] = {{3827, 3833}, {7981, 8050}, {8800,
 bool IsLiveGump(const CGump* gump) { return gump != nullptr && IsValidObject(gump); }
 
 void PlayRefusalSound() {
-    if (g_links.playSound != nullptr) g_links.playSound(CDragGump::kRefusalSound);
+    const GumpLinks& gumps = GetGumpLinks();
+    if (gumps.playSoundEffect != nullptr) gumps.playSoundEffect(CDragGump::kRefusalSound);
 }
 
 /// The tile data of the carried item (graphic + increment).
@@ -436,8 +437,9 @@ void CDragGump::ReleaseOnPaperdoll(CGump* paperdoll, int sx, int sy) {
     Refuse();
 }
 
-void CDragGump::ReleaseOnContainerWindow(CGump* window, int sx, int sy) {
-    CItem* container = ContainerGumpContainer(window);
+void CDragGump::ReleaseOnContainerWindow(CGump* gump, int sx, int sy) {
+    auto* window = static_cast<CContainerGump*>(gump);
+    CItem* container = window->Container();
     if (container == nullptr || !CanPlayerSeeObject(container)) {
         Refuse();
         return;
@@ -445,7 +447,7 @@ void CDragGump::ReleaseOnContainerWindow(CGump* window, int sx, int sy) {
     int lx = sx;
     int ly = sy;
     ScreenToLocal(window, lx, ly);
-    if (ContainerGumpDropDragged(window, lx, ly)) {
+    if (window->DropDragged(lx, ly)) {
         delete this;
         return;
     }

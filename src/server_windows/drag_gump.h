@@ -13,15 +13,13 @@
 // player can try another place. While it lives the world's drag-in-progress flag is set. The paperdoll it
 // lights is kept as a gump pointer and tested with `IsValidObject` before each use. Main thread only.
 
-/// What the picture asks of the windows above its floor (paperdolls belong to the world view windows) and
-/// of the sound effects. Start-up fills the slots; tests put stand-ins in. A null slot: no sound; no slot
-/// under any point; no mobile; nothing. The two picks start as the world's own and tests replace them.
+/// What the picture asks of the windows above its floor (paperdolls belong to the world view windows); its
+/// refusal sound goes through the framework's sound slot. Start-up fills the slots; tests put stand-ins in.
+/// A null slot: no slot under any point; no mobile; nothing. The two picks start as the world's own.
 struct DragGumpLinks {
     /// `PickObjAtScreenPoint` and `PickDrawItemAtScreenPoint` at a world view point.
     CObj* (*pickObject)(int32_t x, int32_t y, bool allowHidden) = nullptr;
     CDrawItem* (*pickDrawItem)(int32_t x, int32_t y, bool noMapTiles, bool rectOnly) = nullptr;
-    /// Plays a sound effect without position.
-    void (*playSound)(int32_t sound) = nullptr;
     /// `PaperdollLayerAtPoint`: the equipment layer under a local point of a paperdoll window, or -1.
     int32_t (*paperdollLayerAt)(CGump* paperdoll, int32_t x, int32_t y) = nullptr;
     /// The serial of the mobile a paperdoll window shows.

@@ -23,13 +23,5 @@ void OpenSellWindow(CMobile* vendor, const std::vector<SellListEntry>& table) {
     ReportPendingCall("OpenSellWindow", {vendor->serial, static_cast<int64_t>(table.size())}, names);
 }
 void DestroyPlayerPackWindow() { ReportPendingCall("DestroyPlayerPackWindow"); }
-CItem* ContainerGumpContainer(CGump*) {
-    ReportPendingCall("ContainerGumpContainer");
-    return nullptr;
-}
-bool ContainerGumpDropDragged(CGump*, int32_t x, int32_t y) {
-    ReportPendingCall("ContainerGumpDropDragged", {x, y});
-    return false;
-}
 void ClearSystemMessages() {}
 void ShowItemProps(uint32_t serial, bool click) { ReportPendingCall("ShowItemProps", {serial, click ? 1 : 0}); }

@@ -44,10 +44,6 @@ struct SellListEntry {
 void OpenSellWindow(CMobile* vendor, const std::vector<SellListEntry>& table);
 /// Destroys and forgets the player's pack window.
 void DestroyPlayerPackWindow();
-/// The container a container window shows (`CContainerGump::Container`); null once it is gone.
-CItem* ContainerGumpContainer(CGump* window);
-/// `CContainerGump::DropDragged` at a point of the window: true when the drop request went out.
-bool ContainerGumpDropDragged(CGump* window, int32_t x, int32_t y);
 
 // The world view's item property label, which server gump elements show and hide while hovered. It belongs
 // to the world view windows, a floor this one may not include; the calls wait here until they are wired.

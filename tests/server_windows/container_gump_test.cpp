@@ -58,13 +58,6 @@ std::vector<PendingCall> g_calls;
 void Record(const PendingCall& call) { g_calls.push_back(call); }
 std::vector<int32_t> g_sounds;
 
-int CallsNamed(const std::string& name) {
-    int n = 0;
-    for (const PendingCall& call : g_calls)
-        n += call.name == name ? 1 : 0;
-    return n;
-}
-
 class Catcher : public PacketSendTarget {
 public:
     void CountOutgoingPacket(uint8_t, uint32_t) override {}
@@ -169,6 +162,13 @@ protected:
         std::vector<uint16_t> frame;
         EXPECT_TRUE(screen_.ReadBack(frame));
         return frame;
+    }
+
+    /// The number of requests of one id that went out.
+    int SentWithId(uint8_t id) const {
+        int n = 0;
+        for (const auto& packet : packets_.packets) n += !packet.empty() && packet[0] == id ? 1 : 0;
+        return n;
     }
 
     Screen screen_;
@@ -377,6 +377,7 @@ TEST_F(ContainerGump, ClicksWaitForTheDoubleClickTimeAndHeldPressesDrag) {
         SCOPED_TRACE(c.name);
         g_calls.clear();
         packets_.packets.clear();
+        ClearDragRecord();  // the case before may have picked the pouch up
         Put(0x40000501, kPouch, 70, 90);  // closing the last window forgot the contents
         CContainerGump* window = Open();
         window->OnMouseOver(px, py);
@@ -404,8 +405,8 @@ TEST_F(ContainerGump, ClicksWaitForTheDoubleClickTimeAndHeldPressesDrag) {
         for (const Bytes& p : packets_.packets)
             if (p == Bytes{0x09, 0x40, 0x00, 0x05, 0x01}) ++looks;
         EXPECT_EQ(looks, c.looks);
-        EXPECT_EQ(CallsNamed("UseObject"), c.uses);
-        EXPECT_EQ(CallsNamed("PickUpObject"), c.pickUps);
+        EXPECT_EQ(SentWithId(0x06), c.uses);
+        EXPECT_EQ(SentWithId(0x07), c.pickUps);
         delete window;
     }
 }
@@ -420,8 +421,7 @@ TEST_F(ContainerGump, AnEmptySpotMovesTheWindowAndDeadPlayersNeitherUseNorLift) 
     window->OnLeftUp(100, 60);
     g_now = 600;
     window->OnHover();  // the click on nothing passes
-    EXPECT_EQ(CallsNamed("PickUpObject"), 0);
-    EXPECT_TRUE(packets_.packets.empty());
+    EXPECT_TRUE(packets_.packets.empty()) << "no pick-up";
 
     g_player->graphic = 402;  // a ghost
     ASSERT_TRUE(g_player->IsGhost());
@@ -433,8 +433,8 @@ TEST_F(ContainerGump, AnEmptySpotMovesTheWindowAndDeadPlayersNeitherUseNorLift) 
     window->OnLeftUp(pouch->x + 15, pouch->y + 14);
     window->OnLeftDown(pouch->x + 15, pouch->y + 14);
     window->OnMouseMove(pouch->x + 25, pouch->y + 14);
-    EXPECT_EQ(CallsNamed("UseObject"), 0);
-    EXPECT_EQ(CallsNamed("PickUpObject"), 0);
+    EXPECT_EQ(SentWithId(0x06), 0) << "no use";
+    EXPECT_EQ(SentWithId(0x07), 0) << "no pick-up";
 }
 
 // ---- Drops and the item area ----
@@ -578,8 +578,7 @@ TEST_F(ContainerGump, ReleasedObjectsAreNeverUsed) {
     g_now = 600;
     window->OnHover();
     window->OnMouseOver(85, 104);
-    EXPECT_EQ(CallsNamed("UseObject") + CallsNamed("PickUpObject"), 0);
-    EXPECT_TRUE(packets_.packets.empty());
+    EXPECT_TRUE(packets_.packets.empty()) << "neither used nor picked up";
     // A window whose container is released closes with it.
     CItem* bag = Put(0x40000D02, kPouch, 100, 120);
     CContainerGump* bagWindow = Open(60, bag->serial);

@@ -28,6 +28,7 @@
 #include "render/cursor.h"
 #include "render/game_view.h"
 #include "render/hues/hues.h"
+#include "server_windows/container_gump.h"
 #include "server_windows/spellbook_gump_stand_in.h"
 #include "support/interface_writers.h"
 #include "support/kzp_writer.h"
@@ -172,6 +173,7 @@ protected:
         ASSERT_NE(GetWorldViewGump(), nullptr);
         // The wiring of the program, with the world's picks replaced.
         RegisterItemLinks();
+        GetGumpLinks().playSoundEffect = [](int32_t sound) { PlaySoundEffect(sound, 0, 0, 0, 0, 0); };
         DragGumpLinks& links = GetDragGumpLinks();
         links.pickObject = PickObjectStub;
         links.pickDrawItem = PickGroundStub;
@@ -428,6 +430,36 @@ TEST_F(DragGumpTest, SpellbooksTakeOnlyTheirOwnGraphicsAndOtherWindowsNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Carry(c.carried);
+        ReleaseAt(c.x, c.y);
+        EXPECT_EQ(sent_.packets, c.sent.empty() ? std::vector<Bytes>{} : std::vector<Bytes>{c.sent});
+        EXPECT_EQ(RefusalPlayed(), c.refused);
+        EXPECT_EQ(GetDragGump() != nullptr, c.sent.empty());
+        sent_.packets.clear();
+    }
+}
+
+TEST_F(DragGumpTest, AContainerWindowTakesTheItemOnlyWhileThePlayerSeesItsContainer) {
+    // Art 60's item area is (44, 65, 186, 159); the windows hit everywhere, 200 x 200.
+    CItem* nearBag = GroundItem(kItem | 0x30, kBag, 10, 11);
+    CItem* farBag = GroundItem(kItem | 0x31, kBag, 14, 10);
+    auto* nearWindow = new CContainerGump(100, 100, nullptr, nearBag, 1, 200, 200, 60, true);
+    CGump::Attach(nearWindow, nullptr);
+    auto* farWindow = new CContainerGump(400, 100, nullptr, farBag, 1, 200, 200, 60, true);
+    CGump::Attach(farWindow, nullptr);
+    RefusalPlayed();  // the opening sounds
+    struct Case {
+        const char* what;
+        int x, y;
+        Bytes sent;
+        bool refused;
+    } const cases[] = {
+        {"the bag beside the player: the picture's middle at the point", 200, 200, Drop(kCarried, 80, 80, 0, kItem | 0x30),
+         false},
+        {"the bag four tiles away", 500, 200, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Carry(kPlain);
         ReleaseAt(c.x, c.y);
         EXPECT_EQ(sent_.packets, c.sent.empty() ? std::vector<Bytes>{} : std::vector<Bytes>{c.sent});
         EXPECT_EQ(RefusalPlayed(), c.refused);

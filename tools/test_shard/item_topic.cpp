@@ -45,7 +45,7 @@ constexpr uint16_t kMarkedY = 10;
 /// The status flag that lets the player take an item whatever its weight.
 constexpr uint8_t kMovableStatus = 0x20;
 
-/// The movable things of the world topic's scene, as it sends them.
+/// The movable things of the scene as the world and container topics send them.
 const std::map<uint32_t, ItemLook> kSceneItems = {
     {kItemBit | 0x601, {0x0EED, 0, 500}},     // the pile of coins on the ground
     {kItemBit | 0x500, {0x0E75, 0, 1}},       // the bag on the ground
@@ -55,6 +55,9 @@ const std::map<uint32_t, ItemLook> kSceneItems = {
     {kItemBit | 0x401, {0x1517, 0x0021, 1}},  // in the corpse: a shirt
     {kItemBit | 0x402, {0x152E, 0x01BB, 1}},  // pants
     {kItemBit | 0x403, {0x0EED, 0, 25}},      // coins
+    {kItemBit | 0x110, {0x0012, 0, 5}},       // in the player's backpack (the container topic): stones
+    {kItemBit | 0x111, {0x0EED, 0, 120}},     // coins
+    {kItemBit | 0x112, {0x0EED, 0, 3}},       // a few coins
     {kBlockSerial, kBlockLook},
     {kMarkedSerial, kMarkedLook},
 };
