@@ -662,7 +662,9 @@ void CContainerGump::PickUp() {
     // Nothing is taken from the other party's trade view.
     if (OwningWindow() != nullptr && partnerView_) {
         hoveredSerial_ = 0;
-    } else if (object != nullptr && !IsHoldingObject() && !g_dragRecord.active && !IsPlayerDead()) {
+    } else if (object != nullptr && !IsHoldingObject() && !IsPlayerDead()) {
+        // The drag record outlives the picture until the server answers a drop; only the picture (the
+        // drag-in-progress flag) says that an item is in hand.
         PickUpObject(object, 0);
     }
     dragging = 0;

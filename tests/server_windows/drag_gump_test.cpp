@@ -468,6 +468,40 @@ TEST_F(DragGumpTest, AContainerWindowTakesTheItemOnlyWhileThePlayerSeesItsContai
     }
 }
 
+TEST_F(DragGumpTest, AfterADropTheNextItemCanBeTakenFromAContainerWindow) {
+    // The drag record stays for the server's answer to the drop; only the picture says an item is in hand.
+    CItem* bag = GroundItem(kItem | 0x40, kBag, 10, 11);
+    AddObjectToContainer(kItem | 0x41, kPlain, 0, 1, 50, 70, bag->serial, 0);
+    AddObjectToContainer(kItem | 0x42, kPlain, 0, 1, 120, 70, bag->serial, 0);
+    auto* window = new CContainerGump(100, 100, nullptr, bag, 1, 200, 200, 60, true);
+    CGump::Attach(window, nullptr);
+    CMobile* walker = Mobile(0x0301, 11, 10);
+    for (uint32_t serial : {kItem | 0x41, kItem | 0x42}) {
+        SCOPED_TRACE(serial);
+        CItem* item = FindObjBySerial(serial);
+        ASSERT_NE(item, nullptr);
+        sent_.packets.clear();
+        // Pressed on the item's picture and moved 5 pixels: the pick-up and the picture.
+        const int px = item->x + 11;
+        const int py = item->y + 10;
+        SetMousePosition(100 + px, 100 + py);
+        window->OnMouseOver(px, py);
+        window->OnLeftDown(px, py);
+        window->OnMouseMove(px + 5, py);
+        ASSERT_EQ(sent_.packets.size(), 1u);
+        EXPECT_EQ(sent_.packets[0][0], 0x07);
+        ASSERT_NE(GetDragGump(), nullptr);
+        window->OnLeftUp(px + 5, py);
+        // Dropped on a mobile in the world view.
+        g_objectThere = walker;
+        ReleaseAt(300, 400);
+        ASSERT_EQ(sent_.packets.size(), 2u);
+        EXPECT_EQ(sent_.packets[1], Drop(serial, 0xFFFF, 0xFFFF, 0, 0x0301));
+        EXPECT_EQ(GetDragGump(), nullptr);
+        EXPECT_TRUE(g_dragRecord.active) << "kept for a refusal of the drop";
+    }
+}
+
 TEST_F(DragGumpTest, EquipLayersFollowTheTileDataExceptThreeAnimationsUnderTheOlderRules) {
     const struct {
         int32_t animation, layer, older, newer;
