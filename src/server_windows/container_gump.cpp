@@ -30,6 +30,7 @@
 #include "world/container.h"
 #include "world/drag_record.h"
 #include "world/mobile.h"
+#include "world/object_actions.h"
 #include "world/object_draw.h"
 #include "world/object_lists.h"
 #include "world/pending_world.h"
@@ -754,6 +755,26 @@ void CContainerGump::ResetAnimationThreshold() { g_animationThreshold = kFirstFl
 
 CContainerGump* GetBankBoxWindow() { return g_bankBoxWindow; }
 
+void DestroyPlayerPackWindow() {
+    if (g_bankBoxWindow != nullptr) delete g_bankBoxWindow;
+}
+
+void CloseUnseenContainerWindows(bool bankBoxToo) {
+    if (bankBoxToo) DestroyPlayerPackWindow();
+    // A window's close may close others (its overhead texts), so the walk starts again after each.
+    for (bool closed = true; closed;) {
+        closed = false;
+        for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) {
+            if (!gump->IsContainerGump()) continue;
+            const CItem* container = static_cast<CContainerGump*>(gump)->Container();
+            if (container != nullptr && CanPlayerSeeObject(container)) continue;
+            delete gump;
+            closed = true;
+            break;
+        }
+    }
+}
+
 int32_t ContainerOpenSound(int32_t art) {
     if (art == 60 || art == 61 || art == 259) return 72;
     if (art == 63 || art == 65 || art == 258 || art == 264) return 79;
@@ -815,5 +836,6 @@ void ConnectContainerGumps() {
     seams.itemAddedToContainer = OnItemAddedToContainer;
     seams.itemLeftWorld = OnItemLeftWorld;
     seams.itemReleased = OnItemReleased;
+    seams.closeUnseenContainers = CloseUnseenContainerWindows;
     SetWorldSeams(seams);
 }

@@ -126,6 +126,11 @@ public:
 inline constexpr int32_t kContainerGumpArtItemsOffset = 11369;
 /// The player's bank-box window, or null.
 CContainerGump* GetBankBoxWindow();
+/// Closes the player's bank-box window, if open (the player update does, and a walk request).
+void DestroyPlayerPackWindow();
+/// A step's check: the bank-box window first when asked, then every top-level container window whose
+/// container the player can no longer see (the world's `closeUnseenContainers`).
+void CloseUnseenContainerWindows(bool bankBoxToo);
 /// The opening and closing sounds of a background art (0: none).
 int32_t ContainerOpenSound(int32_t backgroundArt);
 int32_t ContainerCloseSound(int32_t backgroundArt);

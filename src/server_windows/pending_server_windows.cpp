@@ -22,6 +22,5 @@ void OpenSellWindow(CMobile* vendor, const std::vector<SellListEntry>& table) {
         names += entry.name + "\n";
     ReportPendingCall("OpenSellWindow", {vendor->serial, static_cast<int64_t>(table.size())}, names);
 }
-void DestroyPlayerPackWindow() { ReportPendingCall("DestroyPlayerPackWindow"); }
 void ClearSystemMessages() {}
 void ShowItemProps(uint32_t serial, bool click) { ReportPendingCall("ShowItemProps", {serial, click ? 1 : 0}); }

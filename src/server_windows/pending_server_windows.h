@@ -42,8 +42,6 @@ struct SellListEntry {
 /// A new sell window (`CShopGump` (100, 0, vendor, count, table)) attached at the top, its list scrolled
 /// to the start; the window copies the table.
 void OpenSellWindow(CMobile* vendor, const std::vector<SellListEntry>& table);
-/// Destroys and forgets the player's pack window.
-void DestroyPlayerPackWindow();
 
 // The world view's item property label, which server gump elements show and hide while hovered. It belongs
 // to the world view windows, a floor this one may not include; the calls wait here until they are wired.

@@ -367,7 +367,6 @@ TEST_F(WorldPackets, MovesAndIncomingPacketsNeverMoveThePlayer) {
     EXPECT_EQ(GetWalkQueue().walkBlocked, 0);
     EXPECT_EQ(GetWalkQueue().resyncSent, 0);
     EXPECT_EQ(GetWalkQueue().count, 0);
-    EXPECT_EQ(CountCalls("DestroyPlayerPackWindow"), 1);
 }
 
 TEST_F(WorldPackets, MovingMobilesQueueStepsAndUnknownSerialsAreIgnored) {

@@ -15,6 +15,7 @@
 #include "gumps/gump_manager.h"
 #include "gumps/gump_options.h"
 #include "gumps/standard_gumps.h"
+#include "net/handlers/mobile_handlers.h"
 #include "net/packet_codec.h"
 #include "net/packet_dispatch.h"
 #include "platform/clock.h"
@@ -32,6 +33,7 @@
 #include "world/tile_data.h"
 #include "world/world_objects.h"
 #include "world/world_seams.h"
+#include "world/world_view.h"
 
 namespace {
 
@@ -564,6 +566,44 @@ TEST_F(ContainerGump, TheBankBoxIsForgottenWithItsWindow) {
     EXPECT_EQ(FindObjBySerial(0x40000C00), nullptr);
     EXPECT_EQ(g_player->GetEquipment(29), nullptr);
     EXPECT_TRUE(IsValidObject(pack));
+}
+
+TEST_F(ContainerGump, StepsAndThePlayersUpdateCloseTheBankBoxAndWindowsOutOfSight) {
+    g_player->MoveTo(10, 10, 0);
+    g_player->updateRange = 18;
+    SetViewCentre(10, 10, 0);
+    CItem* bank = CreateWornItem(0x40000C00, kPackGraphic, 0);
+    ASSERT_TRUE(CMobile::Equip(bank, g_player, 29));
+    CItem* near = UpdateWorldObject(0x40000D00, kPouch, 0, 1, 11, 10, 0, 0, 0, 0, 0, 0, 0);
+    CItem* far = UpdateWorldObject(0x40000D01, kPouch, 0, 1, 14, 10, 0, 0, 0, 0, 0, 0, 0);
+    ASSERT_NE(near, nullptr);
+    ASSERT_NE(far, nullptr);
+    CContainerGump* bankWindow = Open(SampleData::kBackpackArt, bank->serial);
+    CContainerGump* pack = Open();
+    CContainerGump* nearWindow = Open(SampleData::kBackpackArt, near->serial);
+    CContainerGump* farWindow = Open(SampleData::kBackpackArt, far->serial);
+
+    // A step that keeps the bank box: only the window of the pouch four tiles away goes.
+    CloseUnseenContainerWindows(false);
+    EXPECT_FALSE(IsValidObject(farWindow));
+    EXPECT_TRUE(IsValidObject(nearWindow));
+    EXPECT_TRUE(IsValidObject(pack)) << "the player's own backpack is always in sight";
+    EXPECT_EQ(GetBankBoxWindow(), bankWindow);
+    // A walk request closes the bank box first.
+    CloseUnseenContainerWindows(true);
+    EXPECT_EQ(GetBankBoxWindow(), nullptr);
+    EXPECT_TRUE(IsValidObject(nearWindow));
+
+    // The player's update from the server closes a bank box opened again.
+    bank = CreateWornItem(0x40000C02, kPackGraphic, 0);
+    ASSERT_TRUE(CMobile::Equip(bank, g_player, 29));
+    Open(SampleData::kBackpackArt, bank->serial);
+    ASSERT_NE(GetBankBoxWindow(), nullptr);
+    UpdatePlayerFromServer(kPlayer, 400, 0, 0, 0, 10, 10, 0, 0, 0);
+    EXPECT_EQ(GetBankBoxWindow(), nullptr);
+    EXPECT_TRUE(IsValidObject(pack));
+    // The world's step check reaches the windows through its seam.
+    ASSERT_NE(GetWorldSeams().closeUnseenContainers, nullptr);
 }
 
 TEST_F(ContainerGump, ReleasedObjectsAreNeverUsed) {

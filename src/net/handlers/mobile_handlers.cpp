@@ -9,6 +9,7 @@
 #include "game_windows/pending_game_windows.h"
 #include "net/packet_reader.h"
 #include "net/world_requests.h"
+#include "server_windows/container_gump.h"
 #include "server_windows/pending_server_windows.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
