@@ -70,6 +70,7 @@
 #include "render/text/unicode_speech.h"
 #include "render/window_hooks.h"
 #include "server_windows/pending_server_windows.h"
+#include "server_windows/trade_gump.h"
 #include "world/cell_grid.h"
 #include "world/facet_map.h"
 #include "world/object_lists.h"
@@ -301,6 +302,8 @@ void RegisterUpwardHooks() {
     // The world's drawing asks which worn layers are covered; the framework makes and places name plates.
     ConnectLayerOrder();
     ConnectObjectHandles();
+    // A released mobile closes its trade windows; a committed offer field reports to its trade window.
+    ConnectTradeWindows();
     GameWindowHooks gameWindows;
     gameWindows.refreshSpeechInputText = RefreshSpeechInputText;
     gameWindows.showBarkLabelCentredAt = ShowDeathLabel;

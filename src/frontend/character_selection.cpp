@@ -13,7 +13,7 @@
 #include "frontend/main_menu.h"
 #include "frontend/message_boxes.h"
 #include "frontend/pending_frontend.h"
-#include "frontend/toggle_control.h"
+#include "gumps/toggle_control.h"
 #include "gumps/button_gump.h"
 #include "gumps/gump_links.h"
 #include "gumps/gump_manager.h"

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "base/number_grouping.h"
 #include "gumps/gump_links.h"
 #include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"

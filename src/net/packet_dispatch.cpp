@@ -13,6 +13,7 @@
 #include "net/handlers/server_gump_handlers.h"
 #include "net/handlers/sound_handlers.h"
 #include "net/handlers/speech_handlers.h"
+#include "net/handlers/trade_handlers.h"
 #include "net/handlers/world_entry_handlers.h"
 #include "net/handlers/world_object_handlers.h"
 #include "net/packet_reader.h"
@@ -81,7 +82,7 @@ constexpr HandlerBinding kHandlers[] = {
     {0x6C, HandleTargetCursorPacket},
     {0x6D, HandleMusicPacket},
     {0x6E, HandleMobileAnimationPacket},
-    {0x6F, HandleSecureTradePacket},
+    {0x6F, HandleSecureTrade},
     {0x70, HandleEffectPacket},
     {0x71, HandleBulletinBoardPacket},
     {0x72, HandleWarModePacket},

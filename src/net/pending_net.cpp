@@ -22,6 +22,3 @@ bool IsDesignToolTargetOnPress() { return false; }
 void AnswerTargetCursor(CDrawItem* target) { ReportPendingCall("AnswerTargetCursor", {target != nullptr ? 1 : 0}); }
 void CancelTargetCursor() { ReportPendingCall("CancelTargetCursor"); }
 void QueuePropertyListRequest(uint32_t serial) { ReportPendingCall("QueuePropertyListRequest", {serial}); }
-void FormatNumberGrouped(int32_t number, char* out, size_t outSize) {
-    if (out != nullptr && outSize > 0) std::snprintf(out, outSize, "%d", number);
-}

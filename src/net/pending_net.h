@@ -49,5 +49,3 @@ void AnswerTargetCursor(CDrawItem* target);
 void CancelTargetCursor();
 
 // Numbers shown to the player.
-/// `FormatNumberGrouped`: a number in the locale's grouped form, cut to the buffer.
-void FormatNumberGrouped(int32_t number, char* out, size_t outSize);

@@ -177,6 +177,9 @@ public:
     int32_t stamina = 0;       ///< the status packet's copies; equal values let the player walk through
     int32_t maxStamina = 0;
     int32_t drawZ = 0;  ///< the altitude the figure is drawn at during a step (`UpdateMovement`)
+    /// The newest secure trade window with this mobile as the partner; the window sets it and clears it
+    /// only while it names that window (an older window of the same partner leaves it alone).
+    CGump* tradeWindow = nullptr;
 
     /// An item art shown on the mobile, centred on its picture.
     struct Attachment {

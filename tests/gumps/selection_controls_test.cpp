@@ -13,7 +13,7 @@
 #include "frontend/edit_list_gump.h"
 #include "gumps/input_control.h"
 #include "gumps/list_box_control.h"
-#include "frontend/toggle_control.h"
+#include "gumps/toggle_control.h"
 #include "gump_fixture.h"
 #include "gumps/choice_gumps.h"
 #include "gumps/gump_links.h"

@@ -24,7 +24,6 @@ void HandleInformationPacket(PacketView) {}
 void HandleTwoBytePacket(PacketView) {}
 void HandleTargetCursorPacket(PacketView) {}
 void HandleMusicPacket(PacketView) {}
-void HandleSecureTradePacket(PacketView) {}
 void HandleEffectPacket(PacketView) {}
 void HandleBulletinBoardPacket(PacketView) {}
 void HandleVendorPricesPacket(PacketView) {}

@@ -26,7 +26,6 @@ void HandleInformationPacket(PacketView packet);
 void HandleTwoBytePacket(PacketView packet);
 void HandleTargetCursorPacket(PacketView packet);
 void HandleMusicPacket(PacketView packet);
-void HandleSecureTradePacket(PacketView packet);
 void HandleEffectPacket(PacketView packet);
 void HandleBulletinBoardPacket(PacketView packet);
 void HandleVendorPricesPacket(PacketView packet);

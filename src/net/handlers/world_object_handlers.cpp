@@ -10,6 +10,7 @@
 #include "net/packet_reader.h"
 #include "render/frame_drawing.h"
 #include "render/light_level.h"
+#include "server_windows/trade_gump.h"
 #include "world/corpse.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
@@ -167,4 +168,5 @@ void HandleNameAnswerPacket(PacketView packet) {
     if (!in.Ok()) return;
     GiveNameToActivePickField(name.c_str());
     SetNamePlateName(serial, name.c_str());
+    SetTradePartnerName(serial, name.c_str());
 }

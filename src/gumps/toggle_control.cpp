@@ -1,5 +1,5 @@
 // The toggle: its surface (art and label), its art choice and its mouse rules.
-#include "frontend/toggle_control.h"
+#include "gumps/toggle_control.h"
 
 #include "gumps/gump_links.h"
 #include "gumps/mouse_input.h"
