@@ -28,6 +28,7 @@
 #include "container_data.h"
 #include "journal_data.h"
 #include "world_frame_data.h"
+#include "trade_window_data.h"
 #include "world_window_data.h"
 
 namespace fs = std::filesystem;
@@ -526,6 +527,7 @@ bool WritePackages(const fs::path& folder) {
     SampleData::AddWorldFrameGumpArt(gumps);
     SampleData::AddJournalGumpArt(gumps);
     SampleData::AddContainerGumpArt(gumps);
+    SampleData::AddTradeWindowGumpArt(gumps);
     const struct {
         int row;
         const std::vector<KzpEntry>& entries;

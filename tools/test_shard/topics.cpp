@@ -14,6 +14,7 @@ void AddAllTopics(RuleBook& rules) {
     AddGumpRules(rules);
     AddContainerRules(rules);
     AddItemRules(rules);
+    AddTradeRules(rules);
 }
 
 }  // namespace TestShard

@@ -43,6 +43,8 @@ inline constexpr uint32_t kTraderSerial = 0x00000200;
 /// trade_topic.cpp: opens a secure trade with the trader for an item the client dropped on it; false when
 /// no trade opens (the drop is then refused like any other).
 bool StartTradeOnDrop(RuleContext& context, uint32_t itemSerial);
+/// trade_topic.cpp: the trader's answers to the client's trade requests (0x6F).
+void AddTradeRules(RuleBook& rules);
 
 /// Every topic's rules; world-entry steps run in this order.
 void AddAllTopics(RuleBook& rules);

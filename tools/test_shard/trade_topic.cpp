@@ -1,8 +1,150 @@
-// Rules of secure trade with the shard's trader.
+// Rules of secure trade with the shard's trader. An item the client drops on the trader opens a trade:
+// a trade container for each side (0x25 into the player and into the trader), the trade itself (0x6F action
+// 0 with the trader's name), the dropped item in the player's trade container, the player's balances and
+// the trader's offer. Then the shard plays the trader's part of 0x6F: the player's accept is answered with
+// the trader's own, an offer is noted, and a cancel closes the trade and gives the item back.
+#include <map>
+#include <string>
+
+#include "client_link.h"
+#include "rule_book.h"
+#include "support/packet_bytes.h"
+#include "support/trade_packet_bytes.h"
 #include "topics.h"
 
 namespace TestShard {
 
-bool StartTradeOnDrop(RuleContext&, uint32_t) { return false; }
+namespace {
+
+constexpr const char* kTopic = "trade";
+
+constexpr const char* kTraderName = "Orla";
+// The trade containers (backpack graphics, a container in the sample tile data) and where they lie.
+constexpr uint32_t kPlayerTradeContainer = 0x40000F00;
+constexpr uint32_t kTraderTradeContainer = 0x40000F01;
+constexpr uint16_t kTradeContainerGraphic = 0x0E75;
+// The player's backpack in the world topic's scene: a cancelled trade gives the item back into it.
+constexpr uint32_t kPlayerBackpack = 0x40000104;
+// The player's balances and the trader's standing offer: amounts that show their digit grouping.
+constexpr uint32_t kGoldBalance = 1234567;
+constexpr uint32_t kPlatinumBalance = 12;
+constexpr uint32_t kTraderGold = 25000;
+constexpr uint32_t kTraderPlatinum = 3;
+
+constexpr uint8_t kOpen = 0;
+constexpr uint8_t kClose = 1;
+constexpr uint8_t kAccept = 2;
+constexpr uint8_t kOffer = 3;
+constexpr uint8_t kBalances = 4;
+
+// The graphics of the scene's movable items, so that the dropped item shows in the trade as itself;
+// anything else shows as a coin.
+constexpr uint16_t kCoins = 0x0EED;
+struct SceneItem {
+    uint32_t serial;
+    uint16_t graphic;
+    uint16_t amount;
+};
+constexpr SceneItem kSceneItems[] = {
+    {0x40000501, kCoins, 120}, {0x40000502, 0x0012, 1}, {0x40000503, 0x0FA6, 1},
+    {0x40000601, kCoins, 500}, {0x40000403, kCoins, 25},
+};
+
+/// A trade in progress on a link.
+struct Trade {
+    uint32_t item = 0;
+    uint16_t graphic = kCoins;
+    uint16_t amount = 1;
+};
+// By link number; the shard answers its links one at a time.
+std::map<int, Trade> g_trades;
+
+SceneItem Describe(uint32_t serial) {
+    for (const SceneItem& item : kSceneItems)
+        if (item.serial == serial) return item;
+    return {serial, kCoins, 1};
+}
+
+TestSupport::ContentFields Content(uint32_t serial, uint16_t graphic, uint16_t amount, uint16_t x, uint16_t y,
+                                   uint32_t container) {
+    TestSupport::ContentFields f;
+    f.serial = serial;
+    f.graphic = graphic;
+    f.amount = amount;
+    f.x = x;
+    f.y = y;
+    f.container = container;
+    return f;
+}
+
+/// Ends the link's trade: the window closes (the client lets go of both containers) and the item goes back.
+void EndTrade(ClientLink& link, const std::string& why) {
+    const auto found = g_trades.find(link.Number());
+    if (found == g_trades.end()) return;
+    const Trade trade = found->second;
+    g_trades.erase(found);
+    link.Send(TestSupport::SecureTradePacket(kClose, kPlayerTradeContainer, 0, 0));
+    link.Send(TestSupport::ItemIntoContainerPacket(
+        Content(trade.item, trade.graphic, trade.amount, 60, 60, kPlayerBackpack)));
+    link.Log("trade closed (" + why + "); item " + std::to_string(trade.item) + " back in the backpack");
+}
+
+// 0x6F from the client: the trader's answers.
+void AnswerTrade(RuleContext& context, PacketView packet) {
+    ClientLink& link = context.link;
+    const std::optional<TestSupport::TradeRequest> request = TestSupport::ReadTradeRequest(packet.data, packet.size);
+    if (!request) {
+        link.Log("a trade request that does not read: ignored");
+        return;
+    }
+    if (g_trades.count(link.Number()) == 0 || request->container != kPlayerTradeContainer) {
+        link.Log("a trade request for no open trade: ignored");
+        return;
+    }
+    switch (request->action) {
+        case kClose:
+            EndTrade(link, "the player cancelled");
+            break;
+        case kAccept:
+            // The trader agrees with whatever the player decides.
+            link.Send(TestSupport::SecureTradePacket(kAccept, kPlayerTradeContainer, request->first,
+                                                     request->first != 0 ? 1 : 0));
+            link.Log(request->first != 0 ? "the player accepts; so does the trader"
+                                         : "the player withdraws; so does the trader");
+            break;
+        case kOffer:
+            link.Log("the player offers " + std::to_string(request->first) + " gold and " +
+                     std::to_string(request->second) + " platinum");
+            break;
+        default:
+            link.Log("a trade request with action " + std::to_string(request->action) + ": ignored");
+            break;
+    }
+}
+
+}  // namespace
+
+bool StartTradeOnDrop(RuleContext& context, uint32_t itemSerial) {
+    ClientLink& link = context.link;
+    const uint32_t player = link.State().playerSerial;
+    if (!link.State().inWorld || g_trades.count(link.Number()) != 0) return false;
+    const SceneItem item = Describe(itemSerial);
+    g_trades[link.Number()] = {itemSerial, item.graphic, item.amount};
+
+    link.Send(TestSupport::ItemIntoContainerPacket(
+        Content(kPlayerTradeContainer, kTradeContainerGraphic, 1, 0, 0, player)));
+    link.Send(TestSupport::ItemIntoContainerPacket(
+        Content(kTraderTradeContainer, kTradeContainerGraphic, 1, 0, 0, kTraderSerial)));
+    link.Send(TestSupport::SecureTradePacket(kOpen, kTraderSerial, kPlayerTradeContainer, kTraderTradeContainer,
+                                             std::string(kTraderName)));
+    link.Send(TestSupport::ItemIntoContainerPacket(
+        Content(itemSerial, item.graphic, item.amount, 40, 20, kPlayerTradeContainer)));
+    link.Send(TestSupport::SecureTradePacket(kBalances, kPlayerTradeContainer, kGoldBalance, kPlatinumBalance));
+    link.Send(TestSupport::SecureTradePacket(kOffer, kPlayerTradeContainer, kTraderGold, kTraderPlatinum));
+    link.Log("trade opened with the trader for item " + std::to_string(itemSerial));
+    return true;
+}
+
+void AddTradeRules(RuleBook& rules) { rules.OnPacket(0x6F, kTopic, AnswerTrade); }
 
 }  // namespace TestShard
