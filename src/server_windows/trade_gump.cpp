@@ -374,14 +374,14 @@ void CTradeGump::OnRightUp(int, int) {
     if (Connected()) SendTrade(TradeAction::Cancel, myContainerSerial, 0, 0);
 }
 
+int32_t CTradeGump::TooltipIdAt(int px, int py) const {
+    for (const TooltipArea& area : kTooltipAreas)
+        if (px > area.left && px < area.right && py > area.top && py < area.bottom) return area.text;
+    return tooltipId;
+}
+
 CWideString CTradeGump::GetTooltipText(int px, int py) {
-    int32_t id = tooltipId;
-    for (const TooltipArea& area : kTooltipAreas) {
-        if (px > area.left && px < area.right && py > area.top && py < area.bottom) {
-            id = area.text;
-            break;
-        }
-    }
+    const int32_t id = TooltipIdAt(px, py);
     if (id == -1 || id == kTooltipNotSet) return CWideString();
     const CWideString* text = GetGumpTooltipText(id);
     return text != nullptr ? *text : CWideString();

@@ -37,7 +37,10 @@ public:
     void OnChildKey(CGump* child) override;
     void OnTab() override;
     void OnEnter() override;
+    /// The text of `TooltipIdAt`; none for the ids -1 and -123.
     CWideString GetTooltipText(int px, int py) override;
+    /// The help text over an amount at a local point, else the window's own tooltip id.
+    int32_t TooltipIdAt(int px, int py) const;
     bool CloseWithAll() const override { return false; }
     bool IsTradeGump() const override { return true; }
 

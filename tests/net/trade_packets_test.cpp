@@ -1,0 +1,281 @@
+// Tests of the secure trade packet: 0x6F through the dispatch table opens, drives and closes the trade
+// window; the ignored partner's cancel; the exact request bytes; packets cut short; the window's hold on
+// its partner and containers by serial (a second trade with one partner, a partner released while open).
+#include <gtest/gtest.h>
+
+#include <locale>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/number_grouping.h"
+#include "gumps/gump.h"
+#include "gumps/gump_manager.h"
+#include "gumps/input_control.h"
+#include "gumps/toggle_control.h"
+#include "net/login_flow.h"
+#include "net/word_lists.h"
+#include "server_windows/trade_gump.h"
+#include "support/trade_packet_bytes.h"
+#include "world/mobile.h"
+#include "world/object_lists.h"
+#include "world/tile_data.h"
+#include "world/world_seams.h"
+#include "world_packet_fixture.h"
+
+namespace {
+
+using TestSupport::Bytes;
+using TestSupport::SecureTradePacket;
+
+constexpr uint32_t kPartner = 0x00000200;
+constexpr uint32_t kOther = 0x00000300;
+constexpr uint32_t kMine = 0x40000F00;
+constexpr uint32_t kTheirs = 0x40000F01;
+constexpr uint32_t kBackpack = 0x40000104;
+constexpr uint16_t kBag = 0x0E75;
+
+/// Numeric punctuation that groups by three with a full stop.
+class DotGrouping : public std::numpunct<char> {
+protected:
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+};
+
+Bytes TradeRequestBytes(uint8_t action, uint32_t container, uint32_t first, uint32_t second) {
+    Bytes b = {0x6F, 0x00, 0x11, action};
+    TestSupport::Put32(b, container);
+    TestSupport::Put32(b, first);
+    TestSupport::Put32(b, second);
+    b.push_back(0);
+    return b;
+}
+
+std::vector<CTradeGump*> TradeWindows() {
+    std::vector<CTradeGump*> windows;
+    for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next)
+        if (gump->IsTradeGump()) windows.push_back(static_cast<CTradeGump*>(gump));
+    return windows;
+}
+
+class TradePackets : public NetWorldTest::WorldPacketFixture {
+protected:
+    void SetUp() override {
+        WorldPacketFixture::SetUp();
+        ConnectTradeWindows();
+        SetTile(kBag, kTileFlagContainer);
+        g_loginChoices.characterName = "Bob";
+        GetIgnoreList().clear();
+        AddMobile(kPartner);
+        AddMobile(kOther);
+        Dispatch(TestSupport::ItemIntoContainerPacket({kMine, kBag, 0, 1, 0, 0, NetWorldTest::kPlayerSerial, 0}));
+        Dispatch(TestSupport::ItemIntoContainerPacket({kTheirs, kBag, 0, 1, 0, 0, kPartner, 0}));
+    }
+    void TearDown() override {
+        while (TopGumpList != nullptr) delete TopGumpList;
+        GetIgnoreList().clear();
+        ResetNumberGroupingLocale();
+        g_loginChoices = LoginChoices();
+        WorldPacketFixture::TearDown();
+    }
+    static void AddMobile(uint32_t serial) {
+        TestSupport::MobileFields m;
+        m.serial = serial;
+        m.x = 1001;
+        m.y = 1000;
+        Dispatch(TestSupport::MobileIncomingPacket(0x78, m, {}));
+        ASSERT_NE(FindObjBySerial(serial), nullptr);
+    }
+    static CMobile* Mobile(uint32_t serial) { return static_cast<CMobile*>(FindObjBySerial(serial)); }
+    CTradeGump* Open(const std::optional<std::string>& name = std::string("Orla")) {
+        Dispatch(SecureTradePacket(0, kPartner, kMine, kTheirs, name));
+        const std::vector<CTradeGump*> windows = TradeWindows();
+        return windows.empty() ? nullptr : windows.front();
+    }
+};
+
+TEST_F(TradePackets, ActionZeroOpensATradeWithAMobileOnly) {
+    // Not a mobile, or nothing at all: no window.
+    Dispatch(SecureTradePacket(0, kMine, kMine, kTheirs, std::string("Orla")));
+    Dispatch(SecureTradePacket(0, 0x00000999, kMine, kTheirs, std::string("Orla")));
+    EXPECT_TRUE(TradeWindows().empty());
+
+    CTradeGump* window = Open();
+    ASSERT_NE(window, nullptr);
+    EXPECT_STREQ(window->kindName, "trade gump");
+    EXPECT_EQ(window->PartnerSerial(), kPartner);
+    EXPECT_EQ(window->MyContainerSerial(), kMine);
+    EXPECT_EQ(window->TheirContainerSerial(), kTheirs);
+    EXPECT_EQ(window->PartnerName(), "Orla");
+    EXPECT_EQ(Mobile(kPartner)->tradeWindow, window);
+    EXPECT_FALSE(window->CloseWithAll());
+    // The partner's toggle only shows; the amounts start at 0; the offers are editable numbers.
+    ASSERT_NE(window->TheirAccept(), nullptr);
+    EXPECT_NE(window->TheirAccept()->disabled, 0);
+    EXPECT_EQ(window->MyAccept()->disabled, 0);
+    for (CInputControl* text : {window->GoldText(), window->PlatinumText(), window->TheirGold(), window->TheirPlatinum()}) {
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->text, "0");
+        EXPECT_NE(text->locked, 0);
+        EXPECT_EQ(text->maxLength, 11);
+    }
+    for (CInputControl* offer : {window->GoldOffer(), window->PlatinumOffer()}) {
+        ASSERT_NE(offer, nullptr);
+        EXPECT_EQ(offer->kind, CInputControl::kNumber);
+        EXPECT_EQ(offer->maxLength, 999999999);
+        EXPECT_EQ(offer->locked, 0);
+    }
+    EXPECT_TRUE(packets_.packets.empty());
+}
+
+TEST_F(TradePackets, WithoutANameTheServerIsAskedAndItsAnswerNamesThePartner) {
+    CTradeGump* window = Open(std::nullopt);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->PartnerName(), "");
+    ASSERT_EQ(packets_.packets.size(), 1u);
+    EXPECT_EQ(packets_.packets[0], (Bytes{0x98, 0x00, 0x07, 0x00, 0x00, 0x02, 0x00}));
+    Dispatch(TestSupport::NameAnswerPacket(kPartner, "Orla of the Dunes"));
+    EXPECT_EQ(window->PartnerName(), "Orla of the Dunes");
+    // A name the window was given stays.
+    Dispatch(TestSupport::NameAnswerPacket(kPartner, "Someone else"));
+    EXPECT_EQ(window->PartnerName(), "Orla of the Dunes");
+}
+
+TEST_F(TradePackets, AnIgnoredPartnerIsCancelledAtOnce) {
+    GetIgnoreList().push_back({"Orla", kPartner});
+    EXPECT_EQ(Open(), nullptr);
+    ASSERT_EQ(packets_.packets.size(), 1u);
+    EXPECT_EQ(packets_.packets[0], TradeRequestBytes(1, kMine, 0, 0));
+    EXPECT_EQ(packets_.packets[0],
+              (Bytes{0x6F, 0x00, 0x11, 0x01, 0x40, 0x00, 0x0F, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0x00}));
+}
+
+TEST_F(TradePackets, AmountsAreShownGroupedAndTheBalancesKept) {
+    SetNumberGroupingLocale(std::locale(std::locale::classic(), new DotGrouping));
+    CTradeGump* window = Open();
+    ASSERT_NE(window, nullptr);
+    // Either side's trade container finds the window.
+    Dispatch(SecureTradePacket(4, kMine, 1000000, 12));
+    Dispatch(SecureTradePacket(3, kTheirs, 25000, 4294967295u));
+    EXPECT_EQ(window->GoldText()->text, "1.000.000");
+    EXPECT_EQ(window->PlatinumText()->text, "12");
+    EXPECT_EQ(window->goldBalance, 1000000u);
+    EXPECT_EQ(window->platinumBalance, 12u);
+    EXPECT_EQ(window->TheirGold()->text, "25.000");
+    EXPECT_EQ(window->TheirPlatinum()->text, "4.294.967.295");
+
+    // Accept states: either on locks both offers; the toggles show what the server says.
+    const struct {
+        uint32_t mine;
+        uint32_t theirs;
+        bool locked;
+    } states[] = {{1, 0, true}, {0, 7, true}, {0, 0, false}, {1, 1, true}};
+    for (const auto& s : states) {
+        SCOPED_TRACE(testing::Message() << s.mine << " " << s.theirs);
+        Dispatch(SecureTradePacket(2, kMine, s.mine, s.theirs));
+        EXPECT_EQ(window->MyAccept()->isOn, s.mine != 0 ? 1 : 0);
+        EXPECT_EQ(window->TheirAccept()->isOn, s.theirs != 0 ? 1 : 0);
+        EXPECT_EQ(window->GoldOffer()->locked, s.locked ? 1 : 0);
+        EXPECT_EQ(window->PlatinumOffer()->locked, s.locked ? 1 : 0);
+    }
+    // A container of no trade, and an unknown action, change nothing.
+    Dispatch(SecureTradePacket(4, kBackpack, 5, 5));
+    Dispatch(SecureTradePacket(9, kMine, 5, 5));
+    EXPECT_EQ(window->GoldText()->text, "1.000.000");
+    EXPECT_EQ(TradeWindows().size(), 1u);
+    EXPECT_TRUE(packets_.packets.empty());
+}
+
+TEST_F(TradePackets, ActionOneClosesTheWindowAndReleasesOnlyTheTradeContainers) {
+    // A server that names the player's worn backpack as a trade container does not take it away.
+    Dispatch(TestSupport::WornItemPacket(kBackpack, kBag, 0, 21, NetWorldTest::kPlayerSerial, 0));
+    ASSERT_NE(FindObjBySerial(kBackpack), nullptr);
+    Dispatch(SecureTradePacket(0, kOther, kBackpack, kTheirs, std::string("Tam")));
+    Open();
+    ASSERT_EQ(TradeWindows().size(), 2u);
+    Dispatch(SecureTradePacket(1, kBackpack, 0, 0));
+    Dispatch(SecureTradePacket(1, kMine, 0, 0));
+    EXPECT_TRUE(TradeWindows().empty());
+    EXPECT_EQ(FindObjBySerial(kMine), nullptr);
+    EXPECT_EQ(FindObjBySerial(kTheirs), nullptr);
+    EXPECT_NE(FindObjBySerial(kBackpack), nullptr);
+    EXPECT_EQ(Mobile(kPartner)->tradeWindow, nullptr);
+    EXPECT_EQ(Mobile(kOther)->tradeWindow, nullptr);
+}
+
+TEST_F(TradePackets, EveryTruncationOfAPacketIsDroppedWhole) {
+    const Bytes named = SecureTradePacket(0, kPartner, kMine, kTheirs, std::string("Orla"));
+    const Bytes plain = SecureTradePacket(0, kPartner, kMine, kTheirs);
+    for (const Bytes& whole : {named, plain}) {
+        for (size_t n = 3; n < whole.size(); ++n) {
+            SCOPED_TRACE(n);
+            Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n));
+            TestSupport::Close(cut);
+            Dispatch(cut);
+            EXPECT_TRUE(TradeWindows().empty());
+        }
+    }
+    EXPECT_TRUE(packets_.packets.empty());
+}
+
+TEST_F(TradePackets, ASecondTradeWithOnePartnerAndThePartnersReleaseLeaveNothingDangling) {
+    CTradeGump* first = Open();
+    Dispatch(TestSupport::ItemIntoContainerPacket({kMine + 2, kBag, 0, 1, 0, 0, NetWorldTest::kPlayerSerial, 0}));
+    Dispatch(SecureTradePacket(0, kPartner, kMine + 2, kTheirs + 2, std::string("Orla")));
+    ASSERT_EQ(TradeWindows().size(), 2u);
+    CTradeGump* second = TradeWindows().front();
+    ASSERT_NE(second, first);
+    EXPECT_EQ(Mobile(kPartner)->tradeWindow, second);
+
+    // The older window goes: the link still names the newer one.
+    Dispatch(SecureTradePacket(1, kMine, 0, 0));
+    EXPECT_EQ(Mobile(kPartner)->tradeWindow, second);
+    Dispatch(SecureTradePacket(0, kPartner, kMine + 2, kTheirs + 2, std::string("Orla")));
+    ASSERT_EQ(TradeWindows().size(), 2u);
+
+    // The partner goes: every trade with it closes; the world keeps no link to a closed window.
+    Mobile(kPartner)->Release();
+    EXPECT_TRUE(TradeWindows().empty());
+    EXPECT_EQ(FindObjBySerial(kMine + 2), nullptr);
+
+    // Without the world's notice a window outlives its partner and still works by serial.
+    WorldSeams seams = GetWorldSeams();
+    seams.closeMobileWindows = nullptr;
+    SetWorldSeams(seams);
+    Dispatch(SecureTradePacket(0, kOther, kBackpack, kTheirs, std::string("Tam")));
+    CTradeGump* orphan = TradeWindows().front();
+    Mobile(kOther)->Release();
+    ASSERT_EQ(TradeWindows().size(), 1u);
+    Dispatch(SecureTradePacket(2, kBackpack, 1, 1));
+    Dispatch(SecureTradePacket(3, kBackpack, 5, 5));
+    Dispatch(TestSupport::NameAnswerPacket(kOther, "Tam"));
+    orphan->OnRightUp(1, 1);  // no view of the player's: closes at once
+    EXPECT_TRUE(TradeWindows().empty());
+}
+
+TEST_F(TradePackets, TooltipsCoverTheAmountsWithExclusiveBounds) {
+    CTradeGump* window = Open();
+    ASSERT_NE(window, nullptr);
+    window->tooltipId = 4242;
+    const struct {
+        int x;
+        int y;
+        int32_t id;
+    } cases[] = {
+        {14, 63, 1156203}, {13, 63, 4242},    {92, 81, 1156203},  {93, 70, 4242},    {14, 62, 4242},
+        {149, 63, 1156204}, {227, 81, 1156204}, {228, 70, 4242},   {6, 186, 1156205}, {6, 204, 1156205},
+        {6, 205, 4242},     {6, 206, 1156206},  {84, 224, 1156206}, {85, 210, 4242},  {231, 186, 1156207},
+        {231, 206, 1156208}, {309, 224, 1156208}, {310, 224, 4242}, {231, 225, 4242},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        EXPECT_EQ(window->TooltipIdAt(c.x, c.y), c.id);
+    }
+    // The window's own id of -1 or -123 shows nothing.
+    for (int32_t none : {-1, -123}) {
+        window->tooltipId = none;
+        EXPECT_TRUE(window->GetTooltipText(13, 63).IsEmpty());
+    }
+}
+
+}  // namespace
