@@ -13,6 +13,7 @@
 #include "container_data.h"
 #include "journal_data.h"
 #include "selection_screen_data.h"
+#include "trade_window_data.h"
 #include "render/cursor.h"
 #include "render/text/bitmap_font.h"
 #include "render/text/unicode_font.h"
@@ -74,6 +75,7 @@ bool WriteGumpArt(const std::filesystem::path& folder) {
     SampleData::AddSelectionScreenGumpArt(gumps);
     SampleData::AddJournalGumpArt(gumps);
     SampleData::AddContainerGumpArt(gumps);
+    SampleData::AddTradeWindowGumpArt(gumps);
     AddTestArts(gumps);
     return TestSupport::WriteKzp(folder / GetDataFileDesc(kGumpArtRow)->fileName, gumps);
 }

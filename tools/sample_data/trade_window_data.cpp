@@ -23,7 +23,7 @@ struct Box {
     bool Holds(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
 };
 constexpr Box kWells[] = {{22, 112, 138, 182}, {187, 112, 303, 182}};
-constexpr Box kBands[] = {{12, 60, 310, 84}, {4, 186, 312, 226}};
+constexpr Box kBands[] = {{12, 70, 310, 98}, {4, 186, 312, 242}};
 
 void Add(std::vector<KzpEntry>& gumps, int32_t art, int width, int height,
          const std::function<uint16_t(int, int)>& pixelAt) {
