@@ -13,9 +13,11 @@
 #include "gumps/gump_manager.h"
 #include "gumps/input_control.h"
 #include "gumps/toggle_control.h"
+#include "net/game_connection.h"
 #include "net/login_flow.h"
 #include "net/word_lists.h"
 #include "server_windows/trade_gump.h"
+#include "support/test_peer.h"
 #include "support/trade_packet_bytes.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
@@ -27,6 +29,7 @@ namespace {
 
 using TestSupport::Bytes;
 using TestSupport::SecureTradePacket;
+using TestSupport::TestPeer;
 
 constexpr uint32_t kPartner = 0x00000200;
 constexpr uint32_t kOther = 0x00000300;
@@ -253,6 +256,103 @@ TEST_F(TradePackets, ASecondTradeWithOnePartnerAndThePartnersReleaseLeaveNothing
     EXPECT_TRUE(TradeWindows().empty());
 }
 
+TEST_F(TradePackets, AcceptingAsksTheServerAndTheToggleWaitsForItsAnswer) {
+    CTradeGump* window = Open();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->MyView(), nullptr);
+    CToggleControl* accept = window->MyAccept();
+
+    // A click asks to accept: the toggle goes back off and the offers lock until the server answers.
+    accept->OnLeftUp(2, 2);
+    ASSERT_EQ(packets_.packets.size(), 1u);
+    EXPECT_EQ(packets_.packets[0], TradeRequestBytes(2, kMine, 1, 0));
+    EXPECT_EQ(accept->isOn, 0);
+    EXPECT_NE(window->GoldOffer()->locked, 0);
+    EXPECT_NE(window->PlatinumOffer()->locked, 0);
+    Dispatch(SecureTradePacket(2, kMine, 1, 0));
+    EXPECT_EQ(accept->isOn, 1);
+
+    // A click on an accepted trade withdraws: the toggle stays on, the offers open again.
+    accept->OnLeftUp(2, 2);
+    ASSERT_EQ(packets_.packets.size(), 2u);
+    EXPECT_EQ(packets_.packets[1], TradeRequestBytes(2, kMine, 0, 0));
+    EXPECT_EQ(accept->isOn, 1);
+    EXPECT_EQ(window->GoldOffer()->locked, 0);
+
+    // Without a game connection nothing goes and nothing changes.
+    Dispatch(SecureTradePacket(2, kMine, 0, 0));
+    SetMainPacketTarget(nullptr);
+    accept->OnLeftUp(2, 2);
+    SetMainPacketTarget(&packets_);
+    EXPECT_EQ(packets_.packets.size(), 2u);
+    EXPECT_EQ(accept->isOn, 0);
+    EXPECT_EQ(window->GoldOffer()->locked, 0);
+}
+
+TEST_F(TradePackets, AnOfferGoesWhenItsEditIsCommittedLimitedByTheBalances) {
+    CTradeGump* window = Open();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->MyView(), nullptr);
+    Dispatch(SecureTradePacket(4, kMine, 100, 5));
+    CInputControl* gold = window->GoldOffer();
+    CInputControl* platinum = window->PlatinumOffer();
+    const struct {
+        int32_t gold;
+        int32_t platinum;
+        uint32_t sentGold;
+        uint32_t sentPlatinum;
+    } cases[] = {
+        {500, 4, 500, 4},              // platinum below its balance: gold stays
+        {500, 5, 100, 5},              // platinum at its balance: gold is lowered
+        {500, 7, 100, 5},              // both lowered
+        {1000000000, 0, 999999999, 0},  // the highest offer
+        {60, 2, 60, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.gold << ", " << c.platinum);
+        packets_.packets.clear();
+        platinum->value = c.platinum;
+        gold->value = c.gold;
+        // Typing reports each key while the field has the focus: nothing goes yet.
+        SetFocusGump(gold);
+        window->OnChildKey(gold);
+        EXPECT_TRUE(packets_.packets.empty());
+        // The commit (here by Enter) sends the offer as lowered and shows it.
+        window->OnEnter();
+        ASSERT_EQ(packets_.packets.size(), 1u);
+        EXPECT_EQ(packets_.packets[0], TradeRequestBytes(3, kMine, c.sentGold, c.sentPlatinum));
+        EXPECT_EQ(gold->value, static_cast<int32_t>(c.sentGold));
+        EXPECT_EQ(platinum->value, static_cast<int32_t>(c.sentPlatinum));
+    }
+    // Tab commits too and moves the focus to the other field.
+    packets_.packets.clear();
+    SetFocusGump(gold);
+    window->OnTab();
+    EXPECT_EQ(FocusGump, platinum);
+    EXPECT_EQ(packets_.packets.size(), 1u);
+    window->OnTab();
+    EXPECT_EQ(FocusGump, gold);
+    CommitFocusGump();
+
+    // While the player has accepted, no offer goes.
+    Dispatch(SecureTradePacket(2, kMine, 1, 0));
+    packets_.packets.clear();
+    window->OnChildKey(gold);
+    EXPECT_TRUE(packets_.packets.empty());
+}
+
+TEST_F(TradePackets, ARightClickAsksToCancelAndTheServerClosesTheWindow) {
+    CTradeGump* window = Open();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->MyView(), nullptr);
+    window->OnRightUp(5, 5);
+    ASSERT_EQ(TradeWindows().size(), 1u);
+    ASSERT_EQ(packets_.packets.size(), 1u);
+    EXPECT_EQ(packets_.packets[0], TradeRequestBytes(1, kMine, 0, 0));
+    Dispatch(SecureTradePacket(1, kMine, 0, 0));
+    EXPECT_TRUE(TradeWindows().empty());
+}
+
 TEST_F(TradePackets, TooltipsCoverTheAmountsWithExclusiveBounds) {
     CTradeGump* window = Open();
     ASSERT_NE(window, nullptr);
@@ -276,6 +376,81 @@ TEST_F(TradePackets, TooltipsCoverTheAmountsWithExclusiveBounds) {
         window->tooltipId = none;
         EXPECT_TRUE(window->GetTooltipText(13, 63).IsEmpty());
     }
+}
+
+// ---- Over the loopback test peer ----
+
+class TradePeer : public TradePackets {
+protected:
+    void SetUp() override {
+        TradePackets::SetUp();
+        SetNumberGroupingLocale(std::locale(std::locale::classic(), new CommaGrouping));
+        SetMainPacketTarget(nullptr);
+        C2DClientSock* socket = CreateClientSocket();
+        socket->keyHandshake = true;
+        socket->compression = true;
+        auto* record = new CConnectionRecord();
+        record->socket = socket;
+        AddConnectionRecord(record);
+    }
+    void TearDown() override {
+        ShutdownClientSocket();
+        TradePackets::TearDown();
+    }
+    void Connect(TestPeer& peer) {
+        peer.Start();
+        ASSERT_TRUE(ConnectClientSocket(peer.Address(), peer.Port()));
+    }
+    /// Numeric punctuation that groups by three with a comma.
+    class CommaGrouping : public std::numpunct<char> {
+    protected:
+        char do_thousands_sep() const override { return ','; }
+        std::string do_grouping() const override { return "\3"; }
+    };
+};
+
+TEST_F(TradePeer, ATradeOpensIsAcceptedWithdrawnOfferedAndCancelledOverTheWire) {
+    TestPeer peer(TestPeer::Role::GameServer);
+    peer.Accept().ReadPreamble();
+    peer.Send(SecureTradePacket(0, kPartner, kMine, kTheirs, std::string("Orla")))
+        .Send(SecureTradePacket(4, kMine, 100, 5))
+        .Send(SecureTradePacket(3, kTheirs, 25000, 3));
+    peer.Expect(TradeRequestBytes(2, kMine, 1, 0)).Send(SecureTradePacket(2, kMine, 1, 1));
+    peer.Expect(TradeRequestBytes(2, kMine, 0, 0)).Send(SecureTradePacket(2, kMine, 0, 0));
+    peer.Expect(TradeRequestBytes(3, kMine, 100, 5));
+    peer.Expect(TradeRequestBytes(1, kMine, 0, 0)).Send(SecureTradePacket(1, kMine, 0, 0));
+    Connect(peer);
+
+    CTradeGump* window = nullptr;
+    ASSERT_TRUE(TestSupport::PumpNetworkUntil([&] {
+        window = TradeWindows().empty() ? nullptr : TradeWindows().front();
+        return window != nullptr && window->TheirGold()->text == "25,000";
+    }));
+    EXPECT_EQ(window->PartnerName(), "Orla");
+    EXPECT_EQ(window->goldBalance, 100u);
+    ASSERT_NE(window->MyView(), nullptr);
+
+    // Accept: both toggles come on with the server's answer.
+    window->MyAccept()->OnLeftUp(2, 2);
+    EXPECT_EQ(window->MyAccept()->isOn, 0);
+    ASSERT_TRUE(TestSupport::PumpNetworkUntil([&] { return window->MyAccept()->isOn == 1; }));
+    EXPECT_EQ(window->TheirAccept()->isOn, 1);
+    // Withdraw: both toggles go off with the server's answer, and the offers open again.
+    window->MyAccept()->OnLeftUp(2, 2);
+    ASSERT_TRUE(TestSupport::PumpNetworkUntil([&] { return window->MyAccept()->isOn == 0; }));
+    EXPECT_EQ(window->TheirAccept()->isOn, 0);
+    EXPECT_EQ(window->GoldOffer()->locked, 0);
+
+    // An offer above the gold balance, with platinum at its own, goes out lowered.
+    window->GoldOffer()->value = 500;
+    window->PlatinumOffer()->value = 5;
+    SetFocusGump(window->GoldOffer());
+    window->OnEnter();
+    // Cancel: the window stays until the server closes it.
+    window->OnRightUp(5, 5);
+    EXPECT_EQ(TradeWindows().size(), 1u);
+    ASSERT_TRUE(TestSupport::PumpNetworkUntil([] { return TradeWindows().empty(); }));
+    TestSupport::FinishPeer(peer);
 }
 
 }  // namespace
