@@ -31,7 +31,12 @@ const std::locale& GroupingLocale() {
 std::string FormatNumberGrouped(int64_t number) {
     const auto& punct = std::use_facet<std::numpunct<char>>(GroupingLocale());
     const std::string grouping = punct.grouping();
-    const char separator = punct.thousands_sep();
+    // The narrow facet keeps one byte of a separator; a locale whose separator is not plain ASCII (a
+    // narrow no-break space in UTF-8) leaves a stray byte there, which the 8-bit fonts would show as some
+    // other letter: such a separator is written as a blank.
+    char separator = punct.thousands_sep();
+    if (static_cast<unsigned char>(separator) < 0x20 || static_cast<unsigned char>(separator) >= 0x7F)
+        separator = ' ';
 
     // The magnitude as unsigned, so that the lowest value has one too.
     const bool negative = number < 0;

@@ -70,8 +70,8 @@ struct TooltipArea {
     int32_t text;
 };
 constexpr TooltipArea kTooltipAreas[] = {
-    {13, 93, 62, 82, 1156203},    {148, 228, 62, 82, 1156204},  {5, 85, 185, 205, 1156205},
-    {5, 85, 205, 225, 1156206},   {230, 310, 185, 205, 1156207}, {230, 310, 205, 225, 1156208},
+    {13, 93, 62, 82, 1156203},  {148, 228, 62, 82, 1156204},   {5, 85, 185, 205, 1156205},
+    {5, 85, 205, 225, 1156206}, {230, 310, 185, 205, 1156207}, {230, 310, 205, 225, 1156208},
 };
 
 struct Size {
@@ -120,8 +120,9 @@ CInputControl* AmountText(CGump* window, int32_t fx, int32_t fy, const TextSize&
 
 /// The player's offer of one currency: a number up to the highest offer, showing "0".
 CInputControl* OfferField(CGump* window, int32_t fx, int32_t fy, const TextSize& size) {
-    auto* field = new CInputControl(CInputControl::NoArt::Field, fx, fy, window, size.width, size.height,
-                                    CInputControl::kNumber, CTradeGump::kMostOffer, kFieldFont, kOfferHue, 1, 0, 0);
+    auto* field =
+        new CInputControl(CInputControl::NoArt::Field, fx, fy, window, size.width, size.height,
+                          CInputControl::kNumber, CTradeGump::kMostOffer, kFieldFont, kOfferHue, 1, 0, 0);
     field->marginX = 0;
     field->marginY = 0;
     field->Redraw();
@@ -155,7 +156,8 @@ void CommitTradeField(CGump* gump, FocusCommit what) {
     if (g_inCommit) return;
     g_inCommit = true;
     CGump* window = gump != nullptr ? gump->parent : nullptr;
-    if (what == FocusCommit::InputControl && window != nullptr && IsValidObject(window) && window->IsTradeGump()) {
+    if (what == FocusCommit::InputControl && window != nullptr && IsValidObject(window) &&
+        window->IsTradeGump()) {
         window->OnChildKey(gump);
     } else if (g_otherCommit != nullptr) {
         g_otherCommit(gump, what);
@@ -199,11 +201,12 @@ CTradeGump::CTradeGump(CMobile* partner, uint32_t myContainer, uint32_t theirCon
         theirView = CreateTradeContainerView(kTheirViewX, kViewY, this, theirs, kViewArt);
 
     // 3. The accept toggles; the partner's only shows what the server reports.
-    myAccept = new CToggleControl(kMyAcceptX, kMyAcceptY, this, kToggleOffArt, kToggleOnArt, kToggleFont, kToggleHue,
-                                  nullptr, 0, kToggleDisabledOffArt, kToggleDisabledOnArt);
+    myAccept = new CToggleControl(kMyAcceptX, kMyAcceptY, this, kToggleOffArt, kToggleOnArt, kToggleFont,
+                                  kToggleHue, nullptr, 0, kToggleDisabledOffArt, kToggleDisabledOnArt);
     CGump::Attach(myAccept, this);
-    theirAccept = new CToggleControl(kTheirAcceptX, kTheirAcceptY, this, kToggleOffArt, kToggleOnArt, kToggleFont,
-                                     kToggleHue, nullptr, 0, kToggleDisabledOffArt, kToggleDisabledOnArt);
+    theirAccept =
+        new CToggleControl(kTheirAcceptX, kTheirAcceptY, this, kToggleOffArt, kToggleOnArt, kToggleFont,
+                           kToggleHue, nullptr, 0, kToggleDisabledOffArt, kToggleDisabledOnArt);
     theirAccept->disabled = 1;
     theirAccept->Redraw();
     CGump::Attach(theirAccept, this);
@@ -242,15 +245,16 @@ void CTradeGump::DrawSurface() {
     GumpSurface* surface = surfaces.empty() ? nullptr : surfaces[0].surface.get();
     if (surface == nullptr || surface->pixels.empty()) return;
     std::fill(surface->pixels.begin(), surface->pixels.end(), uint16_t{0});
-    DrawGumpArt(CopySpanTransparent, kBackgroundArt, 0, 0, surface->Pixels(), surface->width, surface->height);
+    DrawGumpArt(CopySpanTransparent, kBackgroundArt, 0, 0, surface->Pixels(), surface->width,
+                surface->height);
     const GumpRect clip{0, 0, surface->width, surface->height};
     const int32_t b3 = Measure(kNameFont, "Aq").ascent;
     DrawText(kMyNameX, b3 + kMyNameBaseline, kNameFont, kNameHue, g_loginChoices.characterName.c_str(),
              surface->Pixels(), surface->width, clip);
     if (!partnerName.empty()) {
         const int32_t nameWidth = Measure(kNameFont, partnerName.c_str()).width;
-        DrawText(kTheirNameRight - nameWidth, b3 + kTheirNameBaseline, kNameFont, kNameHue, partnerName.c_str(),
-                 surface->Pixels(), surface->width, clip);
+        DrawText(kTheirNameRight - nameWidth, b3 + kTheirNameBaseline, kNameFont, kNameHue,
+                 partnerName.c_str(), surface->Pixels(), surface->width, clip);
     }
 }
 
@@ -264,13 +268,21 @@ CGump* CTradeGump::LiveChild(CGump* child) const {
 CGump* CTradeGump::MyView() const { return LiveChild(myView); }
 CGump* CTradeGump::TheirView() const { return LiveChild(theirView); }
 CToggleControl* CTradeGump::MyAccept() const { return static_cast<CToggleControl*>(LiveChild(myAccept)); }
-CToggleControl* CTradeGump::TheirAccept() const { return static_cast<CToggleControl*>(LiveChild(theirAccept)); }
+CToggleControl* CTradeGump::TheirAccept() const {
+    return static_cast<CToggleControl*>(LiveChild(theirAccept));
+}
 CInputControl* CTradeGump::GoldOffer() const { return static_cast<CInputControl*>(LiveChild(goldOffer)); }
-CInputControl* CTradeGump::PlatinumOffer() const { return static_cast<CInputControl*>(LiveChild(platinumOffer)); }
+CInputControl* CTradeGump::PlatinumOffer() const {
+    return static_cast<CInputControl*>(LiveChild(platinumOffer));
+}
 CInputControl* CTradeGump::TheirGold() const { return static_cast<CInputControl*>(LiveChild(theirGold)); }
-CInputControl* CTradeGump::TheirPlatinum() const { return static_cast<CInputControl*>(LiveChild(theirPlatinum)); }
+CInputControl* CTradeGump::TheirPlatinum() const {
+    return static_cast<CInputControl*>(LiveChild(theirPlatinum));
+}
 CInputControl* CTradeGump::GoldText() const { return static_cast<CInputControl*>(LiveChild(goldText)); }
-CInputControl* CTradeGump::PlatinumText() const { return static_cast<CInputControl*>(LiveChild(platinumText)); }
+CInputControl* CTradeGump::PlatinumText() const {
+    return static_cast<CInputControl*>(LiveChild(platinumText));
+}
 
 // ---- Requests ----
 
@@ -300,7 +312,8 @@ void CTradeGump::Offering() {
     CToggleControl* toggle = MyAccept();
     CInputControl* gold = GoldOffer();
     CInputControl* platinum = PlatinumOffer();
-    if (toggle == nullptr || toggle->isOn != 0 || gold == nullptr || platinum == nullptr || !CanRequest()) return;
+    if (toggle == nullptr || toggle->isOn != 0 || gold == nullptr || platinum == nullptr || !CanRequest())
+        return;
     // 1.-2. The offers, each at most the highest offer.
     int64_t g = std::clamp<int64_t>(gold->value, 0, kMostOffer);
     int64_t p = std::clamp<int64_t>(platinum->value, 0, kMostOffer);
@@ -403,7 +416,8 @@ void CTradeGump::ShowAcceptStates(bool mine, bool theirs) {
 
 void CTradeGump::ShowPartnerOffer(uint32_t gold, uint32_t platinum) {
     if (CInputControl* field = TheirGold()) field->SetText(FormatNumberGrouped(int64_t{gold}).c_str());
-    if (CInputControl* field = TheirPlatinum()) field->SetText(FormatNumberGrouped(int64_t{platinum}).c_str());
+    if (CInputControl* field = TheirPlatinum())
+        field->SetText(FormatNumberGrouped(int64_t{platinum}).c_str());
 }
 
 void CTradeGump::ShowBalances(uint32_t gold, uint32_t platinum) {

@@ -72,6 +72,14 @@ TEST_F(NumberGrouping, GroupSizesFollowTheGroupingStringAndItsEnd) {
     }
 }
 
+TEST_F(NumberGrouping, ASeparatorOutsidePlainAsciiIsWrittenAsABlank) {
+    for (char separator : {'\xE2', '\x1F', '\0'}) {
+        SCOPED_TRACE(static_cast<int>(separator));
+        Use(separator, "\3");
+        EXPECT_EQ(FormatNumberGrouped(int64_t{1234567}), "1 234 567");
+    }
+}
+
 TEST_F(NumberGrouping, TheCLocalesGroupNothing) {
     SetNumberGroupingLocale(std::locale::classic());
     EXPECT_EQ(FormatNumberGrouped(int64_t{1234567}), "1234567");

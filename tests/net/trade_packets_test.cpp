@@ -71,11 +71,13 @@ protected:
         GetIgnoreList().clear();
         AddMobile(kPartner);
         AddMobile(kOther);
-        Dispatch(TestSupport::ItemIntoContainerPacket({kMine, kBag, 0, 1, 0, 0, NetWorldTest::kPlayerSerial, 0}));
+        Dispatch(
+            TestSupport::ItemIntoContainerPacket({kMine, kBag, 0, 1, 0, 0, NetWorldTest::kPlayerSerial, 0}));
         Dispatch(TestSupport::ItemIntoContainerPacket({kTheirs, kBag, 0, 1, 0, 0, kPartner, 0}));
     }
     void TearDown() override {
-        while (TopGumpList != nullptr) delete TopGumpList;
+        while (TopGumpList != nullptr)
+            delete TopGumpList;
         GetIgnoreList().clear();
         ResetNumberGroupingLocale();
         g_loginChoices = LoginChoices();
@@ -116,7 +118,8 @@ TEST_F(TradePackets, ActionZeroOpensATradeWithAMobileOnly) {
     ASSERT_NE(window->TheirAccept(), nullptr);
     EXPECT_NE(window->TheirAccept()->disabled, 0);
     EXPECT_EQ(window->MyAccept()->disabled, 0);
-    for (CInputControl* text : {window->GoldText(), window->PlatinumText(), window->TheirGold(), window->TheirPlatinum()}) {
+    for (CInputControl* text :
+         {window->GoldText(), window->PlatinumText(), window->TheirGold(), window->TheirPlatinum()}) {
         ASSERT_NE(text, nullptr);
         EXPECT_EQ(text->text, "0");
         EXPECT_NE(text->locked, 0);
@@ -223,7 +226,8 @@ TEST_F(TradePackets, EveryTruncationOfAPacketIsDroppedWhole) {
 
 TEST_F(TradePackets, ASecondTradeWithOnePartnerAndThePartnersReleaseLeaveNothingDangling) {
     CTradeGump* first = Open();
-    Dispatch(TestSupport::ItemIntoContainerPacket({kMine + 2, kBag, 0, 1, 0, 0, NetWorldTest::kPlayerSerial, 0}));
+    Dispatch(
+        TestSupport::ItemIntoContainerPacket({kMine + 2, kBag, 0, 1, 0, 0, NetWorldTest::kPlayerSerial, 0}));
     Dispatch(SecureTradePacket(0, kPartner, kMine + 2, kTheirs + 2, std::string("Orla")));
     ASSERT_EQ(TradeWindows().size(), 2u);
     CTradeGump* second = TradeWindows().front();
@@ -302,9 +306,9 @@ TEST_F(TradePackets, AnOfferGoesWhenItsEditIsCommittedLimitedByTheBalances) {
         uint32_t sentGold;
         uint32_t sentPlatinum;
     } cases[] = {
-        {500, 4, 500, 4},              // platinum below its balance: gold stays
-        {500, 5, 100, 5},              // platinum at its balance: gold is lowered
-        {500, 7, 100, 5},              // both lowered
+        {500, 4, 500, 4},               // platinum below its balance: gold stays
+        {500, 5, 100, 5},               // platinum at its balance: gold is lowered
+        {500, 7, 100, 5},               // both lowered
         {1000000000, 0, 999999999, 0},  // the highest offer
         {60, 2, 60, 2},
     };
@@ -362,10 +366,10 @@ TEST_F(TradePackets, TooltipsCoverTheAmountsWithExclusiveBounds) {
         int y;
         int32_t id;
     } cases[] = {
-        {14, 63, 1156203}, {13, 63, 4242},    {92, 81, 1156203},  {93, 70, 4242},    {14, 62, 4242},
-        {149, 63, 1156204}, {227, 81, 1156204}, {228, 70, 4242},   {6, 186, 1156205}, {6, 204, 1156205},
-        {6, 205, 4242},     {6, 206, 1156206},  {84, 224, 1156206}, {85, 210, 4242},  {231, 186, 1156207},
-        {231, 206, 1156208}, {309, 224, 1156208}, {310, 224, 4242}, {231, 225, 4242},
+        {14, 63, 1156203},   {13, 63, 4242},      {92, 81, 1156203},  {93, 70, 4242},    {14, 62, 4242},
+        {149, 63, 1156204},  {227, 81, 1156204},  {228, 70, 4242},    {6, 186, 1156205}, {6, 204, 1156205},
+        {6, 205, 4242},      {6, 206, 1156206},   {84, 224, 1156206}, {85, 210, 4242},   {231, 186, 1156207},
+        {231, 206, 1156208}, {309, 224, 1156208}, {310, 224, 4242},   {231, 225, 4242},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);

@@ -36,7 +36,8 @@ void Add(std::vector<KzpEntry>& gumps, int32_t art, int width, int height,
 void AddToggle(std::vector<KzpEntry>& gumps, int32_t art, bool on, bool disabled) {
     Add(gumps, art, kTradeToggleSize, kTradeToggleSize, [=](int x, int y) -> uint16_t {
         if (x == 0 || y == 0 || x == kTradeToggleSize - 1 || y == kTradeToggleSize - 1) return kTradeRim;
-        if (on && x >= 4 && x < kTradeToggleSize - 4 && y >= 4 && y < kTradeToggleSize - 4) return kTradeToggleMark;
+        if (on && x >= 4 && x < kTradeToggleSize - 4 && y >= 4 && y < kTradeToggleSize - 4)
+            return kTradeToggleMark;
         return disabled ? kTradeToggleGreyFace : kTradeToggleFace;
     });
 }
@@ -44,16 +45,18 @@ void AddToggle(std::vector<KzpEntry>& gumps, int32_t art, bool on, bool disabled
 }  // namespace
 
 void AddTradeWindowGumpArt(std::vector<KzpEntry>& gumps) {
-    Add(gumps, kTradeBackgroundArt, kTradeBackgroundWidth, kTradeBackgroundHeight, [](int x, int y) -> uint16_t {
-        if (x < 2 || y < 2 || x >= kTradeBackgroundWidth - 2 || y >= kTradeBackgroundHeight - 2) return kTradeRim;
-        for (const Box& well : kWells)
-            if (well.Holds(x, y)) return kTradeWell;
-        for (const Box& band : kBands)
-            if (band.Holds(x, y)) return kTradeBand;
-        // A divider between the two sides.
-        if (x >= 159 && x <= 160 && y >= 100 && y < 184) return kTradeRim;
-        return kTradeFill;
-    });
+    Add(gumps, kTradeBackgroundArt, kTradeBackgroundWidth, kTradeBackgroundHeight,
+        [](int x, int y) -> uint16_t {
+            if (x < 2 || y < 2 || x >= kTradeBackgroundWidth - 2 || y >= kTradeBackgroundHeight - 2)
+                return kTradeRim;
+            for (const Box& well : kWells)
+                if (well.Holds(x, y)) return kTradeWell;
+            for (const Box& band : kBands)
+                if (band.Holds(x, y)) return kTradeBand;
+            // A divider between the two sides.
+            if (x >= 159 && x <= 160 && y >= 100 && y < 184) return kTradeRim;
+            return kTradeFill;
+        });
     // 2151 off, 2152 disabled off, 2153 on, 2154 disabled on.
     AddToggle(gumps, kTradeToggleArt, false, false);
     AddToggle(gumps, kTradeToggleArt + 1, false, true);

@@ -46,7 +46,7 @@ struct SceneItem {
     uint16_t amount;
 };
 constexpr SceneItem kSceneItems[] = {
-    {0x40000501, kCoins, 120}, {0x40000502, 0x0012, 1}, {0x40000503, 0x0FA6, 1},
+    {0x40000501, kCoins, 120}, {0x40000502, 0x0012, 1},  {0x40000503, 0x0FA6, 1},
     {0x40000601, kCoins, 500}, {0x40000403, kCoins, 25},
 };
 
@@ -92,7 +92,8 @@ void EndTrade(ClientLink& link, const std::string& why) {
 // 0x6F from the client: the trader's answers.
 void AnswerTrade(RuleContext& context, PacketView packet) {
     ClientLink& link = context.link;
-    const std::optional<TestSupport::TradeRequest> request = TestSupport::ReadTradeRequest(packet.data, packet.size);
+    const std::optional<TestSupport::TradeRequest> request =
+        TestSupport::ReadTradeRequest(packet.data, packet.size);
     if (!request) {
         link.Log("a trade request that does not read: ignored");
         return;
@@ -135,11 +136,12 @@ bool StartTradeOnDrop(RuleContext& context, uint32_t itemSerial) {
         Content(kPlayerTradeContainer, kTradeContainerGraphic, 1, 0, 0, player)));
     link.Send(TestSupport::ItemIntoContainerPacket(
         Content(kTraderTradeContainer, kTradeContainerGraphic, 1, 0, 0, kTraderSerial)));
-    link.Send(TestSupport::SecureTradePacket(kOpen, kTraderSerial, kPlayerTradeContainer, kTraderTradeContainer,
-                                             std::string(kTraderName)));
+    link.Send(TestSupport::SecureTradePacket(kOpen, kTraderSerial, kPlayerTradeContainer,
+                                             kTraderTradeContainer, std::string(kTraderName)));
     link.Send(TestSupport::ItemIntoContainerPacket(
         Content(itemSerial, item.graphic, item.amount, 40, 20, kPlayerTradeContainer)));
-    link.Send(TestSupport::SecureTradePacket(kBalances, kPlayerTradeContainer, kGoldBalance, kPlatinumBalance));
+    link.Send(
+        TestSupport::SecureTradePacket(kBalances, kPlayerTradeContainer, kGoldBalance, kPlatinumBalance));
     link.Send(TestSupport::SecureTradePacket(kOffer, kPlayerTradeContainer, kTraderGold, kTraderPlatinum));
     link.Log("trade opened with the trader for item " + std::to_string(itemSerial));
     return true;
