@@ -24,4 +24,3 @@ void OpenSellWindow(CMobile* vendor, const std::vector<SellListEntry>& table) {
 }
 void ClearSystemMessages() {}
 void ShowItemProps(uint32_t serial, bool click) { ReportPendingCall("ShowItemProps", {serial, click ? 1 : 0}); }
-CGump* CreateTradeContainerView(int32_t, int32_t, CGump*, CItem*, int32_t) { return nullptr; }

@@ -50,9 +50,3 @@ void ShowItemProps(uint32_t serial, bool click);
 /// `HideItemPropGump`: hides the property label unless it is always shown. Its placeholder body is the world
 /// view windows' own (game_windows/pending_game_windows.cpp); this floor only declares it.
 void HideItemPropGump(int32_t flag);
-
-// The trade window's views of its two trade containers are container windows, built with them.
-/// A view of a trade container at (x, y) in the trade window: a container window of the background art,
-/// as large as the art, hit everywhere, owned by the window and attached under it; null while the container
-/// window is not built.
-CGump* CreateTradeContainerView(int32_t x, int32_t y, CGump* window, CItem* container, int32_t art);

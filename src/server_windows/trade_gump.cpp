@@ -15,7 +15,7 @@
 #include "net/trade_request.h"
 #include "render/text/bitmap_text.h"
 #include "render/text/gump_art.h"
-#include "server_windows/pending_server_windows.h"
+#include "server_windows/container_gump.h"
 #include "world/item.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
@@ -137,6 +137,17 @@ void ShowOffer(CInputControl* field, int64_t amount) {
     field->Redraw();
 }
 
+/// A view of a trade container at (x, y): a container window of art 82, hit everywhere, owned by the trade
+/// window and attached under it; the partner's view takes no drops and gives no pick-ups.
+CGump* MakeView(CGump* window, int32_t vx, CItem* container, bool partner) {
+    const Size art = ArtSize(kViewArt);
+    auto* view = new CContainerGump(vx, kViewY, window, container, 1, art.width, art.height, kViewArt, true);
+    view->SetOwningWindow(window);
+    view->SetPartnerView(partner);
+    CGump::Attach(view, window);
+    return view;
+}
+
 /// A container of the trade that the window may release: a container, not a mobile and not worn (a
 /// serial from the server could name the player's backpack, which closing a trade must not take away).
 CItem* TradeContainer(uint32_t serial) {
@@ -196,9 +207,9 @@ CTradeGump::CTradeGump(CMobile* partner, uint32_t myContainer, uint32_t theirCon
 
     // 2. The container views, each only for a container.
     if (CItem* mine = FindObjBySerial(myContainer); mine != nullptr && mine->IsContainer())
-        myView = CreateTradeContainerView(kMyViewX, kViewY, this, mine, kViewArt);
+        myView = MakeView(this, kMyViewX, mine, false);
     if (CItem* theirs = FindObjBySerial(theirContainer); theirs != nullptr && theirs->IsContainer())
-        theirView = CreateTradeContainerView(kTheirViewX, kViewY, this, theirs, kViewArt);
+        theirView = MakeView(this, kTheirViewX, theirs, true);
 
     // 3. The accept toggles; the partner's only shows what the server reports.
     myAccept = new CToggleControl(kMyAcceptX, kMyAcceptY, this, kToggleOffArt, kToggleOnArt, kToggleFont,

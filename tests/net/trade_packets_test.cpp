@@ -16,9 +16,11 @@
 #include "net/game_connection.h"
 #include "net/login_flow.h"
 #include "net/word_lists.h"
+#include "server_windows/container_gump.h"
 #include "server_windows/trade_gump.h"
 #include "support/test_peer.h"
 #include "support/trade_packet_bytes.h"
+#include "world/container.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
 #include "world/tile_data.h"
@@ -65,6 +67,7 @@ class TradePackets : public NetWorldTest::WorldPacketFixture {
 protected:
     void SetUp() override {
         WorldPacketFixture::SetUp();
+        ConnectContainerGumps();
         ConnectTradeWindows();
         SetTile(kBag, kTileFlagContainer);
         g_loginChoices.characterName = "Bob";
@@ -355,6 +358,37 @@ TEST_F(TradePackets, ARightClickAsksToCancelAndTheServerClosesTheWindow) {
     EXPECT_EQ(packets_.packets[0], TradeRequestBytes(1, kMine, 0, 0));
     Dispatch(SecureTradePacket(1, kMine, 0, 0));
     EXPECT_TRUE(TradeWindows().empty());
+}
+
+TEST_F(TradePackets, TheViewsShowTheTradeContainersAndOneThatClosesWithItsContainerIsNotUsedAgain) {
+    CTradeGump* window = Open();
+    ASSERT_NE(window, nullptr);
+    auto* mine = static_cast<CContainerGump*>(window->MyView());
+    auto* theirs = static_cast<CContainerGump*>(window->TheirView());
+    ASSERT_NE(mine, nullptr);
+    ASSERT_NE(theirs, nullptr);
+    EXPECT_EQ(mine->ContainerSerial(), kMine);
+    EXPECT_EQ(theirs->ContainerSerial(), kTheirs);
+    EXPECT_EQ(mine->OwningWindow(), window);
+    EXPECT_FALSE(mine->IsPartnerView());
+    EXPECT_TRUE(theirs->IsPartnerView());
+    EXPECT_NE(mine->hitEverywhere, 0);
+    EXPECT_EQ(mine->BackgroundArt(), 82);
+    EXPECT_EQ(static_cast<CContainer*>(FindObjBySerial(kMine))->openWindow, mine);
+
+    // The server releases the player's trade container: its view closes with it, and the window neither
+    // uses the view again nor asks for anything that needs it; a right click then closes it at once.
+    FindObjBySerial(kMine)->Release();
+    EXPECT_EQ(window->MyView(), nullptr);
+    window->MyAccept()->OnLeftUp(2, 2);
+    window->GoldOffer()->value = 10;
+    window->OnChildKey(window->GoldOffer());
+    EXPECT_TRUE(packets_.packets.empty());
+    EXPECT_EQ(window->MyAccept()->isOn, 0);
+    window->OnRightUp(3, 3);
+    EXPECT_TRUE(TradeWindows().empty());
+    EXPECT_TRUE(packets_.packets.empty());
+    EXPECT_EQ(FindObjBySerial(kTheirs), nullptr);
 }
 
 TEST_F(TradePackets, TooltipsCoverTheAmountsWithExclusiveBounds) {
