@@ -26,7 +26,7 @@ constexpr uint16_t kTradeContainerGraphic = 0x0E75;
 // The player's backpack in the world topic's scene: a cancelled trade gives the item back into it.
 constexpr uint32_t kPlayerBackpack = 0x40000104;
 // The player's balances and the trader's standing offer: amounts that show their digit grouping.
-constexpr uint32_t kGoldBalance = 1234567;
+constexpr uint32_t kGoldBalance = 12500;
 constexpr uint32_t kPlatinumBalance = 12;
 constexpr uint32_t kTraderGold = 25000;
 constexpr uint32_t kTraderPlatinum = 3;
