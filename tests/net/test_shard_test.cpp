@@ -366,7 +366,7 @@ TEST_P(LocalTestShardRoad, SampleAccountReachesTheSceneAndLogsInAgainAfterItsLin
     ASSERT_TRUE(opened) << shard_->Stderr();
     EXPECT_EQ(g_openings, (std::vector<std::string>{"260 60", "1280 60", "1024 9"}));
     const auto* pack = static_cast<const CContainer*>(g_player->equipment[21]);
-    EXPECT_EQ(pack->CountContents(), 3) << "a pile of stones and two heaps of coins";
+    EXPECT_EQ(pack->CountContents(), 4) << "a pile of stones, two heaps of coins and a pouch";
     EXPECT_EQ(static_cast<const CContainer*>(bag)->CountContents(), 3);
 
     // The sample gump opened after world entry; a reply to it brings a gump that lists what it held.

@@ -1,5 +1,6 @@
 // Rules of containers: using (0x06) one of the scene's containers opens it - the container window's art
-// (0x24), then what it holds (0x3C). The player's backpack holds a pile of stones and coins; the bag on the
+// (0x24), then what it holds (0x3C). The player's backpack holds a pile of stones, coins and a pouch, and
+// opens by itself after world entry (the client has no paperdoll to open it from yet); the bag on the
 // ground and the corpse hold what the world topic put in them at world entry.
 #include <string>
 #include <vector>
@@ -30,13 +31,15 @@ constexpr uint16_t kPants = 0x152E;
 constexpr uint16_t kCoins = 0x0EED;
 constexpr uint16_t kStones = 0x0012;
 constexpr uint16_t kCrate = 0x0FA6;
+constexpr uint16_t kPouch = 0x0E79;
 
 using Contents = std::vector<TestSupport::ContentFields>;
 
 Contents BackpackContents() {
     return {{kItem | 0x110, kStones, 0, 5, 60, 80, kPlayerBackpack, 0},
             {kItem | 0x111, kCoins, 0, 120, 110, 110, kPlayerBackpack, 0},
-            {kItem | 0x112, kCoins, 0, 3, 140, 80, kPlayerBackpack, 0}};
+            {kItem | 0x112, kCoins, 0, 3, 140, 80, kPlayerBackpack, 0},
+            {kItem | 0x113, kPouch, 0, 1, 100, 75, kPlayerBackpack, 0}};
 }
 
 void Open(ClientLink& link, uint32_t serial, uint16_t art, const Contents& contents) {
@@ -75,8 +78,15 @@ void UseObject(RuleContext& context, PacketView packet) {
     }
 }
 
+void OpenBackpack(RuleContext& context) {
+    Open(context.link, kPlayerBackpack, kBackpackArt, BackpackContents());
+}
+
 }  // namespace
 
-void AddContainerRules(RuleBook& rules) { rules.OnPacket(0x06, kTopic, UseObject); }
+void AddContainerRules(RuleBook& rules) {
+    rules.OnPacket(0x06, kTopic, UseObject);
+    rules.AfterWorldEntry(kTopic, OpenBackpack);
+}
 
 }  // namespace TestShard

@@ -26,11 +26,7 @@ constexpr uint16_t kDefaultContainerY = 40;
 constexpr uint8_t kCannotPickUp = 0;
 
 /// What the shard knows of an item: enough to send it back where it lands.
-struct ItemLook {
-    uint16_t graphic = 0;
-    uint16_t hue = 0;
-    uint16_t amount = 1;
-};
+using ItemLook = SceneItemLook;
 
 /// Two blocks of wood put south of the player after world entry, in the open: a plain one, and the marked
 /// one, every drop of which is refused.
@@ -58,6 +54,7 @@ const std::map<uint32_t, ItemLook> kSceneItems = {
     {kItemBit | 0x110, {0x0012, 0, 5}},       // in the player's backpack (the container topic): stones
     {kItemBit | 0x111, {0x0EED, 0, 120}},     // coins
     {kItemBit | 0x112, {0x0EED, 0, 3}},       // a few coins
+    {kItemBit | 0x113, {0x0E79, 0, 1}},       // a pouch
     {kBlockSerial, kBlockLook},
     {kMarkedSerial, kMarkedLook},
 };
@@ -204,6 +201,13 @@ void PlaceBlocks(RuleContext& context) {
 }
 
 }  // namespace
+
+bool FindSceneItem(uint32_t serial, SceneItemLook& look) {
+    const auto known = kSceneItems.find(serial);
+    if (known == kSceneItems.end()) return false;
+    look = known->second;
+    return true;
+}
 
 void AddItemRules(RuleBook& rules) {
     rules.OnPacket(0x07, kTopic, PickUp);

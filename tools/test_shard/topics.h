@@ -40,6 +40,15 @@ void AddItemRules(RuleBook& rules);
 /// The sample scene's walking mobile doubles as the shard's trader: an item dropped on it opens a secure
 /// trade (the item topic's drop rule hands such drops to the trade topic).
 inline constexpr uint32_t kTraderSerial = 0x00000200;
+/// What a movable thing of the scene looks like (item_topic.cpp keeps the list).
+struct SceneItemLook {
+    uint16_t graphic = 0;
+    uint16_t hue = 0;
+    uint16_t amount = 1;
+};
+/// The look of a movable thing of the scene by its serial; false for a serial the shard does not know.
+bool FindSceneItem(uint32_t serial, SceneItemLook& look);
+
 /// trade_topic.cpp: opens a secure trade with the trader for an item the client dropped on it; false when
 /// no trade opens (the drop is then refused like any other).
 bool StartTradeOnDrop(RuleContext& context, uint32_t itemSerial);

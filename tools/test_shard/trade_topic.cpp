@@ -37,18 +37,8 @@ constexpr uint8_t kAccept = 2;
 constexpr uint8_t kOffer = 3;
 constexpr uint8_t kBalances = 4;
 
-// The graphics of the scene's movable items, so that the dropped item shows in the trade as itself;
-// anything else shows as a coin.
+// An item the shard does not know shows in the trade as a coin.
 constexpr uint16_t kCoins = 0x0EED;
-struct SceneItem {
-    uint32_t serial;
-    uint16_t graphic;
-    uint16_t amount;
-};
-constexpr SceneItem kSceneItems[] = {
-    {0x40000501, kCoins, 120}, {0x40000502, 0x0012, 1},  {0x40000503, 0x0FA6, 1},
-    {0x40000601, kCoins, 500}, {0x40000403, kCoins, 25},
-};
 
 /// A trade in progress on a link.
 struct Trade {
@@ -59,10 +49,10 @@ struct Trade {
 // By link number; the shard answers its links one at a time.
 std::map<int, Trade> g_trades;
 
-SceneItem Describe(uint32_t serial) {
-    for (const SceneItem& item : kSceneItems)
-        if (item.serial == serial) return item;
-    return {serial, kCoins, 1};
+SceneItemLook Describe(uint32_t serial) {
+    SceneItemLook look;
+    if (!FindSceneItem(serial, look)) look = {kCoins, 0, 1};
+    return look;
 }
 
 TestSupport::ContentFields Content(uint32_t serial, uint16_t graphic, uint16_t amount, uint16_t x, uint16_t y,
@@ -129,7 +119,7 @@ bool StartTradeOnDrop(RuleContext& context, uint32_t itemSerial) {
     ClientLink& link = context.link;
     const uint32_t player = link.State().playerSerial;
     if (!link.State().inWorld || g_trades.count(link.Number()) != 0) return false;
-    const SceneItem item = Describe(itemSerial);
+    const SceneItemLook item = Describe(itemSerial);
     g_trades[link.Number()] = {itemSerial, item.graphic, item.amount};
 
     link.Send(TestSupport::ItemIntoContainerPacket(
