@@ -49,13 +49,7 @@ protected:
         ConnectContainerGumps();
         GetGumpLinks().playSoundEffect = [](int32_t sound) { g_sounds.push_back(sound); };
         OffsetGumps = false;
-        SetMainPacketTarget(nullptr);
-        C2DClientSock* socket = CreateClientSocket();
-        socket->keyHandshake = true;
-        socket->compression = true;
-        auto* record = new CConnectionRecord();
-        record->socket = socket;
-        AddConnectionRecord(record);
+        TestSupport::OpenGameSocketForPeer();
     }
     void TearDown() override {
         ShutdownClientSocket();
@@ -84,8 +78,7 @@ TEST_F(ContainerWindowPeer, TheServerOpensFillsAndRefillsAWindowThatForgetsOrKee
     peer.WaitForRelease().Send(TestSupport::ContainerContentsPacket(second));
     peer.WaitForRelease().Send(TestSupport::WorldItemPacket(corpse)).Send(TestSupport::OpenGumpPacket(kCorpse, 9));
     peer.Send(TestSupport::ContainerContentsPacket({{0x40000201, kCoins, 0, 25, 30, 40, kCorpse, 0}}));
-    peer.Start();
-    ASSERT_TRUE(ConnectClientSocket(peer.Address(), peer.Port()));
+    ASSERT_TRUE(TestSupport::ConnectGameSocketToPeer(peer));
 
     // Opened with its sound, then filled: one redraw for the whole list.
     ASSERT_TRUE(TestSupport::PumpNetworkUntil([] {

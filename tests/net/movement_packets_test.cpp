@@ -158,23 +158,13 @@ class WalkingPeer : public MovementPackets {
 protected:
     void SetUp() override {
         MovementPackets::SetUp();
-        SetMainPacketTarget(nullptr);
-        C2DClientSock* socket = CreateClientSocket();
-        socket->keyHandshake = true;
-        socket->compression = true;
-        // The poll serves the sockets of the connection list.
-        auto* record = new CConnectionRecord();
-        record->socket = socket;
-        AddConnectionRecord(record);
+        TestSupport::OpenGameSocketForPeer();
     }
     void TearDown() override {
         ShutdownClientSocket();
         MovementPackets::TearDown();
     }
-    void Connect(TestPeer& peer) {
-        peer.Start();
-        ASSERT_TRUE(ConnectClientSocket(peer.Address(), peer.Port()));
-    }
+    static void Connect(TestPeer& peer) { ASSERT_TRUE(TestSupport::ConnectGameSocketToPeer(peer)); }
     static bool PumpUntil(const std::function<bool()>& done) { return TestSupport::PumpNetworkUntil(done, 10000); }
     static void Step() {
         while (GetWalkQueue().shownIndex < GetWalkQueue().count) AdvancePlayerStep();

@@ -310,22 +310,13 @@ class ServerGumpPeer : public ServerGumpPackets {
 protected:
     void SetUp() override {
         ServerGumpPackets::SetUp();
-        SetMainPacketTarget(nullptr);
-        C2DClientSock* socket = CreateClientSocket();
-        socket->keyHandshake = true;
-        socket->compression = true;
-        auto* record = new CConnectionRecord();
-        record->socket = socket;
-        AddConnectionRecord(record);
+        TestSupport::OpenGameSocketForPeer();
     }
     void TearDown() override {
         ShutdownClientSocket();
         ServerGumpPackets::TearDown();
     }
-    void Connect(TestPeer& peer) {
-        peer.Start();
-        ASSERT_TRUE(ConnectClientSocket(peer.Address(), peer.Port()));
-    }
+    static void Connect(TestPeer& peer) { ASSERT_TRUE(TestSupport::ConnectGameSocketToPeer(peer)); }
 };
 
 TEST_F(ServerGumpPeer, PlainAndCompressedGumpsArriveAndAReSentOneReplacesTheOldUnlessDragged) {

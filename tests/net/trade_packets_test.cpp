@@ -423,22 +423,13 @@ protected:
     void SetUp() override {
         TradePackets::SetUp();
         SetNumberGroupingLocale(std::locale(std::locale::classic(), new CommaGrouping));
-        SetMainPacketTarget(nullptr);
-        C2DClientSock* socket = CreateClientSocket();
-        socket->keyHandshake = true;
-        socket->compression = true;
-        auto* record = new CConnectionRecord();
-        record->socket = socket;
-        AddConnectionRecord(record);
+        TestSupport::OpenGameSocketForPeer();
     }
     void TearDown() override {
         ShutdownClientSocket();
         TradePackets::TearDown();
     }
-    void Connect(TestPeer& peer) {
-        peer.Start();
-        ASSERT_TRUE(ConnectClientSocket(peer.Address(), peer.Port()));
-    }
+    static void Connect(TestPeer& peer) { ASSERT_TRUE(TestSupport::ConnectGameSocketToPeer(peer)); }
     /// Numeric punctuation that groups by three with a comma.
     class CommaGrouping : public std::numpunct<char> {
     protected:

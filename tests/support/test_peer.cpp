@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "net/game_connection.h"
+#include "net/packet_codec.h"
 
 namespace TestSupport {
 
@@ -278,6 +279,21 @@ void FinishPeer(TestPeer& peer) {
     EXPECT_TRUE(PumpNetworkUntil([&] { return peer.Finished(); })) << "the peer did not finish its script";
     ASSERT_TRUE(peer.Wait(10000));
     EXPECT_EQ(peer.Failure(), "");
+}
+
+void OpenGameSocketForPeer() {
+    SetMainPacketTarget(nullptr);
+    C2DClientSock* socket = CreateClientSocket();
+    socket->keyHandshake = true;
+    socket->compression = true;
+    auto* record = new CConnectionRecord();
+    record->socket = socket;
+    AddConnectionRecord(record);
+}
+
+bool ConnectGameSocketToPeer(TestPeer& peer) {
+    peer.Start();
+    return ConnectClientSocket(peer.Address(), peer.Port());
 }
 
 }  // namespace TestSupport

@@ -148,4 +148,11 @@ bool PumpNetworkUntil(const std::function<bool()>& done, int timeoutMs = 10000);
 /// Pumps until the peer has played its whole script, then checks that it ended without a failure.
 void FinishPeer(TestPeer& peer);
 
+/// Readies the client's game socket for a test against a game-server peer: no capture target, the key
+/// handshake and compression on, and a connection record holding the socket, so that the network poll
+/// serves it. The test shuts it down with `ShutdownClientSocket`.
+void OpenGameSocketForPeer();
+/// Starts the peer and connects the game socket to it; false when the connect fails.
+bool ConnectGameSocketToPeer(TestPeer& peer);
+
 }  // namespace TestSupport
