@@ -303,8 +303,12 @@ TEST_F(DrawRulesTest, AnimationGroupsByTypeStateAndFlags) {
         const AnimationChoice choice =
             SelectAnimationGroup(c.body, c.direction, 0, c.frame, action, 0, c.moving, c.mobile);
         EXPECT_EQ(choice.group, c.group);
-        if (c.action2 >= 0) EXPECT_EQ(action, c.action2);
-        if (c.frameIndex >= 0) EXPECT_EQ(choice.frameIndex, c.frameIndex);
+        if (c.action2 >= 0) {
+            EXPECT_EQ(action, c.action2);
+        }
+        if (c.frameIndex >= 0) {
+            EXPECT_EQ(choice.frameIndex, c.frameIndex);
+        }
     }
     // The walking animal cycles through 5 frames.
     int32_t action = 0;

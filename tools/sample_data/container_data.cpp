@@ -61,7 +61,7 @@ void AddContainerGumpArt(std::vector<KzpEntry>& gumps) {
         return x == 0 || y == 0 || x == 109 || y == 61 ? ContainerRgb(2, 3, 6) : kTradeCloth;
     });
     AddGump(gumps, kCheckerBoardArt, kBoardWidth, kCheckerBoardHeight, BoardPixel);
-    AddGump(gumps, kBackgammonBoardArt, kBoardWidth, kBackgammonBoardHeight, [](int x, int y) -> uint16_t {
+    AddGump(gumps, kBackgammonBoardArt, kBoardWidth, kBackgammonBoardHeight, [](int x, int /*y*/) -> uint16_t {
         if (x >= 138 && x < 144) return kBoardDark;  // the bar
         return (x / 23) % 2 == 0 ? kBoardLight : ContainerRgb(20, 12, 8);
     });
