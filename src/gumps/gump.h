@@ -61,6 +61,9 @@ public:
     virtual void SaveUnder(const GumpRect& clip);
     /// Slot 5: copies the current surface into the back buffer, then draws the children.
     virtual void Draw(const GumpRect& clip);
+    /// A `Draw` for windows with a minimised picture in surface slot 1: restored, surface 0 and the
+    /// children as `CGump::Draw`; minimised, the small picture alone (transparent zero pixels, no children).
+    void DrawRestoredOrMinimized(const GumpRect& clip);
     /// Slot 6: the opaque-pixel test at a local point.
     virtual bool HitTest(int px, int py);
     virtual void OnLeftDown(int px, int py);                  // 7

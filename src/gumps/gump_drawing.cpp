@@ -9,7 +9,9 @@
 #include "render/back_buffer.h"
 #include "render/colors.h"
 #include "render/game_view.h"
+#include "render/spans.h"
 #include "render/text/gump_art.h"
+#include "render/text/surface.h"
 
 namespace {
 
@@ -250,4 +252,22 @@ void CGump::DrawArtToSurface(CGump* gump, int fx, int fy, int w, int h, const in
         DrawGumpArtClipped(span, arts[corner[i]], frame, cornerX[i], cornerY[i], surface.Pixels(), surface.width,
                            surface.height);
     }
+}
+
+void CGump::DrawRestoredOrMinimized(const GumpRect& clip) {
+    if (visible == 0) return;
+    if (minimized == 0) {
+        currentSurface = 0;
+        CGump::Draw(clip);
+        return;
+    }
+    currentSurface = 1;
+    const GumpSurface* small = surfaces.size() > 1 ? surfaces[1].surface.get() : nullptr;
+    uint16_t* const bits = GetGumpDrawBits();
+    if (small == nullptr || bits == nullptr) return;
+    int sx = 0;
+    int sy = 0;
+    LocalToScreen(this, sx, sy);
+    BlitSurfaceClipped(CopySpanTransparent, small->Pixels(), clip, small->width, small->height, sx, sy, bits,
+                       GetScreenWidth(), GetScreenHeight());
 }

@@ -409,24 +409,7 @@ void CContainerGump::DrawAnimationFrame() {
                 surface->Pixels(), surface->width, surface->height);
 }
 
-void CContainerGump::Draw(const GumpRect& clip) {
-    if (visible == 0) return;
-    if (minimized == 0) {
-        currentSurface = 0;
-        CGump::Draw(clip);
-        return;
-    }
-    // Minimised: the small picture alone.
-    currentSurface = 1;
-    const GumpSurface* small = surfaces.size() > 1 ? surfaces[1].surface.get() : nullptr;
-    uint16_t* const bits = GetGumpDrawBits();
-    if (small == nullptr || bits == nullptr) return;
-    int sx = 0;
-    int sy = 0;
-    LocalToScreen(this, sx, sy);
-    BlitSurfaceClipped(CopySpanTransparent, small->Pixels(), clip, small->width, small->height, sx, sy, bits,
-                       GetScreenWidth(), GetScreenHeight());
-}
+void CContainerGump::Draw(const GumpRect& clip) { DrawRestoredOrMinimized(clip); }
 
 // ---- Hit tests ----
 
