@@ -1,51 +1,84 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang into build/fuzz and runs each for the given number of seconds.
+# Runs the libFuzzer targets: each first replays every input of its corpus (fuzz/corpus/<target>: the seeds
+# and the inputs that once crashed) and of its work folder, then fuzzes for the given number of seconds.
+# Targets run side by side, as many at a time as there are cores (KZ_FUZZ_JOBS overrides).
 # Usage: fuzz/run_fuzzers.sh SECONDS [TARGET...]
-# New inputs go to build/fuzz/work/<target>; a crashing input is written to build/fuzz/artifacts/<target>/.
+#
+# The targets come from the build folder KZ_FUZZ_BUILD when it is set (./test.sh hands over its sanitizer
+# build, which already has them); otherwise from build/fuzz, configured here with clang on its own.
+# New inputs go to <build>/fuzz-work/<target>; a crashing input is written to <build>/fuzz-artifacts/<target>/.
 # Keep every crashing input as a regression case in fuzz/corpus/<target>/ (the net tests replay it).
+# A crash, a leak, a slow input (over 60 s) or a target that does not end fails the run.
 set -euo pipefail
 
 seconds="${1:?usage: fuzz/run_fuzzers.sh SECONDS [TARGET...]}"
 shift
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="$root/build/fuzz"
 
-launcher=()
-if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+if [ -n "${KZ_FUZZ_BUILD:-}" ]; then
+  build="$(cd "$KZ_FUZZ_BUILD" && pwd)"
+else
+  build="$root/build/fuzz"
+  launcher=()
+  if command -v ccache >/dev/null; then
+    launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  fi
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}" \
+    -DKZ_BUILD_FUZZ=ON -DKZ_BUILD_TESTS=OFF -DKZ_BUILD_BENCH=OFF -DKZ_SANITIZE=OFF >/dev/null
 fi
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}" \
-  -DKZ_BUILD_FUZZ=ON -DKZ_BUILD_TESTS=OFF -DKZ_BUILD_BENCH=OFF -DKZ_SANITIZE=OFF >/dev/null
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   for dir in "$root"/fuzz/corpus/*/; do targets+=("$(basename "$dir")"); done
 fi
-cmake --build "$build" --target "${targets[@]}"
+jobs="${KZ_FUZZ_JOBS:-$(nproc 2>/dev/null || echo 2)}"
+cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 
 # The fuzzers run headless.
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+logs="$build/fuzz-logs"
+mkdir -p "$logs"
+
+# One target: its exit status is the run's verdict, its log the fuzzer's report.
+run_target() {
+  local target="$1"
+  local work="$build/fuzz-work/$target" artifacts="$build/fuzz-artifacts/$target"
+  mkdir -p "$work" "$artifacts" "$root/fuzz/corpus/$target"
+  # The target works in a temporary folder of its own; this one holds it, and goes even after a crash.
+  local scratch
+  scratch="$(mktemp -d)"
+  # A target may keep a dictionary of its input's words beside its source.
+  local dict=()
+  if [ -f "$root/fuzz/$target.dict" ]; then dict=(-dict="$root/fuzz/$target.dict"); fi
+  local status=0
+  # The replay comes before the time is counted down, so a target whose corpus takes long still ends:
+  # the outer limit is generous, and only a target that hangs meets it.
+  TMPDIR="$scratch" timeout --kill-after=10 "$((seconds + 600))" \
+    "$build/fuzz/$target" "$work" "$root/fuzz/corpus/$target" "${dict[@]}" \
+    -max_total_time="$seconds" -timeout=60 -artifact_prefix="$artifacts/" -print_final_stats=1 \
+    >"$logs/$target.log" 2>&1 || status=$?
+  rm -rf "$scratch"
+  return "$status"
+}
+
+echo "fuzz: ${#targets[@]} targets, ${seconds}s each after their corpus, $jobs at a time"
+for target in "${targets[@]}"; do
+  rm -f "$logs/$target.ok"
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+  ( run_target "$target" && touch "$logs/$target.ok" ) &
+done
+wait
 
 status=0
 for target in "${targets[@]}"; do
-  work="$build/work/$target"
-  artifacts="$build/artifacts/$target"
-  mkdir -p "$work" "$artifacts" "$root/fuzz/corpus/$target"
-  echo "== $target: ${seconds}s"
-  # The target works in a temporary folder of its own; this one holds it, and goes even after a crash.
-  scratch="$(mktemp -d)"
-  # A target may keep a dictionary of its input's words beside its source.
-  dict=()
-  if [ -f "$root/fuzz/$target.dict" ]; then dict=(-dict="$root/fuzz/$target.dict"); fi
-  if ! TMPDIR="$scratch" "$build/fuzz/$target" "$work" "$root/fuzz/corpus/$target" "${dict[@]}" \
-      -max_total_time="$seconds" -artifact_prefix="$artifacts/" -print_final_stats=1 2>"$build/$target.log"; then
-    echo "== $target FAILED; see $build/$target.log and $artifacts/" >&2
-    tail -n 40 "$build/$target.log" >&2
-    status=1
+  if [ -f "$logs/$target.ok" ]; then
+    units="$(grep -Eo 'stat::number_of_executed_units: [0-9]+' "$logs/$target.log" | grep -Eo '[0-9]+$' || echo '?')"
+    echo "== $target: $units inputs"
   else
-    grep -E "stat::number_of_executed_units|Done" "$build/$target.log" || true
+    echo "== $target FAILED; see $logs/$target.log and $build/fuzz-artifacts/$target/" >&2
+    tail -n 40 "$logs/$target.log" >&2
+    status=1
   fi
-  rm -rf "$scratch"
 done
 exit $status

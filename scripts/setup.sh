@@ -4,7 +4,7 @@
 
 kz_packages=(cmake ninja-build g++ pkg-config libsdl2-dev zlib1g-dev nettle-dev libtinyxml2-dev
              libgtest-dev libgmock-dev libbenchmark-dev xvfb ccache
-             clang libclang-rt-14-dev)
+             clang libclang-rt-14-dev lld)
 
 kz_install_packages() {
     local missing=()
@@ -30,7 +30,7 @@ kz_setup_ccache() {
     export CCACHE_DIR="${CCACHE_DIR:-${HOME:-/root}/.cache/kz-client-ccache}"
     export CCACHE_BASEDIR="$kz_root"
     export CCACHE_NOHASHDIR=true
-    export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-time_macros,include_file_mtime,include_file_ctime}"
+    export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-time_macros,include_file_mtime,include_file_ctime,pch_defines}"
     export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-8G}"
     mkdir -p "$CCACHE_DIR"
 }

@@ -38,7 +38,6 @@
 
 namespace {
 
-constexpr uint32_t kVirtualKeyShift = 0x10;
 constexpr uint32_t kVirtualKeyControl = 0x11;
 constexpr uint32_t kVirtualKeyAlt = 0x12;
 

@@ -205,7 +205,8 @@ TEST(WideString, OwnTextAsArgumentIsSafe) {
     EXPECT_EQ(Text(s), u"abcabc");
     s += s;
     EXPECT_EQ(Text(s), u"abcabcabcabc");
-    s = s;
+    const CWideString& self = s;
+    s = self;
     EXPECT_EQ(Text(s), u"abcabcabcabc");
     s.Assign(s.GetBuffer() + 9);
     EXPECT_EQ(Text(s), u"abc");

@@ -65,7 +65,7 @@ TEST_F(TradePicture, NamesGroupedAmountsAndTogglesDrawTheKnownPicture) {
     WorldTest::SaveFramePpm(frame, "KZ_TRADE_PPM");
     const int wx = 40;
     const int wy = 30;
-    const auto at = [&frame, wx, wy](int x, int y) {
+    const auto at = [&frame](int x, int y) {
         return frame[static_cast<size_t>(wy + y) * kW + wx + x];
     };
     // The panel, the player's toggle off and the partner's on in its disabled face.

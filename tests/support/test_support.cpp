@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <random>
 #include <sstream>
 
@@ -158,9 +159,34 @@ std::string ChildProcess::Stderr() const { return ReadFile(stderrPath_); }
 
 namespace TestSupport {
 
+namespace {
+
+std::mutex g_sampleMasterLock;
+// The folder the writer filled for this process; empty until the first install is asked for. It lies in the
+// process's own temporary folder, which the test main removes, so nothing here removes it (a death test's
+// child that runs the exit-time clean-ups must not take it away from its parent).
+std::filesystem::path g_sampleMaster;
+
+}  // namespace
+
 bool WriteSampleInstall(const std::filesystem::path& folder) {
-    ChildProcess writer({KZ_SAMPLE_DATA_WRITER, folder.string()}, {});
-    return writer.Started() && writer.Wait(120000) == 0;
+    namespace fs = std::filesystem;
+    std::lock_guard<std::mutex> lock(g_sampleMasterLock);
+    std::error_code ec;
+    if (g_sampleMaster.empty() || !fs::is_directory(g_sampleMaster, ec)) {
+        // The writer runs once per test process; every install after that is a copy of its folder, so a
+        // test that changes files in its own install never changes what another test reads.
+        const fs::path master = fs::temp_directory_path(ec) / ("kz-sample-master-" + std::to_string(getpid()));
+        ChildProcess writer({KZ_SAMPLE_DATA_WRITER, master.string()}, {});
+        if (!writer.Started() || writer.Wait(120000) != 0) {
+            fs::remove_all(master, ec);
+            return false;
+        }
+        g_sampleMaster = master;
+    }
+    fs::create_directories(folder, ec);
+    fs::copy(g_sampleMaster, folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+    return !ec;
 }
 
 }  // namespace TestSupport

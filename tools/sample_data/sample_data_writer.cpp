@@ -40,7 +40,6 @@ namespace {
 
 constexpr int kMapBlocksPerEntry = 4096;
 constexpr int kMapBlockSize = 196;
-constexpr int kCellsPerBlock = 64;
 
 // Synthetic colours (15-bit 555).
 constexpr uint16_t kGrass = 0x01E0;
@@ -170,7 +169,7 @@ void AddWorldItemArt(std::vector<KzpEntry>& art) {
     constexpr int kGold = 31 << 10 | 23 << 5 | 2;
     constexpr int kDarkGold = 20 << 10 | 14 << 5 | 0;
     const auto coins = [&](int count) {
-        return [count, kGold, kDarkGold](int x, int y) {
+        return [count](int x, int y) {
             for (int i = 0; i < count; ++i) {
                 const int cx = 5 + 4 * i;
                 const int cy = 12 - 2 * (i % 3);
