@@ -5,7 +5,6 @@
 #include "base/pending_calls.h"
 
 void CAnimationManager::SetUpAssetSystem() {}
-void ShutdownAssetManager() {}
 uint32_t ResolveBodyAppearance(uint32_t, uint32_t) { return 0; }
 uint32_t ResolveAppearance(uint32_t, uint32_t) { return 0; }
 

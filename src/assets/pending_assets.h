@@ -3,9 +3,8 @@
 
 #include <cstdint>
 
-// The asset system (brought up and down by the animation manager, assets/legacy/animation_manager.h)
+// The asset system's set-up (brought up by the animation manager, assets/legacy/animation_manager.h)
 // and the object definitions. `CAnimationManager::SetUpAssetSystem` has its placeholder body here.
-void ShutdownAssetManager();  // AssetManager::Shutdown
 /// `CObjectDefinition::ResolveBodyAppearance` of the item's definition with the body's definition; 0 when
 /// either definition is missing (`GetObjectDefinition`).
 uint32_t ResolveBodyAppearance(uint32_t itemDefinitionId, uint32_t bodyDefinitionId);

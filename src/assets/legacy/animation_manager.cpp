@@ -7,6 +7,7 @@
 
 #include "assets/legacy/data_file_table.h"
 #include "assets/legacy/data_files.h"
+#include "assets/manager/asset_manager.h"
 #include "assets/pending_assets.h"
 
 namespace {
@@ -43,7 +44,9 @@ const ImageRecordView* ReadArtRecord(ImageRecordView& view, int32_t artNumber) {
 
 CAnimationManager::CAnimationManager() { SetUpAssetSystem(); }
 
-CAnimationManager::~CAnimationManager() { ShutdownAssetManager(); }
+CAnimationManager::~CAnimationManager() {
+    if (AssetManager* assets = GetAssetManager()) assets->Shutdown();
+}
 
 const ImageRecordView* CAnimationManager::GetLandArt(int32_t artNumber) {
     return ReadArtRecord(landArt_, artNumber);
