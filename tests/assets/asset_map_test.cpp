@@ -98,13 +98,15 @@ TEST(AssetMap, MappingRulesAndAttributeRules) {
         {"elements of other names change nothing", "<other resourcetype='10' resourcenumber='1' filename='o'/>", 1,
          0x0A000000, "<none>"},
     };
+    // Asset id 1 padded to 260 digits.
+    std::string longest(260, '0');
+    longest.back() = '1';
+    longest.append(" (raw)");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AssetMapRegistry maps(ClientKinds());
         ASSERT_TRUE(maps.ParseMapText((std::string("<assetmap>") + c.elements + "</assetmap>").c_str(), std::string::npos));
-        std::string want = c.want;
-        if (want.empty()) want = std::string(259, '0') + "1 (raw)";
-        EXPECT_EQ(Lookup(maps, c.assetId, c.resourceKey), want);
+        EXPECT_EQ(Lookup(maps, c.assetId, c.resourceKey), *c.want != '\0' ? std::string(c.want) : longest);
     }
 }
 
