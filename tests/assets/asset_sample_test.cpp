@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "asset_system_data.h"
 #include "assets/archive/file_layer.h"
@@ -27,6 +28,9 @@ TEST(AssetSample, MainMiscMapsTheSampleAssets) {
     const auto folder = dir.Path() / "install";
     ASSERT_TRUE(TestSupport::WriteSampleInstall(folder));
     TestSupport::DefinitionReports reports;
+    struct TakeDown {
+        ~TakeDown() { DestroyAssetManager(); }
+    } takeDown;
     AssetManager& manager = CreateAssetManager();
     ASSERT_TRUE(MountArchive((folder / SampleData::kMainMiscPackage).string()));
     AssetLoaderRegistry& loaders = manager.GetLoaderRegistry();
@@ -55,8 +59,7 @@ TEST(AssetSample, MainMiscMapsTheSampleAssets) {
         EXPECT_EQ(definition->textureMap, terrain.textureMap);
         EXPECT_EQ(definition->typeFlags, terrain.flags);
     }
-    EXPECT_TRUE(reports.Get().empty()) << reports.Get().front();
-    DestroyAssetManager();
+    EXPECT_EQ(reports.Get(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -155,20 +155,22 @@ AssetCache::EntryState AssetCache::GetEntryState(uint32_t assetId, uint32_t reso
     return it != entries_.end() ? StateOf(it->second) : EntryState::kNoAsset;
 }
 
-bool AssetCache::ShouldEvict(const Entry& entry, int64_t now) const {
+bool AssetCache::ShouldEvict(const Entry& entry, int64_t now, bool memoryLow) const {
     if (now - entry.lastUse <= static_cast<int64_t>(minimumAge_)) return false;
     if (byteBudget_ != 0 && byteBudget_ < total_) return true;
-    return memoryThreshold_ != 0 && MemoryInfoBytes("MemAvailable") <= memoryThreshold_;
+    return memoryLow;
 }
 
 void AssetCache::EvictionWalk(int64_t now) {
+    // The available memory is read once per walk.
+    const bool memoryLow = memoryThreshold_ != 0 && MemoryInfoBytes("MemAvailable") <= memoryThreshold_;
     for (auto place = recency_.begin(); place != recency_.end();) {
         const auto it = entries_.find(*place);
         if (StateOf(it->second) != EntryState::kEvictable) {
             ++place;
             continue;
         }
-        if (!ShouldEvict(it->second, now)) break;
+        if (!ShouldEvict(it->second, now, memoryLow)) break;
         total_ -= it->second.memorySize;
         place = recency_.erase(place);
         entries_.erase(it);

@@ -104,7 +104,7 @@ private:
         return static_cast<uint64_t>(resourceKey) << 32 | assetId;
     }
     static EntryState StateOf(const Entry& entry);
-    bool ShouldEvict(const Entry& entry, int64_t now) const;
+    bool ShouldEvict(const Entry& entry, int64_t now, bool memoryLow) const;
     void EvictionWalk(int64_t now);
     std::string StatisticsLine() const;
 
