@@ -50,7 +50,8 @@ uint32_t ReadPackedFlag(const tinyxml2::XMLElement& element) {
     return format != nullptr && std::string_view(format) == "packed" ? 1 : 0;
 }
 
-/// The order of names in a folder listing of the original file system: letter case ignored first.
+/// The order in which a wildcard picks among names: letter case ignored first (the client matches file
+/// names without case), then the bytes.
 bool NameOrderBefore(const std::string& a, const std::string& b) {
     const auto upper = [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); };
     std::string upperA(a.size(), '\0');
