@@ -10,7 +10,7 @@ SharedPtr<Effect> EffectCollection::GetEffect(uint32_t index) const {
 }
 
 SharedPtr<EffectCollection> ReadEffectCollection(const EffectFactoryRegistry& registry, const Blob& blob,
-                                                 uint32_t& cursor, ErrorText* errorText) {
+                                                 uint32_t& cursor, ErrorText* errorText, bool* complete) {
     auto collection = std::make_shared<EffectCollection>();
     BlobReader reader(blob, cursor, errorText);
     const uint32_t count = reader.U32();
@@ -19,6 +19,7 @@ SharedPtr<EffectCollection> ReadEffectCollection(const EffectFactoryRegistry& re
         if (!GenerateEffect(registry, effect, blob, cursor, errorText, 0)) reader.Fail();
         collection->Append(std::move(effect));
     }
+    if (complete != nullptr) *complete = reader.Ok();
     return collection;
 }
 

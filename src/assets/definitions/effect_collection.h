@@ -25,9 +25,9 @@ private:
 };
 
 /// A u32 count, then count effects; every result is appended, empty or not. Stops at the first effect
-/// whose reading failed. Never null.
+/// whose reading failed; `complete`, when given, tells whether every read fitted. Never null.
 SharedPtr<EffectCollection> ReadEffectCollection(const EffectFactoryRegistry& registry, const Blob& blob,
-                                                 uint32_t& cursor, ErrorText* errorText);
+                                                 uint32_t& cursor, ErrorText* errorText, bool* complete = nullptr);
 /// The same with the process-wide factory registry (no factory when there is none).
 SharedPtr<EffectCollection> ReadEffectCollection(const Blob& blob, uint32_t& cursor, ErrorText* errorText);
 

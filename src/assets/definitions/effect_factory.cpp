@@ -93,6 +93,8 @@ void ReadEffectBody(const EffectFactoryRegistry& registry, EffectBody& body, Blo
 
 Effect::~Effect() = default;
 
+bool Effect::Perform(void*) { return true; }
+
 EffectFactory::~EffectFactory() = default;
 
 bool EffectFactory::CanCreateNamed(std::string_view) const { return false; }

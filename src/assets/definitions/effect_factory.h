@@ -17,6 +17,8 @@
 class Effect {
 public:
     virtual ~Effect();
+    /// Performs the effect for a frame event in a context of the caller's; false when it failed.
+    virtual bool Perform(void* context);
 };
 
 /// Effects in read order; only non-empty results are kept.

@@ -67,6 +67,17 @@ public:
 
     /// Empties the cache, then clears the asset maps and loads "Data/assetmap.xml" again.
     void Reset();
+
+    // The asset-system set-up (assets/manager/asset_registration.h).
+
+    /// Stores the root path and mounts the 33 packages (a missing one silently skipped), then the animation
+    /// frame packages found on disk; creates the asset map registry and loads the asset map.
+    void MountPackages(const std::string& rootPath);
+    /// Fills the string dictionary from the file in the archives; a file found nowhere leaves it as it was.
+    void LoadStringDictionary(const std::string& path);
+    /// Sets the packed-format table from the two built-in rules and "AssetLoaderConfig.xml" (the client
+    /// passes false), then lets packed loaders serve where the table asks for them.
+    void ConfigureLoaders(bool editorMode);
     /// Empties the cache, clears every asset map, unmounts every archive, empties the string dictionary
     /// and destroys the asset map registry. The manager itself stays.
     void Shutdown();
@@ -90,6 +101,7 @@ public:
     const AssetLoaderRegistry& GetLoaderRegistry() const { return loaders_; }
     /// The strings that definitions name by index, in file order.
     std::vector<std::string>& GetStringDictionary() { return stringDictionary_; }
+    const std::vector<std::string>& GetStringDictionary() const { return stringDictionary_; }
     /// The dictionary's string at an index; null outside the dictionary.
     const std::string* LookupString(uint32_t index) const;
     /// Put in front of the path of raw mappings (empty in this client).
@@ -121,3 +133,17 @@ AssetManager* GetAssetManager();
 AssetManager& CreateAssetManager();
 /// Shuts the manager down and destroys it (tests; the client keeps it to the end).
 void DestroyAssetManager();
+
+/// One asset of a pair through a one-item `AssetRequest`, as the type its loader builds: empty when its
+/// status is 1, when the asset is of another class, or while there is no manager.
+template <typename T>
+SharedPtr<T> RequestSingleAsset(uint32_t assetId, uint32_t resourceKey) {
+    AssetManager* manager = GetAssetManager();
+    if (manager == nullptr) return {};
+    AssetRequest request;
+    request.Add(assetId, resourceKey);
+    manager->RequestAssets(request);
+    const AssetRequest::Result& result = request.GetResults().front();
+    if (result.status == 1) return {};
+    return std::dynamic_pointer_cast<T>(result.asset);
+}
