@@ -94,6 +94,7 @@ void ReadStringDictionary(const Blob& blob, std::vector<std::string>& strings, E
     strings.reserve(strings.size() + DefinitionReading::CapCount(r, count, kStringRecordBytes));
     for (uint32_t i = 0; r.Ok() && i < count; ++i) {
         const uint16_t length = r.U16();
+        if (!r.Ok()) break;
         std::string text(length, '\0');
         if (r.Bytes(text.data(), length)) strings.push_back(std::move(text));
     }
