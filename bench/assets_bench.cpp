@@ -1,7 +1,8 @@
 // Benchmarks of record reads from the legacy data files: index pairs, package entries (stored and compressed),
 // map blocks, first reads against cached reads. Every read sums the bytes of the record it returns, so the
 // byte rate is a read rate. And the asset manager: a request answered by its cache against a fetch through
-// the asset map, a package archive and a loader.
+// the asset map, a package archive and a loader. And a drawn frame of a body animated through the asset
+// system: its track's frame value turned back into the frame set's action and number.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "assets/archive/file_layer.h"
+#include "assets/definitions/animation_definition.h"
+#include "assets/definitions/body_animation.h"
 #include "assets/legacy/data_file_table.h"
 #include "assets/legacy/data_files.h"
 #include "assets/legacy/localisation.h"
@@ -20,6 +23,7 @@
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
 #include "platform/locale.h"
+#include "support/definition_writer.h"
 #include "support/index_file_writer.h"
 #include "support/kzp_writer.h"
 #include "support/localisation_writers.h"
@@ -347,5 +351,48 @@ void BM_AssetFetchMiss(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_AssetFetchMiss)->Repetitions(5)->ReportAggregatesOnly(true);
+
+/// The frame value of a drawn frame of a body animated through the asset system, turned back into the stored
+/// action and frame number that name its picture in the frame set: 35 actions of 5 to 14 frames (every
+/// fifth a redirect), cycled through every action, direction and frame.
+void BM_TrackSetFrameValue(benchmark::State& state) {
+    TestSupport::SequenceRecord record;
+    record.id = 401;
+    for (uint32_t id = 0; id < 35; ++id) {
+        TestSupport::SequenceActionRecord action;
+        action.id = id;
+        action.frameCount = 5 + id % 10;
+        action.frameRate = 12;
+        if (id % 5 == 4) action.redirect = static_cast<int32_t>(id - 1);
+        record.actions.push_back(action);
+    }
+    const SharedPtr<Blob> blob = TestSupport::BlobFromBytes(TestSupport::AnimationSequenceBytes(record));
+    static const EffectFactoryRegistry kNoFactories;
+    ErrorText errorText;
+    errorText.Begin();
+    uint32_t cursor = 0;
+    const SharedPtr<CAnimationDefinition> sequence = ReadAnimationSequence(*blob, cursor, &errorText, kNoFactories);
+    CAnimationTrackSet trackSet(record.id);
+    FillTrackSet(trackSet, *sequence);
+    uint32_t action = 0, direction = 0, frame = 0;
+    uint64_t found = 0;
+    for (auto _ : state) {
+        const uint32_t value = trackSet.GetFrameValue(action, frame, direction);
+        uint32_t storedAction = 0, number = 0;
+        found += sequence->FindActionByFrameIndex(value, storedAction, number) ? number : 0;
+        if (++frame == 5) {
+            frame = 0;
+            if (++direction == 8) {
+                direction = 0;
+                if (++action == 35) action = 0;
+            }
+        }
+    }
+    benchmark::DoNotOptimize(found);
+    if (found == 0) state.SkipWithError("no frame was found");
+    state.counters["frames_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_TrackSetFrameValue)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
