@@ -133,6 +133,23 @@ TEST_F(AssetSetUp, PackagesMountInTableOrderAndFramePackagesOnlyWhenPresent) {
     }
 }
 
+TEST_F(AssetSetUp, APackageSetLeavesOutTheLegacyTerrainAndMountsTheLegacyTexturesEarlier) {
+    for (const char* name : {"Waypoint.kzp", "Hues.kzp", "LegacyTexture.kzp", "LegacyTerrain.kzp", "Paperdoll.kzp",
+                             "AnimationFrame4.kzp"}) {
+        WritePackage(name);
+    }
+    // The named packages by their bare names (found in the working folder), the frame packages under the root.
+    MountPackageSet(dir_.Path().string() + "/");
+    Strings mounted = GetMountedArchivePaths();
+    ASSERT_EQ(mounted.size(), 5u);
+    const std::string frames = mounted.back();
+    mounted.pop_back();
+    EXPECT_EQ(mounted, (Strings{"Paperdoll.kzp", "LegacyTexture.kzp", "Hues.kzp", "Waypoint.kzp"}));
+    EXPECT_GT(frames.size(), std::string("AnimationFrame4.kzp").size());
+    EXPECT_TRUE(frames.ends_with("AnimationFrame4.kzp"));
+    UnmountAllArchives();
+}
+
 TEST_F(AssetSetUp, ALaterPackageOverridesAnEarlierOne) {
     const std::string path = PackedEntryName(kStringDictionaryPath);
     WritePackage("tileart.kzp", {{path, StringDictionaryBytes({"tileart"})}});

@@ -179,9 +179,7 @@ void CAnimationManager::SetUpAssetSystem() {
 void MountPackageSet(const std::string& rootPath) {
     AssetManager& manager = EnsureAssetManager();
     manager.SetRootPath(rootPath);
-    for (const char* name : kAssetPackages) {
-        if (std::strcmp(name, "LegacyTerrain.kzp") != 0) MountArchive(name);
-    }
+    for (const char* name : kPackageSetPackages) MountArchive(name);
     MountAnimationFramePackages(rootPath);
     LoadAssetMaps(manager.GetLoaderRegistry());
 }

@@ -21,6 +21,16 @@ inline constexpr const char* kAssetPackages[] = {
     "MainMisc.kzp", "LegacyTerrain.kzp", "TerrainTexture.kzp", "SystemTextures.kzp", "Paperdoll.kzp", "Hues.kzp",
     "MultiCollection.kzp", "Shaders.kzp", "Waypoint.kzp", "LegacyTexture.kzp", "facets.kzp", "EnhancedTexture.kzp",
 };
+/// The packages `MountPackageSet` mounts by their bare names, in mount order: the table above without
+/// "LegacyTerrain.kzp", and "LegacyTexture.kzp" earlier, after "Paperdoll.kzp".
+inline constexpr const char* kPackageSetPackages[] = {
+    "facet0.kzp", "facet1.kzp", "facet2.kzp", "facet3.kzp", "facet4.kzp", "facet5.kzp", "facet6.kzp",
+    "tileart.kzp", "string_dictionary.kzp", "AnimationDefinition.kzp", "TerrainDefinition.kzp",
+    "EffectDefinitionCollection.kzp", "AnimationSequence.kzp", "Texture.kzp", "Audio.kzp", "EffectTexture.kzp",
+    "LocalizedStrings.kzp", "TerrainChunk.kzp", "RadarMapTexture.kzp", "Interface.kzp", "GameData.kzp",
+    "MainMisc.kzp", "TerrainTexture.kzp", "SystemTextures.kzp", "Paperdoll.kzp", "LegacyTexture.kzp", "Hues.kzp",
+    "MultiCollection.kzp", "Shaders.kzp", "Waypoint.kzp", "facets.kzp", "EnhancedTexture.kzp",
+};
 /// The animation frame packages, mounted after the others when they exist on disk: "AnimationFrame.kzp",
 /// then "AnimationFrame1.kzp" to "AnimationFrame9.kzp".
 std::vector<std::string> AnimationFramePackageNames();
