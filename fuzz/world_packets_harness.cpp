@@ -6,6 +6,8 @@
 #include <string>
 
 #include "base/time_source.h"
+#include "gumps/gump.h"
+#include "gumps/gump_manager.h"
 #include "net/game_connection.h"
 #include "net/handlers/world_entry_handlers.h"
 #include "net/client_state.h"
@@ -167,6 +169,8 @@ void RunWorldPackets(const uint8_t* data, size_t size) {
     g_packets = 0;
     FeedMainLink(data + 1, size - 1, size_t{static_cast<uint8_t>(data[0] >> 4)} * 7, AfterPacket);
     Check(TestSupport::Cells::Check, "the input");
+    // The windows the packets opened (server gumps, containers, boxes) go with the input that opened them.
+    while (TopGumpList != nullptr) delete TopGumpList;
     // The sockets a packet closed (a logout closes every connection) go, as the client's next poll lets them.
     DeleteScheduledSockets();
     SetCurrentRecord(nullptr);

@@ -15,7 +15,7 @@ namespace Fuzz {
 /// ground and contents links and the parent chains are checked (no ring, every child held by its parent),
 /// and the cell grid with them once the input ends; a fault aborts. Runs in a temporary folder of its own. The world stays for the next input, which takes
 /// away what this one made (entering afresh when the view moved), and so does the main connection object
-/// it needs; the sockets a packet closed are deleted before the input ends.
+/// it needs; the windows the packets opened and the sockets a packet closed go before the input ends.
 void RunWorldPackets(const uint8_t* data, size_t size);
 /// Takes down the world the inputs ran in and ends the connection (at the end of a process or a replay).
 void LeaveWorldPackets();
