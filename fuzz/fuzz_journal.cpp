@@ -2,7 +2,7 @@
 // bytes and length, conversation lines, arrows and wheel, thumb positions of any value, presses and hover
 // ticks on the track, resizes, the scroll lock, muting, readable hues, both log modes, and the window opened,
 // minimised, restored and closed. After each step the rings' links must hold and every journal window must
-// show an entry of the ring (or nothing) from a row inside it.
+// show an entry of the ring (or nothing) from a row inside it; the window is drawn after each new text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -246,9 +246,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
         }
         Check();
-        // Drawing the window reads every visible entry within its surface.
-        if (FirstWindow() != nullptr) FirstWindow()->Redraw();
+        // Drawing the window reads every visible entry within its surface: after every change of what the
+        // journal holds or how it shows it (the window's own steps draw it themselves).
+        const uint8_t kind = op % 12;
+        if ((kind == 0 || kind == 1 || kind == 9) && FirstWindow() != nullptr) FirstWindow()->Redraw();
     }
+    if (FirstWindow() != nullptr) FirstWindow()->Redraw();
     while (CGump* window = FirstWindow()) delete window;
     CloseJournalSaveFile();
     return 0;

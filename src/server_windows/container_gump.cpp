@@ -158,7 +158,7 @@ ItemLook LookOf(const CObj& object, bool hovered) {
     if (hue == 0 && !hovered) return look;  // plain
     if (partial && !hovered)
         look.span = PartialHueTransparentSpan;
-    else if (mobile && (hue & kMobilePlainHueBit) != 0 && !hovered)
+    else if (mobile && (hue & kMobilePlainHueBit) != 0)  // hovered or not
         look.span = CopySpanTransparent;
     else
         look.span = HueTransparentSpan;

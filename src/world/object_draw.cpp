@@ -101,8 +101,7 @@ void CObj::Draw(const ClipRect& clip) {
     const bool grey =
         (dynamic && (static_cast<const CItem*>(this)->statusFlags & kStatusGreyed) != 0) || IsPlayerGhost();
     // 4.
-    const ArtImage art(CensorFlesh && IsGoreGraphic() ? GetItemArtImage(kCensoredFleshGraphic)
-                                                      : GetArtFor(*this, artGraphic));
+    const ArtImage art(GetShownArt(*this));
     const bool pile = ShowsAsPile();
     // 5.
     const uint64_t flags = GetItemTileDataFlags(static_cast<uint32_t>(artGraphic + increment));

@@ -160,6 +160,31 @@ TEST_F(DataFilesTest, PackageRecordsStoredOrCompressed) {
     EXPECT_EQ(ReadDataRecord(kArtRow, 6), nullptr);  // asked again, still absent
 }
 
+TEST_F(DataFilesTest, AReopenedRowServesItsNewFileAndForgetsWhatItCached) {
+    SetPackage(0, {{PackedName(0, 0), Blocks(0, 1)}});
+    SetPackage(kArtRow, {{PackedName(kArtRow, 5), "old art"}});
+    files_["mapdif0.mul"] = Block(40);
+    Open();
+    EXPECT_EQ(ReadDataRecord(0, 4096), nullptr);  // entry 1 missing, and remembered as missing
+    EXPECT_EQ(Bytes(ReadDataRecord(kArtRow, 5), 7), "old art");
+    const uint32_t generation = GetDataRecordGeneration();
+    // The map package gains entry 1: the row mapped again finds it; the art row stays as it was.
+    SetPackage(0, {{PackedName(0, 0), Blocks(0, 1)}, {PackedName(0, 1), Blocks(4096, 1)}});
+    dir_.WriteFile(GetDataFileDesc(0)->fileName, files_[GetDataFileDesc(0)->fileName]);
+    ReopenDataFileRow(0);
+    EXPECT_NE(GetDataRecordGeneration(), generation);
+    EXPECT_EQ(Bytes(ReadDataRecord(0, 4096), kBlockSize), Block(4096));
+    EXPECT_EQ(Bytes(ReadDataRecord(kArtRow, 5), 7), "old art");
+    // A flat row whose file went is no longer found.
+    EXPECT_EQ(Bytes(ReadDataRecord(22, 0), kBlockSize), Block(40));
+    fs::remove(dir_.Path() / "mapdif0.mul");
+    ReopenDataFileRow(22);
+    EXPECT_FALSE(IsDataFileAvailable(22, false));
+    EXPECT_EQ(ReadDataRecord(22, 0), nullptr);
+    ReopenDataFileRow(-1);
+    ReopenDataFileRow(kDataFileCount);
+}
+
 TEST_F(DataFilesTest, IndexedRecordsLieWhollyInsideTheDataFile) {
     IndexFileWriter pair;
     pair.Add(0, "first", 10);

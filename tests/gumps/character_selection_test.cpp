@@ -14,10 +14,12 @@
 #include "frontend/frontend_links.h"
 #include "frontend/frontend_registry.h"
 #include "frontend/login_windows.h"
+#include "frontend/main_menu.h"
 #include "frontend/pending_frontend.h"
 #include "gump_fixture.h"
 #include "gumps/button_gump.h"
 #include "gumps/gump_manager.h"
+#include "gumps/mouse_input.h"
 #include "gumps/input_control.h"
 #include "gumps/waiting_gump.h"
 #include "net/character_list.h"
@@ -204,6 +206,7 @@ TEST_F(CharacterWindow, ACharacterWithAPasswordAsksForItAndTheDialogClosesBackTo
     dialog->OnEnter();
     EXPECT_EQ(Newest<CGump>("PlayChar gump"), nullptr);
     EXPECT_EQ(g_loginChoices.characterName, "Bob");
+    EXPECT_EQ(g_loginChoices.characterPassword, "secret") << "the current character password";
     EXPECT_EQ(GetLoginFlow().selectedSlot, 1);
     EXPECT_TRUE(Called("ShowLoginProgressBox"));
 }
@@ -262,6 +265,24 @@ TEST_F(CharacterWindow, DeletingAsksForTheWordThenWaitsForTheServer) {
     dialog->OnEscape();
     EXPECT_EQ(window->visible, 1);
     EXPECT_EQ(CurrentWaitingBox, nullptr);
+}
+
+TEST_F(CharacterWindow, TheDeleteDialogTakesEveryPointSoAClickBesideItLeavesItOnTop) {
+    OpenMainMenu();
+    CLoginGump* window = Open({{"Ann", 0}, {"Bob", 1}});
+    ASSERT_NE(window, nullptr);
+    window->OnInputClicked(window->slotField[1]);
+    window->deleteButton->callback(window);
+    auto* dialog = Newest<CDeleteCharGump>("DeleteChar gump");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_GT(dialog->x, 5);
+    ASSERT_GT(dialog->y, 5);
+    // The main menu's backdrop lies under (5, 5); the dialog takes the press there all the same.
+    OnLeftMouseDown(5, 5);
+    EXPECT_EQ(GetMouseCaptureGump(), dialog);
+    OnLeftMouseUp(5, 5);
+    EXPECT_EQ(TopGumpList, dialog);
+    EXPECT_EQ(CurrentMainMenu, TopGumpTail);
 }
 
 TEST_F(CharacterWindow, EscapeDestroysTheWindowFirstAndBuildsAFreshMenu) {

@@ -17,6 +17,7 @@
 #include "render/cursor.h"
 #include "render/text/bitmap_font.h"
 #include "render/text/unicode_font.h"
+#include "support/index_file_writer.h"
 #include "support/interface_writers.h"
 #include "support/kzp_writer.h"
 
@@ -77,7 +78,13 @@ bool WriteGumpArt(const std::filesystem::path& folder) {
     SampleData::AddContainerGumpArt(gumps);
     SampleData::AddTradeWindowGumpArt(gumps);
     AddTestArts(gumps);
-    return TestSupport::WriteKzp(folder / GetDataFileDesc(kGumpArtRow)->fileName, gumps);
+    // Font 0 draws a few more characters above 127, letters and signs, in the shape of its é: the name
+    // fields' filter is seen on them.
+    std::vector<TestSupport::FontSpec> fonts = SampleData::SampleFonts();
+    std::vector<TestSupport::GlyphSpec>& glyphs = fonts[0].glyphs;
+    for (int code : {0x80, 0x8A, 0xA9, 0xBF, 0xC4, 0xD7}) glyphs[static_cast<size_t>(code - 32)] = glyphs[0xE9 - 32];
+    return TestSupport::WriteKzp(folder / GetDataFileDesc(kGumpArtRow)->fileName, gumps) &&
+           TestSupport::WriteBytesToFile(folder / "fonts.mul", TestSupport::BuildFontsFile(fonts));
 }
 
 }  // namespace

@@ -996,6 +996,25 @@ TEST_F(LoginFlow, ListAfterDeletionRefillsAnOpenCharacterWindow) {
     EXPECT_TRUE(Called("MarkCharacterSelectionChanged"));
 }
 
+TEST_F(LoginFlow, AShardListDestroysACharacterWindowLeftBehindSoLaterListsFindNone) {
+    // The character window's Back hides it and asks the login server again: the shard list that comes back
+    // destroys it, and a list after a deletion finds no window to fill.
+    OpenCharacterSelectionWindow();
+    GetCharacterSelection()->visible = 0;
+    Handle(HandleShardListPacket, ShardList(0, {{7, "Test Shard"}}));
+    EXPECT_FALSE(CharacterSelectionWindowExists());
+    EXPECT_EQ(CurrentCharSelection, nullptr);
+    g_calls.clear();
+    Bytes list = {0x86, 0, 0, 1};
+    for (const char* name : {"Rowan", "", "", "", ""}) {
+        PutText(list, name, 30);
+        PutText(list, "", 30);
+    }
+    Handle(HandleCharacterListAfterDeletionPacket, Close(list));
+    EXPECT_FALSE(Called("AddCharacterToSelection"));
+    EXPECT_FALSE(Called("MarkCharacterSelectionChanged"));
+}
+
 TEST_F(LoginFlow, ShardListWithoutShardsSaysTheServersAreDownAndClosesTheLoginLink) {
     TestPeer login(TestPeer::Role::LoginServer);
     login.Accept().ReadPreamble().ExpectEndOfStream();

@@ -342,6 +342,21 @@ TEST_F(ContainerGump, HueRowsFollowTheHueAndTheItemsTile) {
     }
 }
 
+TEST_F(ContainerGump, AMobileWithHueBit4000IsDrawnPlainEvenWhenHovered) {
+    // On the board, where pieces are gump art: a mobile (a serial without the item bit) as a piece, its hue
+    // marked to stay plain.
+    Put(0x00000301, SampleData::kBoardPieceGraphic, 30, 40)->drawHue = 0x4000 | 33;
+    auto* board = new CContainerGump(300, 200, nullptr, Pack(), 1, SampleData::kBoardWidth, 230,
+                                     SampleData::kCheckerBoardArt, false);
+    CGump::Attach(board, nullptr);
+    EXPECT_EQ(board->surfaces[0].surface->At(30 + 10, 40 + 5), SampleData::kBoardPieceColour);
+    board->OnMouseOver(30 + 10, 40 + 5);
+    ASSERT_NE(board->HoveredItem(), nullptr);
+    EXPECT_EQ(board->surfaces[0].surface->At(30 + 10, 40 + 5), SampleData::kBoardPieceColour)
+        << "no highlight either";
+    delete board;
+}
+
 // ---- Clicks on the injected clock ----
 
 struct ClickStep {

@@ -382,7 +382,9 @@ void HandleShardListPacket(PacketView packet) {
         }
         return;
     }
+    // The box and any character window (one left hidden by the character window's Back) go.
     DestroyLoginWaitingBox();
+    CloseCharacterSelectionWindow();
     CloseShardSelectionWindow();
     HideFrontEndMainWindow();
     ApplyTimeZoneDistances(GetLocalTimeZoneHours());

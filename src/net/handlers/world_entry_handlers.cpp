@@ -19,7 +19,6 @@
 #include "net/game_connection.h"
 #include "net/handlers/login_handlers.h"
 #include "net/handlers/play_commands.h"
-#include "net/handlers/status_report.h"
 #include "net/login_flow.h"
 #include "net/packet_reader.h"
 #include "net/pending_net.h"
@@ -127,8 +126,8 @@ void EnterWorldAt(const LoginConfirm& confirm, const CConnectionRecord* record) 
     // 1.-2. The map area; the player's identity and body.
     SetMapArea(confirm.area);
     SavedPlayerSerial = confirm.serial;
-    g_lastReportedStatistics = LastReportedStatistics();
     if (g_player != nullptr) {
+        g_player->reportedStatistics = LastReportedStatistics();
         SetPlayerSerial(g_player, confirm.serial);
         g_player->SetBody(confirm.body);
         g_player->movementMode = 0;
