@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The launch of run.sh: the shard that ends before the client is reaped (no zombie under the client, which
 # never reaps a child it did not start), the shard is told to end with its parent, and the client's exit
-# code comes back. A stand-in shard says it is ready and ends at once; the stand-in client only sleeps.
+# code comes back. A stand-in shard says it is ready and waits to be killed; the stand-in client only sleeps.
 # Usage: run_with_shard_test.sh path/to/run_with_shard.sh
 set -uo pipefail
 launch="$1"
@@ -20,20 +20,30 @@ cat > "$work/shard" <<'SHARD'
 echo "$$" > "$(dirname "$0")/shard.pid"
 echo "$*" > "$(dirname "$0")/shard.args"
 echo "ready: stand-in"
-sleep 0.3
+exec sleep 60
 SHARD
 chmod +x "$work/shard"
 
-# The client runs 2 s; the shard is gone after 0.3 s. At 1.2 s nothing of it may be left.
-bash "$launch" "$work/shard" "$work/shard.log" "$work/data" /bin/sleep 2 > "$work/out" 2>&1 &
+# While the client runs, the shard dies; within 3 s nothing of it may be left.
+bash "$launch" "$work/shard" "$work/shard.log" "$work/data" /bin/sleep 8 > "$work/out" 2>&1 &
 launcher=$!
-sleep 1.2
+for _ in $(seq 100); do
+    if grep -q "runs beside the client" "$work/out" 2>/dev/null; then break; fi
+    sleep 0.1
+done
 shard_pid="$(cat "$work/shard.pid" 2>/dev/null || true)"
 if [ -z "$shard_pid" ]; then
     fail "the shard did not start"
-elif [ -e "/proc/$shard_pid/stat" ]; then
-    state="$(sed 's/.*) //' "/proc/$shard_pid/stat" | cut -d' ' -f1)"
-    fail "the ended shard is still there in state $state (a zombie nobody reaps)"
+else
+    kill -9 "$shard_pid"
+    for _ in $(seq 30); do
+        if [ ! -e "/proc/$shard_pid/stat" ]; then break; fi
+        sleep 0.1
+    done
+    if [ -e "/proc/$shard_pid/stat" ]; then
+        state="$(sed 's/.*) //' "/proc/$shard_pid/stat" | cut -d' ' -f1)"
+        fail "the dead shard is still there in state $state (a zombie nobody reaps)"
+    fi
 fi
 wait "$launcher"
 status=$?
