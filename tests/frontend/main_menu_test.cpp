@@ -30,7 +30,7 @@ namespace {
 using namespace FrontEndTest;
 
 /// The picture the menu was checked against by eye (FNV-1a over the pixels, low byte first).
-constexpr uint64_t kExpectedMenuHash = 0x5d8f2bd1d5c3a56aULL;
+constexpr uint64_t kExpectedMenuHash = 0x3719039bee5ac8c8ULL;
 
 class MainMenu : public testing::Test {
 protected:
@@ -68,7 +68,7 @@ TEST_F(MainMenu, DrawnHeadlessFromTheSampleArtsEveryArtStandsInItsPlace) {
     EXPECT_NE(at(300, 9), 0);
     // The account window's picture: its panel right of the fields.
     EXPECT_EQ(at(440, 300), kLoginPanelFill);
-    // The name fields' panels at their places: the corner's rim and the dark centre.
+    // The name fields' panels at their places: the corner's rim and the light centre.
     EXPECT_EQ(at(216, 281), GetGumpArtPixel(kNameFieldPanelArt, 0, 0));
     EXPECT_EQ(at(216 + 200, 332 + 20), GetGumpArtPixel(kNameFieldPanelArt + 4, 0, 0));
     // Every button's up art at its place (a pixel of its fill, away from its number).

@@ -16,6 +16,7 @@
 #include "frontend/login_windows.h"
 #include "frontend/pending_frontend.h"
 #include "gump_fixture.h"
+#include "gump_panel_data.h"
 #include "gumps/button_gump.h"
 #include "gumps/gump_manager.h"
 #include "gumps/input_control.h"
@@ -106,7 +107,7 @@ TEST_F(CharacterWindow, TheRememberedSlotIsSelectedBeforeTheListFillsIt) {
     EXPECT_EQ(window->selectedSlot, 3);
     EXPECT_EQ(window->slotField[3]->selected, 1);
     EXPECT_EQ(window->slotField[0]->selected, 0);
-    EXPECT_EQ(window->slotField[0]->x, 200);
+    EXPECT_EQ(window->slotField[0]->x, SampleData::kStoneCorner + 180);
     EXPECT_EQ(window->slotField[6]->y, 125 + 240);
     EXPECT_EQ(window->title->text, "Character Selection");
     EXPECT_EQ(window->slotField[0]->tooltipId, 100022);
@@ -226,7 +227,7 @@ TEST_F(CharacterWindow, DeletingAsksForTheWordThenWaitsForTheServer) {
     auto* dialog = Newest<CDeleteCharGump>("DeleteChar gump");
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(window->visible, 0);
-    EXPECT_EQ(dialog->width, 308);
+    EXPECT_EQ(dialog->width, 2 * SampleData::kStoneCorner + 268);
     EXPECT_EQ(dialog->confirmField->maxLength, 6);
     EXPECT_EQ(FocusGump, dialog->confirmField);
     // A part of the word is refused by a box without owner; the window shows again.
