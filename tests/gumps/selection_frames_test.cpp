@@ -2,6 +2,7 @@
 // pixels and against the pictures that were looked at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "assets/legacy/localisation.h"
@@ -77,6 +78,51 @@ TEST_F(SelectionFrames, TheShardList) {
     EXPECT_NE(At(frame, 150 + 40 + 2, rowTop + 10 + 2), SampleData::kMarkerColours[1]);  // no load sort yet
     EXPECT_NE(At(frame, 150 + 80 + 50, 90 + 316 - 40 + 13), 0);
     EXPECT_EQ(HashFrame(frame), kExpectedShardHash);
+}
+
+TEST_F(SelectionFrames, ShardRowsLieApartAndReadOnTheList) {
+    std::vector<ShardEntry> shards;
+    for (const char* name : {"Lakeside", "Northwatch", "Far Isles"}) {
+        ShardEntry entry;
+        entry.name = name;
+        entry.id = static_cast<uint16_t>(shards.size() + 1);
+        shards.push_back(entry);
+    }
+    GetShardTable() = shards;
+    OpenShardSelection(false);
+    CShardSelectionGump* window = GetShardSelectionWindow();
+    ASSERT_NE(window, nullptr);
+    CScrollChoiceGump* list = window->list;
+    list->highlighted = 1;  // the middle row in the highlight's hue
+    list->LayoutItems();
+    const std::vector<uint16_t> frame = Draw();
+    // The rows' letters: what is not the list's parchment in the name column.
+    const int left = list->x + list->textRect.left;
+    const int top = list->y + list->textRect.top;
+    const int line = list->LineHeight();
+    const auto isLetter = [](uint16_t pixel) {
+        return pixel != SampleData::kParchment && pixel != SampleData::kParchmentDot;
+    };
+    int lastInkOfRowAbove = -1000;
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        int firstInk = -1;
+        int lastInk = -1;
+        double best = 0;
+        for (int y = top + row * line; y < top + (row + 1) * line; ++y) {
+            for (int x = left; x < left + 60; ++x) {
+                const uint16_t pixel = At(frame, x, y);
+                if (!isLetter(pixel)) continue;
+                if (firstInk < 0) firstInk = y;
+                lastInk = y;
+                best = std::max(best, WorldTest::ContrastRatio(pixel, SampleData::kParchment));
+            }
+        }
+        ASSERT_GE(firstInk, 0) << "the row shows its name";
+        EXPECT_GE(firstInk - lastInkOfRowAbove, 2) << "a blank row between two rows' letters";
+        EXPECT_GE(best, 4.5) << "the name reads on the list";
+        lastInkOfRowAbove = lastInk;
+    }
 }
 
 TEST_F(SelectionFrames, TheCharacterList) {
