@@ -322,6 +322,9 @@ TEST_P(LocalTestShardRoad, SampleAccountReachesTheSceneAndLogsInAgainAfterItsLin
     EXPECT_EQ(g_player->graphic, 400);
     EXPECT_EQ(g_player->x, kStartX);
     EXPECT_EQ(g_player->y, kStartY);
+    // The start lies at least 18 tiles inside the sample land on every side.
+    for (const auto& [dx, dy] : {std::pair{-18, 0}, std::pair{18, 0}, std::pair{0, -18}, std::pair{0, 18}})
+        EXPECT_TRUE(SampleData::IsOnSampleLand(g_player->x + dx, g_player->y + dy)) << dx << ", " << dy;
     ASSERT_NE(g_player->equipment[21], nullptr);
     EXPECT_TRUE(g_player->equipment[21]->IsContainer());
 

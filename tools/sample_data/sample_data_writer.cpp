@@ -41,6 +41,9 @@ namespace {
 
 constexpr int kMapBlocksPerEntry = 4096;
 constexpr int kMapBlockSize = 196;
+// The one package entry of blocks is the land the shard knows.
+static_assert(kMapBlocksPerEntry == SampleData::kSampleMapTilesWide / 8 * SampleData::kSampleMapBlocksHigh);
+static_assert(SampleData::kSampleMapTilesHigh == 8 * SampleData::kSampleMapBlocksHigh);
 
 // Synthetic colours (15-bit 555).
 constexpr uint16_t kGrass = 0x01E0;
