@@ -1,7 +1,7 @@
 // Rules of movement: a walk request (0x02) is allowed as a server allows it - a turn, or a step onto the
 // sample land - and acknowledged with its sequence (0x22); a step off the land is refused (0x21) with the
-// place and facing the player keeps, and the client puts the player back there. The shard keeps no
-// heights: the land at the sample map's edges is flat.
+// place and facing the player keeps, and the client puts the player back there. Each step is logged with the
+// tile it reaches. The shard keeps no heights: the land at the sample map's edges is flat.
 #include <string>
 
 #include "client_link.h"
@@ -45,6 +45,7 @@ void AnswerStep(RuleContext& context, PacketView packet) {
         }
         session.x = static_cast<uint16_t>(x);
         session.y = static_cast<uint16_t>(y);
+        link.Log("step to " + std::to_string(x) + ", " + std::to_string(y));
     }
     link.Send({0x22, sequence, kInnocentNotoriety});
 }

@@ -19,7 +19,7 @@ constexpr uint16_t kHumanBody = 400;
 constexpr uint8_t kSpeechModeRegular = 0;
 constexpr uint16_t kSpeechHue = 0x0035;
 constexpr uint16_t kSpeechFont = 3;
-constexpr const char* kGreeting[] = {"Welcome, traveller!", "Walk: arrow keys."};
+constexpr const char* kGreeting[] = {"Welcome, traveller!", "Right button: walk."};
 
 /// 0xAE: serial, body, mode, hue, font, language, the speaker's name in 30 bytes, the UTF-16 text and its
 /// terminator.
