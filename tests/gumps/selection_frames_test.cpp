@@ -81,28 +81,36 @@ TEST_F(SelectionFrames, TheShardList) {
 }
 
 TEST_F(SelectionFrames, ShardRowsLieApartAndReadOnTheList) {
-    std::vector<ShardEntry> shards;
-    for (const char* name : {"Lakeside", "Northwatch", "Far Isles"}) {
-        ShardEntry entry;
-        entry.name = name;
-        entry.id = static_cast<uint16_t>(shards.size() + 1);
-        shards.push_back(entry);
-    }
-    GetShardTable() = shards;
-    OpenShardSelection(false);
-    CShardSelectionGump* window = GetShardSelectionWindow();
-    ASSERT_NE(window, nullptr);
-    CScrollChoiceGump* list = window->list;
-    list->highlighted = 1;  // the middle row in the highlight's hue
-    list->LayoutItems();
-    const std::vector<uint16_t> frame = Draw();
-    // The rows' letters: what is not the list's parchment in the name column.
-    const int left = list->x + list->textRect.left;
-    const int top = list->y + list->textRect.top;
-    const int line = list->LineHeight();
-    const auto isLetter = [](uint16_t pixel) {
-        return pixel != SampleData::kParchment && pixel != SampleData::kParchmentDot;
+    // The list drawn twice, with the shards' names and with blank ones: the letters are the pixels the
+    // names changed, read against what lies behind them there.
+    const auto drawList = [this](bool named, int& left, int& top, int& line) {
+        std::vector<ShardEntry> shards;
+        for (const char* name : {"Lakeside", "Northwatch", "Far Isles"}) {
+            ShardEntry entry;
+            entry.name = named ? name : "";
+            entry.id = static_cast<uint16_t>(shards.size() + 1);
+            shards.push_back(entry);
+        }
+        GetShardTable() = shards;
+        OpenShardSelection(false);
+        CShardSelectionGump* window = GetShardSelectionWindow();
+        EXPECT_NE(window, nullptr);
+        if (window == nullptr) return std::vector<uint16_t>{};
+        CScrollChoiceGump* list = window->list;
+        list->highlighted = 1;  // the middle row in the highlight's hue
+        list->LayoutItems();
+        left = list->x + list->textRect.left;
+        top = list->y + list->textRect.top;
+        line = list->LineHeight();
+        return Draw();
     };
+    int left = 0;
+    int top = 0;
+    int line = 0;
+    const std::vector<uint16_t> blank = drawList(false, left, top, line);
+    const std::vector<uint16_t> frame = drawList(true, left, top, line);
+    ASSERT_FALSE(blank.empty());
+    ASSERT_FALSE(frame.empty());
     int lastInkOfRowAbove = -1000;
     for (int row = 0; row < 3; ++row) {
         SCOPED_TRACE(row);
@@ -112,10 +120,10 @@ TEST_F(SelectionFrames, ShardRowsLieApartAndReadOnTheList) {
         for (int y = top + row * line; y < top + (row + 1) * line; ++y) {
             for (int x = left; x < left + 60; ++x) {
                 const uint16_t pixel = At(frame, x, y);
-                if (!isLetter(pixel)) continue;
+                if (pixel == At(blank, x, y)) continue;
                 if (firstInk < 0) firstInk = y;
                 lastInk = y;
-                best = std::max(best, WorldTest::ContrastRatio(pixel, SampleData::kParchment));
+                best = std::max(best, WorldTest::ContrastRatio(pixel, At(blank, x, y)));
             }
         }
         ASSERT_GE(firstInk, 0) << "the row shows its name";
