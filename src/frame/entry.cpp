@@ -510,6 +510,7 @@ int WinMain(int argc, const char* const* argv, int showCommand) {
     AtExit(MarkExiting, "exiting flag");
     // 28.-29. The splash screen, then the main loop until the quit message.
     ShowStartupSplash();
+    Platform::KeepExitCleanUpsInThisProcess();
     Trace("startup", "main loop");
     const int exitCode = RunMainLoop();
     ShutDown();

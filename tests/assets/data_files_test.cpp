@@ -17,6 +17,7 @@
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
 #include "base/log.h"
+#include "sample_map_data.h"
 #include "support/flat_file_writer.h"
 #include "support/index_file_writer.h"
 #include "support/kzp_writer.h"
@@ -508,8 +509,8 @@ TEST_F(DataFilesTest, SampleDataFolderOpensAndServesEveryKindOfRecord) {
     EXPECT_EQ(length, 2048);
     EXPECT_NE(ReadDataRecord(kArtRow, 0x4001), nullptr);           // item art
     EXPECT_NE(ReadDataRecord(kGumpArtRow, 100), nullptr);          // gump art
-    EXPECT_NE(ReadIndexedRecord(1, 2, 0, &length, &extra), nullptr);  // statics
-    EXPECT_EQ(length, 5 * 7) << "block 0 holds five statics of 7 bytes";
+    EXPECT_NE(ReadIndexedRecord(1, 2, SampleData::SceneBlock(0, 0), &length, &extra), nullptr);  // statics
+    EXPECT_EQ(length, 5 * 7) << "the scene's first block holds five statics of 7 bytes";
     EXPECT_NE(ReadIndexedRecord(kAnimIndexRow, kAnimDataRow, 0, &length, &extra), nullptr);
     EXPECT_EQ(Bytes(ReadIndexedRecord(kSkillsIndexRow, kSkillsDataRow, 0, &length, &extra) + 1, 7), "Alchemy");
     EXPECT_NE(GetFixedRecord(kFacetImageRow + 5, 0), nullptr);

@@ -17,6 +17,7 @@
 #include "frontend/main_menu.h"
 #include "frontend/pending_frontend.h"
 #include "gump_fixture.h"
+#include "gump_panel_data.h"
 #include "gumps/button_gump.h"
 #include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"
@@ -108,7 +109,7 @@ TEST_F(CharacterWindow, TheRememberedSlotIsSelectedBeforeTheListFillsIt) {
     EXPECT_EQ(window->selectedSlot, 3);
     EXPECT_EQ(window->slotField[3]->selected, 1);
     EXPECT_EQ(window->slotField[0]->selected, 0);
-    EXPECT_EQ(window->slotField[0]->x, 200);
+    EXPECT_EQ(window->slotField[0]->x, SampleData::kStoneCorner + 180);
     EXPECT_EQ(window->slotField[6]->y, 125 + 240);
     EXPECT_EQ(window->title->text, "Character Selection");
     EXPECT_EQ(window->slotField[0]->tooltipId, 100022);
@@ -229,7 +230,7 @@ TEST_F(CharacterWindow, DeletingAsksForTheWordThenWaitsForTheServer) {
     auto* dialog = Newest<CDeleteCharGump>("DeleteChar gump");
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(window->visible, 0);
-    EXPECT_EQ(dialog->width, 308);
+    EXPECT_EQ(dialog->width, 2 * SampleData::kStoneCorner + 268);
     EXPECT_EQ(dialog->confirmField->maxLength, 6);
     EXPECT_EQ(FocusGump, dialog->confirmField);
     // A part of the word is refused by a box without owner; the window shows again.

@@ -242,10 +242,11 @@ TEST_F(PanelDrawers, TheSamplePanelHasItsStoneBorderAndParchment) {
     GumpSurface surface(120, 100, kBack);
     DrawFramedPanel(SampleData::kStonePanelArt, surface, false);
     EXPECT_EQ(surface.At(0, 0), SampleData::kPanelRim);
-    EXPECT_EQ(surface.At(10, 10), SampleData::kPanelStud);
-    EXPECT_EQ(surface.At(20, 5), SampleData::kPanelStoneLight);
-    EXPECT_EQ(surface.At(20, 20), SampleData::kParchmentDot);
-    EXPECT_EQ(surface.At(21, 20), SampleData::kParchment);
+    EXPECT_EQ(surface.At(5, 5), SampleData::kPanelStud);
+    EXPECT_EQ(surface.At(41, 5), SampleData::kPanelStoneLight);  // the top edge's stripes
+    EXPECT_EQ(surface.At(20, 20), SampleData::kParchment);       // the corner within the stone band
+    EXPECT_EQ(surface.At(40, 40), SampleData::kParchmentDot);
+    EXPECT_EQ(surface.At(41, 40), SampleData::kParchment);
     EXPECT_EQ(surface.At(119, 99), SampleData::kPanelRim);
 }
 
