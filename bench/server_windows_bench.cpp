@@ -16,6 +16,7 @@
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
 #include "gumps/gump_manager.h"
+#include "net/handlers/packet_handlers.h"
 #include "render/text/unicode_font.h"
 #include "net/packet_dispatch.h"
 #include "render/back_buffer.h"
@@ -207,6 +208,7 @@ public:
     static constexpr uint16_t kPackGraphic = 0x0E75;
 
     OpenBackpack() {
+        RegisterPacketHandlers();
         SetScreenSize(800, 600);
         InitGumpSystem();
         ResetWorldLists();

@@ -15,6 +15,7 @@
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
 #include "net/facet_table.h"
+#include "net/handlers/packet_handlers.h"
 #include "net/packet_dispatch.h"
 #include "render/frame_drawing.h"
 #include "render/game_view.h"
@@ -228,6 +229,7 @@ void ReleaseBurst() {
 /// The burst dispatched into the world model, as the receive path hands each packet to its handler. Each
 /// burst is timed alone and starts from a world with only the player in it.
 void BM_WorldBurst(benchmark::State& state) {
+    RegisterPacketHandlers();
     AllocTileData();
     EditStaticTileRecord(kBagGraphic)->flags = kTileFlagContainer;
     WorldSeams seams;

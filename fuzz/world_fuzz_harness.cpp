@@ -17,6 +17,7 @@
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
 #include "net/facet_table.h"
+#include "net/handlers/packet_handlers.h"
 #include "support/index_file_writer.h"
 #include "support/install_writer.h"
 #include "support/kzp_writer.h"
@@ -136,6 +137,8 @@ void Step(int32_t dx, int32_t dy) {
 void EnterOwnWorldFolder(const char* name) {
     static fs::path folder;
     if (!folder.empty()) return;
+    // Every target starts with the dispatch table as start-up leaves it.
+    RegisterPacketHandlers();
     folder = fs::temp_directory_path() / (std::string(name) + "-" + std::to_string(std::random_device{}()));
     fs::create_directories(folder);
     fs::current_path(folder);

@@ -25,6 +25,7 @@
 #include "chat/chat_options.h"
 #include "chat/pending_chat.h"
 #include "frame/client_config.h"
+#include "frame/client_startup.h"
 #include "frame/debug_screen.h"
 #include "frame/frontend_hooks.h"
 #include "frame/item_links.h"
@@ -34,6 +35,7 @@
 #include "frame/overhead_links.h"
 #include "frame/pending_frame.h"
 #include "frame/shell_services.h"
+#include "frame/upcall_wiring.h"
 #include "frame/window_commands.h"
 #include "frontend/main_menu.h"
 #include "frontend/splash_screen.h"
@@ -54,6 +56,7 @@
 #include "net/facet_table.h"
 #include "net/feature_flags.h"
 #include "net/game_connection.h"
+#include "net/handlers/packet_handlers.h"
 #include "net/pending_net.h"
 #include "net/word_lists.h"
 #include "platform/message_box.h"
@@ -453,7 +456,9 @@ void UpdateMenuChecks() {
 }
 
 int WinMain(int argc, const char* const* argv, int showCommand) {
+    WireUpcalls();
     RegisterUpwardHooks();
+    RegisterPacketHandlers();
     SetCommandLineArgs(argc, argv);
 
     // 1. A pending patch is handed over before anything else runs.

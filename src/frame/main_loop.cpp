@@ -18,7 +18,7 @@
 #include "net/game_connection.h"
 #include "net/login_flow.h"
 #include "net/pending_net.h"
-#include "net/spam_limiter.h"
+#include "render/text/spam_limiter.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "render/back_buffer.h"
@@ -111,8 +111,8 @@ void WorldTick(bool catchUp, uint32_t elapsedMs) {
     BuildPropertyListRequests();
     // 6. The action delay runs down one count per world tick.
     if (ActionDelayCounter > 0) --ActionDelayCounter;
-    // 7. Keep-alive.
-    SendKeepAliveIfDue();
+    // 7. Keep-alive, by the frame's seconds clock.
+    SendKeepAliveAt(GetFrameTimeSeconds());
     // 8. Queued object use.
     if (!ObjectUseQueuePaused) ObjectUseQueueTick();
     // 9. With a reduced frame rate the frame is drawn here.

@@ -9,6 +9,7 @@
 #include "base/wide_string.h"
 #include "frontend/frontend_links.h"
 #include "frontend/frontend_registry.h"
+#include "frontend/login_road.h"
 #include "frontend/login_start.h"
 #include "frontend/main_menu.h"
 #include "frontend/message_boxes.h"

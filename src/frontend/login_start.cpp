@@ -7,6 +7,7 @@
 #include "frontend/frontend_links.h"
 #include "frontend/frontend_options.h"
 #include "frontend/frontend_registry.h"
+#include "frontend/login_road.h"
 #include "frontend/login_windows.h"
 #include "frontend/message_boxes.h"
 #include "frontend/main_menu.h"

@@ -10,7 +10,7 @@
 #include "gumps/gump_positions.h"
 #include "gumps/object_handles.h"
 #include "gumps/pending_gumps.h"
-#include "net/back_buffer_clears.h"
+#include "render/back_buffer_clears.h"
 #include "net/game_connection.h"
 #include "net/login_flow.h"
 #include "net/pending_net.h"

@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "assets/legacy/data_files.h"
 #include "base/files/file_manager.h"
 #include "base/files/path_resolver.h"
 #include "base/log.h"
@@ -12,12 +11,6 @@
 
 namespace {
 
-// The data-file rows of the second and third animation sets (index, data).
-constexpr int kAnimSet2IndexRow = 30;
-constexpr int kAnimSet2DataRow = 31;
-constexpr int kAnimSet3IndexRow = 32;
-constexpr int kAnimSet3DataRow = 33;
-
 // Bit 1 of the character list's word is the server-stored settings switch, not a flag of this store.
 constexpr uint32_t kServerFilesBit = 0x2;
 constexpr uint32_t kStoredFlagBits = 0xFFFFu & ~kServerFilesBit;
@@ -25,10 +18,6 @@ constexpr uint32_t kStoredFlagBits = 0xFFFFu & ~kServerFilesBit;
 uint32_t g_featureMask = kInitialFeatureMask;
 uint32_t g_characterListFlags = 0;
 ServerFilesSwitchFn g_serverFilesSwitch = nullptr;
-
-bool BothFilesPresent(int indexRow, int dataRow) {
-    return IsDataFileAvailable(indexRow, false) && IsDataFileAvailable(dataRow, false);
-}
 
 }  // namespace
 
@@ -69,22 +58,6 @@ int GetExpansionLevel() {
     if ((IsCharacterListFlagSet(12) || IsDirectServerMode()) && IsFeatureEnabled(kFeatureLevel7)) return 7;
     if (IsCharacterListFlagSet(6) && IsFeatureEnabled(kFeatureLevel6)) return 6;
     return 5;
-}
-
-bool IsAnimationSetAvailable(int set) {
-    switch (set) {
-        case 1:
-            return BothFilesPresent(kAnimSet2IndexRow, kAnimSet2DataRow) &&
-                   IsFeatureEnabled(kFeatureAnimationSet2);
-        case 2:
-            return BothFilesPresent(kAnimSet3IndexRow, kAnimSet3DataRow) &&
-                   IsFeatureEnabled(kFeatureAnimationSet3);
-        case 3:
-        case 4:
-            return true;
-        default:
-            return false;
-    }
 }
 
 namespace FeatureFlagsInternal {

@@ -52,12 +52,7 @@ void SetServerFilesSwitch(ServerFilesSwitchFn fn);
 /// 0x20), else 5.
 int GetExpansionLevel();
 
-/// Animation file set 1 (second set) and 2 (third set): both of the set's data files are present and its
-/// feature bit (0x08, 0x10) is set; sets 3 and 4 always; any other number never.
-bool IsAnimationSetAvailable(int set);
-/// The same operation under the names other subsystems' texts use.
-inline bool IsAnimFileSetAvailable(int set) { return IsAnimationSetAvailable(set); }
-inline bool IsFacetAvailable(int set) { return IsAnimationSetAvailable(set); }
+// Which animation file sets may be read (both files present, the feature bit set): assets/legacy/data_files.h.
 
 namespace FeatureFlagsInternal {
 /// Mask 1, no flags, no switch registered (tests).

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "net/back_buffer_clears.h"
+#include "render/back_buffer_clears.h"
 #include "net/pending_net.h"
 #include "render/frame_drawing.h"
 #include "world/cell_grid.h"

@@ -1,5 +1,5 @@
 // Tests of the data-file layer: start-up probe, record reads from packages, index pairs and flat files,
-// the difference lists and the write paths, over small install folders written by the fixture writers.
+// the difference lists, the write paths and which animation file sets may be read, over small install folders written by the fixture writers.
 #include "assets/legacy/data_files.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
 #include "base/log.h"
+#include "net/feature_flags.h"
 #include "support/flat_file_writer.h"
 #include "support/index_file_writer.h"
 #include "support/kzp_writer.h"
@@ -562,6 +563,20 @@ TEST_F(DataFilesTest, PackageEntryPastTheEndKeepsItsNameAndTime) {
     archive->GetEntryName(index, name, sizeof name);
     EXPECT_EQ(std::string(name), PackedName(kSoundRow, 2));
     EXPECT_EQ(archive->GetEntryFileTime(index), 0x01D0000000000042ull);
+}
+
+TEST(AnimationFileSets, NeedTheirFilesAndBitsExceptThreeAndFour) {
+    SetFeatureMask(0);
+    EXPECT_FALSE(IsAnimationSetAvailable(0));
+    EXPECT_TRUE(IsAnimationSetAvailable(3));
+    EXPECT_TRUE(IsAnimationSetAvailable(4));
+    EXPECT_FALSE(IsAnimationSetAvailable(5));
+    EXPECT_FALSE(IsAnimationSetAvailable(-1));
+    // The data-file table has found no files here: the bits alone do not make sets 1 and 2 usable.
+    SetFeatureMask(0x18);
+    EXPECT_FALSE(IsAnimFileSetAvailable(1));
+    EXPECT_FALSE(IsFacetAvailable(2));
+    FeatureFlagsInternal::ResetForTests();
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 
 #include "support/packet_bytes.h"
 
+#include "frame/upcall_wiring.h"
+#include "net/handlers/handler_upcalls.h"
+#include "net/net_upcalls.h"
 #include "platform/messages.h"
 
 #include <chrono>
@@ -24,6 +27,7 @@
 #include "frame/shell_services.h"
 #include "frontend/frontend_options.h"
 #include "frontend/frontend_registry.h"
+#include "frontend/login_road.h"
 #include "frontend/login_windows.h"
 #include "frontend/main_menu.h"
 #include "frontend/pending_frontend.h"
@@ -34,6 +38,7 @@
 #include "net/feature_flags.h"
 #include "net/game_connection.h"
 #include "net/handlers/login_handlers.h"
+#include "net/login_packets.h"
 #include "net/shard_list.h"
 #include "net/shard_ping.h"
 #include "net/wire_constants.h"
@@ -266,6 +271,9 @@ protected:
 
     TestSupport::TempDir temp_;
     fs::path previousDir_;
+    // The net core's and the handlers' calls up, wired as start-up wires them.
+    TestSupport::WiredUpcalls netUpcalls_{GetNetUpcalls(), WireNetUpcalls};
+    TestSupport::WiredUpcalls handlerUpcalls_{GetHandlerUpcalls(), WireHandlerUpcalls};
 };
 
 // ---- The road ----

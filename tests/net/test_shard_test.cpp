@@ -17,15 +17,19 @@
 #include "base/files/file_manager.h"
 #include "base/time_source.h"
 #include "frame/client_config.h"
+#include "frame/upcall_wiring.h"
+#include "frontend/login_road.h"
 #include "frontend/login_windows.h"
 #include "frontend/pending_frontend.h"
 #include "net/character_list.h"
 #include "net/client_state.h"
 #include "net/feature_flags.h"
 #include "net/game_connection.h"
+#include "net/handlers/handler_upcalls.h"
 #include "net/handlers/play_commands.h"
 #include "net/handlers/server_gump_handlers.h"
 #include "net/login_flow.h"
+#include "net/net_upcalls.h"
 #include "net/packet_dispatch.h"
 #include "net/packet_reader.h"
 #include "net/world_requests.h"
@@ -243,6 +247,9 @@ protected:
     ShardPorts ports_;
     PacketHandler savedEntryComplete_ = nullptr;
     PacketHandler savedKeepAlive_ = nullptr;
+    // The net core's and the handlers' calls up, wired as start-up wires them.
+    TestSupport::WiredUpcalls netUpcalls_{GetNetUpcalls(), WireNetUpcalls};
+    TestSupport::WiredUpcalls handlerUpcalls_{GetHandlerUpcalls(), WireHandlerUpcalls};
 };
 
 class LocalTestShardRoad : public LocalTestShard, public testing::WithParamInterface<RelayCase> {};

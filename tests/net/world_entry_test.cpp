@@ -13,14 +13,18 @@
 #include "base/files/file_manager.h"
 #include "frame/client_config.h"
 #include "frame/shell_services.h"
+#include "frame/upcall_wiring.h"
+#include "frontend/login_road.h"
 #include "frontend/login_windows.h"
 #include "frontend/pending_frontend.h"
 #include "net/character_list.h"
 #include "net/client_state.h"
 #include "net/game_connection.h"
+#include "net/handlers/handler_upcalls.h"
 #include "net/handlers/status_report.h"
 #include "net/handlers/world_entry_handlers.h"
 #include "net/login_flow.h"
+#include "net/net_upcalls.h"
 #include "server_windows/server_window_options.h"
 #include "support/test_peer.h"
 #include "support/test_support.h"
@@ -125,6 +129,9 @@ protected:
 
     TestSupport::TempDir temp_;
     fs::path savedDir_;
+    // The net core's and the handlers' calls up, wired as start-up wires them.
+    TestSupport::WiredUpcalls netUpcalls_{GetNetUpcalls(), WireNetUpcalls};
+    TestSupport::WiredUpcalls handlerUpcalls_{GetHandlerUpcalls(), WireHandlerUpcalls};
 };
 
 TEST_P(WorldEntry, AScriptedWorldAfterThePlayRequestFillsTheWorldModel) {

@@ -15,7 +15,7 @@
 #include "net/client_state.h"
 #include "net/packet_dispatch.h"
 #include "net/prompt.h"
-#include "net/spam_limiter.h"
+#include "render/text/spam_limiter.h"
 #include "net/word_lists.h"
 #include "platform/locale.h"
 #include "support/localisation_writers.h"

@@ -9,6 +9,8 @@
 #include <random>
 #include <sstream>
 
+#include "base/upcalls.h"
+
 namespace TestSupport {
 
 TempDir::TempDir() {
@@ -188,5 +190,16 @@ bool WriteSampleInstall(const std::filesystem::path& folder) {
     fs::copy(g_sampleMaster, folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
     return !ec;
 }
+
+}  // namespace TestSupport
+
+namespace TestSupport {
+
+WiredUpcalls::WiredUpcalls(UpcallTable& table, void (*wire)()) : table_(table) {
+    table_.Reset();
+    wire();
+}
+
+WiredUpcalls::~WiredUpcalls() { table_.Reset(); }
 
 }  // namespace TestSupport

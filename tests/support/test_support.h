@@ -1,4 +1,4 @@
-// Shared helpers of the test suites: temporary folders and child processes.
+// Shared helpers of the test suites: temporary folders, child processes and the wiring of calls up.
 #pragma once
 
 #include <filesystem>
@@ -74,5 +74,24 @@ namespace TestSupport {
 /// Writes the sample install folder (the data files the client opens at start-up) into the folder with
 /// the sample-data writer tool; false when the tool fails.
 bool WriteSampleInstall(const std::filesystem::path& folder);
+
+}  // namespace TestSupport
+
+class UpcallTable;
+
+namespace TestSupport {
+
+/// A boundary table wired as start-up wires it: reset (so that it has no owners), then claimed by its
+/// wiring (frame/upcall_wiring.h). The destructor resets it again, so that the next test starts unwired.
+class WiredUpcalls {
+public:
+    WiredUpcalls(UpcallTable& table, void (*wire)());
+    ~WiredUpcalls();
+    WiredUpcalls(const WiredUpcalls&) = delete;
+    WiredUpcalls& operator=(const WiredUpcalls&) = delete;
+
+private:
+    UpcallTable& table_;
+};
 
 }  // namespace TestSupport

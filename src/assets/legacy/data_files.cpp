@@ -14,6 +14,7 @@
 #include "base/files/file_manager.h"
 #include "base/files/path_resolver.h"
 #include "base/log.h"
+#include "net/feature_flags.h"
 
 namespace DataFilesInternal {
 namespace {
@@ -309,4 +310,36 @@ const uint8_t* ReadIndexedRecord(int indexRow, int dataRow, int32_t recordNumber
         return nullptr;
     }
     return data + offset;
+}
+
+// ---- Animation file sets ----
+
+namespace {
+
+// The data-file rows of the second and third animation sets (index, data).
+constexpr int kAnimSet2IndexRow = 30;
+constexpr int kAnimSet2DataRow = 31;
+constexpr int kAnimSet3IndexRow = 32;
+constexpr int kAnimSet3DataRow = 33;
+
+bool BothAnimationFilesPresent(int indexRow, int dataRow) {
+    return IsDataFileAvailable(indexRow, false) && IsDataFileAvailable(dataRow, false);
+}
+
+}  // namespace
+
+bool IsAnimationSetAvailable(int set) {
+    switch (set) {
+        case 1:
+            return BothAnimationFilesPresent(kAnimSet2IndexRow, kAnimSet2DataRow) &&
+                   IsFeatureEnabled(kFeatureAnimationSet2);
+        case 2:
+            return BothAnimationFilesPresent(kAnimSet3IndexRow, kAnimSet3DataRow) &&
+                   IsFeatureEnabled(kFeatureAnimationSet3);
+        case 3:
+        case 4:
+            return true;
+        default:
+            return false;
+    }
 }

@@ -40,6 +40,12 @@ const uint8_t* ReadIndexedRecord(int indexRow, int dataRow, int32_t recordNumber
 const uint8_t* GetFixedRecord(int row, int32_t recordNumber);
 /// The row was found and, with `needData`, its base (view or package reader) exists.
 bool IsDataFileAvailable(int row, bool needData);
+/// Animation file set 1 (second set) and 2 (third set): both of the set's data files are present and its
+/// feature bit (0x08, 0x10 of the server's feature mask) is set; sets 3 and 4 always; any other number never.
+bool IsAnimationSetAvailable(int set);
+/// The same operation under the names other subsystems' texts use.
+inline bool IsAnimFileSetAvailable(int set) { return IsAnimationSetAvailable(set); }
+inline bool IsFacetAvailable(int set) { return IsAnimationSetAvailable(set); }
 /// Stores the animation file set (1-4; 0 none) for the next read of the animation pair.
 void SelectArtFileSetOnce(uint8_t fileSet);
 

@@ -6,24 +6,23 @@
 
 #include "assets/legacy/localisation.h"
 #include "base/time_source.h"
-#include "frame/client_config.h"
-#include "frame/main_window.h"
-#include "frame/shell_services.h"
 #include "frontend/frontend_registry.h"
 #include "frontend/main_menu.h"
 #include "frontend/pending_frontend.h"
 #include "game_windows/map_gump.h"
-#include "net/back_buffer_clears.h"
 #include "game_windows/pending_game_windows.h"
 #include "net/client_state.h"
 #include "net/game_connection.h"
+#include "net/handlers/handler_upcalls.h"
 #include "net/handlers/login_handlers.h"
 #include "net/handlers/play_commands.h"
 #include "net/handlers/status_report.h"
 #include "net/login_flow.h"
+#include "net/login_packets.h"
 #include "net/packet_reader.h"
 #include "net/pending_net.h"
 #include "net/world_requests.h"
+#include "render/back_buffer_clears.h"
 #include "server_windows/pending_server_windows.h"
 #include "server_windows/server_window_options.h"
 #include "world/cut_away.h"
@@ -75,7 +74,7 @@ void SetWorldTitle(const CConnectionRecord* record) {
         if (record->serverName) shard = *record->serverName;
     }
     const std::string title = character + " (" + shard + ")";
-    SetMainWindowTitle(title.c_str());
+    GetHandlerUpcalls().setMainWindowTitle(title.c_str());
 }
 
 void KeepOnRecord(CConnectionRecord& record, const LoginConfirm& confirm) {
@@ -104,12 +103,12 @@ void SendFirstRequests(uint32_t serial) {
     SetSkillGumpWanted(false);
     // 10.
     PacketBuffer<64> version;
-    BuildClientVersionPacket(version, GetClientVersionString());
+    BuildClientVersionPacket(version, GetHandlerUpcalls().clientVersionString());
     SendPacket(version);
     // 11. Window size and language.
     uint32_t width = 0;
     uint32_t height = 0;
-    ParseWindowSize(GetGamePlayWindowSize(), width, height);
+    ParseWindowSize(GetHandlerUpcalls().gamePlayWindowSize(), width, height);
     PacketBuffer<16> size;
     BuildWindowSizeRequestPacket(size, width, height);
     SendPacket(size);

@@ -14,7 +14,7 @@
 #include "net/client_state.h"
 #include "net/packet_reader.h"
 #include "net/prompt.h"
-#include "net/spam_limiter.h"
+#include "render/text/spam_limiter.h"
 #include "net/word_lists.h"
 #include "render/frame_drawing.h"
 

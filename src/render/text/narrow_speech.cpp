@@ -1,11 +1,11 @@
 // 8-bit speech: a line of 8-bit text said at once, or held back by the spam limiter.
-#include "net/narrow_speech.h"
+#include "render/text/narrow_speech.h"
 
 #include <cstring>
 #include <memory>
 
 #include "base/wide_string.h"
-#include "net/spam_limiter.h"
+#include "render/text/spam_limiter.h"
 #include "render/text/unicode_speech.h"
 
 void SayNarrowText(const char* text, int32_t length, int32_t mode) {

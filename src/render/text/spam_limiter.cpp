@@ -1,5 +1,5 @@
 // The speech spam limiter and its queue of held-back lines.
-#include "net/spam_limiter.h"
+#include "render/text/spam_limiter.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,9 +7,9 @@
 #include <string>
 
 #include "base/time_source.h"
-#include "frame/window_links.h"
 #include "net/client_state.h"
-#include "net/narrow_speech.h"
+#include "render/render_upcalls.h"
+#include "render/text/narrow_speech.h"
 #include "render/text/unicode_speech.h"
 
 namespace {
@@ -39,7 +39,7 @@ void DefaultSayWide(const char16_t* text, int32_t length, int32_t mode, uint16_t
     SendSpeechLineW(text, length, mode);
 }
 void DefaultShowSystemMessage(uint16_t hue, uint16_t font, const char* text) {
-    GetWindowLinks().showSystemMessage(hue, font, text);
+    GetRenderUpcalls().showSystemMessage(hue, font, text);
 }
 
 constexpr SpeechQueueLinks kDefaultLinks = {DefaultSayNarrow, DefaultSayWide, DefaultShowSystemMessage};

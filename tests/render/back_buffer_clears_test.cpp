@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "net/back_buffer_clears.h"
+#include "render/back_buffer_clears.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Blanking the back buffer and the game view's band of its ring.
-#include "net/back_buffer_clears.h"
+#include "render/back_buffer_clears.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,0 +1,105 @@
+// Calls up a floor: an unclaimed slot does nothing, a slot has one owner and refuses a second with a logged
+// line naming both, a list calls every party in the order they joined, a keyed slot dispatches by kind.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/log.h"
+#include "base/upcalls.h"
+
+namespace {
+
+enum class Shade { Light, Dark, Count };
+
+std::vector<std::string> g_heard;
+
+struct SampleUpcalls : UpcallTable {
+    SampleUpcalls() : UpcallTable("sample") {}
+    Upcall<void(int)> notify{this, "notify"};
+    Upcall<int(int)> answer{this, "answer"};
+    Upcall<int(int)> doubled{this, "doubled", [](int value) { return 2 * value; }};
+    UpcallList<void(int)> event{this, "event"};
+    UpcallByKind<Shade, 2, const char*(int)> byShade{this, "byShade", {"Light", "Dark"}};
+};
+
+SampleUpcalls& Sample() {
+    static SampleUpcalls table;
+    return table;
+}
+
+class Upcalls : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Sample().Reset();
+        g_heard.clear();
+    }
+};
+
+TEST_F(Upcalls, UnclaimedSlotsGiveTheNeutralAnswerOrTheirDocumentedDefault) {
+    Sample().notify(3);
+    EXPECT_EQ(Sample().answer(3), 0);
+    EXPECT_EQ(Sample().doubled(3), 6);
+    Sample().event(3);
+    EXPECT_EQ(Sample().byShade(Shade::Dark, 3), nullptr);
+    EXPECT_EQ(Sample().byShade(Shade::Count, 3), nullptr) << "a kind outside the range does nothing";
+    EXPECT_TRUE(g_heard.empty());
+}
+
+TEST_F(Upcalls, ASecondClaimIsRefusedAndLoggedWithBothOwnersAndTheFirstStays) {
+    EXPECT_TRUE(Sample().answer.Claim([](int value) { return value + 1; }, "first floor"));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Sample().answer.Claim([](int value) { return value + 2; }, "second floor"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "error: sample.answer: second floor wants the slot that first floor holds; kept first floor's\n");
+    EXPECT_STREQ(Sample().answer.Owner(), "first floor");
+    EXPECT_EQ(Sample().answer(3), 4);
+}
+
+TEST_F(Upcalls, AListCallsEveryPartyInTheOrderTheyJoinedAndRefusesAPartyTwice) {
+    EXPECT_TRUE(Sample().event.Join([](int) { g_heard.push_back("a"); }, "a"));
+    EXPECT_TRUE(Sample().event.Join([](int) { g_heard.push_back("b"); }, "b"));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Sample().event.Join([](int) { g_heard.push_back("again"); }, "a"));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("a wants the slot that a holds"), std::string::npos);
+    Sample().event(1);
+    EXPECT_EQ(g_heard, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(Upcalls, AKeyedSlotDispatchesByKindAndEachKindHasItsOwnOwner) {
+    EXPECT_TRUE(Sample().byShade.Claim(Shade::Light, [](int) { return "light"; }, "light windows"));
+    EXPECT_TRUE(Sample().byShade.Claim(Shade::Dark, [](int) { return "dark"; }, "dark windows"));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Sample().byShade.Claim(Shade::Dark, [](int) { return "other"; }, "other windows"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "error: sample.byShade[Dark]: other windows wants the slot that dark windows holds; kept dark "
+              "windows's\n");
+    EXPECT_STREQ(Sample().byShade(Shade::Light, 0), "light");
+    EXPECT_STREQ(Sample().byShade(Shade::Dark, 0), "dark");
+}
+
+TEST_F(Upcalls, TheOwnershipReportNamesWhatNobodyClaimedAndResetForgetsOwners) {
+    Sample().notify.Claim([](int) {}, "x");
+    Sample().answer.Claim([](int) { return 1; }, "x");
+    Sample().byShade.Claim(Shade::Light, [](int) { return "light"; }, "x");
+    std::vector<std::string> unclaimed;
+    for (const std::string& name : UnclaimedUpcalls())
+        if (name.rfind("sample.", 0) == 0) unclaimed.push_back(name);
+    EXPECT_EQ(unclaimed, (std::vector<std::string>{"sample.doubled", "sample.event", "sample.byShade[Dark]"}));
+    Sample().Reset();
+    EXPECT_EQ(Sample().answer.Owner(), nullptr);
+    EXPECT_EQ(Sample().answer(5), 0);
+}
+
+TEST_F(Upcalls, AStandInReplacesWhateverHoldsTheSlot) {
+    Sample().answer.Claim([](int) { return 1; }, "wiring");
+    Sample().answer.StandIn([](int) { return 9; });
+    EXPECT_EQ(Sample().answer(0), 9);
+    EXPECT_STREQ(Sample().answer.Owner(), kStandInOwner);
+    Sample().event.Join([](int) { g_heard.push_back("wired"); }, "wiring");
+    Sample().event.StandIn([](int) { g_heard.push_back("recorder"); });
+    Sample().event(0);
+    EXPECT_EQ(g_heard, (std::vector<std::string>{"recorder"}));
+}
+
+}  // namespace
