@@ -17,15 +17,17 @@
 #include "assets/legacy/data_files.h"
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
-#include "frame/overhead_links.h"
+#include "frame/boundary_wiring.h"
 #include "game_windows/bark_gump.h"
-#include "game_windows/bark_links.h"
+#include "game_windows/bark_seams.h"
+#include "game_windows/game_window_boundary.h"
 #include "game_windows/object_handle_gump.h"
 #include "game_windows/tool_tip_gump.h"
 #include "gumps/gump.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_options.h"
+#include "gumps/gump_seams.h"
 #include "gumps/object_handles.h"
 #include "net/game_connection.h"
 #include "platform/clock.h"
@@ -33,8 +35,10 @@
 #include "render/cursor.h"
 #include "render/frame_drawing.h"
 #include "render/game_view.h"
+#include "render/render_boundary.h"
 #include "render/text/bitmap_font.h"
 #include "render/text/unicode_font.h"
+#include "server_windows/server_window_boundary.h"
 #include "server_windows/system_message.h"
 #include "support/index_file_writer.h"
 #include "support/interface_writers.h"
@@ -44,7 +48,7 @@
 #include "world/mobile.h"
 #include "world/overhead_text.h"
 #include "world/tile_data.h"
-#include "world/world_seams.h"
+#include "world/world_boundary.h"
 
 namespace {
 
@@ -77,6 +81,7 @@ public:
         UseToolTips = false;
         SetScreenSize(kScreenWidth, kScreenHeight);
         InitGumpSystem();
+        WireGumpPass();
         SetGameViewSize(kScreenWidth, kScreenHeight);
         std::fill(GetBackBufferBits(), GetBackBufferEnd(), uint16_t{0x1234});
         for (int i = 0; i < kWindows; ++i) {
@@ -93,6 +98,8 @@ public:
     }
     ~GumpScene() {
         ShutdownGumpSystem();
+        GetRenderBoundary().drawGumpLayer.Reset();
+        GetRenderBoundary().resetGumpDC.Reset();
         SetGameViewSize(640, 480);
         FreeBackBufferDib();
     }
@@ -173,10 +180,13 @@ public:
         UseToolTips = false;
         SetScreenSize(kScreenWidth, kScreenHeight);
         InitGumpSystem();
+        WireGumpPass();
         SetGameViewSize(kScreenWidth, kScreenHeight);
         const std::string fonts = BenchFonts();
         LoadFontsFromBytes(reinterpret_cast<const uint8_t*>(fonts.data()), fonts.size());
-        RegisterOverheadTextLinks();
+        WireOverheadTexts();
+        WireSystemMessages();
+        WireChat();
         Platform::SetClockOverride(&kBenchClock);
         ViewCorner = {0, 0};
         for (int i = 0; i < kMobiles; ++i) {
@@ -193,12 +203,17 @@ public:
     ~OverheadScene() {
         for (CMobile* mobile : mobiles_) mobile->Release();
         ShutdownGumpSystem();
+        GetRenderBoundary().drawGumpLayer.Reset();
+        GetRenderBoundary().resetGumpDC.Reset();
         FreeFonts();
-        SetWorldSeams({});
-        SetOverheadTextHooks({});
-        SetSystemLabelMaker(nullptr);
-        ResetBarkLinks();
-        ResetGumpLinks();
+        GetWorldBoundary().Reset();
+        SetEffectiveUpdateRangeSource(nullptr);
+        GetWorldBoundary().Reset();
+        GetServerWindowBoundary().Reset();
+        ResetBarkSeams();
+        GetGameWindowBoundary().Reset();
+        GetGumpBoundary().Reset();
+        ResetGumpSeams();
         Platform::SetClockOverride(nullptr);
         SetGameViewSize(640, 480);
         FreeBackBufferDib();
@@ -322,8 +337,9 @@ void BM_TooltipFrame(benchmark::State& state) {
     ToolTipPreDelay = 100;
     SetScreenSize(kScreenWidth, kScreenHeight);
     InitGumpSystem();
+    WireGumpPass();
     SetGameViewSize(kScreenWidth, kScreenHeight);
-    GetGumpLinks().createToolTip = CreateToolTipGump;
+    GetGumpBoundary().createToolTip.StandIn(CreateToolTipGump);
     Platform::SetClockOverride(&kBenchClock);
     auto* window = new TipWindow();
     CGump::Attach(window, nullptr);
@@ -344,7 +360,10 @@ void BM_TooltipFrame(benchmark::State& state) {
     state.SetItemsProcessed(built);
     Platform::SetClockOverride(nullptr);
     ShutdownGumpSystem();
-    ResetGumpLinks();
+    GetRenderBoundary().drawGumpLayer.Reset();
+    GetRenderBoundary().resetGumpDC.Reset();
+    GetGumpBoundary().Reset();
+    ResetGumpSeams();
     UseToolTips = false;
     SetGameViewSize(640, 480);
     FreeBackBufferDib();
@@ -364,11 +383,12 @@ public:
         g_worldEntered = true;
         SetScreenSize(kScreenWidth, kScreenHeight);
         InitGumpSystem();
+        WireGumpPass();
         SetGameViewSize(kScreenWidth, kScreenHeight);
         std::fill(GetBackBufferBits(), GetBackBufferEnd(), uint16_t{0x1234});
         AllocTileData();
-        ConnectObjectHandles();
-        GetGumpLinks().isKeyDown = [](uint32_t) { return true; };
+        WireObjectHandles();
+        GetGumpBoundary().isKeyDown.StandIn([](uint32_t) { return true; });
         ViewCorner = WorldPoint{0, 0};
         for (int i = 0; i < kPlates; ++i) {
             const int left = 40 + (i % 10) * 70;
@@ -391,7 +411,10 @@ public:
         ClearObjectHandleRegistry();
         FreeTileData();
         ShutdownGumpSystem();
-        ResetGumpLinks();
+        GetRenderBoundary().drawGumpLayer.Reset();
+        GetRenderBoundary().resetGumpDC.Reset();
+        GetGumpBoundary().Reset();
+        ResetGumpSeams();
         SetGameViewSize(640, 480);
         FreeBackBufferDib();
         ViewCorner = WorldPoint{};

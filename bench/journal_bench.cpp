@@ -11,11 +11,13 @@
 #include "assets/legacy/data_files.h"
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
+#include "frame/boundary_wiring.h"
 #include "gumps/gump.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_options.h"
 #include "journal_data.h"
 #include "render/back_buffer.h"
+#include "render/render_boundary.h"
 #include "render/text/bitmap_font.h"
 #include "server_windows/journal.h"
 #include "server_windows/server_window_options.h"
@@ -94,7 +96,8 @@ void BM_JournalAppend(benchmark::State& state) {
     UseToolTips = false;
     SetScreenSize(800, 600);
     InitGumpSystem();
-    ConnectJournalWindow();
+    WireGumpPass();
+    WireJournalWindow();
     JournalSaveEnabled = false;
     InitJournal();
     const std::string text = "A line of forty characters for the log!!";
@@ -109,6 +112,8 @@ void BM_JournalAppend(benchmark::State& state) {
     state.counters["lines/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     delete window;
     ShutdownGumpSystem();
+    GetRenderBoundary().drawGumpLayer.Reset();
+    GetRenderBoundary().resetGumpDC.Reset();
 }
 BENCHMARK(BM_JournalAppend)->Unit(benchmark::kMicrosecond);
 

@@ -17,6 +17,7 @@
 #include "assets/legacy/data_files.h"
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
+#include "frame/boundary_wiring.h"
 #include "gumps/pending_gumps.h"
 #include "render/art.h"
 #include "render/back_buffer.h"
@@ -26,6 +27,7 @@
 #include "render/land.h"
 #include "render/light_level.h"
 #include "render/lighting.h"
+#include "render/render_boundary.h"
 #include "render/spans.h"
 #include "render/text/gump_art.h"
 #include "render/text/surface.h"
@@ -272,6 +274,7 @@ struct World {
         GameViewPos = GameViewPoint{0, 0};
         SetGameViewSize(kViewWidth, kViewHeight);
         InitWorldDrawGlobals();
+        WireWorldPass();
         for (int hue = 0; hue < 16; ++hue)
             SetHueGradient(hue, static_cast<uint16_t>(0x0421 * (hue + 1)), 0x7FFF, "bench");
 
@@ -415,15 +418,14 @@ LandView& TheLandView() {
 
 void BM_LandViewRedraw(benchmark::State& state) {
     TheWorld();
-    const WorldPassHooks saved = GetWorldPassHooks();
-    WorldPassHooks land = saved;
-    land.drawObjectsInRect = [](const ClipRect& rect) { TheLandView().Draw(rect); };
-    SetWorldPassHooks(land);
+    GetRenderBoundary().drawObjectsInRect.StandIn([](const ClipRect& rect) { TheLandView().Draw(rect); });
     for (auto _ : state) {
         RedrawWholeView();
         benchmark::DoNotOptimize(GetBackBufferBits()[kViewWidth * 300 + 400]);
     }
-    SetWorldPassHooks(saved);
+    // The world's own pass again for the other benchmarks.
+    GetRenderBoundary().drawObjectsInRect.Reset();
+    WireWorldPass();
     state.SetItemsProcessed(state.iterations() * TheLandView().tiles);
 }
 BENCHMARK(BM_LandViewRedraw)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -489,9 +491,8 @@ LightScene& TheLightScene() {
 void BM_LightingPass(benchmark::State& state) {
     TheWorld();
     TheLightScene();
-    LightingHooks hooks;
-    hooks.collectLightSources = [](std::vector<LightSourceView>* out) { *out = TheLightScene().lights; };
-    SetLightingHooks(hooks);
+    GetRenderBoundary().collectLightSources.StandIn(
+        [](std::vector<LightSourceView>* out) { *out = TheLightScene().lights; });
     const int32_t savedK = FacetExtent;
     const WorldPoint savedCorner = ViewCorner;
     FacetExtent = 0;
@@ -503,7 +504,7 @@ void BM_LightingPass(benchmark::State& state) {
         benchmark::DoNotOptimize(GetBackBufferBits()[kViewWidth * 300 + 400]);
     }
     SetGlobalLightLevel(0);
-    SetLightingHooks({});
+    GetRenderBoundary().collectLightSources.Reset();
     FacetExtent = savedK;
     ViewCorner = savedCorner;
     state.counters["pixels_per_second"] = benchmark::Counter(static_cast<double>(kViewWidth) * kViewHeight,

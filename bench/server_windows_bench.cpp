@@ -15,6 +15,7 @@
 #include "assets/legacy/data_files.h"
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
+#include "frame/boundary_wiring.h"
 #include "gumps/gump_manager.h"
 #include "net/handlers/packet_handlers.h"
 #include "render/text/unicode_font.h"
@@ -211,6 +212,7 @@ public:
         RegisterPacketHandlers();
         SetScreenSize(800, 600);
         InitGumpSystem();
+        WireGumpPass();
         ResetWorldLists();
         AllocTileData();
         if (StaticTileRecord* record = EditStaticTileRecord(kPackGraphic)) record->flags = kTileFlagContainer;
@@ -218,7 +220,7 @@ public:
         CreatePlayerObject(0xABC);
         CItem* pack = CreateWornItem(kPack, kPackGraphic, 0);
         CMobile::Equip(pack, g_player, 21);
-        ConnectContainerGumps();
+        WireContainerWindows();
         window = new CContainerGump(560, 10, nullptr, pack, 1, 230, 204, kBackpackArt, false);
         CGump::Attach(window, nullptr);
     }

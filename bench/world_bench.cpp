@@ -30,9 +30,9 @@
 #include "world/object_lists.h"
 #include "world/player.h"
 #include "world/tile_data.h"
+#include "world/world_boundary.h"
 #include "world/world_object.h"
 #include "world/world_objects.h"
-#include "world/world_seams.h"
 #include "world/world_view.h"
 
 namespace fs = std::filesystem;
@@ -94,9 +94,7 @@ void OpenFixtureFacet() {
         if (graphic % 5 == 0) EditStaticTileRecord(graphic)->flags = kTileFlagLightSource;
         if (graphic % 7 == 0) EditStaticTileRecord(graphic)->flags = kTileFlagFoliage;
     }
-    WorldSeams seams;
-    seams.effectiveUpdateRange = Range;
-    SetWorldSeams(seams);
+    SetEffectiveUpdateRangeSource(Range);
     StoreCurrentFacet(kFacet);
     SetCurrentFacet(kFacet);
 }
@@ -232,9 +230,7 @@ void BM_WorldBurst(benchmark::State& state) {
     RegisterPacketHandlers();
     AllocTileData();
     EditStaticTileRecord(kBagGraphic)->flags = kTileFlagContainer;
-    WorldSeams seams;
-    seams.effectiveUpdateRange = Range;
-    SetWorldSeams(seams);
+    SetEffectiveUpdateRangeSource(Range);
     StoreCurrentFacet(0);
     InitMapState();
     ResetCellGrid();
@@ -271,7 +267,8 @@ void BM_WorldBurst(benchmark::State& state) {
     ResetMapCaches();
     ResetCellGrid();
     ResetWorldLists();
-    SetWorldSeams({});
+    GetWorldBoundary().Reset();
+    SetEffectiveUpdateRangeSource(nullptr);
     FreeTileData();
 }
 BENCHMARK(BM_WorldBurst)->Unit(benchmark::kMillisecond);

@@ -18,6 +18,7 @@
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
 #include "container_data.h"
+#include "frame/boundary_wiring.h"
 #include "fuzz_folder.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_options.h"
@@ -39,8 +40,8 @@
 #include "world/object_lists.h"
 #include "world/player.h"
 #include "world/tile_data.h"
+#include "world/world_boundary.h"
 #include "world/world_objects.h"
-#include "world/world_seams.h"
 
 namespace {
 
@@ -287,6 +288,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     UseToolTips = false;
     SetScreenSize(800, 600);
     InitGumpSystem();
+    WireGumpPass();
     Platform::SetClockOverride(&kClock);
     SetMainPacketTarget(&g_sink);
     static Link link;
@@ -295,12 +297,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    SetWorldSeams(WorldSeams{});
+    GetWorldBoundary().Reset();
+    SetEffectiveUpdateRangeSource(nullptr);
     ResetCellGrid();
     ResetWorldLists();
     SetTiles();
     ClearDragRecord();
-    ConnectContainerGumps();
+    WireContainerWindows();
     CContainerGump::ResetAnimationThreshold();
     OffsetGumps = (size % 2) == 0;
     g_now = 0;

@@ -14,6 +14,7 @@
 #include "assets/legacy/data_files.h"
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
+#include "frame/boundary_wiring.h"
 #include "fuzz_folder.h"
 #include "gumps/gump.h"
 #include "gumps/gump_manager.h"
@@ -144,7 +145,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     UseToolTips = false;
     SetScreenSize(800, 600);
     InitGumpSystem();
-    ConnectJournalWindow();
+    WireGumpPass();
+    WireJournalWindow();
     return 0;
 }
 

@@ -5,26 +5,30 @@
 #include <string>
 #include <vector>
 
-#include "frame/overhead_links.h"
+#include "frame/boundary_wiring.h"
 #include "game_windows/bark_gump.h"
-#include "game_windows/bark_links.h"
+#include "game_windows/bark_seams.h"
+#include "game_windows/game_window_boundary.h"
 #include "game_windows/game_window_options.h"
 #include "gumps/gump.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_options.h"
+#include "gumps/gump_seams.h"
 #include "platform/clock.h"
 #include "render/back_buffer.h"
 #include "render/frame_drawing.h"
 #include "render/game_view.h"
+#include "render/render_boundary.h"
 #include "render/text/bitmap_font.h"
+#include "server_windows/server_window_boundary.h"
 #include "server_windows/system_message.h"
 #include "support/interface_writers.h"
 #include "world/container.h"
 #include "world/item.h"
 #include "world/mobile.h"
 #include "world/overhead_text.h"
-#include "world/world_seams.h"
+#include "world/world_boundary.h"
 
 namespace Fuzz {
 
@@ -100,10 +104,13 @@ std::string RunOverheadText(const uint8_t* data, size_t size) {
     UseToolTips = false;
     SetScreenSize(kScreenWidth, kScreenHeight);
     InitGumpSystem();
+    WireGumpPass();
     SetGameViewSize(640, 480);
     const std::string fonts = FontsFile();
     LoadFontsFromBytes(reinterpret_cast<const uint8_t*>(fonts.data()), fonts.size());
-    RegisterOverheadTextLinks();
+    WireOverheadTexts();
+    WireSystemMessages();
+    WireChat();
     g_now = 1000;
     Platform::SetClockOverride(&kClock);
     const WorldPoint savedCorner = ViewCorner;
@@ -222,14 +229,19 @@ std::string RunOverheadText(const uint8_t* data, size_t size) {
     chest->Release();
     while (TopGumpList != nullptr) delete TopGumpList;
     ShutdownGumpSystem();
+    GetRenderBoundary().drawGumpLayer.Reset();
+    GetRenderBoundary().resetGumpDC.Reset();
     FreeBackBufferDib();
     FreeFonts();
     SetGameViewSize(640, 480);
-    SetWorldSeams({});
-    SetOverheadTextHooks({});
-    SetSystemLabelMaker(nullptr);
-    ResetBarkLinks();
-    ResetGumpLinks();
+    GetWorldBoundary().Reset();
+    SetEffectiveUpdateRangeSource(nullptr);
+    GetWorldBoundary().Reset();
+    GetServerWindowBoundary().Reset();
+    ResetBarkSeams();
+    GetGameWindowBoundary().Reset();
+    GetGumpBoundary().Reset();
+    ResetGumpSeams();
     Platform::SetClockOverride(nullptr);
     ViewCorner = savedCorner;
     BarkTimeModifier = savedModifier;

@@ -28,8 +28,8 @@
 #include "world/object_lists.h"
 #include "world/player.h"
 #include "world/tile_data.h"
+#include "world/world_boundary.h"
 #include "world/world_objects.h"
-#include "world/world_seams.h"
 #include "world/world_view.h"
 
 namespace fs = std::filesystem;
@@ -105,9 +105,7 @@ int32_t UpdateRangeSeam() { return 18; }
 }  // namespace
 
 void StartWorld(int facet, int32_t x, int32_t y) {
-    WorldSeams seams;
-    seams.effectiveUpdateRange = UpdateRangeSeam;
-    SetWorldSeams(seams);
+    SetEffectiveUpdateRangeSource(UpdateRangeSeam);
     ResetCellGrid();
     ResetWorldLists();
     ResetViewState();

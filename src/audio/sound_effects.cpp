@@ -7,13 +7,14 @@
 #include <string>
 
 #include "assets/legacy/def_tables.h"
+#include "audio/audio_boundary.h"
 #include "audio/audio_options.h"
 #include "audio/sound_channel.h"
 #include "net/client_state.h"
 #include "platform/message_box.h"
 #include "world/facet_map.h"
 #include "world/player.h"
-#include "world/world_seams.h"
+#include "world/world_boundary.h"
 
 namespace {
 
@@ -21,7 +22,6 @@ namespace {
 std::unique_ptr<Platform::AudioDevice> g_device;
 std::array<std::unique_ptr<SoundChannel>, kSoundChannelCount> g_channels;
 SoundState g_state;
-AudioHooks g_hooks;
 
 constexpr float kPositionalFloor = -2500.0f;
 constexpr double kPanScale = 2500.0;
@@ -75,23 +75,28 @@ int32_t ChooseChannel() {
 
 const SoundState& GetSoundState() { return g_state; }
 
-void SetAudioHooks(const AudioHooks& hooks) { g_hooks = hooks; }
 
 void AcquireSoundLock() {
-    if (g_hooks.acquireLock != nullptr) g_hooks.acquireLock();
+    GetAudioBoundary().acquireLock();
 }
 
 void ReleaseSoundLock() {
-    if (g_hooks.releaseLock != nullptr) g_hooks.releaseLock();
+    GetAudioBoundary().releaseLock();
 }
 
 void ShowSoundError(const char* message) {
     const std::string text = std::string(message) + " ";
-    if (g_hooks.showError != nullptr) {
-        g_hooks.showError("DirectSound Error", text.c_str());
-        return;
-    }
-    Platform::MessageBox("DirectSound Error", text, Platform::MessageBoxButtons::Ok);
+    GetAudioBoundary().showError("DirectSound Error", text.c_str());
+}
+
+void ShowSoundErrorBox(const char* caption, const char* text) {
+    Platform::MessageBox(caption, text, Platform::MessageBoxButtons::Ok);
+}
+
+AudioBoundary& GetAudioBoundary() {
+    // Program lifetime, never destroyed: a clean-up at exit may still call up.
+    static auto* table = new AudioBoundary();
+    return *table;
 }
 
 void InitSoundState() {

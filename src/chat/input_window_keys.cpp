@@ -3,7 +3,7 @@
 
 #include "chat/pending_chat.h"
 #include "gumps/gump.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "net/login_flow.h"
 #include "world/walking.h"
@@ -28,8 +28,8 @@ constexpr uint32_t kKeyW = 'W';
 constexpr uint32_t kF4 = 0x73;
 
 bool KeyHeld(uint32_t key) {
-    const GumpLinks& links = GetGumpLinks();
-    return links.isKeyDown != nullptr && links.isKeyDown(key);
+    const GumpBoundary& boundary = GetGumpBoundary();
+    return boundary.isKeyDown(key);
 }
 
 /// The screen direction of a walking key, or -1.

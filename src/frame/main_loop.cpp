@@ -18,6 +18,7 @@
 #include "net/game_connection.h"
 #include "net/login_flow.h"
 #include "net/pending_net.h"
+#include "render/render_boundary.h"
 #include "render/text/spam_limiter.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
@@ -25,7 +26,6 @@
 #include "render/effects.h"
 #include "render/frame_drawing.h"
 #include "render/pending_render.h"
-#include "render/window_hooks.h"
 #include "world/path_search.h"
 #include "world/pending_world.h"
 #include "world/player.h"
@@ -175,7 +175,7 @@ void GameTick(bool catchUp) {
     // be larger than the game view); the rest of the frame waits.
     if (IsMoviePlaying()) {
         Report(FrameEvent::MovieGumpLayer);
-        CallDrawGumpLayer(GumpRect{0, 0, GetScreenWidth(), GetScreenHeight()}, true);
+        GetRenderBoundary().drawGumpLayer(GumpRect{0, 0, GetScreenWidth(), GetScreenHeight()}, true);
         return;
     }
 

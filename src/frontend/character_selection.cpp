@@ -7,7 +7,7 @@
 
 #include "assets/legacy/localisation.h"
 #include "base/wide_string.h"
-#include "frontend/frontend_links.h"
+#include "frontend/frontend_boundary.h"
 #include "frontend/frontend_registry.h"
 #include "frontend/login_road.h"
 #include "frontend/login_start.h"
@@ -16,7 +16,7 @@
 #include "frontend/pending_frontend.h"
 #include "gumps/toggle_control.h"
 #include "gumps/button_gump.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/input_control.h"
 #include "gumps/mouse_input.h"
@@ -52,8 +52,8 @@ Size ArtSize(int32_t art) {
 }
 
 void SetDefaultPointer() {
-    const GumpLinks& links = GetGumpLinks();
-    if (links.setDefaultCursor != nullptr) links.setDefaultCursor(0);
+    const GumpBoundary& boundary = GetGumpBoundary();
+    boundary.setDefaultCursor(0);
 }
 
 CButtonGump* AddButton(CGump* window, int bx, int by, int32_t up, int32_t down, int32_t hover, ButtonCallback action,
@@ -85,15 +85,11 @@ void RememberPlayedCharacter(const std::string& name, int slot, int32_t listInde
     g_loginSettings.defaultChar = listIndex;
     char slotText[16];
     std::snprintf(slotText, sizeof(slotText), "%d", slot);
-    const FrontEndLinks& links = GetFrontEndLinks();
-    if (links.writeConfigKey != nullptr) {
-        links.writeConfigKey("PlayerName", name.c_str());
-        links.writeConfigKey("DefaultChar", slotText);
-    }
-    if (links.writeGlobalConfigKey != nullptr) {
-        links.writeGlobalConfigKey("PlayerName", name.c_str());
-        links.writeGlobalConfigKey("DefaultChar", slotText);
-    }
+    const FrontEndBoundary& boundary = GetFrontEndBoundary();
+    boundary.writeConfigKey("PlayerName", name.c_str());
+    boundary.writeConfigKey("DefaultChar", slotText);
+    boundary.writeGlobalConfigKey("PlayerName", name.c_str());
+    boundary.writeGlobalConfigKey("DefaultChar", slotText);
     if (listIndex >= 0 && listIndex < kSpeechHueEntries) {
         SetPlayerSpeechHue(g_playerSpeech.speechHues[listIndex]);
         g_playerSpeech.emoteHue = g_playerSpeech.emoteHues[listIndex];
@@ -144,7 +140,7 @@ CLoginGump::CLoginGump() : CGump(0, 0, 0, nullptr, 1, 640, 480) {
     playButton = AddButton(this, 610, 435, 5540, 5542, 5541, OnCharSelectPlay, 100027);
     backButton = AddButton(this, 586, 435, 5537, 5539, 5538, OnCharSelectBack, 100026);
     // 4. The settings toggle and its label while the settings live on the server.
-    if (GetFrontEndLinks().usesServerFiles != nullptr && GetFrontEndLinks().usesServerFiles()) {
+    if (GetFrontEndBoundary().usesServerFiles()) {
         settingsToggle = new CToggleControl(200, 420, this, 210, 211, 0, 902, nullptr,
                                             GetLoginFlow().characterSettingsFlag, 0, 0);
         CGump::Attach(settingsToggle, this);
@@ -301,7 +297,7 @@ void OnCharSelectEscape(CGump* gump) {
     ClearRelayState();
     g_connectionLossNoticeArmed = false;
     CloseClientSocket();
-    if (GetFrontEndLinks().setMainWindowTitle != nullptr) GetFrontEndLinks().setMainWindowTitle(nullptr);
+    GetFrontEndBoundary().setMainWindowTitle(nullptr);
 }
 
 void OnCharSelectDelete(CGump* gump) {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "assets/legacy/localisation.h"
-#include "frontend/frontend_links.h"
+#include "frontend/frontend_boundary.h"
 #include "frontend/login_windows.h"
 #include "net/login_flow.h"
 #include "net/login_packets.h"
@@ -29,8 +29,8 @@ void CreateCharacter(const NewCharacterRecord& character) {
 
 void SetLoginWindowTitle() {
     const std::string title = LoginWindowTitle();
-    const FrontEndLinks& links = GetFrontEndLinks();
-    if (links.setMainWindowTitle != nullptr) links.setMainWindowTitle(title.c_str());
+    const FrontEndBoundary& boundary = GetFrontEndBoundary();
+    boundary.setMainWindowTitle(title.c_str());
 }
 
 void RemoveProgressWindow() { DestroyLoginWaitingBox(); }

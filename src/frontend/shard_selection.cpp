@@ -8,7 +8,7 @@
 
 #include "assets/legacy/localisation.h"
 #include "base/wide_string.h"
-#include "frontend/frontend_links.h"
+#include "frontend/frontend_boundary.h"
 #include "frontend/frontend_options.h"
 #include "frontend/frontend_registry.h"
 #include "frontend/main_menu.h"
@@ -97,7 +97,7 @@ void OnShardListEnd(bool chosen) {
     if (CurrentMainMenu == nullptr) CreateMainMenu();
     g_connectionLossNoticeArmed = false;
     CloseClientSocket();
-    if (GetFrontEndLinks().setMainWindowTitle != nullptr) GetFrontEndLinks().setMainWindowTitle(nullptr);
+    GetFrontEndBoundary().setMainWindowTitle(nullptr);
 }
 
 CShardSelectionGump* WindowOfList(CGump* list) {
@@ -280,7 +280,7 @@ void CShardSelectionGump::Sort(ShardSort key) {
 void CShardSelectionGump::SelectShard(int32_t id) {
     char decimal[16];
     std::snprintf(decimal, sizeof(decimal), "%d", id);
-    if (GetFrontEndLinks().writeConfigKey != nullptr) GetFrontEndLinks().writeConfigKey("LastServerID", decimal);
+    GetFrontEndBoundary().writeConfigKey("LastServerID", decimal);
     SendShardChoice(static_cast<uint16_t>(id));
     LastServerID = id;
     if (list != nullptr) list->dismissed = 0;

@@ -8,7 +8,7 @@
 
 #include "assets/legacy/allocation.h"
 #include "gumps/button_gump.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"
 #include "gumps/thumb_gump.h"
@@ -185,8 +185,8 @@ void CStackGump::OnRightUp(int, int) {
 }
 
 void CStackGump::OnMouseOver(int, int) {
-    const GumpLinks& links = GetGumpLinks();
-    if (links.setDefaultCursor != nullptr) links.setDefaultCursor(0);
+    const GumpBoundary& boundary = GetGumpBoundary();
+    boundary.setDefaultCursor(0);
 }
 
 void CStackGump::OnMouseMove(int px, int py) {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_text.h"
 #include "gumps/mouse_input.h"
@@ -51,8 +51,8 @@ int32_t ArtHeight(int32_t art) {
 }
 
 void SetDefaultPointer() {
-    const GumpLinks& links = GetGumpLinks();
-    if (links.setDefaultCursor != nullptr) links.setDefaultCursor(0);
+    const GumpBoundary& boundary = GetGumpBoundary();
+    boundary.setDefaultCursor(0);
 }
 
 /// Keeps the Unicode font of the caller across a labelled button's drawing.

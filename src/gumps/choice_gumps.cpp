@@ -6,7 +6,7 @@
 
 #include "assets/legacy/localisation.h"
 #include "base/wide_string.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/input_control.h"
 #include "gumps/mouse_input.h"
@@ -29,8 +29,8 @@ int ArtHeight(int32_t art) {
 }
 
 void SetDefaultPointer() {
-    const GumpLinks& links = GetGumpLinks();
-    if (links.setDefaultCursor != nullptr) links.setDefaultCursor(0);
+    const GumpBoundary& boundary = GetGumpBoundary();
+    boundary.setDefaultCursor(0);
 }
 
 std::string Cut(const char* text) {

@@ -6,8 +6,9 @@
 #include <unordered_set>
 
 #include "base/number_grouping.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
+#include "gumps/gump_seams.h"
 #include "gumps/mouse_input.h"
 #include "gumps/panel_drawers.h"
 #include "net/pending_net.h"
@@ -96,8 +97,8 @@ int BaselineOffset(int font) {
 }
 
 void ShowSystemLine(const char* text) {
-    const GumpLinks& links = GetGumpLinks();
-    if (links.showSystemMessage != nullptr) links.showSystemMessage(kSystemHue, kSystemFont, text);
+    const GumpBoundary& boundary = GetGumpBoundary();
+    boundary.showSystemMessage(kSystemHue, kSystemFont, text);
 }
 
 bool IsAsciiLetterOrDigit(uint32_t code) {
@@ -434,15 +435,15 @@ void CInputControl::OnMouseLeave() {
 void CInputControl::RunPlayerPick() {
     CGump* const window = parent;
     if (pickPlayer != 0) {
-        const GumpLinks& links = GetGumpLinks();
+        const GumpBoundary& boundary = GetGumpBoundary();
         if (!IsTargetCursorActive()) {
             // 1. The prompt, this field as the one to fill, and the target cursor.
             ShowSystemLine(kPickPrompt);
             g_activePickField = this;
             BeginTargetCursor(kPickTargetKind, OnPickTarget);
-            if (links.playerPickStarted != nullptr) links.playerPickStarted(this);
-        } else if (links.playerPickRowChosen != nullptr && g_activePickField != nullptr &&
-                   g_activePickField != this && links.playerPickRowChosen(this)) {
+            boundary.playerPickStarted(this);
+        } else if (g_activePickField != nullptr && g_activePickField != this &&
+                   boundary.playerPickRowChosen(this)) {
             // 2. A row of a pick list fills the field that asked: its text after the first ')' and its value.
             CInputControl* const target = g_activePickField;
             const size_t close = text.find(')');
@@ -463,18 +464,19 @@ void CInputControl::RunPlayerPick() {
 CInputControl* GetActivePickField() { return g_activePickField; }
 
 void OnPickTarget(CObj* target) {
-    const GumpLinks& links = GetGumpLinks();
+    const GumpBoundary& boundary = GetGumpBoundary();
     // 1. The window of the pick may refuse the target (it says why); the cursor stays then.
-    if (links.playerPickRefuses != nullptr && links.playerPickRefuses(target)) return;
+    if (boundary.playerPickRefuses(target)) return;
     // 2. A mobile fills the field; its name comes with the server's answer.
     CInputControl* const field = g_activePickField;
-    const bool mobile = target != nullptr && links.objectIsMobile != nullptr && links.objectIsMobile(target);
+    const GumpSeams& world = GetGumpSeams();
+    const bool mobile = target != nullptr && world.objectIsMobile(target);
     if (mobile && field != nullptr && IsValidObject(field)) {
-        const uint32_t serial = links.objectSerial != nullptr ? links.objectSerial(target) : 0;
+        const uint32_t serial = world.objectSerial(target);
         field->value = static_cast<int32_t>(serial);
         field->SetText(kPickedMobileText);
         if (field->parent != nullptr) field->parent->OnChildKey(field);
-        if (links.requestObjectName != nullptr) links.requestObjectName(serial);
+        boundary.requestObjectName(serial);
     } else {
         ShowSystemLine(kNotAMobile);
     }

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "gumps/choice_gumps.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/input_control.h"
 #include "gumps/mouse_input.h"
 #include "gumps/panel_drawers.h"
@@ -178,8 +178,8 @@ void CListBoxControl::OnWheel(int, int, int notches) {
 }
 
 void CListBoxControl::OnMouseOver(int, int) {
-    const GumpLinks& links = GetGumpLinks();
-    if (links.setDefaultCursor != nullptr) links.setDefaultCursor(0);
+    const GumpBoundary& boundary = GetGumpBoundary();
+    boundary.setDefaultCursor(0);
 }
 
 void CListBoxControl::OnMouseMove(int px, int py) {

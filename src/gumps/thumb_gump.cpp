@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"
 #include "render/back_buffer.h"
@@ -62,8 +62,7 @@ void CThumbGump::SyncToList() {
     int32_t above = 0;
     int32_t offset = 0;
     int32_t total = 0;
-    const GumpLinks& links = GetGumpLinks();
-    if (parent != nullptr && links.textListScroll != nullptr) links.textListScroll(parent, &above, &offset, &total);
+    if (parent != nullptr) GetGumpBoundary().textListScroll(parent, &above, &offset, &total);
     if (total == 0) {
         y = minY;
         return;
@@ -117,8 +116,8 @@ void CThumbGump::OnRightUp(int px, int py) {
 
 void CThumbGump::OnMouseOver(int, int) {
     hovered = 1;
-    const GumpLinks& links = GetGumpLinks();
-    if (links.setDefaultCursor != nullptr) links.setDefaultCursor(0);
+    const GumpBoundary& boundary = GetGumpBoundary();
+    boundary.setDefaultCursor(0);
 }
 
 void CThumbGump::OnMouseLeave() { hovered = 0; }

@@ -1,7 +1,7 @@
 // The toggle: its surface (art and label), its art choice and its mouse rules.
 #include "gumps/toggle_control.h"
 
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/mouse_input.h"
 #include "render/text/bitmap_text.h"
 #include "render/text/gump_art.h"
@@ -116,8 +116,8 @@ void CToggleControl::OnMouseOver(int, int) {
         if (hoverOffArt != 0) Redraw();
     }
     if (disabled != 0) return;
-    const GumpLinks& links = GetGumpLinks();
-    if (links.setDefaultCursor != nullptr) links.setDefaultCursor(0);
+    const GumpBoundary& boundary = GetGumpBoundary();
+    boundary.setDefaultCursor(0);
 }
 
 void CToggleControl::OnMouseLeave() {

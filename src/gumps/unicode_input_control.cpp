@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"
 #include "gumps/panel_drawers.h"
@@ -372,8 +372,8 @@ void CUnicodeInputControl::OnWheel(int px, int py, int notches) {
 }
 
 void CUnicodeInputControl::OnMouseOver(int, int) {
-    const GumpLinks& links = GetGumpLinks();
-    if (links.setDefaultCursor != nullptr) links.setDefaultCursor(0);
+    const GumpBoundary& boundary = GetGumpBoundary();
+    boundary.setDefaultCursor(0);
     if (hovered != 0) return;
     hovered = 1;
     if (hoverArt != 0) Redraw();

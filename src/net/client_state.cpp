@@ -17,7 +17,7 @@
 #include "net/client_files_internal.h"
 #include "net/game_connection.h"
 #include "net/login_flow.h"
-#include "net/net_upcalls.h"
+#include "net/net_boundary.h"
 #include "net/user_folders.h"
 #include "net/word_lists.h"
 #include "platform/clock.h"
@@ -64,7 +64,7 @@ std::vector<std::string> SetupReadPaths() {
     std::vector<std::string> paths;
     const std::string file = kCharacterSetupFileName;
     if (CharacterChosen()) {
-        if (GetNetUpcalls().usesServerFiles()) {
+        if (GetNetBoundary().usesServerFiles()) {
             paths.push_back("Desktop/common/" + file);
         } else {
             const std::string folder = GetCharacterFolder(
@@ -201,13 +201,13 @@ uint32_t CountClientLogin() {
     g_loginSettings.clientLogin = static_cast<int32_t>(counter);
     char text[16];
     std::snprintf(text, sizeof(text), "%d", g_loginSettings.clientLogin);
-    GetNetUpcalls().writeConfigKey("ClientLogin", text);
+    GetNetBoundary().writeConfigKey("ClientLogin", text);
     return counter;
 }
 
 void StoreNextLoginKey(uint8_t key) {
     g_loginSettings.nextLoginKey = key;
-    GetNetUpcalls().writeGlobalConfigKey("NextLoginKey", std::to_string(key).c_str());
+    GetNetBoundary().writeGlobalConfigKey("NextLoginKey", std::to_string(key).c_str());
 }
 
 void SetPlayerSpeechHue(uint16_t hue) { g_playerSpeech.speechHue = hue; }

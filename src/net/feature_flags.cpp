@@ -8,6 +8,7 @@
 #include "base/log.h"
 #include "net/client_files_internal.h"
 #include "net/game_connection.h"
+#include "net/net_boundary.h"
 
 namespace {
 
@@ -17,7 +18,6 @@ constexpr uint32_t kStoredFlagBits = 0xFFFFu & ~kServerFilesBit;
 
 uint32_t g_featureMask = kInitialFeatureMask;
 uint32_t g_characterListFlags = 0;
-ServerFilesSwitchFn g_serverFilesSwitch = nullptr;
 
 }  // namespace
 
@@ -41,7 +41,7 @@ bool HandleFeatureMask(uint32_t mask) {
 
 void SetCharacterListFlags(uint32_t word) {
     g_characterListFlags = word & kStoredFlagBits;
-    if (g_serverFilesSwitch != nullptr) g_serverFilesSwitch((word & kServerFilesBit) != 0);
+    GetNetBoundary().serverFilesSwitch((word & kServerFilesBit) != 0);
 }
 
 bool IsCharacterListFlagSet(int bit) {
@@ -51,7 +51,6 @@ bool IsCharacterListFlagSet(int bit) {
 
 uint32_t GetCharacterListFlags() { return g_characterListFlags; }
 bool IsFeature5Enabled() { return IsCharacterListFlagSet(5); }
-void SetServerFilesSwitch(ServerFilesSwitchFn fn) { g_serverFilesSwitch = fn; }
 
 int GetExpansionLevel() {
     if (IsCharacterListFlagSet(4)) return 1;
@@ -65,7 +64,7 @@ namespace FeatureFlagsInternal {
 void ResetForTests() {
     g_featureMask = kInitialFeatureMask;
     g_characterListFlags = 0;
-    g_serverFilesSwitch = nullptr;
+    GetNetBoundary().serverFilesSwitch.Reset();
 }
 
 }  // namespace FeatureFlagsInternal

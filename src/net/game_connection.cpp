@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "net/login_flow.h"
-#include "net/net_upcalls.h"
+#include "net/net_boundary.h"
 #include "net/packet_dispatch.h"
 #include "net/pending_net.h"
 
@@ -282,7 +282,7 @@ void C2DClientSock::OnDisconnect(const char*) {
     if (!g_connectionLossNoticeArmed) return;
     // 3. One "Connection lost" window.
     if (!g_connectionLostWindowShown) {
-        GetNetUpcalls().showConnectionLost();
+        GetNetBoundary().showConnectionLost();
         g_connectionLostWindowShown = true;
     }
     // 4. Each report counts down; at 0 the link is closed unless the player is in the world.
@@ -291,7 +291,7 @@ void C2DClientSock::OnDisconnect(const char*) {
         if (!g_worldEntered) CloseClientSocket();
     }
     // 5. Keep the screen alive while the notice is up.
-    GetNetUpcalls().drawFrame();
+    GetNetBoundary().drawFrame();
     std::this_thread::sleep_for(kConnectionLossPause);
 }
 

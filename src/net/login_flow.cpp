@@ -13,7 +13,7 @@
 #include "net/game_connection.h"
 #include "net/login_packets.h"
 #include "net/net_options.h"
-#include "net/net_upcalls.h"
+#include "net/net_boundary.h"
 #include "net/packet_codec.h"
 #include "net/pending_net.h"
 #include "net/server_address.h"
@@ -70,7 +70,7 @@ bool EqualsIgnoringCase(const std::string& a, const char* b) {
     return true;
 }
 
-void ShowSystemLine(const char* text) { GetNetUpcalls().showSystemMessage(kSystemHue, kSystemFont, text); }
+void ShowSystemLine(const char* text) { GetNetBoundary().showSystemMessage(kSystemHue, kSystemFont, text); }
 
 }  // namespace
 
@@ -253,7 +253,7 @@ void ConnectToGameServer(uint32_t address, uint16_t port) {
     g_loginFlow.relayPending = false;
     // 1. A relay to nowhere ends the login; the link is closed without a "Connection lost" over the box.
     if (address == 0) {
-        GetNetUpcalls().showRelayToNowhere();
+        GetNetBoundary().showRelayToNowhere();
         g_connectionLossNoticeArmed = false;
         if (record != nullptr && record->socket != nullptr) record->socket->Close();
         return;
@@ -264,7 +264,7 @@ void ConnectToGameServer(uint32_t address, uint16_t port) {
         return;
     }
     // 3. The main connection.
-    GetNetUpcalls().setMainWindowTitle(kConnectingTitle);
+    GetNetBoundary().setMainWindowTitle(kConnectingTitle);
     // 4. A relay to this machine's own address keeps the link that is open.
     g_loginFlow.lastGameConnectAttempts = 0;
     if (address != GetLocalIPv4Address()) {
@@ -285,7 +285,7 @@ void ConnectToGameServer(uint32_t address, uint16_t port) {
         }
         // 6. The game server is not there.
         if (!connected) {
-            GetNetUpcalls().showGameServerUnreachable();
+            GetNetBoundary().showGameServerUnreachable();
             CloseClientSocket();
             g_connectionLossNoticeArmed = false;
             g_loginFlow.gameLogin = false;
@@ -367,8 +367,8 @@ bool SendKeepAliveAt(uint32_t nowSeconds) {
 }
 
 bool SendLogoutRequest() {
-    if (!GetNetUpcalls().usesServerFiles()) return false;
-    if (RuntimeDebugMsg) GetNetUpcalls().showSystemMessage(0x21, kSystemFont, "Sending Logout OK packet!");
+    if (!GetNetBoundary().usesServerFiles()) return false;
+    if (RuntimeDebugMsg) GetNetBoundary().showSystemMessage(0x21, kSystemFont, "Sending Logout OK packet!");
     PacketBuffer<2> packet;
     BuildLogoutPacket(packet);
     return SendPacket(packet) > 0;
@@ -464,5 +464,5 @@ void SwitchServer(CConnectionRecord* record) {
     SetMainConnection(record->socket);
     const std::string title =
         g_loginFlow.accountName + " (" + (record->serverName ? *record->serverName : std::string()) + ")";
-    GetNetUpcalls().setMainWindowTitle(title.c_str());
+    GetNetBoundary().setMainWindowTitle(title.c_str());
 }

@@ -6,7 +6,7 @@
 
 #include "gumps/button_gump.h"
 #include "gumps/double_click_time.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"
 #include "gumps/panel_drawers.h"
@@ -21,6 +21,7 @@
 #include "render/text/unicode_font.h"
 #include "render/text/unicode_text.h"
 #include "server_windows/journal.h"
+#include "server_windows/server_window_boundary.h"
 
 namespace {
 
@@ -70,8 +71,7 @@ void MinimizeJournal(CGump* window) {
 }
 
 void StartJournalResize(CGump* window) {
-    const JournalHooks& hooks = GetJournalHooks();
-    if (window != nullptr && IsValidObject(window) && hooks.startGumpResize != nullptr) hooks.startGumpResize(window);
+    if (window != nullptr && IsValidObject(window)) GetServerWindowBoundary().startGumpResize(window);
 }
 
 /// The resize grip acts at the press: the frame it opens takes the pointer until the release.
@@ -412,13 +412,13 @@ void CTextGump::OnHover() {
 }
 
 void CTextGump::OnMouseOver(int, int) {
-    const GumpLinks& links = GetGumpLinks();
-    if (links.setDefaultCursor != nullptr) links.setDefaultCursor(0);
+    const GumpBoundary& boundary = GetGumpBoundary();
+    boundary.setDefaultCursor(0);
 }
 
 void CTextGump::OnMouseMove(int px, int py) {
-    const GumpLinks& links = GetGumpLinks();
-    if (links.setDefaultCursor != nullptr) links.setDefaultCursor(0);
+    const GumpBoundary& boundary = GetGumpBoundary();
+    boundary.setDefaultCursor(0);
     if (pressed == 0) return;
     if (std::abs(px - pressX) > kDragDistance || std::abs(py - pressY) > kDragDistance) {
         dragging = 1;
@@ -501,7 +501,7 @@ void CTextGump::ResizeTo(int32_t newWidth, int32_t newHeight) {
     Redraw();
 }
 
-// ---- Buttons and the framework's links ----
+// ---- Buttons, and what the framework asks of journal windows ----
 
 void JournalScrollUp(CGump* window) {
     if (CTextGump* journal = AsJournal(window); journal != nullptr) journal->ScrollUp();
@@ -544,10 +544,4 @@ void JournalTextListScroll(CGump* list, int32_t* above, int32_t* offset, int32_t
     if (above != nullptr) *above = 0;
     if (offset != nullptr) *offset = 0;
     if (total != nullptr) *total = 0;
-}
-
-void ConnectJournalWindow() {
-    GumpLinks& links = GetGumpLinks();
-    links.openJournal = OpenJournalWindow;
-    links.textListScroll = JournalTextListScroll;
 }

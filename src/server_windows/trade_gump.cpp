@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "base/number_grouping.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/input_control.h"
 #include "gumps/mouse_input.h"
@@ -19,7 +19,7 @@
 #include "world/item.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
-#include "world/world_seams.h"
+#include "world/world_boundary.h"
 
 namespace {
 
@@ -155,33 +155,6 @@ CItem* TradeContainer(uint32_t serial) {
     CItem* item = FindObjBySerial(serial);
     if (item == nullptr || !item->IsContainer() || item->IsMobile() || item->IsEquipped()) return nullptr;
     return item;
-}
-
-// Program lifetime: the commit of focused fields that was registered before this one.
-void (*g_otherCommit)(CGump*, FocusCommit) = nullptr;
-// Set while a commit runs here, so that two registrations that wrapped each other cannot loop.
-bool g_inCommit = false;
-
-/// A committed offer field reports to its trade window; every other commit goes on to the earlier one.
-void CommitTradeField(CGump* gump, FocusCommit what) {
-    if (g_inCommit) return;
-    g_inCommit = true;
-    CGump* window = gump != nullptr ? gump->parent : nullptr;
-    if (what == FocusCommit::InputControl && window != nullptr && IsValidObject(window) &&
-        window->IsTradeGump()) {
-        window->OnChildKey(gump);
-    } else if (g_otherCommit != nullptr) {
-        g_otherCommit(gump, what);
-    }
-    g_inCommit = false;
-}
-
-// The world's call for a released mobile, and the one registered before it.
-void (*g_otherCloseMobileWindows)(CMobile&) = nullptr;
-void CloseMobileWindows(CMobile& mobile) {
-    if (g_otherCloseMobileWindows != nullptr) g_otherCloseMobileWindows(mobile);
-    CloseTradeGumpsOf(mobile.serial);
-    mobile.tradeWindow = nullptr;
 }
 
 }  // namespace
@@ -482,16 +455,12 @@ void SetTradePartnerName(uint32_t serial, const char* name) {
     }
 }
 
-void ConnectTradeWindows() {
-    GumpLinks& links = GetGumpLinks();
-    if (links.commitFocus != CommitTradeField) {
-        g_otherCommit = links.commitFocus;
-        links.commitFocus = CommitTradeField;
-    }
-    WorldSeams seams = GetWorldSeams();
-    if (seams.closeMobileWindows != CloseMobileWindows) {
-        g_otherCloseMobileWindows = seams.closeMobileWindows;
-        seams.closeMobileWindows = CloseMobileWindows;
-        SetWorldSeams(seams);
-    }
+void CommitTradeOfferField(CGump* field) {
+    CGump* window = field != nullptr ? field->parent : nullptr;
+    if (window != nullptr && IsValidObject(window) && window->IsTradeGump()) window->OnChildKey(field);
+}
+
+void CloseTradeWindowsOfMobile(CMobile& mobile) {
+    CloseTradeGumpsOf(mobile.serial);
+    mobile.tradeWindow = nullptr;
 }

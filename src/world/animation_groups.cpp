@@ -7,10 +7,10 @@
 #include "assets/legacy/data_files.h"
 #include "net/body_conversion.h"
 #include "net/feature_flags.h"
-#include "world/draw_seams.h"
 #include "world/item.h"
 #include "world/mobile.h"
 #include "world/tile_data.h"
+#include "world/world_boundary.h"
 
 namespace {
 

@@ -4,18 +4,17 @@
 #include <cstdlib>
 #include <vector>
 
-#include "render/back_buffer_clears.h"
 #include "net/pending_net.h"
+#include "render/back_buffer_clears.h"
 #include "render/frame_drawing.h"
 #include "world/cell_grid.h"
-#include "world/draw_seams.h"
 #include "world/facet_map.h"
 #include "world/land_tile.h"
 #include "world/object_lists.h"
 #include "world/player.h"
 #include "world/tile_data.h"
+#include "world/world_boundary.h"
 #include "world/world_object.h"
-#include "world/world_seams.h"
 #include "world/world_view.h"
 
 namespace {
@@ -255,8 +254,8 @@ bool CObj::IsHidden() const {
     if (z >= g_cutAway.maxDrawZ) return true;
     const uint64_t flags = GetTileFlags();
     const bool roof = (flags & kTileFlagRoof) != 0;
-    const WorldSeams& seams = GetWorldSeams();
-    if (seams.isPlayerInsideDesign != nullptr && seams.isPlayerInsideDesign()) {
+    const WorldBoundary& boundary = GetWorldBoundary();
+    if (boundary.isPlayerInsideDesign()) {
         // 4.
         if (roof && IsUnderRoofThreshold(*this)) return true;
     } else if (roof && (flags & kTileFlagWall) == 0) {

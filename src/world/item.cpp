@@ -7,7 +7,7 @@
 #include "world/object_lists.h"
 #include "world/player.h"
 #include "world/tile_data.h"
-#include "world/world_seams.h"
+#include "world/world_boundary.h"
 
 namespace {
 
@@ -118,8 +118,8 @@ void CItem::GetRangePosition(int32_t& px, int32_t& py) const {
 }
 
 int32_t CItem::GetRangeRadius() const {
-    const WorldSeams& seams = GetWorldSeams();
-    return seams.multiRangeRadius != nullptr ? seams.multiRangeRadius(*this) : 0;
+    const WorldBoundary& boundary = GetWorldBoundary();
+    return boundary.multiRangeRadius(*this);
 }
 
 void CItem::RemoveFromWorld() {
@@ -172,24 +172,24 @@ void CItem::RemoveFromWorld() {
     }
     detached = 1;
     // 6.-8. Windows that show the item.
-    const WorldSeams& seams = GetWorldSeams();
-    if (seams.itemLeftWorld != nullptr) seams.itemLeftWorld(*this, formerParent, wasWorn);
+    const WorldBoundary& boundary = GetWorldBoundary();
+    boundary.itemLeftWorld(*this, formerParent, wasWorn);
 }
 
 void CItem::PrepareRelease() {
-    const WorldSeams& seams = GetWorldSeams();
+    const WorldBoundary& boundary = GetWorldBoundary();
     if (multiComponents != nullptr) {
-        if (seams.releaseMultiComponents != nullptr) seams.releaseMultiComponents(*this);
+        boundary.releaseMultiComponents(*this);
         multiComponents = nullptr;
     }
-    if (seams.itemReleased != nullptr) seams.itemReleased(*this);
+    boundary.itemReleased(*this);
     if (detached == 0) RemoveFromWorld();
     // Whatever state the item was in, it leaves every list before it goes.
     LeaveDrawLists();
     UnlinkGroundList(this);
     UnlinkComponentList(this);
     UnlinkObjectList(this);
-    if (seams.destroyOverheadTexts != nullptr) seams.destroyOverheadTexts(*this);
+    boundary.destroyOverheadTexts(*this);
     overheadTexts = nullptr;
 }
 

@@ -11,13 +11,12 @@
 #include "render/land.h"
 #include "render/pending_render.h"
 #include "world/cut_away.h"
-#include "world/draw_seams.h"
 #include "world/facet_map.h"
 #include "world/land_tile.h"
 #include "world/object_draw.h"
 #include "world/player.h"
 #include "world/tile_data.h"
-#include "world/world_seams.h"
+#include "world/world_boundary.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "world/object_lists.h"
 #include "world/player.h"
 #include "world/tile_data.h"
-#include "world/world_seams.h"
+#include "world/world_boundary.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ bool CMobile::Equip(CItem* item, CMobile* mobile, int32_t layer) {
     item->groundPrev = nullptr;
     item->detached = 0;
     // 4.
-    const WorldSeams& seams = GetWorldSeams();
+    const WorldBoundary& boundary = GetWorldBoundary();
     if (layer == kFirstHandLayer || layer == kSecondHandLayer) {
         mobile->handsChanged = 1;
     } else if (layer == 0) {
@@ -66,12 +66,12 @@ bool CMobile::Equip(CItem* item, CMobile* mobile, int32_t layer) {
         mobile->mounted = mobile->silentMount == 0 && IsMountGraphic(item->graphic) ? 1 : 0;
         if (mobile->IsPlayer()) {
             g_playerSilentMount = mobile->silentMount != 0;
-            if (seams.updateSplatIfTarget != nullptr) seams.updateSplatIfTarget(mobile->serial);
+            boundary.updateSplatIfTarget(mobile->serial);
         }
         if (item->IsMobile()) static_cast<CMobile*>(item)->EndServerAction();
     }
     // 5.-6.
     if (item->IsLightSource()) LinkLightList(item);
-    if (seams.invalidatePaperdolls != nullptr) seams.invalidatePaperdolls(*mobile);
+    boundary.invalidatePaperdolls(*mobile);
     return true;
 }

@@ -13,8 +13,8 @@
 #include "world/path_search.h"
 #include "world/pending_world.h"
 #include "world/player.h"
-#include "world/world_seams.h"
 #include "world/walking.h"
+#include "world/world_boundary.h"
 
 namespace {
 
@@ -132,7 +132,7 @@ void CMobile::UpdateFromServer(int32_t newX, int32_t newY, int32_t newZ, uint8_t
     if (goal != nullptr) {
         StartPathFromGoal(goal, g_player->direction);
     } else {
-        SeamShowSystemMessage(0, kSystemFont, kCannotFollowText);
+        GetWorldBoundary().showSystemMessage(0, kSystemFont, kCannotFollowText);
         GetPathState().active = 0;
     }
 }
@@ -219,9 +219,9 @@ void CMobile::StepTick() {
         if (stepping) Invalidate();
     }
     // 6.
-    const WorldSeams& seams = GetWorldSeams();
-    if (seams.moveAttachedTexts != nullptr) seams.moveAttachedTexts(*this, stepping);
-    if (seams.placeNamePlate != nullptr && namePlate != nullptr) seams.placeNamePlate(*this, stepping || unplaced);
+    const WorldBoundary& boundary = GetWorldBoundary();
+    boundary.moveAttachedTexts(*this, stepping);
+    if (namePlate != nullptr) boundary.placeNamePlate(*this, stepping || unplaced);
 }
 
 void CPlayer::PlayerTick() {
@@ -240,9 +240,9 @@ void CPlayer::PlayerTick() {
         RandomIdle(*this);
     }
     // 3.
-    const WorldSeams& seams = GetWorldSeams();
-    if (seams.moveAttachedTexts != nullptr) seams.moveAttachedTexts(*this, false);
-    if (seams.placeNamePlate != nullptr && namePlate != nullptr) seams.placeNamePlate(*this, false);
+    const WorldBoundary& boundary = GetWorldBoundary();
+    boundary.moveAttachedTexts(*this, false);
+    if (namePlate != nullptr) boundary.placeNamePlate(*this, false);
 }
 
 int32_t DirectionTowardSigns(int32_t signX, int32_t signY) {

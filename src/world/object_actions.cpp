@@ -10,10 +10,10 @@
 #include "world/picking.h"
 #include "world/player.h"
 #include "world/tile_data.h"
+#include "world/world_boundary.h"
 
 namespace {
 
-ObjectActionSeams g_seams;
 LastUsedObjects g_lastUsed;
 
 /// The scroll graphics and the kind of target their text command waits for.
@@ -30,9 +30,6 @@ constexpr int32_t kSeeRange = 2;
 constexpr int32_t kEyeHeight = 12;
 
 }  // namespace
-
-const ObjectActionSeams& GetObjectActionSeams() { return g_seams; }
-void SetObjectActionSeams(const ObjectActionSeams& seams) { g_seams = seams; }
 
 const LastUsedObjects& GetLastUsedObjects() { return g_lastUsed; }
 void ClearLastUsedObjects() { g_lastUsed = LastUsedObjects(); }
@@ -54,7 +51,7 @@ void UseObject(CObj* object) {
     // 4. A scroll waits for its target instead.
     for (const ScrollTarget& scroll : kScrollTargets) {
         if (object->graphic != scroll.graphic) continue;
-        if (g_seams.startScrollTarget != nullptr) g_seams.startScrollTarget(scroll.kind, serial);
+        GetWorldBoundary().startScrollTarget(scroll.kind, serial);
         return;
     }
     // 5.
@@ -64,13 +61,14 @@ void UseObject(CObj* object) {
 void PickUpObject(CObj* object, int32_t amount) {
     if (object == nullptr || GetDrawItemSerial(*object) == 0) return;
     auto* item = static_cast<CItem*>(object);
-    // 1.
-    if (g_seams.removeFromTargetLists != nullptr) g_seams.removeFromTargetLists(*item);
+    // 1. The item leaves the target lists.
+    const WorldBoundary& boundary = GetWorldBoundary();
+    boundary.removeFromTargetLists(*item);
     // 2. A stack asks how much first, unless Shift takes it whole.
     const uint64_t tileFlags = item->GetTileFlags();
-    const bool shift = g_seams.isShiftDown != nullptr && g_seams.isShiftDown();
+    const bool shift = boundary.isShiftDown();
     if (amount == 0 && item->amount >= 2 && (tileFlags & kTileFlagStackable) != 0 && !shift) {
-        if (g_seams.openAmountWindow != nullptr) g_seams.openAmountWindow(*item);
+        boundary.openAmountWindow(*item);
         return;
     }
     // 3.
@@ -104,7 +102,7 @@ void PickUpObject(CObj* object, int32_t amount) {
     g_dragInProgress = true;
     g_dragPending = true;
     SendPickUpRequest(record.serial, taken);
-    if (g_seams.createDragPicture != nullptr) g_seams.createDragPicture();
+    boundary.createDragPicture();
 }
 
 bool IsHoldingObject() { return g_dragInProgress; }

@@ -8,15 +8,14 @@
 #include "render/pending_render.h"
 #include "render/render_options.h"
 #include "world/cut_away.h"
-#include "world/draw_seams.h"
 #include "world/graphic_classes.h"
 #include "world/item.h"
 #include "world/player.h"
 #include "world/preview_object.h"
 #include "world/tile_data.h"
+#include "world/world_boundary.h"
 #include "world/world_object.h"
 #include "world/world_options.h"
-#include "world/world_seams.h"
 
 namespace {
 
@@ -145,8 +144,8 @@ void CObj::Draw(const ClipRect& clip) {
     const SpanFunction span = SpanForDrawMode(mode);
     if (span == nullptr) return;
     // 13.
-    const WorldSeams& seams = GetWorldSeams();
-    const bool insideDesign = seams.isPlayerInsideDesign != nullptr && seams.isPlayerInsideDesign();
+    const WorldBoundary& boundary = GetWorldBoundary();
+    const bool insideDesign = boundary.isPlayerInsideDesign();
     if (!insideDesign && UseCircleTrans && !IsFaintDrawMode(mode) && IsInTransparencyCircle(*this)) {
         DrawArtThroughTransparencyCircle(span, art, clip, left, top);
         if (pile) DrawArtThroughTransparencyCircle(span, art, clip, left + kPileOffset, top + kPileOffset);

@@ -9,7 +9,7 @@
 #include "world/mobile.h"
 #include "world/player.h"
 #include "world/tile_data.h"
-#include "world/world_seams.h"
+#include "world/world_boundary.h"
 
 // Program lifetime: the lists of the world session.
 CItem* ObjectListHead = nullptr;
@@ -299,10 +299,9 @@ void ShowPendingOverheadTexts(CItem& object) {
         mine.push_back(text);
         return true;
     });
-    const WorldSeams& seams = GetWorldSeams();
-    if (seams.showOverheadText == nullptr) return;
+    const WorldBoundary& boundary = GetWorldBoundary();
     for (const PendingOverheadText& text : mine)
-        seams.showOverheadText(object, text);
+        boundary.showOverheadText(object, text);
 }
 
 size_t GetPendingOverheadTextCount() { return g_pendingTexts.size(); }

@@ -9,14 +9,13 @@
 #include "world/cell_grid.h"
 #include "world/corpse.h"
 #include "world/cut_away.h"
-#include "world/draw_seams.h"
 #include "world/mobile.h"
 #include "world/mobile_draw.h"
 #include "world/object_draw.h"
 #include "world/tile_data.h"
+#include "world/world_boundary.h"
 #include "world/world_object.h"
 #include "world/world_options.h"
-#include "world/world_seams.h"
 
 namespace {
 
@@ -48,8 +47,8 @@ void ForEachFrontToBack(Visit visit) {
 
 /// The object tests (steps 4-8): the circle and draw-flag skips, then rectangle, frames or art pixels.
 bool HitsObject(CObj& object, int32_t px, int32_t py, bool rectOnly) {
-    const WorldSeams& seams = GetWorldSeams();
-    const bool insideDesign = seams.isPlayerInsideDesign != nullptr && seams.isPlayerInsideDesign();
+    const WorldBoundary& boundary = GetWorldBoundary();
+    const bool insideDesign = boundary.isPlayerInsideDesign();
     if (!insideDesign && UseCircleTrans && IsInTransparencyCircle(object)) return false;
     if (object.drawFlags == kDrawFlagsTranslucent || object.drawFlags == kDrawFlagsNotDrawn) return false;
     if (rectOnly) return true;

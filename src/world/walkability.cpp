@@ -15,8 +15,8 @@
 #include "world/player.h"
 #include "world/tile_data.h"
 #include "world/walk_queue.h"
+#include "world/world_boundary.h"
 #include "world/world_object.h"
-#include "world/world_seams.h"
 
 namespace {
 
@@ -243,8 +243,8 @@ bool CompareTileObstacles(const TileObstacle& a, const TileObstacle& b) {
 WalkTargetResult CheckWalkTarget(int32_t x, int32_t y, int32_t z, int32_t direction) {
     WalkTargetResult result;
     // 1. Inside the house being designed every step passes.
-    const WorldSeams& seams = GetWorldSeams();
-    if (seams.isPlayerInsideDesign != nullptr && seams.isPlayerInsideDesign()) {
+    const WorldBoundary& boundary = GetWorldBoundary();
+    if (boundary.isPlayerInsideDesign()) {
         result.passes = true;
         result.newZ = z;
         return result;

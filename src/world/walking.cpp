@@ -19,7 +19,7 @@
 #include "world/player.h"
 #include "world/walk_queue.h"
 #include "world/walkability.h"
-#include "world/world_seams.h"
+#include "world/world_boundary.h"
 #include "world/world_options.h"
 #include "world/world_view.h"
 
@@ -73,8 +73,8 @@ int32_t ResolveRun(int32_t run) {
 }
 
 bool IsMouseWalking() {
-    const WorldSeams& seams = GetWorldSeams();
-    return seams.isRightMouseDown != nullptr && seams.isRightMouseDown();
+    const WorldBoundary& boundary = GetWorldBoundary();
+    return boundary.isRightMouseDown();
 }
 
 bool HasConnection() { return GetMainPacketTarget() != nullptr; }
@@ -94,8 +94,8 @@ void RemoveStep(WalkQueue& queue, int32_t index) {
 }
 
 void CloseUnseenContainers(bool bankBoxToo) {
-    const WorldSeams& seams = GetWorldSeams();
-    if (seams.closeUnseenContainers != nullptr) seams.closeUnseenContainers(bankBoxToo);
+    const WorldBoundary& boundary = GetWorldBoundary();
+    boundary.closeUnseenContainers(bankBoxToo);
 }
 
 void AdvanceSequence(WalkQueue& queue) {
@@ -185,8 +185,8 @@ void LandHard(const WalkQueue& queue) {
     const bool female = g_player->graphic == 401 || g_player->graphic == 606;
     const int32_t sound =
         (female ? kFemaleOuchSound : kOuchSound) + static_cast<int32_t>(NextRandom() % kOuchSoundCount);
-    const WorldSeams& seams = GetWorldSeams();
-    if (seams.playSound != nullptr) seams.playSound(sound, g_player);
+    const WorldBoundary& boundary = GetWorldBoundary();
+    boundary.playSound(sound, g_player);
 }
 
 /// Step 2 of the tick: the player at rest or moving, as the queue says.
@@ -208,14 +208,14 @@ void UpdateRestState(WalkQueue& queue) {
 void FollowScreenMove(int32_t dx, int32_t dy) {
     if (dx == 0 && dy == 0) return;
     ShiftWeatherParticles(dx, dy);
-    const WorldSeams& seams = GetWorldSeams();
+    const WorldBoundary& boundary = GetWorldBoundary();
     if (std::abs(dx) < GetGameViewWidth() && std::abs(dy) < GetGameViewHeight() / 2) {
         // The corner moved by (dx, dy): the drawn picture moves the other way.
         ScrollWorldView(-dx, -dy);
     } else {
         InvalidateWorldView();
     }
-    if (seams.playerScreenMoved != nullptr) seams.playerScreenMoved(dx, dy);
+    boundary.playerScreenMoved(dx, dy);
 }
 
 }  // namespace
@@ -474,10 +474,8 @@ void AdvancePlayerStep() {
             g_player->x = step.x;
             g_player->y = step.y;
             g_player->z = step.z;
-            const WorldSeams& seams = GetWorldSeams();
-            if (seams.isPlayerInsideDesign != nullptr && seams.isPlayerInsideDesign() &&
-                seams.designStepDone != nullptr)
-                seams.designStepDone();
+            const WorldBoundary& boundary = GetWorldBoundary();
+            if (boundary.isPlayerInsideDesign()) boundary.designStepDone();
         }
         if (step.confirmed != 0) {
             RemoveStep(queue, queue.shownIndex);

@@ -12,8 +12,8 @@
 #include "world/object_lists.h"
 #include "world/player.h"
 #include "world/tile_data.h"
+#include "world/world_boundary.h"
 #include "world/world_objects.h"
-#include "world/world_seams.h"
 
 namespace {
 
@@ -233,8 +233,10 @@ void CObj::MoveTo(int32_t tileX, int32_t tileY, int32_t tileZ) {
     // 3. Winter strips the foliage that does not stand the cold.
     if ((flags & kTileFlagFoliage) != 0) {
         LinkFoliageList(this);
-        const int32_t season = SeamSeason();
-        if ((season == 3 || season == 4) && !SeamSeasonOption() && !IsWinterProofFoliage(graphic)) Unplace();
+        const WorldBoundary& boundary = GetWorldBoundary();
+        const int32_t season = boundary.season();
+        if ((season == 3 || season == 4) && !boundary.seasonOption() && !IsWinterProofFoliage(graphic))
+            Unplace();
     }
     // 4.
     if (IsLightSource() && inLightList == 0) {
@@ -278,7 +280,7 @@ void CObj::Release() {
     if (detached == 0) RemoveFromWorld();
     UnlinkGroundList(this);
     UnlinkComponentList(this);
-    if (GetWorldSeams().destroyOverheadTexts != nullptr) GetWorldSeams().destroyOverheadTexts(*this);
+    GetWorldBoundary().destroyOverheadTexts(*this);
     overheadTexts = nullptr;
     ReturnStaticObj(this);
 }

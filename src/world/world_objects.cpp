@@ -6,13 +6,13 @@
 
 #include "assets/legacy/anim_data.h"
 #include "assets/legacy/data_files.h"
-#include "render/frame_drawing.h"
-#include "render/light_level.h"
-#include "render/pending_render.h"
 #include "base/log.h"
 #include "base/time_source.h"
 #include "net/packet_codec.h"
 #include "net/word_lists.h"
+#include "render/frame_drawing.h"
+#include "render/light_level.h"
+#include "render/pending_render.h"
 #include "world/cell_grid.h"
 #include "world/container.h"
 #include "world/corpse.h"
@@ -22,14 +22,14 @@
 #include "world/mobile.h"
 #include "world/object_lists.h"
 #include "world/pending_world.h"
-#include "world/update_range.h"
 #include "world/player.h"
 #include "world/spellbook.h"
 #include "world/tile_data.h"
-#include "world/world_options.h"
-#include "world/world_seams.h"
-#include "world/world_view.h"
+#include "world/update_range.h"
 #include "world/walking.h"
+#include "world/world_boundary.h"
+#include "world/world_options.h"
+#include "world/world_view.h"
 
 namespace {
 
@@ -81,13 +81,6 @@ void CorrectForWrap(int32_t& x, int32_t& y) {
         y += map.wrapHeight;
 }
 
-int32_t ObjectGraphicBySerial(uint32_t serial) {
-    const CItem* object = FindObjBySerial(serial);
-    return object != nullptr ? object->graphic : -1;
-}
-
-void ReplaceObjectsOfItemGraphic(uint16_t graphic) { ReplaceObjectsOfGraphic(graphic); }
-
 void SendPublicHousingRequest() {
     PacketBuffer<8> packet;
     PacketBegin(packet, kPublicHousingRequestId);
@@ -108,6 +101,13 @@ std::vector<CItem*> SnapshotObjectList() {
 
 }  // namespace
 
+int32_t ObjectGraphicBySerial(uint32_t serial) {
+    const CItem* object = FindObjBySerial(serial);
+    return object != nullptr ? object->graphic : -1;
+}
+
+void ReplaceObjectsOfItemGraphic(uint16_t graphic) { ReplaceObjectsOfGraphic(graphic); }
+
 void InitWorldModel() {
     ResetWorldLists();
     ClearDeathTable();
@@ -117,8 +117,6 @@ void InitWorldModel() {
     ClearDragRecord();
     ResetLiveMobileCount();
     PublicHousingRequestFlag = true;
-    SetObjectGraphicLookup(ObjectGraphicBySerial);
-    SetArtPatchRedraw(InvalidateLandTilesOf, ReplaceObjectsOfItemGraphic);
 }
 
 CObj* AllocStaticObj(uint16_t graphic) {
@@ -192,12 +190,9 @@ CItem* UpdateWorldObject(uint32_t serial, uint16_t graphic, uint8_t increment, u
             object->artGraphic = RemapArtGraphic(graphic);
             object->MoveTo(x, y, z);
         } else {
-            const WorldSeams& seams = GetWorldSeams();
-            if (seams.setMulti != nullptr)
-                seams.setMulti(*object, x, y, z, multiNumber);
-            else
-                object->MoveToInWorld(x, y, z);
-            if (seams.setMultiHue != nullptr) seams.setMultiHue(*object, hue);
+            const WorldBoundary& boundary = GetWorldBoundary();
+            boundary.setMulti(*object, x, y, z, multiNumber);
+            boundary.setMultiHue(*object, hue);
         }
         object->drawHue = ComputeDrawHue(object->graphic, object->hue);
     } else {
@@ -233,8 +228,8 @@ CItem* AddObjectToContainer(uint32_t serial, uint16_t graphic, uint8_t increment
                    serial, containerSerial);
         return nullptr;
     }
-    const WorldSeams& seams = GetWorldSeams();
-    if (seams.closeStatusGump != nullptr) seams.closeStatusGump(serial);
+    const WorldBoundary& boundary = GetWorldBoundary();
+    boundary.closeStatusGump(serial);
     if (existing != nullptr) existing->Release();
     // 3.
     CItem* object = CreateObjectOfClass(serial, graphic, increment, amount, true, 1);
@@ -304,12 +299,11 @@ void ClearWorld() {
         }
     }
     // A multi's components lie on the ground list too: this walk releases them, not their list.
-    const WorldSeams& seams = GetWorldSeams();
+    const WorldBoundary& boundary = GetWorldBoundary();
     for (CObj* object = GroundListHead; object != nullptr; object = object->groundNext) {
         if (!object->IsDynamic()) continue;
         CItem* item = static_cast<CItem*>(object);
-        if (item->multiComponents != nullptr && seams.borrowMultiComponents != nullptr)
-            seams.borrowMultiComponents(*item);
+        if (item->multiComponents != nullptr) boundary.borrowMultiComponents(*item);
     }
     while (GroundListHead != nullptr) {
         CObj* first = GroundListHead;

@@ -14,9 +14,9 @@
 #include "world/object_lists.h"
 #include "world/player.h"
 #include "world/tile_data.h"
+#include "world/world_boundary.h"
 #include "world/world_object.h"
 #include "world/world_objects.h"
-#include "world/world_seams.h"
 
 namespace {
 
@@ -165,8 +165,8 @@ int32_t DataBlockFor(int32_t blockX, int32_t blockY) {
 }
 
 void LoadStaticsAroundView() {
-    const WorldSeams& seams = GetWorldSeams();
-    if (seams.isPlayerInsideDesign != nullptr && seams.isPlayerInsideDesign()) return;
+    const WorldBoundary& boundary = GetWorldBoundary();
+    if (boundary.isPlayerInsideDesign()) return;
     // 1.
     const int32_t range = GetEffectiveUpdateRange();
     const int32_t windowX = (g_centre.x - range) >> 3;

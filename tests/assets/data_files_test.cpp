@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/assets_boundary.h"
 #include "assets/legacy/data_file_table.h"
 #include "assets/legacy/difference_lists.h"
 #include "assets/legacy/memory_archive.h"
@@ -421,8 +422,10 @@ TEST_F(DataFilesTest, ArtPatchesLeaveThePackageAndRedrawTheGraphic) {
 
     static std::vector<std::string> redraws;
     redraws.clear();
-    SetArtPatchRedraw([](uint16_t g) { redraws.push_back("land " + std::to_string(g)); },
-                      [](uint16_t g) { redraws.push_back("item " + std::to_string(g)); });
+    GetAssetsBoundary().redrawLandTiles.StandIn(
+        [](uint16_t g) { redraws.push_back("land " + std::to_string(g)); });
+    GetAssetsBoundary().redrawItemObjects.StandIn(
+        [](uint16_t g) { redraws.push_back("item " + std::to_string(g)); });
     const std::string land(2048, 'n');
     std::string item(64, '\0');
     item[0] = 8;  // 8 run bytes + 2 * height 0 + 8 = 16 bytes of record
@@ -434,7 +437,7 @@ TEST_F(DataFilesTest, ArtPatchesLeaveThePackageAndRedrawTheGraphic) {
     PatchArtRecord(shortItem.data(), 0x4006, static_cast<int32_t>(shortItem.size()), 0);
     PatchArtRecord(nullptr, 0x4005, -1, 0);
     PatchArtRecord(land.data(), 0x10000, static_cast<int32_t>(land.size()), 0);  // ignored
-    SetArtPatchRedraw(nullptr, nullptr);
+    GetAssetsBoundary().Reset();
 
     EXPECT_EQ(redraws, (std::vector<std::string>{"land 16", "item 5", "item 6", "item 5"}));
     EXPECT_EQ(FileBytes("artLegacyMUL.kzp"), before);

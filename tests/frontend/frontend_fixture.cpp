@@ -8,16 +8,17 @@
 
 #include "assets/legacy/localisation.h"
 #include "base/time_source.h"
+#include "frame/boundary_wiring.h"
 #include "frame/client_config.h"
-#include "frame/frontend_hooks.h"
 #include "frame/key_commands.h"
-#include "frontend/frontend_links.h"
+#include "frontend/frontend_boundary.h"
 #include "frontend/frontend_options.h"
 #include "frontend/frontend_registry.h"
 #include "gumps/gump.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_options.h"
+#include "gumps/gump_seams.h"
 #include "gumps/mouse_input.h"
 #include "net/client_state.h"
 #include "net/game_connection.h"
@@ -26,6 +27,7 @@
 #include "platform/clock.h"
 #include "platform/locale.h"
 #include "render/cursor.h"
+#include "render/render_boundary.h"
 #include "render/text/bitmap_font.h"
 #include "render/text/unicode_font.h"
 
@@ -79,27 +81,33 @@ bool Screen::Open(const char* title) {
     useToolTips_ = UseToolTips;
     DisableMenubar = true;
     UseToolTips = false;
-    ResetGumpLinks();
+    GetGumpBoundary().Reset();
+    ResetGumpSeams();
     ResetMouseInputState();
     ResetGumpManagerForTests();
     InitCursorTable();
     InitGumpSystem();
+    WireGumpPass();
     if (!view_.Open(title)) return false;
     // The login code replaces and deletes main connections: the view keeps its own, and the tests get one
     // that the connection code owns (the frame draws only while a connection object exists).
     SetMainConnection(nullptr);
     EnsureClientSocket();
     // The front end's real links, but the window stays as the headless view made it.
-    ResetFrontEndLinks();
-    RegisterFrontEndHooks();
-    FrontEndLinks& links = GetFrontEndLinks();
-    links.setMainWindowClientSize = nullptr;
-    links.setWindowResizable = nullptr;
-    links.switchToWindowed = nullptr;
-    links.switchToFullScreen = nullptr;
-    links.leaveFullScreen = nullptr;
-    links.openUrlInBrowser = nullptr;
-    links.isFullScreen = nullptr;
+    GetFrontEndBoundary().Reset();
+    WireFrontEndServices();
+    WireFrontEnd();
+    WireMinimizedGumps();
+    WireJournalWindow();
+    WireContainerWindows();
+    WireMahjong();
+    GetFrontEndBoundary().setMainWindowClientSize.StandIn(nullptr);
+    GetFrontEndBoundary().setWindowResizable.StandIn(nullptr);
+    GetFrontEndBoundary().switchToWindowed.StandIn(nullptr);
+    GetFrontEndBoundary().switchToFullScreen.StandIn(nullptr);
+    GetFrontEndBoundary().leaveFullScreen.StandIn(nullptr);
+    GetFrontEndBoundary().openUrlInBrowser.StandIn(nullptr);
+    GetFrontEndBoundary().isFullScreen.StandIn(nullptr);
     Platform::SetLocaleNameSource([] { return std::string("en_US.UTF-8"); });
     ResetLoginState();
     return true;
@@ -113,9 +121,12 @@ void Screen::Close() {
     ModalGump = nullptr;
     ShutdownClientSocket();
     ShutdownGumpSystem();
+    GetRenderBoundary().drawGumpLayer.Reset();
+    GetRenderBoundary().resetGumpDC.Reset();
     view_.Close();
-    ResetFrontEndLinks();
-    ResetGumpLinks();
+    GetFrontEndBoundary().Reset();
+    GetGumpBoundary().Reset();
+    ResetGumpSeams();
     ResetMouseInputState();
     ResetGumpManagerForTests();
     Platform::SetLocaleNameSource(nullptr);

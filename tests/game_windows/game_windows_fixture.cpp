@@ -3,14 +3,17 @@
 
 #include <memory>
 
+#include "frame/boundary_wiring.h"
 #include "game_windows/stack_gump.h"
 #include "game_windows/tool_tip_gump.h"
 #include "gumps/gump.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_options.h"
+#include "gumps/gump_seams.h"
 #include "gumps/mouse_input.h"
 #include "render/cursor.h"
+#include "render/render_boundary.h"
 #include "render/text/bitmap_font.h"
 #include "render/text/unicode_font.h"
 #include "support/sample_install.h"
@@ -48,19 +51,23 @@ bool Screen::Open(const char* title) {
     toolTipPreDelay_ = ToolTipPreDelay;
     DisableMenubar = true;
     UseToolTips = false;
-    ResetGumpLinks();
-    GetGumpLinks().createToolTip = CreateToolTipGump;
-    GetGumpLinks().openStackGump = OpenStackGump;
+    GetGumpBoundary().Reset();
+    ResetGumpSeams();
+    GetGumpBoundary().createToolTip.StandIn(CreateToolTipGump);
+    GetGumpBoundary().openStackGump.StandIn(OpenStackGump);
     ResetMouseInputState();
     ResetGumpManagerForTests();
     InitCursorTable();
     InitGumpSystem();
+    WireGumpPass();
     return view_.Open(title);
 }
 
 void Screen::Close() {
     DestroyAllGumps();
     ShutdownGumpSystem();
+    GetRenderBoundary().drawGumpLayer.Reset();
+    GetRenderBoundary().resetGumpDC.Reset();
     view_.Close();
     DisableMenubar = disableMenubar_;
     UseToolTips = useToolTips_;
@@ -68,7 +75,8 @@ void Screen::Close() {
     ToolTipTextColor = toolTipTextColor_;
     ToolTipPreDelay = toolTipPreDelay_;
     SetToolTipMeasure(nullptr);
-    ResetGumpLinks();
+    GetGumpBoundary().Reset();
+    ResetGumpSeams();
     ResetMouseInputState();
     ResetGumpManagerForTests();
 }

@@ -18,6 +18,7 @@
 #include "net/facet_table.h"
 #include "net/feature_flags.h"
 #include "net/login_flow.h"
+#include "net/net_boundary.h"
 #include "net/user_folders.h"
 #include "net/word_lists.h"
 #include "support/test_support.h"
@@ -243,7 +244,7 @@ TEST_F(ClientStateFiles, ListsAreSavedAndLoadedThroughTheirFiles) {
     EXPECT_FALSE(IsSerialInIgnoreList(0x99));
     EXPECT_TRUE(IsSerialInConferenceIgnoreList(0x99));
     // An ignored serial whose object has body 987 is not ignored.
-    SetObjectGraphicLookup([](uint32_t serial) { return serial == 0x1234 ? 987 : 400; });
+    GetNetBoundary().objectGraphic.StandIn([](uint32_t serial) { return serial == 0x1234 ? 987 : 400; });
     EXPECT_FALSE(IsSerialInIgnoreList(0x1234));
     EXPECT_TRUE(IsSerialInConferenceIgnoreList(0x99));
 }

@@ -11,6 +11,7 @@
 #include "base/files/file_manager.h"
 #include "frame/entry.h"
 #include "net/game_connection.h"
+#include "net/net_boundary.h"
 #include "support/test_support.h"
 
 namespace {
@@ -39,7 +40,7 @@ TEST_F(FeatureFlags, CharacterListWordKeepsBitsZeroAndTwoToFifteenAndHandsOnBitO
     static int switchCalls = 0;
     static bool lastSwitch = false;
     switchCalls = 0;
-    SetServerFilesSwitch([](bool on) {
+    GetNetBoundary().serverFilesSwitch.StandIn([](bool on) {
         ++switchCalls;
         lastSwitch = on;
     });

@@ -7,9 +7,7 @@
 
 #include "support/packet_bytes.h"
 
-#include "frame/upcall_wiring.h"
-#include "net/handlers/handler_upcalls.h"
-#include "net/net_upcalls.h"
+#include "frame/boundary_wiring.h"
 #include "platform/messages.h"
 
 #include <chrono>
@@ -271,9 +269,8 @@ protected:
 
     TestSupport::TempDir temp_;
     fs::path previousDir_;
-    // The net core's and the handlers' calls up, wired as start-up wires them.
-    TestSupport::WiredUpcalls netUpcalls_{GetNetUpcalls(), WireNetUpcalls};
-    TestSupport::WiredUpcalls handlerUpcalls_{GetHandlerUpcalls(), WireHandlerUpcalls};
+    // What the net core and the handlers ask of the frame and the front end, wired as start-up wires it.
+    TestSupport::WiredBoundaries boundaries_{WireFrameServices, WireFrontEnd, WireSystemMessages};
 };
 
 // ---- The road ----

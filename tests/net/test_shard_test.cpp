@@ -17,7 +17,7 @@
 #include "base/files/file_manager.h"
 #include "base/time_source.h"
 #include "frame/client_config.h"
-#include "frame/upcall_wiring.h"
+#include "frame/boundary_wiring.h"
 #include "frontend/login_road.h"
 #include "frontend/login_windows.h"
 #include "frontend/pending_frontend.h"
@@ -25,11 +25,9 @@
 #include "net/client_state.h"
 #include "net/feature_flags.h"
 #include "net/game_connection.h"
-#include "net/handlers/handler_upcalls.h"
 #include "net/handlers/play_commands.h"
 #include "net/handlers/server_gump_handlers.h"
 #include "net/login_flow.h"
-#include "net/net_upcalls.h"
 #include "net/packet_dispatch.h"
 #include "net/packet_reader.h"
 #include "net/world_requests.h"
@@ -172,6 +170,10 @@ class LocalTestShard : public NetWorldTest::WorldPacketFixture {
 protected:
     void SetUp() override {
         WorldPacketFixture::SetUp();
+        // What the net core and the handlers ask of the frame and the front end, wired as start-up wires it.
+        WireFrameServices();
+        WireFrontEnd();
+        WireSystemMessages();
         savedDir_ = fs::current_path();
         fs::current_path(temp_.Path());  // the client's configuration file is written here
         FileManager::shutdown();
@@ -181,7 +183,7 @@ protected:
         g_entryCompletes = 0;
         g_keepAlives = 0;
         g_gumps.clear();
-        GetServerGumpWindowCalls().open = RecordGump;
+        GetServerGumpSeams().open = RecordGump;
         savedEntryComplete_ = SetPacketHandler(0x55, CountEntryComplete);
         savedKeepAlive_ = SetPacketHandler(0x73, CountKeepAlive);
         SetTile(kBackpack, kTileFlagContainer);
@@ -213,7 +215,7 @@ protected:
             shard_->Signal();
             EXPECT_EQ(shard_->Wait(10000), 0) << shard_->Stderr();
         }
-        GetServerGumpWindowCalls() = {};
+        ResetServerGumpSeams();
         SetPacketHandler(0x55, savedEntryComplete_);
         SetPacketHandler(0x73, savedKeepAlive_);
         Net::SetShardPingSettings(Net::ShardPingSettings());
@@ -247,9 +249,6 @@ protected:
     ShardPorts ports_;
     PacketHandler savedEntryComplete_ = nullptr;
     PacketHandler savedKeepAlive_ = nullptr;
-    // The net core's and the handlers' calls up, wired as start-up wires them.
-    TestSupport::WiredUpcalls netUpcalls_{GetNetUpcalls(), WireNetUpcalls};
-    TestSupport::WiredUpcalls handlerUpcalls_{GetHandlerUpcalls(), WireHandlerUpcalls};
 };
 
 class LocalTestShardRoad : public LocalTestShard, public testing::WithParamInterface<RelayCase> {};

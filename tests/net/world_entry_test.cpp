@@ -13,18 +13,16 @@
 #include "base/files/file_manager.h"
 #include "frame/client_config.h"
 #include "frame/shell_services.h"
-#include "frame/upcall_wiring.h"
+#include "frame/boundary_wiring.h"
 #include "frontend/login_road.h"
 #include "frontend/login_windows.h"
 #include "frontend/pending_frontend.h"
 #include "net/character_list.h"
 #include "net/client_state.h"
 #include "net/game_connection.h"
-#include "net/handlers/handler_upcalls.h"
 #include "net/handlers/status_report.h"
 #include "net/handlers/world_entry_handlers.h"
 #include "net/login_flow.h"
-#include "net/net_upcalls.h"
 #include "server_windows/server_window_options.h"
 #include "support/test_peer.h"
 #include "support/test_support.h"
@@ -100,6 +98,10 @@ class WorldEntry : public NetWorldTest::WorldPacketFixture, public testing::With
 protected:
     void SetUp() override {
         WorldPacketFixture::SetUp();
+        // What the net core and the handlers ask of the frame and the front end, wired as start-up wires it.
+        WireFrameServices();
+        WireFrontEnd();
+        WireSystemMessages();
         savedDir_ = fs::current_path();
         fs::current_path(temp_.Path());  // the play counter is written to the configuration here
         FileManager::shutdown();
@@ -129,9 +131,6 @@ protected:
 
     TestSupport::TempDir temp_;
     fs::path savedDir_;
-    // The net core's and the handlers' calls up, wired as start-up wires them.
-    TestSupport::WiredUpcalls netUpcalls_{GetNetUpcalls(), WireNetUpcalls};
-    TestSupport::WiredUpcalls handlerUpcalls_{GetHandlerUpcalls(), WireHandlerUpcalls};
 };
 
 TEST_P(WorldEntry, AScriptedWorldAfterThePlayRequestFillsTheWorldModel) {

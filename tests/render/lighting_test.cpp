@@ -14,6 +14,7 @@
 #include "render/colors.h"
 #include "render/frame_drawing.h"
 #include "render/light_level.h"
+#include "render/render_boundary.h"
 #include "render/render_options.h"
 #include "render/shade_table.h"
 #include "support/test_support.h"
@@ -195,7 +196,7 @@ protected:
     }
     void TearDown() override {
         UnloadLights();
-        SetLightingHooks({});
+        GetRenderBoundary().Reset();
         FileManager::shutdown();
         fs::current_path(savedCwd_);
     }
@@ -293,10 +294,9 @@ TEST_F(LightFilesTest, BothPassesMatchThePerPixelReference) {
         light.holderIsMobile = i % 4 == 0;
         g_lights.push_back(light);
     }
-    LightingHooks hooks;
-    hooks.collectLightSources = [](std::vector<LightSourceView>* out) { *out = g_lights; };
-    hooks.isPlayerGhost = [] { return g_ghost; };
-    SetLightingHooks(hooks);
+    GetRenderBoundary().collectLightSources.StandIn(
+        [](std::vector<LightSourceView>* out) { *out = g_lights; });
+    GetRenderBoundary().isPlayerGhost.StandIn([] { return g_ghost; });
 
     constexpr int kW = 300, kH = 200;
     std::vector<uint16_t> source(kW * kH);

@@ -9,6 +9,7 @@
 #include "base/time_source.h"
 #include "net/client_state.h"
 #include "net/login_flow.h"
+#include "render/render_boundary.h"
 #include "render/text/narrow_speech.h"
 
 namespace {
@@ -28,15 +29,16 @@ protected:
         g_loginSettings = LoginSettings{};
         g_loginChoices = LoginChoices{};
         ClearSpeechQueue();
-        SpeechQueueLinks& links = GetSpeechQueueLinks();
-        links.sayNarrow = [](const char* text, int32_t length, int32_t, uint16_t) {
+        GetSpeechQueueSeams().sayNarrow = [](const char* text, int32_t length, int32_t, uint16_t) {
             g_said.emplace_back(text, length);
         };
-        links.showSystemMessage = [](uint16_t, uint16_t, const char* text) { g_notices.emplace_back(text); };
+        GetRenderBoundary().showSystemMessage.StandIn(
+            [](uint16_t, uint16_t, const char* text) { g_notices.emplace_back(text); });
     }
     void TearDown() override {
         ClearSpeechQueue();
-        ResetSpeechQueueLinks();
+        ResetSpeechQueueSeams();
+        GetRenderBoundary().showSystemMessage.Reset();
         g_timeSource = savedSource_;
     }
     TimeSourceFn savedSource_ = nullptr;

@@ -9,7 +9,7 @@
 #include <random>
 #include <sstream>
 
-#include "base/upcalls.h"
+#include "base/boundary.h"
 
 namespace TestSupport {
 
@@ -195,11 +195,11 @@ bool WriteSampleInstall(const std::filesystem::path& folder) {
 
 namespace TestSupport {
 
-WiredUpcalls::WiredUpcalls(UpcallTable& table, void (*wire)()) : table_(table) {
-    table_.Reset();
-    wire();
+WiredBoundaries::WiredBoundaries(std::initializer_list<void (*)()> groups) {
+    ResetAllBoundaries();
+    for (void (*wire)() : groups) wire();
 }
 
-WiredUpcalls::~WiredUpcalls() { table_.Reset(); }
+WiredBoundaries::~WiredBoundaries() { ResetAllBoundaries(); }
 
 }  // namespace TestSupport

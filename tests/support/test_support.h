@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -77,21 +78,17 @@ bool WriteSampleInstall(const std::filesystem::path& folder);
 
 }  // namespace TestSupport
 
-class UpcallTable;
-
 namespace TestSupport {
 
-/// A boundary table wired as start-up wires it: reset (so that it has no owners), then claimed by its
-/// wiring (frame/upcall_wiring.h). The destructor resets it again, so that the next test starts unwired.
-class WiredUpcalls {
+/// Boundary tables wired as start-up wires them, by the wiring's groups (frame/boundary_wiring.h): every
+/// table is reset first (so that nothing holds a slot), then each group claims its slots. The destructor
+/// resets every table again, so that the next test starts unwired.
+class WiredBoundaries {
 public:
-    WiredUpcalls(UpcallTable& table, void (*wire)());
-    ~WiredUpcalls();
-    WiredUpcalls(const WiredUpcalls&) = delete;
-    WiredUpcalls& operator=(const WiredUpcalls&) = delete;
-
-private:
-    UpcallTable& table_;
+    explicit WiredBoundaries(std::initializer_list<void (*)()> groups);
+    ~WiredBoundaries();
+    WiredBoundaries(const WiredBoundaries&) = delete;
+    WiredBoundaries& operator=(const WiredBoundaries&) = delete;
 };
 
 }  // namespace TestSupport

@@ -3,6 +3,7 @@
 
 #include "assets/legacy/data_file_table.h"
 #include "assets/legacy/data_files.h"
+#include "base/boundary.h"
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
 #include "net/facet_table.h"
@@ -15,6 +16,7 @@
 #include "world/object_lists.h"
 #include "world/player.h"
 #include "world/tile_data.h"
+#include "world/world_boundary.h"
 #include "world/world_objects.h"
 #include "world/world_options.h"
 #include "world/world_view.h"
@@ -27,7 +29,8 @@ int32_t WorldFixture::s_updateRange = 18;
 
 void WorldFixture::SetUp() {
     s_updateRange = 18;
-    SetSeams({});
+    ResetAllBoundaries();
+    SetEffectiveUpdateRangeSource([] { return s_updateRange; });
     ResetCellGrid();
     ResetWorldLists();
     StoreCurrentFacet(0);
@@ -46,11 +49,6 @@ void WorldFixture::TearDown() {
     FreeTileData();
     ResetMapBlockCheck();
     FacetExtent = 0;
-}
-
-void WorldFixture::SetSeams(WorldSeams seams) {
-    seams.effectiveUpdateRange = [] { return s_updateRange; };
-    SetWorldSeams(seams);
 }
 
 void WorldFixture::PutPlayerAt(int32_t x, int32_t y, int32_t z) {

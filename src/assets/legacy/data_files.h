@@ -63,14 +63,9 @@ bool WriteFixedRecord(int row, int32_t recordNumber, const void* data);
 
 /// A server art patch: `length` is the number of bytes at `data`, -1 to erase. Land art (below 0x4000)
 /// is a 2048-byte record; item art takes the length that its own header gives, which must lie within
-/// the bytes received. Then the world redraws the graphic (see `SetArtPatchRedraw`). Art numbers above
-/// 0xFFFF are ignored.
+/// the bytes received. Then the world redraws the graphic (`AssetsBoundary::redrawLandTiles`,
+/// `redrawItemObjects`). Art numbers above 0xFFFF are ignored.
 void PatchArtRecord(const void* data, uint32_t artNumber, int32_t length, uint32_t extra);
-
-/// The world's redraw calls after an art patch: every land tile of a land graphic, and every placed object
-/// of an item graphic. Registered by the world at start-up; unset calls are skipped.
-using ArtRedrawFn = void (*)(uint16_t graphic);
-void SetArtPatchRedraw(ArtRedrawFn landTiles, ArtRedrawFn itemObjects);
 
 /// The cache file name composed by `InitDataFileTable` (deleted by `ShutdownDataFiles`).
 const char* GetDataFileCacheName();

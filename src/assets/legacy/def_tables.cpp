@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "assets/assets_boundary.h"
 #include "assets/legacy/data_file_table.h"
 #include "assets/legacy/data_files.h"
 #include "base/files/data_paths.h"
@@ -18,7 +19,6 @@ DefTableSlots DefTables;
 
 namespace {
 
-DefTableHooks g_hooks;
 
 constexpr uint64_t kPartialHueFlag = 0x40000;
 constexpr uint32_t kItemGraphicCount = 65500;
@@ -169,22 +169,21 @@ const DefAliasEntry* ArtTable::GetEntry(uint16_t id) const {
 }
 
 void ArtTable_TileArt::Store(uint16_t id, const DefAliasEntry& entry) {
-    if (g_hooks.hasArtImage != nullptr && g_hooks.hasArtImage(id)) return;
+    if (GetAssetsBoundary().hasArtImage(id)) return;
     ArtTable::Store(id, entry);
 }
 
 void ArtTable_TileArt::Load(const char* path) {
     ArtTable::Load(path);
-    if (g_hooks.getItemFlags == nullptr || g_hooks.setItemFlags == nullptr) return;
     // The partial-hue repair: an item whose alias cannot be partly hued loses its own partial-hue flag.
     for (uint32_t graphic = 0; graphic < kItemGraphicCount; ++graphic) {
-        const uint64_t flags = g_hooks.getItemFlags(graphic);
+        const uint64_t flags = GetAssetsBoundary().getItemFlags(graphic);
         if ((flags & kPartialHueFlag) == 0) continue;
         const uint16_t alias = PickRandomAlias(static_cast<uint16_t>(graphic + kItemArtBase), 0);
         // An alias below the item range names a land tile, which has no item flags to test.
         if (alias < kItemArtBase) continue;
-        if ((g_hooks.getItemFlags(alias - kItemArtBase) & kPartialHueFlag) == 0)
-            g_hooks.setItemFlags(graphic, flags & ~kPartialHueFlag);
+        if ((GetAssetsBoundary().getItemFlags(alias - kItemArtBase) & kPartialHueFlag) == 0)
+            GetAssetsBoundary().setItemFlags(graphic, flags & ~kPartialHueFlag);
     }
 }
 
@@ -212,7 +211,6 @@ bool ArtTable_Body::Contains(uint16_t id) const {
     return ArtTable::Contains(id);
 }
 
-void SetDefTableHooks(const DefTableHooks& hooks) { g_hooks = hooks; }
 
 bool LoadDefTables() {
     DestroyDefTables();

@@ -8,7 +8,6 @@
 
 #include "assets/legacy/localisation.h"
 #include "base/text_functions.h"
-#include "frontend/frontend_links.h"
 #include "frontend/frontend_options.h"
 #include "frontend/login_road.h"
 #include "frontend/login_windows.h"
@@ -21,7 +20,7 @@
 #include "net/client_state.h"
 #include "net/feature_flags.h"
 #include "net/game_connection.h"
-#include "net/handlers/handler_upcalls.h"
+#include "net/handlers/handler_boundary.h"
 #include "net/login_flow.h"
 #include "net/login_packets.h"
 #include "net/net_options.h"
@@ -136,11 +135,11 @@ void EndLoginLink() {
 // new messenger link without the old mail.
 void ReturnToMainMenu() {
     CloseWorldSessionGumps();
-    GetHandlerUpcalls().setMainWindowTitle(nullptr);
+    GetHandlerBoundary().setMainWindowTitle(nullptr);
     ForgetLoginChoices();
     DeleteMessengerConnection();
     CreateMessengerConnection();
-    if (void (*clearMail)() = GetFrontEndLinks().clearMailLists) clearMail();
+    GetHandlerBoundary().clearMailLists();
     CreateMainMenu();
 }
 
@@ -189,7 +188,7 @@ void PlayFirstCharacterOnSwitch(CConnectionRecord& record, const CharacterSlots&
 void SetListTitle(bool withShard) {
     std::string title = GetLoginFlow().accountName + " " + g_loginSettings.acctLastName;
     if (withShard) title += " (" + g_loginChoices.shardName + ")";
-    GetHandlerUpcalls().setMainWindowTitle(title.c_str());
+    GetHandlerBoundary().setMainWindowTitle(title.c_str());
 }
 
 
@@ -218,7 +217,7 @@ void HandleShardListPacket(PacketView packet) {
     ShardListPacket list;
     if (!ReadShardListPacket(packet, list)) return;
     // 1. The hardware survey goes first and is told nothing.
-    GetHandlerUpcalls().hardwareSurvey();
+    GetHandlerBoundary().hardwareSurvey();
     // 2.-3. Title and the login key for the next account login.
     SetLoginWindowTitle();
     StoreNextLoginKey(list.loginKey);
@@ -455,7 +454,7 @@ void HandleFeatureFlagsPacket(PacketView packet) {
 
 void HandleClientVersionRequestPacket(PacketView) {
     PacketBuffer<64> answer;
-    BuildClientVersionPacket(answer, GetHandlerUpcalls().clientVersionString());
+    BuildClientVersionPacket(answer, GetHandlerBoundary().clientVersionString());
     // The answer goes back on the link that asked.
     CConnectionRecord* record = GetCurrentRecord();
     if (record != nullptr && record->socket != nullptr) {

@@ -15,12 +15,12 @@
 #include "world/object_lists.h"
 #include "world/pending_world.h"
 #include "world/player.h"
+#include "world/walking.h"
+#include "world/world_boundary.h"
 #include "world/world_object.h"
 #include "world/world_objects.h"
 #include "world/world_options.h"
-#include "world/world_seams.h"
 #include "world/world_view.h"
-#include "world/walking.h"
 
 namespace {
 
@@ -223,9 +223,9 @@ BatchRecord ReadBatchRecord(PacketReader& in) {
 bool IsUnchangedLoadedMulti(const BatchRecord& record) {
     if (record.kind != kMultiKind) return false;
     const CItem* object = FindObjectOrPlayer(record.serial);
-    const WorldSeams& seams = GetWorldSeams();
-    return object != nullptr && object->detached == 0 && seams.isMultiLoadedAs != nullptr &&
-           seams.isMultiLoadedAs(*object, record.graphic, record.hue);
+    const WorldBoundary& boundary = GetWorldBoundary();
+    return object != nullptr && object->detached == 0 &&
+           boundary.isMultiLoadedAs(*object, record.graphic, record.hue);
 }
 
 }  // namespace

@@ -171,6 +171,15 @@ constexpr PacketHandlerBinding kHandlers[] = {
     {0xF9, HandleChatStanzaPacket},
 };
 
+// Each id has one handler: the list runs in rising id order, so an id listed twice fails the build.
+constexpr bool IdsRiseStrictly() {
+    for (size_t i = 1; i < sizeof(kHandlers) / sizeof(kHandlers[0]); ++i) {
+        if (kHandlers[i].id <= kHandlers[i - 1].id) return false;
+    }
+    return true;
+}
+static_assert(IdsRiseStrictly(), "each packet id has one handler, listed in rising id order");
+
 }  // namespace
 
 void RegisterPacketHandlers() {

@@ -2,5 +2,6 @@
 #pragma once
 
 /// Gives every packet id the client handles its handler (`SetPacketHandler`); ids not listed stay ignored.
-/// Start-up does this before the first connection; test programs do it before their first test.
+/// Each id is listed once (checked when building). Start-up does this in the frame's wiring
+/// (frame/boundary_wiring.cpp) before the first connection; test programs do it before their first test.
 void RegisterPacketHandlers();

@@ -13,7 +13,7 @@
 #include "game_windows/pending_game_windows.h"
 #include "net/client_state.h"
 #include "net/game_connection.h"
-#include "net/handlers/handler_upcalls.h"
+#include "net/handlers/handler_boundary.h"
 #include "net/handlers/login_handlers.h"
 #include "net/handlers/play_commands.h"
 #include "net/handlers/status_report.h"
@@ -74,7 +74,7 @@ void SetWorldTitle(const CConnectionRecord* record) {
         if (record->serverName) shard = *record->serverName;
     }
     const std::string title = character + " (" + shard + ")";
-    GetHandlerUpcalls().setMainWindowTitle(title.c_str());
+    GetHandlerBoundary().setMainWindowTitle(title.c_str());
 }
 
 void KeepOnRecord(CConnectionRecord& record, const LoginConfirm& confirm) {
@@ -103,12 +103,12 @@ void SendFirstRequests(uint32_t serial) {
     SetSkillGumpWanted(false);
     // 10.
     PacketBuffer<64> version;
-    BuildClientVersionPacket(version, GetHandlerUpcalls().clientVersionString());
+    BuildClientVersionPacket(version, GetHandlerBoundary().clientVersionString());
     SendPacket(version);
     // 11. Window size and language.
     uint32_t width = 0;
     uint32_t height = 0;
-    ParseWindowSize(GetHandlerUpcalls().gamePlayWindowSize(), width, height);
+    ParseWindowSize(GetHandlerBoundary().gamePlayWindowSize(), width, height);
     PacketBuffer<16> size;
     BuildWindowSizeRequestPacket(size, width, height);
     SendPacket(size);

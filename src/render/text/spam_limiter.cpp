@@ -8,7 +8,7 @@
 
 #include "base/time_source.h"
 #include "net/client_state.h"
-#include "render/render_upcalls.h"
+#include "render/render_boundary.h"
 #include "render/text/narrow_speech.h"
 #include "render/text/unicode_speech.h"
 
@@ -38,12 +38,9 @@ void DefaultSayNarrow(const char* text, int32_t length, int32_t mode, uint16_t) 
 void DefaultSayWide(const char16_t* text, int32_t length, int32_t mode, uint16_t) {
     SendSpeechLineW(text, length, mode);
 }
-void DefaultShowSystemMessage(uint16_t hue, uint16_t font, const char* text) {
-    GetRenderUpcalls().showSystemMessage(hue, font, text);
-}
-
-constexpr SpeechQueueLinks kDefaultLinks = {DefaultSayNarrow, DefaultSayWide, DefaultShowSystemMessage};
-SpeechQueueLinks g_links = kDefaultLinks;
+// Program lifetime: the speech senders, unless a test stood its own in.
+constexpr SpeechQueueSeams kSenders = {DefaultSayNarrow, DefaultSayWide};
+SpeechQueueSeams g_seams = kSenders;
 
 /// The configured limit, which is also the decay per second; at least 1 so that it can be divided by.
 uint32_t Limit() { return static_cast<uint32_t>(std::max(g_loginSettings.spamLimit, 1)); }
@@ -103,7 +100,7 @@ void ReportSpeechQueued() {
     char text[96];
     std::snprintf(text, sizeof text, "[Spam detected, speech queued for %d seconds]",
                   GetSpeechQueueSeconds());
-    g_links.showSystemMessage(kNoticeHue, kNoticeFont, text);
+    GetRenderBoundary().showSystemMessage(kNoticeHue, kNoticeFont, text);
 }
 
 void DrainSpeechQueue() {
@@ -117,9 +114,9 @@ void DrainSpeechQueue() {
         const QueuedLine line = std::move(g_queue.front());
         g_queue.pop_front();
         if (line.wide) {
-            g_links.sayWide(line.units.c_str(), line.Length(), line.mode, line.hue);
+            g_seams.sayWide(line.units.c_str(), line.Length(), line.mode, line.hue);
         } else {
-            g_links.sayNarrow(line.narrow.c_str(), line.Length(), line.mode, line.hue);
+            g_seams.sayNarrow(line.narrow.c_str(), line.Length(), line.mode, line.hue);
         }
         AddSpeechToSpamCounter(line.Length());
     }
@@ -133,5 +130,5 @@ void ClearSpeechQueue() {
     ResetSpamClock();
 }
 
-SpeechQueueLinks& GetSpeechQueueLinks() { return g_links; }
-void ResetSpeechQueueLinks() { g_links = kDefaultLinks; }
+SpeechQueueSeams& GetSpeechQueueSeams() { return g_seams; }
+void ResetSpeechQueueSeams() { g_seams = kSenders; }

@@ -38,12 +38,11 @@ void ResetSpamClock();
 /// Empties the queue and the counter and restarts the clock.
 void ClearSpeechQueue();
 
-/// Where queued lines go when they are said, and where the notice is shown. Defaults: the 8-bit speech
-/// sender, the UTF-16 speech sender and the system message; tests replace them. Every entry must be set.
-struct SpeechQueueLinks {
+/// Where queued lines go when they are said: the 8-bit and the UTF-16 speech senders, which tests replace.
+/// Every entry must be set. The notice is a system line of the windows above (`RenderBoundary`).
+struct SpeechQueueSeams {
     void (*sayNarrow)(const char* text, int32_t length, int32_t mode, uint16_t hue);
     void (*sayWide)(const char16_t* text, int32_t length, int32_t mode, uint16_t hue);
-    void (*showSystemMessage)(uint16_t hue, uint16_t font, const char* text);
 };
-SpeechQueueLinks& GetSpeechQueueLinks();
-void ResetSpeechQueueLinks();
+SpeechQueueSeams& GetSpeechQueueSeams();
+void ResetSpeechQueueSeams();

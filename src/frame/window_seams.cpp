@@ -1,5 +1,5 @@
-// The main window's default links: the entry points of the subsystems it routes input to.
-#include "frame/window_links.h"
+// The main window's seams at their defaults: the entry points of the subsystems it routes input to.
+#include "frame/window_seams.h"
 
 #include <string>
 
@@ -45,7 +45,7 @@ void DefaultShowContextHelp() {
 void DefaultShowSystemMessage(uint16_t hue, uint16_t font, const char* text) { ShowSystemMessage(hue, font, text); }
 void DefaultSetCursorType(int type) { SetCursorType(type); }
 
-constexpr WindowLinks kDefaultLinks{
+constexpr WindowSeams kDefaultLinks{
     IsGameConnectionUp,
     DefaultIsWarModeOn,
     SetWarMode,
@@ -82,10 +82,10 @@ constexpr WindowLinks kDefaultLinks{
     DefaultShowSystemMessage,
 };
 
-WindowLinks g_windowLinks = kDefaultLinks;
+WindowSeams g_windowLinks = kDefaultLinks;
 
 }  // namespace
 
-WindowLinks& GetWindowLinks() { return g_windowLinks; }
+WindowSeams& GetWindowSeams() { return g_windowLinks; }
 
-void ResetWindowLinks() { g_windowLinks = kDefaultLinks; }
+void ResetWindowSeams() { g_windowLinks = kDefaultLinks; }

@@ -1,7 +1,12 @@
-// The gump framework's table of calls into the floors above it, and its reading of world objects.
-#include "gumps/gump_links.h"
+// The gump framework's readings of the world model, where tests stand their own in.
+#include "gumps/gump_seams.h"
 
+#include "render/frame_drawing.h"
 #include "world/container.h"
+#include "world/draw_item.h"
+#include "world/object_lists.h"
+#include "world/player.h"
+#include "world/world_object.h"
 
 namespace {
 
@@ -38,7 +43,8 @@ void ForgetObjectGump(CObj* object, CGump* gump) {
     const CItem* shown = AsItem(object);
     if (shown == nullptr) return;
     auto* item = const_cast<CItem*>(shown);
-    for (CGump** slot : {&item->attachedGump1, &item->attachedGump2, &item->namePlate, &item->attachedGump3}) {
+    for (CGump** slot :
+         {&item->attachedGump1, &item->attachedGump2, &item->namePlate, &item->attachedGump3}) {
         if (*slot == gump) *slot = nullptr;
     }
     if (item->IsContainer()) {
@@ -47,24 +53,21 @@ void ForgetObjectGump(CObj* object, CGump* gump) {
     }
 }
 
-GumpLinks DefaultGumpLinks() {
-    GumpLinks links;
-    links.objectIsPlayer = ObjectIsPlayer;
-    links.objectIsMobile = ObjectIsMobile;
-    links.objectIsContainer = ObjectIsContainer;
-    links.objectIsCorpse = ObjectIsCorpse;
-    links.objectSerial = ObjectSerial;
-    links.objectHasStatusFlag = ObjectHasStatusFlag;
-    links.objectParent = ObjectParent;
-    links.forgetObjectGump = ForgetObjectGump;
-    return links;
-}
+bool ObjectExists(uint32_t serial) { return FindObjBySerial(serial) != nullptr; }
 
-// Program lifetime: filled at start-up.
-GumpLinks g_gumpLinks = DefaultGumpLinks();
+constexpr GumpSeams kWorldModel{
+    ObjectIsPlayer,         ObjectIsMobile,   ObjectIsContainer,
+    ObjectIsCorpse,         ObjectSerial,     ObjectHasStatusFlag,
+    ObjectParent,           ForgetObjectGump, PickWorldItemAtViewPoint,
+    GetDrawItemSerial,      ObjectExists,     GetPlayerHoverGump,
+    ClearPlayerHoverTarget,
+};
+
+// Program lifetime: the world model's answers, unless a test stood its own in.
+GumpSeams g_seams = kWorldModel;
 
 }  // namespace
 
-GumpLinks& GetGumpLinks() { return g_gumpLinks; }
+GumpSeams& GetGumpSeams() { return g_seams; }
 
-void ResetGumpLinks() { g_gumpLinks = DefaultGumpLinks(); }
+void ResetGumpSeams() { g_seams = kWorldModel; }

@@ -1,8 +1,8 @@
 // The packet handlers' table of calls up.
-#include "net/handlers/handler_upcalls.h"
+#include "net/handlers/handler_boundary.h"
 
-HandlerUpcalls& GetHandlerUpcalls() {
+HandlerBoundary& GetHandlerBoundary() {
     // Program lifetime, never destroyed: a clean-up at exit may still call up.
-    static auto* table = new HandlerUpcalls();
+    static auto* table = new HandlerBoundary();
     return *table;
 }

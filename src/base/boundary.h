@@ -1,5 +1,6 @@
-// Calls up a floor: one table per boundary, whose slots start as do-nothing functions (or a documented
-// default) and are each claimed once, by one named owner, when the frame wires the program at start-up.
+// A floor's boundary: the one table of slots through which it calls what it may not include (the floors
+// above it) or what the frame hands it at start-up; each slot starts as a do-nothing function (or a
+// documented default) and is claimed once, by one named owner, when the frame wires the program.
 #pragma once
 
 #include <array>
@@ -11,101 +12,113 @@
 #include <vector>
 
 // A lower floor never includes a higher one's headers. Where it must reach one (the world closing the windows
-// of an item, the net showing the front end's box), it calls a slot of its own floor's table, which the
-// frame's wiring file fills at start-up. So no caller tests for null: an unclaimed slot does nothing and
-// answers false, 0 or null (or the default its table documents). A second claim is refused and logged
-// with both owners' names, as the test shard's rule book refuses a second owner of a packet. An event that
-// several windows hear is a list each of them joins, or a dispatch keyed by kind, never a chain of wrappers.
-// Tests reset a table and stand their recorders in. Tables are made on first use and live for the whole
-// program; main thread only.
+// of an item, the net showing the front end's box), it calls a slot of its own floor's boundary table, which
+// the frame's wiring file (frame/boundary_wiring.cpp) fills at start-up. So no caller tests for null: an
+// unclaimed slot does nothing and answers false, 0 or null (or the default its table documents). A second
+// claim is refused and logged with both owners' names, as the test shard's rule book refuses a second owner
+// of a packet (only a test's stand-in gives way to a claim, as the last thing a test set up holds). An event
+// that several windows hear is a list each of them joins, or a dispatch keyed by kind, never a chain of
+// wrappers. A stand-in for a part not built yet is a function of its subsystem's pending file, claimed like
+// any other. Tests reset the tables and stand their recorders in. Tables are made on first use and live for
+// the whole program; main thread only.
 
-class UpcallSlot;
+class BoundarySlotBase;
 
 /// One boundary's table. It registers itself when made; its slots register with it in declaration order.
-class UpcallTable {
+class BoundaryTable {
 public:
-    explicit UpcallTable(const char* name);
-    UpcallTable(const UpcallTable&) = delete;
-    UpcallTable& operator=(const UpcallTable&) = delete;
+    explicit BoundaryTable(const char* name);
+    BoundaryTable(const BoundaryTable&) = delete;
+    BoundaryTable& operator=(const BoundaryTable&) = delete;
 
     /// The boundary's name, as logs and the ownership test print it ("world", "net").
     const char* Name() const { return name_; }
-    const std::vector<UpcallSlot*>& Slots() const { return slots_; }
+    const std::vector<BoundarySlotBase*>& Slots() const { return slots_; }
     /// Every slot back to its default, without owners (tests).
     void Reset();
 
 protected:
-    ~UpcallTable() = default;
+    ~BoundaryTable() = default;
 
 private:
-    friend class UpcallSlot;
+    friend class BoundarySlotBase;
     const char* name_;
-    std::vector<UpcallSlot*> slots_;
+    std::vector<BoundarySlotBase*> slots_;
 };
 
 /// Every table made so far, in the order they were made.
-const std::vector<UpcallTable*>& AllUpcallTables();
+const std::vector<BoundaryTable*>& AllBoundaryTables();
+/// Every table made so far back to its defaults, without owners (tests).
+void ResetAllBoundaries();
 /// What no owner claimed in any table made so far, as "table.slot" (a keyed slot adds "[kind]"); empty
 /// when every slot has its owner.
-std::vector<std::string> UnclaimedUpcalls();
+std::vector<std::string> UnclaimedBoundarySlots();
 
 /// The owner name a test's stand-in holds a slot under.
 inline constexpr const char* kStandInOwner = "test stand-in";
 
 /// What every kind of slot shares: its name, its table, and who claimed it.
-class UpcallSlot {
+class BoundarySlotBase {
 public:
-    UpcallSlot(const UpcallSlot&) = delete;
-    UpcallSlot& operator=(const UpcallSlot&) = delete;
+    BoundarySlotBase(const BoundarySlotBase&) = delete;
+    BoundarySlotBase& operator=(const BoundarySlotBase&) = delete;
 
     const char* Name() const { return name_; }
-    const UpcallTable& Table() const { return *table_; }
+    const BoundaryTable& Table() const { return *table_; }
     /// The parts no owner claimed: "" for a plain slot or an empty list, the kind's name for a keyed slot.
     virtual std::vector<std::string> Unclaimed() const = 0;
     /// Back to the default, without owners.
     virtual void Reset() = 0;
 
 protected:
-    UpcallSlot(UpcallTable* table, const char* name);
-    ~UpcallSlot() = default;
+    BoundarySlotBase(BoundaryTable* table, const char* name);
+    ~BoundarySlotBase() = default;
     /// Gives `held` to `owner` when nobody holds it; otherwise logs both owners and refuses.
     bool TakeOwnership(const char*& held, const char* owner, const char* part) const;
     /// Logs that `owner` wanted what `held` holds (`part`: a kind's name, or null).
     void LogRefusal(const char* owner, const char* held, const char* part) const;
+    /// Whether a holder and a claimant are the same owner (by name).
+    static bool IsSameClaim(const char* held, const char* owner) {
+        return held != nullptr && owner != nullptr && std::string_view(held) == std::string_view(owner);
+    }
 
 private:
-    UpcallTable* table_;
+    BoundaryTable* table_;
     const char* name_;
 };
 
-namespace UpcallInternal {
+namespace BoundaryInternal {
 /// The default of a slot without a documented one: does nothing, answers false, 0 or null.
 template <typename R, typename... A>
 R Nothing(A...) {
     if constexpr (!std::is_void_v<R>) return R{};
 }
-}  // namespace UpcallInternal
+}  // namespace BoundaryInternal
 
 template <typename Signature>
-class Upcall;
+class BoundarySlot;
 
 /// A slot with one owner.
 template <typename R, typename... A>
-class Upcall<R(A...)> final : public UpcallSlot {
+class BoundarySlot<R(A...)> final : public BoundarySlotBase {
 public:
     using Fn = R (*)(A...);
 
     /// A slot whose default does nothing.
-    Upcall(UpcallTable* table, const char* name) : Upcall(table, name, &UpcallInternal::Nothing<R, A...>) {}
+    BoundarySlot(BoundaryTable* table, const char* name)
+        : BoundarySlot(table, name, &BoundaryInternal::Nothing<R, A...>) {}
     /// A slot with a documented default.
-    Upcall(UpcallTable* table, const char* name, Fn fallback)
-        : UpcallSlot(table, name), fn_(fallback), fallback_(fallback) {}
+    BoundarySlot(BoundaryTable* table, const char* name, Fn fallback)
+        : BoundarySlotBase(table, name), fn_(fallback), fallback_(fallback) {}
 
     R operator()(A... args) const { return fn_(std::forward<A>(args)...); }
 
-    /// The wiring's claim; false (and a logged line naming both owners) when the slot has an owner already.
+    /// The wiring's claim; false (and a logged line naming both owners) when another owner, or another
+    /// function, holds the slot. The same claim made again changes nothing.
     bool Claim(Fn fn, const char* owner) {
-        if (fn == nullptr || !TakeOwnership(owner_, owner, nullptr)) return false;
+        if (fn == nullptr) return false;
+        if (IsSameClaim(owner_, owner) && fn == fn_) return true;
+        if (!TakeOwnership(owner_, owner, nullptr)) return false;
         fn_ = fn;
         return true;
     }
@@ -132,28 +145,32 @@ private:
 };
 
 template <typename Signature>
-class UpcallList;
+class BoundaryList;
 
 /// An event that several parties hear: each joins once, under its own name, and hears it in the order
 /// they joined. An empty list does nothing.
 template <typename... A>
-class UpcallList<void(A...)> final : public UpcallSlot {
+class BoundaryList<void(A...)> final : public BoundarySlotBase {
 public:
     using Fn = void (*)(A...);
 
-    UpcallList(UpcallTable* table, const char* name) : UpcallSlot(table, name) {}
+    BoundaryList(BoundaryTable* table, const char* name) : BoundarySlotBase(table, name) {}
 
     void operator()(A... args) const {
         // By index: a party may join while the event runs (it hears the next one).
         const size_t count = members_.size();
-        for (size_t i = 0; i < count; ++i) members_[i].fn(args...);
+        for (size_t i = 0; i < count; ++i)
+            members_[i].fn(args...);
     }
 
-    /// Adds a party; false (and a logged line) when that party, or that function, has joined already.
+    /// Adds a party; false (and a logged line) when that party joined with another function, or that
+    /// function under another party. The same party joining again with the same function changes nothing.
     bool Join(Fn fn, const char* owner) {
         if (fn == nullptr || owner == nullptr) return false;
         for (const Member& member : members_) {
-            if (member.fn == fn || std::string_view(member.owner) == std::string_view(owner)) {
+            const bool sameParty = IsSameClaim(member.owner, owner);
+            if (sameParty && member.fn == fn) return true;
+            if (member.fn == fn || sameParty) {
                 LogRefusal(owner, member.owner, nullptr);
                 return false;
             }
@@ -169,7 +186,8 @@ public:
     /// The parties' names in the order they joined.
     std::vector<const char*> Owners() const {
         std::vector<const char*> names;
-        for (const Member& member : members_) names.push_back(member.owner);
+        for (const Member& member : members_)
+            names.push_back(member.owner);
         return names;
     }
 
@@ -187,24 +205,24 @@ private:
 };
 
 template <typename Kind, size_t N, typename Signature>
-class UpcallByKind;
+class BoundaryByKind;
 
 /// A dispatch keyed by kind (an enum whose values run from 0 to N - 1): each kind has its own owner and
 /// its own default. A kind outside the range does nothing.
 template <typename Kind, size_t N, typename R, typename... A>
-class UpcallByKind<Kind, N, R(A...)> final : public UpcallSlot {
+class BoundaryByKind<Kind, N, R(A...)> final : public BoundarySlotBase {
 public:
     using Fn = R (*)(A...);
 
     /// `kindNames` name the kinds in logs and in the ownership test.
-    UpcallByKind(UpcallTable* table, const char* name, const std::array<const char*, N>& kindNames)
-        : UpcallSlot(table, name), kindNames_(kindNames) {
+    BoundaryByKind(BoundaryTable* table, const char* name, const std::array<const char*, N>& kindNames)
+        : BoundarySlotBase(table, name), kindNames_(kindNames) {
         Reset();
     }
 
     R operator()(Kind kind, A... args) const {
         const size_t index = static_cast<size_t>(kind);
-        if (index >= N) return UpcallInternal::Nothing<R, A...>(args...);
+        if (index >= N) return BoundaryInternal::Nothing<R, A...>(args...);
         return entries_[index].fn(std::forward<A>(args)...);
     }
 
@@ -212,6 +230,7 @@ public:
     bool Claim(Kind kind, Fn fn, const char* owner) {
         const size_t index = static_cast<size_t>(kind);
         if (index >= N || fn == nullptr) return false;
+        if (IsSameClaim(entries_[index].owner, owner) && entries_[index].fn == fn) return true;
         if (!TakeOwnership(entries_[index].owner, owner, kindNames_[index])) return false;
         entries_[index].fn = fn;
         return true;
@@ -220,7 +239,7 @@ public:
     void StandIn(Kind kind, Fn fn) {
         const size_t index = static_cast<size_t>(kind);
         if (index >= N) return;
-        entries_[index] = {fn != nullptr ? fn : &UpcallInternal::Nothing<R, A...>, kStandInOwner};
+        entries_[index] = {fn != nullptr ? fn : &BoundaryInternal::Nothing<R, A...>, kStandInOwner};
     }
     const char* Owner(Kind kind) const {
         const size_t index = static_cast<size_t>(kind);
@@ -234,7 +253,8 @@ public:
         return parts;
     }
     void Reset() override {
-        for (Entry& entry : entries_) entry = {&UpcallInternal::Nothing<R, A...>, nullptr};
+        for (Entry& entry : entries_)
+            entry = {&BoundaryInternal::Nothing<R, A...>, nullptr};
     }
 
 private:

@@ -1,12 +1,13 @@
-// The calls the main window makes into the subsystems above it, gathered in one replaceable table.
+// The calls the main window makes into the subsystems it routes input to, gathered where tests stand
+// recorders in.
 #pragma once
 
 #include <cstdint>
 
-/// The main window sits low in the program but routes input to gumps, chat, macros, the cursor and the
-/// connection. It reaches them only through this table, which start-up leaves at its defaults (the
-/// subsystems' own entry points); tests put recorders in their place. Main thread only.
-struct WindowLinks {
+/// The main window (frame, the top floor) routes input to gumps, chat, macros, the cursor and the
+/// connection. These are plain calls downwards; they go through this table only so that tests can put
+/// recorders in their place. Every entry starts as the subsystem's own entry point. Main thread only.
+struct WindowSeams {
     // The game connection and war mode.
     bool (*isGameConnectionUp)();
     /// War mode as the client last knows it: the last war-mode request, or the player's own flag when
@@ -65,6 +66,6 @@ struct WindowLinks {
 };
 
 /// The table in use.
-WindowLinks& GetWindowLinks();
+WindowSeams& GetWindowSeams();
 /// Puts every entry back to its default.
-void ResetWindowLinks();
+void ResetWindowSeams();
