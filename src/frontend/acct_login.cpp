@@ -101,11 +101,8 @@ CNameInputControl* MakeField(CGump* window, const FieldSpec& entry) {
 }
 
 CButtonGump* MakeButton(CGump* window, const ButtonSpec& entry) {
-    auto* button = new CButtonGump(entry.x, entry.y, window, CButtonGump::kPush, 0, entry.action, entry.up, entry.down, 0);
-    button->hoverArt = entry.hover;
-    button->tooltipId = entry.tooltip;
-    CGump::Attach(button, window);
-    return button;
+    return AttachPushButton(window, entry.x, entry.y, entry.up, entry.down, entry.hover, entry.action,
+                            entry.tooltip);
 }
 
 void SetSelected(CInputControl* field, bool on) {

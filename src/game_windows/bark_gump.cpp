@@ -105,7 +105,7 @@ CBarkGump::CBarkGump(CObj* speaker, const char* labelText, uint16_t textHue, uin
     std::string line = kind == kPrefixName ? std::string(name) + ": " : kind == kPrefixLook ? kLookPrefix : "";
     line += text;
     if (font != kNoJournalFont) GetGameWindowBoundary().addJournalTextNarrow(line.c_str(), hue);
-    // 3.-12.
+    // 3.-12. The label joins its speaker's stack, is placed, measured, rendered and attached.
     Settle(speaker, kind == kPrefixLook);
 }
 

@@ -344,7 +344,7 @@ void CMapGump::SetHoveredObject(CObj* object) {
 }
 
 void CMapGump::UpdateHover(int px, int py) {
-    // 1.
+    // 1. A highlighted mobile that is gone is forgotten; the pointer shows the target cursor while targeting.
     if (highlightedMobile != nullptr && !IsLive(highlightedMobile)) highlightedMobile = nullptr;
     const bool targeting = TargetUp();
     SetCursorOverride(targeting ? kTargetCursor : 0);
@@ -372,7 +372,7 @@ void CMapGump::UpdateHover(int px, int py) {
     }
     // 4. The movable item to highlight.
     SetHoveredObject(counts && object->IsMovable() ? object : nullptr);
-    // 5.
+    // 5. The house designer hears the pointer left its preview.
     HouseDesignHoverUpdate(nullptr);
 }
 
@@ -393,7 +393,7 @@ void CMapGump::DragObject(CObj* object) {
         leftClickState = 0;
         return;
     }
-    // 2.-3.
+    // 2.-3. A mobile, or an item made as one, has a status bar; a ghost pulls only a party member's.
     const bool hasStatusBar = mobile != nullptr || (object->IsDynamic() && object->createdAsItem != 0);
     const uint32_t serial = SerialOf(object);
     const bool partyMember = hasStatusBar && IsPartyMember(serial);
@@ -444,7 +444,7 @@ void CMapGump::SingleClick(int px, int py) {
         TargetDrawItemWithCheck(item);
         return;
     }
-    // 2.
+    // 2. The object at the point, if any.
     CObj* object = PickObject(px, py);
     if (object == nullptr) return;
     // 3. Alt-click follows (Alt and Ctrl together is a plain click).
@@ -497,7 +497,7 @@ void CMapGump::DoubleClickAt(int px, int py) {
 }
 
 void CMapGump::PathfindToPoint(int px, int py) {
-    // 1.-2.
+    // 1.-2. Only with pathfinding allowed, the player not steering, and an object under the point.
     if (!AllowPathfind || PlayerSteering() || g_player == nullptr) return;
     CDrawItem* goal = g_seams.pickDrawItem(px, py, false, false);
     if (goal == nullptr) return;
@@ -523,7 +523,7 @@ void CMapGump::PathfindToPoint(int px, int py) {
         path.active = 0;
         return;
     }
-    // 5.
+    // 5. The path runs from its first node, facing where the player faces.
     path.active = 1;
     path.currentNode = node;
     LinkPathForward();
@@ -537,7 +537,7 @@ void CMapGump::PathfindToPoint(int px, int py) {
     path.z = first->z;
     path.direction = g_player->direction & 7;
     first->direction = path.direction;
-    // 6.
+    // 6. The player says so, and the view lets the pointer go.
     ShowOverPlayer("Pathfinding!");
     ReleaseCaptureIfGump(this);
 }

@@ -26,20 +26,6 @@ namespace {
 constexpr uint32_t kBackspace = 8;
 constexpr uint32_t kEnter = 13;
 
-int ArtWidth(int32_t art) {
-    int w = 0;
-    int h = 0;
-    GetGumpArtSize(art, &w, &h);
-    return w;
-}
-
-int ArtHeight(int32_t art) {
-    int w = 0;
-    int h = 0;
-    GetGumpArtSize(art, &w, &h);
-    return h;
-}
-
 std::string Decimal(int32_t value) {
     char digits[16];
     std::snprintf(digits, sizeof(digits), "%d", value);
@@ -57,7 +43,7 @@ void OnStackOk(CGump* window) {
 }  // namespace
 
 CStackGump::CStackGump(int32_t gx, int32_t gy, CItem* item)
-    : CGump(gx, gy, 0, nullptr, 1, GumpStride(ArtWidth(kBackgroundArt)), ArtHeight(kBackgroundArt)) {
+    : CGump(gx, gy, 0, nullptr, 1, GumpStride(GumpArtWidth(kBackgroundArt)), GumpArtHeight(kBackgroundArt)) {
     // 1. The kind and the background's surface (its width raised to a multiple of 8).
     kindName = "stack gump";
     artId = kBackgroundArt;
@@ -84,9 +70,7 @@ CStackGump::CStackGump(int32_t gx, int32_t gy, CItem* item)
     Attach(slider, this);
     PlaceSlider();
     // 5. The OK button.
-    okButton = new CButtonGump(kOkX, kOkY, this, CButtonGump::kPush, 0, OnStackOk, kOkArt, kOkPressedArt, 0);
-    okButton->hoverArt = kOkHoverArt;
-    Attach(okButton, this);
+    okButton = AttachPushButton(this, kOkX, kOkY, kOkArt, kOkPressedArt, kOkHoverArt, OnStackOk);
 }
 
 CStackGump::~CStackGump() {

@@ -64,22 +64,10 @@ CInputControl* g_activePickField = nullptr;
 // Program lifetime: every live field, so that a gump can be recognised as one without a cast on trust.
 std::unordered_set<const CGump*> g_liveFields;
 
-int ArtWidth(int32_t art) {
-    int w = 0;
-    int h = 0;
-    GetGumpArtSize(art, &w, &h);
-    return w;
-}
-
-int ArtHeight(int32_t art) {
-    int w = 0;
-    int h = 0;
-    GetGumpArtSize(art, &w, &h);
-    return h;
-}
-
 /// The field's size from its art: the art's width (or the given one) and its height plus one row.
-int FieldWidthFor(int32_t art, int32_t fieldWidth) { return fieldWidth != 0 ? fieldWidth : ArtWidth(art); }
+int FieldWidthFor(int32_t art, int32_t fieldWidth) {
+    return fieldWidth != 0 ? fieldWidth : GumpArtWidth(art);
+}
 
 int TextWidth(int font, const char* text) {
     int width = 0;
@@ -114,10 +102,10 @@ bool IsNameCharacter(uint32_t code) {
 
 // ---- Construction ----
 
-CInputControl::CInputControl(int32_t fx, int32_t fy, CGump* /*parentGump*/, int32_t art, int32_t lockedArtNumber,
-                             int32_t fieldKind, int32_t maximum, int32_t fontNumber, int32_t textHue,
-                             int32_t isEditable, int32_t isCentred, int32_t fieldWidth)
-    : CGump(fx, fy, 0, nullptr, 1, FieldWidthFor(art, fieldWidth), ArtHeight(art) + 1) {
+CInputControl::CInputControl(int32_t fx, int32_t fy, CGump* /*parentGump*/, int32_t art,
+                             int32_t lockedArtNumber, int32_t fieldKind, int32_t maximum, int32_t fontNumber,
+                             int32_t textHue, int32_t isEditable, int32_t isCentred, int32_t fieldWidth)
+    : CGump(fx, fy, 0, nullptr, 1, FieldWidthFor(art, fieldWidth), GumpArtHeight(art) + 1) {
     InitFields(fieldKind, maximum, fontNumber, textHue, isEditable, isCentred);
     artId = art;
     lockedArt = lockedArtNumber;
@@ -655,6 +643,6 @@ void CNameInputControl::DrawBackground(GumpSurface& surface) {
 
 void CNameInputControl::DrawDecorations(GumpSurface& surface) {
     if (iconArt < 0) return;
-    DrawGumpArt(CopySpanTransparent, iconArt, width - ArtWidth(iconArt) - kIconInset, kIconTop, surface.Pixels(),
-                surface.width, surface.height);
+    DrawGumpArt(CopySpanTransparent, iconArt, width - GumpArtWidth(iconArt) - kIconInset, kIconTop,
+                surface.Pixels(), surface.width, surface.height);
 }

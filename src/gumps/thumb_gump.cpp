@@ -11,27 +11,14 @@
 
 namespace {
 
-int ArtWidth(int32_t art) {
-    int w = 0;
-    int h = 0;
-    GetGumpArtSize(art, &w, &h);
-    return w;
-}
-
-int ArtHeight(int32_t art) {
-    int w = 0;
-    int h = 0;
-    GetGumpArtSize(art, &w, &h);
-    return h;
-}
-
 /// The thumb is drawn one pixel right of its position.
 constexpr int kDrawShift = 1;
 
 }  // namespace
 
-CThumbGump::CThumbGump(int32_t tx, int32_t ty, bool isVertical, int32_t trackEnd, CGump* /*parentGump*/, int32_t art)
-    : CGump(tx, ty, 0, nullptr, 1, ArtWidth(art), ArtHeight(art)) {
+CThumbGump::CThumbGump(int32_t tx, int32_t ty, bool isVertical, int32_t trackEnd, CGump* /*parentGump*/,
+                       int32_t art)
+    : CGump(tx, ty, 0, nullptr, 1, GumpArtWidth(art), GumpArtHeight(art)) {
     kindName = "Thumb gump";
     artId = art;
     vertical = isVertical ? 1 : 0;

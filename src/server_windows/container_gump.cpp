@@ -321,7 +321,7 @@ CItem* CContainerGump::HoveredItem() const {
 // ---- Drawing ----
 
 void CContainerGump::Redraw() {
-    // 1.
+    // 1. Nothing while gumps are being destroyed or without a surface.
     if (GumpDestroyingFlag) return;
     GumpSurface* surface = surfaces.empty() ? nullptr : surfaces[0].surface.get();
     if (surface == nullptr) return;
@@ -330,12 +330,12 @@ void CContainerGump::Redraw() {
     // Everything is drawn in 555 and converted once at the end in 565 mode.
     const bool convert = g_use565;
     g_use565 = false;
-    // 2.
+    // 2. The background art on a cleared surface.
     std::fill(surface->pixels.begin(), surface->pixels.end(), uint16_t{0});
     const GumpRect clip{0, 0, std::max(width - 1, 0), std::max(height - 1, 0)};
     DrawGumpArtClipped(CopySpanTransparent, artId, clip, 0, backgroundOffset, surface->Pixels(),
                        surface->width, surface->height);
-    // 3.
+    // 3. The contents, oldest first, hidden ones left out, each in its look (the hovered one lit).
     auto* container = static_cast<CContainer*>(Container());
     if (container != nullptr && container->IsContainer()) {
         SetDrawTarget(surface->Pixels(), surface->width);
@@ -347,12 +347,12 @@ void CContainerGump::Redraw() {
             const ItemLook look = LookOf(*object, object == hovered);
             g_spanHueIndex = look.row;
             if (special) {
-                // 6.
+                // 6. A special layout draws each item's gump art at its place.
                 DrawGumpArtClipped(look.span, GumpArtOfItem(*object), clip, object->x, object->y,
                                    surface->Pixels(), surface->width, surface->height);
                 continue;
             }
-            // 4.-5.
+            // 4.-5. Otherwise the item's art picture; a pile is drawn twice, the copy offset.
             const ArtImage picture = ItemPicture(*object);
             if (!picture.IsValid()) continue;
             if (object->ShowsAsPile())
@@ -363,7 +363,7 @@ void CContainerGump::Redraw() {
     }
     // Art 9's light keeps its frame over the redrawn picture.
     if (artId == kFlickerArt) DrawAnimationFrame();
-    // 7.
+    // 7. In 565 mode the finished picture is converted once.
     if (convert)
         for (uint16_t& p : surface->pixels)
             if (p != 0) p = ConvertColor555To565(p);
@@ -677,7 +677,7 @@ bool CContainerGump::DropDragged(int32_t px, int32_t py) {
         dx = static_cast<uint16_t>(nx);
         dy = static_cast<uint16_t>(ny);
     }
-    // 3.
+    // 3. The drop goes to the server.
     PacketBuffer<16> packet;
     BuildDropItemPacket(packet, carried.serial, dx, dy, dz, target);
     SendPacket(packet);

@@ -397,7 +397,7 @@ void CDragGump::ReleaseOnWorldView(CGump* view, int sx, int sy) {
         Refuse();
         return;
     }
-    // 5.
+    // 5. The item goes down on the cell at that height.
     DropAndClose(static_cast<uint16_t>(cell->x), static_cast<uint16_t>(cell->y), static_cast<int8_t>(z), kGround);
 }
 
@@ -429,7 +429,7 @@ void CDragGump::ReleaseOnPaperdoll(CGump* paperdoll, int sx, int sy) {
         delete this;
         return;
     }
-    // 3.
+    // 3. Anywhere else on the paperdoll the item goes back.
     Refuse();
 }
 
@@ -461,7 +461,7 @@ void CDragGump::ReleaseOnSpellbook(CGump* book) {
 
 bool CDragGump::DropOnObject(CObj* object) {
     if (object == nullptr) return false;
-    // 1.
+    // 1. An object out of sight sends the item back.
     if (!CanPlayerSeeObject(object)) {
         Refuse();
         return true;
@@ -492,7 +492,7 @@ bool CDragGump::DropOnObject(CObj* object) {
     }
     // 6. Land and surfaces are the ground's business.
     if (object->IsMapTile() || (flags & kTileFlagSurface) != 0) return false;
-    // 7.
+    // 7. Any other object sends the item back.
     Refuse();
     return true;
 }

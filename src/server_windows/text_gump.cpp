@@ -44,20 +44,6 @@ constexpr int32_t kTrackStripRight = 25;
 constexpr int32_t kPressReach = 8;
 constexpr int32_t kDragDistance = 4;
 
-int ArtWidth(int32_t art) {
-    int w = 0;
-    int h = 0;
-    GetGumpArtSize(art, &w, &h);
-    return w;
-}
-
-int ArtHeight(int32_t art) {
-    int w = 0;
-    int h = 0;
-    GetGumpArtSize(art, &w, &h);
-    return h;
-}
-
 CTextGump* AsJournal(CGump* window) {
     if (window == nullptr || !IsValidObject(window) || !window->IsTextGump()) return nullptr;
     return dynamic_cast<CTextGump*>(window);
@@ -89,22 +75,22 @@ public:
 }  // namespace
 
 CTextGump::CTextGump(int32_t gx, int32_t gy)
-    : CGump(gx, gy, 0, nullptr, 2, GumpStride(ArtWidth(kBackgroundArt)), kHeight) {
+    : CGump(gx, gy, 0, nullptr, 2, GumpStride(GumpArtWidth(kBackgroundArt)), kHeight) {
     kindName = "text gump";
     ring = &GetJournal();
     // 1. Resized in height only.
     minWidth = maxWidth = width;
     minHeight = kHeight;
     MakeSurface(0, stride, height);
-    minimizedWidth = ArtWidth(kMinimizedArt);
-    minimizedHeight = ArtHeight(kMinimizedArt);
+    minimizedWidth = GumpArtWidth(kMinimizedArt);
+    minimizedHeight = GumpArtHeight(kMinimizedArt);
     MakeSurface(1, std::max(minimizedWidth, 1), std::max(minimizedHeight, 1));
     if (GumpSurface* small = surfaces[1].surface.get(); small != nullptr)
         DrawGumpArt(CopySpanTransparent, kMinimizedArt, 0, 0, small->Pixels(), small->width, small->height);
     // 2. The text area.
     PlaceTextArea();
     // 4. The children, the first made lowest.
-    const int32_t h94 = ArtHeight(kResizeArt);
+    const int32_t h94 = GumpArtHeight(kResizeArt);
     thumb = new CThumbGump(256, 72, true, height - h94 - 56, this, kThumbArt);
     CGump::Attach(thumb, this);
     auto* minimize = new CButtonGump(137, 0, this, CButtonGump::kPush, 0, MinimizeJournal, kMinimizeArt, kMinimizeArt, 0);
@@ -301,7 +287,7 @@ void CTextGump::SyncThumb() {
 void CTextGump::TrackClick(int px, int py) {
     if (px < width - kTrackStripLeft || px > width - kTrackStripRight || py < textTop || py > textBottom) return;
     if (ring->head == nullptr || firstVisible == nullptr || thumb == nullptr) return;
-    // 1.
+    // 1. The view stops following new lines.
     SetScrollLock(true);
     // 2. Ten lines towards the press.
     const bool up = py - kPressReach < thumb->y;
@@ -321,7 +307,7 @@ void CTextGump::TrackClick(int px, int py) {
         thumb->y = stop;
         OnScroll(thumb->y - thumb->minY, thumb->maxY - thumb->minY);
     }
-    // 4.
+    // 4. The window is drawn again.
     Redraw();
 }
 
@@ -331,8 +317,8 @@ void CTextGump::Redraw() {
     if (surfaces.empty() || surfaces[0].surface == nullptr) return;
     GumpSurface& surface = *surfaces[0].surface;
     std::fill(surface.Pixels(), surface.Pixels() + static_cast<size_t>(surface.width) * surface.height, uint16_t{0});
-    const int32_t h93 = ArtHeight(kMinimizeArt);
-    const int32_t h94 = ArtHeight(kResizeArt);
+    const int32_t h93 = GumpArtHeight(kMinimizeArt);
+    const int32_t h94 = GumpArtHeight(kResizeArt);
     // 1.-2. The strip and its ornaments.
     DrawVerticalTiledArt(kBackgroundArt, 2, surface, h93 - 1, h94);
     DrawGumpArt(CopySpanTransparent, kOrnamentArt, 111, h93 + 10, surface.Pixels(), surface.width, surface.height);
@@ -495,7 +481,8 @@ void CTextGump::ResizeTo(int32_t newWidth, int32_t newHeight) {
     stride = GumpStride(newWidth);
     MakeSurface(0, stride, height);
     PlaceTextArea();
-    // 4.
+    // 4. Unless the scroll is locked the view goes to the newest line; the thumb follows, the window is
+    // drawn.
     if (!ScrollLocked()) ScrollToBottom();
     SyncThumb();
     Redraw();

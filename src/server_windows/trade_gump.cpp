@@ -74,17 +74,6 @@ constexpr TooltipArea kTooltipAreas[] = {
     {5, 85, 205, 225, 1156206}, {230, 310, 185, 205, 1156207}, {230, 310, 205, 225, 1156208},
 };
 
-struct Size {
-    int width = 0;
-    int height = 0;
-};
-
-Size ArtSize(int32_t art) {
-    Size size;
-    GetGumpArtSize(art, &size.width, &size.height);
-    return size;
-}
-
 struct TextSize {
     int width = 0;
     int height = 0;
@@ -140,7 +129,7 @@ void ShowOffer(CInputControl* field, int64_t amount) {
 /// A view of a trade container at (x, y): a container window of art 82, hit everywhere, owned by the trade
 /// window and attached under it; the partner's view takes no drops and gives no pick-ups.
 CGump* MakeView(CGump* window, int32_t vx, CItem* container, bool partner) {
-    const Size art = ArtSize(kViewArt);
+    const GumpArtSize art = GumpArtSizeOf(kViewArt);
     auto* view = new CContainerGump(vx, kViewY, window, container, 1, art.width, art.height, kViewArt, true);
     view->SetOwningWindow(window);
     view->SetPartnerView(partner);
@@ -162,7 +151,7 @@ CItem* TradeContainer(uint32_t serial) {
 // ---- Construction and destruction ----
 
 CTradeGump::CTradeGump(CMobile* partner, uint32_t myContainer, uint32_t theirContainer, const char* name)
-    : CGump(0, 0, 0, nullptr, 1, ArtSize(kBackgroundArt).width, ArtSize(kBackgroundArt).height) {
+    : CGump(0, 0, 0, nullptr, 1, GumpArtSizeOf(kBackgroundArt).width, GumpArtSizeOf(kBackgroundArt).height) {
     kindName = "trade gump";
     artId = kBackgroundArt;
     myContainerSerial = myContainer;
@@ -307,7 +296,7 @@ void CTradeGump::Offering() {
     if (p > platinumBalance) p = platinumBalance;
     if (g != gold->value) ShowOffer(gold, g);
     if (p != platinum->value) ShowOffer(platinum, p);
-    // 4.
+    // 4. The offers go to the server.
     SendTrade(TradeAction::Offer, myContainerSerial, static_cast<uint32_t>(g), static_cast<uint32_t>(p));
 }
 

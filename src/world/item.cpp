@@ -125,13 +125,13 @@ int32_t CItem::GetRangeRadius() const {
 void CItem::RemoveFromWorld() {
     CItem* formerParent = parent;
     bool wasWorn = false;
-    // 1.
+    // 1. A worn or contained item redraws its holder; an item on the ground leaves its place.
     if (formerParent != nullptr) {
         if (formerParent->IsMobile()) formerParent->Invalidate();
     } else if (placed != 0) {
         Unplace();
     }
-    // 2.
+    // 2. Off the animation, light and foliage lists.
     UnlinkAnimatedItem(this);
     UnlinkLightList(this);
     UnlinkFoliageList(this);
@@ -157,7 +157,7 @@ void CItem::RemoveFromWorld() {
         }
         parent = nullptr;
     } else if (personalLight != 0) {
-        // 4.
+        // 4. An item on the ground takes its personal light away; the radar and the view are redrawn.
         ChangePersonalLightLevel(-personalLight);
         RebuildRadar();
         InvalidateWorldView();

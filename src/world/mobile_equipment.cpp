@@ -39,7 +39,7 @@ bool CMobile::Equip(CItem* item, CMobile* mobile, int32_t layer) {
     // An item that held the layer is taken off: it would keep a parent that no longer lists it.
     if (CItem* previous = mobile->equipment[layer]; previous != nullptr && previous != item)
         previous->RemoveFromWorld();
-    // 1.
+    // 1. The item takes the layer.
     item->layer = static_cast<uint8_t>(layer);
     mobile->equipment[layer] = item;
     // 2. A weapon in hand decides which weapon actions the body's animation has.
@@ -55,7 +55,7 @@ bool CMobile::Equip(CItem* item, CMobile* mobile, int32_t layer) {
     item->groundNext = nullptr;
     item->groundPrev = nullptr;
     item->detached = 0;
-    // 4.
+    // 4. Hands, mount and the other layers each have their follow-ups; layer 0 has none.
     const WorldBoundary& boundary = GetWorldBoundary();
     if (layer == kFirstHandLayer || layer == kSecondHandLayer) {
         mobile->handsChanged = 1;
@@ -70,7 +70,7 @@ bool CMobile::Equip(CItem* item, CMobile* mobile, int32_t layer) {
         }
         if (item->IsMobile()) static_cast<CMobile*>(item)->EndServerAction();
     }
-    // 5.-6.
+    // 5.-6. A light source joins the light list; the mobile's paperdolls are redrawn.
     if (item->IsLightSource()) LinkLightList(item);
     boundary.invalidatePaperdolls(*mobile);
     return true;

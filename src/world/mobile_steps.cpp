@@ -83,7 +83,7 @@ void CMobile::UpdateFromServer(int32_t newX, int32_t newY, int32_t newZ, uint8_t
         if (wasPlaced) Place();
         return;
     }
-    // 2.
+    // 2. The hue, status and body of the update.
     const uint16_t normalised = NormalizeHue(newHue);
     if (normalised != hue) {
         hue = normalised;
@@ -177,7 +177,7 @@ void CMobile::StepTick() {
                 lastUpdate -= kIdleSoonerMs;  // an idle may follow at once
         }
     }
-    // 2.
+    // 2. A step in progress counts down its frames.
     bool stepping = false;
     if (stepFramesLeft > 0) {
         --stepFramesLeft;
@@ -212,13 +212,13 @@ void CMobile::StepTick() {
     pixelOffsetX += extraDrawOffsetX;
     pixelOffsetY += extraDrawOffsetY;
     if (extraDrawOffsetX != 0 || extraDrawOffsetY != 0) takeOut();
-    // 5.
+    // 5. A mobile taken out is filed again at its new place.
     if (unplaced) {
         UpdateMovement();
         Place();
         if (stepping) Invalidate();
     }
-    // 6.
+    // 6. Its overhead texts and name plate follow it.
     const WorldBoundary& boundary = GetWorldBoundary();
     boundary.moveAttachedTexts(*this, stepping);
     if (namePlate != nullptr) boundary.placeNamePlate(*this, stepping || unplaced);
@@ -233,13 +233,13 @@ void CPlayer::PlayerTick() {
         AdvancePlayerWalkAnimFrame();
         if (wasPlaced) Place();
     }
-    // 2.
+    // 2. In war mode the player faces its attack target; otherwise it may idle.
     if (warMode != 0) {
         FaceAttackTarget();
     } else if (actionPlaying == 0) {
         RandomIdle(*this);
     }
-    // 3.
+    // 3. Its overhead texts and name plate follow it.
     const WorldBoundary& boundary = GetWorldBoundary();
     boundary.moveAttachedTexts(*this, false);
     if (namePlate != nullptr) boundary.placeNamePlate(*this, false);

@@ -39,11 +39,11 @@ void UseObject(CObj* object) {
     if (object == nullptr) return;
     const uint32_t serial = GetDrawItemSerial(*object);
     if (serial == 0) return;
-    // 2.
+    // 2. The object is remembered as the last used (and the last bandage).
     g_lastUsed.serial = serial;
     g_lastUsed.graphic = object->graphic;
     if (object->graphic == kBandageGraphic) g_lastUsed.bandageSerial = serial;
-    // 3.
+    // 3. A map item opens itself.
     if (object->IsMapItem()) {
         static_cast<CMapItem*>(object)->Use();
         return;
@@ -54,7 +54,7 @@ void UseObject(CObj* object) {
         GetWorldBoundary().startScrollTarget(scroll.kind, serial);
         return;
     }
-    // 5.
+    // 5. Anything else asks the server.
     SendDoubleClickRequest(serial);
 }
 
@@ -71,7 +71,7 @@ void PickUpObject(CObj* object, int32_t amount) {
         boundary.openAmountWindow(*item);
         return;
     }
-    // 3.
+    // 3. The amount taken: the one asked for, or the whole stack.
     const uint16_t taken = amount != 0 ? static_cast<uint16_t>(amount) : item->amount;
     // 4. What puts the item back if the server refuses.
     DragRecord record;

@@ -228,6 +228,11 @@ CItem* FindObjBySerial(uint32_t serial) {
     return found != SerialIndex().end() ? found->second.headMost : nullptr;
 }
 
+CMobile* FindMobileBySerial(uint32_t serial) {
+    CItem* object = serial != 0 ? FindObjBySerial(serial) : nullptr;
+    return object != nullptr && object->IsMobile() ? static_cast<CMobile*>(object) : nullptr;
+}
+
 CItem* FindObjBySerialByWalk(uint32_t serial) {
     if (g_player != nullptr && g_player->serial == serial) return g_player;
     return WalkForSerial(serial, nullptr);

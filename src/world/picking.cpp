@@ -78,7 +78,7 @@ CDrawItem* PickDrawItemAtScreenPoint(int32_t px, int32_t py, bool noMapTiles, bo
     const CutAwayState& cut = GetCutAway();
     CDrawItem* found = nullptr;
     ForEachFrontToBack([&](CDrawItem* item) {
-        // 1.-2.
+        // 1.-2. Only a visible object under the point, missiles aside.
         if (!Contains(item->screenRect, wx, wy) || item->IsHidden() || item->IsMissile()) return false;
         if (item->IsBigMobComponent()) {
             // What a piece draws is its owner: the owner answers for the piece's rows.
@@ -88,14 +88,14 @@ CDrawItem* PickDrawItemAtScreenPoint(int32_t px, int32_t py, bool noMapTiles, bo
             found = owner;
             return true;
         }
-        // 3.
+        // 3. Land within its diamond, unless left out or cut away.
         if (item->IsMapTile()) {
             if (noMapTiles || (cut.levelCut && item->z > cut.cutLevel)) return false;
             if (!IsInLandDiamond(wx - item->screenRect.left, wy - item->screenRect.top)) return false;
             found = item;
             return true;
         }
-        // 4.-8.
+        // 4.-8. Another object where its picture has a pixel (or its rectangle, when asked).
         if (!item->IsObj() || !HitsObject(static_cast<CObj&>(*item), wx, wy, rectOnly)) return false;
         found = item;
         return true;

@@ -249,7 +249,8 @@ WalkTargetResult CheckWalkTarget(int32_t x, int32_t y, int32_t z, int32_t direct
         result.newZ = z;
         return result;
     }
-    // 2.
+    // 2. The floor under the walker and how high it reaches; the target tile's obstacles, lowest first, under
+    // a ceiling.
     const WalkerMode mode = GetWalkerMode();
     int32_t floor = kNoZ;
     int32_t reach = z;
@@ -259,12 +260,13 @@ WalkTargetResult CheckWalkTarget(int32_t x, int32_t y, int32_t z, int32_t direct
     std::stable_sort(list.entries, list.entries + list.count, CompareTileObstacles);
     TileObstacle& ceiling = list.entries[list.count++];
     ceiling = TileObstacle{kWalkBlocks, kCeilingZ, kCeilingZ, kCeilingZ, nullptr};
-    // 3.
+    // 3. The walker stands at least on its floor.
     if (z < floor) z = floor;
     int32_t lastTop = floor;
     int32_t maxTop = kNoZ;
     int32_t best = 1000000;
-    // 4.
+    // 4. Each blocking obstacle with head room below it offers the surface under it nearest the walker's
+    // height; a door near marks the result, a hover surface takes a flyer at once.
     for (int32_t i = 0; i < list.count; ++i) {
         const TileObstacle& q = list.entries[i];
         if ((q.flags & kWalkDoor) != 0 && q.z >= z - kDoorReach && q.z <= z + kDoorReach) result.doorNear = true;
@@ -292,7 +294,7 @@ WalkTargetResult CheckWalkTarget(int32_t x, int32_t y, int32_t z, int32_t direct
         lastTop = std::max(lastTop, static_cast<int32_t>(q.top));
         maxTop = std::max(maxTop, static_cast<int32_t>(q.top));
     }
-    // 5.
+    // 5. A surface was found: the step passes at its height.
     result.passes = result.newZ != kNoZ;
     return result;
 }

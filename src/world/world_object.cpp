@@ -228,7 +228,7 @@ void CObj::MoveTo(int32_t tileX, int32_t tileY, int32_t tileZ) {
     detached = 0;
     Place();
     const uint64_t flags = GetTileFlags();
-    // 2.
+    // 2. An animated item joins the animation list.
     if ((flags & kTileFlagAnimated) != 0) LinkAnimatedItem(this);
     // 3. Winter strips the foliage that does not stand the cold.
     if ((flags & kTileFlagFoliage) != 0) {
@@ -238,7 +238,7 @@ void CObj::MoveTo(int32_t tileX, int32_t tileY, int32_t tileZ) {
         if ((season == 3 || season == 4) && !boundary.seasonOption() && !IsWinterProofFoliage(graphic))
             Unplace();
     }
-    // 4.
+    // 4. A light source joins the light list and its area is lit again.
     if (IsLightSource() && inLightList == 0) {
         LinkLightList(this);
         AddLightDirtyRect(*this);

@@ -139,17 +139,17 @@ const ObjectPoolStats& GetStaticPoolStats() { return Statics().Stats(); }
 CItem* UpdateWorldObject(uint32_t serial, uint16_t graphic, uint8_t increment, uint16_t amount, int32_t x,
                          int32_t y, int8_t z, uint8_t direction, uint16_t hue, uint8_t status,
                          uint16_t /*secondAmount*/, uint8_t kind, int16_t loopAnimation) {
-    // 1.
+    // 1. The position wraps round the facet's edges.
     CorrectForWrap(x, y);
     // 2. A multi's graphic is its multi number; the object itself shows graphic 1.
     const bool multi = kind == kWorldObjectKindMulti;
     const uint16_t multiNumber = graphic;
     if (multi) graphic = 1;
-    // 3.-4.
+    // 3.-4. A known item (not a multi) leaves its place before it is updated.
     CItem* object = FindObjBySerial(serial);
     if (object != nullptr && !object->IsMobile() && object->multiComponents == nullptr)
         object->RemoveFromWorld();
-    // 5.
+    // 5. A new object is made with its first state.
     const bool isNew = object == nullptr;
     if (isNew) {
         object = CreateObjectOfClass(serial, graphic, increment, amount, kind != kWorldObjectKindItem,
@@ -175,7 +175,7 @@ CItem* UpdateWorldObject(uint32_t serial, uint16_t graphic, uint8_t increment, u
         }
     }
     if (!object->IsMobile()) {
-        // 6.
+        // 6. An item takes the record's state and moves; a multi is set up in its place and hue.
         object->createdAsItem = kind == kWorldObjectKindItem ? 1 : 0;
         object->increment = static_cast<int8_t>(increment);
         object->direction = direction;
@@ -196,12 +196,12 @@ CItem* UpdateWorldObject(uint32_t serial, uint16_t graphic, uint8_t increment, u
         }
         object->drawHue = ComputeDrawHue(object->graphic, object->hue);
     } else {
-        // 7.
+        // 7. A mobile takes the record as a server update.
         CMobile& mobile = *static_cast<CMobile*>(object);
         mobile.lastUpdate = g_timeSource != nullptr ? g_timeSource() : 0;
         mobile.UpdateFromServer(x, y, z, direction, hue, status, graphic);
     }
-    // 8.
+    // 8. A new object shows the overhead texts that were waiting for it.
     if (isNew) ShowPendingOverheadTexts(*object);
     // 9. Objects outside the update range are not kept.
     if (object->IsInUpdateRange() || object->HasObjFlag1()) {
@@ -214,7 +214,7 @@ CItem* UpdateWorldObject(uint32_t serial, uint16_t graphic, uint8_t increment, u
 
 CItem* AddObjectToContainer(uint32_t serial, uint16_t graphic, uint8_t increment, uint16_t amount, int16_t x,
                             int16_t y, uint32_t containerSerial, uint16_t hue) {
-    // 1.
+    // 1. The container: the player or an object by serial.
     CItem* container = g_player != nullptr && containerSerial == g_player->serial
                            ? g_player
                            : FindObjBySerial(containerSerial);
@@ -231,12 +231,12 @@ CItem* AddObjectToContainer(uint32_t serial, uint16_t graphic, uint8_t increment
     const WorldBoundary& boundary = GetWorldBoundary();
     boundary.closeStatusGump(serial);
     if (existing != nullptr) existing->Release();
-    // 3.
+    // 3. The new item.
     CItem* object = CreateObjectOfClass(serial, graphic, increment, amount, true, 1);
     object->hue = NormalizeHue(hue);
     object->drawHue = ComputeDrawHue(graphic, object->hue);
     object->amount = amount;
-    // 4.
+    // 4. Into the container, and into the target lists.
     AddToContainer(object, container, x, y, 0);
     RefileTargetObject(*object);
     return object;
@@ -368,7 +368,7 @@ void ObjectTick() {
         }
         if (skippingContents && item->parent != nullptr) continue;
         skippingContents = false;
-        // 1.
+        // 1. A worn or contained object, or one in range, ticks (the player and mobiles step) and stays.
         if (item->parent != nullptr || item->IsInUpdateRange()) {
             if (item->IsPlayer()) {
                 if (item->detached == 0) static_cast<CPlayer*>(item)->PlayerTick();

@@ -357,7 +357,9 @@ TEST_F(MapGumpTest, AMoveOfFivePixelsDragsAndOfFourDoesNot) {
         // A drag picks the item up whole: the request goes out and the item leaves the world.
         const std::vector<uint8_t> pickUp{0x07, 0x40, 0x00, 0x00, 0x40, 0x00, 0x01};
         EXPECT_EQ(sent_.packets.size(), c.drags ? 1u : 0u);
-        if (c.drags && !sent_.packets.empty()) EXPECT_EQ(sent_.packets[0], pickUp);
+        if (c.drags && !sent_.packets.empty()) {
+            EXPECT_EQ(sent_.packets[0], pickUp);
+        }
         EXPECT_EQ(FindObjBySerial(kItemBit | 0x40) == nullptr, c.drags);
         if (c.drags) g_spots.clear();  // the picked item is gone
         LeftUp(1020, 130 + c.dx, 130 + c.dy);

@@ -253,7 +253,9 @@ TEST_F(ServerGumpPackets, ReSentIdsReplaceTheOpenGumpUnlessItIsDragged) {
         int32_t x = 0;
         int32_t y = 0;
         EXPECT_EQ(LookupGumpPosition(c.id, &x, &y), c.replaced);
-        if (c.replaced) EXPECT_EQ((std::pair{x, y}), (std::pair{31, 47})) << "remembered where the old one stood";
+        if (c.replaced) {
+            EXPECT_EQ((std::pair{x, y}), (std::pair{31, 47})) << "remembered where the old one stood";
+        }
         EXPECT_EQ(FindGenericGumpById(c.id) != nullptr, c.opened || !c.replaced);
         DestroyAllGumps();
     }

@@ -513,7 +513,9 @@ TEST_F(SceneTest, RandomOpaqueScenesPickTheItemThatWroteThePixelLast) {
         const int32_t bareY = kH - 5;
         EXPECT_EQ(PickDrawItemAtScreenPoint(bareX, bareY, true, false), nullptr);
         CDrawItem* land = PickDrawItemAtScreenPoint(bareX, bareY, false, false);
-        if (land != nullptr) EXPECT_TRUE(land->IsMapTile());
+        if (land != nullptr) {
+            EXPECT_TRUE(land->IsMapTile());
+        }
         ClearWorld();
         g_inCircle.clear();
         g_player->Place();

@@ -123,7 +123,7 @@ bool WriteIndexedRecord(int indexRow, int dataRow, int32_t recordNumber, uint32_
 }
 
 bool WritePackedRecord(int row, int32_t recordNumber, const void* data, int32_t length) {
-    // 1.
+    // 1. Only a found, packaged file that may be written.
     const DataFileDesc* desc = GetDataFileDesc(row);
     if (desc == nullptr || !desc->found || !Row(row).archive) return false;
     if (Row(row).readOnly) {
@@ -184,7 +184,7 @@ bool WriteFixedRecord(int row, int32_t recordNumber, const void* data) {
 
 void PatchArtRecord(const void* data, uint32_t artNumber, int32_t length, uint32_t extra) {
     (void)extra;  // the package's records carry no extra value
-    // 1.
+    // 1. Art numbers above the highest are ignored; land art lies below the first item art.
     if (artNumber > kMaxArtNumber) return;
     const bool land = artNumber < kFirstItemArt;
 

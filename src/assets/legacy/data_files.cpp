@@ -236,13 +236,13 @@ const uint8_t* GetFixedRecord(int row, int32_t recordNumber) {
 }
 
 const uint8_t* ReadDataRecord(int row, int32_t recordNumber, int32_t* outLength) {
-    // 1.-2.
+    // 1.-2. A file not found has no records; an unpackaged file reads its fixed-size records.
     if (outLength != nullptr) *outLength = 0;
     const DataFileDesc* desc = GetDataFileDesc(row);
     if (desc == nullptr || !desc->found) return nullptr;
     if (!desc->packaged) return GetFixedRecord(row, recordNumber);
 
-    // 3.-4.
+    // 3.-4. The package's entry: a map file keeps several blocks in one entry.
     DataFileRow& state = Row(row);
     if (!state.archive) return nullptr;
     const bool mapRow = IsMapRow(row);
@@ -259,7 +259,7 @@ const uint8_t* ReadDataRecord(int row, int32_t recordNumber, int32_t* outLength)
         if (entry == nullptr) return nullptr;
     }
 
-    // 7.-8.
+    // 7.-8. The entry's data; a map block must lie wholly inside its entry.
     const uint8_t* data = GetPackedEntryData(*state.archive, *entry);
     if (data == nullptr) return nullptr;
     if (mapRow) {
@@ -283,7 +283,7 @@ const uint8_t* ReadIndexedRecord(int indexRow, int dataRow, int32_t recordNumber
         }
     }
 
-    // 2.
+    // 2. Both files found, and the client not exiting.
     if (!IsFound(indexRow) || !IsFound(dataRow) || IsExiting()) {
         if (outLength != nullptr) *outLength = 0;
         return nullptr;
@@ -295,7 +295,7 @@ const uint8_t* ReadIndexedRecord(int indexRow, int dataRow, int32_t recordNumber
     const int64_t entryStart = static_cast<int64_t>(recordNumber) * kIndexEntrySize;
     if (entryStart + kIndexEntrySize > ViewSize(indexRow)) return nullptr;
 
-    // 4.
+    // 4. The entry: offset, length and extra value.
     const uint8_t* entry = index + entryStart;
     const int32_t offset = static_cast<int32_t>(LoadLittleEndian32(entry));
     const int32_t length = static_cast<int32_t>(LoadLittleEndian32(entry + 4));

@@ -81,22 +81,22 @@ bool ParseAliasList(std::string_view text, size_t* pos, std::vector<uint16_t>* a
 bool ParseDefLine(std::string_view line, uint16_t* id, DefAliasEntry* entry) {
     const size_t nul = line.find('\0');
     if (nul != std::string_view::npos) line = line.substr(0, nul);
-    // 1.
+    // 1. A blank line or a comment is no entry.
     size_t pos = 0;
     while (pos < line.size() && IsSpace(line[pos]))
         ++pos;
     if (pos >= line.size() || line[pos] == '#') return false;
-    // 2.
+    // 2. The id.
     uint32_t number = 0;
     if (!ReadSigned(line, &pos, &number)) return false;
     DefAliasEntry parsed;
     const auto parsedId = static_cast<uint16_t>(number);
-    // 3.
+    // 3. The alias list in braces.
     pos = line.find('{', pos);
     if (pos == std::string_view::npos) return false;
     ++pos;
     if (!ParseAliasList(line, &pos, &parsed.aliases)) return false;
-    // 5.
+    // 5. The hue after the list.
     while (pos < line.size() && !IsDigit(line[pos]) && line[pos] != '-')
         ++pos;
     uint32_t hue = 0;
@@ -104,7 +104,7 @@ bool ParseDefLine(std::string_view line, uint16_t* id, DefAliasEntry* entry) {
     parsed.hue = static_cast<int32_t>(hue);
     while (pos < line.size() && (IsDigit(line[pos]) || line[pos] == '-'))
         ++pos;
-    // 6.
+    // 6. Nothing but blanks or a comment may follow.
     while (pos < line.size() && IsSpace(line[pos]))
         ++pos;
     if (pos < line.size() && line[pos] != '#') return false;

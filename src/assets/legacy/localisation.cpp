@@ -263,7 +263,7 @@ void FormatClilocArgs(CWideString& text, const char16_t* const* arguments, int32
         while (i < length && s[i] != u'~') ++i;
         ++i;
     }
-    // 5.
+    // 5. The filled-in text replaces the template.
     text = result;
 }
 
@@ -302,7 +302,7 @@ void SelectCurrentLanguage() {
         SetCode(g_localisation.currentCode, "enu");
         g_localisation.current = FindRecord("enu");
     }
-    // 3.
+    // 3. The language's index follows its code.
     g_localisation.languageIndex = ComputeLanguageIndex(g_localisation.currentCode);
 }
 

@@ -101,7 +101,7 @@ void SendFirstRequests(uint32_t serial) {
     // 9. The skills, without opening the skills window.
     SendStatusRequest(kStatusRequestSkills, serial);
     SetSkillGumpWanted(false);
-    // 10.
+    // 10. The client version.
     PacketBuffer<64> version;
     BuildClientVersionPacket(version, GetHandlerBoundary().clientVersionString());
     SendPacket(version);
@@ -140,18 +140,19 @@ void EnterWorldAt(const LoginConfirm& confirm, const CConnectionRecord* record) 
         g_player->z = z;
         g_player->MoveTo(confirm.x, confirm.y, z);
     }
-    // 4.-6.
+    // 4.-6. The view centres on the player; the front end's windows close; the world view opens with the
+    // welcome line.
     SetViewCentre(confirm.x, confirm.y, z);
     CloseFrontEndWindows();
     ShowWorldViewGump();
     ShowSystemMessage(0, kSystemFont, kWelcomeText);
-    // 7.
+    // 7. A cleared back buffer; the client is in the world; the roof height over the player is found.
     ClearBackBuffer();
     GetLoginFlow().inWorld = true;
     UpdateRoofHeight();
-    // 8.-12.
+    // 8.-12. The first requests of the game.
     SendFirstRequests(confirm.serial);
-    // 13.
+    // 13. Property lists and war mode start afresh; the session notes its entry time and account.
     ResetPropertyListQueue();
     ResetWarModeState();
     GetSessionInfo().worldEntryTimeMs = g_timeSource != nullptr ? g_timeSource() : 0;
@@ -164,7 +165,7 @@ void HandleLoginConfirmPacket(PacketView packet) {
     LoginConfirm confirm;
     if (!ReadLoginConfirm(packet, confirm)) return;
     CConnectionRecord* record = GetCurrentRecord();
-    // 1.-2.
+    // 1.-2. The main window's title names the world; a system line names the server.
     SetWorldTitle(record);
     const std::string server = record != nullptr ? record->serverName.value_or(std::string()) : std::string();
     char line[192];
