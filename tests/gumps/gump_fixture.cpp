@@ -113,23 +113,27 @@ bool Screen::Open(const char* title) {
     UseToolTips = false;
     GetGumpBoundary().Reset();
     ResetGumpSeams();
+    BeforeStart();
     ResetMouseInputState();
     ResetGumpManagerForTests();
     InitCursorTable();
     InitGumpSystem();
     WireGumpPass();
-    open_ = view_.Open(title);
+    open_ = view_.Open(title) && AfterOpen();
     return open_;
 }
 
 void Screen::Close() {
+    BeforeClose();
     DestroyAllGumps();
+    AfterGumpsDestroyed();
     ShutdownGumpSystem();
     GetRenderBoundary().drawGumpLayer.Reset();
     GetRenderBoundary().resetGumpDC.Reset();
     view_.Close();
     DisableMenubar = disableMenubar_;
     UseToolTips = useToolTips_;
+    AfterStop();
     GetGumpBoundary().Reset();
     ResetGumpSeams();
     ResetMouseInputState();
