@@ -17,15 +17,17 @@
 #include "assets/legacy/data_files.h"
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
-#include "frame/overhead_links.h"
+#include "frame/boundary_wiring.h"
 #include "game_windows/bark_gump.h"
-#include "game_windows/bark_links.h"
+#include "game_windows/bark_seams.h"
+#include "game_windows/game_window_boundary.h"
 #include "game_windows/object_handle_gump.h"
 #include "game_windows/tool_tip_gump.h"
 #include "gumps/gump.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_options.h"
+#include "gumps/gump_seams.h"
 #include "gumps/object_handles.h"
 #include "net/game_connection.h"
 #include "platform/clock.h"
@@ -33,10 +35,13 @@
 #include "render/cursor.h"
 #include "render/frame_drawing.h"
 #include "render/game_view.h"
+#include "render/render_boundary.h"
 #include "render/text/bitmap_font.h"
 #include "render/text/unicode_font.h"
+#include "server_windows/server_window_boundary.h"
 #include "server_windows/system_message.h"
 #include "support/index_file_writer.h"
+#include "support/install_writer.h"
 #include "support/interface_writers.h"
 #include "support/kzp_writer.h"
 #include "support/localisation_writers.h"
@@ -44,7 +49,7 @@
 #include "world/mobile.h"
 #include "world/overhead_text.h"
 #include "world/tile_data.h"
-#include "world/world_seams.h"
+#include "world/world_boundary.h"
 
 namespace {
 
@@ -77,6 +82,7 @@ public:
         UseToolTips = false;
         SetScreenSize(kScreenWidth, kScreenHeight);
         InitGumpSystem();
+        WireGumpPass();
         SetGameViewSize(kScreenWidth, kScreenHeight);
         std::fill(GetBackBufferBits(), GetBackBufferEnd(), uint16_t{0x1234});
         for (int i = 0; i < kWindows; ++i) {
@@ -93,6 +99,8 @@ public:
     }
     ~GumpScene() {
         ShutdownGumpSystem();
+        GetRenderBoundary().drawGumpLayer.Reset();
+        GetRenderBoundary().resetGumpDC.Reset();
         SetGameViewSize(640, 480);
         FreeBackBufferDib();
     }
@@ -173,10 +181,13 @@ public:
         UseToolTips = false;
         SetScreenSize(kScreenWidth, kScreenHeight);
         InitGumpSystem();
+        WireGumpPass();
         SetGameViewSize(kScreenWidth, kScreenHeight);
         const std::string fonts = BenchFonts();
         LoadFontsFromBytes(reinterpret_cast<const uint8_t*>(fonts.data()), fonts.size());
-        RegisterOverheadTextLinks();
+        WireOverheadTexts();
+        WireSystemMessages();
+        WireChat();
         Platform::SetClockOverride(&kBenchClock);
         ViewCorner = {0, 0};
         for (int i = 0; i < kMobiles; ++i) {
@@ -193,12 +204,17 @@ public:
     ~OverheadScene() {
         for (CMobile* mobile : mobiles_) mobile->Release();
         ShutdownGumpSystem();
+        GetRenderBoundary().drawGumpLayer.Reset();
+        GetRenderBoundary().resetGumpDC.Reset();
         FreeFonts();
-        SetWorldSeams({});
-        SetOverheadTextHooks({});
-        SetSystemLabelMaker(nullptr);
-        ResetBarkLinks();
-        ResetGumpLinks();
+        GetWorldBoundary().Reset();
+        SetEffectiveUpdateRangeSource(nullptr);
+        GetWorldBoundary().Reset();
+        GetServerWindowBoundary().Reset();
+        ResetBarkSeams();
+        GetGameWindowBoundary().Reset();
+        GetGumpBoundary().Reset();
+        ResetGumpSeams();
         Platform::SetClockOverride(nullptr);
         SetGameViewSize(640, 480);
         FreeBackBufferDib();
@@ -238,70 +254,30 @@ namespace fs = std::filesystem;
 
 constexpr int32_t kTooltipArt = 9274;
 
-/// A temporary install with the data files the gump art needs (the tooltip's background art among them)
-/// and Unicode font 1 (a 7 x 10 glyph for every ASCII character); removed with the object.
+/// Unicode font 1's file: a 7 x 10 glyph for every ASCII character.
+std::string TooltipFontFile() { return TestSupport::BoxGlyphUnicodeFontFile(7, 5, 3); }
+
+/// The tooltip's background art: 32 x 32 in one colour.
+std::vector<TestSupport::KzpEntry> TooltipArt() {
+    char name[kPackedNameSize];
+    BuildPackedRecordName(kGumpArtRow, kTooltipArt, name);
+    return {{name, TestSupport::BuildGumpArt(32, 32, [](int, int) { return uint16_t{0x0C4A}; })}};
+}
+
+/// A temporary install with the tooltip's background art and Unicode font 1; removed with the object.
 class TooltipInstall {
 public:
-    TooltipInstall() {
-        folder_ = fs::temp_directory_path() / ("kz-bench-tooltip-" + std::to_string(std::random_device{}()));
-        fs::create_directories(folder_);
-        for (int row = 0; row < kDataFileCount; ++row) {
-            const DataFileDesc& desc = *GetDataFileDesc(row);
-            if (!desc.required) continue;
-            const fs::path path = folder_ / desc.fileName;
-            if (desc.packaged) {
-                std::vector<TestSupport::KzpEntry> entries;
-                char name[kPackedNameSize];
-                BuildPackedRecordName(row, row == kGumpArtRow ? kTooltipArt : 0, name);
-                entries.push_back({name, row == kGumpArtRow ? TestSupport::BuildGumpArt(32, 32, [](int, int) {
-                                             return uint16_t{0x0C4A};
-                                         })
-                                                           : std::string(IsMapRow(row) ? 196 : 8, 'r')});
-                TestSupport::WriteKzp(path, entries);
-            } else if (desc.recordSize == 12) {
-                TestSupport::IndexFileWriter pair;
-                pair.Add(0, "record");
-                pair.Write(path, folder_ / GetDataFileDesc(row + 1)->fileName);
-            } else if (desc.recordSize == 1) {
-                TestSupport::WriteBytesToFile(path, "image");
-            }
-        }
-        std::map<char16_t, TestSupport::UnicodeGlyphSpec> glyphs;
-        for (int c = 33; c < 127; ++c) {
-            TestSupport::UnicodeGlyphSpec glyph;
-            glyph.yOffset = 3;
-            for (int y = 0; y < 10; ++y) {
-                std::string row(7, '.');
-                for (int x = 0; x < 7; ++x)
-                    if (x == 0 || y == 0 || y == 9 || (x + y + c) % 5 == 0) row[static_cast<size_t>(x)] = '#';
-                glyph.rows.push_back(row);
-            }
-            glyphs[static_cast<char16_t>(c)] = glyph;
-        }
-        TestSupport::WriteBytesToFile(folder_ / "unifont.mul", TestSupport::UnicodeFontFile(glyphs));
-        TestSupport::WriteBytesToFile(folder_ / "unifont1.mul", TestSupport::UnicodeFontFile(glyphs));
-        savedCwd_ = fs::current_path();
-        fs::current_path(folder_);
-        SetCommandLineArgs({"bench"});
-        FileManager::init();
-        InitDataFileTable();
-        OpenDataFiles();
+    TooltipInstall()
+        : session_({TestSupport::PackageFile(kGumpArtRow, TooltipArt()),
+                    {"unifont.mul", TooltipFontFile()},
+                    {"unifont1.mul", TooltipFontFile()}}) {
         LoadUnicodeFonts();
     }
-    ~TooltipInstall() {
-        FreeUnicodeFonts();
-        ShutdownDataFiles();
-        FileManager::shutdown();
-        fs::current_path(savedCwd_);
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
-    }
+    ~TooltipInstall() { FreeUnicodeFonts(); }
 
 private:
-    fs::path folder_;
-    fs::path savedCwd_;
+    TestSupport::MinimalInstallSession session_;
 };
-
 
 /// A small window under the pointer whose tooltip is a 300-character text.
 class TipWindow : public BenchGump {
@@ -322,8 +298,9 @@ void BM_TooltipFrame(benchmark::State& state) {
     ToolTipPreDelay = 100;
     SetScreenSize(kScreenWidth, kScreenHeight);
     InitGumpSystem();
+    WireGumpPass();
     SetGameViewSize(kScreenWidth, kScreenHeight);
-    GetGumpLinks().createToolTip = CreateToolTipGump;
+    GetGumpBoundary().createToolTip.StandIn(CreateToolTipGump);
     Platform::SetClockOverride(&kBenchClock);
     auto* window = new TipWindow();
     CGump::Attach(window, nullptr);
@@ -344,7 +321,10 @@ void BM_TooltipFrame(benchmark::State& state) {
     state.SetItemsProcessed(built);
     Platform::SetClockOverride(nullptr);
     ShutdownGumpSystem();
-    ResetGumpLinks();
+    GetRenderBoundary().drawGumpLayer.Reset();
+    GetRenderBoundary().resetGumpDC.Reset();
+    GetGumpBoundary().Reset();
+    ResetGumpSeams();
     UseToolTips = false;
     SetGameViewSize(640, 480);
     FreeBackBufferDib();
@@ -364,11 +344,12 @@ public:
         g_worldEntered = true;
         SetScreenSize(kScreenWidth, kScreenHeight);
         InitGumpSystem();
+        WireGumpPass();
         SetGameViewSize(kScreenWidth, kScreenHeight);
         std::fill(GetBackBufferBits(), GetBackBufferEnd(), uint16_t{0x1234});
         AllocTileData();
-        ConnectObjectHandles();
-        GetGumpLinks().isKeyDown = [](uint32_t) { return true; };
+        WireObjectHandles();
+        GetGumpBoundary().isKeyDown.StandIn([](uint32_t) { return true; });
         ViewCorner = WorldPoint{0, 0};
         for (int i = 0; i < kPlates; ++i) {
             const int left = 40 + (i % 10) * 70;
@@ -391,7 +372,10 @@ public:
         ClearObjectHandleRegistry();
         FreeTileData();
         ShutdownGumpSystem();
-        ResetGumpLinks();
+        GetRenderBoundary().drawGumpLayer.Reset();
+        GetRenderBoundary().resetGumpDC.Reset();
+        GetGumpBoundary().Reset();
+        ResetGumpSeams();
         SetGameViewSize(640, 480);
         FreeBackBufferDib();
         ViewCorner = WorldPoint{};

@@ -9,6 +9,7 @@
 
 #include "net/client_sock.h"
 #include "net/game_connection.h"
+#include "net/handlers/packet_handlers.h"
 #include "net/huffman.h"
 #include "net/packet_dispatch.h"
 #include "net/packet_framer.h"
@@ -86,6 +87,7 @@ void EmptyHandler(PacketView packet) { benchmark::DoNotOptimize(packet.data); }
 
 void BM_ReceivePath(benchmark::State& state) {
     const Burst& burst = MakeBurst();
+    RegisterPacketHandlers();
     for (int id = 0; id < kPacketIdCount; ++id) {
         if (GetPacketDispatchEntry(static_cast<uint8_t>(id)).handler != nullptr) {
             SetPacketHandler(static_cast<uint8_t>(id), EmptyHandler);

@@ -10,8 +10,8 @@
 #include "world/tile_data.h"
 #include "world/walk_queue.h"
 #include "world/walking.h"
+#include "world/world_boundary.h"
 #include "world/world_objects.h"
-#include "world/world_seams.h"
 #include "world/world_view.h"
 
 namespace {
@@ -25,9 +25,7 @@ struct Discard : PacketSendTarget {
 // A step north over flat land (facet 0 without map files), 4 walk ticks per step: each cycle asks for the
 // step, ticks until it is shown and confirms it, which moves the view and loads a row of land tiles.
 void BM_WalkStepCycle(benchmark::State& state) {
-    WorldSeams seams;
-    seams.effectiveUpdateRange = [] { return int32_t{18}; };
-    SetWorldSeams(seams);
+    SetEffectiveUpdateRangeSource([] { return int32_t{18}; });
     ResetCellGrid();
     ResetWorldLists();
     StoreCurrentFacet(0);
@@ -61,7 +59,8 @@ void BM_WalkStepCycle(benchmark::State& state) {
     ResetMapCaches();
     ResetCellGrid();
     FreeTileData();
-    SetWorldSeams({});
+    GetWorldBoundary().Reset();
+    SetEffectiveUpdateRangeSource(nullptr);
 }
 BENCHMARK(BM_WalkStepCycle);
 

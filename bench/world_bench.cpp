@@ -15,6 +15,7 @@
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
 #include "net/facet_table.h"
+#include "net/handlers/packet_handlers.h"
 #include "net/packet_dispatch.h"
 #include "render/frame_drawing.h"
 #include "render/game_view.h"
@@ -29,9 +30,9 @@
 #include "world/object_lists.h"
 #include "world/player.h"
 #include "world/tile_data.h"
+#include "world/world_boundary.h"
 #include "world/world_object.h"
 #include "world/world_objects.h"
-#include "world/world_seams.h"
 #include "world/world_view.h"
 
 namespace fs = std::filesystem;
@@ -93,9 +94,7 @@ void OpenFixtureFacet() {
         if (graphic % 5 == 0) EditStaticTileRecord(graphic)->flags = kTileFlagLightSource;
         if (graphic % 7 == 0) EditStaticTileRecord(graphic)->flags = kTileFlagFoliage;
     }
-    WorldSeams seams;
-    seams.effectiveUpdateRange = Range;
-    SetWorldSeams(seams);
+    SetEffectiveUpdateRangeSource(Range);
     StoreCurrentFacet(kFacet);
     SetCurrentFacet(kFacet);
 }
@@ -228,11 +227,10 @@ void ReleaseBurst() {
 /// The burst dispatched into the world model, as the receive path hands each packet to its handler. Each
 /// burst is timed alone and starts from a world with only the player in it.
 void BM_WorldBurst(benchmark::State& state) {
+    RegisterPacketHandlers();
     AllocTileData();
     EditStaticTileRecord(kBagGraphic)->flags = kTileFlagContainer;
-    WorldSeams seams;
-    seams.effectiveUpdateRange = Range;
-    SetWorldSeams(seams);
+    SetEffectiveUpdateRangeSource(Range);
     StoreCurrentFacet(0);
     InitMapState();
     ResetCellGrid();
@@ -269,7 +267,8 @@ void BM_WorldBurst(benchmark::State& state) {
     ResetMapCaches();
     ResetCellGrid();
     ResetWorldLists();
-    SetWorldSeams({});
+    GetWorldBoundary().Reset();
+    SetEffectiveUpdateRangeSource(nullptr);
     FreeTileData();
 }
 BENCHMARK(BM_WorldBurst)->Unit(benchmark::kMillisecond);

@@ -15,6 +15,7 @@
 #include "assets/legacy/data_files.h"
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
+#include "frame/boundary_wiring.h"
 #include "game_windows/map_gump.h"
 #include "net/facet_table.h"
 #include "render/back_buffer.h"
@@ -29,9 +30,9 @@
 #include "world/picking.h"
 #include "world/player.h"
 #include "world/tile_data.h"
+#include "world/world_boundary.h"
 #include "world/world_object.h"
 #include "world/world_objects.h"
-#include "world/world_seams.h"
 #include "world/world_view.h"
 
 namespace fs = std::filesystem;
@@ -139,9 +140,8 @@ struct Scene {
         GameViewPos = GameViewPoint{0, 0};
         SetGameViewSize(kViewWidth, kViewHeight);
         InitWorldDrawGlobals();
-        WorldSeams seams;
-        seams.effectiveUpdateRange = Range;
-        SetWorldSeams(seams);
+        WireWorldPass();
+        SetEffectiveUpdateRangeSource(Range);
         StoreCurrentFacet(0);
         InitMapState();
         CreatePlayerObject(0xABC);

@@ -18,6 +18,7 @@
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
 #include "container_data.h"
+#include "frame/boundary_wiring.h"
 #include "fuzz_folder.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_options.h"
@@ -27,7 +28,7 @@
 #include "platform/clock.h"
 #include "render/back_buffer.h"
 #include "server_windows/container_gump.h"
-#include "support/index_file_writer.h"
+#include "support/install_writer.h"
 #include "support/interface_writers.h"
 #include "support/kzp_writer.h"
 #include "support/packet_bytes.h"
@@ -39,8 +40,8 @@
 #include "world/object_lists.h"
 #include "world/player.h"
 #include "world/tile_data.h"
+#include "world/world_boundary.h"
 #include "world/world_objects.h"
-#include "world/world_seams.h"
 
 namespace {
 
@@ -90,37 +91,18 @@ std::string PackedName(int row, int record) {
 
 /// Every required file with one small record; the container windows' gump art; item art for the graphics.
 void WriteInstall(const fs::path& folder) {
-    for (int row = 0; row < kDataFileCount; ++row) {
-        const DataFileDesc& desc = *GetDataFileDesc(row);
-        const fs::path path = folder / desc.fileName;
-        if (row == kGumpArtRow) {
-            std::vector<TestSupport::KzpEntry> gumps;
-            SampleData::AddContainerGumpArt(gumps);
-            TestSupport::WriteKzp(path, gumps);
-            continue;
-        }
-        if (row == kArtRow) {
-            std::vector<TestSupport::KzpEntry> art;
-            SampleData::AddContainerItemArt(art);
-            for (uint16_t graphic : {0x0EED, 0x0EEE, 0x0EEF, 0x0010, 0x0012, 0x2006}) {
-                art.push_back({PackedName(kArtRow, 0x4000 + graphic), TestSupport::BuildItemArt(20, 24, [](int x, int y) {
-                                   return (x + y) % 6 == 0 ? -1 : (x * 3 + y) & 0x7FFF;
-                               })});
-            }
-            TestSupport::WriteKzp(path, art);
-            continue;
-        }
-        if (!desc.required) continue;
-        if (desc.packaged) {
-            TestSupport::WriteKzp(path, {{PackedName(row, 0), std::string(IsMapRow(row) ? 196 : 8, 'r')}});
-        } else if (desc.recordSize == 12) {
-            TestSupport::IndexFileWriter pair;
-            pair.Add(0, "record");
-            pair.Write(path, folder / GetDataFileDesc(row + 1)->fileName);
-        } else if (desc.recordSize == 1) {
-            TestSupport::WriteBytesToFile(path, "image");
-        }
+    std::vector<TestSupport::KzpEntry> gumps;
+    SampleData::AddContainerGumpArt(gumps);
+    std::vector<TestSupport::KzpEntry> art;
+    SampleData::AddContainerItemArt(art);
+    for (uint16_t graphic : {0x0EED, 0x0EEE, 0x0EEF, 0x0010, 0x0012, 0x2006}) {
+        art.push_back(
+            {PackedName(kArtRow, 0x4000 + graphic), TestSupport::BuildItemArt(20, 24, [](int x, int y) {
+                 return (x + y) % 6 == 0 ? -1 : (x * 3 + y) & 0x7FFF;
+             })});
     }
+    TestSupport::WriteMinimalInstall(
+        folder, {TestSupport::PackageFile(kGumpArtRow, gumps), TestSupport::PackageFile(kArtRow, art)});
 }
 
 void SetTiles() {
@@ -287,6 +269,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     UseToolTips = false;
     SetScreenSize(800, 600);
     InitGumpSystem();
+    WireGumpPass();
     Platform::SetClockOverride(&kClock);
     SetMainPacketTarget(&g_sink);
     static Link link;
@@ -295,12 +278,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    SetWorldSeams(WorldSeams{});
+    GetWorldBoundary().Reset();
+    SetEffectiveUpdateRangeSource(nullptr);
     ResetCellGrid();
     ResetWorldLists();
     SetTiles();
     ClearDragRecord();
-    ConnectContainerGumps();
+    WireContainerWindows();
     CContainerGump::ResetAnimationThreshold();
     OffsetGumps = (size % 2) == 0;
     g_now = 0;

@@ -9,6 +9,8 @@
 #include <system_error>
 #include <vector>
 
+#include "net/handlers/packet_handlers.h"
+
 namespace Fuzz {
 
 namespace fs = std::filesystem;
@@ -47,6 +49,8 @@ std::string WithAbsolutePath(const std::string& argument) {
 
 const fs::path& EnterOwnTemporaryFolder(int* argc, char*** argv, const char* name) {
     if (!g_folder.empty()) return g_folder;
+    // Every target starts with the dispatch table as start-up leaves it.
+    RegisterPacketHandlers();
     if (argc != nullptr && argv != nullptr && *argv != nullptr) {
         for (int i = 0; i < *argc; ++i) {
             g_arguments.push_back(i == 0 ? std::string((*argv)[i]) : WithAbsolutePath((*argv)[i]));

@@ -14,6 +14,7 @@
 #include "assets/legacy/data_files.h"
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
+#include "frame/boundary_wiring.h"
 #include "fuzz_folder.h"
 #include "gumps/gump.h"
 #include "gumps/gump_manager.h"
@@ -25,7 +26,7 @@
 #include "server_windows/journal.h"
 #include "server_windows/server_window_options.h"
 #include "server_windows/text_gump.h"
-#include "support/index_file_writer.h"
+#include "support/install_writer.h"
 #include "support/interface_writers.h"
 #include "support/kzp_writer.h"
 
@@ -35,34 +36,11 @@ namespace {
 
 constexpr char kLogName[] = "journal-log.txt";
 
-std::string PackedName(int row, int32_t record) {
-    char name[kPackedNameSize];
-    BuildPackedRecordName(row, record, name);
-    return name;
-}
-
 /// Every required file with one small record, and the journal's gump art.
 void WriteInstall(const fs::path& folder) {
-    for (int row = 0; row < kDataFileCount; ++row) {
-        const DataFileDesc& desc = *GetDataFileDesc(row);
-        const fs::path path = folder / desc.fileName;
-        if (row == kGumpArtRow) {
-            std::vector<TestSupport::KzpEntry> gumps;
-            SampleData::AddJournalGumpArt(gumps);
-            TestSupport::WriteKzp(path, gumps);
-            continue;
-        }
-        if (!desc.required) continue;
-        if (desc.packaged) {
-            TestSupport::WriteKzp(path, {{PackedName(row, 0), std::string(IsMapRow(row) ? 196 : 8, 'r')}});
-        } else if (desc.recordSize == 12) {
-            TestSupport::IndexFileWriter pair;
-            pair.Add(0, "record");
-            pair.Write(path, folder / GetDataFileDesc(row + 1)->fileName);
-        } else if (desc.recordSize == 1) {
-            TestSupport::WriteBytesToFile(path, "image");
-        }
-    }
+    std::vector<TestSupport::KzpEntry> gumps;
+    SampleData::AddJournalGumpArt(gumps);
+    TestSupport::WriteMinimalInstall(folder, {TestSupport::PackageFile(kGumpArtRow, gumps)});
 }
 
 /// Font 9 (the journal's) with glyphs 7 wide and 12 high.
@@ -144,7 +122,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     UseToolTips = false;
     SetScreenSize(800, 600);
     InitGumpSystem();
-    ConnectJournalWindow();
+    WireGumpPass();
+    WireJournalWindow();
     return 0;
 }
 

@@ -13,6 +13,7 @@
 #include "render/frame_drawing.h"
 #include "render/light_level.h"
 #include "render/lighting.h"
+#include "render/render_boundary.h"
 
 namespace {
 
@@ -45,9 +46,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     Fuzz::EnterOwnTemporaryFolder(argc, argv, "kz-fuzz-light-files");
     SetCommandLineArgs({"client"});
     FileManager::init();
-    LightingHooks hooks;
-    hooks.collectLightSources = CollectLights;
-    SetLightingHooks(hooks);
+    GetRenderBoundary().collectLightSources.StandIn(CollectLights);
     FacetExtent = 4;
     ViewCorner = {0, 0};
     return 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "audio/audio_options.h"
+#include "audio/audio_boundary.h"
 #include "audio/sound_channel.h"
 #include "audio/sound_effects.h"
 #include "fuzz_folder.h"
@@ -53,9 +54,7 @@ void Check(const std::vector<uint8_t>& record) {
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     Fuzz::EnterOwnTemporaryFolder(argc, argv, "kz-fuzz-sound-records");
     SetSoundRecordSource(FuzzRecord);
-    AudioHooks hooks;
-    hooks.showError = NoBox;
-    SetAudioHooks(hooks);
+    GetAudioBoundary().showError.StandIn(NoBox);
     return 0;
 }
 

@@ -5,26 +5,30 @@
 #include <string>
 #include <vector>
 
-#include "frame/overhead_links.h"
+#include "frame/boundary_wiring.h"
 #include "game_windows/bark_gump.h"
-#include "game_windows/bark_links.h"
+#include "game_windows/bark_seams.h"
+#include "game_windows/game_window_boundary.h"
 #include "game_windows/game_window_options.h"
 #include "gumps/gump.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_options.h"
+#include "gumps/gump_seams.h"
 #include "platform/clock.h"
 #include "render/back_buffer.h"
 #include "render/frame_drawing.h"
 #include "render/game_view.h"
+#include "render/render_boundary.h"
 #include "render/text/bitmap_font.h"
+#include "server_windows/server_window_boundary.h"
 #include "server_windows/system_message.h"
 #include "support/interface_writers.h"
 #include "world/container.h"
 #include "world/item.h"
 #include "world/mobile.h"
 #include "world/overhead_text.h"
-#include "world/world_seams.h"
+#include "world/world_boundary.h"
 
 namespace Fuzz {
 
@@ -121,7 +125,11 @@ void SetUpScreen() {
         LoadFontsFromBytes(reinterpret_cast<const uint8_t*>(fonts.data()), fonts.size());
         g_screenOurs = true;
     }
-    RegisterOverheadTextLinks();
+    // The same claims again change nothing; they restore what another harness of the process reset.
+    WireGumpPass();
+    WireOverheadTexts();
+    WireSystemMessages();
+    WireChat();
 }
 
 }  // namespace
@@ -259,14 +267,18 @@ void EndOverheadText() {
     if (!g_screenOurs) return;
     while (TopGumpList != nullptr) delete TopGumpList;
     ShutdownGumpSystem();
+    GetRenderBoundary().drawGumpLayer.Reset();
+    GetRenderBoundary().resetGumpDC.Reset();
     FreeBackBufferDib();
     FreeFonts();
     SetGameViewSize(640, 480);
-    SetWorldSeams({});
-    SetOverheadTextHooks({});
-    SetSystemLabelMaker(nullptr);
-    ResetBarkLinks();
-    ResetGumpLinks();
+    GetWorldBoundary().Reset();
+    SetEffectiveUpdateRangeSource(nullptr);
+    GetServerWindowBoundary().Reset();
+    ResetBarkSeams();
+    GetGameWindowBoundary().Reset();
+    GetGumpBoundary().Reset();
+    ResetGumpSeams();
     DisableMenubar = g_savedMenubar;
     UseToolTips = g_savedTips;
     g_screenOurs = false;

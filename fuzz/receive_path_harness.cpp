@@ -6,11 +6,13 @@
 #include <cstring>
 #include <vector>
 
+#include "frame/boundary_wiring.h"
 #include "game_windows/object_handle_gump.h"
 #include "gumps/gump.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_options.h"
+#include "gumps/gump_seams.h"
 #include "gumps/object_handles.h"
 #include "net/game_connection.h"
 #include "net/packet_codec.h"
@@ -122,14 +124,15 @@ public:
         savedEntered_ = g_worldEntered;
         ObjectHandles = true;
         g_worldEntered = true;
-        ConnectObjectHandles();
-        GetGumpLinks().isKeyDown = [](uint32_t) { return true; };
+        WireObjectHandles();
+        GetGumpBoundary().isKeyDown.StandIn([](uint32_t) { return true; });
     }
     ~HeldPlates() {
         UpdateObjectHandles(false, false);
         while (TopGumpList != nullptr) delete TopGumpList;
         ClearObjectHandleRegistry();
-        ResetGumpLinks();
+        GetGumpBoundary().Reset();
+        ResetGumpSeams();
         ObjectHandles = savedHandles_;
         g_worldEntered = savedEntered_;
     }

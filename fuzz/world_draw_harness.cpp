@@ -10,6 +10,7 @@
 #include "assets/legacy/body_types.h"
 #include "assets/legacy/data_file_table.h"
 #include "assets/legacy/data_files.h"
+#include "frame/boundary_wiring.h"
 #include "render/back_buffer.h"
 #include "render/frame_drawing.h"
 #include "render/game_view.h"
@@ -21,13 +22,13 @@
 #include "world/cell_grid.h"
 #include "world/corpse.h"
 #include "world/cut_away.h"
-#include "world/draw_seams.h"
 #include "world/item.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
 #include "world/picking.h"
 #include "world/player.h"
 #include "world/tile_data.h"
+#include "world/world_boundary.h"
 #include "world/world_objects.h"
 #include "world/world_options.h"
 #include "world/world_view.h"
@@ -196,26 +197,26 @@ uint32_t g_target = 0;
 bool g_targeting = false;
 uint8_t g_circleEvery = 0;
 
-WorldDrawSeams DrawSeams() {
-    WorldDrawSeams seams;
-    seams.mountItemToBody = [](uint16_t graphic) -> int32_t { return graphic == kMountItem ? 203 : 0; };
-    seams.getMountAnimEntry = [](uint16_t graphic, MountAnimEntry* entry) {
+void StandInDrawingCalls() {
+    GetWorldBoundary().mountItemToBody.StandIn(
+        [](uint16_t graphic) -> int32_t { return graphic == kMountItem ? 203 : 0; });
+    GetWorldBoundary().getMountAnimEntry.StandIn([](uint16_t graphic, MountAnimEntry* entry) {
         if (graphic != kMountItem) return false;
         *entry = MountAnimEntry{200, 10, 40, 40};
         return true;
-    };
-    seams.hoverObject = []() -> const CDrawItem* { return FindObjBySerial(g_hover); };
-    seams.hoverMobile = []() -> const CMobile* {
+    });
+    GetWorldBoundary().hoverObject.StandIn([]() -> const CDrawItem* { return FindObjBySerial(g_hover); });
+    GetWorldBoundary().hoverMobile.StandIn([]() -> const CMobile* {
         const CItem* object = FindObjBySerial(g_hover);
         return object != nullptr && object->IsMobile() ? static_cast<const CMobile*>(object) : nullptr;
-    };
-    seams.isMarkedSerial = [](uint32_t serial) { return serial != 0 && serial == g_marked; };
-    seams.currentTargetSerial = [] { return g_target; };
-    seams.isTargeting = [] { return g_targeting; };
-    seams.isInTransparencyCircle = [](const CObj& object) {
+    });
+    GetWorldBoundary().isMarkedSerial.StandIn(
+        [](uint32_t serial) { return serial != 0 && serial == g_marked; });
+    GetWorldBoundary().currentTargetSerial.StandIn([] { return g_target; });
+    GetWorldBoundary().isTargeting.StandIn([] { return g_targeting; });
+    GetWorldBoundary().isInTransparencyCircle.StandIn([](const CObj& object) {
         return g_circleEvery != 0 && (object.x + object.y) % g_circleEvery == 0;
-    };
-    return seams;
+    });
 }
 
 uint16_t Graphic(uint8_t choice, uint16_t raw) {
@@ -284,6 +285,7 @@ void RunWorldDrawInput(const uint8_t* data, size_t size) {
         InitWorldDrawGlobals();
         ready = true;
     }
+    WireWorldPass();
     // The scenes never change the tile data, and every scene stands at one place: the tables are filled
     // once and the land stays in the grid from one input to the next.
     const StaticTileRecord* roofSurface = EditStaticTileRecord(0x17);
@@ -294,7 +296,7 @@ void RunWorldDrawInput(const uint8_t* data, size_t size) {
     g_hover = g_marked = g_target = 0;
     g_targeting = false;
     g_circleEvery = 0;
-    SetWorldDrawSeams(DrawSeams());
+    StandInDrawingCalls();
     const bool saved[] = {OmitBlood, CensorBlood, CensorFlesh, UseCircleTrans, ColorOutOfRange};
     ViewCorner = WorldPoint{(FacetExtent + kCentre - kCentre) * 22 - kViewWidth / 2,
                             (kCentre + kCentre) * 22 - kViewHeight / 2};
@@ -418,7 +420,7 @@ void RunWorldDrawInput(const uint8_t* data, size_t size) {
         for (int32_t vx = 20; vx < kViewWidth; vx += 90)
             PickDrawItemAtScreenPoint(vx, vy, vy % 2 != 0, false);
     g_hover = 0;
-    SetWorldDrawSeams({});
+    GetWorldBoundary().Reset();
     OmitBlood = saved[0];
     CensorBlood = saved[1];
     CensorFlesh = saved[2];

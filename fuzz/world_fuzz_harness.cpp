@@ -17,6 +17,7 @@
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
 #include "net/facet_table.h"
+#include "net/handlers/packet_handlers.h"
 #include "support/index_file_writer.h"
 #include "support/install_writer.h"
 #include "support/kzp_writer.h"
@@ -27,8 +28,8 @@
 #include "world/object_lists.h"
 #include "world/player.h"
 #include "world/tile_data.h"
+#include "world/world_boundary.h"
 #include "world/world_objects.h"
-#include "world/world_seams.h"
 #include "world/world_view.h"
 
 namespace fs = std::filesystem;
@@ -116,9 +117,7 @@ int32_t UpdateRangeSeam() { return g_updateRange; }
 
 void StartWorld(int facet, int32_t x, int32_t y, int32_t updateRange) {
     g_updateRange = updateRange;
-    WorldSeams seams;
-    seams.effectiveUpdateRange = UpdateRangeSeam;
-    SetWorldSeams(seams);
+    SetEffectiveUpdateRangeSource(UpdateRangeSeam);
     ResetCellGrid();
     ResetWorldLists();
     ResetViewState();
@@ -180,6 +179,7 @@ void StartWorldAgain(int facet, int32_t x, int32_t y, int32_t updateRange) {
         return;
     }
     g_keptLand = KeptLand{};
+    SetEffectiveUpdateRangeSource(UpdateRangeSeam);
     // The land is in place: the player is made and placed, and the view set there loads nothing new.
     CreatePlayerObject(0x00000ABC);
     g_player->updateRange = static_cast<uint8_t>(updateRange);
@@ -200,6 +200,8 @@ void Step(int32_t dx, int32_t dy) {
 void EnterOwnWorldFolder(const char* name) {
     static fs::path folder;
     if (!folder.empty()) return;
+    // Every target starts with the dispatch table as start-up leaves it.
+    RegisterPacketHandlers();
     folder = fs::temp_directory_path() / (std::string(name) + "-" + std::to_string(std::random_device{}()));
     fs::create_directories(folder);
     fs::current_path(folder);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks that includes point down: every quoted include of a file under src/ names a folder that the
 # file's folder may include, as scripts/layers.txt says. Prints each offending file:line with its
-# include and fails; folders without a row are not checked yet.
+# include and fails. A folder without a row fails too: a new folder must say where it stands.
 # Usage: scripts/check_layers.sh [source folder] [table]   (defaults: src/ and scripts/layers.txt)
 set -euo pipefail
 kz_root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -42,7 +42,14 @@ awk -v src="$src/" -v shown="$(basename "$src")/" -v table="$table" '
             rel = substr(file, length(src) + 1)
             if (rel !~ /\//) continue            # the program entry sits above every floor
             from = folder_of(rel)
-            if (!(from in rows)) continue
+            if (!(from in rows)) {
+                if (!(from in unplaced)) {
+                    printf "%s%s/: folder %s has no row in %s\n", shown, from, from, table
+                    unplaced[from] = 1
+                }
+                bad = 1
+                continue
+            }
             lineno = 0
             while ((getline text < file) > 0) {
                 lineno++

@@ -17,3 +17,5 @@ void PlayMusicTrack(int) {}
 void CreateMovieGump(const char*, int, int) {}
 void CreateIntroMovieGump(int, int) {}
 void EnableMusic(bool) {}
+
+void PlaySoundAtMobile(int32_t, const CMobile*) {}

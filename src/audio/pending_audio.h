@@ -1,6 +1,8 @@
 // Pending: calls into audio and video that are not built yet (empty bodies).
 #pragma once
 
+#include <cstdint>
+
 void ShutdownMusic();
 void InitMidiMusic();
 void CloseMovie();
@@ -19,3 +21,10 @@ void EnableMusic(bool on);
 namespace PendingAudioTesting {
 void SetMoviePlaying(bool playing);
 }
+
+// ---- What the world asks of audio and is not wired yet: claimed into the world's boundary table at
+// start-up (frame/boundary_wiring.cpp). ----
+
+class CMobile;
+/// A world sound (footsteps, steps): at a mobile's position, or without position for a null mobile.
+void PlaySoundAtMobile(int32_t sound, const CMobile* at);

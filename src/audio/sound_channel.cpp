@@ -78,7 +78,7 @@ void SoundChannel::Clear() {
 }
 
 void SoundChannel::Start(int32_t id, int32_t pan, int32_t attenuation, int32_t loopFlag, uint32_t frequency) {
-    // 1.
+    // 1. Nothing without a buffer or for the idle id.
     if (buffer == nullptr || id == kIdle || id < 0) return;
     // 2. The samples are used in place in the record; an odd last byte is left out, so that a looping sound
     // keeps the ring on whole samples.
@@ -93,7 +93,7 @@ void SoundChannel::Start(int32_t id, int32_t pan, int32_t attenuation, int32_t l
     // 3. Buffers are never lost here: nothing to restore.
     AcquireSoundLock();
     const bool wasPlaying = device->GetStatus(buffer).playing;
-    // 4.
+    // 4. The loop flag, pan, attenuation and frequency; a refused setting is shown and the start ends.
     loop = loopFlag;
     if (!device->SetPan(buffer, pan)) {
         ReleaseSoundLock();
@@ -113,7 +113,7 @@ void SoundChannel::Start(int32_t id, int32_t pan, int32_t attenuation, int32_t l
     // 5. The new sound goes in from the write cursor round to the play cursor: it starts within the lead.
     device->GetCursors(buffer, nullptr, &writePosition);
     Fill();
-    // 6.
+    // 6. A buffer that was not playing starts.
     if (!wasPlaying) device->Play(buffer, true);
     ReleaseSoundLock();
 }
@@ -157,7 +157,7 @@ void SoundChannel::Service() {
     // 1. Buffers are never lost: a stopped one plays again.
     AcquireSoundLock();
     if (!device->GetStatus(buffer).playing) device->Play(buffer, true);
-    // 2.
+    // 2. The ring is filled up to the play cursor.
     Fill();
     // 3. A channel that goes idle before a whole ring of silence was written (a sound without samples)
     // still holds older sound in its ring, which would go on looping: it is cleared.
@@ -165,6 +165,6 @@ void SoundChannel::Service() {
         if (silenceWritten < kRingBytes) Clear();
         MakeIdle();
     }
-    // 4.
+    // 4. The lock is released.
     ReleaseSoundLock();
 }

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "assets/legacy/def_tables.h"
+#include "audio/audio_boundary.h"
 #include "audio/audio_options.h"
 #include "audio/sound_channel.h"
 #include "base/log.h"
@@ -16,7 +17,7 @@
 #include "platform/message_box.h"
 #include "world/facet_map.h"
 #include "world/player.h"
-#include "world/world_seams.h"
+#include "world/world_boundary.h"
 
 namespace {
 
@@ -24,7 +25,6 @@ namespace {
 std::unique_ptr<Platform::AudioDevice> g_device;
 std::array<std::unique_ptr<SoundChannel>, kSoundChannelCount> g_channels;
 SoundState g_state;
-AudioHooks g_hooks;
 
 constexpr float kPositionalFloor = -2500.0f;
 constexpr double kPanScale = 2500.0;
@@ -78,23 +78,28 @@ int32_t ChooseChannel() {
 
 const SoundState& GetSoundState() { return g_state; }
 
-void SetAudioHooks(const AudioHooks& hooks) { g_hooks = hooks; }
 
 void AcquireSoundLock() {
-    if (g_hooks.acquireLock != nullptr) g_hooks.acquireLock();
+    GetAudioBoundary().acquireLock();
 }
 
 void ReleaseSoundLock() {
-    if (g_hooks.releaseLock != nullptr) g_hooks.releaseLock();
+    GetAudioBoundary().releaseLock();
 }
 
 void ShowSoundError(const char* message) {
     const std::string text = std::string(message) + " ";
-    if (g_hooks.showError != nullptr) {
-        g_hooks.showError("DirectSound Error", text.c_str());
-        return;
-    }
-    Platform::MessageBox("DirectSound Error", text, Platform::MessageBoxButtons::Ok);
+    GetAudioBoundary().showError("DirectSound Error", text.c_str());
+}
+
+void ShowSoundErrorBox(const char* caption, const char* text) {
+    Platform::MessageBox(caption, text, Platform::MessageBoxButtons::Ok);
+}
+
+AudioBoundary& GetAudioBoundary() {
+    // Program lifetime, never destroyed: a clean-up at exit may still call up.
+    static auto* table = new AudioBoundary();
+    return *table;
 }
 
 void InitSoundState() {
@@ -120,7 +125,7 @@ void InitDirectSoundOn(std::unique_ptr<Platform::AudioDevice> device) {
     // device; there is no cooperative level to set.)
     if (device == nullptr) return;
     g_device = std::move(device);
-    // 5.
+    // 5. Each channel gets its looping buffer, silent, playing.
     for (auto& channel : g_channels) {
         channel = std::make_unique<SoundChannel>(g_device.get());
         if (channel->buffer == nullptr) {
@@ -130,7 +135,7 @@ void InitDirectSoundOn(std::unique_ptr<Platform::AudioDevice> device) {
         channel->Clear();
         g_device->Play(channel->buffer, true);
     }
-    // 6.
+    // 6. Sound on: the output starts.
     if (g_state.enabled) StartOutput();
 }
 
@@ -157,28 +162,28 @@ uint32_t SpreadFrequency(int32_t spread) {
 
 int32_t PlaySoundEffect(int32_t id, int32_t pan, int32_t attenuation, int32_t loop, int32_t spread,
                         int32_t force) {
-    // 1.
+    // 1. The sound table may pick one of its aliases at random.
     if (DefTables.sound != nullptr && id >= 0 && id <= 0xFFFF)
         id = DefTables.sound->PickRandomAlias(static_cast<uint16_t>(id), 0);
-    // 2.
+    // 2. Nothing with sound off, without a device or for an id out of range.
     if (!g_state.enabled || id < 0 || id > kHighestSoundId || g_device == nullptr) return -1;
-    // 3.
+    // 3. Unless forced, a sound already playing keeps its channel.
     if (force == 0) {
         for (int i = 0; i < kSoundChannelCount; ++i) {
             if (g_channels[i] != nullptr && g_channels[i]->soundId == id) return i;
         }
     }
-    // 4.
+    // 4. A free channel, or the one to take over.
     const int32_t index = ChooseChannel();
     if (index < 0) return -1;
-    // 5.
+    // 5. Only a sound whose record can be played.
     if (ReadPlayableSound(id, nullptr) == nullptr) return -1;
-    // 6.
+    // 6. The playback frequency, spread at random when asked.
     const uint32_t frequency = SpreadFrequency(spread);
-    // 7.
+    // 7. A looped sound on that channel is forgotten.
     if (index == g_state.previousLoopChannel) g_state.previousLoopChannel = -1;
     if (index == g_state.currentLoopChannel) g_state.currentLoopChannel = -1;
-    // 8.
+    // 8. The channel starts the sound.
     g_channels[static_cast<size_t>(index)]->Start(id, pan, attenuation, loop, frequency);
     return index;
 }
@@ -215,7 +220,7 @@ int32_t PlaySoundAtObject(int32_t id, int16_t x, int16_t y, float volumeFactor, 
 }
 
 void SetLoopedSound(int32_t id) {
-    // 1.
+    // 1. The looped sound already playing changes nothing.
     if (id == g_state.currentLoopId) return;
     // 2. The sound that fades out comes back from where it is; the current one fades out instead.
     if (id == g_state.previousLoopId && !IsNone(id) && g_state.previousLoopChannel != -1) {
@@ -244,7 +249,7 @@ void SetLoopedSound(int32_t id) {
 
 void UpdateSounds() {
     if (!g_state.enabled || g_device == nullptr) return;
-    // 1.
+    // 1. Every busy channel is serviced.
     for (auto& channel : g_channels) {
         if (channel != nullptr && !channel->IsIdle()) channel->Service();
     }
@@ -262,7 +267,7 @@ void UpdateSounds() {
                                      ScaleAttenuation(g_state.previousLoopLevel, channel->volumeScale));
         }
     }
-    // 3.
+    // 3. The current looped sound fades in up to its steady level.
     if (g_state.currentLoopChannel != -1) {
         g_state.currentLoopLevel = std::min(g_state.currentLoopLevel + kLoopFadeStep, kLoopSteadyLevel);
         SoundChannel* channel = GetSoundChannel(g_state.currentLoopChannel);

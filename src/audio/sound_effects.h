@@ -31,14 +31,7 @@ struct SoundState {
 };
 const SoundState& GetSoundState();
 
-/// What the sound code asks of the program above it: the shared audio lock (which sleeps while another
-/// holder has it) and the error box. Null slots: no lock; the platform's message box.
-struct AudioHooks {
-    void (*acquireLock)() = nullptr;
-    void (*releaseLock)() = nullptr;
-    void (*showError)(const char* caption, const char* text) = nullptr;
-};
-void SetAudioHooks(const AudioHooks& hooks);
+/// The shared audio lock and the error box are the program's (audio/audio_boundary.h).
 void AcquireSoundLock();
 void ReleaseSoundLock();
 /// A failure box titled "DirectSound Error" with the message and a space.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/base_boundary.h"
 #include "base/exit_list.h"
 #include "platform/message_box.h"
 #include "platform/named_object.h"
@@ -30,7 +31,6 @@ bool g_logClosed = false;
 bool g_logUsedAfterClose = false;
 int g_instanceIndex = 0;
 Platform::NamedObject* g_reportMarker = nullptr;
-LogOpenHook g_logOpenHook = nullptr;
 // Set by the warning and error levels for their own line: such lines go to standard error, the place a
 // debugger's output has on this system, so that a failed write or a damaged file is seen.
 bool g_logToStandardError = false;
@@ -75,12 +75,10 @@ void OpenLog() {
         g_instanceIndex = alreadyExisted ? g_instanceIndex + 1 : 0;
     }
     g_reportMarker = &reportMarker;
-    if (g_logOpenHook != nullptr) g_logOpenHook();
+    GetBaseBoundary().logOpened();
 }
 
 void CloseLog() { g_logClosed = true; }
-
-void SetLogOpenHook(LogOpenHook hook) { g_logOpenHook = hook; }
 
 void LogWriteV(const char* prefix, const char* format, va_list args) {
     if (prefix == nullptr && format == nullptr) return;

@@ -10,10 +10,7 @@ void OpenLog();
 /// Exit-time clean-up: marks the log closed.
 void CloseLog();
 
-/// Called once when the log opens; the program's entry registers the set-up of its debug text screen
-/// here before anything can log. Null: none.
-using LogOpenHook = void (*)();
-void SetLogOpenHook(LogOpenHook hook);
+// When the log opens it tells the program above (`BaseBoundary::logOpened`, base/base_boundary.h).
 
 /// Formats one line (at most 2047 characters, cut if longer) and hands it to the output step.
 /// Does nothing when both prefix and format are null.

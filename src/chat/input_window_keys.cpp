@@ -3,7 +3,7 @@
 
 #include "chat/pending_chat.h"
 #include "gumps/gump.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "net/login_flow.h"
 #include "world/walking.h"
@@ -28,8 +28,8 @@ constexpr uint32_t kKeyW = 'W';
 constexpr uint32_t kF4 = 0x73;
 
 bool KeyHeld(uint32_t key) {
-    const GumpLinks& links = GetGumpLinks();
-    return links.isKeyDown != nullptr && links.isKeyDown(key);
+    const GumpBoundary& boundary = GetGumpBoundary();
+    return boundary.isKeyDown(key);
 }
 
 /// The screen direction of a walking key, or -1.
@@ -50,16 +50,16 @@ int32_t WalkDirectionOf(uint32_t virtualKey) {
 }  // namespace
 
 bool InputWindowHandleKeyDown(uint32_t virtualKey, uint32_t flags) {
-    // 1.
+    // 1. Alt with F4 or Tab is the system's.
     if (KeyHeld(kAlt) && (virtualKey == kF4 || virtualKey == kTab)) return false;
-    // 2.
+    // 2. Outside the world or under the waiting box every key is taken and does nothing.
     if (!GetLoginFlow().inWorld || (ModalGump != nullptr && ModalGump->IsWaitingGump())) return true;
-    // 3.
+    // 3. The arrow and page keys walk.
     if (const int32_t direction = WalkDirectionOf(virtualKey); direction >= 0) {
         WalkCommand(direction, flags);
         return true;
     }
-    // 4.
+    // 4. Ctrl+Q and Ctrl+W recall the history; Q and W are taken either way.
     if (virtualKey == kKeyQ || virtualKey == kKeyW) {
         if (KeyHeld(kControl)) {
             if (virtualKey == kKeyQ) {
@@ -70,6 +70,6 @@ bool InputWindowHandleKeyDown(uint32_t virtualKey, uint32_t flags) {
         }
         return true;
     }
-    // 5.-6.
+    // 5.-6. V is taken (a typed letter arrives as a character); any other key is not.
     return virtualKey == kKeyV;
 }

@@ -29,3 +29,6 @@ bool SetTranslationSourceLanguage(const char*) { return false; }
 void RequestTranslation(const char16_t*, void (*)(uint32_t, const char16_t*), uint32_t data) {
     ReportPendingCall("RequestTranslation", {data});
 }
+
+void CommitChatControl(CGump*) {}
+void UpdateInputWindowDisplay() {}

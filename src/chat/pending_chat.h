@@ -48,3 +48,12 @@ void ResetChatState();
 void InputWindowOnChar(uint32_t code);
 /// True while the speech input line is in its edit mode.
 bool IsInputWindowEditing();
+
+// ---- Calls up a floor into chat not built yet: claimed into the lower floors' boundary tables at start-up
+// (frame/boundary_wiring.cpp). ----
+
+class CGump;
+/// The chat control's own focus commit.
+void CommitChatControl(CGump* gump);
+/// `CInputWindow::UpdateDisplay` when the speech line exists.
+void UpdateInputWindowDisplay();

@@ -93,10 +93,7 @@ bool ParseBoolFalse(const char* text);
 /// Four decimal parts of 1 to 3 digits separated by full stops, a comma, and a port of 4 or 5 digits
 /// followed by a non-digit (the end of the text included).
 bool IsDottedAddressWithPort(const char* text);
-/// A host name with an optional comma and decimal port: successive calls take the host's addresses in
-/// turn, starting again at the first when the list is exhausted. An unknown name gives 0.0.0.0 and port
-/// 0, and false.
-bool ResolveServerAddress(const char* text, uint8_t address[4], uint16_t& port);
+// Host names of servers resolve through net/server_address.h.
 
 /// When no login server was read: two built-in entries (one host, ports 7775 and 7776), entry 0 selected.
 void SetDefaultLoginServers();

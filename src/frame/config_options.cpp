@@ -28,7 +28,7 @@
 #include "net/client_state.h"
 #include "net/net_options.h"
 #include "net/pending_net.h"
-#include "platform/host_lookup.h"
+#include "net/server_address.h"
 #include "render/back_buffer.h"
 #include "render/circle_trans.h"
 #include "render/colors.h"
@@ -76,10 +76,8 @@ constexpr int32_t kMaxFont = 12;
 constexpr int32_t kMinPreDelayMs = 100;
 constexpr int32_t kMaxSkillReportDiff = 100;
 
-// Process-wide states: `GDIFullScreen` once given keeps `PageFlip` from changing it, and host lookups hand
-// out a host's addresses in turn.
+// Process-wide state: `GDIFullScreen` once given keeps `PageFlip` from changing it.
 bool g_gdiFullScreenGiven = false;
-size_t g_nextHostAddress = 0;
 
 // --- Small text helpers --------------------------------------------------------------------------
 
@@ -728,22 +726,6 @@ bool IsDottedAddressWithPort(const char* text) {
     return digits >= 4 && digits <= 5;
 }
 
-bool ResolveServerAddress(const char* text, uint8_t address[4], uint16_t& port) {
-    std::fill(address, address + 4, uint8_t{0});
-    port = 0;
-    if (text == nullptr) return false;
-    const std::string_view whole = text;
-    const size_t comma = whole.find(',');
-    const std::string name(whole.substr(0, comma));
-    const std::vector<uint32_t> addresses = Platform::LookupHostIPv4(name.c_str());
-    if (addresses.empty()) return false;
-    if (g_nextHostAddress >= addresses.size()) g_nextHostAddress = 0;
-    const uint32_t found = addresses[g_nextHostAddress++];
-    for (int i = 0; i < 4; ++i) address[i] = static_cast<uint8_t>(found >> (24 - 8 * i));
-    if (comma != std::string_view::npos) port = static_cast<uint16_t>(ParseDecimal(text + comma + 1));
-    return true;
-}
-
 void SetDefaultLoginServers() {
     LoginSettings& login = g_loginSettings;
     if (!login.loginServers.empty()) return;
@@ -827,7 +809,7 @@ bool ApplyingServerSettingsFile = false;
 
 void ResetOptionStates() {
     g_gdiFullScreenGiven = false;
-    g_nextHostAddress = 0;
+    ResetServerAddressRotation();
 }
 
 }  // namespace ConfigInternal

@@ -24,14 +24,13 @@
 #include "base/threads/text_utils.h"
 #include "chat/chat_options.h"
 #include "chat/pending_chat.h"
+#include "frame/boundary_wiring.h"
 #include "frame/client_config.h"
+#include "frame/client_startup.h"
 #include "frame/debug_screen.h"
-#include "frame/frontend_hooks.h"
-#include "frame/item_links.h"
 #include "frame/key_routing.h"
 #include "frame/main_loop.h"
 #include "frame/main_window.h"
-#include "frame/overhead_links.h"
 #include "frame/pending_frame.h"
 #include "frame/shell_services.h"
 #include "frame/window_commands.h"
@@ -45,7 +44,7 @@
 #include "game_windows/stack_gump.h"
 #include "game_windows/tool_tip_gump.h"
 #include "gumps/gump.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"
 #include "gumps/pending_gumps.h"
@@ -54,6 +53,7 @@
 #include "net/facet_table.h"
 #include "net/feature_flags.h"
 #include "net/game_connection.h"
+#include "net/handlers/packet_handlers.h"
 #include "net/pending_net.h"
 #include "net/word_lists.h"
 #include "platform/message_box.h"
@@ -68,7 +68,6 @@
 #include "render/text/bitmap_font.h"
 #include "render/text/unicode_font.h"
 #include "render/text/unicode_speech.h"
-#include "render/window_hooks.h"
 #include "server_windows/pending_server_windows.h"
 #include "server_windows/trade_gump.h"
 #include "world/cell_grid.h"
@@ -79,9 +78,9 @@
 #include "world/player.h"
 #include "world/render_links.h"
 #include "world/tile_data.h"
+#include "world/world_boundary.h"
 #include "world/world_objects.h"
 #include "world/world_options.h"
-#include "world/world_seams.h"
 
 bool g_modeSwitching = false;
 
@@ -137,24 +136,7 @@ void ReleaseAnimationManagerAndComponents() { DestroyAnimationManager(); }
 
 void InitFileManager() { FileManager::init(); }
 void ShutdownFileManager() { FileManager::shutdown(); }
-void LoadDefTablesStep() {
-    // The art table asks the renderer for art records and the world model for item flags.
-    DefTableHooks hooks;
-    hooks.hasArtImage = [](uint16_t artId) { return GetArtImage(artId) != nullptr; };
-    hooks.getItemFlags = GetItemTileDataFlags;
-    hooks.setItemFlags = SetItemTileDataFlags;
-    SetDefTableHooks(hooks);
-    LoadDefTables();
-    ConnectAliasTables();
-}
-void LoadLightsStep() {
-    LoadLights();
-    ConnectLighting();
-    // Mouse walking: the avoid-obstacles setting keeps a right-button walker from turning on the spot.
-    WorldSeams seams = GetWorldSeams();
-    seams.isRightMouseDown = IsRightMouseDown;
-    SetWorldSeams(seams);
-}
+void LoadDefTablesStep() { LoadDefTables(); }
 void LoadEquipConvStep() { LoadEquipConv(); }
 
 // The start-up initialisers, in the order that later ones rely on: the file manager before every
@@ -191,7 +173,7 @@ constexpr StartupRow kStartupTable[] = {
     {"unicode fonts", nullptr, FreeUnicodeFonts, nullptr, nullptr},
     {"weather", InitWeather, FreeWeather, nullptr, nullptr},
     {"animation data", LoadAnimData, FreeAnimData, nullptr, nullptr},
-    {"lights", LoadLightsStep, UnloadLights, nullptr, nullptr},
+    {"lights", LoadLights, UnloadLights, nullptr, nullptr},
     {"mobile types", LoadMobileTypes, nullptr, nullptr, nullptr},
     {"context help", InitContextHelp, FreeContextHelp, nullptr, nullptr},
 };
@@ -233,24 +215,6 @@ void ApplyWindowSizeRule() {
 
 void KillCursorTimerAtExit() { KillCursorTimer(); }
 
-// What the pointer's timer may read of the game: gathered on the main thread, published by the cursor.
-CursorGameState GatherCursorGameState() {
-    CursorGameState state;
-    state.connected = IsGameConnectionUp();
-    state.hasPlayer = g_player != nullptr;
-    state.warMode = IsPlayerInWarMode();
-    state.facet = GetCurrentFacet();
-    state.moviePlaying = IsMoviePlaying();
-    state.gumpsDestroying = GumpDestroyingFlag;
-    state.viewX = GameViewPos.x;
-    state.viewY = GameViewPos.y;
-    state.viewWidth = GetGameViewWidth();
-    state.viewHeight = GetGameViewHeight();
-    return state;
-}
-
-bool IsShiftKeyDown() { return IsKeyDown(VirtualKey::kShift); }
-
 // The game connection's clean-up closes the connections and frees every socket, those queued for deletion
 // too: a quit through the runtime's exit (`QuitGame`) skips the shut-down that would free them. After a
 // normal end the shut-down has done it and this finds nothing left.
@@ -260,83 +224,6 @@ void CloseGameConnectionAtExit() { ShutdownClientSocket(); }
 // before the runtime's own objects (the message queue among them) are torn down. After a normal end the
 // shut-down has destroyed it already and this does nothing.
 void DestroyMainWindowAtExit() { DestroyMainWindow(); }
-
-bool ReadUserLanguageCode(char* out, size_t outSize) {
-    return ReadConfigKey(ConfigKey::UserLanguageCodeString, out, outSize);
-}
-bool EnglishItemNamesOn() { return EnglishItemNames; }
-
-SpeechDisplayOptions ReadSpeechOptions() {
-    SpeechDisplayOptions options;
-    options.obscenityFilter = IsObscenityFilterOn();
-    options.ignoreGuildChat = IgnoreGuildChat;
-    options.guildChatColor = GuildChatColor;
-    options.ignoreAllianceChat = IgnoreAllianceChat;
-    options.allianceChatColor = AllianceChatColor;
-    return options;
-}
-bool GetPlayerSerialHook(uint32_t& serial) {
-    if (g_player == nullptr) return false;
-    serial = GetPlayerSerial(g_player);
-    return true;
-}
-bool ObjectExistsHook(uint32_t serial) { return FindObjBySerial(serial) != nullptr; }
-
-// The calls the lower floors make up into the higher ones, registered before anything else runs: the
-// log's opening sets up the debug text screen; gumps set the default pointer and read the key state through
-// the frame (the gump system registers its own pass with the renderer when it starts); the front end
-// reaches the frame and its neighbours through its own table; frame drawing runs the game windows' steps;
-// the pointer reads the game's state as the main thread gathers it.
-void ShowDeathLabel(const char* text, int32_t hue, int32_t font, int32_t x, int32_t y) {
-    ShowBarkLabelCentredAt(text, hue, font, x, y);
-}
-
-void RegisterUpwardHooks() {
-    SetLogOpenHook(InitDebugScreen);
-    GumpLinks& gumps = GetGumpLinks();
-    gumps.setDefaultCursor = SetDefaultCursor;
-    gumps.isKeyDown = IsKeyDown;
-    gumps.createToolTip = CreateToolTipGump;
-    gumps.openStackGump = OpenStackGump;
-    RegisterFrontEndHooks();
-    // The world's drawing asks which worn layers are covered; the framework makes and places name plates.
-    ConnectLayerOrder();
-    ConnectObjectHandles();
-    // A released mobile closes its trade windows; a committed offer field reports to its trade window.
-    ConnectTradeWindows();
-    GameWindowHooks gameWindows;
-    gameWindows.refreshSpeechInputText = RefreshSpeechInputText;
-    gameWindows.showBarkLabelCentredAt = ShowDeathLabel;
-    SetGameWindowHooks(gameWindows);
-    SetCursorGameStateSource(GatherCursorGameState);
-    GetMouseInputLinks().isShiftDown = IsShiftKeyDown;
-    // Localisation reads a setting and censors arguments; speech shows what it receives in the world.
-    LocalisationHooks localisation;
-    localisation.readUserLanguageCode = ReadUserLanguageCode;
-    localisation.englishItemNames = EnglishItemNamesOn;
-    localisation.censorText = CensorText;
-    localisation.shutdownTranslationClient = ShutdownTranslationClient;
-    SetLocalisationHooks(localisation);
-    UnicodeSpeechHooks speech;
-    speech.readOptions = ReadSpeechOptions;
-    speech.getPlayerSerial = GetPlayerSerialHook;
-    speech.containsReservedWord = ContainsReservedWord;
-    speech.objectExists = ObjectExistsHook;
-    speech.requestTranslation = RequestSpeechTranslation;
-    speech.censorTextNarrow = CensorTextNarrow;
-    speech.censorText = CensorText;
-    speech.clearInputLine = ClearInputWindowLine;
-    SetUnicodeSpeechHooks(speech);
-    // Overhead text labels meet the gump passes, the world, speech, the journal and chat.
-    RegisterOverheadTextLinks();
-    // Using and carrying items meet the amount window, the drag picture and paperdolls.
-    RegisterItemLinks();
-    // Sound channels start and refill under the shared audio lock.
-    AudioHooks audio;
-    audio.acquireLock = AcquireAudioLock;
-    audio.releaseLock = ReleaseAudioLock;
-    SetAudioHooks(audio);
-}
 
 void ShutDown() {
     // 1.-8. The long-lived objects, in this order.
@@ -455,7 +342,8 @@ void UpdateMenuChecks() {
 }
 
 int WinMain(int argc, const char* const* argv, int showCommand) {
-    RegisterUpwardHooks();
+    // The calls up a floor and the packet handlers, before anything else runs.
+    WireBoundaries();
     SetCommandLineArgs(argc, argv);
 
     // 1. A pending patch is handed over before anything else runs.

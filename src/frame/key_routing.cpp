@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "frame/client_config.h"
-#include "frame/window_links.h"
+#include "frame/window_seams.h"
 #include "platform/window.h"
 
 KeyCapturePair g_keyCapture;
@@ -29,12 +29,12 @@ bool IsNavigationKey(uint32_t virtualKey) {
 
 // 1. Tab while connected: holding it means war; without the option a first press toggles.
 void RouteTab(uint32_t flags) {
-    WindowLinks& links = GetWindowLinks();
-    if (!links.isGameConnectionUp()) return;
+    WindowSeams& seams = GetWindowSeams();
+    if (!seams.isGameConnectionUp()) return;
     if (HoldTabForCombat) {
-        if (!links.isWarModeOn()) links.setWarMode(1);
+        if (!seams.isWarModeOn()) seams.setWarMode(1);
     } else if ((flags & kKeyPreviousStateFlag) == 0) {
-        links.setWarMode(-1);
+        seams.setWarMode(-1);
     }
 }
 
@@ -115,13 +115,13 @@ bool IsKeyDown(uint32_t virtualKey) { return virtualKey < g_keysDown.size() && g
 void ReleaseAllKeys() { g_keysDown.reset(); }
 
 void RouteKeyDown(uint32_t virtualKey, uint32_t flags) {
-    WindowLinks& links = GetWindowLinks();
+    WindowSeams& seams = GetWindowSeams();
     // 1. Tab and war mode; the key goes on.
     if (virtualKey == VirtualKey::kTab) RouteTab(flags);
     // 2. An options window capturing a key for a binding takes it whole.
-    if (links.focusIsKeyCaptureField()) {
+    if (seams.focusIsKeyCaptureField()) {
         g_keyCapture = KeyCapturePair{virtualKey, flags};
-        links.runKeyCapture();
+        seams.runKeyCapture();
         return;
     }
     // 3. The modifier states of this press.
@@ -129,15 +129,15 @@ void RouteKeyDown(uint32_t virtualKey, uint32_t flags) {
                                     IsKeyDown(VirtualKey::kAlt)};
     const ModifierStates mods = g_keyModifiers;
     // 4. Macro key bindings, the first match in list order.
-    const int macro = links.findMacroForKey(virtualKey, mods.ctrl, mods.alt, mods.shift);
+    const int macro = seams.findMacroForKey(virtualKey, mods.ctrl, mods.alt, mods.shift);
     if (macro >= 0) {
-        links.startMacro(macro);
+        seams.startMacro(macro);
         if (mods.alt) g_swallowNextCharacter = true;
         return;
     }
     // 5. F1 alone: context help.
     if (virtualKey == VirtualKey::kF1 && !mods.ctrl && !mods.shift && !mods.alt) {
-        links.showContextHelp();
+        seams.showContextHelp();
         return;
     }
     // 6. Ctrl+V: paste.
@@ -146,25 +146,26 @@ void RouteKeyDown(uint32_t virtualKey, uint32_t flags) {
         return;
     }
     // 7. A focused control takes the navigation keys; without one the speech line may take the key.
-    if (links.hasFocusGump()) {
+    if (seams.hasFocusGump()) {
         if (IsNavigationKey(virtualKey)) {
-            links.sendKeyToFocusGump(kNavigationKeyBase + virtualKey);
+            seams.sendKeyToFocusGump(kNavigationKeyBase + virtualKey);
             return;
         }
-    } else if (links.speechLineKeyDown(virtualKey, flags)) {
+    } else if (seams.speechLineKeyDown(virtualKey, flags)) {
         return;
     }
     // 8. Alt and F10 end here, so no menu bar is activated; no other key has a default action here.
 }
 
 void RouteKeyUp(uint32_t virtualKey) {
-    WindowLinks& links = GetWindowLinks();
-    if (virtualKey == VirtualKey::kTab && HoldTabForCombat && links.isGameConnectionUp() && links.isWarModeOn()) {
-        links.setWarMode(0);
+    WindowSeams& seams = GetWindowSeams();
+    if (virtualKey == VirtualKey::kTab && HoldTabForCombat && seams.isGameConnectionUp() &&
+        seams.isWarModeOn()) {
+        seams.setWarMode(0);
     }
 }
 
-void RouteCharacter(uint32_t unit) { GetWindowLinks().handleKeyCommand(static_cast<int>(unit & 0xFFFF)); }
+void RouteCharacter(uint32_t unit) { GetWindowSeams().handleKeyCommand(static_cast<int>(unit & 0xFFFF)); }
 
 bool TakeSwallowNextCharacter() {
     const bool swallow = g_swallowNextCharacter;
@@ -173,11 +174,11 @@ bool TakeSwallowNextCharacter() {
 }
 
 void RouteTypedKey(uint32_t virtualKey, uint32_t flags) {
-    WindowLinks& links = GetWindowLinks();
+    WindowSeams& seams = GetWindowSeams();
     if (virtualKey == VirtualKey::kEscape) {
-        links.closeClosableGumps();
+        seams.closeClosableGumps();
     } else {
-        links.speechLineKeyDown(virtualKey, flags);
+        seams.speechLineKeyDown(virtualKey, flags);
     }
 }
 
@@ -192,11 +193,11 @@ std::u16string DecodeClipboardText(std::string_view bytes) {
 }
 
 void PasteText(const std::u16string& units) {
-    WindowLinks& links = GetWindowLinks();
+    WindowSeams& seams = GetWindowSeams();
     size_t limit = kPasteLimitSpeech;
     bool stopAtCr = true;
-    if (links.hasFocusGump()) {
-        if (links.focusIsSingleLineInput()) {
+    if (seams.hasFocusGump()) {
+        if (seams.focusIsSingleLineInput()) {
             limit = kPasteLimitSingleLine;
         } else {
             limit = kPasteLimitControl;
@@ -206,7 +207,7 @@ void PasteText(const std::u16string& units) {
     const size_t count = std::min(units.size(), limit);
     for (size_t i = 0; i < count; ++i) {
         if (stopAtCr && units[i] == kCarriageReturn) break;
-        links.handleKeyCommand(static_cast<int>(units[i]));
+        seams.handleKeyCommand(static_cast<int>(units[i]));
     }
 }
 

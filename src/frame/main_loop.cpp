@@ -18,14 +18,14 @@
 #include "net/game_connection.h"
 #include "net/login_flow.h"
 #include "net/pending_net.h"
-#include "net/spam_limiter.h"
+#include "render/render_boundary.h"
+#include "render/text/spam_limiter.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "render/back_buffer.h"
 #include "render/effects.h"
 #include "render/frame_drawing.h"
 #include "render/pending_render.h"
-#include "render/window_hooks.h"
 #include "world/path_search.h"
 #include "world/pending_world.h"
 #include "world/player.h"
@@ -111,8 +111,8 @@ void WorldTick(bool catchUp, uint32_t elapsedMs) {
     BuildPropertyListRequests();
     // 6. The action delay runs down one count per world tick.
     if (ActionDelayCounter > 0) --ActionDelayCounter;
-    // 7. Keep-alive.
-    SendKeepAliveIfDue();
+    // 7. Keep-alive, by the frame's seconds clock.
+    SendKeepAliveAt(GetFrameTimeSeconds());
     // 8. Queued object use.
     if (!ObjectUseQueuePaused) ObjectUseQueueTick();
     // 9. With a reduced frame rate the frame is drawn here.
@@ -175,7 +175,7 @@ void GameTick(bool catchUp) {
     // be larger than the game view); the rest of the frame waits.
     if (IsMoviePlaying()) {
         Report(FrameEvent::MovieGumpLayer);
-        CallDrawGumpLayer(GumpRect{0, 0, GetScreenWidth(), GetScreenHeight()}, true);
+        GetRenderBoundary().drawGumpLayer(GumpRect{0, 0, GetScreenWidth(), GetScreenHeight()}, true);
         return;
     }
 

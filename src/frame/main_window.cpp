@@ -13,7 +13,7 @@
 #include "frame/entry.h"
 #include "frame/key_routing.h"
 #include "frame/window_commands.h"
-#include "frame/window_links.h"
+#include "frame/window_seams.h"
 #include "gumps/pending_gumps.h"
 #include "net/client_state.h"
 #include "net/game_connection.h"
@@ -115,14 +115,14 @@ void OnSize(int width, int height) {
     } else {
         GameViewPos = GameViewPoint{};
     }
-    GetWindowLinks().resetGumpDC();
+    GetWindowSeams().resetGumpDC();
 }
 
 void ShowSwitchMessage(const char* format) {
     if (!RuntimeDebugMsg) return;
     char text[96];
     std::snprintf(text, sizeof text, format, GetScreenWidth(), GetScreenHeight());
-    GetWindowLinks().showSystemMessage(kSwitchMessageHue, kSwitchMessageFont, text);
+    GetWindowSeams().showSystemMessage(kSwitchMessageHue, kSwitchMessageFont, text);
 }
 
 void SwitchAndRedraw() {
@@ -132,7 +132,7 @@ void SwitchAndRedraw() {
 }
 
 void OnMouseButton(const Platform::Message& message) {
-    WindowLinks& links = GetWindowLinks();
+    WindowSeams& seams = GetWindowSeams();
     // Client coordinates arrive as signed 16-bit values, as a window message packs them.
     const int x = static_cast<int16_t>(message.x);
     const int y = static_cast<int16_t>(message.y);
@@ -141,10 +141,10 @@ void OnMouseButton(const Platform::Message& message) {
                        message.kind == Platform::MessageKind::MButtonDown;
     if (g_mainWindow != nullptr) g_mainWindow->CaptureMouse(press);
     switch (message.kind) {
-        case Platform::MessageKind::LButtonDown: links.leftMouseDown(x, y); break;
-        case Platform::MessageKind::LButtonUp: links.leftMouseUp(x, y); break;
-        case Platform::MessageKind::RButtonDown: links.rightMouseDown(x, y); break;
-        case Platform::MessageKind::RButtonUp: links.rightMouseUp(x, y); break;
+        case Platform::MessageKind::LButtonDown: seams.leftMouseDown(x, y); break;
+        case Platform::MessageKind::LButtonUp: seams.leftMouseUp(x, y); break;
+        case Platform::MessageKind::RButtonDown: seams.rightMouseDown(x, y); break;
+        case Platform::MessageKind::RButtonUp: seams.rightMouseUp(x, y); break;
         default: break;  // the middle button only captures and releases
     }
 }
@@ -212,15 +212,15 @@ void MainWindowProc(const Platform::Message& message) {
     // A macro's Alt press makes a system character that is not typing.
     if (TakeSwallowNextCharacter() && message.kind == Platform::MessageKind::Char) return;
 
-    WindowLinks& links = GetWindowLinks();
+    WindowSeams& seams = GetWindowSeams();
     switch (message.kind) {
         case Platform::MessageKind::Create:
-            if (MouseThread && g_cursorTimerId == 0) g_cursorTimerId = links.startCursorTimer();
+            if (MouseThread && g_cursorTimerId == 0) g_cursorTimerId = seams.startCursorTimer();
             break;
         case Platform::MessageKind::Destroy:
             // A window lost during a mode switch does not end the program.
             if (!g_modeSwitching) {
-                links.saveDesktopLayout();
+                seams.saveDesktopLayout();
                 QuittingFlag = true;
                 Platform::PostQuitMessage(0);
             }
@@ -230,7 +230,7 @@ void MainWindowProc(const Platform::Message& message) {
             break;
         case Platform::MessageKind::Activate:
             if (message.wParam != 0) {
-                if (links.isTargetCursorUp()) links.setCursorType(kTargetActivationCursor);
+                if (seams.isTargetCursorUp()) seams.setCursorType(kTargetActivationCursor);
             } else {
                 ReleaseAllKeys();  // keys released elsewhere never reach this window
             }
@@ -241,14 +241,14 @@ void MainWindowProc(const Platform::Message& message) {
         case Platform::MessageKind::WindowLost:
             // Another program destroyed the window, or the display went away (the platform said which on
             // standard error): the client ends as after a quit, with the window's own exit code.
-            links.saveDesktopLayout();
+            seams.saveDesktopLayout();
             QuittingFlag = true;
             Platform::PostQuitMessage(kWindowLostExitCode);
             break;
         case Platform::MessageKind::Close:
             // While connected the quit sequence logs out first and closes the window later.
-            if (links.isGameConnectionUp()) {
-                links.quitGame();
+            if (seams.isGameConnectionUp()) {
+                seams.quitGame();
             } else {
                 DestroyMainWindow();
             }
@@ -276,7 +276,7 @@ void MainWindowProc(const Platform::Message& message) {
             break;
         case Platform::MessageKind::MouseWheel:
             // The remainder of a partial notch is dropped.
-            links.mouseWheel(static_cast<int>(message.lParam / kWheelDelta));
+            seams.mouseWheel(static_cast<int>(message.lParam / kWheelDelta));
             break;
         default:
             // Mouse movement is polled by the frame and the cursor timer, not handled here.
@@ -316,7 +316,7 @@ void SwitchToFullScreen() {
         CreateFullScreenSurface();
     }
     FullScreen = true;
-    GetWindowLinks().saveOptions();
+    GetWindowSeams().saveOptions();
     ShowSwitchMessage("Switching to Full Screen Mode %dx%d");
 }
 
@@ -332,7 +332,7 @@ void SwitchToWindowed() {
         if (g_mainWindow != nullptr) g_mainWindow->RepresentLast();
     }
     FullScreen = false;
-    GetWindowLinks().saveOptions();
+    GetWindowSeams().saveOptions();
     ShowSwitchMessage("Switching to Windowed Mode %dx%d");
 }
 

@@ -12,3 +12,7 @@ void SendCrashReport(const Platform::CrashInfo*, const char*) {}
 void HardwareSurvey() {}
 
 void SaveOptions() {}
+
+namespace CServerSettingsSync {
+void SetUsesServerFiles(bool) {}
+}  // namespace CServerSettingsSync

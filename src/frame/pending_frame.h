@@ -24,3 +24,9 @@ void HardwareSurvey();
 
 // Client options: writes the options file.
 void SaveOptions();
+
+// Server-stored settings: bit 1 of the character list's flags switches them (claimed into the net's
+// boundary table at start-up).
+namespace CServerSettingsSync {
+void SetUsesServerFiles(bool on);
+}  // namespace CServerSettingsSync

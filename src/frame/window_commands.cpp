@@ -13,7 +13,7 @@
 #include "frame/entry.h"
 #include "frame/key_routing.h"
 #include "frame/main_window.h"
-#include "frame/window_links.h"
+#include "frame/window_seams.h"
 
 namespace {
 
@@ -173,7 +173,7 @@ void TranslateAcceleratorMessage(const Platform::Message& message) {
 }
 
 bool ExecuteMenuCommand(int commandId) {
-    WindowLinks& links = GetWindowLinks();
+    WindowSeams& seams = GetWindowSeams();
     switch (commandId) {
         case MenuCommand::kExit: {
             Platform::Message close;
@@ -183,39 +183,39 @@ bool ExecuteMenuCommand(int commandId) {
         }
         case MenuCommand::kOptions:
         case MenuCommand::kOptionsAlt:
-            if (links.isGameConnectionUp()) links.openGumpByArtId(kOptionsGumpArt);
+            if (seams.isGameConnectionUp()) seams.openGumpByArtId(kOptionsGumpArt);
             return true;
         case MenuCommand::kRadarMap:
-            if (links.isGameConnectionUp()) links.openGumpByArtId(kRadarMapGumpArt);
+            if (seams.isGameConnectionUp()) seams.openGumpByArtId(kRadarMapGumpArt);
             return true;
         case MenuCommand::kFullScreenSwitchAlt:
         case MenuCommand::kFullScreenSwitch:
             SwitchFullScreenOrWindow();
             return true;
         case MenuCommand::kMusic: {
-            const bool on = !links.isMusicOn();
+            const bool on = !seams.isMusicOn();
             SetMenuCheck(commandId, on);
-            links.enableMusic(on);
+            seams.enableMusic(on);
             return true;
         }
         case MenuCommand::kSound: {
-            const bool on = !links.isSoundOn();
+            const bool on = !seams.isSoundOn();
             SetMenuCheck(commandId, on);
-            links.enableSound(on);
+            seams.enableSound(on);
             return true;
         }
         case MenuCommand::kWarMode:
-            if (links.isGameConnectionUp()) links.setWarMode(-1);
+            if (seams.isGameConnectionUp()) seams.setWarMode(-1);
             return true;
         case MenuCommand::kSpellbook:
-            if (links.isGameConnectionUp()) links.requestOpenSpellbook(1);
+            if (seams.isGameConnectionUp()) seams.requestOpenSpellbook(1);
             return true;
         case MenuCommand::kObscenityFilter:
             ObscenityFilter = !ObscenityFilter;
             SetMenuCheck(commandId, ObscenityFilter);
             return true;
         case MenuCommand::kHelpRequest:
-            links.sendHelpRequest();
+            seams.sendHelpRequest();
             return true;
         case MenuCommand::kFootsteps:
             Footsteps = !Footsteps;
@@ -227,7 +227,7 @@ bool ExecuteMenuCommand(int commandId) {
 
 void TypeMenuPathText(const char* text) {
     if (text == nullptr) return;
-    WindowLinks& links = GetWindowLinks();
+    WindowSeams& seams = GetWindowSeams();
     size_t pos = 0;
     while (text[pos] != '\0') {
         const char c = text[pos];
@@ -235,7 +235,7 @@ void TypeMenuPathText(const char* text) {
             pos = RunMenuPath(text, pos + 1);
             continue;
         }
-        links.handleKeyCommand(c == '|' ? 13 : static_cast<unsigned char>(c));
+        seams.handleKeyCommand(c == '|' ? 13 : static_cast<unsigned char>(c));
         ++pos;
     }
 }

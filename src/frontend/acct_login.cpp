@@ -7,7 +7,7 @@
 
 #include "assets/legacy/localisation.h"
 #include "base/threads/text_utils.h"
-#include "frontend/frontend_links.h"
+#include "frontend/frontend_boundary.h"
 #include "frontend/frontend_options.h"
 #include "frontend/frontend_registry.h"
 #include "frontend/login_start.h"
@@ -101,11 +101,8 @@ CNameInputControl* MakeField(CGump* window, const FieldSpec& entry) {
 }
 
 CButtonGump* MakeButton(CGump* window, const ButtonSpec& entry) {
-    auto* button = new CButtonGump(entry.x, entry.y, window, CButtonGump::kPush, 0, entry.action, entry.up, entry.down, 0);
-    button->hoverArt = entry.hover;
-    button->tooltipId = entry.tooltip;
-    CGump::Attach(button, window);
-    return button;
+    return AttachPushButton(window, entry.x, entry.y, entry.up, entry.down, entry.hover, entry.action,
+                            entry.tooltip);
 }
 
 void SetSelected(CInputControl* field, bool on) {
@@ -115,19 +112,19 @@ void SetSelected(CInputControl* field, bool on) {
 }
 
 void OpenPage(const char* url) {
-    const FrontEndLinks& links = GetFrontEndLinks();
-    if (links.leaveFullScreen != nullptr) links.leaveFullScreen();
-    if (links.openUrlInBrowser != nullptr) links.openUrlInBrowser(url);
+    const FrontEndBoundary& boundary = GetFrontEndBoundary();
+    boundary.leaveFullScreen();
+    boundary.openUrlInBrowser(url);
 }
 
 void WriteGlobalKey(const char* key, const char* value) {
-    const FrontEndLinks& links = GetFrontEndLinks();
-    if (links.writeGlobalConfigKey != nullptr) links.writeGlobalConfigKey(key, value);
+    const FrontEndBoundary& boundary = GetFrontEndBoundary();
+    boundary.writeGlobalConfigKey(key, value);
 }
 
 void SetPasswordNotRemembered(bool on) {
-    const FrontEndLinks& links = GetFrontEndLinks();
-    if (links.setPasswordNotRemembered != nullptr) links.setPasswordNotRemembered(on);
+    const FrontEndBoundary& boundary = GetFrontEndBoundary();
+    boundary.setPasswordNotRemembered(on);
 }
 
 }  // namespace
@@ -160,8 +157,8 @@ CAcctLoginGump::CAcctLoginGump() : CGump(0, 0, 0, nullptr, 1, kFrontEndWidth, kF
     const int32_t picture = LanguageIsJapanese() ? kBackgroundArtJapanese : kBackgroundArt;
     DrawGumpArt(CopySpanTransparent, picture, 0, 0, surface.Pixels(), surface.width, surface.height);
     // 3.-4. The version line and the notice line.
-    const FrontEndLinks& links = GetFrontEndLinks();
-    const char* version = links.clientVersionString != nullptr ? links.clientVersionString() : "";
+    const FrontEndBoundary& boundary = GetFrontEndBoundary();
+    const char* version = boundary.clientVersionString();
     char versionText[96];
     FormatVersionLine(version, ReadVerInfo(), versionText, sizeof versionText);
     MakeLine(this, kVersionLine, versionText, kVersionTooltip);
@@ -263,8 +260,8 @@ void OnMainMenuIntro(CGump*) {
     ClearLoginConnectionState();
     EnsureClientSocket();
     // 3. The intro movie with its subtitles.
-    const FrontEndLinks& links = GetFrontEndLinks();
-    if (links.playIntroMovie != nullptr) links.playIntroMovie();
+    const FrontEndBoundary& boundary = GetFrontEndBoundary();
+    boundary.playIntroMovie();
 }
 
 void OnOpenHomePage(CGump*) { OpenPage(kHomePageUrl); }
@@ -288,6 +285,6 @@ void OnAcctLoginEscape(CGump*) {
     // 3. No login under way; the link closes; the base title.
     ClearLoginConnectionState();
     CloseClientSocket();
-    const FrontEndLinks& links = GetFrontEndLinks();
-    if (links.setMainWindowTitle != nullptr) links.setMainWindowTitle("");
+    const FrontEndBoundary& boundary = GetFrontEndBoundary();
+    boundary.setMainWindowTitle("");
 }

@@ -7,15 +7,16 @@
 
 #include "assets/legacy/localisation.h"
 #include "base/wide_string.h"
-#include "frontend/frontend_links.h"
+#include "frontend/frontend_boundary.h"
 #include "frontend/frontend_registry.h"
+#include "frontend/login_road.h"
 #include "frontend/login_start.h"
 #include "frontend/main_menu.h"
 #include "frontend/message_boxes.h"
 #include "frontend/pending_frontend.h"
 #include "gumps/toggle_control.h"
 #include "gumps/button_gump.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/input_control.h"
 #include "gumps/mouse_input.h"
@@ -39,29 +40,9 @@ constexpr int32_t kFrameArt = 2600;
 constexpr uint32_t kEnterKey = 13;
 constexpr uint32_t kEndKey = 0xE023;
 
-struct Size {
-    int width = 0;
-    int height = 0;
-};
-
-Size ArtSize(int32_t art) {
-    Size size;
-    GetGumpArtSize(art, &size.width, &size.height);
-    return size;
-}
-
 void SetDefaultPointer() {
-    const GumpLinks& links = GetGumpLinks();
-    if (links.setDefaultCursor != nullptr) links.setDefaultCursor(0);
-}
-
-CButtonGump* AddButton(CGump* window, int bx, int by, int32_t up, int32_t down, int32_t hover, ButtonCallback action,
-                       int32_t tooltip) {
-    auto* button = new CButtonGump(bx, by, window, CButtonGump::kPush, 0, action, up, down, 0);
-    button->hoverArt = hover;
-    if (tooltip != 0) button->tooltipId = tooltip;
-    CGump::Attach(button, window);
-    return button;
+    const GumpBoundary& boundary = GetGumpBoundary();
+    boundary.setDefaultCursor(0);
 }
 
 /// A box over the front end (large, framed, with its button); it shows its owner again when closed.
@@ -84,15 +65,11 @@ void RememberPlayedCharacter(const std::string& name, int slot, int32_t listInde
     g_loginSettings.defaultChar = listIndex;
     char slotText[16];
     std::snprintf(slotText, sizeof(slotText), "%d", slot);
-    const FrontEndLinks& links = GetFrontEndLinks();
-    if (links.writeConfigKey != nullptr) {
-        links.writeConfigKey("PlayerName", name.c_str());
-        links.writeConfigKey("DefaultChar", slotText);
-    }
-    if (links.writeGlobalConfigKey != nullptr) {
-        links.writeGlobalConfigKey("PlayerName", name.c_str());
-        links.writeGlobalConfigKey("DefaultChar", slotText);
-    }
+    const FrontEndBoundary& boundary = GetFrontEndBoundary();
+    boundary.writeConfigKey("PlayerName", name.c_str());
+    boundary.writeConfigKey("DefaultChar", slotText);
+    boundary.writeGlobalConfigKey("PlayerName", name.c_str());
+    boundary.writeGlobalConfigKey("DefaultChar", slotText);
     if (listIndex >= 0 && listIndex < kSpeechHueEntries) {
         SetPlayerSpeechHue(g_playerSpeech.speechHues[listIndex]);
         g_playerSpeech.emoteHue = g_playerSpeech.emoteHues[listIndex];
@@ -116,7 +93,7 @@ CLoginGump::CLoginGump() : CGump(0, 0, 0, nullptr, 1, 640, 480) {
     MakeSurface(0, width, height);
     GumpSurface& surface = *surfaces[0].surface;
     // 2. Frame, title, slots.
-    const Size frame = ArtSize(kFrameArt);
+    const GumpArtSize frame = GumpArtSizeOf(kFrameArt);
     DrawResizePic(160, 70, 2 * frame.width + 320, 2 * frame.height + 300, kFrameArt, surface, true);
     title = new CInputControl(CInputControl::NoArt::Field, frame.width + 220, frame.height + 50, this, 320, 30,
                               CInputControl::kDropDown, 16, 2, 847, 0, 0, 0);
@@ -138,12 +115,13 @@ CLoginGump::CLoginGump() : CGump(0, 0, 0, nullptr, 1, 640, 480) {
     }
     if (selectedSlot >= 0 && selectedSlot < kSlotCount) SetSlotSelected(selectedSlot, true);
     // 3. The buttons.
-    newButton = AddButton(this, frame.width + 180, 395, 5533, 5535, 5534, NewCharacter, 100025);
-    deleteButton = AddButton(this, frame.width + 398, 395, 5530, 5532, 5531, OnCharSelectDelete, 100024);
-    playButton = AddButton(this, 610, 435, 5540, 5542, 5541, OnCharSelectPlay, 100027);
-    backButton = AddButton(this, 586, 435, 5537, 5539, 5538, OnCharSelectBack, 100026);
+    newButton = AttachPushButton(this, frame.width + 180, 395, 5533, 5535, 5534, NewCharacter, 100025);
+    deleteButton =
+        AttachPushButton(this, frame.width + 398, 395, 5530, 5532, 5531, OnCharSelectDelete, 100024);
+    playButton = AttachPushButton(this, 610, 435, 5540, 5542, 5541, OnCharSelectPlay, 100027);
+    backButton = AttachPushButton(this, 586, 435, 5537, 5539, 5538, OnCharSelectBack, 100026);
     // 4. The settings toggle and its label while the settings live on the server.
-    if (GetFrontEndLinks().usesServerFiles != nullptr && GetFrontEndLinks().usesServerFiles()) {
+    if (GetFrontEndBoundary().usesServerFiles()) {
         settingsToggle = new CToggleControl(200, 420, this, 210, 211, 0, 902, nullptr,
                                             GetLoginFlow().characterSettingsFlag, 0, 0);
         CGump::Attach(settingsToggle, this);
@@ -300,7 +278,7 @@ void OnCharSelectEscape(CGump* gump) {
     ClearRelayState();
     g_connectionLossNoticeArmed = false;
     CloseClientSocket();
-    if (GetFrontEndLinks().setMainWindowTitle != nullptr) GetFrontEndLinks().setMainWindowTitle(nullptr);
+    GetFrontEndBoundary().setMainWindowTitle(nullptr);
 }
 
 void OnCharSelectDelete(CGump* gump) {
@@ -352,7 +330,7 @@ void CCharacterDialogGump::OnMouseMove(int px, int py) {
 void CCharacterDialogGump::OnEscape() { OnRightUp(0, 0); }
 
 CPlayCharGump::CPlayCharGump(const char* characterName, const char*)
-    : CCharacterDialogGump(121, 102, ArtSize(1140).width, ArtSize(1140).height) {
+    : CCharacterDialogGump(121, 102, GumpArtSizeOf(1140).width, GumpArtSizeOf(1140).height) {
     kindName = "PlayChar gump";
     artId = 1140;
     MakeSurface(0, width, height);
@@ -373,8 +351,8 @@ CPlayCharGump::CPlayCharGump(const char* characterName, const char*)
     CGump::Attach(passwordField, this);
     FocusGump = passwordField;
     passwordField->Redraw();
-    AddButton(this, 117, 190, 1147, 1148, 1149, OnPlayCharConfirm, 0);
-    AddButton(this, 204, 190, 1144, 1145, 1146, CloseParentGump, 0);
+    AttachPushButton(this, 117, 190, 1147, 1148, 1149, OnPlayCharConfirm);
+    AttachPushButton(this, 204, 190, 1144, 1145, 1146, CloseParentGump);
 }
 
 bool CPlayCharGump::HitTest(int px, int py) {
@@ -402,7 +380,8 @@ void OnPlayCharConfirm(CGump* gump) {
 }
 
 CDeleteCharGump::CDeleteCharGump(const char* characterName, const char*)
-    : CCharacterDialogGump(0, 0, 2 * ArtSize(kFrameArt).width + 268, 2 * ArtSize(kFrameArt).height + 124) {
+    : CCharacterDialogGump(0, 0, 2 * GumpArtSizeOf(kFrameArt).width + 268,
+                           2 * GumpArtSizeOf(kFrameArt).height + 124) {
     kindName = "DeleteChar gump";
     artId = kFrameArt;
     x = GetGameViewHalfWidth() - width / 2;
@@ -410,7 +389,7 @@ CDeleteCharGump::CDeleteCharGump(const char* characterName, const char*)
     MakeSurface(0, width, height);
     GumpSurface& surface = *surfaces[0].surface;
     DrawFramedPanel(kFrameArt, surface, true);
-    const Size frame = ArtSize(kFrameArt);
+    const GumpArtSize frame = GumpArtSizeOf(kFrameArt);
     const GumpRect clip{frame.width, frame.height, std::min<int>(frame.width + 268, surface.width),
                         std::min<int>(frame.height + 124, surface.height)};
     char question[96];
@@ -427,10 +406,11 @@ CDeleteCharGump::CDeleteCharGump(const char* characterName, const char*)
     FocusGump = confirmField;
     confirmField->Redraw();
     CGump::Attach(confirmField, this);
-    const Size button = ArtSize(1150);
+    const GumpArtSize button = GumpArtSizeOf(1150);
     const int m = (width - 4 * button.width) / 2;
-    AddButton(this, m, height - 2 * button.height, 1153, 1155, 1154, OnDeleteCharConfirm, 0);
-    AddButton(this, m + 3 * button.width, height - 2 * button.height, 1150, 1152, 1151, CloseParentGump, 0);
+    AttachPushButton(this, m, height - 2 * button.height, 1153, 1155, 1154, OnDeleteCharConfirm);
+    AttachPushButton(this, m + 3 * button.width, height - 2 * button.height, 1150, 1152, 1151,
+                     CloseParentGump);
 }
 
 void CDeleteCharGump::OnEnter() { OnDeleteCharConfirm(this); }

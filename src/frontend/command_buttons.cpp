@@ -3,7 +3,7 @@
 
 #include "gumps/gump.h"
 #include "render/back_buffer.h"
-#include "frontend/frontend_links.h"
+#include "frontend/frontend_boundary.h"
 
 namespace {
 
@@ -15,10 +15,9 @@ constexpr int kFreeMinHeight = 98;
 
 void OpenResizeFrame(CGump* window, int minWidth, int minHeight, int maxWidth, int maxHeight) {
     if (window == nullptr || !IsValidObject(window)) return;
-    const FrontEndLinks& links = GetFrontEndLinks();
-    if (links.createResizeGump == nullptr) return;
-    CGump* frame = links.createResizeGump(window->x, window->y, window->width, window->height, minWidth, minHeight,
-                                    maxWidth, maxHeight, window, 0);
+    CGump* frame =
+        GetFrontEndBoundary().createResizeGump(window->x, window->y, window->width, window->height, minWidth,
+                                               minHeight, maxWidth, maxHeight, window, 0);
     if (frame == nullptr) return;
     GumpSurfaceSlot slot;
     slot.surface = std::make_unique<GumpSurface>(window->width, window->height);

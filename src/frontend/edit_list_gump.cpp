@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "gumps/button_gump.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/input_control.h"
 #include "gumps/mouse_input.h"
@@ -15,20 +15,6 @@
 
 namespace {
 
-int ArtWidth(int32_t art) {
-    int w = 0;
-    int h = 0;
-    GetGumpArtSize(art, &w, &h);
-    return w;
-}
-
-int ArtHeight(int32_t art) {
-    int w = 0;
-    int h = 0;
-    GetGumpArtSize(art, &w, &h);
-    return h;
-}
-
 void ScrollUpAction(CGump* list) { static_cast<CEditListGump*>(list)->ScrollUp(); }
 void ScrollDownAction(CGump* list) { static_cast<CEditListGump*>(list)->ScrollDown(); }
 
@@ -37,7 +23,7 @@ constexpr int32_t kStepArt = 5031;
 }  // namespace
 
 CEditListGump::CEditListGump(int32_t gx, int32_t gy, int32_t art, int32_t rowCapacity)
-    : CGump(gx, gy, 0, nullptr, 1, ArtWidth(art), ArtHeight(art)), capacity(rowCapacity) {
+    : CGump(gx, gy, 0, nullptr, 1, GumpArtWidth(art), GumpArtHeight(art)), capacity(rowCapacity) {
     kindName = "edit list gump";
     artId = art;
     MakeSurface(0, width, height);
@@ -70,7 +56,7 @@ int32_t CEditListGump::RowY(int32_t n) {
     return y;
 }
 
-int32_t CEditListGump::Step() { return ArtHeight(kStepArt) + 1; }
+int32_t CEditListGump::Step() { return GumpArtHeight(kStepArt) + 1; }
 
 EditListNode* CEditListGump::NodeOf(const CGump* row) const {
     for (EditListNode* node = first; node != nullptr; node = node->next)
@@ -289,6 +275,6 @@ void CEditListGump::OnWheel(int, int, int notches) {
 }
 
 void CEditListGump::OnMouseOver(int, int) {
-    const GumpLinks& links = GetGumpLinks();
-    if (links.setDefaultCursor != nullptr) links.setDefaultCursor(0);
+    const GumpBoundary& boundary = GetGumpBoundary();
+    boundary.setDefaultCursor(0);
 }

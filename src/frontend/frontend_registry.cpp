@@ -1,7 +1,7 @@
 // The front end's registry of current windows and the front-end mode.
 #include "frontend/frontend_registry.h"
 
-#include "frontend/frontend_links.h"
+#include "frontend/frontend_boundary.h"
 #include "frontend/main_menu.h"
 #include "frontend/splash_screen.h"
 #include "gumps/gump.h"
@@ -23,7 +23,7 @@ CGump* CurrentStartLocation = nullptr;
 CWaitingGump* CurrentWaitingBox = nullptr;
 
 void EnterFrontEndMode() {
-    const FrontEndLinks& links = GetFrontEndLinks();
+    const FrontEndBoundary& boundary = GetFrontEndBoundary();
     // 1. Out of the world; the game area at the screen's corner.
     g_worldEntered = false;
     GameViewPos = GameViewPoint{};
@@ -31,16 +31,16 @@ void EnterFrontEndMode() {
     SetGameViewSize(kFrontEndWidth, kFrontEndHeight);
     InvalidateWorldView();
     // 3. Full screen is left and entered again, so that the display mode becomes 640 x 480.
-    if (links.fullScreenOption != nullptr && links.fullScreenOption()) {
-        if (links.switchToWindowed != nullptr) links.switchToWindowed();
-        if (links.switchToFullScreen != nullptr) links.switchToFullScreen();
+    if (boundary.fullScreenOption()) {
+        boundary.switchToWindowed();
+        boundary.switchToFullScreen();
     }
     // 4. The drawing context (which places the game area again) and the window's client area.
     ResetGumpDC();
-    if (links.setMainWindowClientSize != nullptr) links.setMainWindowClientSize(kFrontEndWidth, kFrontEndHeight);
+    boundary.setMainWindowClientSize(kFrontEndWidth, kFrontEndHeight);
     InvalidateWorldView();
     // 5. The front end's window is not resized by the user.
-    if (links.setWindowResizable != nullptr) links.setWindowResizable(false);
+    boundary.setWindowResizable(false);
 }
 
 void DestroyGumpIfLive(CGump* gump) {

@@ -4,9 +4,10 @@
 #include <string>
 
 #include "frontend/acct_login.h"
-#include "frontend/frontend_links.h"
+#include "frontend/frontend_boundary.h"
 #include "frontend/frontend_options.h"
 #include "frontend/frontend_registry.h"
+#include "frontend/login_road.h"
 #include "frontend/login_windows.h"
 #include "frontend/message_boxes.h"
 #include "frontend/main_menu.h"
@@ -22,8 +23,8 @@
 namespace {
 
 void WriteKey(const char* key, const char* value) {
-    const FrontEndLinks& links = GetFrontEndLinks();
-    if (links.writeConfigKey != nullptr) links.writeConfigKey(key, value);
+    const FrontEndBoundary& boundary = GetFrontEndBoundary();
+    boundary.writeConfigKey(key, value);
 }
 
 CGump* LiveOrNull(CGump* gump) { return gump != nullptr && IsValidObject(gump) ? gump : nullptr; }
@@ -66,8 +67,8 @@ void OnAcctLogin(CGump* window) {
     settings.acctPassword = login->passwordField->text;
     // 3. The window has no remember toggle: the password is not remembered.
     RememberAcctPW = false;
-    const FrontEndLinks& links = GetFrontEndLinks();
-    if (links.setPasswordNotRemembered != nullptr) links.setPasswordNotRemembered(true);
+    const FrontEndBoundary& boundary = GetFrontEndBoundary();
+    boundary.setPasswordNotRemembered(true);
     // 4. No global queue.
     GlobalQueue = false;
     WriteKey("GlobalQueue", "off");

@@ -2,7 +2,7 @@
 #include "frontend/main_menu.h"
 
 #include "frontend/acct_login.h"
-#include "frontend/frontend_links.h"
+#include "frontend/frontend_boundary.h"
 #include "frontend/frontend_registry.h"
 #include "frontend/login_windows.h"
 #include "frontend/frontend_options.h"
@@ -10,7 +10,7 @@
 #include "gumps/input_control.h"
 #include "gumps/mouse_input.h"
 #include "gumps/panel_drawers.h"
-#include "net/back_buffer_clears.h"
+#include "render/back_buffer_clears.h"
 #include "net/client_state.h"
 #include "render/cursor.h"
 #include "render/spans.h"
@@ -77,10 +77,9 @@ void CMainMenuGump::Tick() {
 
 void OpenMainMenu() {
     ReportFrontEndCall("OpenMainMenu");
-    const FrontEndLinks& links = GetFrontEndLinks();
+    const FrontEndBoundary& boundary = GetFrontEndBoundary();
     // 1. The main menu's music.
-    if (links.isMusicOn != nullptr && links.isMusicOn() && links.playMusicTrack != nullptr)
-        links.playMusicTrack(kMainMenuMusicTrack);
+    if (boundary.isMusicOn()) boundary.playMusicTrack(kMainMenuMusicTrack);
     // 2. An existing menu only takes the focus back into its password field.
     if (CurrentMainMenu != nullptr && IsValidObject(CurrentMainMenu)) {
         CommitFocusGump();

@@ -40,24 +40,6 @@ constexpr int kOkBottomMargin = 10;
 // The saving notice: one Unicode line in colour 1 from (33, 30), kept 33 and 30 inside the edges.
 constexpr uint16_t kNoticeColour = 0x0001;
 
-struct ArtSize {
-    int width = 0;
-    int height = 0;
-};
-
-ArtSize SizeOf(int32_t art) {
-    ArtSize size;
-    GetGumpArtSize(art, &size.width, &size.height);
-    return size;
-}
-
-CButtonGump* AddButton(CGump* box, int x, int y, const int32_t (&arts)[3], ButtonCallback action) {
-    auto* button = new CButtonGump(x, y, box, CButtonGump::kPush, 0, action, arts[0], arts[1], 0);
-    button->hoverArt = arts[2];
-    CGump::Attach(button, box);
-    return button;
-}
-
 /// Centred on the game area, each half taken separately.
 void Centre(CGump& box) {
     box.x = box.restoreX = box.minimizedX = GetGameViewWidth() / 2 - box.width / 2;
@@ -103,8 +85,9 @@ void CMessageBoxGump::OnMouseMove(int px, int py) {
 
 // ---- The yes/no box ----
 
-CYesNoGump::CYesNoGump(const char* question, ButtonCallback yesAction, ButtonCallback noAction, int32_t boxValue)
-    : CMessageBoxGump(SizeOf(kBackgroundArt).width, SizeOf(kBackgroundArt).height, boxValue) {
+CYesNoGump::CYesNoGump(const char* question, ButtonCallback yesAction, ButtonCallback noAction,
+                       int32_t boxValue)
+    : CMessageBoxGump(GumpArtSizeOf(kBackgroundArt).width, GumpArtSizeOf(kBackgroundArt).height, boxValue) {
     // 1. Modal; the kind and the background.
     ModalGump = this;
     kindName = "YesNo gump";
@@ -117,8 +100,8 @@ CYesNoGump::CYesNoGump(const char* question, ButtonCallback yesAction, ButtonCal
     DrawTextWrapped(kQuestionX, kQuestionY, kQuestionFont, kQuestionHue, question != nullptr ? question : "",
                     kQuestionWrap, surface.Pixels(), surface.width, kQuestionClip, 0, 0, false);
     // 5.-6. Yes, then No.
-    AddButton(this, kYesX, kButtonsY, kYesArts, yesAction);
-    AddButton(this, kNoX, kButtonsY, kNoArts, noAction);
+    AttachPushButton(this, kYesX, kButtonsY, kYesArts[0], kYesArts[1], kYesArts[2], yesAction);
+    AttachPushButton(this, kNoX, kButtonsY, kNoArts[0], kNoArts[1], kNoArts[2], noAction);
 }
 
 // ---- The OK box ----
@@ -139,15 +122,16 @@ COKGumpUnicode::COKGumpUnicode(const char16_t* htmlText, ButtonCallback okAction
     // 4. The text in its HTML view.
     htmlBox = CreateHTMLBox(this, kHtmlFlags, htmlText, kHtmlRect);
     // 5. OK, centred near the bottom.
-    const ArtSize ok = SizeOf(CYesNoGump::kYesArts[0]);
-    AddButton(this, kWidth / 2 - ok.width / 2, kHeight - ok.height - kOkBottomMargin, CYesNoGump::kYesArts, okAction);
+    const GumpArtSize ok = GumpArtSizeOf(CYesNoGump::kYesArts[0]);
+    AttachPushButton(this, kWidth / 2 - ok.width / 2, kHeight - ok.height - kOkBottomMargin,
+                     CYesNoGump::kYesArts[0], CYesNoGump::kYesArts[1], CYesNoGump::kYesArts[2], okAction);
 }
 
 // ---- The saving notice ----
 
 CIGR_SaveGump::CIGR_SaveGump(const char16_t* notice, int32_t boxValue)
-    : CMessageBoxGump(SizeOf(CYesNoGump::kBackgroundArt).width, SizeOf(CYesNoGump::kBackgroundArt).height,
-                      boxValue) {
+    : CMessageBoxGump(GumpArtSizeOf(CYesNoGump::kBackgroundArt).width,
+                      GumpArtSizeOf(CYesNoGump::kBackgroundArt).height, boxValue) {
     // 1. Modal; the kind and the background.
     ModalGump = this;
     kindName = "IGRSave gump";

@@ -2,7 +2,7 @@
 #include "frontend/minimized_gumps.h"
 
 #include "gumps/gump.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_options.h"
 #include "render/back_buffer.h"
 
@@ -106,12 +106,4 @@ void CGump::Maximize() {
         FreeMinimizedSlot(minimizedCellX, minimizedCellY);
         minimizedCellHeld = 0;
     }
-}
-
-void ConnectMinimizedGumps() {
-    GumpLinks& links = GetGumpLinks();
-    links.freeMinimizedSlot = FreeMinimizedSlot;
-    links.minimizeGump = [](CGump* gump) {
-        if (gump != nullptr) gump->Minimize();
-    };
 }

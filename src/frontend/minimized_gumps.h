@@ -28,5 +28,3 @@ bool AllocMinimizedSlot(int32_t* x, int32_t* y);
 /// there is none.
 void FreeMinimizedSlot(int32_t x, int32_t y);
 
-/// Gives the gump framework the grid's release and the minimise operation (start-up).
-void ConnectMinimizedGumps();

@@ -112,3 +112,11 @@ void CloseFrontEndWindows() {
     DestroyRegisteredGump(CurrentStartLocation);
     ReportFrontEndCall("CloseFrontEndWindows");
 }
+
+bool IsOptionsKeyCaptureField(CGump*, CGump*) { return false; }
+void RunOptionsKeyCapture(CGump*, CGump*) {}
+void OptionsPlayerPickStarted(CGump*) {}
+bool OptionsPlayerPickRowChosen(CGump*) { return false; }
+bool OptionsPlayerPickRefuses(CObj*) { return false; }
+void CommitEditList(CGump*) {}
+void CommitUnicodeEditList(CGump*) {}

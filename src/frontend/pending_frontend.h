@@ -68,3 +68,20 @@ void CloseFrontEndWindows();
 
 /// Returns the state the windows above keep to its start (the observer's installation does it).
 void ResetPendingFrontEndWindows();
+
+// ---- Calls up a floor into the options window, not built yet: claimed into the gump framework's boundary
+// table at start-up (frame/boundary_wiring.cpp). ----
+
+class CGump;
+class CObj;
+/// Whether a control is the key-capture field of its options window, and that window's capture operation.
+bool IsOptionsKeyCaptureField(CGump* window, CGump* control);
+void RunOptionsKeyCapture(CGump* window, CGump* control);
+/// The options window's player pick: a pick starts from a field; a double-clicked field is a row of its
+/// pick list; the window refuses a target.
+void OptionsPlayerPickStarted(CGump* field);
+bool OptionsPlayerPickRowChosen(CGump* field);
+bool OptionsPlayerPickRefuses(CObj* target);
+/// The focus commits of the edit list windows.
+void CommitEditList(CGump* gump);
+void CommitUnicodeEditList(CGump* gump);

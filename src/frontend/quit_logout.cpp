@@ -2,7 +2,7 @@
 #include "frontend/quit_logout.h"
 
 #include "base/exit_list.h"
-#include "frontend/frontend_links.h"
+#include "frontend/frontend_boundary.h"
 #include "frontend/frontend_registry.h"
 #include "frontend/login_windows.h"
 #include "frontend/main_menu.h"
@@ -10,17 +10,13 @@
 #include "gumps/gump_positions.h"
 #include "gumps/object_handles.h"
 #include "gumps/pending_gumps.h"
-#include "net/back_buffer_clears.h"
+#include "render/back_buffer_clears.h"
 #include "net/game_connection.h"
 #include "net/login_flow.h"
 #include "net/pending_net.h"
 #include "world/player.h"
 
 namespace {
-
-void Call(void (*step)()) {
-    if (step != nullptr) step();
-}
 
 }  // namespace
 
@@ -36,7 +32,7 @@ void QuitGame(void* /*token*/) {
 
 void LogoutToMainMenu() {
     ReportFrontEndCall("LogoutToMainMenu");
-    const FrontEndLinks& links = GetFrontEndLinks();
+    const FrontEndBoundary& boundary = GetFrontEndBoundary();
     // 1.-2. Every connection hears that the client leaves and closes; the list is empty afterwards.
     CloseEveryConnection();
     // 3.-4. A client socket object for the next login; out of the world, no login under way; the player's
@@ -56,25 +52,24 @@ void LogoutToMainMenu() {
     ClearObjectHandleRegistry();
     ClearGumpPositions();
     // 7.-8. The world view hidden; the base title; no shard or character chosen.
-    Call(links.hideWorldViewGump);
-    if (links.setMainWindowTitle != nullptr) links.setMainWindowTitle("");
+    boundary.hideWorldViewGump();
+    boundary.setMainWindowTitle("");
     ForgetLoginChoices();
     // 9. The system messages and the speech lookup.
-    Call(links.clearSystemMessages);
+    boundary.clearSystemMessages();
     // 10. A new messenger link, without the old mail.
     DeleteMessengerConnection();
-    Call(links.clearMailLists);
+    boundary.clearMailLists();
     CreateMessengerConnection();
     // 11.-12. A 640 x 480 window unless full screen; a cleared back buffer.
-    const bool fullScreen = links.isFullScreen != nullptr && links.isFullScreen();
-    if (!fullScreen && links.setMainWindowClientSize != nullptr)
-        links.setMainWindowClientSize(kFrontEndWidth, kFrontEndHeight);
+    const bool fullScreen = boundary.isFullScreen();
+    if (!fullScreen) boundary.setMainWindowClientSize(kFrontEndWidth, kFrontEndHeight);
     ClearBackBuffer();
     // 13. A fresh main menu, which enters front-end mode.
     CreateMainMenu();
     // 14. The party, the targets, the data repository and the chat state.
-    Call(links.clearPartyMembers);
-    Call(links.resetTargetSystem);
-    Call(links.clearDataRepository);
-    Call(links.resetChatState);
+    boundary.clearPartyMembers();
+    boundary.resetTargetSystem();
+    boundary.clearDataRepository();
+    boundary.resetChatState();
 }

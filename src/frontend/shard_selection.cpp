@@ -8,7 +8,7 @@
 
 #include "assets/legacy/localisation.h"
 #include "base/wide_string.h"
-#include "frontend/frontend_links.h"
+#include "frontend/frontend_boundary.h"
 #include "frontend/frontend_options.h"
 #include "frontend/frontend_registry.h"
 #include "frontend/main_menu.h"
@@ -58,15 +58,6 @@ int32_t IdOfFirstEntry() {
     return table.empty() ? 0 : table.front().id;
 }
 
-CButtonGump* AddButton(CGump* window, int bx, int by, int32_t up, int32_t down, int32_t hover,
-                       ButtonCallback action, int32_t tooltip) {
-    auto* button = new CButtonGump(bx, by, window, CButtonGump::kPush, 0, action, up, down, 0);
-    button->hoverArt = hover;
-    if (tooltip != 0) button->tooltipId = tooltip;
-    CGump::Attach(button, window);
-    return button;
-}
-
 CUnicodeInputControl* AddLine(CGump* window, int lx, int ly, int kind, int maximum, int font, int hue,
                               const std::u16string& text) {
     auto* line = new CUnicodeInputControl(CUnicodeInputControl::NoArt::Field, lx, ly, window, 300, 30, kind, maximum,
@@ -97,7 +88,7 @@ void OnShardListEnd(bool chosen) {
     if (CurrentMainMenu == nullptr) CreateMainMenu();
     g_connectionLossNoticeArmed = false;
     CloseClientSocket();
-    if (GetFrontEndLinks().setMainWindowTitle != nullptr) GetFrontEndLinks().setMainWindowTitle(nullptr);
+    GetFrontEndBoundary().setMainWindowTitle(nullptr);
 }
 
 CShardSelectionGump* WindowOfList(CGump* list) {
@@ -224,14 +215,14 @@ CShardSelectionGump::CShardSelectionGump() : CGump(0, 0, 0, nullptr, 1, kWindowS
     CGump::Attach(list, this);
     list->closeOnRightClick = 0;
     // 7-11. Decoration, the last-shard button and line, Next and Back.
-    AddButton(this, 150, 390, 1417, 1417, 1417, nullptr, 0);
-    lastButton = AddButton(this, 160, 400, 5608, 5610, 5609, OnShardSelectLast, 100015);
+    AttachPushButton(this, 150, 390, 1417, 1417, 1417, nullptr);
+    lastButton = AttachPushButton(this, 160, 400, 5608, 5610, 5609, OnShardSelectLast, 100015);
     lastLine = new CInputControl(CInputControl::NoArt::Field, 240, 418, this, 160, 30, CInputControl::kDropDown, 16,
                                  9, 1153, 0, 0, 0);
     lastLine->SetText(lastName.c_str());
     CGump::Attach(lastLine, this);
-    nextButton = AddButton(this, 610, 435, 5540, 5542, 5541, OnShardSelectNext, 100019);
-    backButton = AddButton(this, 586, 435, 5537, 5539, 5538, OnShardSelectBack, 100018);
+    nextButton = AttachPushButton(this, 610, 435, 5540, 5542, 5541, OnShardSelectNext, 100019);
+    backButton = AttachPushButton(this, 586, 435, 5537, 5539, 5538, OnShardSelectBack, 100018);
     // 12. The column headings.
     for (const Heading& heading : kHeadings)
         AddLine(this, heading.x, 70, CUnicodeInputControl::kText, 30, heading.font, heading.hue,
@@ -280,7 +271,7 @@ void CShardSelectionGump::Sort(ShardSort key) {
 void CShardSelectionGump::SelectShard(int32_t id) {
     char decimal[16];
     std::snprintf(decimal, sizeof(decimal), "%d", id);
-    if (GetFrontEndLinks().writeConfigKey != nullptr) GetFrontEndLinks().writeConfigKey("LastServerID", decimal);
+    GetFrontEndBoundary().writeConfigKey("LastServerID", decimal);
     SendShardChoice(static_cast<uint16_t>(id));
     LastServerID = id;
     if (list != nullptr) list->dismissed = 0;

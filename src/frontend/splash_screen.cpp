@@ -4,7 +4,7 @@
 #include "base/time_source.h"
 #include "frontend/frontend_registry.h"
 #include "gumps/gump_manager.h"
-#include "net/back_buffer_clears.h"
+#include "render/back_buffer_clears.h"
 #include "render/spans.h"
 #include "render/text/gump_art.h"
 

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "assets/legacy/localisation.h"
-#include "game_windows/bark_links.h"
+#include "game_windows/bark_seams.h"
+#include "game_windows/game_window_boundary.h"
 #include "game_windows/game_window_options.h"
 #include "game_windows/label_pixels.h"
 #include "gumps/double_click_time.h"
@@ -45,16 +46,11 @@ constexpr uint16_t kOutlineColour = 1;
 constexpr uint16_t kNoJournalFont = 8;
 constexpr const char* kLookPrefix = "You see: ";
 
-int32_t BarkFont() {
-    const BarkLinks& links = GetBarkLinks();
-    return links.barkFontNumber != nullptr ? links.barkFontNumber() : 0;
-}
+int32_t BarkFont() { return GetGameWindowBoundary().barkFontNumber(); }
 
 uint8_t TakePrefix(char name[31]) {
     name[0] = 0;
-    const BarkLinks& links = GetBarkLinks();
-    if (links.takeJournalPrefix == nullptr) return 1;
-    const uint8_t mode = links.takeJournalPrefix(name);
+    const uint8_t mode = GetGameWindowBoundary().takeJournalPrefix(name);
     name[30] = 0;
     return mode;
 }
@@ -108,9 +104,8 @@ CBarkGump::CBarkGump(CObj* speaker, const char* labelText, uint16_t textHue, uin
     const uint8_t kind = TakePrefix(name);
     std::string line = kind == kPrefixName ? std::string(name) + ": " : kind == kPrefixLook ? kLookPrefix : "";
     line += text;
-    const BarkLinks& links = GetBarkLinks();
-    if (font != kNoJournalFont && links.addJournalTextNarrow != nullptr) links.addJournalTextNarrow(line.c_str(), hue);
-    // 3.-12.
+    if (font != kNoJournalFont) GetGameWindowBoundary().addJournalTextNarrow(line.c_str(), hue);
+    // 3.-12. The label joins its speaker's stack, is placed, measured, rendered and attached.
     Settle(speaker, kind == kPrefixLook);
 }
 
@@ -127,14 +122,13 @@ CUnicodeBarkGump::CUnicodeBarkGump(CObj* speaker, const char16_t* labelText, uin
     const uint8_t kind = TakePrefix(name);
     const bool look = kind == kPrefixLook;
     // A look label of nothing but blanks writes no journal line.
-    const BarkLinks& links = GetBarkLinks();
-    if (!(look && IsBlankWide(wideText)) && links.addJournalText != nullptr) {
+    if (!(look && IsBlankWide(wideText))) {
         std::u16string line;
         const char* prefix = kind == kPrefixName ? name : look ? kLookPrefix : "";
         for (const char* c = prefix; *c != 0; ++c) line.push_back(static_cast<unsigned char>(*c));
         if (kind == kPrefixName) line += u": ";
         line += wideText;
-        links.addJournalText(line.c_str(), hue);
+        GetGameWindowBoundary().addJournalText(line.c_str(), hue);
     }
     std::memset(language, 0, sizeof language);
     std::strncpy(language, languageCode != nullptr ? languageCode : "enu", 3);
@@ -142,7 +136,7 @@ CUnicodeBarkGump::CUnicodeBarkGump(CObj* speaker, const char16_t* labelText, uin
 }
 
 void CBarkGump::Settle(CObj* speaker, bool look) {
-    const BarkLinks& links = GetBarkLinks();
+    const BarkSeams& seams = GetBarkSeams();
     // 3. Join the stack as its newest label.
     older = AsLabel(speaker != nullptr ? speaker->overheadTexts : SystemBarkChain);
     if (older != nullptr) older->newer = this;
@@ -165,7 +159,7 @@ void CBarkGump::Settle(CObj* speaker, bool look) {
         CGump::LocalToScreen(window, px, py);
         int32_t pressedX = 0;
         int32_t pressedY = 0;
-        if (links.windowPressPoint != nullptr) links.windowPressPoint(window, &pressedX, &pressedY);
+        seams.windowPressPoint(window, &pressedX, &pressedY);
         px += pressedX;
         py += pressedY;
         anchorX = px;
@@ -175,8 +169,7 @@ void CBarkGump::Settle(CObj* speaker, bool look) {
         anchorX = px;
         anchorY = py;
         if (speaker->IsMobile()) lastAction = static_cast<CMobile*>(speaker)->animationGroup;
-        if (look && !speaker->IsMobile() && !speaker->IsCorpse() && links.worldViewPressPoint != nullptr)
-            links.worldViewPressPoint(&px, &py);
+        if (look && !speaker->IsMobile() && !speaker->IsCorpse()) seams.worldViewPressPoint(&px, &py);
     } else {
         px = 0;
         py = std::min(GetGameViewHeight(), GetScreenHeight()) - (IsNarrowText() ? kNarrowSystemRise : kUnicodeSystemRise);
@@ -453,27 +446,26 @@ void CBarkGump::OnRightUp(int, int) { delete this; }
 
 void CBarkGump::ActivateSpeaker() {
     CObj* speaker = Speaker();
-    const BarkLinks& links = GetBarkLinks();
-    if (speaker != nullptr && (speaker->IsMobile() || speaker->IsCorpse()) && links.doubleClickObject != nullptr)
-        links.doubleClickObject(speaker);
+    if (speaker != nullptr && (speaker->IsMobile() || speaker->IsCorpse()))
+        GetBarkSeams().doubleClickObject(speaker);
 }
 
 void CBarkGump::OnSingleClick(int, int) {
-    const BarkLinks& links = GetBarkLinks();
+    const BarkSeams& seams = GetBarkSeams();
     CObj* speaker = Speaker();
     // 1. A target cursor takes a mobile or corpse speaker, unless the criminal warning stops it.
-    const bool cursorUp = links.targetCursorUp != nullptr && links.targetCursorUp();
-    const BarkTargetAnswer answer = cursorUp && links.targetCursorAnswer != nullptr ? links.targetCursorAnswer() : nullptr;
+    const bool cursorUp = seams.targetCursorUp();
+    const BarkTargetAnswer answer = cursorUp ? seams.targetCursorAnswer() : nullptr;
     if (speaker != nullptr && (speaker->IsMobile() || speaker->IsCorpse()) && answer != nullptr) {
-        const int32_t type = links.targetCursorType != nullptr ? links.targetCursorType() : 0;
-        const bool facetWarns = links.facetWarningFlag != nullptr && links.facetWarningFlag();
+        const int32_t type = seams.targetCursorType();
+        const bool facetWarns = seams.facetWarningFlag();
         if (NotorietyQuery && facetWarns && speaker->IsMobile()) {
             const auto* mobile = static_cast<const CMobile*>(speaker);
             if ((type == 1 && !mobile->IsNotInnocent()) || (type == 2 && !mobile->IsNotHostile())) {
                 const uint32_t serial = mobile->serial;
-                if (links.endTargetCursor != nullptr) links.endTargetCursor();
-                if (links.resetPointer != nullptr) links.resetPointer();
-                if (links.showCriminalTargetWarning != nullptr) links.showCriminalTargetWarning(serial);
+                seams.endTargetCursor();
+                seams.resetPointer();
+                seams.showCriminalTargetWarning(serial);
                 return;
             }
         }
@@ -481,14 +473,14 @@ void CBarkGump::OnSingleClick(int, int) {
         if (!IsValidObject(this)) return;
     }
     // 2. A translation of a text in another language, when asked for on request.
-    if (links.translateOnRequest == nullptr || !links.translateOnRequest()) return;
-    if (links.setTranslationSourceLanguage == nullptr || !links.setTranslationSourceLanguage(language)) return;
-    if (links.requestTranslation == nullptr) return;
+    const GameWindowBoundary& chat = GetGameWindowBoundary();
+    if (!chat.translateOnRequest()) return;
+    if (!chat.setTranslationSourceLanguage(language)) return;
     std::u16string wide(kTextCapacity, u'\0');
     TextForTranslation(wide.data(), kTextCapacity);
     speaker = Speaker();
     const uint32_t data = speaker != nullptr && speaker->IsDynamic() ? static_cast<CItem*>(speaker)->serial : 0;
-    links.requestTranslation(wide.c_str(), OnBarkTranslation, data);
+    chat.requestTranslation(wide.c_str(), OnBarkTranslation, data);
 }
 
 void CBarkGump::TextForTranslation(char16_t* out, int32_t capacity) const {

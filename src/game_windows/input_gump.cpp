@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "game_windows/bark_links.h"
+#include "game_windows/game_window_boundary.h"
 #include "game_windows/label_pixels.h"
 #include "gumps/mouse_input.h"
 #include "platform/clock.h"
@@ -121,8 +121,7 @@ void CInputGump::SetUnicodeText(const char16_t* text, uint16_t hue, uint16_t) {
     BringToFront(true);
     // 2. The bark font for the call.
     const int saved = GetUnicodeFont();
-    const BarkLinks& links = GetBarkLinks();
-    SetUnicodeFont(links.barkFontNumber != nullptr ? links.barkFontNumber() : 0);
+    SetUnicodeFont(GetGameWindowBoundary().barkFontNumber());
     // 3. The size, with room for the outline.
     int w = 0;
     int h = 0;

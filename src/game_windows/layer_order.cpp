@@ -6,10 +6,10 @@
 
 #include "net/feature_flags.h"
 #include "net/game_connection.h"
-#include "world/draw_seams.h"
 #include "world/item.h"
 #include "world/mobile.h"
 #include "world/tile_data.h"
+#include "world/world_boundary.h"
 
 const uint8_t kLayerOrderTables[3][kLayerOrderLength] = {
     {20, 5, 4, 3, 24, 19, 13, 17, 8, 14, 15, 7, 23, 22, 12, 10, 11, 16, 18, 6, 1, 2, 21, 9, 25},
@@ -63,6 +63,8 @@ bool HiddenLikeLayer6(const uint16_t graphics[kLayerGraphicsCount], int32_t race
     return (OneOf(robe, {19357, 30742}) || Between(robe, 41131, 41135)) && race != kRaceThree;
 }
 
+}  // namespace
+
 bool IsLayerHiddenOnMobile(int32_t layer, const CMobile& wearer) {
     uint16_t graphics[kLayerGraphicsCount] = {};
     for (int l = 0; l < kLayerGraphicsCount; ++l) {
@@ -71,8 +73,6 @@ bool IsLayerHiddenOnMobile(int32_t layer, const CMobile& wearer) {
     }
     return IsLayerHiddenByOthers(layer, graphics, wearer.race);
 }
-
-}  // namespace
 
 int32_t GetTileAnimation(uint16_t graphic) { return graphic == 0 ? 0 : GetStaticTileRecord(graphic).animation; }
 
@@ -182,10 +182,4 @@ void RemapLayerGumpByGraphics(int32_t* gump, int32_t layer, const uint16_t graph
             return;
         }
     }
-}
-
-void ConnectLayerOrder() {
-    WorldDrawSeams seams = GetWorldDrawSeams();
-    seams.isLayerHidden = IsLayerHiddenOnMobile;
-    SetWorldDrawSeams(seams);
 }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class CMobile;
+
 // A mobile wears at most one item per layer (1-25). Callers describe what is worn as an array of 30 item
 // graphics indexed by layer (0: nothing). The animation number of a layer is the tile-data animation of the
 // graphic worn there, 0 when nothing is. Main thread only (the tile data and the server flags are read).
@@ -31,5 +33,6 @@ bool IsLayerHiddenByOthers(int32_t layer, const uint16_t graphics[kLayerGraphics
 /// `RemapLayerGumpByGraphics`: the paperdoll art of layer 4 under the footwear of animation 476 on layer 3.
 void RemapLayerGumpByGraphics(int32_t* gump, int32_t layer, const uint16_t graphics[kLayerGraphicsCount]);
 
-/// Gives the world's mobile drawing and picking the hidden-layer test (start-up).
-void ConnectLayerOrder();
+/// `IsLayerHidden` as the world's mobile drawing and picking ask it: a worn layer covered by another worn
+/// item of the wearer.
+bool IsLayerHiddenOnMobile(int32_t layer, const CMobile& wearer);

@@ -5,10 +5,11 @@
 #include <cstring>
 
 #include "game_windows/game_area_edge_gump.h"
+#include "game_windows/game_window_boundary.h"
 #include "game_windows/game_window_options.h"
 #include "game_windows/pending_game_windows.h"
 #include "gumps/double_click_time.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_options.h"
 #include "gumps/mouse_input.h"
@@ -22,17 +23,17 @@
 #include "platform/clock.h"
 #include "render/cursor.h"
 #include "render/game_view.h"
-#include "world/draw_seams.h"
 #include "world/mobile.h"
 #include "world/mobile_draw.h"
+#include "world/object_actions.h"
 #include "world/object_lists.h"
 #include "world/path_search.h"
-#include "world/object_actions.h"
 #include "world/pending_world.h"
 #include "world/picking.h"
 #include "world/player.h"
 #include "world/walk_queue.h"
 #include "world/walking.h"
+#include "world/world_boundary.h"
 #include "world/world_options.h"
 #include "world/world_view.h"
 
@@ -50,31 +51,25 @@ constexpr uint8_t kContextMenuFlagBit = 3;  // character-list flag 0x08
 const char* const kCriminalWarning = "This may flag you criminal!";
 const char* const kNotorietyWarning = "This will lower notoriety !";
 
-MapGumpLinks DefaultLinks() {
-    MapGumpLinks links;
-    links.pickDrawItem = PickDrawItemAtScreenPoint;
-    links.pickObject = PickObjAtScreenPoint;
-    links.findPath = FindPath;
-    links.targetCursorUp = IsTargetCursorActive;
-    links.targetCursorType = GetTargetCursorType;
-    links.targetAsksLocation = TargetCursorAsksLocation;
-    links.answerTarget = AnswerTargetCursor;
-    return links;
-}
+constexpr MapGumpSeams kClientCalls{
+    PickDrawItemAtScreenPoint, PickObjAtScreenPoint,     FindPath,           IsTargetCursorActive,
+    GetTargetCursorType,       TargetCursorAsksLocation, AnswerTargetCursor,
+};
 
-MapGumpLinks g_links = DefaultLinks();
+// Program lifetime: the client's calls, unless a test stood its own in.
+MapGumpSeams g_seams = kClientCalls;
 CMapGump* g_worldView = nullptr;
 uint32_t g_criminalTargetSerial = 0;
 uint32_t g_attackWarningSerial = 0;
 
 bool KeyDown(uint32_t key) {
-    const GumpLinks& links = GetGumpLinks();
-    return links.isKeyDown != nullptr && links.isKeyDown(key);
+    const GumpBoundary& boundary = GetGumpBoundary();
+    return boundary.isKeyDown(key);
 }
 
-bool TargetUp() { return g_links.targetCursorUp != nullptr && g_links.targetCursorUp(); }
+bool TargetUp() { return g_seams.targetCursorUp(); }
 
-CObj* PickObject(int x, int y) { return g_links.pickObject != nullptr ? g_links.pickObject(x, y, false) : nullptr; }
+CObj* PickObject(int x, int y) { return g_seams.pickObject(x, y, false); }
 
 bool IsLive(const void* object) { return object != nullptr && IsValidObject(object); }
 
@@ -120,13 +115,13 @@ void CloseBox(CGump* box) {
 }
 
 void OpenYesNo(const char* question, ButtonCallback yes, ButtonCallback no) {
-    if (g_links.openYesNoBox != nullptr) g_links.openYesNoBox(question, yes, no);
+    GetGameWindowBoundary().openYesNoBox(question, yes, no);
 }
 
 void OnCriminalTargetYes(CGump* box) {
     CloseBox(box);
     if (CItem* object = FindObjBySerial(g_criminalTargetSerial)) {
-        if (g_links.answerTarget != nullptr) g_links.answerTarget(object);
+        g_seams.answerTarget(object);
     }
 }
 void OnCriminalTargetNo(CGump* box) {
@@ -161,7 +156,7 @@ void UseStackedCorpses(CObj* corpse) {
 void TargetDrawItemWithCheck(CDrawItem* item) {
     if (NotorietyQuery && item != nullptr && item->IsMobile()) {
         auto* mobile = static_cast<CMobile*>(item);
-        const int type = g_links.targetCursorType != nullptr ? g_links.targetCursorType() : 0;
+        const int type = g_seams.targetCursorType();
         const int32_t notoriety = mobile->GetNotoriety();
         const int32_t own = g_player != nullptr ? g_player->GetNotoriety() : 0;
         const bool harmful = type == 1 && notoriety == 1 && own != 4;
@@ -175,22 +170,14 @@ void TargetDrawItemWithCheck(CDrawItem* item) {
             return;
         }
     }
-    if (g_links.answerTarget != nullptr) g_links.answerTarget(item);
+    g_seams.answerTarget(item);
     if (IsLive(item)) item->Invalidate();
-}
-
-const CDrawItem* HoverObjectSeam() {
-    return g_worldView != nullptr && IsLive(g_worldView->hoveredObject) ? g_worldView->hoveredObject : nullptr;
-}
-const CMobile* HoverMobileSeam() {
-    return g_worldView != nullptr && IsLive(g_worldView->highlightedMobile) ? g_worldView->highlightedMobile
-                                                                            : nullptr;
 }
 
 }  // namespace
 
-MapGumpLinks& GetMapGumpLinks() { return g_links; }
-void ResetMapGumpLinks() { g_links = DefaultLinks(); }
+MapGumpSeams& GetMapGumpSeams() { return g_seams; }
+void ResetMapGumpSeams() { g_seams = kClientCalls; }
 
 // ---- The gump ----
 
@@ -198,7 +185,7 @@ CMapGump::CMapGump() : CGump(0, 0, 0, nullptr, 1, 0, 0) {
     kindName = "map gump";
     hitTestDisabled = 1;
     // The borders that drag the game view exist only while the window may be resized.
-    if (g_links.allowWindowResize == nullptr || g_links.allowWindowResize()) CreateGameAreaEdgeGumps();
+    if (GetGameWindowBoundary().allowWindowResize()) CreateGameAreaEdgeGumps();
 }
 
 CMapGump::~CMapGump() {
@@ -225,12 +212,11 @@ void CMapGump::OnLeftDown(int px, int py) {
     pressX = px;
     pressY = py;
     // The house design mode acts on presses at once.
-    if (TargetUp() && IsDesignToolTargetOnPress() && g_links.answerTarget != nullptr) g_links.answerTarget(nullptr);
+    if (TargetUp() && IsDesignToolTargetOnPress()) g_seams.answerTarget(nullptr);
 }
 
 void CMapGump::OnMouseMove(int px, int py) {
-    if (dragging != 0 && TargetUp() && IsDesignToolTargetOnPress() && g_links.answerTarget != nullptr)
-        g_links.answerTarget(nullptr);
+    if (dragging != 0 && TargetUp() && IsDesignToolTargetOnPress()) g_seams.answerTarget(nullptr);
     if (rightDown != 0 && rightClickState != 0 &&
         (std::abs(px - rightPressX) > kDragThreshold || std::abs(py - rightPressY) > kDragThreshold))
         rightClickState = 0;
@@ -358,7 +344,7 @@ void CMapGump::SetHoveredObject(CObj* object) {
 }
 
 void CMapGump::UpdateHover(int px, int py) {
-    // 1.
+    // 1. A highlighted mobile that is gone is forgotten; the pointer shows the target cursor while targeting.
     if (highlightedMobile != nullptr && !IsLive(highlightedMobile)) highlightedMobile = nullptr;
     const bool targeting = TargetUp();
     SetCursorOverride(targeting ? kTargetCursor : 0);
@@ -386,7 +372,7 @@ void CMapGump::UpdateHover(int px, int py) {
     }
     // 4. The movable item to highlight.
     SetHoveredObject(counts && object->IsMovable() ? object : nullptr);
-    // 5.
+    // 5. The house designer hears the pointer left its preview.
     HouseDesignHoverUpdate(nullptr);
 }
 
@@ -407,7 +393,7 @@ void CMapGump::DragObject(CObj* object) {
         leftClickState = 0;
         return;
     }
-    // 2.-3.
+    // 2.-3. A mobile, or an item made as one, has a status bar; a ghost pulls only a party member's.
     const bool hasStatusBar = mobile != nullptr || (object->IsDynamic() && object->createdAsItem != 0);
     const uint32_t serial = SerialOf(object);
     const bool partyMember = hasStatusBar && IsPartyMember(serial);
@@ -451,14 +437,14 @@ void CMapGump::SingleClick(int px, int py) {
     if (TargetUp()) {
         CDrawItem* item = nullptr;
         if (const uint32_t serial = GetMouseDownObject(); serial != 0) item = FindObjBySerial(serial);
-        if (item == nullptr && g_links.pickDrawItem != nullptr) {
-            const bool location = g_links.targetAsksLocation != nullptr && g_links.targetAsksLocation();
-            item = g_links.pickDrawItem(px, py, !location, false);
+        if (item == nullptr) {
+            const bool location = g_seams.targetAsksLocation();
+            item = g_seams.pickDrawItem(px, py, !location, false);
         }
         TargetDrawItemWithCheck(item);
         return;
     }
-    // 2.
+    // 2. The object at the point, if any.
     CObj* object = PickObject(px, py);
     if (object == nullptr) return;
     // 3. Alt-click follows (Alt and Ctrl together is a plain click).
@@ -511,9 +497,9 @@ void CMapGump::DoubleClickAt(int px, int py) {
 }
 
 void CMapGump::PathfindToPoint(int px, int py) {
-    // 1.-2.
+    // 1.-2. Only with pathfinding allowed, the player not steering, and an object under the point.
     if (!AllowPathfind || PlayerSteering() || g_player == nullptr) return;
-    CDrawItem* goal = g_links.pickDrawItem != nullptr ? g_links.pickDrawItem(px, py, false, false) : nullptr;
+    CDrawItem* goal = g_seams.pickDrawItem(px, py, false, false);
     if (goal == nullptr) return;
     // 3. From the confirmed position along the queued moves the server has not confirmed yet (a confirmed
     // move already moved the confirmed position).
@@ -530,17 +516,14 @@ void CMapGump::PathfindToPoint(int px, int py) {
     }
     // 4. On the goal tile, else next to it.
     PathState& path = GetPathState();
-    PathNode* node = nullptr;
-    if (g_links.findPath != nullptr) {
-        node = g_links.findPath(sx, sy, sz, goal->x, goal->y, goal->z, kPathExpansions, 0);
-        if (node == nullptr) node = g_links.findPath(sx, sy, sz, goal->x, goal->y, goal->z, kPathExpansions, 1);
-    }
+    PathNode* node = g_seams.findPath(sx, sy, sz, goal->x, goal->y, goal->z, kPathExpansions, 0);
+    if (node == nullptr) node = g_seams.findPath(sx, sy, sz, goal->x, goal->y, goal->z, kPathExpansions, 1);
     if (node == nullptr) {
         ShowOverPlayer("Can't get there");
         path.active = 0;
         return;
     }
-    // 5.
+    // 5. The path runs from its first node, facing where the player faces.
     path.active = 1;
     path.currentNode = node;
     LinkPathForward();
@@ -554,7 +537,7 @@ void CMapGump::PathfindToPoint(int px, int py) {
     path.z = first->z;
     path.direction = g_player->direction & 7;
     first->direction = path.direction;
-    // 6.
+    // 6. The player says so, and the view lets the pointer go.
     ShowOverPlayer("Pathfinding!");
     ReleaseCaptureIfGump(this);
 }
@@ -565,10 +548,15 @@ void CreateWorldViewGump() {
     if (g_worldView != nullptr && IsLive(g_worldView)) return;
     g_worldView = new CMapGump();
     CGump::Attach(g_worldView, nullptr);
-    WorldDrawSeams seams = GetWorldDrawSeams();
-    seams.hoverObject = HoverObjectSeam;
-    seams.hoverMobile = HoverMobileSeam;
-    SetWorldDrawSeams(seams);
+}
+
+const CDrawItem* GetWorldViewHoverObject() {
+    return g_worldView != nullptr && IsLive(g_worldView->hoveredObject) ? g_worldView->hoveredObject
+                                                                        : nullptr;
+}
+const CMobile* GetWorldViewHoverMobile() {
+    return g_worldView != nullptr && IsLive(g_worldView->highlightedMobile) ? g_worldView->highlightedMobile
+                                                                            : nullptr;
 }
 
 CMapGump* GetWorldViewGump() { return g_worldView != nullptr && IsLive(g_worldView) ? g_worldView : nullptr; }

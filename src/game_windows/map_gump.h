@@ -88,31 +88,33 @@ private:
     void SetHoveredObject(CObj* object);
 };
 
-/// What the world view asks of code that tests replace: the pick, the route search, the target cursor and
-/// the yes/no box (the frame's front-end box; null: no box opens).
-struct MapGumpLinks {
-    CDrawItem* (*pickDrawItem)(int32_t x, int32_t y, bool noMapTiles, bool rectOnly) = nullptr;
-    CObj* (*pickObject)(int32_t x, int32_t y, bool allowHidden) = nullptr;
+/// Where the world view's tests stand in for the pick, the route search and the target cursor: each slot
+/// starts as the client's own call (every slot is set). The yes/no box and the resize setting lie beside
+/// and above the world view: game_windows/game_window_boundary.h.
+struct MapGumpSeams {
+    CDrawItem* (*pickDrawItem)(int32_t x, int32_t y, bool noMapTiles, bool rectOnly);
+    CObj* (*pickObject)(int32_t x, int32_t y, bool allowHidden);
     PathNode* (*findPath)(int32_t startX, int32_t startY, int32_t startZ, int32_t goalX, int32_t goalY,
-                          int32_t goalZ, int32_t maxExpansions, int32_t goalRange) = nullptr;
-    bool (*targetCursorUp)() = nullptr;
-    int (*targetCursorType)() = nullptr;
-    bool (*targetAsksLocation)() = nullptr;
-    void (*answerTarget)(CDrawItem* target) = nullptr;
-    void (*openYesNoBox)(const char* question, ButtonCallback yes, ButtonCallback no) = nullptr;
-    /// Whether the window may be resized; the game area's borders exist only then. Null: yes (the
-    /// setting's default).
-    bool (*allowWindowResize)() = nullptr;
+                          int32_t goalZ, int32_t maxExpansions, int32_t goalRange);
+    bool (*targetCursorUp)();
+    int (*targetCursorType)();
+    bool (*targetAsksLocation)();
+    void (*answerTarget)(CDrawItem* target);
 };
-/// The table in use; its slots start as the client's own calls.
-MapGumpLinks& GetMapGumpLinks();
-void ResetMapGumpLinks();
+/// The table in use.
+MapGumpSeams& GetMapGumpSeams();
+/// Every slot back to the client's own call.
+void ResetMapGumpSeams();
 
-/// Makes the world view gump (start-up), attached at the head of the list and hidden, and registers its
-/// hover record with the world drawing. A second call does nothing while the first gump lives.
+/// Makes the world view gump (start-up), attached at the head of the list and hidden. A second call does
+/// nothing while the first gump lives.
 void CreateWorldViewGump();
 /// The world view gump, or null.
 CMapGump* GetWorldViewGump();
+/// The world view's hover record, as world drawing reads it: the object and the mobile under the mouse
+/// (null without a world view).
+const CDrawItem* GetWorldViewHoverObject();
+const CMobile* GetWorldViewHoverMobile();
 /// Makes it hit-testable (world entry) or not (logout).
 void ShowWorldViewGump();
 void HideWorldViewGump();

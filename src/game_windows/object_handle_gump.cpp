@@ -6,7 +6,7 @@
 #include "game_windows/map_gump.h"
 #include "game_windows/pending_game_windows.h"
 #include "gumps/double_click_time.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"
 #include "gumps/object_handles.h"
@@ -25,7 +25,7 @@
 #include "world/mobile_draw.h"
 #include "world/object_lists.h"
 #include "world/pending_world.h"
-#include "world/world_seams.h"
+#include "world/world_boundary.h"
 
 namespace {
 
@@ -245,34 +245,20 @@ void CObjectHandleGump::OnMouseOver(int, int) {
     SetCursorType(IsTargetCursorUp() ? kTargetCursor : kAutomaticCursor);
 }
 
-namespace {
+CGump* CreateObjectHandleGump(CObj* object) { return new CObjectHandleGump(object); }
 
-CGump* CreatePlate(CObj* object) { return new CObjectHandleGump(object); }
-
-void PlacePlate(CGump* plate, bool force) {
+void PlaceObjectHandleGump(CGump* plate, bool force) {
     if (plate != nullptr && plate->IsObjectHandleGump()) static_cast<CObjectHandleGump*>(plate)->PlaceOverObject(force);
 }
 
-void NamePlate(CGump* plate, const char* text) {
+void SetObjectHandleGumpText(CGump* plate, const char* text) {
     if (plate != nullptr && plate->IsObjectHandleGump()) static_cast<CObjectHandleGump*>(plate)->SetText(text);
 }
 
-void PlaceMobilePlate(CMobile& mobile, bool moved) {
+void PlaceMobileNamePlate(CMobile& mobile, bool moved) {
     CGump* plate = mobile.namePlate;
     if (plate == nullptr || !IsValidObject(plate)) return;
-    PlacePlate(plate, moved);
+    PlaceObjectHandleGump(plate, moved);
     // The movement update runs outside the frame's walks: a plate that ended goes now.
     DestroyPendingObjectHandles();
-}
-
-}  // namespace
-
-void ConnectObjectHandles() {
-    GumpLinks& links = GetGumpLinks();
-    links.createObjectHandle = CreatePlate;
-    links.placeObjectHandle = PlacePlate;
-    links.setObjectHandleText = NamePlate;
-    WorldSeams seams = GetWorldSeams();
-    seams.placeNamePlate = PlaceMobilePlate;
-    SetWorldSeams(seams);
 }

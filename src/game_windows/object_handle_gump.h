@@ -7,6 +7,8 @@
 
 #include "gumps/gump.h"
 
+class CMobile;
+
 // The gump framework makes the plates and keeps them in its registry by serial (gumps/object_handles.h);
 // this class draws and places them and turns the mouse into the world view's gestures. A plate keeps its
 // object's serial, never a pointer: it may outlive the object, and every use looks the object up again.
@@ -76,6 +78,11 @@ private:
 /// The world view's rule for a plate: the object's screen rectangle meets the visible world.
 bool ObjectRectMeetsView(const CObj& object);
 
-/// Gives the gump framework the plates (making, placing, naming) and the world the mobiles' plate
-/// placement (start-up).
-void ConnectObjectHandles();
+/// What the gump framework asks of the plates: a new plate for an object (not attached, not placed), its
+/// placement over the object (`PlaceOverObject`, forced or not) and its text (`SetText`).
+CGump* CreateObjectHandleGump(CObj* object);
+void PlaceObjectHandleGump(CGump* plate, bool force);
+void SetObjectHandleGumpText(CGump* plate, const char* text);
+/// What the world asks: a mobile's plate follows it (forced when the mobile moved); a plate that ended on
+/// the way goes at once.
+void PlaceMobileNamePlate(CMobile& mobile, bool moved);

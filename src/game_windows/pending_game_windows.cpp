@@ -2,6 +2,7 @@
 #include "game_windows/pending_game_windows.h"
 
 #include "base/pending_calls.h"
+#include "gumps/gump_boundary.h"
 #include "world/item.h"
 
 #include <algorithm>
@@ -75,3 +76,35 @@ void BeginStatusGumpPull(CGump* status) {
     bar->pulling = 1;
 }
 void RemoveFromTargetLists(uint32_t serial) { ReportPendingCall("RemoveFromTargetLists", {serial}); }
+
+void CloseStatusGumpOf(uint32_t) {}
+void InvalidatePaperdollsOf(CMobile&) {}
+void UpdateSplatIfTarget(uint32_t) {}
+bool RaiseCourseGump(CMapItem&) { return false; }
+void RefileInTargetLists(CItem&) {}
+void DestroyMissileGumps() {}
+void RebuildRadarGump() {}
+void AdvanceAnimationSequence(int32_t) {}
+void DrawItemArtInRect(uint16_t, uint16_t, const ClipRect&, const ClipRect&) {}
+uint32_t CurrentTargetSerial() { return 0; }
+uint32_t HelpQueueSelectedSerial() { return 0; }
+bool IsHouseDesignMode() { return false; }
+bool IsPlayerInsideDesign() { return false; }
+void DesignStepDone() {}
+int32_t DesignComponentStateOf(const CObj&) { return -1; }
+bool DesignHidesObject(const CObj&) { return false; }
+bool DesignTileIsThreeUnitOffset(uint16_t) { return false; }
+CGump* CreateMenuBarGump() { return CreateMenuBarStandIn(); }
+void RadarTick() {}
+void ItemPropTick() {}
+void UpdateStatusGumpFields(CGump*) {}
+void UpdateTargetStatusGump() {}
+bool StatusGroupEdges(CGump*, int32_t*, int32_t*, int32_t*, int32_t*) { return false; }
+CGump* ShopCompanionWindow(CGump*) { return nullptr; }
+void LoadSkillGroups() {}
+void ClearWindowGlobals() {}
+void CommitProfileGump(CGump*) {}
+void CommitEscalateGump(CGump*) {}
+void CommitStackGumpAmount(CGump*) {}
+void CommitSkillGroupRename(CGump*) {}
+void CloseTargetStatusGumpsOf(CMobile&) {}

@@ -99,3 +99,63 @@ void HouseDesignHoverUpdate(CObj* object);
 void BeginStatusGumpPull(CGump* status);
 /// `RemoveFromTargetLists`: takes an object out of the target categories' lists (picked up).
 void RemoveFromTargetLists(uint32_t serial);
+
+// ---- Calls up a floor into windows not built yet: the frame claims these into the lower floors' boundary
+// tables at start-up (frame/boundary_wiring.cpp) until the windows replace them. ----
+
+class CItem;
+class CMapItem;
+class CMobile;
+struct ClipRect;
+/// Closes the first status gump that shows the serial.
+void CloseStatusGumpOf(uint32_t serial);
+/// `CPaperdollGump::Invalidate` of every paperdoll gump of a mobile.
+void InvalidatePaperdollsOf(CMobile& mobile);
+/// `UpdateSplatIfTarget`: re-aims the target splat when the serial is the current target.
+void UpdateSplatIfTarget(uint32_t serial);
+/// Brings a map's open course gump to the front; false when none is open.
+bool RaiseCourseGump(CMapItem& map);
+/// `RefileTargetObject`: re-files an object in the target lists.
+void RefileInTargetLists(CItem& item);
+/// `DestroyAllMissiles`: removes every missile gump.
+void DestroyMissileGumps();
+/// `CRadarGump::Rebuild` of the open overview map.
+void RebuildRadarGump();
+/// `AdvanceSequence`: moves a recorded animation sequence to its next record.
+void AdvanceAnimationSequence(int32_t sequence);
+/// `DrawItemArtCentered`: an item art centred in a rectangle of the view.
+void DrawItemArtInRect(uint16_t graphic, uint16_t hue, const ClipRect& rect, const ClipRect& clip);
+/// The player's current target; the serial selected in the help-queue window (0: none).
+uint32_t CurrentTargetSerial();
+uint32_t HelpQueueSelectedSerial();
+/// The house designer (`CCustomHouseState`): design mode, the player inside the design, a step done inside
+/// it, an object's component state (-1: none), objects it hides and the tiles it raises by three units.
+bool IsHouseDesignMode();
+bool IsPlayerInsideDesign();
+void DesignStepDone();
+int32_t DesignComponentStateOf(const CObj& object);
+bool DesignHidesObject(const CObj& object);
+bool DesignTileIsThreeUnitOffset(uint16_t graphic);
+/// A new menu bar (`CGumpMenuBar`): the framework's stand-in until the menu bar is built.
+CGump* CreateMenuBarGump();
+/// The radar's periodic rebuild and point blink; the item property gump's timed hide and show.
+void RadarTick();
+void ItemPropTick();
+/// `CStatusGump::UpdateFields` with every part, and the target health bar's refresh.
+void UpdateStatusGumpFields(CGump* status);
+void UpdateTargetStatusGump();
+/// The outermost screen edges of the group of linked status bars a bar heads; false when it heads none.
+bool StatusGroupEdges(CGump* status, int32_t* left, int32_t* right, int32_t* top, int32_t* bottom);
+/// The companion window a shop window keeps (null: none).
+CGump* ShopCompanionWindow(CGump* shop);
+/// `LoadSkillGroups`, and the clearing of the window globals other gump classes keep (start-up).
+void LoadSkillGroups();
+void ClearWindowGlobals();
+/// The focus commits of the world view and character windows: the profile, the escalation, the amount of
+/// the splitter, the skill group rename.
+void CommitProfileGump(CGump* gump);
+void CommitEscalateGump(CGump* gump);
+void CommitStackGumpAmount(CGump* gump);
+void CommitSkillGroupRename(CGump* gump);
+/// A mobile is being destroyed: the target status gumps that show it close.
+void CloseTargetStatusGumpsOf(CMobile& mobile);

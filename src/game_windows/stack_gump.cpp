@@ -8,7 +8,7 @@
 
 #include "assets/legacy/allocation.h"
 #include "gumps/button_gump.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"
 #include "gumps/thumb_gump.h"
@@ -25,20 +25,6 @@ namespace {
 
 constexpr uint32_t kBackspace = 8;
 constexpr uint32_t kEnter = 13;
-
-int ArtWidth(int32_t art) {
-    int w = 0;
-    int h = 0;
-    GetGumpArtSize(art, &w, &h);
-    return w;
-}
-
-int ArtHeight(int32_t art) {
-    int w = 0;
-    int h = 0;
-    GetGumpArtSize(art, &w, &h);
-    return h;
-}
 
 std::string Decimal(int32_t value) {
     char digits[16];
@@ -57,7 +43,7 @@ void OnStackOk(CGump* window) {
 }  // namespace
 
 CStackGump::CStackGump(int32_t gx, int32_t gy, CItem* item)
-    : CGump(gx, gy, 0, nullptr, 1, GumpStride(ArtWidth(kBackgroundArt)), ArtHeight(kBackgroundArt)) {
+    : CGump(gx, gy, 0, nullptr, 1, GumpStride(GumpArtWidth(kBackgroundArt)), GumpArtHeight(kBackgroundArt)) {
     // 1. The kind and the background's surface (its width raised to a multiple of 8).
     kindName = "stack gump";
     artId = kBackgroundArt;
@@ -84,9 +70,7 @@ CStackGump::CStackGump(int32_t gx, int32_t gy, CItem* item)
     Attach(slider, this);
     PlaceSlider();
     // 5. The OK button.
-    okButton = new CButtonGump(kOkX, kOkY, this, CButtonGump::kPush, 0, OnStackOk, kOkArt, kOkPressedArt, 0);
-    okButton->hoverArt = kOkHoverArt;
-    Attach(okButton, this);
+    okButton = AttachPushButton(this, kOkX, kOkY, kOkArt, kOkPressedArt, kOkHoverArt, OnStackOk);
 }
 
 CStackGump::~CStackGump() {
@@ -185,8 +169,8 @@ void CStackGump::OnRightUp(int, int) {
 }
 
 void CStackGump::OnMouseOver(int, int) {
-    const GumpLinks& links = GetGumpLinks();
-    if (links.setDefaultCursor != nullptr) links.setDefaultCursor(0);
+    const GumpBoundary& boundary = GetGumpBoundary();
+    boundary.setDefaultCursor(0);
 }
 
 void CStackGump::OnMouseMove(int px, int py) {

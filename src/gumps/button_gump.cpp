@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_text.h"
 #include "gumps/mouse_input.h"
@@ -26,16 +26,9 @@ constexpr int kLabelFont = 1;
 constexpr int kLabelLine = 16;
 constexpr int kPressedLabelDrop = 2;
 
-struct ArtSize {
-    int width = 0;
-    int height = 0;
-};
-
 /// The size of an art button: its normal art, or its pressed art when the normal one is 0.
-ArtSize ButtonArtSize(int32_t normalArt, int32_t pressedArt) {
-    ArtSize size;
-    GetGumpArtSize(normalArt != 0 ? normalArt : pressedArt, &size.width, &size.height);
-    return size;
+GumpArtSize ButtonArtSize(int32_t normalArt, int32_t pressedArt) {
+    return GumpArtSizeOf(normalArt != 0 ? normalArt : pressedArt);
 }
 
 int32_t HotAreaWidth(int32_t left, int32_t right) {
@@ -43,16 +36,9 @@ int32_t HotAreaWidth(int32_t left, int32_t right) {
     return (w & 1) != 0 ? w + 1 : w;
 }
 
-int32_t ArtHeight(int32_t art) {
-    int w = 0;
-    int h = 0;
-    GetGumpArtSize(art, &w, &h);
-    return h;
-}
-
 void SetDefaultPointer() {
-    const GumpLinks& links = GetGumpLinks();
-    if (links.setDefaultCursor != nullptr) links.setDefaultCursor(0);
+    const GumpBoundary& boundary = GetGumpBoundary();
+    boundary.setDefaultCursor(0);
 }
 
 /// Keeps the Unicode font of the caller across a labelled button's drawing.
@@ -87,9 +73,9 @@ CButtonGump::CButtonGump(int32_t left, int32_t top, int32_t right, int32_t botto
 }
 
 CButtonGump::CButtonGump(int32_t bx, int32_t by, int32_t w, CGump* /*parentGump*/, int32_t buttonKind,
-                         int32_t initialState, ButtonCallback onAct, int32_t normalArt, int32_t pressedArtNumber,
-                         const char* caption, int32_t buttonPage)
-    : CGump(bx, by, 0, nullptr, 2, w, ArtHeight(normalArt)) {
+                         int32_t initialState, ButtonCallback onAct, int32_t normalArt,
+                         int32_t pressedArtNumber, const char* caption, int32_t buttonPage)
+    : CGump(bx, by, 0, nullptr, 2, w, GumpArtHeight(normalArt)) {
     InitCommon(buttonKind, initialState, onAct, buttonPage);
     artId = normalArt;
     pressedArt = pressedArtNumber;
@@ -343,4 +329,13 @@ void CButtonGumpLabeled::Draw(const GumpRect& clip) {
     if (bits == nullptr) return;
     BlitSurfaceClipped(CopySpanTransparent, face->Pixels(), clip, face->width, face->height, sx, sy, bits,
                        GetScreenWidth(), GetScreenHeight());
+}
+
+CButtonGump* AttachPushButton(CGump* window, int x, int y, int32_t upArt, int32_t pressedArt,
+                              int32_t hoverArt, ButtonCallback action, int32_t tooltip) {
+    auto* button = new CButtonGump(x, y, window, CButtonGump::kPush, 0, action, upArt, pressedArt, 0);
+    button->hoverArt = hoverArt;
+    button->tooltipId = tooltip;
+    CGump::Attach(button, window);
+    return button;
 }

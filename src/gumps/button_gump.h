@@ -81,6 +81,12 @@ private:
     void InitCommon(int32_t buttonKind, int32_t initialState, ButtonCallback onAct, int32_t buttonPage);
 };
 
+/// A push button with its up, pressed and hover art, attached to the window (tooltip: a localised text
+/// number; by default none).
+CButtonGump* AttachPushButton(CGump* window, int x, int y, int32_t upArt, int32_t pressedArt,
+                              int32_t hoverArt, ButtonCallback action,
+                              int32_t tooltip = CGump::kTooltipNotSet);
+
 class CButtonGumpLabeled : public CButtonGump {
 public:
     /// The `CButtonGump` art button with a face surface of the normal art's size; empty label in colour 1

@@ -6,7 +6,7 @@
 
 #include "assets/legacy/localisation.h"
 #include "base/wide_string.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/input_control.h"
 #include "gumps/mouse_input.h"
@@ -21,16 +21,9 @@
 
 namespace {
 
-int ArtHeight(int32_t art) {
-    int w = 0;
-    int h = 0;
-    GetGumpArtSize(art, &w, &h);
-    return h;
-}
-
 void SetDefaultPointer() {
-    const GumpLinks& links = GetGumpLinks();
-    if (links.setDefaultCursor != nullptr) links.setDefaultCursor(0);
+    const GumpBoundary& boundary = GetGumpBoundary();
+    boundary.setDefaultCursor(0);
 }
 
 std::string Cut(const char* text) {
@@ -296,13 +289,13 @@ void CScrollChoiceGump::Paint(GumpSurface& surface) {
     DrawResizePic(0, 0, width - 20, threeColumns != 0 ? height - 45 : height, artId, surface, false);
     // The scroll track between the arrows.
     const int trackX = scrollX - 1;
-    const int trackTop = ArtHeight(kUpArrow);
-    const int bottomPiece = scrollBottom - ArtHeight(kTrackBottom);
+    const int trackTop = GumpArtHeight(kUpArrow);
+    const int bottomPiece = scrollBottom - GumpArtHeight(kTrackBottom);
     DrawGumpArt(CopySpanTransparent, kTrackTop, trackX, trackTop, surface.Pixels(), surface.width, surface.height);
-    const int middleHeight = ArtHeight(kTrackMiddle);
+    const int middleHeight = GumpArtHeight(kTrackMiddle);
     if (middleHeight > 0) {
         const GumpRect middle{0, 0, surface.width, std::max(0, std::min<int>(bottomPiece, surface.height))};
-        for (int y = trackTop + ArtHeight(kTrackTop); y < bottomPiece; y += middleHeight)
+        for (int y = trackTop + GumpArtHeight(kTrackTop); y < bottomPiece; y += middleHeight)
             DrawGumpArtClipped(CopySpanTransparent, kTrackMiddle, middle, trackX, y, surface.Pixels(), surface.width,
                                surface.height);
     }

@@ -3,9 +3,10 @@
 #include "gumps/gump.h"
 
 #include "gumps/button_gump.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_manager_internal.h"
+#include "gumps/gump_seams.h"
 #include "gumps/mouse_input.h"
 #include "gumps/waiting_gump.h"
 #include "render/cursor.h"
@@ -27,19 +28,18 @@ CGump::CGump(int32_t gx, int32_t gy, int32_t /*unused*/, CObj* ownerObject, int3
     owner = ownerObject;
     surfaceCount = surfaceSlots > 0 ? surfaceSlots : 0;
     surfaces.resize(static_cast<size_t>(surfaceCount));
-    const GumpLinks& links = GetGumpLinks();
-    if (owner != nullptr && links.objectIsPlayer != nullptr && links.objectIsPlayer(owner)) artId = 0;
+    if (owner != nullptr && GetGumpSeams().objectIsPlayer(owner)) artId = 0;
     validMarker = kLiveObjectMarker;
 }
 
 CGump::~CGump() {
-    const GumpLinks& links = GetGumpLinks();
+    const GumpBoundary& boundary = GetGumpBoundary();
     // 1. The pointer's reference for cursor drawing.
     if (GetSecondCaptureGump() == this) SetSecondCaptureGump(nullptr);
     // 2. A held cell of the minimised-gump grid. Only an entry the window still holds is freed: after a
     // restore the entry went back and may now belong to another window.
     if (minimizedCellHeld != 0) {
-        if (links.freeMinimizedSlot != nullptr) links.freeMinimizedSlot(minimizedCellX, minimizedCellY);
+        boundary.freeMinimizedSlot(minimizedCellX, minimizedCellY);
         minimizedCellHeld = 0;
     }
     minimizedCellX = minimizedCellY = 0;
@@ -58,7 +58,7 @@ CGump::~CGump() {
         if (gump != this && gump->IsWaitingGump()) static_cast<CWaitingGump*>(gump)->ForgetReferredGump(this);
     }
     // 6. The owner object's references to it.
-    if (owner != nullptr && links.forgetObjectGump != nullptr) links.forgetObjectGump(owner, this);
+    if (owner != nullptr) GetGumpSeams().forgetObjectGump(owner, this);
     // 7. The children, first child first, with the destroying flag set.
     CGump* const savedCursor = GumpCloserCursor;
     const bool savedFlag = GumpDestroyingFlag;
@@ -130,18 +130,18 @@ int CGump::BringToFront(bool keepFocus) {
         raised = 1;
     }
     // 4. The overhead texts attached to it follow, oldest first, so that they stay above their window.
-    const GumpLinks& links = GetGumpLinks();
-    if (!IsBarkGump() && links.overheadTextWindow != nullptr) {
+    const GumpBoundary& boundary = GetGumpBoundary();
+    if (!IsBarkGump()) {
         for (CGump* gump = TopGumpTail; gump != nullptr && gump != this;) {
             if (!IsValidObject(gump)) break;
             CGump* const above = gump->prev;
-            if (gump->IsBarkGump() && links.overheadTextWindow(gump) == this) gump->BringToFront(false);
+            if (gump->IsBarkGump() && boundary.overheadTextWindow(gump) == this) gump->BringToFront(false);
             gump = above;
         }
     }
     // 5. A shop window's companion goes with it.
-    if (IsShopGump() && links.shopCompanion != nullptr) {
-        CGump* companion = links.shopCompanion(this);
+    if (IsShopGump()) {
+        CGump* companion = boundary.shopCompanion(this);
         if (companion != nullptr && IsValidObject(companion)) companion->BringToFront(false);
     }
     return raised;
@@ -196,14 +196,14 @@ CWideString CGump::GetTooltipText(int, int) {
 }
 
 void CGump::OnMouseOver(int, int) {
-    const GumpLinks& links = GetGumpLinks();
-    if (links.setDefaultCursor != nullptr) links.setDefaultCursor(0);
+    const GumpBoundary& boundary = GetGumpBoundary();
+    boundary.setDefaultCursor(0);
 }
 
 void CGump::OnMouseLeave() {
     SetCursorType(0);
-    const GumpLinks& links = GetGumpLinks();
-    if (links.hideItemPropGump != nullptr) links.hideItemPropGump(1);
+    const GumpBoundary& boundary = GetGumpBoundary();
+    boundary.hideItemPropGump(1);
 }
 
 // The base behaviour of the remaining slots: nothing, or the answer noted in the header.

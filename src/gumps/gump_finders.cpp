@@ -2,10 +2,11 @@
 // world objects, and the pop-up help flag.
 #include "base/threads/text_utils.h"
 #include "gumps/gump.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_manager_internal.h"
 #include "gumps/gump_options.h"
+#include "gumps/gump_seams.h"
 #include "gumps/gump_text.h"
 #include "gumps/object_handles.h"
 #include "assets/legacy/localisation.h"
@@ -20,7 +21,7 @@ enum class Verdict { Keep, Close, ReplyAndClose, Minimize };
 /// the verdict to each gump.
 template <typename Decide>
 void CloseTopLevel(Decide decide) {
-    const GumpLinks& links = GetGumpLinks();
+    const GumpBoundary& boundary = GetGumpBoundary();
     CGump* const saved = GumpCloserCursor;
     for (CGump* gump = TopGumpList; gump != nullptr; gump = GumpCloserCursor) {
         if (!IsValidObject(gump)) break;
@@ -29,10 +30,10 @@ void CloseTopLevel(Decide decide) {
             case Verdict::Keep:
                 break;
             case Verdict::Minimize:
-                if (links.minimizeGump != nullptr) links.minimizeGump(gump);
+                boundary.minimizeGump(gump);
                 break;
             case Verdict::ReplyAndClose:
-                if (links.sendServerGumpReply != nullptr) links.sendServerGumpReply(gump, 0);
+                boundary.sendServerGumpReply(gump, 0);
                 if (IsValidObject(gump)) delete gump;
                 break;
             case Verdict::Close:
@@ -43,13 +44,9 @@ void CloseTopLevel(Decide decide) {
     GumpCloserCursor = saved;
 }
 
-bool ObjectIs(bool (*test)(const CObj*), const CObj* object) {
-    return object != nullptr && test != nullptr && test(object);
-}
-
 uint32_t ServerGumpId(CGump* gump) {
-    const GumpLinks& links = GetGumpLinks();
-    return links.serverGumpId != nullptr ? links.serverGumpId(gump) : 0;
+    const GumpBoundary& boundary = GetGumpBoundary();
+    return boundary.serverGumpId(gump);
 }
 
 /// The windows that leaving the world keeps: the world view, the speech line, the game-area edge and the
@@ -61,11 +58,11 @@ bool IsWorldWindow(const CGump& gump) {
 }  // namespace
 
 void CloseClosableGumps() {
-    const GumpLinks& links = GetGumpLinks();
+    const GumpBoundary& boundary = GetGumpBoundary();
     CloseTopLevel([&](CGump& gump) {
         // A server gump goes only when it is disposable and closable; others stay and send nothing.
         if (gump.IsGenericGump()) {
-            const bool closable = links.serverGumpClosable != nullptr && links.serverGumpClosable(&gump);
+            const bool closable = boundary.serverGumpClosable(&gump);
             return closable && gump.CloseWithAll() ? Verdict::ReplyAndClose : Verdict::Keep;
         }
         return gump.CloseWithAll() ? Verdict::Close : Verdict::Keep;
@@ -129,22 +126,21 @@ CGump* FindGumpByKindName(const char* name) {
 
 CGump* CGump::FindForObject(const CObj* object, bool paperdoll, bool shop, CGump* listHead, bool status) {
     if (object == nullptr) return nullptr;
-    const GumpLinks& links = GetGumpLinks();
-    const bool mobile = ObjectIs(links.objectIsMobile, object);
+    const GumpSeams& world = GetGumpSeams();
+    const bool mobile = world.objectIsMobile(object);
     const bool noFlag = !paperdoll && !shop && !status;
     for (CGump* gump = listHead; gump != nullptr; gump = gump->next) {
         if (!IsValidObject(gump)) return nullptr;
         if (gump->owner == object) {
             // 1. A gump of the object, by kind and the flags.
             if (gump->IsCourseGump() || gump->IsStackGump()) return gump;
-            if (gump->IsContainerGump() && ObjectIs(links.objectIsContainer, object) && noFlag) return gump;
+            if (gump->IsContainerGump() && world.objectIsContainer(object) && noFlag) return gump;
             if (gump->IsPaperdollGump() && mobile && paperdoll) return gump;
             if (gump->IsShopGump() && mobile && shop) return gump;
-            if (gump->IsStatusGump() && status && (mobile || ObjectIs(links.objectHasStatusFlag, object))) return gump;
+            if (gump->IsStatusGump() && status && (mobile || world.objectHasStatusFlag(object))) return gump;
             const bool special = gump->IsPaperdollGump() || gump->IsShopGump() || gump->IsStatusGump();
             if (!special && mobile && noFlag) return gump;
-        } else if (gump->owner == nullptr && links.objectSerial != nullptr &&
-                   gump->ownerSerial == links.objectSerial(object)) {
+        } else if (gump->owner == nullptr && gump->ownerSerial == world.objectSerial(object)) {
             // 2. A status bar that knows the object by serial only.
             if (gump->IsStatusGump() && mobile) return gump;
         }
@@ -155,12 +151,12 @@ CGump* CGump::FindForObject(const CObj* object, bool paperdoll, bool shop, CGump
 }
 
 CGump* FindPaperdollForDragged(const CObj* item) {
-    const GumpLinks& links = GetGumpLinks();
-    if (item == nullptr || links.objectParent == nullptr) return nullptr;
-    const CObj* holder = links.objectParent(item);
+    const GumpSeams& world = GetGumpSeams();
+    if (item == nullptr) return nullptr;
+    const CObj* holder = world.objectParent(item);
     if (holder == nullptr) return nullptr;
-    const bool mobile = ObjectIs(links.objectIsMobile, holder);
-    const bool container = !mobile && ObjectIs(links.objectIsContainer, holder);
+    const bool mobile = world.objectIsMobile(holder);
+    const bool container = !mobile && world.objectIsContainer(holder);
     if (!mobile && !container) return nullptr;
     for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) {
         if (!IsValidObject(gump)) return nullptr;
@@ -172,15 +168,15 @@ CGump* FindPaperdollForDragged(const CObj* item) {
 }
 
 void RefreshTextGumps() {
-    const GumpLinks& links = GetGumpLinks();
+    const GumpBoundary& boundary = GetGumpBoundary();
     for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) {
         if (!IsValidObject(gump)) break;
         if (gump->IsBarkGump() || gump->IsDamageNumbersGump()) {
-            if (links.placeOverObject != nullptr) links.placeOverObject(gump);
-        } else if (gump->IsObjectHandleGump() && links.placeObjectHandle != nullptr) {
+            boundary.placeOverObject(gump);
+        } else if (gump->IsObjectHandleGump()) {
             // The view moved under every plate, a mobile's too: the placement is forced. A plate whose
             // object left the view ends at the end of this walk.
-            links.placeObjectHandle(gump, true);
+            boundary.placeObjectHandle(gump, true);
         }
     }
     DestroyPendingObjectHandles();

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "gumps/gump.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "render/back_buffer.h"
 #include "render/game_view.h"
@@ -39,11 +39,10 @@ ClampSize SizeForClamp(const CGump& gump) {
 
 /// Moves every top-level overhead text attached to the gump by (dx, dy); both rectangles join the area.
 void MoveAttachedTexts(const CGump* gump, int dx, int dy, GumpRect* area) {
-    const GumpLinks& links = GetGumpLinks();
-    if (links.overheadTextWindow == nullptr) return;
+    const GumpBoundary& boundary = GetGumpBoundary();
     for (CGump* text = TopGumpList; text != nullptr; text = text->next) {
         if (!IsValidObject(text)) break;
-        if (text == gump || !text->IsBarkGump() || links.overheadTextWindow(text) != gump) continue;
+        if (text == gump || !text->IsBarkGump() || boundary.overheadTextWindow(text) != gump) continue;
         const GumpRect before = text->ScreenRect();
         CGump::UnionRect(area, &before);
         text->x += dx;
@@ -129,9 +128,8 @@ void CGump::MoveClamped(CGump* gump, int dx, int dy, bool isTop, GumpRect* area,
         const int oldY = gump->y;
         if (area != nullptr) *area = before;
         int32_t left = 0, right = 0, top = 0, bottom = 0;
-        const GumpLinks& links = GetGumpLinks();
-        if (clamp && gump->IsStatusGump() && links.statusGroupEdges != nullptr &&
-            links.statusGroupEdges(gump, &left, &right, &top, &bottom)) {
+        const GumpBoundary& boundary = GetGumpBoundary();
+        if (clamp && gump->IsStatusGump() && boundary.statusGroupEdges(gump, &left, &right, &top, &bottom)) {
             // A group of linked bars: its outermost bars stay on the screen.
             dx = std::min(dx, GetScreenWidth() - kGroupRightMargin - right);
             dx = std::max(dx, kGroupLeftKeep - w - left);

@@ -6,7 +6,7 @@
 
 #include "base/threads/text_utils.h"
 #include "gumps/gump.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_manager_internal.h"
 #include "gumps/gump_options.h"
@@ -33,8 +33,8 @@ void KeepMenuBar() {
         delete MenuBarGump;  // its destruction clears the pointer
         MenuBarGump = nullptr;
     } else if (MenuBarGump == nullptr && !DisableMenubar) {
-        const GumpLinks& links = GetGumpLinks();
-        MenuBarGump = links.createMenuBar != nullptr ? links.createMenuBar() : new CGumpMenuBarStandIn();
+        const GumpBoundary& boundary = GetGumpBoundary();
+        MenuBarGump = boundary.createMenuBar();
         CGump::Attach(MenuBarGump, nullptr);
     }
     if (MenuBarGump != nullptr) MenuBarGump->BringToFront(true);
@@ -88,9 +88,7 @@ void MakeTooltip() {
         return;
     }
     if (now - g_pass.lastTipTime <= static_cast<uint32_t>(ToolTipPreDelay) || text.IsEmpty()) return;
-    const GumpLinks& links = GetGumpLinks();
-    if (links.createToolTip == nullptr) return;
-    CGump* const tip = links.createToolTip(0, 0, text);
+    CGump* const tip = GetGumpBoundary().createToolTip(0, 0, text);
     if (tip == nullptr) return;
     FrameToolTipGump = tip;
     PlaceTooltip(tip, px, py);

@@ -6,9 +6,10 @@
 #include <cstring>
 
 #include "gumps/gump.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_options.h"
 #include "gumps/gump_positions.h"
+#include "gumps/gump_seams.h"
 #include "gumps/input_control.h"
 #include "gumps/gump_manager_internal.h"
 #include "gumps/object_handles.h"
@@ -18,7 +19,6 @@
 #include "render/back_buffer.h"
 #include "render/frame_drawing.h"
 #include "render/game_view.h"
-#include "render/window_hooks.h"
 
 CGump* TopGumpList = nullptr;
 CGump* TopGumpTail = nullptr;
@@ -50,8 +50,8 @@ bool InsideBackBuffer(ptrdiff_t index, const GumpRect& piece) {
 }
 
 void RedrawSpeechLine() {
-    const GumpLinks& links = GetGumpLinks();
-    if (links.redrawSpeechLine != nullptr) links.redrawSpeechLine();
+    const GumpBoundary& boundary = GetGumpBoundary();
+    boundary.redrawSpeechLine();
 }
 
 }  // namespace
@@ -113,14 +113,9 @@ void InitGumpSystem() {
     FocusGump = HoverGump = PopupGump = ModalGump = FrameToolTipGump = nullptr;
     PopupGumpHeld = false;
     GumpDestroyingFlag = false;
-    const GumpLinks& links = GetGumpLinks();
-    if (links.clearWindowGlobals != nullptr) links.clearWindowGlobals();
-    if (links.loadSkillGroups != nullptr) links.loadSkillGroups();
-    // The renderer runs the gump pass and the context's reset through these.
-    GumpPassHooks hooks;
-    hooks.drawGumpLayer = DrawGumpLayer;
-    hooks.resetGumpDC = ResetGumpDC;
-    SetGumpPassHooks(hooks);
+    const GumpBoundary& boundary = GetGumpBoundary();
+    boundary.clearWindowGlobals();
+    boundary.loadSkillGroups();
 }
 
 void ShutdownGumpSystem() {
@@ -134,7 +129,6 @@ void ShutdownGumpSystem() {
     g_saveList.clear();
     ClearObjectHandleRegistry();
     ClearGumpPositions();
-    SetGumpPassHooks(GumpPassHooks{});
 }
 
 void ResetGumpDC() {
@@ -241,8 +235,8 @@ void CommitFocusGump() {
         } else {
             found = false;
         }
-        const GumpLinks& links = GetGumpLinks();
-        if (found && links.commitFocus != nullptr) links.commitFocus(gump, what);
+        const GumpBoundary& boundary = GetGumpBoundary();
+        if (found) boundary.commitFocus(what, gump);
         // A text field shows its unfocused form (no caret) from now on.
         if (what == FocusCommit::InputControl && IsValidObject(gump)) RedrawIfInputControl(gump);
     }
@@ -257,14 +251,14 @@ bool FocusGumpIsKeyCaptureField() {
     CGump* const window = FocusGump->parent;
     if (window == nullptr || !IsValidObject(window) || !(window->IsClientCfgGump() || window->IsOptionsGump()))
         return false;
-    const GumpLinks& links = GetGumpLinks();
-    return links.isKeyCaptureField != nullptr && links.isKeyCaptureField(window, FocusGump);
+    const GumpBoundary& boundary = GetGumpBoundary();
+    return boundary.isKeyCaptureField(window, FocusGump);
 }
 
 void RunKeyCaptureOnFocusGump() {
     if (!FocusGumpIsKeyCaptureField()) return;
-    const GumpLinks& links = GetGumpLinks();
-    if (links.runKeyCapture != nullptr) links.runKeyCapture(FocusGump->parent, FocusGump);
+    const GumpBoundary& boundary = GetGumpBoundary();
+    boundary.runKeyCapture(FocusGump->parent, FocusGump);
 }
 
 bool FocusGumpIsSingleLineInput() {
@@ -304,34 +298,33 @@ CGump* GumpAtPoint(int x, int y, const CGump* excluded, bool forHover) {
 bool IsBarkGumpClickable(CGump* gump) {
     if (gump == nullptr) return false;
     if (gump->IsItemPropGump()) return true;
-    const GumpLinks& links = GetGumpLinks();
     const CObj* object = gump->owner;
     if (object == nullptr) return false;
-    return (links.objectIsMobile != nullptr && links.objectIsMobile(object)) ||
-           (links.objectIsCorpse != nullptr && links.objectIsCorpse(object));
+    const GumpSeams& world = GetGumpSeams();
+    return world.objectIsMobile(object) || world.objectIsCorpse(object);
 }
 
 // ---- The tick ----
 
 void ExpireTimedGumps() {
-    const GumpLinks& links = GetGumpLinks();
-    if (links.timedGumpExpired == nullptr) return;
+    const GumpBoundary& boundary = GetGumpBoundary();
     const uint32_t now = Platform::TickMs();
     CGump* const saved = GumpCloserCursor;
     for (CGump* gump = TopGumpList; gump != nullptr; gump = GumpCloserCursor) {
         if (!IsValidObject(gump)) break;
         GumpCloserCursor = gump->next;
-        if ((gump->IsBarkGump() || gump->IsItemPropGump()) && links.timedGumpExpired(gump, now)) delete gump;
+        if ((gump->IsBarkGump() || gump->IsItemPropGump()) && boundary.timedGumpExpired(gump, now))
+            delete gump;
     }
     GumpCloserCursor = saved;
 }
 
 void GumpTick() {
-    const GumpLinks& links = GetGumpLinks();
+    const GumpBoundary& boundary = GetGumpBoundary();
     // 1. Timed gumps.
     ExpireTimedGumps();
     // 2. The radar.
-    if (links.radarTick != nullptr) links.radarTick();
+    boundary.radarTick();
     // 3. Every top-level gump ticks; a tick may destroy gumps.
     CGump* const saved = GumpTickCursor;
     for (CGump* gump = TopGumpList; gump != nullptr; gump = GumpTickCursor) {
@@ -346,10 +339,10 @@ void GumpTick() {
             UnlinkGoneTopLevelGump(gump, older);
             break;
         }
-        if (gump->IsDamageNumbersGump() && links.placeOverObject != nullptr) links.placeOverObject(gump);
+        if (gump->IsDamageNumbersGump()) boundary.placeOverObject(gump);
     }
     // 5. The item property gump's timing.
-    if (links.itemPropTick != nullptr) links.itemPropTick();
+    boundary.itemPropTick();
     // 6. The object handles, shown while the option is on, in the game, with Ctrl and Shift held (the draw
     // step's pass has usually done it already).
     UpdateObjectHandles(ObjectHandlesWanted(), false);
@@ -359,14 +352,12 @@ void FinishGumpFrame(const GumpRect& rect) {
     if (!g_dcReady) return;
     g_pass.lastFrameRect = GumpRect{std::max(rect.left, 0), std::max(rect.top, 0),
                                     std::min(rect.right, GetScreenWidth()), std::min(rect.bottom, GetScreenHeight())};
-    const GumpLinks& links = GetGumpLinks();
-    if (links.updateStatusFields != nullptr) {
-        for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) {
-            if (!IsValidObject(gump)) break;
-            if (gump->IsStatusGump()) links.updateStatusFields(gump);
-        }
+    const GumpBoundary& boundary = GetGumpBoundary();
+    for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) {
+        if (!IsValidObject(gump)) break;
+        if (gump->IsStatusGump()) boundary.updateStatusFields(gump);
     }
-    if (links.updateTargetStatus != nullptr) links.updateTargetStatus();
+    boundary.updateTargetStatus();
     PresentFrame();
 }
 

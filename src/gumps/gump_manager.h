@@ -60,11 +60,10 @@ uint16_t* GetGumpDrawBits();
 // ---- Start-up, shut-down, the drawing context ----
 
 /// Start-up: the save buffer (640 x 480 at least), the save list, the pointers and cursors cleared, the
-/// window globals of other classes cleared, the skill groups loaded; registers the gump pass with the
-/// renderer.
+/// window globals of other classes cleared, the skill groups loaded. (The renderer reaches the gump pass,
+/// `DrawGumpLayer`, and `ResetGumpDC` through its boundary table, wired by the frame.)
 void InitGumpSystem();
-/// Destroys every top-level gump and the tooltip, frees the save buffer and the back buffer, and takes
-/// the gump pass back from the renderer.
+/// Destroys every top-level gump and the tooltip, frees the save buffer and the back buffer.
 void ShutdownGumpSystem();
 /// Rebuilds the back buffer for the screen size (and the save buffer), makes the drawing context ready,
 /// and refits the game view position into the screen (invalidating the world view when it moved).

@@ -7,8 +7,9 @@
 
 #include "base/number_grouping.h"
 #include "base/windows1252.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
+#include "gumps/gump_seams.h"
 #include "gumps/mouse_input.h"
 #include "gumps/panel_drawers.h"
 #include "net/pending_net.h"
@@ -64,22 +65,10 @@ CInputControl* g_activePickField = nullptr;
 // Program lifetime: every live field, so that a gump can be recognised as one without a cast on trust.
 std::unordered_set<const CGump*> g_liveFields;
 
-int ArtWidth(int32_t art) {
-    int w = 0;
-    int h = 0;
-    GetGumpArtSize(art, &w, &h);
-    return w;
-}
-
-int ArtHeight(int32_t art) {
-    int w = 0;
-    int h = 0;
-    GetGumpArtSize(art, &w, &h);
-    return h;
-}
-
 /// The field's size from its art: the art's width (or the given one) and its height plus one row.
-int FieldWidthFor(int32_t art, int32_t fieldWidth) { return fieldWidth != 0 ? fieldWidth : ArtWidth(art); }
+int FieldWidthFor(int32_t art, int32_t fieldWidth) {
+    return fieldWidth != 0 ? fieldWidth : GumpArtWidth(art);
+}
 
 int TextWidth(int font, const char* text) {
     int width = 0;
@@ -97,8 +86,8 @@ int BaselineOffset(int font) {
 }
 
 void ShowSystemLine(const char* text) {
-    const GumpLinks& links = GetGumpLinks();
-    if (links.showSystemMessage != nullptr) links.showSystemMessage(kSystemHue, kSystemFont, text);
+    const GumpBoundary& boundary = GetGumpBoundary();
+    boundary.showSystemMessage(kSystemHue, kSystemFont, text);
 }
 
 bool IsAsciiLetterOrDigit(uint32_t code) {
@@ -115,10 +104,10 @@ bool IsNameCharacter(uint32_t code) {
 
 // ---- Construction ----
 
-CInputControl::CInputControl(int32_t fx, int32_t fy, CGump* /*parentGump*/, int32_t art, int32_t lockedArtNumber,
-                             int32_t fieldKind, int32_t maximum, int32_t fontNumber, int32_t textHue,
-                             int32_t isEditable, int32_t isCentred, int32_t fieldWidth)
-    : CGump(fx, fy, 0, nullptr, 1, FieldWidthFor(art, fieldWidth), ArtHeight(art) + 1) {
+CInputControl::CInputControl(int32_t fx, int32_t fy, CGump* /*parentGump*/, int32_t art,
+                             int32_t lockedArtNumber, int32_t fieldKind, int32_t maximum, int32_t fontNumber,
+                             int32_t textHue, int32_t isEditable, int32_t isCentred, int32_t fieldWidth)
+    : CGump(fx, fy, 0, nullptr, 1, FieldWidthFor(art, fieldWidth), GumpArtHeight(art) + 1) {
     InitFields(fieldKind, maximum, fontNumber, textHue, isEditable, isCentred);
     artId = art;
     lockedArt = lockedArtNumber;
@@ -436,15 +425,15 @@ void CInputControl::OnMouseLeave() {
 void CInputControl::RunPlayerPick() {
     CGump* const window = parent;
     if (pickPlayer != 0) {
-        const GumpLinks& links = GetGumpLinks();
+        const GumpBoundary& boundary = GetGumpBoundary();
         if (!IsTargetCursorActive()) {
             // 1. The prompt, this field as the one to fill, and the target cursor.
             ShowSystemLine(kPickPrompt);
             g_activePickField = this;
             BeginTargetCursor(kPickTargetKind, OnPickTarget);
-            if (links.playerPickStarted != nullptr) links.playerPickStarted(this);
-        } else if (links.playerPickRowChosen != nullptr && g_activePickField != nullptr &&
-                   g_activePickField != this && links.playerPickRowChosen(this)) {
+            boundary.playerPickStarted(this);
+        } else if (g_activePickField != nullptr && g_activePickField != this &&
+                   boundary.playerPickRowChosen(this)) {
             // 2. A row of a pick list fills the field that asked: its text after the first ')' and its value.
             CInputControl* const target = g_activePickField;
             const size_t close = text.find(')');
@@ -465,18 +454,19 @@ void CInputControl::RunPlayerPick() {
 CInputControl* GetActivePickField() { return g_activePickField; }
 
 void OnPickTarget(CObj* target) {
-    const GumpLinks& links = GetGumpLinks();
+    const GumpBoundary& boundary = GetGumpBoundary();
     // 1. The window of the pick may refuse the target (it says why); the cursor stays then.
-    if (links.playerPickRefuses != nullptr && links.playerPickRefuses(target)) return;
+    if (boundary.playerPickRefuses(target)) return;
     // 2. A mobile fills the field; its name comes with the server's answer.
     CInputControl* const field = g_activePickField;
-    const bool mobile = target != nullptr && links.objectIsMobile != nullptr && links.objectIsMobile(target);
+    const GumpSeams& world = GetGumpSeams();
+    const bool mobile = target != nullptr && world.objectIsMobile(target);
     if (mobile && field != nullptr && IsValidObject(field)) {
-        const uint32_t serial = links.objectSerial != nullptr ? links.objectSerial(target) : 0;
+        const uint32_t serial = world.objectSerial(target);
         field->value = static_cast<int32_t>(serial);
         field->SetText(kPickedMobileText);
         if (field->parent != nullptr) field->parent->OnChildKey(field);
-        if (links.requestObjectName != nullptr) links.requestObjectName(serial);
+        boundary.requestObjectName(serial);
     } else {
         ShowSystemLine(kNotAMobile);
     }
@@ -655,6 +645,6 @@ void CNameInputControl::DrawBackground(GumpSurface& surface) {
 
 void CNameInputControl::DrawDecorations(GumpSurface& surface) {
     if (iconArt < 0) return;
-    DrawGumpArt(CopySpanTransparent, iconArt, width - ArtWidth(iconArt) - kIconInset, kIconTop, surface.Pixels(),
-                surface.width, surface.height);
+    DrawGumpArt(CopySpanTransparent, iconArt, width - GumpArtWidth(iconArt) - kIconInset, kIconTop,
+                surface.Pixels(), surface.width, surface.height);
 }

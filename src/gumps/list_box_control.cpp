@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "gumps/choice_gumps.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/input_control.h"
 #include "gumps/mouse_input.h"
 #include "gumps/panel_drawers.h"
@@ -16,17 +16,6 @@
 
 namespace {
 
-struct Size {
-    int width = 0;
-    int height = 0;
-};
-
-Size ArtSize(int32_t art) {
-    Size size;
-    GetGumpArtSize(art, &size.width, &size.height);
-    return size;
-}
-
 constexpr int32_t kUpArrow = 2435;
 constexpr int32_t kDownArrow = 2437;
 constexpr int32_t kBarArt = 5109;
@@ -36,7 +25,8 @@ constexpr int kPlainHighlightHue = 33;
 
 CListBoxControl::CListBoxControl(int32_t gx, int32_t gy, int32_t artBase, CGump*, int32_t, int32_t fontNumber,
                                  int32_t hueNumber, int32_t rows)
-    : CGump(gx, gy, 0, nullptr, 1, ArtSize(artBase).width, ArtSize(artBase).height + ArtSize(artBase + 4).height) {
+    : CGump(gx, gy, 0, nullptr, 1, GumpArtSizeOf(artBase).width,
+            GumpArtSizeOf(artBase).height + GumpArtSizeOf(artBase + 4).height) {
     kindName = "ListBoxControl gump";
     artId = artBase;
     font = static_cast<uint16_t>(fontNumber);
@@ -88,10 +78,10 @@ bool CListBoxControl::EnsureSurface() {
 }
 
 GumpRect CListBoxControl::RowsRect() const {
-    const Size middle = ArtSize(artId + 1);
+    const GumpArtSize middle = GumpArtSizeOf(artId + 1);
     int left = 6;
     if (middle.width < width) left += (width - middle.width) / 2;
-    return GumpRect{left, ArtSize(artId).height, width - 6, height - ArtSize(artId + 4).height};
+    return GumpRect{left, GumpArtSizeOf(artId).height, width - 6, height - GumpArtSizeOf(artId + 4).height};
 }
 
 void CListBoxControl::Redraw(int32_t row) {
@@ -122,7 +112,7 @@ void CListBoxControl::Redraw(int32_t row) {
         const int top = rows.top + kRowHeight * row;
         int stripY = rows.top;
         for (int piece = 0; stripY < top + kRowHeight && stripY < surface.height; piece = (piece + 1) % 3) {
-            const Size size = ArtSize(artId + 1 + piece);
+            const GumpArtSize size = GumpArtSizeOf(artId + 1 + piece);
             if (size.height <= 0) break;
             if (stripY + size.height > top)
                 DrawGumpArtClipped(CopySpanTransparent, artId + 1 + piece,
@@ -134,8 +124,8 @@ void CListBoxControl::Redraw(int32_t row) {
         if (row < shown) drawRow(row);
     }
     if (scrollable != 0) {
-        const Size up = ArtSize(kUpArrow);
-        const Size down = ArtSize(kDownArrow);
+        const GumpArtSize up = GumpArtSizeOf(kUpArrow);
+        const GumpArtSize down = GumpArtSizeOf(kDownArrow);
         if (firstRow > 0)
             DrawGumpArtClipped(CopySpanTransparent, kUpArrow, whole, rows.right - up.width - 6, rows.top,
                                surface.Pixels(), surface.width, surface.height);
@@ -178,8 +168,8 @@ void CListBoxControl::OnWheel(int, int, int notches) {
 }
 
 void CListBoxControl::OnMouseOver(int, int) {
-    const GumpLinks& links = GetGumpLinks();
-    if (links.setDefaultCursor != nullptr) links.setDefaultCursor(0);
+    const GumpBoundary& boundary = GetGumpBoundary();
+    boundary.setDefaultCursor(0);
 }
 
 void CListBoxControl::OnMouseMove(int px, int py) {

@@ -4,8 +4,10 @@
 #include "assets/legacy/allocation.h"
 #include "assets/legacy/localisation.h"
 #include "gumps/gump.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_options.h"
+#include "gumps/gump_seams.h"
 #include "gumps/pending_gumps.h"
 #include "net/help_request.h"
 #include "net/packet_codec.h"
@@ -20,14 +22,6 @@
 
 namespace {
 
-bool DefaultObjectExists(uint32_t serial) { return FindObjBySerial(serial) != nullptr; }
-bool DefaultIsShiftDown() { return false; }
-
-constexpr MouseInputLinks kDefaultLinks{
-    PickWorldItemAtViewPoint, GetDrawItemSerial, DefaultObjectExists,
-    GetPlayerHoverGump,        ClearPlayerHoverTarget, DefaultIsShiftDown,
-};
-MouseInputLinks g_links = kDefaultLinks;
 
 // World session: what the last events left behind.
 struct MouseState {
@@ -90,13 +84,13 @@ CDrawItem* PickAtScreenPoint(int x, int y) {
     const int vx = x - GameViewPos.x;
     const int vy = y - GameViewPos.y;
     if (vx < 0 || vy < 0 || vx >= GetGameViewWidth() || vy >= GetGameViewHeight()) return nullptr;
-    return g_links.pickDrawItem(vx, vy, false, false);
+    return GetGumpSeams().pickDrawItem(vx, vy, false, false);
 }
 
 uint32_t DynamicObjectAt(int x, int y) {
     CDrawItem* item = PickAtScreenPoint(x, y);
     if (item == nullptr || !item->IsDynamic()) return 0;
-    return g_links.serialOf(*item);
+    return GetGumpSeams().serialOf(*item);
 }
 
 void SendHoverHelpRequest(uint32_t serial) {
@@ -132,7 +126,8 @@ void RunHoverHelp(int x, int y) {
             break;
         case 2:
             // 2. The request, while help is on and the object still exists.
-            if (PopupHelpEnabled && g_links.objectExists(g_help.object)) SendHoverHelpRequest(g_help.object);
+            if (PopupHelpEnabled && GetGumpSeams().objectExists(g_help.object))
+                SendHoverHelpRequest(g_help.object);
             g_help.time = now;
             g_help.state = 3;
             break;
@@ -153,8 +148,6 @@ void RunHoverHelp(int x, int y) {
 
 }  // namespace
 
-MouseInputLinks& GetMouseInputLinks() { return g_links; }
-void ResetMouseInputLinks() { g_links = kDefaultLinks; }
 
 void OnLeftMouseDown(int x, int y) {
     CloseContextMenuOutside(x, y);
@@ -181,7 +174,7 @@ void OnLeftMouseDown(int x, int y) {
         g_mouse.pressObject = DynamicObjectAt(x, y);
     } else if (worldView) {
         CDrawItem* item = PickAtScreenPoint(x, y);
-        g_mouse.pressObject = item != nullptr ? g_links.serialOf(*item) : 0;
+        g_mouse.pressObject = item != nullptr ? GetGumpSeams().serialOf(*item) : 0;
     }
 }
 
@@ -189,7 +182,7 @@ void OnLeftMouseUp(int x, int y) {
     CloseContextMenuOutside(x, y);
     TakePosition(x, y);
     g_mouse.leftDown = false;
-    g_mouse.shiftAtRelease = g_links.isShiftDown();
+    g_mouse.shiftAtRelease = GetGumpBoundary().isShiftDown();
     CGump* capture = g_mouse.capture;
     if (capture == nullptr) return;
     if (!IsLive(capture)) {
@@ -301,8 +294,8 @@ void UpdateMouseHover() {
             g_mouse.lastUnder->OnMouseOver(kPointerLeft, kPointerLeft);
         g_mouse.lastUnder = under;
     }
-    CGump* playerHover = g_links.playerHoverGump();
-    if (playerHover != nullptr && playerHover != under) g_links.clearPlayerHover();
+    CGump* playerHover = GetGumpSeams().playerHoverGump();
+    if (playerHover != nullptr && playerHover != under) GetGumpSeams().clearPlayerHover();
     if (HoverGump != nullptr && HoverGump != under) {
         CGump* const left = HoverGump;
         HoverGump = nullptr;
@@ -366,7 +359,7 @@ void GetLastMouseDownPos(int* x, int* y) {
 uint32_t GetMouseDownObject() { return g_mouse.pressObject; }
 
 void GetWorldPosAtScreenPoint(int x, int y, int* tileX, int* tileY) {
-    CDrawItem* item = g_links.pickDrawItem(x, y, false, false);
+    CDrawItem* item = GetGumpSeams().pickDrawItem(x, y, false, false);
     if (tileX != nullptr) *tileX = item != nullptr ? item->x : -1;
     if (tileY != nullptr) *tileY = item != nullptr ? item->y : -1;
 }

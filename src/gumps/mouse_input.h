@@ -12,25 +12,8 @@ class CGump;
 // takes a press keeps the capture until it lets go or the wheel turns. Gumps that fail the liveness test
 // are dropped from the capture and hover slots instead of being called. Main thread only.
 
-/// What the handlers ask of the world model; tests put recorders in place of the defaults (the world model's
-/// own calls).
-struct MouseInputLinks {
-    /// The topmost draw item at a view point (`PickDrawItemAtScreenPoint`, which the world registers with
-    /// the renderer), or null.
-    CDrawItem* (*pickDrawItem)(int32_t viewX, int32_t viewY, bool noMapTiles, bool rectOnly);
-    /// The serial of a world object; 0 for a draw item that is none.
-    uint32_t (*serialOf)(const CDrawItem& item);
-    /// True while a world object of that serial exists (`FindObjBySerial`).
-    bool (*objectExists)(uint32_t serial);
-    /// The player's hover gump, and the call that invalidates the object the player's hover target names
-    /// and clears the target.
-    CGump* (*playerHoverGump)();
-    void (*clearPlayerHover)();
-    /// The Shift key's state.
-    bool (*isShiftDown)();
-};
-MouseInputLinks& GetMouseInputLinks();
-void ResetMouseInputLinks();
+// What the handlers read of the world view (the pick, serials, the player's hover) goes through
+// gumps/gump_seams.h, where tests stand their own in; the Shift key is the frame's (gumps/gump_boundary.h).
 
 // ---- Events ----
 

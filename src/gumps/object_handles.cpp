@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "gumps/gump.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_options.h"
 #include "net/game_connection.h"
 #include "net/login_flow.h"
@@ -30,8 +30,8 @@ bool g_shown = false;
 std::vector<CGump*> g_pendingDestruction;
 
 bool KeyDown(uint32_t key) {
-    const GumpLinks& links = GetGumpLinks();
-    return links.isKeyDown != nullptr && links.isKeyDown(key);
+    const GumpBoundary& boundary = GetGumpBoundary();
+    return boundary.isKeyDown(key);
 }
 
 /// The object's screen rectangle meets the world view (edges included).
@@ -62,12 +62,11 @@ void DestroyAllHandles() {
 }
 
 void ShowHandles(bool mobilesOnly) {
-    const GumpLinks& links = GetGumpLinks();
-    if (links.createObjectHandle == nullptr) return;
+    const GumpBoundary& boundary = GetGumpBoundary();
     int made = 0;
     for (CItem* item = ObjectListHead; item != nullptr && made < kMostObjectHandles; item = item->objectNext) {
         if (!TakesHandle(*item, mobilesOnly) || g_handles.count(item->serial) != 0) continue;
-        CGump* plate = links.createObjectHandle(item);
+        CGump* plate = boundary.createObjectHandle(item);
         if (plate == nullptr) continue;
         ++made;
         // Centred above the object, in world view coordinates; the world view gump lies at the game
@@ -102,14 +101,14 @@ void UpdateObjectHandles(bool show, bool mobilesOnly) {
 
 void ObjectHandleTick() {
     UpdateObjectHandles(ObjectHandlesWanted(), false);
-    const GumpLinks& links = GetGumpLinks();
-    if (links.placeObjectHandle != nullptr && !g_handles.empty()) {
+    const GumpBoundary& boundary = GetGumpBoundary();
+    if (!g_handles.empty()) {
         // A plate may end itself while it is placed: the walk goes over a copy and the ends wait.
         std::vector<CGump*> plates;
         plates.reserve(g_handles.size());
         for (const auto& [serial, plate] : g_handles) plates.push_back(plate);
         for (CGump* plate : plates)
-            if (IsValidObject(plate)) links.placeObjectHandle(plate, false);
+            if (IsValidObject(plate)) boundary.placeObjectHandle(plate, false);
     }
     DestroyPendingObjectHandles();
 }
@@ -136,9 +135,9 @@ size_t GetObjectHandleCount() { return g_handles.size(); }
 
 void SetNamePlateName(uint32_t serial, const char* name) {
     CGump* plate = FindObjectHandleGump(serial);
-    const GumpLinks& links = GetGumpLinks();
-    if (plate != nullptr && IsValidObject(plate) && links.setObjectHandleText != nullptr)
-        links.setObjectHandleText(plate, name != nullptr ? name : "");
+    const GumpBoundary& boundary = GetGumpBoundary();
+    if (plate != nullptr && IsValidObject(plate))
+        boundary.setObjectHandleText(plate, name != nullptr ? name : "");
 }
 
 void DestroyObjectHandleLater(CGump* plate) {

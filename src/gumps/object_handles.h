@@ -9,7 +9,7 @@ class CGump;
 
 // While the player holds Ctrl and Shift in the game (and the `ObjectHandles` option is on) every eligible
 // object in view gets a name plate. The plate class lives with the world view's windows above the
-// framework; the framework makes, places and names plates through its links (gumps/gump_links.h).
+// framework; the framework makes, places and names plates through its boundary (gumps/gump_boundary.h).
 //
 // A plate ends itself when its object leaves the view or the world, often in the middle of a walk over the
 // gump list or the registry. It then asks for a deferred destruction: it is hidden at once and destroyed

@@ -20,18 +20,6 @@ constexpr int kDecorationInset = 10;
 constexpr int kDecorationRoom = 80;
 constexpr int kFar = std::numeric_limits<int>::max() / 2;
 
-struct ArtSize {
-    int width = 0;
-    int height = 0;
-    bool Exists() const { return width > 0 && height > 0; }
-};
-
-ArtSize SizeOf(int32_t art) {
-    ArtSize size;
-    GetGumpArtSize(art, &size.width, &size.height);
-    return size;
-}
-
 GumpRect SurfaceRect(const GumpSurface& surface) { return GumpRect{0, 0, surface.width, surface.height}; }
 
 GumpRect Intersection(const GumpRect& a, const GumpRect& b) {
@@ -48,7 +36,7 @@ void DrawPiece(SpanFunction span, int32_t art, int x, int y, const GumpRect& cli
 /// it. An art of no size is left out. The copies before the clip are stepped over at once, so that a start
 /// however far outside it costs nothing.
 void Tile(SpanFunction span, int32_t art, int64_t x0, int64_t y0, const GumpRect& clip, GumpSurface& surface) {
-    const ArtSize size = SizeOf(art);
+    const GumpArtSize size = GumpArtSizeOf(art);
     if (!size.Exists()) return;
     const GumpRect cut = Intersection(clip, SurfaceRect(surface));
     if (cut.IsEmpty()) return;
@@ -74,8 +62,8 @@ int Near(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, -kFar, kFar
 /// The nine pieces inside (ox, oy, ox + w, oy + h); the edge sums are made in 64 bits, since a server
 /// gives the rectangle.
 void DrawNinePiece(int32_t base, int64_t ox, int64_t oy, int64_t w, int64_t h, GumpSurface& surface) {
-    ArtSize p[9];
-    for (int i = 0; i < 9; ++i) p[i] = SizeOf(base + i);
+    GumpArtSize p[9];
+    for (int i = 0; i < 9; ++i) p[i] = GumpArtSizeOf(base + i);
     const SpanFunction span = CopySpanTransparent;
     const GumpRect everywhere{-kFar, -kFar, kFar, kFar};
     // 2. The top row; without a top edge the frame ends after its first corner.
@@ -108,22 +96,30 @@ enum class Edge { Top, Bottom, Left, Right };
 
 /// One pair of decorations along an edge of the rectangle (ox, oy, w, h).
 void DecorateEdge(int32_t a, int32_t b, Edge edge, int64_t ox, int64_t oy, int w, int h, GumpSurface& surface) {
-    const ArtSize sizeA = SizeOf(a);
-    const ArtSize sizeB = SizeOf(b);
+    const GumpArtSize sizeA = GumpArtSizeOf(a);
+    const GumpArtSize sizeB = GumpArtSizeOf(b);
     if (!sizeA.Exists() || !sizeB.Exists()) return;
     const bool horizontal = edge == Edge::Top || edge == Edge::Bottom;
     const int length = horizontal ? w : h;
     const int alongA = horizontal ? sizeA.width : sizeA.height;
     const int alongB = horizontal ? sizeB.width : sizeB.height;
     if (alongA + alongB + kDecorationRoom >= length) return;
-    const auto place = [&](int32_t art, const ArtSize& size, int position) {
+    const auto place = [&](int32_t art, const GumpArtSize& size, int position) {
         int64_t px = ox + position;
         int64_t py = oy + position;
         switch (edge) {
-            case Edge::Top: py = oy; break;
-            case Edge::Bottom: py = oy + h - size.height; break;
-            case Edge::Left: px = ox; break;
-            case Edge::Right: px = ox + w - size.width; break;
+            case Edge::Top:
+                py = oy;
+                break;
+            case Edge::Bottom:
+                py = oy + h - size.height;
+                break;
+            case Edge::Left:
+                px = ox;
+                break;
+            case Edge::Right:
+                px = ox + w - size.width;
+                break;
         }
         DrawGumpArt(CopySpan, art, Near(px), Near(py), surface.Pixels(), surface.width, surface.height);
     };
@@ -158,7 +154,7 @@ void LightenHalf(uint16_t& pixel) {
 
 /// Lightens the surface under the non-zero pixels of an art placed at (x, y).
 void LightenUnderShape(int32_t art, int x, int y, GumpSurface& surface) {
-    const ArtSize size = SizeOf(art);
+    const GumpArtSize size = GumpArtSizeOf(art);
     for (int row = 0; row < size.height; ++row) {
         const int sy = y + row;
         if (sy < 0 || sy >= surface.height) continue;
@@ -207,9 +203,9 @@ int64_t FirstTileReaching(int64_t start, int64_t edge, int step) {
 }
 
 void DrawArtStrip(int32_t base, GumpSurface& surface) {
-    const ArtSize left = SizeOf(base);
-    const ArtSize middle = SizeOf(base + 1);
-    const ArtSize right = SizeOf(base + 2);
+    const GumpArtSize left = GumpArtSizeOf(base);
+    const GumpArtSize middle = GumpArtSizeOf(base + 1);
+    const GumpArtSize right = GumpArtSizeOf(base + 2);
     if (!left.Exists() || !middle.Exists() || !right.Exists()) return;
     DrawGumpArt(CopySpanTransparent, base, 0, 0, surface.Pixels(), surface.width, surface.height);
     for (int x = left.width; x < surface.width - right.width; x += middle.width)
@@ -219,8 +215,8 @@ void DrawArtStrip(int32_t base, GumpSurface& surface) {
 }
 
 void DrawHighlightBar(int x, int y, int width, int32_t base, GumpSurface& surface) {
-    const ArtSize left = SizeOf(base);
-    const ArtSize right = SizeOf(base + 1);
+    const GumpArtSize left = GumpArtSizeOf(base);
+    const GumpArtSize right = GumpArtSizeOf(base + 1);
     // The left end's shape, the middle run on every row of the bar, the right end's shape.
     LightenUnderShape(base, x, y, surface);
     const int middleStart = x + left.width;
@@ -237,10 +233,10 @@ void DrawHighlightBar(int x, int y, int width, int32_t base, GumpSurface& surfac
 void DrawVerticalTiledArt(int32_t base, int pieces, GumpSurface& surface, int top, int bottomGap) {
     const GumpRect whole = SurfaceRect(surface);
     if (whole.IsEmpty()) return;
-    const auto centredX = [&surface](const ArtSize& size) { return (surface.width - size.width) / 2; };
-    const ArtSize topSize = SizeOf(base);
+    const auto centredX = [&surface](const GumpArtSize& size) { return (surface.width - size.width) / 2; };
+    const GumpArtSize topSize = GumpArtSizeOf(base);
     const int32_t bottomArt = base + pieces + 1;
-    const ArtSize bottomSize = SizeOf(bottomArt);
+    const GumpArtSize bottomSize = GumpArtSizeOf(bottomArt);
     const int bottomTop = surface.height - bottomGap - bottomSize.height;
     int y = top;
     if (topSize.Exists()) {
@@ -250,7 +246,7 @@ void DrawVerticalTiledArt(int32_t base, int pieces, GumpSurface& surface, int to
     const GumpRect middle{0, std::max(y, 0), surface.width, std::min<int>(bottomTop, surface.height)};
     for (int piece = 0; pieces > 0 && y < bottomTop; piece = (piece + 1) % pieces) {
         const int32_t art = base + 1 + piece;
-        const ArtSize size = SizeOf(art);
+        const GumpArtSize size = GumpArtSizeOf(art);
         if (!size.Exists()) break;
         if (!middle.IsEmpty()) DrawPiece(CopySpanTransparent, art, centredX(size), y, middle, surface);
         y += size.height;

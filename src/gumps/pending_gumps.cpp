@@ -65,3 +65,4 @@ namespace PendingGumpsTesting {
 void SetEffectSequencing(bool on) { g_effectSequencingForTests = on; }
 }  // namespace PendingGumpsTesting
 
+void CloseGumpsOwnedBy(uint32_t) {}

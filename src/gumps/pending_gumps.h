@@ -76,3 +76,9 @@ void AppendEffectSequenceRecord(int32_t kind, const uint8_t* bytes, uint32_t len
 namespace PendingGumpsTesting {
 void SetEffectSequencing(bool on);
 }
+
+// ---- What the world asks of the framework and is not built yet: claimed into the world's boundary table
+// at start-up (frame/boundary_wiring.cpp). ----
+
+/// Closes every gump whose owner is the serial, status gumps aside (a mobile became hidden).
+void CloseGumpsOwnedBy(uint32_t serial);

@@ -14,25 +14,11 @@ namespace {
 constexpr int kSignFont = 1;
 constexpr int kSignHue = 902;
 
-int ArtWidth(int32_t art) {
-    int w = 0;
-    int h = 0;
-    GetGumpArtSize(art, &w, &h);
-    return w;
-}
-
-int ArtHeight(int32_t art) {
-    int w = 0;
-    int h = 0;
-    GetGumpArtSize(art, &w, &h);
-    return h;
-}
-
 }  // namespace
 
 CSignGump::CSignGump(int32_t gx, int32_t gy, int32_t signArt, const char* /*title*/, const char* text,
                      CObj* ownerObject)
-    : CGump(gx, gy, 0, ownerObject, 1, ArtWidth(signArt), ArtHeight(signArt)) {
+    : CGump(gx, gy, 0, ownerObject, 1, GumpArtWidth(signArt), GumpArtHeight(signArt)) {
     kindName = "sign gump";
     MakeSurface(0, width, height);
     GumpSurface& surface = *surfaces[0].surface;

@@ -1,10 +1,10 @@
-// The standard gumps opened by number: the amount splitter here, the journal through the links, the
+// The standard gumps opened by number: the amount splitter here, the journal through the boundary, the
 // others still pending.
 #include "gumps/standard_gumps.h"
 
 #include "assets/legacy/allocation.h"
 #include "gumps/gump.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_options.h"
 #include "gumps/pending_gumps.h"
@@ -48,9 +48,7 @@ CGump* OpenContainerWindow(CItem* object, int32_t artId, CGump* parentWindow) {
         CGump::ClampToScreen(open);
         return open;
     }
-    const GumpLinks& links = GetGumpLinks();
-    if (links.openContainerGump == nullptr) return nullptr;
-    CGump* window = links.openContainerGump(object, art);
+    CGump* window = GetGumpBoundary().openContainerGump(object, art);
     if (window != nullptr) CGump::Attach(window, parentWindow);
     return window;
 }
@@ -58,10 +56,7 @@ CGump* OpenContainerWindow(CItem* object, int32_t artId, CGump* parentWindow) {
 }  // namespace
 
 CGump* OpenGumpByArtId(CItem* object, int32_t artId, int32_t optionA, int32_t optionB, int32_t optionC) {
-    if (artId == kJournalGumpArt) {
-        const GumpLinks& links = GetGumpLinks();
-        return links.openJournal != nullptr ? links.openJournal() : nullptr;
-    }
+    if (artId == kJournalGumpArt) return GetGumpBoundary().openJournal();
     // The container flag with an object: a container window.
     if (optionB != 0 && object != nullptr && !IsStandardArt(artId))
         return OpenContainerWindow(object, artId, nullptr);
@@ -72,10 +67,9 @@ CGump* OpenGumpByArtId(CItem* object, int32_t artId, int32_t optionA, int32_t op
         open->BringToFront(false);
         return open;
     }
-    const GumpLinks& links = GetGumpLinks();
-    if (links.openStackGump == nullptr) return nullptr;
     int px = 0;
     int py = 0;
     GetMousePosition(&px, &py);
-    return links.openStackGump(object, px - kStackSplitterPointerOffsetX, py - kStackSplitterPointerOffsetY);
+    return GetGumpBoundary().openStackGump(object, px - kStackSplitterPointerOffsetX,
+                                           py - kStackSplitterPointerOffsetY);
 }

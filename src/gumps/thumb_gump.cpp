@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"
 #include "render/back_buffer.h"
@@ -11,27 +11,14 @@
 
 namespace {
 
-int ArtWidth(int32_t art) {
-    int w = 0;
-    int h = 0;
-    GetGumpArtSize(art, &w, &h);
-    return w;
-}
-
-int ArtHeight(int32_t art) {
-    int w = 0;
-    int h = 0;
-    GetGumpArtSize(art, &w, &h);
-    return h;
-}
-
 /// The thumb is drawn one pixel right of its position.
 constexpr int kDrawShift = 1;
 
 }  // namespace
 
-CThumbGump::CThumbGump(int32_t tx, int32_t ty, bool isVertical, int32_t trackEnd, CGump* /*parentGump*/, int32_t art)
-    : CGump(tx, ty, 0, nullptr, 1, ArtWidth(art), ArtHeight(art)) {
+CThumbGump::CThumbGump(int32_t tx, int32_t ty, bool isVertical, int32_t trackEnd, CGump* /*parentGump*/,
+                       int32_t art)
+    : CGump(tx, ty, 0, nullptr, 1, GumpArtWidth(art), GumpArtHeight(art)) {
     kindName = "Thumb gump";
     artId = art;
     vertical = isVertical ? 1 : 0;
@@ -62,8 +49,7 @@ void CThumbGump::SyncToList() {
     int32_t above = 0;
     int32_t offset = 0;
     int32_t total = 0;
-    const GumpLinks& links = GetGumpLinks();
-    if (parent != nullptr && links.textListScroll != nullptr) links.textListScroll(parent, &above, &offset, &total);
+    if (parent != nullptr) GetGumpBoundary().textListScroll(parent, &above, &offset, &total);
     if (total == 0) {
         y = minY;
         return;
@@ -117,8 +103,8 @@ void CThumbGump::OnRightUp(int px, int py) {
 
 void CThumbGump::OnMouseOver(int, int) {
     hovered = 1;
-    const GumpLinks& links = GetGumpLinks();
-    if (links.setDefaultCursor != nullptr) links.setDefaultCursor(0);
+    const GumpBoundary& boundary = GetGumpBoundary();
+    boundary.setDefaultCursor(0);
 }
 
 void CThumbGump::OnMouseLeave() { hovered = 0; }

@@ -1,24 +1,13 @@
 // The toggle: its surface (art and label), its art choice and its mouse rules.
 #include "gumps/toggle_control.h"
 
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/mouse_input.h"
 #include "render/text/bitmap_text.h"
 #include "render/text/gump_art.h"
 #include "render/text/surface.h"
 
 namespace {
-
-struct Size {
-    int width = 0;
-    int height = 0;
-};
-
-Size ArtSize(int32_t art) {
-    Size size;
-    GetGumpArtSize(art, &size.width, &size.height);
-    return size;
-}
 
 int EvenUp(int value) { return (value & 1) != 0 ? value + 1 : value; }
 
@@ -39,11 +28,12 @@ constexpr int kLabelDrop = 2;
 
 }  // namespace
 
-CToggleControl::CToggleControl(int32_t tx, int32_t ty, CGump* /*parentGump*/, int32_t offArt, int32_t onArtNumber,
-                               int32_t font, int32_t hue, const char* label, uint8_t initialState,
-                               int32_t disabledOff, int32_t disabledOn)
-    : CGump(tx, ty, 0, nullptr, 1, EvenUp(ArtSize(offArt).width + MeasureLabel(font, label).width + kLabelGap),
-            ArtSize(offArt).height) {
+CToggleControl::CToggleControl(int32_t tx, int32_t ty, CGump* /*parentGump*/, int32_t offArt,
+                               int32_t onArtNumber, int32_t font, int32_t hue, const char* label,
+                               uint8_t initialState, int32_t disabledOff, int32_t disabledOn)
+    : CGump(tx, ty, 0, nullptr, 1,
+            EvenUp(GumpArtSizeOf(offArt).width + MeasureLabel(font, label).width + kLabelGap),
+            GumpArtSizeOf(offArt).height) {
     kindName = "ToggleControl gump";
     artId = offArt;
     onArt = onArtNumber;
@@ -54,7 +44,7 @@ CToggleControl::CToggleControl(int32_t tx, int32_t ty, CGump* /*parentGump*/, in
     GumpSurface& surface = *surfaces[0].surface;
     const LabelSize labelSize = MeasureLabel(font, label);
     if (labelSize.width > 0) {
-        const Size art = ArtSize(offArt);
+        const GumpArtSize art = GumpArtSizeOf(offArt);
         const int baseline = (art.height - labelSize.height) / 2 + labelSize.ascent + kLabelDrop;
         DrawText(art.width + kLabelGap, baseline, font, hue, label, surface.Pixels(), surface.width,
                  GumpRect{0, 0, surface.width, surface.height});
@@ -68,7 +58,7 @@ void CToggleControl::Redraw() {
     if (surfaces.empty() || !surfaces[0].surface) return;
     GumpSurface& surface = *surfaces[0].surface;
     // 1. The box part is cleared; the label beside it stays.
-    const Size off = ArtSize(artId);
+    const GumpArtSize off = GumpArtSizeOf(artId);
     const int boxWidth = EvenUp(off.width);
     if (boxWidth > 0 && off.height > 0) FillSurfaceRect(0, 0, boxWidth - 1, off.height - 1, 0, surface);
     // 2. The art for the state: hover look first, then disabled, then plain.
@@ -116,8 +106,8 @@ void CToggleControl::OnMouseOver(int, int) {
         if (hoverOffArt != 0) Redraw();
     }
     if (disabled != 0) return;
-    const GumpLinks& links = GetGumpLinks();
-    if (links.setDefaultCursor != nullptr) links.setDefaultCursor(0);
+    const GumpBoundary& boundary = GetGumpBoundary();
+    boundary.setDefaultCursor(0);
 }
 
 void CToggleControl::OnMouseLeave() {

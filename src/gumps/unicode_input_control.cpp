@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"
 #include "gumps/panel_drawers.h"
@@ -32,20 +32,6 @@ constexpr int32_t kArrowArt = 2437;
 constexpr int32_t kPlainArrowArt = 5009;
 constexpr int32_t kWideFrameArt = 2445;
 constexpr int32_t kWiderFrameArt = 2446;
-
-int32_t ArtWidth(int32_t art) {
-    int w = 0;
-    int h = 0;
-    GetGumpArtSize(art, &w, &h);
-    return w;
-}
-
-int32_t ArtHeight(int32_t art) {
-    int w = 0;
-    int h = 0;
-    GetGumpArtSize(art, &w, &h);
-    return h;
-}
 
 class UnicodeFontScope {
 public:
@@ -83,9 +69,9 @@ bool IsAsciiAlphanumeric(char16_t c) {
 
 CUnicodeInputControl::CUnicodeInputControl(int32_t fx, int32_t fy, CGump* /*parentGump*/, int32_t art,
                                            int32_t lockedArtNumber, int32_t fieldKind, int32_t maximum,
-                                           int32_t fontNumber, int32_t hue, int32_t isEditable, int32_t isCentred,
-                                           int32_t fieldWidth)
-    : CGump(fx, fy, 0, nullptr, 1, fieldWidth != 0 ? fieldWidth : ArtWidth(art), ArtHeight(art) + 1) {
+                                           int32_t fontNumber, int32_t hue, int32_t isEditable,
+                                           int32_t isCentred, int32_t fieldWidth)
+    : CGump(fx, fy, 0, nullptr, 1, fieldWidth != 0 ? fieldWidth : GumpArtWidth(art), GumpArtHeight(art) + 1) {
     artId = art;
     lockedArt = lockedArtNumber;
     stretched = fieldWidth != 0 ? 1 : 0;
@@ -372,8 +358,8 @@ void CUnicodeInputControl::OnWheel(int px, int py, int notches) {
 }
 
 void CUnicodeInputControl::OnMouseOver(int, int) {
-    const GumpLinks& links = GetGumpLinks();
-    if (links.setDefaultCursor != nullptr) links.setDefaultCursor(0);
+    const GumpBoundary& boundary = GetGumpBoundary();
+    boundary.setDefaultCursor(0);
     if (hovered != 0) return;
     hovered = 1;
     if (hoverArt != 0) Redraw();

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "gumps/button_gump.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"
 #include "gumps/panel_drawers.h"
@@ -169,8 +169,8 @@ CWaitingGump::~CWaitingGump() {
         SetCursorType(kCursorTypeOutside);
     }
     if (ModalGump == this) ModalGump = nullptr;
-    const GumpLinks& links = GetGumpLinks();
-    if (links.forgetLoginWaitingBox != nullptr) links.forgetLoginWaitingBox(this);
+    const GumpBoundary& boundary = GetGumpBoundary();
+    boundary.forgetLoginWaitingBox(this);
     // The focus goes back to whoever had it, or is committed.
     if (previousFocus != nullptr && IsValidObject(previousFocus)) {
         SetFocusGump(previousFocus);
@@ -243,10 +243,10 @@ void OnWaitingGumpOk(CGump* box) {
     if (box == nullptr || !IsValidObject(box) || !box->IsWaitingGump()) return;
     auto* waiting = static_cast<CWaitingGump*>(box);
     if (waiting->referredGump != nullptr && IsValidObject(waiting->referredGump)) waiting->referredGump->visible = 1;
-    const GumpLinks& links = GetGumpLinks();
-    if (links.forgetLoginWaitingBox != nullptr) links.forgetLoginWaitingBox(box);
+    const GumpBoundary& boundary = GetGumpBoundary();
+    boundary.forgetLoginWaitingBox(box);
     if (waiting->logoutOnOk) {
-        if (links.logoutToMainMenu != nullptr) links.logoutToMainMenu();
+        boundary.logoutToMainMenu();
     } else {
         delete waiting;
     }

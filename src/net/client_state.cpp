@@ -14,13 +14,10 @@
 #include "base/files/data_paths.h"
 #include "base/files/file_manager.h"
 #include "base/files/path_resolver.h"
-#include "frame/client_config.h"
-#include "frame/main_loop.h"
-#include "frame/pending_frame.h"
 #include "net/client_files_internal.h"
 #include "net/game_connection.h"
 #include "net/login_flow.h"
-#include "net/spam_limiter.h"
+#include "net/net_boundary.h"
 #include "net/user_folders.h"
 #include "net/word_lists.h"
 #include "platform/clock.h"
@@ -67,7 +64,7 @@ std::vector<std::string> SetupReadPaths() {
     std::vector<std::string> paths;
     const std::string file = kCharacterSetupFileName;
     if (CharacterChosen()) {
-        if (CServerSettingsSync::UsesServerFiles()) {
+        if (GetNetBoundary().usesServerFiles()) {
             paths.push_back("Desktop/common/" + file);
         } else {
             const std::string folder = GetCharacterFolder(
@@ -167,43 +164,24 @@ bool HoldsAnyWord(std::string_view name, const char* const (&table)[N]) {
 
 // ---- Start-up and shut-down ----
 
-void InitClientState() {
-    if (g_initialised) return;
+bool BeginClientState() {
+    if (g_initialised) return false;
     g_initialised = true;
     std::set_new_handler(OutOfMemoryHandler);
     // The audio lock needs no set-up of its own: it exists from the program's start (shell services).
-
-    // 1. Defaults.
     g_loginSettings.playerName = ClientDefaults::kPlayerName;
     g_playerSpeech = PlayerSpeechSettings{};
-    g_frameInterval = ClientDefaults::kFrameInterval;
     char directory[kMaxStartDirectory] = {};
     g_startDirectory = FileManager::copyCurrentDir(directory, sizeof directory) != nullptr ? directory : "";
-
-    // 2. The user folders: the accounts' folder exists, every folder is searched.
-    BuildUserFolders(GetDocumentsRoot(), GetSharedRoot());
-    EnsureUserFolders(kAccountsUserFolder);
-    RegisterUserFolderSearchPaths();
-
-    // 3. The configuration and the login server list; the internal login server on request.
-    LoadStartupConfigFiles();
-    g_loginSettings.goInternal = HasCommandLineSwitch(kGoInternalSwitch);
-    g_playerSpeech.speechHue = ClientDefaults::kSpeechHue;
-
-    // 4. Files read once: the setup file, the speech keywords, the map files present.
-    LoadCharacterSetup();
-    LoadSpeechKeywords();
-    ComputeMapFileMask();
-    ResetSpamClock();
+    return true;
 }
 
-void ShutdownClientState() {
+void EndClientState() {
     g_loginSettings.loginServers.clear();
     g_loginSettings.backupLoginServers.clear();
     g_loginSettings.selectedLoginServer = -1;
     ForgetLoginChoices();
     FreeSpeechKeywords();
-    ClearSpeechQueue();
     g_initialised = false;
 }
 
@@ -223,13 +201,13 @@ uint32_t CountClientLogin() {
     g_loginSettings.clientLogin = static_cast<int32_t>(counter);
     char text[16];
     std::snprintf(text, sizeof(text), "%d", g_loginSettings.clientLogin);
-    WriteConfigKey(ConfigKey::ClientLogin, text, false);
+    GetNetBoundary().writeConfigKey("ClientLogin", text);
     return counter;
 }
 
 void StoreNextLoginKey(uint8_t key) {
     g_loginSettings.nextLoginKey = key;
-    WriteGlobalConfigKey(ConfigKey::NextLoginKey, std::to_string(key).c_str());
+    GetNetBoundary().writeGlobalConfigKey("NextLoginKey", std::to_string(key).c_str());
 }
 
 void SetPlayerSpeechHue(uint16_t hue) { g_playerSpeech.speechHue = hue; }

@@ -9,16 +9,15 @@
 
 // ---- Start-up and shut-down ----
 
-/// Once per process (a second call does nothing): the out-of-memory handler, the defaults below, the user
-/// folders (key 5 created, all seven added to the file manager's search paths), "kz.cfg" and the login
-/// server list, "-gointernal", the per-character setup file, the speech keywords, the map-file mask and
-/// the spam clock.
-void InitClientState();
-/// Frees what the set-up built: login server entries, the speech keywords and the speech queue, and forgets
-/// this login's shard and character. The set-up may run again afterwards.
-void ShutdownClientState();
-/// The start-up table's name for `ShutdownClientState`.
-inline void FreeClientState() { ShutdownClientState(); }
+// The frame's start-up step (`InitClientState`, frame/client_startup.h) reads the configuration and the
+// files around these.
+
+/// The state's own part of the set-up, once per process: false when it ran already. The out-of-memory
+/// handler, the default player name and speech settings, and the start directory.
+bool BeginClientState();
+/// The state's own part of the shut-down: login server entries and the speech keywords freed, this login's
+/// shard and character forgotten. The set-up may run again afterwards.
+void EndClientState();
 
 // ---- Login settings ----
 
@@ -64,9 +63,9 @@ extern LoginSettings g_loginSettings;
 /// name that did not resolve) leaves the mode off.
 void ApplyEditServer(const ConfiguredServer& server);
 
-/// The login's changes to two settings, each kept in the configuration too. `CountClientLogin` adds one
-/// play or create to the counter, writes it (`ClientLogin`) and returns the new count; `StoreNextLoginKey`
-/// keeps the key the server sent (`NextLoginKey`, in the working directory's file).
+/// The login's changes to two settings, each kept in the configuration too (through the frame). `CountClientLogin`
+/// adds one play or create to the counter, writes it (`ClientLogin`) and returns the new count;
+/// `StoreNextLoginKey` keeps the key the server sent (`NextLoginKey`, in the working directory's file).
 uint32_t CountClientLogin();
 void StoreNextLoginKey(uint8_t key);
 

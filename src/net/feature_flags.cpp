@@ -3,20 +3,14 @@
 
 #include <string>
 
-#include "assets/legacy/data_files.h"
 #include "base/files/file_manager.h"
 #include "base/files/path_resolver.h"
 #include "base/log.h"
 #include "net/client_files_internal.h"
 #include "net/game_connection.h"
+#include "net/net_boundary.h"
 
 namespace {
-
-// The data-file rows of the second and third animation sets (index, data).
-constexpr int kAnimSet2IndexRow = 30;
-constexpr int kAnimSet2DataRow = 31;
-constexpr int kAnimSet3IndexRow = 32;
-constexpr int kAnimSet3DataRow = 33;
 
 // Bit 1 of the character list's word is the server-stored settings switch, not a flag of this store.
 constexpr uint32_t kServerFilesBit = 0x2;
@@ -24,11 +18,6 @@ constexpr uint32_t kStoredFlagBits = 0xFFFFu & ~kServerFilesBit;
 
 uint32_t g_featureMask = kInitialFeatureMask;
 uint32_t g_characterListFlags = 0;
-ServerFilesSwitchFn g_serverFilesSwitch = nullptr;
-
-bool BothFilesPresent(int indexRow, int dataRow) {
-    return IsDataFileAvailable(indexRow, false) && IsDataFileAvailable(dataRow, false);
-}
 
 }  // namespace
 
@@ -52,7 +41,7 @@ bool HandleFeatureMask(uint32_t mask) {
 
 void SetCharacterListFlags(uint32_t word) {
     g_characterListFlags = word & kStoredFlagBits;
-    if (g_serverFilesSwitch != nullptr) g_serverFilesSwitch((word & kServerFilesBit) != 0);
+    GetNetBoundary().serverFilesSwitch((word & kServerFilesBit) != 0);
 }
 
 bool IsCharacterListFlagSet(int bit) {
@@ -62,7 +51,6 @@ bool IsCharacterListFlagSet(int bit) {
 
 uint32_t GetCharacterListFlags() { return g_characterListFlags; }
 bool IsFeature5Enabled() { return IsCharacterListFlagSet(5); }
-void SetServerFilesSwitch(ServerFilesSwitchFn fn) { g_serverFilesSwitch = fn; }
 
 int GetExpansionLevel() {
     if (IsCharacterListFlagSet(4)) return 1;
@@ -71,28 +59,12 @@ int GetExpansionLevel() {
     return 5;
 }
 
-bool IsAnimationSetAvailable(int set) {
-    switch (set) {
-        case 1:
-            return BothFilesPresent(kAnimSet2IndexRow, kAnimSet2DataRow) &&
-                   IsFeatureEnabled(kFeatureAnimationSet2);
-        case 2:
-            return BothFilesPresent(kAnimSet3IndexRow, kAnimSet3DataRow) &&
-                   IsFeatureEnabled(kFeatureAnimationSet3);
-        case 3:
-        case 4:
-            return true;
-        default:
-            return false;
-    }
-}
-
 namespace FeatureFlagsInternal {
 
 void ResetForTests() {
     g_featureMask = kInitialFeatureMask;
     g_characterListFlags = 0;
-    g_serverFilesSwitch = nullptr;
+    GetNetBoundary().serverFilesSwitch.Reset();
 }
 
 }  // namespace FeatureFlagsInternal

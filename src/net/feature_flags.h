@@ -32,7 +32,7 @@ void ClearFeatureBits(uint32_t bits);
 bool HandleFeatureMask(uint32_t mask);
 
 /// Stores bits 0 and 2-15 of the character list's flags word as the fifteen character-list flags and
-/// hands bit 1 to the server-stored settings switch (see `SetServerFilesSwitch`).
+/// hands bit 1 to the server-stored settings switch (`NetBoundary::serverFilesSwitch`).
 void SetCharacterListFlags(uint32_t word);
 /// The same operation under the name the frame's texts use.
 inline void SetServerFeatureFlags(uint32_t word) { SetCharacterListFlags(word); }
@@ -43,21 +43,14 @@ uint32_t GetCharacterListFlags();
 /// Character-list flag bit 5 (the newer spellbook and body-table forms).
 bool IsFeature5Enabled();
 
-/// Where bit 1 of the character list's flags goes: the server-stored settings code registers its switch at
-/// start-up; until then the bit is dropped. Null unregisters.
-using ServerFilesSwitchFn = void (*)(bool useServerFiles);
-void SetServerFilesSwitch(ServerFilesSwitchFn fn);
+// Bit 1 of the character list's flags goes to the server-stored settings switch
+// (`NetBoundary::serverFilesSwitch`); until that is claimed the bit is dropped.
 
 /// 1 (flag bit 4), 7 ((flag bit 12 or direct-server mode) and feature 0x1000), 6 (flag bit 6 and feature
 /// 0x20), else 5.
 int GetExpansionLevel();
 
-/// Animation file set 1 (second set) and 2 (third set): both of the set's data files are present and its
-/// feature bit (0x08, 0x10) is set; sets 3 and 4 always; any other number never.
-bool IsAnimationSetAvailable(int set);
-/// The same operation under the names other subsystems' texts use.
-inline bool IsAnimFileSetAvailable(int set) { return IsAnimationSetAvailable(set); }
-inline bool IsFacetAvailable(int set) { return IsAnimationSetAvailable(set); }
+// Which animation file sets may be read (both files present, the feature bit set): assets/legacy/data_files.h.
 
 namespace FeatureFlagsInternal {
 /// Mask 1, no flags, no switch registered (tests).

@@ -10,10 +10,9 @@
 #include <vector>
 
 #include "net/login_flow.h"
+#include "net/net_boundary.h"
 #include "net/packet_dispatch.h"
 #include "net/pending_net.h"
-#include "render/frame_drawing.h"
-#include "render/pending_render.h"
 
 // Program lifetime: the socket start-up object.
 namespace {
@@ -47,7 +46,6 @@ constexpr size_t kMaxPolledSockets = 64;
 // The pause after each frame drawn while "Connection lost" is up.
 constexpr auto kConnectionLossPause = std::chrono::milliseconds(76);
 
-constexpr const char* kConnectionLostText = "Connection lost";
 
 // Index of a record in the list, or the list's size when it is not there.
 size_t IndexOfRecord(const CConnectionRecord* record) {
@@ -284,8 +282,7 @@ void C2DClientSock::OnDisconnect(const char*) {
     if (!g_connectionLossNoticeArmed) return;
     // 3. One "Connection lost" window.
     if (!g_connectionLostWindowShown) {
-        RemoveProgressWindow();
-        ShowModalWaitingWindow(kConnectionLostText);
+        GetNetBoundary().showConnectionLost();
         g_connectionLostWindowShown = true;
     }
     // 4. Each report counts down; at 0 the link is closed unless the player is in the world.
@@ -294,7 +291,7 @@ void C2DClientSock::OnDisconnect(const char*) {
         if (!g_worldEntered) CloseClientSocket();
     }
     // 5. Keep the screen alive while the notice is up.
-    DrawFrame();
+    GetNetBoundary().drawFrame();
     std::this_thread::sleep_for(kConnectionLossPause);
 }
 

@@ -1,4 +1,5 @@
-// The login flow: from the login server to the play request, and the keep-alive, logout and shard switches.
+// The login flow on the wire: from the login server to the play request, and the keep-alive, logout and shard
+// switches.
 #include "net/login_flow.h"
 
 #include <cctype>
@@ -6,22 +7,18 @@
 #include <cstring>
 #include <random>
 
-#include "assets/legacy/localisation.h"
 #include "base/time_source.h"
-#include "frame/client_config.h"
-#include "frame/main_loop.h"
-#include "frame/main_window.h"
-#include "frame/pending_frame.h"
-#include "frontend/login_windows.h"
+#include "net/character_list.h"
 #include "net/client_state.h"
 #include "net/game_connection.h"
-#include "net/handlers/login_handlers.h"
+#include "net/login_packets.h"
 #include "net/net_options.h"
+#include "net/net_boundary.h"
 #include "net/packet_codec.h"
 #include "net/pending_net.h"
+#include "net/server_address.h"
 #include "net/shard_list.h"
 #include "net/wire_constants.h"
-#include "server_windows/pending_server_windows.h"
 
 namespace {
 
@@ -73,7 +70,7 @@ bool EqualsIgnoringCase(const std::string& a, const char* b) {
     return true;
 }
 
-void ShowSystemLine(const char* text) { ShowSystemMessage(kSystemHue, kSystemFont, text); }
+void ShowSystemLine(const char* text) { GetNetBoundary().showSystemMessage(kSystemHue, kSystemFont, text); }
 
 }  // namespace
 
@@ -182,9 +179,7 @@ bool SelectLoginServer() {
     return false;
 }
 
-void StartAccountVerification(const char* account, const char* password, uint8_t flag) {
-    DestroyLoginWaitingBox();
-    ShowLoginProgressBox(kVerifyingAccountText, LoginWindow::AccountLogin, true);
+void SendAccountVerification(const char* account, const char* password, uint8_t flag) {
     EnsureClientSocket();
     g_loginFlow.accountName = account != nullptr ? account : "";
     WipeText(g_loginFlow.password);
@@ -215,10 +210,10 @@ void SendShardChoice(uint16_t shardId) {
     SendPacket(packet);
 }
 
-void SetLoginWindowTitle() {
+std::string LoginWindowTitle() {
     std::string title = g_loginFlow.accountName + " " + g_loginSettings.acctLastName;
     if (g_loginFlow.chosenShardId >= 0) title += " (" + g_loginChoices.shardName + ")";
-    SetMainWindowTitle(title.c_str());
+    return title;
 }
 
 // ---- The game server ----
@@ -259,9 +254,7 @@ void ConnectToGameServer(uint32_t address, uint16_t port) {
     g_loginFlow.relayPending = false;
     // 1. A relay to nowhere ends the login; the link is closed without a "Connection lost" over the box.
     if (address == 0) {
-        DestroyLoginWaitingBox();
-        CWideString text;
-        ShowLoginMessageBoxW(CliLocLookup(text, kRelayToNowhereCliloc), LoginWindow::None, true);
+        GetNetBoundary().showRelayToNowhere();
         g_connectionLossNoticeArmed = false;
         if (record != nullptr && record->socket != nullptr) record->socket->Close();
         return;
@@ -272,7 +265,7 @@ void ConnectToGameServer(uint32_t address, uint16_t port) {
         return;
     }
     // 3. The main connection.
-    SetMainWindowTitle(kConnectingTitle);
+    GetNetBoundary().setMainWindowTitle(kConnectingTitle);
     // 4. A relay to this machine's own address keeps the link that is open.
     g_loginFlow.lastGameConnectAttempts = 0;
     if (address != GetLocalIPv4Address()) {
@@ -293,8 +286,7 @@ void ConnectToGameServer(uint32_t address, uint16_t port) {
         }
         // 6. The game server is not there.
         if (!connected) {
-            DestroyLoginWaitingBox();
-            ShowLoginMessageBox(kGameServerUnreachableText, LoginWindow::AccountLogin, true);
+            GetNetBoundary().showGameServerUnreachable();
             CloseClientSocket();
             g_connectionLossNoticeArmed = false;
             g_loginFlow.gameLogin = false;
@@ -331,9 +323,7 @@ void BuildClientRecord(uint8_t (&record)[30], uint8_t createByte) {
     record[14] = createByte;
 }
 
-void EnterWorld(const char* characterName, int32_t slot) {
-    DestroyLoginWaitingBox();
-    ShowLoginProgressBox(kEnteringWorldText, LoginWindow::CharacterSelection, true);
+void SendPlayRequest(const char* characterName, int32_t slot) {
     g_loginFlow.selectedSlot = slot;
     uint8_t record[kClientRecordSize];
     BuildClientRecord(record, 0);
@@ -342,9 +332,7 @@ void EnterWorld(const char* characterName, int32_t slot) {
     SendPacket(packet);
 }
 
-void CreateCharacter(const NewCharacterRecord& character) {
-    DestroyLoginWaitingBox();
-    ShowLoginProgressBox(kCreatingCharacterText, LoginWindow::CharacterCreation, true);
+void SendCreateCharacter(const NewCharacterRecord& character) {
     // A new character starts with the server-stored settings' character flag set.
     g_loginFlow.characterSettingsFlag = 1;
     uint8_t record[kClientRecordSize];
@@ -363,8 +351,6 @@ void SendDeleteCharacter(const char* characterPassword, int32_t slot) {
 
 // ---- Keep-alive and logout ----
 
-void SendKeepAliveIfDue() { SendKeepAliveAt(GetFrameTimeSeconds()); }
-
 bool SendKeepAliveAt(uint32_t nowSeconds) {
     // 1. Not in the world and no game link: the clock only follows.
     C2DClientSock* main = GetMainConnection();
@@ -382,8 +368,8 @@ bool SendKeepAliveAt(uint32_t nowSeconds) {
 }
 
 bool SendLogoutRequest() {
-    if (!CServerSettingsSync::UsesServerFiles()) return false;
-    if (RuntimeDebugMsg) ShowSystemMessage(0x21, kSystemFont, "Sending Logout OK packet!");
+    if (!GetNetBoundary().usesServerFiles()) return false;
+    if (RuntimeDebugMsg) GetNetBoundary().showSystemMessage(0x21, kSystemFont, "Sending Logout OK packet!");
     PacketBuffer<2> packet;
     BuildLogoutPacket(packet);
     return SendPacket(packet) > 0;
@@ -479,11 +465,5 @@ void SwitchServer(CConnectionRecord* record) {
     SetMainConnection(record->socket);
     const std::string title =
         g_loginFlow.accountName + " (" + (record->serverName ? *record->serverName : std::string()) + ")";
-    SetMainWindowTitle(title.c_str());
+    GetNetBoundary().setMainWindowTitle(title.c_str());
 }
-
-// ---- The waiting window ----
-
-void RemoveProgressWindow() { DestroyLoginWaitingBox(); }
-
-void ShowModalWaitingWindow(const char* text) { ShowLoginMessageBox(text, LoginWindow::None, true); }

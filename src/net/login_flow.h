@@ -1,5 +1,6 @@
-// The login flow: the login server, the account login, the relay to the game server, playing, creating and
-// deleting characters, the keep-alive, the logout and the connections kept to several shards at once.
+// The login flow on the wire: the login server, the account login, the relay to the game server, playing,
+// creating and deleting characters, the keep-alive, the logout and the connections kept to several shards at
+// once. The boxes the login shows on the way are the front end's (frontend/login_road.h).
 #pragma once
 
 #include <cstdint>
@@ -12,19 +13,11 @@ struct NewCharacterRecord;
 
 // ---- Texts ----
 
-inline constexpr const char* kVerifyingAccountText = "Verifying Account... ";
-inline constexpr const char* kEnteringWorldText = "Entering Orskavel...";
-inline constexpr const char* kCreatingCharacterText = "Creating character... ";
 inline constexpr const char* kConnectingTitle = "Connecting...";
-inline constexpr const char* kGameServerUnreachableText =
-    "The client could not attach to the game server. It must have been taken down, please wait a few minutes "
-    "and try again.";
 inline constexpr const char* kServersDownText =
     "The Veloria Online servers are currently down.  Please try again in a few moments.";
 inline constexpr const char* kAlreadyConnectedText = "You are already connected to that shard!";
 inline constexpr const char* kSwitchingServerText = "Switching server!";
-/// The localised text shown for a relay to address 0.
-inline constexpr uint32_t kRelayToNowhereCliloc = 3000015;
 
 inline constexpr uint32_t kKeepAliveIntervalSeconds = 61;
 inline constexpr int kGameConnectAttempts = 3;
@@ -86,20 +79,22 @@ bool ConnectToLoginServer();
 /// ("-gointernal": the configured address, port 7775), else the current entry's address (a host name is
 /// resolved). False when nothing was chosen.
 bool SelectLoginServer();
-/// Shows "Verifying Account... " and sends the account login on the main connection.
-void StartAccountVerification(const char* account, const char* password, uint8_t flag);
+/// Remembers the account and password for the links and sends the account login on the main connection
+/// (the front end's `StartAccountVerification` shows its box first).
+void SendAccountVerification(const char* account, const char* password, uint8_t flag);
 /// Builds the account login and queues it on the connection; false when it was not queued.
 bool SendAccountLogin(CClientSock* connection, const char* account, const char* password, uint8_t flag);
 /// The shard choice: remembers the shard (its name, trailing blanks removed, names the shard for the files
 /// and the first connection record) and sends 0xA0 on the main connection.
 void SendShardChoice(uint16_t shardId);
-/// Sets the main window title: the account name, a blank, `AcctLastName`, and " (shard)" once a shard is
-/// chosen in this login.
-void SetLoginWindowTitle();
+/// The main window title of the login: the account name, a blank, `AcctLastName`, and " (shard)" once a
+/// shard is chosen in this login.
+std::string LoginWindowTitle();
 
 // ---- The game server ----
 
-/// The game-server connect a relay deferred to the network poll (runs with the relaying record current).
+/// The game-server connect a relay deferred to the network poll (runs with the relaying record current). A
+/// relay to nowhere and a game server that does not answer end the login with the front end's box.
 void ConnectToGameServer(uint32_t address, uint16_t port);
 /// Cleared by every login error: no relay is pending any more.
 void ClearRelayState();
@@ -110,17 +105,16 @@ void ClearRelayState();
 /// settings flag, bytes 10-13 the play counter after adding one (big-endian; also stored in configuration
 /// key 143), byte 14 the create byte.
 void BuildClientRecord(uint8_t (&record)[30], uint8_t createByte);
-/// Shows "Entering Orskavel..." and sends the play request.
-void EnterWorld(const char* characterName, int32_t slot);
-/// Shows "Creating character... " and sends the creation request.
-void CreateCharacter(const NewCharacterRecord& character);
+/// Sends the play request (the front end's `EnterWorld` shows its box first).
+void SendPlayRequest(const char* characterName, int32_t slot);
+/// Sends the creation request with the settings flag set (the front end's `CreateCharacter` shows its box
+/// first).
+void SendCreateCharacter(const NewCharacterRecord& character);
 /// Sends the deletion request for a slot with the character's password.
 void SendDeleteCharacter(const char* characterPassword, int32_t slot);
 
 // ---- Keep-alive and logout ----
 
-/// Every world tick: `SendKeepAliveAt` with the frame's seconds clock.
-void SendKeepAliveIfDue();
 /// Sends 0x73 when at least 61 s of the seconds clock passed since the last one, on a link that is in the
 /// world or compressed; otherwise (login link, no link) only restarts the clock. True when sent.
 bool SendKeepAliveAt(uint32_t nowSeconds);
@@ -148,10 +142,3 @@ void SendLeaveGamePacket();
 /// and is queued for deletion (the main connection pointer cleared when it was one of them); the records
 /// freed and the list emptied. A link closed on purpose is not reported lost.
 void CloseEveryConnection();
-
-// ---- The waiting window ----
-
-/// Removes the login flow's progress window, if one is shown.
-void RemoveProgressWindow();
-/// Shows the modal waiting window with a text (its button returns to the main menu).
-void ShowModalWaitingWindow(const char* text);

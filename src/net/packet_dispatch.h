@@ -18,8 +18,9 @@ struct PacketDispatchEntry {
 
 /// The entry of an id; ids 0xFD to 0xFF get an empty entry.
 const PacketDispatchEntry& GetPacketDispatchEntry(uint8_t id);
-/// Replaces the handler of an id (start-up registration, tests); returns the previous one. Ids without a length
-/// entry cannot get a handler.
+/// Replaces the handler of an id; returns the previous one. Ids without a length entry cannot get a handler.
+/// The table starts without handlers: the handlers live above the net core, listed once in
+/// net/handlers/packet_handlers.cpp, and the frame's wiring gives them at start-up; tests swap single ones.
 PacketHandler SetPacketHandler(uint8_t id, PacketHandler handler);
 
 /// True for the few ids that a compressed connection other than the main one passes on:

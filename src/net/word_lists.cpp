@@ -6,6 +6,7 @@
 
 #include "base/log.h"
 #include "net/client_files_internal.h"
+#include "net/net_boundary.h"
 
 namespace {
 
@@ -22,13 +23,12 @@ std::vector<IgnoreEntry> g_ignoreList;
 std::vector<IgnoreEntry> g_conferenceIgnoreList;
 std::vector<std::u16string> g_obsceneWords;
 SpeechKeywordTable g_speechKeywords;
-ObjectGraphicLookupFn g_objectGraphicLookup = nullptr;
 
 bool IsListed(const std::vector<IgnoreEntry>& list, uint32_t serial) {
     const bool listed = std::any_of(list.begin(), list.end(),
                                     [serial](const IgnoreEntry& entry) { return entry.serial == serial; });
     if (!listed) return false;
-    return g_objectGraphicLookup == nullptr || g_objectGraphicLookup(serial) != kNeverIgnoredBody;
+    return GetNetBoundary().objectGraphic(serial) != kNeverIgnoredBody;
 }
 
 std::vector<IgnoreEntry> LoadIgnoreFile(const char* name, size_t capacity) {
@@ -89,7 +89,6 @@ std::vector<uint8_t> SerializeIgnoreList(const std::vector<IgnoreEntry>& entries
 
 bool IsSerialInIgnoreList(uint32_t serial) { return IsListed(g_ignoreList, serial); }
 bool IsSerialInConferenceIgnoreList(uint32_t serial) { return IsListed(g_conferenceIgnoreList, serial); }
-void SetObjectGraphicLookup(ObjectGraphicLookupFn fn) { g_objectGraphicLookup = fn; }
 
 // ---- Obscene word list ----
 
@@ -203,7 +202,7 @@ void ResetForTests() {
     g_conferenceIgnoreList.clear();
     g_obsceneWords.clear();
     g_speechKeywords.clear();
-    g_objectGraphicLookup = nullptr;
+    GetNetBoundary().objectGraphic.Reset();
 }
 
 }  // namespace WordListsInternal

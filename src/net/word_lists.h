@@ -39,10 +39,8 @@ std::vector<uint8_t> SerializeIgnoreList(const std::vector<IgnoreEntry>& entries
 bool IsSerialInIgnoreList(uint32_t serial);
 bool IsSerialInConferenceIgnoreList(uint32_t serial);
 
-/// The world's answer to "the graphic of the object with this serial" (-1 when there is none); the world
-/// model registers it at start-up. Until then no object is known.
-using ObjectGraphicLookupFn = int32_t (*)(uint32_t serial);
-void SetObjectGraphicLookup(ObjectGraphicLookupFn fn);
+// The graphic of the object with a serial is the world's answer (`NetBoundary::objectGraphic`); until the
+// world claims it no object is known.
 
 // ---- Obscene word list ----
 

@@ -12,7 +12,7 @@
 #include "render/frame_drawing.h"
 #include "render/game_view.h"
 #include "render/cursor.h"
-#include "render/window_hooks.h"
+#include "render/render_boundary.h"
 
 Platform::Window* g_mainWindow = nullptr;
 int32_t WorldViewStart = 0;
@@ -255,7 +255,7 @@ void CreateFullScreenSurface() {
     // 3. The screen is the mode; the view sits at its corner; the back buffer is rebuilt.
     SetScreenSize(modeWidth, modeHeight);
     GameViewPos = GameViewPoint{0, 0};
-    CallResetGumpDC();
+    GetRenderBoundary().resetGumpDC();
 
     // 4-6. Flipping is only remembered: the window presents through its own double buffer either way.
     g_fullScreen.pageFlipping = g_pageFlipOption;

@@ -59,7 +59,7 @@ int GetRingRasterCopies(int32_t screenStart, int width, int height, RasterCopy c
 /// Builds the back buffer: W and H raised to the game view size (and, in full screen, limited to the
 /// full-screen size), a cleared image, `ScreenSaveBuffer` grown when it is too small; then the whole world
 /// view is invalidated, which puts the ring start back to 0. Called by the drawing context's reset only
-/// (`ResetGumpDC`, see render/window_hooks.h).
+/// (`ResetGumpDC`, a slot of render/render_boundary.h).
 void CreateBackBuffer();
 /// Frees the back buffer's image and forgets its pixels.
 void FreeBackBufferDib();

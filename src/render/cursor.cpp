@@ -15,6 +15,7 @@
 #include "render/colors.h"
 #include "render/cursor_images.h"
 #include "render/game_view.h"
+#include "render/render_boundary.h"
 #include "render/render_options.h"
 
 CursorTypeEntry CursorTypeTable[kCursorTypeCount];
@@ -60,7 +61,6 @@ struct PublishedState {
     std::atomic<int32_t> viewHeight{480};
 };
 PublishedState g_published;
-CursorGameStateSource g_stateSource = nullptr;
 
 // The pictures, by art id - 24659: the plain art, the war set (tinted) and the peace set (made on first
 // need by the main thread, then only read).
@@ -113,14 +113,6 @@ void FirstSetRange(int type, int& first, int& last) {
     } else {
         first = last = kCursorFirstArtId + 11 + (type - 18);
     }
-}
-
-CursorGameState DefaultGameState() {
-    CursorGameState state;
-    state.connected = IsGameConnectionUp();
-    state.viewWidth = GetGameViewWidth();
-    state.viewHeight = GetGameViewHeight();
-    return state;
 }
 
 bool UsesPeaceSet(const CursorGameState& state) { return state.facet != 0 && !(state.hasPlayer && state.warMode); }
@@ -187,12 +179,18 @@ void ResizeSaves() {
 
 }  // namespace
 
+CursorGameState RenderDefaults::CursorStateAlone() {
+    CursorGameState state;
+    state.connected = IsGameConnectionUp();
+    state.viewWidth = GetGameViewWidth();
+    state.viewHeight = GetGameViewHeight();
+    return state;
+}
+
 // ---- Published state, screen and mouse ----
 
-void SetCursorGameStateSource(CursorGameStateSource source) { g_stateSource = source; }
-
 void RefreshCursorGameState() {
-    const CursorGameState state = g_stateSource != nullptr ? g_stateSource() : DefaultGameState();
+    const CursorGameState state = GetRenderBoundary().cursorGameState();
     g_published.connected.store(state.connected);
     g_published.hasPlayer.store(state.hasPlayer);
     g_published.warMode.store(state.warMode);

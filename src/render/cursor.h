@@ -57,10 +57,8 @@ struct CursorGameState {
     int32_t viewWidth = 640;
     int32_t viewHeight = 480;
 };
-/// Gathers the state on the main thread; registered at start-up by the program's spine. Without one, the
-/// state is the defaults with the connection and the game view size as the renderer knows them.
-using CursorGameStateSource = CursorGameState (*)();
-void SetCursorGameStateSource(CursorGameStateSource source);
+// The state is gathered on the main thread by the program's spine (`RenderBoundary::cursorGameState`);
+// unclaimed, it is the defaults with the connection and the game view size as the renderer knows them.
 /// Main thread: gathers and publishes the state, and makes the peace set when it is first needed.
 void RefreshCursorGameState();
 /// The published state; any thread.

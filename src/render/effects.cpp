@@ -50,7 +50,7 @@ void DrawRotated(const ArtImage& image, const ClipRect& placement, int angle, co
     const uint16_t* const bufferEnd = GetBackBufferEnd();
     const int32_t w = image.Width();
     const int32_t h = image.Height();
-    // 1.
+    // 1. The placement clipped; the rotation's sine and cosine.
     const int32_t left = std::max(placement.left, clip.left);
     const int32_t top = std::max(placement.top, clip.top);
     const int32_t right = std::min(placement.right, clip.right);
@@ -66,7 +66,8 @@ void DrawRotated(const ArtImage& image, const ClipRect& placement, int angle, co
         int64_t v16 = dy * ca + dx0 * sa;
         uint16_t* const row = bits + static_cast<ptrdiff_t>(y) * pitch;
         for (int32_t x = left; x < right; ++x, u16 += ca, v16 += sa) {
-            // 3.
+            // 3. The image pixel under the turned point; transparent ones and points off the image or the
+            // buffer are skipped.
             const int64_t u = w / 2 + (u16 >> 16);
             const int64_t v = h / 2 - (v16 >> 16);
             if (u < 0 || v < 0 || u >= w || v >= h) continue;
@@ -74,7 +75,7 @@ void DrawRotated(const ArtImage& image, const ClipRect& placement, int angle, co
             if (pixel == 0) continue;
             uint16_t* const target = row + x;
             if (target < bufferStart || target >= bufferEnd) continue;
-            // 4.
+            // 4. The pixel as the kind asks: copied, hued, blended, or hued and blended.
             if constexpr (kKind == RotatedKind::Copy) {
                 *target = pixel;
             } else if constexpr (kKind == RotatedKind::Hued) {
@@ -207,7 +208,7 @@ void UpdateAnimatedObjects() {
     while (i < g_animated.size()) {
         AnimatedObject& object = *g_animated[i];
         AnimatedObject* const next = i + 1 < g_animated.size() ? g_animated[i + 1] : nullptr;
-        // 1.-2.
+        // 1.-2. The object waits out its wait count.
         g_animationFinished = false;
         const uint32_t now = g_timeSource != nullptr ? g_timeSource() : 0;
         const uint16_t waited = object.animWait++;
@@ -215,7 +216,7 @@ void UpdateAnimatedObjects() {
             ++i;
             continue;
         }
-        // 3.
+        // 3. Once its interval has passed it steps a frame.
         if (static_cast<float>(ElapsedTicks(now, object.animLastStep)) >= object.animInterval) {
             object.animLastStep = now;
             StepObject(object);

@@ -11,8 +11,8 @@
 #include "render/game_view.h"
 #include "render/lighting.h"
 #include "render/pending_render.h"
+#include "render/render_boundary.h"
 #include "render/render_options.h"
-#include "render/window_hooks.h"
 
 WorldPoint ViewCorner;
 int32_t FacetExtent = 0;
@@ -51,8 +51,6 @@ constexpr int32_t kDeathLabelFont = 3;
 /// The death-menu choice that tells the server the death screen has ended.
 constexpr uint8_t kDeathChoicePacket = 0x2C;
 constexpr uint8_t kDeathScreenDone = 2;
-
-WorldPassHooks g_worldHooks;
 
 /// The ring's geometry: W (pixels a row), N (pixels in all) and the bits; all 0 without a back buffer.
 struct Ring {
@@ -292,12 +290,8 @@ ClipRect GetDirtyRect(int index) {
     return index >= 0 && index < g_dirty.count ? g_dirty.rects[index] : ClipRect{};
 }
 
-void SetWorldPassHooks(const WorldPassHooks& hooks) { g_worldHooks = hooks; }
-const WorldPassHooks& GetWorldPassHooks() { return g_worldHooks; }
-
 CDrawItem* PickWorldItemAtViewPoint(int32_t viewX, int32_t viewY, bool noMapTiles, bool rectOnly) {
-    return g_worldHooks.pickAtViewPoint != nullptr ? g_worldHooks.pickAtViewPoint(viewX, viewY, noMapTiles, rectOnly)
-                                                   : nullptr;
+    return GetRenderBoundary().pickAtViewPoint(viewX, viewY, noMapTiles, rectOnly);
 }
 
 void DrawFrame() {
@@ -308,15 +302,14 @@ void DrawFrame() {
         DrawWorldDirtyRects();
     }
     // The gump pass over the whole screen draws every gump and presents the frame.
-    CallDrawGumpLayer(GumpRect{0, 0, GetScreenWidth(), GetScreenHeight()}, true);
-    if (FrameCounter) CallRefreshSpeechInputText();
+    GetRenderBoundary().drawGumpLayer(GumpRect{0, 0, GetScreenWidth(), GetScreenHeight()}, true);
+    if (FrameCounter) GetRenderBoundary().refreshSpeechInputText();
 }
 
 void DrawWorldDirtyRects() {
-    const bool preview =
-        g_worldHooks.isPlacementPreviewActive != nullptr && g_worldHooks.isPlacementPreviewActive();
-    if (preview && g_worldHooks.movePlacementPreviewToMouse != nullptr)
-        g_worldHooks.movePlacementPreviewToMouse();
+    const RenderBoundary& world = GetRenderBoundary();
+    const bool preview = world.isPlacementPreviewActive();
+    if (preview) world.movePlacementPreviewToMouse();
 
     const int32_t viewWidth = GetGameViewWidth();
     const int32_t viewHeight = GetGameViewHeight();
@@ -332,9 +325,9 @@ void DrawWorldDirtyRects() {
     g_dirty.viewInvalidated = false;
 
     // Taking the preview away lists every ghost's area, so the next frame redraws where it was.
-    if (preview && g_worldHooks.clearPlacementPreview != nullptr) {
+    if (preview) {
         g_dirty.largeLimit = true;
-        g_worldHooks.clearPlacementPreview();
+        world.clearPlacementPreview();
         g_dirty.largeLimit = false;
     }
 }
@@ -350,7 +343,7 @@ void RedrawDirtyRect(const ClipRect& rect) {
     const int savedPitch = GetDrawTargetPitch();
     SetDrawTarget(ring.bits + offset, static_cast<int>(ring.width));
 
-    if (g_worldHooks.drawObjectsInRect != nullptr) g_worldHooks.drawObjectsInRect(rect);
+    GetRenderBoundary().drawObjectsInRect(rect);
     if (ColoredLighting) {
         ApplyColoredLighting(rect);
     } else {
@@ -394,8 +387,8 @@ void ScreenEffectStep() {
     }
     ++g_effect.step;
     if (kind == 0 && g_effect.step == kDeathLabelStep && g_effect.replyFlag) {
-        CallShowBarkLabelCentredAt(kDeathLabelText, kDeathLabelHue, kDeathLabelFont, GetGameViewWidth() / 2,
-                                   GetGameViewHeight() / 2);
+        GetRenderBoundary().showBarkLabelCentredAt(kDeathLabelText, kDeathLabelHue, kDeathLabelFont,
+                                                   GetGameViewWidth() / 2, GetGameViewHeight() / 2);
     }
     if (g_effect.step >= kScreenEffectLength[kind]) {
         g_effect.active = false;

@@ -73,25 +73,10 @@ ClipRect GetDirtyRect(int index);
 
 // ---- Drawing ----
 
-/// What the world pass asks of the world model, which registers it at start-up (the world lies above the
-/// renderer). A hook left null does nothing: no objects, no placement preview.
-struct WorldPassHooks {
-    /// Draws every world object that touches a view rectangle, in drawing order, into the draw target,
-    /// which addresses view coordinates.
-    void (*drawObjectsInRect)(const ClipRect& viewRect) = nullptr;
-    /// True while a multi placement preview is shown.
-    bool (*isPlacementPreviewActive)() = nullptr;
-    /// Moves the preview to the world position under the mouse when the mouse is over the world view.
-    void (*movePlacementPreviewToMouse)() = nullptr;
-    /// Deletes the preview's ghost objects, each listing its area as dirty.
-    void (*clearPlacementPreview)() = nullptr;
-    /// The pointer routing's pick: the frontmost draw item under a view point (land tiles left out with
-    /// `noMapTiles`, objects taken by their rectangle alone with `rectOnly`), or null.
-    CDrawItem* (*pickAtViewPoint)(int32_t viewX, int32_t viewY, bool noMapTiles, bool rectOnly) = nullptr;
-};
-void SetWorldPassHooks(const WorldPassHooks& hooks);
-const WorldPassHooks& GetWorldPassHooks();
-/// The pick of the registered world; null without one.
+// What the world pass asks of the world model (its objects, its placement preview, its pick) goes through
+// render/render_boundary.h: the world lies above the renderer.
+
+/// The pick of the world (`RenderBoundary::pickAtViewPoint`); null while the world has not claimed it.
 CDrawItem* PickWorldItemAtViewPoint(int32_t viewX, int32_t viewY, bool noMapTiles, bool rectOnly);
 
 /// Draws and presents one frame: nothing without a game connection object; otherwise one step of a

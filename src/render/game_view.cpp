@@ -2,7 +2,7 @@
 #include "render/game_view.h"
 
 #include "net/game_connection.h"
-#include "render/window_hooks.h"
+#include "render/render_boundary.h"
 
 GameViewPoint GameViewPos;
 
@@ -20,8 +20,6 @@ constexpr ViewSize kLargeFullScreenSize{1024, 768};
 
 ViewSize g_gameView = kSmallestSize;
 ViewSize g_fullScreen = kSmallestSize;
-// Program lifetime: registered by the world at start-up.
-ViewUpdateRangeFn g_setUpdateRangeForView = nullptr;
 
 template <typename Sizes>
 bool IsListed(const Sizes& sizes, int width, int height) {
@@ -39,13 +37,9 @@ int GetGameViewHalfHeight() { return g_gameView.height / 2; }
 
 void SetGameViewSize(int width, int height) {
     g_gameView = IsListed(kGameViewSizes, width, height) ? ViewSize{width, height} : kSmallestSize;
-    CallResetGumpDC();
+    GetRenderBoundary().resetGumpDC();
     // A larger view shows more of the world: the server is asked for the range that fills it.
-    if (IsGameConnectionUp() && g_setUpdateRangeForView != nullptr) g_setUpdateRangeForView();
-}
-
-void SetViewUpdateRangeHook(ViewUpdateRangeFn setUpdateRangeForView) {
-    g_setUpdateRangeForView = setUpdateRangeForView;
+    if (IsGameConnectionUp()) GetRenderBoundary().setUpdateRangeForView();
 }
 
 int GetFullScreenWidth() { return g_fullScreen.width; }

@@ -13,13 +13,9 @@ int GetGameViewHalfHeight();
 
 /// Accepts exactly 800 x 600, 1024 x 768, 1152 x 864 and 1280 x 720; any other pair sets 640 x 480.
 /// Then has the gump framework rebuild its drawing context and the back buffer (`ResetGumpDC`) and, while
-/// connected to a game server, has the world set the update range for the new size.
+/// connected to a game server, has the world set the update range for the new size (both through
+/// render/render_boundary.h).
 void SetGameViewSize(int width, int height);
-
-/// The world's setting of the update range for the game view's size (`SetUpdateRange`), which the world
-/// registers at start-up (it lies above the renderer). Null: nothing is set.
-using ViewUpdateRangeFn = void (*)();
-void SetViewUpdateRangeHook(ViewUpdateRangeFn setUpdateRangeForView);
 
 /// The full-screen size: 640 x 480 at start.
 int GetFullScreenWidth();

@@ -140,7 +140,7 @@ void FillTriangle(const uint16_t* texture, int sizeClass, const TriangleVertex v
     uint16_t* const bits = GetDrawTargetBits();
     if (texture == nullptr || bits == nullptr || (sizeClass != 0 && sizeClass != 1)) return;
     const int pitch = GetDrawTargetPitch();
-    // 1.-2.
+    // 1.-2. The corners in fixed point with their texture coordinates and light, sorted top to bottom.
     FixedVertex v[3];
     for (int i = 0; i < 3; ++i) {
         const TriangleVertex& in = vertices[i];
@@ -166,7 +166,7 @@ void FillTriangle(const uint16_t* texture, int sizeClass, const TriangleVertex v
     const Edge upper(a, b);
     const Edge lower(b, c);
     for (int32_t y = top; y <= bottom; ++y) {
-        // 3.-4.
+        // 3.-4. The row's left and right ends on the long and short edges.
         const Edge::At onLong = longEdge.AtRow(y);
         const Edge::At onShort = y < b.y ? upper.AtRow(y) : lower.AtRow(y);
         Edge::At left = middleOnLeft ? onShort : onLong;

@@ -9,6 +9,7 @@
 #include "render/colors.h"
 #include "render/frame_drawing.h"
 #include "render/light_level.h"
+#include "render/render_boundary.h"
 #include "render/render_options.h"
 #include "render/shade_table.h"
 
@@ -25,7 +26,6 @@ constexpr int32_t kDarkNightsColouredLevel = 12;
 // Program: the two light files, mapped from start-up to exit.
 CMappedFile g_lightIndex;
 CMappedFile g_lightData;
-LightingHooks g_hooks;
 
 using Curve = std::array<uint8_t, 32>;
 constexpr Curve kCurve1 = {0,  1,  2,  4,  6,  8,  11, 14, 17, 20, 23, 26, 29, 30, 31, 31,
@@ -71,21 +71,19 @@ std::vector<LightSourceView> g_sources;
 std::vector<CellItemView> g_cellItems;
 std::vector<PreparedLight> g_prepared;
 
-bool IsGhost() { return g_hooks.isPlayerGhost != nullptr && g_hooks.isPlayerGhost(); }
+bool IsGhost() { return GetRenderBoundary().isPlayerGhost(); }
 
 // 2a-2d for every source of the list, once per rectangle.
 void PrepareLights(bool coloured) {
     g_prepared.clear();
     g_sources.clear();
-    if (g_hooks.collectLightSources == nullptr) return;
-    g_hooks.collectLightSources(&g_sources);
+    const RenderBoundary& world = GetRenderBoundary();
+    world.collectLightSources(&g_sources);
     for (const LightSourceView& light : g_sources) {
         if (!light.holderShown) continue;
-        if (g_hooks.collectCellItems != nullptr) {
-            g_cellItems.clear();
-            g_hooks.collectCellItems(light.x + 1, light.y + 1, &g_cellItems);
-            if (IsLightCovered(light, g_cellItems)) continue;
-        }
+        g_cellItems.clear();
+        world.collectCellItems(light.x + 1, light.y + 1, &g_cellItems);
+        if (IsLightCovered(light, g_cellItems)) continue;
         PreparedLight prepared;
         bool raised = false;
         int32_t id = -1;
@@ -256,8 +254,6 @@ bool GetLightImage(int32_t id, LightImage* image) {
     *image = {reinterpret_cast<const int8_t*>(data + offset), width, height};
     return true;
 }
-
-void SetLightingHooks(const LightingHooks& hooks) { g_hooks = hooks; }
 
 int32_t PlainAmbientDarkness(int32_t global, int32_t personal, bool darkNights, bool ghost) {
     int32_t d = global - personal;

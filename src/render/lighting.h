@@ -11,7 +11,7 @@
 // lighting keeps one darkness per pixel, coloured lighting one per channel so lights tint. The pass also
 // turns the area into 565 while the back buffer is 565. Work goes in blocks of 64 x 48 pixels whose
 // darkness lives on the stack. The light sources and what the rules read of them come from the world
-// model through `LightingHooks`. Main thread only.
+// model through the renderer's boundary table. Main thread only.
 
 inline constexpr int32_t kLightBlockWidth = 64;
 inline constexpr int32_t kLightBlockHeight = 48;
@@ -59,17 +59,8 @@ struct CellItemView {
     uint64_t tileFlags = 0;
 };
 
-/// What lighting asks of the world model, which registers it at start-up beside its world pass hooks. A
-/// null hook: no light sources, no cell items, no ghost.
-struct LightingHooks {
-    /// The light sources in list order.
-    void (*collectLightSources)(std::vector<LightSourceView>* out) = nullptr;
-    /// The draw items of the cell at a tile position.
-    void (*collectCellItems)(int32_t x, int32_t y, std::vector<CellItemView>* out) = nullptr;
-    /// The player exists and is a ghost.
-    bool (*isPlayerGhost)() = nullptr;
-};
-void SetLightingHooks(const LightingHooks& hooks);
+// The light sources, the cell items and the ghost test come from the world model through
+// render/render_boundary.h (no light sources, no cell items, no ghost while it has not claimed them).
 
 /// Plain and coloured lighting of one dirty rectangle, in view coordinates of the draw target.
 void ApplyPlainLighting(const ClipRect& rect);

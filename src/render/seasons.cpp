@@ -1,5 +1,6 @@
 // Seasons: the season state and the land and static substitution tables.
 #include "render/seasons.h"
+#include "render/render_boundary.h"
 
 #include <initializer_list>
 #include <memory>
@@ -9,14 +10,13 @@ namespace {
 
 constexpr uint32_t kLandTableSize = 65500;
 
-// Program: the current season and the player position source.
+// Program: the current season.
 int32_t g_season = 1;
-int32_t (*g_playerX)() = nullptr;
 
 // The land tables of seasons 0-3, built on first use.
 std::unique_ptr<uint16_t[]> g_landTables[4];
 
-int32_t PlayerX() { return g_playerX != nullptr ? g_playerX() : 0; }
+int32_t PlayerX() { return GetRenderBoundary().playerX(); }
 
 struct Substitution {
     std::initializer_list<uint32_t> from;
@@ -133,4 +133,3 @@ uint32_t SeasonStaticTile(uint32_t graphic) {
     }
 }
 
-void SetSeasonPlayerXSource(int32_t (*playerX)()) { g_playerX = playerX; }

@@ -20,5 +20,4 @@ uint32_t SeasonLandTile(uint32_t landId);
 /// The static graphic shown for a static graphic in the current season.
 uint32_t SeasonStaticTile(uint32_t graphic);
 
-/// Where the player stands east-west: the world registers it (null: x 0).
-void SetSeasonPlayerXSource(int32_t (*playerX)());
+// Where the player stands east-west comes from the world (`RenderBoundary::playerX`, x 0 without one).

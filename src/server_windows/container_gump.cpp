@@ -9,7 +9,7 @@
 #include "gumps/button_gump.h"
 #include "gumps/container_art.h"
 #include "gumps/double_click_time.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_options.h"
 #include "gumps/mouse_input.h"
@@ -36,8 +36,8 @@
 #include "world/pending_world.h"
 #include "world/player.h"
 #include "world/tile_data.h"
+#include "world/world_boundary.h"
 #include "world/world_options.h"
-#include "world/world_seams.h"
 
 namespace {
 
@@ -77,7 +77,6 @@ int32_t g_animationThreshold = kFirstFlickerThreshold;
 CContainerGump* g_bankBoxWindow = nullptr;
 int32_t g_lastCascadeX = 0;
 int32_t g_lastCascadeY = 0;
-WorldSeams g_chainedSeams;
 
 bool HasMinimizedPicture(int32_t art) {
     if (art == kPlainBackpackArt) return true;
@@ -86,8 +85,8 @@ bool HasMinimizedPicture(int32_t art) {
 }
 
 void PlaySound(int32_t sound) {
-    const GumpLinks& links = GetGumpLinks();
-    if (sound != 0 && links.playSoundEffect != nullptr) links.playSoundEffect(sound);
+    const GumpBoundary& boundary = GetGumpBoundary();
+    if (sound != 0) boundary.playSoundEffect(sound);
 }
 
 bool ContextMenusEnabled() { return IsCharacterListFlagSet(kContextMenuFlagBit) || IsDirectServerMode(); }
@@ -221,36 +220,6 @@ void MinimizeContainer(CGump* window) {
     }
 }
 
-// ---- The world's notices ----
-
-void OnItemAddedToContainer(CItem& container, CItem& item) {
-    if (g_chainedSeams.itemAddedToContainer != nullptr) g_chainedSeams.itemAddedToContainer(container, item);
-    for (CContainerGump* window : WindowsOf(container.serial))
-        if (IsValidObject(window)) window->RedrawItem(&item);
-}
-
-void OnItemLeftWorld(CItem& item, CItem* formerParent, bool wasWorn) {
-    if (g_chainedSeams.itemLeftWorld != nullptr) g_chainedSeams.itemLeftWorld(item, formerParent, wasWorn);
-    if (formerParent == nullptr || g_containerContentMode) return;
-    for (CContainerGump* window : WindowsOf(formerParent->serial))
-        if (IsValidObject(window)) window->Redraw();
-}
-
-void OnItemReleased(CItem& item) {
-    if (g_chainedSeams.itemReleased != nullptr) g_chainedSeams.itemReleased(item);
-    // The windows of a released container close with it.
-    for (CContainerGump* window : WindowsOf(item.serial)) {
-        if (!IsValidObject(window)) continue;
-        window->MarkContainerReleased();
-        delete window;
-    }
-}
-
-CGump* OpenContainerLink(CObj* object, int32_t art) {
-    CItem* item = AsItem(object);
-    return item != nullptr && IsValidObject(item) ? CreateContainerGump(item, art) : nullptr;
-}
-
 }  // namespace
 
 // ---- Construction and destruction ----
@@ -295,16 +264,14 @@ CContainerGump::CContainerGump(int32_t gx, int32_t gy, CGump*, CItem* container,
 
 CContainerGump::~CContainerGump() {
     // Overhead texts shown over this window go with it.
-    const GumpLinks& links = GetGumpLinks();
-    if (links.overheadTextWindow != nullptr) {
-        std::vector<CGump*> texts;
-        for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) {
-            if (!IsValidObject(gump)) break;
-            if (gump->IsBarkGump() && links.overheadTextWindow(gump) == this) texts.push_back(gump);
-        }
-        for (CGump* text : texts)
-            if (IsValidObject(text)) delete text;
+    const GumpBoundary& boundary = GetGumpBoundary();
+    std::vector<CGump*> texts;
+    for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) {
+        if (!IsValidObject(gump)) break;
+        if (gump->IsBarkGump() && boundary.overheadTextWindow(gump) == this) texts.push_back(gump);
     }
+    for (CGump* text : texts)
+        if (IsValidObject(text)) delete text;
     CItem* container = Container();
     // From here on no look-up by serial finds this window (releasing the contents or the bank box asks).
     containerSerial_ = 0;
@@ -354,7 +321,7 @@ CItem* CContainerGump::HoveredItem() const {
 // ---- Drawing ----
 
 void CContainerGump::Redraw() {
-    // 1.
+    // 1. Nothing while gumps are being destroyed or without a surface.
     if (GumpDestroyingFlag) return;
     GumpSurface* surface = surfaces.empty() ? nullptr : surfaces[0].surface.get();
     if (surface == nullptr) return;
@@ -363,12 +330,12 @@ void CContainerGump::Redraw() {
     // Everything is drawn in 555 and converted once at the end in 565 mode.
     const bool convert = g_use565;
     g_use565 = false;
-    // 2.
+    // 2. The background art on a cleared surface.
     std::fill(surface->pixels.begin(), surface->pixels.end(), uint16_t{0});
     const GumpRect clip{0, 0, std::max(width - 1, 0), std::max(height - 1, 0)};
     DrawGumpArtClipped(CopySpanTransparent, artId, clip, 0, backgroundOffset, surface->Pixels(),
                        surface->width, surface->height);
-    // 3.
+    // 3. The contents, oldest first, hidden ones left out, each in its look (the hovered one lit).
     auto* container = static_cast<CContainer*>(Container());
     if (container != nullptr && container->IsContainer()) {
         SetDrawTarget(surface->Pixels(), surface->width);
@@ -380,12 +347,12 @@ void CContainerGump::Redraw() {
             const ItemLook look = LookOf(*object, object == hovered);
             g_spanHueIndex = look.row;
             if (special) {
-                // 6.
+                // 6. A special layout draws each item's gump art at its place.
                 DrawGumpArtClipped(look.span, GumpArtOfItem(*object), clip, object->x, object->y,
                                    surface->Pixels(), surface->width, surface->height);
                 continue;
             }
-            // 4.-5.
+            // 4.-5. Otherwise the item's art picture; a pile is drawn twice, the copy offset.
             const ArtImage picture = ItemPicture(*object);
             if (!picture.IsValid()) continue;
             if (object->ShowsAsPile())
@@ -396,7 +363,7 @@ void CContainerGump::Redraw() {
     }
     // Art 9's light keeps its frame over the redrawn picture.
     if (artId == kFlickerArt) DrawAnimationFrame();
-    // 7.
+    // 7. In 565 mode the finished picture is converted once.
     if (convert)
         for (uint16_t& p : surface->pixels)
             if (p != 0) p = ConvertColor555To565(p);
@@ -716,7 +683,7 @@ bool CContainerGump::DropDragged(int32_t px, int32_t py) {
         dx = static_cast<uint16_t>(nx);
         dy = static_cast<uint16_t>(ny);
     }
-    // 3.
+    // 3. The drop goes to the server.
     PacketBuffer<16> packet;
     BuildDropItemPacket(packet, carried.serial, dx, dy, dz, target);
     SendPacket(packet);
@@ -813,18 +780,29 @@ CGump* CreateContainerGump(CItem* container, int32_t art) {
     return new CContainerGump(gx, gy, nullptr, container, 1, w, h, art, false);
 }
 
-void ConnectContainerGumps() {
-    GetGumpLinks().openContainerGump = OpenContainerLink;
-    WorldSeams seams = GetWorldSeams();
-    // Wiring twice must not chain the windows' own notices to themselves.
-    if (seams.itemAddedToContainer != OnItemAddedToContainer) {
-        g_chainedSeams.itemAddedToContainer = seams.itemAddedToContainer;
-        g_chainedSeams.itemLeftWorld = seams.itemLeftWorld;
-        g_chainedSeams.itemReleased = seams.itemReleased;
+// ---- The world's notices ----
+
+void ContainerWindowsItemAdded(CItem& container, CItem& item) {
+    for (CContainerGump* window : WindowsOf(container.serial))
+        if (IsValidObject(window)) window->RedrawItem(&item);
+}
+
+void ContainerWindowsItemLeftWorld(CItem& /*item*/, CItem* formerParent, bool /*wasWorn*/) {
+    if (formerParent == nullptr || g_containerContentMode) return;
+    for (CContainerGump* window : WindowsOf(formerParent->serial))
+        if (IsValidObject(window)) window->Redraw();
+}
+
+void ContainerWindowsItemReleased(CItem& item) {
+    // The windows of a released container close with it.
+    for (CContainerGump* window : WindowsOf(item.serial)) {
+        if (!IsValidObject(window)) continue;
+        window->MarkContainerReleased();
+        delete window;
     }
-    seams.itemAddedToContainer = OnItemAddedToContainer;
-    seams.itemLeftWorld = OnItemLeftWorld;
-    seams.itemReleased = OnItemReleased;
-    seams.closeUnseenContainers = CloseUnseenContainerWindows;
-    SetWorldSeams(seams);
+}
+
+CGump* OpenContainerWindowFor(CObj* object, int32_t art) {
+    CItem* item = AsItem(object);
+    return item != nullptr && IsValidObject(item) ? CreateContainerGump(item, art) : nullptr;
 }

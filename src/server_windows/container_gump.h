@@ -140,9 +140,15 @@ int32_t ContainerCloseSound(int32_t backgroundArt);
 /// Opens a container window for an object at its art (`OpenGumpByArtId`'s container branch): cascaded
 /// or at the screen's top right, one surface, the art's size; not attached.
 CGump* CreateContainerGump(CItem* container, int32_t art);
-/// Wires the container windows: the framework's opener, and the world's notices of items that enter,
-/// leave or are released (chained after any notice already wired).
-void ConnectContainerGumps();
+/// The framework's opener of a container window for an object at a gump art (null for an object that is
+/// no live item), placed, not attached.
+CGump* OpenContainerWindowFor(CObj* object, int32_t art);
+/// The world's notices, as the container windows hear them: an item went into a container (its windows
+/// redraw it), an item left the world (its former container's windows redraw, unless contents are being
+/// filled), an item is released (its own windows close with it).
+void ContainerWindowsItemAdded(CItem& container, CItem& item);
+void ContainerWindowsItemLeftWorld(CItem& item, CItem* formerParent, bool wasWorn);
+void ContainerWindowsItemReleased(CItem& item);
 /// After a content list: a window that asks for a full refresh (a spellbook) gets it, a container window
 /// is redrawn over its whole area.
 void RedrawContainerAfterContents(CGump* window);

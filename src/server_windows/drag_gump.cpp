@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"
 #include "net/feature_flags.h"
@@ -15,6 +15,7 @@
 #include "render/cursor.h"
 #include "render/text/gump_art.h"
 #include "server_windows/container_gump.h"
+#include "server_windows/server_window_boundary.h"
 #include "world/drag_record.h"
 #include "world/facet_map.h"
 #include "world/graphic_classes.h"
@@ -31,14 +32,10 @@
 
 namespace {
 
-DragGumpLinks DefaultLinks() {
-    DragGumpLinks links;
-    links.pickObject = PickObjAtScreenPoint;
-    links.pickDrawItem = PickDrawItemAtScreenPoint;
-    return links;
-}
+constexpr DragGumpSeams kWorldCalls{PickObjAtScreenPoint, PickDrawItemAtScreenPoint};
 
-DragGumpLinks g_links = DefaultLinks();
+// Program lifetime: the world's picks, unless a test stood its own in.
+DragGumpSeams g_seams = kWorldCalls;
 CDragGump* g_dragGump = nullptr;
 
 // The picture.
@@ -71,8 +68,7 @@ constexpr GraphicRange kSpellbookContent[] = {{3827, 3833}, {7981, 8050}, {8800,
 bool IsLiveGump(const CGump* gump) { return gump != nullptr && IsValidObject(gump); }
 
 void PlayRefusalSound() {
-    const GumpLinks& gumps = GetGumpLinks();
-    if (gumps.playSoundEffect != nullptr) gumps.playSoundEffect(CDragGump::kRefusalSound);
+    GetGumpBoundary().playSoundEffect(CDragGump::kRefusalSound);
 }
 
 /// The tile data of the carried item (graphic + increment).
@@ -179,17 +175,17 @@ bool GroundDropZ(CDrawItem* target, int32_t& z) {
 
 /// The topmost draw item (land included) at a world view point.
 CDrawItem* PickGround(int32_t x, int32_t y) {
-    return g_links.pickDrawItem != nullptr ? g_links.pickDrawItem(x, y, false, false) : nullptr;
+    return g_seams.pickDrawItem(x, y, false, false);
 }
 
 void RedrawPaperdoll(CGump* paperdoll, int32_t layer) {
-    if (g_links.highlightPaperdoll != nullptr) g_links.highlightPaperdoll(paperdoll, layer);
+    GetServerWindowBoundary().highlightPaperdoll(paperdoll, layer);
 }
 
 }  // namespace
 
-DragGumpLinks& GetDragGumpLinks() { return g_links; }
-void ResetDragGumpLinks() { g_links = DefaultLinks(); }
+DragGumpSeams& GetDragGumpSeams() { return g_seams; }
+void ResetDragGumpSeams() { g_seams = kWorldCalls; }
 
 bool IsSpellbookContentGraphic(int32_t graphic) {
     for (const GraphicRange& range : kSpellbookContent)
@@ -226,8 +222,7 @@ CDragGump::CDragGump() : CGump(0, 0, 0, nullptr, 1, 0, 0) {
     g_dragInProgress = true;
     Attach(this, nullptr);
     SetMouseCaptureGump(this);
-    const GumpLinks& gumps = GetGumpLinks();
-    if (gumps.setDefaultCursor != nullptr) gumps.setDefaultCursor(0);
+    GetGumpBoundary().setDefaultCursor(0);
     MoveStep(width / 2, height / 2);
 }
 
@@ -276,7 +271,7 @@ void CDragGump::MoveStep(int px, int py) {
         const StaticTileRecord& tile = CarriedTile();
         if (under != nullptr && under->IsPaperdollGump() && (tile.flags & kTileFlagWearable) != 0) {
             layer = EquipLayerOf(tile.animation, tile.layer);
-            const uint32_t mobileSerial = g_links.paperdollMobile != nullptr ? g_links.paperdollMobile(under) : 0;
+            const uint32_t mobileSerial = GetServerWindowBoundary().paperdollMobile(under);
             CItem* holder = FindObjBySerial(mobileSerial);
             if (holder != nullptr && holder->IsMobile() &&
                 static_cast<CMobile*>(holder)->GetEquipment(layer) == nullptr)
@@ -383,7 +378,7 @@ void CDragGump::ReleaseOnWorldView(CGump* view, int sx, int sy) {
     int vy = sy;
     ScreenToLocal(view, vx, vy);
     // 1. An object under the point may take the item.
-    CObj* object = g_links.pickObject != nullptr ? g_links.pickObject(vx, vy, false) : nullptr;
+    CObj* object = g_seams.pickObject(vx, vy, false);
     if (object != nullptr && DropOnObject(object)) return;
     // 2. The ground cell under the picture's foot.
     CDrawItem* cell = PickGround(vx + width / 2 - kGroundOffset, vy + height / 2 - kGroundOffset);
@@ -402,7 +397,7 @@ void CDragGump::ReleaseOnWorldView(CGump* view, int sx, int sy) {
         Refuse();
         return;
     }
-    // 5.
+    // 5. The item goes down on the cell at that height.
     DropAndClose(static_cast<uint16_t>(cell->x), static_cast<uint16_t>(cell->y), static_cast<int8_t>(z), kGround);
 }
 
@@ -410,11 +405,12 @@ void CDragGump::ReleaseOnPaperdoll(CGump* paperdoll, int sx, int sy) {
     int lx = sx;
     int ly = sy;
     ScreenToLocal(paperdoll, lx, ly);
-    const uint32_t mobileSerial = g_links.paperdollMobile != nullptr ? g_links.paperdollMobile(paperdoll) : 0;
+    const ServerWindowBoundary& paperdolls = GetServerWindowBoundary();
+    const uint32_t mobileSerial = paperdolls.paperdollMobile(paperdoll);
     CItem* holder = FindObjBySerial(mobileSerial);
     CMobile* mobile = holder != nullptr && holder->IsMobile() ? static_cast<CMobile*>(holder) : nullptr;
     // 1. A worn container under the point takes the item.
-    const int32_t slot = g_links.paperdollLayerAt != nullptr ? g_links.paperdollLayerAt(paperdoll, lx, ly) : -1;
+    const int32_t slot = paperdolls.paperdollLayerAt(paperdoll, lx, ly);
     if (mobile != nullptr && slot >= 0 && slot < CMobile::kLayerCount) {
         CItem* worn = mobile->GetEquipment(slot);
         if (worn != nullptr && worn->IsContainer()) {
@@ -433,7 +429,7 @@ void CDragGump::ReleaseOnPaperdoll(CGump* paperdoll, int sx, int sy) {
         delete this;
         return;
     }
-    // 3.
+    // 3. Anywhere else on the paperdoll the item goes back.
     Refuse();
 }
 
@@ -465,7 +461,7 @@ void CDragGump::ReleaseOnSpellbook(CGump* book) {
 
 bool CDragGump::DropOnObject(CObj* object) {
     if (object == nullptr) return false;
-    // 1.
+    // 1. An object out of sight sends the item back.
     if (!CanPlayerSeeObject(object)) {
         Refuse();
         return true;
@@ -496,7 +492,7 @@ bool CDragGump::DropOnObject(CObj* object) {
     }
     // 6. Land and surfaces are the ground's business.
     if (object->IsMapTile() || (flags & kTileFlagSurface) != 0) return false;
-    // 7.
+    // 7. Any other object sends the item back.
     Refuse();
     return true;
 }

@@ -13,22 +13,16 @@
 // player can try another place. While it lives the world's drag-in-progress flag is set. The paperdoll it
 // lights is kept as a gump pointer and tested with `IsValidObject` before each use. Main thread only.
 
-/// What the picture asks of the windows above its floor (paperdolls belong to the world view windows); its
-/// refusal sound goes through the framework's sound slot. Start-up fills the slots; tests put stand-ins in.
-/// A null slot: no slot under any point; no mobile; nothing. The two picks start as the world's own.
-struct DragGumpLinks {
+/// Where the picture's tests stand in for the world's picks: each slot starts as the world's own call. What
+/// the picture asks of the paperdolls (the world view windows, beside this floor) goes through
+/// server_windows/server_window_boundary.h; its refusal sound through the framework's sound slot.
+struct DragGumpSeams {
     /// `PickObjAtScreenPoint` and `PickDrawItemAtScreenPoint` at a world view point.
-    CObj* (*pickObject)(int32_t x, int32_t y, bool allowHidden) = nullptr;
-    CDrawItem* (*pickDrawItem)(int32_t x, int32_t y, bool noMapTiles, bool rectOnly) = nullptr;
-    /// `PaperdollLayerAtPoint`: the equipment layer under a local point of a paperdoll window, or -1.
-    int32_t (*paperdollLayerAt)(CGump* paperdoll, int32_t x, int32_t y) = nullptr;
-    /// The serial of the mobile a paperdoll window shows.
-    uint32_t (*paperdollMobile)(CGump* paperdoll) = nullptr;
-    /// Lights a layer of a paperdoll window (-1: none) and redraws it (`CPaperdollGump::Invalidate`).
-    void (*highlightPaperdoll)(CGump* paperdoll, int32_t layer) = nullptr;
+    CObj* (*pickObject)(int32_t x, int32_t y, bool allowHidden);
+    CDrawItem* (*pickDrawItem)(int32_t x, int32_t y, bool noMapTiles, bool rectOnly);
 };
-DragGumpLinks& GetDragGumpLinks();
-void ResetDragGumpLinks();
+DragGumpSeams& GetDragGumpSeams();
+void ResetDragGumpSeams();
 
 class CDragGump : public CGump {
 public:
@@ -91,7 +85,7 @@ private:
 CDragGump* GetDragGump();
 /// `DeleteDragGump`: destroys the current picture (the server refused the pick-up, or the drag ended).
 void DeleteDragGump();
-/// Makes the picture of the drag record (the world's pick-up calls it through its seam).
+/// Makes the picture of the drag record (the world's pick-up calls it through its boundary).
 void CreateDragGump();
 
 /// True for the graphics a spellbook takes: 3827-3833, 7981-8050, 8800-8828, 11601-11616.

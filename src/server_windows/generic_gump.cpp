@@ -1,5 +1,5 @@
 // The server gump window: construction, drawing into its one surface, pointer and key input, hover and
-// tooltips, its reply, and the framework's links to it.
+// tooltips, its reply, and what the framework asks of it.
 #include "server_windows/generic_gump.h"
 
 #include <algorithm>
@@ -7,7 +7,7 @@
 
 #include "assets/legacy/localisation.h"
 #include "base/log.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"
 #include "gumps/gump_positions.h"
@@ -60,16 +60,6 @@ GenericGump* AsServerGump(CGump* gump) {
                                                                           : nullptr;
 }
 
-/// The focus commit chain: server gumps are handled here, other kinds by the commit installed before.
-void (*g_otherCommit)(CGump*, FocusCommit) = nullptr;
-void CommitFocusLink(CGump* gump, FocusCommit what) {
-    if (what == FocusCommit::ServerGump) {
-        if (GenericGump* server = AsServerGump(gump)) server->CommitFocus();
-        return;
-    }
-    if (g_otherCommit != nullptr) g_otherCommit(gump, what);
-}
-
 }  // namespace
 
 // ---- Construction ----
@@ -78,7 +68,6 @@ GenericGump::GenericGump() : CGump(0, 0, 0, nullptr, 1, 1, 1) {
     kindName = "generic gump";
     MakeSurface(0, 1, 1);
     stride = 1;
-    RegisterServerGumpLinks();
 }
 
 GenericGump::GenericGump(int32_t gx, int32_t gy, const char* layout, const char16_t* const* lines, int32_t lineCount,
@@ -91,7 +80,6 @@ GenericGump::GenericGump(int32_t gx, int32_t gy, const char* layout, const char1
       closable(1),
       serial(gumpSerial),
       gumpId(id) {
-    RegisterServerGumpLinks();
     Create(layout, lines, lineCount);
 }
 
@@ -360,21 +348,20 @@ void ResetServerGumpHoverPosition() {
     g_lastHoverY = -1000000;
 }
 
-void RegisterServerGumpLinks() {
-    GumpLinks& links = GetGumpLinks();
-    links.serverGumpId = [](CGump* gump) -> uint32_t {
-        GenericGump* server = AsServerGump(gump);
-        return server != nullptr ? server->gumpId : 0;
-    };
-    links.serverGumpClosable = [](CGump* gump) {
-        GenericGump* server = AsServerGump(gump);
-        return server != nullptr && server->closable != 0;
-    };
-    links.sendServerGumpReply = [](CGump* gump, int32_t button) {
-        if (GenericGump* server = AsServerGump(gump)) server->SendReply(button);
-    };
-    if (links.commitFocus != CommitFocusLink) {
-        g_otherCommit = links.commitFocus;
-        links.commitFocus = CommitFocusLink;
-    }
+uint32_t ServerGumpIdOf(CGump* gump) {
+    GenericGump* server = AsServerGump(gump);
+    return server != nullptr ? server->gumpId : 0;
+}
+
+bool IsServerGumpClosable(CGump* gump) {
+    GenericGump* server = AsServerGump(gump);
+    return server != nullptr && server->closable != 0;
+}
+
+void SendServerGumpReply(CGump* gump, int32_t button) {
+    if (GenericGump* server = AsServerGump(gump)) server->SendReply(button);
+}
+
+void CommitServerGumpFocus(CGump* gump) {
+    if (GenericGump* server = AsServerGump(gump)) server->CommitFocus();
 }

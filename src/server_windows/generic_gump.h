@@ -121,5 +121,12 @@ std::u16string GumpArgumentText(std::string_view arguments);
 /// The last pointer position the server gumps handled (one for all of them); reset by tests.
 void ResetServerGumpHoverPosition();
 
-/// Fills the gump framework's links to server gumps (id, closable flag, reply, focus commit).
-void RegisterServerGumpLinks();
+// What the gump framework asks of server gumps (a gump that is none answers 0, false or nothing).
+/// The gump id of a server gump.
+uint32_t ServerGumpIdOf(CGump* gump);
+/// The closable flag of a server gump.
+bool IsServerGumpClosable(CGump* gump);
+/// A server gump's reply with a button (`GenericGump::SendReply`).
+void SendServerGumpReply(CGump* gump, int32_t button);
+/// A server gump that loses the focus commits its text entries (`GenericGump::CommitFocus`).
+void CommitServerGumpFocus(CGump* gump);

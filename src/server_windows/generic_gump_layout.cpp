@@ -151,6 +151,8 @@ struct Parser {
     GGumpItem* previousEntry = nullptr;
     bool noInputForTiles = false;
     bool capitaliseWords = false;
+    /// Set by a command that ends the parse (a malformed `xmfhtmltok`).
+    bool stopped = false;
     /// The first element of each group number in tree order: the walk's answer, kept as elements come.
     std::unordered_map<int32_t, GGumpItem*> firstOfGroup;
 
@@ -471,78 +473,67 @@ struct Parser {
     }
 
     /// One command; false when it stops the parse.
-    bool Run(const std::string& keyword, std::string_view args) {
-        if (keyword == "page") {
-            page = LeadingInt(args);
-            group = 0;
-        } else if (keyword == "nodispose") {
-            gump.disposable = 0;
-        } else if (keyword == "nomove") {
-            gump.movable = 0;
-        } else if (keyword == "noclose") {
-            gump.closable = 0;
-        } else if (keyword == "group") {
-            Group(args);
-        } else if (keyword == "endgroup") {
-            group = 0;
-        } else if (keyword == "gumppic") {
-            GumpPic(args);
-        } else if (keyword == "gumppicphued") {
-            HuedPic(args, kItemPartialHuePicture);
-        } else if (keyword == "gumppichued") {
-            HuedPic(args, kItemPicture);
-        } else if (keyword == "tilepic") {
-            TilePic(args);
-        } else if (keyword == "tilepichue") {
-            TilePicHue(args);
-        } else if (keyword == "tilepicasgumppic") {
-            TilePicAsGumpPic(args);
-        } else if (keyword == "text") {
-            Text(args, kItemText);
-        } else if (keyword == "croppedtext") {
-            Text(args, kItemCroppedText);
-        } else if (keyword == "textentry") {
-            TextEntry(args, false);
-        } else if (keyword == "textentrylimited") {
-            TextEntry(args, true);
-        } else if (keyword == "radio") {
-            Switch(args, kItemRadio);
-        } else if (keyword == "button") {
-            Button(args, false);
-        } else if (keyword == "buttontileart") {
-            Button(args, true);
-        } else if (keyword == "checkbox") {
-            Switch(args, kItemCheckBox);
-        } else if (keyword == "resizepic") {
-            Rect(args, kItemFramedPanel);
-        } else if (keyword == "picinpic") {
-            PicInPic(args);
-        } else if (keyword == "htmlgump") {
-            Html(args, false, false);
-        } else if (keyword == "xmfhtmlgump") {
-            Html(args, true, false);
-        } else if (keyword == "xmfhtmlgumpcolor") {
-            Html(args, true, true);
-        } else if (keyword == "xmfhtmltok") {
-            return HtmlWithArguments(args);
-        } else if (keyword == "checkertrans") {
-            Rect(args, kItemCheckerTrans);
-        } else if (keyword == "gumppictiled") {
-            Rect(args, kItemTiledPicture);
-        } else if (keyword == "tooltip") {
-            Tooltip(args);
-        } else if (keyword == "itemproperty") {
-            ItemProperty(args);
-        } else if (keyword == "mastergump") {
-            SetMasterGump(gump.gumpId, static_cast<uint32_t>(LeadingInt(args)));
-        } else if (keyword == "echandleinput") {
-            noInputForTiles = !noInputForTiles;
-        } else if (keyword == "toggleupperwordcase") {
-            capitaliseWords = !capitaliseWords;
-        }
-        return true;
-    }
+    bool Run(const std::string& keyword, std::string_view args);
 };
+
+/// A keyword of the layout language and its handler.
+struct LayoutKeyword {
+    const char* word;
+    void (*run)(Parser& p, std::string_view args);
+};
+
+// The 33 keywords; a word not listed is skipped.
+constexpr LayoutKeyword kLayoutKeywords[] = {
+    {"page",
+     [](Parser& p, std::string_view args) {
+         p.page = LeadingInt(args);
+         p.group = 0;
+     }},
+    {"nodispose", [](Parser& p, std::string_view) { p.gump.disposable = 0; }},
+    {"nomove", [](Parser& p, std::string_view) { p.gump.movable = 0; }},
+    {"noclose", [](Parser& p, std::string_view) { p.gump.closable = 0; }},
+    {"group", [](Parser& p, std::string_view args) { p.Group(args); }},
+    {"endgroup", [](Parser& p, std::string_view) { p.group = 0; }},
+    {"gumppic", [](Parser& p, std::string_view args) { p.GumpPic(args); }},
+    {"gumppicphued", [](Parser& p, std::string_view args) { p.HuedPic(args, kItemPartialHuePicture); }},
+    {"gumppichued", [](Parser& p, std::string_view args) { p.HuedPic(args, kItemPicture); }},
+    {"tilepic", [](Parser& p, std::string_view args) { p.TilePic(args); }},
+    {"tilepichue", [](Parser& p, std::string_view args) { p.TilePicHue(args); }},
+    {"tilepicasgumppic", [](Parser& p, std::string_view args) { p.TilePicAsGumpPic(args); }},
+    {"text", [](Parser& p, std::string_view args) { p.Text(args, kItemText); }},
+    {"croppedtext", [](Parser& p, std::string_view args) { p.Text(args, kItemCroppedText); }},
+    {"textentry", [](Parser& p, std::string_view args) { p.TextEntry(args, false); }},
+    {"textentrylimited", [](Parser& p, std::string_view args) { p.TextEntry(args, true); }},
+    {"radio", [](Parser& p, std::string_view args) { p.Switch(args, kItemRadio); }},
+    {"button", [](Parser& p, std::string_view args) { p.Button(args, false); }},
+    {"buttontileart", [](Parser& p, std::string_view args) { p.Button(args, true); }},
+    {"checkbox", [](Parser& p, std::string_view args) { p.Switch(args, kItemCheckBox); }},
+    {"resizepic", [](Parser& p, std::string_view args) { p.Rect(args, kItemFramedPanel); }},
+    {"picinpic", [](Parser& p, std::string_view args) { p.PicInPic(args); }},
+    {"htmlgump", [](Parser& p, std::string_view args) { p.Html(args, false, false); }},
+    {"xmfhtmlgump", [](Parser& p, std::string_view args) { p.Html(args, true, false); }},
+    {"xmfhtmlgumpcolor", [](Parser& p, std::string_view args) { p.Html(args, true, true); }},
+    {"xmfhtmltok", [](Parser& p, std::string_view args) { p.stopped = !p.HtmlWithArguments(args); }},
+    {"checkertrans", [](Parser& p, std::string_view args) { p.Rect(args, kItemCheckerTrans); }},
+    {"gumppictiled", [](Parser& p, std::string_view args) { p.Rect(args, kItemTiledPicture); }},
+    {"tooltip", [](Parser& p, std::string_view args) { p.Tooltip(args); }},
+    {"itemproperty", [](Parser& p, std::string_view args) { p.ItemProperty(args); }},
+    {"mastergump",
+     [](Parser& p, std::string_view args) {
+         SetMasterGump(p.gump.gumpId, static_cast<uint32_t>(LeadingInt(args)));
+     }},
+    {"echandleinput", [](Parser& p, std::string_view) { p.noInputForTiles = !p.noInputForTiles; }},
+    {"toggleupperwordcase", [](Parser& p, std::string_view) { p.capitaliseWords = !p.capitaliseWords; }},
+};
+
+bool Parser::Run(const std::string& keyword, std::string_view args) {
+    for (const LayoutKeyword& entry : kLayoutKeywords) {
+        if (keyword != entry.word) continue;
+        entry.run(*this, args);
+        break;
+    }
+    return !stopped;
+}
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "gumps/gump.h"
 #include "gumps/gump_manager.h"
 #include "server_windows/pending_server_windows.h"
+#include "server_windows/server_window_boundary.h"
 #include "server_windows/server_window_options.h"
 #include "server_windows/system_message.h"
 #include "server_windows/text_gump.h"
@@ -17,7 +18,6 @@ namespace {
 // Program lifetime: the rings are static storage, never allocated.
 JournalRing g_journal;
 JournalRing g_conversations[kConversationRingCount];
-JournalHooks g_hooks;
 
 std::FILE* g_logFile = nullptr;
 /// Whether the open log writes UTF-16 (the mode it was opened in).
@@ -45,8 +45,8 @@ void MoveWindowsOffOldest(JournalRing& ring) {
             auto* window = static_cast<CTextGump*>(gump);
             if (window->firstVisible == oldest) window->firstVisible = oldest->next;
         }
-        if (g_hooks.mahjongGameOpen != nullptr && g_hooks.mahjongGameOpen() && g_hooks.mahjongTextDropping != nullptr)
-            g_hooks.mahjongTextDropping(oldest);
+        const ServerWindowBoundary& boundary = GetServerWindowBoundary();
+        if (boundary.mahjongGameOpen()) boundary.mahjongTextDropping(oldest);
         return;
     }
     // A conversation: the one shard chat window, when it shows this ring.
@@ -114,8 +114,8 @@ void FollowNewLine() {
         if (!gump->IsTextGump()) continue;
         static_cast<CTextGump*>(gump)->FollowNewLine();
     }
-    if (g_hooks.mahjongGameOpen != nullptr && g_hooks.mahjongGameOpen() && g_hooks.mahjongTextFollow != nullptr)
-        g_hooks.mahjongTextFollow();
+    const ServerWindowBoundary& boundary = GetServerWindowBoundary();
+    if (boundary.mahjongGameOpen()) boundary.mahjongTextFollow();
 }
 
 void AddLine(const void* text, bool wide, int32_t hue) {
@@ -133,8 +133,6 @@ JournalRing* GetConversationRing(int slot) {
     if (slot < 0 || slot >= kConversationRingCount) return nullptr;
     return &g_conversations[slot];
 }
-
-JournalHooks& GetJournalHooks() { return g_hooks; }
 
 void InitJournal() {
     EmptyRing(g_journal);

@@ -78,19 +78,5 @@ bool IsJournalSaveFileOpen();
 /// ("", "." or "..").
 std::string BareJournalFileName(const char* value);
 
-// ---- What the journal asks of the floors above ----
-
-/// The mahjong game above this floor shows the journal in a window of its own, and the front end opens
-/// the resize frame; the frame fills these at start-up. Null: the game is closed, no frame opens.
-struct JournalHooks {
-    /// Whether the mahjong game is open.
-    bool (*mahjongGameOpen)() = nullptr;
-    /// The oldest entry is about to be dropped: the mahjong text window moves past it when it shows it
-    /// first.
-    void (*mahjongTextDropping)(JournalEntry* oldest) = nullptr;
-    /// A line was added: the mahjong text window follows it (unless locked), syncs its thumb, redraws.
-    void (*mahjongTextFollow)() = nullptr;
-    /// The resize grip's action on a journal window (the front end's `StartGumpResize`). Null: nothing.
-    void (*startGumpResize)(CGump* window) = nullptr;
-};
-JournalHooks& GetJournalHooks();
+// What the journal asks of the floors above (the mahjong game's text window, the front end's resize frame)
+// goes through server_windows/server_window_boundary.h.

@@ -24,3 +24,6 @@ void OpenSellWindow(CMobile* vendor, const std::vector<SellListEntry>& table) {
 }
 void ClearSystemMessages() {}
 void ShowItemProps(uint32_t serial, bool click) { ReportPendingCall("ShowItemProps", {serial, click ? 1 : 0}); }
+
+void CommitBookGump(CGump*) {}
+void CommitBulletinMessage(CGump*) {}

@@ -50,3 +50,10 @@ void ShowItemProps(uint32_t serial, bool click);
 /// `HideItemPropGump`: hides the property label unless it is always shown. Its placeholder body is the world
 /// view windows' own (game_windows/pending_game_windows.cpp); this floor only declares it.
 void HideItemPropGump(int32_t flag);
+
+// ---- Calls up a floor into book and bulletin windows not built yet: claimed into the gump framework's
+// boundary table at start-up (frame/boundary_wiring.cpp). ----
+
+/// The focus commits of the book and the bulletin message windows.
+void CommitBookGump(CGump* gump);
+void CommitBulletinMessage(CGump* gump);

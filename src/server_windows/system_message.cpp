@@ -4,15 +4,11 @@
 #include <cstring>
 
 #include "base/pending_calls.h"
-#include "render/text/bitmap_font.h"
 #include "server_windows/journal.h"
+#include "server_windows/server_window_boundary.h"
 
 uint8_t JournalPrefixMode = 1;
 char JournalSpeakerName[kJournalSpeakerNameLength + 1] = {};
-
-namespace {
-SystemLabelMaker g_labelMaker = nullptr;
-}  // namespace
 
 void SetJournalPrefix(uint8_t mode, const char* name) {
     JournalPrefixMode = mode;
@@ -31,14 +27,11 @@ uint8_t TakeJournalPrefix(char name[kJournalSpeakerNameLength + 1]) {
 
 void InitMessageState() { InitJournal(); }
 
-void SetSystemLabelMaker(SystemLabelMaker maker) { g_labelMaker = maker; }
-
 CGump* ShowSystemMessage(uint16_t hue, uint16_t font, const char* text) {
-    if (g_labelMaker == nullptr) {
-        ReportPendingCall("ShowSystemMessage", {hue, font}, text != nullptr ? text : "");
-        return nullptr;
-    }
-    if (!IsFontLoaded(font)) return nullptr;
-    JournalPrefixMode = 1;
-    return g_labelMaker(text != nullptr ? text : "", hue, font);
+    return GetServerWindowBoundary().showSystemLabel(hue, font, text != nullptr ? text : "");
+}
+
+CGump* ReportSystemMessage(uint16_t hue, uint16_t font, const char* text) {
+    ReportPendingCall("ShowSystemMessage", {hue, font}, text != nullptr ? text : "");
+    return nullptr;
 }

@@ -22,12 +22,8 @@ uint8_t TakeJournalPrefix(char name[kJournalSpeakerNameLength + 1]);
 /// The message state at start-up: the journal's rings emptied (`InitJournal`).
 void InitMessageState();
 
-/// The overhead text label without speaker that the game windows make for a system line; registered at
-/// start-up (the windows lie above this floor).
-using SystemLabelMaker = CGump* (*)(const char* text, uint16_t hue, uint16_t font);
-void SetSystemLabelMaker(SystemLabelMaker maker);
-
 /// A line of system text at the bottom left of the game area, also written to the journal: null when the
-/// font is not loaded, else the label (prefix mode 1, no speaker). Before a label maker is registered the
-/// call is reported as a pending call and answers null.
+/// font is not loaded, else the label (prefix mode 1, no speaker), which the game windows make
+/// (`ServerWindowBoundary::showSystemLabel`). While no label maker is claimed the call is reported as a
+/// pending call and answers null.
 CGump* ShowSystemMessage(uint16_t hue, uint16_t font, const char* text);

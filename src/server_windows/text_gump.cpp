@@ -7,7 +7,7 @@
 
 #include "gumps/button_gump.h"
 #include "gumps/double_click_time.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"
 #include "gumps/panel_drawers.h"
@@ -22,6 +22,7 @@
 #include "render/text/unicode_font.h"
 #include "render/text/unicode_text.h"
 #include "server_windows/journal.h"
+#include "server_windows/server_window_boundary.h"
 
 namespace {
 
@@ -44,20 +45,6 @@ constexpr int32_t kTrackStripRight = 25;
 constexpr int32_t kPressReach = 8;
 constexpr int32_t kDragDistance = 4;
 
-int ArtWidth(int32_t art) {
-    int w = 0;
-    int h = 0;
-    GetGumpArtSize(art, &w, &h);
-    return w;
-}
-
-int ArtHeight(int32_t art) {
-    int w = 0;
-    int h = 0;
-    GetGumpArtSize(art, &w, &h);
-    return h;
-}
-
 CTextGump* AsJournal(CGump* window) {
     if (window == nullptr || !IsValidObject(window) || !window->IsTextGump()) return nullptr;
     return dynamic_cast<CTextGump*>(window);
@@ -71,8 +58,7 @@ void MinimizeJournal(CGump* window) {
 }
 
 void StartJournalResize(CGump* window) {
-    const JournalHooks& hooks = GetJournalHooks();
-    if (window != nullptr && IsValidObject(window) && hooks.startGumpResize != nullptr) hooks.startGumpResize(window);
+    if (window != nullptr && IsValidObject(window)) GetServerWindowBoundary().startGumpResize(window);
 }
 
 /// The resize grip acts at the press: the frame it opens takes the pointer until the release.
@@ -90,22 +76,22 @@ public:
 }  // namespace
 
 CTextGump::CTextGump(int32_t gx, int32_t gy)
-    : CGump(gx, gy, 0, nullptr, 2, GumpStride(ArtWidth(kBackgroundArt)), kHeight) {
+    : CGump(gx, gy, 0, nullptr, 2, GumpStride(GumpArtWidth(kBackgroundArt)), kHeight) {
     kindName = "text gump";
     ring = &GetJournal();
     // 1. Resized in height only.
     minWidth = maxWidth = width;
     minHeight = kHeight;
     MakeSurface(0, stride, height);
-    minimizedWidth = ArtWidth(kMinimizedArt);
-    minimizedHeight = ArtHeight(kMinimizedArt);
+    minimizedWidth = GumpArtWidth(kMinimizedArt);
+    minimizedHeight = GumpArtHeight(kMinimizedArt);
     MakeSurface(1, std::max(minimizedWidth, 1), std::max(minimizedHeight, 1));
     if (GumpSurface* small = surfaces[1].surface.get(); small != nullptr)
         DrawGumpArt(CopySpanTransparent, kMinimizedArt, 0, 0, small->Pixels(), small->width, small->height);
     // 2. The text area.
     PlaceTextArea();
     // 4. The children, the first made lowest.
-    const int32_t h94 = ArtHeight(kResizeArt);
+    const int32_t h94 = GumpArtHeight(kResizeArt);
     thumb = new CThumbGump(256, 72, true, height - h94 - 56, this, kThumbArt);
     CGump::Attach(thumb, this);
     auto* minimize = new CButtonGump(137, 0, this, CButtonGump::kPush, 0, MinimizeJournal, kMinimizeArt, kMinimizeArt, 0);
@@ -302,7 +288,7 @@ void CTextGump::SyncThumb() {
 void CTextGump::TrackClick(int px, int py) {
     if (px < width - kTrackStripLeft || px > width - kTrackStripRight || py < textTop || py > textBottom) return;
     if (ring->head == nullptr || firstVisible == nullptr || thumb == nullptr) return;
-    // 1.
+    // 1. The view stops following new lines.
     SetScrollLock(true);
     // 2. Ten lines towards the press.
     const bool up = py - kPressReach < thumb->y;
@@ -322,7 +308,7 @@ void CTextGump::TrackClick(int px, int py) {
         thumb->y = stop;
         OnScroll(thumb->y - thumb->minY, thumb->maxY - thumb->minY);
     }
-    // 4.
+    // 4. The window is drawn again.
     Redraw();
 }
 
@@ -332,8 +318,8 @@ void CTextGump::Redraw() {
     if (surfaces.empty() || surfaces[0].surface == nullptr) return;
     GumpSurface& surface = *surfaces[0].surface;
     std::memset(surface.Pixels(), 0, sizeof(uint16_t) * static_cast<size_t>(surface.width) * surface.height);
-    const int32_t h93 = ArtHeight(kMinimizeArt);
-    const int32_t h94 = ArtHeight(kResizeArt);
+    const int32_t h93 = GumpArtHeight(kMinimizeArt);
+    const int32_t h94 = GumpArtHeight(kResizeArt);
     // 1.-2. The strip and its ornaments.
     DrawVerticalTiledArt(kBackgroundArt, 2, surface, h93 - 1, h94);
     DrawGumpArt(CopySpanTransparent, kOrnamentArt, 111, h93 + 10, surface.Pixels(), surface.width, surface.height);
@@ -413,13 +399,13 @@ void CTextGump::OnHover() {
 }
 
 void CTextGump::OnMouseOver(int, int) {
-    const GumpLinks& links = GetGumpLinks();
-    if (links.setDefaultCursor != nullptr) links.setDefaultCursor(0);
+    const GumpBoundary& boundary = GetGumpBoundary();
+    boundary.setDefaultCursor(0);
 }
 
 void CTextGump::OnMouseMove(int px, int py) {
-    const GumpLinks& links = GetGumpLinks();
-    if (links.setDefaultCursor != nullptr) links.setDefaultCursor(0);
+    const GumpBoundary& boundary = GetGumpBoundary();
+    boundary.setDefaultCursor(0);
     if (pressed == 0) return;
     if (std::abs(px - pressX) > kDragDistance || std::abs(py - pressY) > kDragDistance) {
         dragging = 1;
@@ -496,13 +482,14 @@ void CTextGump::ResizeTo(int32_t newWidth, int32_t newHeight) {
     stride = GumpStride(newWidth);
     MakeSurface(0, stride, height);
     PlaceTextArea();
-    // 4.
+    // 4. Unless the scroll is locked the view goes to the newest line; the thumb follows, the window is
+    // drawn.
     if (!ScrollLocked()) ScrollToBottom();
     SyncThumb();
     Redraw();
 }
 
-// ---- Buttons and the framework's links ----
+// ---- Buttons, and what the framework asks of journal windows ----
 
 void JournalScrollUp(CGump* window) {
     if (CTextGump* journal = AsJournal(window); journal != nullptr) journal->ScrollUp();
@@ -545,10 +532,4 @@ void JournalTextListScroll(CGump* list, int32_t* above, int32_t* offset, int32_t
     if (above != nullptr) *above = 0;
     if (offset != nullptr) *offset = 0;
     if (total != nullptr) *total = 0;
-}
-
-void ConnectJournalWindow() {
-    GumpLinks& links = GetGumpLinks();
-    links.openJournal = OpenJournalWindow;
-    links.textListScroll = JournalTextListScroll;
 }

@@ -119,5 +119,3 @@ void JournalScrollLockChanged(CGump* window);
 CGump* OpenJournalWindow();
 /// The thumb's scroll state of a journal window (the framework's link); all 0 for another gump.
 void JournalTextListScroll(CGump* list, int32_t* above, int32_t* offset, int32_t* total);
-/// Links the framework to the journal: art 7 of `OpenGumpByArtId` and the thumb's scroll state.
-void ConnectJournalWindow();

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "base/number_grouping.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/input_control.h"
 #include "gumps/mouse_input.h"
@@ -19,7 +19,7 @@
 #include "world/item.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
-#include "world/world_seams.h"
+#include "world/world_boundary.h"
 
 namespace {
 
@@ -73,17 +73,6 @@ constexpr TooltipArea kTooltipAreas[] = {
     {13, 93, 62, 82, 1156203},  {148, 228, 62, 82, 1156204},   {5, 85, 185, 205, 1156205},
     {5, 85, 205, 225, 1156206}, {230, 310, 185, 205, 1156207}, {230, 310, 205, 225, 1156208},
 };
-
-struct Size {
-    int width = 0;
-    int height = 0;
-};
-
-Size ArtSize(int32_t art) {
-    Size size;
-    GetGumpArtSize(art, &size.width, &size.height);
-    return size;
-}
 
 struct TextSize {
     int width = 0;
@@ -140,7 +129,7 @@ void ShowOffer(CInputControl* field, int64_t amount) {
 /// A view of a trade container at (x, y): a container window of art 82, hit everywhere, owned by the trade
 /// window and attached under it; the partner's view takes no drops and gives no pick-ups.
 CGump* MakeView(CGump* window, int32_t vx, CItem* container, bool partner) {
-    const Size art = ArtSize(kViewArt);
+    const GumpArtSize art = GumpArtSizeOf(kViewArt);
     auto* view = new CContainerGump(vx, kViewY, window, container, 1, art.width, art.height, kViewArt, true);
     view->SetOwningWindow(window);
     view->SetPartnerView(partner);
@@ -157,39 +146,12 @@ CItem* TradeContainer(uint32_t serial) {
     return item;
 }
 
-// Program lifetime: the commit of focused fields that was registered before this one.
-void (*g_otherCommit)(CGump*, FocusCommit) = nullptr;
-// Set while a commit runs here, so that two registrations that wrapped each other cannot loop.
-bool g_inCommit = false;
-
-/// A committed offer field reports to its trade window; every other commit goes on to the earlier one.
-void CommitTradeField(CGump* gump, FocusCommit what) {
-    if (g_inCommit) return;
-    g_inCommit = true;
-    CGump* window = gump != nullptr ? gump->parent : nullptr;
-    if (what == FocusCommit::InputControl && window != nullptr && IsValidObject(window) &&
-        window->IsTradeGump()) {
-        window->OnChildKey(gump);
-    } else if (g_otherCommit != nullptr) {
-        g_otherCommit(gump, what);
-    }
-    g_inCommit = false;
-}
-
-// The world's call for a released mobile, and the one registered before it.
-void (*g_otherCloseMobileWindows)(CMobile&) = nullptr;
-void CloseMobileWindows(CMobile& mobile) {
-    if (g_otherCloseMobileWindows != nullptr) g_otherCloseMobileWindows(mobile);
-    CloseTradeGumpsOf(mobile.serial);
-    mobile.tradeWindow = nullptr;
-}
-
 }  // namespace
 
 // ---- Construction and destruction ----
 
 CTradeGump::CTradeGump(CMobile* partner, uint32_t myContainer, uint32_t theirContainer, const char* name)
-    : CGump(0, 0, 0, nullptr, 1, ArtSize(kBackgroundArt).width, ArtSize(kBackgroundArt).height) {
+    : CGump(0, 0, 0, nullptr, 1, GumpArtSizeOf(kBackgroundArt).width, GumpArtSizeOf(kBackgroundArt).height) {
     kindName = "trade gump";
     artId = kBackgroundArt;
     myContainerSerial = myContainer;
@@ -334,7 +296,7 @@ void CTradeGump::Offering() {
     if (p > platinumBalance) p = platinumBalance;
     if (g != gold->value) ShowOffer(gold, g);
     if (p != platinum->value) ShowOffer(platinum, p);
-    // 4.
+    // 4. The offers go to the server.
     SendTrade(TradeAction::Offer, myContainerSerial, static_cast<uint32_t>(g), static_cast<uint32_t>(p));
 }
 
@@ -482,16 +444,12 @@ void SetTradePartnerName(uint32_t serial, const char* name) {
     }
 }
 
-void ConnectTradeWindows() {
-    GumpLinks& links = GetGumpLinks();
-    if (links.commitFocus != CommitTradeField) {
-        g_otherCommit = links.commitFocus;
-        links.commitFocus = CommitTradeField;
-    }
-    WorldSeams seams = GetWorldSeams();
-    if (seams.closeMobileWindows != CloseMobileWindows) {
-        g_otherCloseMobileWindows = seams.closeMobileWindows;
-        seams.closeMobileWindows = CloseMobileWindows;
-        SetWorldSeams(seams);
-    }
+void CommitTradeOfferField(CGump* field) {
+    CGump* window = field != nullptr ? field->parent : nullptr;
+    if (window != nullptr && IsValidObject(window) && window->IsTradeGump()) window->OnChildKey(field);
+}
+
+void CloseTradeWindowsOfMobile(CMobile& mobile) {
+    CloseTradeGumpsOf(mobile.serial);
+    mobile.tradeWindow = nullptr;
 }

@@ -114,6 +114,8 @@ CTradeGump* FindTradeGumpForContainer(uint32_t containerSerial);
 void CloseTradeGumpsOf(uint32_t partnerSerial);
 /// A name the server gave for a mobile: trade windows with that partner that opened without one show it.
 void SetTradePartnerName(uint32_t serial, const char* name);
-/// Start-up: the world closes a released mobile's trade windows, and a committed offer field reports to
-/// its trade window.
-void ConnectTradeWindows();
+/// A committed text field (the focus commit of input controls): an offer field reports to its trade
+/// window; any other field is left alone.
+void CommitTradeOfferField(CGump* field);
+/// A mobile is being destroyed: the trade windows with it close, and it forgets its trade window.
+void CloseTradeWindowsOfMobile(CMobile& mobile);

@@ -1,16 +1,17 @@
 // Animation group selection: default actions by body type and state, action remaps, flag rules, layouts.
 #include "world/animation_groups.h"
 
+#include <array>
 #include <random>
 
 #include "assets/legacy/body_types.h"
 #include "assets/legacy/data_files.h"
 #include "net/body_conversion.h"
 #include "net/feature_flags.h"
-#include "world/draw_seams.h"
 #include "world/item.h"
 #include "world/mobile.h"
 #include "world/tile_data.h"
+#include "world/world_boundary.h"
 
 namespace {
 
@@ -155,114 +156,32 @@ void DefaultHumanAction(const MobileState& s, bool moving, int32_t& action, int3
     }
 }
 
-/// Step 7: the action of a body drawn with the frames of another type.
+/// An action by number in a remap table; actions past its end (or below 0) take `otherwise`.
+template <size_t N>
+int32_t RemapAction(const std::array<int8_t, N>& table, int32_t s, int32_t otherwise) {
+    return s >= 0 && s < static_cast<int32_t>(N) ? table[static_cast<size_t>(s)] : otherwise;
+}
+
+// The actions 0, 1, 2, ... of a monster's frames as a human, a land animal and a sea monster show them,
+// and an animal's as a monster shows them.
+constexpr std::array<int8_t, 22> kMonsterAsHuman = {0, 4,  21, 22, 9,  11, 13, 18, 19, 9, 20,
+                                                    4, 16, 17, 16, 30, 30, 5,  6,  1,  4, 20};
+constexpr std::array<int8_t, 22> kMonsterAsAnimal = {0, 2, 8, 12, 5, 6, 5, 5,  5, 5, 7,
+                                                     3, 5, 5, 5,  2, 2, 9, 10, 1, 2, 7};
+constexpr std::array<int8_t, 22> kMonsterAsSeaMonster = {0, 2, 8, 8, 5, 6, 5, 5, 5, 5, 7,
+                                                         2, 5, 5, 5, 2, 2, 3, 4, 1, 2, 7};
+constexpr std::array<int8_t, 13> kAnimalAsMonster = {0, 19, 1, 11, 1, 4, 5, 10, 2, 17, 18, 10, 3};
+
+/// The action of a body drawn with the frames of another type.
 int32_t RemapSourceType(int32_t source, int32_t current, int32_t s) {
-    if (source == kMobMonster && current == kMobHuman) {
-        switch (s) {
-            case 0:
-                return 0;
-            case 2:
-                return 21;
-            case 3:
-                return 22;
-            case 4:
-            case 9:
-                return 9;
-            case 5:
-                return 11;
-            case 6:
-                return 13;
-            case 7:
-                return 18;
-            case 8:
-                return 19;
-            case 10:
-            case 21:
-                return 20;
-            case 12:
-            case 14:
-                return 16;
-            case 13:
-                return 17;
-            case 15:
-            case 16:
-                return 30;
-            case 17:
-                return 5;
-            case 18:
-                return 6;
-            case 19:
-                return 1;
-            default:
-                return 4;
-        }
-    }
-    if (source == kMobMonster && (current == kMobAnimal || current == kMobSeaMonster)) {
-        const bool sea = current == kMobSeaMonster;
-        switch (s) {
-            case 0:
-                return 0;
-            case 2:
-                return 8;
-            case 3:
-                return sea ? 8 : 12;
-            case 4:
-            case 6:
-            case 7:
-            case 8:
-            case 9:
-            case 12:
-            case 13:
-            case 14:
-                return 5;
-            case 5:
-                return 6;
-            case 10:
-            case 21:
-                return 7;
-            case 11:
-                return sea ? 2 : 3;
-            case 17:
-                return sea ? 3 : 9;
-            case 18:
-                return sea ? 4 : 10;
-            case 19:
-                return 1;
-            default:
-                return 2;
-        }
-    }
-    if (source == kMobAnimal && current == kMobMonster) {
-        switch (s) {
-            case 0:
-                return 0;
-            case 1:
-                return 19;
-            case 3:
-                return 11;
-            case 5:
-                return 4;
-            case 6:
-                return 5;
-            case 7:
-            case 11:
-                return 10;
-            case 8:
-                return 2;
-            case 9:
-                return 17;
-            case 10:
-                return 18;
-            case 12:
-                return 3;
-            default:
-                return 1;
-        }
-    }
+    if (source == kMobMonster && current == kMobHuman) return RemapAction(kMonsterAsHuman, s, 4);
+    if (source == kMobMonster && current == kMobAnimal) return RemapAction(kMonsterAsAnimal, s, 2);
+    if (source == kMobMonster && current == kMobSeaMonster) return RemapAction(kMonsterAsSeaMonster, s, 2);
+    if (source == kMobAnimal && current == kMobMonster) return RemapAction(kAnimalAsMonster, s, 1);
     return s;
 }
 
-/// Step 8: the first flag rule the body has, after 0x80's.
+/// The first flag rule the body has, after 0x80's.
 int32_t ApplyFlagRules(const CMobTypeTable& types, int32_t body, int32_t s) {
     if (types.HasFlag80(body) && s == 4) s = 5;
     if (types.HasFlag200(body)) {
@@ -284,7 +203,7 @@ int32_t ApplyFlagRules(const CMobTypeTable& types, int32_t body, int32_t s) {
     return s;
 }
 
-/// Step 9: the group action of bodies that borrow another type's groups.
+/// The group action of bodies that borrow another type's groups.
 int32_t GroupAction(const CMobTypeTable& types, int32_t body, int32_t s) {
     if (types.HasFlag20(body)) {
         static constexpr int32_t kMap[13] = {0, 19, 1, 1, 1, -1, -1, 1, 2, 17, -2, 1, 3};
@@ -318,21 +237,21 @@ AnimationChoice SelectAnimationGroup(int32_t body, int32_t direction, uint32_t f
                                      int32_t& action, int32_t actionOffset, bool moving,
                                      const CMobile* mobile) {
     AnimationChoice choice;
-    // 1.
+    // 1. Body 0 has no animation; the first file set is chosen.
     if (body == 0) {
         SelectArtFileSetOnce(0);
         return choice;
     }
     const CMobTypeTable& types = GetMobileTypeTable();
     const int32_t column = DirectionColumn(direction);
-    // 2.
+    // 2. A drawn alias of another type keeps the source type, which remaps the action below.
     int32_t sourceType = kNoSourceType;
     int32_t alias = body;
     if (LookupDrawBodyAlias(body, &alias, nullptr)) {
         if (types.GetType(alias) != types.GetType(body)) sourceType = types.GetType(body);
         body = alias;
     }
-    // 3.
+    // 3. The body within its file set.
     const int64_t b = ConvertBody(body, choice.fileSet);
     SelectArtFileSetOnce(choice.fileSet);
 
@@ -393,11 +312,11 @@ AnimationChoice SelectAnimationGroup(int32_t body, int32_t direction, uint32_t f
         return choice;
     }
 
-    // 5.
+    // 5. The action with its offset; action 12 without the flag-1000 rule becomes the type's own.
     int32_t s = static_cast<int32_t>(static_cast<int64_t>(action) + actionOffset);
     if (s == 12 && !types.CheckFlag1000Rule(body))
         s = type == kMobMonster ? 4 : (type == kMobSeaMonster || type == kMobAnimal) ? 5 : 16;
-    // 6.
+    // 6. The type's action alias, and each type's highest action.
     const int32_t tableType = type >= kMobHuman ? kMobHuman : type;
     int32_t aliased = s;
     if (LookupActionAlias(tableType, s, &aliased)) {
@@ -407,15 +326,15 @@ AnimationChoice SelectAnimationGroup(int32_t body, int32_t direction, uint32_t f
     if (type == kMobMonster && s > 21) s = 1;
     if (type == kMobSeaMonster && s > 8) s = 2;
     if (type == kMobAnimal && s > 12) s = 2;
-    // 7.
+    // 7. An aliased body's action, remapped from its source type.
     if (sourceType != kNoSourceType) {
         s = RemapSourceType(sourceType, type, s);
         action = s;
     }
-    // 8.-9.
+    // 8.-9. The body's flag rules, then its group of the action.
     s = ApplyFlagRules(types, body, s);
     int32_t h = GroupAction(types, body, s);
-    // 10.
+    // 10. An action out of range shows action 0 from its first frame.
     h &= 0x7F;
     choice.frameIndex = frame;
     if (h >= kActionCount) {

@@ -7,8 +7,8 @@
 #include "render/frame_drawing.h"
 #include "world/cell_grid.h"
 #include "world/corpse.h"
-#include "world/draw_seams.h"
 #include "world/mobile.h"
+#include "world/world_boundary.h"
 
 namespace {
 

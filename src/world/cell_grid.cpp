@@ -257,15 +257,4 @@ void DrawWorldObjectsInRect(const ClipRect& viewRect) {
     });
 }
 
-void InitWorldDrawGlobals() {
-    ResetCellGrid();
-    WorldPassHooks hooks;
-    hooks.drawObjectsInRect = DrawWorldObjectsInRect;
-    hooks.isPlacementPreviewActive = IsPlacementPreviewActive;
-    hooks.movePlacementPreviewToMouse = MovePlacementPreviewToMouse;
-    hooks.clearPlacementPreview = ClearPlacementPreview;
-    hooks.pickAtViewPoint = PickDrawItemAtScreenPoint;
-    SetWorldPassHooks(hooks);
-    // A new game view size asks the server for the range that fills the view.
-    SetViewUpdateRangeHook([] { SetUpdateRange(DefaultRangeForView()); });
-}
+void InitWorldDrawGlobals() { ResetCellGrid(); }

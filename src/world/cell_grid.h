@@ -90,5 +90,5 @@ void RefreshRangeTransitions(int32_t oldX, int32_t oldY, int32_t oldRange, int32
 /// (foliage) is drawn translucent instead, its tile data entry carrying flag 0x8 for that draw.
 void DrawWorldObjectsInRect(const ClipRect& viewRect);
 
-/// Start-up: resets the grid and registers the world pass with frame drawing.
+/// Start-up: resets the grid (the frame's wiring gives frame drawing the world pass).
 void InitWorldDrawGlobals();

@@ -3,7 +3,7 @@
 
 #include "world/corpse.h"
 #include "world/object_lists.h"
-#include "world/world_seams.h"
+#include "world/world_boundary.h"
 
 namespace {
 
@@ -119,8 +119,8 @@ void AddToContainer(CItem* object, CItem* container, int32_t x, int32_t y, int32
     object->z = static_cast<int16_t>(z);
     object->detached = 0;
 
-    const WorldSeams& seams = GetWorldSeams();
-    if (seams.itemAddedToContainer != nullptr) seams.itemAddedToContainer(*container, *object);
+    const WorldBoundary& boundary = GetWorldBoundary();
+    boundary.itemAddedToContainer(*container, *object);
     // A corpse on the ground files itself again, so that its draw order takes the new content in.
     if (container->IsCorpse() && container->placed != 0 && container->parent == nullptr) {
         container->Unplace();

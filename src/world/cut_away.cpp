@@ -4,18 +4,17 @@
 #include <cstdlib>
 #include <vector>
 
-#include "net/back_buffer_clears.h"
 #include "net/pending_net.h"
+#include "render/back_buffer_clears.h"
 #include "render/frame_drawing.h"
 #include "world/cell_grid.h"
-#include "world/draw_seams.h"
 #include "world/facet_map.h"
 #include "world/land_tile.h"
 #include "world/object_lists.h"
 #include "world/player.h"
 #include "world/tile_data.h"
+#include "world/world_boundary.h"
 #include "world/world_object.h"
-#include "world/world_seams.h"
 #include "world/world_view.h"
 
 namespace {
@@ -152,7 +151,7 @@ int32_t FloodRoof(int32_t z, int32_t x, int32_t y, int32_t refZ) {
 }
 
 void UpdateRoofHeight() {
-    // 1.
+    // 1. No limits until they are found; none without a placed player.
     const int32_t oldMaxDrawZ = g_cutAway.maxDrawZ;
     const int32_t oldRoofZ = g_cutAway.roofZ;
     g_cutAway.maxDrawZ = kNoLimit;
@@ -171,7 +170,7 @@ void UpdateRoofHeight() {
         if ((flags & kTileFlagRoof) != 0 && (flags & kTileFlagSurface) == 0) continue;
         g_cutAway.maxDrawZ = item->z;
     }
-    // 3.
+    // 3. The roof starts at that height.
     g_cutAway.roofZ = g_cutAway.maxDrawZ;
     // 4. A roof in front of the player: the lowest piece of the roof it belongs to.
     for (const CDrawItem* item = CellHead(px + 1, py + 1); item != nullptr; item = item->nextInCell) {
@@ -184,11 +183,11 @@ void UpdateRoofHeight() {
         ClearRoofVisitedMap();
         g_cutAway.roofZ = FloodRoof(item->z, item->x, item->y, item->z);
     }
-    // 5.
+    // 5. The foliage is hidden or shown again for the new heights.
     RefreshFoliage();
-    // 6.
+    // 6. Nothing is cut below the roof or just above the player's head.
     g_cutAway.maxDrawZ = std::max(g_cutAway.roofZ, pz + kPlayerClearance);
-    // 7.
+    // 7. New heights redraw the view.
     if (g_cutAway.maxDrawZ != oldMaxDrawZ || g_cutAway.roofZ != oldRoofZ) InvalidateWorldView();
 }
 
@@ -245,32 +244,33 @@ bool CStretchedLandObj::IsHidden() const {
 }
 
 bool CObj::IsHidden() const {
-    // 1.
+    // 1. An object not placed, or without a player, is hidden.
     if (placed == 0 || g_player == nullptr) return true;
-    // 2.
+    // 2. Under the level cut: at or above the cut, or under land above the cut in its cell.
     if (g_cutAway.levelCut &&
         (z >= g_cutAway.cutLevel || MapTileAboveEarlierInCell(*this, g_cutAway.cutLevel, true)))
         return true;
-    // 3.
+    // 3. At or above the highest drawn height.
     if (z >= g_cutAway.maxDrawZ) return true;
     const uint64_t flags = GetTileFlags();
     const bool roof = (flags & kTileFlagRoof) != 0;
-    const WorldSeams& seams = GetWorldSeams();
-    if (seams.isPlayerInsideDesign != nullptr && seams.isPlayerInsideDesign()) {
-        // 4.
+    const WorldBoundary& boundary = GetWorldBoundary();
+    if (boundary.isPlayerInsideDesign()) {
+        // 4. Inside the house being designed: a roof under the roof threshold.
         if (roof && IsUnderRoofThreshold(*this)) return true;
     } else if (roof && (flags & kTileFlagWall) == 0) {
-        // 5.
+        // 5. A roof that is no wall: hidden while a roof is cut away (a flagged object only under the
+        // threshold).
         if (HasObjFlag1() ? IsUnderRoofThreshold(*this) : g_cutAway.maxDrawZ != kNoLimit) return true;
     }
-    // 6.
+    // 6. Hidden tiles, and pieces the house design hides.
     if ((flags & kTileFlagHiddenTile) != 0 || ShouldDesignHideObject(*this)) return true;
-    // 7.
+    // 7. Foliage as its last test said (taken again while the foliage is refreshed).
     if ((flags & kTileFlagFoliage) != 0) {
         if (g_cutAway.refreshingFoliage) foliageHidden = ComputeFoliageHidden(*this) ? 1 : 0;
         return foliageHidden != 0;
     }
-    // 8.
+    // 8. Anything else is shown.
     return false;
 }
 

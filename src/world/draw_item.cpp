@@ -8,7 +8,7 @@
 #include "render/frame_drawing.h"
 #include "world/cell_grid.h"
 #include "world/player.h"
-#include "world/world_seams.h"
+#include "world/world_boundary.h"
 #include "world/world_view.h"
 
 namespace {

@@ -13,11 +13,11 @@
 #include "net/packet_codec.h"
 #include "net/wire_constants.h"
 #include "render/frame_drawing.h"
+#include "world/walking.h"
+#include "world/world_boundary.h"
 #include "world/world_object.h"
 #include "world/world_objects.h"
-#include "world/world_seams.h"
 #include "world/world_view.h"
-#include "world/walking.h"
 
 namespace {
 
@@ -100,8 +100,8 @@ int32_t SetCurrentFacet(int32_t facet) {
     SetSizesFrom(facet);
     ResetMapCaches();
     ResetWalkState();
-    const WorldSeams& seams = GetWorldSeams();
-    if (seams.reloadWorld != nullptr) seams.reloadWorld();
+    const WorldBoundary& boundary = GetWorldBoundary();
+    boundary.reloadWorld();
     return 1;
 }
 
@@ -144,7 +144,7 @@ uint16_t GetLandGraphicAt(int32_t x, int32_t y) {
     if (!InsideFacet(x, y)) return kMissingLandGraphic;
     const uint8_t* cell = CellAt(x, y);
     if (cell == nullptr) return kMissingLandGraphic;
-    return SeamSeasonLandTile(static_cast<uint16_t>(cell[0] | cell[1] << 8));
+    return GetWorldBoundary().seasonLandTile(static_cast<uint16_t>(cell[0] | cell[1] << 8));
 }
 
 int32_t GetLandZ(int32_t x, int32_t y) {

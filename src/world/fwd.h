@@ -14,4 +14,4 @@ class CPreviewObj;
 class CLandTileObj;
 class CStretchedLandObj;
 struct PendingOverheadText;
-struct WorldSeams;
+

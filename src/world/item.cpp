@@ -7,7 +7,7 @@
 #include "world/object_lists.h"
 #include "world/player.h"
 #include "world/tile_data.h"
-#include "world/world_seams.h"
+#include "world/world_boundary.h"
 
 namespace {
 
@@ -118,20 +118,20 @@ void CItem::GetRangePosition(int32_t& px, int32_t& py) const {
 }
 
 int32_t CItem::GetRangeRadius() const {
-    const WorldSeams& seams = GetWorldSeams();
-    return seams.multiRangeRadius != nullptr ? seams.multiRangeRadius(*this) : 0;
+    const WorldBoundary& boundary = GetWorldBoundary();
+    return boundary.multiRangeRadius(*this);
 }
 
 void CItem::RemoveFromWorld() {
     CItem* formerParent = parent;
     bool wasWorn = false;
-    // 1.
+    // 1. A worn or contained item redraws its holder; an item on the ground leaves its place.
     if (formerParent != nullptr) {
         if (formerParent->IsMobile()) formerParent->Invalidate();
     } else if (placed != 0) {
         Unplace();
     }
-    // 2.
+    // 2. Off the animation, light and foliage lists.
     UnlinkAnimatedItem(this);
     UnlinkLightList(this);
     UnlinkFoliageList(this);
@@ -157,7 +157,7 @@ void CItem::RemoveFromWorld() {
         }
         parent = nullptr;
     } else if (personalLight != 0) {
-        // 4.
+        // 4. An item on the ground takes its personal light away; the radar and the view are redrawn.
         ChangePersonalLightLevel(-personalLight);
         RebuildRadar();
         InvalidateWorldView();
@@ -172,24 +172,24 @@ void CItem::RemoveFromWorld() {
     }
     detached = 1;
     // 6.-8. Windows that show the item.
-    const WorldSeams& seams = GetWorldSeams();
-    if (seams.itemLeftWorld != nullptr) seams.itemLeftWorld(*this, formerParent, wasWorn);
+    const WorldBoundary& boundary = GetWorldBoundary();
+    boundary.itemLeftWorld(*this, formerParent, wasWorn);
 }
 
 void CItem::PrepareRelease() {
-    const WorldSeams& seams = GetWorldSeams();
+    const WorldBoundary& boundary = GetWorldBoundary();
     if (multiComponents != nullptr) {
-        if (seams.releaseMultiComponents != nullptr) seams.releaseMultiComponents(*this);
+        boundary.releaseMultiComponents(*this);
         multiComponents = nullptr;
     }
-    if (seams.itemReleased != nullptr) seams.itemReleased(*this);
+    boundary.itemReleased(*this);
     if (detached == 0) RemoveFromWorld();
     // Whatever state the item was in, it leaves every list before it goes.
     LeaveDrawLists();
     UnlinkGroundList(this);
     UnlinkComponentList(this);
     UnlinkObjectList(this);
-    if (seams.destroyOverheadTexts != nullptr) seams.destroyOverheadTexts(*this);
+    boundary.destroyOverheadTexts(*this);
     overheadTexts = nullptr;
 }
 

@@ -11,13 +11,12 @@
 #include "render/land.h"
 #include "render/pending_render.h"
 #include "world/cut_away.h"
-#include "world/draw_seams.h"
 #include "world/facet_map.h"
 #include "world/land_tile.h"
 #include "world/object_draw.h"
 #include "world/player.h"
 #include "world/tile_data.h"
-#include "world/world_seams.h"
+#include "world/world_boundary.h"
 
 namespace {
 
@@ -102,7 +101,7 @@ void ComputeTriangleSplit(const int8_t corners[4], int32_t triangleA[3], int32_t
 }
 
 void InitStretchedLand(CStretchedLandObj& tile, int32_t dataX, int32_t dataY) {
-    // 2.-4.
+    // 2.-4. The corner lights from the corner heights of the tile and its eight neighbours.
     int8_t neighbours[9][4];
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
@@ -111,7 +110,7 @@ void InitStretchedLand(CStretchedLandObj& tile, int32_t dataX, int32_t dataY) {
         }
     }
     ComputeCornerLights(neighbours, tile.cornerLight);
-    // 5.
+    // 5. How the square splits into two triangles, and each triangle's highest corner.
     ComputeTriangleSplit(tile.corners, tile.triangleA, tile.triangleB, &tile.highCornerA, &tile.highCornerB);
 }
 
@@ -128,19 +127,19 @@ void CLandTileObj::Draw(const ClipRect& clip) {
 }
 
 void CStretchedLandObj::Draw(const ClipRect& clip) {
-    // 1.
+    // 1. Nothing for a tile facing away or a hidden land graphic.
     if (facesAway != 0) return;
     int32_t shown = graphic;
     LookupTextureAlias(graphic, &shown);
     if (shown == kHiddenLandGraphic) return;
-    // 2.
+    // 2. The land's texture record.
     const int32_t texture = GetLandTileRecord(shown).texture;
     if (texture < 1 || texture > kLastTexture) return;
     int32_t length = 0;
     uint32_t extra = 0;
     const uint8_t* image = ReadIndexedRecord(kTextureIndexRow, kTextureDataRow, texture, &length, &extra);
     if (image == nullptr || length <= 0) return;
-    // 3.
+    // 3. The four corners on screen, each raised by its height, with its light.
     const int32_t x0 = screenRect.left - ViewCorner.x;
     const int32_t t = sortRow * 22 - ViewCorner.y;
     TriangleVertex vertices[4] = {
@@ -149,7 +148,7 @@ void CStretchedLandObj::Draw(const ClipRect& clip) {
         {x0 + 23, t - 4 * corners[2] + 45, 3, cornerLight[2]},
         {x0, t - 4 * corners[3] + 22, 4, cornerLight[3]},
     };
-    // 4.
+    // 4. A triangle drawn textured, grey for a ghost or out of the update range.
     const bool greyed = IsPlayerGhost() || IsOutOfUpdateRange(*this);
     const auto triangle = [&](const int32_t indices[3], bool shiftTop) {
         TriangleVertex three[3];
@@ -159,7 +158,7 @@ void CStretchedLandObj::Draw(const ClipRect& clip) {
         }
         DrawTexturedTriangle(image, length, three, clip, greyed);
     };
-    // 5.
+    // 5. Both triangles; with the roof cut, only those whose highest corner lies under the cut.
     const CutAwayState& cut = GetCutAway();
     if (!cut.levelCut) {
         const bool steepLeft =

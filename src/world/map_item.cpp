@@ -3,7 +3,7 @@
 
 #include "net/world_requests.h"
 #include "world/object_lists.h"
-#include "world/world_seams.h"
+#include "world/world_boundary.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ void CMapItem::EditPins(int32_t command, int32_t index, uint16_t pinX, uint16_t 
 }
 
 void CMapItem::Use() {
-    const WorldSeams& seams = GetWorldSeams();
-    if (seams.raiseCourseGump != nullptr && seams.raiseCourseGump(*this)) return;
+    const WorldBoundary& boundary = GetWorldBoundary();
+    if (boundary.raiseCourseGump(*this)) return;
     SendDoubleClickRequest(serial);
 }

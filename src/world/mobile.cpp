@@ -7,7 +7,7 @@
 #include "world/object_lists.h"
 #include "world/pending_world.h"
 #include "world/player.h"
-#include "world/world_seams.h"
+#include "world/world_boundary.h"
 
 // World session: set until a notoriety of 100 or more is read.
 bool g_criminalWording = true;
@@ -77,10 +77,10 @@ void CMobile::DestroyMobileState() {
         if (piece != nullptr) piece->Release();
     pieceList.clear();
     // 5. The windows and texts that show it, the moving multis that carry it, the player's following.
-    const WorldSeams& seams = GetWorldSeams();
-    if (seams.destroyOverheadTexts != nullptr) seams.destroyOverheadTexts(*this);
+    const WorldBoundary& boundary = GetWorldBoundary();
+    boundary.destroyOverheadTexts(*this);
     overheadTexts = nullptr;
-    if (seams.closeMobileWindows != nullptr) seams.closeMobileWindows(*this);
+    boundary.closeMobileWindows(*this);
     RemoveFromMovingMultis(serial);
     StopFollowing(serial);
     // 6. Out of the world; what it wears goes with it (the contents go with the container).
@@ -150,8 +150,8 @@ const uint8_t* CMobile::GetArt() const { return nullptr; }
 void CMobile::SetStatus(uint8_t status) {
     // A mobile that hides takes the windows it owns with it (its health bar stays).
     if (!IsPlayer() && (status & kStatusHidden) != 0 && (statusFlags & kStatusHidden) == 0) {
-        const WorldSeams& seams = GetWorldSeams();
-        if (seams.closeGumpsOwnedBy != nullptr) seams.closeGumpsOwnedBy(serial);
+        const WorldBoundary& boundary = GetWorldBoundary();
+        boundary.closeGumpsOwnedBy(serial);
     }
     const int32_t wasAtWar = warMode;
     warMode = (status & kStatusWarMode) != 0 && !IsGhost() ? 1 : 0;

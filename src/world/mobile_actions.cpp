@@ -15,8 +15,8 @@
 #include "world/pending_world.h"
 #include "world/player.h"
 #include "world/tile_data.h"
-#include "world/world_seams.h"
 #include "world/walking.h"
+#include "world/world_boundary.h"
 
 namespace {
 
@@ -379,10 +379,10 @@ bool NeedsConstantAnimation(const CMobile& mobile) {
 }
 
 bool RandomIdle(CMobile& mobile) {
-    const WorldSeams& seams = GetWorldSeams();
+    const WorldBoundary& boundary = GetWorldBoundary();
     if (mobile.serverPoseFlag != 0 || mobile.mounted != 0 || GetLiveMobileCount() > kMostMobilesForIdles)
         return false;
-    if (seams.isHouseDesignMode != nullptr && seams.isHouseDesignMode()) return false;
+    if (boundary.isHouseDesignMode()) return false;
     if (ElapsedTicks(Now(), mobile.lastUpdate) < kIdleAfterMs) return false;
     const uint32_t chances = 4 * static_cast<uint32_t>(GetLiveMobileCount()) + 120;
     const int32_t e = static_cast<int32_t>(IdleRandom() % chances);
@@ -472,9 +472,9 @@ int32_t FootstepSoundFor(int32_t group, int32_t frame) {
 void CMobile::PlayFootstep() {
     if (graphic > 999 || IsGhost() || standing != 0) return;
     if (IsFlying() || silentMount != 0 || (statusFlags & kStatusHidden) != 0) return;
-    const WorldSeams& seams = GetWorldSeams();
+    const WorldBoundary& boundary = GetWorldBoundary();
     if (GetMobileTypeTable().GetType(graphic) != kMobHuman) return;
-    if (seams.footstepsEnabled == nullptr || !seams.footstepsEnabled()) return;
+    if (!boundary.footstepsEnabled()) return;
     LegacyMoveGroup move;
     if (IsPlayer()) {
         const CItem* inHand = equipment[1];
@@ -486,5 +486,5 @@ void CMobile::PlayFootstep() {
                                      animationGroup, running != 0, mounted != 0, false, false);
     }
     const int32_t sound = FootstepSoundFor(move.group, move.frame);
-    if (sound != 0 && seams.playSound != nullptr) seams.playSound(sound, IsPlayer() ? nullptr : this);
+    if (sound != 0) boundary.playSound(sound, IsPlayer() ? nullptr : this);
 }

@@ -14,13 +14,13 @@
 #include "world/big_mob_component.h"
 #include "world/cell_grid.h"
 #include "world/corpse.h"
-#include "world/draw_seams.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
 #include "world/pending_world.h"
 #include "world/player.h"
 #include "world/tile_data.h"
 #include "world/walking.h"
+#include "world/world_boundary.h"
 
 namespace {
 
@@ -630,8 +630,7 @@ void CMobile::Draw(const ClipRect& clip) {
     FigurePlan plan;
     PlanMobile(*this, plan);
     if (plan.override != nullptr) {
-        const WorldDrawSeams& seams = GetWorldDrawSeams();
-        if (seams.drawAnimationOverride != nullptr) seams.drawAnimationOverride(*plan.override, *this, clip);
+        GetWorldBoundary().drawAnimationOverride(*plan.override, *this, clip);
         return;
     }
     const bool pieces = GetMobileTypeTable().CheckFlag2000Rule(graphic) || IsMountRuleBody(*this);
@@ -695,9 +694,7 @@ bool HitTestMobileFigure(CMobile& mobile, int32_t px, int32_t py) {
     FigurePlan plan;
     PlanMobile(mobile, plan);
     if (plan.override != nullptr) {
-        const WorldDrawSeams& seams = GetWorldDrawSeams();
-        return seams.hitTestAnimationOverride != nullptr &&
-               seams.hitTestAnimationOverride(*plan.override, mobile, px, py);
+        return GetWorldBoundary().hitTestAnimationOverride(*plan.override, mobile, px, py);
     }
     return HitPlan(plan, px, py);
 }

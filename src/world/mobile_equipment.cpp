@@ -4,7 +4,7 @@
 #include "world/object_lists.h"
 #include "world/player.h"
 #include "world/tile_data.h"
-#include "world/world_seams.h"
+#include "world/world_boundary.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ bool CMobile::Equip(CItem* item, CMobile* mobile, int32_t layer) {
     // An item that held the layer is taken off: it would keep a parent that no longer lists it.
     if (CItem* previous = mobile->equipment[layer]; previous != nullptr && previous != item)
         previous->RemoveFromWorld();
-    // 1.
+    // 1. The item takes the layer.
     item->layer = static_cast<uint8_t>(layer);
     mobile->equipment[layer] = item;
     // 2. A weapon in hand decides which weapon actions the body's animation has.
@@ -55,8 +55,8 @@ bool CMobile::Equip(CItem* item, CMobile* mobile, int32_t layer) {
     item->groundNext = nullptr;
     item->groundPrev = nullptr;
     item->detached = 0;
-    // 4.
-    const WorldSeams& seams = GetWorldSeams();
+    // 4. Hands, mount and the other layers each have their follow-ups; layer 0 has none.
+    const WorldBoundary& boundary = GetWorldBoundary();
     if (layer == kFirstHandLayer || layer == kSecondHandLayer) {
         mobile->handsChanged = 1;
     } else if (layer == 0) {
@@ -66,12 +66,12 @@ bool CMobile::Equip(CItem* item, CMobile* mobile, int32_t layer) {
         mobile->mounted = mobile->silentMount == 0 && IsMountGraphic(item->graphic) ? 1 : 0;
         if (mobile->IsPlayer()) {
             g_playerSilentMount = mobile->silentMount != 0;
-            if (seams.updateSplatIfTarget != nullptr) seams.updateSplatIfTarget(mobile->serial);
+            boundary.updateSplatIfTarget(mobile->serial);
         }
         if (item->IsMobile()) static_cast<CMobile*>(item)->EndServerAction();
     }
-    // 5.-6.
+    // 5.-6. A light source joins the light list; the mobile's paperdolls are redrawn.
     if (item->IsLightSource()) LinkLightList(item);
-    if (seams.invalidatePaperdolls != nullptr) seams.invalidatePaperdolls(*mobile);
+    boundary.invalidatePaperdolls(*mobile);
     return true;
 }

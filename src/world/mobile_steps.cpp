@@ -13,8 +13,8 @@
 #include "world/path_search.h"
 #include "world/pending_world.h"
 #include "world/player.h"
-#include "world/world_seams.h"
 #include "world/walking.h"
+#include "world/world_boundary.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ void CMobile::UpdateFromServer(int32_t newX, int32_t newY, int32_t newZ, uint8_t
         if (wasPlaced) Place();
         return;
     }
-    // 2.
+    // 2. The hue, status and body of the update.
     const uint16_t normalised = NormalizeHue(newHue);
     if (normalised != hue) {
         hue = normalised;
@@ -132,7 +132,7 @@ void CMobile::UpdateFromServer(int32_t newX, int32_t newY, int32_t newZ, uint8_t
     if (goal != nullptr) {
         StartPathFromGoal(goal, g_player->direction);
     } else {
-        SeamShowSystemMessage(0, kSystemFont, kCannotFollowText);
+        GetWorldBoundary().showSystemMessage(0, kSystemFont, kCannotFollowText);
         GetPathState().active = 0;
     }
 }
@@ -177,7 +177,7 @@ void CMobile::StepTick() {
                 lastUpdate -= kIdleSoonerMs;  // an idle may follow at once
         }
     }
-    // 2.
+    // 2. A step in progress counts down its frames.
     bool stepping = false;
     if (stepFramesLeft > 0) {
         --stepFramesLeft;
@@ -212,16 +212,16 @@ void CMobile::StepTick() {
     pixelOffsetX += extraDrawOffsetX;
     pixelOffsetY += extraDrawOffsetY;
     if (extraDrawOffsetX != 0 || extraDrawOffsetY != 0) takeOut();
-    // 5.
+    // 5. A mobile taken out is filed again at its new place.
     if (unplaced) {
         UpdateMovement();
         Place();
         if (stepping) Invalidate();
     }
-    // 6.
-    const WorldSeams& seams = GetWorldSeams();
-    if (seams.moveAttachedTexts != nullptr) seams.moveAttachedTexts(*this, stepping);
-    if (seams.placeNamePlate != nullptr && namePlate != nullptr) seams.placeNamePlate(*this, stepping || unplaced);
+    // 6. Its overhead texts and name plate follow it.
+    const WorldBoundary& boundary = GetWorldBoundary();
+    boundary.moveAttachedTexts(*this, stepping);
+    if (namePlate != nullptr) boundary.placeNamePlate(*this, stepping || unplaced);
 }
 
 void CPlayer::PlayerTick() {
@@ -233,16 +233,16 @@ void CPlayer::PlayerTick() {
         AdvancePlayerWalkAnimFrame();
         if (wasPlaced) Place();
     }
-    // 2.
+    // 2. In war mode the player faces its attack target; otherwise it may idle.
     if (warMode != 0) {
         FaceAttackTarget();
     } else if (actionPlaying == 0) {
         RandomIdle(*this);
     }
-    // 3.
-    const WorldSeams& seams = GetWorldSeams();
-    if (seams.moveAttachedTexts != nullptr) seams.moveAttachedTexts(*this, false);
-    if (seams.placeNamePlate != nullptr && namePlate != nullptr) seams.placeNamePlate(*this, false);
+    // 3. Its overhead texts and name plate follow it.
+    const WorldBoundary& boundary = GetWorldBoundary();
+    boundary.moveAttachedTexts(*this, false);
+    if (namePlate != nullptr) boundary.placeNamePlate(*this, false);
 }
 
 int32_t DirectionTowardSigns(int32_t signX, int32_t signY) {

@@ -10,10 +10,10 @@
 #include "world/picking.h"
 #include "world/player.h"
 #include "world/tile_data.h"
+#include "world/world_boundary.h"
 
 namespace {
 
-ObjectActionSeams g_seams;
 LastUsedObjects g_lastUsed;
 
 /// The scroll graphics and the kind of target their text command waits for.
@@ -31,9 +31,6 @@ constexpr int32_t kEyeHeight = 12;
 
 }  // namespace
 
-const ObjectActionSeams& GetObjectActionSeams() { return g_seams; }
-void SetObjectActionSeams(const ObjectActionSeams& seams) { g_seams = seams; }
-
 const LastUsedObjects& GetLastUsedObjects() { return g_lastUsed; }
 void ClearLastUsedObjects() { g_lastUsed = LastUsedObjects(); }
 
@@ -42,11 +39,11 @@ void UseObject(CObj* object) {
     if (object == nullptr) return;
     const uint32_t serial = GetDrawItemSerial(*object);
     if (serial == 0) return;
-    // 2.
+    // 2. The object is remembered as the last used (and the last bandage).
     g_lastUsed.serial = serial;
     g_lastUsed.graphic = object->graphic;
     if (object->graphic == kBandageGraphic) g_lastUsed.bandageSerial = serial;
-    // 3.
+    // 3. A map item opens itself.
     if (object->IsMapItem()) {
         static_cast<CMapItem*>(object)->Use();
         return;
@@ -54,26 +51,27 @@ void UseObject(CObj* object) {
     // 4. A scroll waits for its target instead.
     for (const ScrollTarget& scroll : kScrollTargets) {
         if (object->graphic != scroll.graphic) continue;
-        if (g_seams.startScrollTarget != nullptr) g_seams.startScrollTarget(scroll.kind, serial);
+        GetWorldBoundary().startScrollTarget(scroll.kind, serial);
         return;
     }
-    // 5.
+    // 5. Anything else asks the server.
     SendDoubleClickRequest(serial);
 }
 
 void PickUpObject(CObj* object, int32_t amount) {
     if (object == nullptr || GetDrawItemSerial(*object) == 0) return;
     auto* item = static_cast<CItem*>(object);
-    // 1.
-    if (g_seams.removeFromTargetLists != nullptr) g_seams.removeFromTargetLists(*item);
+    // 1. The item leaves the target lists.
+    const WorldBoundary& boundary = GetWorldBoundary();
+    boundary.removeFromTargetLists(*item);
     // 2. A stack asks how much first, unless Shift takes it whole.
     const uint64_t tileFlags = item->GetTileFlags();
-    const bool shift = g_seams.isShiftDown != nullptr && g_seams.isShiftDown();
+    const bool shift = boundary.isShiftDown();
     if (amount == 0 && item->amount >= 2 && (tileFlags & kTileFlagStackable) != 0 && !shift) {
-        if (g_seams.openAmountWindow != nullptr) g_seams.openAmountWindow(*item);
+        boundary.openAmountWindow(*item);
         return;
     }
-    // 3.
+    // 3. The amount taken: the one asked for, or the whole stack.
     const uint16_t taken = amount != 0 ? static_cast<uint16_t>(amount) : item->amount;
     // 4. What puts the item back if the server refuses.
     DragRecord record;
@@ -104,7 +102,7 @@ void PickUpObject(CObj* object, int32_t amount) {
     g_dragInProgress = true;
     g_dragPending = true;
     SendPickUpRequest(record.serial, taken);
-    if (g_seams.createDragPicture != nullptr) g_seams.createDragPicture();
+    boundary.createDragPicture();
 }
 
 bool IsHoldingObject() { return g_dragInProgress; }

@@ -6,27 +6,8 @@
 
 #include "world/fwd.h"
 
-class CGump;
-
-// The drag picture and the amount window lie above the world, and so do the target cursor's text commands
-// and the target lists: the world reaches them through these slots, which start-up fills (the frame) and
-// tests replace. A null slot does what its comment says. Main thread only.
-struct ObjectActionSeams {
-    /// The Shift key's state. Null: up.
-    bool (*isShiftDown)() = nullptr;
-    /// Opens (or raises) the amount window for a stack (the splitter, standard gump 49), which follows the
-    /// pointer holding the mouse capture. Null: none opens.
-    CGump* (*openAmountWindow)(CItem& item) = nullptr;
-    /// Makes the picture of the carried item from the drag record; it replaces an older one. Null: none.
-    void (*createDragPicture)() = nullptr;
-    /// Takes an object out of the target lists (`RemoveFromTargetLists`). Null: nothing.
-    void (*removeFromTargetLists)(CItem& item) = nullptr;
-    /// Starts the text command "scroll" that waits for a target of a kind (0 none, 1 location, 2 object),
-    /// with the serial sent in place of the text (`StartTargetRequest`). Null: nothing.
-    void (*startScrollTarget)(int32_t kind, uint32_t serial) = nullptr;
-};
-const ObjectActionSeams& GetObjectActionSeams();
-void SetObjectActionSeams(const ObjectActionSeams& seams);
+// The drag picture, the amount window, the Shift key, the target cursor's text commands and the target
+// lists lie above the world: these calls reach them through world/world_boundary.h.
 
 /// The graphic of a bandage, remembered apart when used.
 inline constexpr uint16_t kBandageGraphic = 3617;

@@ -8,15 +8,14 @@
 #include "render/pending_render.h"
 #include "render/render_options.h"
 #include "world/cut_away.h"
-#include "world/draw_seams.h"
 #include "world/graphic_classes.h"
 #include "world/item.h"
 #include "world/player.h"
 #include "world/preview_object.h"
 #include "world/tile_data.h"
+#include "world/world_boundary.h"
 #include "world/world_object.h"
 #include "world/world_options.h"
-#include "world/world_seams.h"
 
 namespace {
 
@@ -87,29 +86,29 @@ bool IsFaintDrawMode(uint64_t mode) {
 bool IsOutOfUpdateRange(const CDrawItem& item) { return ColorOutOfRange && !item.IsInUpdateRange(); }
 
 void CObj::Draw(const ClipRect& clip) {
-    // 1.
+    // 1. The hue; a piece of a house design takes its component state instead.
     uint16_t hue = NormalizeHue(drawHue);
     bool designPiece = false;
     if (const int32_t state = GetDesignComponentState(*this); state != -1) {
         hue = static_cast<uint16_t>(state);
         designPiece = true;
     }
-    // 2.
+    // 2. Some graphics are never drawn.
     if (IsNoDrawGraphic(artGraphic)) return;
-    // 3.
+    // 3. Greyed: a dynamic object with the greyed status, or everything while the player is a ghost.
     const bool dynamic = IsDynamic();
     const bool grey =
         (dynamic && (static_cast<const CItem*>(this)->statusFlags & kStatusGreyed) != 0) || IsPlayerGhost();
-    // 4.
+    // 4. The art (flesh censored when asked), and whether it shows as a pile.
     const ArtImage art(GetShownArt(*this));
     const bool pile = ShowsAsPile();
-    // 5.
+    // 5. Hidden tiles are not drawn; translucent foliage loses its hue. The screen position.
     const uint64_t flags = GetItemTileDataFlags(static_cast<uint32_t>(artGraphic + increment));
     if ((flags & (kTileFlagHiddenTile | kTileFlagBit33)) != 0) return;
     if ((flags & kTileFlagTranslucent) != 0 && (flags & kTileFlagFoliage) != 0) hue = 0;
     const int32_t left = screenRect.left - ViewCorner.x;
     const int32_t top = screenRect.top - ViewCorner.y;
-    // 6.
+    // 6. Without art the first land tile stands in.
     if (!art.IsValid()) {
         if (grey)
             DrawLandTileRemapped(0, left, top, clip);
@@ -117,19 +116,19 @@ void CObj::Draw(const ClipRect& clip) {
             DrawLandTile(0, left, top, clip);
         return;
     }
-    // 7.
+    // 7. Hues past the last drawn one are not drawn.
     if (hue > kLastDrawnHue) return;
-    // 8.
+    // 8. Clipping is needed when the picture crosses the clip or shows as a pile.
     const bool clipped = left < clip.left || top < clip.top || screenRect.right - ViewCorner.x > clip.right ||
                          screenRect.bottom - ViewCorner.y > clip.bottom || pile;
-    // 9.
+    // 9. Out of range or greyed: the out-of-range hue.
     if (IsOutOfUpdateRange(*this) || grey) hue = kOutOfRangeHue;
-    // 10.
+    // 10. The hovered object and the current target are highlighted.
     const bool highlighted =
         GetHoverObject() == this || (dynamic && GetCurrentTargetSerial() != 0 &&
                                      static_cast<const CItem*>(this)->serial == GetCurrentTargetSerial());
     SetSpanHueIndex(highlighted ? kHighlightHueIndex : (hue & kHueNumberMask) - 1);
-    // 11.
+    // 11. The drawing mode from the tile flags, hue and state.
     ObjDrawState state;
     state.tileFlags = flags;
     state.hue = hue;
@@ -140,12 +139,12 @@ void CObj::Draw(const ClipRect& clip) {
     state.drawFlags = drawFlags;
     const uint64_t mode = ComputeObjDrawMode(state);
     if ((mode & kModeNotDrawn) != 0) return;
-    // 12.
+    // 12. The span function of that mode.
     const SpanFunction span = SpanForDrawMode(mode);
     if (span == nullptr) return;
-    // 13.
-    const WorldSeams& seams = GetWorldSeams();
-    const bool insideDesign = seams.isPlayerInsideDesign != nullptr && seams.isPlayerInsideDesign();
+    // 13. Through the circle of transparency, clipped, or whole; a pile twice, the copy offset.
+    const WorldBoundary& boundary = GetWorldBoundary();
+    const bool insideDesign = boundary.isPlayerInsideDesign();
     if (!insideDesign && UseCircleTrans && !IsFaintDrawMode(mode) && IsInTransparencyCircle(*this)) {
         DrawArtThroughTransparencyCircle(span, art, clip, left, top);
         if (pile) DrawArtThroughTransparencyCircle(span, art, clip, left + kPileOffset, top + kPileOffset);

@@ -9,7 +9,7 @@
 #include "world/mobile.h"
 #include "world/player.h"
 #include "world/tile_data.h"
-#include "world/world_seams.h"
+#include "world/world_boundary.h"
 
 // Program lifetime: the lists of the world session.
 CItem* ObjectListHead = nullptr;
@@ -228,6 +228,11 @@ CItem* FindObjBySerial(uint32_t serial) {
     return found != SerialIndex().end() ? found->second.headMost : nullptr;
 }
 
+CMobile* FindMobileBySerial(uint32_t serial) {
+    CItem* object = serial != 0 ? FindObjBySerial(serial) : nullptr;
+    return object != nullptr && object->IsMobile() ? static_cast<CMobile*>(object) : nullptr;
+}
+
 CItem* FindObjBySerialByWalk(uint32_t serial) {
     if (g_player != nullptr && g_player->serial == serial) return g_player;
     return WalkForSerial(serial, nullptr);
@@ -299,10 +304,9 @@ void ShowPendingOverheadTexts(CItem& object) {
         mine.push_back(text);
         return true;
     });
-    const WorldSeams& seams = GetWorldSeams();
-    if (seams.showOverheadText == nullptr) return;
+    const WorldBoundary& boundary = GetWorldBoundary();
     for (const PendingOverheadText& text : mine)
-        seams.showOverheadText(object, text);
+        boundary.showOverheadText(object, text);
 }
 
 size_t GetPendingOverheadTextCount() { return g_pendingTexts.size(); }

@@ -55,6 +55,8 @@ void UnlinkMobileList(CMobile* mobile);
 /// The player when its serial matches, else the object nearest the object list's head with the serial;
 /// null when none. An index by serial answers as that walk would, without walking.
 CItem* FindObjBySerial(uint32_t serial);
+/// The mobile (the player too) with the serial; null for serial 0, an unknown serial or an item.
+CMobile* FindMobileBySerial(uint32_t serial);
 /// The walk itself: the first member from the object list's head with the serial (tests check the index
 /// against it).
 CItem* FindObjBySerialByWalk(uint32_t serial);

@@ -67,3 +67,19 @@ bool HasPropertyList(uint32_t serial) {
     ReportPendingCall("HasPropertyList", {serial});
     return false;
 }
+
+void SetMulti(CItem& item, int32_t x, int32_t y, int32_t z, uint16_t) { item.MoveToInWorld(x, y, z); }
+void SetMultiHue(CItem&, uint16_t) {}
+void ReleaseMultiComponents(CItem&) {}
+void BorrowMultiComponents(CItem&) {}
+bool IsMultiLoadedAs(const CItem&, uint16_t, uint16_t) { return false; }
+int32_t MultiRangeRadius(const CItem&) { return 0; }
+void ReloadWorld() {}
+bool SeasonKeepsFoliage() { return false; }
+int32_t MountTableBodyOf(uint16_t) { return 0; }
+uint16_t MountTableItemOf(int32_t) { return 0; }
+bool MountTableEntryOf(uint16_t, MountAnimEntry*) { return false; }
+CObj* FindCellAnimationOverrideOf(const CMobile&) { return nullptr; }
+void DrawAnimationOverrideOf(CObj&, CMobile&, const ClipRect&) {}
+bool HitTestAnimationOverrideOf(CObj&, CMobile&, int32_t, int32_t) { return false; }
+void RemapWornItemAction(int32_t*, uint16_t*, int32_t, const CMobile&) {}

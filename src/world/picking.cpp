@@ -8,14 +8,13 @@
 #include "world/cell_grid.h"
 #include "world/corpse.h"
 #include "world/cut_away.h"
-#include "world/draw_seams.h"
 #include "world/mobile.h"
 #include "world/mobile_draw.h"
 #include "world/object_draw.h"
 #include "world/tile_data.h"
+#include "world/world_boundary.h"
 #include "world/world_object.h"
 #include "world/world_options.h"
-#include "world/world_seams.h"
 
 namespace {
 
@@ -47,8 +46,8 @@ void ForEachFrontToBack(Visit visit) {
 
 /// The object tests (steps 4-8): the circle and draw-flag skips, then rectangle, frames or art pixels.
 bool HitsObject(CObj& object, int32_t px, int32_t py, bool rectOnly) {
-    const WorldSeams& seams = GetWorldSeams();
-    const bool insideDesign = seams.isPlayerInsideDesign != nullptr && seams.isPlayerInsideDesign();
+    const WorldBoundary& boundary = GetWorldBoundary();
+    const bool insideDesign = boundary.isPlayerInsideDesign();
     if (!insideDesign && UseCircleTrans && IsInTransparencyCircle(object)) return false;
     if (object.drawFlags == kDrawFlagsTranslucent || object.drawFlags == kDrawFlagsNotDrawn) return false;
     if (rectOnly) return true;
@@ -77,19 +76,19 @@ CDrawItem* PickDrawItemAtScreenPoint(int32_t px, int32_t py, bool noMapTiles, bo
     const CutAwayState& cut = GetCutAway();
     CDrawItem* found = nullptr;
     ForEachFrontToBack([&](CDrawItem* item) {
-        // 1.-2.
+        // 1.-2. Only a visible object under the point; big-mob pieces and missiles aside.
         // A big mob's piece is skipped: its owner answers from its own cell.
         if (!Contains(item->screenRect, wx, wy) || item->IsHidden() || item->IsBigMobComponent() ||
             item->IsMissile())
             return false;
-        // 3.
+        // 3. Land within its diamond, unless left out or cut away.
         if (item->IsMapTile()) {
             if (noMapTiles || (cut.levelCut && item->z > cut.cutLevel)) return false;
             if (!IsInLandDiamond(wx - item->screenRect.left, wy - item->screenRect.top)) return false;
             found = item;
             return true;
         }
-        // 4.-8.
+        // 4.-8. Another object where its picture has a pixel (or its rectangle, when asked).
         if (!item->IsObj() || !HitsObject(static_cast<CObj&>(*item), wx, wy, rectOnly)) return false;
         found = item;
         return true;

@@ -5,7 +5,7 @@
 #include "world/object_lists.h"
 #include "world/pending_world.h"
 #include "world/update_range.h"
-#include "world/world_seams.h"
+#include "world/world_boundary.h"
 
 CPlayer* g_player = nullptr;
 bool g_playerSilentMount = false;

@@ -1,4 +1,5 @@
-// The world's links to the renderer's lighting, seasons and alias tables.
+// The world's answers to the renderer (light sources, cells, the player) and its readings of the renderer's
+// and the asset system's tables (seasons, the circle of transparency, the alias tables).
 #include "world/render_links.h"
 
 #include "assets/legacy/body_types.h"
@@ -6,17 +7,14 @@
 #include "render/circle_trans.h"
 #include "render/seasons.h"
 #include "world/cell_grid.h"
-#include "world/draw_seams.h"
 #include "world/item.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
 #include "world/pending_world.h"
 #include "world/player.h"
 #include "world/tile_data.h"
-#include "world/world_seams.h"
 #include "world/walking.h"
-
-namespace {
+#include "world/world_boundary.h"
 
 void CollectLightSources(std::vector<LightSourceView>* out) {
     for (CObj* object = LightSourceList; object != nullptr; object = object->lightNext)
@@ -37,7 +35,7 @@ void CollectCellItems(int32_t x, int32_t y, std::vector<CellItemView>* out) {
 
 bool IsPlayerAGhost() { return g_player != nullptr && g_player->IsGhost(); }
 
-int32_t PlayerX() { return g_player != nullptr ? g_player->x : 0; }
+int32_t GetPlayerTileX() { return g_player != nullptr ? g_player->x : 0; }
 
 bool ArtAlias(uint32_t artId, uint32_t* target) {
     if (DefTables.art == nullptr || artId > 0xFFFF || !DefTables.art->Contains(static_cast<uint16_t>(artId)))
@@ -51,6 +49,8 @@ uint16_t ArtAliasHue(uint32_t artId) {
     return static_cast<uint16_t>(DefTables.art->LookupHue(static_cast<uint16_t>(artId)));
 }
 
+namespace {
+
 /// An id of a table that holds it: the alias drawn with seed 0 and, when asked for, the stored hue.
 bool TableAlias(const ArtTable* table, int32_t id, int32_t* alias, uint16_t* hue) {
     if (table == nullptr || id < 0 || id > 0xFFFF || !table->Contains(static_cast<uint16_t>(id))) return false;
@@ -58,6 +58,8 @@ bool TableAlias(const ArtTable* table, int32_t id, int32_t* alias, uint16_t* hue
     if (hue != nullptr) *hue = static_cast<uint16_t>(table->LookupHue(static_cast<uint16_t>(id)));
     return true;
 }
+
+}  // namespace
 
 bool BodyAlias(int32_t body, int32_t* alias, uint16_t* hue) { return TableAlias(DefTables.body, body, alias, hue); }
 
@@ -88,8 +90,6 @@ bool ActionAlias(int32_t type, int32_t action, int32_t* alias) {
     return TableAlias(table, action, alias, nullptr);
 }
 
-/// The circle's test of an object as the world holds it: its top is z + its tile height, against the
-/// player's z.
 bool ObjectInTransparencyCircle(const CObj& object) {
     if (g_player == nullptr) return false;
     const ClipRect rect{object.screenRect.left, object.screenRect.top, object.screenRect.right,
@@ -98,7 +98,11 @@ bool ObjectInTransparencyCircle(const CObj& object) {
                                   rect);
 }
 
-}  // namespace
+void AddObjectLightDirtyRect(CObj& object) { AddLightDirtyRect(MakeLightSourceView(object)); }
+
+uint16_t SeasonLandGraphic(uint16_t graphic) {
+    return static_cast<uint16_t>(SeasonLandTile(uint32_t{graphic}));
+}
 
 LightSourceView MakeLightSourceView(const CObj& source) {
     LightSourceView view;
@@ -133,35 +137,4 @@ LightSourceView MakeLightSourceView(const CObj& source) {
         }
     }
     return view;
-}
-
-void ConnectLighting() {
-    LightingHooks hooks;
-    hooks.collectLightSources = CollectLightSources;
-    hooks.collectCellItems = CollectCellItems;
-    hooks.isPlayerGhost = IsPlayerAGhost;
-    SetLightingHooks(hooks);
-    SetSeasonPlayerXSource(PlayerX);
-    WorldSeams seams = GetWorldSeams();
-    seams.addLightDirtyRect = [](CObj& object) { AddLightDirtyRect(MakeLightSourceView(object)); };
-    seams.season = GetEffectiveSeason;
-    // The renderer's table by its own type: the world's seam caller of the same name would call itself.
-    seams.seasonLandTile = [](uint16_t graphic) { return static_cast<uint16_t>(SeasonLandTile(uint32_t{graphic})); };
-    SetWorldSeams(seams);
-    WorldDrawSeams drawSeams = GetWorldDrawSeams();
-    drawSeams.isInTransparencyCircle = ObjectInTransparencyCircle;
-    SetWorldDrawSeams(drawSeams);
-}
-
-void ConnectAliasTables() {
-    WorldSeams seams = GetWorldSeams();
-    seams.artAlias = ArtAlias;
-    seams.artAliasHue = ArtAliasHue;
-    SetWorldSeams(seams);
-    WorldDrawSeams drawSeams = GetWorldDrawSeams();
-    drawSeams.bodyAlias = BodyAlias;
-    drawSeams.corpseAlias = CorpseAlias;
-    drawSeams.textureAlias = TextureAlias;
-    drawSeams.actionAlias = ActionAlias;
-    SetWorldDrawSeams(drawSeams);
 }

@@ -12,9 +12,9 @@
 #include "render/game_view.h"
 #include "world/cell_grid.h"
 #include "world/player.h"
+#include "world/world_boundary.h"
 #include "world/world_objects.h"
 #include "world/world_options.h"
-#include "world/world_seams.h"
 #include "world/world_view.h"
 
 namespace {
@@ -88,6 +88,8 @@ void RequestUpdateRange(int32_t range) {
     Propose(ClampToProposal(range));
 }
 
+void SetUpdateRangeForView() { SetUpdateRange(DefaultRangeForView()); }
+
 void SendPendingRange() {
     if (!GetLoginFlow().inWorld || g_state.rangePending == 0) return;
     if (g_state.lastSentRange != -1 && g_state.lastSentRange == g_state.pendingRange) return;
@@ -148,7 +150,7 @@ void UpdateRangeCommand() {
         std::snprintf(text, sizeof(text), "Desired update range is %d, current is %d", g_state.desiredRange,
                       current);
     }
-    SeamShowSystemMessage(0, kCommandFont, text);
+    GetWorldBoundary().showSystemMessage(0, kCommandFont, text);
 }
 
 void SetRangeDisplay(bool flag) {

@@ -35,6 +35,8 @@ int32_t ComputeEffectiveUpdateRange();
 void ResetUpdateRange();
 /// Proposes the range (clamped to 5-24) now.
 void SetUpdateRange(int32_t range);
+/// Proposes the range that fills the game view (`DefaultRangeForView`): a new view size asks for it.
+void SetUpdateRangeForView();
 /// The macro form: proposes the range unless it (held to the view's limit) is the current one.
 void RequestUpdateRange(int32_t range);
 /// The server's range (0xC8): the player's range becomes it (held to the view's limit); objects that fall

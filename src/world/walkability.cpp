@@ -15,8 +15,8 @@
 #include "world/player.h"
 #include "world/tile_data.h"
 #include "world/walk_queue.h"
+#include "world/world_boundary.h"
 #include "world/world_object.h"
-#include "world/world_seams.h"
 
 namespace {
 
@@ -245,13 +245,14 @@ bool CompareTileObstacles(const TileObstacle& a, const TileObstacle& b) {
 WalkTargetResult CheckWalkTarget(int32_t x, int32_t y, int32_t z, int32_t direction) {
     WalkTargetResult result;
     // 1. Inside the house being designed every step passes.
-    const WorldSeams& seams = GetWorldSeams();
-    if (seams.isPlayerInsideDesign != nullptr && seams.isPlayerInsideDesign()) {
+    const WorldBoundary& boundary = GetWorldBoundary();
+    if (boundary.isPlayerInsideDesign()) {
         result.passes = true;
         result.newZ = z;
         return result;
     }
-    // 2.
+    // 2. The floor under the walker and how high it reaches; the target tile's obstacles, lowest first, under
+    // a ceiling.
     const WalkerMode mode = GetWalkerMode();
     int32_t floor = kNoZ;
     int32_t reach = z;
@@ -261,12 +262,13 @@ WalkTargetResult CheckWalkTarget(int32_t x, int32_t y, int32_t z, int32_t direct
     std::stable_sort(list.entries, list.entries + list.count, CompareTileObstacles);
     TileObstacle& ceiling = list.entries[list.count++];
     ceiling = TileObstacle{kWalkBlocks, kCeilingZ, kCeilingZ, kCeilingZ, nullptr};
-    // 3.
+    // 3. The walker stands at least on its floor.
     if (z < floor) z = floor;
     int32_t lastTop = floor;
     int32_t maxTop = kNoZ;
     int32_t best = 1000000;
-    // 4.
+    // 4. Each blocking obstacle with head room below it offers the surface under it nearest the walker's
+    // height; a door near marks the result, a hover surface takes a flyer at once.
     for (int32_t i = 0; i < list.count; ++i) {
         const TileObstacle& q = list.entries[i];
         if ((q.flags & kWalkDoor) != 0 && q.z >= z - kDoorReach && q.z <= z + kDoorReach) result.doorNear = true;
@@ -294,7 +296,7 @@ WalkTargetResult CheckWalkTarget(int32_t x, int32_t y, int32_t z, int32_t direct
         lastTop = std::max(lastTop, static_cast<int32_t>(q.top));
         maxTop = std::max(maxTop, static_cast<int32_t>(q.top));
     }
-    // 5.
+    // 5. A surface was found: the step passes at its height.
     result.passes = result.newZ != kNoZ;
     return result;
 }

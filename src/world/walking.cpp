@@ -19,7 +19,7 @@
 #include "world/player.h"
 #include "world/walk_queue.h"
 #include "world/walkability.h"
-#include "world/world_seams.h"
+#include "world/world_boundary.h"
 #include "world/world_options.h"
 #include "world/world_view.h"
 
@@ -73,8 +73,8 @@ int32_t ResolveRun(int32_t run) {
 }
 
 bool IsMouseWalking() {
-    const WorldSeams& seams = GetWorldSeams();
-    return seams.isRightMouseDown != nullptr && seams.isRightMouseDown();
+    const WorldBoundary& boundary = GetWorldBoundary();
+    return boundary.isRightMouseDown();
 }
 
 bool HasConnection() { return GetMainPacketTarget() != nullptr; }
@@ -94,8 +94,8 @@ void RemoveStep(WalkQueue& queue, int32_t index) {
 }
 
 void CloseUnseenContainers(bool bankBoxToo) {
-    const WorldSeams& seams = GetWorldSeams();
-    if (seams.closeUnseenContainers != nullptr) seams.closeUnseenContainers(bankBoxToo);
+    const WorldBoundary& boundary = GetWorldBoundary();
+    boundary.closeUnseenContainers(bankBoxToo);
 }
 
 void AdvanceSequence(WalkQueue& queue) {
@@ -185,8 +185,8 @@ void LandHard(const WalkQueue& queue) {
     const bool female = g_player->graphic == 401 || g_player->graphic == 606;
     const int32_t sound =
         (female ? kFemaleOuchSound : kOuchSound) + static_cast<int32_t>(NextRandom() % kOuchSoundCount);
-    const WorldSeams& seams = GetWorldSeams();
-    if (seams.playSound != nullptr) seams.playSound(sound, g_player);
+    const WorldBoundary& boundary = GetWorldBoundary();
+    boundary.playSound(sound, g_player);
 }
 
 /// Step 2 of the tick: the player at rest or moving, as the queue says.
@@ -208,14 +208,14 @@ void UpdateRestState(WalkQueue& queue) {
 void FollowScreenMove(int32_t dx, int32_t dy) {
     if (dx == 0 && dy == 0) return;
     ShiftWeatherParticles(dx, dy);
-    const WorldSeams& seams = GetWorldSeams();
+    const WorldBoundary& boundary = GetWorldBoundary();
     if (std::abs(dx) < GetGameViewWidth() && std::abs(dy) < GetGameViewHeight() / 2) {
         // The corner moved by (dx, dy): the drawn picture moves the other way.
         ScrollWorldView(-dx, -dy);
     } else {
         InvalidateWorldView();
     }
-    if (seams.playerScreenMoved != nullptr) seams.playerScreenMoved(dx, dy);
+    boundary.playerScreenMoved(dx, dy);
 }
 
 }  // namespace
@@ -224,7 +224,7 @@ void FollowScreenMove(int32_t dx, int32_t dy) {
 
 void RequestWalk(int32_t screenDirection, int32_t run, int32_t check) {
     WalkQueue& queue = GetWalkQueue();
-    // 1.
+    // 1. Only with a player, a connection, the walk not blocked and room in the queue.
     if (g_player == nullptr || queue.walkBlocked != 0 || queue.count >= queue.maxStepsAhead || !HasConnection())
         return;
     // 2. No multi moves yet, so the player is never on a moving one.
@@ -235,11 +235,11 @@ void RequestWalk(int32_t screenDirection, int32_t run, int32_t check) {
     } else if (queue.maxStepsAhead == 1) {
         queue.maxStepsAhead = kDefaultMaxStepsAhead;
     }
-    // 3.
+    // 3. A frozen player, or one that may not walk, stays.
     if ((g_player->statusFlags & kStatusFrozen) != 0 || (g_player->movementMode & kModeNoWalk) != 0) return;
     // 4. Mouse walking with avoid-obstacles keeps the walker from turning on the spot.
     const bool noTurn = AvoidObstacles && IsMouseWalking() && !onMovingMulti;
-    // 5.-6.
+    // 5.-6. The step in the asked direction, or with avoid-obstacles one of its neighbours.
     int32_t d = (screenDirection + 7) & 7;
     int32_t newZ = kNoZ;
     bool door = false;
@@ -247,14 +247,14 @@ void RequestWalk(int32_t screenDirection, int32_t run, int32_t check) {
         if (!AvoidObstacles || door || onMovingMulti) return;
         if (!TryAlternatives(d, newZ, door, noTurn)) return;
     }
-    // 7.
+    // 7. Only a step with a height to stand on.
     if (newZ == kNoZ) return;
-    // 8.
+    // 8. Running as the options, the movement mode and the stamina allow; the step joins the queue.
     int32_t stepRun = AlwaysRun ? 1 : ResolveRun(run);
     if ((g_player->movementMode & kModeNoRun) != 0) stepRun = 0;
     if (!g_player->IsGhost() && g_player->stamina <= 1) stepRun = 0;
     WalkStep& step = FillStep(queue, d, newZ, stepRun);
-    // 9.
+    // 9. The request goes to the server with the next sequence number.
     ++queue.count;
     PacketBuffer<8> packet;
     BuildWalkRequestPacket(packet, static_cast<uint8_t>(step.direction | (stepRun != 0 ? kRunningBit : 0)),
@@ -263,7 +263,7 @@ void RequestWalk(int32_t screenDirection, int32_t run, int32_t check) {
     ++queue.pendingWalkCount;
     AdvanceSequence(queue);
     g_lastWalkRequestTime = Now();
-    // 10.
+    // 10. Containers out of sight close, the bank box too.
     CloseUnseenContainers(true);
 }
 
@@ -290,9 +290,9 @@ void WalkCommand(int32_t screenDirection, uint32_t flags) {
 
 void ConfirmWalk(uint8_t sequence) {
     WalkQueue& queue = GetWalkQueue();
-    // 1.
+    // 1. One request fewer awaits its answer.
     if (queue.pendingWalkCount > 0) --queue.pendingWalkCount;
-    // 2.
+    // 2. The step with that sequence; an unknown one asks for a resync.
     int32_t index = -1;
     for (int32_t i = 0; i < queue.count; ++i) {
         if (queue.steps[i].sequence == sequence) {
@@ -304,7 +304,7 @@ void ConfirmWalk(uint8_t sequence) {
         RequestWalkResync();
         return;
     }
-    // 3.
+    // 3. The confirmed position moves by the step.
     MoveConfirmedPosition(queue.steps[index]);
     // 4. Not shown yet: it stays until it is.
     if (index >= queue.shownIndex) {
@@ -316,7 +316,7 @@ void ConfirmWalk(uint8_t sequence) {
         RequestWalkResync();
         return;
     }
-    // 6.
+    // 6. The oldest step, shown and answered, leaves the queue.
     RemoveFirstStep(queue);
     --queue.shownIndex;
 }
@@ -366,11 +366,11 @@ void ResetPlayerPosition(int32_t sequence, int32_t x, int32_t y, int32_t z) {
 
 void ServerWalk(uint8_t direction) {
     WalkQueue& queue = GetWalkQueue();
-    // 1.
+    // 1. Only with a player and the walk not blocked; a full queue asks for a resync.
     if (g_player == nullptr || queue.walkBlocked != 0) return;
     if (queue.count >= queue.maxStepsAhead) RequestWalkResync();
     if (queue.count >= queue.maxStepsAhead || !HasConnection()) return;
-    // 2.
+    // 2. The step in the server's direction must pass.
     int32_t d = direction & 7;
     int32_t newZ = kNoZ;
     bool door = false;
@@ -432,7 +432,7 @@ void GetWalkScrollOffset(int32_t* x, int32_t* y) {
 void AdvancePlayerStep() {
     if (g_player == nullptr || g_player->detached != 0) return;
     WalkQueue& queue = GetWalkQueue();
-    // 1.
+    // 1. A step down marked as a drop makes the player fall.
     const bool hasShown = queue.shownIndex >= 0 && queue.shownIndex < queue.count;
     if (hasShown && queue.steps[queue.shownIndex].drop != 0) {
         queue.falling = 1;
@@ -441,11 +441,11 @@ void AdvancePlayerStep() {
     } else {
         queue.falling = 0;
     }
-    // 2.-3.
+    // 2.-3. The player at rest or moving; a step shows only once it is answered while following waits.
     UpdateRestState(queue);
     if (!hasShown) return;
     if (queue.followWait != 0 && queue.steps[queue.shownIndex].confirmed == 0) return;
-    // 4.
+    // 4. The player's action ends (unless it is one of the two kept while walking) and it leaves its place.
     if (!(g_player->actionPlaying != 0 && (g_player->actionNumber == 9 || g_player->actionNumber == 10)))
         g_player->EndServerAction();
     InvalidateCarriedLights(*g_player);
@@ -455,11 +455,11 @@ void AdvancePlayerStep() {
     const WorldPoint oldCorner = ViewCorner;
     g_player->Unplace();
     g_player->lastUpdate = Now();
-    // 5.
+    // 5. The next frame of the step.
     ++queue.walkAnimFrame;
     ++queue.stepFrame;
     const int32_t n = GetStepFrames(queue.currentRun);
-    // 6.
+    // 6. At the step's last frame (or at once for a turn) the player takes the step's place.
     const WalkStep step = queue.steps[queue.shownIndex];
     if (queue.stepFrame >= n || !IsMove(step)) {
         if (queue.falling != 0) {
@@ -474,10 +474,8 @@ void AdvancePlayerStep() {
             g_player->x = step.x;
             g_player->y = step.y;
             g_player->z = step.z;
-            const WorldSeams& seams = GetWorldSeams();
-            if (seams.isPlayerInsideDesign != nullptr && seams.isPlayerInsideDesign() &&
-                seams.designStepDone != nullptr)
-                seams.designStepDone();
+            const WorldBoundary& boundary = GetWorldBoundary();
+            if (boundary.isPlayerInsideDesign()) boundary.designStepDone();
         }
         if (step.confirmed != 0) {
             RemoveStep(queue, queue.shownIndex);
@@ -486,12 +484,12 @@ void AdvancePlayerStep() {
             ++queue.shownIndex;
         }
     }
-    // 7.
+    // 7. The view scrolls with the step's frame.
     SetWalkScrollOffset(step.direction, queue.stepFrame);
     g_player->UpdateMovement();
-    // 8.
+    // 8. The drawn picture follows the view's corner.
     FollowScreenMove(ViewCorner.x - oldCorner.x, ViewCorner.y - oldCorner.y);
-    // 9.
+    // 9. The player is placed again; a new position finds the roof height.
     g_player->Place();
     if (g_player->x != oldX || g_player->y != oldY || g_player->z != oldZ) UpdateRoofHeight();
 }
@@ -515,11 +513,11 @@ int32_t GetPlayerDrawZ() {
 void SteerMulti(int32_t screenDirection, int32_t run) {
     if (g_player == nullptr || g_player->detached != 0 || !IsPilotingMulti()) return;
     WalkQueue& queue = GetWalkQueue();
-    // 1.
+    // 1. The speed: 2 running, else 1.
     const bool running = ResolveRun(run) != 0;
     uint8_t speed = running || AlwaysRun ? 2 : 1;
     uint8_t d = 0;
-    // 2.
+    // 2. Direction -1 stops in the last direction; the same key again sends nothing.
     if (screenDirection == -1) {
         speed = 0;
         d = static_cast<uint8_t>(queue.lastSteerKey & 7);
@@ -530,7 +528,7 @@ void SteerMulti(int32_t screenDirection, int32_t run) {
         if (key == queue.lastSteerKey) return;
         queue.lastSteerKey = key;
     }
-    // 3.
+    // 3. The steering request goes to the server.
     PacketBuffer<16> packet;
     BuildSteerMultiPacket(packet, g_player->serial, d, speed);
     SendPacket(packet);

@@ -13,9 +13,9 @@
 #include "world/object_lists.h"
 #include "world/player.h"
 #include "world/tile_data.h"
+#include "world/world_boundary.h"
 #include "world/world_objects.h"
 #include "world/world_options.h"
-#include "world/world_seams.h"
 
 namespace {
 
@@ -235,15 +235,17 @@ void CObj::MoveTo(int32_t tileX, int32_t tileY, int32_t tileZ) {
     detached = 0;
     Place();
     const uint64_t flags = GetTileFlags();
-    // 2.
+    // 2. An animated item joins the animation list.
     if ((flags & kTileFlagAnimated) != 0) LinkAnimatedItem(this);
     // 3. Winter strips the foliage that does not stand the cold.
     if ((flags & kTileFlagFoliage) != 0) {
         LinkFoliageList(this);
-        const int32_t season = SeamSeason();
-        if ((season == 3 || season == 4) && !SeamSeasonOption() && !IsWinterProofFoliage(graphic)) Unplace();
+        const WorldBoundary& boundary = GetWorldBoundary();
+        const int32_t season = boundary.season();
+        if ((season == 3 || season == 4) && !boundary.seasonOption() && !IsWinterProofFoliage(graphic))
+            Unplace();
     }
-    // 4.
+    // 4. A light source joins the light list and its area is lit again.
     if (IsLightSource() && inLightList == 0) {
         LinkLightList(this);
         AddLightDirtyRect(*this);
@@ -285,7 +287,7 @@ void CObj::Release() {
     if (detached == 0) RemoveFromWorld();
     UnlinkGroundList(this);
     UnlinkComponentList(this);
-    if (GetWorldSeams().destroyOverheadTexts != nullptr) GetWorldSeams().destroyOverheadTexts(*this);
+    GetWorldBoundary().destroyOverheadTexts(*this);
     overheadTexts = nullptr;
     ReturnStaticObj(this);
 }

@@ -6,13 +6,13 @@
 
 #include "assets/legacy/anim_data.h"
 #include "assets/legacy/data_files.h"
-#include "render/frame_drawing.h"
-#include "render/light_level.h"
-#include "render/pending_render.h"
 #include "base/log.h"
 #include "base/time_source.h"
 #include "net/packet_codec.h"
 #include "net/word_lists.h"
+#include "render/frame_drawing.h"
+#include "render/light_level.h"
+#include "render/pending_render.h"
 #include "world/cell_grid.h"
 #include "world/container.h"
 #include "world/corpse.h"
@@ -22,14 +22,14 @@
 #include "world/mobile.h"
 #include "world/object_lists.h"
 #include "world/pending_world.h"
-#include "world/update_range.h"
 #include "world/player.h"
 #include "world/spellbook.h"
 #include "world/tile_data.h"
-#include "world/world_options.h"
-#include "world/world_seams.h"
-#include "world/world_view.h"
+#include "world/update_range.h"
 #include "world/walking.h"
+#include "world/world_boundary.h"
+#include "world/world_options.h"
+#include "world/world_view.h"
 
 namespace {
 
@@ -81,13 +81,6 @@ void CorrectForWrap(int32_t& x, int32_t& y) {
         y += map.wrapHeight;
 }
 
-int32_t ObjectGraphicBySerial(uint32_t serial) {
-    const CItem* object = FindObjBySerial(serial);
-    return object != nullptr ? object->graphic : -1;
-}
-
-void ReplaceObjectsOfItemGraphic(uint16_t graphic) { ReplaceObjectsOfGraphic(graphic); }
-
 void SendPublicHousingRequest() {
     PacketBuffer<8> packet;
     PacketBegin(packet, kPublicHousingRequestId);
@@ -108,6 +101,13 @@ std::vector<CItem*> SnapshotObjectList() {
 
 }  // namespace
 
+int32_t ObjectGraphicBySerial(uint32_t serial) {
+    const CItem* object = FindObjBySerial(serial);
+    return object != nullptr ? object->graphic : -1;
+}
+
+void ReplaceObjectsOfItemGraphic(uint16_t graphic) { ReplaceObjectsOfGraphic(graphic); }
+
 void InitWorldModel() {
     ResetWorldLists();
     ClearDeathTable();
@@ -117,8 +117,6 @@ void InitWorldModel() {
     ClearDragRecord();
     ResetLiveMobileCount();
     PublicHousingRequestFlag = true;
-    SetObjectGraphicLookup(ObjectGraphicBySerial);
-    SetArtPatchRedraw(InvalidateLandTilesOf, ReplaceObjectsOfItemGraphic);
 }
 
 CObj* AllocStaticObj(uint16_t graphic) {
@@ -141,17 +139,17 @@ const ObjectPoolStats& GetStaticPoolStats() { return Statics().Stats(); }
 CItem* UpdateWorldObject(uint32_t serial, uint16_t graphic, uint8_t increment, uint16_t amount, int32_t x,
                          int32_t y, int8_t z, uint8_t direction, uint16_t hue, uint8_t status,
                          uint16_t /*secondAmount*/, uint8_t kind, int16_t loopAnimation) {
-    // 1.
+    // 1. The position wraps round the facet's edges.
     CorrectForWrap(x, y);
     // 2. A multi's graphic is its multi number; the object itself shows graphic 1.
     const bool multi = kind == kWorldObjectKindMulti;
     const uint16_t multiNumber = graphic;
     if (multi) graphic = 1;
-    // 3.-4.
+    // 3.-4. A known item (not a multi) leaves its place before it is updated.
     CItem* object = FindObjBySerial(serial);
     if (object != nullptr && !object->IsMobile() && object->multiComponents == nullptr)
         object->RemoveFromWorld();
-    // 5.
+    // 5. A new object is made with its first state.
     const bool isNew = object == nullptr;
     if (isNew) {
         object = CreateObjectOfClass(serial, graphic, increment, amount, kind != kWorldObjectKindItem,
@@ -177,7 +175,7 @@ CItem* UpdateWorldObject(uint32_t serial, uint16_t graphic, uint8_t increment, u
         }
     }
     if (!object->IsMobile()) {
-        // 6.
+        // 6. An item takes the record's state and moves; a multi is set up in its place and hue.
         object->createdAsItem = kind == kWorldObjectKindItem ? 1 : 0;
         object->increment = static_cast<int8_t>(increment);
         object->direction = direction;
@@ -192,21 +190,18 @@ CItem* UpdateWorldObject(uint32_t serial, uint16_t graphic, uint8_t increment, u
             object->artGraphic = RemapArtGraphic(graphic);
             object->MoveTo(x, y, z);
         } else {
-            const WorldSeams& seams = GetWorldSeams();
-            if (seams.setMulti != nullptr)
-                seams.setMulti(*object, x, y, z, multiNumber);
-            else
-                object->MoveToInWorld(x, y, z);
-            if (seams.setMultiHue != nullptr) seams.setMultiHue(*object, hue);
+            const WorldBoundary& boundary = GetWorldBoundary();
+            boundary.setMulti(*object, x, y, z, multiNumber);
+            boundary.setMultiHue(*object, hue);
         }
         object->drawHue = ComputeDrawHue(object->graphic, object->hue);
     } else {
-        // 7.
+        // 7. A mobile takes the record as a server update.
         CMobile& mobile = *static_cast<CMobile*>(object);
         mobile.lastUpdate = g_timeSource != nullptr ? g_timeSource() : 0;
         mobile.UpdateFromServer(x, y, z, direction, hue, status, graphic);
     }
-    // 8.
+    // 8. A new object shows the overhead texts that were waiting for it.
     if (isNew) ShowPendingOverheadTexts(*object);
     // 9. Objects outside the update range are not kept.
     if (object->IsInUpdateRange() || object->HasObjFlag1()) {
@@ -219,7 +214,7 @@ CItem* UpdateWorldObject(uint32_t serial, uint16_t graphic, uint8_t increment, u
 
 CItem* AddObjectToContainer(uint32_t serial, uint16_t graphic, uint8_t increment, uint16_t amount, int16_t x,
                             int16_t y, uint32_t containerSerial, uint16_t hue) {
-    // 1.
+    // 1. The container: the player or an object by serial.
     CItem* container = g_player != nullptr && containerSerial == g_player->serial
                            ? g_player
                            : FindObjBySerial(containerSerial);
@@ -233,15 +228,15 @@ CItem* AddObjectToContainer(uint32_t serial, uint16_t graphic, uint8_t increment
                    serial, containerSerial);
         return nullptr;
     }
-    const WorldSeams& seams = GetWorldSeams();
-    if (seams.closeStatusGump != nullptr) seams.closeStatusGump(serial);
+    const WorldBoundary& boundary = GetWorldBoundary();
+    boundary.closeStatusGump(serial);
     if (existing != nullptr) existing->Release();
-    // 3.
+    // 3. The new item.
     CItem* object = CreateObjectOfClass(serial, graphic, increment, amount, true, 1);
     object->hue = NormalizeHue(hue);
     object->drawHue = ComputeDrawHue(graphic, object->hue);
     object->amount = amount;
-    // 4.
+    // 4. Into the container, and into the target lists.
     AddToContainer(object, container, x, y, 0);
     RefileTargetObject(*object);
     return object;
@@ -304,12 +299,11 @@ void ClearWorld() {
         }
     }
     // A multi's components lie on the ground list too: this walk releases them, not their list.
-    const WorldSeams& seams = GetWorldSeams();
+    const WorldBoundary& boundary = GetWorldBoundary();
     for (CObj* object = GroundListHead; object != nullptr; object = object->groundNext) {
         if (!object->IsDynamic()) continue;
         CItem* item = static_cast<CItem*>(object);
-        if (item->multiComponents != nullptr && seams.borrowMultiComponents != nullptr)
-            seams.borrowMultiComponents(*item);
+        if (item->multiComponents != nullptr) boundary.borrowMultiComponents(*item);
     }
     while (GroundListHead != nullptr) {
         CObj* first = GroundListHead;
@@ -374,7 +368,7 @@ void ObjectTick() {
         }
         if (skippingContents && item->parent != nullptr) continue;
         skippingContents = false;
-        // 1.
+        // 1. A worn or contained object, or one in range, ticks (the player and mobiles step) and stays.
         if (item->parent != nullptr || item->IsInUpdateRange()) {
             if (item->IsPlayer()) {
                 if (item->detached == 0) static_cast<CPlayer*>(item)->PlayerTick();

@@ -9,10 +9,14 @@
 
 // Main thread only.
 
-/// Start-up: empties the lists, allocates and loads the tile data, clears the live-mobile count, flags the
-/// public-housing request of the next tick and registers the world with the lower layers (the graphic of
-/// an object by serial, the redraws after an art patch).
+/// Start-up: empties the lists, allocates and loads the tile data, clears the live-mobile count and flags
+/// the public-housing request of the next tick.
 void InitWorldModel();
+
+/// The graphic of the object with the serial, -1 when there is none (the word lists ask it).
+int32_t ObjectGraphicBySerial(uint32_t serial);
+/// Replaces every placed object of an item graphic (an art patch changed its picture).
+void ReplaceObjectsOfItemGraphic(uint16_t graphic);
 
 /// Takes a static object from the static pool for a static of a map block: its graphic, amount and hue
 /// from the graphic's tile data, its art graphic by the alias table, its draw hue by the hue rules.

@@ -14,9 +14,9 @@
 #include "world/object_lists.h"
 #include "world/player.h"
 #include "world/tile_data.h"
+#include "world/world_boundary.h"
 #include "world/world_object.h"
 #include "world/world_objects.h"
-#include "world/world_seams.h"
 
 namespace {
 
@@ -165,9 +165,9 @@ int32_t DataBlockFor(int32_t blockX, int32_t blockY) {
 }
 
 void LoadStaticsAroundView() {
-    const WorldSeams& seams = GetWorldSeams();
-    if (seams.isPlayerInsideDesign != nullptr && seams.isPlayerInsideDesign()) return;
-    // 1.
+    const WorldBoundary& boundary = GetWorldBoundary();
+    if (boundary.isPlayerInsideDesign()) return;
+    // 1. The window of blocks around the view; nothing to do while it has not moved.
     const int32_t range = GetEffectiveUpdateRange();
     const int32_t windowX = (g_centre.x - range) >> 3;
     const int32_t windowY = (g_centre.y - range) >> 3;
@@ -177,11 +177,11 @@ void LoadStaticsAroundView() {
         return blockX < windowX || blockX >= windowX + kStaticsWindowBlocks || blockY < windowY ||
                blockY >= windowY + kStaticsWindowBlocks;
     };
-    // 2.-3.
+    // 2.-3. Statics and remembered blocks outside the window are let go.
     ReleaseStaticsWhere([&](const CObj& object) { return outside(object.x >> 3, object.y >> 3); });
     for (LoadedBlock& slot : g_loadedBlocks)
         if (slot.used && outside(slot.blockX, slot.blockY)) slot = LoadedBlock{};
-    // 4.
+    // 4. Each block of the window not loaded yet reads its statics.
     for (int32_t blockY = windowY; blockY < windowY + kStaticsWindowBlocks; ++blockY) {
         for (int32_t blockX = windowX; blockX < windowX + kStaticsWindowBlocks; ++blockX) {
             if (IsBlockLoaded(blockX, blockY)) continue;
@@ -196,7 +196,7 @@ void LoadStaticsAroundView() {
             ++g_stats.staticsBlocksLoaded;
         }
     }
-    // 5.
+    // 5. The window is remembered.
     g_lastWindowX = windowX;
     g_lastWindowY = windowY;
 }

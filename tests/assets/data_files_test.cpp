@@ -1,5 +1,5 @@
 // Tests of the data-file layer: start-up probe, record reads from packages, index pairs and flat files,
-// the difference lists and the write paths, over small install folders written by the fixture writers.
+// the difference lists, the write paths and which animation file sets may be read, over small install folders written by the fixture writers.
 #include "assets/legacy/data_files.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/assets_boundary.h"
 #include "assets/legacy/data_file_table.h"
 #include "assets/legacy/difference_lists.h"
 #include "assets/legacy/memory_archive.h"
@@ -18,6 +19,7 @@
 #include "base/files/file_manager.h"
 #include "base/log.h"
 #include "sample_map_data.h"
+#include "net/feature_flags.h"
 #include "support/flat_file_writer.h"
 #include "support/index_file_writer.h"
 #include "support/kzp_writer.h"
@@ -446,8 +448,10 @@ TEST_F(DataFilesTest, ArtPatchesLeaveThePackageAndRedrawTheGraphic) {
 
     static std::vector<std::string> redraws;
     redraws.clear();
-    SetArtPatchRedraw([](uint16_t g) { redraws.push_back("land " + std::to_string(g)); },
-                      [](uint16_t g) { redraws.push_back("item " + std::to_string(g)); });
+    GetAssetsBoundary().redrawLandTiles.StandIn(
+        [](uint16_t g) { redraws.push_back("land " + std::to_string(g)); });
+    GetAssetsBoundary().redrawItemObjects.StandIn(
+        [](uint16_t g) { redraws.push_back("item " + std::to_string(g)); });
     const std::string land(2048, 'n');
     std::string item(64, '\0');
     item[0] = 8;  // 8 run bytes + 2 * height 0 + 8 = 16 bytes of record
@@ -459,7 +463,7 @@ TEST_F(DataFilesTest, ArtPatchesLeaveThePackageAndRedrawTheGraphic) {
     PatchArtRecord(shortItem.data(), 0x4006, static_cast<int32_t>(shortItem.size()), 0);
     PatchArtRecord(nullptr, 0x4005, -1, 0);
     PatchArtRecord(land.data(), 0x10000, static_cast<int32_t>(land.size()), 0);  // ignored
-    SetArtPatchRedraw(nullptr, nullptr);
+    GetAssetsBoundary().Reset();
 
     EXPECT_EQ(redraws, (std::vector<std::string>{"land 16", "item 5", "item 6", "item 5"}));
     EXPECT_EQ(FileBytes("artLegacyMUL.kzp"), before);
@@ -588,6 +592,20 @@ TEST_F(DataFilesTest, PackageEntryPastTheEndKeepsItsNameAndTime) {
     archive->GetEntryName(index, name, sizeof name);
     EXPECT_EQ(std::string(name), PackedName(kSoundRow, 2));
     EXPECT_EQ(archive->GetEntryFileTime(index), 0x01D0000000000042ull);
+}
+
+TEST(AnimationFileSets, NeedTheirFilesAndBitsExceptThreeAndFour) {
+    SetFeatureMask(0);
+    EXPECT_FALSE(IsAnimationSetAvailable(0));
+    EXPECT_TRUE(IsAnimationSetAvailable(3));
+    EXPECT_TRUE(IsAnimationSetAvailable(4));
+    EXPECT_FALSE(IsAnimationSetAvailable(5));
+    EXPECT_FALSE(IsAnimationSetAvailable(-1));
+    // The data-file table has found no files here: the bits alone do not make sets 1 and 2 usable.
+    SetFeatureMask(0x18);
+    EXPECT_FALSE(IsAnimFileSetAvailable(1));
+    EXPECT_FALSE(IsFacetAvailable(2));
+    FeatureFlagsInternal::ResetForTests();
 }
 
 }  // namespace

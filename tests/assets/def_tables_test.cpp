@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "assets/assets_boundary.h"
 #include "assets/legacy/data_file_table.h"
 #include "assets/legacy/data_files.h"
 #include "base/command_line.h"
@@ -79,7 +80,7 @@ protected:
     }
     void TearDown() override {
         DestroyDefTables();
-        SetDefTableHooks({});
+        GetAssetsBoundary().Reset();
         ShutdownDataFiles();
         BodyConvTable.fill({-1, -1, -1, -1});
         FileManager::shutdown();
@@ -141,7 +142,9 @@ TEST_F(DefTablesTest, ArtTableStoresOnlyMissingArtAndRepairsPartialHue) {
     constexpr uint64_t kPartial = 0x40000;
     g_flags = {
         {1, kPartial | 0x100000000ULL | 1}, {2, kPartial}, {3, kPartial}, {4, kPartial}, {20, kPartial}};
-    SetDefTableHooks({HasArt, GetFlags, SetFlags});
+    GetAssetsBoundary().hasArtImage.StandIn(HasArt);
+    GetAssetsBoundary().getItemFlags.StandIn(GetFlags);
+    GetAssetsBoundary().setItemFlags.StandIn(SetFlags);
     ArtTable_TileArt table;
     // Item 1 aliases to item 5 (no flag), item 2 to item 20 (flag), item 3 to land tile 7; item 10's art
     // exists, so its line is not stored; item 4 is not listed.

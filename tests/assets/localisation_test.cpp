@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/assets_boundary.h"
 #include "assets/legacy/string_table.h"
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
@@ -41,18 +42,17 @@ protected:
         g_englishItemNames = false;
         g_censored.clear();
         Platform::SetLocaleNameSource([] { return g_locale; });
-        LocalisationHooks hooks;
-        hooks.readUserLanguageCode = [](char* out, size_t size) {
+        AssetsBoundary& assets = GetAssetsBoundary();
+        assets.readUserLanguageCode.StandIn([](char* out, size_t size) {
             if (g_configuredLanguage.empty()) return false;
             std::snprintf(out, size, "%s", g_configuredLanguage.c_str());
             return true;
-        };
-        hooks.englishItemNames = [] { return g_englishItemNames; };
-        hooks.censorText = [](char16_t* text) {
+        });
+        assets.englishItemNames.StandIn([] { return g_englishItemNames; });
+        assets.censorText.StandIn([](char16_t* text) {
             g_censored.emplace_back(text);
             for (; *text != 0; ++text) *text = u'*';
-        };
-        SetLocalisationHooks(hooks);
+        });
         dir_.WriteFile("language/langcode.iff",
                        TestSupport::LangCodeFile({{"DEU", 3, "German", "Germany"},
                                                   {"fra", 4, "French", "France"},
@@ -65,7 +65,7 @@ protected:
     }
     void TearDown() override {
         ShutdownLocalisation();
-        SetLocalisationHooks(LocalisationHooks{});
+        GetAssetsBoundary().Reset();
         Platform::SetLocaleNameSource(nullptr);
         FileManager::shutdown();
         fs::current_path(savedCwd_);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "assets/legacy/data_file_table.h"
+#include "audio/audio_boundary.h"
 #include "audio/audio_options.h"
 #include "audio/sound_channel.h"
 #include "net/client_state.h"
@@ -58,9 +59,7 @@ protected:
         g_errors.clear();
         SetSoundRecordSource(RecordSource);
         SetRandomBelowSource(NextAnswer);
-        AudioHooks hooks;
-        hooks.showError = RecordError;
-        SetAudioHooks(hooks);
+        GetAudioBoundary().showError.StandIn(RecordError);
         Sound = true;
         SoundVol = 255;
         ReverseSpeakers = false;
@@ -72,7 +71,7 @@ protected:
         ShutdownDirectSound();
         SetSoundRecordSource(nullptr);
         SetRandomBelowSource(nullptr);
-        SetAudioHooks({});
+        GetAudioBoundary().Reset();
         EXPECT_TRUE(g_errors.empty()) << g_errors.front();
     }
 

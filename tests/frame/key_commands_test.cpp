@@ -7,7 +7,7 @@
 #include "base/pending_calls.h"
 #include "frame/key_commands.h"
 #include "frame/key_routing.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "net/login_flow.h"
 #include "platform/messages.h"
 #include "net/handlers/play_commands.h"
@@ -92,7 +92,7 @@ TEST_F(KeyCommands, EscapeWhileTargetingCancelsTheTargetOnly) {
 TEST_F(KeyCommands, TheSpeechLinesArrowAndPageKeysWalkOnlyInTheWorld) {
     Catcher catcher;
     SetMainPacketTarget(&catcher);
-    GetGumpLinks().isKeyDown = IsKeyDown;
+    GetGumpBoundary().isKeyDown.StandIn(IsKeyDown);
     ReleaseAllKeys();
     CreatePlayerObject(0xABC);
     g_player->detached = 0;
@@ -126,7 +126,7 @@ TEST_F(KeyCommands, TheSpeechLinesArrowAndPageKeysWalkOnlyInTheWorld) {
     g_player->detached = 1;
     DeletePlayerObject();
     SetMainPacketTarget(nullptr);
-    GetGumpLinks().isKeyDown = nullptr;
+    GetGumpBoundary().isKeyDown.StandIn(nullptr);
     ASSERT_EQ(catcher.packets.size(), 9u);
     for (size_t i = 0; i < 9; ++i) {
         EXPECT_EQ(catcher.packets[i][0], 0x02);

@@ -12,7 +12,7 @@
 #include "platform/messages.h"
 #include "render/back_buffer.h"
 #include "render/game_view.h"
-#include "render/window_hooks.h"
+#include "render/render_boundary.h"
 
 namespace {
 
@@ -191,12 +191,10 @@ TEST_F(MainLoop, WhileAMoviePlaysOnlyTheGumpLayerIsDrawnOverTheWholeGameArea) {
     static std::vector<bool> presented;
     drawn.clear();
     presented.clear();
-    GumpPassHooks hooks;
-    hooks.drawGumpLayer = [](const GumpRect& rect, bool present) {
+    GetRenderBoundary().drawGumpLayer.StandIn([](const GumpRect& rect, bool present) {
         drawn.push_back(rect);
         presented.push_back(present);
-    };
-    SetGumpPassHooks(hooks);
+    });
     const int savedWidth = GetScreenWidth();
     const int savedHeight = GetScreenHeight();
     // A window larger than the 640 x 480 game view: the game area is the window's.
@@ -205,7 +203,7 @@ TEST_F(MainLoop, WhileAMoviePlaysOnlyTheGumpLayerIsDrawnOverTheWholeGameArea) {
     GameTick(false);
     PendingAudioTesting::SetMoviePlaying(false);
     SetScreenSize(savedWidth, savedHeight);
-    SetGumpPassHooks(GumpPassHooks{});
+    GetRenderBoundary().Reset();
 
     ASSERT_EQ(drawn.size(), 1u);
     EXPECT_EQ(drawn[0].left, 0);

@@ -11,7 +11,7 @@
 #include "frame/key_routing.h"
 #include "frame/main_window.h"
 #include "frame/window_commands.h"
-#include "frame/window_links.h"
+#include "frame/window_seams.h"
 #include "gumps/pending_gumps.h"
 #include "net/game_connection.h"
 #include "net/pending_net.h"
@@ -88,7 +88,7 @@ std::string Hex(uint32_t value) {
 }
 
 void InstallRecorders() {
-    WindowLinks& links = GetWindowLinks();
+    WindowSeams& links = GetWindowSeams();
     links.isGameConnectionUp = [] { return g_scenario.connected; };
     links.isWarModeOn = [] { return g_scenario.warOn; };
     links.setWarMode = [](int mode) { Record("war " + std::to_string(mode)); };
@@ -157,7 +157,7 @@ protected:
         LoadMainMenu();
     }
     void TearDown() override {
-        ResetWindowLinks();
+        ResetWindowSeams();
         ReleaseAllKeys();
         HoldTabForCombat = savedHoldTab_;
         AllowWindowResize = savedAllowResize_;

@@ -8,16 +8,17 @@
 
 #include "assets/legacy/localisation.h"
 #include "base/time_source.h"
+#include "frame/boundary_wiring.h"
 #include "frame/client_config.h"
-#include "frame/frontend_hooks.h"
 #include "frame/key_commands.h"
-#include "frontend/frontend_links.h"
+#include "frontend/frontend_boundary.h"
 #include "frontend/frontend_options.h"
 #include "frontend/frontend_registry.h"
 #include "gumps/gump.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_options.h"
+#include "gumps/gump_seams.h"
 #include "gumps/mouse_input.h"
 #include "net/client_state.h"
 #include "net/game_connection.h"
@@ -26,6 +27,7 @@
 #include "platform/clock.h"
 #include "platform/locale.h"
 #include "render/cursor.h"
+#include "render/render_boundary.h"
 #include "render/text/bitmap_font.h"
 #include "render/text/unicode_font.h"
 
@@ -74,55 +76,43 @@ void Install::Close() {
     g_install.reset();
 }
 
-bool Screen::Open(const char* title) {
-    disableMenubar_ = DisableMenubar;
-    useToolTips_ = UseToolTips;
-    DisableMenubar = true;
-    UseToolTips = false;
-    ResetGumpLinks();
-    ResetMouseInputState();
-    ResetGumpManagerForTests();
-    InitCursorTable();
-    InitGumpSystem();
-    if (!view_.Open(title)) return false;
+bool Screen::AfterOpen() {
     // The login code replaces and deletes main connections: the view keeps its own, and the tests get one
     // that the connection code owns (the frame draws only while a connection object exists).
     SetMainConnection(nullptr);
     EnsureClientSocket();
     // The front end's real links, but the window stays as the headless view made it.
-    ResetFrontEndLinks();
-    RegisterFrontEndHooks();
-    FrontEndLinks& links = GetFrontEndLinks();
-    links.setMainWindowClientSize = nullptr;
-    links.setWindowResizable = nullptr;
-    links.switchToWindowed = nullptr;
-    links.switchToFullScreen = nullptr;
-    links.leaveFullScreen = nullptr;
-    links.openUrlInBrowser = nullptr;
-    links.isFullScreen = nullptr;
+    GetFrontEndBoundary().Reset();
+    WireFrontEndServices();
+    WireFrontEnd();
+    WireMinimizedGumps();
+    WireJournalWindow();
+    WireContainerWindows();
+    WireMahjong();
+    GetFrontEndBoundary().setMainWindowClientSize.StandIn(nullptr);
+    GetFrontEndBoundary().setWindowResizable.StandIn(nullptr);
+    GetFrontEndBoundary().switchToWindowed.StandIn(nullptr);
+    GetFrontEndBoundary().switchToFullScreen.StandIn(nullptr);
+    GetFrontEndBoundary().leaveFullScreen.StandIn(nullptr);
+    GetFrontEndBoundary().openUrlInBrowser.StandIn(nullptr);
+    GetFrontEndBoundary().isFullScreen.StandIn(nullptr);
     Platform::SetLocaleNameSource([] { return std::string("en_US.UTF-8"); });
     ResetLoginState();
     return true;
 }
 
-void Screen::Close() {
+void Screen::BeforeClose() {
     SetFrontEndObserver(nullptr);
     ResetFrontEndForTests();
-    while (TopGumpList != nullptr) delete TopGumpList;
-    FocusGump = nullptr;
-    ModalGump = nullptr;
-    ShutdownClientSocket();
-    ShutdownGumpSystem();
-    view_.Close();
-    ResetFrontEndLinks();
-    ResetGumpLinks();
-    ResetMouseInputState();
-    ResetGumpManagerForTests();
+}
+
+void Screen::AfterGumpsDestroyed() { ShutdownClientSocket(); }
+
+void Screen::AfterStop() {
+    GetFrontEndBoundary().Reset();
     Platform::SetLocaleNameSource(nullptr);
     g_timeSource = &Platform::TickMs;
     ResetLoginState();
-    DisableMenubar = disableMenubar_;
-    UseToolTips = useToolTips_;
 }
 
 void CallLog::Install() {
@@ -181,16 +171,6 @@ bool ConfigValue(const char* key, std::string& value) {
         found = true;
     }
     return found;
-}
-
-uint64_t HashFrame(const std::vector<uint16_t>& pixels) {
-    uint64_t hash = 0xCBF29CE484222325ULL;
-    for (uint16_t p : pixels)
-        for (int byte : {p & 0xFF, p >> 8}) {
-            hash ^= static_cast<uint64_t>(byte);
-            hash *= 0x100000001B3ULL;
-        }
-    return hash;
 }
 
 }  // namespace FrontEndTest

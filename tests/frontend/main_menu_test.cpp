@@ -10,7 +10,7 @@
 #include "front_end_data.h"
 #include "frame/shell_services.h"
 #include "frontend/acct_login.h"
-#include "frontend/frontend_links.h"
+#include "frontend/frontend_boundary.h"
 #include "frontend/frontend_options.h"
 #include "frontend/frontend_registry.h"
 #include "frontend/main_menu.h"
@@ -296,14 +296,14 @@ TEST_F(MainMenu, EscapeInEitherFieldBuildsAFreshMenuWithOnlyTheRememberedValues)
 TEST_F(MainMenu, PageButtonsLeaveFullScreenFirstAndOpenOurAddresses) {
     static std::vector<std::string> calls;
     calls.clear();
-    GetFrontEndLinks().leaveFullScreen = [] {
+    GetFrontEndBoundary().leaveFullScreen.StandIn([] {
         calls.push_back("leave full screen");
         return true;
-    };
-    GetFrontEndLinks().openUrlInBrowser = [](const char* url) {
+    });
+    GetFrontEndBoundary().openUrlInBrowser.StandIn([](const char* url) {
         calls.push_back(url);
         return true;
-    };
+    });
     CreateMainMenu();
     Click(18 + 4, 138 + 4);
     Click(10 + 4, 25 + 4);

@@ -8,7 +8,7 @@
 
 #include "front_end_data.h"
 #include "frontend/acct_login.h"
-#include "frontend/frontend_links.h"
+#include "frontend/frontend_boundary.h"
 #include "frontend/frontend_registry.h"
 #include "frontend/login_windows.h"
 #include "frontend/main_menu.h"
@@ -271,19 +271,18 @@ TEST_F(MessageBoxes, AProgressBoxReplacesTheCurrentBoxTakesTheKeysAndHidesItsBut
 std::vector<std::string> g_steps;
 
 TEST_F(MessageBoxes, TheLogoutBoxsButtonEndsTheSessionAndBuildsAFreshMenuInOrder) {
-    FrontEndLinks& links = GetFrontEndLinks();
-    links.hideWorldViewGump = [] { g_steps.push_back("world view hidden"); };
-    links.clearSystemMessages = [] { g_steps.push_back("system messages"); };
-    links.clearMailLists = [] { g_steps.push_back("mail"); };
-    links.setMainWindowClientSize = [](int w, int h) {
+    GetFrontEndBoundary().hideWorldViewGump.StandIn([] { g_steps.push_back("world view hidden"); });
+    GetFrontEndBoundary().clearSystemMessages.StandIn([] { g_steps.push_back("system messages"); });
+    GetFrontEndBoundary().clearMailLists.StandIn([] { g_steps.push_back("mail"); });
+    GetFrontEndBoundary().setMainWindowClientSize.StandIn([](int w, int h) {
         g_steps.push_back("client " + std::to_string(w) + "x" + std::to_string(h));
-    };
-    links.clearPartyMembers = [] {
+    });
+    GetFrontEndBoundary().clearPartyMembers.StandIn([] {
         g_steps.push_back(CurrentMainMenu != nullptr ? "party after the menu" : "party before the menu");
-    };
-    links.resetTargetSystem = [] { g_steps.push_back("targets"); };
-    links.clearDataRepository = [] { g_steps.push_back("repository"); };
-    links.resetChatState = [] { g_steps.push_back("chat"); };
+    });
+    GetFrontEndBoundary().resetTargetSystem.StandIn([] { g_steps.push_back("targets"); });
+    GetFrontEndBoundary().clearDataRepository.StandIn([] { g_steps.push_back("repository"); });
+    GetFrontEndBoundary().resetChatState.StandIn([] { g_steps.push_back("chat"); });
     g_loginSettings.acctId = "tester";
     g_loginChoices.shardName = "Shard";
     g_loginChoices.characterName = "Rowan";

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "frontend/minimized_gumps.h"
+#include "frame/boundary_wiring.h"
 #include "gumps/gump.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_options.h"
+#include "gumps/gump_seams.h"
 #include "render/back_buffer.h"
 
 namespace {
@@ -23,12 +25,14 @@ protected:
         AutoArrangeMinimized = true;
         SetScreenSize(800, 600);
         ClearMinimizedSlots();
-        ResetGumpLinks();
-        ConnectMinimizedGumps();
+        GetGumpBoundary().Reset();
+        ResetGumpSeams();
+        WireMinimizedGumps();
     }
     void TearDown() override {
         ClearMinimizedSlots();
-        ResetGumpLinks();
+        GetGumpBoundary().Reset();
+        ResetGumpSeams();
         AutoArrangeMinimized = savedArrange_;
         SetScreenSize(savedWidth_, savedHeight_);
     }
@@ -149,7 +153,7 @@ TEST_F(MinimizedGumps, WithoutArrangingANewWindowMinimisesToItsStoredSpotAndTheC
     EXPECT_TRUE(Table().empty());
     // The framework's minimise link is the same operation.
     window->Maximize();
-    GetGumpLinks().minimizeGump(window);
+    GetGumpBoundary().minimizeGump(window);
     EXPECT_EQ(window->minimized, 1);
     delete companion;
     delete window;

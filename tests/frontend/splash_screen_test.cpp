@@ -10,7 +10,7 @@
 #include "frame/entry.h"
 #include "front_end_data.h"
 #include "frontend/acct_login.h"
-#include "frontend/frontend_links.h"
+#include "frontend/frontend_boundary.h"
 #include "frontend/frontend_registry.h"
 #include "frontend/main_menu.h"
 #include "frontend/splash_screen.h"
@@ -114,8 +114,8 @@ TEST_F(SplashScreen, CopiesEveryPixelOfItsArtAndLeavesAMissingArtBlack) {
 TEST_F(SplashScreen, TheAfterSplashStepOpensOneMainMenuWithItsMusicOnceAndFocusesThePassword) {
     static std::vector<int> tracks;
     tracks.clear();
-    GetFrontEndLinks().isMusicOn = [] { return true; };
-    GetFrontEndLinks().playMusicTrack = [](int track) { tracks.push_back(track); };
+    GetFrontEndBoundary().isMusicOn.StandIn([] { return true; });
+    GetFrontEndBoundary().playMusicTrack.StandIn([](int track) { tracks.push_back(track); });
     // The splash that start-up shows: 5000 ms, then the after-splash step.
     g_now = 0;
     ShowStartupSplash();
@@ -182,13 +182,13 @@ protected:
     void SetUp() override {
         SplashScreen::SetUp();
         g_steps.clear();
-        FrontEndLinks& links = GetFrontEndLinks();
-        links.switchToWindowed = [] { RecordStepState("windowed"); };
-        links.switchToFullScreen = [] { RecordStepState("full screen"); };
-        links.setMainWindowClientSize = [](int w, int h) {
+        GetFrontEndBoundary().switchToWindowed.StandIn([] { RecordStepState("windowed"); });
+        GetFrontEndBoundary().switchToFullScreen.StandIn([] { RecordStepState("full screen"); });
+        GetFrontEndBoundary().setMainWindowClientSize.StandIn([](int w, int h) {
             RecordStepState(("client " + std::to_string(w) + "x" + std::to_string(h)).c_str());
-        };
-        links.setWindowResizable = [](bool resizable) { RecordStepState(resizable ? "resizable" : "fixed"); };
+        });
+        GetFrontEndBoundary().setWindowResizable.StandIn(
+            [](bool resizable) { RecordStepState(resizable ? "resizable" : "fixed"); });
     }
 };
 
@@ -198,7 +198,7 @@ TEST_F(FrontEndMode, LeavesTheWorldSizesTheGameAreaReentersFullScreenAndFixesThe
         g_steps.clear();
         static bool s_fullScreen;
         s_fullScreen = fullScreen;
-        GetFrontEndLinks().fullScreenOption = [] { return s_fullScreen; };
+        GetFrontEndBoundary().fullScreenOption.StandIn([] { return s_fullScreen; });
         g_worldEntered = true;
         GameViewPos = GameViewPoint{40, 30};
         SetGameViewSize(800, 600);
@@ -215,7 +215,7 @@ TEST_F(FrontEndMode, LeavesTheWorldSizesTheGameAreaReentersFullScreenAndFixesThe
 }
 
 TEST_F(FrontEndMode, TheSplashAndTheMenuEachEnterIt) {
-    GetFrontEndLinks().fullScreenOption = [] { return false; };
+    GetFrontEndBoundary().fullScreenOption.StandIn([] { return false; });
     g_now = 0;
     ShowSplashScreen(333, 5000, nullptr);
     EXPECT_EQ(g_steps, (std::vector<std::string>{"client 640x480 640x480", "fixed 640x480"}));

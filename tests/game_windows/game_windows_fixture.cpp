@@ -3,14 +3,17 @@
 
 #include <memory>
 
+#include "frame/boundary_wiring.h"
 #include "game_windows/stack_gump.h"
 #include "game_windows/tool_tip_gump.h"
 #include "gumps/gump.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_options.h"
+#include "gumps/gump_seams.h"
 #include "gumps/mouse_input.h"
 #include "render/cursor.h"
+#include "render/render_boundary.h"
 #include "render/text/bitmap_font.h"
 #include "render/text/unicode_font.h"
 #include "support/sample_install.h"
@@ -40,54 +43,19 @@ void Install::Close() {
     g_install.reset();
 }
 
-bool Screen::Open(const char* title) {
-    disableMenubar_ = DisableMenubar;
-    useToolTips_ = UseToolTips;
+void Screen::BeforeStart() {
     toolTipFont_ = ToolTipFont;
     toolTipTextColor_ = ToolTipTextColor;
     toolTipPreDelay_ = ToolTipPreDelay;
-    DisableMenubar = true;
-    UseToolTips = false;
-    ResetGumpLinks();
-    GetGumpLinks().createToolTip = CreateToolTipGump;
-    GetGumpLinks().openStackGump = OpenStackGump;
-    ResetMouseInputState();
-    ResetGumpManagerForTests();
-    InitCursorTable();
-    InitGumpSystem();
-    return view_.Open(title);
+    GetGumpBoundary().createToolTip.StandIn(CreateToolTipGump);
+    GetGumpBoundary().openStackGump.StandIn(OpenStackGump);
 }
 
-void Screen::Close() {
-    DestroyAllGumps();
-    ShutdownGumpSystem();
-    view_.Close();
-    DisableMenubar = disableMenubar_;
-    UseToolTips = useToolTips_;
+void Screen::AfterStop() {
     ToolTipFont = toolTipFont_;
     ToolTipTextColor = toolTipTextColor_;
     ToolTipPreDelay = toolTipPreDelay_;
     SetToolTipMeasure(nullptr);
-    ResetGumpLinks();
-    ResetMouseInputState();
-    ResetGumpManagerForTests();
-}
-
-void DestroyAllGumps() {
-    while (TopGumpList != nullptr) delete TopGumpList;
-    FocusGump = nullptr;
-    ModalGump = nullptr;
-    PopupGump = nullptr;
-}
-
-uint64_t HashFrame(const std::vector<uint16_t>& pixels) {
-    uint64_t hash = 0xCBF29CE484222325ULL;
-    for (uint16_t p : pixels)
-        for (int byte : {p & 0xFF, p >> 8}) {
-            hash ^= static_cast<uint64_t>(byte);
-            hash *= 0x100000001B3ULL;
-        }
-    return hash;
 }
 
 }  // namespace WindowTest

@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "game_windows/layer_order.h"
+#include "frame/boundary_wiring.h"
 #include "net/feature_flags.h"
-#include "world/draw_seams.h"
 #include "world/item.h"
 #include "world/mobile.h"
 #include "world/tile_data.h"
+#include "world/world_boundary.h"
 
 namespace {
 
@@ -153,8 +154,7 @@ TEST_F(LayerOrder, FootwearOf476GivesTheLowerGarmentItsOtherPaperdollArt) {
 }
 
 TEST_F(LayerOrder, TheWorldsMobileDrawingAsksTheRuleWithTheWearersRace) {
-    const WorldDrawSeams saved = GetWorldDrawSeams();
-    ConnectLayerOrder();
+    WireLayerOrder();
     for (const auto& [body, hidden] : {std::pair{uint16_t{400}, true}, {uint16_t{666}, false}}) {
         CMobile mobile(0x1234, body, 0);
         CItem robe(0x40001234, 19357, 0);
@@ -165,7 +165,6 @@ TEST_F(LayerOrder, TheWorldsMobileDrawingAsksTheRuleWithTheWearersRace) {
         EXPECT_FALSE(IsLayerHidden(22, mobile));
         mobile.equipment[22] = mobile.equipment[6] = nullptr;
     }
-    SetWorldDrawSeams(saved);
 }
 
 }  // namespace

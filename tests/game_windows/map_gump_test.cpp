@@ -11,11 +11,14 @@
 #include <vector>
 
 #include "base/pending_calls.h"
+#include "frame/boundary_wiring.h"
 #include "game_windows/game_area_edge_gump.h"
+#include "game_windows/game_window_boundary.h"
 #include "game_windows/game_window_options.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_options.h"
+#include "gumps/gump_seams.h"
 #include "gumps/mouse_input.h"
 #include "net/facet_table.h"
 #include "net/feature_flags.h"
@@ -27,7 +30,6 @@
 #include "support/test_peer.h"
 #include "world/corpse.h"
 #include "world/drag_record.h"
-#include "world/draw_seams.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
 #include "world/path_search.h"
@@ -35,6 +37,7 @@
 #include "world/tile_data.h"
 #include "world/walk_queue.h"
 #include "world/walking.h"
+#include "world/world_boundary.h"
 #include "world/world_objects.h"
 #include "world/world_options.h"
 #include "world/world_view.h"
@@ -159,18 +162,17 @@ protected:
         SetPendingCallObserver(Record);
         popupHelp_ = PopupHelpEnabled;
         PopupHelpEnabled = false;  // the framework's hover help requests are not the world view's
-        GetGumpLinks().isKeyDown = KeyState;
-        MouseInputLinks& mouse = GetMouseInputLinks();
-        mouse.pickDrawItem = FakePick;
-        mouse.serialOf = SerialOfItem;
-        MapGumpLinks& links = GetMapGumpLinks();
-        links.pickDrawItem = FakePick;
-        links.pickObject = FakePickObject;
-        links.findPath = FakeFindPath;
-        links.targetCursorUp = TargetUp;
-        links.targetCursorType = TargetType;
-        links.answerTarget = Answer;
-        links.openYesNoBox = OpenBox;
+        GetGumpBoundary().isKeyDown.StandIn(KeyState);
+        GetGumpSeams().pickDrawItem = FakePick;
+        GetGumpSeams().serialOf = SerialOfItem;
+        GetMapGumpSeams().pickDrawItem = FakePick;
+        GetMapGumpSeams().pickObject = FakePickObject;
+        GetMapGumpSeams().findPath = FakeFindPath;
+        GetMapGumpSeams().targetCursorUp = TargetUp;
+        GetMapGumpSeams().targetCursorType = TargetType;
+        GetMapGumpSeams().answerTarget = Answer;
+        GetGameWindowBoundary().openYesNoBox.StandIn(OpenBox);
+        WireWorldView();
         CreateWorldViewGump();
         ShowWorldViewGump();
         view_ = GetWorldViewGump();
@@ -186,11 +188,15 @@ protected:
     void TearDown() override {
         while (TopGumpList != nullptr)
             delete TopGumpList;
-        SetWorldDrawSeams({});
+        GetWorldBoundary().Reset();
         ResetMouseInputState();
-        ResetMouseInputLinks();
-        ResetMapGumpLinks();
-        ResetGumpLinks();
+        ResetGumpSeams();
+        GetGumpBoundary().isShiftDown.Reset();
+        ResetMapGumpSeams();
+        GetGameWindowBoundary().openYesNoBox.Reset();
+        GetGameWindowBoundary().allowWindowResize.Reset();
+        GetGumpBoundary().Reset();
+        ResetGumpSeams();
         SetPendingCallObserver(nullptr);
         PopupHelpEnabled = popupHelp_;
         Platform::SetClockOverride(nullptr);
@@ -351,7 +357,9 @@ TEST_F(MapGumpTest, AMoveOfFivePixelsDragsAndOfFourDoesNot) {
         // A drag picks the item up whole: the request goes out and the item leaves the world.
         const std::vector<uint8_t> pickUp{0x07, 0x40, 0x00, 0x00, 0x40, 0x00, 0x01};
         EXPECT_EQ(sent_.packets.size(), c.drags ? 1u : 0u);
-        if (c.drags && !sent_.packets.empty()) EXPECT_EQ(sent_.packets[0], pickUp);
+        if (c.drags && !sent_.packets.empty()) {
+            EXPECT_EQ(sent_.packets[0], pickUp);
+        }
         EXPECT_EQ(FindObjBySerial(kItemBit | 0x40) == nullptr, c.drags);
         if (c.drags) g_spots.clear();  // the picked item is gone
         LeftUp(1020, 130 + c.dx, 130 + c.dy);
@@ -909,7 +917,8 @@ TEST_F(MapGumpTest, TheGameAreaBordersComeWithTheWorldViewOnlyWhileTheWindowMayB
         SCOPED_TRACE(allowed);
         while (TopGumpList != nullptr)
             delete TopGumpList;
-        GetMapGumpLinks().allowWindowResize = allowed ? [] { return true; } : [] { return false; };
+        GetGameWindowBoundary().allowWindowResize.StandIn(allowed ? [] { return true; }
+                                                                  : [] { return false; });
         CreateWorldViewGump();
         ASSERT_NE(GetWorldViewGump(), nullptr);
         for (GameAreaEdgeGump* edge : GameAreaEdges)

@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "game_windows/map_gump.h"
+#include "game_windows/game_window_boundary.h"
 #include "game_windows/object_handle_gump.h"
 #include "gumps/gump.h"
 #include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"
 #include "gumps/object_handles.h"
-#include "net/packet_dispatch.h"
 #include "net/handlers/world_object_handlers.h"
+#include "net/packet_dispatch.h"
 #include "plate_fixture.h"
 #include "render/cursor.h"
 #include "render/frame_drawing.h"
@@ -24,13 +25,12 @@
 #include "render/text/unicode_text.h"
 #include "support/packet_bytes.h"
 #include "world/container.h"
-#include "world/draw_seams.h"
 #include "world/drag_record.h"
 #include "world/item.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
 #include "world/tile_data.h"
-#include "world/world_seams.h"
+#include "world/world_boundary.h"
 #include "world_frame_data.h"
 
 namespace {
@@ -149,7 +149,7 @@ TEST_F(NamePlates, AMobilesPlateMovesWhenForcedOrWhenItsBodyChanges) {
     ObjectHandleTick();
     EXPECT_EQ(ViewPosition(plate), std::make_pair(159, 280)) << "not forced, same body";
     // The movement update forces it.
-    GetWorldSeams().placeNamePlate(*mobile, true);
+    GetWorldBoundary().placeNamePlate(*mobile, true);
     EXPECT_EQ(ViewPosition(plate), std::make_pair(179, 280));
     mobile->screenRect = WorldRect{240, 300, 300, 380};
     mobile->graphic = 401;
@@ -237,7 +237,6 @@ class PlateMouse : public NamePlates {
 protected:
     void SetUp() override {
         NamePlates::SetUp();
-        savedDrawSeams_ = GetWorldDrawSeams();
         AddItem(kItem, 0x100, 100, 300, 160, 380);
         ShowPlates();
         plate_ = PlateOf(kItem);
@@ -248,8 +247,9 @@ protected:
     void TearDown() override {
         NamePlates::TearDown();
         ClearDragRecord();
-        ResetMapGumpLinks();
-        SetWorldDrawSeams(savedDrawSeams_);
+        ResetMapGumpSeams();
+        GetGameWindowBoundary().openYesNoBox.Reset();
+        GetGameWindowBoundary().allowWindowResize.Reset();
     }
     void Frame() { UpdateMouseHover(); }
     /// The packets of one kind the client sent.
@@ -261,7 +261,6 @@ protected:
     }
     static inline std::vector<CDrawItem*> answered_;
     static void Answer(CDrawItem* target) { answered_.push_back(target); }
-    WorldDrawSeams savedDrawSeams_;
     CObjectHandleGump* plate_ = nullptr;
     int x_ = 0;
     int y_ = 0;
@@ -283,7 +282,7 @@ TEST_F(PlateMouse, AClickOpensTheContextMenuStrictlyAfterTheDoubleClickTime) {
 
 TEST_F(PlateMouse, WithATargetCursorTheReleaseAnswersItAtOnce) {
     answered_.clear();
-    GetMapGumpLinks().answerTarget = Answer;
+    GetMapGumpSeams().answerTarget = Answer;
     ShowTargetCursor(true);
     ASSERT_EQ(GetCurrentCursorType(), 19);
     SetNow(1000);

@@ -3,9 +3,10 @@
 
 #include "assets/asset_options.h"
 #include "chat/chat_options.h"
-#include "frame/overhead_links.h"
+#include "frame/boundary_wiring.h"
 #include "game_windows/bark_gump.h"
-#include "game_windows/bark_links.h"
+#include "game_windows/bark_seams.h"
+#include "game_windows/game_window_boundary.h"
 #include "game_windows/game_window_options.h"
 #include "game_windows/input_gump.h"
 #include "platform/clock.h"
@@ -13,11 +14,12 @@
 #include "render/render_options.h"
 #include "render/text/unicode_speech.h"
 #include "server_windows/journal.h"
+#include "server_windows/server_window_boundary.h"
 #include "server_windows/system_message.h"
 #include "world/item.h"
 #include "world/mobile.h"
 #include "world/overhead_text.h"
-#include "world/world_seams.h"
+#include "world/world_boundary.h"
 
 namespace OverheadTest {
 
@@ -41,7 +43,9 @@ void OverheadFixture::TearDownTestSuite() { GumpTest::ArtInstall::Close(); }
 void OverheadFixture::SetUp() {
     ASSERT_TRUE(screen_.Open("overhead text"));
     SetGameViewSize(640, 480);
-    RegisterOverheadTextLinks();
+    WireOverheadTexts();
+    WireSystemMessages();
+    WireChat();
     Platform::SetClockOverride(&kClock);
     g_now = 1000;
     g_calls.clear();
@@ -75,10 +79,12 @@ void OverheadFixture::TearDown() {
     objects_.clear();
     screen_.Close();
     EXPECT_EQ(SystemBarkChain, nullptr);
-    SetWorldSeams({});
-    SetOverheadTextHooks({});
-    SetSystemLabelMaker(nullptr);
-    ResetBarkLinks();
+    GetWorldBoundary().Reset();
+    SetEffectiveUpdateRangeSource(nullptr);
+    GetWorldBoundary().Reset();
+    GetServerWindowBoundary().Reset();
+    ResetBarkSeams();
+    GetGameWindowBoundary().Reset();
     UnicodeSpeechInternal::ResetForTests();
     SetDesktopHeightSource(nullptr);
     Platform::SetClockOverride(nullptr);

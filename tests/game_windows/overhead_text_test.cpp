@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "assets/asset_options.h"
 #include "game_windows/bark_gump.h"
-#include "game_windows/bark_links.h"
+#include "game_windows/bark_seams.h"
+#include "game_windows/game_window_boundary.h"
 #include "game_windows/game_window_options.h"
 #include "game_windows/label_pixels.h"
 #include "game_windows/map_gump.h"
@@ -16,17 +18,16 @@
 #include "overhead_fixture.h"
 #include "render/colors.h"
 #include "render/game_view.h"
+#include "render/render_boundary.h"
 #include "render/text/bitmap_text.h"
 #include "render/text/unicode_speech.h"
 #include "server_windows/journal.h"
 #include "server_windows/system_message.h"
 #include "world/container.h"
-#include "world/draw_seams.h"
 #include "world/item.h"
 #include "world/mobile.h"
 #include "world/overhead_text.h"
-#include "world/world_seams.h"
-#include "assets/asset_options.h"
+#include "world/world_boundary.h"
 
 namespace {
 
@@ -185,15 +186,14 @@ TEST_F(OverheadText, ALabelNearTheRightEdgeIsClampedAndKeepsItsDesiredPlace) {
     // unclamped.
     item->screenRect.left -= 40;
     item->screenRect.right -= 40;
-    ASSERT_NE(GetWorldSeams().playerScreenMoved, nullptr);
-    GetWorldSeams().playerScreenMoved(-40, 0);
+    ASSERT_NE(GetWorldBoundary().playerScreenMoved.Owner(), nullptr);
+    GetWorldBoundary().playerScreenMoved(-40, 0);
     EXPECT_EQ(label->x, 580 - w / 2);
     EXPECT_EQ(label->desiredX, 580 - w / 2);
 }
 
 TEST_F(OverheadText, ALookAtAnItemStandsWhereTheWorldViewWasPressed) {
-    const WorldDrawSeams savedSeams = GetWorldDrawSeams();
-    GetMapGumpLinks().allowWindowResize = [] { return false; };
+    GetGameWindowBoundary().allowWindowResize.StandIn([] { return false; });
     CreateWorldViewGump();
     CMapGump* view = GetWorldViewGump();
     ASSERT_NE(view, nullptr);
@@ -203,8 +203,9 @@ TEST_F(OverheadText, ALookAtAnItemStandsWhereTheWorldViewWasPressed) {
     CBarkGump* look = CreateBarkGump(item, "a chest", kLabelHue, kFont, nullptr, 0);
     EXPECT_EQ(look->desiredX, 250 - look->width / 2);
     EXPECT_EQ(look->desiredY, 150 - look->height);
-    ResetMapGumpLinks();
-    SetWorldDrawSeams(savedSeams);
+    ResetMapGumpSeams();
+    GetGameWindowBoundary().openYesNoBox.Reset();
+    GetGameWindowBoundary().allowWindowResize.Reset();
 }
 
 // A mobile with a kept label and four more: the entry point trims to three, the step moves them, a
@@ -231,7 +232,7 @@ TEST_F(OverheadText, AMobilesLabelsTrimFollowItsStepsAndExpire) {
     EXPECT_EQ(k->y, 204 - 5 * h);
     // A step: the figure moves by (22, 22) and its labels with it.
     mobile->screenRect = {322, 222, 362, 282};
-    GetWorldSeams().moveAttachedTexts(*mobile, true);
+    GetWorldBoundary().moveAttachedTexts(*mobile, true);
     EXPECT_EQ(d->x, 342 - d->width / 2);
     EXPECT_EQ(d->y, 226 - h);
     EXPECT_EQ(c->y, 226 - 2 * h);
@@ -302,9 +303,7 @@ TEST_F(OverheadText, ASpeakerNameOfMoreThanThirtyCharactersIsHeldToThirty) {
 
 TEST_F(OverheadText, ReceivedSpeechShowsOverItsSpeakerWithTheNameInTheJournal) {
     CMobile* mobile = MakeMobile(0x300, 400, 300, 200, 340, 260);
-    UnicodeSpeechHooks hooks = GetUnicodeSpeechHooks();
-    hooks.objectExists = [](uint32_t serial) { return serial == 0x300; };
-    SetUnicodeSpeechHooks(hooks);
+    GetRenderBoundary().objectExists.StandIn([](uint32_t serial) { return serial == 0x300; });
     HandleUnicodeSpeech(0x300, 400, 0, kLabelHue, 3, "enu", "Rowan", u"well met");
     ASSERT_NE(mobile->overheadTexts, nullptr);
     EXPECT_STREQ(mobile->overheadTexts->kindName, "unicode bark gump");
@@ -329,10 +328,9 @@ struct ClickLog {
 };
 
 TEST_F(OverheadText, ClicksActivateOnceOrFireAloneAfterTheDoubleClickTime) {
-    BarkLinks& links = GetBarkLinks();
-    links.targetCursorUp = [] { return true; };
-    links.targetCursorAnswer = []() -> BarkTargetAnswer { return ClickLog::Answer; };
-    links.doubleClickObject = ClickLog::Activate;
+    GetBarkSeams().targetCursorUp = [] { return true; };
+    GetBarkSeams().targetCursorAnswer = []() -> BarkTargetAnswer { return ClickLog::Answer; };
+    GetBarkSeams().doubleClickObject = ClickLog::Activate;
     CMobile* mobile = MakeMobile(0x400, 400, 300, 200, 340, 260);
     struct Step {
         char what;  // d down, u up, h hover
@@ -367,13 +365,12 @@ TEST_F(OverheadText, ClicksActivateOnceOrFireAloneAfterTheDoubleClickTime) {
 }
 
 TEST_F(OverheadText, ASingleClickOnAnInnocentWithAHarmfulCursorWarnsInstead) {
-    BarkLinks& links = GetBarkLinks();
-    links.targetCursorUp = [] { return true; };
-    links.targetCursorAnswer = []() -> BarkTargetAnswer { return ClickLog::Answer; };
-    links.targetCursorType = [] { return int32_t{1}; };
-    links.facetWarningFlag = [] { return true; };
-    links.endTargetCursor = [] { ReportPendingCall("EndTargetCursor"); };
-    links.showCriminalTargetWarning = ClickLog::Warn;
+    GetBarkSeams().targetCursorUp = [] { return true; };
+    GetBarkSeams().targetCursorAnswer = []() -> BarkTargetAnswer { return ClickLog::Answer; };
+    GetBarkSeams().targetCursorType = [] { return int32_t{1}; };
+    GetBarkSeams().facetWarningFlag = [] { return true; };
+    GetBarkSeams().endTargetCursor = [] { ReportPendingCall("EndTargetCursor"); };
+    GetBarkSeams().showCriminalTargetWarning = ClickLog::Warn;
     NotorietyQuery = true;
     CMobile* innocent = MakeMobile(0x500, 400, 300, 200, 340, 260);
     innocent->notoriety = 1;

@@ -3,24 +3,27 @@
 
 #include <memory>
 
+#include "frame/boundary_wiring.h"
 #include "game_windows/object_handle_gump.h"
 #include "gumps/gump.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_options.h"
+#include "gumps/gump_seams.h"
 #include "gumps/mouse_input.h"
 #include "gumps/object_handles.h"
 #include "net/game_connection.h"
 #include "platform/clock.h"
 #include "render/cursor.h"
 #include "render/frame_drawing.h"
+#include "render/render_boundary.h"
 #include "render/text/bitmap_font.h"
 #include "render/text/unicode_font.h"
 #include "support/sample_install.h"
 #include "world/item.h"
 #include "world/mobile.h"
 #include "world/tile_data.h"
-#include "world/world_seams.h"
+#include "world/world_boundary.h"
 
 namespace PlateTest {
 
@@ -66,19 +69,21 @@ void PlateScreen::SetUp() {
     ObjectHandles = true;
     DisableMenubar = true;
     UseToolTips = false;
-    ResetGumpLinks();
+    GetGumpBoundary().Reset();
+    ResetGumpSeams();
     ResetMouseInputState();
     ResetGumpManagerForTests();
     InitCursorTable();
     InitGumpSystem();
+    WireGumpPass();
     ASSERT_TRUE(view_.Open("name plates"));
-    ConnectObjectHandles();
-    GetGumpLinks().isKeyDown = KeyDown;
+    WireObjectHandles();
+    GetGumpBoundary().isKeyDown.StandIn(KeyDown);
     AllocTileData();
     g_ctrl = g_shift = false;
     g_now = 100000;
     Platform::SetClockOverride(&kTestClock);
-    SetCursorGameStateSource(Connected);
+    GetRenderBoundary().cursorGameState.StandIn(Connected);
     SetMainPacketTarget(&packets_);
     g_worldEntered = true;
     g_calls.clear();
@@ -95,13 +100,17 @@ void PlateScreen::TearDown() {
     g_worldEntered = false;
     SetMainPacketTarget(nullptr);
     SetCursorType(0);
-    SetCursorGameStateSource(nullptr);
+    GetRenderBoundary().cursorGameState.Reset();
     Platform::SetClockOverride(nullptr);
     FreeTileData();
     ShutdownGumpSystem();
+    GetRenderBoundary().drawGumpLayer.Reset();
+    GetRenderBoundary().resetGumpDC.Reset();
     view_.Close();
-    ResetGumpLinks();
-    SetWorldSeams(WorldSeams{});
+    GetGumpBoundary().Reset();
+    ResetGumpSeams();
+    GetWorldBoundary().Reset();
+    SetEffectiveUpdateRangeSource(nullptr);
     ResetMouseInputState();
     ResetGumpManagerForTests();
     ObjectHandles = savedHandles_;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game_windows_fixture.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_options.h"
 #include "gumps/html_box.h"
@@ -217,7 +217,7 @@ TEST_F(ToolTip, TheBackgroundShowsItsArtOnEveryOtherPixelInACheckerboard) {
 }
 
 TEST_F(ToolTip, ThePassPlacesItBesideThePointerAndDeletesItAfterTheFrame) {
-    GetGumpLinks().createToolTip = MakeWatchedTip;
+    GetGumpBoundary().createToolTip.StandIn(MakeWatchedTip);
     SetToolTipMeasure(ScriptedMeasure);
     g_scriptedWidth = 94;  // 100 x 42
     g_heightAt = Height40;
@@ -251,7 +251,7 @@ TEST_F(ToolTip, ThePassPlacesItBesideThePointerAndDeletesItAfterTheFrame) {
 }
 
 TEST_F(ToolTip, TheDelayRestartsOnAnotherGumpOrTextButNotOnLetterCase) {
-    GetGumpLinks().createToolTip = MakeWatchedTip;
+    GetGumpBoundary().createToolTip.StandIn(MakeWatchedTip);
     SetToolTipMeasure(ScriptedMeasure);
     g_scriptedWidth = 30;
     g_heightAt = Height20;

@@ -9,9 +9,9 @@
 
 #include "base/files/file_manager.h"
 #include "base/files/path_resolver.h"
+#include "frame/boundary_wiring.h"
 #include "frontend/character_selection.h"
-#include "frame/frontend_hooks.h"
-#include "frontend/frontend_links.h"
+#include "frontend/frontend_boundary.h"
 #include "frontend/frontend_registry.h"
 #include "frontend/login_windows.h"
 #include "frontend/main_menu.h"
@@ -53,7 +53,12 @@ protected:
     static void TearDownTestSuite() { ArtInstall::Close(); }
     void SetUp() override {
         ASSERT_TRUE(screen_.Open("character window"));
-        RegisterFrontEndHooks();
+        WireFrontEndServices();
+        WireFrontEnd();
+        WireMinimizedGumps();
+        WireJournalWindow();
+        WireContainerWindows();
+        WireMahjong();
         configPath_ = PathResolver::Resolve(std::string(FileManager::getCurrentDir()) + "kz.cfg");
         std::filesystem::remove(configPath_);
         g_frontEnd.clear();
@@ -64,7 +69,7 @@ protected:
     void TearDown() override {
         std::filesystem::remove(configPath_);
         ResetFrontEndForTests();
-        ResetFrontEndLinks();
+        GetFrontEndBoundary().Reset();
         screen_.Close();
         SetFrontEndObserver(nullptr);
         ClearCharacterSlots();

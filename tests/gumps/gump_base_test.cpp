@@ -14,8 +14,9 @@
 #include "gump_fixture.h"
 #include "gumps/button_gump.h"
 #include "gumps/dumb_gump.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
+#include "gumps/gump_seams.h"
 #include "gumps/gump_text.h"
 #include "gumps/mouse_input.h"
 #include "gumps/sign_gump.h"
@@ -58,14 +59,16 @@ class GumpBase : public testing::Test {
 protected:
     void SetUp() override {
         g_log.clear();
-        ResetGumpLinks();
+        GetGumpBoundary().Reset();
+        ResetGumpSeams();
         ResetGumpManagerForTests();
         GameViewPos = GameViewPoint{0, 0};
         SetScreenSize(800, 600);
     }
     void TearDown() override {
         DestroyAllGumps();
-        ResetGumpLinks();
+        GetGumpBoundary().Reset();
+        ResetGumpSeams();
         GumpText::SetStringTableSource(nullptr);
         ResetMouseInputState();
         GameViewPos = GameViewPoint{0, 0};
@@ -174,7 +177,9 @@ TEST_F(GumpBase, ConstructorsSetTheDocumentedFieldsAndTheMarkerLiveUntilDestruct
     }
     // A player owner gives art id 0.
     static int player = 0;
-    GetGumpLinks().objectIsPlayer = [](const CObj* object) { return object == reinterpret_cast<const CObj*>(&player); };
+    GetGumpSeams().objectIsPlayer = [](const CObj* object) {
+        return object == reinterpret_cast<const CObj*>(&player);
+    };
     CGump shown(0, 0, 0, reinterpret_cast<CObj*>(&player), 1, 10, 10);
     EXPECT_EQ(shown.artId, 0);
     CGump* gone = new CGump();
@@ -185,12 +190,14 @@ TEST_F(GumpBase, ConstructorsSetTheDocumentedFieldsAndTheMarkerLiveUntilDestruct
 TEST_F(GumpBase, DestructionClearsEveryPointerDestroysChildrenFirstChildFirstAndCommitsNothingMeanwhile) {
     static std::vector<std::string> forgotten;
     forgotten.clear();
-    GetGumpLinks().freeMinimizedSlot = [](int32_t cx, int32_t cy) {
+    GetGumpBoundary().freeMinimizedSlot.StandIn([](int32_t cx, int32_t cy) {
         forgotten.push_back("cell " + std::to_string(cx) + "," + std::to_string(cy));
-    };
-    GetGumpLinks().forgetObjectGump = [](CObj*, CGump*) { forgotten.push_back("owner"); };
-    GetGumpLinks().commitFocus = [](CGump*, FocusCommit) { forgotten.push_back("commit"); };
-    GetGumpLinks().redrawSpeechLine = [] { forgotten.push_back("speech line"); };
+    });
+    GetGumpSeams().forgetObjectGump = [](CObj*, CGump*) { forgotten.push_back("owner"); };
+    for (size_t kind = 0; kind < kFocusCommitKinds; ++kind)
+        GetGumpBoundary().commitFocus.StandIn(static_cast<FocusCommit>(kind),
+                                              [](CGump*) { forgotten.push_back("commit"); });
+    GetGumpBoundary().redrawSpeechLine.StandIn([] { forgotten.push_back("speech line"); });
     KindGump* older = Add("older", 0, 0, 5, 5);
     KindGump* window = Add("window", 10, 10, 100, 100);
     Add("third", 1, 1, 5, 5, window);
@@ -302,7 +309,7 @@ TEST_F(GumpBase, AClampedMoveKeepsPartOfTheGumpOnScreenAndReportsTheArea) {
     Add("child", 150, 60, 100, 40, window);
     KindGump* label = Add("label", 120, 90, 30, 10);
     label->bark = true;
-    GetGumpLinks().overheadTextWindow = [](CGump*) -> CGump* { return window; };
+    GetGumpBoundary().overheadTextWindow.StandIn([](CGump*) -> CGump* { return window; });
     GumpRect area;
     CGump::MoveClamped(window, -600, 10, true, &area, true);
     EXPECT_EQ(window->x, -150) << "50 of its 200 pixels stay on screen";
@@ -329,7 +336,7 @@ TEST_F(GumpBase, BringingToFrontRaisesOverheadTextsAfterTheWindowButNotTheCharac
     KindGump* newText = Add("new text", 0, 0, 5, 5);
     Add("top", 0, 0, 5, 5);
     oldText->bark = newText->bark = true;
-    GetGumpLinks().overheadTextWindow = [](CGump*) -> CGump* { return window; };
+    GetGumpBoundary().overheadTextWindow.StandIn([](CGump*) -> CGump* { return window; });
     EXPECT_EQ(window->BringToFront(false), 1);
     std::vector<CGump*> order;
     for (CGump* g = TopGumpList; g != nullptr; g = g->next) order.push_back(g);

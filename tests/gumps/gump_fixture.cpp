@@ -4,14 +4,17 @@
 #include <memory>
 
 #include "assets/legacy/data_file_table.h"
+#include "frame/boundary_wiring.h"
 #include "gump_panel_data.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_options.h"
+#include "gumps/gump_seams.h"
 #include "gumps/mouse_input.h"
 #include "interface_data.h"
 #include "container_data.h"
 #include "journal_data.h"
+#include "render/render_boundary.h"
 #include "selection_screen_data.h"
 #include "trade_window_data.h"
 #include "render/cursor.h"
@@ -115,22 +118,31 @@ bool Screen::Open(const char* title) {
     useToolTips_ = UseToolTips;
     DisableMenubar = true;
     UseToolTips = false;
-    ResetGumpLinks();
+    GetGumpBoundary().Reset();
+    ResetGumpSeams();
+    BeforeStart();
     ResetMouseInputState();
     ResetGumpManagerForTests();
     InitCursorTable();
     InitGumpSystem();
-    open_ = view_.Open(title);
+    WireGumpPass();
+    open_ = view_.Open(title) && AfterOpen();
     return open_;
 }
 
 void Screen::Close() {
+    BeforeClose();
     DestroyAllGumps();
+    AfterGumpsDestroyed();
     ShutdownGumpSystem();
+    GetRenderBoundary().drawGumpLayer.Reset();
+    GetRenderBoundary().resetGumpDC.Reset();
     view_.Close();
     DisableMenubar = disableMenubar_;
     UseToolTips = useToolTips_;
-    ResetGumpLinks();
+    AfterStop();
+    GetGumpBoundary().Reset();
+    ResetGumpSeams();
     ResetMouseInputState();
     ResetGumpManagerForTests();
     open_ = false;

@@ -11,7 +11,7 @@
 #include "gump_fixture.h"
 #include "gump_panel_data.h"
 #include "gumps/gump.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_options.h"
 #include "gumps/gump_text.h"
@@ -170,7 +170,7 @@ CGump* MakeTestTooltip(int32_t x, int32_t y, const CWideString&) {
 
 TEST_F(GumpFrame, TheTooltipWaitsForItsDelayOpensAwayFromTheCornerAndLivesOneFrame) {
     Platform::SetClockOverride(&kTestClock);
-    GetGumpLinks().createToolTip = MakeTestTooltip;
+    GetGumpBoundary().createToolTip.StandIn(MakeTestTooltip);
     GumpText::SetStringTableSource(OneTooltip);
     UseToolTips = true;
     const int32_t savedDelay = ToolTipPreDelay;
@@ -202,7 +202,7 @@ TEST_F(GumpFrame, TheTooltipWaitsForItsDelayOpensAwayFromTheCornerAndLivesOneFra
         EXPECT_EQ(GetBackBufferBits()[static_cast<size_t>(c.top) * kW + c.left], 0) << "the world came back";
     }
     ToolTipPreDelay = savedDelay;
-    GetGumpLinks().createToolTip = nullptr;
+    GetGumpBoundary().createToolTip.StandIn(nullptr);
     GumpText::SetStringTableSource(nullptr);
     Platform::SetClockOverride(nullptr);
 }
@@ -217,8 +217,8 @@ TEST_F(GumpFrame, TheLastPieceRefreshesTheStatusBarsBeforeItPresents) {
     };
     CGump::Attach(new Status(), nullptr);
     CGump::Attach(new SolidGump(10, 10, 4, 4, 9), nullptr);
-    GetGumpLinks().updateStatusFields = [](CGump*) { calls.push_back("status"); };
-    GetGumpLinks().updateTargetStatus = [] { calls.push_back("target"); };
+    GetGumpBoundary().updateStatusFields.StandIn([](CGump*) { calls.push_back("status"); });
+    GetGumpBoundary().updateTargetStatus.StandIn([] { calls.push_back("target"); });
     PaintWorld(100 * kW + 50);  // four pieces: only the last finishes the frame
     DrawGumpLayer(GumpRect{0, 0, kW, kH}, true);
     EXPECT_EQ(calls, (std::vector<std::string>{"status", "target"}));

@@ -6,17 +6,21 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "frame/boundary_wiring.h"
 #include "gump_fixture.h"
 #include "assets/legacy/localisation.h"
 #include "gumps/gump.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_options.h"
+#include "gumps/gump_seams.h"
 #include "gumps/mouse_input.h"
 #include "render/back_buffer.h"
 #include "render/frame_drawing.h"
 #include "render/game_view.h"
+#include "render/render_boundary.h"
 #include "world/container.h"
 #include "world/mobile.h"
 
@@ -52,6 +56,16 @@ public:
     std::string label;
 };
 
+/// Each kind of focus commit logs the gump and its kind.
+template <size_t Kind>
+void LogCommit(CGump* g) {
+    g_log.push_back("commit " + static_cast<ClassGump*>(g)->label + " " + std::to_string(Kind));
+}
+template <size_t... Kinds>
+void StandInCommits(std::index_sequence<Kinds...>) {
+    (GetGumpBoundary().commitFocus.StandIn(static_cast<FocusCommit>(Kinds), LogCommit<Kinds>), ...);
+}
+
 // Test objects stand for world objects: their address is all the framework sees.
 struct TestObject {
     bool mobile = false;
@@ -67,28 +81,30 @@ class GumpManager : public testing::Test {
 protected:
     void SetUp() override {
         g_log.clear();
-        ResetGumpLinks();
+        GetGumpBoundary().Reset();
+        ResetGumpSeams();
         ResetMouseInputState();
-        GumpLinks& links = GetGumpLinks();
-        links.objectIsMobile = [](const CObj* o) { return Obj(o).mobile; };
-        links.objectIsContainer = [](const CObj* o) { return Obj(o).container; };
-        links.objectIsCorpse = [](const CObj* o) { return Obj(o).corpse; };
-        links.objectSerial = [](const CObj* o) { return Obj(o).serial; };
-        links.objectParent = [](const CObj* o) -> CObj* { return reinterpret_cast<CObj*>(Obj(o).parent); };
-        links.serverGumpId = [](CGump* g) { return static_cast<uint32_t>(g->commandId); };
-        links.serverGumpClosable = [](CGump* g) { return g->commandWord2 != 0; };
-        links.sendServerGumpReply = [](CGump* g, int32_t button) {
+        GetGumpSeams().objectIsMobile = [](const CObj* o) { return Obj(o).mobile; };
+        GetGumpSeams().objectIsContainer = [](const CObj* o) { return Obj(o).container; };
+        GetGumpSeams().objectIsCorpse = [](const CObj* o) { return Obj(o).corpse; };
+        GetGumpSeams().objectSerial = [](const CObj* o) { return Obj(o).serial; };
+        GetGumpSeams().objectParent = [](const CObj* o) -> CObj* {
+            return reinterpret_cast<CObj*>(Obj(o).parent);
+        };
+        GetGumpBoundary().serverGumpId.StandIn([](CGump* g) { return static_cast<uint32_t>(g->commandId); });
+        GetGumpBoundary().serverGumpClosable.StandIn([](CGump* g) { return g->commandWord2 != 0; });
+        GetGumpBoundary().sendServerGumpReply.StandIn([](CGump* g, int32_t button) {
             g_log.push_back("reply " + static_cast<ClassGump*>(g)->label + " " + std::to_string(button));
-        };
-        links.minimizeGump = [](CGump* g) { g_log.push_back("minimize " + static_cast<ClassGump*>(g)->label); };
-        links.commitFocus = [](CGump* g, FocusCommit what) {
-            g_log.push_back("commit " + static_cast<ClassGump*>(g)->label + " " + std::to_string(static_cast<int>(what)));
-        };
-        links.redrawSpeechLine = [] { g_log.push_back("speech line"); };
+        });
+        GetGumpBoundary().minimizeGump.StandIn(
+            [](CGump* g) { g_log.push_back("minimize " + static_cast<ClassGump*>(g)->label); });
+        StandInCommits(std::make_index_sequence<kFocusCommitKinds>());
+        GetGumpBoundary().redrawSpeechLine.StandIn([] { g_log.push_back("speech line"); });
     }
     void TearDown() override {
         DestroyAllGumps();
-        ResetGumpLinks();
+        GetGumpBoundary().Reset();
+        ResetGumpSeams();
         ResetMouseInputState();
     }
     ClassGump* Add(const char* name, std::vector<int> slots, int x = 0, int y = 0, int w = 50, int h = 50,
@@ -199,10 +215,12 @@ TEST_F(GumpManager, TheFocusedControlTakesKeysFromTheMainWindow) {
 }
 
 TEST_F(GumpManager, TheTickExpiresTimedGumpsPlacesDamageNumbersAndUnlinksABrokenGump) {
-    GetGumpLinks().timedGumpExpired = [](CGump* g, uint32_t) { return static_cast<ClassGump*>(g)->label == "old"; };
-    GetGumpLinks().placeOverObject = [](CGump* g) { g_log.push_back("place " + static_cast<ClassGump*>(g)->label); };
-    GetGumpLinks().radarTick = [] { g_log.push_back("radar"); };
-    GetGumpLinks().itemPropTick = [] { g_log.push_back("item props"); };
+    GetGumpBoundary().timedGumpExpired.StandIn(
+        [](CGump* g, uint32_t) { return static_cast<ClassGump*>(g)->label == "old"; });
+    GetGumpBoundary().placeOverObject.StandIn(
+        [](CGump* g) { g_log.push_back("place " + static_cast<ClassGump*>(g)->label); });
+    GetGumpBoundary().radarTick.StandIn([] { g_log.push_back("radar"); });
+    GetGumpBoundary().itemPropTick.StandIn([] { g_log.push_back("item props"); });
     Add("damage", {78});
     Add("old", {77});
     Add("young", {77});
@@ -329,7 +347,8 @@ TEST_F(GumpManager, HouseDesignClosesTheWindowsOfItsKindsAndThePopupHelpFollowsT
 }
 
 TEST_F(GumpManager, WorldObjectsAnswerThroughTheDefaultLinksAndForgetTheirWindows) {
-    ResetGumpLinks();
+    GetGumpBoundary().Reset();
+    ResetGumpSeams();
     auto* chest = new CContainer(0x40000100, 0x0E75, 0, true);
     auto* mobile = new CMobile(0x00000100, 400, 0);
     ClassGump* status = Add("status", {100});
@@ -365,6 +384,7 @@ TEST_F(GumpManager, ResettingTheDrawingContextRebuildsTheBackBufferAndKeepsTheGa
     SetScreenSize(800, 600);
     SetGameViewSize(640, 480);
     InitGumpSystem();
+    WireGumpPass();
     EXPECT_FALSE(IsGumpDCReady());
     struct Case {
         int x, y, toX, toY;
@@ -379,6 +399,8 @@ TEST_F(GumpManager, ResettingTheDrawingContextRebuildsTheBackBufferAndKeepsTheGa
         EXPECT_GE(ScreenSaveBuffer.size(), 800u * 600u);
     }
     ShutdownGumpSystem();
+    GetRenderBoundary().drawGumpLayer.Reset();
+    GetRenderBoundary().resetGumpDC.Reset();
     EXPECT_FALSE(IsGumpDCReady());
     EXPECT_EQ(GetBackBufferBits(), nullptr);
     GameViewPos = GameViewPoint{0, 0};

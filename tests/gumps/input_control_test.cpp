@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "gump_fixture.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/input_control.h"
 #include "render/text/bitmap_font.h"
@@ -210,7 +210,8 @@ TEST_F(InputControl, AFieldThatLosesTheFocusDropsItsCaret) {
 std::vector<std::string> g_lines;
 
 TEST_F(InputControl, APickOnTheGroundSaysNotAMobileAndEndsThePick) {
-    GetGumpLinks().showSystemMessage = [](uint16_t, uint16_t, const char* text) { g_lines.push_back(text); };
+    GetGumpBoundary().showSystemMessage.StandIn(
+        [](uint16_t, uint16_t, const char* text) { g_lines.push_back(text); });
     g_lines.clear();
     CInputControl* field = MakeField(CInputControl::kText, 16, 100);
     field->pickPlayer = 1;

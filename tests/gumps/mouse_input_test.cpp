@@ -10,8 +10,10 @@
 
 #include "assets/legacy/localisation.h"
 #include "gumps/gump.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_options.h"
+#include "gumps/gump_seams.h"
 #include "net/packet_codec.h"
 #include "platform/clock.h"
 #include "render/cursor.h"
@@ -95,7 +97,8 @@ class MouseInput : public testing::Test {
 protected:
     void SetUp() override {
         ResetMouseInputState();
-        ResetMouseInputLinks();
+        ResetGumpSeams();
+        GetGumpBoundary().isShiftDown.Reset();
         InitCursorTable();  // no loaded types: positions pass through without a hot spot
         TopGumpList = ModalGump = PopupGump = nullptr;
         PopupGumpHeld = false;
@@ -103,7 +106,8 @@ protected:
     void TearDown() override {
         while (TopGumpList != nullptr) delete TopGumpList;
         ResetMouseInputState();
-        ResetMouseInputLinks();
+        ResetGumpSeams();
+        GetGumpBoundary().isShiftDown.Reset();
         Platform::SetClockOverride(nullptr);
         SetMainPacketTarget(nullptr);
         SetLanguageCode("");
@@ -272,8 +276,8 @@ TEST_F(MouseInput, APopupClosesWhenThePointerLeavesItUnlessItIsHeld) {
 TEST_F(MouseInput, PressesOnTheWorldRememberTheDynamicObjectUnderThem) {
     TestObject object;
     g_object = &object;
-    GetMouseInputLinks().pickDrawItem = PickTestObject;
-    GetMouseInputLinks().serialOf = SerialOfTestObject;
+    GetGumpSeams().pickDrawItem = PickTestObject;
+    GetGumpSeams().serialOf = SerialOfTestObject;
     OnLeftMouseDown(100, 100);
     EXPECT_EQ(GetMouseDownObject(), 0x1234u);
     Add("window", 0, 0, 200, 200);
@@ -296,9 +300,9 @@ TEST_F(MouseInput, OneHelpRequestFollowsTheHoverDelay) {
     TestObject object;
     g_object = &object;
     g_objectExists = true;
-    GetMouseInputLinks().pickDrawItem = PickTestObject;
-    GetMouseInputLinks().serialOf = SerialOfTestObject;
-    GetMouseInputLinks().objectExists = TestObjectExists;
+    GetGumpSeams().pickDrawItem = PickTestObject;
+    GetGumpSeams().serialOf = SerialOfTestObject;
+    GetGumpSeams().objectExists = TestObjectExists;
     Platform::SetClockOverride(&kTestClock);
     PacketRecorder recorder;
     SetMainPacketTarget(&recorder);
@@ -330,9 +334,9 @@ TEST_F(MouseInput, OneHelpRequestFollowsTheHoverDelay) {
 TEST_F(MouseInput, NoHelpRequestForAMovingPointerOrAVanishedObject) {
     TestObject object;
     g_object = &object;
-    GetMouseInputLinks().pickDrawItem = PickTestObject;
-    GetMouseInputLinks().serialOf = SerialOfTestObject;
-    GetMouseInputLinks().objectExists = TestObjectExists;
+    GetGumpSeams().pickDrawItem = PickTestObject;
+    GetGumpSeams().serialOf = SerialOfTestObject;
+    GetGumpSeams().objectExists = TestObjectExists;
     Platform::SetClockOverride(&kTestClock);
     PacketRecorder recorder;
     SetMainPacketTarget(&recorder);

@@ -8,7 +8,8 @@
 #include "assets/legacy/localisation.h"
 #include "base/pending_calls.h"
 #include "frontend/command_buttons.h"
-#include "frontend/frontend_links.h"
+#include "frontend/frontend_boundary.h"
+#include "gumps/gump_boundary.h"
 #include "server_windows/resize_gump.h"
 #include "frontend/edit_list_gump.h"
 #include "gumps/input_control.h"
@@ -16,7 +17,6 @@
 #include "gumps/toggle_control.h"
 #include "gump_fixture.h"
 #include "gumps/choice_gumps.h"
-#include "gumps/gump_links.h"
 #include "gumps/gump_manager.h"
 #include "gumps/panel_drawers.h"
 #include "gumps/thumb_gump.h"
@@ -59,15 +59,15 @@ protected:
         ASSERT_TRUE(screen_.Open("selection controls"));
         g_cursorCalls = 0;
         g_pendingCalls.clear();
-        GetGumpLinks().setDefaultCursor = [](int) { ++g_cursorCalls; };
+        GetGumpBoundary().setDefaultCursor.StandIn([](int) { ++g_cursorCalls; });
         SetPendingCallObserver([](const PendingCall& call) { g_pendingCalls.push_back(call); });
-        GetFrontEndLinks().createResizeGump = CreateResizeGump;
+        GetFrontEndBoundary().createResizeGump.StandIn(CreateResizeGump);
         window_ = new Recorder();
         CGump::Attach(window_, nullptr);
     }
     void TearDown() override {
         SetPendingCallObserver(nullptr);
-        ResetFrontEndLinks();
+        GetFrontEndBoundary().Reset();
         screen_.Close();
     }
     Screen screen_;

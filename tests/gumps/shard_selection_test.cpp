@@ -10,9 +10,9 @@
 
 #include "base/files/file_manager.h"
 #include "base/files/path_resolver.h"
+#include "frame/boundary_wiring.h"
+#include "frontend/frontend_boundary.h"
 #include "frontend/frontend_options.h"
-#include "frame/frontend_hooks.h"
-#include "frontend/frontend_links.h"
 #include "frontend/frontend_registry.h"
 #include "frontend/login_windows.h"
 #include "gumps/waiting_gump.h"
@@ -112,7 +112,12 @@ protected:
     static void TearDownTestSuite() { ArtInstall::Close(); }
     void SetUp() override {
         ASSERT_TRUE(screen_.Open("shard window"));
-        RegisterFrontEndHooks();
+        WireFrontEndServices();
+        WireFrontEnd();
+        WireMinimizedGumps();
+        WireJournalWindow();
+        WireContainerWindows();
+        WireMahjong();
         configPath_ = PathResolver::Resolve(std::string(FileManager::getCurrentDir()) + "kz.cfg");
         std::filesystem::remove(configPath_);
         g_frontEnd.clear();
@@ -123,7 +128,7 @@ protected:
     void TearDown() override {
         std::filesystem::remove(configPath_);
         ResetFrontEndForTests();
-        ResetFrontEndLinks();
+        GetFrontEndBoundary().Reset();
         screen_.Close();
         SetFrontEndObserver(nullptr);
         ClearShardTable();

@@ -7,12 +7,12 @@
 
 #include "gump_fixture.h"
 #include "gump_panel_data.h"
+#include "gumps/gump_boundary.h"
 #include "localisation_data.h"
 #include "assets/legacy/localisation.h"
 #include "base/wide_string.h"
 #include "gumps/button_gump.h"
 #include "gumps/dumb_gump.h"
-#include "gumps/gump_links.h"
 #include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"
 #include "gumps/sign_gump.h"
@@ -37,8 +37,8 @@ protected:
         ASSERT_TRUE(screen_.Open("small gumps"));
         g_logouts = 0;
         g_forgotten.clear();
-        GetGumpLinks().logoutToMainMenu = [] { ++g_logouts; };
-        GetGumpLinks().forgetLoginWaitingBox = [](CGump* box) { g_forgotten.push_back(box); };
+        GetGumpBoundary().logoutToMainMenu.StandIn([] { ++g_logouts; });
+        GetGumpBoundary().forgetLoginWaitingBox.StandIn([](CGump* box) { g_forgotten.push_back(box); });
     }
     void TearDown() override { screen_.Close(); }
     Screen screen_;

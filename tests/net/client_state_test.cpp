@@ -1,5 +1,5 @@
-// Tests of the client state: safe folder names, the word lists and their files, the spam limiter, name
-// checks, the facet table, the map-file mask, the setup and agreement files and the start-up set-up.
+// Tests of the client state: safe folder names, the word lists and their files, name checks, the facet table,
+// the map-file mask and the setup and agreement files.
 #include "net/client_state.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +18,7 @@
 #include "net/facet_table.h"
 #include "net/feature_flags.h"
 #include "net/login_flow.h"
-#include "net/narrow_speech.h"
-#include "net/spam_limiter.h"
+#include "net/net_boundary.h"
 #include "net/user_folders.h"
 #include "net/word_lists.h"
 #include "support/test_support.h"
@@ -65,7 +64,6 @@ protected:
         ClientStateInternal::ResetForTests();
         WordListsInternal::ResetForTests();
         FeatureFlagsInternal::ResetForTests();
-        ClearSpeechQueue();
         StoreCurrentFacet(0);
         g_loginSettings.clientLogin = 2;  // no first-run rule writing into kz.cfg
     }
@@ -246,7 +244,7 @@ TEST_F(ClientStateFiles, ListsAreSavedAndLoadedThroughTheirFiles) {
     EXPECT_FALSE(IsSerialInIgnoreList(0x99));
     EXPECT_TRUE(IsSerialInConferenceIgnoreList(0x99));
     // An ignored serial whose object has body 987 is not ignored.
-    SetObjectGraphicLookup([](uint32_t serial) { return serial == 0x1234 ? 987 : 400; });
+    GetNetBoundary().objectGraphic.StandIn([](uint32_t serial) { return serial == 0x1234 ? 987 : 400; });
     EXPECT_FALSE(IsSerialInIgnoreList(0x1234));
     EXPECT_TRUE(IsSerialInConferenceIgnoreList(0x99));
 }
@@ -261,78 +259,6 @@ TEST(SpeechKeywords, RecordsAreReadUntilOneIsCutShort) {
     EXPECT_EQ(table.begin()->first, "bank");
     EXPECT_EQ(table.count("bank"), 2u);
     EXPECT_EQ(table.find("buy")->second, 0x0102);
-}
-
-// --- Spam limiter --------------------------------------------------------------------------------
-
-uint32_t g_now = 0;
-std::vector<std::string> g_said;
-std::vector<std::string> g_notices;
-
-class SpamLimiter : public ::testing::Test {
-protected:
-    void SetUp() override {
-        savedSource_ = g_timeSource;
-        g_timeSource = [] { return g_now; };
-        g_now = 0xFFFFFF00u;  // the clock wraps during the test
-        g_said.clear();
-        g_notices.clear();
-        g_loginSettings = LoginSettings{};
-        g_loginChoices = LoginChoices{};
-        ClearSpeechQueue();
-        SpeechQueueLinks& links = GetSpeechQueueLinks();
-        links.sayNarrow = [](const char* text, int32_t length, int32_t, uint16_t) {
-            g_said.emplace_back(text, length);
-        };
-        links.showSystemMessage = [](uint16_t, uint16_t, const char* text) { g_notices.emplace_back(text); };
-    }
-    void TearDown() override {
-        ClearSpeechQueue();
-        ResetSpeechQueueLinks();
-        g_timeSource = savedSource_;
-    }
-    TimeSourceFn savedSource_ = nullptr;
-};
-
-TEST_F(SpamLimiter, LineOverTheLimitIsQueuedReportedAndSaidWhenTheBudgetDecays) {
-    AddSpeechToSpamCounter(10);
-    const std::string forty(40, 'x');
-    SayNarrowTextThrottled(forty.c_str(), 40, 0);  // below the limit: said at once
-    EXPECT_EQ(GetSpamCounter(), 50u);
-    EXPECT_FALSE(IsSpeechBelowSpamLimit());
-
-    SayNarrowTextThrottled("hello", 5, 0);
-    EXPECT_EQ(g_notices, (std::vector<std::string>{"[Spam detected, speech queued for 0 seconds]"}));
-    EXPECT_EQ(GetQueuedSpeechCount(), 1);
-    EXPECT_TRUE(g_said.empty());
-
-    g_now += 500;  // 15 characters decay: still at the limit
-    DrainSpeechQueue();
-    EXPECT_EQ(GetSpamCounter(), 35u);
-    EXPECT_EQ(GetQueuedSpeechCount(), 1);
-    g_now += 500;  // one second in all: 20, and the queued line is said
-    DrainSpeechQueue();
-    EXPECT_EQ(g_said, (std::vector<std::string>{"hello"}));
-    EXPECT_EQ(GetSpamCounter(), 20u + 5u);
-    EXPECT_EQ(GetQueuedSpeechCount(), 0);
-}
-
-TEST_F(SpamLimiter, ReportedWaitCountsQueuedCharactersAndDrainStopsAtTheLimit) {
-    AddSpeechToSpamCounter(50);
-    for (int i = 0; i < 3; ++i)
-        QueueSpeech(std::string(30, 'a' + i).c_str(), 30, 0, 52);
-    EXPECT_EQ(GetSpeechQueueSeconds(), (90 + 50 - 30) / 30);
-    ReportSpeechQueued();
-    EXPECT_EQ(g_notices.back(), "[Spam detected, speech queued for 3 seconds]");
-
-    g_now += 1000;  // 50 -> 20: one line goes out (50), then the budget is spent again
-    DrainSpeechQueue();
-    EXPECT_EQ(g_said.size(), 1u);
-    EXPECT_EQ(GetSpamCounter(), 50u);
-    g_now += 60000;  // a long gap decays to 0, not below
-    DrainSpeechQueue();
-    EXPECT_EQ(g_said.size(), 2u);
-    EXPECT_EQ(GetSpamCounter(), 30u);
 }
 
 // --- Character names -----------------------------------------------------------------------------
@@ -540,45 +466,6 @@ TEST(ClockOffset, FourStampExchangeIsKeptOnlyWhenTheRoundTripIsShort) {
     EXPECT_EQ(GetClockOffset(), 500);
     EXPECT_TRUE(ComputeClockOffset(0, -300, -290, 10));  // server behind
     EXPECT_EQ(GetClockOffset(), -300);
-}
-
-// --- Start-up ------------------------------------------------------------------------------------
-
-TEST_F(ClientStateFiles, SetUpAppliesDefaultsOnceAndCreatesTheAccountsFolder) {
-    SetCommandLineArgs({"client", "-gointernal"});
-    Write("kz.cfg", "PlayerName=Ann\r\n");
-    Write("map0LegacyMUL.kzp", "x");
-    g_frameInterval = 33;
-
-    InitClientState();
-    EXPECT_EQ(g_loginSettings.playerName, "Ann");  // the configuration comes after the defaults
-    EXPECT_TRUE(g_loginSettings.goInternal);
-    EXPECT_FALSE(g_loginSettings.loginServers.empty());  // built-in servers when none is configured
-    EXPECT_EQ(g_playerSpeech.speechHue, 52);
-    EXPECT_EQ(g_playerSpeech.speechFont, 3);
-    EXPECT_EQ(g_frameInterval, 50u);
-    EXPECT_EQ(GetMapFileMask(), 0x3);
-    EXPECT_TRUE(fs::is_directory(GetUserFolder(kAccountsUserFolder)));
-    EXPECT_EQ(fs::path(GetUserFolder(kAccountsUserFolder)).lexically_relative(dir_.Path()).begin()->string(),
-              "documents");
-    int searchPaths = 0;
-    while (FileManager::getSearchPath(searchPaths) != nullptr)
-        ++searchPaths;
-
-    // A second call changes nothing.
-    g_loginSettings.playerName = "Changed";
-    g_frameInterval = 33;
-    InitClientState();
-    EXPECT_EQ(g_loginSettings.playerName, "Changed");
-    EXPECT_EQ(g_frameInterval, 33u);
-    int after = 0;
-    while (FileManager::getSearchPath(after) != nullptr)
-        ++after;
-    EXPECT_EQ(after, searchPaths);
-
-    ShutdownClientState();
-    EXPECT_TRUE(g_loginSettings.loginServers.empty());
-    g_frameInterval = 50;
 }
 
 }  // namespace

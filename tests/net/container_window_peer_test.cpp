@@ -5,8 +5,9 @@
 
 #include <vector>
 
-#include "gumps/gump_links.h"
 #include "gumps/gump_manager.h"
+#include "frame/boundary_wiring.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_options.h"
 #include "net/game_connection.h"
 #include "server_windows/container_gump.h"
@@ -46,15 +47,15 @@ protected:
         SetTile(kCoins, kTileFlagStackable);
         ASSERT_TRUE(CMobile::Equip(CreateWornItem(kPack, kPackGraphic, 0), g_player, 21));
         g_sounds.clear();
-        ConnectContainerGumps();
-        GetGumpLinks().playSoundEffect = [](int32_t sound) { g_sounds.push_back(sound); };
+        WireContainerWindows();
+        GetGumpBoundary().playSoundEffect.StandIn([](int32_t sound) { g_sounds.push_back(sound); });
         OffsetGumps = false;
         TestSupport::OpenGameSocketForPeer();
     }
     void TearDown() override {
         ShutdownClientSocket();
         while (TopGumpList != nullptr) delete TopGumpList;
-        GetGumpLinks().playSoundEffect = nullptr;
+        GetGumpBoundary().playSoundEffect.StandIn(nullptr);
         OffsetGumps = true;
         WorldPacketFixture::TearDown();
     }

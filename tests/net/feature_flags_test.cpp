@@ -1,5 +1,5 @@
-// Tests of the server feature flags: the mask, the character-list flags, the expansion level, the animation
-// sets and the feature-flags file.
+// Tests of the server feature flags: the mask, the character-list flags, the expansion level and the
+// feature-flags file.
 #include "net/feature_flags.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include "base/files/file_manager.h"
 #include "frame/entry.h"
 #include "net/game_connection.h"
+#include "net/net_boundary.h"
 #include "support/test_support.h"
 
 namespace {
@@ -39,7 +40,7 @@ TEST_F(FeatureFlags, CharacterListWordKeepsBitsZeroAndTwoToFifteenAndHandsOnBitO
     static int switchCalls = 0;
     static bool lastSwitch = false;
     switchCalls = 0;
-    SetServerFilesSwitch([](bool on) {
+    GetNetBoundary().serverFilesSwitch.StandIn([](bool on) {
         ++switchCalls;
         lastSwitch = on;
     });
@@ -92,19 +93,6 @@ TEST_F(FeatureFlags, ExpansionLevelFollowsFlagsMaskAndDirectServerMode) {
         }
         EXPECT_EQ(GetExpansionLevel(), c.level);
     }
-}
-
-TEST_F(FeatureFlags, AnimationSetsNeedTheirFilesAndBitsExceptThreeAndFour) {
-    SetFeatureMask(0);
-    EXPECT_FALSE(IsAnimationSetAvailable(0));
-    EXPECT_TRUE(IsAnimationSetAvailable(3));
-    EXPECT_TRUE(IsAnimationSetAvailable(4));
-    EXPECT_FALSE(IsAnimationSetAvailable(5));
-    EXPECT_FALSE(IsAnimationSetAvailable(-1));
-    // The data-file table has found no files here: the bits alone do not make sets 1 and 2 usable.
-    SetFeatureMask(0x18);
-    EXPECT_FALSE(IsAnimFileSetAvailable(1));
-    EXPECT_FALSE(IsFacetAvailable(2));
 }
 
 TEST_F(FeatureFlags, FeatureMaskPacketValueIsSavedForTheNextStart) {

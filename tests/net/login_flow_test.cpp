@@ -7,6 +7,7 @@
 
 #include "support/packet_bytes.h"
 
+#include "frame/boundary_wiring.h"
 #include "platform/messages.h"
 
 #include <chrono>
@@ -24,6 +25,7 @@
 #include "frame/shell_services.h"
 #include "frontend/frontend_options.h"
 #include "frontend/frontend_registry.h"
+#include "frontend/login_road.h"
 #include "frontend/login_windows.h"
 #include "frontend/main_menu.h"
 #include "frontend/pending_frontend.h"
@@ -34,6 +36,7 @@
 #include "net/feature_flags.h"
 #include "net/game_connection.h"
 #include "net/handlers/login_handlers.h"
+#include "net/login_packets.h"
 #include "net/shard_list.h"
 #include "net/shard_ping.h"
 #include "net/wire_constants.h"
@@ -268,6 +271,8 @@ protected:
 
     TestSupport::TempDir temp_;
     fs::path previousDir_;
+    // What the net core and the handlers ask of the frame and the front end, wired as start-up wires it.
+    TestSupport::WiredBoundaries boundaries_{WireFrameServices, WireFrontEnd, WireSystemMessages};
 };
 
 // ---- The road ----

@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "gumps/gump.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_positions.h"
+#include "gumps/gump_seams.h"
 #include "net/game_connection.h"
 #include "net/gump_blocks.h"
 #include "net/handlers/server_gump_handlers.h"
@@ -99,14 +100,17 @@ protected:
         g_destroyed.clear();
         g_mayClose = true;
         ClearGumpPositions();
-        GetServerGumpWindowCalls() = {OpenStandIn, [](CGump*) { return g_mayClose; }};
-        ResetGumpLinks();
-        GetGumpLinks().serverGumpId = [](CGump* g) { return static_cast<StandInServerGump*>(g)->gumpId; };
+        GetServerGumpSeams() = {OpenStandIn, [](CGump*) { return g_mayClose; }};
+        GetGumpBoundary().Reset();
+        ResetGumpSeams();
+        GetGumpBoundary().serverGumpId.StandIn(
+            [](CGump* g) { return static_cast<StandInServerGump*>(g)->gumpId; });
     }
     void TearDown() override {
         DestroyAllGumps();
-        GetServerGumpWindowCalls() = {};
-        ResetGumpLinks();
+        ResetServerGumpSeams();
+        GetGumpBoundary().Reset();
+        ResetGumpSeams();
         ClearGumpPositions();
         WorldPacketFixture::TearDown();
     }
@@ -249,7 +253,9 @@ TEST_F(ServerGumpPackets, ReSentIdsReplaceTheOpenGumpUnlessItIsDragged) {
         int32_t x = 0;
         int32_t y = 0;
         EXPECT_EQ(LookupGumpPosition(c.id, &x, &y), c.replaced);
-        if (c.replaced) EXPECT_EQ((std::pair{x, y}), (std::pair{31, 47})) << "remembered where the old one stood";
+        if (c.replaced) {
+            EXPECT_EQ((std::pair{x, y}), (std::pair{31, 47})) << "remembered where the old one stood";
+        }
         EXPECT_EQ(FindGenericGumpById(c.id) != nullptr, c.opened || !c.replaced);
         DestroyAllGumps();
     }

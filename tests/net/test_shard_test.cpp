@@ -17,6 +17,8 @@
 #include "base/files/file_manager.h"
 #include "base/time_source.h"
 #include "frame/client_config.h"
+#include "frame/boundary_wiring.h"
+#include "frontend/login_road.h"
 #include "frontend/login_windows.h"
 #include "frontend/pending_frontend.h"
 #include "net/character_list.h"
@@ -175,6 +177,10 @@ class LocalTestShard : public NetWorldTest::WorldPacketFixture {
 protected:
     void SetUp() override {
         WorldPacketFixture::SetUp();
+        // What the net core and the handlers ask of the frame and the front end, wired as start-up wires it.
+        WireFrameServices();
+        WireFrontEnd();
+        WireSystemMessages();
         savedDir_ = fs::current_path();
         fs::current_path(temp_.Path());  // the client's configuration file is written here
         FileManager::shutdown();
@@ -184,7 +190,7 @@ protected:
         g_entryCompletes = 0;
         g_keepAlives = 0;
         g_gumps.clear();
-        GetServerGumpWindowCalls().open = RecordGump;
+        GetServerGumpSeams().open = RecordGump;
         savedEntryComplete_ = SetPacketHandler(0x55, CountEntryComplete);
         savedKeepAlive_ = SetPacketHandler(0x73, CountKeepAlive);
         SetTile(kBackpack, kTileFlagContainer);
@@ -216,7 +222,7 @@ protected:
             shard_->Signal();
             EXPECT_EQ(shard_->Wait(10000), 0) << shard_->Stderr();
         }
-        GetServerGumpWindowCalls() = {};
+        ResetServerGumpSeams();
         SetPacketHandler(0x55, savedEntryComplete_);
         SetPacketHandler(0x73, savedKeepAlive_);
         Net::SetShardPingSettings(Net::ShardPingSettings());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/number_grouping.h"
+#include "frame/boundary_wiring.h"
 #include "gumps/gump.h"
 #include "gumps/gump_manager.h"
 #include "gumps/input_control.h"
@@ -24,7 +25,7 @@
 #include "world/mobile.h"
 #include "world/object_lists.h"
 #include "world/tile_data.h"
-#include "world/world_seams.h"
+#include "world/world_boundary.h"
 #include "world_packet_fixture.h"
 
 namespace {
@@ -67,8 +68,8 @@ class TradePackets : public NetWorldTest::WorldPacketFixture {
 protected:
     void SetUp() override {
         WorldPacketFixture::SetUp();
-        ConnectContainerGumps();
-        ConnectTradeWindows();
+        WireContainerWindows();
+        WireTradeWindows();
         SetTile(kBag, kTileFlagContainer);
         g_loginChoices.characterName = "Bob";
         GetIgnoreList().clear();
@@ -249,9 +250,7 @@ TEST_F(TradePackets, ASecondTradeWithOnePartnerAndThePartnersReleaseLeaveNothing
     EXPECT_EQ(FindObjBySerial(kMine + 2), nullptr);
 
     // Without the world's notice a window outlives its partner and still works by serial.
-    WorldSeams seams = GetWorldSeams();
-    seams.closeMobileWindows = nullptr;
-    SetWorldSeams(seams);
+    GetWorldBoundary().closeMobileWindows.StandIn(nullptr);
     Dispatch(SecureTradePacket(0, kOther, kBackpack, kTheirs, std::string("Tam")));
     CTradeGump* orphan = TradeWindows().front();
     Mobile(kOther)->Release();

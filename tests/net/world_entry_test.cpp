@@ -13,6 +13,8 @@
 #include "base/files/file_manager.h"
 #include "frame/client_config.h"
 #include "frame/shell_services.h"
+#include "frame/boundary_wiring.h"
+#include "frontend/login_road.h"
 #include "frontend/login_windows.h"
 #include "frontend/pending_frontend.h"
 #include "net/character_list.h"
@@ -95,6 +97,10 @@ class WorldEntry : public NetWorldTest::WorldPacketFixture, public testing::With
 protected:
     void SetUp() override {
         WorldPacketFixture::SetUp();
+        // What the net core and the handlers ask of the frame and the front end, wired as start-up wires it.
+        WireFrameServices();
+        WireFrontEnd();
+        WireSystemMessages();
         savedDir_ = fs::current_path();
         fs::current_path(temp_.Path());  // the play counter is written to the configuration here
         FileManager::shutdown();

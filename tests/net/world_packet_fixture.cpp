@@ -1,9 +1,10 @@
 // A world for the tests of the world packets.
 #include "world_packet_fixture.h"
 
+#include "base/boundary.h"
 #include "frontend/login_windows.h"
 #include "frontend/pending_frontend.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "net/facet_table.h"
 #include "net/packet_dispatch.h"
 #include "render/light_level.h"
@@ -15,8 +16,8 @@
 #include "world/object_lists.h"
 #include "world/player.h"
 #include "world/tile_data.h"
+#include "world/world_boundary.h"
 #include "world/world_objects.h"
-#include "world/world_seams.h"
 #include "world/world_view.h"
 
 namespace NetWorldTest {
@@ -44,10 +45,9 @@ void SeamSystemLine(uint16_t hue, uint16_t font, const char* text) {
 void WorldPacketFixture::SetUp() {
     g_calls.clear();
     SetPendingCallObserver(Record);
-    WorldSeams seams;
-    seams.effectiveUpdateRange = UpdateRange;
-    seams.showSystemMessage = SeamSystemLine;
-    SetWorldSeams(seams);
+    ResetAllBoundaries();
+    SetEffectiveUpdateRangeSource(UpdateRange);
+    GetWorldBoundary().showSystemMessage.StandIn(SeamSystemLine);
     ResetCellGrid();
     ResetWorldLists();
     StoreCurrentFacet(0);
@@ -62,11 +62,11 @@ void WorldPacketFixture::SetUp() {
     g_player->MoveToInWorld(1000, 1000, 0);
     SetViewCentre(1000, 1000, 0);
     SetMainPacketTarget(&packets_);
-    GetGumpLinks().openContainerGump = RecordContainerOpen;
+    GetGumpBoundary().openContainerGump.StandIn(RecordContainerOpen);
 }
 
 void WorldPacketFixture::TearDown() {
-    GetGumpLinks().openContainerGump = nullptr;
+    GetGumpBoundary().openContainerGump.StandIn(nullptr);
     EXPECT_EQ(TestSupport::CheckWorldLists(), "");
     SetMainPacketTarget(nullptr);
     TestSupport::TearDownWorld();

@@ -20,10 +20,10 @@
 #include "world/object_lists.h"
 #include "world/player.h"
 #include "world/tile_data.h"
+#include "world/walk_queue.h"
+#include "world/world_boundary.h"
 #include "world/world_objects.h"
 #include "world/world_options.h"
-#include "world/world_seams.h"
-#include "world/walk_queue.h"
 #include "world/world_view.h"
 #include "world_packet_fixture.h"
 
@@ -234,9 +234,7 @@ int g_radarRebuilds = 0;
 
 TEST_F(WorldPackets, GlobalLightSetsTheLevelIgnoringLevelsAbove30AndRepeats) {
     ResetLightLevels();
-    WorldSeams seams = GetWorldSeams();
-    seams.rebuildRadar = [] { ++g_radarRebuilds; };
-    SetWorldSeams(seams);
+    GetWorldBoundary().rebuildRadar.StandIn([] { ++g_radarRebuilds; });
     g_radarRebuilds = 0;
     const struct {
         uint8_t level;
@@ -249,8 +247,7 @@ TEST_F(WorldPackets, GlobalLightSetsTheLevelIgnoringLevelsAbove30AndRepeats) {
         EXPECT_EQ(GetGlobalLightLevel(), step.stored);
         EXPECT_EQ(g_radarRebuilds, step.rebuilds);
     }
-    seams.rebuildRadar = nullptr;
-    SetWorldSeams(seams);
+    GetWorldBoundary().rebuildRadar.StandIn(nullptr);
 }
 
 TEST_F(WorldPackets, PersonalLightMovesThePersonalLevelByItsDifferenceAndStaysInRange) {
@@ -420,11 +417,9 @@ TEST_F(WorldPackets, AWornItemGoesOnItsWearerAndOnlyOnAMobile) {
 }
 
 TEST_F(WorldPackets, ABatchWithAnUnchangedLoadedMultiRefreshesOnlyWhatIsMissing) {
-    WorldSeams seams = GetWorldSeams();
-    seams.isMultiLoadedAs = [](const CItem&, uint16_t multi, uint16_t hue) {
+    GetWorldBoundary().isMultiLoadedAs.StandIn([](const CItem&, uint16_t multi, uint16_t hue) {
         return multi == 0x64 && hue == 0;
-    };
-    SetWorldSeams(seams);
+    });
     WorldObjectFields multi;
     multi.kind = 2;
     multi.serial = kItem | 0x900;
@@ -465,14 +460,12 @@ TEST_F(WorldPackets, ABatchWithAnUnchangedLoadedMultiRefreshesOnlyWhatIsMissing)
 }
 
 TEST_F(WorldPackets, ASellListOpensTheVendorsWindowWithAliasesApplied) {
-    WorldSeams seams = GetWorldSeams();
-    seams.artAlias = [](uint32_t id, uint32_t* target) {
+    GetWorldBoundary().artAlias.StandIn([](uint32_t id, uint32_t* target) {
         if (id != 0x4000 + 0x0F00) return false;
         *target = 0x4000 + 0x0F01;
         return true;
-    };
-    seams.artAliasHue = [](uint32_t) -> uint16_t { return 0x0055; };
-    SetWorldSeams(seams);
+    });
+    GetWorldBoundary().artAliasHue.StandIn([](uint32_t) -> uint16_t { return 0x0055; });
     Mobile(0xA00);
     Dispatch(TestSupport::SellListPacket(
         0xA00, {{kItem | 1, 0x0F00, 0, 2, 10, "dagger", {}}, {kItem | 2, 0x0F10, 7, 1, 5, "axe", {}}}));

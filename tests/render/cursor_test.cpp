@@ -17,6 +17,7 @@
 #include "render/colors.h"
 #include "render/cursor_images.h"
 #include "render/hues/hues.h"
+#include "render/render_boundary.h"
 #include "render/render_options.h"
 #include "support/headless_world_view.h"
 #include "support/interface_writers.h"
@@ -43,13 +44,13 @@ protected:
         g_state.connected = true;
         g_state.viewWidth = 640;
         g_state.viewHeight = 480;
-        SetCursorGameStateSource(TestState);
+        GetRenderBoundary().cursorGameState.StandIn(TestState);
         SetCursorMouseSource(TestMouse);
         InitCursorTable();
         RefreshCursorGameState();
     }
     void TearDown() override {
-        SetCursorGameStateSource(nullptr);
+        GetRenderBoundary().cursorGameState.Reset();
         SetCursorMouseSource(nullptr);
         InitCursorTable();
     }
@@ -190,7 +191,7 @@ protected:
         g_state.connected = true;
         g_state.viewWidth = WorldTest::kW;
         g_state.viewHeight = WorldTest::kH;
-        SetCursorGameStateSource(TestState);
+        GetRenderBoundary().cursorGameState.StandIn(TestState);
         SetCursorMouseSource(TestMouse);
         g_mouseX = 500;
         g_mouseY = 200;
@@ -205,7 +206,7 @@ protected:
         KillCursorTimer();
         SetCursorScreen(nullptr);
         ShutdownCursors();
-        SetCursorGameStateSource(nullptr);
+        GetRenderBoundary().cursorGameState.Reset();
         SetCursorMouseSource(nullptr);
         InitCursorTable();
         CombatHueColor = 0;

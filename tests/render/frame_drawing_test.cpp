@@ -13,8 +13,8 @@
 #include "render/back_buffer.h"
 #include "render/colors.h"
 #include "render/game_view.h"
+#include "render/render_boundary.h"
 #include "render/render_options.h"
-#include "render/window_hooks.h"
 #include "support/test_peer.h"
 
 namespace {
@@ -78,13 +78,13 @@ protected:
         SetGameViewSize(kW, kH);  // rebuilds the back buffer
         ASSERT_NE(GetBackBufferBits(), nullptr);
         ASSERT_EQ(GetBackBufferPixelCount(), static_cast<size_t>(kN));
-        SetWorldPassHooks({});
+        GetRenderBoundary().Reset();
         EmptyList();
     }
     void TearDown() override {
         while (IsScreenEffectActive())
             ScreenEffectStep();
-        SetWorldPassHooks({});
+        GetRenderBoundary().Reset();
         SetMainConnection(nullptr);
         delete connection_;
         SetGameViewSize(640, 480);
@@ -280,23 +280,21 @@ TEST_F(FrameDrawingTest, TheWorldPassDrawsThroughTheRingAndFrameNeedsAConnection
     static int previewMoves = 0;
     passRects.clear();
     previewMoves = 0;
-    WorldPassHooks hooks;
-    hooks.drawObjectsInRect = [](const ClipRect& r) {
+    GetRenderBoundary().drawObjectsInRect.StandIn([](const ClipRect& r) {
         passRects.push_back(Of(r));
         // Mark the rectangle's corners through the draw target, which addresses view coordinates.
         uint16_t* target = GetDrawTargetBits();
         const int pitch = GetDrawTargetPitch();
         target[int64_t{r.top} * pitch + r.left] = 0x7C00;
         target[int64_t{r.bottom - 1} * pitch + r.right - 1] = 0x001F;
-    };
-    hooks.isPlacementPreviewActive = [] { return true; };
-    hooks.movePlacementPreviewToMouse = [] { ++previewMoves; };
-    hooks.clearPlacementPreview = [] {
+    });
+    GetRenderBoundary().isPlacementPreviewActive.StandIn([] { return true; });
+    GetRenderBoundary().movePlacementPreviewToMouse.StandIn([] { ++previewMoves; });
+    GetRenderBoundary().clearPlacementPreview.StandIn([] {
         // Taking the preview away may list more than the usual limit.
         for (int i = 0; i < 300; ++i)
             AddDirtyRect({i * 2, 0, i * 2 + 1, 1});
-    };
-    SetWorldPassHooks(hooks);
+    });
 
     WorldViewStart = static_cast<int32_t>(kN - (100 * kW + 300));
     AddDirtyRect({200, 50, 400, 150});  // four pieces, two on each side of the wrap
@@ -331,16 +329,12 @@ TEST_F(FrameDrawingTest, TheGumpPassTheResetAndTheSpeechLineGoThroughTheRegister
     presents.clear();
     resets = 0;
     refreshes = 0;
-    GumpPassHooks gumps;
-    gumps.drawGumpLayer = [](const GumpRect& r, bool present) {
+    GetRenderBoundary().drawGumpLayer.StandIn([](const GumpRect& r, bool present) {
         gumpRects.push_back({r.left, r.top, r.right, r.bottom});
         presents.push_back(present);
-    };
-    gumps.resetGumpDC = [] { ++resets; };
-    SetGumpPassHooks(gumps);
-    GameWindowHooks windows;
-    windows.refreshSpeechInputText = [] { ++refreshes; };
-    SetGameWindowHooks(windows);
+    });
+    GetRenderBoundary().resetGumpDC.StandIn([] { ++resets; });
+    GetRenderBoundary().refreshSpeechInputText.StandIn([] { ++refreshes; });
 
     // 1. Each frame runs the gump pass over the whole screen; the speech line follows only with the counter.
     GiveConnectionObject();
@@ -353,8 +347,8 @@ TEST_F(FrameDrawingTest, TheGumpPassTheResetAndTheSpeechLineGoThroughTheRegister
     // 2. A size change leaves the rebuild to the registered reset.
     uint16_t* const bits = GetBackBufferBits();
     SetGameViewSize(1024, 768);
-    SetGumpPassHooks({});
-    SetGameWindowHooks({});
+    GetRenderBoundary().Reset();
+    GetRenderBoundary().Reset();
 
     EXPECT_EQ(gumpRects, (std::vector<Rect>{{0, 0, kW, kH}, {0, 0, kW, kH}}));
     EXPECT_EQ(presents, (std::vector<bool>{true, true}));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "net/game_connection.h"
+#include "render/render_boundary.h"
 #include "support/test_peer.h"
 
 namespace {
@@ -50,7 +51,7 @@ TEST(GameView, SelectFullScreenSizeKeepsTheTwoSmallSizes) {
 TEST(GameView, ANewSizeWhileConnectedSetsTheUpdateRange) {
     static int calls = 0;
     calls = 0;
-    SetViewUpdateRangeHook([] { ++calls; });
+    GetRenderBoundary().setUpdateRangeForView.StandIn([] { ++calls; });
 
     // Not connected: the size changes, the range is left to the next world entry.
     SetGameViewSize(800, 600);
@@ -67,7 +68,7 @@ TEST(GameView, ANewSizeWhileConnectedSetsTheUpdateRange) {
     EXPECT_EQ(calls, 2);
 
     ShutdownClientSocket();
-    SetViewUpdateRangeHook(nullptr);
+    GetRenderBoundary().setUpdateRangeForView.Reset();
     SetGameViewSize(640, 480);
 }
 

@@ -16,6 +16,7 @@
 #include "render/frame_drawing.h"
 #include "render/game_view.h"
 #include "render/light_level.h"
+#include "render/render_boundary.h"
 #include "render/render_options.h"
 #include "render/shade_table.h"
 #include "support/test_support.h"
@@ -197,7 +198,7 @@ public:
     }
     void TearDown() override {
         UnloadLights();
-        SetLightingHooks({});
+        GetRenderBoundary().Reset();
         FileManager::shutdown();
         fs::current_path(savedCwd_);
     }
@@ -295,10 +296,9 @@ void WriteSceneLights(LightFilesTest& test, std::mt19937& random) {
         light.holderIsMobile = i % 4 == 0;
         g_lights.push_back(light);
     }
-    LightingHooks hooks;
-    hooks.collectLightSources = [](std::vector<LightSourceView>* out) { *out = g_lights; };
-    hooks.isPlayerGhost = [] { return g_ghost; };
-    SetLightingHooks(hooks);
+    GetRenderBoundary().collectLightSources.StandIn(
+        [](std::vector<LightSourceView>* out) { *out = g_lights; });
+    GetRenderBoundary().isPlayerGhost.StandIn([] { return g_ghost; });
 }
 
 TEST_F(LightFilesTest, BothPassesMatchThePerPixelReference) {

@@ -1,4 +1,5 @@
 // Tests of the season state and the land and static substitutions.
+#include "render/render_boundary.h"
 #include "render/seasons.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +11,10 @@ int32_t g_playerX = 0;
 class SeasonsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetSeasonPlayerXSource([] { return g_playerX; });
+        GetRenderBoundary().playerX.StandIn([] { return g_playerX; });
     }
     void TearDown() override {
-        SetSeasonPlayerXSource(nullptr);
+        GetRenderBoundary().playerX.Reset();
         SetSeason(1);
         g_playerX = 0;
     }

@@ -15,7 +15,8 @@
 #include "net/client_state.h"
 #include "net/packet_dispatch.h"
 #include "net/prompt.h"
-#include "net/spam_limiter.h"
+#include "render/render_boundary.h"
+#include "render/text/spam_limiter.h"
 #include "net/word_lists.h"
 #include "platform/locale.h"
 #include "support/localisation_writers.h"
@@ -70,37 +71,40 @@ struct TestLink : PacketLink {
     PacketFramer& Framer() override { return framer; }
 };
 
-UnicodeSpeechHooks RecordingHooks() {
-    UnicodeSpeechHooks hooks;
-    hooks.readOptions = [] { return g_options; };
-    hooks.getPlayerSerial = [](uint32_t& serial) {
+/// Recorders in the renderer's speech slots.
+void StandInRecorders() {
+    GetRenderBoundary().readSpeechOptions.StandIn([] { return g_options; });
+    GetRenderBoundary().getPlayerSerial.StandIn([](uint32_t& serial) {
         serial = kPlayer;
         return true;
-    };
-    hooks.containsReservedWord = [](const char16_t* text) { return std::u16string(text).find(u"staff") != std::u16string::npos; };
-    hooks.objectExists = [](uint32_t serial) { return serial == kPlayer || serial == kSpeaker || serial == kIgnored; };
-    hooks.showOverheadTextW = [](uint32_t serial, const char16_t* text, uint16_t hue, uint16_t font, const char*,
-                                 bool attach) {
-        g_shown.push_back({attach ? "attached" : "overhead", serial, text, hue, font});
-    };
-    hooks.replaceOverheadTextW = [](uint32_t serial, const char16_t* text, uint16_t hue, uint16_t font, const char*) {
-        g_shown.push_back({"replace", serial, text, hue, font});
-    };
-    hooks.showUnicodeBark = [](const char16_t* text, uint16_t hue, uint16_t font, const char*) {
-        g_shown.push_back({"system", 0, text, hue, font});
-    };
-    hooks.requestTranslation = [](uint32_t, uint8_t, uint16_t, uint16_t, const char*, const char*, const char16_t*) {
-        return g_translationTaken;
-    };
-    hooks.censorTextNarrow = [](char* text) {
+    });
+    GetRenderBoundary().containsReservedWord.StandIn(
+        [](const char16_t* text) { return std::u16string(text).find(u"staff") != std::u16string::npos; });
+    GetRenderBoundary().objectExists.StandIn(
+        [](uint32_t serial) { return serial == kPlayer || serial == kSpeaker || serial == kIgnored; });
+    GetRenderBoundary().showOverheadTextW.StandIn(
+        [](uint32_t serial, const char16_t* text, uint16_t hue, uint16_t font, const char*, bool attach) {
+            g_shown.push_back({attach ? "attached" : "overhead", serial, text, hue, font});
+        });
+    GetRenderBoundary().replaceOverheadTextW.StandIn(
+        [](uint32_t serial, const char16_t* text, uint16_t hue, uint16_t font, const char*) {
+            g_shown.push_back({"replace", serial, text, hue, font});
+        });
+    GetRenderBoundary().showUnicodeBark.StandIn(
+        [](const char16_t* text, uint16_t hue, uint16_t font, const char*) {
+            g_shown.push_back({"system", 0, text, hue, font});
+        });
+    GetRenderBoundary().requestSpeechTranslation.StandIn([](uint32_t, uint8_t, uint16_t, uint16_t,
+                                                            const char*, const char*,
+                                                            const char16_t*) { return g_translationTaken; });
+    GetRenderBoundary().censorTextNarrow.StandIn([](char* text) {
         for (char* p = std::strstr(text, "darn"); p != nullptr; p = std::strstr(p, "darn")) std::memset(p, '*', 4);
-    };
-    hooks.censorText = [](char16_t* text) {
+    });
+    GetRenderBoundary().censorText.StandIn([](char16_t* text) {
         for (; *text != 0; ++text)
             if (*text == u'\u00DF') *text = u'#';
-    };
-    hooks.clearInputLine = [] { ++g_inputLineCleared; };
-    return hooks;
+    });
+    GetRenderBoundary().clearInputLine.StandIn([] { ++g_inputLineCleared; });
 }
 
 /// The keyword table written as "speech.mul" records: u16 id and u16 length, big-endian, then the text.
@@ -131,7 +135,7 @@ protected:
         ClearSpeechQueue();
         WordListsInternal::ResetForTests();
         UnicodeSpeechInternal::ResetForTests();
-        SetUnicodeSpeechHooks(RecordingHooks());
+        StandInRecorders();
         g_shown.clear();
         g_options = SpeechDisplayOptions{};
         g_options.guildChatColor = 68;
@@ -265,7 +269,7 @@ TEST_F(UnicodeSpeech, KeywordPatternsByTheirStars) {
 }
 
 TEST_F(UnicodeSpeech, TheSpamLimitQueuesLinesInsteadOfSendingThem) {
-    GetSpeechQueueLinks().showSystemMessage = [](uint16_t, uint16_t, const char*) {};
+    GetRenderBoundary().showSystemMessage.StandIn([](uint16_t, uint16_t, const char*) {});
     g_loginSettings.spamLimit = 5;
     SendSpeechW(u"first line", 10, 0);
     EXPECT_EQ(capture_.packets.size(), 1u);
@@ -273,7 +277,8 @@ TEST_F(UnicodeSpeech, TheSpamLimitQueuesLinesInsteadOfSendingThem) {
     SendSpeechW(u"second", 6, 0);
     EXPECT_EQ(capture_.packets.size(), 1u);
     EXPECT_EQ(GetQueuedSpeechCount(), 1);
-    ResetSpeechQueueLinks();
+    ResetSpeechQueueSeams();
+    GetRenderBoundary().showSystemMessage.Reset();
 }
 
 // ---- Receiving ----
@@ -311,7 +316,7 @@ TEST_F(UnicodeSpeech, ReceivedSpeechByMode) {
         g_shown.clear();
         g_lastMessageKind = 0;
         UnicodeSpeechInternal::ResetForTests();
-        SetUnicodeSpeechHooks(RecordingHooks());
+        StandInRecorders();
         Receive(Received(c.serial, c.mode, "Rowan", u"hi"));
         ASSERT_EQ(g_shown.size(), c.shown.size());
         for (size_t i = 0; i < g_shown.size(); ++i) {

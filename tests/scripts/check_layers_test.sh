@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The layering check on a throwaway tree: an include that points up fails with its file, line and include;
-# includes that point down pass; a sub-folder the table names is not its parent folder.
+# includes that point down pass; a sub-folder the table names is not its parent folder; a folder without
+# a row fails.
 # Usage: check_layers_test.sh path/to/check_layers.sh
 set -uo pipefail
 check="$1"
@@ -24,6 +25,8 @@ cat > "$work/layers.txt" <<'TABLE'
 # A comment, then the floors and the rows.
 floors: low net net/handlers high
 low: low
+net: net low
+net/handlers: net/handlers net low
 high: high low net
 TABLE
 printf '#pragma once\n' > "$work/src/low/low.h"
@@ -53,10 +56,26 @@ run
     fail "net/handlers include: got '$out'"
 rm "$work/src/high/handlers_user.cpp"
 
-# 4. A folder without a row is not checked.
-printf '#include "high/high.h"\n' > "$work/src/net/up.cpp"
+# 4. A folder without a row fails, named once however many files it holds; its includes are not judged.
+mkdir -p "$work/src/fresh"
+printf '#include "high/high.h"\n' > "$work/src/fresh/one.cpp"
+printf '#pragma once\n' > "$work/src/fresh/two.h"
 run
-[[ $status -eq 0 ]] || fail "a folder without a row was checked: $out"
+[[ $status -ne 0 ]] || fail "a folder without a row passed"
+expected="src/fresh/: folder fresh has no row in $work/layers.txt"
+[[ "$out" == "$expected" ]] || fail "folder without a row: expected '$expected', got '$out'"
+rm -r "$work/src/fresh"
+
+# 5. A sub-folder the table does not name belongs to its folder's row.
+mkdir -p "$work/src/low/inner"
+printf '#include "low/low.h"\n' > "$work/src/low/inner/inner.cpp"
+run
+[[ $status -eq 0 ]] || fail "an unnamed sub-folder was not its folder's: $out"
+printf '#include "high/high.h"\n' > "$work/src/low/inner/inner.cpp"
+run
+[[ "$out" == *'src/low/inner/inner.cpp:1: #include "high/high.h": low may not include high'* ]] ||
+    fail "unnamed sub-folder's upward include: got '$out'"
+rm -r "$work/src/low/inner"
 
 if [[ $failures -ne 0 ]]; then
     echo "$failures case(s) failed"

@@ -10,8 +10,9 @@
 
 #include "base/pending_calls.h"
 #include "container_data.h"
+#include "frame/boundary_wiring.h"
 #include "gump_fixture.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_options.h"
 #include "gumps/mouse_input.h"
@@ -33,8 +34,8 @@
 #include "world/object_lists.h"
 #include "world/player.h"
 #include "world/tile_data.h"
+#include "world/world_boundary.h"
 #include "world/world_objects.h"
-#include "world/world_seams.h"
 #include "world/world_view.h"
 
 namespace {
@@ -103,7 +104,8 @@ protected:
         Platform::SetClockOverride(&kClock);
         savedTarget_ = GetMainPacketTarget();
         SetMainPacketTarget(&packets_);
-        SetWorldSeams(WorldSeams{});
+        GetWorldBoundary().Reset();
+        SetEffectiveUpdateRangeSource(nullptr);
         ResetCellGrid();
         ResetWorldLists();
         AllocTileData();
@@ -115,8 +117,8 @@ protected:
         CreatePlayerObject(kPlayer);
         CItem* pack = CreateWornItem(kPack, kPackGraphic, 0);
         ASSERT_TRUE(CMobile::Equip(pack, g_player, 21));
-        ConnectContainerGumps();
-        GetGumpLinks().playSoundEffect = [](int32_t sound) { g_sounds.push_back(sound); };
+        WireContainerWindows();
+        GetGumpBoundary().playSoundEffect.StandIn([](int32_t sound) { g_sounds.push_back(sound); });
         CContainerGump::ResetAnimationThreshold();
         OffsetGumps = false;
     }
@@ -658,8 +660,8 @@ TEST_F(ContainerGump, StepsAndThePlayersUpdateCloseTheBankBoxAndWindowsOutOfSigh
     UpdatePlayerFromServer(kPlayer, 400, 0, 0, 0, 10, 10, 0, 0, 0);
     EXPECT_EQ(GetBankBoxWindow(), nullptr);
     EXPECT_TRUE(IsValidObject(pack));
-    // The world's step check reaches the windows through its seam.
-    ASSERT_NE(GetWorldSeams().closeUnseenContainers, nullptr);
+    // The world's step check reaches the windows through its boundary.
+    ASSERT_NE(GetWorldBoundary().closeUnseenContainers.Owner(), nullptr);
 }
 
 TEST_F(ContainerGump, ReleasedObjectsAreNeverUsed) {

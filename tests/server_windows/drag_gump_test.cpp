@@ -16,11 +16,12 @@
 #include "audio/audio_options.h"
 #include "audio/sound_channel.h"
 #include "audio/sound_effects.h"
-#include "frame/item_links.h"
+#include "frame/boundary_wiring.h"
 #include "game_windows/map_gump.h"
 #include "game_windows/paperdoll_gump_stand_in.h"
-#include "gumps/gump_links.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
+#include "gumps/gump_seams.h"
 #include "gumps/mouse_input.h"
 #include "net/facet_table.h"
 #include "net/feature_flags.h"
@@ -29,6 +30,7 @@
 #include "render/game_view.h"
 #include "render/hues/hues.h"
 #include "server_windows/container_gump.h"
+#include "server_windows/server_window_boundary.h"
 #include "server_windows/spellbook_gump_stand_in.h"
 #include "support/interface_writers.h"
 #include "support/kzp_writer.h"
@@ -41,6 +43,7 @@
 #include "world/object_lists.h"
 #include "world/player.h"
 #include "world/tile_data.h"
+#include "world/world_boundary.h"
 #include "world/world_objects.h"
 #include "world/world_options.h"
 #include "world_fixture.h"
@@ -172,11 +175,12 @@ protected:
         ShowWorldViewGump();
         ASSERT_NE(GetWorldViewGump(), nullptr);
         // The wiring of the program, with the world's picks replaced.
-        RegisterItemLinks();
-        GetGumpLinks().playSoundEffect = [](int32_t sound) { PlaySoundEffect(sound, 0, 0, 0, 0, 0); };
-        DragGumpLinks& links = GetDragGumpLinks();
-        links.pickObject = PickObjectStub;
-        links.pickDrawItem = PickGroundStub;
+        WireCarriedItems();
+        WireToolTipsAndSplitter();
+        GetGumpBoundary().playSoundEffect.StandIn(
+            [](int32_t sound) { PlaySoundEffect(sound, 0, 0, 0, 0, 0); });
+        GetDragGumpSeams().pickObject = PickObjectStub;
+        GetDragGumpSeams().pickDrawItem = PickGroundStub;
         g_objectThere = nullptr;
         g_groundThere = nullptr;
 
@@ -196,10 +200,14 @@ protected:
         while (TopGumpList != nullptr) delete TopGumpList;
         ShutdownDirectSound();
         SetSoundRecordSource(nullptr);
-        ResetDragGumpLinks();
-        SetObjectActionSeams({});
+        ResetDragGumpSeams();
+        GetServerWindowBoundary().paperdollLayerAt.Reset();
+        GetServerWindowBoundary().paperdollMobile.Reset();
+        GetServerWindowBoundary().highlightPaperdoll.Reset();
+        GetWorldBoundary().Reset();
         ResetMouseInputState();
-        ResetGumpLinks();
+        GetGumpBoundary().Reset();
+        ResetGumpSeams();
         ClearDragRecord();
         SetCharacterListFlags(0);
         CensorFlesh = false;

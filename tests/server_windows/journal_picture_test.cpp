@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gump_fixture.h"
+#include "frame/boundary_wiring.h"
 #include "gumps/gump_manager.h"
 #include "gumps/thumb_gump.h"
 #include "journal_data.h"
@@ -32,7 +33,7 @@ protected:
         ASSERT_TRUE(screen_.Open("journal picture"));
         JournalSaveEnabled = false;
         InitJournal();
-        ConnectJournalWindow();
+        WireJournalWindow();
     }
     void TearDown() override {
         DestroyAllGumps();

@@ -14,6 +14,7 @@
 #include "frame/config_keys.h"
 #include "mahjong/pending_mahjong.h"
 #include "server_windows/journal.h"
+#include "server_windows/server_window_boundary.h"
 #include "server_windows/server_window_options.h"
 #include "server_windows/system_message.h"
 
@@ -37,7 +38,7 @@ protected:
         JournalSaveUnicode = false;
         ReadableJournal = false;
         JournalMuted = false;
-        GetJournalHooks() = JournalHooks{};
+        GetServerWindowBoundary().Reset();
         InitJournal();
         g_calls.clear();
     }
@@ -45,7 +46,7 @@ protected:
         CloseJournalSaveFile();
         JournalSaveEnabled = false;
         ReadableJournal = false;
-        GetJournalHooks() = JournalHooks{};
+        GetServerWindowBoundary().Reset();
         SetPendingCallObserver(nullptr);
     }
     static void Log(const std::string& path, bool unicode) {
@@ -233,13 +234,12 @@ TEST_F(Journal, TheServersSettingsNameOnlyAFileInTheClientFolder) {
 }
 
 TEST_F(Journal, TheMahjongTextWindowHearsOfDropsAndNewLinesOnlyWhileTheGameIsOpen) {
-    JournalHooks& hooks = GetJournalHooks();
-    hooks.mahjongGameOpen = IsMahjongGameOpen;
-    hooks.mahjongTextDropping = MahjongTextWindowDropping;
-    hooks.mahjongTextFollow = MahjongTextWindowFollow;
+    GetServerWindowBoundary().mahjongGameOpen.StandIn(IsMahjongGameOpen);
+    GetServerWindowBoundary().mahjongTextDropping.StandIn(MahjongTextWindowDropping);
+    GetServerWindowBoundary().mahjongTextFollow.StandIn(MahjongTextWindowFollow);
     for (int n = 0; n < 101; ++n) AddJournalTextA("x", 0);
     EXPECT_TRUE(g_calls.empty()) << "the game is closed";
-    hooks.mahjongGameOpen = [] { return true; };
+    GetServerWindowBoundary().mahjongGameOpen.StandIn([] { return true; });
     AddJournalTextA("y", 0);
     ASSERT_EQ(g_calls.size(), 2u);
     EXPECT_EQ(g_calls[0].name, "MahjongTextWindowDropping");

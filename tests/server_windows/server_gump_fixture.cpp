@@ -5,10 +5,13 @@
 #include <map>
 
 #include "assets/legacy/data_file_table.h"
+#include "base/boundary.h"
 #include "base/time_source.h"
-#include "gumps/gump_links.h"
+#include "frame/boundary_wiring.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_positions.h"
+#include "gumps/gump_seams.h"
 #include "gumps/mouse_input.h"
 #include "render/colors.h"
 #include "render/hues/hues.h"
@@ -102,7 +105,10 @@ void ServerGumpFixture::TearDownTestSuite() {
 }
 
 void ServerGumpFixture::SetUp() {
-    ResetGumpLinks();
+    ResetAllBoundaries();
+    ResetGumpSeams();
+    // The framework reaches server gumps through its boundary, as start-up wires it.
+    WireServerGumps();
     ResetMouseInputState();
     ResetGumpManagerForTests();
     ResetServerGumpHoverPosition();
@@ -123,7 +129,8 @@ void ServerGumpFixture::TearDown() {
     SetPendingCallObserver(nullptr);
     SetUse565(false);
     g_timeSource = savedClock_;
-    ResetGumpLinks();
+    GetGumpBoundary().Reset();
+    ResetGumpSeams();
     ResetMouseInputState();
     ResetGumpManagerForTests();
     ClearGumpPositions();

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "frontend/command_buttons.h"
-#include "frontend/frontend_links.h"
+#include "frame/boundary_wiring.h"
+#include "frontend/frontend_boundary.h"
 #include "gump_fixture.h"
 #include "gumps/button_gump.h"
 #include "gumps/dumb_gump.h"
@@ -18,6 +19,7 @@
 #include "render/back_buffer.h"
 #include "server_windows/journal.h"
 #include "server_windows/resize_gump.h"
+#include "server_windows/server_window_boundary.h"
 #include "server_windows/server_window_options.h"
 #include "server_windows/text_gump.h"
 
@@ -64,15 +66,15 @@ protected:
         ReadableJournal = false;
         JournalSaveEnabled = false;
         InitJournal();
-        ConnectJournalWindow();
-        GetJournalHooks() = JournalHooks{};
-        GetJournalHooks().startGumpResize = OnResizeColumn;
-        GetFrontEndLinks().createResizeGump = CreateResizeGump;
+        WireJournalWindow();
+        GetServerWindowBoundary().Reset();
+        GetServerWindowBoundary().startGumpResize.StandIn(OnResizeColumn);
+        GetFrontEndBoundary().createResizeGump.StandIn(CreateResizeGump);
     }
     void TearDown() override {
         DestroyAllGumps();
-        GetJournalHooks() = JournalHooks{};
-        ResetFrontEndLinks();
+        GetServerWindowBoundary().Reset();
+        GetFrontEndBoundary().Reset();
         screen_.Close();
     }
     /// `count` lines of one height into the journal (no window open yet).

@@ -8,11 +8,13 @@
 #include <string>
 
 #include "frame/main_window.h"
+#include "frame/boundary_wiring.h"
 #include "gumps/pending_gumps.h"
 #include "platform/messages.h"
 #include "render/back_buffer.h"
 #include "render/frame_drawing.h"
 #include "render/game_view.h"
+#include "render/render_boundary.h"
 #include "world/cell_grid.h"
 
 namespace WorldTest {
@@ -28,6 +30,7 @@ bool HeadlessWorldView::Open(const char* title) {
     SetGameViewSize(kW, kH);
     if (GetBackBufferPixelCount() != static_cast<size_t>(kW) * kH) return false;
     InitWorldDrawGlobals();
+    WireWorldPass();
     ViewCorner = WorldPoint{};
     connection_ = std::make_unique<C2DClientSock>();
     SetMainConnection(connection_.get());
@@ -38,7 +41,7 @@ void HeadlessWorldView::Close() {
     SetMainConnection(nullptr);
     connection_.reset();
     ResetCellGrid();
-    SetWorldPassHooks({});
+    GetRenderBoundary().Reset();
     ViewCorner = WorldPoint{};
     SetGameViewSize(640, 480);
     FreeBackBufferDib();

@@ -11,6 +11,8 @@
 #include <string>
 #include <system_error>
 
+#include "net/handlers/packet_handlers.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -53,6 +55,9 @@ int main(int argc, char** argv) {
     fs::create_directory(root / "runtime", ec);
     fs::create_directory(root / "work", ec);
     fs::current_path(root / "work", ec);
+
+    // The dispatch table as start-up leaves it: every handled id has its handler.
+    RegisterPacketHandlers();
 
     const int result = RUN_ALL_TESTS();
 

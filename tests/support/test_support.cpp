@@ -9,6 +9,8 @@
 #include <random>
 #include <sstream>
 
+#include "base/boundary.h"
+
 namespace TestSupport {
 
 TempDir::TempDir() {
@@ -188,5 +190,16 @@ bool WriteSampleInstall(const std::filesystem::path& folder) {
     fs::copy(g_sampleMaster, folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
     return !ec;
 }
+
+}  // namespace TestSupport
+
+namespace TestSupport {
+
+WiredBoundaries::WiredBoundaries(std::initializer_list<void (*)()> groups) {
+    ResetAllBoundaries();
+    for (void (*wire)() : groups) wire();
+}
+
+WiredBoundaries::~WiredBoundaries() { ResetAllBoundaries(); }
 
 }  // namespace TestSupport

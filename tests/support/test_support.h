@@ -1,7 +1,8 @@
-// Shared helpers of the test suites: temporary folders and child processes.
+// Shared helpers of the test suites: temporary folders, child processes and the wiring of calls up.
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -75,5 +76,20 @@ namespace TestSupport {
 /// Writes the sample install folder (the data files the client opens at start-up) into the folder with
 /// the sample-data writer tool; false when the tool fails.
 bool WriteSampleInstall(const std::filesystem::path& folder);
+
+}  // namespace TestSupport
+
+namespace TestSupport {
+
+/// Boundary tables wired as start-up wires them, by the wiring's groups (frame/boundary_wiring.h): every
+/// table is reset first (so that nothing holds a slot), then each group claims its slots. The destructor
+/// resets every table again, so that the next test starts unwired.
+class WiredBoundaries {
+public:
+    explicit WiredBoundaries(std::initializer_list<void (*)()> groups);
+    ~WiredBoundaries();
+    WiredBoundaries(const WiredBoundaries&) = delete;
+    WiredBoundaries& operator=(const WiredBoundaries&) = delete;
+};
 
 }  // namespace TestSupport

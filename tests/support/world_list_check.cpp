@@ -14,8 +14,8 @@
 #include "world/mobile.h"
 #include "world/object_lists.h"
 #include "world/player.h"
+#include "world/world_boundary.h"
 #include "world/world_objects.h"
-#include "world/world_seams.h"
 #include "world/world_view.h"
 
 namespace TestSupport {
@@ -269,7 +269,8 @@ void TearDownWorld() {
     ResetCellGrid();
     ResetViewState();
     ResetWorldLists();
-    SetWorldSeams({});
+    GetWorldBoundary().Reset();
+    SetEffectiveUpdateRangeSource(nullptr);
     StoreCurrentFacet(0);
 }
 

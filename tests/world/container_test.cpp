@@ -12,8 +12,8 @@
 #include "world/preview_object.h"
 #include "world/spellbook.h"
 #include "world/tile_data.h"
+#include "world/world_boundary.h"
 #include "world/world_objects.h"
-#include "world/world_seams.h"
 #include "world_fixture.h"
 
 namespace {
@@ -80,9 +80,7 @@ TEST_F(ContainerTest, UsingAMapRaisesItsCourseGumpOrAsksTheServer) {
     map->Use();
     ASSERT_EQ(catcher.packets.size(), 1u);
     EXPECT_EQ(catcher.packets[0], (std::vector<uint8_t>{0x06, 0x40, 0, 0, 1}));
-    WorldSeams seams;
-    seams.raiseCourseGump = [](CMapItem&) { return true; };
-    SetSeams(seams);
+    GetWorldBoundary().raiseCourseGump.StandIn([](CMapItem&) { return true; });
     map->Use();
     EXPECT_EQ(catcher.packets.size(), 1u);
 }

@@ -12,6 +12,7 @@
 
 #include "net/wire_constants.h"
 #include "world/tile_data.h"
+#include "world/world_boundary.h"
 #include "world/world_object.h"
 #include "world/world_objects.h"
 #include "world/world_view.h"
@@ -67,11 +68,7 @@ TEST_F(FacetMapTest, LandGraphicsComeFromTheirBlockAndOutsideTheFacetReadAsMissi
         EXPECT_EQ(GetLandGraphicAt(x, y), kMissingLandGraphic) << x << ", " << y;
     }
 
-    SetSeams([] {
-        WorldSeams seams;
-        seams.seasonLandTile = [](uint16_t graphic) -> uint16_t { return graphic + 1; };
-        return seams;
-    }());
+    GetWorldBoundary().seasonLandTile.StandIn([](uint16_t graphic) -> uint16_t { return graphic + 1; });
     EXPECT_EQ(GetLandGraphicAt(50, 50), kGrass + 1) << "the season's substitution applies";
     EXPECT_EQ(GetLandGraphicAt(-1, 0), kMissingLandGraphic);
 }

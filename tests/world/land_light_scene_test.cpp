@@ -25,6 +25,7 @@
 #include "render/land.h"
 #include "render/light_level.h"
 #include "render/lighting.h"
+#include "render/render_boundary.h"
 #include "render/render_options.h"
 #include "render/spans.h"
 #include "support/test_support.h"
@@ -165,14 +166,13 @@ protected:
         ViewCorner = kViewCorner;
         savedK_ = FacetExtent;
         FacetExtent = 0;
-        LightingHooks hooks;
-        hooks.collectLightSources = [](std::vector<LightSourceView>* out) { *out = g_lights; };
-        SetLightingHooks(hooks);
+        GetRenderBoundary().collectLightSources.StandIn(
+            [](std::vector<LightSourceView>* out) { *out = g_lights; });
     }
     void TearDown() override {
         objects_.clear();
         view_.Close();
-        SetLightingHooks({});
+        GetRenderBoundary().Reset();
         g_lights.clear();
         ResetLightLevels();
         SetUse565(false);

@@ -22,8 +22,8 @@
 #include "world/player.h"
 #include "world/tile_data.h"
 #include "world/update_range.h"
+#include "world/world_boundary.h"
 #include "world/world_objects.h"
-#include "world/world_seams.h"
 #include "world_fixture.h"
 
 namespace {
@@ -238,9 +238,8 @@ TEST_F(MobileTest, AFollowedMobileOutOfReachIsSearchedForAndAFailureIsShown) {
     std::vector<std::string> lines;
     static std::vector<std::string>* shown = nullptr;
     shown = &lines;
-    WorldSeams seams;
-    seams.showSystemMessage = [](uint16_t, uint16_t, const char* text) { shown->push_back(text); };
-    SetSeams(seams);
+    GetWorldBoundary().showSystemMessage.StandIn(
+        [](uint16_t, uint16_t, const char* text) { shown->push_back(text); });
     StandOnGrass();
     CMobile* mobile = Make(0x106, kHuman, 1002, 1000);
     g_player->followState[CPlayer::kFollowFlag] = 1;
@@ -528,10 +527,10 @@ std::vector<SoundCall> g_sounds;
 bool g_footsteps = true;
 
 TEST_F(MobileTest, AWalkingHumanPlaysFootstepsOnlyWhenNothingSilencesIt) {
-    WorldSeams seams;
-    seams.footstepsEnabled = [] { return g_footsteps; };
-    seams.playSound = [](int32_t sound, const CMobile* at) { g_sounds.push_back({sound, at}); };
-    SetSeams(seams);
+    GetWorldBoundary().footstepsEnabled.StandIn([] { return g_footsteps; });
+    GetWorldBoundary().playSound.StandIn([](int32_t sound, const CMobile* at) {
+        g_sounds.push_back({sound, at});
+    });
     g_sounds.clear();
     g_footsteps = true;
     CMobile* walker = Make(0x700, kHuman);
@@ -581,9 +580,7 @@ TEST(Mounts, TheMountGraphics) {
 TEST_F(MobileTest, EquipFillsTheLayerAndTheStateThatGoesWithIt) {
     static int paperdolls = 0;
     paperdolls = 0;
-    WorldSeams seams;
-    seams.invalidatePaperdolls = [](CMobile&) { ++paperdolls; };
-    SetSeams(seams);
+    GetWorldBoundary().invalidatePaperdolls.StandIn([](CMobile&) { ++paperdolls; });
     SetTile(0x0F51, kTileFlagWeapon);
     SetTile(0x0A15, kTileFlagLightSource);
     CMobile* mobile = Make(0x800, kHuman);
@@ -685,9 +682,7 @@ TEST_F(MobileTest, DeathKeepsARecordAndItsRemovalTurnsTheCorpseAndReleasesTheDea
 TEST_F(MobileTest, ReleasingAMobileTakesItsWornItemsAndItsRecordsWithIt) {
     static int closed = 0;
     closed = 0;
-    WorldSeams seams;
-    seams.closeMobileWindows = [](CMobile&) { ++closed; };
-    SetSeams(seams);
+    GetWorldBoundary().closeMobileWindows.StandIn([](CMobile&) { ++closed; });
     CMobile* mobile = Make(0xC00, kHuman);
     CItem* cloak = AllocItem(kItem | 0xC01, 0x1515, 0, 0);
     ASSERT_TRUE(CMobile::Equip(cloak, mobile, 20));
@@ -704,9 +699,7 @@ TEST_F(MobileTest, ReleasingAMobileTakesItsWornItemsAndItsRecordsWithIt) {
 TEST_F(MobileTest, HidingClosesTheMobilesGumpsButNotThePlayers) {
     static std::vector<uint32_t> owners;
     owners.clear();
-    WorldSeams seams;
-    seams.closeGumpsOwnedBy = [](uint32_t serial) { owners.push_back(serial); };
-    SetSeams(seams);
+    GetWorldBoundary().closeGumpsOwnedBy.StandIn([](uint32_t serial) { owners.push_back(serial); });
     CMobile* mobile = Make(0xD00, kHuman);
     mobile->SetStatus(0x80);
     mobile->SetStatus(0x80);
@@ -778,17 +771,15 @@ TEST_F(MobileTest, TheRenderersListStepsAnActionAndHandsARecordedSequenceOn) {
     EXPECT_EQ(mobile->actionPlaying, 0);
 
     // An action of a recorded sequence hands the sequence on when it ends.
-    WorldSeams seams = GetWorldSeams();
-    seams.advanceSequence = [](int32_t sequence) { g_advancedSequences.push_back(sequence); };
-    SetWorldSeams(seams);
+    GetWorldBoundary().advanceSequence.StandIn(
+        [](int32_t sequence) { g_advancedSequences.push_back(sequence); });
     g_advancedSequences.clear();
     mobile->PlayGroup(5, 3, 0, 1, 0, 0);
     mobile->animationSequence = 7;
     EXPECT_FALSE(UnregisterAnimatedObject(mobile));
     EXPECT_EQ(g_advancedSequences, std::vector<int32_t>{7});
     EXPECT_EQ(mobile->animationSequence, -1);
-    seams.advanceSequence = nullptr;
-    SetWorldSeams(seams);
+    GetWorldBoundary().advanceSequence.StandIn(nullptr);
     mobile->Release();
 }
 

@@ -12,6 +12,7 @@
 #include "world/object_lists.h"
 #include "world/player.h"
 #include "world/tile_data.h"
+#include "world/world_boundary.h"
 #include "world/world_objects.h"
 #include "world_fixture.h"
 
@@ -52,16 +53,17 @@ protected:
     void SetUp() override {
         WorldFixture::SetUp();
         g_asked = Asked();
-        ObjectActionSeams seams;
-        seams.isShiftDown = [] { return g_asked.shift; };
-        seams.openAmountWindow = [](CItem& item) -> CGump* {
+        GetWorldBoundary().isShiftDown.StandIn([] { return g_asked.shift; });
+        GetWorldBoundary().openAmountWindow.StandIn([](CItem& item) -> CGump* {
             g_asked.amountWindows.push_back(item.serial);
             return nullptr;
-        };
-        seams.createDragPicture = [] { ++g_asked.pictures; };
-        seams.removeFromTargetLists = [](CItem& item) { g_asked.targetListRemovals.push_back(item.serial); };
-        seams.startScrollTarget = [](int32_t kind, uint32_t serial) { g_asked.scrollTargets.push_back({kind, serial}); };
-        SetObjectActionSeams(seams);
+        });
+        GetWorldBoundary().createDragPicture.StandIn([] { ++g_asked.pictures; });
+        GetWorldBoundary().removeFromTargetLists.StandIn(
+            [](CItem& item) { g_asked.targetListRemovals.push_back(item.serial); });
+        GetWorldBoundary().startScrollTarget.StandIn([](int32_t kind, uint32_t serial) {
+            g_asked.scrollTargets.push_back({kind, serial});
+        });
         SetTile(kGold, kTileFlagStackable);
         SetTile(kBag, kTileFlagContainer);
         SetTile(kMap, kTileFlagMap);
@@ -69,7 +71,7 @@ protected:
         ClearLastUsedObjects();
     }
     void TearDown() override {
-        SetObjectActionSeams({});
+        GetWorldBoundary().Reset();
         ClearDragRecord();
         WorldFixture::TearDown();
     }

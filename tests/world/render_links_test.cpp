@@ -7,18 +7,19 @@
 
 #include "assets/legacy/body_types.h"
 #include "assets/legacy/def_tables.h"
+#include "frame/boundary_wiring.h"
 #include "render/circle_trans.h"
 #include "render/frame_drawing.h"
 #include "render/game_view.h"
 #include "render/light_level.h"
 #include "render/lighting.h"
+#include "render/render_boundary.h"
 #include "render/seasons.h"
-#include "world/draw_seams.h"
 #include "world/player.h"
 #include "world/render_links.h"
+#include "world/world_boundary.h"
 #include "world/world_object.h"
 #include "world/world_objects.h"
-#include "world/world_seams.h"
 #include "world_fixture.h"
 
 namespace {
@@ -29,12 +30,11 @@ class RenderLinksTest : public WorldFixture {
 protected:
     void SetUp() override {
         WorldFixture::SetUp();
-        SetWorldDrawSeams({});
+        GetWorldBoundary().Reset();
     }
     void TearDown() override {
-        SetWorldDrawSeams({});
-        SetLightingHooks({});
-        SetSeasonPlayerXSource(nullptr);
+        GetWorldBoundary().Reset();
+        GetRenderBoundary().Reset();
         DefTables = {};
         ResetLightLevels();
         WorldFixture::TearDown();
@@ -64,7 +64,7 @@ TEST_F(RenderLinksTest, DrawingAsksTheAliasTablesOfEachKindWithSeedZero) {
     int32_t alias = 0;
     uint16_t hue = 0;
     EXPECT_FALSE(LookupDrawBodyAlias(3000, &alias, &hue)) << "not connected yet";
-    ConnectAliasTables();
+    WireWorldAliasTables();
 
     EXPECT_TRUE(LookupDrawBodyAlias(3000, &alias, &hue));
     EXPECT_EQ(alias, 3003);
@@ -113,7 +113,7 @@ TEST_F(RenderLinksTest, TheCircleOfTransparencyTestsTheObjectAgainstThePlayer) {
     };
     const auto tall = Static(0x0100, 0);
     EXPECT_FALSE(IsInTransparencyCircle(*tall)) << "not connected yet";
-    ConnectLighting();
+    WireWorldLighting();
 
     EXPECT_TRUE(IsInTransparencyCircle(*tall));
     EXPECT_FALSE(IsInTransparencyCircle(*Static(6040, 0))) << "an exempt graphic";
@@ -124,14 +124,14 @@ TEST_F(RenderLinksTest, TheCircleOfTransparencyTestsTheObjectAgainstThePlayer) {
 }
 
 TEST_F(RenderLinksTest, TheLandGraphicOfAMapCellFollowsTheSeason) {
-    // The world's land lookup reaches the renderer's season table through its seam, once and only once:
-    // a link that called back into the seam would never return.
-    ConnectLighting();
+    // The world's land lookup reaches the renderer's season table through its boundary, once and only once:
+    // a claim that called back into the slot would never return.
+    WireWorldLighting();
     SetSeason(3);
-    EXPECT_EQ(SeamSeasonLandTile(199), 285);
-    EXPECT_EQ(SeamSeasonLandTile(810), 810);
+    EXPECT_EQ(GetWorldBoundary().seasonLandTile(199), 285);
+    EXPECT_EQ(GetWorldBoundary().seasonLandTile(810), 810);
     SetSeason(1);
-    EXPECT_EQ(SeamSeasonLandTile(199), 199);
+    EXPECT_EQ(GetWorldBoundary().seasonLandTile(199), 199);
 }
 
 TEST_F(RenderLinksTest, AWorldResetPutsBothLightLevelsBackToZero) {

@@ -11,8 +11,8 @@
 #include "world/object_lists.h"
 #include "world/player.h"
 #include "world/update_range.h"
+#include "world/world_boundary.h"
 #include "world/world_objects.h"
-#include "world/world_seams.h"
 #include "world_fixture.h"
 
 namespace {
@@ -28,9 +28,9 @@ class UpdateRange : public WorldFixture {
 protected:
     void SetUp() override {
         WorldFixture::SetUp();
-        WorldSeams seams;  // the update range's own answer, not the fixture's
-        seams.showSystemMessage = [](uint16_t, uint16_t, const char* text) { g_lines.push_back(text); };
-        SetWorldSeams(seams);
+        SetEffectiveUpdateRangeSource(nullptr);  // the update range's own answer, not the fixture's
+        GetWorldBoundary().showSystemMessage.StandIn(
+            [](uint16_t, uint16_t, const char* text) { g_lines.push_back(text); });
         g_lines.clear();
         savedClock_ = g_timeSource;
         g_clock = 0;

@@ -20,6 +20,7 @@
 #include "world/walk_queue.h"
 #include "world/walkability.h"
 #include "world/walking.h"
+#include "world/world_boundary.h"
 #include "world/world_object.h"
 #include "world/world_objects.h"
 #include "world/world_options.h"
@@ -57,9 +58,8 @@ protected:
         g_calls.clear();
         g_sounds.clear();
         SetPendingCallObserver([](const PendingCall& call) { g_calls.push_back(call); });
-        WorldSeams seams;
-        seams.playSound = [](int32_t sound, const CMobile*) { g_sounds.push_back(sound); };
-        SetSeams(seams);
+        GetWorldBoundary().playSound.StandIn(
+            [](int32_t sound, const CMobile*) { g_sounds.push_back(sound); });
         ResetWalkState();
         ClearWalkResyncSent();
         AvoidObstacles = false;

@@ -1,6 +1,11 @@
 // Test fixtures of the world model.
 #include "world_fixture.h"
 
+#include "assets/legacy/data_file_table.h"
+#include "assets/legacy/data_files.h"
+#include "base/boundary.h"
+#include "base/command_line.h"
+#include "base/files/file_manager.h"
 #include "net/facet_table.h"
 #include "render/frame_drawing.h"
 #include "support/world_list_check.h"
@@ -9,6 +14,7 @@
 #include "world/object_lists.h"
 #include "world/player.h"
 #include "world/tile_data.h"
+#include "world/world_boundary.h"
 #include "world/world_objects.h"
 #include "world/world_options.h"
 #include "world/world_view.h"
@@ -20,7 +26,8 @@ int32_t WorldFixture::s_updateRange = 18;
 
 void WorldFixture::SetUp() {
     s_updateRange = 18;
-    SetSeams({});
+    ResetAllBoundaries();
+    SetEffectiveUpdateRangeSource([] { return s_updateRange; });
     ResetCellGrid();
     ResetWorldLists();
     StoreCurrentFacet(0);
@@ -39,11 +46,6 @@ void WorldFixture::TearDown() {
     FreeTileData();
     ResetMapBlockCheck();
     FacetExtent = 0;
-}
-
-void WorldFixture::SetSeams(WorldSeams seams) {
-    seams.effectiveUpdateRange = [] { return s_updateRange; };
-    SetWorldSeams(seams);
 }
 
 void WorldFixture::PutPlayerAt(int32_t x, int32_t y, int32_t z) {

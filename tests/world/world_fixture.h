@@ -16,7 +16,7 @@
 #include "support/test_support.h"
 #include "support/tiledata_writer.h"
 #include "world/fwd.h"
-#include "world/world_seams.h"
+#include "world/world_boundary.h"
 
 namespace WorldTest {
 
@@ -43,8 +43,6 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    /// The seams the test wants on top of the fixture's (the update range slot is the fixture's).
-    void SetSeams(WorldSeams seams);
     /// Puts the player in the world at a position and the view centre there (which loads the view).
     void PutPlayerAt(int32_t x, int32_t y, int32_t z = 0);
     /// Sets a static tile record's flags (and height).

@@ -9,6 +9,8 @@
 #include "assets/legacy/anim_data.h"
 #include "assets/legacy/data_file_table.h"
 #include "assets/legacy/data_files.h"
+#include "frame/boundary_wiring.h"
+#include "net/net_boundary.h"
 #include "net/word_lists.h"
 #include "support/map_writer.h"
 #include "render/art.h"
@@ -25,6 +27,7 @@
 #include "world/player.h"
 #include "world/spellbook.h"
 #include "world/tile_data.h"
+#include "world/world_boundary.h"
 #include "world/world_object.h"
 #include "world/world_objects.h"
 #include "world/world_options.h"
@@ -228,14 +231,12 @@ TEST_F(WorldObjectTest, PositionsAcrossTheWrapSeamComeToTheViewsSide) {
 }
 
 TEST_F(WorldObjectTest, TheArtAliasTableGivesTheArtGraphicAndTheHueOfUnhuedObjects) {
-    WorldSeams seams;
-    seams.artAlias = [](uint32_t id, uint32_t* target) {
+    GetWorldBoundary().artAlias.StandIn([](uint32_t id, uint32_t* target) {
         if (id != 0x4000 + 100) return false;
         *target = 0x4000 + 200;
         return true;
-    };
-    seams.artAliasHue = [](uint32_t) -> uint16_t { return 33; };
-    SetSeams(seams);
+    });
+    GetWorldBoundary().artAliasHue.StandIn([](uint32_t) -> uint16_t { return 33; });
     CItem* unhued = Update(kItem | 1, 100, 1001, 1001);
     CItem* hued = Update(kItem | 2, 100, 1001, 1001, 0, 1, 5);
     CItem* plain = Update(kItem | 3, 101, 1001, 1001);
@@ -341,13 +342,11 @@ TEST_F(WorldObjectTest, ContentsKeepTheOrderOfTheirContainersKind) {
 TEST_F(WorldObjectTest, AMultiShowsGraphic1AndTakesItsComponentsAtThePosition) {
     static uint16_t multiNumber = 0;
     static CItem* multiItem = nullptr;
-    WorldSeams seams;
-    seams.setMulti = [](CItem& item, int32_t x, int32_t y, int32_t z, uint16_t number) {
+    GetWorldBoundary().setMulti.StandIn([](CItem& item, int32_t x, int32_t y, int32_t z, uint16_t number) {
         multiNumber = number;
         multiItem = &item;
         item.MoveToInWorld(x, y, z);
-    };
-    SetSeams(seams);
+    });
     CItem* house = Update(kItem | 1, 0x0064, 1003, 1004, kWorldObjectKindMulti);
     ASSERT_NE(house, nullptr);
     EXPECT_EQ(house->graphic, 1);
@@ -355,7 +354,7 @@ TEST_F(WorldObjectTest, AMultiShowsGraphic1AndTakesItsComponentsAtThePosition) {
     EXPECT_EQ(multiItem, house);
     EXPECT_EQ(house->x, 1003);
 
-    SetSeams({});  // without multis, the item alone moves to the position
+    GetWorldBoundary().Reset();  // without multis, the item alone moves to the position
     CItem* other = Update(kItem | 2, 0x0065, 1005, 1006, kWorldObjectKindMulti);
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(other->graphic, 1);
@@ -366,11 +365,9 @@ TEST_F(WorldObjectTest, AMultiShowsGraphic1AndTakesItsComponentsAtThePosition) {
 TEST_F(WorldObjectTest, OverheadTextsThatWaitedAreShownOnTheirNewObject) {
     static std::vector<std::string> shown;
     shown.clear();
-    WorldSeams seams;
-    seams.showOverheadText = [](CObj& object, const PendingOverheadText& text) {
+    GetWorldBoundary().showOverheadText.StandIn([](CObj& object, const PendingOverheadText& text) {
         shown.push_back(std::to_string(static_cast<CItem&>(object).serial) + ":" + text.text);
-    };
-    SetSeams(seams);
+    });
     AddPendingOverheadText({kItem | 1, false, "hello", {}, 3, 0, 100, 5000});
     AddPendingOverheadText({kItem | 2, false, "other", {}, 3, 0, 100, 5000});
     AddPendingOverheadText({kItem | 1, false, "again", {}, 3, 0, 100, 5000});
@@ -460,10 +457,8 @@ TEST_F(WorldObjectTest, WinterTakesFoliageOutOfTheGridUnlessItStandsTheColdOrThe
         SCOPED_TRACE(c.what);
         season = c.season;
         option = c.option;
-        WorldSeams seams;
-        seams.season = [] { return season; };
-        seams.seasonOption = [] { return option; };
-        SetSeams(seams);
+        GetWorldBoundary().season.StandIn([] { return season; });
+        GetWorldBoundary().seasonOption.StandIn([] { return option; });
         CObj* object = AllocStaticObj(c.graphic);
         object->MoveTo(1001, 1002, 0);
         EXPECT_EQ(object->placed != 0, c.placed);
@@ -610,7 +605,8 @@ TEST_F(WorldObjectTest, TheWorldAnswersTheIgnoreListsQuestionOfAnObjectsGraphic)
     // Start-up order: an empty world, the world model, then the player.
     ClearWorld();
     DeletePlayerObject();
-    InitWorldModel();  // registers the world's answers with the lower layers
+    InitWorldModel();
+    WireWorldModel();  // the world's answers to the lower floors
     CreatePlayerObject(kPlayerSerial);
     g_player->updateRange = 18;
     PutPlayerAt(1000, 1000);
@@ -623,8 +619,7 @@ TEST_F(WorldObjectTest, TheWorldAnswersTheIgnoreListsQuestionOfAnObjectsGraphic)
     EXPECT_TRUE(IsSerialInIgnoreList(0x2000));
     EXPECT_TRUE(IsSerialInIgnoreList(0x2001)) << "a listed serial without an object";
     GetIgnoreList().clear();
-    SetObjectGraphicLookup(nullptr);
-    SetArtPatchRedraw(nullptr, nullptr);
+    GetNetBoundary().objectGraphic.Reset();
 }
 
 /// An item-art record: a 4-byte header, width, height, row starts, then one run of `width` pixels a row.

@@ -15,8 +15,8 @@
 #include "assets/legacy/data_file_table.h"
 #include "base/pending_calls.h"
 #include "render/frame_drawing.h"
-#include "render/land.h"
 #include "render/hues/hues.h"
+#include "render/land.h"
 #include "render/render_options.h"
 #include "render/spans.h"
 #include "support/index_file_writer.h"
@@ -27,7 +27,6 @@
 #include "world/cell_grid.h"
 #include "world/corpse.h"
 #include "world/cut_away.h"
-#include "world/draw_seams.h"
 #include "world/facet_map.h"
 #include "world/item.h"
 #include "world/land_draw.h"
@@ -37,6 +36,7 @@
 #include "world/picking.h"
 #include "world/player.h"
 #include "world/tile_data.h"
+#include "world/world_boundary.h"
 #include "world/world_objects.h"
 #include "world/world_options.h"
 #include "world/world_view.h"
@@ -106,16 +106,15 @@ protected:
         ResetCutAwayState();
         g_hover = nullptr;
         g_inCircle.clear();
-        WorldDrawSeams seams;
-        seams.getMountAnimEntry = MountEntry;
-        seams.mountItemToBody = [](uint16_t graphic) { return graphic == kMountItem ? kHorse : 0; };
-        seams.hoverObject = [] { return g_hover; };
-        seams.isInTransparencyCircle = [](const CObj& object) {
+        GetWorldBoundary().getMountAnimEntry.StandIn(MountEntry);
+        GetWorldBoundary().mountItemToBody.StandIn(
+            [](uint16_t graphic) { return graphic == kMountItem ? kHorse : 0; });
+        GetWorldBoundary().hoverObject.StandIn([] { return g_hover; });
+        GetWorldBoundary().isInTransparencyCircle.StandIn([](const CObj& object) {
             for (const CObj* in : g_inCircle)
                 if (in == &object) return true;
             return false;
-        };
-        SetWorldDrawSeams(seams);
+        });
         ResetMapCaches();
         PutPlayerAt(kPx, kPy);
         g_player->graphic = 400;
@@ -124,7 +123,7 @@ protected:
         ViewCorner = WorldPoint{(FacetExtent + kPx - kPy) * 22 - kW / 2, (kPx + kPy) * 22 - kH / 2};
     }
     void TearDown() override {
-        SetWorldDrawSeams({});
+        GetWorldBoundary().Reset();
         UseCircleTrans = savedCircle_;
         CensorFlesh = false;
         WorldFixture::TearDown();
@@ -330,11 +329,9 @@ uint32_t g_helpSelected = 0;
 uint32_t g_target = 0;
 
 TEST_F(SceneTest, FigureHuesFollowTheMarkedHelpGreyedAndTargetRules) {
-    WorldDrawSeams seams = GetWorldDrawSeams();
-    seams.isMarkedSerial = [](uint32_t serial) { return serial == g_marked; };
-    seams.helpQueueSelectedSerial = [] { return g_helpSelected; };
-    seams.currentTargetSerial = [] { return g_target; };
-    SetWorldDrawSeams(seams);
+    GetWorldBoundary().isMarkedSerial.StandIn([](uint32_t serial) { return serial == g_marked; });
+    GetWorldBoundary().helpQueueSelectedSerial.StandIn([] { return g_helpSelected; });
+    GetWorldBoundary().currentTargetSerial.StandIn([] { return g_target; });
     CMobile* mobile = Mobile(0x120, 400, kPx + 2, kPy + 2, 3);
     mobile->notoriety = 3;
     /// The mobile's pixels in the frame.
@@ -559,7 +556,9 @@ TEST_F(SceneTest, RandomOpaqueScenesPickTheItemThatWroteThePixelLast) {
         const int32_t bareY = kH - 5;
         EXPECT_EQ(PickDrawItemAtScreenPoint(bareX, bareY, true, false), nullptr);
         CDrawItem* land = PickDrawItemAtScreenPoint(bareX, bareY, false, false);
-        if (land != nullptr) EXPECT_TRUE(land->IsMapTile());
+        if (land != nullptr) {
+            EXPECT_TRUE(land->IsMapTile());
+        }
         ClearWorld();
         g_inCircle.clear();
         g_player->Place();

@@ -41,7 +41,7 @@ void ReadEntries(std::FILE* file) {
 int UsableFrame(int index) { return index >= 0 && index < kAnimDataFrameSlots ? index : 0; }
 
 void StepItem(AnimatedItem& item, uint32_t tick) {
-    // 3.
+    // 3. A hidden item does not step.
     const bool playOnce = (item.AnimGetTileFlags() & kTileFlagPlayOnce) != 0;
     if (item.AnimIsHidden()) return;
 
@@ -50,10 +50,10 @@ void StepItem(AnimatedItem& item, uint32_t tick) {
     if (entry == nullptr) return;
     if (item.frameIndex == -1) item.frameIndex = static_cast<int8_t>(UsableFrame(entry->startFrame));
 
-    // 5.
+    // 5. It steps only on a tick of its interval.
     if (entry->interval == 0 || (entry->startDelay + tick) % entry->interval != 0) return;
 
-    // 6.
+    // 6. It leaves its place while its graphic changes.
     item.AnimUnplace();
 
     // 7. Only 64 offsets exist, so the cycle is at most 64 frames long.
@@ -69,7 +69,7 @@ void StepItem(AnimatedItem& item, uint32_t tick) {
     }
     item.frameIndex = static_cast<int8_t>(index);
 
-    // 8.
+    // 8. The frame's graphic offset, and back into its place.
     item.AnimSetGraphicIncrement(entry->frameOffsets[index]);
     item.AnimPlace();
 }
@@ -102,13 +102,13 @@ void UnlinkAnimatedItem(AnimatedItem* item) {
 }
 
 void LoadAnimData() {
-    // 1.
+    // 1. The table afresh, each entry with the default interval.
     FreeAnimData();
     g_animData = new AnimDataEntry[kAnimDataEntryCount]();
     for (int n = 0; n < kAnimDataEntryCount; ++n)
         g_animData[n].interval = kAnimDataDefaultInterval;
 
-    // 2.-4.
+    // 2.-4. The entries from the file, when there is one.
     std::FILE* file = FileManager::open(kAnimDataFileName, "rb");
     if (file == nullptr) return;
     ReadEntries(file);
@@ -126,7 +126,7 @@ const AnimDataEntry* GetAnimDataEntry(uint32_t graphic) {
 }
 
 void AdvanceAnimData() {
-    // 1.
+    // 1. The next tick.
     ++g_animTick;
     // 2. Items leave the list when destroyed, so every pointer met here is a live item.
     for (AnimatedItem* item = AnimatedItemList; item != nullptr; item = item->nextAnimatedItem) {

@@ -72,7 +72,7 @@ const ImageRecordView* CAnimationManager::GetGumpArt(int32_t gumpNumber) {
 }
 
 const AnimFrameView* CAnimationManager::GetLegacyAnimFrame(int32_t recordNumber, uint32_t frameIndex) {
-    // 1.
+    // 1. The frame view starts empty.
     frame_ = AnimFrameView{};
 
     // 2. Every later read must lie inside the record's own length.
@@ -84,11 +84,11 @@ const AnimFrameView* CAnimationManager::GetLegacyAnimFrame(int32_t recordNumber,
     const uint64_t length = static_cast<uint32_t>(signedLength);
     if (length < kAnimPaletteBytes + kFrameCountBytes) return nullptr;
 
-    // 3.
+    // 3. The palette of 256 colours.
     for (int i = 0; i < 256; ++i)
         frame_.palette[i] = ReadU16(record + 2 * i);
 
-    // 4.
+    // 4. The frame's offset from the offset table, and its header inside the record.
     const uint32_t frameCount = ReadU32(record + kAnimPaletteBytes);
     if (frameIndex >= frameCount) return nullptr;
     const uint64_t offsetAt = kAnimPaletteBytes + kFrameCountBytes + uint64_t{frameIndex} * kFrameOffsetBytes;
@@ -98,7 +98,7 @@ const AnimFrameView* CAnimationManager::GetLegacyAnimFrame(int32_t recordNumber,
     const uint64_t headerAt = uint64_t{kAnimPaletteBytes} + frameOffset;
     if (headerAt + kAnimFrameHeaderBytes > length) return nullptr;
 
-    // 5.
+    // 5. The header: centre, size, and the pixels after it.
     const uint8_t* header = record + headerAt;
     frame_.centreX = ReadS16(header);
     frame_.centreY = ReadS16(header + 2);

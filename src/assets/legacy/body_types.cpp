@@ -63,11 +63,11 @@ int32_t MatchType(const std::string& keyword) {
 }  // namespace
 
 bool CMobTypeTable::Load() {
-    // 1.
+    // 1. The file, if there is one.
     std::FILE* file = FileManager::open(kMobTypesFileName, "r");
     if (file == nullptr) return false;
 
-    // 2.-4.
+    // 2.-4. Each line without its comment: a body, its type keyword and its flags.
     char line[kLineBufferSize];
     while (std::fgets(line, sizeof line, file) != nullptr) {
         if (char* comment = std::strchr(line, '#')) *comment = '\0';
@@ -84,7 +84,7 @@ bool CMobTypeTable::Load() {
         entry.flags = flags;
     }
 
-    // 5.
+    // 5. The file is closed.
     FileManager::close(file);
     return true;
 }

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "assets/legacy/data_file_table.h"
+#include "assets/assets_boundary.h"
 #include "assets/legacy/data_files.h"
 #include "assets/legacy/data_files_internal.h"
 #include "base/files/data_paths.h"
@@ -23,9 +24,6 @@ constexpr uint32_t kMaxArtNumber = 0xFFFF;
 constexpr uint32_t kFirstItemArt = 0x4000;
 constexpr int32_t kLandArtLength = 2048;
 constexpr size_t kItemArtHeaderSize = 8;
-
-ArtRedrawFn g_redrawLandTiles = nullptr;
-ArtRedrawFn g_redrawItemObjects = nullptr;
 
 /// A row that is mapped as a plain file (not a package) and was found.
 bool IsMappedFileRow(int row) {
@@ -125,7 +123,7 @@ bool WriteIndexedRecord(int indexRow, int dataRow, int32_t recordNumber, uint32_
 }
 
 bool WritePackedRecord(int row, int32_t recordNumber, const void* data, int32_t length) {
-    // 1.
+    // 1. Only a found, packaged file that may be written.
     const DataFileDesc* desc = GetDataFileDesc(row);
     if (desc == nullptr || !desc->found || !Row(row).archive) return false;
     if (Row(row).readOnly) {
@@ -184,14 +182,9 @@ bool WriteFixedRecord(int row, int32_t recordNumber, const void* data) {
     return written;
 }
 
-void SetArtPatchRedraw(ArtRedrawFn landTiles, ArtRedrawFn itemObjects) {
-    g_redrawLandTiles = landTiles;
-    g_redrawItemObjects = itemObjects;
-}
-
 void PatchArtRecord(const void* data, uint32_t artNumber, int32_t length, uint32_t extra) {
     (void)extra;  // the package's records carry no extra value
-    // 1.
+    // 1. Art numbers above the highest are ignored; land art lies below the first item art.
     if (artNumber > kMaxArtNumber) return;
     const bool land = artNumber < kFirstItemArt;
 
@@ -216,8 +209,8 @@ void PatchArtRecord(const void* data, uint32_t artNumber, int32_t length, uint32
 
     // 4. The world redraws the graphic in every case.
     if (land) {
-        if (g_redrawLandTiles != nullptr) g_redrawLandTiles(static_cast<uint16_t>(artNumber));
-    } else if (g_redrawItemObjects != nullptr) {
-        g_redrawItemObjects(static_cast<uint16_t>(artNumber - kFirstItemArt));
+        GetAssetsBoundary().redrawLandTiles(static_cast<uint16_t>(artNumber));
+    } else {
+        GetAssetsBoundary().redrawItemObjects(static_cast<uint16_t>(artNumber - kFirstItemArt));
     }
 }

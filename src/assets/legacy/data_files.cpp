@@ -14,6 +14,7 @@
 #include "base/files/file_manager.h"
 #include "base/files/path_resolver.h"
 #include "base/log.h"
+#include "net/feature_flags.h"
 
 namespace DataFilesInternal {
 namespace {
@@ -254,13 +255,13 @@ const uint8_t* GetFixedRecord(int row, int32_t recordNumber) {
 }
 
 const uint8_t* ReadDataRecord(int row, int32_t recordNumber, int32_t* outLength) {
-    // 1.-2.
+    // 1.-2. A file not found has no records; an unpackaged file reads its fixed-size records.
     if (outLength != nullptr) *outLength = 0;
     const DataFileDesc* desc = GetDataFileDesc(row);
     if (desc == nullptr || !desc->found) return nullptr;
     if (!desc->packaged) return GetFixedRecord(row, recordNumber);
 
-    // 3.-4.
+    // 3.-4. The package's entry: a map file keeps several blocks in one entry.
     DataFileRow& state = Row(row);
     if (!state.archive) return nullptr;
     const bool mapRow = IsMapRow(row);
@@ -277,7 +278,7 @@ const uint8_t* ReadDataRecord(int row, int32_t recordNumber, int32_t* outLength)
         if (entry == nullptr) return nullptr;
     }
 
-    // 7.-8.
+    // 7.-8. The entry's data; a map block must lie wholly inside its entry.
     const uint8_t* data = GetPackedEntryData(*state.archive, *entry);
     if (data == nullptr) return nullptr;
     if (mapRow) {
@@ -301,7 +302,7 @@ const uint8_t* ReadIndexedRecord(int indexRow, int dataRow, int32_t recordNumber
         }
     }
 
-    // 2.
+    // 2. Both files found, and the client not exiting.
     if (!IsFound(indexRow) || !IsFound(dataRow) || IsExiting()) {
         if (outLength != nullptr) *outLength = 0;
         return nullptr;
@@ -313,7 +314,7 @@ const uint8_t* ReadIndexedRecord(int indexRow, int dataRow, int32_t recordNumber
     const int64_t entryStart = static_cast<int64_t>(recordNumber) * kIndexEntrySize;
     if (entryStart + kIndexEntrySize > ViewSize(indexRow)) return nullptr;
 
-    // 4.
+    // 4. The entry: offset, length and extra value.
     const uint8_t* entry = index + entryStart;
     const int32_t offset = static_cast<int32_t>(LoadLittleEndian32(entry));
     const int32_t length = static_cast<int32_t>(LoadLittleEndian32(entry + 4));
@@ -328,4 +329,36 @@ const uint8_t* ReadIndexedRecord(int indexRow, int dataRow, int32_t recordNumber
         return nullptr;
     }
     return data + offset;
+}
+
+// ---- Animation file sets ----
+
+namespace {
+
+// The data-file rows of the second and third animation sets (index, data).
+constexpr int kAnimSet2IndexRow = 30;
+constexpr int kAnimSet2DataRow = 31;
+constexpr int kAnimSet3IndexRow = 32;
+constexpr int kAnimSet3DataRow = 33;
+
+bool BothAnimationFilesPresent(int indexRow, int dataRow) {
+    return IsDataFileAvailable(indexRow, false) && IsDataFileAvailable(dataRow, false);
+}
+
+}  // namespace
+
+bool IsAnimationSetAvailable(int set) {
+    switch (set) {
+        case 1:
+            return BothAnimationFilesPresent(kAnimSet2IndexRow, kAnimSet2DataRow) &&
+                   IsFeatureEnabled(kFeatureAnimationSet2);
+        case 2:
+            return BothAnimationFilesPresent(kAnimSet3IndexRow, kAnimSet3DataRow) &&
+                   IsFeatureEnabled(kFeatureAnimationSet3);
+        case 3:
+        case 4:
+            return true;
+        default:
+            return false;
+    }
 }

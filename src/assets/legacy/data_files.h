@@ -45,6 +45,12 @@ const uint8_t* ReadIndexedRecord(int indexRow, int dataRow, int32_t recordNumber
 const uint8_t* GetFixedRecord(int row, int32_t recordNumber);
 /// The row was found and, with `needData`, its base (view or package reader) exists.
 bool IsDataFileAvailable(int row, bool needData);
+/// Animation file set 1 (second set) and 2 (third set): both of the set's data files are present and its
+/// feature bit (0x08, 0x10 of the server's feature mask) is set; sets 3 and 4 always; any other number never.
+bool IsAnimationSetAvailable(int set);
+/// The same operation under the names other subsystems' texts use.
+inline bool IsAnimFileSetAvailable(int set) { return IsAnimationSetAvailable(set); }
+inline bool IsFacetAvailable(int set) { return IsAnimationSetAvailable(set); }
 /// Stores the animation file set (1-4; 0 none) for the next read of the animation pair.
 void SelectArtFileSetOnce(uint8_t fileSet);
 
@@ -62,14 +68,9 @@ bool WriteFixedRecord(int row, int32_t recordNumber, const void* data);
 
 /// A server art patch: `length` is the number of bytes at `data`, -1 to erase. Land art (below 0x4000)
 /// is a 2048-byte record; item art takes the length that its own header gives, which must lie within
-/// the bytes received. Then the world redraws the graphic (see `SetArtPatchRedraw`). Art numbers above
-/// 0xFFFF are ignored.
+/// the bytes received. Then the world redraws the graphic (`AssetsBoundary::redrawLandTiles`,
+/// `redrawItemObjects`). Art numbers above 0xFFFF are ignored.
 void PatchArtRecord(const void* data, uint32_t artNumber, int32_t length, uint32_t extra);
-
-/// The world's redraw calls after an art patch: every land tile of a land graphic, and every placed object
-/// of an item graphic. Registered by the world at start-up; unset calls are skipped.
-using ArtRedrawFn = void (*)(uint16_t graphic);
-void SetArtPatchRedraw(ArtRedrawFn landTiles, ArtRedrawFn itemObjects);
 
 /// The cache file name composed by `InitDataFileTable` (deleted by `ShutdownDataFiles`).
 const char* GetDataFileCacheName();

@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "assets/assets_boundary.h"
 #include "assets/legacy/data_file_table.h"
 #include "assets/legacy/data_files.h"
 #include "base/files/data_paths.h"
@@ -18,7 +19,6 @@ DefTableSlots DefTables;
 
 namespace {
 
-DefTableHooks g_hooks;
 
 constexpr uint64_t kPartialHueFlag = 0x40000;
 constexpr uint32_t kItemGraphicCount = 65500;
@@ -81,22 +81,22 @@ bool ParseAliasList(std::string_view text, size_t* pos, std::vector<uint16_t>* a
 bool ParseDefLine(std::string_view line, uint16_t* id, DefAliasEntry* entry) {
     const size_t nul = line.find('\0');
     if (nul != std::string_view::npos) line = line.substr(0, nul);
-    // 1.
+    // 1. A blank line or a comment is no entry.
     size_t pos = 0;
     while (pos < line.size() && IsSpace(line[pos]))
         ++pos;
     if (pos >= line.size() || line[pos] == '#') return false;
-    // 2.
+    // 2. The id.
     uint32_t number = 0;
     if (!ReadSigned(line, &pos, &number)) return false;
     DefAliasEntry parsed;
     const auto parsedId = static_cast<uint16_t>(number);
-    // 3.
+    // 3. The alias list in braces.
     pos = line.find('{', pos);
     if (pos == std::string_view::npos) return false;
     ++pos;
     if (!ParseAliasList(line, &pos, &parsed.aliases)) return false;
-    // 5.
+    // 5. The hue after the list.
     while (pos < line.size() && !IsDigit(line[pos]) && line[pos] != '-')
         ++pos;
     uint32_t hue = 0;
@@ -104,7 +104,7 @@ bool ParseDefLine(std::string_view line, uint16_t* id, DefAliasEntry* entry) {
     parsed.hue = static_cast<int32_t>(hue);
     while (pos < line.size() && (IsDigit(line[pos]) || line[pos] == '-'))
         ++pos;
-    // 6.
+    // 6. Nothing but blanks or a comment may follow.
     while (pos < line.size() && IsSpace(line[pos]))
         ++pos;
     if (pos < line.size() && line[pos] != '#') return false;
@@ -169,22 +169,21 @@ const DefAliasEntry* ArtTable::GetEntry(uint16_t id) const {
 }
 
 void ArtTable_TileArt::Store(uint16_t id, const DefAliasEntry& entry) {
-    if (g_hooks.hasArtImage != nullptr && g_hooks.hasArtImage(id)) return;
+    if (GetAssetsBoundary().hasArtImage(id)) return;
     ArtTable::Store(id, entry);
 }
 
 void ArtTable_TileArt::Load(const char* path) {
     ArtTable::Load(path);
-    if (g_hooks.getItemFlags == nullptr || g_hooks.setItemFlags == nullptr) return;
     // The partial-hue repair: an item whose alias cannot be partly hued loses its own partial-hue flag.
     for (uint32_t graphic = 0; graphic < kItemGraphicCount; ++graphic) {
-        const uint64_t flags = g_hooks.getItemFlags(graphic);
+        const uint64_t flags = GetAssetsBoundary().getItemFlags(graphic);
         if ((flags & kPartialHueFlag) == 0) continue;
         const uint16_t alias = PickRandomAlias(static_cast<uint16_t>(graphic + kItemArtBase), 0);
         // An alias below the item range names a land tile, which has no item flags to test.
         if (alias < kItemArtBase) continue;
-        if ((g_hooks.getItemFlags(alias - kItemArtBase) & kPartialHueFlag) == 0)
-            g_hooks.setItemFlags(graphic, flags & ~kPartialHueFlag);
+        if ((GetAssetsBoundary().getItemFlags(alias - kItemArtBase) & kPartialHueFlag) == 0)
+            GetAssetsBoundary().setItemFlags(graphic, flags & ~kPartialHueFlag);
     }
 }
 
@@ -212,7 +211,6 @@ bool ArtTable_Body::Contains(uint16_t id) const {
     return ArtTable::Contains(id);
 }
 
-void SetDefTableHooks(const DefTableHooks& hooks) { g_hooks = hooks; }
 
 bool LoadDefTables() {
     DestroyDefTables();

@@ -95,14 +95,8 @@ struct DefTableSlots {
 };
 extern DefTableSlots DefTables;
 
-/// What the art table asks of the renderer and the world model, which lie above the asset system; start-up
-/// registers them before `LoadDefTables`. A null hook: no art record exists; no flags; flags not written.
-struct DefTableHooks {
-    bool (*hasArtImage)(uint16_t artId) = nullptr;
-    uint64_t (*getItemFlags)(uint32_t graphic) = nullptr;
-    void (*setItemFlags)(uint32_t graphic, uint64_t flags) = nullptr;
-};
-void SetDefTableHooks(const DefTableHooks& hooks);
+// What the art table asks of the renderer (art records) and the world model (item flags) goes through
+// assets/assets_boundary.h.
 
 /// Builds the ten tables in slot order from the data folder's files; true when all were built.
 bool LoadDefTables();

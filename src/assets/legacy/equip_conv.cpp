@@ -58,7 +58,7 @@ int32_t PaperdollGump(int32_t animation) {
 }  // namespace
 
 bool LoadEquipConv() {
-    // 1.
+    // 1. The table starts empty.
     g_equipConvTable.clear();
 
     // 2. The file lies in the root folder; it is opened there, not through the search paths.
@@ -66,7 +66,7 @@ bool LoadEquipConv() {
     std::FILE* file = PathResolver::OpenFile(path, "r");
     if (file == nullptr) return false;
 
-    // 3.-4.
+    // 3.-4. Each line without its comment: a body, an animation and what it becomes.
     char line[kLineBufferSize];
     while (std::fgets(line, sizeof line, file) != nullptr) {
         if (char* comment = std::strchr(line, '#')) *comment = '\0';
@@ -77,7 +77,7 @@ bool LoadEquipConv() {
         g_equipConvTable[body][animation] = entry;
     }
 
-    // 5.
+    // 5. The file is closed.
     std::fclose(file);
     return true;
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "assets/assets_boundary.h"
 #include "assets/legacy/iff_reader.h"
 #include "assets/legacy/string_table.h"
 #include "base/files/file_manager.h"
@@ -40,7 +41,6 @@ struct LocalisationState {
     bool initialised = false;
 };
 LocalisationState g_localisation;
-LocalisationHooks g_hooks;
 
 /// The shared buffer every lookup decodes into before copying.
 char16_t g_lookupBuffer[kClilocLookupUnits];
@@ -98,7 +98,7 @@ CWideString& LookupInTable(const ClilocTable* table, CWideString& out, uint32_t 
 
 /// The text of a number named by a token or a "#" argument.
 void LookupTokenText(CWideString& out, uint32_t number) {
-    if (g_hooks.englishItemNames != nullptr && g_hooks.englishItemNames()) {
+    if (GetAssetsBoundary().englishItemNames()) {
         CliLocLookupEnglish(out, number);
     } else {
         CliLocLookup(out, number);
@@ -130,7 +130,6 @@ ClilocTable::ClilocTable(const char* base, const char* languageCode) : code(lang
     if (!CodeEquals(cut.c_str(), "enu")) LoadClilocFile(*this, (name + "." + cut).c_str());
 }
 
-void SetLocalisationHooks(const LocalisationHooks& hooks) { g_hooks = hooks; }
 
 void InitLocalisation() {
     if (g_localisation.initialised) return;
@@ -146,7 +145,7 @@ void InitLocalisation() {
     ReadLangCodeIff();
     SelectCurrentLanguage();
     char configured[64] = {};
-    if (g_hooks.readUserLanguageCode != nullptr && g_hooks.readUserLanguageCode(configured, sizeof configured)) {
+    if (GetAssetsBoundary().readUserLanguageCode(configured, sizeof configured)) {
         SetLanguageCode(configured);
         SelectCurrentLanguage();
     }
@@ -156,7 +155,7 @@ void InitLocalisation() {
 }
 
 void ShutdownLocalisation() {
-    if (g_hooks.shutdownTranslationClient != nullptr) g_hooks.shutdownTranslationClient();
+    GetAssetsBoundary().shutdownTranslationClient();
     g_localisation.currentTable.reset();
     g_localisation.englishTable.reset();
     FreeStringTables();
@@ -258,13 +257,13 @@ void FormatClilocArgs(CWideString& text, const char16_t* const* arguments, int32
             SetError(result, u"Error (TID): Null Token : ", value, number);
             break;
         }
-        if (censor && g_hooks.censorText != nullptr) g_hooks.censorText(token.GetBuffer());
+        if (censor) GetAssetsBoundary().censorText(token.GetBuffer());
         result += token;
         // The rest of the token up to and including its closing "~"; without one the text ends.
         while (i < length && s[i] != u'~') ++i;
         ++i;
     }
-    // 5.
+    // 5. The filled-in text replaces the template.
     text = result;
 }
 
@@ -303,7 +302,7 @@ void SelectCurrentLanguage() {
         SetCode(g_localisation.currentCode, "enu");
         g_localisation.current = FindRecord("enu");
     }
-    // 3.
+    // 3. The language's index follows its code.
     g_localisation.languageIndex = ComputeLanguageIndex(g_localisation.currentCode);
 }
 

@@ -31,19 +31,8 @@ struct ClilocTable {
     ClilocTable(const char* base, const char* code);
 };
 
-/// The calls localisation makes up into the floors above it, registered at start-up. A hook left null
-/// answers "no" or does nothing.
-struct LocalisationHooks {
-    /// The `UserLanguageCodeString` setting (`ReadConfigKey`): true and the value when there is one.
-    bool (*readUserLanguageCode)(char* out, size_t outSize) = nullptr;
-    /// The `EnglishItemNames` setting: "~#" tokens and "#" arguments take English texts.
-    bool (*englishItemNames)() = nullptr;
-    /// `CensorText`: masks the listed words of a wide text in place.
-    void (*censorText)(char16_t* text) = nullptr;
-    /// Shuts the translation client down.
-    void (*shutdownTranslationClient)() = nullptr;
-};
-void SetLocalisationHooks(const LocalisationHooks& hooks);
+// What localisation asks of the floors above it (the language setting, the word filter, the translation
+// client) goes through assets/assets_boundary.h.
 
 inline constexpr const char* kLanguageFileName = "language\\langcode.iff";
 inline constexpr const char* kLanguageFileFallback = "langcode.iff";

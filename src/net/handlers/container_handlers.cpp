@@ -60,17 +60,6 @@ void ApplyContentRecord(const ContentRecord& r) {
                          static_cast<int16_t>(r.y), r.container, r.hue);
 }
 
-CItem* FindObjectOrPlayer(uint32_t serial) {
-    if (g_player != nullptr && g_player->serial == serial) return g_player;
-    return FindObjBySerial(serial);
-}
-
-CMobile* FindMobile(uint32_t serial) {
-    if (serial == 0) return nullptr;
-    CItem* object = FindObjectOrPlayer(serial);
-    return object != nullptr && object->IsMobile() ? static_cast<CMobile*>(object) : nullptr;
-}
-
 bool SamePlace(const CObj& object, int32_t x, int32_t y, int32_t z) {
     return object.x == x && object.y == y && object.z == z;
 }
@@ -80,15 +69,15 @@ bool SamePlace(const CObj& object, int32_t x, int32_t y, int32_t z) {
 void RestoreDraggedItem(const DragRecord& drag) {
     // The server may have sent the item again while it was in hand: its copy stands, and a second object
     // of one serial would leave every look-up by serial finding the wrong one.
-    if (FindObjectOrPlayer(drag.serial) != nullptr) return;
+    if (FindObjBySerial(drag.serial) != nullptr) return;
     CMobile* wearer = nullptr;
     CItem* container = nullptr;
     // The wearer or the container may have left the world while the item was dragged.
     if (drag.worn) {
-        wearer = FindMobile(drag.wearerSerial);
+        wearer = FindMobileBySerial(drag.wearerSerial);
         if (wearer == nullptr || drag.layer >= CMobile::kLayerCount) return;
     } else if (drag.inContainer) {
-        container = FindObjectOrPlayer(drag.containerSerial);
+        container = FindObjBySerial(drag.containerSerial);
         if (container == nullptr || !container->IsContainer()) return;
     }
     CItem* item = CreateObjectOfGraphic(drag.serial, drag.graphic, drag.increment, drag.amount);
@@ -166,8 +155,8 @@ void HandleOpenGumpForObjectPacket(PacketView packet) {
         // 1. A standard gump without an object.
         opened = OpenGumpByArtId(nullptr, artId, 0, 0, 0);
     } else {
-        // 2.
-        CItem* object = FindObjectOrPlayer(serial);
+        // 2. A gump for an object (the player too).
+        CItem* object = FindObjBySerial(serial);
         if (artId == kSpellbookArt) {
             // 3. A spellbook: its open window is brought up to date, or a new one opens.
             if (object == nullptr) return;
@@ -179,7 +168,8 @@ void HandleOpenGumpForObjectPacket(PacketView packet) {
                 opened = OpenSpellbookGump(object);
             }
         } else {
-            // 4.-5.
+            // 4.-5. Art 10 and 48 open for the object; the radar (art 5010, 5011) opens for serial 1 and
+            // closes for serial 0.
             if (artId == 10 || artId == 48) OpenGumpByArtId(object, artId, 0, 0, 0);
             if (artId == 5010 || artId == 5011) {
                 if (serial == 1)
@@ -195,7 +185,7 @@ void HandleOpenGumpForObjectPacket(PacketView packet) {
                 opened = OpenGumpByArtId(object, shown, 0, 1, 0);
         }
     }
-    // 7.
+    // 7. A window opened while containers are being reopened takes its remembered place.
     if (opened != nullptr && !IsContainerReopenQueueDone()) TakeReopenPlacement(opened, serial);
 }
 
@@ -220,7 +210,7 @@ void HandleContainerContentsPacket(PacketView packet) {
     if (!in.Ok() || records.empty()) return;
     g_containerContentMode = true;
     // The container is emptied first (a vendor's shop window closes with it).
-    CItem* first = FindObjectOrPlayer(records.front().container);
+    CItem* first = FindObjBySerial(records.front().container);
     if (first != nullptr && first->IsContainer()) {
         CItem* holder = first->parent;
         if (holder != nullptr && holder->IsMobile()) CloseShopGumpOf(static_cast<CMobile*>(holder));
@@ -229,7 +219,7 @@ void HandleContainerContentsPacket(PacketView packet) {
     for (const ContentRecord& record : records)
         ApplyContentRecord(record);
     g_containerContentMode = false;
-    CItem* last = FindObjectOrPlayer(records.back().container);
+    CItem* last = FindObjBySerial(records.back().container);
     if (last != nullptr && last->IsContainer()) {
         CGump* window = static_cast<CContainer*>(last)->openWindow;
         if (window != nullptr) RedrawContainerAfterContents(window);
@@ -276,8 +266,8 @@ void HandleItemFlightPacket(PacketView packet) {
     const int32_t targetZ = in.S8();
     if (!in.Ok()) return;
     // Only mobiles count as ends; at most one flight, by the first rule that applies.
-    CMobile* source = FindMobile(sourceSerial);
-    CMobile* target = FindMobile(targetSerial);
+    CMobile* source = FindMobileBySerial(sourceSerial);
+    CMobile* target = FindMobileBySerial(targetSerial);
     const auto flying = static_cast<uint16_t>(graphic + increment);
     if (source != nullptr && target != nullptr && !SamePlace(*source, target->x, target->y, target->z)) {
         CreateMissileMobileToMobile(source, target, flying, kMissileSpeed, 1, 0);

@@ -8,12 +8,8 @@
 
 #include "assets/legacy/localisation.h"
 #include "base/text_functions.h"
-#include "frame/client_config.h"
-#include "frame/main_window.h"
-#include "frame/pending_frame.h"
-#include "frame/shell_services.h"
 #include "frontend/frontend_options.h"
-#include "frontend/frontend_links.h"
+#include "frontend/login_road.h"
 #include "frontend/login_windows.h"
 #include "frontend/main_menu.h"
 #include "frontend/pending_frontend.h"
@@ -24,9 +20,11 @@
 #include "net/client_state.h"
 #include "net/feature_flags.h"
 #include "net/game_connection.h"
+#include "net/handlers/handler_boundary.h"
 #include "net/login_flow.h"
-#include "net/packet_reader.h"
+#include "net/login_packets.h"
 #include "net/net_options.h"
+#include "net/packet_reader.h"
 #include "net/pending_net.h"
 #include "net/shard_list.h"
 #include "net/shard_ping.h"
@@ -37,132 +35,13 @@
 
 namespace {
 
-constexpr uint32_t kTextFieldSize = 30;
 constexpr uint16_t kSystemFont = 3;
 constexpr uint16_t kNotInListHue = 33;
 constexpr uint16_t kDebugHue = 0x21;
 
-// Writes a text into a fixed-width NUL-padded field (cut to the field) and wipes the copy.
-void WriteTextField(OutPacket& packet, const char* text, uint32_t width) {
-    uint8_t field[64] = {};
-    size_t length = 0;
-    while (text != nullptr && length < width && text[length] != '\0')
-        ++length;
-    if (length > 0) std::memcpy(field, text, length);
-    PacketWriteBytes(packet, field, width);
-    volatile uint8_t* wipe = field;
-    for (size_t i = 0; i < sizeof(field); ++i)
-        wipe[i] = 0;
-}
-
 void ShowSystemLine(uint16_t hue, const char* text) { ShowSystemMessage(hue, kSystemFont, text); }
 
 }  // namespace
-
-// ---- Builders ----
-
-void WipePacketBytes(OutPacket& packet) {
-    volatile uint8_t* bytes = packet.Data();
-    for (uint32_t i = 0; i < packet.Capacity(); ++i)
-        bytes[i] = 0;
-}
-
-void BuildAccountLoginPacket(OutPacket& packet, const char* account, const char* password, uint8_t flag) {
-    PacketBegin(packet, 0x80);
-    WriteTextField(packet, account, kTextFieldSize);
-    WriteTextField(packet, password, kTextFieldSize);
-    PacketWriteU8(packet, flag);
-}
-
-void BuildSelectServerPacket(OutPacket& packet, uint16_t shardId) {
-    PacketBegin(packet, 0xA0);
-    PacketWriteU16(packet, shardId);
-}
-
-void BuildGameLoginPacket(OutPacket& packet, uint32_t key, const char* account, const char* password) {
-    PacketBegin(packet, 0x91);
-    PacketWriteU32(packet, key);
-    WriteTextField(packet, account, kTextFieldSize);
-    WriteTextField(packet, password, kTextFieldSize);
-}
-
-void BuildCharacterPlayPacket(OutPacket& packet, const char* name, const uint8_t (&record)[kClientRecordSize],
-                              uint32_t slot) {
-    PacketBegin(packet, 0x5D);
-    PacketWriteU32(packet, kPlayRequestMark);
-    WriteTextField(packet, name, kTextFieldSize);
-    PacketWriteBytes(packet, record, kClientRecordSize);
-    PacketWriteU32(packet, slot);
-    PacketWriteU32(packet, GetLocalIPv4Address());
-}
-
-void BuildCreateCharacterPacket(OutPacket& packet, const NewCharacterRecord& character,
-                                const uint8_t (&record)[kClientRecordSize]) {
-    PacketBegin(packet, 0xF8);
-    PacketWriteU32(packet, kPlayRequestMark);
-    PacketWriteU16(packet, 0xFFFF);
-    PacketWriteU16(packet, 0xFFFF);
-    PacketWriteU8(packet, 0);
-    char name[sizeof(character.name) + 1] = {};
-    std::memcpy(name, character.name, sizeof(character.name));
-    WriteTextField(packet, name, kTextFieldSize);
-    PacketWriteBytes(packet, record, kClientRecordSize);
-    PacketWriteU8(packet, static_cast<uint8_t>(2 * character.race + character.sex));
-    PacketWriteU8(packet, character.strength);
-    PacketWriteU8(packet, character.dexterity);
-    PacketWriteU8(packet, character.intelligence);
-    for (const auto& skill : character.skills) {
-        PacketWriteU8(packet, skill[0]);
-        PacketWriteU8(packet, skill[1]);
-    }
-    for (uint16_t value : {character.skinHue, character.hairStyle, character.hairHue, character.facialStyle,
-                           character.facialHue}) {
-        PacketWriteU16(packet, value);
-    }
-    PacketWriteU8(packet, character.shardIndex);
-    PacketWriteU8(packet, character.startLocation);
-    PacketWriteU32(packet, character.slot);
-    PacketWriteU32(packet, GetLocalIPv4Address());
-    PacketWriteU16(packet, character.shirtHue);
-    PacketWriteU16(packet, character.pantsHue);
-}
-
-void BuildDeleteCharacterPacket(OutPacket& packet, const char* password, uint32_t slot) {
-    PacketBegin(packet, 0x83);
-    WriteTextField(packet, password, kTextFieldSize);
-    PacketWriteU32(packet, slot);
-    PacketWriteU32(packet, GetLocalIPv4Address());
-}
-
-void BuildChangePasswordPacket(OutPacket& packet, const char* oldPassword, const char* newPassword,
-                               uint32_t slot) {
-    PacketBegin(packet, 0x84);
-    WriteTextField(packet, oldPassword, kTextFieldSize);
-    WriteTextField(packet, newPassword, kTextFieldSize);
-    PacketWriteU32(packet, slot);
-    PacketWriteU32(packet, GetLocalIPv4Address());
-}
-
-void BuildKeepAlivePacket(OutPacket& packet, uint8_t value) {
-    PacketBegin(packet, 0x73);
-    PacketWriteU8(packet, value);
-}
-
-void BuildPacket01(OutPacket& packet) {
-    PacketBegin(packet, 0x01);
-    PacketWriteU32(packet, 0xFFFFFFFFu);
-}
-
-void BuildLogoutPacket(OutPacket& packet) {
-    PacketBegin(packet, 0xD1);
-    PacketWriteU8(packet, 1);
-}
-
-void BuildClientVersionPacket(OutPacket& packet, const char* version) {
-    PacketBegin(packet, 0xBD);
-    const char* text = version != nullptr ? version : "";
-    PacketWriteBytes(packet, text, static_cast<uint32_t>(std::strlen(text) + 1));
-}
 
 // ---- Refusal tables ----
 
@@ -256,11 +135,11 @@ void EndLoginLink() {
 // new messenger link without the old mail.
 void ReturnToMainMenu() {
     CloseWorldSessionGumps();
-    SetMainWindowTitle(nullptr);
+    GetHandlerBoundary().setMainWindowTitle(nullptr);
     ForgetLoginChoices();
     DeleteMessengerConnection();
     CreateMessengerConnection();
-    if (void (*clearMail)() = GetFrontEndLinks().clearMailLists) clearMail();
+    GetHandlerBoundary().clearMailLists();
     CreateMainMenu();
 }
 
@@ -311,7 +190,7 @@ void SetListTitle(bool withShard) {
     std::string title = GetLoginFlow().accountName;
     if (!g_loginSettings.acctLastName.empty()) title += " " + g_loginSettings.acctLastName;
     if (withShard) title += " (" + g_loginChoices.shardName + ")";
-    SetMainWindowTitle(title.c_str());
+    GetHandlerBoundary().setMainWindowTitle(title.c_str());
 }
 
 
@@ -340,7 +219,7 @@ void HandleShardListPacket(PacketView packet) {
     ShardListPacket list;
     if (!ReadShardListPacket(packet, list)) return;
     // 1. The hardware survey goes first and is told nothing.
-    HardwareSurvey();
+    GetHandlerBoundary().hardwareSurvey();
     // 2.-3. Title and the login key for the next account login.
     SetListTitle(GetLoginFlow().chosenShardId >= 0);
     StoreNextLoginKey(list.loginKey);
@@ -579,7 +458,7 @@ void HandleFeatureFlagsPacket(PacketView packet) {
 
 void HandleClientVersionRequestPacket(PacketView) {
     PacketBuffer<64> answer;
-    BuildClientVersionPacket(answer, GetClientVersionString());
+    BuildClientVersionPacket(answer, GetHandlerBoundary().clientVersionString());
     // The answer goes back on the link that asked.
     CConnectionRecord* record = GetCurrentRecord();
     if (record != nullptr && record->socket != nullptr) {

@@ -15,12 +15,12 @@
 #include "world/object_lists.h"
 #include "world/pending_world.h"
 #include "world/player.h"
+#include "world/walking.h"
+#include "world/world_boundary.h"
 #include "world/world_object.h"
 #include "world/world_objects.h"
 #include "world/world_options.h"
-#include "world/world_seams.h"
 #include "world/world_view.h"
-#include "world/walking.h"
 
 namespace {
 
@@ -89,11 +89,6 @@ bool ReadEquipment(PacketReader& in, EquipmentForm form, std::vector<EquipmentRe
     return in.Ok();
 }
 
-CItem* FindObjectOrPlayer(uint32_t serial) {
-    if (g_player != nullptr && g_player->serial == serial) return g_player;
-    return FindObjBySerial(serial);
-}
-
 /// The hue of a worn item from the server, and the hue it is drawn with.
 void TakeHue(CItem& item, uint16_t hue) {
     item.hue = NormalizeHue(hue);
@@ -125,7 +120,7 @@ bool IsWearableLayer(uint8_t layer, uint32_t itemSerial, uint32_t mobileSerial) 
 
 void WearItem(CMobile& mobile, const EquipmentRecord& record) {
     if (!IsWearableLayer(record.layer, record.serial, mobile.serial)) return;
-    CItem* item = FindObjectOrPlayer(record.serial);
+    CItem* item = FindObjBySerial(record.serial);
     if (item == nullptr) {
         item = CreateWornItem(record.serial, record.graphic, 0);
     } else {
@@ -142,8 +137,8 @@ void HandleMobileIncoming(PacketView packet, EquipmentForm form) {
     if (form == EquipmentForm::New) in.Skip(6);
     std::vector<EquipmentRecord> equipment;
     if (!in.Ok() || !ReadEquipment(in, form, equipment)) return;
-    // 1.-2.
-    const bool wasInWorld = FindObjectOrPlayer(head.serial) != nullptr;
+    // 1.-2. The player takes its looks; another mobile is made or brought up to date.
+    const bool wasInWorld = FindObjBySerial(head.serial) != nullptr;
     const bool isPlayer = g_player != nullptr && head.serial == g_player->serial;
     if (isPlayer) {
         UpdatePlayerLooks(head.body, head.hue, head.flags);
@@ -151,14 +146,14 @@ void HandleMobileIncoming(PacketView packet, EquipmentForm form) {
         UpdateWorldObject(head.serial, head.body, 0, 0, head.x, head.y, head.z, head.direction, head.hue,
                           head.flags, 0, 0, 1);
     }
-    // 3.
-    CItem* object = FindObjectOrPlayer(head.serial);
+    // 3. The mobile ends its server action, leaves its place and takes its notoriety.
+    CItem* object = FindObjBySerial(head.serial);
     if (object == nullptr || !object->IsMobile()) return;
     CMobile& mobile = *static_cast<CMobile*>(object);
     mobile.EndServerAction();
     mobile.Unplace();
     mobile.SetNotoriety(head.notoriety);
-    // 4.
+    // 4. It wears the listed equipment.
     for (const EquipmentRecord& record : equipment)
         WearItem(mobile, record);
     // 5. Back in the world; a mount whose rider no longer carries it stands on its own again.
@@ -172,7 +167,8 @@ void HandleMobileIncoming(PacketView packet, EquipmentForm form) {
         mobile.RemoveFromWorld();
         mobile.MoveTo(mobile.x, mobile.y, mobile.z);
     }
-    // 6.-8.
+    // 6.-8. An open status window asks again; the player off its mount is no longer mounted; a newcomer's
+    // name is asked for when names are shown.
     if (IsStatusGumpOpen(head.serial)) SendStatusRequest(kStatusRequestStatus, head.serial);
     if (g_player != nullptr && g_player->equipment[CMobile::kMountLayer] == nullptr) {
         g_player->mounted = 0;
@@ -222,22 +218,22 @@ BatchRecord ReadBatchRecord(PacketReader& in) {
 /// world: the batch then touches only what is missing or out of the world.
 bool IsUnchangedLoadedMulti(const BatchRecord& record) {
     if (record.kind != kMultiKind) return false;
-    const CItem* object = FindObjectOrPlayer(record.serial);
-    const WorldSeams& seams = GetWorldSeams();
-    return object != nullptr && object->detached == 0 && seams.isMultiLoadedAs != nullptr &&
-           seams.isMultiLoadedAs(*object, record.graphic, record.hue);
+    const CItem* object = FindObjBySerial(record.serial);
+    const WorldBoundary& boundary = GetWorldBoundary();
+    return object != nullptr && object->detached == 0 &&
+           boundary.isMultiLoadedAs(*object, record.graphic, record.hue);
 }
 
 }  // namespace
 
 void UpdatePlayerFromServer(uint32_t serial, uint16_t body, uint8_t /*unused*/, uint16_t hue, uint8_t flags,
                             uint16_t x, uint16_t y, uint16_t /*viewWord*/, uint8_t direction, int8_t z) {
-    // 1.
+    // 1. Only for the player.
     if (g_player == nullptr || serial != g_player->serial) return;
-    // 2.-3.
+    // 2.-3. The player's backpack window closes and the walk is no longer blocked.
     DestroyPlayerPackWindow();
     ClearWalkBlocked();
-    // 4.
+    // 4. The player is placed again with its new position, body and direction.
     const bool wasPlaced = g_player->placed != 0;
     if (wasPlaced) g_player->Unplace();
     g_player->x = static_cast<int16_t>(x);
@@ -247,15 +243,16 @@ void UpdatePlayerFromServer(uint32_t serial, uint16_t body, uint8_t /*unused*/, 
     g_player->direction = direction & kDirectionMask;
     g_player->UpdateMovement();
     g_player->Place();
-    // 5.
+    // 5. The view centres on it.
     SetViewCentre(x, y, z);
-    // 6.-7.
+    // 6.-7. Its hue, status flags, art graphic and drawn hue.
     g_player->hue = NormalizeHue(hue);
     const uint8_t before = g_player->statusFlags;
     g_player->SetStatus(flags);
     g_player->artGraphic = RemapArtGraphic(body);
     g_player->drawHue = ComputeDrawHue(body, g_player->hue);
-    // 8.-10.
+    // 8.-10. Target lists refiled, the remembered position reset, the weather cleared, status windows
+    // refreshed when the flags changed, the walk's resync request allowed again.
     RefileAllTargetObjects();
     ResetPlayerPosition(-1, -1, -1, -1);
     ClearWeatherEffects();
@@ -283,8 +280,8 @@ void HandleMobileMovingPacket(PacketView packet) {
     PacketReader in(packet);
     const MobileHead head = ReadMobileHead(in);
     if (!in.Ok()) return;
-    // 1.-2.
-    CItem* object = FindObjectOrPlayer(head.serial);
+    // 1.-2. Only a known object; a mobile takes its notoriety.
+    CItem* object = FindObjBySerial(head.serial);
     if (object == nullptr) return;
     if (object->IsMobile()) static_cast<CMobile*>(object)->SetNotoriety(static_cast<int8_t>(head.notoriety));
     // 3. Another object moves; 4. the player keeps its position and direction.
@@ -312,10 +309,10 @@ void HandleWornItemPacket(PacketView packet) {
     record.hue = in.U16();
     if (!in.Ok()) return;
     // Only a mobile wears items.
-    CItem* wearerObject = FindObjectOrPlayer(wearerSerial);
+    CItem* wearerObject = FindObjBySerial(wearerSerial);
     if (wearerObject == nullptr || !wearerObject->IsMobile()) return;
     CMobile& wearer = *static_cast<CMobile*>(wearerObject);
-    CItem* item = FindObjectOrPlayer(record.serial);
+    CItem* item = FindObjBySerial(record.serial);
     if (!IsWearableLayer(record.layer, record.serial, wearerSerial)) return;
     if (item == nullptr) {
         item = CreateWornItem(record.serial, record.graphic, increment);
@@ -352,7 +349,7 @@ void HandleWorldObjectBatchPacket(PacketView packet) {
     }
     if (!in.Ok()) return;
     for (const BatchRecord& r : records) {
-        const CItem* object = FindObjectOrPlayer(r.serial);
+        const CItem* object = FindObjBySerial(r.serial);
         if (!processAll && object != nullptr && object->detached == 0) continue;
         if (g_player != nullptr && r.serial == g_player->serial) {
             UpdatePlayerFromServer(r.serial, r.graphic, r.increment, r.hue, r.flags, r.x, r.y, 0, r.direction,
@@ -389,7 +386,7 @@ void HandleSellListPacket(PacketView packet) {
         table.push_back(std::move(entry));
     }
     if (!in.Ok()) return;
-    CItem* vendor = FindObjectOrPlayer(vendorSerial);
+    CItem* vendor = FindObjBySerial(vendorSerial);
     if (vendor == nullptr || !vendor->IsMobile()) return;
     CloseShopGumpsOfVendor(vendorSerial);
     OpenSellWindow(static_cast<CMobile*>(vendor), table);

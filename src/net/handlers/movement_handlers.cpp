@@ -26,16 +26,6 @@ constexpr int32_t kFirstIgnoredAnimationType = 16;
 constexpr const char* kNoLongerFollowingText = "No longer following.";
 constexpr const char* kNowFollowingText = "Now following.";
 
-CItem* FindObjectOrPlayer(uint32_t serial) {
-    if (g_player != nullptr && g_player->serial == serial) return g_player;
-    return FindObjBySerial(serial);
-}
-
-CMobile* FindMobile(uint32_t serial) {
-    CItem* object = serial != 0 ? FindObjectOrPlayer(serial) : nullptr;
-    return object != nullptr && object->IsMobile() ? static_cast<CMobile*>(object) : nullptr;
-}
-
 void SetSpeakerName(const char* name) { CopyStringN(sizeof g_lastSpeakerName, g_lastSpeakerName, name, 30); }
 
 }  // namespace
@@ -108,7 +98,7 @@ void HandleFollowStatePacket(PacketView packet) {
             ShowObjectOverheadText(g_player->serial, kNoLongerFollowingText, kDefaultHue, kOverheadFont);
         queue.followWait = 0;
     }
-    const CItem* target = followed != 0 ? FindObjectOrPlayer(followed) : nullptr;
+    const CItem* target = followed != 0 ? FindObjBySerial(followed) : nullptr;
     if (target != nullptr) {
         SetSpeakerName("???");
         ShowObjectOverheadText(target->serial, kNowFollowingText, kDefaultHue, kOverheadFont);
@@ -128,7 +118,7 @@ void HandleAttackTargetPacket(PacketView packet) {
     PacketReader in(packet);
     const uint32_t serial = in.U32();
     if (!in.Ok()) return;
-    SetAttackTargetSerial(serial != 0 && FindObjectOrPlayer(serial) != nullptr ? serial : 0);
+    SetAttackTargetSerial(serial != 0 && FindObjBySerial(serial) != nullptr ? serial : 0);
 }
 
 void HandleMobileAnimationPacket(PacketView packet) {
@@ -141,7 +131,7 @@ void HandleMobileAnimationPacket(PacketView packet) {
     const uint8_t repeat = in.U8();
     const uint8_t delay = in.U8();
     if (!in.Ok()) return;
-    CMobile* mobile = FindMobile(serial);
+    CMobile* mobile = FindMobileBySerial(serial);
     if (mobile != nullptr) mobile->PlayGroup(action, frameCount, delay, repeatCount, backward, repeat);
 }
 
@@ -153,7 +143,7 @@ void HandleTypedMobileAnimationPacket(PacketView packet) {
     const uint8_t variant = in.U8();
     if (!in.Ok() || type >= kFirstIgnoredAnimationType) return;
     // The mobile maps the type to its own action; type 10 plays as 9 unless flying animations are on.
-    CMobile* mobile = FindMobile(serial);
+    CMobile* mobile = FindMobileBySerial(serial);
     if (mobile != nullptr) mobile->PlayAction(type, action, variant);
 }
 

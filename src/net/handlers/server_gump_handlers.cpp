@@ -17,6 +17,10 @@ namespace {
 /// The ids whose window the server re-sends in place: a new one replaces the open one.
 constexpr uint32_t kReplacedGumpIds[] = {9232, 999116, 999117};
 
+// Program lifetime: the server windows' own calls, unless a test stood its own in.
+constexpr ServerGumpSeams kServerWindows{OpenGenericGump, GenericGumpMayClose};
+ServerGumpSeams g_seams = kServerWindows;
+
 /// The layout as the window reads it: the bytes up to the first NUL.
 std::string LayoutText(const uint8_t* bytes, size_t n) {
     const void* end = n != 0 ? std::memchr(bytes, 0, n) : nullptr;
@@ -26,17 +30,10 @@ std::string LayoutText(const uint8_t* bytes, size_t n) {
 
 CGump* OpenWindow(uint32_t x, uint32_t y, const std::string& layout, const std::vector<std::u16string>& lines,
                   uint32_t serial, uint32_t gumpId) {
-    const ServerGumpWindowCalls& calls = GetServerGumpWindowCalls();
-    const int32_t gx = static_cast<int32_t>(x);
-    const int32_t gy = static_cast<int32_t>(y);
-    return calls.open != nullptr ? calls.open(gx, gy, layout, lines, serial, gumpId)
-                                 : OpenGenericGump(gx, gy, layout, lines, serial, gumpId);
+    return g_seams.open(static_cast<int32_t>(x), static_cast<int32_t>(y), layout, lines, serial, gumpId);
 }
 
-bool MayClose(CGump* gump) {
-    const ServerGumpWindowCalls& calls = GetServerGumpWindowCalls();
-    return calls.mayClose != nullptr ? calls.mayClose(gump) : GenericGumpMayClose(gump);
-}
+bool MayClose(CGump* gump) { return g_seams.mayClose(gump); }
 
 /// Whether a compressed gump of this id replaces an open one of the same id.
 bool IsReplacedServerGumpId(uint32_t gumpId) {
@@ -47,10 +44,8 @@ bool IsReplacedServerGumpId(uint32_t gumpId) {
 
 }  // namespace
 
-ServerGumpWindowCalls& GetServerGumpWindowCalls() {
-    static ServerGumpWindowCalls calls;
-    return calls;
-}
+ServerGumpSeams& GetServerGumpSeams() { return g_seams; }
+void ResetServerGumpSeams() { g_seams = kServerWindows; }
 
 void HandleServerGumpPacket(PacketView packet) {
     PacketReader in(packet);

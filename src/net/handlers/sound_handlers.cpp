@@ -59,14 +59,14 @@ void HandleSoundPacket(PacketView packet) {
     const uint16_t y = in.U16();
     const uint16_t z = in.U16();
     if (!in.Ok()) return;
-    // 1.
+    // 1. A filtered sound is not played.
     if (IsSoundFiltered(id)) return;
-    // 2.
+    // 2. Mode 0 makes it the looped sound.
     if (mode == 0) {
         SetLoopedSound(id);
         return;
     }
-    // 3.
+    // 3. The sound table may pick one of its aliases at random.
     if (DefTables.sound != nullptr) id = DefTables.sound->PickRandomAlias(id, 0);
     // 4. The sequence keeps the record's bytes little-endian: id, x, y, z.
     if (id > kHighestPacketSound) return;

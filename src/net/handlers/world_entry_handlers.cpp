@@ -6,23 +6,22 @@
 
 #include "assets/legacy/localisation.h"
 #include "base/time_source.h"
-#include "frame/client_config.h"
-#include "frame/main_window.h"
-#include "frame/shell_services.h"
 #include "frontend/frontend_registry.h"
 #include "frontend/main_menu.h"
 #include "frontend/pending_frontend.h"
 #include "game_windows/map_gump.h"
-#include "net/back_buffer_clears.h"
 #include "game_windows/pending_game_windows.h"
 #include "net/client_state.h"
 #include "net/game_connection.h"
+#include "net/handlers/handler_boundary.h"
 #include "net/handlers/login_handlers.h"
 #include "net/handlers/play_commands.h"
 #include "net/login_flow.h"
+#include "net/login_packets.h"
 #include "net/packet_reader.h"
 #include "net/pending_net.h"
 #include "net/world_requests.h"
+#include "render/back_buffer_clears.h"
 #include "server_windows/pending_server_windows.h"
 #include "server_windows/server_window_options.h"
 #include "world/cut_away.h"
@@ -74,7 +73,7 @@ void SetWorldTitle(const CConnectionRecord* record) {
         if (record->serverName) shard = *record->serverName;
     }
     const std::string title = character + " (" + shard + ")";
-    SetMainWindowTitle(title.c_str());
+    GetHandlerBoundary().setMainWindowTitle(title.c_str());
 }
 
 void KeepOnRecord(CConnectionRecord& record, const LoginConfirm& confirm) {
@@ -101,14 +100,14 @@ void SendFirstRequests(uint32_t serial) {
     // 9. The skills, without opening the skills window.
     SendStatusRequest(kStatusRequestSkills, serial);
     SetSkillGumpWanted(false);
-    // 10.
+    // 10. The client version.
     PacketBuffer<64> version;
-    BuildClientVersionPacket(version, GetClientVersionString());
+    BuildClientVersionPacket(version, GetHandlerBoundary().clientVersionString());
     SendPacket(version);
     // 11. Window size and language.
     uint32_t width = 0;
     uint32_t height = 0;
-    ParseWindowSize(GetGamePlayWindowSize(), width, height);
+    ParseWindowSize(GetHandlerBoundary().gamePlayWindowSize(), width, height);
     PacketBuffer<16> size;
     BuildWindowSizeRequestPacket(size, width, height);
     SendPacket(size);
@@ -140,18 +139,19 @@ void EnterWorldAt(const LoginConfirm& confirm, const CConnectionRecord* record) 
         g_player->z = z;
         g_player->MoveTo(confirm.x, confirm.y, z);
     }
-    // 4.-6.
+    // 4.-6. The view centres on the player; the front end's windows close; the world view opens with the
+    // welcome line.
     SetViewCentre(confirm.x, confirm.y, z);
     CloseFrontEndWindows();
     ShowWorldViewGump();
     ShowSystemMessage(0, kSystemFont, kWelcomeText);
-    // 7.
+    // 7. A cleared back buffer; the client is in the world; the roof height over the player is found.
     ClearBackBuffer();
     GetLoginFlow().inWorld = true;
     UpdateRoofHeight();
-    // 8.-12.
+    // 8.-12. The first requests of the game.
     SendFirstRequests(confirm.serial);
-    // 13.
+    // 13. Property lists and war mode start afresh; the session notes its entry time and account.
     ResetPropertyListQueue();
     ResetWarModeState();
     GetSessionInfo().worldEntryTimeMs = g_timeSource != nullptr ? g_timeSource() : 0;
@@ -164,7 +164,7 @@ void HandleLoginConfirmPacket(PacketView packet) {
     LoginConfirm confirm;
     if (!ReadLoginConfirm(packet, confirm)) return;
     CConnectionRecord* record = GetCurrentRecord();
-    // 1.-2.
+    // 1.-2. The main window's title names the world; a system line names the server.
     SetWorldTitle(record);
     const std::string server = record != nullptr ? record->serverName.value_or(std::string()) : std::string();
     char line[192];

@@ -15,8 +15,8 @@
 #include "world/mobile.h"
 #include "world/object_lists.h"
 #include "world/player.h"
+#include "world/world_boundary.h"
 #include "world/world_objects.h"
-#include "world/world_seams.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ void HandleObjectUpdatePacket(PacketView packet) {
     const uint8_t flags = in.U8();
     const uint8_t notoriety = in.U8();
     if (!in.Ok()) return;
-    // 1.-2.
+    // 1.-2. Only a known object; a mobile takes its notoriety.
     CItem* object = FindObjBySerial(serial);
     if (object == nullptr) return;
     if (object->IsMobile()) static_cast<CMobile*>(object)->SetNotoriety(notoriety);

@@ -49,6 +49,20 @@ void DecodeGumpArtRow(const GumpArtImage& image, int row, int first, int end, ui
 
 /// Width and height of the image; both 0 when the record is missing.
 void GetGumpArtSize(int32_t gumpNumber, int* width, int* height);
+
+/// A gump image's width and height as one value; both 0 when the record is missing.
+struct GumpArtSize {
+    int width = 0;
+    int height = 0;
+    bool Exists() const { return width > 0 && height > 0; }
+};
+inline GumpArtSize GumpArtSizeOf(int32_t gumpNumber) {
+    GumpArtSize size;
+    GetGumpArtSize(gumpNumber, &size.width, &size.height);
+    return size;
+}
+inline int GumpArtWidth(int32_t gumpNumber) { return GumpArtSizeOf(gumpNumber).width; }
+inline int GumpArtHeight(int32_t gumpNumber) { return GumpArtSizeOf(gumpNumber).height; }
 /// Draws the image with its top-left at (x, y), cut to the destination.
 void DrawGumpArt(SpanFunction span, int32_t gumpNumber, int x, int y, uint16_t* destination, int destinationWidth,
                  int destinationHeight);

@@ -14,7 +14,8 @@
 #include "net/client_state.h"
 #include "net/packet_reader.h"
 #include "net/prompt.h"
-#include "net/spam_limiter.h"
+#include "render/render_boundary.h"
+#include "render/text/spam_limiter.h"
 #include "net/word_lists.h"
 #include "render/frame_drawing.h"
 
@@ -27,7 +28,6 @@ constexpr uint32_t kPacketCapacity = 65535;
 constexpr size_t kNameBytes = 30;
 constexpr uint32_t kNoSpeaker = 0xFFFFFFFF;
 
-UnicodeSpeechHooks g_hooks;
 bool g_gmNoticeShown = false;
 
 using SpeechPacket = PacketBuffer<kPacketCapacity>;
@@ -62,10 +62,10 @@ bool IsBoundary(std::string_view text, size_t index) {
 
 bool PlayerIsNot(uint32_t serial) {
     uint32_t player = 0;
-    return g_hooks.getPlayerSerial != nullptr && g_hooks.getPlayerSerial(player) && player != serial;
+    return GetRenderBoundary().getPlayerSerial(player) && player != serial;
 }
 
-bool ObjectExists(uint32_t serial) { return g_hooks.objectExists != nullptr && g_hooks.objectExists(serial); }
+bool ObjectExists(uint32_t serial) { return GetRenderBoundary().objectExists(serial); }
 
 void NoteSpeaker(const char* name, uint8_t kind) {
     CopyStringN(sizeof g_lastSpeakerName, g_lastSpeakerName, name, kNameBytes);
@@ -82,9 +82,6 @@ std::u16string PrefixedLine(const char16_t* prefix, const char* name, const char
 }
 
 }  // namespace
-
-void SetUnicodeSpeechHooks(const UnicodeSpeechHooks& hooks) { g_hooks = hooks; }
-const UnicodeSpeechHooks& GetUnicodeSpeechHooks() { return g_hooks; }
 
 // ---- Sending ----
 
@@ -257,14 +254,13 @@ void HandleUnicodeSpeech(uint32_t serial, uint16_t, uint8_t mode, uint16_t hue, 
                          const char* languageCode, const char* name, const char16_t* text) {
     // 1. Nothing without a name or a text, or while a screen effect runs.
     if (name == nullptr || text == nullptr || IsScreenEffectActive()) return;
-    const SpeechDisplayOptions options = g_hooks.readOptions != nullptr ? g_hooks.readOptions() : SpeechDisplayOptions{};
+    const RenderBoundary& world = GetRenderBoundary();
+    const SpeechDisplayOptions options = world.readSpeechOptions();
     std::u16string line = text;
     // 2. The obscenity filter.
     if (options.obscenityFilter) CensorSpeechText(line.data());
     // 3. Staff words from anyone but the player.
-    if (PlayerIsNot(serial) && g_hooks.containsReservedWord != nullptr && g_hooks.containsReservedWord(line.c_str())) {
-        return;
-    }
+    if (PlayerIsNot(serial) && world.containsReservedWord(line.c_str())) return;
     const uint16_t speechFont = g_playerSpeech.speechFont;
     // 4. By mode.
     switch (mode) {
@@ -280,12 +276,10 @@ void HandleUnicodeSpeech(uint32_t serial, uint16_t, uint8_t mode, uint16_t hue, 
             }
             if (IsSerialInIgnoreList(serial)) return;
             NoteSpeaker(name, 2);
-            if (g_hooks.requestTranslation != nullptr &&
-                g_hooks.requestTranslation(serial, mode, hue, font, languageCode, name, line.c_str())) {
+            if (world.requestSpeechTranslation(serial, mode, hue, font, languageCode, name, line.c_str())) {
                 return;  // the translation's reply shows it
             }
-            if (g_hooks.showOverheadTextW != nullptr)
-                g_hooks.showOverheadTextW(serial, line.c_str(), hue, font, languageCode, false);
+            world.showOverheadTextW(serial, line.c_str(), hue, font, languageCode, false);
             return;
         case 6:
         case 7:
@@ -296,10 +290,10 @@ void HandleUnicodeSpeech(uint32_t serial, uint16_t, uint8_t mode, uint16_t hue, 
             }
             if (IsSerialInIgnoreList(serial)) return;
             NoteSpeaker(name, mode == 6 ? 3 : 2);
-            if (mode == 6 && g_hooks.showOverheadTextW != nullptr) {
-                g_hooks.showOverheadTextW(serial, line.c_str(), hue, font, languageCode, true);
-            } else if (mode == 7 && g_hooks.replaceOverheadTextW != nullptr) {
-                g_hooks.replaceOverheadTextW(serial, line.c_str(), hue, font, languageCode);
+            if (mode == 6) {
+                world.showOverheadTextW(serial, line.c_str(), hue, font, languageCode, true);
+            } else {
+                world.replaceOverheadTextW(serial, line.c_str(), hue, font, languageCode);
             }
             return;
         case 13:
@@ -332,7 +326,7 @@ void HandleUnicodeSpeech(uint32_t serial, uint16_t, uint8_t mode, uint16_t hue, 
 
 void ShowSystemMessageW(uint16_t hue, uint16_t font, const char16_t* text, const char* languageCode) {
     g_lastMessageKind = 1;
-    if (g_hooks.showUnicodeBark != nullptr) g_hooks.showUnicodeBark(text, hue, font, languageCode);
+    GetRenderBoundary().showUnicodeBark(text, hue, font, languageCode);
 }
 
 void CensorSpeechText(char16_t* text) {
@@ -344,12 +338,12 @@ void CensorSpeechText(char16_t* text) {
         if (text[i] < 128) narrow[static_cast<size_t>(i)] = static_cast<char>(text[i]);
     }
     const std::string before = narrow;
-    if (g_hooks.censorTextNarrow != nullptr) g_hooks.censorTextNarrow(narrow.data());
+    GetRenderBoundary().censorTextNarrow(narrow.data());
     for (int32_t i = 0; i < length; ++i) {
         const auto at = static_cast<size_t>(i);
         if (text[i] < 128 && narrow[at] != before[at]) text[i] = static_cast<unsigned char>(narrow[at]);
     }
-    if (g_hooks.censorText != nullptr) g_hooks.censorText(text);
+    GetRenderBoundary().censorText(text);
 }
 
 void SendPromptResponse(uint32_t value, const char16_t* text) {
@@ -369,14 +363,20 @@ void SendPromptResponse(uint32_t value, const char16_t* text) {
     }
     SendPacket(*packet);
     g_pendingPrompt.pending = 0;
-    if (g_hooks.clearInputLine != nullptr) g_hooks.clearInputLine();
+    GetRenderBoundary().clearInputLine();
 }
 
 bool IsGmNoticeShown() { return g_gmNoticeShown; }
 
 namespace UnicodeSpeechInternal {
 void ResetForTests() {
-    g_hooks = UnicodeSpeechHooks{};
+    RenderBoundary& world = GetRenderBoundary();
+    for (BoundarySlotBase* slot : std::initializer_list<BoundarySlotBase*>{
+             &world.readSpeechOptions, &world.getPlayerSerial, &world.containsReservedWord,
+             &world.objectExists, &world.showOverheadTextW, &world.replaceOverheadTextW,
+             &world.showUnicodeBark, &world.requestSpeechTranslation, &world.censorTextNarrow,
+             &world.censorText, &world.clearInputLine})
+        slot->Reset();
     g_gmNoticeShown = false;
     g_lastSpeakerName[0] = 0;
     g_lastMessageKind = 0;

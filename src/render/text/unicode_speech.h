@@ -10,7 +10,7 @@
 #include "net/packet_codec.h"
 
 // Main thread only. Sent packets go out through `SendPacket` (the main connection); what received speech
-// shows is created by the floors above through the hooks below.
+// shows is created by the floors above through the renderer's boundary table.
 
 /// The settings received speech reads, owned by the configuration and by chat.
 struct SpeechDisplayOptions {
@@ -21,37 +21,8 @@ struct SpeechDisplayOptions {
     int32_t allianceChatColor = 0;
 };
 
-/// The calls the speech lines make up into the world, the windows and chat, registered at start-up. A
-/// hook left null answers "no" or does nothing.
-struct UnicodeSpeechHooks {
-    SpeechDisplayOptions (*readOptions)() = nullptr;
-    /// The player's serial; false while there is no player.
-    bool (*getPlayerSerial)(uint32_t& serial) = nullptr;
-    /// `ContainsReservedWord`: the text holds a word that only staff may say.
-    bool (*containsReservedWord)(const char16_t* text) = nullptr;
-    /// `FindObjBySerial` finds an object with the serial.
-    bool (*objectExists)(uint32_t serial) = nullptr;
-    /// `CObj::ShowOverheadTextW` over the object, attached to its open paperdoll or container window when
-    /// asked (`FindPaperdollForDragged`).
-    void (*showOverheadTextW)(uint32_t serial, const char16_t* text, uint16_t hue, uint16_t font,
-                              const char* languageCode, bool attachToWindow) = nullptr;
-    /// `CObj::ReplaceOverheadTextW`: the object's overhead texts that are not held make way for this one.
-    void (*replaceOverheadTextW)(uint32_t serial, const char16_t* text, uint16_t hue, uint16_t font,
-                                 const char* languageCode) = nullptr;
-    /// A `CUnicodeBarkGump` without speaker: one system line.
-    void (*showUnicodeBark)(const char16_t* text, uint16_t hue, uint16_t font, const char* languageCode) = nullptr;
-    /// With automatic translation on and text of another language than the client's: asks for its
-    /// translation; true when the request was taken (its reply shows the text).
-    bool (*requestTranslation)(uint32_t serial, uint8_t mode, uint16_t hue, uint16_t font, const char* languageCode,
-                               const char* name, const char16_t* text) = nullptr;
-    /// `CensorTextNarrow` and `CensorText`: mask the listed words in place.
-    void (*censorTextNarrow)(char* text) = nullptr;
-    void (*censorText)(char16_t* text) = nullptr;
-    /// Empties the speech input line and redraws it (`CInputWindow::UpdateDisplay`).
-    void (*clearInputLine)() = nullptr;
-};
-void SetUnicodeSpeechHooks(const UnicodeSpeechHooks& hooks);
-const UnicodeSpeechHooks& GetUnicodeSpeechHooks();
+// What received speech shows (labels over objects, system lines), and the filters and translation it asks
+// for, come from the floors above through render/render_boundary.h.
 
 inline constexpr int32_t kEmoteMode = 2;
 inline constexpr int32_t kKeywordModeBits = 0xC0;
@@ -127,6 +98,6 @@ extern uint8_t g_lastMessageKind;
 bool IsGmNoticeShown();
 
 namespace UnicodeSpeechInternal {
-/// Clears the GM notice flag, the last speaker and the hooks (tests).
+/// Clears the GM notice flag, the last speaker and the speech slots of the renderer's boundary (tests).
 void ResetForTests();
 }  // namespace UnicodeSpeechInternal

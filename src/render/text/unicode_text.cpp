@@ -195,12 +195,12 @@ void MeasureUnicodeText(const char16_t* text, int* width, int* height, int* top)
 }
 
 bool IsLineBreakAllowed(char16_t a, char16_t b) {
-    if (a == u' ') return true;                                  // 1.
-    if (!IsIdeographic(a) && !IsIdeographic(b)) return false;  // 2.
-    if (a == 0 || b == 0) return true;                           // 3.
-    if (IsOpening(a)) return false;                              // 4.
-    if (IsClosing(b)) return false;                              // 5.
-    return true;                                                 // 6.
+    if (a == u' ') return true;                                // after a space
+    if (!IsIdeographic(a) && !IsIdeographic(b)) return false;  // inside a word of letters
+    if (a == 0 || b == 0) return true;                         // at either end of the text
+    if (IsOpening(a)) return false;                            // not after an opening mark
+    if (IsClosing(b)) return false;                            // not before a closing mark
+    return true;                                               // between ideographs
 }
 
 int FindUnicodeWrapPoint(const char16_t* text, int width) {

@@ -1,0 +1,652 @@
+// The wiring of the calls up a floor: every slot of every boundary table claimed once, naming its owner.
+// The few functions here turn an upper floor's operation into the shape a slot asks for.
+#include "frame/boundary_wiring.h"
+
+#include <cstdint>
+
+#include "assets/assets_boundary.h"
+#include "audio/audio_boundary.h"
+#include "audio/audio_options.h"
+#include "audio/pending_audio.h"
+#include "audio/sound_effects.h"
+#include "base/base_boundary.h"
+#include "chat/chat_options.h"
+#include "chat/pending_chat.h"
+#include "frame/client_config.h"
+#include "frame/config_keys.h"
+#include "frame/debug_screen.h"
+#include "frame/key_routing.h"
+#include "frame/main_window.h"
+#include "frame/pending_frame.h"
+#include "frame/shell_services.h"
+#include "frontend/command_buttons.h"
+#include "frontend/frontend_boundary.h"
+#include "frontend/frontend_registry.h"
+#include "frontend/login_road.h"
+#include "frontend/message_boxes.h"
+#include "frontend/minimized_gumps.h"
+#include "frontend/pending_frontend.h"
+#include "frontend/quit_logout.h"
+#include "game_windows/bark_gump.h"
+#include "game_windows/game_window_boundary.h"
+#include "game_windows/layer_order.h"
+#include "game_windows/map_gump.h"
+#include "game_windows/object_handle_gump.h"
+#include "game_windows/paperdoll_gump_stand_in.h"
+#include "game_windows/pending_game_windows.h"
+#include "game_windows/stack_gump.h"
+#include "game_windows/tool_tip_gump.h"
+#include "gumps/gump_boundary.h"
+#include "gumps/gump_manager.h"
+#include "gumps/mouse_input.h"
+#include "gumps/pending_gumps.h"
+#include "gumps/standard_gumps.h"
+#include "mahjong/pending_mahjong.h"
+#include "net/facet_table.h"
+#include "net/game_connection.h"
+#include "net/handlers/handler_boundary.h"
+#include "net/handlers/packet_handlers.h"
+#include "net/handlers/play_commands.h"
+#include "net/net_boundary.h"
+#include "net/pending_net.h"
+#include "render/frame_drawing.h"
+#include "platform/window.h"
+#include "render/back_buffer.h"
+#include "render/game_view.h"
+#include "render/render_boundary.h"
+#include "render/seasons.h"
+#include "render/text/bitmap_font.h"
+#include "render/text/unicode_speech.h"
+#include "server_windows/container_gump.h"
+#include "server_windows/drag_gump.h"
+#include "server_windows/generic_gump.h"
+#include "server_windows/journal.h"
+#include "server_windows/pending_server_windows.h"
+#include "server_windows/resize_gump.h"
+#include "server_windows/server_window_boundary.h"
+#include "server_windows/system_message.h"
+#include "server_windows/text_gump.h"
+#include "server_windows/trade_gump.h"
+#include "world/cell_grid.h"
+#include "world/item.h"
+#include "world/mobile.h"
+#include "world/object_lists.h"
+#include "world/pending_world.h"
+#include "world/picking.h"
+#include "world/player.h"
+#include "world/render_links.h"
+#include "world/tile_data.h"
+#include "world/update_range.h"
+#include "world/world_boundary.h"
+#include "world/world_object.h"
+#include "world/world_objects.h"
+#include "world/world_options.h"
+
+namespace {
+
+// ---- The frame's answers ----
+
+bool ReadUserLanguageCode(char* out, size_t outSize) {
+    return ReadConfigKey(ConfigKey::UserLanguageCodeString, out, outSize);
+}
+bool EnglishItemNamesOn() { return EnglishItemNames; }
+bool WriteKey(const char* key, const char* value) {
+    return WriteConfigKey(LookupConfigKey(key), value, false);
+}
+bool WriteGlobalKey(const char* key, const char* value) {
+    return WriteGlobalConfigKey(LookupConfigKey(key), value);
+}
+bool ShiftDown() { return IsKeyDown(VirtualKey::kShift); }
+
+/// What the pointer's timer may read of the game: gathered on the main thread, published by the cursor.
+CursorGameState GatherCursorGameState() {
+    CursorGameState state;
+    state.connected = IsGameConnectionUp();
+    state.hasPlayer = g_player != nullptr;
+    state.warMode = IsPlayerInWarMode();
+    state.facet = GetCurrentFacet();
+    state.moviePlaying = IsMoviePlaying();
+    state.gumpsDestroying = GumpDestroyingFlag;
+    state.viewX = GameViewPos.x;
+    state.viewY = GameViewPos.y;
+    state.viewWidth = GetGameViewWidth();
+    state.viewHeight = GetGameViewHeight();
+    return state;
+}
+
+SpeechDisplayOptions ReadSpeechOptions() {
+    SpeechDisplayOptions options;
+    options.obscenityFilter = IsObscenityFilterOn();
+    options.ignoreGuildChat = IgnoreGuildChat;
+    options.guildChatColor = GuildChatColor;
+    options.ignoreAllianceChat = IgnoreAllianceChat;
+    options.allianceChatColor = AllianceChatColor;
+    return options;
+}
+
+// ---- The front end's table ----
+
+constexpr int kIntroMovieMode = 3;
+constexpr int kIntroMovieSubtitles = 1;
+
+bool FullScreenOption() { return FullScreen; }
+bool WindowResizeAllowed() { return AllowWindowResize; }
+void SizeClientAreaInPlace(int width, int height) {
+    int left = 0;
+    int top = 0;
+    GetMainWindowPosition(left, top);
+    SetMainWindowClientSize(left, top, width, height);
+}
+void SetWindowResizable(bool resizable) {
+    if (g_mainWindow != nullptr) g_mainWindow->SetResizable(resizable);
+}
+void SetPasswordNotRemembered(bool on) { ForgetPasswordFlag = on; }
+void PlayIntroMovie() { CreateIntroMovieGump(kIntroMovieMode, kIntroMovieSubtitles); }
+void ClearMailLists() {
+    ClearMailMessages();
+    ClearMailAddresses();
+}
+/// A yes/no box attached at the head of the list (it makes itself modal).
+void OpenYesNoBox(const char* question, ButtonCallback yes, ButtonCallback no) {
+    CGump::Attach(new CYesNoGump(question, yes, no, 0), nullptr);
+}
+void MinimizeGump(CGump* gump) {
+    if (gump != nullptr) gump->Minimize();
+}
+
+// ---- Sounds and system lines ----
+
+void PlayWindowSound(int32_t sound) { PlaySoundEffect(sound, 0, 0, 0, 0, 0); }
+void SystemLine(uint16_t hue, uint16_t font, const char* text) { ShowSystemMessage(hue, font, text); }
+/// A system line's label: none while its font is not loaded; the journal's prefix goes back to plain.
+CGump* SystemLabel(uint16_t hue, uint16_t font, const char* text) {
+    if (!IsFontLoaded(font)) return nullptr;
+    JournalPrefixMode = 1;
+    return CreateBarkGump(nullptr, text, hue, font, nullptr, 0);
+}
+
+// ---- Overhead text labels ----
+
+int32_t ReadBarkFontNumber() { return BarkFontNumber; }
+CGump* MakeLabel(CObj* speaker, const char* text, uint16_t hue, uint16_t font, CGump* window, int32_t keep) {
+    return CreateBarkGump(speaker, text, hue, font, window, keep);
+}
+CGump* MakeLabelW(CObj* speaker, const char16_t* text, uint16_t hue, uint16_t font, const char* language,
+                  CGump* window) {
+    return CreateUnicodeBarkGump(speaker, text, hue, font, language, window);
+}
+CGump* WindowShowing(CObj& object) { return FindPaperdollForDragged(&object); }
+void FollowMobileLabels(CMobile& mobile, bool stepping) { FollowObjectLabels(mobile, stepping); }
+void ShowDeathLabel(const char* text, int32_t hue, int32_t font, int32_t x, int32_t y) {
+    ShowBarkLabelCentredAt(text, hue, font, x, y);
+}
+/// `CObj::ShowOverheadText` of the object with the serial; nothing when it is not in the world.
+void LabelOverObject(uint32_t serial, const char* text, int32_t hue, int32_t font) {
+    CItem* object = FindObjBySerial(serial);
+    if (object == nullptr) return;
+    object->ShowOverheadText(text, static_cast<uint16_t>(hue), static_cast<uint16_t>(font), nullptr, 0);
+}
+/// A text the object carried before it was replaced, shown again with its own times.
+void ShowKeptText(CObj& object, const PendingOverheadText& text) {
+    CGump* made = text.unicode
+                      ? object.ShowOverheadTextW(text.wideText.c_str(), text.hue, text.font, nullptr, nullptr)
+                      : object.ShowOverheadText(text.text.c_str(), text.hue, text.font, nullptr, 0);
+    if (made == nullptr) return;
+    auto* label = static_cast<CBarkGump*>(made);
+    label->createdTime = text.createdTime;
+    label->duration = text.lifetime;
+}
+// Received speech keeps its speaker's name and message kind; the label reads them as the journal prefix.
+void TakeSpeechPrefix() {
+    SetJournalPrefix(g_lastMessageKind != 0 ? g_lastMessageKind : 1, g_lastSpeakerName);
+}
+void SpeechOverObject(uint32_t serial, const char16_t* text, uint16_t hue, uint16_t font,
+                      const char* language, bool attachToWindow) {
+    TakeSpeechPrefix();
+    ShowObjectOverheadTextW(serial, text, hue, font, language, attachToWindow);
+    // A speaker that was gone made no label: its prefix must not reach the next one.
+    SetJournalPrefix(1, nullptr);
+}
+void SpeechReplacingObjectTexts(uint32_t serial, const char16_t* text, uint16_t hue, uint16_t font,
+                                const char* language) {
+    TakeSpeechPrefix();
+    ReplaceObjectOverheadTextW(serial, text, hue, font, language);
+    SetJournalPrefix(1, nullptr);
+}
+void SpeechSystemLine(const char16_t* text, uint16_t hue, uint16_t font, const char* language) {
+    SetJournalPrefix(1, nullptr);
+    ShowUnicodeBarkGump(text, hue, font, language);
+}
+/// A step moved the player's screen position: the missiles move with it, the labels are placed again.
+void FollowPlayerScreenMove(int32_t dx, int32_t dy) {
+    ShiftMissileGumps(dx, dy);
+    RefreshTextGumps();
+}
+bool GetPlayerSerialOf(uint32_t& serial) {
+    if (g_player == nullptr) return false;
+    serial = GetPlayerSerial(g_player);
+    return true;
+}
+bool ObjectExists(uint32_t serial) { return FindObjBySerial(serial) != nullptr; }
+
+// ---- Carrying items ----
+
+CGump* OpenAmountWindow(CItem& item) { return OpenGumpByArtId(&item, kStackSplitterGumpArt, 0, 0, 0); }
+void RemoveFromTargets(CItem& item) { RemoveFromTargetLists(item.serial); }
+void StartScrollTarget(int32_t kind, uint32_t serial) {
+    StartTargetRequest("scroll", static_cast<TextCommandTarget>(kind), true, serial);
+}
+
+// ---- The world's readings of the renderer ----
+
+bool FootstepsOn() { return Footsteps; }
+bool HasArtImage(uint16_t artId) { return GetArtImage(artId) != nullptr; }
+
+// Owner names, one per party.
+constexpr const char* kFrame = "frame";
+constexpr const char* kFrontEnd = "frontend";
+constexpr const char* kMinimizedGumps = "frontend/minimized_gumps";
+constexpr const char* kSystemMessages = "server_windows/system_message";
+constexpr const char* kGumpPass = "gumps/gump_manager";
+constexpr const char* kWorldModel = "world";
+constexpr const char* kRenderTables = "render and assets (world/render_links)";
+constexpr const char* kOverheadTexts = "game_windows/bark_gump";
+constexpr const char* kObjectHandles = "game_windows/object_handle_gump";
+constexpr const char* kLayerOrder = "game_windows/layer_order";
+constexpr const char* kWorldView = "game_windows/map_gump";
+constexpr const char* kToolTipsAndSplitter = "game_windows/tool_tip_gump and stack_gump";
+constexpr const char* kCarriedItems = "server_windows/drag_gump and the paperdolls";
+constexpr const char* kJournalWindow = "server_windows/text_gump";
+constexpr const char* kContainerWindows = "server_windows/container_gump";
+constexpr const char* kTradeWindows = "server_windows/trade_gump";
+constexpr const char* kServerGumps = "server_windows/generic_gump";
+constexpr const char* kChat = "chat (pending)";
+constexpr const char* kMahjong = "mahjong (pending)";
+constexpr const char* kPendingWorld = "world (pending)";
+constexpr const char* kPendingGameWindows = "game_windows (pending)";
+constexpr const char* kPendingServerWindows = "server_windows (pending)";
+constexpr const char* kPendingFrontEnd = "frontend (pending)";
+constexpr const char* kPendingGumps = "gumps (pending)";
+constexpr const char* kPendingNet = "net (pending)";
+constexpr const char* kPendingAudio = "audio (pending)";
+constexpr const char* kPendingFrame = "frame (pending)";
+
+}  // namespace
+
+void WireDebugScreen() { GetBaseBoundary().logOpened.Claim(InitDebugScreen, kFrame); }
+
+void WireFrameServices() {
+    AssetsBoundary& assets = GetAssetsBoundary();
+    assets.readUserLanguageCode.Claim(ReadUserLanguageCode, kFrame);
+    assets.englishItemNames.Claim(EnglishItemNamesOn, kFrame);
+
+    RenderBoundary& render = GetRenderBoundary();
+    render.cursorGameState.Claim(GatherCursorGameState, kFrame);
+    render.readSpeechOptions.Claim(ReadSpeechOptions, kFrame);
+
+    NetBoundary& net = GetNetBoundary();
+    net.setMainWindowTitle.Claim(SetMainWindowTitle, kFrame);
+    net.drawFrame.Claim(DrawFrame, kFrame);
+    net.writeConfigKey.Claim(WriteKey, kFrame);
+    net.writeGlobalConfigKey.Claim(WriteGlobalKey, kFrame);
+
+    HandlerBoundary& handlers = GetHandlerBoundary();
+    handlers.setMainWindowTitle.Claim(SetMainWindowTitle, kFrame);
+    handlers.clientVersionString.Claim(GetClientVersionString, kFrame);
+    handlers.gamePlayWindowSize.Claim(GetGamePlayWindowSize, kFrame);
+
+    GumpBoundary& gumps = GetGumpBoundary();
+    gumps.setDefaultCursor.Claim(SetDefaultCursor, kFrame);
+    gumps.isKeyDown.Claim(IsKeyDown, kFrame);
+    gumps.isShiftDown.Claim(ShiftDown, kFrame);
+    gumps.playSoundEffect.Claim(PlayWindowSound, kFrame);
+
+    WorldBoundary& world = GetWorldBoundary();
+    world.isShiftDown.Claim(ShiftDown, kFrame);
+    world.isRightMouseDown.Claim(IsRightMouseDown, kFrame);
+    world.footstepsEnabled.Claim(FootstepsOn, kFrame);
+
+    AudioBoundary& audio = GetAudioBoundary();
+    audio.acquireLock.Claim(AcquireAudioLock, kFrame);
+    audio.releaseLock.Claim(ReleaseAudioLock, kFrame);
+    audio.showError.Claim(ShowSoundErrorBox, kFrame);
+
+    GetGameWindowBoundary().allowWindowResize.Claim(WindowResizeAllowed, kFrame);
+}
+
+void WireFrontEndServices() {
+    FrontEndBoundary& frontEnd = GetFrontEndBoundary();
+    frontEnd.fullScreenOption.Claim(FullScreenOption, kFrame);
+    frontEnd.isFullScreen.Claim(IsMainWindowFullScreen, kFrame);
+    frontEnd.switchToWindowed.Claim(SwitchToWindowed, kFrame);
+    frontEnd.switchToFullScreen.Claim(SwitchToFullScreen, kFrame);
+    frontEnd.leaveFullScreen.Claim(LeaveFullScreen, kFrame);
+    frontEnd.setMainWindowClientSize.Claim(SizeClientAreaInPlace, kFrame);
+    frontEnd.setWindowResizable.Claim(SetWindowResizable, kFrame);
+    frontEnd.setMainWindowTitle.Claim(SetMainWindowTitle, kFrame);
+    frontEnd.openUrlInBrowser.Claim(OpenUrlInBrowser, kFrame);
+    frontEnd.clientVersionString.Claim(GetClientVersionString, kFrame);
+    frontEnd.writeConfigKey.Claim(WriteKey, kFrame);
+    frontEnd.writeGlobalConfigKey.Claim(WriteGlobalKey, kFrame);
+    frontEnd.usesServerFiles.Claim(CServerSettingsSync::UsesServerFiles, kPendingFrame);
+    frontEnd.setPasswordNotRemembered.Claim(SetPasswordNotRemembered, kFrame);
+    frontEnd.createResizeGump.Claim(CreateResizeGump, "server_windows/resize_gump");
+    frontEnd.isMusicOn.Claim(IsMusicOn, kPendingAudio);
+    frontEnd.playMusicTrack.Claim(PlayMusicTrack, kPendingAudio);
+    frontEnd.playIntroMovie.Claim(PlayIntroMovie, kPendingAudio);
+    frontEnd.hideWorldViewGump.Claim(HideWorldViewGump, kWorldView);
+    frontEnd.clearSystemMessages.Claim(ClearSystemMessages, kPendingServerWindows);
+    frontEnd.clearMailLists.Claim(ClearMailLists, kChat);
+    frontEnd.clearPartyMembers.Claim(ClearPartyMembers, kPendingGameWindows);
+    frontEnd.resetTargetSystem.Claim(ResetTargetSystem, kPendingGameWindows);
+    frontEnd.clearDataRepository.Claim(ClearDataRepository, kPendingGameWindows);
+    frontEnd.resetChatState.Claim(ResetChatState, kChat);
+}
+
+void WireFrontEnd() {
+    NetBoundary& net = GetNetBoundary();
+    net.showRelayToNowhere.Claim(ShowRelayToNowhereBox, kFrontEnd);
+    net.showGameServerUnreachable.Claim(ShowGameServerUnreachableBox, kFrontEnd);
+    net.showConnectionLost.Claim(ShowConnectionLostBox, kFrontEnd);
+
+    GumpBoundary& gumps = GetGumpBoundary();
+    gumps.logoutToMainMenu.Claim(LogoutToMainMenu, kFrontEnd);
+    gumps.forgetLoginWaitingBox.Claim(ForgetLoginWaitingBox, kFrontEnd);
+
+    GetGameWindowBoundary().openYesNoBox.Claim(OpenYesNoBox, kFrontEnd);
+    GetServerWindowBoundary().startGumpResize.Claim(OnResizeColumn, kFrontEnd);
+}
+
+void WireMinimizedGumps() {
+    GumpBoundary& gumps = GetGumpBoundary();
+    gumps.freeMinimizedSlot.Claim(FreeMinimizedSlot, kMinimizedGumps);
+    gumps.minimizeGump.Claim(MinimizeGump, kMinimizedGumps);
+}
+
+void WireSystemMessages() {
+    GetNetBoundary().showSystemMessage.Claim(SystemLine, kSystemMessages);
+    GetRenderBoundary().showSystemMessage.Claim(SystemLine, kSystemMessages);
+    GetWorldBoundary().showSystemMessage.Claim(SystemLine, kSystemMessages);
+    GetGumpBoundary().showSystemMessage.Claim(SystemLine, kSystemMessages);
+}
+
+void WireGumpPass() {
+    RenderBoundary& render = GetRenderBoundary();
+    render.drawGumpLayer.Claim(DrawGumpLayer, kGumpPass);
+    render.resetGumpDC.Claim(ResetGumpDC, kGumpPass);
+}
+
+void WireWorldPass() {
+    RenderBoundary& render = GetRenderBoundary();
+    render.drawObjectsInRect.Claim(DrawWorldObjectsInRect, kWorldModel);
+    render.pickAtViewPoint.Claim(PickDrawItemAtScreenPoint, kWorldModel);
+    render.setUpdateRangeForView.Claim(SetUpdateRangeForView, kWorldModel);
+    // The placement preview is the world's, not built yet.
+    render.isPlacementPreviewActive.Claim(IsPlacementPreviewActive, kPendingWorld);
+    render.movePlacementPreviewToMouse.Claim(MovePlacementPreviewToMouse, kPendingWorld);
+    render.clearPlacementPreview.Claim(ClearPlacementPreview, kPendingWorld);
+}
+
+void WireWorldLighting() {
+    RenderBoundary& render = GetRenderBoundary();
+    render.collectLightSources.Claim(CollectLightSources, kWorldModel);
+    render.collectCellItems.Claim(CollectCellItems, kWorldModel);
+    render.isPlayerGhost.Claim(IsPlayerAGhost, kWorldModel);
+    render.playerX.Claim(GetPlayerTileX, kWorldModel);
+    WorldBoundary& world = GetWorldBoundary();
+    world.season.Claim(GetEffectiveSeason, kRenderTables);
+    world.seasonLandTile.Claim(SeasonLandGraphic, kRenderTables);
+    world.addLightDirtyRect.Claim(AddObjectLightDirtyRect, kRenderTables);
+    world.isInTransparencyCircle.Claim(ObjectInTransparencyCircle, kRenderTables);
+}
+
+void WireWorldAliasTables() {
+    GetAssetsBoundary().hasArtImage.Claim(HasArtImage, kRenderTables);
+    WorldBoundary& world = GetWorldBoundary();
+    world.artAlias.Claim(ArtAlias, kRenderTables);
+    world.artAliasHue.Claim(ArtAliasHue, kRenderTables);
+    world.bodyAlias.Claim(BodyAlias, kRenderTables);
+    world.corpseAlias.Claim(CorpseAlias, kRenderTables);
+    world.textureAlias.Claim(TextureAlias, kRenderTables);
+    world.actionAlias.Claim(ActionAlias, kRenderTables);
+}
+
+void WireWorldModel() {
+    AssetsBoundary& assets = GetAssetsBoundary();
+    assets.getItemFlags.Claim(GetItemTileDataFlags, kWorldModel);
+    assets.setItemFlags.Claim(SetItemTileDataFlags, kWorldModel);
+    assets.redrawLandTiles.Claim(InvalidateLandTilesOf, kWorldModel);
+    assets.redrawItemObjects.Claim(ReplaceObjectsOfItemGraphic, kWorldModel);
+    GetNetBoundary().objectGraphic.Claim(ObjectGraphicBySerial, kWorldModel);
+    RenderBoundary& render = GetRenderBoundary();
+    render.getPlayerSerial.Claim(GetPlayerSerialOf, kWorldModel);
+    render.objectExists.Claim(ObjectExists, kWorldModel);
+    // The word filter is the world's, not built yet.
+    render.containsReservedWord.Claim(ContainsReservedWord, kPendingWorld);
+    render.censorTextNarrow.Claim(CensorTextNarrow, kPendingWorld);
+    render.censorText.Claim(CensorText, kPendingWorld);
+    assets.censorText.Claim(CensorText, kPendingWorld);
+}
+
+void WireOverheadTexts() {
+    WorldBoundary& world = GetWorldBoundary();
+    world.makeLabel.Claim(MakeLabel, kOverheadTexts);
+    world.makeLabelW.Claim(MakeLabelW, kOverheadTexts);
+    world.trimLabels.Claim(TrimObjectLabels, kOverheadTexts);
+    world.windowShowing.Claim(WindowShowing, kOverheadTexts);
+    world.showObjectText.Claim(LabelOverObject, kOverheadTexts);
+    world.showOverheadText.Claim(ShowKeptText, kOverheadTexts);
+    world.destroyOverheadTexts.Claim(DeleteObjectLabels, kOverheadTexts);
+    world.moveAttachedTexts.Claim(FollowMobileLabels, kOverheadTexts);
+    world.playerScreenMoved.Claim(FollowPlayerScreenMove, kOverheadTexts);
+
+    GumpBoundary& gumps = GetGumpBoundary();
+    gumps.overheadTextWindow.Claim(BarkOwnerWindow, kOverheadTexts);
+    gumps.timedGumpExpired.Claim(BarkGumpExpired, kOverheadTexts);
+    gumps.placeOverObject.Claim(PlaceBarkStack, kOverheadTexts);
+
+    RenderBoundary& render = GetRenderBoundary();
+    render.showOverheadTextW.Claim(SpeechOverObject, kOverheadTexts);
+    render.replaceOverheadTextW.Claim(SpeechReplacingObjectTexts, kOverheadTexts);
+    render.showUnicodeBark.Claim(SpeechSystemLine, kOverheadTexts);
+    render.showBarkLabelCentredAt.Claim(ShowDeathLabel, kOverheadTexts);
+
+    GameWindowBoundary& labels = GetGameWindowBoundary();
+    labels.barkFontNumber.Claim(ReadBarkFontNumber, kChat);
+    labels.takeJournalPrefix.Claim(TakeJournalPrefix, "server_windows/system_message");
+    labels.addJournalTextNarrow.Claim(AddJournalTextNarrow, "server_windows/journal");
+    labels.addJournalText.Claim(AddJournalText, "server_windows/journal");
+
+    GetServerWindowBoundary().showSystemLabel.Claim(SystemLabel, kOverheadTexts);
+}
+
+void WireObjectHandles() {
+    GumpBoundary& gumps = GetGumpBoundary();
+    gumps.createObjectHandle.Claim(CreateObjectHandleGump, kObjectHandles);
+    gumps.placeObjectHandle.Claim(PlaceObjectHandleGump, kObjectHandles);
+    gumps.setObjectHandleText.Claim(SetObjectHandleGumpText, kObjectHandles);
+    GetWorldBoundary().placeNamePlate.Claim(PlaceMobileNamePlate, kObjectHandles);
+}
+
+void WireLayerOrder() { GetWorldBoundary().isLayerHidden.Claim(IsLayerHiddenOnMobile, kLayerOrder); }
+
+void WireWorldView() {
+    WorldBoundary& world = GetWorldBoundary();
+    world.hoverObject.Claim(GetWorldViewHoverObject, kWorldView);
+    world.hoverMobile.Claim(GetWorldViewHoverMobile, kWorldView);
+}
+
+void WireToolTipsAndSplitter() {
+    GumpBoundary& gumps = GetGumpBoundary();
+    gumps.createToolTip.Claim(CreateToolTipGump, kToolTipsAndSplitter);
+    gumps.openStackGump.Claim(OpenStackGump, kToolTipsAndSplitter);
+    GetWorldBoundary().openAmountWindow.Claim(OpenAmountWindow, kToolTipsAndSplitter);
+}
+
+void WireCarriedItems() {
+    WorldBoundary& world = GetWorldBoundary();
+    world.createDragPicture.Claim(CreateDragGump, kCarriedItems);
+    world.removeFromTargetLists.Claim(RemoveFromTargets, kPendingGameWindows);
+    world.startScrollTarget.Claim(StartScrollTarget, "net/handlers/play_commands");
+    ServerWindowBoundary& drag = GetServerWindowBoundary();
+    drag.paperdollLayerAt.Claim(PaperdollLayerAtPoint, kCarriedItems);
+    drag.paperdollMobile.Claim(PaperdollMobileSerial, kCarriedItems);
+    drag.highlightPaperdoll.Claim(HighlightPaperdollLayer, kCarriedItems);
+}
+
+void WireJournalWindow() {
+    GumpBoundary& gumps = GetGumpBoundary();
+    gumps.openJournal.Claim(OpenJournalWindow, kJournalWindow);
+    gumps.textListScroll.Claim(JournalTextListScroll, kJournalWindow);
+}
+
+void WireContainerWindows() {
+    GetGumpBoundary().openContainerGump.Claim(OpenContainerWindowFor, kContainerWindows);
+    WorldBoundary& world = GetWorldBoundary();
+    world.itemAddedToContainer.Join(ContainerWindowsItemAdded, kContainerWindows);
+    world.itemLeftWorld.Join(ContainerWindowsItemLeftWorld, kContainerWindows);
+    world.itemReleased.Join(ContainerWindowsItemReleased, kContainerWindows);
+    world.closeUnseenContainers.Claim(CloseUnseenContainerWindows, kContainerWindows);
+}
+
+void WireTradeWindows() {
+    GetGumpBoundary().commitFocus.Claim(FocusCommit::InputControl, CommitTradeOfferField, kTradeWindows);
+    GetWorldBoundary().closeMobileWindows.Join(CloseTradeWindowsOfMobile, kTradeWindows);
+}
+
+void WireServerGumps() {
+    GumpBoundary& gumps = GetGumpBoundary();
+    gumps.serverGumpId.Claim(ServerGumpIdOf, kServerGumps);
+    gumps.serverGumpClosable.Claim(IsServerGumpClosable, kServerGumps);
+    gumps.sendServerGumpReply.Claim(SendServerGumpReply, kServerGumps);
+    gumps.commitFocus.Claim(FocusCommit::ServerGump, CommitServerGumpFocus, kServerGumps);
+}
+
+void WireChat() {
+    GetAssetsBoundary().shutdownTranslationClient.Claim(ShutdownTranslationClient, kChat);
+    RenderBoundary& render = GetRenderBoundary();
+    render.requestSpeechTranslation.Claim(RequestSpeechTranslation, kChat);
+    render.clearInputLine.Claim(ClearInputWindowLine, kChat);
+    render.refreshSpeechInputText.Claim(RefreshSpeechInputText, kChat);
+    GameWindowBoundary& labels = GetGameWindowBoundary();
+    labels.translateOnRequest.Claim(IsTranslationOnRequest, kChat);
+    labels.setTranslationSourceLanguage.Claim(SetTranslationSourceLanguage, kChat);
+    labels.requestTranslation.Claim(RequestTranslation, kChat);
+    GumpBoundary& gumps = GetGumpBoundary();
+    gumps.commitFocus.Claim(FocusCommit::ChatControl, CommitChatControl, kChat);
+    gumps.redrawSpeechLine.Claim(UpdateInputWindowDisplay, kChat);
+    GetHandlerBoundary().clearMailLists.Claim(ClearMailLists, kChat);
+}
+
+void WireMahjong() {
+    ServerWindowBoundary& journal = GetServerWindowBoundary();
+    journal.mahjongGameOpen.Claim(IsMahjongGameOpen, kMahjong);
+    journal.mahjongTextDropping.Claim(MahjongTextWindowDropping, kMahjong);
+    journal.mahjongTextFollow.Claim(MahjongTextWindowFollow, kMahjong);
+}
+
+void WirePendingParts() {
+    NetBoundary& net = GetNetBoundary();
+    net.usesServerFiles.Claim(CServerSettingsSync::UsesServerFiles, kPendingFrame);
+    net.serverFilesSwitch.Claim(CServerSettingsSync::SetUsesServerFiles, kPendingFrame);
+    GetHandlerBoundary().hardwareSurvey.Claim(HardwareSurvey, kPendingFrame);
+
+    WorldBoundary& world = GetWorldBoundary();
+    // The world's own parts.
+    world.setMulti.Claim(SetMulti, kPendingWorld);
+    world.setMultiHue.Claim(SetMultiHue, kPendingWorld);
+    world.releaseMultiComponents.Claim(ReleaseMultiComponents, kPendingWorld);
+    world.borrowMultiComponents.Claim(BorrowMultiComponents, kPendingWorld);
+    world.isMultiLoadedAs.Claim(IsMultiLoadedAs, kPendingWorld);
+    world.multiRangeRadius.Claim(MultiRangeRadius, kPendingWorld);
+    world.reloadWorld.Claim(ReloadWorld, kPendingWorld);
+    world.seasonOption.Claim(SeasonKeepsFoliage, kPendingWorld);
+    world.mountItemToBody.Claim(MountTableBodyOf, kPendingWorld);
+    world.mountBodyToItem.Claim(MountTableItemOf, kPendingWorld);
+    world.getMountAnimEntry.Claim(MountTableEntryOf, kPendingWorld);
+    world.findCellAnimationOverride.Claim(FindCellAnimationOverrideOf, kPendingWorld);
+    world.drawAnimationOverride.Claim(DrawAnimationOverrideOf, kPendingWorld);
+    world.hitTestAnimationOverride.Claim(HitTestAnimationOverrideOf, kPendingWorld);
+    world.remapSpecialBodyAction.Claim(RemapWornItemAction, kPendingWorld);
+    // The connection's state.
+    world.isTargeting.Claim(IsTargetCursorTargeting, kPendingNet);
+    world.currentCombatantSerial.Claim(GetCombatantSerial, kPendingNet);
+    world.isMarkedSerial.Claim(IsServerMarkedSerial, kPendingNet);
+    world.propertyListSwitch.Claim(IsPropertyListEnabled, kPendingNet);
+    // The windows and the house designer.
+    world.closeMobileWindows.Join(CloseTargetStatusGumpsOf, kPendingGameWindows);
+    world.closeStatusGump.Claim(CloseStatusGumpOf, kPendingGameWindows);
+    world.closeGumpsOwnedBy.Claim(CloseGumpsOwnedBy, kPendingGumps);
+    world.invalidatePaperdolls.Claim(InvalidatePaperdollsOf, kPendingGameWindows);
+    world.updateSplatIfTarget.Claim(UpdateSplatIfTarget, kPendingGameWindows);
+    world.raiseCourseGump.Claim(RaiseCourseGump, kPendingGameWindows);
+    world.refileTargetObject.Claim(RefileInTargetLists, kPendingGameWindows);
+    world.destroyAllMissiles.Claim(DestroyMissileGumps, kPendingGameWindows);
+    world.rebuildRadar.Claim(RebuildRadarGump, kPendingGameWindows);
+    world.advanceSequence.Claim(AdvanceAnimationSequence, kPendingGameWindows);
+    world.drawItemArtCentered.Claim(DrawItemArtInRect, kPendingGameWindows);
+    world.currentTargetSerial.Claim(CurrentTargetSerial, kPendingGameWindows);
+    world.helpQueueSelectedSerial.Claim(HelpQueueSelectedSerial, kPendingGameWindows);
+    world.isHouseDesignMode.Claim(IsHouseDesignMode, kPendingGameWindows);
+    world.isPlayerInsideDesign.Claim(IsPlayerInsideDesign, kPendingGameWindows);
+    world.designStepDone.Claim(DesignStepDone, kPendingGameWindows);
+    world.componentState.Claim(DesignComponentStateOf, kPendingGameWindows);
+    world.shouldHideObject.Claim(DesignHidesObject, kPendingGameWindows);
+    world.isThreeUnitOffsetTile.Claim(DesignTileIsThreeUnitOffset, kPendingGameWindows);
+    world.playSound.Claim(PlaySoundAtMobile, kPendingAudio);
+
+    GumpBoundary& gumps = GetGumpBoundary();
+    gumps.isKeyCaptureField.Claim(IsOptionsKeyCaptureField, kPendingFrontEnd);
+    gumps.runKeyCapture.Claim(RunOptionsKeyCapture, kPendingFrontEnd);
+    gumps.playerPickStarted.Claim(OptionsPlayerPickStarted, kPendingFrontEnd);
+    gumps.playerPickRowChosen.Claim(OptionsPlayerPickRowChosen, kPendingFrontEnd);
+    gumps.playerPickRefuses.Claim(OptionsPlayerPickRefuses, kPendingFrontEnd);
+    gumps.createMenuBar.Claim(CreateMenuBarGump, kPendingGameWindows);
+    gumps.hideItemPropGump.Claim(HideItemPropGump, kPendingGameWindows);
+    gumps.radarTick.Claim(RadarTick, kPendingGameWindows);
+    gumps.itemPropTick.Claim(ItemPropTick, kPendingGameWindows);
+    gumps.updateStatusFields.Claim(UpdateStatusGumpFields, kPendingGameWindows);
+    gumps.updateTargetStatus.Claim(UpdateTargetStatusGump, kPendingGameWindows);
+    gumps.statusGroupEdges.Claim(StatusGroupEdges, kPendingGameWindows);
+    gumps.shopCompanion.Claim(ShopCompanionWindow, kPendingGameWindows);
+    gumps.loadSkillGroups.Claim(LoadSkillGroups, kPendingGameWindows);
+    gumps.clearWindowGlobals.Claim(ClearWindowGlobals, kPendingGameWindows);
+    gumps.requestObjectName.Claim(RequestObjectName, kPendingNet);
+    gumps.commitFocus.Claim(FocusCommit::ProfGump, CommitProfileGump, kPendingGameWindows);
+    gumps.commitFocus.Claim(FocusCommit::EscalateGump, CommitEscalateGump, kPendingGameWindows);
+    gumps.commitFocus.Claim(FocusCommit::StackGump, CommitStackGumpAmount, kPendingGameWindows);
+    gumps.commitFocus.Claim(FocusCommit::SkillGroups, CommitSkillGroupRename, kPendingGameWindows);
+    gumps.commitFocus.Claim(FocusCommit::BookGump, CommitBookGump, kPendingServerWindows);
+    gumps.commitFocus.Claim(FocusCommit::BulletinMessage, CommitBulletinMessage, kPendingServerWindows);
+    gumps.commitFocus.Claim(FocusCommit::EditList, CommitEditList, kPendingFrontEnd);
+    gumps.commitFocus.Claim(FocusCommit::UnicodeEditList, CommitUnicodeEditList, kPendingFrontEnd);
+}
+
+void WireBoundaries() {
+    WireDebugScreen();
+    WireFrameServices();
+    WireFrontEndServices();
+    WireFrontEnd();
+    WireMinimizedGumps();
+    WireSystemMessages();
+    WireGumpPass();
+    WireWorldPass();
+    WireWorldLighting();
+    WireWorldAliasTables();
+    WireWorldModel();
+    WireOverheadTexts();
+    WireObjectHandles();
+    WireLayerOrder();
+    WireWorldView();
+    WireToolTipsAndSplitter();
+    WireCarriedItems();
+    WireJournalWindow();
+    WireContainerWindows();
+    WireTradeWindows();
+    WireServerGumps();
+    WireChat();
+    WireMahjong();
+    WirePendingParts();
+    // The net core's dispatch by packet id: each id's handler, listed once in net/handlers.
+    RegisterPacketHandlers();
+}

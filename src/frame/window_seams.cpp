@@ -1,0 +1,91 @@
+// The main window's seams at their defaults: the entry points of the subsystems it routes input to.
+#include "frame/window_seams.h"
+
+#include <string>
+
+#include "audio/pending_audio.h"
+#include "audio/sound_effects.h"
+#include "chat/input_window_keys.h"
+#include "chat/pending_chat.h"
+#include "frame/key_commands.h"
+#include "frame/pending_frame.h"
+#include "frontend/pending_frontend.h"
+#include "frontend/quit_logout.h"
+#include "game_windows/pending_game_windows.h"
+#include "gumps/gump_manager.h"
+#include "gumps/mouse_input.h"
+#include "gumps/pending_gumps.h"
+#include "net/game_connection.h"
+#include "net/handlers/play_commands.h"
+#include "net/pending_net.h"
+#include "render/cursor.h"
+#include "render/pending_render.h"
+#include "server_windows/pending_server_windows.h"
+#include "world/pending_world.h"
+#include "world/player.h"
+
+namespace {
+
+bool DefaultIsWarModeOn() {
+    const int request = GetLastWarModeRequest();
+    return request != -1 ? request == 1 : IsPlayerInWarMode();
+}
+
+// The close message's quit token: only its being non-null matters to the quit.
+char g_closeQuitToken = 0;
+void DefaultQuitGame() { QuitGame(&g_closeQuitToken); }
+
+void DefaultShowContextHelp() {
+    if (RaiseContextHelpWindow()) return;
+    std::string text;
+    ShowHelpCurrentPage(text);
+    OpenContextHelpWindow(text.c_str());
+}
+
+void DefaultShowSystemMessage(uint16_t hue, uint16_t font, const char* text) { ShowSystemMessage(hue, font, text); }
+void DefaultSetCursorType(int type) { SetCursorType(type); }
+
+constexpr WindowSeams kDefaultLinks{
+    IsGameConnectionUp,
+    DefaultIsWarModeOn,
+    SetWarMode,
+    DefaultQuitGame,
+    HasFocusGump,
+    FocusGumpIsKeyCaptureField,
+    RunKeyCaptureOnFocusGump,
+    FocusGumpIsSingleLineInput,
+    SendKeyToFocusGump,
+    InputWindowHandleKeyDown,
+    HandleKeyCommand,
+    CloseClosableGumps,
+    FindMacroForKey,
+    StartMacro,
+    DefaultShowContextHelp,
+    SendHelpRequest,
+    OnLeftMouseDown,
+    OnLeftMouseUp,
+    OnRightMouseDown,
+    OnRightMouseUp,
+    OnMouseWheel,
+    IsTargetCursorUp,
+    DefaultSetCursorType,
+    StartCursorTimer,
+    OpenGumpByArtId,
+    IsMusicOn,
+    EnableMusic,
+    IsSoundOn,
+    EnableSound,
+    RequestOpenSpellbook,
+    SaveDesktopLayout,
+    SaveOptions,
+    ResetGumpDC,
+    DefaultShowSystemMessage,
+};
+
+WindowSeams g_windowLinks = kDefaultLinks;
+
+}  // namespace
+
+WindowSeams& GetWindowSeams() { return g_windowLinks; }
+
+void ResetWindowSeams() { g_windowLinks = kDefaultLinks; }

@@ -1,0 +1,82 @@
+// What the front end asks of the program's spine and of the window floors beside it: one table, claimed
+// at start-up by the frame's wiring.
+#pragma once
+
+#include <cstdint>
+
+#include "base/boundary.h"
+
+class CGump;
+
+// The front end's windows drive the main window (its size, title and display mode), write the
+// configuration file and start music and movies; and leaving the world clears state that the world view,
+// item and chat windows keep. Those live in the frame and in floors the front end may not include, so it
+// calls them through this table. Unclaimed, a slot does what its comment says: usually nothing, or false.
+// Main thread only.
+struct FrontEndBoundary : BoundaryTable {
+    FrontEndBoundary() : BoundaryTable("frontend") {}
+
+    // ---- The main window and the display ----
+    /// The `FullScreen` option. Unclaimed: off.
+    BoundarySlot<bool()> fullScreenOption{this, "fullScreenOption"};
+    /// True while the display is full screen. Unclaimed: false.
+    BoundarySlot<bool()> isFullScreen{this, "isFullScreen"};
+    /// `SwitchToWindowed`, `SwitchToFullScreen`: change the display mode at the current game-area size.
+    BoundarySlot<void()> switchToWindowed{this, "switchToWindowed"};
+    BoundarySlot<void()> switchToFullScreen{this, "switchToFullScreen"};
+    /// `LeaveFullScreen`: a window again when the display is full screen; true when it switched.
+    BoundarySlot<bool()> leaveFullScreen{this, "leaveFullScreen"};
+    /// `SetMainWindowClientSize`: sizes the main window's client area where the window stands.
+    BoundarySlot<void(int width, int height)> setMainWindowClientSize{this, "setMainWindowClientSize"};
+    /// Whether the user may resize the main window.
+    BoundarySlot<void(bool resizable)> setWindowResizable{this, "setWindowResizable"};
+    /// `SetMainWindowTitle`: the base title, or the base title and the text.
+    BoundarySlot<void(const char* text)> setMainWindowTitle{this, "setMainWindowTitle"};
+
+    // ---- Shell, version, configuration ----
+    /// `OpenUrlInBrowser`: opens a web page (it says so itself when it cannot).
+    BoundarySlot<bool(const char* url)> openUrlInBrowser{this, "openUrlInBrowser"};
+    /// `GetClientVersionString`: "%d.%d.%d.%d". Unclaimed: "".
+    BoundarySlot<const char*()> clientVersionString{this, "clientVersionString", EmptyText};
+    /// `WriteConfigKey` (newline flag clear) and `WriteGlobalConfigKey`, the key named as in "kz.cfg".
+    BoundarySlot<bool(const char* key, const char* value)> writeConfigKey{this, "writeConfigKey"};
+    BoundarySlot<bool(const char* key, const char* value)> writeGlobalConfigKey{this, "writeGlobalConfigKey"};
+    /// Whether the settings live on the server (`CServerSettingsSync::UsesServerFiles`). Unclaimed: no.
+    BoundarySlot<bool()> usesServerFiles{this, "usesServerFiles"};
+    /// The password-not-remembered switch of the configuration: while set, no password key is written
+    /// or applied.
+    BoundarySlot<void(bool on)> setPasswordNotRemembered{this, "setPasswordNotRemembered"};
+
+    // ---- The window floors beside the front end ----
+    /// `CResizeGump` (x, y, width, height, minimum and maximum sizes, target, flag), not attached. Unclaimed:
+    /// none.
+    BoundarySlot<CGump*(int32_t x, int32_t y, int32_t width, int32_t height, int32_t minWidth,
+                        int32_t minHeight, int32_t maxWidth, int32_t maxHeight, CGump* target, int32_t flag)>
+        createResizeGump{this, "createResizeGump"};
+
+    // ---- Audio and video ----
+    /// The music option. Unclaimed: off.
+    BoundarySlot<bool()> isMusicOn{this, "isMusicOn"};
+    /// `PlayMusic` (track, 1, 0).
+    BoundarySlot<void(int track)> playMusicTrack{this, "playMusicTrack"};
+    /// The intro movie with its subtitles (`CGumpBinkIntroMovie` with 3 and 1).
+    BoundarySlot<void()> playIntroMovie{this, "playIntroMovie"};
+
+    // ---- Leaving the world: the state of the floors beside the front end ----
+    BoundarySlot<void()> hideWorldViewGump{this, "hideWorldViewGump"};
+    /// The system-message slots and the speech lookup.
+    BoundarySlot<void()> clearSystemMessages{this, "clearSystemMessages"};
+    /// `ClearMailMessages`, `ClearMailAddresses`.
+    BoundarySlot<void()> clearMailLists{this, "clearMailLists"};
+    BoundarySlot<void()> clearPartyMembers{this, "clearPartyMembers"};
+    /// The follower and hostile target lists emptied and the target system reset.
+    BoundarySlot<void()> resetTargetSystem{this, "resetTargetSystem"};
+    BoundarySlot<void()> clearDataRepository{this, "clearDataRepository"};
+    BoundarySlot<void()> resetChatState{this, "resetChatState"};
+
+private:
+    static const char* EmptyText() { return ""; }
+};
+
+/// The table in use.
+FrontEndBoundary& GetFrontEndBoundary();

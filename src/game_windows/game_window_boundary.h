@@ -1,0 +1,54 @@
+// What the game windows ask of the floors beside and above them: chat's bark font and translation client,
+// the journal, the front end's yes/no box and the resize setting. One table, claimed at start-up by the
+// frame's wiring.
+#pragma once
+
+#include <cstdint>
+
+#include "base/boundary.h"
+#include "gumps/button_gump.h"
+
+// Unclaimed, a slot does what its comment says: usually nothing, or false, 0 or null. Main thread only.
+struct GameWindowBoundary : BoundaryTable {
+    GameWindowBoundary() : BoundaryTable("game_windows") {}
+
+    // ---- Chat: the bark font and the translation client ----
+    /// The Unicode font labels and the typed line draw in (`BarkFontNumber`). Unclaimed: font 0.
+    BoundarySlot<int32_t()> barkFontNumber{this, "barkFontNumber"};
+    /// The translation client's translation-on-request flag.
+    BoundarySlot<bool()> translateOnRequest{this, "translateOnRequest"};
+    /// `SetTranslationSourceLanguage`: true when the language differs from the client's.
+    BoundarySlot<bool(const char* language)> setTranslationSourceLanguage{this,
+                                                                          "setTranslationSourceLanguage"};
+    /// `RequestTranslation` of a text with a reply routine and its data.
+    BoundarySlot<void(const char16_t* text, void (*reply)(uint32_t data, const char16_t* translated),
+                      uint32_t data)>
+        requestTranslation{this, "requestTranslation"};
+
+    // ---- The journal ----
+    /// Reads the pending prefix (`JournalPrefixMode` 1 plain, 2 speaker name, 3 look; `JournalSpeakerName`
+    /// into `name`, 30 characters and a terminator) and sets them back to 1 and empty. Unclaimed: 1 and
+    /// an empty name.
+    BoundarySlot<uint8_t(char name[31])> takeJournalPrefix{this, "takeJournalPrefix", PlainPrefix};
+    /// `AddJournalTextNarrow` and `AddJournalText`: one line in a hue.
+    BoundarySlot<void(const char* text, int32_t hue)> addJournalTextNarrow{this, "addJournalTextNarrow"};
+    BoundarySlot<void(const char16_t* text, int32_t hue)> addJournalText{this, "addJournalText"};
+
+    // ---- The world view's neighbours ----
+    /// The front end's yes/no box (it makes itself modal).
+    BoundarySlot<void(const char* question, ButtonCallback yes, ButtonCallback no)> openYesNoBox{
+        this, "openYesNoBox"};
+    /// Whether the window may be resized; the game area's borders exist only then. Unclaimed: yes (the
+    /// setting's default).
+    BoundarySlot<bool()> allowWindowResize{this, "allowWindowResize", Yes};
+
+private:
+    static uint8_t PlainPrefix(char name[31]) {
+        name[0] = 0;
+        return 1;
+    }
+    static bool Yes() { return true; }
+};
+
+/// The table in use.
+GameWindowBoundary& GetGameWindowBoundary();

@@ -1,0 +1,150 @@
+// What the gump framework asks of the windows above it and of the frame: one table, claimed at start-up
+// by the frame's wiring.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "base/boundary.h"
+
+class CGump;
+class CObj;
+class CWideString;
+
+// The manager drives every window, but most window classes live in the floors above the framework
+// (front end, world view, item and server windows, chat). Where the manager or the base class needs one
+// of their operations (an overhead text's window, a server gump's reply, a status bar's refresh) it calls
+// through this table. Unclaimed, a slot does the neutral thing its comment says: usually nothing, or
+// false, 0 or null. What the framework reads of world objects is not here: gumps/gump_seams.h. Main thread
+// only.
+
+/// The class-specific commit that `CommitFocusGump` runs, chosen by the first type test that applies.
+enum class FocusCommit {
+    ServerGump,       // type test 68: the text-entry commit
+    ChatControl,      // 90: its own commit
+    ProfGump,         // 137
+    EscalateGump,     // 138
+    StackGump,        // 96: the amount is taken
+    InputControl,     // 110 and 111, after the background art went from 2444 to 2443
+    BookGump,         // 112
+    BulletinMessage,  // 120
+    SkillGroups,      // 102: group rename ends
+    EditList,         // 127
+    UnicodeEditList,  // 128
+};
+inline constexpr size_t kFocusCommitKinds = 11;
+
+/// The framework's own menu bar (`CGumpMenuBarStandIn`), not attached: what the menu bar slot gives
+/// while the world view's menu bar is not claimed.
+CGump* CreateMenuBarStandIn();
+
+struct GumpBoundary : BoundaryTable {
+    GumpBoundary() : BoundaryTable("gumps") {}
+
+    // ---- The frame ----
+    /// `PlaySoundEffect` of a sound without position (windows opening and closing, refusals).
+    BoundarySlot<void(int32_t sound)> playSoundEffect{this, "playSoundEffect"};
+    /// `SetDefaultCursor`: the default pointer of a kind (gumps pass 0).
+    BoundarySlot<void(int kind)> setDefaultCursor{this, "setDefaultCursor"};
+    /// The key state of a virtual key (Ctrl and Shift for the object handles). Unclaimed: no key is down.
+    BoundarySlot<bool(uint32_t virtualKey)> isKeyDown{this, "isKeyDown"};
+    /// The Shift key's state, as the pointer's release notes it.
+    BoundarySlot<bool()> isShiftDown{this, "isShiftDown"};
+
+    // ---- Front end ----
+    /// `LogoutToMainMenu`.
+    BoundarySlot<void()> logoutToMainMenu{this, "logoutToMainMenu"};
+    /// Clears the login flow's reference to a waiting box when it names the box.
+    BoundarySlot<void(CGump* box)> forgetLoginWaitingBox{this, "forgetLoginWaitingBox"};
+    /// `FreeMinimizedSlot`: releases a cell of the minimised-gump grid.
+    BoundarySlot<void(int32_t cellX, int32_t cellY)> freeMinimizedSlot{this, "freeMinimizedSlot"};
+    /// `CGump::Minimize`.
+    BoundarySlot<void(CGump* gump)> minimizeGump{this, "minimizeGump"};
+    /// Whether a control is the key-capture field of its options window, and that window's capture
+    /// operation with the control.
+    BoundarySlot<bool(CGump* window, CGump* control)> isKeyCaptureField{this, "isKeyCaptureField"};
+    BoundarySlot<void(CGump* window, CGump* control)> runKeyCapture{this, "runKeyCapture"};
+    /// The window that owns a text field's player pick (the options window's ignore lists): told when a
+    /// pick starts from a field; asked whether a double-clicked field is a row of its pick list (it then
+    /// goes back to its idle state and the row fills the pick); asked whether it refuses a target (it says
+    /// why itself and the cursor stays), otherwise going back to its idle state.
+    BoundarySlot<void(CGump* field)> playerPickStarted{this, "playerPickStarted"};
+    BoundarySlot<bool(CGump* field)> playerPickRowChosen{this, "playerPickRowChosen"};
+    BoundarySlot<bool(CObj* target)> playerPickRefuses{this, "playerPickRefuses"};
+
+    // ---- World view and character windows ----
+    /// A new menu bar (`CGumpMenuBar`), not yet attached. Unclaimed: the framework's own stand-in.
+    BoundarySlot<CGump*()> createMenuBar{this, "createMenuBar", CreateMenuBarStandIn};
+    /// A new tooltip (`ToolTipGump`) that attaches itself at the head; null: no tooltip.
+    BoundarySlot<CGump*(int32_t x, int32_t y, const CWideString& text)> createToolTip{this, "createToolTip"};
+    /// The amount splitter (`CStackGump`) for an item at a screen point, attached at the head, pressed at
+    /// its centre and holding the mouse capture, so that it follows the pointer; null: none.
+    BoundarySlot<CGump*(CObj* item, int32_t x, int32_t y)> openStackGump{this, "openStackGump"};
+    /// `HideItemPropGump`.
+    BoundarySlot<void(int32_t how)> hideItemPropGump{this, "hideItemPropGump"};
+    /// The window an overhead text (type test 77) is attached to; null: none.
+    BoundarySlot<CGump*(CGump* text)> overheadTextWindow{this, "overheadTextWindow"};
+    /// True when a timed gump (an overhead text, or an item property gump whose timing is armed) has
+    /// outlived its lifetime at `now`. Unclaimed: none expires.
+    BoundarySlot<bool(CGump* gump, uint32_t now)> timedGumpExpired{this, "timedGumpExpired"};
+    /// Re-places a gump that follows a world object: an overhead-text chain from its first member, damage
+    /// numbers.
+    BoundarySlot<void(CGump* gump)> placeOverObject{this, "placeOverObject"};
+    /// The name plates (`CObjectHandleGump`): a new plate for an object (not attached, not placed; null:
+    /// no plate), its placement over the object (`PlaceOverObject`, forced or not) and its text (`SetText`).
+    BoundarySlot<CGump*(CObj* object)> createObjectHandle{this, "createObjectHandle"};
+    BoundarySlot<void(CGump* plate, bool force)> placeObjectHandle{this, "placeObjectHandle"};
+    BoundarySlot<void(CGump* plate, const char* text)> setObjectHandleText{this, "setObjectHandleText"};
+    /// The radar's periodic rebuild and point blink; the item property gump's timed hide and show.
+    BoundarySlot<void()> radarTick{this, "radarTick"};
+    BoundarySlot<void()> itemPropTick{this, "itemPropTick"};
+    /// `CStatusGump::UpdateFields` with every part, and the target health bar's refresh.
+    BoundarySlot<void(CGump* status)> updateStatusFields{this, "updateStatusFields"};
+    BoundarySlot<void()> updateTargetStatus{this, "updateTargetStatus"};
+    /// For a status bar that heads a group of linked bars: the group's outermost screen edges (left of
+    /// the leftmost, right of the rightmost, top of the topmost, bottom of the bottommost). False when it
+    /// heads none.
+    BoundarySlot<bool(CGump* status, int32_t* left, int32_t* right, int32_t* top, int32_t* bottom)>
+        statusGroupEdges{this, "statusGroupEdges"};
+    /// The companion window a shop window keeps; null: none.
+    BoundarySlot<CGump*(CGump* shop)> shopCompanion{this, "shopCompanion"};
+    /// `LoadSkillGroups`, and the clearing of the window globals other gump classes keep (start-up).
+    BoundarySlot<void()> loadSkillGroups{this, "loadSkillGroups"};
+    BoundarySlot<void()> clearWindowGlobals{this, "clearWindowGlobals"};
+
+    // ---- Item, book and server-driven windows ----
+    /// A server gump's gump id, its closable flag, and its reply with a button (`GenericGump::SendReply`).
+    /// Unclaimed: id 0; not closable; nothing.
+    BoundarySlot<uint32_t(CGump* gump)> serverGumpId{this, "serverGumpId"};
+    BoundarySlot<bool(CGump* gump)> serverGumpClosable{this, "serverGumpClosable"};
+    BoundarySlot<void(CGump* gump, int32_t button)> sendServerGumpReply{this, "sendServerGumpReply"};
+    /// The scroll state of the text list a thumb follows: the height above the first shown line, the
+    /// pixel offset into it, and the total height. Unclaimed: the values are left as they are.
+    BoundarySlot<void(CGump* list, int32_t* above, int32_t* offset, int32_t* total)> textListScroll{
+        this, "textListScroll"};
+    /// Raises and restores the open journal window, or opens one (art 7 of `OpenGumpByArtId`); null: none.
+    BoundarySlot<CGump*()> openJournal{this, "openJournal"};
+    /// A new container window (`CContainerGump`) for a container at a gump art, placed, not attached
+    /// (the container branch of `OpenGumpByArtId`); null: none.
+    BoundarySlot<CGump*(CObj* container, int32_t art)> openContainerGump{this, "openContainerGump"};
+    /// The class-specific commit of a gump that loses the focus, by the kind of gump; each kind's window
+    /// claims its own.
+    BoundaryByKind<FocusCommit, kFocusCommitKinds, void(CGump* gump)> commitFocus{
+        this,
+        "commitFocus",
+        {"ServerGump", "ChatControl", "ProfGump", "EscalateGump", "StackGump", "InputControl", "BookGump",
+         "BulletinMessage", "SkillGroups", "EditList", "UnicodeEditList"}};
+
+    /// `ShowSystemMessage`: a line of system text.
+    BoundarySlot<void(uint16_t hue, uint16_t font, const char* text)> showSystemMessage{this,
+                                                                                        "showSystemMessage"};
+    /// The name request for a serial (the reply names the object later).
+    BoundarySlot<void(uint32_t serial)> requestObjectName{this, "requestObjectName"};
+
+    // ---- Chat ----
+    /// `CInputWindow::UpdateDisplay` when the speech line exists.
+    BoundarySlot<void()> redrawSpeechLine{this, "redrawSpeechLine"};
+};
+
+/// The table in use.
+GumpBoundary& GetGumpBoundary();

@@ -1,0 +1,26 @@
+// What the packet handlers ask of the frame above them and of the chat beside them: the main window's title,
+// the client's version text, the window size setting, the hardware survey and the mail lists. One table,
+// claimed at start-up by the frame's wiring.
+#pragma once
+
+#include "base/boundary.h"
+
+// The handlers sit above every window folder they open and below the frame. Unclaimed, a slot does nothing
+// and answers null (an empty version text, no window size). Main thread only.
+struct HandlerBoundary : BoundaryTable {
+    HandlerBoundary() : BoundaryTable("net/handlers") {}
+
+    /// `SetMainWindowTitle`: the base title, or the base title and the text (null: the base title alone).
+    BoundarySlot<void(const char* text)> setMainWindowTitle{this, "setMainWindowTitle"};
+    /// `GetClientVersionString`: "%d.%d.%d.%d".
+    BoundarySlot<const char*()> clientVersionString{this, "clientVersionString"};
+    /// The `GamePlayWindowSize` text ("800x600").
+    BoundarySlot<const char*()> gamePlayWindowSize{this, "gamePlayWindowSize"};
+    /// `HardwareSurvey`, run when the shard list arrives.
+    BoundarySlot<void()> hardwareSurvey{this, "hardwareSurvey"};
+    /// `ClearMailMessages`, `ClearMailAddresses` (a return to the main menu forgets the old mail).
+    BoundarySlot<void()> clearMailLists{this, "clearMailLists"};
+};
+
+/// The table in use.
+HandlerBoundary& GetHandlerBoundary();

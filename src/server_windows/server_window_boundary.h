@@ -1,0 +1,53 @@
+// What the item, book and server-driven windows ask of the floors beside and above them: the paperdolls
+// of the world view windows, the mahjong table's text window, the front end's resize frame and the game
+// windows' labels. One table, claimed at start-up by the frame's wiring.
+#pragma once
+
+#include <cstdint>
+
+#include "base/boundary.h"
+
+class CGump;
+struct JournalEntry;
+
+/// The system line's stand-in while no label maker is claimed (the windows alone, as their tests run them):
+/// the call is reported (a pending call "ShowSystemMessage" with the hue, font and text); no label.
+CGump* ReportSystemMessage(uint16_t hue, uint16_t font, const char* text);
+
+// Unclaimed, a slot does what its comment says: usually nothing, or false, 0 or null. Main thread only.
+struct ServerWindowBoundary : BoundaryTable {
+    ServerWindowBoundary() : BoundaryTable("server_windows") {}
+
+    // ---- Paperdolls (the world view windows) ----
+    /// `PaperdollLayerAtPoint`: the equipment layer under a local point of a paperdoll window. Unclaimed:
+    /// -1, none.
+    BoundarySlot<int32_t(CGump* paperdoll, int32_t x, int32_t y)> paperdollLayerAt{this, "paperdollLayerAt",
+                                                                                   NoLayer};
+    /// The serial of the mobile a paperdoll window shows.
+    BoundarySlot<uint32_t(CGump* paperdoll)> paperdollMobile{this, "paperdollMobile"};
+    /// Lights a layer of a paperdoll window (-1: none) and redraws it (`CPaperdollGump::Invalidate`).
+    BoundarySlot<void(CGump* paperdoll, int32_t layer)> highlightPaperdoll{this, "highlightPaperdoll"};
+
+    // ---- The journal's other windows ----
+    /// Whether the mahjong game is open (it shows the journal in a window of its own).
+    BoundarySlot<bool()> mahjongGameOpen{this, "mahjongGameOpen"};
+    /// The oldest entry is about to be dropped: the mahjong text window moves past it when it shows it
+    /// first.
+    BoundarySlot<void(JournalEntry* oldest)> mahjongTextDropping{this, "mahjongTextDropping"};
+    /// A line was added: the mahjong text window follows it (unless locked), syncs its thumb, redraws.
+    BoundarySlot<void()> mahjongTextFollow{this, "mahjongTextFollow"};
+    /// The resize grip's action on a journal window (the front end's `StartGumpResize`).
+    BoundarySlot<void(CGump* window)> startGumpResize{this, "startGumpResize"};
+
+    // ---- System lines ----
+    /// The label of a system line: shown over the game view when the font is loaded, with the journal's
+    /// plain prefix; null when none was shown. Unclaimed: the call is reported (`ReportSystemMessage`).
+    BoundarySlot<CGump*(uint16_t hue, uint16_t font, const char* text)> showSystemLabel{
+        this, "showSystemLabel", ReportSystemMessage};
+
+private:
+    static int32_t NoLayer(CGump*, int32_t, int32_t) { return -1; }
+};
+
+/// The table in use.
+ServerWindowBoundary& GetServerWindowBoundary();

@@ -1,0 +1,119 @@
+// The world's boundary table, and the calls as the world makes them.
+#include "world/world_boundary.h"
+
+#include "render/light_level.h"
+#include "world/update_range.h"
+
+namespace {
+
+// Program lifetime: null, or a test's own update range.
+int32_t (*g_updateRangeSource)() = nullptr;
+
+/// The alias lookups: the alias (or the value itself when none is listed) and its hue (0 without one).
+bool TakeAlias(bool found, int32_t value, int32_t foundAlias, uint16_t foundHue, int32_t* alias,
+               uint16_t* hue) {
+    if (alias != nullptr) *alias = found ? foundAlias : value;
+    if (hue != nullptr) *hue = found ? foundHue : 0;
+    return found;
+}
+
+}  // namespace
+
+WorldBoundary& GetWorldBoundary() {
+    // Program lifetime, never destroyed: a clean-up at exit may still call up.
+    static auto* table = new WorldBoundary();
+    return *table;
+}
+
+int32_t GetEffectiveUpdateRange() {
+    return g_updateRangeSource != nullptr ? g_updateRangeSource() : ComputeEffectiveUpdateRange();
+}
+
+void SetEffectiveUpdateRangeSource(int32_t (*source)()) { g_updateRangeSource = source; }
+
+void AddLightDirtyRect(CObj& object) { GetWorldBoundary().addLightDirtyRect(object); }
+
+void ChangePersonalLightLevel(int32_t delta) { AddToPersonalLightLevel(delta); }
+
+bool LookupArtAlias(uint32_t artId, uint32_t* target) { return GetWorldBoundary().artAlias(artId, target); }
+
+uint16_t LookupArtAliasHue(uint32_t artId) { return GetWorldBoundary().artAliasHue(artId); }
+
+void RefileTargetObject(CItem& item) { GetWorldBoundary().refileTargetObject(item); }
+
+void DestroyAllMissiles() { GetWorldBoundary().destroyAllMissiles(); }
+
+void RebuildRadar() { GetWorldBoundary().rebuildRadar(); }
+
+void AdvanceSequence(int32_t sequence) { GetWorldBoundary().advanceSequence(sequence); }
+
+int32_t MountItemToBody(uint16_t graphic) { return GetWorldBoundary().mountItemToBody(graphic); }
+
+uint16_t MountBodyToItem(int32_t body) { return GetWorldBoundary().mountBodyToItem(body); }
+
+bool GetMountAnimEntry(uint16_t graphic, MountAnimEntry* entry) {
+    MountAnimEntry scratch;
+    return GetWorldBoundary().getMountAnimEntry(graphic, entry != nullptr ? entry : &scratch);
+}
+
+const CDrawItem* GetHoverObject() { return GetWorldBoundary().hoverObject(); }
+
+const CMobile* GetHoverMobile() { return GetWorldBoundary().hoverMobile(); }
+
+CObj* FindCellAnimationOverride(const CMobile& mobile) {
+    return GetWorldBoundary().findCellAnimationOverride(mobile);
+}
+
+bool IsInTransparencyCircle(const CObj& object) { return GetWorldBoundary().isInTransparencyCircle(object); }
+
+void RemapSpecialBodyAction(int32_t* animation, uint16_t* hue, int32_t layer, const CMobile& wearer) {
+    GetWorldBoundary().remapSpecialBodyAction(animation, hue, layer, wearer);
+}
+
+bool LookupDrawBodyAlias(int32_t body, int32_t* alias, uint16_t* hue) {
+    int32_t a = body;
+    uint16_t h = 0;
+    return TakeAlias(GetWorldBoundary().bodyAlias(body, &a, &h), body, a, h, alias, hue);
+}
+
+bool LookupCorpseAlias(int32_t body, int32_t* alias, uint16_t* hue) {
+    int32_t a = body;
+    uint16_t h = 0;
+    return TakeAlias(GetWorldBoundary().corpseAlias(body, &a, &h), body, a, h, alias, hue);
+}
+
+bool LookupActionAlias(int32_t type, int32_t action, int32_t* alias) {
+    int32_t a = action;
+    return TakeAlias(GetWorldBoundary().actionAlias(type, action, &a), action, a, 0, alias, nullptr);
+}
+
+bool LookupTextureAlias(int32_t graphic, int32_t* alias) {
+    int32_t a = graphic;
+    return TakeAlias(GetWorldBoundary().textureAlias(graphic, &a), graphic, a, 0, alias, nullptr);
+}
+
+bool IsLayerHidden(int32_t layer, const CMobile& wearer) {
+    return GetWorldBoundary().isLayerHidden(layer, wearer);
+}
+
+void DrawItemArtCentered(uint16_t graphic, uint16_t hue, const ClipRect& rect, const ClipRect& clip) {
+    GetWorldBoundary().drawItemArtCentered(graphic, hue, rect, clip);
+}
+
+uint32_t GetCurrentTargetSerial() { return GetWorldBoundary().currentTargetSerial(); }
+
+uint32_t GetHelpQueueSelectedSerial() { return GetWorldBoundary().helpQueueSelectedSerial(); }
+
+bool IsTargetingActive() { return GetWorldBoundary().isTargeting(); }
+
+uint32_t GetCurrentCombatantSerial() { return GetWorldBoundary().currentCombatantSerial(); }
+
+bool IsMarkedSerial(uint32_t serial) { return GetWorldBoundary().isMarkedSerial(serial); }
+
+bool IsPropertyListSwitchOn() { return GetWorldBoundary().propertyListSwitch(); }
+
+int32_t GetDesignComponentState(const CObj& object) { return GetWorldBoundary().componentState(object); }
+
+bool ShouldDesignHideObject(const CObj& object) { return GetWorldBoundary().shouldHideObject(object); }
+
+bool IsThreeUnitOffsetTile(uint16_t graphic) { return GetWorldBoundary().isThreeUnitOffsetTile(graphic); }

@@ -1,0 +1,80 @@
+// The start-up wiring of the boundary tables: afterwards every slot of every table has exactly one owner,
+// no claim was refused on the way, and a second claim is refused and logged with both owners.
+#include "frame/boundary_wiring.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "assets/assets_boundary.h"
+#include "audio/audio_boundary.h"
+#include "base/base_boundary.h"
+#include "base/boundary.h"
+#include "frontend/frontend_boundary.h"
+#include "game_windows/game_window_boundary.h"
+#include "gumps/gump_boundary.h"
+#include "net/handlers/handler_boundary.h"
+#include "net/net_boundary.h"
+#include "render/render_boundary.h"
+#include "server_windows/server_window_boundary.h"
+#include "world/world_boundary.h"
+
+namespace {
+
+/// Every floor's table, made before the wiring runs so that none escapes the check.
+std::vector<const BoundaryTable*> EveryTable() {
+    return {&GetBaseBoundary(),         &GetNetBoundary(),   &GetAssetsBoundary(),   &GetRenderBoundary(),
+            &GetWorldBoundary(),        &GetGumpBoundary(),  &GetFrontEndBoundary(), &GetGameWindowBoundary(),
+            &GetServerWindowBoundary(), &GetAudioBoundary(), &GetHandlerBoundary()};
+}
+
+class BoundaryWiring : public ::testing::Test {
+protected:
+    void SetUp() override { ResetAllBoundaries(); }
+    void TearDown() override { ResetAllBoundaries(); }
+};
+
+TEST_F(BoundaryWiring, AfterStartUpEverySlotOfEveryTableHasExactlyOneOwner) {
+    const std::vector<const BoundaryTable*> tables = EveryTable();
+    EXPECT_EQ(AllBoundaryTables().size(), tables.size()) << "a table that is not in this list";
+    testing::internal::CaptureStderr();
+    WireBoundaries();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "no two parties claimed one slot";
+    EXPECT_EQ(UnclaimedBoundarySlots(), std::vector<std::string>{});
+    for (const BoundaryTable* table : tables) {
+        SCOPED_TRACE(table->Name());
+        EXPECT_FALSE(table->Slots().empty());
+    }
+}
+
+TEST_F(BoundaryWiring, ASecondClaimIsRefusedAndLoggedWithBothOwnersAndTheFirstOwnerStays) {
+    WireBoundaries();
+    WorldBoundary& world = GetWorldBoundary();
+    const char* const owner = world.itemAddedToContainer.Owners().front();
+    const char* const holder = GetGumpBoundary().openJournal.Owner();
+    ASSERT_NE(holder, nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(GetGumpBoundary().openJournal.Claim([]() -> CGump* { return nullptr; }, "a second journal"));
+    EXPECT_FALSE(GetGumpBoundary().commitFocus.Claim(
+        FocusCommit::ServerGump, [](CGump*) {}, "a second server gump"));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(
+        log.find("gumps.openJournal: a second journal wants the slot that " + std::string(holder) + " holds"),
+        std::string::npos)
+        << log;
+    EXPECT_NE(log.find("gumps.commitFocus[ServerGump]: a second server gump wants the slot that "),
+              std::string::npos)
+        << log;
+    EXPECT_STREQ(GetGumpBoundary().openJournal.Owner(), holder);
+    EXPECT_STREQ(world.itemAddedToContainer.Owners().front(), owner);
+
+    // The whole wiring run again makes the same claims: nothing is refused, nothing changes.
+    testing::internal::CaptureStderr();
+    WireBoundaries();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the same claims again are the same claims";
+    EXPECT_EQ(UnclaimedBoundarySlots(), std::vector<std::string>{});
+    EXPECT_EQ(world.itemAddedToContainer.Owners().size(), 1u) << "a party joins an event once";
+}
+
+}  // namespace
