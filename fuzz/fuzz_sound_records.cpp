@@ -49,6 +49,70 @@ void Check(const std::vector<uint8_t>& record) {
     }
 }
 
+/// A step longer than a ring at the channels' own rate: the play cursor passes the write position.
+constexpr uint32_t kRingLapFrames = 33000;
+
+/// Mixes `frames` frames a piece at a time: the output is the same as in one call, without a fresh buffer
+/// of the whole step's samples for every input.
+void Advance(Platform::AudioDevice* device, uint32_t frames) {
+    while (frames > 0) {
+        const uint32_t piece = frames < 4096 ? frames : 4096;
+        device->Advance(piece);
+        frames -= piece;
+    }
+}
+
+/// Sound as start-up leaves it: on, at full volume, no looped sound, eight idle channels with silent rings
+/// playing from their start at their own rate and level. The device and its rings are made once per
+/// process (an input leaves them to `StopSound`); a later input only puts their state back.
+void StartSound() {
+    Sound = true;
+    SoundVol = 255;
+    Platform::AudioDevice* device = GetAudioDevice();
+    if (device == nullptr) {
+        InitSoundState();
+        InitDirectSoundOn(Platform::AudioDevice::Open(Platform::AudioDevice::Mode::Manual));
+        return;
+    }
+    for (int i = 0; i < kSoundChannelCount; ++i) {
+        SoundChannel* channel = GetSoundChannel(i);
+        if (channel == nullptr || channel->buffer == nullptr) std::abort();
+        device->Stop(channel->buffer);
+        channel->MakeIdle();
+        channel->Clear();
+        channel->writePosition = 0;
+        channel->volumeScale = 1.0f;
+        if (!device->SetPlayCursor(channel->buffer, 0) || !device->SetAttenuation(channel->buffer, 0) ||
+            !device->SetPan(channel->buffer, 0) || !device->Play(channel->buffer, true)) {
+            std::abort();
+        }
+    }
+    SetSoundVolume(255);
+    SetMasterVolume(255);
+    EnableSound(true);
+    // The state must be a fresh start's, or inputs would see each other's sounds.
+    const SoundState& state = GetSoundState();
+    const SoundState fresh;
+    if (!state.enabled || state.effectsVolume != 255 || state.masterVolume != 255 ||
+        state.currentLoopId != fresh.currentLoopId || state.currentLoopChannel != fresh.currentLoopChannel ||
+        state.currentLoopLevel != fresh.currentLoopLevel || state.previousLoopId != fresh.previousLoopId ||
+        state.previousLoopChannel != fresh.previousLoopChannel ||
+        state.previousLoopLevel != fresh.previousLoopLevel || !device->IsPrimaryPlaying() ||
+        device->GetPrimaryAttenuation() != 0) {
+        std::abort();
+    }
+}
+
+/// The end of an input: no looped sound, sound off (which frees a fading one), nothing reading the record.
+void StopSound() {
+    SetLoopedSound(0);
+    EnableSound(false);
+    for (int i = 0; i < kSoundChannelCount; ++i) {
+        SoundChannel* channel = GetSoundChannel(i);
+        if (channel != nullptr) channel->MakeIdle();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -61,10 +125,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> record(data, data + size);
     g_record = &record;
-    Sound = true;
-    SoundVol = 255;
-    InitSoundState();
-    InitDirectSoundOn(Platform::AudioDevice::Open(Platform::AudioDevice::Mode::Manual));
+    StartSound();
     Platform::AudioDevice* device = GetAudioDevice();
 
     // Levels, pan and spread from header bytes the playability test does not read (some out of range).
@@ -78,18 +139,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PlaySoundEffect(1, 0, 0, 0, 0, 1);
     SetLoopedSound(3);
     Check(record);
-    for (uint32_t frames : {1u, 700u, 5000u, 33000u}) {
-        device->Advance(frames);
+    for (uint32_t frames : {1u, 700u, 5000u, kRingLapFrames}) {
+        Advance(device, frames);
         UpdateSounds();
         Check(record);
     }
     SetLoopedSound(4);
     EnableSound(false);
     EnableSound(true);
-    device->Advance(300);
+    Advance(device, 300);
     UpdateSounds();
     Check(record);
-    ShutdownDirectSound();
+    StopSound();
     g_record = nullptr;
     return 0;
 }
