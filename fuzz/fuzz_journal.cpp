@@ -24,7 +24,9 @@
 #include "render/back_buffer.h"
 #include "render/text/bitmap_font.h"
 #include "server_windows/journal.h"
+#include "server_windows/pending_server_windows.h"
 #include "server_windows/server_window_options.h"
+#include "server_windows/system_message.h"
 #include "server_windows/text_gump.h"
 #include "support/install_writer.h"
 #include "support/interface_writers.h"
@@ -108,6 +110,36 @@ CTextGump* FirstWindow() {
     return nullptr;
 }
 
+/// What `InitJournal` does to a ring, for the slots in use only: an input fills a few of the 5,100 slots,
+/// and every other one is still as the first emptying left it.
+void EmptyUsedSlots(JournalRing& ring) {
+    for (int i = 0; i < ring.count; ++i) {
+        JournalEntry& entry = ring.slots[(ring.start + i) % kJournalRingSlots];
+        entry.text.narrow[0] = 0;
+        entry.hue = 0;
+        entry.wide = 0;
+        entry.next = entry.previous = nullptr;
+    }
+    ring.count = 0;
+    ring.start = 0;
+    ring.head = ring.tail = nullptr;
+}
+
+/// The journal as start-up leaves it: `InitJournal` for the first input, then its work on what an input
+/// can have changed (a ring only ever holds its slots start .. start + count - 1, as appending fills them).
+void StartJournal() {
+    static bool emptied = false;
+    if (!emptied) {
+        InitJournal();
+        emptied = true;
+        return;
+    }
+    EmptyUsedSlots(GetJournal());
+    for (int slot = 0; slot < kConversationRingCount; ++slot) EmptyUsedSlots(*GetConversationRing(slot));
+    ResetShardChatRoster();
+    SetJournalPrefix(1, nullptr);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -128,7 +160,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    InitJournal();
+    StartJournal();
     CloseJournalSaveFile();
     std::error_code ignored;
     fs::remove(kLogName, ignored);
