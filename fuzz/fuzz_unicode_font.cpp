@@ -5,9 +5,14 @@
 // 6 the file cut to 1000 bytes), byte 1 the space width, byte 2 the wrap width, then 16 u32 offsets
 // (little-endian, counted from the file's start) of the characters in kSlots, a byte L and L UTF-16
 // units of text, and the rest as glyph data placed right after the 65,536-entry offset table.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,7 +22,6 @@
 #include "render/colors.h"
 #include "render/text/unicode_font.h"
 #include "render/text/unicode_text.h"
-#include "support/index_file_writer.h"
 
 namespace {
 
@@ -26,6 +30,12 @@ constexpr char16_t kSlots[16] = {u'a',      u'b',      u'c',      u'.',      u'!
 constexpr size_t kTableBytes = 65536 * 4;
 constexpr int kW = 256;
 constexpr int kH = 64;
+
+constexpr char kFileName[] = "unifont.mul";
+
+void WriteAt(int file, const void* bytes, size_t size, size_t at) {
+    if (size > 0 && pwrite(file, bytes, size, static_cast<off_t>(at)) != static_cast<ssize_t>(size)) std::abort();
+}
 
 uint32_t Take32(const uint8_t*& data, size_t& size) {
     if (size < 4) return 0;
@@ -52,14 +62,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     data += 3;
     size -= 3;
     // The file and the drawing area are kept from one input to the next (a fresh quarter megabyte per
-    // input costs more than the fonts' work): only the slots' table entries are ever set, so clearing
-    // them and cutting the file back to its table starts each input afresh.
-    static std::string file(kTableBytes, '\0');
+    // input costs more than the fonts' work): only the slots' table entries are ever set, so the file cut
+    // back to its table (a file cut shorter grows back with zeros) and those entries written over start
+    // each input afresh. The file is changed in place rather than written whole.
     static std::vector<uint16_t> pixels(kW * kH, 0);
-    file.resize(kTableBytes);
-    for (char16_t slot : kSlots) {
+    char entries[sizeof(kSlots) / sizeof(kSlots[0])][4];
+    for (size_t n = 0; n < std::size(kSlots); ++n) {
         const uint32_t offset = Take32(data, size);
-        for (int i = 0; i < 4; ++i) file[slot * 4u + static_cast<unsigned>(i)] = static_cast<char>(offset >> (8 * i));
+        for (int i = 0; i < 4; ++i) entries[n][i] = static_cast<char>(offset >> (8 * i));
     }
     std::u16string text;
     if (size > 0) {
@@ -69,11 +79,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (size_t i = 0; i < length && size >= 2; ++i, data += 2, size -= 2)
             text.push_back(static_cast<char16_t>(data[0] | data[1] << 8));
     }
-    file.append(reinterpret_cast<const char*>(data), size);
-    if ((flags & 64) != 0) file.resize(1000);
 
     FreeUnicodeFonts();
-    TestSupport::WriteBytesToFile("unifont.mul", file);
+    static const int file = open(kFileName, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (file < 0 || ftruncate(file, kTableBytes) != 0) std::abort();
+    for (size_t n = 0; n < std::size(kSlots); ++n) WriteAt(file, entries[n], 4, kSlots[n] * 4u);
+    WriteAt(file, data, size, kTableBytes);
+    if ((flags & 64) != 0 && ftruncate(file, 1000) != 0) std::abort();
     LoadUnicodeFonts();
     SetUnicodeTextStyle((flags & 1 ? 0x10u : 0u) | (flags & 2 ? 0x8u : 0u) | (flags & 4 ? 0x10000u : 0u) | 0x4u);
     SetUnicodeFont(0);
