@@ -3,10 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <sstream>
 
-#include "assets/legacy/localisation.h"
 #include "base/time_source.h"
 #include "frame/boundary_wiring.h"
 #include "frame/client_config.h"
@@ -28,14 +26,11 @@
 #include "platform/locale.h"
 #include "render/cursor.h"
 #include "render/render_boundary.h"
-#include "render/text/bitmap_font.h"
-#include "render/text/unicode_font.h"
 
 namespace FrontEndTest {
 
 namespace {
 
-std::unique_ptr<TestSupport::SampleInstallSession> g_install;
 std::vector<FrontEndCall> g_calls;
 
 void Record(const FrontEndCall& call) { g_calls.push_back(call); }
@@ -54,27 +49,6 @@ void ResetLoginState() {
 }
 
 }  // namespace
-
-bool Install::Open() {
-    if (g_install) return true;
-    g_install = std::make_unique<TestSupport::SampleInstallSession>();
-    if (!g_install->Open()) {
-        g_install.reset();
-        return false;
-    }
-    InitFonts();
-    LoadUnicodeFonts();
-    InitLocalisation();
-    return true;
-}
-
-void Install::Close() {
-    if (!g_install) return;
-    ShutdownLocalisation();
-    FreeUnicodeFonts();
-    FreeFonts();
-    g_install.reset();
-}
 
 bool Screen::AfterOpen() {
     // The login code replaces and deletes main connections: the view keeps its own, and the tests get one

@@ -16,10 +16,9 @@ using WorldTest::kH;
 using WorldTest::kW;
 
 /// The sample install with its fonts and localisation; opened once per suite.
-class Install {
+class Install : public GumpTest::SharedInstall {
 public:
-    static bool Open();
-    static void Close();
+    static bool Open() { return OpenWith({}, true); }
 };
 
 /// The gump tests' headless screen (no menu bar, no tooltips until asked) with the front end's links

@@ -12,11 +12,10 @@ namespace WindowTest {
 using WorldTest::kH;
 using WorldTest::kW;
 
-/// The sample install, its fonts loaded; opened once per suite.
-class Install {
+/// The sample install as written, its fonts loaded; opened once per suite.
+class Install : public GumpTest::SharedInstall {
 public:
-    static bool Open();
-    static void Close();
+    static bool Open() { return OpenWith({}, false); }
 };
 
 /// The gump tests' headless screen with the tooltip and splitter makers registered; the tooltip settings

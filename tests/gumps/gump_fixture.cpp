@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "assets/legacy/data_file_table.h"
+#include "assets/legacy/localisation.h"
 #include "frame/boundary_wiring.h"
 #include "gump_panel_data.h"
 #include "gumps/gump_boundary.h"
@@ -29,6 +30,8 @@ namespace GumpTest {
 namespace {
 
 std::unique_ptr<TestSupport::SampleInstallSession> g_install;
+// Whether the open install loaded the localisation texts, which its close then frees.
+bool g_localisation = false;
 
 std::string Name(int32_t record) {
     char name[kPackedNameSize];
@@ -94,24 +97,30 @@ bool WriteGumpArt(const std::filesystem::path& folder) {
 
 uint16_t PieceColour(int piece) { return Rgb(3 * piece + 2, 31 - 3 * piece, 10 + piece); }
 
-bool ArtInstall::Open() {
+bool SharedInstall::OpenWith(const Adjust& adjust, bool withLocalisation) {
     if (g_install) return true;
     g_install = std::make_unique<TestSupport::SampleInstallSession>();
-    if (!g_install->Open(WriteGumpArt)) {
+    if (!g_install->Open(adjust)) {
         g_install.reset();
         return false;
     }
     InitFonts();
     LoadUnicodeFonts();
+    g_localisation = withLocalisation;
+    if (g_localisation) InitLocalisation();
     return true;
 }
 
-void ArtInstall::Close() {
+void SharedInstall::Close() {
     if (!g_install) return;
+    if (g_localisation) ShutdownLocalisation();
+    g_localisation = false;
     FreeUnicodeFonts();
     FreeFonts();
     g_install.reset();
 }
+
+bool ArtInstall::Open() { return OpenWith(WriteGumpArt, false); }
 
 bool Screen::Open(const char* title) {
     disableMenubar_ = DisableMenubar;

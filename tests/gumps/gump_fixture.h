@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -52,11 +53,22 @@ inline constexpr uint16_t kToggleColours[6] = {Rgb(1, 2, 3), Rgb(4, 5, 6), Rgb(7
 inline constexpr int32_t kVerticalStrip = 9800;
 uint16_t PieceColour(int piece);
 
-/// The sample install with the tests' arts in its gump art, its fonts loaded; opened once per suite.
-class ArtInstall {
+/// The sample install of a window-test suite with its fonts loaded, opened once per suite and closed with
+/// `Close`. A test folder's install says what it adds to the written folder (nothing when empty) and
+/// whether the localisation texts load too.
+class SharedInstall {
+public:
+    static void Close();
+
+protected:
+    using Adjust = std::function<bool(const std::filesystem::path& folder)>;
+    static bool OpenWith(const Adjust& adjust, bool withLocalisation);
+};
+
+/// The sample install with the tests' arts in its gump art and a few more characters in font 0.
+class ArtInstall : public SharedInstall {
 public:
     static bool Open();
-    static void Close();
 };
 
 /// A headless 800 x 600 screen with the gump system started (no menu bar, no tooltips); everything put
