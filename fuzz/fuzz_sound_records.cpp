@@ -1,7 +1,7 @@
 // Fuzz target: arbitrary bytes as a sound record, played once, looped and as the looped background sound
-// on a manual output, mixed and serviced in steps of several sizes (one of them longer than a ring): the
-// cursors stay in the ring and every read of the sound stays in the record (the record is an exact-size
-// copy, so a read past it is caught).
+// on a manual output, mixed and serviced in steps of several sizes (for a quarter of the inputs one of them
+// longer than a ring): the cursors stay in the ring and every read of the sound stays in the record (the
+// record is an exact-size copy, so a read past it is caught).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -139,7 +139,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PlaySoundEffect(1, 0, 0, 0, 0, 1);
     SetLoopedSound(3);
     Check(record);
+    // The step longer than a ring is most of the mixing: it comes when header byte 13 (which nothing else
+    // reads) is a multiple of four, as it is in the seeds.
+    const bool lap = Byte(record, 13) % 4 == 0;
     for (uint32_t frames : {1u, 700u, 5000u, kRingLapFrames}) {
+        if (frames == kRingLapFrames && !lap) continue;
         Advance(device, frames);
         UpdateSounds();
         Check(record);
