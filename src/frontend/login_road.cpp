@@ -1,10 +1,7 @@
 // The login road's requests with their boxes, and the boxes the net asks for.
 #include "frontend/login_road.h"
 
-#include <string>
-
 #include "assets/legacy/localisation.h"
-#include "frontend/frontend_boundary.h"
 #include "frontend/login_windows.h"
 #include "net/login_flow.h"
 #include "net/login_packets.h"
@@ -25,12 +22,6 @@ void CreateCharacter(const NewCharacterRecord& character) {
     DestroyLoginWaitingBox();
     ShowLoginProgressBox(kCreatingCharacterText, LoginWindow::CharacterCreation, true);
     SendCreateCharacter(character);
-}
-
-void SetLoginWindowTitle() {
-    const std::string title = LoginWindowTitle();
-    const FrontEndBoundary& boundary = GetFrontEndBoundary();
-    boundary.setMainWindowTitle(title.c_str());
 }
 
 void RemoveProgressWindow() { DestroyLoginWaitingBox(); }
