@@ -3,7 +3,9 @@
 // box without a server, the login denials as boxes, and the back arrow's reconnect.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "frontend/acct_login.h"
@@ -238,6 +240,44 @@ TEST_F(LoginStart, ADenialWithReasonZeroLogsOutWhenClosedAnd254BuildsAFreshMenuW
         EXPECT_EQ(FocusGump, CurrentAcctLogin->passwordField);
         EXPECT_FALSE(IsClientSocketOpen());
         ShutdownClientSocket();
+    }
+}
+
+TEST_F(LoginStart, ARefusalThatTheServerFollowsWithTheEndOfTheLinkWinsOverTheLostLink) {
+    // The server sends the refusal and ends the link at once, in order or broken off: the refusal's text is
+    // the box, not "Connection lost", and closing it comes back to the account window.
+    for (const bool reset : {false, true}) {
+        SCOPED_TRACE(reset ? "reset" : "closed");
+        CreateMainMenu();
+        ClearConnectionLostWindow();
+        TestPeer peer(TestPeer::Role::LoginServer);
+        peer.Accept().ReadPreamble().ExpectAny().WaitForRelease().Send({0x82, 0});
+        if (reset) {
+            peer.ResetLink();
+        } else {
+            peer.CloseLink();
+        }
+        peer.Start();
+        UseServer(peer);
+        TypeAndEnter("carol", "wrong");
+        // The account login goes out; then, while the client does not look, the refusal and the end arrive.
+        TestSupport::PumpNetworkUntil([] { return false; }, 300);
+        peer.Release();
+        ASSERT_TRUE(peer.Wait(10000));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_TRUE(TestSupport::PumpNetworkUntil([] { return !IsClientSocketOpen(); }));
+        TestSupport::PumpNetworkUntil([] { return false; }, 100);
+        EXPECT_FALSE(IsConnectionLostWindowShown());
+        ASSERT_NE(CurrentWaitingBox, nullptr);
+        // The refusal's box (a localised text; "Connection lost" is a plain one), owned by the account window.
+        EXPECT_TRUE(CurrentWaitingBox->unicode);
+        EXPECT_EQ(BoxCalls(log_).back(), "ShowLoginMessageBox (account login)");
+        PressBoxButton();
+        EXPECT_EQ(CurrentWaitingBox, nullptr);
+        ASSERT_NE(CurrentAcctLogin, nullptr);
+        EXPECT_EQ(CurrentAcctLogin->visible, 1);
+        ShutdownClientSocket();
+        log_.Clear();
     }
 }
 
