@@ -2,7 +2,9 @@
 #include "frontend/login_road.h"
 
 #include "assets/legacy/localisation.h"
+#include "frontend/frontend_registry.h"
 #include "frontend/login_windows.h"
+#include "gumps/waiting_gump.h"
 #include "net/login_flow.h"
 #include "net/login_packets.h"
 
@@ -42,4 +44,7 @@ void ShowGameServerUnreachableBox() {
 void ShowConnectionLostBox() {
     RemoveProgressWindow();
     ShowModalWaitingWindow(kConnectionLostText);
+    // While it shows, further reports of the lost link add no second box; once it is gone, the next lost
+    // link (a later login, or the world's game link) shows one again.
+    RememberConnectionLostBox(CurrentWaitingBox);
 }

@@ -13,6 +13,7 @@
 #include "frontend/frontend_registry.h"
 #include "frontend/login_start.h"
 #include "frontend/main_menu.h"
+#include "frontend/pending_frontend.h"
 #include "frontend/message_boxes.h"
 #include "frontend_fixture.h"
 #include "gumps/gump_manager.h"
@@ -279,6 +280,52 @@ TEST_F(LoginStart, ARefusalThatTheServerFollowsWithTheEndOfTheLinkWinsOverTheLos
         ShutdownClientSocket();
         log_.Clear();
     }
+}
+
+TEST_F(LoginStart, EveryLostLinkShowsConnectionLostAgainOnceTheLastBoxIsClosedAlsoInTheWorld) {
+    ClearConnectionLostWindow();
+    // A login whose link the server drops: "Connection lost", and its button leads to the main menu.
+    {
+        TestPeer peer(TestPeer::Role::LoginServer);
+        peer.Accept().ReadPreamble().ExpectAny().CloseLink();
+        peer.Start();
+        UseServer(peer);
+        TypeAndEnter("carol", "pw");
+        ASSERT_TRUE(TestSupport::PumpNetworkUntil([] { return IsConnectionLostWindowShown(); }));
+        EXPECT_EQ(BoxCalls(log_).back(), "ShowLoginMessageBox: Connection lost");
+        PressBoxButton();
+        EXPECT_EQ(CurrentWaitingBox, nullptr);
+        EXPECT_FALSE(IsConnectionLostWindowShown());
+        ASSERT_NE(CurrentAcctLogin, nullptr);
+        EXPECT_EQ(CurrentAcctLogin->visible, 1);
+        ShutdownClientSocket();
+    }
+    // The next login reaches the world (the front end closes as world entry closes it), then the server's
+    // link goes: "Connection lost" shows again, over the world.
+    log_.Clear();
+    TestPeer peer(TestPeer::Role::LoginServer);
+    peer.Accept().ReadPreamble().ExpectAny().WaitForRelease().CloseLink();
+    peer.Start();
+    UseServer(peer);
+    TypeAndEnter("carol", "pw");
+    TestSupport::PumpNetworkUntil([] { return false; }, 300);
+    CloseFrontEndWindows();
+    CGump* const menu = CurrentMainMenu;
+    CurrentMainMenu = nullptr;
+    CurrentAcctLogin = nullptr;
+    DestroyGumpIfLive(menu);
+    ASSERT_TRUE(g_worldEntered);
+    peer.Release();
+    ASSERT_TRUE(TestSupport::PumpNetworkUntil([] { return IsConnectionLostWindowShown(); }));
+    EXPECT_EQ(BoxCalls(log_).back(), "ShowLoginMessageBox: Connection lost");
+    ASSERT_NE(CurrentWaitingBox, nullptr);
+    EXPECT_EQ(ModalGump, CurrentWaitingBox);
+    // Its button leaves the world for a fresh main menu.
+    PressBoxButton();
+    EXPECT_EQ(CurrentWaitingBox, nullptr);
+    EXPECT_NE(CurrentMainMenu, nullptr);
+    EXPECT_FALSE(g_worldEntered);
+    ShutdownClientSocket();
 }
 
 TEST_F(LoginStart, TheBackArrowClosesTheLinkAndAlwaysReconnectsWithTheStoredAccount) {
