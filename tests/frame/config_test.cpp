@@ -824,6 +824,8 @@ TEST_F(ConfigTest, ReadOnlyFileIsLeftAloneAndTheFailureReported) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     fs::permissions(file, kReadOnly | fs::perms::owner_write);
     TestSupport::GiveToUnprivileged(dir_.Path());
+    // As in a run of its own: a file's failure is said once per run, and it was said above.
+    ClientConfigInternal::ResetForTests();
     EXPECT_EXIT(
         {
             TestSupport::BecomeUnprivileged();
