@@ -51,8 +51,7 @@ const FontStyle kStyles[] = {
     {5, 1, 1, Decoration::Outline, Grey(3), 0, [](int) { return Rgb(31, 31, 0); }},
     {6, 2, 2, Decoration::Outline, Rgb(0, 0, 31), 2, [](int) { return Grey(26); }},
     {8, 1, 1, Decoration::None, 0, 0, [](int) { return Grey(20); }},
-    // Font 9 is the main menu's version line, which sits 15 pixels above the notice line.
-    {9, 1, 1, Decoration::None, 0, 1, [](int) { return Grey(30); }},
+    {9, 3, 3, Decoration::None, 0, 3, [](int) { return Grey(30); }},
 };
 
 /// Blank rows above every letter of a font.
