@@ -2,9 +2,11 @@
 #include "frame/client_config.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -39,6 +41,15 @@ constexpr const char* kValueSeparatorsWithBlank = " \t\n\r\f";
 
 // The first-load rule runs once per process.
 bool g_firstLoadDone = false;
+// Files whose failed write was reported: a file that cannot be written is said so once per run, not at
+// every key written to it.
+std::set<std::string> g_reportedFiles;
+
+/// Logs why a file was not written, the first time only.
+void ReportFileOnce(const std::string& nativePath, const char* why) {
+    if (!g_reportedFiles.insert(nativePath).second) return;
+    LogError("\"%s\" %s.\n", nativePath.c_str(), why);
+}
 
 // --- Lines ---------------------------------------------------------------------------------------
 
@@ -167,19 +178,36 @@ ConfigFile LoadConfigText(const std::string& clientPath) {
 /// a link is followed; a read-only file is left alone). False, with an error line, when it was not written.
 bool SaveConfigText(const std::string& nativePath, const std::string& content) {
     if (nativePath.empty()) return false;
+    errno = 0;
     switch (Platform::ReplaceFileContents(nativePath, content.data(), content.size())) {
         case Platform::ReplaceResult::Written:
             return true;
         case Platform::ReplaceResult::ReadOnly:
-            LogError("\"%s\" is read-only and was left as it is.\n", nativePath.c_str());
+            ReportFileOnce(nativePath, "is read-only and was left as it is");
             return false;
         case Platform::ReplaceResult::NotAFile:
-            LogError("\"%s\" is not a file and was left as it is.\n", nativePath.c_str());
+            ReportFileOnce(nativePath, "is not a file and was left as it is");
             return false;
         case Platform::ReplaceResult::Failed:
             break;
     }
-    LogError("\"%s\" could not be written.\n", nativePath.c_str());
+    const int error = errno;
+    const std::string why = std::string("could not be written: ") +
+                            (error != 0 ? std::strerror(error) : "the system gave no reason");
+    ReportFileOnce(nativePath, why.c_str());
+    return false;
+}
+
+/// A character's folder is made when its first file is written. False, said once, when it cannot be.
+bool MakeFolderOf(const std::string& nativePath) {
+    const fs::path folder = fs::path(nativePath).parent_path();
+    std::error_code ec;
+    if (folder.empty() || fs::is_directory(folder, ec)) return true;
+    fs::create_directories(folder, ec);
+    if (!ec && fs::is_directory(folder, ec)) return true;
+    const std::string why = "could not be written: its folder could not be made (" +
+                            (ec ? ec.message() : std::string("not a folder")) + ")";
+    ReportFileOnce(nativePath, why.c_str());
     return false;
 }
 
@@ -350,6 +378,7 @@ bool SetKeyInCharacterFile(const std::string& clientPath, int32_t key, const std
     TextLine found;
     std::string edited;
     if (!place.exists) {
+        if (!MakeFolderOf(place.nativePath)) return false;
         const ConfigFile working = LoadConfigText(kConfigFileName);
         if (!working.tooLarge && !working.unreadable && FindFirstKeyLine(working.content, key, found)) {
             edited = working.content.substr(0, found.start) + placeLine + working.content.substr(found.end);
@@ -461,6 +490,7 @@ namespace ClientConfigInternal {
 
 void ResetForTests() {
     g_firstLoadDone = false;
+    g_reportedFiles.clear();
     ConfigInternal::ResetOptionStates();
 }
 

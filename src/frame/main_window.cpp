@@ -94,6 +94,14 @@ void UpdateSystemCursorVisibility() {
     SetSystemCursorShown(!hide);
 }
 
+// A resizable window is never smaller than the game area, nor larger than the desktop.
+void ApplyClientSizeLimits() {
+    if (g_mainWindow == nullptr || !AllowWindowResize) return;
+    const ClientSize gameView = GameViewSize();
+    const ClientSize desktop = DesktopSize();
+    g_mainWindow->SetClientSizeLimits(gameView.width, gameView.height, desktop.width, desktop.height);
+}
+
 // The window's new client size. The platform cannot refuse a size before it happens, so a size the rules
 // do not allow is corrected at once; the game area then follows the allowed size.
 void OnSize(int width, int height) {
@@ -174,10 +182,7 @@ bool CreateMainWindow(int /*showCommand*/) {
     g_windowObject = window.release();
     g_mainWindow = g_windowObject;
     SetCursorScreen(g_mainWindow);
-    if (AllowWindowResize) {
-        const ClientSize gameView = GameViewSize();
-        g_mainWindow->SetClientSizeLimits(gameView.width, gameView.height, desktop.width, desktop.height);
-    }
+    ApplyClientSizeLimits();
     // 5. The title names the account when both its names are known.
     const std::string& account = g_loginSettings.acctId;
     const std::string& lastName = g_loginSettings.acctLastName;
@@ -296,8 +301,16 @@ void SetMainWindowTitle(const char* text) {
 
 void SetMainWindowClientSize(int left, int top, int width, int height) {
     if (g_mainWindow == nullptr) return;
+    // The smallest size follows the game area as it is now: the front end's 640 x 480 after a world of
+    // 800 x 600 would otherwise be held at the world's size.
+    ApplyClientSizeLimits();
     g_mainWindow->SetPosition(left, top);
     g_mainWindow->SetClientSize(width, height);
+    // The game area follows the new size at once, not only when the window system reports it.
+    int clientWidth = 0;
+    int clientHeight = 0;
+    g_mainWindow->GetClientSize(clientWidth, clientHeight);
+    OnSize(clientWidth, clientHeight);
 }
 
 void GetMainWindowPosition(int& left, int& top) {

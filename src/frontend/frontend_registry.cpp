@@ -59,8 +59,21 @@ void DestroyCurrentWaitingBox() {
     DestroyGumpIfLive(box);
 }
 
+namespace {
+CGump* g_connectionLostBox = nullptr;
+}  // namespace
+
 void ForgetLoginWaitingBox(CGump* box) {
     if (box != nullptr && box == CurrentWaitingBox) CurrentWaitingBox = nullptr;
+    if (box != nullptr && box == g_connectionLostBox) {
+        g_connectionLostBox = nullptr;
+        ClearConnectionLostWindow();
+    }
+}
+
+void RememberConnectionLostBox(CGump* box) {
+    g_connectionLostBox = box;
+    if (box == nullptr) ClearConnectionLostWindow();
 }
 
 void ResetFrontEndForTests() {

@@ -49,7 +49,10 @@ void DestroyRegisteredGump(CGump*& entry);
 /// Destroys `CurrentWaitingBox`, if there is one.
 void DestroyCurrentWaitingBox();
 /// Clears the login flow's reference to a waiting box that is going away (the gump framework calls it).
+/// When it is the "Connection lost" box, the next lost link may show one again.
 void ForgetLoginWaitingBox(CGump* box);
+/// Marks the box as the "Connection lost" notice: while it lives, no second one is shown.
+void RememberConnectionLostBox(CGump* box);
 
 /// Destroys every front-end window and empties the registry, `CurrentSplash` included (tests).
 void ResetFrontEndForTests();

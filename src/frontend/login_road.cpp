@@ -1,11 +1,10 @@
 // The login road's requests with their boxes, and the boxes the net asks for.
 #include "frontend/login_road.h"
 
-#include <string>
-
 #include "assets/legacy/localisation.h"
-#include "frontend/frontend_boundary.h"
+#include "frontend/frontend_registry.h"
 #include "frontend/login_windows.h"
+#include "gumps/waiting_gump.h"
 #include "net/login_flow.h"
 #include "net/login_packets.h"
 
@@ -27,12 +26,6 @@ void CreateCharacter(const NewCharacterRecord& character) {
     SendCreateCharacter(character);
 }
 
-void SetLoginWindowTitle() {
-    const std::string title = LoginWindowTitle();
-    const FrontEndBoundary& boundary = GetFrontEndBoundary();
-    boundary.setMainWindowTitle(title.c_str());
-}
-
 void RemoveProgressWindow() { DestroyLoginWaitingBox(); }
 
 void ShowModalWaitingWindow(const char* text) { ShowLoginMessageBox(text, LoginWindow::None, true); }
@@ -51,4 +44,7 @@ void ShowGameServerUnreachableBox() {
 void ShowConnectionLostBox() {
     RemoveProgressWindow();
     ShowModalWaitingWindow(kConnectionLostText);
+    // While it shows, further reports of the lost link add no second box; once it is gone, the next lost
+    // link (a later login, or the world's game link) shows one again.
+    RememberConnectionLostBox(CurrentWaitingBox);
 }

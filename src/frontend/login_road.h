@@ -22,9 +22,6 @@ void StartAccountVerification(const char* account, const char* password, uint8_t
 void EnterWorld(const char* characterName, int32_t slot);
 /// Shows "Creating character... " and sends the creation request.
 void CreateCharacter(const NewCharacterRecord& character);
-/// Sets the main window title: the account name, a blank, `AcctLastName`, and " (shard)" once a shard is
-/// chosen in this login.
-void SetLoginWindowTitle();
 
 /// Removes the login flow's progress window, if one is shown.
 void RemoveProgressWindow();

@@ -3,6 +3,7 @@
 
 #include "gumps/mouse_input.h"
 #include "gumps/panel_drawers.h"
+#include "net/game_connection.h"
 #include "render/back_buffer.h"
 #include "render/frame_drawing.h"
 #include "render/game_view.h"
@@ -38,6 +39,7 @@ int DragStep(int local, int area, int grab, int viewSize, int limit) {
 
 GameAreaEdgeGump::GameAreaEdgeGump(int32_t edgeSide) : CGump(0, 0, 0, nullptr, 1, 0, 0), side(edgeSide) {
     kindName = "GameAreaEdgeGump";
+    visible = g_worldEntered ? 1 : 0;
     Layout();
 }
 
@@ -80,6 +82,12 @@ void GameAreaEdgeGump::Layout() {
 }
 
 void GameAreaEdgeGump::Tick() {
+    // The borders belong to the world: the front end (640 x 480 from the window's corner) shows none.
+    const int32_t shown = g_worldEntered ? 1 : 0;
+    if (visible != shown) {
+        visible = shown;
+        dragging = 0;
+    }
     const ArtSizes art = ReadArtSizes();
     const int32_t now[6] = {GetGameViewWidth(), GetGameViewHeight(), art.edgeWidth, art.edgeHeight,
                             art.sideWidth,      art.sideHeight};

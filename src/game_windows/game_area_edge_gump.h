@@ -1,5 +1,5 @@
-// GameAreaEdgeGump: the tiled borders around the game view while the window may be resized; dragging one
-// moves the whole game view inside the window.
+// GameAreaEdgeGump: the tiled borders around the game view while the window may be resized and the player
+// is in the world; dragging one moves the whole game view inside the window.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +25,8 @@ public:
     void OnRightUp(int px, int py) override;
     /// The capture's move while dragging: the game view follows the pointer and stays in the window.
     void OnMouseMove(int px, int py) override;
-    /// Lays the border out again when the view or the arts changed size.
+    /// Shown only while the player is in the world; lays the border out again when the view or the arts
+    /// changed size.
     void Tick() override;
     bool IsGameViewRelative() const override { return true; }
     bool IsGameAreaEdgeGump() const override { return true; }

@@ -230,6 +230,7 @@ void CClientSock::FlushAll() {
 bool CClientSock::OnReadable() {
     const bool unmask = encryption && compression;
     bool peerClosed = false;
+    bool failed = false;
     // 1.-3. Read while there is room and the socket has bytes; unmask and count each read.
     for (;;) {
         std::span<uint8_t> space = framer_.ReceiveSpace();
@@ -241,7 +242,11 @@ bool CClientSock::OnReadable() {
             peerClosed = true;
             break;
         }
-        if (result.status != Platform::IoStatus::Done) return DropLink();
+        if (result.status != Platform::IoStatus::Done) {
+            // A broken link: a lost link too, once what came before the break is delivered.
+            failed = true;
+            break;
+        }
         const uint32_t n = static_cast<uint32_t>(result.bytes);
         if (unmask) receivePad_.Unmask(space.data(), n);
         framer_.CommitReceived(n);
@@ -251,6 +256,6 @@ bool CClientSock::OnReadable() {
     if (framer_.ReceivedLength() != 0) {
         if (framer_.ProcessReceived(*this) == FrameResult::CorruptStream && IsOpen()) return DropLink();
     }
-    if (peerClosed && IsOpen()) return DropLink();
-    return true;
+    if ((peerClosed || failed) && IsOpen()) return DropLink();
+    return !failed;
 }

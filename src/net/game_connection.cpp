@@ -361,7 +361,10 @@ void ServeEntry(const PollSets& sets, size_t index) {
     if (record == nullptr || !socket->IsOpen()) return;
     g_currentRecord = record;
     if (sets.error[index] != Platform::kInvalidSocket) {
-        socket->OnError();
+        // What the peer sent before the link broke is delivered first: a refusal followed by the close wins
+        // over the lost link. A handler that ends the link itself leaves nothing to report.
+        if (sets.read[index] != Platform::kInvalidSocket) socket->OnReadable();
+        if (socket->IsOpen() && FindRecordBySocket(socket) == record) socket->OnError();
         return;
     }
     const int writeSlot = sets.entries[index].writeSlot;

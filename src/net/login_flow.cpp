@@ -210,12 +210,6 @@ void SendShardChoice(uint16_t shardId) {
     SendPacket(packet);
 }
 
-std::string LoginWindowTitle() {
-    std::string title = g_loginFlow.accountName + " " + g_loginSettings.acctLastName;
-    if (g_loginFlow.chosenShardId >= 0) title += " (" + g_loginChoices.shardName + ")";
-    return title;
-}
-
 // ---- The game server ----
 
 namespace {

@@ -87,9 +87,6 @@ bool SendAccountLogin(CClientSock* connection, const char* account, const char* 
 /// The shard choice: remembers the shard (its name, trailing blanks removed, names the shard for the files
 /// and the first connection record) and sends 0xA0 on the main connection.
 void SendShardChoice(uint16_t shardId);
-/// The main window title of the login: the account name, a blank, `AcctLastName`, and " (shard)" once a
-/// shard is chosen in this login.
-std::string LoginWindowTitle();
 
 // ---- The game server ----
 

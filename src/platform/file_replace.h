@@ -19,7 +19,8 @@ enum class ReplaceResult {
 /// is followed (to its last target, which may not exist yet) and the link itself kept. A file that exists
 /// is replaced only when it is a regular file that may be written: one without any write permission is
 /// read-only also to root, as a read-only file is to every user of other systems. The new file is created
-/// with mode 0600 (the files may hold a stored password). Nothing is logged here.
+/// with mode 0600 (the files may hold a stored password). Nothing is logged here; after `Failed`, errno
+/// holds the reason.
 ReplaceResult ReplaceFileContents(const std::string& nativePath, const void* data, size_t size);
 
 }  // namespace Platform

@@ -760,12 +760,30 @@ TEST_F(ConfigTest, CharacterFilesNeverHoldThePasswordKeys) {
               fs::perms::owner_read | fs::perms::owner_write);
 }
 
-TEST_F(ConfigTest, CharacterWritesFallBackToTheWorkingDirectoryWithoutTheFolder) {
+TEST_F(ConfigTest, CharacterFolderIsMadeByTheFirstWrite) {
     Write("kz.cfg", "Sound=on\r\n");
     ChooseCharacter();
+    testing::internal::CaptureStderr();
     ASSERT_TRUE(WriteConfigKey(ConfigKey::Music, "off", false));
+    ASSERT_TRUE(WriteConfigKey(ConfigKey::Sound, "off", false));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(Read(kCharacterFile), "Music=off\r\nSound=off\r\n");
+    EXPECT_EQ(Read("kz.cfg"), "Sound=on\r\n");
+}
+
+TEST_F(ConfigTest, CharacterWritesThatCannotMakeTheFolderFallBackAndSayWhyOnce) {
+    // A file where the account's folder would be.
+    Write("kz.cfg", "Sound=on\r\n");
+    Write("acct", "");
+    ChooseCharacter();
+    testing::internal::CaptureStderr();
+    for (const char* value : {"off", "on", "off"}) ASSERT_TRUE(WriteConfigKey(ConfigKey::Music, value, false));
+    const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(Read("kz.cfg"), "Sound=on\r\nMusic=off\r\n");
-    EXPECT_FALSE(fs::exists(dir_.Path() / "acct"));
+    const std::string said = "could not be written: its folder could not be made (";
+    ASSERT_NE(err.find(said), std::string::npos) << err;
+    EXPECT_EQ(err.find(said, err.find(said) + 1), std::string::npos) << err;
+    EXPECT_NE(err.find("Shard One/Bob/kz.cfg"), std::string::npos) << err;
 }
 
 TEST_F(ConfigTest, FailedWriteIsReportedAndTheFileKept) {
@@ -806,6 +824,8 @@ TEST_F(ConfigTest, ReadOnlyFileIsLeftAloneAndTheFailureReported) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     fs::permissions(file, kReadOnly | fs::perms::owner_write);
     TestSupport::GiveToUnprivileged(dir_.Path());
+    // As in a run of its own: a file's failure is said once per run, and it was said above.
+    ClientConfigInternal::ResetForTests();
     EXPECT_EXIT(
         {
             TestSupport::BecomeUnprivileged();

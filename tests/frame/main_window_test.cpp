@@ -537,6 +537,29 @@ TEST_F(MainWindowReal, OpensAtTheGameAreaSizeWithTheBaseTitle) {
     EXPECT_TRUE(FindMainWindowClass());
 }
 
+TEST_F(WindowProc, AWorldSizeSavedByAnEarlierRunDoesNotHoldTheFrontEndAtIt) {
+    TestSupport::TempDir runtime;
+    ::setenv("KZ_RUNTIME_DIR", runtime.Path().c_str(), 1);
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    // "GamePlayWindowSize=800x600" read at start-up: the resizable window opens at the world's size.
+    SetGameViewSize(800, 600);
+    ASSERT_TRUE(CreateMainWindow(1));
+    int width = 0, height = 0;
+    g_mainWindow->GetClientSize(width, height);
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
+    // The front end's mode: a 640 x 480 game area and client area.
+    SetGameViewSize(640, 480);
+    SetMainWindowClientSize(0, 0, 640, 480);
+    g_mainWindow->GetClientSize(width, height);
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 480);
+    EXPECT_EQ(GetScreenWidth(), 640);
+    EXPECT_EQ(GetScreenHeight(), 480);
+    DestroyMainWindow();
+    ::unsetenv("KZ_RUNTIME_DIR");
+}
+
 TEST_F(MainWindowReal, TitleAddsTheTextWidenedByteByByteWithinItsLimit) {
     SetMainWindowTitle("Ann (Caf\xE9)");
     EXPECT_EQ(g_mainWindow->GetTitle(), "Veloria Online - Ann (Caf\xC3\xA9)");

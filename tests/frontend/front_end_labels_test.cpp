@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend_fixture.h"
@@ -66,6 +67,22 @@ std::string ReadWords(int32_t art, uint16_t colour) {
     return {};
 }
 
+/// The first and last rows that hold the colour; {-1, -1} when none does.
+std::pair<int, int> RowsOf(int32_t art, uint16_t colour) {
+    int width = 0;
+    int height = 0;
+    GetGumpArtSize(art, &width, &height);
+    std::pair<int, int> rows{-1, -1};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (GetGumpArtPixel(art, x, y) != colour) continue;
+            if (rows.first < 0) rows.first = y;
+            rows.second = y;
+        }
+    }
+    return rows;
+}
+
 class FrontEndLabels : public testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(Install::Open()); }
@@ -98,6 +115,16 @@ TEST_F(FrontEndLabels, EveryButtonSaysWhatItDoesAndThePicturesCarryATitle) {
         SCOPED_TRACE(c.art);
         EXPECT_EQ(ReadWords(c.art, c.colour), c.words);
     }
+}
+
+TEST_F(FrontEndLabels, BackAndNextSideBySideKeepTheirWordsApart) {
+    // The two buttons lie 24 pixels apart and each word is 23 wide: their words sit on different rows.
+    const std::pair<int, int> back = RowsOf(5537, kWhite);
+    const std::pair<int, int> next = RowsOf(5540, kWhite);
+    ASSERT_GE(back.first, 0);
+    ASSERT_GE(next.first, 0);
+    EXPECT_TRUE(back.second < next.first || next.second < back.first)
+        << back.first << "-" << back.second << " and " << next.first << "-" << next.second;
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // box without a server, the login denials as boxes, and the back arrow's reconnect.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "frontend/acct_login.h"
@@ -11,6 +13,7 @@
 #include "frontend/frontend_registry.h"
 #include "frontend/login_start.h"
 #include "frontend/main_menu.h"
+#include "frontend/pending_frontend.h"
 #include "frontend/message_boxes.h"
 #include "frontend_fixture.h"
 #include "gumps/gump_manager.h"
@@ -239,6 +242,90 @@ TEST_F(LoginStart, ADenialWithReasonZeroLogsOutWhenClosedAnd254BuildsAFreshMenuW
         EXPECT_FALSE(IsClientSocketOpen());
         ShutdownClientSocket();
     }
+}
+
+TEST_F(LoginStart, ARefusalThatTheServerFollowsWithTheEndOfTheLinkWinsOverTheLostLink) {
+    // The server sends the refusal and ends the link at once, in order or broken off: the refusal's text is
+    // the box, not "Connection lost", and closing it comes back to the account window.
+    for (const bool reset : {false, true}) {
+        SCOPED_TRACE(reset ? "reset" : "closed");
+        CreateMainMenu();
+        ClearConnectionLostWindow();
+        TestPeer peer(TestPeer::Role::LoginServer);
+        peer.Accept().ReadPreamble().ExpectAny().WaitForRelease().Send({0x82, 0});
+        if (reset) {
+            peer.ResetLink();
+        } else {
+            peer.CloseLink();
+        }
+        peer.Start();
+        UseServer(peer);
+        TypeAndEnter("carol", "wrong");
+        // The account login goes out; then, while the client does not look, the refusal and the end arrive.
+        TestSupport::PumpNetworkUntil([] { return false; }, 300);
+        peer.Release();
+        ASSERT_TRUE(peer.Wait(10000));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_TRUE(TestSupport::PumpNetworkUntil([] { return !IsClientSocketOpen(); }));
+        TestSupport::PumpNetworkUntil([] { return false; }, 100);
+        EXPECT_FALSE(IsConnectionLostWindowShown());
+        ASSERT_NE(CurrentWaitingBox, nullptr);
+        // The refusal's box (a localised text; "Connection lost" is a plain one), owned by the account window.
+        EXPECT_TRUE(CurrentWaitingBox->unicode);
+        EXPECT_EQ(BoxCalls(log_).back(), "ShowLoginMessageBox (account login)");
+        PressBoxButton();
+        EXPECT_EQ(CurrentWaitingBox, nullptr);
+        ASSERT_NE(CurrentAcctLogin, nullptr);
+        EXPECT_EQ(CurrentAcctLogin->visible, 1);
+        ShutdownClientSocket();
+        log_.Clear();
+    }
+}
+
+TEST_F(LoginStart, EveryLostLinkShowsConnectionLostAgainOnceTheLastBoxIsClosedAlsoInTheWorld) {
+    ClearConnectionLostWindow();
+    // A login whose link the server drops: "Connection lost", and its button leads to the main menu.
+    {
+        TestPeer peer(TestPeer::Role::LoginServer);
+        peer.Accept().ReadPreamble().ExpectAny().CloseLink();
+        peer.Start();
+        UseServer(peer);
+        TypeAndEnter("carol", "pw");
+        ASSERT_TRUE(TestSupport::PumpNetworkUntil([] { return IsConnectionLostWindowShown(); }));
+        EXPECT_EQ(BoxCalls(log_).back(), "ShowLoginMessageBox: Connection lost");
+        PressBoxButton();
+        EXPECT_EQ(CurrentWaitingBox, nullptr);
+        EXPECT_FALSE(IsConnectionLostWindowShown());
+        ASSERT_NE(CurrentAcctLogin, nullptr);
+        EXPECT_EQ(CurrentAcctLogin->visible, 1);
+        ShutdownClientSocket();
+    }
+    // The next login reaches the world (the front end closes as world entry closes it), then the server's
+    // link goes: "Connection lost" shows again, over the world.
+    log_.Clear();
+    TestPeer peer(TestPeer::Role::LoginServer);
+    peer.Accept().ReadPreamble().ExpectAny().WaitForRelease().CloseLink();
+    peer.Start();
+    UseServer(peer);
+    TypeAndEnter("carol", "pw");
+    TestSupport::PumpNetworkUntil([] { return false; }, 300);
+    CloseFrontEndWindows();
+    CGump* const menu = CurrentMainMenu;
+    CurrentMainMenu = nullptr;
+    CurrentAcctLogin = nullptr;
+    DestroyGumpIfLive(menu);
+    ASSERT_TRUE(g_worldEntered);
+    peer.Release();
+    ASSERT_TRUE(TestSupport::PumpNetworkUntil([] { return IsConnectionLostWindowShown(); }));
+    EXPECT_EQ(BoxCalls(log_).back(), "ShowLoginMessageBox: Connection lost");
+    ASSERT_NE(CurrentWaitingBox, nullptr);
+    EXPECT_EQ(ModalGump, CurrentWaitingBox);
+    // Its button leaves the world for a fresh main menu.
+    PressBoxButton();
+    EXPECT_EQ(CurrentWaitingBox, nullptr);
+    EXPECT_NE(CurrentMainMenu, nullptr);
+    EXPECT_FALSE(g_worldEntered);
+    ShutdownClientSocket();
 }
 
 TEST_F(LoginStart, TheBackArrowClosesTheLinkAndAlwaysReconnectsWithTheStoredAccount) {

@@ -4,6 +4,7 @@
 #include "game_windows/game_area_edge_gump.h"
 #include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"
+#include "net/game_connection.h"
 #include "plate_fixture.h"
 #include "render/back_buffer.h"
 #include "render/cursor.h"
@@ -20,13 +21,41 @@ class GameAreaEdges : public PlateScreen {
 protected:
     void SetUp() override {
         PlateScreen::SetUp();
+        // The borders belong to the world.
+        g_worldEntered = true;
         SetGameViewSize(640, 480);
         GameViewPos = GameViewPoint{80, 60};
         CreateGameAreaEdgeGumps();
         for (GameAreaEdgeGump* edge : ::GameAreaEdges) ASSERT_NE(edge, nullptr);
     }
+    void TearDown() override {
+        g_worldEntered = false;
+        PlateScreen::TearDown();
+    }
     static GameAreaEdgeGump& Edge(int side) { return *::GameAreaEdges[side]; }
 };
+
+TEST_F(GameAreaEdges, OutsideTheWorldNoBorderShowsOrTakesThePointer) {
+    // Back in the front end (a logout, or the start before any world): hidden from the next tick on.
+    g_worldEntered = false;
+    GumpTick();
+    const int sx = GameViewPos.x + Edge(0).x + 100;
+    const int sy = GameViewPos.y + Edge(0).y + 4;
+    for (GameAreaEdgeGump* edge : ::GameAreaEdges) EXPECT_EQ(edge->visible, 0);
+    EXPECT_NE(GumpAtPoint(sx, sy, nullptr, false), &Edge(0));
+    // Borders made before world entry start hidden too.
+    for (GameAreaEdgeGump*& edge : ::GameAreaEdges) {
+        delete edge;
+        EXPECT_EQ(edge, nullptr);
+    }
+    CreateGameAreaEdgeGumps();
+    for (GameAreaEdgeGump* edge : ::GameAreaEdges) EXPECT_EQ(edge->visible, 0);
+    // World entry shows them.
+    g_worldEntered = true;
+    GumpTick();
+    for (GameAreaEdgeGump* edge : ::GameAreaEdges) EXPECT_EQ(edge->visible, 1);
+    EXPECT_EQ(GumpAtPoint(sx, sy, nullptr, false), &Edge(0));
+}
 
 TEST_F(GameAreaEdges, TheFourBordersFrameTheViewWithTheirArtsTiled) {
     struct Expected {

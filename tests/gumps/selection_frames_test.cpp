@@ -25,8 +25,8 @@ namespace {
 using namespace GumpTest;
 
 /// The pictures checked by eye (FNV-1a over the pixels, low byte first).
-constexpr uint64_t kExpectedShardHash = 0x71C36B5DEC28F376ULL;
-constexpr uint64_t kExpectedCharacterHash = 0x6C1F829EFB148315ULL;
+constexpr uint64_t kExpectedShardHash = 0x37D4E1F20946DCA8ULL;
+constexpr uint64_t kExpectedCharacterHash = 0x4E4A6E1BCDE83697ULL;
 
 class SelectionFrames : public testing::Test {
 protected:

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include <sys/socket.h>
+
 #include "net/game_connection.h"
 #include "net/packet_codec.h"
 
@@ -75,6 +77,11 @@ TestPeer& TestPeer::ExpectEndOfStream() {
 }
 TestPeer& TestPeer::CloseLink() {
     script_.push_back({StepKind::Close, {}});
+    return *this;
+}
+
+TestPeer& TestPeer::ResetLink() {
+    script_.push_back({StepKind::Reset, {}});
     return *this;
 }
 
@@ -190,6 +197,13 @@ bool TestPeer::RunStep(const Step& step) {
         case StepKind::Close:
             link_.Close();
             return true;
+        case StepKind::Reset: {
+            // A close with a zero linger time sends a reset instead of the end of the stream.
+            const linger abort{1, 0};
+            ::setsockopt(link_.Handle(), SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+            link_.Close();
+            return true;
+        }
         case StepKind::AnswerWalk: {
             std::vector<uint8_t> packet;
             if (!ReadPacket(packet)) return false;

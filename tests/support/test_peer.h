@@ -57,6 +57,9 @@ public:
     TestPeer& ExpectEndOfStream();
     /// Closes the client's link in order.
     TestPeer& CloseLink();
+    /// Breaks the client's link off (a reset, as a server that dies or closes with bytes unread does): what
+    /// was sent before still reaches the client, followed by an error instead of the end of the stream.
+    TestPeer& ResetLink();
 
     // ---- Walking: the answer to each walk request ----
     enum class WalkAnswer : uint8_t {
@@ -102,6 +105,7 @@ private:
         SwitchToGameLink,
         ExpectEnd,
         Close,
+        Reset,
         AnswerWalk,
         ReleaseHeldWalks
     };

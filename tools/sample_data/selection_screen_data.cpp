@@ -40,6 +40,33 @@ void AddButton(std::vector<TestSupport::KzpEntry>& gumps, int32_t first, int w, 
     gumps.push_back({Name(first + 2), Face(w, h, static_cast<uint16_t>(fill | SelectionRgb(6, 6, 6)), label)});
 }
 
+/// The Back and Next faces. Their buttons lie side by side only 24 pixels apart, and a word of the pattern
+/// takes 23 of them, so each face is taller than wide: Back carries its word at the top and an arrow to the
+/// left below it, Next an arrow to the right and its word at the bottom. The two words never meet, and no
+/// side rim runs through the letters.
+std::string ArrowFace(bool back, uint16_t fill) {
+    constexpr int w = kArrowButtonSize;
+    constexpr int h = kArrowButtonHeight;
+    const std::string label = back ? "Back" : "Next";
+    const int left = LabelLeft(label, w);
+    const int wordTop = back ? 4 : h - 11;
+    const int arrowTop = back ? 16 : 4;
+    constexpr int arrowHeight = 19;
+    const uint16_t arrow = static_cast<uint16_t>(fill | SelectionRgb(10, 10, 10));
+    return TestSupport::BuildGumpArt(w, h, [=](int x, int y) {
+        if (PatternTextPixel(label, left, wordTop, 1, x, y)) return kLabel;
+        if (y == 0 || y == h - 1) return kRim;
+        // A triangle from column 4 to 20, its point at the side the button leads to.
+        const int row = y - arrowTop;
+        if (row >= 0 && row < arrowHeight) {
+            const int mid = (arrowHeight - 1) / 2;
+            const int inset = (row < mid ? mid - row : row - mid) * 16 / mid;
+            if (back ? (x >= 4 + inset && x <= 20) : (x >= 4 && x <= 20 - inset)) return arrow;
+        }
+        return fill;
+    });
+}
+
 /// An arrow pointing up or down inside a w x h box with transparent corners.
 std::string Arrow(int w, int h, bool up, uint16_t colour) {
     return TestSupport::BuildGumpArt(w, h, [w, h, up, colour](int x, int y) {
@@ -87,11 +114,10 @@ void AddSelectionScreenGumpArt(std::vector<TestSupport::KzpEntry>& gumps) {
     // of the numbers 0, 2, 1. The shard window's Next chooses the shard, the character window's plays.
     for (int32_t first : {5537, 5540}) {
         const uint16_t fill = first == 5537 ? SelectionRgb(20, 8, 6) : SelectionRgb(8, 20, 6);
-        const std::string label = first == 5537 ? "Back" : "Next";
-        gumps.push_back({Name(first), Face(kArrowButtonSize, kArrowButtonSize, fill, label)});
-        gumps.push_back(
-            {Name(first + 1), Face(kArrowButtonSize, kArrowButtonSize, fill | SelectionRgb(6, 6, 6), label)});
-        gumps.push_back({Name(first + 2), Face(kArrowButtonSize, kArrowButtonSize, fill >> 1 & 0x3DEF, label)});
+        const bool back = first == 5537;
+        gumps.push_back({Name(first), ArrowFace(back, fill)});
+        gumps.push_back({Name(first + 1), ArrowFace(back, fill | SelectionRgb(6, 6, 6))});
+        gumps.push_back({Name(first + 2), ArrowFace(back, fill >> 1 & 0x3DEF)});
     }
     // The character window's New and Delete buttons.
     for (int32_t first : {5530, 5533}) {

@@ -90,7 +90,10 @@ ReplaceResult ReplaceFileContents(const std::string& nativePath, const void* dat
     bool ok = WriteAll(fd, data, size) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (!ok || ::rename(temporary.c_str(), target.c_str()) != 0) {
+        // The caller may say why: the removal of the temporary file keeps the first error.
+        const int error = errno;
         ::unlink(temporary.c_str());
+        errno = error;
         return ReplaceResult::Failed;
     }
     // 3. The rename itself, on the disk too.
