@@ -21,11 +21,6 @@ void LoadSkillNames() {}
 void InitTranslationClient() {}
 void AutoTargetTick() {}
 bool IsTargetCursorUp() { return false; }
-void GetWindowLastPressPoint(CGump*, int32_t* x, int32_t* y) {
-    ReportPendingCall("GetWindowLastPressPoint");
-    *x = 0;
-    *y = 0;
-}
 void RefreshSpeechInputText() {}
 
 void SetItemPropsMode(int32_t, bool) {}

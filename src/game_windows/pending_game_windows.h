@@ -16,12 +16,6 @@ void AutoTargetTick();
 /// True while a target cursor is up.
 bool IsTargetCursorUp();
 
-// The window pieces that overhead text uses.
-class CGump;
-class CObj;
-/// The last press point a container window or paperdoll keeps, in the window's coordinates.
-void GetWindowLastPressPoint(CGump* window, int32_t* x, int32_t* y);
-
 /// Has the speech input line render its text again (it carries the frame rate while the counter is on).
 void RefreshSpeechInputText();
 
