@@ -43,13 +43,6 @@ void CloseShardSelectionWindow() {
     ReportFrontEndCall("CloseShardSelectionWindow");
     CloseShardSelection();
 }
-void OpenShardChooser(const std::vector<std::string>& shardNames) {
-    std::string names;
-    for (const std::string& name : shardNames)
-        names += name + "\n";
-    ReportFrontEndCall("OpenShardChooser", names.c_str(), LoginWindow::None, false,
-                       static_cast<int>(shardNames.size()));
-}
 
 void OpenCharacterSelectionWindow() {
     ReportFrontEndCall("OpenCharacterSelectionWindow");
