@@ -1,6 +1,8 @@
 // Pending: empty bodies for the front-end and settings windows.
 #include "frontend/pending_frontend.h"
 
+#include "base/pending_calls.h"
+
 #include "frontend/character_selection.h"
 #include "frontend/frontend_registry.h"
 #include "frontend/login_windows.h"
@@ -113,3 +115,5 @@ bool OptionsPlayerPickRowChosen(CGump*) { return false; }
 bool OptionsPlayerPickRefuses(CObj*) { return false; }
 void CommitEditList(CGump*) {}
 void CommitUnicodeEditList(CGump*) {}
+
+void LoadMacros() { ReportPendingCall("LoadMacros"); }

@@ -83,3 +83,6 @@ bool OptionsPlayerPickRefuses(CObj* target);
 /// The focus commits of the edit list windows.
 void CommitEditList(CGump* gump);
 void CommitUnicodeEditList(CGump* gump);
+
+/// `LoadMacros`: reads the character's macros (world entry).
+void LoadMacros();

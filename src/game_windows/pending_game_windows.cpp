@@ -103,3 +103,5 @@ void CommitEscalateGump(CGump*) {}
 void CommitStackGumpAmount(CGump*) {}
 void CommitSkillGroupRename(CGump*) {}
 void CloseTargetStatusGumpsOf(CMobile&) {}
+
+void OpenItemPropWindowAtEntry() { ReportPendingCall("OpenItemPropWindowAtEntry"); }

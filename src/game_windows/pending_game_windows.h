@@ -153,3 +153,7 @@ void CommitStackGumpAmount(CGump* gump);
 void CommitSkillGroupRename(CGump* gump);
 /// A mobile is being destroyed: the target status gumps that show it close.
 void CloseTargetStatusGumpsOf(CMobile& mobile);
+
+/// World entry's item property window: a `CNewItemPropGump` at its saved position (-1, -1) unless the
+/// top-level list holds one already.
+void OpenItemPropWindowAtEntry();
