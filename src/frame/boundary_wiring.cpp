@@ -19,6 +19,7 @@
 #include "frame/main_window.h"
 #include "frame/pending_frame.h"
 #include "frame/shell_services.h"
+#include "frame/world_entry.h"
 #include "frontend/command_buttons.h"
 #include "frontend/frontend_boundary.h"
 #include "frontend/frontend_registry.h"
@@ -294,6 +295,7 @@ void WireFrameServices() {
     handlers.setMainWindowTitle.Claim(SetMainWindowTitle, kFrame);
     handlers.clientVersionString.Claim(GetClientVersionString, kFrame);
     handlers.gamePlayWindowSize.Claim(GetGamePlayWindowSize, kFrame);
+    handlers.finishWorldEntry.Claim(FinishWorldEntry, kFrame);
 
     GumpBoundary& gumps = GetGumpBoundary();
     gumps.setDefaultCursor.Claim(SetDefaultCursor, kFrame);

@@ -16,3 +16,5 @@ void SaveOptions() {}
 namespace CServerSettingsSync {
 void SetUsesServerFiles(bool) {}
 }  // namespace CServerSettingsSync
+
+bool IsInstallFlagSet(uint32_t) { return false; }

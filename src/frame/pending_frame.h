@@ -30,3 +30,6 @@ void SaveOptions();
 namespace CServerSettingsSync {
 void SetUsesServerFiles(bool on);
 }  // namespace CServerSettingsSync
+
+// Installation flags (0x01: a partial installation).
+bool IsInstallFlagSet(uint32_t mask);

@@ -76,8 +76,6 @@ public:
     int32_t capacity = 0;
     int32_t scroll = 0;
     int32_t maxLength = 29;
-    int32_t pressX = 0;
-    int32_t pressY = 0;
 
     static constexpr int kRowWidth = 136;
     static constexpr int kRowHeight = 17;

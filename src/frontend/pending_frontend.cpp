@@ -1,6 +1,8 @@
 // Pending: empty bodies for the front-end and settings windows.
 #include "frontend/pending_frontend.h"
 
+#include "base/pending_calls.h"
+
 #include "frontend/character_selection.h"
 #include "frontend/frontend_registry.h"
 #include "frontend/login_windows.h"
@@ -42,13 +44,6 @@ void OpenShardSelectionWindow(bool pressEnter) {
 void CloseShardSelectionWindow() {
     ReportFrontEndCall("CloseShardSelectionWindow");
     CloseShardSelection();
-}
-void OpenShardChooser(const std::vector<std::string>& shardNames) {
-    std::string names;
-    for (const std::string& name : shardNames)
-        names += name + "\n";
-    ReportFrontEndCall("OpenShardChooser", names.c_str(), LoginWindow::None, false,
-                       static_cast<int>(shardNames.size()));
 }
 
 void OpenCharacterSelectionWindow() {
@@ -120,3 +115,5 @@ bool OptionsPlayerPickRowChosen(CGump*) { return false; }
 bool OptionsPlayerPickRefuses(CObj*) { return false; }
 void CommitEditList(CGump*) {}
 void CommitUnicodeEditList(CGump*) {}
+
+void LoadMacros() { ReportPendingCall("LoadMacros"); }

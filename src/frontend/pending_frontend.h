@@ -34,8 +34,6 @@ void OpenAgreementWindow();
 void OpenShardSelectionWindow(bool pressEnter);
 /// Destroys the shard selection window (the previous selection list window), if there is one.
 void CloseShardSelectionWindow();
-/// The older list's shard chooser (`CScrollChoiceGump`, art 3500 at 100, 100), filled and opened.
-void OpenShardChooser(const std::vector<std::string>& shardNames);
 
 // Character windows.
 /// A new character selection window (`CLoginGump`) as `CurrentCharSelection`, empty and not yet attached;
@@ -85,3 +83,6 @@ bool OptionsPlayerPickRefuses(CObj* target);
 /// The focus commits of the edit list windows.
 void CommitEditList(CGump* gump);
 void CommitUnicodeEditList(CGump* gump);
+
+/// `LoadMacros`: reads the character's macros (world entry).
+void LoadMacros();

@@ -91,6 +91,26 @@ void OnShardListEnd(bool chosen) {
     GetFrontEndBoundary().setMainWindowTitle(nullptr);
 }
 
+// The older list's chooser: where it stands, and the one open.
+constexpr int kChooserX = 100;
+constexpr int kChooserY = 100;
+CScrollChoiceGump* g_chooser = nullptr;
+
+// A row of the chooser: the shard index goes to the login server; the link answers with a relay.
+void OnChooserRowChosen(int32_t index, const char* name) {
+    SendShardChoice(static_cast<uint16_t>(index));
+    // The older list fills no shard table, so the choice names its shard here.
+    std::string shardName = name != nullptr ? name : "";
+    while (!shardName.empty() && shardName.back() == ' ')
+        shardName.pop_back();
+    g_loginChoices.shardName = shardName;
+    if (CConnectionRecord* first = GetConnectionRecord(0)) first->serverName = shardName;
+    CScrollChoiceGump* chooser = GetShardChooser();
+    g_chooser = nullptr;
+    if (chooser != nullptr) delete chooser;
+    ShowProgressBox(kConnectingText, nullptr, false);
+}
+
 CShardSelectionGump* WindowOfList(CGump* list) {
     if (list == nullptr || !IsValidObject(list)) return nullptr;
     CGump* owner = static_cast<CScrollChoiceGump*>(list)->owner;
@@ -307,6 +327,23 @@ void CloseShardSelection() {
 }
 
 CShardSelectionGump* GetShardSelectionWindow() { return Window(); }
+
+CScrollChoiceGump* GetShardChooser() {
+    if (g_chooser != nullptr && !IsValidObject(g_chooser)) g_chooser = nullptr;
+    return g_chooser;
+}
+
+void OpenShardChooser(const std::vector<OldListShard>& shards) {
+    if (CScrollChoiceGump* earlier = GetShardChooser()) delete earlier;
+    auto* chooser = new CScrollChoiceGump(Window(), kListArt, kChooserX, kChooserY, kListWidth, kListHeight, nullptr,
+                                          false, false);
+    chooser->onChoose = OnChooserRowChosen;
+    for (const OldListShard& shard : shards)
+        chooser->AddItem(shard.index, shard.name.c_str(), 0, nullptr, nullptr);
+    chooser->LayoutItems();
+    CGump::Attach(chooser, nullptr);
+    g_chooser = chooser;
+}
 bool ShardPingDirty() { return g_pingDirty.load(); }
 
 void OnShardPingUpdate(int) { g_pingDirty = true; }

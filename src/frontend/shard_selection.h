@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gumps/gump.h"
+#include "net/character_list.h"
 #include "net/shard_list.h"
 
 class CButtonGump;
@@ -85,6 +86,13 @@ void OpenShardSelection(bool pressEnter);
 void CloseShardSelection();
 /// The window now open (`CurrentShardSelection`), or null.
 CShardSelectionGump* GetShardSelectionWindow();
+
+/// The older list's shard chooser: a list of the shard names (art 3500 at 100, 100, owned by the shard
+/// window when one is open) that replaces an earlier one. Choosing a row sends the shard choice with the
+/// shard's index, remembers its name and waits for the game server under "Connecting... ".
+void OpenShardChooser(const std::vector<OldListShard>& shards);
+/// The open chooser, or null.
+CScrollChoiceGump* GetShardChooser();
 /// Set by the ping worker's hook (on its thread); the window clears it when it rebuilds its rows.
 bool ShardPingDirty();
 

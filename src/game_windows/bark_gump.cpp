@@ -497,6 +497,8 @@ void CUnicodeBarkGump::TextForTranslation(char16_t* out, int32_t capacity) const
 
 // ---- Factories and the translation's reply ----
 
+/// At least one line: a label lower than one line (a small font, an empty text) would otherwise get a
+/// duration of 0 and vanish on the frame it appears.
 uint32_t BarkDurationMs(int32_t height) {
     const uint64_t modifier = static_cast<uint64_t>(std::max(BarkTimeModifier, 0));
     const uint64_t lines = ScaleBarkTimes ? static_cast<uint64_t>(std::max(height / kLineHeight, 1)) : 1;

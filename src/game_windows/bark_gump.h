@@ -78,8 +78,6 @@ public:
     int32_t pressed = 0;
     uint32_t firstClickTime = 0;
     int32_t clickState = 0;  ///< 0 idle, 1 one click waiting, 2 second click seen
-    int32_t pressX = 0;
-    int32_t pressY = 0;
     char text[kTextCapacity] = {};
     uint16_t hue = 0;
     uint16_t font = 0;

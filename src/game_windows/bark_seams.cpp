@@ -3,6 +3,7 @@
 
 #include "game_windows/map_gump.h"
 #include "game_windows/pending_game_windows.h"
+#include "gumps/gump.h"
 #include "gumps/gump_boundary.h"
 #include "net/facet_table.h"
 #include "net/target_cursor.h"
@@ -30,6 +31,11 @@ constexpr BarkSeams kClientCalls{
 BarkSeams g_seams = kClientCalls;
 
 }  // namespace
+
+void GetWindowLastPressPoint(CGump* window, int32_t* x, int32_t* y) {
+    *x = window != nullptr ? window->pressX : 0;
+    *y = window != nullptr ? window->pressY : 0;
+}
 
 BarkSeams& GetBarkSeams() { return g_seams; }
 void ResetBarkSeams() { g_seams = kClientCalls; }

@@ -43,3 +43,7 @@ struct BarkSeams {
 BarkSeams& GetBarkSeams();
 /// Every slot back to the client's own call.
 void ResetBarkSeams();
+
+/// The last press point a window keeps (a container window or a paperdoll), in the window's coordinates;
+/// (0, 0) for no window.
+void GetWindowLastPressPoint(CGump* window, int32_t* x, int32_t* y);

@@ -49,8 +49,6 @@ public:
     void PathfindToPoint(int px, int py);
 
     // ---- Fields, in their documented order ----
-    int32_t pressX = 0;
-    int32_t pressY = 0;
     int32_t dragging = 0;
     int32_t leftDown = 0;
     int32_t dragHandled = 0;

@@ -21,11 +21,6 @@ void LoadSkillNames() {}
 void InitTranslationClient() {}
 void AutoTargetTick() {}
 bool IsTargetCursorUp() { return false; }
-void GetWindowLastPressPoint(CGump*, int32_t* x, int32_t* y) {
-    ReportPendingCall("GetWindowLastPressPoint");
-    *x = 0;
-    *y = 0;
-}
 void RefreshSpeechInputText() {}
 
 void SetItemPropsMode(int32_t, bool) {}
@@ -108,3 +103,5 @@ void CommitEscalateGump(CGump*) {}
 void CommitStackGumpAmount(CGump*) {}
 void CommitSkillGroupRename(CGump*) {}
 void CloseTargetStatusGumpsOf(CMobile&) {}
+
+void OpenItemPropWindowAtEntry() { ReportPendingCall("OpenItemPropWindowAtEntry"); }

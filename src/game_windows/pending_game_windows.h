@@ -16,12 +16,6 @@ void AutoTargetTick();
 /// True while a target cursor is up.
 bool IsTargetCursorUp();
 
-// The window pieces that overhead text uses.
-class CGump;
-class CObj;
-/// The last press point a container window or paperdoll keeps, in the window's coordinates.
-void GetWindowLastPressPoint(CGump* window, int32_t* x, int32_t* y);
-
 /// Has the speech input line render its text again (it carries the frame rate while the counter is on).
 void RefreshSpeechInputText();
 
@@ -159,3 +153,7 @@ void CommitStackGumpAmount(CGump* gump);
 void CommitSkillGroupRename(CGump* gump);
 /// A mobile is being destroyed: the target status gumps that show it close.
 void CloseTargetStatusGumpsOf(CMobile& mobile);
+
+/// World entry's item property window: a `CNewItemPropGump` at its saved position (-1, -1) unless the
+/// top-level list holds one already.
+void OpenItemPropWindowAtEntry();

@@ -56,8 +56,6 @@ public:
     CThumbGump* slider = nullptr;
     CButtonGump* okButton = nullptr;
     uint8_t pressed = 0;
-    int32_t pressX = 0;
-    int32_t pressY = 0;
 
     static constexpr int32_t kBackgroundArt = 2140;
     static constexpr int32_t kThumbX = 28;

@@ -68,8 +68,6 @@ public:
     int32_t font = 5;
     uint8_t useWideTexts = 0;
     int32_t pressed = 0;
-    int32_t pressX = 0;
-    int32_t pressY = 0;
     int32_t longPress = 0;
     /// Receives the choice (its value and text); null for the shard list.
     CInputControl* target = nullptr;

@@ -322,6 +322,10 @@ public:
     int32_t minimizedCellX = 0;
     int32_t minimizedCellY = 0;
     int32_t tooltipId = kTooltipNotSet;
+    /// Where the last left press went down, in the gump's coordinates: windows drag from it, and a label of
+    /// an item clicked in a container window or on a paperdoll stands there.
+    int32_t pressX = 0;
+    int32_t pressY = 0;
     uint8_t hitTestDisabled = 0;
     /// Set while the grid's table records this window's cell: a restored window keeps its cell's
     /// coordinates but not the entry, which another window may take meanwhile.

@@ -158,6 +158,12 @@ CGump* FindPaperdollForDragged(const CObj* item) {
     const bool mobile = world.objectIsMobile(holder);
     const bool container = !mobile && world.objectIsContainer(holder);
     if (!mobile && !container) return nullptr;
+    // A container names the window that shows it; that window may sit inside another (the two views of a
+    // secure trade), where the walk of the top-level list below would not find it.
+    if (container) {
+        CGump* shown = world.containerWindow(holder);
+        if (shown != nullptr && IsValidObject(shown)) return shown;
+    }
     for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) {
         if (!IsValidObject(gump)) return nullptr;
         if (gump->owner != holder) continue;

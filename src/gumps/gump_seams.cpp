@@ -53,12 +53,18 @@ void ForgetObjectGump(CObj* object, CGump* gump) {
     }
 }
 
+CGump* ContainerWindow(const CObj* object) {
+    if (!IsLiveObject(object) || !object->IsContainer()) return nullptr;
+    return static_cast<const CContainer*>(object)->openWindow;
+}
+
 bool ObjectExists(uint32_t serial) { return FindObjBySerial(serial) != nullptr; }
 
 constexpr GumpSeams kWorldModel{
     ObjectIsPlayer,         ObjectIsMobile,   ObjectIsContainer,
     ObjectIsCorpse,         ObjectSerial,     ObjectHasStatusFlag,
-    ObjectParent,           ForgetObjectGump, PickWorldItemAtViewPoint,
+    ObjectParent,           ForgetObjectGump, ContainerWindow,
+    PickWorldItemAtViewPoint,
     GetDrawItemSerial,      ObjectExists,     GetPlayerHoverGump,
     ClearPlayerHoverTarget,
 };

@@ -26,6 +26,9 @@ struct GumpSeams {
     /// Clears the object's reference to its open gump, and a container's reference to its container
     /// gump, when they name the gump.
     void (*forgetObjectGump)(CObj* object, CGump* gump);
+    /// The window a container records as showing it (its container gump, top-level or inside another
+    /// window such as a trade window), or null.
+    CGump* (*containerWindow)(const CObj* object);
 
     // ---- What the pointer asks of the world view ----
     /// The topmost draw item at a view point (`PickDrawItemAtScreenPoint`, which the world registers with

@@ -66,3 +66,5 @@ void SetEffectSequencing(bool on) { g_effectSequencingForTests = on; }
 }  // namespace PendingGumpsTesting
 
 void CloseGumpsOwnedBy(uint32_t) {}
+
+void OpenDesktopFile() { ReportPendingCall("OpenDesktopFile"); }

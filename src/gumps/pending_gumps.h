@@ -82,3 +82,6 @@ void SetEffectSequencing(bool on);
 
 /// Closes every gump whose owner is the serial, status gumps aside (a mobile became hidden).
 void CloseGumpsOwnedBy(uint32_t serial);
+
+/// `OpenDesktopFile`: at world entry, loads the per-character files and the saved desktop.
+void OpenDesktopFile();

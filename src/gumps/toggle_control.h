@@ -39,6 +39,4 @@ public:
     int32_t hovered = 0;
     uint8_t isOn = 0;
     int32_t disabled = 0;
-    int32_t pressX = 0;
-    int32_t pressY = 0;
 };

@@ -15,7 +15,6 @@ void CountTrafficPacket(CTrackingSocket&, TrafficDirection, uint8_t, uint32_t) {
 
 
 void ResetPropertyListQueue() { ReportPendingCall("ResetPropertyListQueue"); }
-void FinishWorldEntry() { ReportPendingCall("FinishWorldEntry"); }
 int GetTargetCursorType() { return 0; }
 bool TargetCursorAsksLocation() { return false; }
 bool IsDesignToolTargetOnPress() { return false; }

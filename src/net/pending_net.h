@@ -32,9 +32,6 @@ void ResetPropertyListQueue();
 void QueuePropertyListRequest(uint32_t serial);
 
 class CObj;
-/// `FinishWorldEntry`: the rest of world entry after 0x55 (configuration, macros, desktop, chat name, view
-/// size and the first item property window).
-void FinishWorldEntry();
 /// The open target cursor's cursor type: 0 neutral, 1 harmful, 2 helpful.
 int GetTargetCursorType();
 /// True when the open target cursor lets a location be chosen (target type 1).

@@ -445,7 +445,8 @@ void MoveCursorTo(int x, int y) {
     SetMousePosition(x, y);
     const int before = GetCurrentCursorType();
     UpdateCursorType();
-    // A new type has its own hot spot: the picture moves so that the new hot spot lies on the point.
+    // A new type has its own hot spot, and the first call placed the picture by the old one's: placed
+    // again, the new hot spot lies on the point instead of being off by the difference for a frame.
     if (GetCurrentCursorType() != before) SetMousePosition(x, y);
 }
 

@@ -84,8 +84,6 @@ public:
     uint32_t pressTime = 0;
     /// 0 idle, 1 first click pending, 2 second click seen.
     int32_t clickState = 0;
-    int32_t pressX = 0;
-    int32_t pressY = 0;
     int32_t animationCounter = 0;
     int32_t animationFrame = 0;
     /// Full redraws done so far (a content list gives one).

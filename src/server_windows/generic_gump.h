@@ -66,8 +66,6 @@ public:
     // ---- Fields ----
     int32_t currentPage = 1;
     int32_t mouseDown = 0;
-    int32_t pressX = 0;
-    int32_t pressY = 0;
     int32_t initialX = 0;
     int32_t initialY = 0;
     int32_t movable = 0;

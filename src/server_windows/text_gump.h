@@ -85,8 +85,6 @@ public:
     int32_t repeatCounter = 0;
     /// The ring shown (the journal's: the global one).
     JournalRing* ring = nullptr;
-    int32_t pressX = 0;
-    int32_t pressY = 0;
 
     /// The art numbers of the window.
     static constexpr int32_t kBackgroundArt = 2080;

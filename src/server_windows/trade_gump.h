@@ -73,8 +73,6 @@ public:
     uint32_t goldBalance = 0;
     uint32_t platinumBalance = 0;
     int32_t pressed = 0;
-    int32_t pressX = 0;
-    int32_t pressY = 0;
 
     /// The highest offer of either currency.
     static constexpr int32_t kMostOffer = 999999999;

@@ -5,13 +5,17 @@
 #include <vector>
 
 #include "render/frame_drawing.h"
+#include "render/circle_trans.h"
 #include "render/game_view.h"
+#include "render/render_options.h"
 #include "world/draw_item.h"
 #include "world/facet_map.h"
+#include "world/mobile.h"
 #include "world/pending_world.h"
 #include "world/picking.h"
 #include "world/tile_data.h"
 #include "world/update_range.h"
+#include "world/world_boundary.h"
 #include "world/world_object.h"
 
 CDrawItem* WorldCellGrid[kCellCount] = {};
@@ -215,6 +219,20 @@ void InvalidateLandTilesOf(uint16_t landGraphic) {
     for (CDrawItem* head : WorldCellGrid)
         for (CDrawItem* item = head; item != nullptr; item = item->nextInCell)
             if (item->IsMapTile() && GetLandGraphicAt(item->x, item->y) == landGraphic) item->Invalidate();
+}
+
+void InvalidateCarriedLights(CMobile& mobile) {
+    if (mobile.placed == 0) return;
+    // The layers that can hold worn items; the mount and the layers past it carry no light.
+    constexpr int32_t kWornLayers = 26;
+    for (int32_t layer = 0; layer < kWornLayers; ++layer) {
+        CItem* item = mobile.GetEquipment(layer);
+        if (item != nullptr && item->IsLightSource()) AddLightDirtyRect(*item);
+    }
+    if (UseCircleTrans && mobile.IsPlayer()) {
+        const CCircleTrans& circle = GetCircleTrans();
+        AddDirtyRect(ClipRect{circle.left, circle.top, circle.right, circle.bottom});
+    }
 }
 
 void ReplaceObjectsOfGraphic(uint32_t graphic) {

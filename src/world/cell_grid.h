@@ -6,6 +6,7 @@
 #include "render/art.h"
 
 class CDrawItem;
+class CMobile;
 
 // Every placed draw item is linked into the list of cell (x & 63, y & 63); a cell list is sorted so that
 // its head is drawn first (furthest back). The renderer visits the cells in a fixed diagonal order,
@@ -78,6 +79,10 @@ void ResetCellGrid();
 
 /// Lists as dirty every placed map tile whose land graphic at its position is the given one.
 void InvalidateLandTilesOf(uint16_t landGraphic);
+/// Lists as dirty the light area of every light source a placed mobile wears (the 26 equipment layers) and,
+/// for the player while the circle of transparency is on, the circle's rectangle: called before the mobile
+/// leaves its place, so that what its lights lit is drawn again where they no longer are.
+void InvalidateCarriedLights(CMobile& mobile);
 /// Unplaces and places again every placed object, mobiles aside, whose graphic + increment is the given one.
 void ReplaceObjectsOfGraphic(uint32_t graphic);
 /// After the view centre moved: lists as dirty each placed item in the view whose in-range state between

@@ -223,7 +223,9 @@ bool IsLineClear(TilePoint from, int32_t fromZ, TilePoint to, int32_t toZ, uint6
     const int64_t dy = static_cast<int64_t>(to.y) - from.y;
     const int64_t n = std::max(std::llabs(dx), std::llabs(dy));
     if (n == 0) return true;
-    // 16.16 fixed point, each coordinate rounded to the nearest tile.
+    // 16.16 fixed point, each coordinate rounded to the nearest tile: cutting the fraction off would lean
+    // the line towards smaller coordinates, so that the tiles checked from a to b and from b to a differ
+    // and a wall beside the true line blocks the view one way only.
     const int64_t stepX = (dx << 16) / n;
     const int64_t stepY = (dy << 16) / n;
     const int64_t stepZ = ((static_cast<int64_t>(toZ) - fromZ) << 16) / n;

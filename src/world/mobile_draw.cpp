@@ -735,6 +735,8 @@ void CCorpse::Unplace() {
     RemoveFromCell(this, x + cellOffset, y - cellOffset);
 }
 
+/// A corpse that is not drawn yet (its mobile's death animation still plays) is not hit either: a click on
+/// the dying figure must not open or take from a corpse the player cannot see.
 bool HitTestCorpseFigure(CCorpse& corpse, int32_t px, int32_t py) {
     FigurePlan plan;
     PlanCorpse(corpse, plan);

@@ -51,7 +51,6 @@ int32_t GetPlacementPreviewZ() { return 0; }
 
 uint32_t FindMovingMultiHolding(const CObj&) { return 0; }
 void ShiftWeatherParticles(int32_t, int32_t) {}
-void InvalidateCarriedLights(CMobile&) {}
 CWideString GetObjectTitleMarkup(uint32_t, bool) { return CWideString(); }
 CWideString GetDisplayName(const CObj&) { return CWideString(); }
 void ShowOverheadTextOnObject(CObj* object, const char* text, int32_t hue, int32_t font) {

@@ -48,8 +48,6 @@ void ShrinkMultiCacheToLimit();
 uint32_t FindMovingMultiHolding(const CObj& object);
 /// Moves the weather particles by the player's screen move.
 void ShiftWeatherParticles(int32_t dx, int32_t dy);
-/// Marks dirty the lights a mobile carries.
-void InvalidateCarriedLights(CMobile& mobile);
 
 // Using and lifting objects: `UseObject`, `PickUpObject`, `IsHoldingObject` and `PickObjAtScreenPoint` are
 // built (world/object_actions.h, included here for the callers that still look for them in this file).

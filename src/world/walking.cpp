@@ -14,6 +14,7 @@
 #include "render/display_tables.h"
 #include "render/frame_drawing.h"
 #include "render/game_view.h"
+#include "world/cell_grid.h"
 #include "world/cut_away.h"
 #include "world/pending_world.h"
 #include "world/player.h"

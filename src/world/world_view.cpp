@@ -137,7 +137,8 @@ void LoadStaticRecord(const uint8_t* record, int32_t blockX, int32_t blockY) {
     const int8_t cellY = static_cast<int8_t>(record[3]);
     const int8_t altitude = static_cast<int8_t>(record[4]);
     const uint16_t recordHue = static_cast<uint16_t>(record[5] | record[6] << 8);
-    // A record that names a tile outside its block is damaged: it would lie in another block's place.
+    // A record that names a tile outside its block is damaged: it would lie in another block's place, be
+    // released with that block and loaded again with this one, and a sign value would step out of the map.
     if (cellX < 0 || cellX >= kBlockSide || cellY < 0 || cellY >= kBlockSide) return;
     if (graphic >= kLastStaticGraphic) graphic = 1;
     const uint64_t flags = GetItemTileDataFlags(graphic);
@@ -151,7 +152,8 @@ void LoadStaticRecord(const uint8_t* record, int32_t blockX, int32_t blockY) {
 }
 
 /// The data block that block position (blockX, blockY) shows, or -1 for none: in the wrapping region a
-/// position beyond the seam shows the wrapped block, as the land there does.
+/// position beyond the seam shows the wrapped block, as the land there does. Skipping those blocks would
+/// leave bare land beside the seam (no walls, no trees) until the view centre itself crosses it.
 int32_t DataBlockFor(int32_t blockX, int32_t blockY) {
     const MapState& map = GetMapState();
     int32_t dataX = blockX;

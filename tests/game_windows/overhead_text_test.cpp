@@ -524,6 +524,23 @@ TEST_F(OverheadText, AContainedSpeakerWithoutAnOpenWindowMakesNoLabel) {
     EXPECT_FALSE(shown->IsGameViewRelative());
     EXPECT_EQ(shown->anchorX, 200);
     EXPECT_EQ(shown->anchorY, 150);
+    // Where the user pressed in the window: the label stands there.
+    window->pressX = 12;
+    window->pressY = 7;
+    CBarkGump* clicked = CreateBarkGump(coin, "clicked", kLabelHue, kFont, nullptr, 0);
+    ASSERT_NE(clicked, nullptr);
+    EXPECT_EQ(clicked->anchorX, 212);
+    EXPECT_EQ(clicked->anchorY, 157);
+    // A container shown inside another window (a trade's view) is found through the window it records.
+    auto* trade = new GumpTest::SolidGump(100, 50, 200, 200, GumpTest::Rgb(2, 2, 2));
+    CGump::Attach(trade, nullptr);
+    window->x = 10;
+    window->y = 20;
+    CGump::Attach(window, trade);  // it leaves the top-level list
+    CBarkGump* traded = CreateBarkGump(coin, "traded", kLabelHue, kFont, nullptr, 0);
+    ASSERT_NE(traded, nullptr);
+    EXPECT_EQ(traded->anchorX, 100 + 10 + 12);
+    EXPECT_EQ(traded->anchorY, 50 + 20 + 7);
     coin->parent = nullptr;
 }
 

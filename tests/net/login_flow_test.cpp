@@ -29,6 +29,7 @@
 #include "frontend/login_windows.h"
 #include "frontend/main_menu.h"
 #include "frontend/pending_frontend.h"
+#include "gumps/choice_gumps.h"
 #include "gumps/gump_manager.h"
 #include "gumps/waiting_gump.h"
 #include "net/character_list.h"
@@ -1020,6 +1021,49 @@ TEST_F(LoginFlow, AShardListDestroysACharacterWindowLeftBehindSoLaterListsFindNo
     Handle(HandleCharacterListAfterDeletionPacket, Close(list));
     EXPECT_FALSE(Called("AddCharacterToSelection"));
     EXPECT_FALSE(Called("MarkCharacterSelectionChanged"));
+}
+
+// The older combined list from a login server: its shards go into a chooser, whose row sends the shard's index.
+TEST_F(LoginFlow, AnOlderListOutsideTheListOnlyModesOpensTheShardChooserWhoseRowPicksTheShard) {
+    Bytes old = {0x81, 0, 0, 0, 0x11};
+    for (int i = 0; i < 5; ++i) {
+        PutText(old, "", 30);
+        PutText(old, "", 30);
+    }
+    old.push_back(2);
+    for (const auto& [index, name] : std::vector<std::pair<uint8_t, std::string>>{{3, "First Shard"}, {5, "Second"}}) {
+        old.push_back(index);
+        PutText(old, name, 16);
+    }
+    old.push_back(0);
+    TestPeer login(TestPeer::Role::LoginServer);
+    login.Accept()
+        .ReadPreamble()
+        .Expect(AccountLogin("alice", "secret", 0x21))
+        .Send(Close(old))
+        .Expect({0xA0, 0x00, 0x05});
+    login.Start();
+    ConnectTo(login);
+    StartAccountVerification("alice", "secret", 0x21);
+    ASSERT_TRUE(PumpUntil([] { return GetShardChooser() != nullptr; }));
+
+    CScrollChoiceGump* chooser = GetShardChooser();
+    EXPECT_EQ(chooser->x, 100);
+    EXPECT_EQ(chooser->y, 100);
+    EXPECT_EQ(chooser->artId, 3500);
+    EXPECT_EQ(chooser->parent, nullptr);
+    EXPECT_EQ(TopGumpList, chooser);
+    ASSERT_EQ(chooser->count, 2);
+    EXPECT_EQ(chooser->rows[0].text, "First Shard");
+    EXPECT_EQ(chooser->rows[1].text, "Second");
+    EXPECT_FALSE(Called("OpenShardSelectionWindow"));
+
+    // The second row: its index goes to the login server and names the shard; the chooser closes.
+    chooser->ChooseAt(chooser->textRect.left + 1, chooser->textRect.top + chooser->LineHeight());
+    EXPECT_EQ(GetShardChooser(), nullptr);
+    EXPECT_FALSE(IsValidObject(chooser));
+    EXPECT_EQ(g_loginChoices.shardName, "Second");
+    FinishPeer(login);
 }
 
 TEST_F(LoginFlow, ShardListWithoutShardsSaysTheServersAreDownAndClosesTheLoginLink) {

@@ -333,6 +333,8 @@ TEST_P(LocalTestShardRoad, SampleAccountReachesTheSceneAndLogsInAgainAfterItsLin
         EXPECT_TRUE(SampleData::IsOnSampleLand(g_player->x + dx, g_player->y + dy)) << dx << ", " << dy;
     ASSERT_NE(g_player->equipment[21], nullptr);
     EXPECT_TRUE(g_player->equipment[21]->IsContainer());
+    ASSERT_NE(g_player->equipment[2], nullptr);
+    EXPECT_EQ(g_player->equipment[2]->graphic, 0x0DE1) << "a torch in hand";
 
     const auto* walker = static_cast<const CMobile*>(FindObjBySerial(0x200));
     ASSERT_NE(walker, nullptr);

@@ -17,6 +17,8 @@
 #include "frontend/login_road.h"
 #include "frontend/login_windows.h"
 #include "frontend/pending_frontend.h"
+#include "render/circle_trans.h"
+#include "render/game_view.h"
 #include "net/character_list.h"
 #include "net/client_state.h"
 #include "net/game_connection.h"
@@ -201,6 +203,10 @@ TEST_P(WorldEntry, AScriptedWorldAfterThePlayRequestFillsTheWorldModel) {
     game.Send(TestSupport::MobileMovingPacket(walker))
         .Send(TestSupport::PlayerUpdatePacket(kSerial, 400, 0x0011, 0, 2001, 2100, 2, 5))
         .Send({0x55});
+    // The end of world entry names the chat user: none is stored, so the name is empty.
+    Bytes chatName(64, 0);
+    chatName[0] = 0xB5;
+    game.Expect(chatName);
     game.Start();
 
     EnsureClientSocket();
@@ -217,6 +223,11 @@ TEST_P(WorldEntry, AScriptedWorldAfterThePlayRequestFillsTheWorldModel) {
     EnterWorld("Bob", 0);
     ASSERT_TRUE(TestSupport::PumpNetworkUntil([] { return g_player->x == 2001; }));
     TestSupport::FinishPeer(game);
+    EXPECT_EQ(GetCircleTrans().centreX, GetGameViewWidth() / 2);
+    EXPECT_EQ(GetCircleTrans().centreY, GetGameViewHeight() / 2 - 5);
+    EXPECT_EQ(CountCalls("LoadMacros"), 1);
+    EXPECT_EQ(CountCalls("OpenDesktopFile"), 1);
+    EXPECT_EQ(CountCalls("OpenItemPropWindowAtEntry"), 1);
 
     // The player, the connection's record and the session.
     EXPECT_EQ(g_player->serial, kSerial);

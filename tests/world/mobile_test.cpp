@@ -12,9 +12,13 @@
 #include "base/files/file_manager.h"
 #include "base/pending_calls.h"
 #include "base/time_source.h"
+#include "render/circle_trans.h"
 #include "render/display_tables.h"
+#include "render/frame_drawing.h"
 #include "render/light_level.h"
+#include "render/render_options.h"
 #include "support/test_support.h"
+#include "world/cell_grid.h"
 #include "world/corpse.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
@@ -575,6 +579,50 @@ TEST(Mounts, TheMountGraphics) {
                                graphic == 16057 || (graphic >= 16063 && graphic <= 16068);
         EXPECT_EQ(IsMountGraphic(graphic), graphic >= 16016 && graphic <= 16090 && !exception) << graphic;
     }
+}
+
+std::vector<uint32_t> g_lit;
+void RecordLight(CObj& object) { g_lit.push_back(static_cast<CItem&>(object).serial); }
+
+TEST_F(MobileTest, APlacedMobilesWornLightsAndThePlayersCircleAreListedDirtyBeforeItMoves) {
+    SetTile(0x0A15, kTileFlagLightSource);
+    GetWorldBoundary().addLightDirtyRect.StandIn(RecordLight);
+    g_lit.clear();
+    CMobile* mobile = Make(0x620, kHuman);
+    CItem* torch = AllocItem(kItem | 0x621, 0x0A15, 0, 0);
+    ASSERT_TRUE(CMobile::Equip(torch, mobile, 2));
+    CItem* sword = AllocItem(kItem | 0x622, 0x0F5E, 0, 0);
+    ASSERT_TRUE(CMobile::Equip(sword, mobile, 1));
+    ASSERT_NE(mobile->placed, 0);
+    InvalidateCarriedLights(*mobile);
+    EXPECT_EQ(g_lit, (std::vector<uint32_t>{kItem | 0x621})) << "the torch, not the sword";
+
+    // Out of the grid there is nothing on the screen to redraw.
+    mobile->Unplace();
+    g_lit.clear();
+    InvalidateCarriedLights(*mobile);
+    EXPECT_TRUE(g_lit.empty());
+
+    // The player's circle of transparency goes with it while the option is on, and only then.
+    ASSERT_NE(g_player->placed, 0);
+    const bool savedCircle = UseCircleTrans;
+    for (const bool circleOn : {false, true}) {
+        SCOPED_TRACE(circleOn ? "circle on" : "circle off");
+        UseCircleTrans = circleOn;
+        DrawWorldDirtyRects();
+        InvalidateCarriedLights(*g_player);
+        const CCircleTrans& circle = GetCircleTrans();
+        bool listed = false;
+        for (int i = 0; i < GetDirtyRectCount(); ++i) {
+            const ClipRect rect = GetDirtyRect(i);
+            listed = listed || (rect.left == circle.left && rect.top == circle.top && rect.right == circle.right &&
+                                rect.bottom == circle.bottom);
+        }
+        EXPECT_EQ(listed, circleOn);
+    }
+    UseCircleTrans = savedCircle;
+    DrawWorldDirtyRects();
+    GetWorldBoundary().addLightDirtyRect.StandIn(nullptr);
 }
 
 TEST_F(MobileTest, EquipFillsTheLayerAndTheStateThatGoesWithIt) {

@@ -11,7 +11,7 @@
 // - a bag on the ground with a few items in it;
 // - two loose items, one of them a pile;
 // - a lamp post and a torch, which light the dusk the shard sets after world entry;
-// - the player, dressed and with a backpack.
+// - the player, dressed, with a backpack and a lit torch in hand.
 #include <string>
 
 #include "client_link.h"
@@ -63,6 +63,7 @@ constexpr uint16_t kTorch = 0x0DE1;  // light 2
 constexpr uint8_t kDuskLight = 16;
 
 // Layers.
+constexpr uint8_t kLayerLeftHand = 2;
 constexpr uint8_t kLayerShoes = 3;
 constexpr uint8_t kLayerPants = 4;
 constexpr uint8_t kLayerShirt = 5;
@@ -105,9 +106,11 @@ TestSupport::MobileFields Mobile(uint32_t serial, uint16_t x, uint16_t y, uint8_
 }
 
 void SendScene(ClientLink& link, uint32_t player) {
-    // The player, dressed.
-    link.Send(TestSupport::MobileIncomingPacket(
-        0x78, Mobile(player, kPlayerX, kPlayerY, kPlayerDirection), Clothes(kItem | 0x100, 0x0021)));
+    // The player, dressed, with a lit torch in hand: its light goes where the player goes.
+    std::vector<TestSupport::WornFields> playerWear = Clothes(kItem | 0x100, 0x0021);
+    playerWear.push_back({kItem | 0x105, kTorch, kLayerLeftHand, 0});
+    link.Send(TestSupport::MobileIncomingPacket(0x78, Mobile(player, kPlayerX, kPlayerY, kPlayerDirection),
+                                                playerWear));
 
     // A dressed human standing north-east of the player, and a rider on a mount to the south-west.
     link.Send(TestSupport::MobileIncomingPacket(0x78, Mobile(kWalkerSerial, kPlayerX + 2, kPlayerY - 1, 4),

@@ -20,6 +20,8 @@ struct HandlerBoundary : BoundaryTable {
     BoundarySlot<void()> hardwareSurvey{this, "hardwareSurvey"};
     /// `ClearMailMessages`, `ClearMailAddresses` (a return to the main menu forgets the old mail).
     BoundarySlot<void()> clearMailLists{this, "clearMailLists"};
+    /// `FinishWorldEntry`: the rest of world entry once the server says the world is complete.
+    BoundarySlot<void()> finishWorldEntry{this, "finishWorldEntry"};
 };
 
 /// The table in use.

@@ -14,6 +14,7 @@
 #include "frontend/main_menu.h"
 #include "frontend/pending_frontend.h"
 #include "frontend/quit_logout.h"
+#include "frontend/shard_selection.h"
 #include "gumps/gump_manager.h"
 #include "gumps/pending_gumps.h"
 #include "net/character_list.h"
@@ -331,10 +332,7 @@ void HandleOldCharacterListPacket(PacketView packet) {
         return;
     }
     CloseLoginSelectionWindows();
-    std::vector<std::string> names;
-    for (const OldListShard& shard : list.shards)
-        names.push_back(shard.name);
-    OpenShardChooser(names);
+    OpenShardChooser(list.shards);
 }
 
 // ---- Handlers of the game link ----

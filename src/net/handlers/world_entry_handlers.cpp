@@ -192,5 +192,5 @@ void HandleWorldEntryCompletePacket(PacketView) {
     } else {
         DestroyRegisteredGump(CurrentShardSelection);
     }
-    FinishWorldEntry();
+    GetHandlerBoundary().finishWorldEntry();
 }

@@ -11,7 +11,9 @@ namespace {
 
 LocaleNameSource g_localeSource = nullptr;
 
-/// Language (and territory) to code. Language-only rows give the language's main form.
+/// Language (and territory) to code. Language-only rows give the language's main form: a bare "en" (a
+/// locale such as "en.UTF-8" names no territory) counts as US English, as neutral English does where the
+/// codes come from, so it is not taken for an unknown language.
 struct LocaleCode {
     std::string_view locale;
     const char* code;
