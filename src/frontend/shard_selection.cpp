@@ -113,7 +113,7 @@ void OnChooserRowChosen(int32_t index, const char* name) {
 
 CShardSelectionGump* WindowOfList(CGump* list) {
     if (list == nullptr || !IsValidObject(list)) return nullptr;
-    CGump* owner = static_cast<CScrollChoiceGump*>(list)->owner;
+    CGump* owner = static_cast<CScrollChoiceGump*>(list)->owner.Get();
     CShardSelectionGump* window = Window();
     return owner != nullptr && owner == window ? window : nullptr;
 }

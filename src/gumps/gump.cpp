@@ -11,6 +11,11 @@
 #include "gumps/waiting_gump.h"
 #include "render/cursor.h"
 
+uint64_t CGump::TakeGumpId() {
+    static uint64_t counter = 0;
+    return ++counter;
+}
+
 CGump::CGump() {
     validMarker = 0;
     // Every field has its default above; the marker comes last.

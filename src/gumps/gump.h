@@ -331,9 +331,16 @@ public:
     /// coordinates but not the entry, which another window may take meanwhile.
     uint8_t minimizedCellHeld = 0;
 
+    /// This window's own number, from a counter at creation and never reused (0 is no window). A window's
+    /// address may be handed to the next window once it is destroyed; the id tells them apart (see
+    /// gumps/gump_handle.h).
+    const uint64_t gumpId = TakeGumpId();
+
     static constexpr int32_t kTooltipNotSet = -123;
 
 protected:
+    /// The next number of the window counter.
+    static uint64_t TakeGumpId();
     /// Makes slot `slot` a cleared surface of w x h; false when the table has no such slot.
     bool MakeSurface(int slot, int w, int h);
 

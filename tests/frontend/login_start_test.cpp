@@ -16,6 +16,7 @@
 #include "frontend/pending_frontend.h"
 #include "frontend/message_boxes.h"
 #include "frontend_fixture.h"
+#include "gumps/gump_handle.h"
 #include "gumps/gump_manager.h"
 #include "gumps/input_control.h"
 #include "gumps/waiting_gump.h"
@@ -219,23 +220,23 @@ TEST_F(LoginStart, ADenialWithReasonZeroLogsOutWhenClosedAnd254BuildsAFreshMenuW
         peer.Accept().ReadPreamble().ExpectAny().Send({0x82, reason}).ExpectEndOfStream();
         peer.Start();
         UseServer(peer);
-        CMainMenuGump* menu = CurrentMainMenu;
+        const GumpHandle menu(CurrentMainMenu);
         TypeAndEnter("carol", "pw");
         ASSERT_TRUE(TestSupport::PumpNetworkUntil([&] {
-            return (CurrentWaitingBox != nullptr && CurrentWaitingBox->unicode) || CurrentMainMenu != menu;
+            return (CurrentWaitingBox != nullptr && CurrentWaitingBox->unicode) || menu.Get() == nullptr;
         }));
         TestSupport::FinishPeer(peer);
         if (reason == 0) {
             EXPECT_TRUE(CurrentWaitingBox->logoutOnOk);
             EXPECT_EQ(CurrentWaitingBox->referredGump, CurrentAcctLogin);
-            CWaitingGump* box = CurrentWaitingBox;
+            const GumpHandle box(CurrentWaitingBox);
             PressBoxButton();
-            EXPECT_FALSE(IsValidObject(box));
+            EXPECT_EQ(box.Get(), nullptr);
         }
         // Either way a fresh menu, the old one gone, no box.
-        EXPECT_FALSE(IsValidObject(menu));
+        EXPECT_EQ(menu.Get(), nullptr);
         ASSERT_NE(CurrentMainMenu, nullptr);
-        EXPECT_NE(CurrentMainMenu, menu);
+        EXPECT_NE(CurrentMainMenu->gumpId, menu.Id());
         EXPECT_EQ(CurrentWaitingBox, nullptr);
         EXPECT_EQ(ModalGump, nullptr);
         EXPECT_EQ(FocusGump, CurrentAcctLogin->passwordField);

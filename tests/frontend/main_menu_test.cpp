@@ -16,6 +16,7 @@
 #include "frontend/main_menu.h"
 #include "frontend/web_pages.h"
 #include "frontend_fixture.h"
+#include "gumps/gump_handle.h"
 #include "gumps/button_gump.h"
 #include "gumps/gump_manager.h"
 #include "gumps/input_control.h"
@@ -274,18 +275,18 @@ TEST_F(MainMenu, EscapeInEitherFieldBuildsAFreshMenuWithOnlyTheRememberedValues)
     for (const bool inAccount : {false, true}) {
         SCOPED_TRACE(inAccount);
         CreateMainMenu();
-        CMainMenuGump* oldMenu = CurrentMainMenu;
-        CAcctLoginGump* oldLogin = CurrentAcctLogin;
-        CNameInputControl* oldField = inAccount ? oldLogin->accountField : oldLogin->passwordField;
+        const GumpHandle oldMenu(CurrentMainMenu);
+        const GumpHandle oldLogin(CurrentAcctLogin);
+        const GumpHandle oldField(inAccount ? CurrentAcctLogin->accountField : CurrentAcctLogin->passwordField);
         if (inAccount) Click(216 + 20, 281 + 10);
         Type("typed");
         // Escape runs inside the focused field's key handler and destroys the field, its window and menu.
         Type("\x1b");
-        EXPECT_FALSE(IsValidObject(oldMenu));
-        EXPECT_FALSE(IsValidObject(oldLogin));
-        EXPECT_FALSE(IsValidObject(oldField));
+        EXPECT_EQ(oldMenu.Get(), nullptr);
+        EXPECT_EQ(oldLogin.Get(), nullptr);
+        EXPECT_EQ(oldField.Get(), nullptr);
         ASSERT_NE(CurrentMainMenu, nullptr);
-        EXPECT_NE(CurrentMainMenu, oldMenu);
+        EXPECT_NE(CurrentMainMenu->gumpId, oldMenu.Id());
         EXPECT_EQ(TopGumpList, CurrentMainMenu);
         EXPECT_EQ(CurrentAcctLogin->accountField->text, "tester");
         EXPECT_EQ(CurrentAcctLogin->passwordField->text, "");

@@ -15,6 +15,7 @@
 #include "frontend/message_boxes.h"
 #include "frontend/quit_logout.h"
 #include "frontend_fixture.h"
+#include "gumps/gump_handle.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_positions.h"
 #include "gumps/input_control.h"
@@ -254,9 +255,9 @@ TEST_F(MessageBoxes, TheLoginBoxShowsItsOwnerAgainOnlyWhileTheOwnerLives) {
 TEST_F(MessageBoxes, AProgressBoxReplacesTheCurrentBoxTakesTheKeysAndHidesItsButtonWhenAsked) {
     CreateMainMenu();
     ShowLoginMessageBox("Old.", LoginWindow::AccountLogin, false);
-    CWaitingGump* old = CurrentWaitingBox;
+    const GumpHandle old(CurrentWaitingBox);
     CWaitingGump* progress = ShowProgressBox("Deleting character... ", CurrentMainMenu, false);
-    EXPECT_FALSE(IsValidObject(old));
+    EXPECT_EQ(old.Get(), nullptr);
     EXPECT_EQ(CurrentWaitingBox, progress);
     EXPECT_TRUE(progress->busy);
     EXPECT_TRUE(progress->hasButton);
@@ -295,15 +296,16 @@ TEST_F(MessageBoxes, TheLogoutBoxsButtonEndsTheSessionAndBuildsAFreshMenuInOrder
     if (!hadPlayer) CreatePlayerObject(0x1234);
     g_player->reportedStatistics = LastReportedStatistics{50, 60, 70};
     CreateMainMenu();
-    CMainMenuGump* menu = CurrentMainMenu;
+    const GumpHandle menu(CurrentMainMenu);
     ShowLoginMessageBox("Logged out.", LoginWindow::AccountLogin, true);
     CWaitingGump* box = CurrentWaitingBox;
+    const GumpHandle boxHandle(box);
     g_steps.clear();
     const int bx = box->x + box->firstChild->x + box->firstChild->width / 2;
     const int by = box->y + box->firstChild->y + box->firstChild->height / 2;
     Click(bx, by);
-    EXPECT_FALSE(IsValidObject(box));
-    EXPECT_FALSE(IsValidObject(menu));
+    EXPECT_EQ(boxHandle.Get(), nullptr);
+    EXPECT_EQ(menu.Get(), nullptr);
     ASSERT_NE(CurrentMainMenu, nullptr);
     EXPECT_EQ(TopGumpList, CurrentMainMenu);
     EXPECT_EQ(CurrentAcctLogin->accountField->text, "tester");

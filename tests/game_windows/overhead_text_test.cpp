@@ -13,6 +13,7 @@
 #include "game_windows/game_window_options.h"
 #include "game_windows/label_pixels.h"
 #include "game_windows/map_gump.h"
+#include "gumps/gump_handle.h"
 #include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"
 #include "overhead_fixture.h"
@@ -214,15 +215,18 @@ TEST_F(OverheadText, AMobilesLabelsTrimFollowItsStepsAndExpire) {
     CMobile* mobile = MakeMobile(0x200, 400, 300, 200, 340, 260);  // anchor (320, 204)
     SetNow(1000);
     CGump* kept = mobile->ShowOverheadText("kept", kLabelHue, kFont, nullptr, 1);
-    std::vector<CGump*> made;
+    std::vector<GumpHandle> made;
     for (uint32_t at : {1100u, 1200u, 1300u, 3000u}) {
         SetNow(at);
-        made.push_back(mobile->ShowOverheadText("line", kLabelHue, kFont, nullptr, 0));
+        made.emplace_back(mobile->ShowOverheadText("line", kLabelHue, kFont, nullptr, 0));
     }
-    EXPECT_FALSE(IsValidObject(made[0]));
-    EXPECT_FALSE(IsValidObject(made[1]));
-    auto* c = static_cast<CBarkGump*>(made[2]);
-    auto* d = static_cast<CBarkGump*>(made[3]);
+    // A trimmed label's address may already hold a newer one: the ids tell them apart.
+    EXPECT_EQ(made[0].Get(), nullptr);
+    EXPECT_EQ(made[1].Get(), nullptr);
+    auto* c = static_cast<CBarkGump*>(made[2].Get());
+    auto* d = static_cast<CBarkGump*>(made[3].Get());
+    ASSERT_NE(c, nullptr);
+    ASSERT_NE(d, nullptr);
     auto* k = static_cast<CBarkGump*>(kept);
     ExpectStack(d, {d, c, k});
     // Every newer label pushed the kept one up, the trimmed ones too: their room stays.
@@ -244,9 +248,10 @@ TEST_F(OverheadText, AMobilesLabelsTrimFollowItsStepsAndExpire) {
     EXPECT_EQ(d->anchorY, 226);
     // Expiry: the kept label and c are over 4000 ms old at 5301, d is not.
     SetNow(5301);
+    const GumpHandle keptHandle(k);
     ExpireTimedGumps();
-    EXPECT_FALSE(IsValidObject(k));
-    EXPECT_FALSE(IsValidObject(c));
+    EXPECT_EQ(keptHandle.Get(), nullptr);
+    EXPECT_EQ(made[2].Get(), nullptr);
     ExpectStack(d, {d});
     EXPECT_EQ(mobile->overheadTexts, static_cast<CGump*>(d));
 }
@@ -492,10 +497,10 @@ TEST_F(OverheadText, ADyingObjectTakesItsLabelsWithoutRestackingOthers) {
 TEST_F(OverheadText, ReplacingKeepsOnlyTheKeptLabels) {
     CItem* item = MakeItem(0x40000900, 300, 200, 340, 220);
     CGump* kept = item->ShowOverheadText("kept", kLabelHue, kFont, nullptr, 1);
-    CGump* plain = item->ShowOverheadText("plain", kLabelHue, kFont, nullptr, 0);
+    const GumpHandle plain(item->ShowOverheadText("plain", kLabelHue, kFont, nullptr, 0));
     CGump* fresh = item->ReplaceOverheadTextW(u"fresh", kLabelHue, kFont, nullptr, nullptr);
     EXPECT_TRUE(IsValidObject(kept));
-    EXPECT_FALSE(IsValidObject(plain));
+    EXPECT_EQ(plain.Get(), nullptr) << "the fresh label may stand at the plain one's address";
     ExpectStack(static_cast<CBarkGump*>(fresh), {static_cast<CBarkGump*>(fresh), static_cast<CBarkGump*>(kept)});
 }
 

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "gumps/button_gump.h"
 #include "gumps/dumb_gump.h"
 #include "gumps/gump_boundary.h"
+#include "gumps/gump_handle.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_seams.h"
 #include "gumps/gump_text.h"
@@ -185,6 +188,39 @@ TEST_F(GumpBase, ConstructorsSetTheDocumentedFieldsAndTheMarkerLiveUntilDestruct
     CGump* gone = new CGump();
     delete gone;
     EXPECT_FALSE(IsValidObject(gone));
+}
+
+// A window's address is handed to the next one made once it is destroyed; here that is forced by placing
+// each newcomer in the same storage. The address passes `IsValidObject` again, the handle does not.
+TEST_F(GumpBase, AHandleDoesNotTakeANewcomerAtAFreedWindowsAddressForTheOldWindow) {
+    struct NotAGump : LiveObject {
+        uint64_t word = 0;
+    };
+    alignas(std::max_align_t) unsigned char storage[sizeof(CGump) + sizeof(NotAGump)];
+    auto* old = new (storage) CGump(1, 2, 0, nullptr, 0, 10, 10);
+    const GumpHandle handle(old);
+    EXPECT_EQ(handle.Get(), old);
+    EXPECT_TRUE(handle.Is(old));
+    EXPECT_NE(handle.Id(), 0u);
+    old->~CGump();
+    EXPECT_EQ(handle.Get(), nullptr);
+    // Another window at the same address: live, but not the one the handle names.
+    auto* newcomer = new (storage) CGump(1, 2, 0, nullptr, 0, 10, 10);
+    ASSERT_EQ(static_cast<void*>(newcomer), static_cast<void*>(old));
+    EXPECT_TRUE(IsValidObject(old));
+    EXPECT_NE(newcomer->gumpId, handle.Id());
+    EXPECT_EQ(handle.Get(), nullptr);
+    EXPECT_FALSE(handle.Is(newcomer));
+    EXPECT_FALSE(static_cast<bool>(handle));
+    EXPECT_EQ(GumpHandle(newcomer).Get(), newcomer);
+    newcomer->~CGump();
+    // A live object that is not a window at all (a world object, say) is no window either.
+    auto* other = new (storage) NotAGump;
+    EXPECT_TRUE(IsValidObject(old));
+    EXPECT_EQ(handle.Get(), nullptr);
+    other->~NotAGump();
+    EXPECT_EQ(GumpHandle(nullptr).Get(), nullptr);
+    EXPECT_EQ(GumpHandle(old).Id(), 0u) << "a handle of a dead window is empty";
 }
 
 TEST_F(GumpBase, DestructionClearsEveryPointerDestroysChildrenFirstChildFirstAndCommitsNothingMeanwhile) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gumps/gump_handle.h"
 #include "gumps/gump.h"
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
@@ -240,7 +241,7 @@ TEST_F(ServerGumpPackets, ReSentIdsReplaceTheOpenGumpUnlessItIsDragged) {
         g_destroyed.clear();
         ClearGumpPositions();
         g_mayClose = c.mayClose;
-        CGump* old = OpenStandIn(31, 47, "", {u"old"}, 1, c.id);
+        const GumpHandle old(OpenStandIn(31, 47, "", {u"old"}, 1, c.id));
         g_opened.clear();
 
         ServerGumpFields f = SampleFields(c.id);
@@ -248,7 +249,7 @@ TEST_F(ServerGumpPackets, ReSentIdsReplaceTheOpenGumpUnlessItIsDragged) {
         Dispatch(c.compressed ? TestSupport::CompressedServerGumpPacket(f) : TestSupport::ServerGumpPacket(f));
 
         EXPECT_EQ(g_destroyed, c.replaced ? std::vector<std::string>{"old"} : std::vector<std::string>{});
-        EXPECT_EQ(IsValidObject(old), !c.replaced);
+        EXPECT_EQ(old.Get() != nullptr, !c.replaced);
         EXPECT_EQ(g_opened.size(), c.opened ? 1u : 0u);
         int32_t x = 0;
         int32_t y = 0;
