@@ -1,6 +1,8 @@
 // Benchmarks of record reads from the legacy data files: index pairs, package entries (stored and compressed),
 // map blocks, first reads against cached reads. Every read sums the bytes of the record it returns, so the
-// byte rate is a read rate.
+// byte rate is a read rate. And the asset manager: a request answered by its cache against a fetch through
+// the asset map, a package archive and a loader. And a drawn frame of a body animated through the asset
+// system: its track's frame value turned back into the frame set's action and number.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,12 +12,18 @@
 #include <system_error>
 #include <vector>
 
+#include "assets/archive/file_layer.h"
+#include "assets/definitions/animation_definition.h"
+#include "assets/definitions/body_animation.h"
 #include "assets/legacy/data_file_table.h"
 #include "assets/legacy/data_files.h"
 #include "assets/legacy/localisation.h"
+#include "assets/manager/asset_manager.h"
+#include "assets/manager/asset_map.h"
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
 #include "platform/locale.h"
+#include "support/definition_writer.h"
 #include "support/index_file_writer.h"
 #include "support/kzp_writer.h"
 #include "support/localisation_writers.h"
@@ -250,5 +258,141 @@ void BM_CliLocLookup(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_CliLocLookup)->Repetitions(5)->ReportAggregatesOnly(true);
+
+/// A packed loader that makes the file's bytes its asset, as small as a loader gets.
+class BenchBlobLoader : public AssetLoader {
+public:
+    SharedPtr<CAssetData> CreateFromBlob(uint32_t, uint32_t, const SharedPtr<Blob>& blob) override {
+        return std::make_shared<BlobAsset>(blob);
+    }
+    int GetKind() const override { return 1; }
+};
+
+constexpr uint32_t kBenchAssets = 4096;
+constexpr uint32_t kBenchAssetKey = 0x06000000;
+
+/// An asset manager over one mounted package of kBenchAssets entries of 64 bytes, mapped by a pattern map of
+/// type 6 in the package's "Data/assetmap.xml".
+class BenchAssetSystem {
+public:
+    BenchAssetSystem() {
+        folder_ = fs::temp_directory_path() / ("kz-bench-asset-system-" + std::to_string(std::random_device{}()));
+        fs::create_directories(folder_);
+        std::vector<KzpEntry> entries = {
+            {"data/assetmap.xml",
+             "<assetmap><patternmap resourcetype='6' fileFormat='packed' directory='build/objects/' padding='8' "
+             "suffix='.bin'/></assetmap>"}};
+        for (uint32_t n = 0; n < kBenchAssets; ++n) {
+            char name[64];
+            std::snprintf(name, sizeof name, "build/objects/%08u.bin", n);
+            entries.push_back({name, Record(static_cast<int>(n)).substr(0, 64)});
+        }
+        TestSupport::WriteKzp(folder_ / "assets.kzp", entries);
+        manager_ = &CreateAssetManager();
+        MountArchive((folder_ / "assets.kzp").string());
+        manager_->GetLoaderRegistry().RegisterLoader(6, std::make_shared<BenchBlobLoader>());
+        CreateAssetMapRegistry(manager_->GetLoaderRegistry());
+        LoadAssetMap();
+    }
+    ~BenchAssetSystem() {
+        DestroyAssetManager();
+        std::error_code ec;
+        fs::remove_all(folder_, ec);
+    }
+    AssetManager& Manager() { return *manager_; }
+
+private:
+    fs::path folder_;
+    AssetManager* manager_ = nullptr;
+};
+
+BenchAssetSystem& AssetSystem() {
+    static BenchAssetSystem system;
+    return system;
+}
+
+/// A one-item request answered by the cache, as the frame sets of mobiles are asked for every drawn frame.
+void BM_AssetRequestHit(benchmark::State& state) {
+    AssetManager& manager = AssetSystem().Manager();
+    if (!manager.GetAsset(5, kBenchAssetKey)) state.SkipWithError("the asset did not load");
+    for (auto _ : state) {
+        AssetRequest request;
+        request.Add(5, kBenchAssetKey);
+        manager.RequestAssets(request);
+        benchmark::DoNotOptimize(request.GetResults().front().asset.get());
+    }
+    state.counters["requests_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_AssetRequestHit)->Repetitions(5)->ReportAggregatesOnly(true);
+
+/// A fetch of an asset not yet cached: the asset map's pattern, the archive lookup and read, the loader and
+/// the cache insertion. The cache is emptied (untimed) whenever every asset has been fetched once.
+void BM_AssetFetchMiss(benchmark::State& state) {
+    AssetManager& manager = AssetSystem().Manager();
+    manager.GetCache().Clear();
+    uint32_t id = 0;
+    for (auto _ : state) {
+        if (id == kBenchAssets) {
+            state.PauseTiming();
+            manager.GetCache().Clear();
+            id = 0;
+            state.ResumeTiming();
+        }
+        AssetRequest request;
+        request.Add(id++, kBenchAssetKey);
+        manager.RequestAssets(request);
+        if (request.GetResults().front().status != 0) {
+            state.SkipWithError("an asset did not load");
+            break;
+        }
+    }
+    state.counters["fetches_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_AssetFetchMiss)->Repetitions(5)->ReportAggregatesOnly(true);
+
+/// The frame value of a drawn frame of a body animated through the asset system, turned back into the stored
+/// action and frame number that name its picture in the frame set: 35 actions of 5 to 14 frames (every
+/// fifth a redirect), cycled through every action, direction and frame.
+void BM_TrackSetFrameValue(benchmark::State& state) {
+    TestSupport::SequenceRecord record;
+    record.id = 401;
+    for (uint32_t id = 0; id < 35; ++id) {
+        TestSupport::SequenceActionRecord action;
+        action.id = id;
+        action.frameCount = 5 + id % 10;
+        action.frameRate = 12;
+        if (id % 5 == 4) action.redirect = static_cast<int32_t>(id - 1);
+        record.actions.push_back(action);
+    }
+    const SharedPtr<Blob> blob = TestSupport::BlobFromBytes(TestSupport::AnimationSequenceBytes(record));
+    static const EffectFactoryRegistry kNoFactories;
+    ErrorText errorText;
+    errorText.Begin();
+    uint32_t cursor = 0;
+    const SharedPtr<CAnimationDefinition> sequence = ReadAnimationSequence(*blob, cursor, &errorText, kNoFactories);
+    CAnimationTrackSet trackSet(record.id);
+    FillTrackSet(trackSet, *sequence);
+    uint32_t action = 0, direction = 0, frame = 0;
+    uint64_t found = 0;
+    for (auto _ : state) {
+        const uint32_t value = trackSet.GetFrameValue(action, frame, direction);
+        uint32_t storedAction = 0, number = 0;
+        found += sequence->FindActionByFrameIndex(value, storedAction, number) ? number : 0;
+        if (++frame == 5) {
+            frame = 0;
+            if (++direction == 8) {
+                direction = 0;
+                if (++action == 35) action = 0;
+            }
+        }
+    }
+    benchmark::DoNotOptimize(found);
+    if (found == 0) state.SkipWithError("no frame was found");
+    state.counters["frames_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_TrackSetFrameValue)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

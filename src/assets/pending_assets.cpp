@@ -1,17 +1,8 @@
 // Pending: empty bodies for the asset system and data files.
 #include "assets/pending_assets.h"
 
-#include "assets/legacy/animation_manager.h"
 #include "base/pending_calls.h"
 
-void CAnimationManager::SetUpAssetSystem() {}
-void ShutdownAssetManager() {}
-uint32_t ResolveBodyAppearance(uint32_t, uint32_t) { return 0; }
-uint32_t ResolveAppearance(uint32_t, uint32_t) { return 0; }
-
-CKZAssetAnimation::CKZAssetAnimation(uint32_t body) : animationBody(body) {}
-CKZAssetAnimation::~CKZAssetAnimation() = default;
-void CKZAssetAnimation::SetAnimationBody(uint32_t body) { animationBody = body; }
 int32_t CKZAssetAnimation::GetMovementCategory() const { return 0; }
 int32_t CKZAssetAnimation::ChooseActionGroup(int32_t action, int32_t subAction, int32_t variant,
                                              int32_t category, int32_t*) const {
@@ -23,7 +14,6 @@ int32_t CKZAssetAnimation::ChooseIdleGroup(int32_t category, int32_t variant, in
     return -1;
 }
 bool CKZAssetAnimation::HasWeaponFrames(int32_t, uint32_t, int32_t) const { return false; }
-float CKZAssetAnimation::GetGroupFrameRate(int32_t) const { return 62.0F; }
 
 const AnimFrameView* ResolveActionFrames(uint32_t definitionId, int32_t direction, int32_t action, int32_t frame) {
     ReportPendingCall("ResolveActionFrames", {definitionId, direction, action, frame});

@@ -30,6 +30,7 @@
 #include "world_frame_data.h"
 #include "trade_window_data.h"
 #include "world_window_data.h"
+#include "asset_system_data.h"
 
 namespace fs = std::filesystem;
 using TestSupport::FlatFileWriter;
@@ -683,6 +684,7 @@ int main(int argc, char** argv) {
     if (!SampleData::WriteLocalisationData(folder)) return 1;
     if (!SampleData::WriteLoginConfig(folder)) return 1;
     if (!SampleData::WriteFrontEndData(folder)) return 1;
+    if (!SampleData::WriteAssetSystemData(folder)) return 1;
 
     // Every row of the table must now be there.
     for (int row = 0; row < kDataFileCount; ++row) {

@@ -131,6 +131,12 @@ void UnmountArchive(const std::string& path) {
 
 size_t GetMountedArchiveCount() { return MountedArchives().size(); }
 
+std::vector<std::string> GetMountedArchivePaths() {
+    std::vector<std::string> paths;
+    for (const auto& archive : MountedArchives()) paths.push_back(archive->GetPath());
+    return paths;
+}
+
 bool FileExistsOnDisk(const std::string& path) { return PathResolver::Exists(MakeDiskPath(path)); }
 
 std::unique_ptr<MemoryFile> OpenFile(OpenFileMode mode, const std::string& path) {

@@ -38,6 +38,8 @@ void UnmountAllArchives();
 void UnmountArchive(const std::string& path);
 /// The number of mounted archives.
 size_t GetMountedArchiveCount();
+/// The disk paths of the mounted archives in mount order (the last one is searched first).
+std::vector<std::string> GetMountedArchivePaths();
 /// True when the disk form of the path names an existing file or folder.
 bool FileExistsOnDisk(const std::string& path);
 

@@ -7,11 +7,13 @@
 
 #include "assets/legacy/data_file_table.h"
 #include "assets/legacy/data_files.h"
+#include "assets/definitions/body_animation.h"
+#include "assets/definitions/object_definition.h"
+#include "assets/manager/asset_manager.h"
 #include "assets/pending_assets.h"
 
 namespace {
 
-constexpr uint32_t kBodyDefinitionBase = 10000000;
 constexpr uint32_t kGumpHeaderBytes = 8;
 constexpr uint32_t kFrameCountBytes = 4;
 constexpr uint32_t kFrameOffsetBytes = 4;
@@ -43,7 +45,10 @@ const ImageRecordView* ReadArtRecord(ImageRecordView& view, int32_t artNumber) {
 
 CAnimationManager::CAnimationManager() { SetUpAssetSystem(); }
 
-CAnimationManager::~CAnimationManager() { ShutdownAssetManager(); }
+CAnimationManager::~CAnimationManager() {
+    ClearBodyAnimationCaches();
+    if (AssetManager* assets = GetAssetManager()) assets->Shutdown();
+}
 
 const ImageRecordView* CAnimationManager::GetLandArt(int32_t artNumber) {
     return ReadArtRecord(landArt_, artNumber);
