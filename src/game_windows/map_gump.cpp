@@ -23,6 +23,7 @@
 #include "platform/clock.h"
 #include "render/cursor.h"
 #include "render/game_view.h"
+#include "render/mount_tables.h"
 #include "world/mobile.h"
 #include "world/mobile_draw.h"
 #include "world/object_actions.h"

@@ -106,11 +106,56 @@ struct FigurePlan {
     int bodyIndex = -1;
 };
 
-/// The frame view of a selection copied into a planned frame; false when there is none.
-bool ReadFrame(int32_t body, int32_t direction, int32_t action, const AnimationChoice& choice,
-               AnimFrameView& out) {
-    const AnimFrameView* view = GetAnimationManager().SelectFrame(body, direction, action, choice.group,
-                                                                  choice.frameIndex, choice.fileSet);
+/// What the frame selection reads of a mobile: its animation part, its body, the server pose and the
+/// running action as its animation state chose it (the frame count of the action in its sequence).
+FrameSubject MobileSubject(const CMobile& mobile, int32_t action, const AnimationChoice& choice) {
+    FrameSubject subject;
+    subject.animation = &mobile;
+    subject.ownBody = mobile.graphic;
+    subject.overrideActive = mobile.serverPoseFlag;
+    subject.overrideAction = mobile.serverPoseAction;
+    subject.overrideFrame = mobile.serverPoseParameter;
+    subject.currentAction = action;
+    subject.currentFrame = choice.frameIndex;
+    subject.frameCount = mobile.sequence != nullptr
+                             ? static_cast<int32_t>(mobile.sequence->GetActionFrameCount(static_cast<uint32_t>(action)))
+                             : mobile.actionFrameCount;
+    return subject;
+}
+
+/// A corpse's: its animation part only (no body of its own that the definitions animate, no pose).
+FrameSubject CorpseSubject(const CCorpse& corpse) {
+    FrameSubject subject;
+    subject.animation = &corpse;
+    return subject;
+}
+
+/// The frame view of a selection copied into a planned frame; false when there is none. With `retryFor`,
+/// a missing record is chosen once more for the action word its body type plays.
+bool ReadFrame(int32_t body, int32_t direction, int32_t action, uint32_t time, const AnimationChoice& choice,
+               FrameSubject& subject, AnimFrameView& out, const CMobile* retryFor = nullptr) {
+    FrameRequest request;
+    request.body = body;
+    request.direction = direction;
+    request.time = time;
+    request.action = action;
+    request.record = choice.group;
+    request.frame = choice.frameIndex;
+    request.fileSet = choice.fileSet;
+    int32_t actionWord = action == -1 ? subject.currentAction : action;
+    request.actionWord = &actionWord;
+    request.retry = retryFor != nullptr;
+    FrameOutcome outcome;
+    const AnimFrameView* view = GetAnimationManager().SelectFrame(request, &subject, &outcome);
+    if (view == nullptr && outcome.retryWanted) {
+        const AnimationChoice again =
+            SelectAnimationGroup(body, direction, 1, 0, actionWord, 0, false, retryFor);
+        request.record = again.group;
+        request.frame = 0;
+        request.fileSet = again.fileSet;
+        request.retry = false;
+        view = GetAnimationManager().SelectFrame(request, &subject, &outcome);
+    }
     if (view == nullptr || view->pixels == nullptr) return false;
     std::memcpy(&out, view, sizeof(AnimFrameView));
     return true;
@@ -230,14 +275,14 @@ void PlanMount(FigurePlan& plan, const CMobile& mobile, const AnimState& state, 
     const CItem* mount = mobile.GetEquipment(CMobile::kMountLayer);
     uint16_t mountHue = mount->drawHue;
     uint16_t lookup = mount->graphic;
-    const int32_t mountItemBody = MountItemToBody(mount->graphic);
+    const int32_t mountItemBody = GetWorldBoundary().mountItemToBody(mount->graphic);
     int32_t alias = 0;
     uint16_t aliasHue = 0;
     if (LookupDrawBodyAlias(mountItemBody, &alias, &aliasHue)) {
         if (mountHue == 0) mountHue = aliasHue;
-        lookup = MountBodyToItem(alias);
+        lookup = GetWorldBoundary().mountBodyToItem(alias);
     }
-    MountAnimEntry entry;
+    MountRow entry;
     int32_t mountBody = 0;
     int32_t action = bodyAction;
     if (GetMountAnimEntry(lookup, &entry)) {
@@ -251,7 +296,8 @@ void PlanMount(FigurePlan& plan, const CMobile& mobile, const AnimState& state, 
     const AnimationChoice choice = SelectAnimationGroup(mountBody, plan.direction, state.frameCounter,
                                                         bodyFrame, action, 0, state.moving, &mobile);
     PlannedFrame& frame = AddFrame(plan, FramePart::Mount);
-    if (!ReadFrame(mountBody, plan.direction, action, choice, frame.view)) {
+    FrameSubject subject = MobileSubject(mobile, bodyAction, choice);
+    if (!ReadFrame(mountBody, plan.direction, action, state.frameCounter, choice, subject, frame.view)) {
         --plan.frameCount;
         return;
     }
@@ -291,7 +337,9 @@ void PlanWorn(FigurePlan& plan, const CMobile& mobile, const AnimState& state, c
         const AnimationChoice choice = SelectAnimationGroup(animation, plan.direction, state.frameCounter,
                                                             state.frame, action, 0, state.moving, &mobile);
         PlannedFrame& frame = AddFrame(plan, FramePart::Worn);
-        if (!ReadFrame(animation, plan.direction, action, choice, frame.view)) {
+        FrameSubject subject = MobileSubject(mobile, action, choice);
+        const int32_t asked = state.frame == -1 ? -1 : action;
+        if (!ReadFrame(animation, plan.direction, asked, state.frameCounter, choice, subject, frame.view)) {
             --plan.frameCount;
             continue;
         }
@@ -343,7 +391,10 @@ void PlanMobile(CMobile& mobile, FigurePlan& plan) {
     const AnimationChoice choice = SelectAnimationGroup(plan.frameBody, plan.direction, state.frameCounter,
                                                         state.frame, action, 0, state.moving, &mobile);
     AnimFrameView bodyView;
-    const bool hasBody = ReadFrame(plan.frameBody, plan.direction, action, choice, bodyView);
+    FrameSubject subject = MobileSubject(mobile, action, choice);
+    const int32_t asked = state.frame == -1 ? -1 : action;
+    const bool hasBody =
+        ReadFrame(plan.frameBody, plan.direction, asked, state.frameCounter, choice, subject, bodyView, &mobile);
     if (hasBody && bodyView.drawOffsetY > 0) {
         plan.anchorLine -= bodyView.drawOffsetY;
         plan.topRef -= bodyView.drawOffsetY;
@@ -402,7 +453,8 @@ void PlanCorpse(CCorpse& corpse, FigurePlan& plan) {
 
     const AnimationChoice choice = SelectCorpseAnimationGroup(body, corpse.direction);
     AnimFrameView bodyView;
-    const bool hasBody = ReadFrame(body, corpse.direction, 0, choice, bodyView);
+    FrameSubject subject = CorpseSubject(corpse);
+    const bool hasBody = ReadFrame(body, corpse.direction, 0, 0, choice, subject, bodyView);
     if (hasBody && bodyView.drawOffsetY > 0) {
         plan.anchorLine -= bodyView.drawOffsetY;
         plan.topRef -= bodyView.drawOffsetY;
@@ -440,7 +492,7 @@ void PlanCorpse(CCorpse& corpse, FigurePlan& plan) {
             itemHue = static_cast<uint16_t>(itemHue | kPartialHueBit);
         const AnimationChoice wornChoice = SelectCorpseAnimationGroup(animation, corpse.direction);
         PlannedFrame& frame = AddFrame(plan, FramePart::Worn);
-        if (!ReadFrame(animation, corpse.direction, 0, wornChoice, frame.view)) {
+        if (!ReadFrame(animation, corpse.direction, 0, 0, wornChoice, subject, frame.view)) {
             --plan.frameCount;
             continue;
         }
@@ -568,7 +620,7 @@ int32_t RemapMountAction(int32_t mountBody, int32_t action) {
 bool IsMountRuleBody(const CMobile& mobile) {
     const CItem* mount = mobile.GetEquipment(CMobile::kMountLayer);
     return mobile.mounted != 0 && mount != nullptr &&
-           GetMobileTypeTable().CheckFlag2000Rule(MountItemToBody(mount->graphic));
+           GetMobileTypeTable().CheckFlag2000Rule(GetWorldBoundary().mountItemToBody(mount->graphic));
 }
 
 bool IsHairOrBeard(const CObj& object) {
@@ -660,7 +712,7 @@ void CMobile::GetScreenAnchor(int32_t& ax, int32_t& ay) const {
 }
 
 void CMobile::GetArtBounds(uint16_t mountGraphic, int32_t centreX, int32_t centreY, WorldRect& bounds) {
-    MountAnimEntry entry;
+    MountRow entry;
     GetMountAnimEntry(mountGraphic, &entry);
     bounds.left = centreX - entry.width / 2;
     bounds.top = centreY - entry.height / 2;

@@ -5,6 +5,7 @@
 #include "assets/legacy/body_types.h"
 #include "assets/legacy/def_tables.h"
 #include "render/circle_trans.h"
+#include "render/mount_tables.h"
 #include "render/seasons.h"
 #include "world/cell_grid.h"
 #include "world/item.h"
@@ -88,6 +89,15 @@ bool ActionAlias(int32_t type, int32_t action, int32_t* alias) {
             break;
     }
     return TableAlias(table, action, alias, nullptr);
+}
+
+bool MountRowOf(uint16_t graphic, MountRow* row) {
+    const MountAnimEntry& entry = GetMountAnimEntry(graphic);
+    row->body = entry.body;
+    row->riderOffset = entry.value1;
+    row->width = entry.value2;
+    row->height = entry.value3;
+    return IsMountItem(graphic);
 }
 
 bool ObjectInTransparencyCircle(const CObj& object) {

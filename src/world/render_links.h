@@ -9,6 +9,8 @@
 #include "render/lighting.h"
 #include "world/fwd.h"
 
+struct MountRow;
+
 /// What the lighting rules read of a light source and the object that holds it.
 LightSourceView MakeLightSourceView(const CObj& source);
 
@@ -40,3 +42,6 @@ bool BodyAlias(int32_t body, int32_t* alias, uint16_t* hue);
 bool CorpseAlias(int32_t body, int32_t* alias, uint16_t* hue);
 bool TextureAlias(int32_t graphic, int32_t* alias);
 bool ActionAlias(int32_t type, int32_t action, int32_t* alias);
+/// The mount table's row of a mount item graphic: its body, the rider's offset and the picture box; false
+/// (slot 0's row still given) when the table lists no slot for the graphic.
+bool MountRowOf(uint16_t graphic, MountRow* row);

@@ -82,9 +82,9 @@ uint64_t HashFrame(const std::vector<uint16_t>& pixels) {
 const CDrawItem* g_hover = nullptr;
 std::vector<const CObj*> g_inCircle;
 
-bool MountEntry(uint16_t graphic, MountAnimEntry* entry) {
+bool MountEntry(uint16_t graphic, MountRow* entry) {
     if (graphic != kMountItem) return false;
-    *entry = MountAnimEntry{kHorse, 12, 40, 36};
+    *entry = MountRow{kHorse, 12, 40, 36};
     return true;
 }
 
