@@ -414,6 +414,12 @@ void WireWorldAliasTables() {
     world.mountBodyToItem.Claim(MountBodyToItem, kRenderTables);
     world.getMountAnimEntry.Claim(MountRowOf, kRenderTables);
     GetAssetsBoundary().mountSequence.Claim(MountSequenceOfBody, kRenderTables);
+    world.remapSpecialBodyAction.Claim(RemapWornItemAction, kRenderTables);
+    world.findCellAnimationOverride.Claim(SeatUnder, kRenderTables);
+    world.seatFacing.Claim(SeatFacing, kRenderTables);
+    world.drawAnimationOverride.Claim(DrawSeated, kRenderTables);
+    world.animationOverrideRect.Claim(SeatedRect, kRenderTables);
+    world.hitTestAnimationOverride.Claim(HitTestSeated, kRenderTables);
 }
 
 void WireWorldModel() {
@@ -566,10 +572,6 @@ void WirePendingParts() {
     world.multiRangeRadius.Claim(MultiRangeRadius, kPendingWorld);
     world.reloadWorld.Claim(ReloadWorld, kPendingWorld);
     world.seasonOption.Claim(SeasonKeepsFoliage, kPendingWorld);
-    world.findCellAnimationOverride.Claim(FindCellAnimationOverrideOf, kPendingWorld);
-    world.drawAnimationOverride.Claim(DrawAnimationOverrideOf, kPendingWorld);
-    world.hitTestAnimationOverride.Claim(HitTestAnimationOverrideOf, kPendingWorld);
-    world.remapSpecialBodyAction.Claim(RemapWornItemAction, kPendingWorld);
     // The connection's state.
     world.isTargeting.Claim(IsTargetCursorTargeting, kPendingNet);
     world.currentCombatantSerial.Claim(GetCombatantSerial, kPendingNet);

@@ -10,6 +10,7 @@
 #include "net/feature_flags.h"
 #include "render/art.h"
 #include "render/frame_drawing.h"
+#include "render/layer_draw_order.h"
 #include "world/animation_groups.h"
 #include "world/big_mob_component.h"
 #include "world/cell_grid.h"
@@ -36,43 +37,6 @@ constexpr int32_t kGhostShownLayer = 22;
 constexpr int32_t kNoMountFrame = 13;
 constexpr int32_t kFirstWornAnimation = 400;
 constexpr int32_t kLastWornAnimation = 1999;
-
-// ---- Layer orders ----
-
-using Order = uint8_t[8][kLayerOrderPositions];
-
-constexpr Order kNormalOrder = {
-    {25, 5, 4, 3, 24, 13, 8, 9, 14, 15, 19, 7, 23, 17, 22, 12, 10, 11, 16, 18, 6, 1, 2, 21, 20},
-    {25, 5, 4, 3, 24, 13, 8, 9, 14, 15, 19, 7, 23, 17, 22, 12, 10, 11, 16, 18, 6, 1, 21, 2, 20},
-    {25, 5, 4, 3, 24, 13, 8, 9, 14, 15, 19, 7, 23, 17, 22, 12, 10, 11, 16, 18, 6, 1, 21, 20, 2},
-    {25, 20, 5, 4, 3, 24, 13, 8, 9, 14, 15, 19, 7, 23, 17, 22, 12, 10, 11, 16, 18, 6, 1, 2, 21},
-    {25, 5, 4, 3, 24, 13, 8, 9, 14, 15, 19, 7, 23, 17, 22, 12, 10, 11, 16, 18, 6, 1, 21, 20, 2},
-    {25, 5, 4, 3, 24, 13, 8, 9, 14, 15, 19, 7, 23, 17, 22, 12, 10, 11, 16, 18, 6, 1, 21, 2, 20},
-    {25, 5, 4, 3, 24, 13, 8, 9, 14, 15, 19, 7, 23, 17, 22, 12, 10, 11, 16, 18, 6, 1, 2, 21, 20},
-    {25, 5, 4, 3, 24, 13, 8, 9, 14, 15, 19, 7, 23, 17, 22, 12, 10, 11, 16, 18, 6, 1, 2, 21, 20},
-};
-constexpr Order kR13Order = {
-    {25, 13, 5, 4, 3, 24, 8, 9, 14, 15, 19, 7, 23, 17, 22, 12, 10, 11, 16, 18, 6, 1, 2, 21, 20},
-    {25, 13, 5, 4, 3, 24, 8, 9, 14, 15, 19, 7, 23, 17, 22, 12, 10, 11, 16, 18, 6, 1, 21, 20, 2},
-    {25, 13, 5, 4, 3, 24, 8, 9, 14, 15, 19, 7, 23, 17, 22, 12, 10, 11, 16, 18, 6, 1, 21, 20, 2},
-    {25, 20, 13, 5, 4, 3, 24, 8, 9, 14, 15, 19, 7, 23, 17, 22, 12, 10, 11, 16, 18, 6, 1, 2, 21},
-    {25, 13, 5, 4, 3, 24, 8, 9, 14, 15, 19, 7, 23, 17, 22, 12, 10, 11, 16, 18, 6, 1, 21, 20, 2},
-    {25, 13, 5, 4, 3, 24, 8, 9, 14, 15, 19, 7, 23, 17, 22, 12, 10, 11, 16, 18, 6, 1, 21, 20, 2},
-    {25, 13, 5, 4, 3, 24, 8, 9, 14, 15, 19, 7, 23, 17, 22, 12, 10, 11, 16, 18, 6, 1, 2, 21, 20},
-    {25, 13, 5, 4, 3, 24, 8, 9, 14, 15, 19, 7, 23, 17, 22, 12, 10, 11, 16, 18, 6, 1, 2, 21, 20},
-};
-constexpr Order kR5Order = {
-    {25, 4, 5, 3, 24, 19, 13, 8, 9, 14, 15, 7, 23, 17, 22, 12, 10, 11, 16, 18, 1, 2, 21, 20, 6},
-    {25, 4, 5, 3, 24, 19, 13, 8, 9, 14, 15, 7, 23, 17, 22, 12, 10, 11, 16, 18, 1, 21, 20, 2, 6},
-    {25, 4, 5, 3, 24, 19, 13, 8, 9, 14, 15, 7, 23, 17, 22, 12, 10, 11, 16, 18, 1, 21, 20, 2, 6},
-    {25, 20, 4, 5, 3, 24, 19, 13, 8, 9, 14, 15, 7, 23, 17, 22, 12, 10, 11, 16, 18, 6, 1, 2, 21},
-    {25, 4, 5, 3, 24, 19, 13, 8, 9, 14, 15, 7, 23, 17, 22, 12, 10, 11, 16, 18, 1, 21, 20, 6, 2},
-    {25, 4, 5, 3, 24, 19, 13, 8, 9, 14, 15, 7, 23, 17, 22, 12, 10, 11, 16, 18, 1, 21, 20, 6, 2},
-    {25, 4, 5, 3, 24, 19, 13, 8, 9, 14, 15, 7, 23, 17, 22, 12, 10, 11, 16, 18, 1, 2, 21, 20, 6},
-    {25, 4, 5, 3, 24, 19, 13, 8, 9, 14, 15, 7, 23, 17, 22, 12, 10, 11, 16, 18, 1, 2, 21, 20, 6},
-};
-constexpr uint8_t kR20Three[kLayerOrderPositions] = {25, 5,  4,  3,  24, 13, 8,  9,  14, 15, 19, 7, 23,
-                                                     17, 22, 20, 12, 10, 11, 16, 18, 6,  1,  2,  21};
 
 // ---- Frames ----
 
@@ -319,7 +283,7 @@ void PlanWorn(FigurePlan& plan, const CMobile& mobile, const AnimState& state, c
     const bool feature5 = IsFeature5Enabled();
     const LayerOrder order =
         ChooseLayerOrder(animationOn(5), animationOn(13), animationOn(20), feature5, feature5);
-    const uint8_t* layers = GetLayerOrder(order, plan.direction);
+    const uint32_t* layers = GetLayerOrder(order, plan.direction);
     const bool ghost = mobile.IsGhost();
     const bool greyGhost = (ghost || (g_player != nullptr && g_player->IsGhost())) && !figureHue.kept;
     for (int position = 1; position < kLayerOrderPositions; ++position) {
@@ -372,8 +336,9 @@ void PlanMobile(CMobile& mobile, FigurePlan& plan) {
     if (!plan.drawn) return;
 
     if (CObj* override = FindCellAnimationOverride(mobile); override != nullptr) {
+        // A body of the definitions sits by turning to the seat's nearest facing only.
         if (types.HasFlag10000(plan.body))
-            plan.direction = override->direction & 7;
+            plan.direction = GetWorldBoundary().seatFacing(plan.direction) & 7;
         else
             plan.override = override;
     }
@@ -476,7 +441,7 @@ void PlanCorpse(CCorpse& corpse, FigurePlan& plan) {
     };
     const LayerOrder order = ChooseLayerOrder(animationOn(5), animationOn(13), animationOn(20),
                                               IsPropertyListSwitchOn(), IsFeature5Enabled());
-    const uint8_t* layers = GetLayerOrder(order, corpse.direction);
+    const uint32_t* layers = GetLayerOrder(order, corpse.direction);
     for (int position = 0; position < kLayerOrderPositions; ++position) {
         const int32_t layer = layers[position];
         if (layer == kBackpackLayer || layer == CMobile::kMountLayer) continue;
@@ -559,19 +524,19 @@ ClipRect ClipAtAnchor(const ClipRect& clip, int32_t anchorLine) {
 
 // ---- Tables and rules ----
 
-const uint8_t* GetLayerOrder(LayerOrder order, int32_t direction) {
+const uint32_t* GetLayerOrder(LayerOrder order, int32_t direction) {
     const int32_t d = direction & 7;
     switch (order) {
         case LayerOrder::R13:
-            return kR13Order[d];
+            return LayerDrawOrder[2][d];
         case LayerOrder::R5:
-            return kR5Order[d];
+            return LayerDrawOrder[3][d];
         case LayerOrder::R20:
-            return d == 3 ? kR20Three : kNormalOrder[d];
+            return LayerDrawOrder[4][d];
         case LayerOrder::Normal:
             break;
     }
-    return kNormalOrder[d];
+    return LayerDrawOrder[1][d];
 }
 
 LayerOrder ChooseLayerOrder(int32_t layer5Animation, int32_t layer13Animation, int32_t layer20Animation,
@@ -652,6 +617,10 @@ int32_t FrameBodyOf(int32_t body) {
 void CMobile::GetFigureBounds(WorldRect& bounds) {
     FigurePlan plan;
     PlanMobile(*this, plan);
+    if (plan.override != nullptr) {
+        GetWorldBoundary().animationOverrideRect(*plan.override, *this, bounds);
+        return;
+    }
     bounds = PlanRect(plan, cellOffset);
     anchorLine = plan.anchorLine;
     // Attached arts wider or taller than the figure widen it around its middle.

@@ -106,7 +106,7 @@ CWideString GetDisplayName(const CObj& object);
 bool HasPropertyList(uint32_t serial);
 
 // ---- What the world asks of its own parts not built yet (multis, animation overrides,
-// worn-item actions, the foliage option): the frame claims these into the world's boundary table at
+// the foliage option): the frame claims these into the world's boundary table at
 // start-up (frame/boundary_wiring.cpp) until the parts replace them. ----
 
 struct ClipRect;
@@ -124,9 +124,3 @@ int32_t MultiRangeRadius(const CItem& item);
 void ReloadWorld();
 /// The season option that keeps foliage in winter (off).
 bool SeasonKeepsFoliage();
-/// `FindCellAnimationOverride` (null: none), the override's draw and its hit test of the mobile.
-CObj* FindCellAnimationOverrideOf(const CMobile& mobile);
-void DrawAnimationOverrideOf(CObj& override, CMobile& mobile, const ClipRect& clip);
-bool HitTestAnimationOverrideOf(CObj& override, CMobile& mobile, int32_t px, int32_t py);
-/// `RemapSpecialBodyAction`: leaves the action and hue of a worn item as they are.
-void RemapWornItemAction(int32_t* animation, uint16_t* hue, int32_t layer, const CMobile& wearer);

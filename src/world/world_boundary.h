@@ -13,6 +13,7 @@
 #include "world/pending_world.h"
 
 class CGump;
+struct WorldRect;
 
 /// One row of the mount table: the mount's body, the rider's vertical offset and the mount's picture size.
 struct MountRow {
@@ -212,6 +213,12 @@ struct WorldBoundary : BoundaryTable {
     /// The override's draw of the mobile.
     BoundarySlot<void(CObj& override, CMobile& mobile, const ClipRect& clip)> drawAnimationOverride{
         this, "drawAnimationOverride"};
+    /// The mobile's screen rectangle while an override replaces its animation.
+    BoundarySlot<void(CObj& override, CMobile& mobile, WorldRect& rect)> animationOverrideRect{
+        this, "animationOverrideRect"};
+    /// `LookupAnimFrame`: the facing nearest to a facing that the current override allows (unclaimed: the
+    /// facing itself).
+    BoundarySlot<int32_t(int32_t direction)> seatFacing{this, "seatFacing", SameFacing};
     /// The mobile's own hit test while an override replaces its animation (view point in world pixels).
     BoundarySlot<bool(CObj& override, CMobile& mobile, int32_t px, int32_t py)> hitTestAnimationOverride{
         this, "hitTestAnimationOverride"};
@@ -239,6 +246,7 @@ struct WorldBoundary : BoundaryTable {
 private:
     static int32_t NoComponentState(const CObj&) { return -1; }
     static uint16_t SameLandTile(uint16_t graphic) { return graphic; }
+    static int32_t SameFacing(int32_t direction) { return direction; }
 };
 
 /// The table in use.

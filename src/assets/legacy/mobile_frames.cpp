@@ -119,16 +119,6 @@ int32_t ConvertedOverrideBody(int32_t body, uint8_t& fileSet) {
     return b;
 }
 
-/// The frame count of a legacy record, read through the bounded record reader; -1 when it is absent or too
-/// short for its palette and count.
-int64_t LegacyRecordFrameCount(int32_t record) {
-    int32_t length = 0;
-    uint32_t extra = 0;
-    const uint8_t* bytes = ReadIndexedRecord(kAnimIndexRow, kAnimDataRow, record, &length, &extra);
-    if (bytes == nullptr || length < static_cast<int32_t>(kAnimPaletteBytes + 4)) return -1;
-    return ReadU32(bytes + kAnimPaletteBytes);
-}
-
 /// The action word a retry plays, by the body's type; -1 for an EQUIPMENT body, which does not retry.
 int32_t RetryActionWord(int32_t body) {
     switch (GetMobileTypeTable().GetType(body)) {
@@ -155,6 +145,14 @@ bool HasPartWithTracks(const FrameSubject* subject) {
 }
 
 }  // namespace
+
+int64_t GetLegacyRecordFrameCount(int32_t record) {
+    int32_t length = 0;
+    uint32_t extra = 0;
+    const uint8_t* bytes = ReadIndexedRecord(kAnimIndexRow, kAnimDataRow, record, &length, &extra);
+    if (bytes == nullptr || length < static_cast<int32_t>(kAnimPaletteBytes + 4)) return -1;
+    return ReadU32(bytes + kAnimPaletteBytes);
+}
 
 int64_t LegacyAnimRecordNumber(int32_t layoutBody, int32_t body, int32_t action, int32_t direction) {
     const RecordLayout layout = LayoutOf(layoutBody);
@@ -345,7 +343,7 @@ const AnimFrameView* CAnimationManager::SelectFrame(const FrameRequest& request,
     SelectArtFileSetOnce(fileSet);
     const int64_t frameCount =
         number < 0 || number > std::numeric_limits<int32_t>::max() ? -1
-                                                                      : LegacyRecordFrameCount(static_cast<int32_t>(number));
+                                                                      : GetLegacyRecordFrameCount(static_cast<int32_t>(number));
     if (frameCount < 0) {
         if (!request.retry) return nullptr;
         const int32_t word = RetryActionWord(body);

@@ -50,6 +50,10 @@ struct FrameOutcome {
 /// `layoutBody` (records per body, first record and body offset); -1 when the number leaves 32 bits.
 int64_t LegacyAnimRecordNumber(int32_t layoutBody, int32_t body, int32_t action, int32_t direction);
 
+/// The frame count of a legacy record (the animation pair, through the file set selected for the next
+/// read); -1 when the record is absent or too short for its palette and count.
+int64_t GetLegacyRecordFrameCount(int32_t record);
+
 /// The directory entry of (action, frame number) in a frame-set blob; null when absent, or when the
 /// directory does not lie inside the blob. Entry layout: u16 action, u16 frame number, 8 bytes, u32 offset
 /// of the frame record from the entry's first byte.
