@@ -81,10 +81,13 @@ const SeatPoseTables& GetSeatPoseTables() {
 }
 
 int32_t ChooseSeatDirection(uint32_t seatDefinitionId, int32_t direction) {
-    const int32_t d = direction & 7;
     const SharedPtr<CObjectDefinition> seat = GetObjectDefinition(seatDefinitionId);
-    if (seat == nullptr) return d;
-    const uint32_t mask = seat->GetSittingValue(0);
+    if (seat == nullptr) return direction & 7;
+    return ChooseSeatFacing(seat->GetSittingValue(0), direction);
+}
+
+int32_t ChooseSeatFacing(uint32_t mask, int32_t direction) {
+    const int32_t d = direction & 7;
     constexpr int32_t kTries[] = {0, 1, -1, 2, -2, 3, -3};
     for (const int32_t step : kTries) {
         const int32_t candidate = (d + step + 8) & 7;

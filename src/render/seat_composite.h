@@ -41,6 +41,8 @@ const SeatPoseTables& GetSeatPoseTables();
 /// d - 3 (modulo 8) whose bit d is set in the seat's allowed-direction mask, else d + 4. A seat without a
 /// definition leaves the facing.
 int32_t ChooseSeatDirection(uint32_t seatDefinitionId, int32_t direction);
+/// The same choice from an allowed-direction mask.
+int32_t ChooseSeatFacing(uint32_t mask, int32_t direction);
 /// The seat's vertical offset for a facing (facings 0 and 6 take the second value); 0 without a definition.
 int32_t GetSeatVerticalOffset(uint32_t seatDefinitionId, int32_t direction);
 

@@ -103,28 +103,6 @@ void SeatedAnchor(const CMobile& mobile, int32_t& ax, int32_t& ay) {
     ay = storedY - mobile.pixelOffsetY;
 }
 
-/// The order table of a seated figure (index 0-4 of `LayerDrawOrder`).
-int SeatedOrderTable(const CMobile& mobile) {
-    const bool feature5 = IsFeature5Enabled();
-    const int32_t innerTorso = AnimationOn(mobile, kInnerTorsoLayer);
-    const bool cloak = AnimationOn(mobile, kCloakLayer) == 1523;
-    if (mobile.IsPlayer()) {
-        int t = 0;
-        if (innerTorso >= 921 && innerTorso <= 925 && feature5) t = 1;
-        if (AnimationOn(mobile, kShirtLayer) == 1413 && feature5) t = 4;
-        if (cloak) t = 5;
-        return t == 1 ? 2 : t == 4 ? 3 : t == 5 ? 4 : 1;
-    }
-    int t = 1;
-    if (AnimationOn(mobile, kArmsLayer) == 528) t = 0;
-    if (innerTorso == 538)
-        t = 0;
-    else if (feature5 && innerTorso >= 921 && innerTorso <= 925)
-        t = 2;
-    if (cloak) t = 5;
-    return t == 0 ? 1 : t == 2 ? 2 : t == 5 ? 4 : 0;
-}
-
 bool PlayerGhost() { return g_player != nullptr && g_player->IsGhost(); }
 
 /// How a composition colours its frames: for a draw, the forced hue of the mobile's highlight, mark and
@@ -203,7 +181,10 @@ SeatedFrame ComposeSeated(CMobile& mobile, const ClipRect& clip, SeatedUse use, 
     // The worn items in the order of the table the clothes choose.
     const CItem* robe = mobile.GetEquipment(kRobeLayer);
     const bool hairHidden = robe != nullptr && robe->TileGraphic() == kHairHidingRobe;
-    const uint32_t* order = LayerDrawOrder[SeatedOrderTable(mobile)][d];
+    const uint32_t* order =
+        LayerDrawOrder[SeatedOrderTable(mobile.IsPlayer(), AnimationOn(mobile, kArmsLayer),
+                                        AnimationOn(mobile, kInnerTorsoLayer), AnimationOn(mobile, kShirtLayer),
+                                        AnimationOn(mobile, kCloakLayer), IsFeature5Enabled())][d];
     const CMobTypeTable& types = GetMobileTypeTable();
     for (int entry = 1; entry < kLayerDrawOrderEntries; ++entry) {
         const int32_t layer = static_cast<int32_t>(order[entry]);
@@ -295,6 +276,26 @@ uint32_t GetSeatDefinitionId(const CDrawItem& object) {
     const uint32_t graphic = static_cast<const CObj&>(object).graphic;
     const SharedPtr<CObjectDefinition> definition = GetObjectDefinition(graphic);
     return definition != nullptr && definition->HasSittingData() ? graphic : 0;
+}
+
+int SeatedOrderTable(bool player, int32_t arms, int32_t innerTorso, int32_t shirt, int32_t cloak, bool feature5) {
+    const bool longCloak = cloak == 1523;
+    const bool newTorso = feature5 && innerTorso >= 921 && innerTorso <= 925;
+    if (player) {
+        int t = 0;
+        if (newTorso) t = 1;
+        if (shirt == 1413 && feature5) t = 4;
+        if (longCloak) t = 5;
+        return t == 1 ? 2 : t == 4 ? 3 : t == 5 ? 4 : 1;
+    }
+    int t = 1;
+    if (arms == 528) t = 0;
+    if (innerTorso == 538)
+        t = 0;
+    else if (newTorso)
+        t = 2;
+    if (longCloak) t = 5;
+    return t == 0 ? 1 : t == 2 ? 2 : t == 5 ? 4 : 0;
 }
 
 bool IsPlayerBody987() { return g_player != nullptr && g_player->graphic == 987; }

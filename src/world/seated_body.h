@@ -26,5 +26,8 @@ void DrawSeatedFigure(CMobile& mobile, const ClipRect& clip);
 void ComputeSeatedFigureRect(CMobile& mobile, WorldRect& rect);
 /// The composed pixel under a world point; 0 for a miss.
 uint16_t SeatedFigureHitTest(CMobile& mobile, int32_t x, int32_t y);
+/// The order table (index 0-4 of `LayerDrawOrder`) of a seated figure from the animations on its arms,
+/// inner torso, shirt and cloak layers (0: none).
+int SeatedOrderTable(bool player, int32_t arms, int32_t innerTorso, int32_t shirt, int32_t cloak, bool feature5);
 /// True when the player's body is 987; false without a player.
 bool IsPlayerBody987();

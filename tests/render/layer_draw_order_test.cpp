@@ -64,3 +64,26 @@ TEST(LayerDrawOrder, EveryEntryOfTheFiveTables) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SpecialBodyAction, LegsUnderTheLayerThreeItemOf476) {
+    const struct {
+        int32_t layer, layer3, animation;
+        uint16_t hue;
+        int32_t wantAnimation;
+        uint16_t wantHue;
+    } cases[] = {
+        {4, 476, 488, 0, 431, 1175}, {4, 476, 487, 33, 431, 33}, {4, 476, 489, 0, 431, 1175},
+        {4, 476, 490, 0, 490, 0},    {4, 475, 488, 0, 488, 0},   {5, 476, 488, 0, 488, 0},
+    };
+    for (const auto& c : cases) {
+        int32_t animation = c.animation;
+        uint16_t hue = c.hue;
+        RemapSpecialBodyAction(&animation, &hue, c.layer, c.layer3);
+        EXPECT_EQ(animation, c.wantAnimation) << c.layer << "/" << c.layer3 << "/" << c.animation;
+        EXPECT_EQ(hue, c.wantHue) << c.layer << "/" << c.layer3 << "/" << c.animation;
+    }
+}
+
+}  // namespace
