@@ -188,6 +188,26 @@ const uint8_t* FindFrameEntry(const uint8_t* blob, uint32_t size, uint32_t actio
     return nullptr;
 }
 
+bool ReadFrameSetFrame(const uint8_t* blob, uint32_t size, uint32_t action, uint32_t number, AnimFrameView& view) {
+    const uint8_t* entry = FindFrameEntry(blob, size, action, number);
+    if (entry == nullptr) return false;
+    // The frame record lies at the entry's own offset from the entry; its palette, header and runs must lie
+    // inside the blob.
+    const uint64_t recordAt = static_cast<uint64_t>(entry - blob) + ReadU32(entry + kEntryRecordOffsetAt);
+    if (recordAt > size || size - recordAt < kFrameRecordHeadBytes) return false;
+    const uint8_t* record = blob + recordAt;
+    for (int i = 0; i < 256; ++i)
+        view.palette[i] = ReadU16(record + 2 * i);
+    const uint8_t* header = record + kAnimPaletteBytes;
+    view.centreX = ReadS16(header);
+    view.centreY = ReadS16(header + 2);
+    view.width = ReadS16(header + 4);
+    view.height = ReadS16(header + 6);
+    view.pixels = record + kFrameRecordHeadBytes;
+    view.length = static_cast<uint32_t>(size - recordAt - kFrameRecordHeadBytes);
+    return true;
+}
+
 uint32_t GetLegacyFrameNumber(int32_t body, uint32_t b, uint32_t c) {
     const uint8_t* counts = kHumanCounts;
     uint32_t rows = sizeof kHumanCounts;
@@ -253,24 +273,7 @@ const AnimFrameView* CAnimationManager::ResolveActionFrames(uint32_t definitionI
     uint32_t storedAction = 0;
     uint32_t number = 0;
     if (!StoredFrameOf(part, action, frame, direction, storedAction, number)) return nullptr;
-    const uint8_t* data = set->GetData();
-    const uint32_t size = set->GetSize();
-    const uint8_t* entry = FindFrameEntry(data, size, storedAction, number);
-    if (entry == nullptr) return nullptr;
-    // The frame record lies at the entry's own offset from the entry; its palette, header and runs must lie
-    // inside the blob.
-    const uint64_t recordAt = static_cast<uint64_t>(entry - data) + ReadU32(entry + kEntryRecordOffsetAt);
-    if (recordAt > size || size - recordAt < kFrameRecordHeadBytes) return nullptr;
-    const uint8_t* record = data + recordAt;
-    for (int i = 0; i < 256; ++i)
-        frame_.palette[i] = ReadU16(record + 2 * i);
-    const uint8_t* header = record + kAnimPaletteBytes;
-    frame_.centreX = ReadS16(header);
-    frame_.centreY = ReadS16(header + 2);
-    frame_.width = ReadS16(header + 4);
-    frame_.height = ReadS16(header + 6);
-    frame_.pixels = record + kFrameRecordHeadBytes;
-    frame_.length = static_cast<uint32_t>(size - recordAt - kFrameRecordHeadBytes);
+    if (!ReadFrameSetFrame(set->GetData(), set->GetSize(), storedAction, number, frame_)) return nullptr;
     // The draw offsets: the sequence's for the direction, unless the action has its own.
     const CAnimationDefinition& sequence = *part.sequence;
     const uint32_t d = static_cast<uint32_t>(direction);

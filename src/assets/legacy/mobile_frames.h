@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class CKZAssetAnimation;
+struct AnimFrameView;
 
 /// What the frame selection reads and writes of the mobile or corpse it draws for; the world fills it
 /// before the call and takes the frame count back after it. Main thread only.
@@ -58,6 +59,11 @@ int64_t GetLegacyRecordFrameCount(int32_t record);
 /// directory does not lie inside the blob. Entry layout: u16 action, u16 frame number, 8 bytes, u32 offset
 /// of the frame record from the entry's first byte.
 const uint8_t* FindFrameEntry(const uint8_t* blob, uint32_t size, uint32_t action, uint32_t number);
+
+/// The frame (action, frame number) of a frame-set blob into a view: its palette, centre, size and runs
+/// (the runs' length up to the blob's end). False when the entry is absent or its record's palette and
+/// header do not lie inside the blob; the view is then left as it was.
+bool ReadFrameSetFrame(const uint8_t* blob, uint32_t size, uint32_t action, uint32_t number, AnimFrameView& view);
 
 /// The frame number of frame `c` of index `b` in the frame table of the body's type; 0 outside the table.
 uint32_t GetLegacyFrameNumber(int32_t body, uint32_t b, uint32_t c);
