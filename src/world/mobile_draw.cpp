@@ -81,7 +81,10 @@ FrameSubject MobileSubject(const CMobile& mobile, int32_t action, const Animatio
     subject.overrideFrame = mobile.serverPoseParameter;
     subject.currentAction = action;
     subject.currentFrame = choice.frameIndex;
-    subject.frameCount = mobile.sequence != nullptr
+    // Only an action the sequence holds is counted there: a missing one would be reported at every draw.
+    const bool counted = mobile.sequence != nullptr && action >= 0 &&
+                         mobile.sequence->HasAction(static_cast<uint32_t>(action));
+    subject.frameCount = counted
                              ? static_cast<int32_t>(mobile.sequence->GetActionFrameCount(static_cast<uint32_t>(action)))
                              : mobile.actionFrameCount;
     return subject;
