@@ -204,7 +204,9 @@ TEST_F(MobileFramesTest, SelectFrameOnTheLegacyPath) {
         FrameOutcome outcome;
         const AnimFrameView* view = GetAnimationManager().SelectFrame(request, &subject, &outcome);
         ASSERT_EQ(view != nullptr, c.present);
-        if (view != nullptr) EXPECT_EQ(view->width, outcome.frame + 1);
+        if (view != nullptr) {
+            EXPECT_EQ(view->width, outcome.frame + 1);
+        }
         EXPECT_EQ(outcome.recordOrAction, c.record);
         EXPECT_EQ(outcome.frame, c.frame);
         EXPECT_EQ(subject.frameCount, c.frameCount);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/legacy/animation_manager.h"
 #include "assets/legacy/data_file_table.h"
 #include "base/pending_calls.h"
 #include "render/frame_drawing.h"
@@ -29,6 +30,7 @@
 #include "world/land_tile.h"
 #include "world/mobile.h"
 #include "world/picking.h"
+#include "world/seated_body.h"
 #include "world/player.h"
 #include "world/tile_data.h"
 #include "world/world_boundary.h"
@@ -539,6 +541,39 @@ TEST_F(SceneTest, WornItemsPickTheirWearerAndAPilesCopyItsItem) {
     EXPECT_EQ(PickDrawItemAtScreenPoint(VX(pile->screenRect.right + 60), VY(pile->screenRect.bottom + 60),
                                         true, false),
               nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A human on the sample seat (4634, whose definition allows facings 0, 2 and 6) sits on it; bodies outside
+// 400-1999, a mounted one, one in war mode and one beside the seat do not.
+TEST_F(SceneTest, HumansOnASeatSitAndNoOthers) {
+    DestroyAnimationManager();  // a fresh asset system on this install, for the seat's definition
+    GetAnimationManager();
+    CItem* seat = Item(90, 4634, kPx + 2, kPy);
+    ASSERT_EQ(GetSeatDefinitionId(*seat), 4634u);
+    EXPECT_EQ(GetSeatDefinitionId(*Item(91, kDiamond, kPx + 3, kPy)), 0u);
+
+    CMobile* sitter = Mobile(0x120, 400, kPx + 2, kPy, 1);
+    EXPECT_EQ(FindSeatUnder(*sitter), seat);
+    EXPECT_EQ(LookupAnimFrame(1), 2) << "facing 1 turns to the nearest allowed facing, the later one first";
+    EXPECT_EQ(LookupAnimFrame(4), 6);
+    EXPECT_EQ(LookupAnimFrame(7), 0);
+
+    for (const uint16_t body : {399, 2000}) {
+        CMobile* other = Mobile(0x121, body, kPx + 2, kPy, 1);
+        EXPECT_EQ(FindSeatUnder(*other), nullptr) << body;
+    }
+    sitter->warMode = 1;
+    EXPECT_EQ(FindSeatUnder(*sitter), nullptr) << "war mode";
+    sitter->warMode = 0;
+    Wear(sitter, 92, kMountItem, CMobile::kMountLayer);
+    EXPECT_EQ(FindSeatUnder(*sitter), nullptr) << "mounted";
+    CMobile* beside = Mobile(0x122, 400, kPx + 3, kPy, 1);
+    EXPECT_EQ(FindSeatUnder(*beside), nullptr) << "beside the seat";
+    DestroyAnimationManager();
 }
 
 }  // namespace
