@@ -26,25 +26,7 @@ if [ ! -d "$data" ] || [ -z "$(ls -A "$data")" ] || [ "$(cat "$stamp" 2>/dev/nul
 fi
 
 # The local test shard (tools/test_shard) serves the sample account on loopback: the sample "login.cfg" names
-# its login server. It runs in the background until the client (which this script becomes) exits; it first
-# marks the sample account's agreement as accepted in this user's folders. Without it (a port taken, say)
-# the client starts all the same.
-shard_log="$build/test_shard.log"
-"$build/tools/test_shard/test_shard" --accept-agreement --exit-with-parent >"$shard_log" 2>&1 &
-shard_pid=$!
-for _ in $(seq 50); do
-    if grep -q "ready:" "$shard_log" || ! kill -0 "$shard_pid" 2>/dev/null; then break; fi
-    sleep 0.1
-done
-if grep -q "ready:" "$shard_log" && kill -0 "$shard_pid" 2>/dev/null; then
-    echo "run.sh: the local test shard runs beside the client (account \"tester\", password \"veloria\"; log $shard_log)"
-    # The shard answers pings on UDP port 12000 of 127.0.0.1: the client's pings leave from another port.
-    export KZ_SHARD_PING_LOCAL_PORT="${KZ_SHARD_PING_LOCAL_PORT:-0}"
-else
-    echo "run.sh: the local test shard could not start; the client starts without it. Its log ($shard_log):" >&2
-    tail -n 5 "$shard_log" >&2 || true
-    kill "$shard_pid" 2>/dev/null || true
-fi
-
-cd "$data"
-exec "$build/src/client" "$@"
+# its login server. It runs beside the client until the client exits; the script that starts both stays
+# their parent, so that a shard that ends first is reaped rather than left behind as a zombie.
+exec scripts/run_with_shard.sh "$build/tools/test_shard/test_shard" "$build/test_shard.log" "$data" \
+     "$build/src/client" "$@"

@@ -41,6 +41,7 @@
 #include "server_windows/server_window_boundary.h"
 #include "server_windows/system_message.h"
 #include "support/index_file_writer.h"
+#include "support/install_writer.h"
 #include "support/interface_writers.h"
 #include "support/kzp_writer.h"
 #include "support/localisation_writers.h"
@@ -253,70 +254,30 @@ namespace fs = std::filesystem;
 
 constexpr int32_t kTooltipArt = 9274;
 
-/// A temporary install with the data files the gump art needs (the tooltip's background art among them)
-/// and Unicode font 1 (a 7 x 10 glyph for every ASCII character); removed with the object.
+/// Unicode font 1's file: a 7 x 10 glyph for every ASCII character.
+std::string TooltipFontFile() { return TestSupport::BoxGlyphUnicodeFontFile(7, 5, 3); }
+
+/// The tooltip's background art: 32 x 32 in one colour.
+std::vector<TestSupport::KzpEntry> TooltipArt() {
+    char name[kPackedNameSize];
+    BuildPackedRecordName(kGumpArtRow, kTooltipArt, name);
+    return {{name, TestSupport::BuildGumpArt(32, 32, [](int, int) { return uint16_t{0x0C4A}; })}};
+}
+
+/// A temporary install with the tooltip's background art and Unicode font 1; removed with the object.
 class TooltipInstall {
 public:
-    TooltipInstall() {
-        folder_ = fs::temp_directory_path() / ("kz-bench-tooltip-" + std::to_string(std::random_device{}()));
-        fs::create_directories(folder_);
-        for (int row = 0; row < kDataFileCount; ++row) {
-            const DataFileDesc& desc = *GetDataFileDesc(row);
-            if (!desc.required) continue;
-            const fs::path path = folder_ / desc.fileName;
-            if (desc.packaged) {
-                std::vector<TestSupport::KzpEntry> entries;
-                char name[kPackedNameSize];
-                BuildPackedRecordName(row, row == kGumpArtRow ? kTooltipArt : 0, name);
-                entries.push_back({name, row == kGumpArtRow ? TestSupport::BuildGumpArt(32, 32, [](int, int) {
-                                             return uint16_t{0x0C4A};
-                                         })
-                                                           : std::string(IsMapRow(row) ? 196 : 8, 'r')});
-                TestSupport::WriteKzp(path, entries);
-            } else if (desc.recordSize == 12) {
-                TestSupport::IndexFileWriter pair;
-                pair.Add(0, "record");
-                pair.Write(path, folder_ / GetDataFileDesc(row + 1)->fileName);
-            } else if (desc.recordSize == 1) {
-                TestSupport::WriteBytesToFile(path, "image");
-            }
-        }
-        std::map<char16_t, TestSupport::UnicodeGlyphSpec> glyphs;
-        for (int c = 33; c < 127; ++c) {
-            TestSupport::UnicodeGlyphSpec glyph;
-            glyph.yOffset = 3;
-            for (int y = 0; y < 10; ++y) {
-                std::string row(7, '.');
-                for (int x = 0; x < 7; ++x)
-                    if (x == 0 || y == 0 || y == 9 || (x + y + c) % 5 == 0) row[static_cast<size_t>(x)] = '#';
-                glyph.rows.push_back(row);
-            }
-            glyphs[static_cast<char16_t>(c)] = glyph;
-        }
-        TestSupport::WriteBytesToFile(folder_ / "unifont.mul", TestSupport::UnicodeFontFile(glyphs));
-        TestSupport::WriteBytesToFile(folder_ / "unifont1.mul", TestSupport::UnicodeFontFile(glyphs));
-        savedCwd_ = fs::current_path();
-        fs::current_path(folder_);
-        SetCommandLineArgs({"bench"});
-        FileManager::init();
-        InitDataFileTable();
-        OpenDataFiles();
+    TooltipInstall()
+        : session_({TestSupport::PackageFile(kGumpArtRow, TooltipArt()),
+                    {"unifont.mul", TooltipFontFile()},
+                    {"unifont1.mul", TooltipFontFile()}}) {
         LoadUnicodeFonts();
     }
-    ~TooltipInstall() {
-        FreeUnicodeFonts();
-        ShutdownDataFiles();
-        FileManager::shutdown();
-        fs::current_path(savedCwd_);
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
-    }
+    ~TooltipInstall() { FreeUnicodeFonts(); }
 
 private:
-    fs::path folder_;
-    fs::path savedCwd_;
+    TestSupport::MinimalInstallSession session_;
 };
-
 
 /// A small window under the pointer whose tooltip is a 300-character text.
 class TipWindow : public BenchGump {

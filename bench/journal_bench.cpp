@@ -23,6 +23,7 @@
 #include "server_windows/server_window_options.h"
 #include "server_windows/text_gump.h"
 #include "support/index_file_writer.h"
+#include "support/install_writer.h"
 #include "support/interface_writers.h"
 #include "support/kzp_writer.h"
 
@@ -30,39 +31,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
+/// The journal's gump art.
+std::vector<TestSupport::KzpEntry> JournalGumpArt() {
+    std::vector<TestSupport::KzpEntry> gumps;
+    SampleData::AddJournalGumpArt(gumps);
+    return gumps;
+}
+
 /// A temporary install with the journal's gump art and font 9 (glyphs 7 x 12); removed with the object.
 class JournalInstall {
 public:
-    JournalInstall() {
-        folder_ = fs::temp_directory_path() / ("kz-bench-journal-" + std::to_string(std::random_device{}()));
-        fs::create_directories(folder_);
-        for (int row = 0; row < kDataFileCount; ++row) {
-            const DataFileDesc& desc = *GetDataFileDesc(row);
-            const fs::path path = folder_ / desc.fileName;
-            char name[kPackedNameSize];
-            if (row == kGumpArtRow) {
-                std::vector<TestSupport::KzpEntry> gumps;
-                SampleData::AddJournalGumpArt(gumps);
-                TestSupport::WriteKzp(path, gumps);
-            } else if (!desc.required) {
-                continue;
-            } else if (desc.packaged) {
-                BuildPackedRecordName(row, 0, name);
-                TestSupport::WriteKzp(path, {{name, std::string(IsMapRow(row) ? 196 : 8, 'r')}});
-            } else if (desc.recordSize == 12) {
-                TestSupport::IndexFileWriter pair;
-                pair.Add(0, "record");
-                pair.Write(path, folder_ / GetDataFileDesc(row + 1)->fileName);
-            } else if (desc.recordSize == 1) {
-                TestSupport::WriteBytesToFile(path, "image");
-            }
-        }
-        savedCwd_ = fs::current_path();
-        fs::current_path(folder_);
-        SetCommandLineArgs({"bench"});
-        FileManager::init();
-        InitDataFileTable();
-        OpenDataFiles();
+    JournalInstall() : session_({TestSupport::PackageFile(kGumpArtRow, JournalGumpArt())}) {
         std::vector<TestSupport::FontSpec> fonts(TestSupport::kFontFileFonts);
         TestSupport::FontSpec& font = fonts[CTextGump::kNarrowFont];
         font.present = true;
@@ -76,18 +55,10 @@ public:
         const std::string file = TestSupport::BuildFontsFile(fonts);
         LoadFontsFromBytes(reinterpret_cast<const uint8_t*>(file.data()), file.size());
     }
-    ~JournalInstall() {
-        FreeFonts();
-        ShutdownDataFiles();
-        FileManager::shutdown();
-        fs::current_path(savedCwd_);
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
-    }
+    ~JournalInstall() { FreeFonts(); }
 
 private:
-    fs::path folder_;
-    fs::path savedCwd_;
+    TestSupport::MinimalInstallSession session_;
 };
 
 void BM_JournalAppend(benchmark::State& state) {

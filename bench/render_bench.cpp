@@ -34,6 +34,7 @@
 #include "render/text/unicode_font.h"
 #include "render/text/unicode_text.h"
 #include "support/index_file_writer.h"
+#include "support/install_writer.h"
 #include "support/interface_writers.h"
 #include "support/kzp_writer.h"
 #include "support/localisation_writers.h"
@@ -153,63 +154,40 @@ std::string PackedName(int row, int32_t record) {
     return name;
 }
 
+/// The world's item art, by art id.
+std::vector<TestSupport::KzpEntry> BenchItemArt() {
+    std::vector<TestSupport::KzpEntry> entries;
+    const auto& arts = ItemArts().arts;
+    for (size_t n = 0; n < arts.size(); ++n) {
+        const int id = kItemArtIdBase + static_cast<int>(n);
+        entries.push_back({PackedName(kArtRow, id), std::string(arts[n].begin(), arts[n].end())});
+    }
+    return entries;
+}
+
+/// 64 gump-art records, record 7 the background.
+std::vector<TestSupport::KzpEntry> BenchGumpArt() {
+    std::vector<TestSupport::KzpEntry> entries;
+    for (int n = 0; n < kGumpRecords; ++n) {
+        const int width = n == kBackgroundGump ? kBackgroundWidth : 16 + n;
+        const int height = n == kBackgroundGump ? kBackgroundHeight : 8 + n % 9;
+        entries.push_back(
+            {PackedName(kGumpArtRow, n), TestSupport::BuildGumpArt(width, height, BackgroundPixel)});
+    }
+    return entries;
+}
+
 /// A temporary install folder with every required file, its art package holding the world's item art and its
 /// gump-art package 64 records (record 7 the background), made the current directory with the data-file
 /// table open.
 class BenchInstall {
 public:
-    BenchInstall() {
-        namespace fs = std::filesystem;
-        folder_ = fs::temp_directory_path() / ("kz-bench-install-" + std::to_string(std::random_device{}()));
-        fs::create_directories(folder_);
-        for (int row = 0; row < kDataFileCount; ++row) {
-            const DataFileDesc& desc = *GetDataFileDesc(row);
-            if (!desc.required) continue;
-            const fs::path path = folder_ / desc.fileName;
-            if (desc.packaged) {
-                std::vector<TestSupport::KzpEntry> entries;
-                if (row == kArtRow) {
-                    const auto& arts = ItemArts().arts;
-                    for (size_t n = 0; n < arts.size(); ++n) {
-                        const int id = kItemArtIdBase + static_cast<int>(n);
-                        entries.push_back({PackedName(row, id), std::string(arts[n].begin(), arts[n].end())});
-                    }
-                } else if (row == kGumpArtRow) {
-                    for (int n = 0; n < kGumpRecords; ++n) {
-                        const int width = n == kBackgroundGump ? kBackgroundWidth : 16 + n;
-                        const int height = n == kBackgroundGump ? kBackgroundHeight : 8 + n % 9;
-                        entries.push_back({PackedName(row, n), TestSupport::BuildGumpArt(width, height, BackgroundPixel)});
-                    }
-                } else {
-                    entries.push_back({PackedName(row, 0), std::string(IsMapRow(row) ? 196 : 8, 'r')});
-                }
-                TestSupport::WriteKzp(path, entries);
-            } else if (desc.recordSize == 12) {
-                TestSupport::IndexFileWriter pair;
-                pair.Add(0, "record");
-                pair.Write(path, folder_ / GetDataFileDesc(row + 1)->fileName);
-            } else if (desc.recordSize == 1) {
-                TestSupport::WriteBytesToFile(path, "image");
-            }
-        }
-        savedCwd_ = fs::current_path();
-        fs::current_path(folder_);
-        SetCommandLineArgs({"bench"});
-        FileManager::init();
-        InitDataFileTable();
-        OpenDataFiles();
-    }
-    ~BenchInstall() {
-        ShutdownDataFiles();
-        FileManager::shutdown();
-        std::filesystem::current_path(savedCwd_);
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
-    }
+    BenchInstall()
+        : session_({TestSupport::PackageFile(kArtRow, BenchItemArt()),
+                    TestSupport::PackageFile(kGumpArtRow, BenchGumpArt())}) {}
 
 private:
-    std::filesystem::path savedCwd_;
-    std::filesystem::path folder_;
+    TestSupport::MinimalInstallSession session_;
 };
 
 BenchInstall& Install() {
@@ -572,20 +550,9 @@ public:
         savedCwd_ = std::filesystem::current_path();
         folder_ = std::filesystem::temp_directory_path() / ("kz-bench-unifont-" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(folder_);
-        std::map<char16_t, TestSupport::UnicodeGlyphSpec> glyphs;
-        for (int c = 33; c < 127; ++c) {
-            TestSupport::UnicodeGlyphSpec glyph;
-            glyph.yOffset = 3;
-            for (int y = 0; y < 10; ++y) {
-                std::string row(7, '.');
-                for (int x = 0; x < 7; ++x)
-                    if (x == 0 || y == 0 || y == 9 || (x + y + c) % 5 == 0) row[static_cast<size_t>(x)] = '#';
-                glyph.rows.push_back(row);
-            }
-            glyphs[static_cast<char16_t>(c)] = glyph;
-        }
-        TestSupport::WriteBytesToFile(folder_ / "unifont.mul", TestSupport::UnicodeFontFile(glyphs));
-        TestSupport::WriteBytesToFile(folder_ / "unifont1.mul", TestSupport::UnicodeFontFile(glyphs));
+        const std::string font = TestSupport::BoxGlyphUnicodeFontFile(7, 5, 3);
+        TestSupport::WriteBytesToFile(folder_ / "unifont.mul", font);
+        TestSupport::WriteBytesToFile(folder_ / "unifont1.mul", font);
         std::filesystem::current_path(folder_);
         SetCommandLineArgs({"bench"});
         FileManager::shutdown();

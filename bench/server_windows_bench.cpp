@@ -31,6 +31,7 @@
 #include "world/tile_data.h"
 #include "world/world_objects.h"
 #include "support/index_file_writer.h"
+#include "support/install_writer.h"
 #include "support/interface_writers.h"
 #include "support/kzp_writer.h"
 #include "support/localisation_writers.h"
@@ -49,88 +50,56 @@ constexpr int32_t kBackpackArt = 60;   // 230 x 204
 constexpr int kItemGraphics = 5;       // item art 0x10-0x14: 20 x 30 up to 36 x 46, with holes
 constexpr uint16_t kFirstItemGraphic = 0x10;
 
+/// The layout's gump art: the panel's nine pieces, a picture, a button, a check box and the backpack.
+std::vector<TestSupport::KzpEntry> LayoutGumpArt() {
+    std::vector<TestSupport::KzpEntry> entries;
+    auto add = [&entries](int32_t art, int w, int h, uint16_t colour) {
+        char name[kPackedNameSize];
+        BuildPackedRecordName(kGumpArtRow, art, name);
+        entries.push_back({name, TestSupport::BuildGumpArt(w, h, [colour](int x, int y) {
+                               return (x + y) % 7 == 0 ? uint16_t{0} : colour;
+                           })});
+    };
+    for (int piece = 0; piece < 9; ++piece)
+        add(kPanelBase + piece, 20, 20, uint16_t(0x1084 + piece));
+    add(kPicture, 40, 30, 0x4210);
+    add(kButtonUp, 30, 20, 0x03E0);
+    add(kButtonDown, 30, 20, 0x001F);
+    add(kCheckOff, 16, 16, 0x7C00);
+    add(kCheckOn, 16, 16, 0x7FE0);
+    add(kBackpackArt, 230, 204, 0x2108);
+    return entries;
+}
+
+/// The item art of the layout's pictures, with holes.
+std::vector<TestSupport::KzpEntry> LayoutItemArt() {
+    std::vector<TestSupport::KzpEntry> entries;
+    for (int n = 0; n < kItemGraphics; ++n) {
+        char name[kPackedNameSize];
+        BuildPackedRecordName(kArtRow, 0x4000 + kFirstItemGraphic + n, name);
+        entries.push_back({name, TestSupport::BuildItemArt(20 + 4 * n, 30 + 4 * n, [n](int x, int y) {
+                               return (x + y + n) % 5 == 0 ? -1 : 0x1CE7 + n;
+                           })});
+    }
+    return entries;
+}
+
+/// Unicode font 0's file: a 6 x 10 glyph for every ASCII character.
+std::string LayoutFontFile() { return TestSupport::BoxGlyphUnicodeFontFile(6, 4, 0); }
+
 /// A temporary install with the arts of the layout and a Unicode font; removed with the object.
 class ServerGumpInstall {
 public:
-    ServerGumpInstall() {
-        folder_ = fs::temp_directory_path() / ("kz-bench-server-gump-" + std::to_string(std::random_device{}()));
-        fs::create_directories(folder_);
-        for (int row = 0; row < kDataFileCount; ++row) {
-            const DataFileDesc& desc = *GetDataFileDesc(row);
-            if (!desc.required && row != kGumpArtRow && row != kArtRow) continue;
-            const fs::path path = folder_ / desc.fileName;
-            if (desc.packaged) {
-                std::vector<TestSupport::KzpEntry> entries;
-                if (row == kGumpArtRow) {
-                    auto add = [&entries](int32_t art, int w, int h, uint16_t colour) {
-                        char name[kPackedNameSize];
-                        BuildPackedRecordName(kGumpArtRow, art, name);
-                        entries.push_back(
-                            {name, TestSupport::BuildGumpArt(w, h, [colour](int x, int y) {
-                                 return (x + y) % 7 == 0 ? uint16_t{0} : colour;
-                             })});
-                    };
-                    for (int piece = 0; piece < 9; ++piece) add(kPanelBase + piece, 20, 20, uint16_t(0x1084 + piece));
-                    add(kPicture, 40, 30, 0x4210);
-                    add(kButtonUp, 30, 20, 0x03E0);
-                    add(kButtonDown, 30, 20, 0x001F);
-                    add(kCheckOff, 16, 16, 0x7C00);
-                    add(kCheckOn, 16, 16, 0x7FE0);
-                    add(kBackpackArt, 230, 204, 0x2108);
-                } else if (row == kArtRow) {
-                    for (int n = 0; n < kItemGraphics; ++n) {
-                        char name[kPackedNameSize];
-                        BuildPackedRecordName(kArtRow, 0x4000 + kFirstItemGraphic + n, name);
-                        entries.push_back({name, TestSupport::BuildItemArt(20 + 4 * n, 30 + 4 * n, [n](int x, int y) {
-                                               return (x + y + n) % 5 == 0 ? -1 : 0x1CE7 + n;
-                                           })});
-                    }
-                } else {
-                    char name[kPackedNameSize];
-                    BuildPackedRecordName(row, 0, name);
-                    entries.push_back({name, std::string(IsMapRow(row) ? 196 : 8, 'r')});
-                }
-                TestSupport::WriteKzp(path, entries);
-            } else if (desc.recordSize == 12) {
-                TestSupport::IndexFileWriter pair;
-                pair.Add(0, "record");
-                pair.Write(path, folder_ / GetDataFileDesc(row + 1)->fileName);
-            } else if (desc.recordSize == 1) {
-                TestSupport::WriteBytesToFile(path, "image");
-            }
-        }
-        std::map<char16_t, TestSupport::UnicodeGlyphSpec> glyphs;
-        for (int c = 33; c < 127; ++c) {
-            TestSupport::UnicodeGlyphSpec glyph;
-            for (int y = 0; y < 10; ++y) {
-                std::string line(6, '.');
-                for (int x = 0; x < 6; ++x)
-                    if (x == 0 || y == 0 || y == 9 || (x + y + c) % 4 == 0) line[static_cast<size_t>(x)] = '#';
-                glyph.rows.push_back(line);
-            }
-            glyphs[static_cast<char16_t>(c)] = glyph;
-        }
-        TestSupport::WriteBytesToFile(folder_ / "unifont.mul", TestSupport::UnicodeFontFile(glyphs));
-        savedCwd_ = fs::current_path();
-        fs::current_path(folder_);
-        SetCommandLineArgs({"bench"});
-        FileManager::init();
-        InitDataFileTable();
-        OpenDataFiles();
+    ServerGumpInstall()
+        : session_({TestSupport::PackageFile(kGumpArtRow, LayoutGumpArt()),
+                    TestSupport::PackageFile(kArtRow, LayoutItemArt()),
+                    {"unifont.mul", LayoutFontFile()}}) {
         LoadUnicodeFonts();
     }
-    ~ServerGumpInstall() {
-        FreeUnicodeFonts();
-        ShutdownDataFiles();
-        FileManager::shutdown();
-        fs::current_path(savedCwd_);
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
-    }
+    ~ServerGumpInstall() { FreeUnicodeFonts(); }
 
 private:
-    fs::path folder_;
-    fs::path savedCwd_;
+    TestSupport::MinimalInstallSession session_;
 };
 
 /// The layout: a framed 800 x 600 panel on every page, then five pages of 100 elements each: per row of

@@ -28,7 +28,7 @@
 #include "platform/clock.h"
 #include "render/back_buffer.h"
 #include "server_windows/container_gump.h"
-#include "support/index_file_writer.h"
+#include "support/install_writer.h"
 #include "support/interface_writers.h"
 #include "support/kzp_writer.h"
 #include "support/packet_bytes.h"
@@ -91,37 +91,18 @@ std::string PackedName(int row, int record) {
 
 /// Every required file with one small record; the container windows' gump art; item art for the graphics.
 void WriteInstall(const fs::path& folder) {
-    for (int row = 0; row < kDataFileCount; ++row) {
-        const DataFileDesc& desc = *GetDataFileDesc(row);
-        const fs::path path = folder / desc.fileName;
-        if (row == kGumpArtRow) {
-            std::vector<TestSupport::KzpEntry> gumps;
-            SampleData::AddContainerGumpArt(gumps);
-            TestSupport::WriteKzp(path, gumps);
-            continue;
-        }
-        if (row == kArtRow) {
-            std::vector<TestSupport::KzpEntry> art;
-            SampleData::AddContainerItemArt(art);
-            for (uint16_t graphic : {0x0EED, 0x0EEE, 0x0EEF, 0x0010, 0x0012, 0x2006}) {
-                art.push_back({PackedName(kArtRow, 0x4000 + graphic), TestSupport::BuildItemArt(20, 24, [](int x, int y) {
-                                   return (x + y) % 6 == 0 ? -1 : (x * 3 + y) & 0x7FFF;
-                               })});
-            }
-            TestSupport::WriteKzp(path, art);
-            continue;
-        }
-        if (!desc.required) continue;
-        if (desc.packaged) {
-            TestSupport::WriteKzp(path, {{PackedName(row, 0), std::string(IsMapRow(row) ? 196 : 8, 'r')}});
-        } else if (desc.recordSize == 12) {
-            TestSupport::IndexFileWriter pair;
-            pair.Add(0, "record");
-            pair.Write(path, folder / GetDataFileDesc(row + 1)->fileName);
-        } else if (desc.recordSize == 1) {
-            TestSupport::WriteBytesToFile(path, "image");
-        }
+    std::vector<TestSupport::KzpEntry> gumps;
+    SampleData::AddContainerGumpArt(gumps);
+    std::vector<TestSupport::KzpEntry> art;
+    SampleData::AddContainerItemArt(art);
+    for (uint16_t graphic : {0x0EED, 0x0EEE, 0x0EEF, 0x0010, 0x0012, 0x2006}) {
+        art.push_back(
+            {PackedName(kArtRow, 0x4000 + graphic), TestSupport::BuildItemArt(20, 24, [](int x, int y) {
+                 return (x + y) % 6 == 0 ? -1 : (x * 3 + y) & 0x7FFF;
+             })});
     }
+    TestSupport::WriteMinimalInstall(
+        folder, {TestSupport::PackageFile(kGumpArtRow, gumps), TestSupport::PackageFile(kArtRow, art)});
 }
 
 void SetTiles() {

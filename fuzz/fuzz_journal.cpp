@@ -2,7 +2,7 @@
 // bytes and length, conversation lines, arrows and wheel, thumb positions of any value, presses and hover
 // ticks on the track, resizes, the scroll lock, muting, readable hues, both log modes, and the window opened,
 // minimised, restored and closed. After each step the rings' links must hold and every journal window must
-// show an entry of the ring (or nothing) from a row inside it.
+// show an entry of the ring (or nothing) from a row inside it; the window is drawn after each new text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -26,7 +26,7 @@
 #include "server_windows/journal.h"
 #include "server_windows/server_window_options.h"
 #include "server_windows/text_gump.h"
-#include "support/index_file_writer.h"
+#include "support/install_writer.h"
 #include "support/interface_writers.h"
 #include "support/kzp_writer.h"
 
@@ -36,34 +36,11 @@ namespace {
 
 constexpr char kLogName[] = "journal-log.txt";
 
-std::string PackedName(int row, int32_t record) {
-    char name[kPackedNameSize];
-    BuildPackedRecordName(row, record, name);
-    return name;
-}
-
 /// Every required file with one small record, and the journal's gump art.
 void WriteInstall(const fs::path& folder) {
-    for (int row = 0; row < kDataFileCount; ++row) {
-        const DataFileDesc& desc = *GetDataFileDesc(row);
-        const fs::path path = folder / desc.fileName;
-        if (row == kGumpArtRow) {
-            std::vector<TestSupport::KzpEntry> gumps;
-            SampleData::AddJournalGumpArt(gumps);
-            TestSupport::WriteKzp(path, gumps);
-            continue;
-        }
-        if (!desc.required) continue;
-        if (desc.packaged) {
-            TestSupport::WriteKzp(path, {{PackedName(row, 0), std::string(IsMapRow(row) ? 196 : 8, 'r')}});
-        } else if (desc.recordSize == 12) {
-            TestSupport::IndexFileWriter pair;
-            pair.Add(0, "record");
-            pair.Write(path, folder / GetDataFileDesc(row + 1)->fileName);
-        } else if (desc.recordSize == 1) {
-            TestSupport::WriteBytesToFile(path, "image");
-        }
-    }
+    std::vector<TestSupport::KzpEntry> gumps;
+    SampleData::AddJournalGumpArt(gumps);
+    TestSupport::WriteMinimalInstall(folder, {TestSupport::PackageFile(kGumpArtRow, gumps)});
 }
 
 /// Font 9 (the journal's) with glyphs 7 wide and 12 high.
@@ -248,9 +225,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
         }
         Check();
-        // Drawing the window reads every visible entry within its surface.
-        if (FirstWindow() != nullptr) FirstWindow()->Redraw();
+        // Drawing the window reads every visible entry within its surface: after every change of what the
+        // journal holds or how it shows it (the window's own steps draw it themselves).
+        const uint8_t kind = op % 12;
+        if ((kind == 0 || kind == 1 || kind == 9) && FirstWindow() != nullptr) FirstWindow()->Redraw();
     }
+    if (FirstWindow() != nullptr) FirstWindow()->Redraw();
     while (CGump* window = FirstWindow()) delete window;
     CloseJournalSaveFile();
     return 0;

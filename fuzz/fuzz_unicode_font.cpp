@@ -51,7 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int wrapWidth = data[2];
     data += 3;
     size -= 3;
-    std::string file(kTableBytes, '\0');
+    // The file and the drawing area are kept from one input to the next (a fresh quarter megabyte per
+    // input costs more than the fonts' work): only the slots' table entries are ever set, so clearing
+    // them and cutting the file back to its table starts each input afresh.
+    static std::string file(kTableBytes, '\0');
+    static std::vector<uint16_t> pixels(kW * kH, 0);
+    file.resize(kTableBytes);
     for (char16_t slot : kSlots) {
         const uint32_t offset = Take32(data, size);
         for (int i = 0; i < 4; ++i) file[slot * 4u + static_cast<unsigned>(i)] = static_cast<char>(offset >> (8 * i));
@@ -87,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GetUnicodeTextCaretPos(static_cast<int>(text.size() / 2), text.c_str(), wrapWidth, &width, &height);
     if (text.size() <= 48) FitUnicodeTextToBox(text.c_str(), wrapWidth, wrapWidth, 40);
 
-    std::vector<uint16_t> pixels(kW * kH, 0);
+    std::fill(pixels.begin(), pixels.end(), uint16_t{0});
     const GumpRect whole{0, 0, kW, kH};
     const GumpRect inner{7, 3, 200, 50};
     g_unicodeColourEscapes = (flags & 16) != 0 ? 1 : 0;

@@ -96,21 +96,46 @@ std::string Check(const std::vector<CItem*>& speakers) {
 
 }  // namespace
 
-std::string RunOverheadText(const uint8_t* data, size_t size) {
-    // The screen, the gump system, the fonts and the wiring.
-    const bool savedMenubar = DisableMenubar;
-    const bool savedTips = UseToolTips;
+namespace {
+
+// The screen, the gump system and the fonts are made once per process (again when something else took
+// them down, as other tests of a replaying process do); the links and the switches are set for each input.
+bool g_savedMenubar = false;
+bool g_savedTips = false;
+bool g_screenOurs = false;
+
+bool ScreenInPlace() {
+    return g_screenOurs && GetBackBufferBits() != nullptr && GetScreenWidth() == kScreenWidth &&
+           GetScreenHeight() == kScreenHeight && GetGameViewWidth() == 640 && GetGameViewHeight() == 480 &&
+           GetGlyphWidth(0, 'a') == 6 && GetGlyphWidth(1, 'a') == 9;
+}
+
+void SetUpScreen() {
+    if (!g_screenOurs) {
+        g_savedMenubar = DisableMenubar;
+        g_savedTips = UseToolTips;
+    }
     DisableMenubar = true;
     UseToolTips = false;
-    SetScreenSize(kScreenWidth, kScreenHeight);
-    InitGumpSystem();
+    if (!ScreenInPlace()) {
+        SetScreenSize(kScreenWidth, kScreenHeight);
+        InitGumpSystem();
+        SetGameViewSize(640, 480);
+        const std::string fonts = FontsFile();
+        LoadFontsFromBytes(reinterpret_cast<const uint8_t*>(fonts.data()), fonts.size());
+        g_screenOurs = true;
+    }
+    // The same claims again change nothing; they restore what another harness of the process reset.
     WireGumpPass();
-    SetGameViewSize(640, 480);
-    const std::string fonts = FontsFile();
-    LoadFontsFromBytes(reinterpret_cast<const uint8_t*>(fonts.data()), fonts.size());
     WireOverheadTexts();
     WireSystemMessages();
     WireChat();
+}
+
+}  // namespace
+
+std::string RunOverheadText(const uint8_t* data, size_t size) {
+    SetUpScreen();
     g_now = 1000;
     Platform::SetClockOverride(&kClock);
     const WorldPoint savedCorner = ViewCorner;
@@ -223,10 +248,23 @@ std::string RunOverheadText(const uint8_t* data, size_t size) {
         if (broken.empty()) broken = Check(speakers);
     }
 
-    // Everything back.
+    // What the input made goes; the screen, the gump system and the fonts stay for the next one.
     inside->parent = nullptr;
     for (CItem* speaker : speakers) speaker->Release();
     chest->Release();
+    while (TopGumpList != nullptr) delete TopGumpList;
+    RestoreSaveUnder();
+    ResetGumpManagerForTests();
+    Platform::SetClockOverride(nullptr);
+    ViewCorner = savedCorner;
+    BarkTimeModifier = savedModifier;
+    ScaleBarkTimes = savedScale;
+    SetJournalPrefix(1, nullptr);
+    return broken;
+}
+
+void EndOverheadText() {
+    if (!g_screenOurs) return;
     while (TopGumpList != nullptr) delete TopGumpList;
     ShutdownGumpSystem();
     GetRenderBoundary().drawGumpLayer.Reset();
@@ -236,20 +274,14 @@ std::string RunOverheadText(const uint8_t* data, size_t size) {
     SetGameViewSize(640, 480);
     GetWorldBoundary().Reset();
     SetEffectiveUpdateRangeSource(nullptr);
-    GetWorldBoundary().Reset();
     GetServerWindowBoundary().Reset();
     ResetBarkSeams();
     GetGameWindowBoundary().Reset();
     GetGumpBoundary().Reset();
     ResetGumpSeams();
-    Platform::SetClockOverride(nullptr);
-    ViewCorner = savedCorner;
-    BarkTimeModifier = savedModifier;
-    ScaleBarkTimes = savedScale;
-    DisableMenubar = savedMenubar;
-    UseToolTips = savedTips;
-    SetJournalPrefix(1, nullptr);
-    return broken;
+    DisableMenubar = g_savedMenubar;
+    UseToolTips = g_savedTips;
+    g_screenOurs = false;
 }
 
 }  // namespace Fuzz

@@ -228,6 +228,8 @@ void RunReceivePath(const uint8_t* data, size_t size) {
         Feed(link, std::move(wire), readSize, link.compressed ? &pad : nullptr);
         ReleaseWorldObjects();
     }
+    // The windows the packets opened (server gumps, boxes) go with the input that opened them.
+    while (TopGumpList != nullptr) delete TopGumpList;
 }
 
 }  // namespace Fuzz

@@ -12,7 +12,8 @@ namespace Fuzz {
 /// main one; bit 2: the rest is masked with the game link's pad first, as a server would send it; bit 3: the
 /// player holds Ctrl and Shift in the game, so that name plates come and go over the objects the packets
 /// make and take the names they send), byte 1 the size of each read (0: everything at once), the rest are
-/// the received bytes. Aborts when framing delivers a packet whose length breaks the framing rules.
+/// the received bytes. Aborts when framing delivers a packet whose length breaks the framing rules. The
+/// objects and windows the packets made go when the input ends.
 void RunReceivePath(const uint8_t* data, size_t size);
 
 /// The received bytes of an uncompressed main link, read `readSize` bytes at a time (0: at once), framed

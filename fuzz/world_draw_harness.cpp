@@ -282,12 +282,16 @@ void RunWorldDrawInput(const uint8_t* data, size_t size) {
         SetScreenSize(kViewWidth, kViewHeight);
         GameViewPos = GameViewPoint{0, 0};
         SetGameViewSize(kViewWidth, kViewHeight);
+        InitWorldDrawGlobals();
         ready = true;
     }
-    InitWorldDrawGlobals();
     WireWorldPass();
-    FillDrawTileData();
-    StartWorld(0, kCentre, kCentre);
+    // The scenes never change the tile data, and every scene stands at one place: the tables are filled
+    // once and the land stays in the grid from one input to the next.
+    const StaticTileRecord* roofSurface = EditStaticTileRecord(0x17);
+    if (!IsTileDataFilled() || roofSurface == nullptr || roofSurface->flags != (kTileFlagSurface | kTileFlagRoof))
+        FillDrawTileData();
+    StartWorldAgain(0, kCentre, kCentre);
     ResetCutAwayState();
     g_hover = g_marked = g_target = 0;
     g_targeting = false;
@@ -422,7 +426,7 @@ void RunWorldDrawInput(const uint8_t* data, size_t size) {
     CensorFlesh = saved[2];
     UseCircleTrans = saved[3];
     ColorOutOfRange = saved[4];
-    EndWorld();
+    EndWorldKeepingLand();
     ResetCutAwayState();
 }
 

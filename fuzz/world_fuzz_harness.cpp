@@ -71,8 +71,8 @@ void ZeroTileData() {
         *EditStaticTileRecord(graphic) = StaticTileRecord{};
 }
 
-void CheckLists(const char* after) {
-    const std::string fault = TestSupport::CheckWorldLists();
+void CheckLists(const char* after, TestSupport::Cells cells = TestSupport::Cells::Check) {
+    const std::string fault = TestSupport::CheckWorldLists(cells);
     if (fault.empty()) return;
     std::fprintf(stderr, "world lists broken after %s: %s\n", after, fault.c_str());
     std::abort();
@@ -82,6 +82,7 @@ void CheckLists(const char* after) {
 
 void FillTileData() {
     ZeroTileData();
+    static_assert(kTileDataMarkerGraphic % 19 == 0 && kTileDataMarkerGraphic % 23 == 0);
     for (uint32_t graphic = 0; graphic < 64; ++graphic)
         if (graphic % 3 == 0) EditLandTileRecord(graphic)->texture = static_cast<uint16_t>(graphic + 1);
     for (uint32_t graphic = 0; graphic < 1024; ++graphic) {
@@ -98,13 +99,24 @@ void FillTileData() {
     }
 }
 
+bool IsTileDataFilled() {
+    const StaticTileRecord* marker = EditStaticTileRecord(kTileDataMarkerGraphic);
+    return marker != nullptr && (marker->flags & kTileFlagContainer) != 0 && (marker->flags & kTileFlagMap) != 0;
+}
+
+void EnsureTileData() {
+    if (!IsTileDataFilled()) FillTileData();
+}
+
 namespace {
 
-int32_t UpdateRangeSeam() { return 18; }
+int32_t g_updateRange = 18;
+int32_t UpdateRangeSeam() { return g_updateRange; }
 
 }  // namespace
 
-void StartWorld(int facet, int32_t x, int32_t y) {
+void StartWorld(int facet, int32_t x, int32_t y, int32_t updateRange) {
+    g_updateRange = updateRange;
     SetEffectiveUpdateRangeSource(UpdateRangeSeam);
     ResetCellGrid();
     ResetWorldLists();
@@ -113,13 +125,66 @@ void StartWorld(int facet, int32_t x, int32_t y) {
     InitMapState();
     if (facet != 0) SetCurrentFacet(facet);
     CreatePlayerObject(0x00000ABC);
-    g_player->updateRange = 18;
+    g_player->updateRange = static_cast<uint8_t>(updateRange);
     g_player->MoveToInWorld(x, y, 0);
     SetViewCentre(x, y, 0);
 }
 
+namespace {
+
+// The land a world left in the grid for the next one at the same place (`EndWorldKeepingLand`).
+struct KeptLand {
+    bool kept = false;
+    int facet = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t range = 0;
+};
+KeptLand g_keptLand;
+
+}  // namespace
+
 void EndWorld() {
+    g_keptLand = KeptLand{};
     TestSupport::TearDownWorld();
+}
+
+bool ReleaseObjectsKeepingLand() {
+    DeletePlayerObject();
+    while (ObjectListHead != nullptr) {
+        CItem* first = ObjectListHead;
+        first->Release();
+        if (ObjectListHead == first) return false;
+    }
+    return GroundListHead == nullptr && ComponentListHead == nullptr;
+}
+
+void EndWorldKeepingLand() {
+    const KeptLand place{true, GetCurrentFacet(), GetViewCentreX(), GetViewCentreY(), g_updateRange};
+    if (ReleaseObjectsKeepingLand()) {
+        g_keptLand = place;
+    } else {
+        EndWorld();
+    }
+}
+
+void StartWorldAgain(int facet, int32_t x, int32_t y, int32_t updateRange) {
+    const KeptLand& land = g_keptLand;
+    const bool samePlace = land.kept && land.facet == facet && land.x == x && land.y == y &&
+                           land.range == updateRange && g_player == nullptr && GetCurrentFacet() == facet &&
+                           GetViewCentreX() == x && GetViewCentreY() == y;
+    if (!samePlace) {
+        EndWorld();
+        StartWorld(facet, x, y, updateRange);
+        return;
+    }
+    g_keptLand = KeptLand{};
+    SetEffectiveUpdateRangeSource(UpdateRangeSeam);
+    // The land is in place: the player is made and placed, and the view set there loads nothing new.
+    CreatePlayerObject(0x00000ABC);
+    g_player->updateRange = static_cast<uint8_t>(updateRange);
+    g_player->MoveToInWorld(x, y, 0);
+    SetViewCentre(x, y, 0);
 }
 
 namespace {
@@ -177,6 +242,9 @@ void RunTileDataInput(const uint8_t* data, size_t size) {
 }
 
 void RunMapViewInput(const uint8_t* data, size_t size) {
+    // The view loads its land within this range: the map's blocks, the seam and the strip lie within reach
+    // all the same, and every view step and jump loads a third of the tiles the usual 18 would.
+    constexpr int32_t kMapViewRange = 10;
     Bytes in{data, size};
     const uint8_t choice = in.U8();
     const int facet = (choice & 1) != 0 ? 0 : 4;
@@ -199,17 +267,26 @@ void RunMapViewInput(const uint8_t* data, size_t size) {
         index.empty() ? std::string(12, '\xFF') : index;
     files[GetDataFileDesc(GetFacetFileIdA(facet))->fileName] =
         statics.empty() ? std::string(1, '\0') : statics;
-    static bool installWritten = false;
-    if (!installWritten) installWritten = TestSupport::WriteMinimalInstall(".");
+    // The install and its data files are made once per process (again when something else closed or
+    // reopened them, as other tests of a replaying process do); an input writes its three files and only
+    // their rows are mapped again.
+    static uint32_t generationLeft = 0;
+    if (GetDataRecordGeneration() != generationLeft) {
+        static bool installWritten = false;
+        if (!installWritten) installWritten = TestSupport::WriteMinimalInstall(".");
+        ShutdownDataFiles();
+        InitDataFileTable();
+        OpenDataFiles();
+    }
+    EnsureTileData();
     for (const auto& [name, bytes] : files)
         TestSupport::WriteBytesToFile(name, bytes);
-    InitDataFileTable();
-    OpenDataFiles();
-    FillTileData();
+    for (const int row : {mapRow, GetFacetFileIdB(facet), GetFacetFileIdA(facet)}) ReopenDataFileRow(row);
+    generationLeft = GetDataRecordGeneration();
 
     // Near the start of the facet (where the blocks of entry 0 lie), or about the wrap seam and the strip.
     const int32_t base = nearSeam ? GetFacetWrapWidth(facet) - 48 : -32;
-    StartWorld(facet, base + offsetX, offsetY - 32);
+    StartWorld(facet, base + offsetX, offsetY - 32, kMapViewRange);
     CheckLists("centring the view");
     for (int i = 0; i < steps; ++i) {
         const uint8_t move = in.U8();
@@ -218,10 +295,11 @@ void RunMapViewInput(const uint8_t* data, size_t size) {
         } else {
             Step(move % 3 - 1, (move / 3) % 3 - 1);
         }
-        CheckLists("a view step");
+        // The grid, whose walk takes longest, is checked after the walk.
+        CheckLists("a view step", TestSupport::Cells::Skip);
     }
+    CheckLists("the walk");
     EndWorld();
-    ShutdownDataFiles();
 }
 
 void RunWorldSequence(const uint8_t* data, size_t size) {

@@ -12,9 +12,12 @@ namespace Fuzz {
 /// uncompressed main link. A world with a little of every kind of tile data is entered by a login
 /// confirmation for the player 0xABC at (1000, 1000, 0); the packets are framed by the length table and
 /// dispatched, and their objects persist until the input ends. After every packet the object list, the
-/// ground and contents links and the parent chains are checked (no ring, every child held by its parent);
-/// a fault aborts. Runs in a temporary folder of its own. The main connection object it needs stays for the
-/// next input (`ShutdownClientSocket` ends it).
+/// ground and contents links and the parent chains are checked (no ring, every child held by its parent),
+/// and the cell grid with them once the input ends; a fault aborts. Runs in a temporary folder of its own. The world stays for the next input, which takes
+/// away what this one made (entering afresh when the view moved), and so does the main connection object
+/// it needs; the windows the packets opened and the sockets a packet closed go before the input ends.
 void RunWorldPackets(const uint8_t* data, size_t size);
+/// Takes down the world the inputs ran in and ends the connection (at the end of a process or a replay).
+void LeaveWorldPackets();
 
 }  // namespace Fuzz

@@ -4,12 +4,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "assets/legacy/def_tables.h"
 #include "audio/audio_boundary.h"
 #include "audio/audio_options.h"
 #include "audio/sound_channel.h"
+#include "base/log.h"
 #include "net/client_state.h"
 #include "platform/message_box.h"
 #include "world/facet_map.h"
@@ -108,7 +111,14 @@ void InitSoundState() {
     g_device.reset();
 }
 
-void InitDirectSound() { InitDirectSoundOn(Platform::AudioDevice::Open(Platform::AudioDevice::Mode::Sdl)); }
+void InitDirectSound() {
+    std::string whyNot;
+    std::unique_ptr<Platform::AudioDevice> device =
+        Platform::AudioDevice::Open(Platform::AudioDevice::Mode::Sdl, &whyNot);
+    // Without a device the client runs silent, and says so once.
+    if (device == nullptr) LogWarning("no sound device could be opened (%s); the client runs silent", whyNot.c_str());
+    InitDirectSoundOn(std::move(device));
+}
 
 void InitDirectSoundOn(std::unique_ptr<Platform::AudioDevice> device) {
     // 1. No device: every sound call does nothing. (2.-4. The primary output and its format come with the

@@ -28,4 +28,16 @@ int FromUnicode(char16_t unit) {
     return -1;
 }
 
+bool IsHighLetter(uint8_t byte) {
+    switch (byte) {
+        case 0x83: case 0x8A: case 0x8C: case 0x8E: case 0x9A: case 0x9C: case 0x9E: case 0x9F:
+        case 0xAA: case 0xB5: case 0xBA:
+            return true;
+        case 0xD7: case 0xF7:
+            return false;
+        default:
+            return byte >= 0xC0;
+    }
+}
+
 }  // namespace Windows1252

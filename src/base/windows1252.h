@@ -15,4 +15,8 @@ char16_t ToUnicode(uint8_t byte);
 /// The byte of a code unit, or -1 when the code page has none for it.
 int FromUnicode(char16_t unit);
 
+/// True for the code page's letters above 0x7F: Š Œ Ž š œ ž Ÿ ƒ ª µ º and À to ÿ except × and ÷. Signs,
+/// punctuation, accents on their own and the undefined bytes are not letters.
+bool IsHighLetter(uint8_t byte);
+
 }  // namespace Windows1252

@@ -333,6 +333,8 @@ void OnSplashDone(int /*artId*/) {
     if (ClientFirstLaunch) WriteConfigKey(ConfigKey::ClientFirstLaunch, "no", true);
 }
 
+void ShowStartupSplash() { ShowSplashScreen(GetSplashArtId(), kSplashDurationMs, OnSplashDone); }
+
 void UpdateMenuChecks() {
     SetMenuCheck(40124, IsObscenityFilterOn());
     SetMenuCheck(40073, IsMusicOn());
@@ -395,7 +397,8 @@ int WinMain(int argc, const char* const* argv, int showCommand) {
     ResetMainLoop();
     AtExit(MarkExiting, "exiting flag");
     // 28.-29. The splash screen, then the main loop until the quit message.
-    ShowSplashScreen(GetSplashArtId(), kSplashDurationMs, OnSplashDone);
+    ShowStartupSplash();
+    Platform::KeepExitCleanUpsInThisProcess();
     Trace("startup", "main loop");
     const int exitCode = RunMainLoop();
     ShutDown();

@@ -17,6 +17,8 @@ int GetSplashArtId();
 /// Runs when the splash screen ends (with the splash's art number): main menu, intro movie, first-launch
 /// settings.
 void OnSplashDone(int artId = 0);
+/// The splash of start-up: its art by language, for 5000 ms, then `OnSplashDone`.
+void ShowStartupSplash();
 /// Check marks of the obscenity filter (40124), music (40073) and sound (40074) commands.
 void UpdateMenuChecks();
 

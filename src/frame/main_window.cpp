@@ -39,8 +39,10 @@ constexpr int kTargetActivationCursor = 17;
 constexpr uint16_t kSwitchMessageHue = 33;
 constexpr uint16_t kSwitchMessageFont = 3;
 
-// Program lifetime: the window object, its class marker, the saved windowed size, the pointer state.
-std::unique_ptr<Platform::Window> g_windowObject;
+// Program lifetime: the window object, its class marker, the saved windowed size, the pointer state. The
+// window is destroyed by DestroyMainWindow only, never by the runtime's exit: a process that ends from
+// inside a frame (a library's exit) must not wait there for the lock that the frame's presentation holds.
+Platform::Window* g_windowObject = nullptr;
 Platform::NamedObject g_windowClassMarker;
 ClientSize g_windowedSize;
 bool g_systemCursorShown = true;
@@ -169,8 +171,8 @@ bool CreateMainWindow(int /*showCommand*/) {
     }
     bool alreadyExisted = false;
     g_windowClassMarker.Create(kMainWindowClassName, alreadyExisted);
-    g_windowObject = std::move(window);
-    g_mainWindow = g_windowObject.get();
+    g_windowObject = window.release();
+    g_mainWindow = g_windowObject;
     SetCursorScreen(g_mainWindow);
     if (AllowWindowResize) {
         const ClientSize gameView = GameViewSize();
@@ -198,7 +200,8 @@ void DestroyMainWindow() {
     if (g_windowObject == nullptr) return;
     SetCursorScreen(nullptr);
     g_windowObject->Destroy();
-    g_windowObject.reset();
+    delete g_windowObject;
+    g_windowObject = nullptr;
     g_mainWindow = nullptr;
     g_windowClassMarker.Close();
 }
@@ -234,6 +237,13 @@ void MainWindowProc(const Platform::Message& message) {
             break;
         case Platform::MessageKind::Paint:
             if (g_mainWindow != nullptr) g_mainWindow->RepresentLast();
+            break;
+        case Platform::MessageKind::WindowLost:
+            // Another program destroyed the window, or the display went away (the platform said which on
+            // standard error): the client ends as after a quit, with the window's own exit code.
+            seams.saveDesktopLayout();
+            QuittingFlag = true;
+            Platform::PostQuitMessage(kWindowLostExitCode);
             break;
         case Platform::MessageKind::Close:
             // While connected the quit sequence logs out first and closes the window later.

@@ -15,6 +15,9 @@ inline constexpr const char* kMainWindowTitle = "Veloria Online";
 inline constexpr size_t kMainWindowTitleLimit = 500;
 /// The platform code: 1 for the Unicode platform family (always, here), 2 otherwise.
 inline constexpr int kPlatformCodeUnicode = 1;
+/// The exit code of a client whose window went away from outside it (destroyed by another program, or
+/// its display gone).
+inline constexpr int kWindowLostExitCode = 2;
 
 // Program lifetime, set by CreateMainWindow. The main window itself, `g_mainWindow`, is declared with
 // the back buffer that presents through it (render/back_buffer.h).

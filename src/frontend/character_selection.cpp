@@ -374,6 +374,7 @@ void OnPlayCharConfirm(CGump* gump) {
     }
     const int32_t listIndex = window->slotValue[slot];
     RememberPlayedCharacter(name, slot, listIndex);
+    g_loginChoices.characterPassword.assign(dialog->passwordField->text);
     delete dialog;
     EnterWorld(name.c_str(), listIndex);
 }

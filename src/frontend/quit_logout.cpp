@@ -14,6 +14,7 @@
 #include "net/game_connection.h"
 #include "net/login_flow.h"
 #include "net/pending_net.h"
+#include "world/player.h"
 
 namespace {
 
@@ -34,11 +35,13 @@ void LogoutToMainMenu() {
     const FrontEndBoundary& boundary = GetFrontEndBoundary();
     // 1.-2. Every connection hears that the client leaves and closes; the list is empty afterwards.
     CloseEveryConnection();
-    // 3.-4. A client socket object for the next login; out of the world, no login under way.
+    // 3.-4. A client socket object for the next login; out of the world, no login under way; the player's
+    // last reported statistics forgotten, so that the next status shows no change.
     EnsureClientSocket();
     g_worldEntered = false;
     GetLoginFlow().inWorld = false;
     g_connectionLossNoticeArmed = false;
+    if (g_player != nullptr) g_player->reportedStatistics = LastReportedStatistics();
     // 5. The name plates go.
     UpdateObjectHandles(false, false);
     // 6. The game link's state, the session's state and windows, the manager's lookup maps.

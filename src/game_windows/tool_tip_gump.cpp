@@ -7,6 +7,7 @@
 #include "gumps/gump_options.h"
 #include "gumps/html_box.h"
 #include "gumps/panel_drawers.h"
+#include "render/back_buffer.h"
 #include "render/text/surface.h"
 
 namespace {
@@ -47,13 +48,14 @@ void AppendBounded(std::u16string& buffer, const char16_t* part) {
 }
 
 /// The text's size at the first trial width whose whole-number quotient by the height is above 1.6 (2 or
-/// more); a height of 0 counts as 1, so that an empty layout ends the trials at once.
+/// more); a height of 0 counts as 1, so that an empty layout ends the trials at once. The trials end at the
+/// screen's width: a server's text may be tall enough never to reach the proportion.
 void MeasureByTrials(const char16_t* text, int32_t* width, int32_t* height) {
     int trial = ToolTipGump::kFirstTrialWidth;
     int w = 0;
     int h = 0;
     g_measure(text, trial, &w, &h);
-    while (trial / std::max(h, 1) <= 1) {
+    while (trial / std::max(h, 1) <= 1 && trial + ToolTipGump::kTrialWidthStep <= GetScreenWidth()) {
         trial += ToolTipGump::kTrialWidthStep;
         g_measure(text, trial, &w, &h);
     }
@@ -89,8 +91,9 @@ ToolTipGump::ToolTipGump(int32_t gx, int32_t gy, const char16_t* text) : CGump(g
     int32_t textWidth = 0;
     int32_t textHeight = 0;
     MeasureByTrials(shown.c_str(), &textWidth, &textHeight);
-    width = textWidth + kExtraWidth;
-    height = textHeight + kExtraHeight;
+    // No tooltip is larger than the screen, whatever its text measures: the surfaces follow this size.
+    width = std::clamp(textWidth + kExtraWidth, 0, std::max(GetScreenWidth(), 0));
+    height = std::clamp(textHeight + kExtraHeight, 0, std::max(GetScreenHeight(), 0));
     stride = GumpStride(width);
     frameSize[0] = width;
     frameSize[1] = height;

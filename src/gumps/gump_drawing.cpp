@@ -5,6 +5,7 @@
 
 #include "gumps/gump.h"
 #include "gumps/gump_manager.h"
+#include "gumps/panel_drawers.h"
 #include "render/art.h"
 #include "render/back_buffer.h"
 #include "render/colors.h"
@@ -113,20 +114,20 @@ void BlendColourTransparentSpan(uint16_t* target, const uint16_t* source, int co
         if (source[i] != 0) target[i] = BlendHalf(source[i]);
 }
 
-/// Tiles an art from (startX, startY) in steps of its size over the clip; an art without pixels is left
-/// out (stepping by a size of 0 would never end).
+/// Tiles an art from (startX, startY) in steps of its size over the clip cut to the surface; an art without
+/// pixels is left out (stepping by a size of 0 would never end).
 void TileClipped(SpanFunction span, int32_t art, int startX, int startY, const GumpRect& clip, GumpSurface& surface) {
-    if (art == 0 || clip.IsEmpty()) return;
+    const GumpRect cut = Intersection(clip, GumpRect{0, 0, surface.width, surface.height});
+    if (art == 0 || cut.IsEmpty()) return;
     int w = 0;
     int h = 0;
     GetGumpArtSize(art, &w, &h);
     if (w <= 0 || h <= 0) return;
-    for (int ty = startY; ty < clip.bottom; ty += h) {
-        if (ty + h <= clip.top) continue;
-        for (int tx = startX; tx < clip.right; tx += w) {
-            if (tx + w <= clip.left) continue;
-            DrawGumpArtClipped(span, art, clip, tx, ty, surface.Pixels(), surface.width, surface.height);
-        }
+    // The copies before the clip are stepped over at once.
+    for (int64_t ty = FirstTileReaching(startY, cut.top, h); ty < cut.bottom; ty += h) {
+        for (int64_t tx = FirstTileReaching(startX, cut.left, w); tx < cut.right; tx += w)
+            DrawGumpArtClipped(span, art, cut, static_cast<int>(tx), static_cast<int>(ty), surface.Pixels(),
+                               surface.width, surface.height);
     }
 }
 

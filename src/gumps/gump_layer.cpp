@@ -1,6 +1,7 @@
 // The per-frame gump pass: the menu bar, the ring's pieces, the tooltip, the save and draw passes, and the
 // end of the frame.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "base/threads/text_utils.h"
@@ -93,17 +94,22 @@ void MakeTooltip() {
     PlaceTooltip(tip, px, py);
 }
 
-/// 6.-7. One walk from the oldest gump: each saves (or draws) over the rectangle. A gump that fails the
-/// liveness test is destroyed and ends the walk.
+/// 6.-7. One walk from the oldest gump: each saves (or draws) over the rectangle, at most `limit` of them;
+/// answers how many it stepped. A gump that fails the liveness test can only be gone already: it leaves the
+/// list, untouched, and ends the walk.
 template <typename Step>
-void WalkFromTail(Step step) {
-    for (CGump* gump = TopGumpTail; gump != nullptr; gump = gump->prev) {
+size_t WalkFromTail(Step step, size_t limit = SIZE_MAX) {
+    size_t stepped = 0;
+    for (CGump *gump = TopGumpTail, *older = nullptr; gump != nullptr && stepped < limit;
+         older = gump, gump = gump->prev) {
         if (!IsValidObject(gump)) {
-            delete gump;
-            return;
+            UnlinkGoneTopLevelGump(gump, older);
+            break;
         }
         step(*gump);
+        ++stepped;
     }
+    return stepped;
 }
 
 GumpRect Intersection(const GumpRect& a, const GumpRect& b) {
@@ -148,9 +154,10 @@ void DrawGumpLayer(const GumpRect& rect, bool lastPiece) {
     // 5. The tooltip.
     MakeTooltip();
     // 6. The world under every gump is saved, oldest first.
-    WalkFromTail([&](CGump& gump) { gump.SaveUnder(area); });
-    // 7. Every gump is drawn, oldest first, so the head ends on top.
-    WalkFromTail([&](CGump& gump) { gump.Draw(area); });
+    const size_t saved = WalkFromTail([&](CGump& gump) { gump.SaveUnder(area); });
+    // 7. Every gump is drawn, oldest first, so the head ends on top; when the save walk ended early, only
+    // the gumps whose world it saved, so that the world can be put back whole.
+    WalkFromTail([&](CGump& gump) { gump.Draw(area); }, saved);
     // 8. The tooltip lives for this frame only; name plates that ended themselves while drawn go now.
     if (FrameToolTipGump != nullptr) delete FrameToolTipGump;
     DestroyPendingObjectHandles();

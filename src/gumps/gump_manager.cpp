@@ -162,6 +162,34 @@ void ForgetGumpInManager(const CGump* gump) {
     if (g_pass.lastTipGump == gump) g_pass.lastTipGump = nullptr;
 }
 
+void UnlinkGoneTopLevelGump(const CGump* gone, CGump* older) {
+    // The newer neighbour: the last live gump before it from the head. When the walk meets another broken
+    // gump first, the forward links are left as they are and only the backward walk is cut.
+    CGump* newer = nullptr;
+    bool reached = false;
+    for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) {
+        if (gump == gone) {
+            reached = true;
+            break;
+        }
+        if (!IsValidObject(gump)) break;
+        newer = gump;
+    }
+    if (!reached) newer = nullptr;
+    if (reached) {
+        if (newer != nullptr) {
+            newer->next = older;
+        } else {
+            TopGumpList = older;
+        }
+    }
+    if (older != nullptr) {
+        older->prev = newer;
+    } else {
+        TopGumpTail = newer;
+    }
+}
+
 // ---- Focus ----
 
 void SetFocusGump(CGump* gump) {
@@ -305,10 +333,10 @@ void GumpTick() {
         gump->Tick();
     }
     GumpTickCursor = saved;
-    // 4. From the oldest: a broken gump goes and ends the walk; damage numbers follow their mobiles.
-    for (CGump* gump = TopGumpTail; gump != nullptr; gump = gump->prev) {
+    // 4. From the oldest: a broken gump leaves the list and ends the walk; damage numbers follow their mobiles.
+    for (CGump *gump = TopGumpTail, *older = nullptr; gump != nullptr; older = gump, gump = gump->prev) {
         if (!IsValidObject(gump)) {
-            delete gump;
+            UnlinkGoneTopLevelGump(gump, older);
             break;
         }
         if (gump->IsDamageNumbersGump()) boundary.placeOverObject(gump);

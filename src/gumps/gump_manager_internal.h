@@ -36,3 +36,7 @@ extern PassState g_pass;
 /// Clears every manager pointer that names the gump (hover, modal, popup, menu bar, tooltip, the last
 /// tooltip gump); called by its destruction.
 void ForgetGumpInManager(const CGump* gump);
+/// Takes a top-level gump that failed the liveness test out of the list without touching it: it can only be
+/// gone already, so it is neither read nor destroyed. `older` is the gump whose `prev` named it, null when it
+/// was the tail. The newer neighbour is found from the head.
+void UnlinkGoneTopLevelGump(const CGump* gone, CGump* older);

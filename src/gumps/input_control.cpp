@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "base/number_grouping.h"
+#include "base/windows1252.h"
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_seams.h"
@@ -93,9 +94,10 @@ bool IsAsciiLetterOrDigit(uint32_t code) {
     return (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z');
 }
 
-/// Letters (any with a glyph above 127 counts as one), digits, blank, apostrophe, hyphen and full stop.
+/// Letters (above 127 the code page's own), digits, blank, apostrophe, hyphen and full stop.
 bool IsNameCharacter(uint32_t code) {
-    return IsAsciiLetterOrDigit(code) || code >= 0x80 || code == ' ' || code == '\'' || code == '-' || code == '.';
+    if (code >= 0x80) return code <= 0xFF && Windows1252::IsHighLetter(static_cast<uint8_t>(code));
+    return IsAsciiLetterOrDigit(code) || code == ' ' || code == '\'' || code == '-' || code == '.';
 }
 
 }  // namespace

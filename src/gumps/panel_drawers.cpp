@@ -33,56 +33,69 @@ void DrawPiece(SpanFunction span, int32_t art, int x, int y, const GumpRect& cli
 }
 
 /// Repeats an art from (x0, y0) in steps of its size while a copy starts inside the clip, each copy cut to
-/// it. An art of no size is left out.
-void Tile(SpanFunction span, int32_t art, int x0, int y0, const GumpRect& clip, GumpSurface& surface) {
+/// it. An art of no size is left out. The copies before the clip are stepped over at once, so that a start
+/// however far outside it costs nothing.
+void Tile(SpanFunction span, int32_t art, int64_t x0, int64_t y0, const GumpRect& clip, GumpSurface& surface) {
     const GumpArtSize size = GumpArtSizeOf(art);
     if (!size.Exists()) return;
     const GumpRect cut = Intersection(clip, SurfaceRect(surface));
     if (cut.IsEmpty()) return;
-    for (int ty = y0; ty < cut.bottom; ty += size.height) {
-        if (ty + size.height <= cut.top) continue;
-        for (int tx = x0; tx < cut.right; tx += size.width) {
-            if (tx + size.width <= cut.left) continue;
-            DrawGumpArtClipped(span, art, cut, tx, ty, surface.Pixels(), surface.width, surface.height);
+    for (int64_t ty = FirstTileReaching(y0, cut.top, size.height); ty < cut.bottom; ty += size.height) {
+        for (int64_t tx = FirstTileReaching(x0, cut.left, size.width); tx < cut.right; tx += size.width) {
+            DrawGumpArtClipped(span, art, cut, static_cast<int>(tx), static_cast<int>(ty), surface.Pixels(),
+                               surface.width, surface.height);
         }
     }
 }
 
-/// The nine pieces inside (ox, oy, ox + w, oy + h).
-void DrawNinePiece(int32_t base, int ox, int oy, int w, int h, GumpSurface& surface) {
+/// A rectangle given in 64 bits (sums of server numbers), cut to the surface: exact wherever it can show.
+GumpRect CutToSurface(int64_t left, int64_t top, int64_t right, int64_t bottom, const GumpSurface& surface) {
+    const auto cut = [](int64_t v, int limit) { return static_cast<int>(std::clamp<int64_t>(v, 0, limit)); };
+    return GumpRect{cut(left, surface.width), cut(top, surface.height), cut(right, surface.width),
+                    cut(bottom, surface.height)};
+}
+
+/// A position given in 64 bits held to a range where every drawer's own sums stay exact; anything moved by
+/// it lies far outside every surface either way.
+int Near(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, -kFar, kFar)); }
+
+/// The nine pieces inside (ox, oy, ox + w, oy + h); the edge sums are made in 64 bits, since a server
+/// gives the rectangle.
+void DrawNinePiece(int32_t base, int64_t ox, int64_t oy, int64_t w, int64_t h, GumpSurface& surface) {
     GumpArtSize p[9];
-    for (int i = 0; i < 9; ++i)
-        p[i] = GumpArtSizeOf(base + i);
+    for (int i = 0; i < 9; ++i) p[i] = GumpArtSizeOf(base + i);
     const SpanFunction span = CopySpanTransparent;
     const GumpRect everywhere{-kFar, -kFar, kFar, kFar};
     // 2. The top row; without a top edge the frame ends after its first corner.
-    DrawPiece(span, base + 0, ox, oy, everywhere, surface);
+    DrawPiece(span, base + 0, Near(ox), Near(oy), everywhere, surface);
     if (p[1].width <= 0) return;
-    Tile(span, base + 1, ox + p[0].width, oy, GumpRect{ox + p[0].width, oy, ox + w - p[2].width, oy + p[1].height},
-         surface);
-    DrawPiece(span, base + 2, ox + w - p[2].width, oy, everywhere, surface);
+    Tile(span, base + 1, ox + p[0].width, oy,
+         CutToSurface(ox + p[0].width, oy, ox + w - p[2].width, oy + p[1].height, surface), surface);
+    DrawPiece(span, base + 2, Near(ox + w - p[2].width), Near(oy), everywhere, surface);
     // 3. The left column.
-    Tile(span, base + 3, ox, oy + p[0].height, GumpRect{ox, oy + p[0].height, ox + p[3].width, oy + h - p[6].height},
-         surface);
-    DrawPiece(span, base + 6, ox, oy + h - p[6].height, everywhere, surface);
+    Tile(span, base + 3, ox, oy + p[0].height,
+         CutToSurface(ox, oy + p[0].height, ox + p[3].width, oy + h - p[6].height, surface), surface);
+    DrawPiece(span, base + 6, Near(ox), Near(oy + h - p[6].height), everywhere, surface);
     // 4. The right column.
-    const int rightX = ox + w - p[5].width;
-    Tile(span, base + 5, rightX, oy + p[2].height, GumpRect{rightX, oy + p[2].height, ox + w, oy + h - p[8].height},
-         surface);
-    DrawPiece(span, base + 8, ox + w - p[8].width, oy + h - p[8].height, everywhere, surface);
+    const int64_t rightX = ox + w - p[5].width;
+    Tile(span, base + 5, rightX, oy + p[2].height,
+         CutToSurface(rightX, oy + p[2].height, ox + w, oy + h - p[8].height, surface), surface);
+    DrawPiece(span, base + 8, Near(ox + w - p[8].width), Near(oy + h - p[8].height), everywhere, surface);
     // 5. The bottom row.
-    const int bottomY = oy + h - p[7].height;
-    Tile(span, base + 7, ox + p[6].width, bottomY, GumpRect{ox + p[6].width, bottomY, ox + w - p[8].width, oy + h},
-         surface);
+    const int64_t bottomY = oy + h - p[7].height;
+    Tile(span, base + 7, ox + p[6].width, bottomY,
+         CutToSurface(ox + p[6].width, bottomY, ox + w - p[8].width, oy + h, surface), surface);
     // 6. The centre.
-    const GumpRect centre{ox + p[3].width, oy + p[1].height, ox + w - p[5].width, oy + h - p[7].height};
-    Tile(span, base + 4, centre.left, centre.top, centre, surface);
+    const int64_t centreLeft = ox + p[3].width;
+    const int64_t centreTop = oy + p[1].height;
+    Tile(span, base + 4, centreLeft, centreTop,
+         CutToSurface(centreLeft, centreTop, ox + w - p[5].width, oy + h - p[7].height, surface), surface);
 }
 
 enum class Edge { Top, Bottom, Left, Right };
 
 /// One pair of decorations along an edge of the rectangle (ox, oy, w, h).
-void DecorateEdge(int32_t a, int32_t b, Edge edge, int ox, int oy, int w, int h, GumpSurface& surface) {
+void DecorateEdge(int32_t a, int32_t b, Edge edge, int64_t ox, int64_t oy, int w, int h, GumpSurface& surface) {
     const GumpArtSize sizeA = GumpArtSizeOf(a);
     const GumpArtSize sizeB = GumpArtSizeOf(b);
     if (!sizeA.Exists() || !sizeB.Exists()) return;
@@ -92,8 +105,8 @@ void DecorateEdge(int32_t a, int32_t b, Edge edge, int ox, int oy, int w, int h,
     const int alongB = horizontal ? sizeB.width : sizeB.height;
     if (alongA + alongB + kDecorationRoom >= length) return;
     const auto place = [&](int32_t art, const GumpArtSize& size, int position) {
-        int px = ox + position;
-        int py = oy + position;
+        int64_t px = ox + position;
+        int64_t py = oy + position;
         switch (edge) {
             case Edge::Top:
                 py = oy;
@@ -108,7 +121,7 @@ void DecorateEdge(int32_t a, int32_t b, Edge edge, int ox, int oy, int w, int h,
                 px = ox + w - size.width;
                 break;
         }
-        DrawGumpArt(CopySpan, art, px, py, surface.Pixels(), surface.width, surface.height);
+        DrawGumpArt(CopySpan, art, Near(px), Near(py), surface.Pixels(), surface.width, surface.height);
     };
     const int rangeA = length - alongA - 2 * kDecorationInset;
     const int rangeB = length - alongB - 2 * kDecorationInset;
@@ -127,7 +140,7 @@ void DecorateEdge(int32_t a, int32_t b, Edge edge, int ox, int oy, int w, int h,
     place(b, sizeB, p2);
 }
 
-void Decorate(int32_t base, int ox, int oy, int w, int h, GumpSurface& surface) {
+void Decorate(int32_t base, int64_t ox, int64_t oy, int w, int h, GumpSurface& surface) {
     DecorateEdge(base + 11, base + 12, Edge::Top, ox, oy, w, h, surface);
     DecorateEdge(base + 17, base + 18, Edge::Bottom, ox, oy, w, h, surface);
     DecorateEdge(base + 13, base + 14, Edge::Left, ox, oy, w, h, surface);
@@ -176,11 +189,17 @@ void TileArtOverSurface(int32_t art, GumpSurface& surface) {
 }
 
 void FillRectWithArt(int32_t art, GumpSurface& surface, int x, int y, int width, int height) {
-    Tile(CopySpanTransparent, art, x, y, GumpRect{x, y, x + width, y + height}, surface);
+    Tile(CopySpanTransparent, art, x, y, CutToSurface(x, y, int64_t{x} + width, int64_t{y} + height, surface), surface);
 }
 
 void DrawArtClipped(int x, int y, int width, int height, int32_t art, GumpSurface& surface, bool stipple) {
-    Tile(stipple ? CopySpanCheckerboard : CopySpanTransparent, art, x, y, GumpRect{x, y, x + width, y + height}, surface);
+    Tile(stipple ? CopySpanCheckerboard : CopySpanTransparent, art, x, y,
+         CutToSurface(x, y, int64_t{x} + width, int64_t{y} + height, surface), surface);
+}
+
+int64_t FirstTileReaching(int64_t start, int64_t edge, int step) {
+    if (step <= 0 || start >= edge) return start;
+    return start + (edge - start) / step * step;
 }
 
 void DrawArtStrip(int32_t base, GumpSurface& surface) {

@@ -36,3 +36,7 @@ void DrawHighlightBar(int x, int y, int width, int32_t base, GumpSurface& surfac
 /// base+pieces repeated in turn between them, the last copy cut at the bottom art. A middle art of no height
 /// ends the repetition (it would never advance).
 void DrawVerticalTiledArt(int32_t base, int pieces, GumpSurface& surface, int top, int bottomGap);
+/// Where tiling from `start` in steps of `step` reaches `edge`: the first copy that covers it, or `start`
+/// itself when that lies at or past the edge. Tiling loops begin there, so that a start far outside the
+/// clip costs no steps.
+int64_t FirstTileReaching(int64_t start, int64_t edge, int step);

@@ -316,7 +316,7 @@ RandomBelowSource g_randomBelowSource = nullptr;
 
 int32_t RandomBelow(int32_t n) {
     if (n <= 0) return 0;
-    if (g_randomBelowSource != nullptr) return ((g_randomBelowSource(n) % n) + n) % n;
+    if (g_randomBelowSource != nullptr) return static_cast<int32_t>(((int64_t{g_randomBelowSource(n)} % n) + n) % n);
     return static_cast<int32_t>(RandomEngine()() % static_cast<uint32_t>(n));
 }
 

@@ -89,6 +89,7 @@ LoginChoices g_loginChoices;
 void ForgetLoginChoices() {
     g_loginChoices.shardName.clear();
     g_loginChoices.characterName.clear();
+    WipeText(g_loginChoices.characterPassword);
 }
 
 void SetLoginRandomSource(LoginRandomSource source) { g_randomSource = source; }

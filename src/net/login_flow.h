@@ -55,11 +55,12 @@ void ResetLoginFlow();
 /// state's shut-down forget them. Both names come from the server: make them safe (`MakeSafeFileName`)
 /// before they name anything on disk. Main thread only.
 struct LoginChoices {
-    std::string shardName;      ///< empty until a shard is chosen
-    std::string characterName;  ///< empty until a character is chosen
+    std::string shardName;          ///< empty until a shard is chosen
+    std::string characterName;      ///< empty until a character is chosen
+    std::string characterPassword;  ///< what the play dialog took for it; empty without the dialog
 };
 extern LoginChoices g_loginChoices;
-/// Empties both names.
+/// Empties both names and wipes the character password.
 void ForgetLoginChoices();
 
 /// The random numbers of the flow: the first login server tried and the order of the older list's city

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace Platform {
@@ -68,8 +69,9 @@ public:
         Manual,  ///< no SDL: the output moves only when `Advance` is called (tests, benchmarks, fuzzing)
     };
 
-    /// Opens the output; null when no device can be opened (then there is no sound at all).
-    static std::unique_ptr<AudioDevice> Open(Mode mode);
+    /// Opens the output; null when no device can be opened (then there is no sound at all), with the
+    /// reason in `whyNot` when given. The sound libraries under SDL say nothing on standard error meanwhile.
+    static std::unique_ptr<AudioDevice> Open(Mode mode, std::string* whyNot = nullptr);
     ~AudioDevice();
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;

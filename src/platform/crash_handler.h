@@ -29,6 +29,12 @@ void UninstallCrashHandler();
 /// Async-signal-safe.
 [[noreturn]] void ExitProcessNow(int exitCode);
 
+/// Clean-ups run only in the process that registered them: from this call on, a forked child of this
+/// process that goes through the runtime's exit (a library's error path in the child SDL shows a message
+/// box in, say) ends at once with code 1, before the static objects' clean-ups, which would wait there
+/// for locks that threads of the parent held at the fork. Call once, after start-up.
+void KeepExitCleanUpsInThisProcess();
+
 /// Writes text to stderr with write(2); async-signal-safe.
 void WriteStderrRaw(const char* text);
 

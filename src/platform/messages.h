@@ -32,6 +32,7 @@ enum class MessageKind : uint16_t {
     MouseWheel,     // lParam: wheel delta (120 a notch, positive away from the user)
     Timer,          // wParam: timer id
     Command,        // wParam: command id (menus, accelerators)
+    WindowLost,     // wParam: the WindowLoss (window.h); the window went away from outside the program
     User = 0x400,   // first number free for the program's own messages
 };
 

@@ -28,6 +28,13 @@ bool InitWindowSystem(std::string* lastError = nullptr);
 /// Stops the window system; windows must be destroyed first.
 void ShutdownWindowSystem();
 
+/// How the window went away from outside the program, if it did: the display refused a request for it
+/// (another program destroyed it), or the connection to the display broke. Either is said once on standard
+/// error and announced once by a WindowLost message; after a broken connection the window's calls do
+/// nothing. Any thread.
+enum class WindowLoss : uint32_t { Intact = 0, Refused = 1, DisplayGone = 2 };
+WindowLoss GetWindowLoss();
+
 class Window {
 public:
     Window() = default;
@@ -90,6 +97,8 @@ public:
     void CaptureMouse(bool capture);
 
 private:
+    /// The window exists and its display still answers.
+    bool Usable() const;
     /// Copies a rectangle of the screen copy into the texture (main thread, screenLock_ held).
     void UpdateTextureRect(int left, int top, int right, int bottom);
 

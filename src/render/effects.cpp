@@ -201,11 +201,13 @@ bool UnregisterAnimatedObject(AnimatedObject* object) {
 }
 
 void UpdateAnimatedObjects() {
-    // Stepping may take the current object off the list: the walk goes by position, and a removal moves
-    // the later objects down by one.
+    // The next object is taken before the current one is stepped: a step may take the current one off the
+    // list, and others before it with it. Should it take the next one off as well, the walk goes on from
+    // the position where the current one stood.
     size_t i = 0;
     while (i < g_animated.size()) {
         AnimatedObject& object = *g_animated[i];
+        AnimatedObject* const next = i + 1 < g_animated.size() ? g_animated[i + 1] : nullptr;
         // 1.-2. The object waits out its wait count.
         g_animationFinished = false;
         const uint32_t now = g_timeSource != nullptr ? g_timeSource() : 0;
@@ -219,7 +221,13 @@ void UpdateAnimatedObjects() {
             object.animLastStep = now;
             StepObject(object);
         }
-        if (i < g_animated.size() && g_animated[i] == &object) ++i;
+        if (next == nullptr) break;
+        const auto found = std::find(g_animated.begin(), g_animated.end(), next);
+        if (found != g_animated.end()) {
+            i = static_cast<size_t>(found - g_animated.begin());
+        } else if (i < g_animated.size() && g_animated[i] == &object) {
+            ++i;
+        }
     }
 }
 

@@ -157,7 +157,7 @@ ItemLook LookOf(const CObj& object, bool hovered) {
     if (hue == 0 && !hovered) return look;  // plain
     if (partial && !hovered)
         look.span = PartialHueTransparentSpan;
-    else if (mobile && (hue & kMobilePlainHueBit) != 0 && !hovered)
+    else if (mobile && (hue & kMobilePlainHueBit) != 0)  // hovered or not
         look.span = CopySpanTransparent;
     else
         look.span = HueTransparentSpan;
@@ -504,19 +504,22 @@ void CContainerGump::OnLeftDown(int px, int py) {
     }
     pressX = px;
     pressY = py;
+    CItem* item = minimized == 0 ? ItemAt(px, py) : nullptr;
     if (minimized == 0) {
-        CItem* item = ItemAt(px, py);
         const uint32_t serial = item != nullptr ? item->serial : 0;
         if (serial != hoveredSerial_) {
             hoveredSerial_ = serial;
             Redraw();
         }
     }
+    // A press on the body moves the window until the release, however long it is held and wherever the
+    // pointer runs between frames; only a press on an item can lift one.
+    movingWindow = item == nullptr ? 1 : 0;
 }
 
 void CContainerGump::OnMouseMove(int px, int py) {
     if (mouseDown == 0) return;
-    if (HoveredItem() != nullptr) {
+    if (movingWindow == 0 && HoveredItem() != nullptr) {
         if (clickState != 0 &&
             (std::abs(px - pressX) >= kDragDistance || std::abs(py - pressY) >= kDragDistance)) {
             dragging = 1;
@@ -533,6 +536,7 @@ void CContainerGump::OnMouseMove(int px, int py) {
 
 void CContainerGump::OnLeftUp(int, int) {
     mouseDown = 0;
+    movingWindow = 0;
     if (dragging != 0) {
         dragging = 0;
         clickState = 0;
@@ -557,6 +561,8 @@ void CContainerGump::OnHover() {
 void CContainerGump::ResolvePendingClick() {
     clickState = 0;
     if (mouseDown != 0) {
+        // A held press on the body goes on moving the window; one held on an item lifts it.
+        if (movingWindow != 0) return;
         dragging = 1;
         PickUp();
     } else {

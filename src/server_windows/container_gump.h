@@ -78,6 +78,8 @@ public:
     uint8_t hitEverywhere = 0;
     int32_t dragging = 0;
     int32_t mouseDown = 0;
+    /// 1 while a press that began on the body (no item under it) moves the window.
+    int32_t movingWindow = 0;
     int32_t suppressClick = 0;
     uint32_t pressTime = 0;
     /// 0 idle, 1 first click pending, 2 second click seen.

@@ -21,6 +21,9 @@ namespace {
 constexpr uint8_t kReplyId = 0xB1;
 constexpr uint64_t kMaxPacketBytes = 65535;
 
+/// The pixels the open server gumps hold against the budget.
+int64_t g_budgetedPixels = 0;
+
 /// The last pointer position handled by any server gump's hover.
 int32_t g_lastHoverX = -1000000;
 int32_t g_lastHoverY = -1000000;
@@ -81,6 +84,7 @@ GenericGump::GenericGump(int32_t gx, int32_t gy, const char* layout, const char1
 }
 
 GenericGump::~GenericGump() {
+    g_budgetedPixels -= budgetedPixels_;
     if (FocusGump == this) FocusGump = nullptr;
     GGumpItem* item = elements;
     elements = nullptr;
@@ -109,6 +113,16 @@ GumpSurface& GenericGump::Surface() {
     if (surfaces.empty()) surfaces.resize(1);
     if (!surfaces[0].surface) surfaces[0].surface = std::make_unique<GumpSurface>(1, 1);
     return *surfaces[0].surface;
+}
+
+int64_t GenericGump::PixelsAtMost() const {
+    int64_t right = 1;
+    int64_t bottom = 1;
+    for (GGumpItem* item = elements; item != nullptr; item = NextPreOrder(item, true)) {
+        right = std::max(right, item->RightEdge());
+        bottom = std::max(bottom, item->BottomEdge());
+    }
+    return std::min<int64_t>(right, kMaxSurfaceSide) * std::min<int64_t>(bottom, kMaxSurfaceSide) + htmlPixels;
 }
 
 // ---- Drawing ----
@@ -306,8 +320,20 @@ CGump* OpenGenericGump(int32_t x, int32_t y, const std::string& layout, const st
     std::vector<const char16_t*> pointers;
     pointers.reserve(lines.size());
     for (const std::u16string& line : lines) pointers.push_back(line.c_str());
-    return new GenericGump(x, y, layout.c_str(), pointers.data(), static_cast<int32_t>(pointers.size()), serial,
-                           gumpId);
+    auto* gump = new GenericGump(x, y, layout.c_str(), pointers.data(), static_cast<int32_t>(pointers.size()), serial,
+                                 gumpId);
+    // The budget over all open server gumps: the newcomer is refused, so that no open window is closed
+    // behind the player's back.
+    const int64_t pixels = gump->PixelsAtMost();
+    if (pixels > GenericGump::kPixelBudget - g_budgetedPixels) {
+        LogError("a server gump (id %u) of %lld pixels would take the open server gumps past %lld pixels; not opened",
+                 gumpId, static_cast<long long>(pixels), static_cast<long long>(GenericGump::kPixelBudget));
+        delete gump;
+        return nullptr;
+    }
+    gump->budgetedPixels_ = pixels;
+    g_budgetedPixels += pixels;
+    return gump;
 }
 
 bool GenericGumpMayClose(CGump* gump) {

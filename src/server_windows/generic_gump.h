@@ -59,6 +59,9 @@ public:
     GumpSurface& Surface();
     /// Asks for destruction once the running element pass returns (a reply button's release).
     void RequestDestroy() { destroyRequested_ = true; }
+    /// The most pixels the gump's surface and HTML views can hold: the surface as large as every element
+    /// of every page reaches (within the cap), and the views' pixels.
+    int64_t PixelsAtMost() const;
 
     // ---- Fields ----
     int32_t currentPage = 1;
@@ -81,16 +84,24 @@ public:
 
     /// The largest surface side: server sizes beyond it are cut.
     static constexpr int32_t kMaxSurfaceSide = 4096;
+    /// The pixels all open server gumps may hold together (each counted at `PixelsAtMost`): a server can
+    /// open any number of gumps, each as large as the caps allow.
+    static constexpr int64_t kPixelBudget = int64_t{256} << 20;
     /// The gump id whose reply buttons leave it open.
     static constexpr uint32_t kStayOpenGumpId = 9232;
 
 private:
+    friend CGump* OpenGenericGump(int32_t, int32_t, const std::string&, const std::vector<std::u16string>&, uint32_t,
+                                  uint32_t);
+    /// What this gump counts against the budget while it is open.
+    int64_t budgetedPixels_ = 0;
     bool destroyRequested_ = false;
     GGumpItem* lastTopLevel_ = nullptr;
     uint32_t topLevelCount_ = 0;
 };
 
-/// The packet side's entry: a new server gump (it attaches itself).
+/// The packet side's entry: a new server gump (it attaches itself). A gump that would take the open server
+/// gumps past `GenericGump::kPixelBudget` is closed again at once with an error line, and the result is null.
 CGump* OpenGenericGump(int32_t x, int32_t y, const std::string& layout, const std::vector<std::u16string>& lines,
                        uint32_t serial, uint32_t gumpId);
 /// True when an open server gump may close for its replacement: it is not being dragged (movable, left

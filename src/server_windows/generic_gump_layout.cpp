@@ -34,6 +34,8 @@ constexpr size_t kTileWordCharacters = 63;
 constexpr int32_t kDefaultEntryLimit = 1024;
 /// A tooltip number whose real number is the first "@" argument.
 constexpr int32_t kArgumentTooltipNumber = 1076226;
+/// The most units a tooltip shows: an element's tooltip text stops growing there.
+constexpr size_t kTooltipUnits = 2047;
 /// The bodies "tilepicasgumppic" dresses, by family 1-3.
 constexpr int32_t kFamilyBodies[] = {400, 605, 666};
 
@@ -456,8 +458,11 @@ struct Parser {
             for (char16_t c : arguments.substr(0, tab)) first.push_back(c < 128 ? static_cast<char>(c) : '?');
             number = LeadingInt(first);
         }
-        if (!item->tooltipText.empty()) item->tooltipText += u"<BR>";
-        item->tooltipText += LocalisedWithArguments(static_cast<uint32_t>(number), arguments);
+        if (item->tooltipText.size() < kTooltipUnits) {
+            if (!item->tooltipText.empty()) item->tooltipText += u"<BR>";
+            item->tooltipText += LocalisedWithArguments(static_cast<uint32_t>(number), arguments);
+            if (item->tooltipText.size() > kTooltipUnits) item->tooltipText.resize(kTooltipUnits);
+        }
         item->tooltipNumber = number;
     }
     void ItemProperty(std::string_view args) {

@@ -2,6 +2,7 @@
 #include "server_windows/text_gump.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdlib>
 
 #include "gumps/button_gump.h"
@@ -316,7 +317,7 @@ void CTextGump::TrackClick(int px, int py) {
 void CTextGump::Redraw() {
     if (surfaces.empty() || surfaces[0].surface == nullptr) return;
     GumpSurface& surface = *surfaces[0].surface;
-    std::fill(surface.Pixels(), surface.Pixels() + static_cast<size_t>(surface.width) * surface.height, uint16_t{0});
+    std::memset(surface.Pixels(), 0, sizeof(uint16_t) * static_cast<size_t>(surface.width) * surface.height);
     const int32_t h93 = GumpArtHeight(kMinimizeArt);
     const int32_t h94 = GumpArtHeight(kResizeArt);
     // 1.-2. The strip and its ornaments.

@@ -107,7 +107,20 @@ int32_t SetCurrentFacet(int32_t facet) {
 
 const uint8_t* GetMapBlock(int32_t blockIndex) {
     if (blockIndex < 0 || blockIndex >= g_map.blocksWide * g_map.blocksHigh) return nullptr;
-    return ReadDataRecord(GetFacetFileIdC(GetCurrentFacet()), blockIndex);
+    // Neighbouring cells lie in one block, and loading a tile reads a score of them: the last block read
+    // answers again while the facet's file and the data files stay as they were.
+    struct LastBlock {
+        int row = -1;
+        int32_t index = -1;
+        uint32_t generation = 0;
+        const uint8_t* data = nullptr;
+    };
+    static LastBlock last;
+    const int row = GetFacetFileIdC(GetCurrentFacet());
+    const uint32_t generation = GetDataRecordGeneration();
+    if (last.row != row || last.index != blockIndex || last.generation != generation)
+        last = LastBlock{row, blockIndex, generation, ReadDataRecord(row, blockIndex)};
+    return last.data;
 }
 
 const uint8_t* GetStaticsBlock(int32_t blockIndex, int32_t* length, uint32_t* extra) {

@@ -100,8 +100,7 @@ void CObj::Draw(const ClipRect& clip) {
     const bool grey =
         (dynamic && (static_cast<const CItem*>(this)->statusFlags & kStatusGreyed) != 0) || IsPlayerGhost();
     // 4. The art (flesh censored when asked), and whether it shows as a pile.
-    const ArtImage art(CensorFlesh && IsGoreGraphic() ? GetItemArtImage(kCensoredFleshGraphic)
-                                                      : GetArtFor(*this, artGraphic));
+    const ArtImage art(GetShownArt(*this));
     const bool pile = ShowsAsPile();
     // 5. Hidden tiles are not drawn; translucent foliage loses its hue. The screen position.
     const uint64_t flags = GetItemTileDataFlags(static_cast<uint32_t>(artGraphic + increment));

@@ -5,7 +5,6 @@
 
 #include "render/frame_drawing.h"
 #include "render/render_options.h"
-#include "world/big_mob_component.h"
 #include "world/cell_grid.h"
 #include "world/corpse.h"
 #include "world/cut_away.h"
@@ -55,8 +54,7 @@ bool HitsObject(CObj& object, int32_t px, int32_t py, bool rectOnly) {
     if (object.IsCorpse()) return HitTestCorpseFigure(static_cast<CCorpse&>(object), px, py);
     if (object.IsMobile()) return HitTestMobileFigure(static_cast<CMobile&>(object), px, py);
     if (IsNoDrawGraphic(object.artGraphic)) return false;
-    const ArtImage art(CensorFlesh && object.IsGoreGraphic() ? GetItemArtImage(kCensoredFleshGraphic)
-                                                             : GetArtFor(object, object.artGraphic));
+    const ArtImage art(GetShownArt(object));
     const int32_t dx = px - object.screenRect.left;
     const int32_t dy = py - object.screenRect.top;
     if (!art.IsValid()) return IsInLandDiamond(dx, dy);
@@ -78,16 +76,11 @@ CDrawItem* PickDrawItemAtScreenPoint(int32_t px, int32_t py, bool noMapTiles, bo
     const CutAwayState& cut = GetCutAway();
     CDrawItem* found = nullptr;
     ForEachFrontToBack([&](CDrawItem* item) {
-        // 1.-2. Only a visible object under the point, missiles aside.
-        if (!Contains(item->screenRect, wx, wy) || item->IsHidden() || item->IsMissile()) return false;
-        if (item->IsBigMobComponent()) {
-            // What a piece draws is its owner: the owner answers for the piece's rows.
-            CContainer* owner = static_cast<CBigMobComponent*>(item)->owner;
-            if (owner == nullptr || !IsValidObject(owner) || !HitsObject(*owner, wx, wy, rectOnly))
-                return false;
-            found = owner;
-            return true;
-        }
+        // 1.-2. Only a visible object under the point; big-mob pieces and missiles aside.
+        // A big mob's piece is skipped: its owner answers from its own cell.
+        if (!Contains(item->screenRect, wx, wy) || item->IsHidden() || item->IsBigMobComponent() ||
+            item->IsMissile())
+            return false;
         // 3. Land within its diamond, unless left out or cut away.
         if (item->IsMapTile()) {
             if (noMapTiles || (cut.levelCut && item->z > cut.cutLevel)) return false;

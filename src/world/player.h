@@ -8,6 +8,15 @@
 // Created once at start-up with the player serial then known, body 0 and direction 0, and kept until the
 // program ends; its destruction clears the global. It is a member of the object list and lies in the world
 // once the login confirmation moves it there. Main thread only.
+/// The statistics the status packet last reported for the player, which its change messages compare with:
+/// -1 until a status packet reports them. World entry and the logout set all three to -1, so that the first
+/// status after either shows no change messages.
+struct LastReportedStatistics {
+    int32_t strength = -1;
+    int32_t dexterity = -1;
+    int32_t intelligence = -1;
+};
+
 class CPlayer : public CMobile {
 public:
     CPlayer(uint32_t playerSerial, uint16_t body, uint8_t playerDirection);
@@ -49,6 +58,7 @@ public:
     uint8_t updateRange = 0;                  ///< the range the server granted; 0 until set
     uint8_t movementMode = 0;                 ///< set to 0 at world entry
     uint32_t fastWalkKeys[5] = {};            ///< the server's fast-walk keys; 0 marks a free slot
+    LastReportedStatistics reportedStatistics;
     CGump* hoverGump = nullptr;  ///< the gump whose pointer target the player is
     uint32_t hoverSerial = 0;    ///< the object that gump names
 };

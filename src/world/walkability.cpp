@@ -191,8 +191,10 @@ int32_t CollectTileObstacles(TileObstacleList& list, int32_t x, int32_t y, Walke
          item = item->prevInCell) {
         if (item->IsMissile()) continue;
         if (item->IsMapTile()) {
-            if (IsVoidLandGraphic(LandGraphicOf(*item))) continue;
-            const uint64_t land = GetLandTileRecord(LandGraphicOf(*item)).flags;
+            // Void land and the land of a missing block (past the map's edge) give nothing to stand on.
+            const int32_t graphic = LandGraphicOf(*item);
+            if (IsVoidLandGraphic(graphic) || graphic == kMissingLandGraphic) continue;
+            const uint64_t land = GetLandTileRecord(graphic).flags;
             const int32_t z = item->GetZ();
             const int32_t top = item->GetTopZ();
             AddEntry(list, LandWalkFlags(land, mode), z, top, top - z, item);

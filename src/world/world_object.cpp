@@ -9,11 +9,13 @@
 #include "world/container.h"
 #include "world/graphic_classes.h"
 #include "world/item.h"
+#include "world/object_draw.h"
 #include "world/object_lists.h"
 #include "world/player.h"
 #include "world/tile_data.h"
 #include "world/world_boundary.h"
 #include "world/world_objects.h"
+#include "world/world_options.h"
 
 namespace {
 
@@ -76,6 +78,11 @@ const uint8_t* GetArtFor(const CObj& object, int32_t graphic) {
     if (object.IsCoin()) artGraphic = graphic + (object.amount < 2 ? 0 : object.amount > 5 ? 2 : 1);
     if (artGraphic < 0 || artGraphic > 0xFFFF) return nullptr;
     return GetArtImage(static_cast<int>(artGraphic + kItemArtBase));
+}
+
+const uint8_t* GetShownArt(const CObj& object) {
+    if (CensorFlesh && object.IsGoreGraphic()) return GetItemArtImage(kCensoredFleshGraphic);
+    return GetArtFor(object, object.artGraphic);
 }
 
 bool IsNoDrawGraphic(int32_t graphic) {
@@ -196,7 +203,7 @@ bool CObj::IsLightSource() const {
 
 void CObj::ComputeScreenRect() {
     const int32_t baseTop = sortRow * 22 - z * 4;
-    const ArtImage art(GetArtFor(*this, artGraphic));
+    const ArtImage art(GetShownArt(*this));
     if (!art.IsValid()) {
         screenRect = WorldRect{sortColumn * 22, baseTop, sortColumn * 22 + 44, baseTop + 44};
         return;

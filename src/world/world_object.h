@@ -180,6 +180,9 @@ uint16_t ComputeDrawHue(uint16_t graphic, uint16_t normalisedHue);
 /// less: the graphic, 2-5: graphic + 1, 6 and more: graphic + 2, without the increment); otherwise the
 /// item art of graphic + increment.
 const uint8_t* GetArtFor(const CObj& object, int32_t graphic);
+/// The item art an object shows, one choice for its rectangle, drawing and picking: under `CensorFlesh` a
+/// gore graphic shows the neutral item art 0x2127; otherwise `GetArtFor` of its art graphic.
+const uint8_t* GetShownArt(const CObj& object);
 /// True for graphics that are never drawn: 1, 8600-8612, 8636, 16168, 25555, 40524, 40548, 40549, 40573,
 /// 41470-41473 and 42337-42340, and graphics with tile flag 0x2000000 (unless they also animate and the
 /// player's race is 3).

@@ -18,6 +18,7 @@
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
 #include "base/log.h"
+#include "sample_map_data.h"
 #include "net/feature_flags.h"
 #include "support/flat_file_writer.h"
 #include "support/index_file_writer.h"
@@ -160,6 +161,31 @@ TEST_F(DataFilesTest, PackageRecordsStoredOrCompressed) {
     EXPECT_EQ(ReadDataRecord(kArtRow, 6, &length), nullptr);
     EXPECT_EQ(length, 0);
     EXPECT_EQ(ReadDataRecord(kArtRow, 6), nullptr);  // asked again, still absent
+}
+
+TEST_F(DataFilesTest, AReopenedRowServesItsNewFileAndForgetsWhatItCached) {
+    SetPackage(0, {{PackedName(0, 0), Blocks(0, 1)}});
+    SetPackage(kArtRow, {{PackedName(kArtRow, 5), "old art"}});
+    files_["mapdif0.mul"] = Block(40);
+    Open();
+    EXPECT_EQ(ReadDataRecord(0, 4096), nullptr);  // entry 1 missing, and remembered as missing
+    EXPECT_EQ(Bytes(ReadDataRecord(kArtRow, 5), 7), "old art");
+    const uint32_t generation = GetDataRecordGeneration();
+    // The map package gains entry 1: the row mapped again finds it; the art row stays as it was.
+    SetPackage(0, {{PackedName(0, 0), Blocks(0, 1)}, {PackedName(0, 1), Blocks(4096, 1)}});
+    dir_.WriteFile(GetDataFileDesc(0)->fileName, files_[GetDataFileDesc(0)->fileName]);
+    ReopenDataFileRow(0);
+    EXPECT_NE(GetDataRecordGeneration(), generation);
+    EXPECT_EQ(Bytes(ReadDataRecord(0, 4096), kBlockSize), Block(4096));
+    EXPECT_EQ(Bytes(ReadDataRecord(kArtRow, 5), 7), "old art");
+    // A flat row whose file went is no longer found.
+    EXPECT_EQ(Bytes(ReadDataRecord(22, 0), kBlockSize), Block(40));
+    fs::remove(dir_.Path() / "mapdif0.mul");
+    ReopenDataFileRow(22);
+    EXPECT_FALSE(IsDataFileAvailable(22, false));
+    EXPECT_EQ(ReadDataRecord(22, 0), nullptr);
+    ReopenDataFileRow(-1);
+    ReopenDataFileRow(kDataFileCount);
 }
 
 TEST_F(DataFilesTest, IndexedRecordsLieWhollyInsideTheDataFile) {
@@ -487,8 +513,8 @@ TEST_F(DataFilesTest, SampleDataFolderOpensAndServesEveryKindOfRecord) {
     EXPECT_EQ(length, 2048);
     EXPECT_NE(ReadDataRecord(kArtRow, 0x4001), nullptr);           // item art
     EXPECT_NE(ReadDataRecord(kGumpArtRow, 100), nullptr);          // gump art
-    EXPECT_NE(ReadIndexedRecord(1, 2, 0, &length, &extra), nullptr);  // statics
-    EXPECT_EQ(length, 5 * 7) << "block 0 holds five statics of 7 bytes";
+    EXPECT_NE(ReadIndexedRecord(1, 2, SampleData::SceneBlock(0, 0), &length, &extra), nullptr);  // statics
+    EXPECT_EQ(length, 5 * 7) << "the scene's first block holds five statics of 7 bytes";
     EXPECT_NE(ReadIndexedRecord(kAnimIndexRow, kAnimDataRow, 0, &length, &extra), nullptr);
     EXPECT_EQ(Bytes(ReadIndexedRecord(kSkillsIndexRow, kSkillsDataRow, 0, &length, &extra) + 1, 7), "Alchemy");
     EXPECT_NE(GetFixedRecord(kFacetImageRow + 5, 0), nullptr);

@@ -245,6 +245,29 @@ TEST(StringTable, MalformedTablesLoadAsFarAsTheirDataGo) {
         EXPECT_EQ(table->GetPositionX(1), 0u);
     }
     {
+        SCOPED_TRACE("each chunk's values end with its own records: past them a value is absent");
+        const auto table = ParseTable(HandMadeTable(
+            Info("enu", 3), IffChunk("TEXT", std::string("a\0b\0c\0", 6)) + IffChunk("TIME", IffU32(5) + IffU32(9)) +
+                                IffChunk("COLR", IffU32(1) + IffU32(2) + IffU32(3)) + IffChunk("FONT", IffU32(4)) +
+                                IffChunk("TKEY", IffU32(2) + IffU32(1) + IffU32(70))));
+        int32_t index = 7;
+        EXPECT_EQ(table->FindByTime(0, index), nullptr) << "no window the file never held";
+        EXPECT_EQ(index, -1);
+        ASSERT_NE(table->FindByTime(5, index), nullptr);
+        EXPECT_EQ(index, 0);
+        uint32_t value = 0;
+        EXPECT_TRUE(table->GetColor(0, value));
+        EXPECT_EQ(value, 0x010203u);
+        EXPECT_FALSE(table->GetColor(1, value));
+        EXPECT_TRUE(table->GetFont(0, value));
+        EXPECT_FALSE(table->GetFont(2, value));
+        EXPECT_EQ(table->timeStarts.size(), 1u);
+        EXPECT_EQ(table->keyLists.size(), 1u);
+        ASSERT_NE(table->GetString(70), nullptr);
+        EXPECT_EQ(*table->GetString(70), u"c");
+        EXPECT_EQ(table->GetString(0), nullptr);
+    }
+    {
         SCOPED_TRACE("a TEXT chunk that claims more than its form holds ends the reading");
         const std::string chunk = std::string("TEXT") + BigEndian(5000) + "abc";
         const auto table = ParseTable(HandMadeTable(Info("enu", 2), chunk));

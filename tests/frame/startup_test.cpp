@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -262,6 +263,33 @@ TEST_F(ClientProcess, DesktopBelowSixteenBitsEndsTheClient) {
               std::string::npos)
         << client.Stderr();
     EXPECT_EQ(client.Stderr().find("cleanup:"), std::string::npos);
+}
+
+TEST_F(ClientProcess, WithoutASoundDeviceSaysSoInOneLineAndRunsSilent) {
+    // SDL's ALSA output on a configuration whose default device names a card that no machine has: ALSA's
+    // library would report every step of the failed open on standard error.
+    const std::filesystem::path alsaConfig = runtime_.Path() / "asound.conf";
+    std::FILE* config = std::fopen(alsaConfig.c_str(), "wb");
+    ASSERT_NE(config, nullptr);
+    std::fputs("pcm.!default { type hw card { @func card_inum card \"NoSuchCard\" } }\n", config);
+    std::fclose(config);
+    std::vector<std::string> env = Env();
+    env.push_back("SDL_AUDIODRIVER=alsa");
+    env.push_back("ALSA_CONFIG_PATH=" + alsaConfig.string());
+    children_.push_back(std::make_unique<TestSupport::ChildProcess>(Args(), env, install_->Path()));
+    TestSupport::ChildProcess& client = *children_.back();
+    ASSERT_TRUE(client.WaitForStderr("frame: 3", kTimeoutMs)) << client.Stderr();
+    client.Signal(SIGTERM);
+    EXPECT_EQ(client.Wait(kTimeoutMs), 0) << client.Stderr();
+    std::istringstream lines(client.Stderr());
+    std::vector<std::string> said;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("startup:", 0) != 0 && line.rfind("frame:", 0) != 0 && line.rfind("cleanup:", 0) != 0)
+            said.push_back(line);
+    }
+    ASSERT_EQ(said.size(), 1u) << client.Stderr();
+    EXPECT_EQ(said[0].rfind("warning: no sound device could be opened (", 0), 0u) << said[0];
+    EXPECT_NE(said[0].find("; the client runs silent"), std::string::npos) << said[0];
 }
 
 TEST_F(ClientProcess, SixteenBitDesktopGoesOn) {

@@ -76,19 +76,7 @@ void Install::Close() {
     g_install.reset();
 }
 
-bool Screen::Open(const char* title) {
-    disableMenubar_ = DisableMenubar;
-    useToolTips_ = UseToolTips;
-    DisableMenubar = true;
-    UseToolTips = false;
-    GetGumpBoundary().Reset();
-    ResetGumpSeams();
-    ResetMouseInputState();
-    ResetGumpManagerForTests();
-    InitCursorTable();
-    InitGumpSystem();
-    WireGumpPass();
-    if (!view_.Open(title)) return false;
+bool Screen::AfterOpen() {
     // The login code replaces and deletes main connections: the view keeps its own, and the tests get one
     // that the connection code owns (the frame draws only while a connection object exists).
     SetMainConnection(nullptr);
@@ -113,27 +101,18 @@ bool Screen::Open(const char* title) {
     return true;
 }
 
-void Screen::Close() {
+void Screen::BeforeClose() {
     SetFrontEndObserver(nullptr);
     ResetFrontEndForTests();
-    while (TopGumpList != nullptr) delete TopGumpList;
-    FocusGump = nullptr;
-    ModalGump = nullptr;
-    ShutdownClientSocket();
-    ShutdownGumpSystem();
-    GetRenderBoundary().drawGumpLayer.Reset();
-    GetRenderBoundary().resetGumpDC.Reset();
-    view_.Close();
+}
+
+void Screen::AfterGumpsDestroyed() { ShutdownClientSocket(); }
+
+void Screen::AfterStop() {
     GetFrontEndBoundary().Reset();
-    GetGumpBoundary().Reset();
-    ResetGumpSeams();
-    ResetMouseInputState();
-    ResetGumpManagerForTests();
     Platform::SetLocaleNameSource(nullptr);
     g_timeSource = &Platform::TickMs;
     ResetLoginState();
-    DisableMenubar = disableMenubar_;
-    UseToolTips = useToolTips_;
 }
 
 void CallLog::Install() {
@@ -192,16 +171,6 @@ bool ConfigValue(const char* key, std::string& value) {
         found = true;
     }
     return found;
-}
-
-uint64_t HashFrame(const std::vector<uint16_t>& pixels) {
-    uint64_t hash = 0xCBF29CE484222325ULL;
-    for (uint16_t p : pixels)
-        for (int byte : {p & 0xFF, p >> 8}) {
-            hash ^= static_cast<uint64_t>(byte);
-            hash *= 0x100000001B3ULL;
-        }
-    return hash;
 }
 
 }  // namespace FrontEndTest

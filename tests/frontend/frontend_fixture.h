@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "frontend/login_windows.h"
-#include "support/headless_world_view.h"
+#include "gump_fixture.h"
 #include "support/sample_install.h"
 
 namespace FrontEndTest {
@@ -22,19 +22,15 @@ public:
     static void Close();
 };
 
-/// A headless 800 x 600 screen with the gump system started (no menu bar, no tooltips until asked), the
-/// front end's links registered (the main window's size, resizing and display switches left out), the
-/// user's locale United States English, a fresh "kz.cfg" and login state; everything put back on `Close`.
-class Screen {
-public:
-    bool Open(const char* title);
-    void Close();
-    bool ReadBack(std::vector<uint16_t>& pixels) const { return view_.ReadBack(pixels); }
-
-private:
-    WorldTest::HeadlessWorldView view_;
-    bool disableMenubar_ = false;
-    bool useToolTips_ = true;
+/// The gump tests' headless screen (no menu bar, no tooltips until asked) with the front end's links
+/// registered (the main window's size, resizing and display switches left out), the user's locale United
+/// States English, a fresh "kz.cfg" and login state; everything put back on `Close`.
+class Screen : public GumpTest::Screen {
+protected:
+    bool AfterOpen() override;
+    void BeforeClose() override;
+    void AfterGumpsDestroyed() override;
+    void AfterStop() override;
 };
 
 /// Every call the front end reported since the last `Clear`.
@@ -58,6 +54,6 @@ std::string ConfigFileText();
 /// The value of a key in "kz.cfg", or nothing when no line has it.
 bool ConfigValue(const char* key, std::string& value);
 
-uint64_t HashFrame(const std::vector<uint16_t>& pixels);
+using GumpTest::HashFrame;
 
 }  // namespace FrontEndTest

@@ -3,6 +3,7 @@
 // lit login button, the rating board's locale rule, Escape's fresh menu, the page buttons and Quit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,7 @@ namespace {
 using namespace FrontEndTest;
 
 /// The picture the menu was checked against by eye (FNV-1a over the pixels, low byte first).
-constexpr uint64_t kExpectedMenuHash = 0x5d8f2bd1d5c3a56aULL;
+constexpr uint64_t kExpectedMenuHash = 0x3719039bee5ac8c8ULL;
 
 class MainMenu : public testing::Test {
 protected:
@@ -68,7 +69,7 @@ TEST_F(MainMenu, DrawnHeadlessFromTheSampleArtsEveryArtStandsInItsPlace) {
     EXPECT_NE(at(300, 9), 0);
     // The account window's picture: its panel right of the fields.
     EXPECT_EQ(at(440, 300), kLoginPanelFill);
-    // The name fields' panels at their places: the corner's rim and the dark centre.
+    // The name fields' panels at their places: the corner's rim and the light centre.
     EXPECT_EQ(at(216, 281), GetGumpArtPixel(kNameFieldPanelArt, 0, 0));
     EXPECT_EQ(at(216 + 200, 332 + 20), GetGumpArtPixel(kNameFieldPanelArt + 4, 0, 0));
     // Every button's up art at its place (a pixel of its fill, away from its number).
@@ -87,6 +88,42 @@ TEST_F(MainMenu, DrawnHeadlessFromTheSampleArtsEveryArtStandsInItsPlace) {
 
     const uint64_t hash = HashFrame(frame);
     EXPECT_EQ(hash, kExpectedMenuHash) << "frame hash 0x" << std::hex << hash;
+}
+
+TEST_F(MainMenu, NameFieldTextReadsOnItsPanelInEveryHueItTakes) {
+    // The name fields' hues: the account, password and delete fields' text (847) and the character slots'
+    // names (902), each also under the pointer (696) and selected (35).
+    const struct {
+        const char* name;
+        uint16_t hue;
+        bool hovered;
+        bool selected;
+    } cases[] = {
+        {"typed text", 847, false, false},    {"a slot's name", 902, false, false},
+        {"under the pointer", 902, true, false}, {"selected", 902, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint16_t> pictures[2];
+        for (int withText = 0; withText < 2; ++withText) {
+            auto* field = new CNameInputControl(0, 0, nullptr, 280, 30, CInputControl::kText, 30, 5, c.hue, 1, 0, 0);
+            field->hoverHue = 696;
+            field->selectedHue = 35;
+            field->hovered = c.hovered ? 1 : 0;
+            field->selected = c.selected ? 1 : 0;
+            field->SetText(withText != 0 ? "Rowan" : "");
+            field->Redraw();
+            pictures[withText] = field->surfaces[0].surface->pixels;
+            delete field;
+        }
+        // The letters' pixels are those the text changed; the darkest or lightest of them stands out from
+        // the panel behind it.
+        double best = 0;
+        for (size_t i = 0; i < pictures[0].size(); ++i)
+            if (pictures[1][i] != pictures[0][i])
+                best = std::max(best, WorldTest::ContrastRatio(pictures[1][i], pictures[0][i]));
+        EXPECT_GE(best, 4.5);
+    }
 }
 
 TEST_F(MainMenu, ControlsHaveTheirPlacesSettingsAndTooltips) {

@@ -27,6 +27,7 @@
 #include "render/game_view.h"
 #include "render/text/gump_art.h"
 #include "render/text/surface.h"
+#include "world/player.h"
 
 namespace {
 
@@ -290,6 +291,9 @@ TEST_F(MessageBoxes, TheLogoutBoxsButtonEndsTheSessionAndBuildsAFreshMenuInOrder
     GetLoginFlow().gameLogin = true;
     RememberGumpPosition(9232, 5, 6);
     SetMasterGump(1, 2);
+    const bool hadPlayer = g_player != nullptr;
+    if (!hadPlayer) CreatePlayerObject(0x1234);
+    g_player->reportedStatistics = LastReportedStatistics{50, 60, 70};
     CreateMainMenu();
     CMainMenuGump* menu = CurrentMainMenu;
     ShowLoginMessageBox("Logged out.", LoginWindow::AccountLogin, true);
@@ -312,6 +316,11 @@ TEST_F(MessageBoxes, TheLogoutBoxsButtonEndsTheSessionAndBuildsAFreshMenuInOrder
     EXPECT_TRUE(g_loginChoices.characterName.empty());
     EXPECT_EQ(GetConnectionCount(), 0u);
     EXPECT_FALSE(LookupGumpPosition(9232, nullptr, nullptr)) << "server gump positions forgotten";
+    ASSERT_NE(g_player, nullptr);
+    EXPECT_EQ(g_player->reportedStatistics.strength, -1) << "the next status reports no change";
+    EXPECT_EQ(g_player->reportedStatistics.dexterity, -1);
+    EXPECT_EQ(g_player->reportedStatistics.intelligence, -1);
+    if (!hadPlayer) DeletePlayerObject();
     EXPECT_EQ(ServerGumpKey(1), 1u);
     // The window is sized before the menu, and again as the menu enters front-end mode.
     EXPECT_EQ(g_steps, (std::vector<std::string>{"world view hidden", "system messages", "mail", "client 640x480",

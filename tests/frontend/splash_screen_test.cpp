@@ -116,8 +116,12 @@ TEST_F(SplashScreen, TheAfterSplashStepOpensOneMainMenuWithItsMusicOnceAndFocuse
     tracks.clear();
     GetFrontEndBoundary().isMusicOn.StandIn([] { return true; });
     GetFrontEndBoundary().playMusicTrack.StandIn([](int track) { tracks.push_back(track); });
+    // The splash that start-up shows: 5000 ms, then the after-splash step.
     g_now = 0;
-    ShowSplashScreen(GetSplashArtId(), 5000, OnSplashDone);
+    ShowStartupSplash();
+    g_now = 4999;
+    GumpTick();
+    EXPECT_EQ(CurrentMainMenu, nullptr);
     g_now = 5000;
     GumpTick();
     ASSERT_NE(CurrentMainMenu, nullptr);

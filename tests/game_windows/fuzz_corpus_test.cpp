@@ -21,6 +21,7 @@ TEST(OverheadTextFuzzCorpus, EveryKeptInputKeepsTheRules) {
         EXPECT_EQ(Fuzz::RunOverheadText(input.data(), input.size()), "");
         ++replayed;
     }
+    Fuzz::EndOverheadText();
     EXPECT_GT(replayed, 0);
 }
 

@@ -43,59 +43,19 @@ void Install::Close() {
     g_install.reset();
 }
 
-bool Screen::Open(const char* title) {
-    disableMenubar_ = DisableMenubar;
-    useToolTips_ = UseToolTips;
+void Screen::BeforeStart() {
     toolTipFont_ = ToolTipFont;
     toolTipTextColor_ = ToolTipTextColor;
     toolTipPreDelay_ = ToolTipPreDelay;
-    DisableMenubar = true;
-    UseToolTips = false;
-    GetGumpBoundary().Reset();
-    ResetGumpSeams();
     GetGumpBoundary().createToolTip.StandIn(CreateToolTipGump);
     GetGumpBoundary().openStackGump.StandIn(OpenStackGump);
-    ResetMouseInputState();
-    ResetGumpManagerForTests();
-    InitCursorTable();
-    InitGumpSystem();
-    WireGumpPass();
-    return view_.Open(title);
 }
 
-void Screen::Close() {
-    DestroyAllGumps();
-    ShutdownGumpSystem();
-    GetRenderBoundary().drawGumpLayer.Reset();
-    GetRenderBoundary().resetGumpDC.Reset();
-    view_.Close();
-    DisableMenubar = disableMenubar_;
-    UseToolTips = useToolTips_;
+void Screen::AfterStop() {
     ToolTipFont = toolTipFont_;
     ToolTipTextColor = toolTipTextColor_;
     ToolTipPreDelay = toolTipPreDelay_;
     SetToolTipMeasure(nullptr);
-    GetGumpBoundary().Reset();
-    ResetGumpSeams();
-    ResetMouseInputState();
-    ResetGumpManagerForTests();
-}
-
-void DestroyAllGumps() {
-    while (TopGumpList != nullptr) delete TopGumpList;
-    FocusGump = nullptr;
-    ModalGump = nullptr;
-    PopupGump = nullptr;
-}
-
-uint64_t HashFrame(const std::vector<uint16_t>& pixels) {
-    uint64_t hash = 0xCBF29CE484222325ULL;
-    for (uint16_t p : pixels)
-        for (int byte : {p & 0xFF, p >> 8}) {
-            hash ^= static_cast<uint64_t>(byte);
-            hash *= 0x100000001B3ULL;
-        }
-    return hash;
 }
 
 }  // namespace WindowTest

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "support/headless_world_view.h"
+#include "gump_fixture.h"
 
 namespace WindowTest {
 
@@ -19,27 +19,20 @@ public:
     static void Close();
 };
 
-/// A headless 800 x 600 screen with the gump system started (no menu bar, tooltips off), the tooltip and
-/// splitter makers registered; everything put back as it was found on `Close`.
-class Screen {
-public:
-    bool Open(const char* title);
-    void Close();
-    bool ReadBack(std::vector<uint16_t>& pixels) const { return view_.ReadBack(pixels); }
+/// The gump tests' headless screen with the tooltip and splitter makers registered; the tooltip settings
+/// put back as they were found on `Close`.
+class Screen : public GumpTest::Screen {
+protected:
+    void BeforeStart() override;
+    void AfterStop() override;
 
 private:
-    WorldTest::HeadlessWorldView view_;
-    bool disableMenubar_ = false;
-    bool useToolTips_ = true;
     int32_t toolTipFont_ = 1;
     int32_t toolTipTextColor_ = 0;
     int32_t toolTipPreDelay_ = 0;
 };
 
-/// Destroys every top-level gump.
-void DestroyAllGumps();
-
-/// FNV-1a over the pixels, low byte first.
-uint64_t HashFrame(const std::vector<uint16_t>& pixels);
+using GumpTest::DestroyAllGumps;
+using GumpTest::HashFrame;
 
 }  // namespace WindowTest

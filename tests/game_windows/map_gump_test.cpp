@@ -140,10 +140,10 @@ std::vector<uint8_t> StatusRequest(uint32_t serial) {
 
 // ---- The fixture ----
 
-class MapGumpTest : public WorldTest::WorldFixture {
+class MapGumpTest : public WorldTest::FacetFixture {
 protected:
     void SetUp() override {
-        WorldFixture::SetUp();
+        FacetFixture::SetUp();
         SetGameViewSize(640, 480);
         GameViewPos = GameViewPoint{};
         g_now = 1000;
@@ -208,7 +208,7 @@ protected:
         BlockWarOnPets = BlockWarOnParty = BlockWarOnFriendly = BlockDismountOnWar = false;
         AllowPathfind = true;
         ClearDragRecord();
-        WorldFixture::TearDown();
+        FacetFixture::TearDown();
     }
 
     CMobile* MakeMobile(uint32_t serial, int x, int y, int32_t notoriety = 1) {
@@ -555,6 +555,7 @@ TEST_F(MapGumpTest, HoldingTheRightButtonWalksEveryFrameTowardThePointer) {
     };
     const Case cases[] = {{600, 0x80}, {340, 0x00}};
     RefreshCursorGameState();  // the pointer's directions are taken against the 640 x 480 view
+    StandOnGrass();
     g_player->stamina = g_player->maxStamina = 50;
     uint32_t at = 1000;
     for (const Case& c : cases) {
@@ -646,6 +647,7 @@ TEST_F(MapGumpTest, ASearchTriesTheGoalThenBesideItThenGivesUp) {
 
 TEST_F(MapGumpTest, ThePathStepTurnsThenMovesAndWaitsWhileThreeRequestsAreQueued) {
     PutPlayerAt(10, 10);
+    StandOnGrass();
     g_player->direction = 2;  // east
     SetMousePosition(320, 240);  // at the view centre: the steps walk
     CItem* goal = MakeItem(kItemBit | 0x92, 0x0EED, 11, 8, 0, false);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "gumps/gump_options.h"
 #include "gumps/html_box.h"
 #include "platform/clock.h"
+#include "render/back_buffer.h"
 #include "render/cursor.h"
 #include "render/spans.h"
 #include "render/text/surface.h"
@@ -162,6 +164,37 @@ TEST_F(ToolTip, TheWidthGrowsBy16UntilItIsTwiceTheHeightAndSizesTheGump) {
         EXPECT_STREQ(tip->kindName, "normal gump");
         delete tip;
     }
+}
+
+int Height5000(int) { return 5000; }
+
+TEST_F(ToolTip, ATextTallerThanTheScreenStopsTheTrialsAtItsWidthAndIsCutToIt) {
+    // No trial width reaches twice 5000: the trials end at the screen's width, and the gump and its box
+    // are no larger than the screen.
+    SetToolTipMeasure(ScriptedMeasure);
+    g_scriptedWidth = 3000;
+    g_heightAt = Height5000;
+    auto* tip = new ToolTipGump(0, 0, u"tip");
+    ASSERT_FALSE(g_trials.empty());
+    EXPECT_LE(g_trials.back(), GetScreenWidth());
+    EXPECT_GT(g_trials.back() + 16, GetScreenWidth());
+    EXPECT_EQ(tip->width, GetScreenWidth());
+    EXPECT_EQ(tip->height, GetScreenHeight());
+    EXPECT_EQ(tip->surfaces[0].surface->width, GetScreenWidth());
+    EXPECT_EQ(tip->surfaces[0].surface->height, GetScreenHeight());
+    EXPECT_EQ(tip->box->width, GetScreenWidth() - 4);
+    EXPECT_EQ(tip->box->height, GetScreenHeight() - 4);
+    delete tip;
+    // The same with the real layout: a long word and 500 line breaks.
+    SetToolTipMeasure(nullptr);
+    std::u16string text(1000, u'w');
+    for (int i = 0; i < 500; ++i) text += u"<BR>";
+    const auto started = std::chrono::steady_clock::now();
+    tip = new ToolTipGump(0, 0, text.c_str());
+    EXPECT_LE(tip->width, GetScreenWidth());
+    EXPECT_LE(tip->height, GetScreenHeight());
+    delete tip;
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 }
 
 TEST_F(ToolTip, TheBackgroundShowsItsArtOnEveryOtherPixelInACheckerboard) {

@@ -14,10 +14,13 @@
 #include "frontend/frontend_boundary.h"
 #include "frontend/frontend_registry.h"
 #include "frontend/login_windows.h"
+#include "frontend/main_menu.h"
 #include "frontend/pending_frontend.h"
 #include "gump_fixture.h"
+#include "gump_panel_data.h"
 #include "gumps/button_gump.h"
 #include "gumps/gump_manager.h"
+#include "gumps/mouse_input.h"
 #include "gumps/input_control.h"
 #include "gumps/waiting_gump.h"
 #include "net/character_list.h"
@@ -111,7 +114,7 @@ TEST_F(CharacterWindow, TheRememberedSlotIsSelectedBeforeTheListFillsIt) {
     EXPECT_EQ(window->selectedSlot, 3);
     EXPECT_EQ(window->slotField[3]->selected, 1);
     EXPECT_EQ(window->slotField[0]->selected, 0);
-    EXPECT_EQ(window->slotField[0]->x, 200);
+    EXPECT_EQ(window->slotField[0]->x, SampleData::kStoneCorner + 180);
     EXPECT_EQ(window->slotField[6]->y, 125 + 240);
     EXPECT_EQ(window->title->text, "Character Selection");
     EXPECT_EQ(window->slotField[0]->tooltipId, 100022);
@@ -209,6 +212,7 @@ TEST_F(CharacterWindow, ACharacterWithAPasswordAsksForItAndTheDialogClosesBackTo
     dialog->OnEnter();
     EXPECT_EQ(Newest<CGump>("PlayChar gump"), nullptr);
     EXPECT_EQ(g_loginChoices.characterName, "Bob");
+    EXPECT_EQ(g_loginChoices.characterPassword, "secret") << "the current character password";
     EXPECT_EQ(GetLoginFlow().selectedSlot, 1);
     EXPECT_TRUE(Called("ShowLoginProgressBox"));
 }
@@ -231,7 +235,7 @@ TEST_F(CharacterWindow, DeletingAsksForTheWordThenWaitsForTheServer) {
     auto* dialog = Newest<CDeleteCharGump>("DeleteChar gump");
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(window->visible, 0);
-    EXPECT_EQ(dialog->width, 308);
+    EXPECT_EQ(dialog->width, 2 * SampleData::kStoneCorner + 268);
     EXPECT_EQ(dialog->confirmField->maxLength, 6);
     EXPECT_EQ(FocusGump, dialog->confirmField);
     // A part of the word is refused by a box without owner; the window shows again.
@@ -267,6 +271,24 @@ TEST_F(CharacterWindow, DeletingAsksForTheWordThenWaitsForTheServer) {
     dialog->OnEscape();
     EXPECT_EQ(window->visible, 1);
     EXPECT_EQ(CurrentWaitingBox, nullptr);
+}
+
+TEST_F(CharacterWindow, TheDeleteDialogTakesEveryPointSoAClickBesideItLeavesItOnTop) {
+    OpenMainMenu();
+    CLoginGump* window = Open({{"Ann", 0}, {"Bob", 1}});
+    ASSERT_NE(window, nullptr);
+    window->OnInputClicked(window->slotField[1]);
+    window->deleteButton->callback(window);
+    auto* dialog = Newest<CDeleteCharGump>("DeleteChar gump");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_GT(dialog->x, 5);
+    ASSERT_GT(dialog->y, 5);
+    // The main menu's backdrop lies under (5, 5); the dialog takes the press there all the same.
+    OnLeftMouseDown(5, 5);
+    EXPECT_EQ(GetMouseCaptureGump(), dialog);
+    OnLeftMouseUp(5, 5);
+    EXPECT_EQ(TopGumpList, dialog);
+    EXPECT_EQ(CurrentMainMenu, TopGumpTail);
 }
 
 TEST_F(CharacterWindow, EscapeDestroysTheWindowFirstAndBuildsAFreshMenu) {

@@ -20,6 +20,7 @@
 #include "render/cursor.h"
 #include "render/text/bitmap_font.h"
 #include "render/text/unicode_font.h"
+#include "support/index_file_writer.h"
 #include "support/interface_writers.h"
 #include "support/kzp_writer.h"
 
@@ -80,7 +81,13 @@ bool WriteGumpArt(const std::filesystem::path& folder) {
     SampleData::AddContainerGumpArt(gumps);
     SampleData::AddTradeWindowGumpArt(gumps);
     AddTestArts(gumps);
-    return TestSupport::WriteKzp(folder / GetDataFileDesc(kGumpArtRow)->fileName, gumps);
+    // Font 0 draws a few more characters above 127, letters and signs, in the shape of its é: the name
+    // fields' filter is seen on them.
+    std::vector<TestSupport::FontSpec> fonts = SampleData::SampleFonts();
+    std::vector<TestSupport::GlyphSpec>& glyphs = fonts[0].glyphs;
+    for (int code : {0x80, 0x8A, 0xA9, 0xBF, 0xC4, 0xD7}) glyphs[static_cast<size_t>(code - 32)] = glyphs[0xE9 - 32];
+    return TestSupport::WriteKzp(folder / GetDataFileDesc(kGumpArtRow)->fileName, gumps) &&
+           TestSupport::WriteBytesToFile(folder / "fonts.mul", TestSupport::BuildFontsFile(fonts));
 }
 
 }  // namespace
@@ -113,23 +120,27 @@ bool Screen::Open(const char* title) {
     UseToolTips = false;
     GetGumpBoundary().Reset();
     ResetGumpSeams();
+    BeforeStart();
     ResetMouseInputState();
     ResetGumpManagerForTests();
     InitCursorTable();
     InitGumpSystem();
     WireGumpPass();
-    open_ = view_.Open(title);
+    open_ = view_.Open(title) && AfterOpen();
     return open_;
 }
 
 void Screen::Close() {
+    BeforeClose();
     DestroyAllGumps();
+    AfterGumpsDestroyed();
     ShutdownGumpSystem();
     GetRenderBoundary().drawGumpLayer.Reset();
     GetRenderBoundary().resetGumpDC.Reset();
     view_.Close();
     DisableMenubar = disableMenubar_;
     UseToolTips = useToolTips_;
+    AfterStop();
     GetGumpBoundary().Reset();
     ResetGumpSeams();
     ResetMouseInputState();

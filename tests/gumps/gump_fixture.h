@@ -60,12 +60,26 @@ public:
 };
 
 /// A headless 800 x 600 screen with the gump system started (no menu bar, no tooltips); everything put
-/// back as it was found on `Close`.
+/// back as it was found on `Close`. The base of the window tests' screens: a test folder's screen adds its
+/// own stand-ins before the gump system starts and puts back its own settings after it stops.
 class Screen {
 public:
+    virtual ~Screen() = default;
     bool Open(const char* title);
     void Close();
     bool ReadBack(std::vector<uint16_t>& pixels) const { return view_.ReadBack(pixels); }
+
+protected:
+    /// After the gump tables are reset, before the gump system starts.
+    virtual void BeforeStart() {}
+    /// After the view opened.
+    virtual bool AfterOpen() { return true; }
+    /// First thing on `Close`, while every gump still lives.
+    virtual void BeforeClose() {}
+    /// On `Close`, once every gump is destroyed and before the gump system stops.
+    virtual void AfterGumpsDestroyed() {}
+    /// After the gump system stopped and the view closed, before the gump tables are reset.
+    virtual void AfterStop() {}
 
 private:
     WorldTest::HeadlessWorldView view_;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/legacy/allocation.h"
 #include "frame/main_window.h"
 #include "gump_fixture.h"
 #include "gump_panel_data.h"
@@ -100,6 +101,33 @@ TEST_F(GumpFrame, GumpsAreShownOverTheWorldAndTheWorldIsPutBackAcrossTheRingsWra
     const uint16_t* bits = GetBackBufferBits();
     EXPECT_TRUE(std::equal(bits, bits + kN, ring.begin()));
     EXPECT_TRUE(GetSaveList().empty());
+}
+
+TEST_F(GumpFrame, AGumpThatFailsTheLivenessTestLeavesTheListUntouchedAndEndsThePass) {
+    // Such a gump can only be gone already: the pass takes it out of the list without destroying it again.
+    PaintWorld(0);
+    auto* oldest = new SolidGump(0, 0, 10, 10, Rgb(31, 0, 0));
+    CGump::Attach(oldest, nullptr);
+    auto* gone = new SolidGump(20, 0, 10, 10, Rgb(0, 31, 0));
+    CGump::Attach(gone, nullptr);
+    auto* newest = new SolidGump(40, 0, 10, 10, Rgb(0, 0, 31));
+    CGump::Attach(newest, nullptr);
+    gone->validMarker = 0;
+    const size_t live = GetLiveObjectCount();
+    DrawGumpLayer(GumpRect{0, 0, kW, kH}, false);
+    ASSERT_EQ(GetLiveObjectCount(), live) << "nothing was destroyed";
+    EXPECT_EQ(TopGumpList, newest);
+    EXPECT_EQ(newest->next, oldest);
+    EXPECT_EQ(oldest->prev, newest);
+    EXPECT_EQ(TopGumpTail, oldest);
+    // The walk ended there: the oldest was drawn, the newest not.
+    EXPECT_EQ(GetBackBufferBits()[0], Rgb(31, 0, 0));
+    EXPECT_EQ(GetBackBufferBits()[40], WorldPixel(40));
+    RestoreSaveUnder();
+    // The test's own gump: out of every list, it is destroyed here.
+    gone->next = gone->prev = nullptr;
+    gone->validMarker = kLiveObjectMarker;
+    delete gone;
 }
 
 TEST_F(GumpFrame, MorePiecesThanTheOldLimitAreAllPutBack) {

@@ -214,7 +214,7 @@ TEST_F(GumpManager, TheFocusedControlTakesKeysFromTheMainWindow) {
     EXPECT_EQ(keys, (std::vector<uint32_t>{13, 0xE025}));
 }
 
-TEST_F(GumpManager, TheTickExpiresTimedGumpsPlacesDamageNumbersAndDestroysABrokenGump) {
+TEST_F(GumpManager, TheTickExpiresTimedGumpsPlacesDamageNumbersAndUnlinksABrokenGump) {
     GetGumpBoundary().timedGumpExpired.StandIn(
         [](CGump* g, uint32_t) { return static_cast<ClassGump*>(g)->label == "old"; });
     GetGumpBoundary().placeOverObject.StandIn(
@@ -224,11 +224,19 @@ TEST_F(GumpManager, TheTickExpiresTimedGumpsPlacesDamageNumbersAndDestroysABroke
     Add("damage", {78});
     Add("old", {77});
     Add("young", {77});
+    ClassGump* young = static_cast<ClassGump*>(TopGumpList);
     ClassGump* broken = Add("broken", {});
     broken->validMarker = 0;
     GumpTick();
-    // The expiry walk and the tick walk stop at the broken head; the walk from the tail destroys it.
-    EXPECT_EQ(Take(), (Log{"radar", "place damage", "destroy broken", "item props"}));
+    // The expiry walk and the tick walk stop at the broken head; the walk from the tail takes it out of the
+    // list without destroying it (a gump failing the test can only be gone already).
+    EXPECT_EQ(Take(), (Log{"radar", "place damage", "item props"}));
+    EXPECT_EQ(TopGumpList, young);
+    EXPECT_EQ(young->prev, nullptr);
+    broken->next = broken->prev = nullptr;
+    broken->validMarker = kLiveObjectMarker;
+    delete broken;
+    Take();
     GumpTick();
     EXPECT_EQ(Take(), (Log{"destroy old", "radar", "place damage", "item props"}));
 }

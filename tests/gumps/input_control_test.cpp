@@ -72,6 +72,7 @@ TEST_F(InputControl, KeysEditTheTextOrNumberByTheRules) {
     // Widths are counted in glyphs of 'a' so the cases hold for whatever width the fixture font gives it.
     const int w = GetGlyphWidth(kFont, 'a');
     ASSERT_GT(w, 2);
+    for (int code : {0xE9, 0xD7, 0xC4, 0xA9, 0x80, 0x8A, 0xBF}) ASSERT_TRUE(HasGlyph(kFont, code)) << code;
     struct Case {
         const char* name;
         int kind;
@@ -111,6 +112,9 @@ TEST_F(InputControl, KeysEditTheTextOrNumberByTheRules) {
         {"Left past the shown part jumps back eight", 0, 64, 9 * w + 13, false, false,
          Keys(std::string(30, 'a')) + std::vector<uint32_t>(10, kLeft), std::string(30, 'a'), 0, 20, 13},
         {"a name field refuses an exclamation mark", 0, 16, 100, true, false, Keys("a!b'-. 1"), "ab'-. 1", 0, 7, 0},
+        // Above 127 only the code page's letters: é, Ä and Š, not ×, ©, € or ¿.
+        {"a name field takes letters above 127, not signs", 0, 16, 100, true, false,
+         {0xE9, 0xD7, 0xC4, 0xA9, 0x80, 0x8A, 0xBF}, "\xE9\xC4\x8A", 0, 3, 0},
         {"characters without a glyph are ignored", 0, 16, 100, false, false,
          Keys("a") + std::vector<uint32_t>{0x263A, 0x01, 'b'}, "ab", 0, 2, 0},
     };

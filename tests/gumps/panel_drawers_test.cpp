@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <limits>
 #include <vector>
 
 #include "gump_fixture.h"
@@ -137,6 +139,36 @@ TEST_F(PanelDrawers, AResizePicFramesItsRectangleOnly) {
     EXPECT_EQ(surface.At(30, 38), kBack);
 }
 
+TEST_F(PanelDrawers, AFrameOrTilingFromAFarOffOriginCostsOnlyTheCopiesThatShow) {
+    // A server may place a frame two thousand million pixels off: only the copies that reach the surface are
+    // stepped through, and the sums of origin and size do not overflow.
+    const auto started = std::chrono::steady_clock::now();
+    GumpSurface far(45, 33, kBack);
+    DrawResizePic(-2000000000, -2000000000, 2000000045, 2000000033, kDecoratedBase, far, true);
+    EXPECT_EQ(far.At(0, 0), PieceColour(4));
+    EXPECT_EQ(far.At(44, 0), PieceColour(5));
+    EXPECT_EQ(far.At(0, 32), PieceColour(7));
+    EXPECT_EQ(far.At(44, 32), PieceColour(8));
+    GumpSurface wide(45, 33, kBack);
+    g_answers = {0, 500};  // the top decorations at 10 and 510
+    DrawResizePic(10, 5, std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), kDecoratedBase, wide, false);
+    EXPECT_EQ(wide.At(10, 5), PieceColour(0));
+    EXPECT_EQ(wide.At(21, 5), kDecorationA);
+    EXPECT_EQ(wide.At(44, 10), PieceColour(1));
+    EXPECT_EQ(wide.At(44, 32), PieceColour(4));
+    GumpSurface tiles(20, 12, kBack);
+    FillRectWithArt(kThumbArt, tiles, -2000000000, -2000000000, std::numeric_limits<int>::max(),
+                    std::numeric_limits<int>::max());
+    EXPECT_EQ(std::count(tiles.pixels.begin(), tiles.pixels.end(), kThumbColour), 20 * 12);
+    int32_t arts[9];
+    for (int i = 0; i < 9; ++i) arts[i] = kDecoratedBase + i;
+    SolidGump gump(0, 0, 45, 33, kBack);
+    CGump::DrawArtToSurface(&gump, -2000000000, -2000000000, 2000000045, 2000000033, arts, false, 0, 0);
+    EXPECT_EQ(gump.surfaces[0].surface->At(0, 0), PieceColour(4));
+    EXPECT_EQ(gump.surfaces[0].surface->At(44, 32), PieceColour(8));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+}
+
 TEST_F(PanelDrawers, StripsTilesAndClippedTiles) {
     GumpSurface strip(30, 5, kBack);
     DrawArtStrip(kStripBase, strip);
@@ -210,10 +242,11 @@ TEST_F(PanelDrawers, TheSamplePanelHasItsStoneBorderAndParchment) {
     GumpSurface surface(120, 100, kBack);
     DrawFramedPanel(SampleData::kStonePanelArt, surface, false);
     EXPECT_EQ(surface.At(0, 0), SampleData::kPanelRim);
-    EXPECT_EQ(surface.At(10, 10), SampleData::kPanelStud);
-    EXPECT_EQ(surface.At(20, 5), SampleData::kPanelStoneLight);
-    EXPECT_EQ(surface.At(20, 20), SampleData::kParchmentDot);
-    EXPECT_EQ(surface.At(21, 20), SampleData::kParchment);
+    EXPECT_EQ(surface.At(5, 5), SampleData::kPanelStud);
+    EXPECT_EQ(surface.At(41, 5), SampleData::kPanelStoneLight);  // the top edge's stripes
+    EXPECT_EQ(surface.At(20, 20), SampleData::kParchment);       // the corner within the stone band
+    EXPECT_EQ(surface.At(40, 40), SampleData::kParchmentDot);
+    EXPECT_EQ(surface.At(41, 40), SampleData::kParchment);
     EXPECT_EQ(surface.At(119, 99), SampleData::kPanelRim);
 }
 

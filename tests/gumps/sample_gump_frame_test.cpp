@@ -29,7 +29,7 @@ namespace {
 using namespace GumpTest;
 
 /// The picture the frame was checked against by eye (FNV-1a over the pixels, low byte first).
-constexpr uint64_t kExpectedFrameHash = 0x1BD3452C8001873CULL;
+constexpr uint64_t kExpectedFrameHash = 0x57B7065968148CFAULL;
 
 // The sample install's item graphics: a 44 x 44 grey diamond, white at its centre; a 64 x 96 post.
 constexpr uint16_t kDiamond = 0x10;
@@ -115,7 +115,7 @@ TEST_F(SampleGumpFrame, AWorldAPanelWithControlsAndAWaitingBoxDrawTheKnownFrame)
                                             SampleData::kButtonPressedArt, 0);
     labelled->SetLabel(u"Label");
     CGump::Attach(labelled, window);
-    auto* thumb = new CThumbGump(100, 60, true, 200, window, SampleData::kRadioArt);
+    auto* thumb = new CThumbGump(80, 60, true, 200, window, SampleData::kRadioArt);
     thumb->SetPosition(1, 3);
     CGump::Attach(thumb, window);
 
@@ -142,23 +142,24 @@ TEST_F(SampleGumpFrame, AWorldAPanelWithControlsAndAWaitingBoxDrawTheKnownFrame)
     // The world: the diamond's white centre, right of the gumps.
     EXPECT_EQ(frame[diamond->ScreenIndex(21, 21)], 0x7FFF);
     // The panel: its rim, the corner's stud, the top edge's stripes, the parchment's dots.
+    const int corner = SampleData::kStoneCorner;
     EXPECT_EQ(at(20, 20), SampleData::kPanelRim);
-    EXPECT_EQ(at(30, 30), SampleData::kPanelStud);
-    EXPECT_EQ(at(40, 25), SampleData::kPanelStoneLight);
-    EXPECT_EQ(at(45, 25), SampleData::kPanelStone);
-    EXPECT_EQ(at(40, 40), SampleData::kParchmentDot);
-    EXPECT_EQ(at(41, 41), SampleData::kParchment);
+    EXPECT_EQ(at(25, 25), SampleData::kPanelStud);
+    EXPECT_EQ(at(20 + corner + 1, 25), SampleData::kPanelStoneLight);
+    EXPECT_EQ(at(20 + corner + 5, 25), SampleData::kPanelStone);
+    EXPECT_EQ(at(20 + corner, 20 + corner), SampleData::kParchmentDot);
+    EXPECT_EQ(at(21 + corner, 21 + corner), SampleData::kParchment);
     // The push button's face, the toggle's pressed face, the labelled button's face under its label.
     EXPECT_EQ(at(50 + 10, 80 + 10), SampleData::kButtonFace);
     EXPECT_EQ(at(50 + 5, 110 + 5), SampleData::kButtonFills[2]);
     EXPECT_EQ(at(50 + 1, 145 + 10), SampleData::kFrameLight);
     // The thumb a third down its track (one pixel right of its place): the radio's centre.
     EXPECT_EQ(thumb->y, 60 + (188 - 60 + 1) / 3);
-    EXPECT_EQ(at(20 + 100 + 1 + 5, 20 + thumb->y + 5), 4 << 10 | 26 << 5 | 4);
-    // The waiting box: the panel's rim, the gold frame 15 pixels inside the corner, and the OK button's
-    // hover face.
+    EXPECT_EQ(at(20 + 80 + 1 + 5, 20 + thumb->y + 5), 4 << 10 | 26 << 5 | 4);
+    // The waiting box: the panel's rim, the gold frame 15 pixels inside the corner's far edge, and the OK
+    // button's hover face.
     EXPECT_EQ(at(box->x, box->y), SampleData::kPanelRim);
-    EXPECT_EQ(at(box->x + 5, box->y + 5), SampleData::kFrameGold);
+    EXPECT_EQ(at(box->x + corner - 15 + 2, box->y + corner - 15 + 2), SampleData::kFrameGold);
     EXPECT_EQ(at(box->x + ok->x + 4, box->y + ok->y + 4), SampleData::kButtonFills[4]);
     EXPECT_EQ(at(box->x + ok->x, box->y + ok->y + 5), SampleData::kButtonRim);
 

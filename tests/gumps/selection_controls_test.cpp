@@ -606,6 +606,19 @@ TEST_F(DropDowns, AChoiceGoesIntoTheFieldAndItsWindowAndTheListCloses) {
     other->OnLeftUp(500, 500);
     EXPECT_FALSE(IsValidObject(other));
     EXPECT_EQ(field->value, 8);
+    // A scrolled list chooses the item on the row under the pointer: row 1 with three rows scrolled by
+    // is item 4.
+    auto* scrolled = new CListBoxControl(0, 20, kVerticalStrip, window_, 0, 1, 902, 3);
+    scrolled->target = field;
+    CGump::Attach(scrolled, window_);
+    for (int i = 0; i < 10; ++i) scrolled->AddItem(100 + i, "row");
+    scrolled->visible = 1;
+    scrolled->OnWheel(0, 0, -3);
+    ASSERT_EQ(scrolled->firstRow, 3);
+    scrolled->OnMouseMove(2, 4 + 14 + 3);
+    EXPECT_EQ(scrolled->highlighted, 1);
+    scrolled->OnLeftUp(2, 4 + 14 + 3);
+    EXPECT_EQ(field->value, 104);
 }
 
 TEST_F(DropDowns, AScrollChoiceWithATargetFillsItTellsItsOwnerAndCloses) {

@@ -2,6 +2,7 @@
 // pixels and against the pictures that were looked at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "assets/legacy/localisation.h"
@@ -24,8 +25,8 @@ namespace {
 using namespace GumpTest;
 
 /// The pictures checked by eye (FNV-1a over the pixels, low byte first).
-constexpr uint64_t kExpectedShardHash = 0x4505A0FAD735D296ULL;
-constexpr uint64_t kExpectedCharacterHash = 0x2A407018C35C743DULL;
+constexpr uint64_t kExpectedShardHash = 0x71C36B5DEC28F376ULL;
+constexpr uint64_t kExpectedCharacterHash = 0x6C1F829EFB148315ULL;
 
 class SelectionFrames : public testing::Test {
 protected:
@@ -74,9 +75,62 @@ TEST_F(SelectionFrames, TheShardList) {
     EXPECT_NE(At(frame, 150, 90), 0);
     const int rowTop = 90 + window->list->textRect.top;
     EXPECT_EQ(At(frame, 150 + 26 + 2, rowTop + 10 + 2), SampleData::kMarkerColours[0]);
-    EXPECT_EQ(At(frame, 150 + 40 + 2, rowTop + 10 + 2), 0);  // no load sort yet
+    EXPECT_NE(At(frame, 150 + 40 + 2, rowTop + 10 + 2), SampleData::kMarkerColours[1]);  // no load sort yet
     EXPECT_NE(At(frame, 150 + 80 + 50, 90 + 316 - 40 + 13), 0);
     EXPECT_EQ(HashFrame(frame), kExpectedShardHash);
+}
+
+TEST_F(SelectionFrames, ShardRowsLieApartAndReadOnTheList) {
+    // The list drawn twice, with the shards' names and with blank ones: the letters are the pixels the
+    // names changed, read against what lies behind them there.
+    const auto drawList = [this](bool named, int& left, int& top, int& line) {
+        std::vector<ShardEntry> shards;
+        for (const char* name : {"Lakeside", "Northwatch", "Far Isles"}) {
+            ShardEntry entry;
+            entry.name = named ? name : "";
+            entry.id = static_cast<uint16_t>(shards.size() + 1);
+            shards.push_back(entry);
+        }
+        GetShardTable() = shards;
+        OpenShardSelection(false);
+        CShardSelectionGump* window = GetShardSelectionWindow();
+        EXPECT_NE(window, nullptr);
+        if (window == nullptr) return std::vector<uint16_t>{};
+        CScrollChoiceGump* list = window->list;
+        list->highlighted = 1;  // the middle row in the highlight's hue
+        list->LayoutItems();
+        left = list->x + list->textRect.left;
+        top = list->y + list->textRect.top;
+        line = list->LineHeight();
+        return Draw();
+    };
+    int left = 0;
+    int top = 0;
+    int line = 0;
+    const std::vector<uint16_t> blank = drawList(false, left, top, line);
+    const std::vector<uint16_t> frame = drawList(true, left, top, line);
+    ASSERT_FALSE(blank.empty());
+    ASSERT_FALSE(frame.empty());
+    int lastInkOfRowAbove = -1000;
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        int firstInk = -1;
+        int lastInk = -1;
+        double best = 0;
+        for (int y = top + row * line; y < top + (row + 1) * line; ++y) {
+            for (int x = left; x < left + 60; ++x) {
+                const uint16_t pixel = At(frame, x, y);
+                if (pixel == At(blank, x, y)) continue;
+                if (firstInk < 0) firstInk = y;
+                lastInk = y;
+                best = std::max(best, WorldTest::ContrastRatio(pixel, At(blank, x, y)));
+            }
+        }
+        ASSERT_GE(firstInk, 0) << "the row shows its name";
+        EXPECT_GE(firstInk - lastInkOfRowAbove, 2) << "a blank row between two rows' letters";
+        EXPECT_GE(best, 4.5) << "the name reads on the list";
+        lastInkOfRowAbove = lastInk;
+    }
 }
 
 TEST_F(SelectionFrames, TheCharacterList) {

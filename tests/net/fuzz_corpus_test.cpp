@@ -40,8 +40,19 @@ TEST(WorldPacketsFuzzCorpus, EveryKeptInputRunsCleanly) {
         Fuzz::RunWorldPackets(input.data(), input.size());
         ++replayed;
     }
-    ShutdownClientSocket();
+    Fuzz::LeaveWorldPackets();
     EXPECT_GT(replayed, 0);
+}
+
+TEST(WorldPacketsFuzzCorpus, AnInputThatLogsOutLeavesNoSocketWaitingForDeletion) {
+    // The logout answer closes every connection and schedules their sockets for deletion: they go before
+    // the input ends, not with the process.
+    const std::vector<uint8_t> logout = {0x00, 0xD1, 0x01};
+    Fuzz::RunWorldPackets(logout.data(), logout.size());
+    EXPECT_EQ(GetScheduledSocketCount(), 0u);
+    Fuzz::LeaveWorldPackets();
+    EXPECT_EQ(GetMainConnection(), nullptr);
+    EXPECT_EQ(GetConnectionCount(), 0u);
 }
 
 }  // namespace

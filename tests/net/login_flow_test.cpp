@@ -40,6 +40,8 @@
 #include "net/shard_list.h"
 #include "net/shard_ping.h"
 #include "net/wire_constants.h"
+#include "platform/window.h"
+#include "render/back_buffer.h"
 #include "support/localisation_writers.h"
 #include "support/test_peer.h"
 #include "support/test_support.h"
@@ -1001,6 +1003,25 @@ TEST_F(LoginFlow, ListAfterDeletionRefillsAnOpenCharacterWindow) {
     EXPECT_TRUE(Called("MarkCharacterSelectionChanged"));
 }
 
+TEST_F(LoginFlow, AShardListDestroysACharacterWindowLeftBehindSoLaterListsFindNone) {
+    // The character window's Back hides it and asks the login server again: the shard list that comes back
+    // destroys it, and a list after a deletion finds no window to fill.
+    OpenCharacterSelectionWindow();
+    GetCharacterSelection()->visible = 0;
+    Handle(HandleShardListPacket, ShardList(0, {{7, "Test Shard"}}));
+    EXPECT_FALSE(CharacterSelectionWindowExists());
+    EXPECT_EQ(CurrentCharSelection, nullptr);
+    g_calls.clear();
+    Bytes list = {0x86, 0, 0, 1};
+    for (const char* name : {"Rowan", "", "", "", ""}) {
+        PutText(list, name, 30);
+        PutText(list, "", 30);
+    }
+    Handle(HandleCharacterListAfterDeletionPacket, Close(list));
+    EXPECT_FALSE(Called("AddCharacterToSelection"));
+    EXPECT_FALSE(Called("MarkCharacterSelectionChanged"));
+}
+
 TEST_F(LoginFlow, ShardListWithoutShardsSaysTheServersAreDownAndClosesTheLoginLink) {
     TestPeer login(TestPeer::Role::LoginServer);
     login.Accept().ReadPreamble().ExpectEndOfStream();
@@ -1016,6 +1037,37 @@ TEST_F(LoginFlow, ShardListWithoutShardsSaysTheServersAreDownAndClosesTheLoginLi
     EXPECT_FALSE(IsClientSocketOpen());
     EXPECT_FALSE(g_connectionLossNoticeArmed);
     FinishPeer(login);
+}
+
+TEST_F(LoginFlow, TheListsTitleNamesTheAccountALastNameOnlyWhenSetAndTheChosenShard) {
+    Platform::Window window;  // SDL's dummy driver
+    ASSERT_TRUE(window.Create("title", 64, 48, false));
+    Platform::Window* const savedWindow = g_mainWindow;
+    g_mainWindow = &window;
+    const struct {
+        const char* name;
+        const char* lastName;
+        bool shardChosen;
+        const char* title;
+    } cases[] = {
+        {"the shard list, no last name", "", false, "Veloria Online - tester"},
+        {"the character list, no last name", "", true, "Veloria Online - tester (Lakeside)"},
+        {"the character list with a last name", "Reed", true, "Veloria Online - tester Reed (Lakeside)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GetLoginFlow().accountName = "tester";
+        g_loginSettings.acctLastName = c.lastName;
+        g_loginChoices.shardName = "Lakeside";
+        GetLoginFlow().chosenShardId = c.shardChosen ? 1 : -1;
+        if (c.shardChosen) {
+            Handle(HandleCharacterListPacket, CharacterList({"Rowan"}, 0));
+        } else {
+            Handle(HandleShardListPacket, ShardList(0, {{1, "Lakeside"}}));
+        }
+        EXPECT_EQ(window.GetTitle(), c.title);
+    }
+    g_mainWindow = savedWindow;
 }
 
 TEST_F(LoginFlow, CharacterListWithoutCharactersStartsTheCreation) {

@@ -11,6 +11,7 @@
 #include "net/game_connection.h"
 #include "net/login_flow.h"
 #include "render/text/unicode_speech.h"
+#include "support/facet_files.h"
 #include "support/test_peer.h"
 #include "world/mobile.h"
 #include "world/player.h"
@@ -158,17 +159,25 @@ class WalkingPeer : public MovementPackets {
 protected:
     void SetUp() override {
         MovementPackets::SetUp();
+        // Grass underfoot: the land of a missing block holds nobody up.
+        ASSERT_TRUE(grass_.Open(0, TestSupport::UniformLandAround(0, g_player->x, g_player->y, TestSupport::kGrassLand),
+                                TestSupport::IndexFileWriter()));
+        ResetMapCaches();
+        SetViewCentre(g_player->x, g_player->y, g_player->z);
         TestSupport::OpenGameSocketForPeer();
     }
     void TearDown() override {
         ShutdownClientSocket();
         MovementPackets::TearDown();
+        grass_.Close();
     }
     static void Connect(TestPeer& peer) { ASSERT_TRUE(TestSupport::ConnectGameSocketToPeer(peer)); }
     static bool PumpUntil(const std::function<bool()>& done) { return TestSupport::PumpNetworkUntil(done, 10000); }
     static void Step() {
         while (GetWalkQueue().shownIndex < GetWalkQueue().count) AdvancePlayerStep();
     }
+
+    TestSupport::FacetFiles grass_;
 };
 
 TEST_F(WalkingPeer, StepsAcknowledgedInOrderEmptyTheQueue) {

@@ -28,6 +28,7 @@
 #include "net/handlers/play_commands.h"
 #include "net/handlers/server_gump_handlers.h"
 #include "net/login_flow.h"
+#include "net/movement_requests.h"
 #include "net/packet_dispatch.h"
 #include "net/packet_reader.h"
 #include "net/world_requests.h"
@@ -35,6 +36,7 @@
 #include "net/shard_ping.h"
 #include "net/user_folders.h"
 #include "platform/socket.h"
+#include "sample_map_data.h"
 #include "support/gump_wire.h"
 #include "support/test_peer.h"
 #include "support/test_support.h"
@@ -59,6 +61,9 @@ constexpr const char* kAccount = "tester";
 constexpr const char* kPassword = "veloria";
 constexpr uint16_t kBackpack = 0x0E75;
 constexpr uint32_t kItem = 0x40000000;
+// Where the sample scene starts.
+constexpr uint16_t kStartX = SampleData::kStartX;
+constexpr uint16_t kStartY = SampleData::kStartY;
 
 // The front end's calls, and the packets whose handlers are placeholders, counted.
 std::vector<FrontEndCall> g_calls;
@@ -106,15 +111,17 @@ std::vector<std::vector<uint8_t>> g_sounds;
 void RecordSound(PacketView packet) { g_sounds.emplace_back(packet.data + 1, packet.data + packet.size); }
 // The server gumps the shard opens: serial, gump id, layout and lines as ASCII.
 struct ShardGump {
+    int32_t x = 0;
+    int32_t y = 0;
     uint32_t serial = 0;
     uint32_t gumpId = 0;
     std::string layout;
     std::vector<std::string> lines;
 };
 std::vector<ShardGump> g_gumps;
-CGump* RecordGump(int32_t, int32_t, const std::string& layout, const std::vector<std::u16string>& lines,
+CGump* RecordGump(int32_t x, int32_t y, const std::string& layout, const std::vector<std::u16string>& lines,
                   uint32_t serial, uint32_t gumpId) {
-    ShardGump gump{serial, gumpId, layout, {}};
+    ShardGump gump{x, y, serial, gumpId, layout, {}};
     for (const std::u16string& line : lines) gump.lines.push_back(TestSupport::UnitsAscii(line));
     g_gumps.push_back(std::move(gump));
     return nullptr;
@@ -305,7 +312,8 @@ TEST_P(LocalTestShardRoad, SampleAccountReachesTheSceneAndLogsInAgainAfterItsLin
     EXPECT_EQ(shard_->Stderr().find("game login of tester on the login link") != std::string::npos, inPlace)
         << shard_->Stderr();
 
-    // The play request; the scene, and after it sound 1 played once at the player's tile (4, 6).
+    // The play request; the scene at the sample map's start, and after it sound 1 played once at the player's
+    // tile.
     g_sounds.clear();
     const PacketHandler savedSound = SetPacketHandler(0x54, RecordSound);
     EnterWorld("Mira", 1);
@@ -313,12 +321,16 @@ TEST_P(LocalTestShardRoad, SampleAccountReachesTheSceneAndLogsInAgainAfterItsLin
     const bool sounded = PumpUntil([] { return !g_sounds.empty(); });
     SetPacketHandler(0x54, savedSound);
     ASSERT_TRUE(sounded) << shard_->Stderr();
-    EXPECT_EQ(g_sounds[0], (std::vector<uint8_t>{1, 0, 1, 0, 0, 0, 4, 0, 6, 0, 0}));
+    EXPECT_EQ(g_sounds[0], (std::vector<uint8_t>{1, 0, 1, 0, 0, kStartX >> 8, kStartX & 0xFF, kStartY >> 8,
+                                                 kStartY & 0xFF, 0, 0}));
     EXPECT_TRUE(GetLoginFlow().inWorld);
     EXPECT_EQ(g_player->serial, 0x101u);
     EXPECT_EQ(g_player->graphic, 400);
-    EXPECT_EQ(g_player->x, 4);
-    EXPECT_EQ(g_player->y, 6);
+    EXPECT_EQ(g_player->x, kStartX);
+    EXPECT_EQ(g_player->y, kStartY);
+    // The start lies at least 18 tiles inside the sample land on every side.
+    for (const auto& [dx, dy] : {std::pair{-18, 0}, std::pair{18, 0}, std::pair{0, -18}, std::pair{0, 18}})
+        EXPECT_TRUE(SampleData::IsOnSampleLand(g_player->x + dx, g_player->y + dy)) << dx << ", " << dy;
     ASSERT_NE(g_player->equipment[21], nullptr);
     EXPECT_TRUE(g_player->equipment[21]->IsContainer());
 
@@ -378,6 +390,19 @@ TEST_P(LocalTestShardRoad, SampleAccountReachesTheSceneAndLogsInAgainAfterItsLin
     // The sample gump opened after world entry; a reply to it brings a gump that lists what it held.
     ASSERT_TRUE(PumpUntil([] { return g_gumps.size() == 1; })) << shard_->Stderr();
     const ShardGump sample = g_gumps[0];
+    // It opens right of the player and below the greeting over it - the player stands at the game area's
+    // centre - in a 640 x 480 game area and in an 800 x 600 one, and fits inside the smaller one.
+    int width = 0;
+    int height = 0;
+    ASSERT_EQ(std::sscanf(sample.layout.c_str(), "{page 0}{resizepic 0 0 2600 %d %d}", &width, &height), 2)
+        << sample.layout;
+    for (const auto& [areaWidth, areaHeight] : {std::pair{640, 480}, std::pair{800, 600}}) {
+        SCOPED_TRACE(areaWidth);
+        EXPECT_GT(sample.x, areaWidth / 2 + 8) << "clear of the player's figure";
+        EXPECT_GE(sample.y, areaHeight / 2 - 40) << "below the greeting over the player's head";
+    }
+    EXPECT_LE(sample.x + width, 640);
+    EXPECT_LE(sample.y + height, 480);
     for (const char* command : {"{resizepic ", "{page 2}", "{gumppic ", "{checkbox ", "{radio ", "{textentry ",
                                 "{textentrylimited ", "{croppedtext ", "{button "}) {
         EXPECT_NE(sample.layout.find(command), std::string::npos) << command;
@@ -415,16 +440,16 @@ TEST_P(LocalTestShardRoad, SampleAccountReachesTheSceneAndLogsInAgainAfterItsLin
     ASSERT_TRUE(PumpUntil([] { return FindObjBySerial(kItem | 0x800) != nullptr; })) << shard_->Stderr();
     PickUpObject(FindObjBySerial(kItem | 0x601), 0);
     ASSERT_EQ(FindObjBySerial(kItem | 0x601), nullptr);
-    SendDropRequest(kItem | 0x601, 5, 7, 0, 0xFFFFFFFF);
+    SendDropRequest(kItem | 0x601, kStartX + 1, kStartY + 1, 0, 0xFFFFFFFF);
     ASSERT_TRUE(PumpUntil([] { return FindObjBySerial(kItem | 0x601) != nullptr; })) << shard_->Stderr();
-    EXPECT_EQ(FindObjBySerial(kItem | 0x601)->x, 5);
+    EXPECT_EQ(FindObjBySerial(kItem | 0x601)->x, kStartX + 1);
     EXPECT_EQ(FindObjBySerial(kItem | 0x601)->amount, 500);
     PickUpObject(FindObjBySerial(kItem | 0x800), 0);
     ASSERT_EQ(FindObjBySerial(kItem | 0x800), nullptr);
-    SendDropRequest(kItem | 0x800, 5, 7, 0, 0xFFFFFFFF);
+    SendDropRequest(kItem | 0x800, kStartX + 1, kStartY + 1, 0, 0xFFFFFFFF);
     ASSERT_TRUE(PumpUntil([] { return FindObjBySerial(kItem | 0x800) != nullptr; })) << shard_->Stderr();
-    EXPECT_EQ(FindObjBySerial(kItem | 0x800)->x, 6);
-    EXPECT_EQ(FindObjBySerial(kItem | 0x800)->y, 10);
+    EXPECT_EQ(FindObjBySerial(kItem | 0x800)->x, kStartX + 2);
+    EXPECT_EQ(FindObjBySerial(kItem | 0x800)->y, kStartY + 4);
     ClearDragRecord();
 
     // The link goes; the shard takes the same account again, up to its character list.
@@ -444,6 +469,90 @@ INSTANTIATE_TEST_SUITE_P(Relays, LocalTestShardRoad,
                          testing::Values(RelayCase{"ToAnotherAddress", 0x7F000101u},
                                          RelayCase{"ToOurOwnAddress", Platform::kLoopbackAddress}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The world's rules as a server plays them: a step off the sample land is refused; taking part of a pile
+// leaves the rest where it lay; a trade both sides accept moves the items and closes.
+TEST_F(LocalTestShard, RefusesAStepOffTheLandSplitsAPileAndCompletesATrade) {
+    SetLocalIPv4AddressOverride(Platform::kLoopbackAddress);
+    LogIn(kPassword);
+    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("OpenShardSelectionWindow") == 1; })) << shard_->Stderr();
+    SendShardChoice(1);
+    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("ShowCharacterSelectionWindow") == 1; })) << shard_->Stderr();
+    EnterWorld("Mira", 1);
+    ASSERT_TRUE(PumpUntil([] { return g_entryCompletes.load() == 1; })) << shard_->Stderr();
+    ASSERT_TRUE(PumpUntil([] { return FindObjBySerial(kItem | 0x800) != nullptr; })) << shard_->Stderr();
+
+    // Walking west from the start: a turn, a step to each tile up to the land's west edge, then one off it.
+    static std::vector<std::vector<uint8_t>> answers;
+    answers.clear();
+    const auto record = [](PacketView packet) { answers.emplace_back(packet.data, packet.data + packet.size); };
+    const PacketHandler savedAck = SetPacketHandler(0x22, record);
+    const PacketHandler savedRefusal = SetPacketHandler(0x21, record);
+    const uint8_t west = 6;
+    const int requests = 1 + kStartX + 1;
+    for (int i = 0; i < requests; ++i) {
+        PacketBuffer<8> step;
+        BuildWalkRequestPacket(step, west, static_cast<uint8_t>(i + 1), 0);
+        SendPacket(step);
+    }
+    const bool answered = PumpUntil([&] { return answers.size() == static_cast<size_t>(requests); });
+    SetPacketHandler(0x22, savedAck);
+    SetPacketHandler(0x21, savedRefusal);
+    ASSERT_TRUE(answered) << shard_->Stderr();
+    for (int i = 0; i + 1 < requests; ++i) {
+        EXPECT_EQ(answers[static_cast<size_t>(i)], (std::vector<uint8_t>{0x22, static_cast<uint8_t>(i + 1), 1}))
+            << i;
+    }
+    EXPECT_EQ(answers.back(), (std::vector<uint8_t>{0x21, static_cast<uint8_t>(requests), 0, 0, kStartY >> 8,
+                                                     kStartY & 0xFF, west, 0}))
+        << "refused where the player stands, at the edge";
+
+    // Two of the five stones in the backpack (which opens by itself): the other three stay where the pile
+    // lay, as an item of their own.
+    ASSERT_TRUE(PumpUntil([] { return FindObjBySerial(kItem | 0x110) != nullptr; })) << shard_->Stderr();
+    const auto* pack = static_cast<const CContainer*>(g_player->equipment[21]);
+    PickUpObject(FindObjBySerial(kItem | 0x110), 2);
+    ASSERT_TRUE(PumpUntil([&] { return pack->CountContents() == 4; })) << shard_->Stderr();
+    const CObj* rest = nullptr;
+    for (const CObj* item = pack->firstContent; item != nullptr; item = item->groundNext)
+        if (item->graphic == 0x0012) rest = item;
+    ASSERT_NE(rest, nullptr) << "the rest of the pile";
+    EXPECT_EQ(rest->amount, 3);
+    EXPECT_EQ(rest->x, 60);
+    EXPECT_EQ(rest->y, 80);
+    SendDropRequest(kItem | 0x110, 0xFFFF, 0xFFFF, 0, kItem | 0x104);
+    ASSERT_TRUE(PumpUntil([&] { return pack->CountContents() == 5; })) << shard_->Stderr();
+    EXPECT_EQ(FindObjBySerial(kItem | 0x110)->amount, 2);
+    ClearDragRecord();
+
+    // The 120 coins dropped on the trader open a trade; both accepting moves the coins into the trader's
+    // backpack and the trader's pouch into the player's and closes the trade (the removal of its containers
+    // that follows is the shard's business: the client's handler of it is not built yet).
+    static std::vector<uint8_t> tradeActions;
+    tradeActions.clear();
+    const PacketHandler savedTrade =
+        SetPacketHandler(0x6F, [](PacketView packet) { tradeActions.push_back(packet.data[3]); });
+    PickUpObject(FindObjBySerial(kItem | 0x111), 120);
+    SendDropRequest(kItem | 0x111, 0xFFFF, 0xFFFF, 0, 0x200);
+    ASSERT_TRUE(PumpUntil([] { return FindObjBySerial(0x40000F02) != nullptr; })) << shard_->Stderr();
+    PacketBuffer<32> accept;
+    PacketBegin(accept, 0x6F);
+    PacketWriteU8(accept, 2);
+    for (uint32_t word : {0x40000F00u, 1u, 0u}) PacketWriteU32(accept, word);
+    PacketWriteU8(accept, 0);
+    ASSERT_GT(SendPacket(accept), 0);
+    const bool closed = PumpUntil([] { return !tradeActions.empty() && tradeActions.back() == 1; });
+    SetPacketHandler(0x6F, savedTrade);
+    ASSERT_TRUE(closed) << shard_->Stderr();
+    EXPECT_EQ(tradeActions, (std::vector<uint8_t>{0, 4, 3, 2, 1})) << "open, balances, offer, accepts, close";
+    ASSERT_NE(FindObjBySerial(kItem | 0x111), nullptr);
+    ASSERT_NE(FindObjBySerial(kItem | 0x111)->parent, nullptr);
+    EXPECT_EQ(FindObjBySerial(kItem | 0x111)->parent->serial, kItem | 0x204) << "in the trader's backpack";
+    ASSERT_NE(FindObjBySerial(0x40000F02), nullptr);
+    ASSERT_NE(FindObjBySerial(0x40000F02)->parent, nullptr);
+    EXPECT_EQ(FindObjBySerial(0x40000F02)->parent->serial, kItem | 0x104) << "in the player's backpack";
+    ClearDragRecord();
+}
 
 TEST_F(LocalTestShard, RefusesAWrongPasswordAndAGameLoginWithoutItsRelay) {
     SetLocalIPv4AddressOverride(0x7F000101u);

@@ -20,7 +20,6 @@
 #include "net/character_list.h"
 #include "net/client_state.h"
 #include "net/game_connection.h"
-#include "net/handlers/status_report.h"
 #include "net/handlers/world_entry_handlers.h"
 #include "net/login_flow.h"
 #include "server_windows/server_window_options.h"
@@ -234,8 +233,8 @@ TEST_P(WorldEntry, AScriptedWorldAfterThePlayRequestFillsTheWorldModel) {
     EXPECT_EQ(record->playerYi, 2100);
     EXPECT_EQ(record->playerDirection, 2);
     EXPECT_EQ(GetMapArea().width, 6144);
-    EXPECT_EQ(g_lastReportedStatistics.strength, -1);
-    EXPECT_EQ(g_lastReportedStatistics.intelligence, -1);
+    EXPECT_EQ(g_player->reportedStatistics.strength, -1);
+    EXPECT_EQ(g_player->reportedStatistics.intelligence, -1);
     EXPECT_EQ(GetSessionInfo().accountName, "alice");
     const std::vector<std::string> lines = SystemLines();
     ASSERT_GE(lines.size(), 2u);

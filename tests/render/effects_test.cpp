@@ -115,6 +115,7 @@ TEST_F(RotatedDrawers, BlendedAndHuedVariants) {
 
 // A fake world object that records how its frames change.
 struct FakeObject : AnimatedObject {
+    FakeObject* endsWith = nullptr;  ///< an object its pending action's end takes off the list as well
     bool placed = true;
     bool pending = false;
     bool player = false;
@@ -132,6 +133,7 @@ struct FakeObject : AnimatedObject {
     bool AnimHasPendingServerAction() const override { return pending; }
     bool AnimEndPendingServerAction() override {
         pending = false;
+        if (endsWith != nullptr) UnregisterAnimatedObject(endsWith);
         return releases;
     }
 };
@@ -198,6 +200,30 @@ TEST_F(AnimatedList, WaitLimitAndIntervalPaceTheSteps) {
     EXPECT_EQ(o.frames.size(), 4U);
     EXPECT_EQ(o.animLastStep, g_now);
     UnregisterAnimatedObject(&o);
+}
+
+TEST_F(AnimatedList, TheNextObjectIsTakenBeforeAStepThatTakesObjectsOffTheList) {
+    // The middle object ends with this step, and the end of its action takes the first one off too: the
+    // last one is still stepped in the same update.
+    FakeObject first;
+    FakeObject ending;
+    FakeObject last;
+    for (FakeObject* o : {&first, &ending, &last}) {
+        o->animFrameCount = 5;
+        o->animWaitLimit = 0;
+        o->animWait = 1;
+        RegisterAnimatedObject(o);
+    }
+    first.animWait = 0;  // waits this update
+    ending.animFrame = 4;
+    ending.pending = true;
+    ending.endsWith = &first;
+    UpdateAnimatedObjects();
+    EXPECT_EQ(ending.animatedListMarker, -1);
+    EXPECT_EQ(first.animatedListMarker, -1);
+    EXPECT_EQ(last.frames, (std::vector<int>{1}));
+    EXPECT_EQ(GetAnimatedObjectCount(), 1);
+    UnregisterAnimatedObject(&last);
 }
 
 TEST_F(AnimatedList, UnregisterEndsThePendingActionAndTellsWhetherItReleased) {

@@ -193,6 +193,24 @@ TEST(GumpArtRecords, RecordsTooShortOrTooLargeAreMissing) {
     }
 }
 
+TEST(GumpArtRecords, ArtClaimingMoreThan4096PixelsASideIsMissing) {
+    // 262 KB claiming 65535 x 65535: its row table fits the record, but the windows made from the art would
+    // size their surfaces by it.
+    std::string huge(8 + 4 * size_t{65535}, '\0');
+    huge[0] = huge[1] = huge[4] = huge[5] = '\xFF';
+    EXPECT_FALSE(Art(huge).image.IsValid());
+    struct Case {
+        int width, height;
+        bool valid;
+    } const cases[] = {{4096, 1, true}, {4097, 1, false}, {1, 4096, true}, {1, 4097, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        const std::vector<std::vector<GumpRun>> rows(static_cast<size_t>(c.height), {{1, 1}});
+        const Art art(BuildGumpArtRuns(c.width, rows));
+        EXPECT_EQ(art.image.IsValid(), c.valid);
+    }
+}
+
 // ---- Records of the data files, by gump number ----
 
 class GumpArtFiles : public testing::Test {

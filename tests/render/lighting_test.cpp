@@ -11,8 +11,10 @@
 
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
+#include "render/back_buffer.h"
 #include "render/colors.h"
 #include "render/frame_drawing.h"
+#include "render/game_view.h"
 #include "render/light_level.h"
 #include "render/render_boundary.h"
 #include "render/render_options.h"
@@ -182,7 +184,7 @@ TEST(LightRules, CoverTestOfTheCellSouthEast) {
 
 // The light files written to a data folder of the test's own.
 class LightFilesTest : public ::testing::Test {
-protected:
+public:
     struct Entry {
         uint32_t offset, length;
         uint16_t width, height;
@@ -214,6 +216,8 @@ protected:
         dir_.WriteFile("light.mul", data);
         LoadLights();
     }
+
+protected:
     TestSupport::TempDir dir_;
     fs::path savedCwd_;
 };
@@ -266,20 +270,18 @@ uint16_t ReferencePixel(uint16_t p, int32_t x, int32_t y, bool coloured, int32_t
     return static_cast<uint16_t>(use565 ? (red << 11 | green << 6 | blue) : (red << 10 | green << 5 | blue));
 }
 
-TEST_F(LightFilesTest, BothPassesMatchThePerPixelReference) {
-    // Three light images of strengths -8..40 and a list of lamps and mobiles scattered over a 300 x 200 view.
-    std::mt19937 random(20);
+/// Three light images of strengths -8..40 and a list of lamps and mobiles scattered over a 300 x 200 view
+/// (facet width 10, the view corner at 0, 0); the lighting hooks answer them.
+void WriteSceneLights(LightFilesTest& test, std::mt19937& random) {
     std::string data;
-    std::vector<Entry> entries;
+    std::vector<LightFilesTest::Entry> entries;
     for (int i = 0; i < 3; ++i) {
         const uint16_t w = static_cast<uint16_t>(30 + 20 * i), h = static_cast<uint16_t>(20 + 15 * i);
         entries.push_back({static_cast<uint32_t>(data.size()), static_cast<uint32_t>(w * h), w, h});
         for (int k = 0; k < w * h; ++k)
             data.push_back(static_cast<char>(static_cast<int>(random() % 49) - 8));
     }
-    WriteLights(entries, data);
-    const int32_t savedK = FacetExtent;
-    const WorldPoint savedCorner = ViewCorner;
+    test.WriteLights(entries, data);
     FacetExtent = 10;
     ViewCorner = {0, 0};
     g_lights.clear();
@@ -297,6 +299,13 @@ TEST_F(LightFilesTest, BothPassesMatchThePerPixelReference) {
     GetRenderBoundary().collectLightSources.StandIn(
         [](std::vector<LightSourceView>* out) { *out = g_lights; });
     GetRenderBoundary().isPlayerGhost.StandIn([] { return g_ghost; });
+}
+
+TEST_F(LightFilesTest, BothPassesMatchThePerPixelReference) {
+    std::mt19937 random(20);
+    const int32_t savedK = FacetExtent;
+    const WorldPoint savedCorner = ViewCorner;
+    WriteSceneLights(*this, random);
 
     constexpr int kW = 300, kH = 200;
     std::vector<uint16_t> source(kW * kH);
@@ -365,6 +374,57 @@ TEST_F(LightFilesTest, BothPassesMatchThePerPixelReference) {
     FacetExtent = savedK;
     ViewCorner = savedCorner;
     SetDrawTarget(nullptr, 0);
+}
+
+TEST_F(LightFilesTest, ADirtyRectangleAcrossTheRingsWrapIsLitLikeThePerPixelReference) {
+    // A 640 x 480 view in the back buffer, its ring starting so that the wrap falls at view row 100, column
+    // 150; the rectangle crosses it and is redrawn piece by piece through the frame's pass.
+    std::mt19937 random(21);
+    const int32_t savedK = FacetExtent;
+    const WorldPoint savedCorner = ViewCorner;
+    const bool savedColoured = ColoredLighting;
+    WriteSceneLights(*this, random);
+    constexpr int kW = 640, kH = 480;
+    constexpr int64_t kN = int64_t{kW} * kH;
+    SetScreenSize(kW, kH);
+    GameViewPos = GameViewPoint{0, 0};
+    SetGameViewSize(kW, kH);
+    ASSERT_EQ(GetBackBufferPixelCount(), static_cast<size_t>(kN));
+    DrawWorldDirtyRects();  // an empty list
+    const ClipRect rect{50, 40, 250, 160};
+    for (const bool coloured : {false, true}) {
+        SCOPED_TRACE(coloured ? "coloured" : "plain");
+        ColoredLighting = coloured;
+        SetGlobalLightLevel(16);
+        WorldViewStart = static_cast<int32_t>(kN - (100 * kW + 150));
+        uint16_t* const ring = GetBackBufferBits();
+        const auto at = [ring](int x, int y) -> uint16_t& { return ring[(WorldViewStart + int64_t{y} * kW + x) % kN]; };
+        std::vector<uint16_t> source(static_cast<size_t>(kN));
+        for (uint16_t& p : source) p = static_cast<uint16_t>(random() & 0x7FFF);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) at(x, y) = source[static_cast<size_t>(y) * kW + x];
+        AddDirtyRect(rect);
+        ASSERT_GT(GetDirtyRectCount(), 1) << "the rectangle is cut at the wrap";
+        DrawWorldDirtyRects();
+        const int32_t ambient = coloured ? ColoredAmbientDarkness(16, 0, DarkNights, false)
+                                         : PlainAmbientDarkness(16, 0, DarkNights, false);
+        int mismatches = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const uint16_t before = source[static_cast<size_t>(y) * kW + x];
+                const bool inside = x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+                const uint16_t expected = inside ? ReferencePixel(before, x, y, coloured, ambient, false) : before;
+                if (at(x, y) != expected && ++mismatches < 5) ADD_FAILURE() << "view pixel " << x << "," << y;
+            }
+        EXPECT_EQ(mismatches, 0);
+    }
+    ResetLightLevels();
+    ColoredLighting = savedColoured;
+    SetGameViewSize(640, 480);
+    FreeBackBufferDib();
+    WorldViewStart = 0;
+    FacetExtent = savedK;
+    ViewCorner = savedCorner;
 }
 
 }  // namespace

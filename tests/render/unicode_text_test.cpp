@@ -307,10 +307,18 @@ TEST_F(UnicodeTextTest, NoEscapeIsLookedUpUnderColourThirtyOfHueFiftyFour) {
     g_hueTable[53].colours[30] = 0x1234;
     g_unicodeColourEscapes = 1;
     Draw(u"^Ma", 0, 0, 0x1234);
-    g_unicodeColourEscapes = 0;
-    g_hueTable[53].colours[30] = saved;
     EXPECT_EQ(std::count(pixels_.begin(), pixels_.end(), kRed555), 0);
     EXPECT_EQ(pixels_[1], 0x1234);  // "^" drawn as text
+    // "^n" drops its two characters all the same: only a and b are drawn.
+    std::vector<uint16_t> expected(kW * kH, 0);
+    pixels_.assign(kW * kH, 0);
+    Draw(u"ab", 0, 0, 0x1234);
+    expected.swap(pixels_);
+    pixels_.assign(kW * kH, 0);
+    Draw(u"a^nb", 0, 0, 0x1234);
+    g_unicodeColourEscapes = 0;
+    g_hueTable[53].colours[30] = saved;
+    EXPECT_EQ(pixels_, expected);
 }
 
 TEST_F(UnicodeTextTest, SelectionAndEllipsis) {

@@ -15,11 +15,13 @@
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_options.h"
+#include "gumps/mouse_input.h"
 #include "gumps/standard_gumps.h"
 #include "net/handlers/mobile_handlers.h"
 #include "net/packet_codec.h"
 #include "net/packet_dispatch.h"
 #include "platform/clock.h"
+#include "render/cursor.h"
 #include "render/frame_drawing.h"
 #include "render/hues/hues.h"
 #include "render/text/gump_art.h"
@@ -344,6 +346,21 @@ TEST_F(ContainerGump, HueRowsFollowTheHueAndTheItemsTile) {
     }
 }
 
+TEST_F(ContainerGump, AMobileWithHueBit4000IsDrawnPlainEvenWhenHovered) {
+    // On the board, where pieces are gump art: a mobile (a serial without the item bit) as a piece, its hue
+    // marked to stay plain.
+    Put(0x00000301, SampleData::kBoardPieceGraphic, 30, 40)->drawHue = 0x4000 | 33;
+    auto* board = new CContainerGump(300, 200, nullptr, Pack(), 1, SampleData::kBoardWidth, 230,
+                                     SampleData::kCheckerBoardArt, false);
+    CGump::Attach(board, nullptr);
+    EXPECT_EQ(board->surfaces[0].surface->At(30 + 10, 40 + 5), SampleData::kBoardPieceColour);
+    board->OnMouseOver(30 + 10, 40 + 5);
+    ASSERT_NE(board->HoveredItem(), nullptr);
+    EXPECT_EQ(board->surfaces[0].surface->At(30 + 10, 40 + 5), SampleData::kBoardPieceColour)
+        << "no highlight either";
+    delete board;
+}
+
 // ---- Clicks on the injected clock ----
 
 struct ClickStep {
@@ -439,6 +456,45 @@ TEST_F(ContainerGump, AnEmptySpotMovesTheWindowAndDeadPlayersNeitherUseNorLift) 
     window->OnMouseMove(pouch->x + 25, pouch->y + 14);
     EXPECT_EQ(SentWithId(0x06), 0) << "no use";
     EXPECT_EQ(SentWithId(0x07), 0) << "no pick-up";
+}
+
+TEST_F(ContainerGump, ABodyDragFollowsThePointerUntilTheReleaseAtAnySpeed) {
+    // The pointer script goes through the pointer routing: a press on the leather, ten moves of 30 pixels
+    // one frame apart (the window follows at the next frame's hover pass), then the release.
+    const struct {
+        const char* name;
+        uint32_t frameMs;
+    } cases[] = {
+        {"a flick, 10 ms a frame", 10},
+        {"a person's pace, 60 ms a frame (past the double-click time)", 60},
+        {"a slow drag, 200 ms a frame", 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetMouseInputState();
+        CContainerGump* window = Open();
+        ASSERT_TRUE(window->HitTest(100, 60));
+        const int startX = window->x;
+        const int startY = window->y;
+        int px = startX + 100;
+        const int py = startY + 60;
+        g_now = 1000;
+        SetMousePosition(px, py);
+        OnLeftMouseDown(px, py);
+        for (int frame = 0; frame < 10; ++frame) {
+            px += 30;
+            SetMousePosition(px, py);
+            g_now += c.frameMs;
+            UpdateMouseHover();
+        }
+        OnLeftMouseUp(px, py);
+        EXPECT_EQ(window->x, startX + 300);
+        EXPECT_EQ(window->y, startY);
+        EXPECT_EQ(GetMouseCaptureGump(), nullptr);
+        EXPECT_TRUE(packets_.packets.empty()) << "nothing lifted, looked at or used";
+        delete window;
+    }
+    ResetMouseInputState();
 }
 
 // ---- Drops and the item area ----

@@ -2,6 +2,7 @@
 // rows, the outline, cropping, the virtue label, the surface's size and cap, and 565.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,19 @@ TEST_F(GumpDrawing, PanelsCheckersTilesAndParts) {
     EXPECT_EQ(Pixel(*gump, 16, 2), PatternColour(0, 0));
     EXPECT_EQ(Pixel(*gump, 20, 0), PatternColour(1, 1));
     EXPECT_EQ(Pixel(*gump, 21, 0), PatternColour(2, 1));
+}
+
+TEST_F(GumpDrawing, APanelFromAFarOffCornerDrawsAtOnce) {
+    // The frame reaches the surface only with its last six pixels: the corner, edges and centre there show,
+    // and the steps through the two thousand million pixels before them are not taken one by one.
+    const auto started = std::chrono::steady_clock::now();
+    GenericGump* gump = Open("{resizepic -2000000000 -2000000000 200 2000000006 2000000006}");
+    EXPECT_EQ(gump->width, 6);
+    EXPECT_EQ(Pixel(*gump, 0, 0), PieceColour(4));
+    EXPECT_EQ(Pixel(*gump, 5, 0), PieceColour(5));
+    EXPECT_EQ(Pixel(*gump, 0, 5), PieceColour(7));
+    EXPECT_EQ(Pixel(*gump, 5, 5), PieceColour(8));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
 }
 
 TEST_F(GumpDrawing, HtmlViewsShowOnlyWhileTheirElementIsShown) {

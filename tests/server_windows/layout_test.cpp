@@ -187,6 +187,34 @@ TEST_F(LayoutTest, TooltipsJoinWithBreaksAndTakeTheirNumberFromAnArgument) {
     EXPECT_EQ(items[0]->tooltipText.find(u"<BR>", breakAt + 1), std::u16string::npos);
 }
 
+TEST_F(LayoutTest, ATooltipTextStopsGrowingAtTheMostATooltipShows) {
+    std::string layout = "{gumppic 0 0 100}";
+    for (int i = 0; i < 1000; ++i) layout += "{tooltip 1001}";
+    layout += "{tooltip 1002}";
+    GenericGump* gump = Open(layout);
+    const GGumpItem* item = TopLevel(*gump)[0];
+    EXPECT_EQ(item->tooltipText.size(), 2047u);
+    EXPECT_EQ(item->tooltipNumber, 1002);
+}
+
+TEST_F(LayoutTest, OpenServerGumpsShareOnePixelBudgetAndANewcomerPastItIsRefused) {
+    // Each gump reaches 4096 x 4096 on its second page: sixteen fill the budget exactly.
+    const std::string large = "{page 2}{checkertrans 0 0 4096 4096}";
+    std::vector<GenericGump*> open;
+    for (int i = 0; i < 16; ++i) {
+        open.push_back(Open(large));
+        ASSERT_NE(open.back(), nullptr) << i;
+        EXPECT_EQ(open.back()->width, 1) << "the first page draws nothing";
+    }
+    EXPECT_EQ(Open(large), nullptr);
+    EXPECT_EQ(Open("{gumppic 0 0 100}"), nullptr) << "not even a small one";
+    EXPECT_NE(std::string(LogInternal::LastLine()).find("not opened"), std::string::npos);
+    EXPECT_EQ(TopGumpList, open.back()) << "the refused gumps are gone";
+    // A closed gump gives its pixels back.
+    delete open.front();
+    EXPECT_NE(Open(large), nullptr);
+}
+
 TEST_F(LayoutTest, ItemPropertiesAreRequestedAndMasterGumpsRecorded) {
     Open("{itemproperty 77}{gumppic 0 0 100}{itemproperty 1234}{mastergump 99}", {}, 42);
     ASSERT_EQ(Calls("QueuePropertyListRequest").size(), 1u);

@@ -1,6 +1,8 @@
 // A headless world view for frame tests.
 #include "support/headless_world_view.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -53,6 +55,20 @@ void HeadlessWorldView::Close() {
 bool HeadlessWorldView::ReadBack(std::vector<uint16_t>& pixels) const {
     pixels.assign(static_cast<size_t>(kW) * kH, 0xFFFF);
     return window_.ReadBack(pixels.data(), kW, kH);
+}
+
+double ContrastRatio(uint16_t a, uint16_t b) {
+    const auto luminance = [](uint16_t colour) {
+        const auto channel = [](int level) {
+            const double v = level / 31.0;
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(colour >> 10 & 31) + 0.7152 * channel(colour >> 5 & 31) +
+               0.0722 * channel(colour & 31);
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 void SaveFramePpm(const std::vector<uint16_t>& pixels, const char* environmentVariable) {

@@ -29,6 +29,10 @@ private:
     std::unique_ptr<C2DClientSock> connection_;
 };
 
+/// The contrast ratio of two 555 colours (1 for equal colours, 21 for black on white), from their relative
+/// luminances as the usual readability guidelines take them: 4.5 and more reads as text.
+double ContrastRatio(uint16_t a, uint16_t b);
+
 /// With the environment variable set, writes the 555 frame there as a PPM picture.
 void SaveFramePpm(const std::vector<uint16_t>& pixels, const char* environmentVariable);
 

@@ -1,7 +1,12 @@
 // Test fixture writer of a minimal install folder.
 #include "support/install_writer.h"
 
+#include <random>
+
 #include "assets/legacy/data_file_table.h"
+#include "assets/legacy/data_files.h"
+#include "base/command_line.h"
+#include "base/files/file_manager.h"
 #include "support/index_file_writer.h"
 #include "support/kzp_writer.h"
 #include "support/map_writer.h"
@@ -33,6 +38,32 @@ bool WriteMinimalInstall(const std::filesystem::path& folder,
     for (const auto& [name, bytes] : files)
         if (!WriteBytesToFile(folder / name, bytes)) return false;
     return true;
+}
+
+std::pair<std::string, std::string> PackageFile(int row, const std::vector<KzpEntry>& records) {
+    return {GetDataFileDesc(row)->fileName, BuildKzp(records)};
+}
+
+MinimalInstallSession::MinimalInstallSession(const std::map<std::string, std::string>& replacements,
+                                             const char* program) {
+    namespace fs = std::filesystem;
+    folder_ = fs::temp_directory_path() / ("kz-install-" + std::to_string(std::random_device{}()));
+    fs::create_directories(folder_);
+    WriteMinimalInstall(folder_, replacements);
+    savedCwd_ = fs::current_path();
+    fs::current_path(folder_);
+    SetCommandLineArgs({program});
+    FileManager::init();
+    InitDataFileTable();
+    OpenDataFiles();
+}
+
+MinimalInstallSession::~MinimalInstallSession() {
+    ShutdownDataFiles();
+    FileManager::shutdown();
+    std::error_code ec;
+    std::filesystem::current_path(savedCwd_, ec);
+    std::filesystem::remove_all(folder_, ec);
 }
 
 }  // namespace TestSupport

@@ -136,6 +136,23 @@ std::string UnicodeGlyphBytes(const UnicodeGlyphSpec& glyph) {
     return out;
 }
 
+std::string BoxGlyphUnicodeFontFile(int width, int stride, int8_t yOffset) {
+    std::map<char16_t, UnicodeGlyphSpec> glyphs;
+    for (int c = 33; c < 127; ++c) {
+        UnicodeGlyphSpec glyph;
+        glyph.yOffset = yOffset;
+        for (int y = 0; y < 10; ++y) {
+            std::string row(static_cast<size_t>(width), '.');
+            for (int x = 0; x < width; ++x)
+                if (x == 0 || y == 0 || y == 9 || (x + y + c) % stride == 0)
+                    row[static_cast<size_t>(x)] = '#';
+            glyph.rows.push_back(row);
+        }
+        glyphs[static_cast<char16_t>(c)] = glyph;
+    }
+    return UnicodeFontFile(glyphs);
+}
+
 std::string UnicodeFontFile(const std::map<char16_t, UnicodeGlyphSpec>& glyphs) {
     std::string table(kFontTableBytes, '\0');
     std::string data;

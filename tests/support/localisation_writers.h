@@ -67,6 +67,9 @@ struct UnicodeGlyphSpec {
 };
 /// The 65,536 offsets, then each glyph's four signed bytes and rows, most significant bit first.
 std::string UnicodeFontFile(const std::map<char16_t, UnicodeGlyphSpec>& glyphs);
+/// A font of boxes for the benchmarks: every printable ASCII character a `width` x 10 glyph, framed on its
+/// left, top and bottom, with a diagonal stroke where (x + y + character) is a multiple of `stride`.
+std::string BoxGlyphUnicodeFontFile(int width, int stride, int8_t yOffset);
 /// A glyph's header and rows alone, for a file built by hand.
 std::string UnicodeGlyphBytes(const UnicodeGlyphSpec& glyph);
 

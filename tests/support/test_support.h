@@ -52,6 +52,7 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool Started() const { return pid_ > 0; }
+    int Pid() const { return pid_; }
     /// Sends a signal (SIGTERM by default).
     void Signal(int signalNumber = 15);
     /// Waits for the exit; the exit code, 128 + signal for a signal, or -1 on time-out (the child is killed).

@@ -1,9 +1,9 @@
 // A consistency check of the world's object lists and cell grid.
 #include "support/world_list_check.h"
 
+#include <algorithm>
 #include <sstream>
 #include <string>
-#include <unordered_set>
 
 #include "assets/legacy/allocation.h"
 #include "assets/legacy/anim_data.h"
@@ -24,23 +24,28 @@ namespace {
 
 constexpr size_t kWalkLimit = 1u << 22;
 
+/// A walk over live objects that takes more steps than there are live objects has met one twice: a loop.
+/// Counting needs no memory, and the walks run after every call of a fuzz input.
+size_t LoopLimit() { return std::min(GetLiveObjectCount(), kWalkLimit); }
+
 /// Walks a doubly linked list, checking every member and its back link; fails on a loop.
 template <typename T, typename Next, typename Prev, typename Check>
 bool WalkList(const char* name, T* head, T* tail, Next next, Prev prev, Check check, std::string& fault) {
-    std::unordered_set<const void*> seen;
+    const size_t limit = LoopLimit();
+    size_t walked = 0;
     T* previous = nullptr;
     for (T* member = head; member != nullptr; member = next(member)) {
-        // The description is made only for a fault: the walk runs after every call of a fuzz input.
+        // The description is made only for a fault.
         const auto where = [&] {
             std::ostringstream text;
-            text << name << " member " << seen.size() << " (" << static_cast<const void*>(member) << ")";
+            text << name << " member " << walked << " (" << static_cast<const void*>(member) << ")";
             return text.str();
         };
         if (!IsValidObject(member)) {
             fault = where() + " is not a live object";
             return false;
         }
-        if (!seen.insert(member).second || seen.size() > kWalkLimit) {
+        if (++walked > limit) {
             fault = where() + " closes a loop";
             return false;
         }
@@ -88,11 +93,13 @@ bool CheckContents(const CItem* item, std::string& fault) {
     return true;
 }
 
-/// The parents above an item end without coming back to it or to any parent twice.
+/// The parents above an item end without coming back to it or to any parent twice (a chain of live
+/// objects longer than their number closes a ring).
 bool CheckParentChain(const CItem* item, std::string& fault) {
-    std::unordered_set<const CItem*> seen{item};
+    const size_t limit = LoopLimit();
+    size_t walked = 0;
     for (const CItem* up = item->parent; up != nullptr; up = up->parent) {
-        if (!IsValidObject(up) || !seen.insert(up).second || seen.size() > kWalkLimit) {
+        if (!IsValidObject(up) || ++walked > limit) {
             fault = "its parent chain closes a ring or holds a dead object";
             return false;
         }
@@ -131,7 +138,7 @@ bool CheckSerialIndex(std::string& fault) {
 
 }  // namespace
 
-std::string CheckWorldLists() {
+std::string CheckWorldLists(Cells cells) {
     std::string fault;
     // The object list: live members that know they are members; parents that are live containers.
     size_t objects = 0;
@@ -229,7 +236,7 @@ std::string CheckWorldLists() {
             return "animated-item list holds a dead or unlisted item";
     }
 
-    for (int cell = 0; cell < kCellCount; ++cell) {
+    for (int cell = 0; cells == Cells::Check && cell < kCellCount; ++cell) {
         const CDrawItem* previous = nullptr;
         size_t walked = 0;
         for (const CDrawItem* item = WorldCellGrid[cell]; item != nullptr;

@@ -25,6 +25,7 @@ TEST(WorldDrawFuzzCorpus, SceneInputsDrawAndPickCleanly) {
         Fuzz::RunWorldDrawInput(input.data(), input.size());
         ++replayed;
     }
+    Fuzz::EndWorld();  // the land the scenes kept
     EXPECT_GT(replayed, 0);
 }
 

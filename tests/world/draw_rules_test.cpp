@@ -316,6 +316,18 @@ TEST_F(DrawRulesTest, AnimationGroupsByTypeStateAndFlags) {
     // The walking animal cycles through 5 frames.
     int32_t action = 0;
     EXPECT_EQ(SelectAnimationGroup(kAnimal, 0, 7, -1, action, 0, true, walking).frameIndex, 2);
+    // A walking human: action 2 with empty hands, 3 with a weapon in the second hand.
+    CMobile* walker = MakeMobile(3, kHuman);
+    walker->standing = 0;
+    action = 0;
+    SelectAnimationGroup(kHuman, 3, 0, -1, action, 0, true, walker);
+    EXPECT_EQ(action, 2) << "unarmed";
+    CItem* weapon = CreateWornItem(0x40000010, 0x0F5E, 0);
+    ASSERT_NE(weapon, nullptr);
+    ASSERT_TRUE(CMobile::Equip(weapon, walker, 2));
+    action = 0;
+    SelectAnimationGroup(kHuman, 3, 0, -1, action, 0, true, walker);
+    EXPECT_EQ(action, 3) << "armed";
 }
 
 TEST_F(DrawRulesTest, CorpsesShowTheLastFrameOfTheirDeathAction) {

@@ -30,7 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using WorldTest::kPlayerSerial;
-using WorldTest::WorldFixture;
+using WorldTest::FacetFixture;
 
 constexpr uint32_t kItem = 0x40000000;
 
@@ -82,11 +82,11 @@ uint32_t Clock() { return g_now; }
 uint32_t g_random = 0;
 uint32_t Random() { return g_random; }
 
-class MobileTest : public WorldFixture {
+class MobileTest : public FacetFixture {
 protected:
     void SetUp() override {
         LoadBodyTypes();
-        WorldFixture::SetUp();
+        FacetFixture::SetUp();
         g_calls.clear();
         SetPendingCallObserver(Record);
         savedClock_ = g_timeSource;
@@ -105,7 +105,7 @@ protected:
             info = AnimInfo();
         FlyingAnimations = false;
         g_criminalWording = true;
-        WorldFixture::TearDown();
+        FacetFixture::TearDown();
     }
 
     /// A mobile made by a world-object update at a place near the player.
@@ -240,6 +240,7 @@ TEST_F(MobileTest, AFollowedMobileOutOfReachIsSearchedForAndAFailureIsShown) {
     shown = &lines;
     GetWorldBoundary().showSystemMessage.StandIn(
         [](uint16_t, uint16_t, const char* text) { shown->push_back(text); });
+    StandOnGrass();
     CMobile* mobile = Make(0x106, kHuman, 1002, 1000);
     g_player->followState[CPlayer::kFollowFlag] = 1;
     g_player->followState[CPlayer::kFollowedSerial] = 0x106;

@@ -213,10 +213,11 @@ TEST_F(PathSearch, RoutesStayConsistentWhenCostsFallOnBusyMaps) {
 
 // ---- The server's path request ----
 
-class PathRequest : public WorldFixture {
+class PathRequest : public WorldTest::FacetFixture {
 protected:
     void SetUp() override {
-        WorldFixture::SetUp();
+        FacetFixture::SetUp();
+        StandOnGrass();
         g_calls.clear();
         SetPendingCallObserver([](const PendingCall& call) {
             if (call.name == "ShowObjectOverheadText") g_calls.push_back(call);
@@ -228,7 +229,7 @@ protected:
         SetPathStepTest(nullptr);
         SetPendingCallObserver(nullptr);
         GetPathState().pathThrottle = 0;
-        WorldFixture::TearDown();
+        FacetFixture::TearDown();
     }
     static std::vector<PendingCall> g_calls;
 };

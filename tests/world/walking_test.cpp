@@ -50,10 +50,11 @@ constexpr uint32_t kTurnedStair = 0x0506;    // a stair turned right (flag 0x400
 std::vector<PendingCall> g_calls;
 std::vector<int32_t> g_sounds;
 
-class WalkingTest : public WorldTest::WorldFixture {
+class WalkingTest : public WorldTest::FacetFixture {
 protected:
     void SetUp() override {
-        WorldFixture::SetUp();
+        FacetFixture::SetUp();
+        StandOnGrass();
         g_calls.clear();
         g_sounds.clear();
         SetPendingCallObserver([](const PendingCall& call) { g_calls.push_back(call); });
@@ -84,7 +85,7 @@ protected:
         SetMovementClockSource(nullptr);
         AnimInfoTable[kBody] = AnimInfo{};
         AnimInfoTable[401] = AnimInfo{};
-        WorldFixture::TearDown();
+        FacetFixture::TearDown();
     }
 
     static void SetTiming(int8_t walk, int8_t run, uint16_t body = kBody) { AnimInfoTable[body] = {walk, run}; }
@@ -158,6 +159,37 @@ TEST_F(WalkingTest, TheTargetTestFindsTheSurfaceInReachUnderEnoughRoom) {
     }
 }
 
+TEST_F(WalkingTest, NobodyStepsPastTheEdgeOfTheMap) {
+    // Grass in the map's package entries around the start (tiles 896-1087 east and west) and in the first
+    // one (tiles 0-63); past them, and past the facet's west edge (which wraps to tiles that no block
+    // covers), the land is the missing block's, which holds nobody up.
+    TestSupport::MapPackageWriter map = TestSupport::UniformLandAround(0, kX, kY, TestSupport::kGrassLand);
+    map.Cover(0, 0);
+    OpenFacet(0, map, TestSupport::IndexFileWriter());
+    const struct {
+        const char* name;
+        int32_t x;
+        int32_t direction;
+        bool passes;
+    } cases[] = {
+        {"west on the grass", 1000, 6, true},
+        {"east onto the last tile of grass", 1086, 2, true},
+        {"east past it", 1087, 2, false},
+        {"west off the facet's edge", 0, 6, false},
+        {"east from the edge", 0, 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PutPlayerAt(c.x, kY);
+        g_player->direction = c.direction;
+        int32_t direction = c.direction;
+        int32_t newZ = -1;
+        bool door = false;
+        EXPECT_EQ(CheckStepDirection(direction, newZ, true, door, false), c.passes);
+        if (c.passes) EXPECT_EQ(newZ, 0);
+    }
+}
+
 TEST_F(WalkingTest, WalkerModesDecideWhatBlocks) {
     CObj* door = Static(kDoorGraphic, kX, kY - 1, 0);
     EXPECT_FALSE(CheckWalkTarget(kX, kY - 1, 0, 0).passes) << "a living walker is stopped by a door";
@@ -195,7 +227,8 @@ TEST_F(WalkingTest, MobilesBlockOnlyALivingWalkerShortOfStaminaOnTheFirstFacet) 
     EXPECT_TRUE(CheckWalkTarget(kX, kY - 1, 0, 0).passes) << "a ghost player is never blocked by mobiles";
     g_player->ghostOverride = 0;
     // Another facet: mobiles never block (the facet change released the mobile; a new one stands there).
-    ASSERT_EQ(SetCurrentFacet(1), 1);
+    OpenFacet(1, TestSupport::UniformLandAround(1, kX, kY, TestSupport::kGrassLand), TestSupport::IndexFileWriter());
+    ASSERT_EQ(GetMapState().currentFacet, 1);
     PutPlayerAt(kX, kY);
     MobileAt(0x101, kX, kY - 1);
     EXPECT_TRUE(CheckWalkTarget(kX, kY - 1, 0, 0).passes);

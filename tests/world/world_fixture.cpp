@@ -8,8 +8,6 @@
 #include "base/files/file_manager.h"
 #include "net/facet_table.h"
 #include "render/frame_drawing.h"
-#include "support/install_writer.h"
-#include "support/kzp_writer.h"
 #include "support/world_list_check.h"
 #include "world/cell_grid.h"
 #include "world/facet_map.h"
@@ -21,7 +19,6 @@
 #include "world/world_options.h"
 #include "world/world_view.h"
 
-namespace fs = std::filesystem;
 
 namespace WorldTest {
 
@@ -65,43 +62,24 @@ void WorldFixture::SetTile(uint32_t graphic, uint64_t flags, uint8_t height) {
 
 void FacetFixture::TearDown() {
     WorldFixture::TearDown();
-    if (open_) {
-        ShutdownDataFiles();
-        FileManager::shutdown();
-        fs::current_path(savedCwd_);
-        open_ = false;
-    }
+    files_.Close();
 }
 
 void FacetFixture::OpenFacet(int facet, const TestSupport::MapPackageWriter& map,
                              const TestSupport::IndexFileWriter& statics,
                              const TestSupport::TileDataWriter* tiles,
                              std::map<std::string, std::string> extraFiles) {
-    const int mapRow = GetFacetFileIdC(facet);
-    extraFiles[GetDataFileDesc(mapRow)->fileName] =
-        TestSupport::BuildKzp(map.Entries(GetPackageFolderName(mapRow)));
-    // An empty pair would be an empty file, which does not map: one absent record stands in for none.
-    TestSupport::IndexFileWriter noStatics;
-    noStatics.AddAbsent(0);
-    noStatics.AppendData(std::string(1, '\0'));
-    const TestSupport::IndexFileWriter& pair = statics.RecordCount() != 0 ? statics : noStatics;
-    extraFiles[GetDataFileDesc(GetFacetFileIdB(facet))->fileName] = pair.IndexBytes();
-    extraFiles[GetDataFileDesc(GetFacetFileIdA(facet))->fileName] = pair.DataBytes();
-    if (tiles != nullptr) extraFiles["tiledata.mul"] = tiles->Bytes();
-    ASSERT_TRUE(TestSupport::WriteMinimalInstall(dir_.Path(), extraFiles));
-
-    savedCwd_ = fs::current_path();
-    fs::current_path(dir_.Path());
-    SetCommandLineArgs({"client"});
-    FileManager::shutdown();
-    FileManager::init();
-    InitDataFileTable();
-    OpenDataFiles();
-    open_ = true;
+    ASSERT_TRUE(files_.Open(facet, map, statics, tiles, std::move(extraFiles)));
     if (tiles != nullptr) LoadTileData();
     ASSERT_TRUE(StoreCurrentFacet(facet));
     // A new facet empties the grid; on the same one, what was loaded without the files goes.
     if (SetCurrentFacet(facet) == 0) ResetMapCaches();
+}
+
+void FacetFixture::StandOnGrass() {
+    OpenFacet(0, TestSupport::UniformLandAround(0, g_player->x, g_player->y, TestSupport::kGrassLand),
+              TestSupport::IndexFileWriter());
+    PutPlayerAt(g_player->x, g_player->y, g_player->z);
 }
 
 }  // namespace WorldTest

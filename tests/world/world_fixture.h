@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "net/packet_codec.h"
+#include "support/facet_files.h"
 #include "support/index_file_writer.h"
 #include "support/map_writer.h"
 #include "support/test_support.h"
@@ -62,10 +63,11 @@ protected:
                    const TestSupport::IndexFileWriter& statics,
                    const TestSupport::TileDataWriter* tiles = nullptr,
                    std::map<std::string, std::string> extraFiles = {});
+    /// Facet 0 of grass around the player (the land of a missing block holds nobody up), the view reloaded
+    /// at the player's place: for tests that walk.
+    void StandOnGrass();
 
-    TestSupport::TempDir dir_;
-    std::filesystem::path savedCwd_;
-    bool open_ = false;
+    TestSupport::FacetFiles files_;
 };
 
 }  // namespace WorldTest

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -20,7 +21,10 @@
 #include "render/render_options.h"
 #include "render/spans.h"
 #include "support/index_file_writer.h"
+#include "support/interface_writers.h"
+#include "support/kzp_writer.h"
 #include "support/sample_install.h"
+#include "world/big_mob_component.h"
 #include "world/cell_grid.h"
 #include "world/corpse.h"
 #include "world/cut_away.h"
@@ -28,6 +32,7 @@
 #include "world/item.h"
 #include "world/land_draw.h"
 #include "world/land_tile.h"
+#include "world/object_draw.h"
 #include "world/mobile.h"
 #include "world/picking.h"
 #include "world/seated_body.h"
@@ -35,6 +40,7 @@
 #include "world/tile_data.h"
 #include "world/world_boundary.h"
 #include "world/world_objects.h"
+#include "world/world_options.h"
 #include "world/world_view.h"
 #include "world_fixture.h"
 #include "world_view_fixture.h"
@@ -96,7 +102,7 @@ protected:
     void SetUp() override {
         LoadDrawBodyTypes();
         WorldFixture::SetUp();
-        ASSERT_TRUE(session_.Open());
+        ASSERT_TRUE(session_.Open(InstallAdjust()));
         LoadTileData();
         ASSERT_TRUE(view_.Open("world scene"));
         ResetCutAwayState();
@@ -121,6 +127,7 @@ protected:
     void TearDown() override {
         GetWorldBoundary().Reset();
         UseCircleTrans = savedCircle_;
+        CensorFlesh = false;
         WorldFixture::TearDown();
         view_.Close();
         session_.Close();
@@ -145,6 +152,8 @@ protected:
         ASSERT_TRUE(CMobile::Equip(item, mobile, layer)) << layer;
         mobile->Place();
     }
+    /// A change to the written install before it opens; none for the sample scene.
+    virtual std::function<bool(const fs::path&)> InstallAdjust() { return {}; }
     /// Draws the whole view and reads it back.
     std::vector<uint16_t> Frame() {
         InvalidateWorldView();
@@ -166,6 +175,40 @@ protected:
     WorldTest::HeadlessWorldView view_;
     bool savedCircle_ = UseCircleTrans;
 };
+
+/// The scene with an item art file of two pictures: a gore graphic 8 x 8 and the neutral item 0x2127
+/// 20 x 30.
+class CensoredFleshTest : public SceneTest {
+protected:
+    static constexpr uint16_t kGore = 6941;
+    std::function<bool(const fs::path&)> InstallAdjust() override {
+        return [](const fs::path& folder) {
+            const auto name = [](int32_t art) {
+                char packed[kPackedNameSize];
+                BuildPackedRecordName(kArtRow, art, packed);
+                return std::string(packed);
+            };
+            const auto solid = [](int, int) { return 0x7C00; };
+            return TestSupport::WriteKzp(folder / GetDataFileDesc(kArtRow)->fileName,
+                                         {{name(0x4000 + kGore), TestSupport::BuildItemArt(8, 8, solid)},
+                                          {name(0x4000 + kCensoredFleshGraphic), TestSupport::BuildItemArt(20, 30, solid)}});
+        };
+    }
+};
+
+TEST_F(CensoredFleshTest, AGoreItemsRectangleDrawingAndPickingAllShowTheNeutralArt) {
+    CensorFlesh = true;
+    CItem* gore = Item(1, kGore, kPx + 1, kPy + 1);
+    EXPECT_EQ(gore->screenRect.right - gore->screenRect.left, 20);
+    EXPECT_EQ(gore->screenRect.bottom - gore->screenRect.top, 30);
+    // A point of the neutral art beyond the gore art's own 8 x 8.
+    EXPECT_EQ(PickDrawItemAtScreenPoint(VX(gore->screenRect.left + 15), VY(gore->screenRect.top + 25), true, false),
+              gore);
+    CensorFlesh = false;
+    gore->Place();
+    EXPECT_EQ(gore->screenRect.right - gore->screenRect.left, 8);
+    EXPECT_EQ(gore->screenRect.bottom - gore->screenRect.top, 8);
+}
 
 TEST_F(SceneTest, TheSampleSceneDrawsTheKnownPicture) {
     SetTile(kLeaves, kTileFlagFoliage | kTileFlagTranslucent);  // faint leaves
@@ -521,6 +564,35 @@ TEST_F(SceneTest, RandomOpaqueScenesPickTheItemThatWroteThePixelLast) {
         ClearWorld();
         g_inCircle.clear();
         g_player->Place();
+    }
+}
+
+TEST_F(SceneTest, PickingSkipsBigMobPiecesSoTheOwnerAnswersFromItsOwnCell) {
+    CMobile* owner = Mobile(0x100, 400, kPx + 2, kPy + 2, 3);
+    const WorldRect figure = owner->screenRect;
+    const int32_t middle = (figure.left + figure.right) / 2;
+    // The whole figure again as a piece filed one diagonal step lower, as a tall figure's lower part is.
+    auto* piece = new CBigMobComponent(kPx + 3, kPy + 3, figure.top, figure.bottom, owner);
+    owner->pieceList.push_back(piece);
+    piece->Place();
+    // Between the owner's cell and the piece's, an item over the figure's left half; in front of the
+    // piece's cell, one over its top rows.
+    CItem* between = Item(1, kDiamond, kPx + 3, kPy + 2);
+    between->screenRect = WorldRect{figure.left, figure.top, middle, figure.bottom};
+    CItem* front = Item(2, kDiamond, kPx + 4, kPy + 4);
+    front->screenRect = WorldRect{figure.left, figure.top, figure.right, figure.top + 5};
+    struct Case {
+        const char* name;
+        int32_t wx, wy;
+        const CDrawItem* picked;
+    } const cases[] = {
+        {"the figure alone: its owner", middle + 2, figure.top + 10, owner},
+        {"an item between the owner's cell and the piece's", figure.left + 1, figure.top + 10, between},
+        {"an item in front of the piece", middle + 2, figure.top + 2, front},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PickDrawItemAtScreenPoint(VX(c.wx), VY(c.wy), true, true), c.picked);
     }
 }
 

@@ -1,4 +1,4 @@
-// The sample install's front-end data, drawn by code: each picture carries its own art number.
+// The sample install's front-end data, drawn by code: titled pictures and labelled buttons.
 #include "front_end_data.h"
 
 #include <cstdio>
@@ -19,7 +19,8 @@ namespace {
 
 constexpr uint16_t kRim = FrontRgb(2, 2, 3);
 constexpr uint16_t kFieldPanelEdge = FrontRgb(20, 18, 12);
-constexpr uint16_t kFieldPanelFill = FrontRgb(3, 3, 4);
+// Light, so that the name fields' hues read on it (the outlined font 5 keeps the light hues apart from it).
+constexpr uint16_t kFieldPanelFill = FrontRgb(27, 25, 19);
 constexpr uint16_t kBoxFill = FrontRgb(22, 20, 15);
 constexpr uint16_t kBoxEdge = FrontRgb(9, 7, 4);
 constexpr uint16_t kOkFrameFill = FrontRgb(8, 10, 16);
@@ -36,26 +37,25 @@ void Add(std::vector<KzpEntry>& gumps, int32_t art, int width, int height,
     gumps.push_back({Name(art), TestSupport::BuildGumpArt(width, height, pixelAt)});
 }
 
-/// A rectangle with a one-pixel rim, filled, with its number at (left, top) in white.
-std::function<uint16_t(int, int)> NumberedBox(int width, int height, uint16_t fill, int32_t art, int left, int top,
-                                               int scale) {
-    const std::string number = std::to_string(art);
+/// A rectangle with a one-pixel rim, filled, with a text at (left, top) in white.
+std::function<uint16_t(int, int)> TitledBox(int width, int height, uint16_t fill, const std::string& title, int left,
+                                             int top, int scale) {
     return [=](int x, int y) -> uint16_t {
-        if (PatternTextPixel(number, left, top, scale, x, y)) return kArtNumberColour;
+        if (PatternTextPixel(title, left, top, scale, x, y)) return kLabelColour;
         if (x == 0 || y == 0 || x == width - 1 || y == height - 1) return kRim;
         return fill;
     };
 }
 
-/// The button faces: cut corners (transparent), a rim, the state's fill and the art's number centred.
-void AddButton(std::vector<KzpEntry>& gumps, int32_t art, int width, int height, uint16_t fill) {
-    const std::string number = std::to_string(art);
-    const int left = (width - static_cast<int>(number.size()) * 6 + 1) / 2;
+/// The button faces: cut corners (transparent), a rim, the state's fill and the label centred.
+void AddButton(std::vector<KzpEntry>& gumps, int32_t art, int width, int height, uint16_t fill,
+               const std::string& label) {
+    const int left = LabelLeft(label, width);
     const int top = (height - 7) / 2;
     Add(gumps, art, width, height, [=](int x, int y) -> uint16_t {
         const bool corner = (x < 2 || x >= width - 2) && (y < 2 || y >= height - 2);
         if (corner) return 0;
-        if (PatternTextPixel(number, left, top, 1, x, y)) return kArtNumberColour;
+        if (PatternTextPixel(label, left, top, 1, x, y)) return kLabelColour;
         if (x == 0 || y == 0 || x == width - 1 || y == height - 1) return kRim;
         return fill;
     });
@@ -76,19 +76,18 @@ void AddFrameFamily(std::vector<KzpEntry>& gumps, int32_t base, int piece, int c
     }
 }
 
-/// The account window's picture: transparent but for a panel behind the fields and the login button.
+/// The account window's picture: transparent but for a panel behind the fields and the login button, which
+/// names the two fields above them.
 uint16_t LoginPicturePixel(int32_t art, int x, int y) {
-    if (PatternTextPixel(std::to_string(art), 192, 258, 2, x, y)) return kArtNumberColour;
+    if (PatternTextPixel("Account name", 216, 270, 1, x, y) || PatternTextPixel("Password", 216, 321, 1, x, y))
+        return kLabelColour;
     const bool panel = x >= 184 && x < 456 && y >= 250 && y < 410;
     if (!panel) return 0;
     if (x == 184 || y == 250 || x == 455 || y == 409) return kRim;
     return art == kLoginPictureJapaneseArt ? FrontRgb(8, 12, 16) : kLoginPanelFill;
 }
 
-uint16_t MenuTilePixel(int x, int y) {
-    if (PatternTextPixel(std::to_string(kMenuTileArt), 3, 12, 1, x, y)) return FrontRgb(9, 11, 16);
-    return ((x / 8 + y / 8) % 2 == 0) ? kMenuTileA : kMenuTileB;
-}
+uint16_t MenuTilePixel(int x, int y) { return ((x / 8 + y / 8) % 2 == 0) ? kMenuTileA : kMenuTileB; }
 
 }  // namespace
 
@@ -103,11 +102,14 @@ bool PatternTextPixel(const std::string& text, int left, int top, int scale, int
     return ((kGlyphPattern5x7[c - 32][column % 6] >> row) & 1) != 0;
 }
 
+int LabelLeft(const std::string& label, int width) { return (width - static_cast<int>(label.size()) * 6 + 1) / 2; }
+
 const std::vector<FrontEndButtonArt>& FrontEndButtonArts() {
     static const std::vector<FrontEndButtonArt> arts = {
-        {1485, 1484, 1483, 76, 28},  {1479, 1478, 1477, 96, 34}, {1482, 1481, 1480, 80, 34},
-        {1476, 1475, 1474, 110, 34}, {1491, 1490, 1489, 96, 34}, {1494, 1493, 1492, 96, 34},
-        {1488, 1487, 1486, 96, 34},
+        {1485, 1484, 1483, 76, 28, "Log in"},    {1479, 1478, 1477, 96, 34, "Home page"},
+        {1482, 1481, 1480, 80, 34, "Quit"},      {1476, 1475, 1474, 110, 34, "Account"},
+        {1491, 1490, 1489, 96, 34, "Support"},   {1494, 1493, 1492, 96, 34, "Intro"},
+        {1488, 1487, 1486, 96, 34, "Credits"},
     };
     return arts;
 }
@@ -115,33 +117,30 @@ const std::vector<FrontEndButtonArt>& FrontEndButtonArts() {
 void AddFrontEndGumpArt(std::vector<KzpEntry>& gumps) {
     // The main menu: the ground tile, the picture at its corner and the strip over it.
     Add(gumps, kMenuTileArt, 32, 32, MenuTilePixel);
-    Add(gumps, kMenuPictureArt, 300, 110, NumberedBox(300, 110, kMenuPictureFill, kMenuPictureArt, 150, 40, 3));
-    const std::string strip = std::to_string(kMenuStripArt);
-    Add(gumps, kMenuStripArt, 640, 12, [strip](int x, int y) -> uint16_t {
-        if (PatternTextPixel(strip, 600, 2, 1, x, y)) return kArtNumberColour;
-        return y == 5 || y == 6 ? kStripColour : 0;
-    });
+    // The title sits right of the account page's button, which the window puts over the picture's corner,
+    // and above the shard window's column headings.
+    Add(gumps, kMenuPictureArt, 300, 110, TitledBox(300, 110, kMenuPictureFill, kProductTitle, 128, 32, 2));
+    Add(gumps, kMenuStripArt, 640, 12, [](int, int y) -> uint16_t { return y == 5 || y == 6 ? kStripColour : 0; });
     // The account window's picture, in both languages.
     for (int32_t art : {kLoginPictureArt, kLoginPictureJapaneseArt})
         Add(gumps, art, 640, 480, [art](int x, int y) { return LoginPicturePixel(art, x, y); });
-    // Its buttons: each state its own fill and number.
+    // Its buttons: each state its own fill, each with what it does.
     for (const FrontEndButtonArt& button : FrontEndButtonArts()) {
-        AddButton(gumps, button.up, button.width, button.height, kButtonStateFills[0]);
-        AddButton(gumps, button.down, button.width, button.height, kButtonStateFills[1]);
-        AddButton(gumps, button.hover, button.width, button.height, kButtonStateFills[2]);
+        AddButton(gumps, button.up, button.width, button.height, kButtonStateFills[0], button.label);
+        AddButton(gumps, button.down, button.width, button.height, kButtonStateFills[1], button.label);
+        AddButton(gumps, button.hover, button.width, button.height, kButtonStateFills[2], button.label);
     }
-    Add(gumps, kRatingArt, 60, 60, NumberedBox(60, 60, FrontRgb(16, 4, 4), kRatingArt, 6, 26, 1));
-    // The name field's panel (too small to carry numbers).
+    Add(gumps, kRatingArt, 60, 60, TitledBox(60, 60, FrontRgb(16, 4, 4), "Rating", LabelLeft("Rating", 60), 26, 1));
+    // The name field's panel.
     AddFrameFamily(gumps, kNameFieldPanelArt, 3, 12, kFieldPanelEdge, kFieldPanelFill);
-    // The yes/no box and its buttons.
+    // The yes/no box and its buttons (the OK box's one button is the yes button's art).
     Add(gumps, kYesNoArt, kYesNoWidth, kYesNoHeight, [](int x, int y) -> uint16_t {
-        if (PatternTextPixel(std::to_string(kYesNoArt), 4, 4, 1, x, y)) return kBoxEdge;
         if (x < 2 || y < 2 || x >= kYesNoWidth - 2 || y >= kYesNoHeight - 2) return kBoxEdge;
         return kBoxFill;
     });
     for (int i = 0; i < 3; ++i) {
-        AddButton(gumps, 2071 + i, 40, 20, kButtonStateFills[i]);
-        AddButton(gumps, 2074 + i, 40, 20, kButtonStateFills[i]);
+        AddButton(gumps, 2071 + i, 40, 20, kButtonStateFills[i], "No");
+        AddButton(gumps, 2074 + i, 40, 20, kButtonStateFills[i], "OK");
     }
     // The OK box's outer frame.
     AddFrameFamily(gumps, kOkFrameArt, 10, 10, FrontRgb(12, 14, 20), kOkFrameFill);

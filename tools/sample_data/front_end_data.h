@@ -1,6 +1,6 @@
 // The sample install's front-end data: the main menu's and account window's art, their buttons, the message
-// boxes' art, the name field's panel, the front end's texts, the "tooltips" table and "verinfo". Every
-// picture shows its own art number, so that a screenshot tells which art stands where.
+// boxes' art, the name field's panel, the front end's texts, the "tooltips" table and "verinfo". As the
+// game's own art has its words painted in, every button carries what it does and the pictures a title.
 #pragma once
 
 #include <cstdint>
@@ -38,22 +38,27 @@ inline constexpr uint16_t kMenuTileA = FrontRgb(4, 6, 10);
 inline constexpr uint16_t kMenuTileB = FrontRgb(5, 7, 12);
 inline constexpr uint16_t kMenuPictureFill = FrontRgb(10, 4, 14);
 inline constexpr uint16_t kLoginPanelFill = FrontRgb(14, 12, 8);
-inline constexpr uint16_t kArtNumberColour = FrontRgb(31, 31, 31);
+inline constexpr uint16_t kLabelColour = FrontRgb(31, 31, 31);
+/// The title the splash and the main menu's picture show.
+inline constexpr const char* kProductTitle = "Veloria Online";
 /// The fills of a button art's three states: up, down, hover.
 inline constexpr uint16_t kButtonStateFills[3] = {FrontRgb(6, 14, 6), FrontRgb(3, 7, 3), FrontRgb(10, 22, 10)};
 
-/// A button of the account window: its three arts (up, down, hover) and its size.
+/// A button of the account window: its three arts (up, down, hover), its size and the label drawn into it.
 struct FrontEndButtonArt {
     int up, down, hover;
     int width, height;
+    const char* label;
 };
 /// The account window's buttons in the order of the window's table: login, home page, quit, account
 /// page, support page, intro, credits.
 const std::vector<FrontEndButtonArt>& FrontEndButtonArts();
 
 /// True when (x, y) lies on a stroke of the text drawn from (left, top) with the 5 x 7 pattern at a scale
-/// (each character 6 columns apart): how every sample art writes its number.
+/// (each character 6 columns apart): how the sample arts write their labels, titles and numbers.
 bool PatternTextPixel(const std::string& text, int left, int top, int scale, int x, int y);
+/// The left column that centres a label of the pattern at scale 1 in a width.
+int LabelLeft(const std::string& label, int width);
 
 /// Adds the front end's gump art to the gump-art package's entries.
 void AddFrontEndGumpArt(std::vector<TestSupport::KzpEntry>& gumps);

@@ -25,7 +25,8 @@ constexpr uint16_t Grey(int level) { return Rgb(level, level, level); }
 // 'e' with an acute accent, for the byte 0xE9.
 constexpr uint8_t kEAcute[5] = {0x38, 0x54, 0x56, 0x55, 0x18};
 
-/// How a sample font draws the pattern.
+/// How a sample font draws the pattern. A glyph's cell holds the line's spacing as a font's glyphs do: blank
+/// rows above the letter (two per scaled pattern row), so that lines one "Aq" height apart do not touch.
 enum class Decoration { None, Shadow, Outline };
 struct FontStyle {
     int font;
@@ -38,25 +39,34 @@ struct FontStyle {
     uint16_t (*body)(int y);
 };
 
+// Fonts 2 and 5 (titles and dialog texts; names, fields and lists) have a near-black outline, so that light
+// and dark hues alike read on the light field, list and dialog arts and on the stone: font 5's hue takes
+// every pixel, and the outline's low level stays dark in every hue; font 2's hue takes only grey pixels,
+// and its outline is not grey.
 const FontStyle kStyles[] = {
     {0, 1, 1, Decoration::None, 0, 0, [](int) { return Grey(28); }},
     {1, 1, 1, Decoration::Shadow, Rgb(10, 4, 4), 1, [](int) { return Grey(31); }},
-    {2, 2, 2, Decoration::None, 0, 2, [](int) { return Grey(31); }},
+    {2, 1, 1, Decoration::Outline, Rgb(3, 2, 1), 1, [](int) { return Grey(31); }},
     {3, 1, 2, Decoration::None, 0, 0, [](int y) { return Grey(31 - y); }},
-    {5, 1, 1, Decoration::None, 0, 0, [](int) { return Rgb(31, 31, 0); }},
+    {5, 1, 1, Decoration::Outline, Grey(3), 0, [](int) { return Rgb(31, 31, 0); }},
     {6, 2, 2, Decoration::Outline, Rgb(0, 0, 31), 2, [](int) { return Grey(26); }},
     {8, 1, 1, Decoration::None, 0, 0, [](int) { return Grey(20); }},
     {9, 3, 3, Decoration::None, 0, 3, [](int) { return Grey(30); }},
 };
+
+/// Blank rows above every letter of a font.
+int Leading(const FontStyle& style) { return 2 * style.scaleY; }
 
 GlyphSpec MakeGlyph(const uint8_t columns[5], const FontStyle& style) {
     const int bodyWidth = 5 * style.scaleX;
     const int bodyHeight = 7 * style.scaleY;
     const int margin = style.decoration == Decoration::Outline ? 1 : 0;
     const int extra = style.decoration == Decoration::None ? 0 : 1;
+    const int leading = Leading(style);
     GlyphSpec glyph;
     glyph.width = static_cast<uint8_t>(bodyWidth + 2 * margin + extra + 1);  // one blank column after
-    glyph.height = static_cast<uint8_t>(bodyHeight + 2 * margin + (style.decoration == Decoration::Shadow ? 1 : 0));
+    glyph.height = static_cast<uint8_t>(leading + bodyHeight + 2 * margin +
+                                        (style.decoration == Decoration::Shadow ? 1 : 0));
     glyph.descent = style.descent;
     const auto on = [&](int x, int y) {
         x -= margin;
@@ -65,7 +75,8 @@ GlyphSpec MakeGlyph(const uint8_t columns[5], const FontStyle& style) {
         return ((columns[x / style.scaleX] >> (y / style.scaleY)) & 1) != 0;
     };
     glyph.pixels.assign(static_cast<size_t>(glyph.width) * glyph.height, 0);
-    for (int y = 0; y < glyph.height; ++y) {
+    for (int row = leading; row < glyph.height; ++row) {
+        const int y = row - leading;
         for (int x = 0; x < glyph.width; ++x) {
             uint16_t colour = 0;
             if (on(x, y)) {
@@ -77,7 +88,7 @@ GlyphSpec MakeGlyph(const uint8_t columns[5], const FontStyle& style) {
                     for (int dx = -1; dx <= 1 && colour == 0; ++dx)
                         if (on(x + dx, y + dy)) colour = style.decorationColour;
             }
-            glyph.pixels[static_cast<size_t>(y) * glyph.width + x] = colour;
+            glyph.pixels[static_cast<size_t>(row) * glyph.width + x] = colour;
         }
     }
     return glyph;
@@ -239,8 +250,9 @@ std::string CursorOfSet(int index, bool war) {
 
 uint16_t SplashPixel(int art, int x, int y) {
     if (x < 4 || y < 4 || x >= 636 || y >= 476) return kFrameLight;
-    // The art's number in the band, right of the part that tests draw.
-    if (PatternTextPixel(std::to_string(art), 440, 212, 8, x, y)) return Rgb(31, 31, 31);
+    // The title in the middle of the band.
+    if (PatternTextPixel(kProductTitle, kSplashTitleLeft, kSplashTitleTop, kSplashTitleScale, x, y))
+        return Rgb(31, 31, 31);
     if (y >= 200 && y < 280) return kSplashBand;
     const int blue = 8 + y / 24;
     return art == kSplashArtJapanese ? Rgb(6, 2, blue) : Rgb(2, 4, blue);

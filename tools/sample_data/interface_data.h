@@ -31,8 +31,13 @@ inline constexpr uint16_t kCheckB = 0x4E73;      ///< (19, 19, 19)
 inline constexpr uint16_t kButtonFace = 0x4D0A;  ///< (19, 8, 10)
 inline constexpr uint16_t kSplashBand = 0x7E00;  ///< (31, 16, 0)
 
-/// The splash's colour at a pixel: a 4-pixel grey border, a gold band over rows 200-279, and a sky whose
-/// blue rises by one level every 24 rows (red and green 2 and 4 in 333; red 6, green 2 in 332).
+/// The splash's title (the product's name) in white, centred in the band, at 5 times the pattern.
+inline constexpr int kSplashTitleScale = 5;
+inline constexpr int kSplashTitleLeft = 113;
+inline constexpr int kSplashTitleTop = 222;
+/// The splash's colour at a pixel: a 4-pixel grey border, a gold band over rows 200-279 with the title,
+/// and a sky whose blue rises by one level every 24 rows (red and green 2 and 4 in 333; red 6, green 2 in
+/// 332).
 uint16_t SplashPixel(int art, int x, int y);
 /// The panel's checks: kCheckA where (x / 8 + y / 8) is even, else kCheckB.
 uint16_t CheckerPixel(int x, int y);
@@ -40,7 +45,8 @@ uint16_t CheckerPixel(int x, int y);
 /// Fonts present in the sample "fonts.mul"; every other of the 25 is absent.
 inline constexpr int kSampleFonts[] = {0, 1, 2, 3, 5, 6, 8, 9};
 /// The sample fonts' blocks: glyphs drawn by code from a 5 x 7 pattern (characters 32-126 and 0xE9) at
-/// each font's scale, in grey, with coloured outlines or shadows in some fonts.
+/// each font's scale, in grey, with coloured outlines or shadows in some fonts; each glyph's cell has two
+/// blank rows per scaled pattern row above the letter, the spacing of its lines.
 std::vector<TestSupport::FontSpec> SampleFonts();
 /// Writes "fonts.mul"; false when it cannot be written.
 bool WriteSampleFonts(const std::filesystem::path& folder);

@@ -31,6 +31,7 @@
 #include "trade_window_data.h"
 #include "world_window_data.h"
 #include "asset_system_data.h"
+#include "sample_map_data.h"
 
 namespace fs = std::filesystem;
 using TestSupport::FlatFileWriter;
@@ -41,6 +42,9 @@ namespace {
 
 constexpr int kMapBlocksPerEntry = 4096;
 constexpr int kMapBlockSize = 196;
+// The one package entry of blocks is the land the shard knows.
+static_assert(kMapBlocksPerEntry == SampleData::kSampleMapTilesWide / 8 * SampleData::kSampleMapBlocksHigh);
+static_assert(SampleData::kSampleMapTilesHigh == 8 * SampleData::kSampleMapBlocksHigh);
 
 // Synthetic colours (15-bit 555).
 constexpr uint16_t kGrass = 0x01E0;
@@ -71,8 +75,8 @@ std::string MapBlock(int block) {
     const bool water = (block % 97) == 13;  // a few ponds among the grass
     return TestSupport::MapBlock([&](int cellX, int cellY) {
         const int cell = cellY * 8 + cellX;
-        // South of the player a stony slope (its texture 128 x 128 texels) rises to the south-east.
-        if (block == 1 && cellX < 4 && cellY < 4)
+        // South of the start a stony slope (its texture 128 x 128 texels) rises to the south-east.
+        if (block == SampleData::SceneBlock(0, 1) && cellX < 4 && cellY < 4)
             return TestSupport::MapCell{kSlopeLand, static_cast<int8_t>(4 * (cellX + cellY))};
         return TestSupport::MapCell{static_cast<uint16_t>(water ? 0xA8 : 0x03 + (cell + block) % 3), 0};
     });
@@ -87,16 +91,17 @@ std::vector<KzpEntry> MapPackage(const char* folder) {
 }
 
 IndexFileWriter StaticsPair() {
+    using SampleData::SceneBlock;
     IndexFileWriter pair;
-    // Beside the player a flight of three stairs rises eastward, one half piece per tile.
-    pair.Add(0, TestSupport::Statics({{0x0E75, 2, 3, 0},
-                                      {0x0B8F, 5, 5, 0},
-                                      {kStairGraphic, 5, 3, 0},
-                                      {kStairGraphic, 6, 3, 5},
-                                      {kStairGraphic, 7, 3, 10}}));
-    pair.Add(1, TestSupport::Statics({{0x0FA6, 1, 1, 0}}));
-    pair.AddAbsent(2);
-    pair.Add(3, TestSupport::Statics({{0x0CCA, 4, 6, 0}, {0x0CCB, 4, 7, 0}, {0x0CCC, 4, 8, 0}}));
+    // Beside the start a flight of three stairs rises eastward, one half piece per tile.
+    pair.Add(SceneBlock(0, 0), TestSupport::Statics({{0x0E75, 2, 3, 0},
+                                                     {0x0B8F, 5, 5, 0},
+                                                     {kStairGraphic, 5, 3, 0},
+                                                     {kStairGraphic, 6, 3, 5},
+                                                     {kStairGraphic, 7, 3, 10}}));
+    pair.Add(SceneBlock(0, 1), TestSupport::Statics({{0x0FA6, 1, 1, 0}}));
+    pair.AddAbsent(SceneBlock(0, 2));
+    pair.Add(SceneBlock(0, 3), TestSupport::Statics({{0x0CCA, 4, 6, 0}, {0x0CCB, 4, 7, 0}, {0x0CCC, 4, 8, 0}}));
     return pair;
 }
 

@@ -1,9 +1,10 @@
-// The sample install's selection screen art, drawn by code.
+// The sample install's selection screen art, drawn by code; every button carries what it does.
 #include "selection_screen_data.h"
 
 #include <string>
 
 #include "assets/legacy/data_file_table.h"
+#include "front_end_data.h"
 #include "support/interface_writers.h"
 
 namespace SampleData {
@@ -17,20 +18,26 @@ std::string Name(int32_t record) {
 }
 
 constexpr uint16_t kRim = SelectionRgb(4, 3, 2);
+constexpr uint16_t kLabel = SelectionRgb(31, 31, 31);
 
-/// A face of w x h: a one-pixel rim, the fill, and a lighter band along the top third.
-std::string Face(int w, int h, uint16_t fill) {
-    return TestSupport::BuildGumpArt(w, h, [w, h, fill](int x, int y) {
+/// A face of w x h: a one-pixel rim, the fill, a lighter band along the top third, and a label centred in
+/// white (none when empty).
+std::string Face(int w, int h, uint16_t fill, const std::string& label = {}) {
+    const int left = LabelLeft(label, w);
+    const int top = (h - 7) / 2;
+    return TestSupport::BuildGumpArt(w, h, [=](int x, int y) {
+        if (!label.empty() && PatternTextPixel(label, left, top, 1, x, y)) return kLabel;
         if (x == 0 || y == 0 || x == w - 1 || y == h - 1) return kRim;
         return y < h / 3 ? static_cast<uint16_t>(fill | SelectionRgb(4, 4, 4)) : fill;
     });
 }
 
 /// Up, down and hover faces from one hue family.
-void AddButton(std::vector<TestSupport::KzpEntry>& gumps, int32_t first, int w, int h, uint16_t fill) {
-    gumps.push_back({Name(first), Face(w, h, fill)});
-    gumps.push_back({Name(first + 1), Face(w, h, static_cast<uint16_t>(fill >> 1 & 0x3DEF))});
-    gumps.push_back({Name(first + 2), Face(w, h, static_cast<uint16_t>(fill | SelectionRgb(6, 6, 6)))});
+void AddButton(std::vector<TestSupport::KzpEntry>& gumps, int32_t first, int w, int h, uint16_t fill,
+               const std::string& label) {
+    gumps.push_back({Name(first), Face(w, h, fill, label)});
+    gumps.push_back({Name(first + 1), Face(w, h, static_cast<uint16_t>(fill >> 1 & 0x3DEF), label)});
+    gumps.push_back({Name(first + 2), Face(w, h, static_cast<uint16_t>(fill | SelectionRgb(6, 6, 6)), label)});
 }
 
 /// An arrow pointing up or down inside a w x h box with transparent corners.
@@ -67,37 +74,42 @@ void AddSelectionScreenGumpArt(std::vector<TestSupport::KzpEntry>& gumps) {
         const uint16_t colour = kMarkerColours[m];
         gumps.push_back({Name(2360 + m), TestSupport::BuildGumpArt(10, 10, [colour](int, int) { return colour; })});
     }
-    AddButton(gumps, 2363, kSortButtonWidth, kSortButtonHeight, SelectionRgb(20, 6, 6));
-    AddButton(gumps, 2366, kSortButtonWidth, kSortButtonHeight, SelectionRgb(6, 18, 6));
-    AddButton(gumps, 2369, kSortButtonWidth, kSortButtonHeight, SelectionRgb(6, 8, 20));
-    // The shard window.
+    // The sort buttons: by time-zone distance, load and ping.
+    AddButton(gumps, 2363, kSortButtonWidth, kSortButtonHeight, SelectionRgb(20, 6, 6), "Sort: zone");
+    AddButton(gumps, 2366, kSortButtonWidth, kSortButtonHeight, SelectionRgb(6, 18, 6), "Sort: load");
+    AddButton(gumps, 2369, kSortButtonWidth, kSortButtonHeight, SelectionRgb(6, 8, 20), "Sort: ping");
+    // The shard window: the decoration behind the last shard's button and line, and that button.
     gumps.push_back({Name(1417), Face(kDecorationWidth, kDecorationHeight, SelectionRgb(10, 9, 7))});
-    gumps.push_back({Name(5608), Face(70, 40, SelectionRgb(18, 14, 6))});
-    gumps.push_back({Name(5609), Face(70, 40, SelectionRgb(24, 20, 8))});
-    gumps.push_back({Name(5610), Face(70, 40, SelectionRgb(12, 9, 4))});
+    gumps.push_back({Name(5608), Face(70, 40, SelectionRgb(18, 14, 6), "Last shard")});
+    gumps.push_back({Name(5609), Face(70, 40, SelectionRgb(24, 20, 8), "Last shard")});
+    gumps.push_back({Name(5610), Face(70, 40, SelectionRgb(12, 9, 4), "Last shard")});
     // Arrow buttons: Back (5537-5539) and Next (5540-5542), up, down and hover in the order up, down, hover
-    // of the numbers 0, 2, 1.
+    // of the numbers 0, 2, 1. The shard window's Next chooses the shard, the character window's plays.
     for (int32_t first : {5537, 5540}) {
         const uint16_t fill = first == 5537 ? SelectionRgb(20, 8, 6) : SelectionRgb(8, 20, 6);
-        gumps.push_back({Name(first), Face(kArrowButtonSize, kArrowButtonSize, fill)});
-        gumps.push_back({Name(first + 1), Face(kArrowButtonSize, kArrowButtonSize, fill | SelectionRgb(6, 6, 6))});
-        gumps.push_back({Name(first + 2), Face(kArrowButtonSize, kArrowButtonSize, fill >> 1 & 0x3DEF)});
+        const std::string label = first == 5537 ? "Back" : "Next";
+        gumps.push_back({Name(first), Face(kArrowButtonSize, kArrowButtonSize, fill, label)});
+        gumps.push_back(
+            {Name(first + 1), Face(kArrowButtonSize, kArrowButtonSize, fill | SelectionRgb(6, 6, 6), label)});
+        gumps.push_back({Name(first + 2), Face(kArrowButtonSize, kArrowButtonSize, fill >> 1 & 0x3DEF, label)});
     }
     // The character window's New and Delete buttons.
     for (int32_t first : {5530, 5533}) {
         const uint16_t fill = first == 5530 ? SelectionRgb(20, 6, 6) : SelectionRgb(6, 14, 20);
-        gumps.push_back({Name(first), Face(90, 26, fill)});
-        gumps.push_back({Name(first + 1), Face(90, 26, fill | SelectionRgb(6, 6, 6))});
-        gumps.push_back({Name(first + 2), Face(90, 26, fill >> 1 & 0x3DEF)});
+        const std::string label = first == 5530 ? "Delete" : "New";
+        gumps.push_back({Name(first), Face(90, 26, fill, label)});
+        gumps.push_back({Name(first + 1), Face(90, 26, fill | SelectionRgb(6, 6, 6), label)});
+        gumps.push_back({Name(first + 2), Face(90, 26, fill >> 1 & 0x3DEF, label)});
     }
     // The play dialog.
     gumps.push_back({Name(1140), Face(kPlayDialogWidth, kPlayDialogHeight, SelectionRgb(16, 14, 11))});
     for (int32_t art : {1141, 1142, 1143}) gumps.push_back({Name(art), Face(200, 22, SelectionRgb(25, 24, 20))});
     for (int32_t first : {1144, 1147}) {
         const uint16_t fill = first == 1144 ? SelectionRgb(20, 6, 6) : SelectionRgb(6, 18, 8);
-        gumps.push_back({Name(first), Face(60, 22, fill)});
-        gumps.push_back({Name(first + 1), Face(60, 22, fill >> 1 & 0x3DEF)});
-        gumps.push_back({Name(first + 2), Face(60, 22, fill | SelectionRgb(6, 6, 6))});
+        const std::string label = first == 1144 ? "Cancel" : "OK";
+        gumps.push_back({Name(first), Face(60, 22, fill, label)});
+        gumps.push_back({Name(first + 1), Face(60, 22, fill >> 1 & 0x3DEF, label)});
+        gumps.push_back({Name(first + 2), Face(60, 22, fill | SelectionRgb(6, 6, 6), label)});
     }
     // Small list arrows and the drop-down arrow.
     gumps.push_back({Name(2435), Arrow(14, 12, true, kSelectionFace)});

@@ -21,7 +21,8 @@ inline constexpr int kScrollArrowSize = 16;
 inline constexpr int kTrackPieceHeight = 8;
 /// Row markers 2360-2362, 10 x 10 squares in red, green and blue.
 inline constexpr uint16_t kMarkerColours[3] = {SelectionRgb(28, 4, 4), SelectionRgb(4, 26, 4), SelectionRgb(4, 8, 28)};
-/// The three sort buttons, 100 x 26 each: up, down and hover faces 2363-2371.
+/// The three sort buttons, 100 x 26 each: up, down and hover faces 2363-2371, labelled "Sort: zone",
+/// "Sort: load" and "Sort: ping". Every button of the screens carries its label in white.
 inline constexpr int kSortButtonWidth = 100;
 inline constexpr int kSortButtonHeight = 26;
 /// The shard window's decoration (1417, 340 x 70), last-shard button (5608-5610, 70 x 40), arrows

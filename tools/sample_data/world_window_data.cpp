@@ -36,7 +36,7 @@ void AddFace(std::vector<KzpEntry>& gumps, int32_t art, int width, int height, u
     const int top = (height - 7) / 2;
     Add(gumps, art, width, height, [=](int x, int y) -> uint16_t {
         if ((x < 2 || x >= width - 2) && (y < 2 || y >= height - 2)) return 0;
-        if (numbered && PatternTextPixel(number, left, top, 1, x, y)) return kArtNumberColour;
+        if (numbered && PatternTextPixel(number, left, top, 1, x, y)) return kLabelColour;
         if (x == 0 || y == 0 || x == width - 1 || y == height - 1) return kRim;
         return fill;
     });

@@ -21,6 +21,11 @@ struct Session {
     int character = -1;            // the list index played
     bool inWorld = false;
     uint32_t playerSerial = 0;
+    // Where the player stands and faces in the world, as the shard has allowed its steps.
+    uint16_t x = 0;
+    uint16_t y = 0;
+    int8_t z = 0;
+    uint8_t facing = 0;
 };
 
 class ClientLink {

@@ -2,7 +2,9 @@
 // client's reply to it with a second gump that lists what the reply held. A reply to that second gump (its
 // OK button, or closing it) is only logged.
 //
-// The sample gump, 360 x 260 on the stone panel, at (120, 80):
+// The sample gump, 230 x 220 on the stone panel, right of and below the player in the game area: it leaves
+// the player and the greeting over it in sight in a 640 x 480 game area and in an 800 x 600 one alike (the
+// player stands at the area's centre). The answer gump opens at the same place.
 // - on every page: a title and an OK button (reply 1);
 // - page 1: a picture, a check box (switch 10), two radios (switches 20, set, and 21), two text entries
 //   (ids 5 and 6, the second limited to 12 characters; the first has the caret), a cropped text too long for
@@ -26,31 +28,35 @@ constexpr uint32_t kSampleGumpSerial = 0x7E000001;
 constexpr uint32_t kSampleGumpId = 0x00C0FFEE;
 constexpr uint32_t kAnswerGumpId = 0x00C0FFEF;
 
-// Arts of the sample install: the stone panel, the gold frame, the numbered box and the bevel frame, the
-// settings toggle (off, on), the row markers (red off, green on), the green OK button (normal, pressed) and
+// Where both gumps open in the game area.
+constexpr int32_t kGumpX = 410;
+constexpr int32_t kGumpY = 260;
+
+// Arts of the sample install: the stone panel, the gold frame, the rating picture and the bevel frame, the
+// settings toggle (off, on), the row markers (red off, green on), the blue OK button (normal, pressed) and
 // the small button (normal, pressed).
 constexpr const char* kSampleLayout =
     "{page 0}"
-    "{resizepic 0 0 2600 360 260}"
+    "{resizepic 0 0 2600 230 220}"
     "{text 20 14 0 0}"
-    "{button 280 222 1150 1152 1 0 1}"
+    "{button 130 184 1153 1155 1 0 1}"
     "{page 1}"
-    "{gumppic 20 40 9013}"
-    "{checkbox 100 42 210 211 0 10}"
-    "{text 122 41 0 1}"
-    "{radio 100 66 2360 2361 1 20}"
-    "{text 116 62 0 2}"
-    "{radio 100 84 2360 2361 0 21}"
-    "{text 116 80 0 3}"
-    "{resizepic 16 110 3500 220 60}"
-    "{textentry 24 116 200 20 0 5 4}"
-    "{textentrylimited 24 142 200 20 0 6 5 12}"
-    "{croppedtext 20 184 120 20 0 6}"
-    "{button 196 224 2640 2641 0 2 0}"
+    "{gumppic 20 36 9013}"
+    "{checkbox 90 36 210 211 0 10}"
+    "{text 110 38 0 1}"
+    "{radio 90 60 2360 2361 1 20}"
+    "{text 104 60 0 2}"
+    "{radio 90 78 2360 2361 0 21}"
+    "{text 104 78 0 3}"
+    "{resizepic 14 102 3500 202 60}"
+    "{textentry 20 108 190 20 0 5 4}"
+    "{textentrylimited 20 132 190 20 0 6 5 12}"
+    "{croppedtext 20 164 110 20 0 6}"
+    "{button 20 188 2640 2641 0 2 0}"
     "{page 2}"
     "{gumppic 20 40 2710}"
     "{text 20 130 0 7}"
-    "{button 196 224 2640 2641 0 1 0}";
+    "{button 20 188 2640 2641 0 1 0}";
 
 std::vector<std::u16string> SampleLines() {
     using TestSupport::AsciiUnits;
@@ -66,8 +72,8 @@ void OpenSampleGump(RuleContext& context) {
     TestSupport::ServerGumpFields gump;
     gump.serial = kSampleGumpSerial;
     gump.gumpId = kSampleGumpId;
-    gump.x = 120;
-    gump.y = 80;
+    gump.x = kGumpX;
+    gump.y = kGumpY;
     gump.layout = kSampleLayout;
     gump.lines = SampleLines();
     context.link.Log("sample gump sent");
@@ -86,15 +92,15 @@ TestSupport::ServerGumpFields AnswerGump(const TestSupport::GumpReply& reply) {
     TestSupport::ServerGumpFields gump;
     gump.serial = kSampleGumpSerial + 1;
     gump.gumpId = kAnswerGumpId;
-    gump.x = 140;
-    gump.y = 100;
-    const int height = 70 + 22 * static_cast<int>(texts.size());
-    gump.layout = "{resizepic 0 0 2600 320 " + std::to_string(height) + "}";
+    gump.x = kGumpX;
+    gump.y = kGumpY;
+    const int height = 100 + 22 * static_cast<int>(texts.size());
+    gump.layout = "{resizepic 0 0 2600 230 " + std::to_string(height) + "}";
     for (size_t i = 0; i < texts.size(); ++i) {
-        gump.layout += "{text 20 " + std::to_string(16 + 22 * i) + " 0 " + std::to_string(i) + "}";
+        gump.layout += "{text 44 " + std::to_string(44 + 22 * i) + " 0 " + std::to_string(i) + "}";
         gump.lines.push_back(TestSupport::AsciiUnits(texts[i]));
     }
-    gump.layout += "{button 240 " + std::to_string(height - 36) + " 1150 1152 1 0 1}";
+    gump.layout += "{button 130 " + std::to_string(height - 40) + " 1153 1155 1 0 1}";
     return gump;
 }
 

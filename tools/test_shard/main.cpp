@@ -6,8 +6,8 @@
 // The account and password default to the sample account's (see the README). Port 0 takes an ephemeral
 // port; the "ready" line on standard error names the ports in use. With --accept-agreement the sample account's agreement is first marked as accepted in this user's folders
 // (as the client's agreement window would), so that the client opens the shard list at once. With
-// --exit-with-parent the shard stops once the process that started it is gone (run.sh starts it and then
-// becomes the client).
+// --exit-with-parent the shard stops once the process that started it is gone (run.sh's launcher starts it
+// beside the client and waits for both).
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>

@@ -3,6 +3,7 @@
 
 #include "client_link.h"
 #include "rule_book.h"
+#include "sample_map_data.h"
 #include "topics.h"
 
 namespace TestShard {
@@ -14,8 +15,8 @@ constexpr const char* kTopic = "sound";
 // Sound 1 of the sample install (a short tone), at the tile where the world topic places the player, so
 // that it plays at full level and centred.
 constexpr uint16_t kSoundId = 1;
-constexpr uint16_t kSoundX = 4;
-constexpr uint16_t kSoundY = 6;
+constexpr uint16_t kSoundX = SampleData::kStartX;
+constexpr uint16_t kSoundY = SampleData::kStartY;
 constexpr uint8_t kPlayOnce = 1;
 
 void SendEntrySound(RuleContext& context) {

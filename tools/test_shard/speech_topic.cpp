@@ -1,5 +1,6 @@
-// Rules of speech: after world entry the shard says a line over the player (0xAE), so that a newcomer sees
-// speech over a mobile at once.
+// Rules of speech: after world entry the shard says two short lines over the player (0xAE), so that a
+// newcomer sees speech over a mobile at once. Short, so that they stay clear of the backpack's window, which
+// the client opens at the game area's top-left corner.
 #include <string>
 
 #include "client_link.h"
@@ -18,7 +19,7 @@ constexpr uint16_t kHumanBody = 400;
 constexpr uint8_t kSpeechModeRegular = 0;
 constexpr uint16_t kSpeechHue = 0x0035;
 constexpr uint16_t kSpeechFont = 3;
-constexpr const char* kGreeting = "Welcome, traveller! Walk with the arrow keys.";
+constexpr const char* kGreeting[] = {"Welcome, traveller!", "Right button: walk."};
 
 /// 0xAE: serial, body, mode, hue, font, language, the speaker's name in 30 bytes, the UTF-16 text and its
 /// terminator.
@@ -41,8 +42,8 @@ void SayGreeting(RuleContext& context) {
     std::string name;
     if (session.character >= 0 && static_cast<size_t>(session.character) < context.shard.characters.size())
         name = context.shard.characters[static_cast<size_t>(session.character)].name;
-    context.link.Send(UnicodeSpeechPacket(session.playerSerial, name, kGreeting));
-    context.link.Log("said a line over the player");
+    for (const char* line : kGreeting) context.link.Send(UnicodeSpeechPacket(session.playerSerial, name, line));
+    context.link.Log("said a greeting over the player");
 }
 
 }  // namespace

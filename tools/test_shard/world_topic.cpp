@@ -2,8 +2,8 @@
 // scene around it, the player's own update and the end of world entry; the other topics' world-entry
 // steps follow.
 //
-// The scene, around the player at (kPlayerX, kPlayerY) of facet 0, next to the sample install's statics
-// (a backpack, a stone wall, a crate and trees in the first map blocks):
+// The scene, around the player at the sample map's start (SampleData::kStartX, kStartY) of facet 0, next to
+// the sample install's statics (a backpack, a stone wall, a crate and trees in the scene's blocks):
 // - a dressed human (body 400) with hair, shirt, pants, shoes and a backpack, standing;
 //   the mobiles answer name requests (0x98);
 // - a rider on a mount, dressed;
@@ -17,6 +17,7 @@
 #include "client_link.h"
 #include "net/packet_reader.h"
 #include "rule_book.h"
+#include "sample_map_data.h"
 #include "shard_state.h"
 #include "support/packet_bytes.h"
 #include "topics.h"
@@ -27,8 +28,8 @@ namespace {
 
 constexpr const char* kTopic = "world";
 
-constexpr uint16_t kPlayerX = 4;
-constexpr uint16_t kPlayerY = 6;
+constexpr uint16_t kPlayerX = SampleData::kStartX;
+constexpr uint16_t kPlayerY = SampleData::kStartY;
 constexpr int8_t kPlayerZ = 0;
 constexpr uint8_t kPlayerDirection = 2;  // facing east
 constexpr uint16_t kHumanBody = 400;
@@ -175,6 +176,10 @@ void PlayCharacter(RuleContext& context, PacketView packet) {
     session.character = static_cast<int>(index);
     session.inWorld = true;
     session.playerSerial = kPlayerSerialBase + index;
+    session.x = kPlayerX;
+    session.y = kPlayerY;
+    session.z = kPlayerZ;
+    session.facing = kPlayerDirection;
     link.Log(name + " enters the world");
 
     link.Send(TestSupport::LoginConfirmPacket(session.playerSerial, kHumanBody, kPlayerX, kPlayerY,

@@ -133,11 +133,14 @@ DataFilesInternal::CachedPackedEntry* FindPackedEntry(int row, int32_t entryNumb
     char name[kPackedNameSize];
     BuildPackedRecordName(row, entryNumber, name);
     const int32_t index = state.archive->FindEntry(HashEntryName(name));
-    if (index == -1) return nullptr;
     DataFilesInternal::CachedPackedEntry entry;
     entry.archiveIndex = index;
-    entry.length = state.archive->GetEntrySize(index);
-    return &state.cache.insert_or_assign(entryNumber, std::move(entry)).first->second;
+    entry.length = index != -1 ? state.archive->GetEntrySize(index) : 0;
+    // A missing entry is remembered as missing too: the map rows ask for the blocks of the same entry
+    // again and again, and a name is hashed only once.
+    DataFilesInternal::CachedPackedEntry* cached =
+        &state.cache.insert_or_assign(entryNumber, std::move(entry)).first->second;
+    return index != -1 ? cached : nullptr;
 }
 
 // 7. The entry's bytes: in place in the view when they are stored as they are; otherwise (compressed,
@@ -162,6 +165,17 @@ const uint8_t* GetPackedEntryData(ZanMemoryArchive& archive, DataFilesInternal::
     entry.copy = std::move(copy);
     entry.data = entry.copy.get();
     return entry.data;
+}
+
+// 3. One row of the open pass: a plain file's view, or a package.
+void OpenRow(const DataFileDesc& desc) {
+    DataFileRow& state = Row(desc.row);
+    if (!desc.packaged) {
+        state.mapped = std::make_unique<CMappedFile>(MakeDataFilePath(desc.fileName));
+        state.base = state.mapped->Open(desc.required != 0);
+    } else if (desc.found || desc.required) {
+        OpenPackagedRow(desc);
+    }
 }
 
 }  // namespace
@@ -204,16 +218,21 @@ void OpenDataFiles() {
     }
 
     // 3. Open pass.
-    for (int row = 0; row < kDataFileCount; ++row) {
-        const DataFileDesc& desc = *GetDataFileDesc(row);
-        DataFileRow& state = Row(row);
-        if (!desc.packaged) {
-            state.mapped = std::make_unique<CMappedFile>(MakeDataFilePath(desc.fileName));
-            state.base = state.mapped->Open(desc.required != 0);
-        } else if (desc.found || desc.required) {
-            OpenPackagedRow(desc);
-        }
-    }
+    for (int row = 0; row < kDataFileCount; ++row) OpenRow(*GetDataFileDesc(row));
+}
+
+void ReopenDataFileRow(int row) {
+    if (!g_opened || row < 0 || row >= kDataFileCount) return;
+    DataFilesInternal::BumpRecordGeneration();
+    DataFileDesc& desc = *GetDataFileDesc(row);
+    DataFileRow& state = Row(row);
+    state.cache.clear();
+    state.archive.reset();  // before the view it points into
+    state.mapped.reset();
+    state.base = nullptr;
+    state.readOnly = false;
+    desc.found = ProbeFile(desc) ? 1 : 0;
+    if (desc.found) OpenRow(desc);
 }
 
 bool IsDataFileAvailable(int row, bool needData) {

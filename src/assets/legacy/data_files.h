@@ -20,6 +20,11 @@ void ShutdownDataFiles();
 /// Probes every row by its bare name in the current directory (a missing required file ends the program
 /// with the install message), then maps the files and reads the packages. Runs once.
 void OpenDataFiles();
+/// Probes and maps one row's file again after it changed on disk, as `OpenDataFiles` did (a missing file
+/// leaves the row not found, whatever its required flag says): its view, package reader and cached
+/// entries are replaced and the record generation moves on; the other rows stay. Pointers into the old
+/// view are stale. Nothing before `OpenDataFiles` or for a row outside the table.
+void ReopenDataFileRow(int row);
 
 /// Record `recordNumber` of a row: a package entry (map rows: block n & 0xFFF of entry n >> 12) or, for
 /// other rows, the fixed-size record. `*outLength` is set to 0 first and to the record's length only for

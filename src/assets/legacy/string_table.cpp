@@ -42,13 +42,14 @@ std::vector<std::string> SearchCodes(const char* languageCode, bool noFallback) 
     return codes;
 }
 
-/// Reads `count` records of `fields` u32 values each into the arrays, as far as the chunk's bytes go.
+/// Reads up to `count` records of one u32 per array into the arrays, as far as the chunk's bytes go: each
+/// array holds the records the chunk holds, so that a string beyond them has no value rather than zeros.
 void ReadRecords(IffReader& reader, int32_t count, std::initializer_list<std::vector<uint32_t>*> arrays) {
     const uint32_t recordSize = static_cast<uint32_t>(arrays.size()) * 4;
-    for (std::vector<uint32_t>* array : arrays) array->assign(static_cast<size_t>(count), 0);
-    const int32_t available = static_cast<int32_t>(std::min<uint32_t>(reader.BytesLeft() / recordSize, count));
-    for (int32_t i = 0; i < available; ++i)
-        for (std::vector<uint32_t>* array : arrays) (*array)[static_cast<size_t>(i)] = reader.ReadU32();
+    const uint32_t available = std::min<uint32_t>(reader.BytesLeft() / recordSize, static_cast<uint32_t>(count));
+    for (std::vector<uint32_t>* array : arrays) array->assign(available, 0);
+    for (uint32_t i = 0; i < available; ++i)
+        for (std::vector<uint32_t>* array : arrays) (*array)[i] = reader.ReadU32();
 }
 
 /// One text of the TEXT chunk, not read past the chunk's end; false when no byte is left.
@@ -84,9 +85,11 @@ void ReadTexts(IffReader& reader, CStringTable& table) {
 }
 
 void ReadKeyLists(IffReader& reader, CStringTable& table) {
-    table.keyLists.assign(static_cast<size_t>(table.count), CStringTable::KeyList{});
+    // As many lists as the chunk holds (each at least an index and a key count), and no more than strings.
+    table.keyLists.clear();
+    table.keyLists.reserve(std::min<uint32_t>(reader.BytesLeft() / 8, static_cast<uint32_t>(table.count)));
     for (int32_t i = 0; i < table.count && reader.BytesLeft() >= 8; ++i) {
-        CStringTable::KeyList& list = table.keyLists[static_cast<size_t>(i)];
+        CStringTable::KeyList& list = table.keyLists.emplace_back();
         list.stringIndex = reader.ReadU32();
         // The key count comes from the file: held to the keys the chunk still holds, and at most 1000 kept.
         const uint32_t keyCount = std::min(reader.ReadU32(), reader.BytesLeft() / 4);
@@ -116,7 +119,8 @@ bool CStringTable::ReadImage(const uint8_t* image, size_t size, const char* file
     infoValues[1] = reader.ReadU32();
     const auto declared = static_cast<int32_t>(reader.ReadU32());
     reader.ExitChunk(kInfoChunk, true);
-    // The count sizes every array: no more strings than the rest of the form has bytes, and none below 0.
+    // No more strings than the rest of the form has bytes, and none below 0; each other chunk's arrays are
+    // sized by its own bytes.
     count = std::clamp<int32_t>(declared, 0, static_cast<int32_t>(std::min<uint32_t>(reader.BytesLeft(), INT32_MAX)));
     strings.clear();
     strings.resize(static_cast<size_t>(count));
@@ -136,7 +140,7 @@ bool CStringTable::ReadImage(const uint8_t* image, size_t size, const char* file
         } else if (tag == kColourChunk) {
             std::vector<uint32_t> a, b, c;
             ReadRecords(reader, count, {&a, &b, &c});
-            colours.resize(static_cast<size_t>(count));
+            colours.resize(a.size());
             for (size_t i = 0; i < colours.size(); ++i) colours[i] = (a[i] << 16) + (b[i] << 8) + c[i];
         } else if (tag == kFontChunk) {
             ReadRecords(reader, count, {&fonts});

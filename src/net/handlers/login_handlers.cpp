@@ -184,9 +184,11 @@ void PlayFirstCharacterOnSwitch(CConnectionRecord& record, const CharacterSlots&
     ShowSystemLine(0, line);
 }
 
-// The title of a list: account, last name, and the shard in parentheses when the flag asks for it.
+// The title of a list: the account, its last name when one is set (an empty one leaves no second blank),
+// and the shard in parentheses when the flag asks for it.
 void SetListTitle(bool withShard) {
-    std::string title = GetLoginFlow().accountName + " " + g_loginSettings.acctLastName;
+    std::string title = GetLoginFlow().accountName;
+    if (!g_loginSettings.acctLastName.empty()) title += " " + g_loginSettings.acctLastName;
     if (withShard) title += " (" + g_loginChoices.shardName + ")";
     GetHandlerBoundary().setMainWindowTitle(title.c_str());
 }
@@ -219,7 +221,7 @@ void HandleShardListPacket(PacketView packet) {
     // 1. The hardware survey goes first and is told nothing.
     GetHandlerBoundary().hardwareSurvey();
     // 2.-3. Title and the login key for the next account login.
-    SetLoginWindowTitle();
+    SetListTitle(GetLoginFlow().chosenShardId >= 0);
     StoreNextLoginKey(list.loginKey);
     // 5. No shard: the servers are down; the login link closes.
     if (list.entries.empty()) {
@@ -261,7 +263,9 @@ void HandleShardListPacket(PacketView packet) {
         }
         return;
     }
+    // The box and any character window (one left hidden by the character window's Back) go.
     DestroyLoginWaitingBox();
+    CloseCharacterSelectionWindow();
     CloseShardSelectionWindow();
     HideFrontEndMainWindow();
     ApplyTimeZoneDistances(GetLocalTimeZoneHours());
@@ -347,7 +351,7 @@ void HandleCharacterListPacket(PacketView packet) {
     // 1.-2. Empty slots, the count, the title.
     ClearCharacterSlots();
     list.slotCount = in.count;
-    SetLoginWindowTitle();
+    SetListTitle(GetLoginFlow().chosenShardId >= 0);
     // 3. The switching connection plays its first character on its own.
     if (picksOnItsOwn) {
         list.slots = in.slots;

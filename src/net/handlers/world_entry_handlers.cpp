@@ -16,7 +16,6 @@
 #include "net/handlers/handler_boundary.h"
 #include "net/handlers/login_handlers.h"
 #include "net/handlers/play_commands.h"
-#include "net/handlers/status_report.h"
 #include "net/login_flow.h"
 #include "net/login_packets.h"
 #include "net/packet_reader.h"
@@ -126,8 +125,8 @@ void EnterWorldAt(const LoginConfirm& confirm, const CConnectionRecord* record) 
     // 1.-2. The map area; the player's identity and body.
     SetMapArea(confirm.area);
     SavedPlayerSerial = confirm.serial;
-    g_lastReportedStatistics = LastReportedStatistics();
     if (g_player != nullptr) {
+        g_player->reportedStatistics = LastReportedStatistics();
         SetPlayerSerial(g_player, confirm.serial);
         g_player->SetBody(confirm.body);
         g_player->movementMode = 0;

@@ -2,6 +2,7 @@
 #include "platform/crash_handler.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <errno.h>
 #include <signal.h>
@@ -137,6 +138,19 @@ void UninstallCrashHandler() {
 
 void ExitProcessNow(int exitCode) {
     _exit(exitCode);
+}
+
+namespace {
+pid_t g_cleanUpOwner = 0;
+void EndForkedChildAtExit() {
+    if (getpid() != g_cleanUpOwner) _exit(1);
+}
+}  // namespace
+
+void KeepExitCleanUpsInThisProcess() {
+    if (g_cleanUpOwner != 0) return;
+    g_cleanUpOwner = getpid();
+    std::atexit(EndForkedChildAtExit);
 }
 
 void WriteStderrRaw(const char* text) {

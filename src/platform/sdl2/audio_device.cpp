@@ -3,8 +3,11 @@
 
 #include <SDL.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace Platform {
@@ -109,12 +112,52 @@ float AttenuationGain(int32_t attenuation) {
     return static_cast<float>(std::pow(10.0, attenuation / 2000.0));
 }
 
+namespace {
+
+// ALSA's library reports each step of a failed open on standard error (eight lines on a machine without a
+// sound card) through a handler of its own; while SDL opens the output that handler says nothing. The
+// library is the one SDL loads, loaded here first when SDL may choose it.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int error, const char* format,
+                                  ...);
+using SetAlsaErrorHandlerFn = int (*)(AlsaErrorHandler);
+
+void SayNothing(const char*, int, const char*, int, const char*, ...) {}
+
+SetAlsaErrorHandlerFn AlsaHandlerSetter() {
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    if (driver != nullptr && driver[0] != '\0' && std::strstr(driver, "alsa") == nullptr) return nullptr;
+    void* library = dlopen("libasound.so.2", RTLD_LAZY | RTLD_GLOBAL);
+    return library != nullptr ? reinterpret_cast<SetAlsaErrorHandlerFn>(dlsym(library, "snd_lib_error_set_handler"))
+                              : nullptr;
+}
+
+class QuietAlsa {
+public:
+    QuietAlsa() : set_(AlsaHandlerSetter()) {
+        if (set_ != nullptr) set_(SayNothing);
+    }
+    ~QuietAlsa() {
+        if (set_ != nullptr) set_(nullptr);  // ALSA's own reports again from here on
+    }
+    QuietAlsa(const QuietAlsa&) = delete;
+    QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+private:
+    SetAlsaErrorHandlerFn set_;
+};
+
+}  // namespace
+
 AudioDevice::AudioDevice(Mode mode) : mode_(mode), mixScratch_(2 * kCallbackFrames) {}
 
-std::unique_ptr<AudioDevice> AudioDevice::Open(Mode mode) {
+std::unique_ptr<AudioDevice> AudioDevice::Open(Mode mode, std::string* whyNot) {
     std::unique_ptr<AudioDevice> device(new AudioDevice(mode));
     if (mode == Mode::Manual) return device;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+    const QuietAlsa quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        if (whyNot != nullptr) *whyNot = SDL_GetError();
+        return nullptr;
+    }
     SDL_AudioSpec want{};
     want.freq = static_cast<int>(kAudioOutputRate);
     want.format = AUDIO_S16SYS;
@@ -126,6 +169,7 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(Mode mode) {
     // No changes allowed: SDL converts to whatever the hardware takes.
     device->sdlDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device->sdlDevice_ == 0) {
+        if (whyNot != nullptr) *whyNot = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }

@@ -2,6 +2,7 @@
 #include "platform/messages.h"
 
 #include "platform/clock.h"
+#include "platform/sdl2/display_loss.h"
 #include "platform/sdl2/virtual_keys.h"
 
 #include <SDL.h>
@@ -170,7 +171,7 @@ void TranslateEvent(const SDL_Event& event) {
 }
 
 void PumpWindowEvents() {
-    if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return;
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0 || DisplayLoss::DisplayGone()) return;
     SDL_Event event;
     while (SDL_PollEvent(&event) == 1) TranslateEvent(event);
 }
@@ -179,6 +180,8 @@ void PumpWindowEvents() {
 
 bool PeekMessage(Message& out) {
     PumpWindowEvents();
+    if (const WindowLoss loss = DisplayLoss::TakeUnannouncedLoss(); loss != WindowLoss::Intact)
+        Queue(MessageKind::WindowLost, static_cast<uint32_t>(loss));
     std::lock_guard<std::mutex> lock(g_queueLock);
     if (g_queue.empty()) return false;
     out = g_queue.front();

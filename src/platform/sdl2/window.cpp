@@ -2,6 +2,7 @@
 #include "platform/window.h"
 
 #include "platform/messages.h"
+#include "platform/sdl2/display_loss.h"
 
 #include <SDL.h>
 
@@ -49,6 +50,8 @@ bool InitWindowSystem(std::string* lastError) {
     }
     // One close request per close: the window's own event, not a second quit event after it.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // Before SDL's video: SDL keeps the handlers it finds and hands X errors on to them.
+    if (HasDisplay()) DisplayLoss::InstallHandlers();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (lastError != nullptr) *lastError = SDL_GetError();
         return false;
@@ -59,6 +62,8 @@ bool InitWindowSystem(std::string* lastError) {
 
 void ShutdownWindowSystem() {
     if (!g_windowSystemUp) return;
+    // A broken connection takes nothing more: what SDL holds goes with the process.
+    if (DisplayLoss::DisplayGone()) return;
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     g_windowSystemUp = false;
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
@@ -95,6 +100,8 @@ Window::~Window() {
     Destroy();
 }
 
+bool Window::Usable() const { return handle_ != nullptr && !DisplayLoss::DisplayGone(); }
+
 bool Window::Create(const std::string& title, int width, int height, bool resizable) {
     Destroy();
     if (width <= 0 || height <= 0 || !InitWindowSystem()) return false;
@@ -111,6 +118,7 @@ bool Window::Create(const std::string& title, int width, int height, bool resiza
     handle_ = window;
     renderer_ = renderer;
     fullScreen_ = false;
+    DisplayLoss::WatchWindowDisplay(window);
     // A new window announces itself and its size, as the window procedure expects.
     PostSimple(MessageKind::Create);
     int clientWidth = 0, clientHeight = 0;
@@ -121,9 +129,12 @@ bool Window::Create(const std::string& title, int width, int height, bool resiza
 
 void Window::Destroy() {
     if (handle_ == nullptr) return;
-    if (texture_ != nullptr) SDL_DestroyTexture(AsTexture(texture_));
-    SDL_DestroyRenderer(AsRenderer(renderer_));
-    SDL_DestroyWindow(AsWindow(handle_));
+    // After a broken connection the SDL objects are left to the process's end.
+    if (!DisplayLoss::DisplayGone()) {
+        if (texture_ != nullptr) SDL_DestroyTexture(AsTexture(texture_));
+        SDL_DestroyRenderer(AsRenderer(renderer_));
+        SDL_DestroyWindow(AsWindow(handle_));
+    }
     texture_ = nullptr;
     renderer_ = nullptr;
     handle_ = nullptr;
@@ -141,11 +152,11 @@ void Window::Destroy() {
 }
 
 void Window::SetTitle(const std::string& title) {
-    if (handle_ != nullptr) SDL_SetWindowTitle(AsWindow(handle_), title.c_str());
+    if (Usable()) SDL_SetWindowTitle(AsWindow(handle_), title.c_str());
 }
 
 void Window::SetClientSize(int width, int height) {
-    if (handle_ != nullptr && width > 0 && height > 0) SDL_SetWindowSize(AsWindow(handle_), width, height);
+    if (Usable() && width > 0 && height > 0) SDL_SetWindowSize(AsWindow(handle_), width, height);
 }
 
 void Window::GetClientSize(int& width, int& height) const {
@@ -155,18 +166,18 @@ void Window::GetClientSize(int& width, int& height) const {
 }
 
 void Window::SetResizable(bool resizable) {
-    if (handle_ != nullptr) SDL_SetWindowResizable(AsWindow(handle_), resizable ? SDL_TRUE : SDL_FALSE);
+    if (Usable()) SDL_SetWindowResizable(AsWindow(handle_), resizable ? SDL_TRUE : SDL_FALSE);
 }
 
 bool Window::SetFullScreen(bool fullScreen) {
-    if (handle_ == nullptr) return false;
+    if (!Usable()) return false;
     if (SDL_SetWindowFullscreen(AsWindow(handle_), fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
     fullScreen_ = fullScreen;
     return true;
 }
 
 void Window::Present(const uint16_t* pixels, int width, int height, int pitch, const Rect* rects, int rectCount) {
-    if (handle_ == nullptr || pixels == nullptr || width <= 0 || height <= 0 || pitch < width) return;
+    if (!Usable() || pixels == nullptr || width <= 0 || height <= 0 || pitch < width) return;
     bool whole = rects == nullptr || rectCount <= 0;
     std::lock_guard<std::mutex> guard(screenLock_);
     if (texture_ == nullptr || textureWidth_ != width || textureHeight_ != height) {
@@ -284,7 +295,7 @@ void Window::ShowScreenUpdates() {
 }
 
 void Window::RepresentLast() {
-    if (handle_ == nullptr || texture_ == nullptr) return;
+    if (!Usable() || texture_ == nullptr) return;
     SDL_Renderer* renderer = AsRenderer(renderer_);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
@@ -320,23 +331,23 @@ void Window::GetPosition(int& x, int& y) const {
 }
 
 void Window::SetPosition(int x, int y) {
-    if (handle_ != nullptr) SDL_SetWindowPosition(AsWindow(handle_), x, y);
+    if (Usable()) SDL_SetWindowPosition(AsWindow(handle_), x, y);
 }
 
 void Window::SetClientSizeLimits(int minWidth, int minHeight, int maxWidth, int maxHeight) {
-    if (handle_ == nullptr) return;
+    if (!Usable()) return;
     if (minWidth > 0 && minHeight > 0) SDL_SetWindowMinimumSize(AsWindow(handle_), minWidth, minHeight);
     if (maxWidth > 0 && maxHeight > 0) SDL_SetWindowMaximumSize(AsWindow(handle_), maxWidth, maxHeight);
 }
 
 bool Window::HasKeyboardFocus() const {
-    return handle_ != nullptr && SDL_GetKeyboardFocus() == AsWindow(handle_);
+    return Usable() && SDL_GetKeyboardFocus() == AsWindow(handle_);
 }
 
 void Window::GetMousePosition(int& x, int& y) const {
     x = 0;
     y = 0;
-    if (handle_ == nullptr) return;
+    if (!Usable()) return;
     if (SDL_GetMouseFocus() == AsWindow(handle_)) {
         SDL_GetMouseState(&x, &y);
         return;
@@ -349,11 +360,11 @@ void Window::GetMousePosition(int& x, int& y) const {
 }
 
 void Window::CaptureMouse(bool capture) {
-    if (handle_ != nullptr) SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
+    if (Usable()) SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
 }
 
 void ShowSystemCursor(bool shown) {
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && !DisplayLoss::DisplayGone()) SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
 }
 
 void SetWaitCursor(bool waiting) {

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -18,7 +17,9 @@ namespace {
 
 constexpr size_t kHeaderBytes = 8;
 constexpr size_t kWordBytes = 4;
-constexpr uint32_t kMaxDimension = static_cast<uint32_t>(std::numeric_limits<int32_t>::max());
+// No window is near this size, and the windows made from an art size their surfaces by its claimed size:
+// a short record claiming 65535 x 65535 would ask for gigabytes.
+constexpr uint32_t kMaxDimension = kMaxGumpArtSide;
 constexpr uint16_t kDrawnMark = 0x8000;
 
 uint32_t ReadU32(const uint8_t* p) {

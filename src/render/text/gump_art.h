@@ -15,11 +15,14 @@
 //
 // Records come from data files, so every read stays inside the record: runs are cut at the width, a row
 // whose runs end with the record is transparent for the rest, and a record too short for its row-offset
-// table is missing. Rows are decoded only as far as the drawing needs them, into a buffer that grows with
+// table, or claiming a width or height above `kMaxGumpArtSide`, is missing. Rows are decoded only as far as the drawing needs them, into a buffer that grows with
 // the widest destination row, so art of any width draws whole.
 //
 // With the 565 output setting on, the plain drawers convert every destination pixel whose decoded source
 // pixel is not 0 after the span call: ((p & 0xFFE0) << 1) | (p & 0x1F). Main thread only.
+
+/// The widest and tallest gump art: larger records are missing.
+inline constexpr uint32_t kMaxGumpArtSide = 4096;
 
 /// A gump-art image inside its record: the row-offset table and the bytes from there to the record's end.
 struct GumpArtImage {
@@ -32,7 +35,7 @@ struct GumpArtImage {
 };
 
 /// The image of a whole record (header included). Invalid when the record is null or too short for its
-/// header and row-offset table, or when its width or height does not fit a signed 32-bit number.
+/// header and row-offset table, or when its width or height is above `kMaxGumpArtSide`.
 GumpArtImage GumpArtImageFromRecord(const uint8_t* record, size_t length);
 /// The image of gump number `gumpNumber` through the animation manager; invalid when the record is missing.
 GumpArtImage GetGumpArtImage(int32_t gumpNumber);

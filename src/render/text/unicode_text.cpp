@@ -302,14 +302,13 @@ void DrawUnicodeText(uint16_t* destination, int pitch, const char16_t* text, int
     for (int i = 0; text[i] != 0; ++i) {
         if (text[i] == u'^' && escapes) {
             const char16_t next = text[i + 1];
-            if (current != guard) {
-                if ((next & 0xFF) == 'n') {
-                    current = colour;
-                    ++i;  // "n" always drops both characters
-                    continue;
-                }
-                GetUnicodeEscapeColour(next, current);
+            // "n" always drops both characters, under colour 30 of hue 54 too, where it changes no colour.
+            if ((next & 0xFF) == 'n') {
+                if (current != guard) current = colour;
+                ++i;
+                continue;
             }
+            if (current != guard) GetUnicodeEscapeColour(next, current);
             // While an escape colour is active the two characters are dropped; under the call's own colour
             // the "^" is an ordinary character.
             if (current != colour) {

@@ -1,0 +1,193 @@
+// The real client on a display of the test's own (Xvfb) losing its window from outside: another program
+// destroys the window, the display goes away, or the display goes while a message box runs in the child
+// process SDL forks for it. Each time the client ends in order and in bounded time: one line on standard
+// error, the exit-time clean-ups, the window's exit code - never a hang in an exit path.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "frame/main_window.h"
+#include "support/test_support.h"
+#include "x_display.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kTimeoutMs = 30000;
+
+std::string FindProgram(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::stringstream folders(path != nullptr ? path : "");
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        const fs::path candidate = fs::path(folder) / name;
+        if (!folder.empty() && access(candidate.c_str(), X_OK) == 0) return candidate.string();
+    }
+    return {};
+}
+
+bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return done();
+}
+
+/// The processes whose parent is the given one (from /proc).
+std::vector<int> ChildrenOf(int parent) {
+    std::vector<int> children;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        const size_t close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 1));
+        char state = 0;
+        int ppid = 0;
+        if (rest >> state >> ppid && ppid == parent) children.push_back(std::stoi(name));
+    }
+    return children;
+}
+
+/// An X server of the test's own, on a display number that nothing else uses.
+class Xvfb {
+public:
+    bool Start(const std::string& program) {
+        for (int number = 150 + getpid() % 50; number < 400; ++number) {
+            const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(number);
+            if (fs::exists(socket) || fs::exists("/tmp/.X" + std::to_string(number) + "-lock")) continue;
+            name_ = ":" + std::to_string(number);
+            server_ = std::make_unique<TestSupport::ChildProcess>(
+                std::vector<std::string>{program, name_, "-nolisten", "tcp", "-screen", "0", "800x600x24"},
+                std::vector<std::string>{});
+            if (server_->Started() && WaitFor([&] { return fs::exists(socket); }, 10000)) return true;
+            server_.reset();  // another server took the number first: the next one
+        }
+        return false;
+    }
+    const std::string& Name() const { return name_; }
+    void Kill() {
+        if (!server_) return;
+        server_->Signal(SIGKILL);
+        server_->Wait(5000);
+    }
+
+private:
+    std::string name_;
+    std::unique_ptr<TestSupport::ChildProcess> server_;
+};
+
+enum class Loss { WindowDestroyed, DisplayGone, DisplayGoneUnderABox };
+
+struct LossCase {
+    const char* name;
+    Loss loss;
+    const char* line;  // what the client says on standard error
+};
+
+class WindowLoss : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        install_ = new TestSupport::TempDir();
+        ASSERT_TRUE(TestSupport::WriteSampleInstall(install_->Path()));
+    }
+    static void TearDownTestSuite() {
+        delete install_;
+        install_ = nullptr;
+    }
+
+    std::unique_ptr<TestSupport::ChildProcess> StartClient(const std::string& display, const fs::path& root) {
+        const fs::path home = runtime_.Path();
+        return std::make_unique<TestSupport::ChildProcess>(
+            std::vector<std::string>{KZ_CLIENT_BINARY, "-r", root.string()},
+            // The window presents through shared-memory puts, as on a display without GL (where the loss was
+            // first seen); SDL's other way here, Mesa's software GL, leaks at exit under the leak checker.
+            std::vector<std::string>{"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                                     "SDL_FRAMEBUFFER_ACCELERATION=0",
+                                     "KZ_STARTUP_TRACE=1", "KZ_RUNTIME_DIR=" + home.string(),
+                                     "KZ_SETTINGS_FILE=" + (home / "registry.txt").string(),
+                                     "XDG_DATA_HOME=" + (home / "data").string(),
+                                     "XDG_CONFIG_HOME=" + (home / "config").string()},
+            root);
+    }
+
+    static TestSupport::TempDir* install_;
+    TestSupport::TempDir runtime_;
+};
+
+TestSupport::TempDir* WindowLoss::install_ = nullptr;
+
+TEST_F(WindowLoss, TheClientEndsInOrderWhateverTakesItsWindowAway) {
+    const std::string xvfb = FindProgram("Xvfb");
+    if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed: the loss of a real window is not tried";
+    const LossCase cases[] = {
+        {"another program destroys the window", Loss::WindowDestroyed, "error: the display refused a request"},
+        {"the display goes away", Loss::DisplayGone, "error: the connection to the display was lost"},
+        {"the display goes while a message box is up", Loss::DisplayGoneUnderABox,
+         "error: the connection to the display was lost"},
+    };
+    for (const LossCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Xvfb server;
+        ASSERT_TRUE(server.Start(xvfb)) << "no free display for Xvfb";
+        fs::path root = install_->Path();
+        if (c.loss == Loss::DisplayGoneUnderABox) {
+            // A fonts file that ends inside a font: the first text drawn in a missing font opens the box.
+            root = runtime_.Path() / "damaged";
+            fs::remove_all(root);
+            fs::copy(install_->Path(), root, fs::copy_options::recursive);
+            fs::resize_file(root / "fonts.mul", fs::file_size(root / "fonts.mul") / 3);
+        }
+        std::unique_ptr<TestSupport::ChildProcess> client = StartClient(server.Name(), root);
+        ASSERT_TRUE(client->Started());
+        int boxProcess = 0;
+        switch (c.loss) {
+            case Loss::WindowDestroyed:
+                ASSERT_TRUE(client->WaitForStderr("frame: 3", kTimeoutMs)) << client->Stderr();
+                ASSERT_TRUE(XDisplayTest::DestroyTopLevelWindows(server.Name()));
+                break;
+            case Loss::DisplayGone:
+                ASSERT_TRUE(client->WaitForStderr("frame: 3", kTimeoutMs)) << client->Stderr();
+                server.Kill();
+                break;
+            case Loss::DisplayGoneUnderABox:
+                // SDL shows the box from a child process of the client's.
+                ASSERT_TRUE(WaitFor(
+                    [&] {
+                        const std::vector<int> children = ChildrenOf(client->Pid());
+                        boxProcess = children.empty() ? 0 : children.front();
+                        return boxProcess != 0;
+                    },
+                    kTimeoutMs))
+                    << client->Stderr();
+                server.Kill();
+                break;
+        }
+        EXPECT_EQ(client->Wait(kTimeoutMs), kWindowLostExitCode) << client->Stderr();
+        const std::string err = client->Stderr();
+        EXPECT_NE(err.find(c.line), std::string::npos) << err;
+        EXPECT_NE(err.find("cleanup: log"), std::string::npos) << "the exit-time clean-ups ran\n" << err;
+        if (boxProcess != 0) EXPECT_NE(kill(boxProcess, 0), 0) << "the box's process is gone too";
+        server.Kill();
+    }
+}
+
+}  // namespace
