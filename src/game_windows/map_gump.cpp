@@ -486,7 +486,7 @@ void CMapGump::DoubleClickAt(int px, int py) {
             bool select = true;
             if (mobile != nullptr) {
                 const bool mounted = PlayerMounted();
-                if (MountBodyToItem(mobile->graphic) != 0 && IsInFollowerList(mobile->serial) &&
+                if (IsMountBody(mobile->graphic) && IsInFollowerList(mobile->serial) &&
                     TileDistanceToPlayer(mobile) <= 2)
                     select = mounted;
                 if (mobile == g_player && mounted) select = false;
