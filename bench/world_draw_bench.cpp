@@ -1,6 +1,7 @@
 // Benchmarks of the world pass over real world objects and of picking: the busy 800 x 600 view of the render
 // benchmarks (the same arts, kinds and positions) built from statics and items on land, redrawn whole; and
-// picks at 10,000 fixed points of that view, alone and as the world view's hover update.
+// picks at 10,000 fixed points of that view, alone and as the world view's hover update; and the frames of a
+// dressed figure drawn standing and composed seated.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -18,10 +19,12 @@
 #include "frame/boundary_wiring.h"
 #include "game_windows/map_gump.h"
 #include "net/facet_table.h"
+#include "render/art.h"
 #include "render/back_buffer.h"
 #include "render/frame_drawing.h"
 #include "render/game_view.h"
 #include "render/hues/hues.h"
+#include "render/seat_composite.h"
 #include "support/install_writer.h"
 #include "support/kzp_writer.h"
 #include "world/cell_grid.h"
@@ -242,5 +245,71 @@ void BM_MapGumpHover(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(kPickPoints), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_MapGumpHover)->Unit(benchmark::kMillisecond);
+
+// ---- A dressed figure: standing, and seated through the composition and its pose ----
+
+/// Nine frames of a dressed figure (the body and eight worn layers): 40 x 90 runs, each layer a band of
+/// rows, anchored at the figure's reference point.
+struct DressedFigure {
+    DressedFigure() {
+        for (int i = 0; i < 256; ++i) palette[i] = static_cast<uint16_t>(i * 0x81);
+        for (int layer = 0; layer < 9; ++layer) {
+            std::string& runs = frames[layer];
+            const int top = layer == 0 ? -80 : -80 + layer * 8;
+            const int rows = layer == 0 ? 90 : 24;
+            for (int y = top; y < top + rows && y < 47; ++y) {
+                const uint32_t count = 40;
+                const uint32_t header = count | (static_cast<uint32_t>(y) & 0x3FF) << 12 |
+                                        (static_cast<uint32_t>(-20) & 0x3FF) << 22;
+                for (int b = 0; b < 4; ++b) runs.push_back(static_cast<char>((header >> (8 * b)) & 0xFF));
+                for (uint32_t i = 0; i < count; ++i) runs.push_back(static_cast<char>(1 + (i + layer) % 200));
+            }
+            for (int b = 0; b < 4; ++b) runs.push_back(static_cast<char>((kRleFrameEnd >> (8 * b)) & 0xFF));
+        }
+        target.assign(static_cast<size_t>(kViewWidth) * kViewHeight, 0);
+    }
+    RleFrame Frame(int layer) const {
+        return RleFrame{reinterpret_cast<const uint8_t*>(frames[layer].data()), frames[layer].size()};
+    }
+
+    uint16_t palette[256] = {};
+    std::string frames[9];
+    std::vector<uint16_t> target;
+};
+
+DressedFigure& TheFigure() {
+    static DressedFigure figure;
+    return figure;
+}
+
+void BM_StandingMobileDraw(benchmark::State& state) {
+    DressedFigure& figure = TheFigure();
+    SetDrawTarget(figure.target.data(), kViewWidth);
+    const ClipRect clip{0, 0, kViewWidth, kViewHeight};
+    for (auto _ : state) {
+        for (int layer = 0; layer < 9; ++layer)
+            DrawRleArt(false, layer == 0 ? 0 : 0x8005, ViewCorner.x + 400, ViewCorner.y + 300, clip, figure.palette,
+                       figure.Frame(layer));
+        benchmark::DoNotOptimize(figure.target[300 * kViewWidth + 400]);
+    }
+    SetDrawTarget(nullptr, 0);
+}
+BENCHMARK(BM_StandingMobileDraw)->Unit(benchmark::kMicrosecond);
+
+void BM_SeatedMobileDraw(benchmark::State& state) {
+    DressedFigure& figure = TheFigure();
+    SetDrawTarget(figure.target.data(), kViewWidth);
+    const ClipRect clip{0, 0, kViewWidth, kViewHeight};
+    BuildSeatPoseTables();
+    for (auto _ : state) {
+        BeginSeatComposite(clip, false, ViewCorner.x + 400, ViewCorner.y + 300, 2);
+        for (int layer = 0; layer < 9; ++layer)
+            CompositeAnimFrame(layer == 0 ? 0 : 0x8005, figure.palette, figure.Frame(layer));
+        DrawSeatCompositePixels(4);
+        benchmark::DoNotOptimize(figure.target[300 * kViewWidth + 400]);
+    }
+    SetDrawTarget(nullptr, 0);
+}
+BENCHMARK(BM_SeatedMobileDraw)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -200,9 +200,9 @@ uint8_t g_circleEvery = 0;
 void StandInDrawingCalls() {
     GetWorldBoundary().mountItemToBody.StandIn(
         [](uint16_t graphic) -> int32_t { return graphic == kMountItem ? 203 : 0; });
-    GetWorldBoundary().getMountAnimEntry.StandIn([](uint16_t graphic, MountAnimEntry* entry) {
+    GetWorldBoundary().getMountAnimEntry.StandIn([](uint16_t graphic, MountRow* entry) {
         if (graphic != kMountItem) return false;
-        *entry = MountAnimEntry{200, 10, 40, 40};
+        *entry = MountRow{200, 10, 40, 40};
         return true;
     });
     GetWorldBoundary().hoverObject.StandIn([]() -> const CDrawItem* { return FindObjBySerial(g_hover); });

@@ -6,7 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "assets/definitions/shared_ptr.h"
 #include "base/boundary.h"
+
+class CAnimationDefinition;
 
 // Unclaimed, a slot does nothing and answers false or 0: no setting, no art record, no flags. Main thread
 // only.
@@ -35,6 +38,11 @@ struct AssetsBoundary : BoundaryTable {
     /// object of an item graphic.
     BoundarySlot<void(uint16_t graphic)> redrawLandTiles{this, "redrawLandTiles"};
     BoundarySlot<void(uint16_t graphic)> redrawItemObjects{this, "redrawItemObjects"};
+
+    // ---- Mounts ----
+    /// The renderer's mount table: the sequence of a mount body's entry (`GetMountAnimEntry` of
+    /// `MountBodyToItem`); empty for a body that is no mount or has no sequence.
+    BoundarySlot<SharedPtr<CAnimationDefinition>(int32_t body)> mountSequence{this, "mountSequence"};
 };
 
 /// The table in use.

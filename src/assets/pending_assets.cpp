@@ -15,7 +15,3 @@ int32_t CKZAssetAnimation::ChooseIdleGroup(int32_t category, int32_t variant, in
 }
 bool CKZAssetAnimation::HasWeaponFrames(int32_t, uint32_t, int32_t) const { return false; }
 
-const AnimFrameView* ResolveActionFrames(uint32_t definitionId, int32_t direction, int32_t action, int32_t frame) {
-    ReportPendingCall("ResolveActionFrames", {definitionId, direction, action, frame});
-    return nullptr;
-}

@@ -8,7 +8,3 @@
 // placeholder bodies here.
 #include "assets/definitions/kz_asset_animation.h"
 
-/// `CAnimationManager::ResolveActionFrames`: the frame of an action of a body animated through the asset
-/// definitions (its frame-set asset); null while the asset system is not there.
-struct AnimFrameView;
-const AnimFrameView* ResolveActionFrames(uint32_t definitionId, int32_t direction, int32_t action, int32_t frame);

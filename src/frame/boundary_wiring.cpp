@@ -54,6 +54,7 @@
 #include "platform/window.h"
 #include "render/back_buffer.h"
 #include "render/game_view.h"
+#include "render/mount_tables.h"
 #include "render/render_boundary.h"
 #include "render/seasons.h"
 #include "render/text/bitmap_font.h"
@@ -411,6 +412,16 @@ void WireWorldAliasTables() {
     world.corpseAlias.Claim(CorpseAlias, kRenderTables);
     world.textureAlias.Claim(TextureAlias, kRenderTables);
     world.actionAlias.Claim(ActionAlias, kRenderTables);
+    world.mountItemToBody.Claim(MountItemToBody, kRenderTables);
+    world.mountBodyToItem.Claim(MountBodyToItem, kRenderTables);
+    world.getMountAnimEntry.Claim(MountRowOf, kRenderTables);
+    GetAssetsBoundary().mountSequence.Claim(MountSequenceOfBody, kRenderTables);
+    world.remapSpecialBodyAction.Claim(RemapWornItemAction, kRenderTables);
+    world.findCellAnimationOverride.Claim(SeatUnder, kRenderTables);
+    world.seatFacing.Claim(SeatFacing, kRenderTables);
+    world.drawAnimationOverride.Claim(DrawSeated, kRenderTables);
+    world.animationOverrideRect.Claim(SeatedRect, kRenderTables);
+    world.hitTestAnimationOverride.Claim(HitTestSeated, kRenderTables);
 }
 
 void WireWorldModel() {
@@ -563,13 +574,6 @@ void WirePendingParts() {
     world.multiRangeRadius.Claim(MultiRangeRadius, kPendingWorld);
     world.reloadWorld.Claim(ReloadWorld, kPendingWorld);
     world.seasonOption.Claim(SeasonKeepsFoliage, kPendingWorld);
-    world.mountItemToBody.Claim(MountTableBodyOf, kPendingWorld);
-    world.mountBodyToItem.Claim(MountTableItemOf, kPendingWorld);
-    world.getMountAnimEntry.Claim(MountTableEntryOf, kPendingWorld);
-    world.findCellAnimationOverride.Claim(FindCellAnimationOverrideOf, kPendingWorld);
-    world.drawAnimationOverride.Claim(DrawAnimationOverrideOf, kPendingWorld);
-    world.hitTestAnimationOverride.Claim(HitTestAnimationOverrideOf, kPendingWorld);
-    world.remapSpecialBodyAction.Claim(RemapWornItemAction, kPendingWorld);
     // The connection's state.
     world.isTargeting.Claim(IsTargetCursorTargeting, kPendingNet);
     world.currentCombatantSerial.Claim(GetCombatantSerial, kPendingNet);

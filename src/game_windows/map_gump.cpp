@@ -23,6 +23,7 @@
 #include "platform/clock.h"
 #include "render/cursor.h"
 #include "render/game_view.h"
+#include "render/mount_tables.h"
 #include "world/mobile.h"
 #include "world/mobile_draw.h"
 #include "world/object_actions.h"
@@ -485,7 +486,7 @@ void CMapGump::DoubleClickAt(int px, int py) {
             bool select = true;
             if (mobile != nullptr) {
                 const bool mounted = PlayerMounted();
-                if (MountBodyToItem(mobile->graphic) != 0 && IsInFollowerList(mobile->serial) &&
+                if (IsMountBody(mobile->graphic) && IsInFollowerList(mobile->serial) &&
                     TileDistanceToPlayer(mobile) <= 2)
                     select = mounted;
                 if (mobile == g_player && mounted) select = false;

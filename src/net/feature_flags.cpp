@@ -50,7 +50,7 @@ bool IsCharacterListFlagSet(int bit) {
 }
 
 uint32_t GetCharacterListFlags() { return g_characterListFlags; }
-bool IsFeature5Enabled() { return IsCharacterListFlagSet(5); }
+bool IsFeature5Enabled() { return IsCharacterListFlagSet(5) || IsDirectServerMode(); }
 
 int GetExpansionLevel() {
     if (IsCharacterListFlagSet(4)) return 1;

@@ -40,7 +40,7 @@ inline void SetServerFeatureFlags(uint32_t word) { SetCharacterListFlags(word); 
 bool IsCharacterListFlagSet(int bit);
 /// The stored flags as a word (bit 1 always clear).
 uint32_t GetCharacterListFlags();
-/// Character-list flag bit 5 (the newer spellbook and body-table forms).
+/// Character-list flag bit 5 (the newer spellbook and body-table forms), or a direct game server.
 bool IsFeature5Enabled();
 
 // Bit 1 of the character list's flags goes to the server-stored settings switch

@@ -12,10 +12,15 @@
 #include "assets/legacy/data_files.h"
 #include "render/frame_drawing.h"
 #include "render/hues/hues.h"
+#include "render/rle_runs_internal.h"
 #include "render/shade_table.h"
 #include "render/span_kernels.h"
 
 namespace {
+
+using RenderInternal::ForEachRleRun;
+using RenderInternal::IsGrey;
+using RenderInternal::RleRun;
 
 constexpr size_t kArtHeaderSize = 8;
 constexpr int kDefaultArtSide = 44;
@@ -454,40 +459,6 @@ int DrawShadow(const ArtImage& image, const ClipRect& clip, int x, int y, bool m
     return static_cast<int>(std::max<int64_t>(row, 0));
 }
 
-/// One decoded frame run.
-struct RleRun {
-    int count;
-    int yOffset;
-    int xOffset;
-    const uint8_t* pixels;
-};
-
-inline int SignExtend10(uint32_t value) {
-    return static_cast<int>(value & 0x3FF) - ((value & 0x200) != 0 ? 0x400 : 0);
-}
-
-/// Walks a frame's runs in order until the end marker, the record's end, or a run whose pixels would reach
-/// past it; stops early when visit returns false.
-template <typename Visit>
-void ForEachRleRun(const RleFrame& frame, Visit&& visit) {
-    if (frame.data == nullptr) return;
-    size_t pos = 0;
-    while (pos <= frame.size && 4 <= frame.size - pos) {
-        const uint32_t header = ReadU32(frame.data + pos);
-        if (header == kRleFrameEnd) return;
-        pos += 4;
-        const RleRun run{static_cast<int>(header & 0xFFF), SignExtend10(header >> 12),
-                         SignExtend10(header >> 22), frame.data + pos};
-        if (static_cast<size_t>(run.count) > frame.size - pos) return;
-        pos += static_cast<size_t>(run.count);
-        if (!visit(run)) return;
-    }
-}
-
-inline bool IsGrey(uint16_t c) {
-    const int red = (c >> 10) & 31;
-    return red == ((c >> 5) & 31) && red == (c & 31);
-}
 
 }  // namespace
 

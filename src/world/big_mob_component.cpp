@@ -121,7 +121,7 @@ void PlaceCorpsePieces(CCorpse& corpse, int32_t cellX, int32_t cellY) { AddBands
 void PlaceMobilePieces(CMobile& mobile, int32_t cellX, int32_t cellY) {
     const CMobTypeTable& types = GetMobileTypeTable();
     const CItem* mount = mobile.GetEquipment(CMobile::kMountLayer);
-    const bool tallMount = mount != nullptr && types.CheckFlag2000Rule(MountItemToBody(mount->graphic));
+    const bool tallMount = mount != nullptr && types.CheckFlag2000Rule(GetWorldBoundary().mountItemToBody(mount->graphic));
     if (!types.CheckFlag2000Rule(mobile.graphic) && !tallMount) return;
     if (tallMount && (IsTallMountGraphic(mount->graphic) || types.HasFlag2000(mobile.graphic))) {
         const int32_t anchor = mobile.anchorLine;

@@ -10,6 +10,7 @@
 #include "net/feature_flags.h"
 #include "render/art.h"
 #include "render/frame_drawing.h"
+#include "render/layer_draw_order.h"
 #include "world/animation_groups.h"
 #include "world/big_mob_component.h"
 #include "world/cell_grid.h"
@@ -36,43 +37,6 @@ constexpr int32_t kGhostShownLayer = 22;
 constexpr int32_t kNoMountFrame = 13;
 constexpr int32_t kFirstWornAnimation = 400;
 constexpr int32_t kLastWornAnimation = 1999;
-
-// ---- Layer orders ----
-
-using Order = uint8_t[8][kLayerOrderPositions];
-
-constexpr Order kNormalOrder = {
-    {25, 5, 4, 3, 24, 13, 8, 9, 14, 15, 19, 7, 23, 17, 22, 12, 10, 11, 16, 18, 6, 1, 2, 21, 20},
-    {25, 5, 4, 3, 24, 13, 8, 9, 14, 15, 19, 7, 23, 17, 22, 12, 10, 11, 16, 18, 6, 1, 21, 2, 20},
-    {25, 5, 4, 3, 24, 13, 8, 9, 14, 15, 19, 7, 23, 17, 22, 12, 10, 11, 16, 18, 6, 1, 21, 20, 2},
-    {25, 20, 5, 4, 3, 24, 13, 8, 9, 14, 15, 19, 7, 23, 17, 22, 12, 10, 11, 16, 18, 6, 1, 2, 21},
-    {25, 5, 4, 3, 24, 13, 8, 9, 14, 15, 19, 7, 23, 17, 22, 12, 10, 11, 16, 18, 6, 1, 21, 20, 2},
-    {25, 5, 4, 3, 24, 13, 8, 9, 14, 15, 19, 7, 23, 17, 22, 12, 10, 11, 16, 18, 6, 1, 21, 2, 20},
-    {25, 5, 4, 3, 24, 13, 8, 9, 14, 15, 19, 7, 23, 17, 22, 12, 10, 11, 16, 18, 6, 1, 2, 21, 20},
-    {25, 5, 4, 3, 24, 13, 8, 9, 14, 15, 19, 7, 23, 17, 22, 12, 10, 11, 16, 18, 6, 1, 2, 21, 20},
-};
-constexpr Order kR13Order = {
-    {25, 13, 5, 4, 3, 24, 8, 9, 14, 15, 19, 7, 23, 17, 22, 12, 10, 11, 16, 18, 6, 1, 2, 21, 20},
-    {25, 13, 5, 4, 3, 24, 8, 9, 14, 15, 19, 7, 23, 17, 22, 12, 10, 11, 16, 18, 6, 1, 21, 20, 2},
-    {25, 13, 5, 4, 3, 24, 8, 9, 14, 15, 19, 7, 23, 17, 22, 12, 10, 11, 16, 18, 6, 1, 21, 20, 2},
-    {25, 20, 13, 5, 4, 3, 24, 8, 9, 14, 15, 19, 7, 23, 17, 22, 12, 10, 11, 16, 18, 6, 1, 2, 21},
-    {25, 13, 5, 4, 3, 24, 8, 9, 14, 15, 19, 7, 23, 17, 22, 12, 10, 11, 16, 18, 6, 1, 21, 20, 2},
-    {25, 13, 5, 4, 3, 24, 8, 9, 14, 15, 19, 7, 23, 17, 22, 12, 10, 11, 16, 18, 6, 1, 21, 20, 2},
-    {25, 13, 5, 4, 3, 24, 8, 9, 14, 15, 19, 7, 23, 17, 22, 12, 10, 11, 16, 18, 6, 1, 2, 21, 20},
-    {25, 13, 5, 4, 3, 24, 8, 9, 14, 15, 19, 7, 23, 17, 22, 12, 10, 11, 16, 18, 6, 1, 2, 21, 20},
-};
-constexpr Order kR5Order = {
-    {25, 4, 5, 3, 24, 19, 13, 8, 9, 14, 15, 7, 23, 17, 22, 12, 10, 11, 16, 18, 1, 2, 21, 20, 6},
-    {25, 4, 5, 3, 24, 19, 13, 8, 9, 14, 15, 7, 23, 17, 22, 12, 10, 11, 16, 18, 1, 21, 20, 2, 6},
-    {25, 4, 5, 3, 24, 19, 13, 8, 9, 14, 15, 7, 23, 17, 22, 12, 10, 11, 16, 18, 1, 21, 20, 2, 6},
-    {25, 20, 4, 5, 3, 24, 19, 13, 8, 9, 14, 15, 7, 23, 17, 22, 12, 10, 11, 16, 18, 6, 1, 2, 21},
-    {25, 4, 5, 3, 24, 19, 13, 8, 9, 14, 15, 7, 23, 17, 22, 12, 10, 11, 16, 18, 1, 21, 20, 6, 2},
-    {25, 4, 5, 3, 24, 19, 13, 8, 9, 14, 15, 7, 23, 17, 22, 12, 10, 11, 16, 18, 1, 21, 20, 6, 2},
-    {25, 4, 5, 3, 24, 19, 13, 8, 9, 14, 15, 7, 23, 17, 22, 12, 10, 11, 16, 18, 1, 2, 21, 20, 6},
-    {25, 4, 5, 3, 24, 19, 13, 8, 9, 14, 15, 7, 23, 17, 22, 12, 10, 11, 16, 18, 1, 2, 21, 20, 6},
-};
-constexpr uint8_t kR20Three[kLayerOrderPositions] = {25, 5,  4,  3,  24, 13, 8,  9,  14, 15, 19, 7, 23,
-                                                     17, 22, 20, 12, 10, 11, 16, 18, 6,  1,  2,  21};
 
 // ---- Frames ----
 
@@ -106,11 +70,59 @@ struct FigurePlan {
     int bodyIndex = -1;
 };
 
-/// The frame view of a selection copied into a planned frame; false when there is none.
-bool ReadFrame(int32_t body, int32_t direction, int32_t action, const AnimationChoice& choice,
-               AnimFrameView& out) {
-    const AnimFrameView* view = GetAnimationManager().SelectFrame(body, direction, action, choice.group,
-                                                                  choice.frameIndex, choice.fileSet);
+/// What the frame selection reads of a mobile: its animation part, its body, the server pose and the
+/// running action as its animation state chose it (the frame count of the action in its sequence).
+FrameSubject MobileSubject(const CMobile& mobile, int32_t action, const AnimationChoice& choice) {
+    FrameSubject subject;
+    subject.animation = &mobile;
+    subject.ownBody = mobile.graphic;
+    subject.overrideActive = mobile.serverPoseFlag;
+    subject.overrideAction = mobile.serverPoseAction;
+    subject.overrideFrame = mobile.serverPoseParameter;
+    subject.currentAction = action;
+    subject.currentFrame = choice.frameIndex;
+    // Only an action the sequence holds is counted there: a missing one would be reported at every draw.
+    const bool counted = mobile.sequence != nullptr && action >= 0 &&
+                         mobile.sequence->HasAction(static_cast<uint32_t>(action));
+    subject.frameCount = counted
+                             ? static_cast<int32_t>(mobile.sequence->GetActionFrameCount(static_cast<uint32_t>(action)))
+                             : mobile.actionFrameCount;
+    return subject;
+}
+
+/// A corpse's: its animation part only (no body of its own that the definitions animate, no pose).
+FrameSubject CorpseSubject(const CCorpse& corpse) {
+    FrameSubject subject;
+    subject.animation = &corpse;
+    return subject;
+}
+
+/// The frame view of a selection copied into a planned frame; false when there is none. With `retryFor`,
+/// a missing record is chosen once more for the action word its body type plays.
+bool ReadFrame(int32_t body, int32_t direction, int32_t action, uint32_t time, const AnimationChoice& choice,
+               FrameSubject& subject, AnimFrameView& out, const CMobile* retryFor = nullptr) {
+    FrameRequest request;
+    request.body = body;
+    request.direction = direction;
+    request.time = time;
+    request.action = action;
+    request.record = choice.group;
+    request.frame = choice.frameIndex;
+    request.fileSet = choice.fileSet;
+    int32_t actionWord = action == -1 ? subject.currentAction : action;
+    request.actionWord = &actionWord;
+    request.retry = retryFor != nullptr;
+    FrameOutcome outcome;
+    const AnimFrameView* view = GetAnimationManager().SelectFrame(request, &subject, &outcome);
+    if (view == nullptr && outcome.retryWanted) {
+        const AnimationChoice again =
+            SelectAnimationGroup(body, direction, 1, 0, actionWord, 0, false, retryFor);
+        request.record = again.group;
+        request.frame = 0;
+        request.fileSet = again.fileSet;
+        request.retry = false;
+        view = GetAnimationManager().SelectFrame(request, &subject, &outcome);
+    }
     if (view == nullptr || view->pixels == nullptr) return false;
     std::memcpy(&out, view, sizeof(AnimFrameView));
     return true;
@@ -230,14 +242,14 @@ void PlanMount(FigurePlan& plan, const CMobile& mobile, const AnimState& state, 
     const CItem* mount = mobile.GetEquipment(CMobile::kMountLayer);
     uint16_t mountHue = mount->drawHue;
     uint16_t lookup = mount->graphic;
-    const int32_t mountItemBody = MountItemToBody(mount->graphic);
+    const int32_t mountItemBody = GetWorldBoundary().mountItemToBody(mount->graphic);
     int32_t alias = 0;
     uint16_t aliasHue = 0;
     if (LookupDrawBodyAlias(mountItemBody, &alias, &aliasHue)) {
         if (mountHue == 0) mountHue = aliasHue;
-        lookup = MountBodyToItem(alias);
+        lookup = GetWorldBoundary().mountBodyToItem(alias);
     }
-    MountAnimEntry entry;
+    MountRow entry;
     int32_t mountBody = 0;
     int32_t action = bodyAction;
     if (GetMountAnimEntry(lookup, &entry)) {
@@ -251,7 +263,8 @@ void PlanMount(FigurePlan& plan, const CMobile& mobile, const AnimState& state, 
     const AnimationChoice choice = SelectAnimationGroup(mountBody, plan.direction, state.frameCounter,
                                                         bodyFrame, action, 0, state.moving, &mobile);
     PlannedFrame& frame = AddFrame(plan, FramePart::Mount);
-    if (!ReadFrame(mountBody, plan.direction, action, choice, frame.view)) {
+    FrameSubject subject = MobileSubject(mobile, bodyAction, choice);
+    if (!ReadFrame(mountBody, plan.direction, action, state.frameCounter, choice, subject, frame.view)) {
         --plan.frameCount;
         return;
     }
@@ -273,7 +286,7 @@ void PlanWorn(FigurePlan& plan, const CMobile& mobile, const AnimState& state, c
     const bool feature5 = IsFeature5Enabled();
     const LayerOrder order =
         ChooseLayerOrder(animationOn(5), animationOn(13), animationOn(20), feature5, feature5);
-    const uint8_t* layers = GetLayerOrder(order, plan.direction);
+    const uint32_t* layers = GetLayerOrder(order, plan.direction);
     const bool ghost = mobile.IsGhost();
     const bool greyGhost = (ghost || (g_player != nullptr && g_player->IsGhost())) && !figureHue.kept;
     for (int position = 1; position < kLayerOrderPositions; ++position) {
@@ -291,7 +304,9 @@ void PlanWorn(FigurePlan& plan, const CMobile& mobile, const AnimState& state, c
         const AnimationChoice choice = SelectAnimationGroup(animation, plan.direction, state.frameCounter,
                                                             state.frame, action, 0, state.moving, &mobile);
         PlannedFrame& frame = AddFrame(plan, FramePart::Worn);
-        if (!ReadFrame(animation, plan.direction, action, choice, frame.view)) {
+        FrameSubject subject = MobileSubject(mobile, action, choice);
+        const int32_t asked = state.frame == -1 ? -1 : action;
+        if (!ReadFrame(animation, plan.direction, asked, state.frameCounter, choice, subject, frame.view)) {
             --plan.frameCount;
             continue;
         }
@@ -324,8 +339,9 @@ void PlanMobile(CMobile& mobile, FigurePlan& plan) {
     if (!plan.drawn) return;
 
     if (CObj* override = FindCellAnimationOverride(mobile); override != nullptr) {
+        // A body of the definitions sits by turning to the seat's nearest facing only.
         if (types.HasFlag10000(plan.body))
-            plan.direction = override->direction & 7;
+            plan.direction = GetWorldBoundary().seatFacing(plan.direction) & 7;
         else
             plan.override = override;
     }
@@ -343,7 +359,10 @@ void PlanMobile(CMobile& mobile, FigurePlan& plan) {
     const AnimationChoice choice = SelectAnimationGroup(plan.frameBody, plan.direction, state.frameCounter,
                                                         state.frame, action, 0, state.moving, &mobile);
     AnimFrameView bodyView;
-    const bool hasBody = ReadFrame(plan.frameBody, plan.direction, action, choice, bodyView);
+    FrameSubject subject = MobileSubject(mobile, action, choice);
+    const int32_t asked = state.frame == -1 ? -1 : action;
+    const bool hasBody =
+        ReadFrame(plan.frameBody, plan.direction, asked, state.frameCounter, choice, subject, bodyView, &mobile);
     if (hasBody && bodyView.drawOffsetY > 0) {
         plan.anchorLine -= bodyView.drawOffsetY;
         plan.topRef -= bodyView.drawOffsetY;
@@ -402,7 +421,8 @@ void PlanCorpse(CCorpse& corpse, FigurePlan& plan) {
 
     const AnimationChoice choice = SelectCorpseAnimationGroup(body, corpse.direction);
     AnimFrameView bodyView;
-    const bool hasBody = ReadFrame(body, corpse.direction, 0, choice, bodyView);
+    FrameSubject subject = CorpseSubject(corpse);
+    const bool hasBody = ReadFrame(body, corpse.direction, 0, 0, choice, subject, bodyView);
     if (hasBody && bodyView.drawOffsetY > 0) {
         plan.anchorLine -= bodyView.drawOffsetY;
         plan.topRef -= bodyView.drawOffsetY;
@@ -424,7 +444,7 @@ void PlanCorpse(CCorpse& corpse, FigurePlan& plan) {
     };
     const LayerOrder order = ChooseLayerOrder(animationOn(5), animationOn(13), animationOn(20),
                                               IsPropertyListSwitchOn(), IsFeature5Enabled());
-    const uint8_t* layers = GetLayerOrder(order, corpse.direction);
+    const uint32_t* layers = GetLayerOrder(order, corpse.direction);
     for (int position = 0; position < kLayerOrderPositions; ++position) {
         const int32_t layer = layers[position];
         if (layer == kBackpackLayer || layer == CMobile::kMountLayer) continue;
@@ -440,7 +460,7 @@ void PlanCorpse(CCorpse& corpse, FigurePlan& plan) {
             itemHue = static_cast<uint16_t>(itemHue | kPartialHueBit);
         const AnimationChoice wornChoice = SelectCorpseAnimationGroup(animation, corpse.direction);
         PlannedFrame& frame = AddFrame(plan, FramePart::Worn);
-        if (!ReadFrame(animation, corpse.direction, 0, wornChoice, frame.view)) {
+        if (!ReadFrame(animation, corpse.direction, 0, 0, wornChoice, subject, frame.view)) {
             --plan.frameCount;
             continue;
         }
@@ -507,19 +527,19 @@ ClipRect ClipAtAnchor(const ClipRect& clip, int32_t anchorLine) {
 
 // ---- Tables and rules ----
 
-const uint8_t* GetLayerOrder(LayerOrder order, int32_t direction) {
+const uint32_t* GetLayerOrder(LayerOrder order, int32_t direction) {
     const int32_t d = direction & 7;
     switch (order) {
         case LayerOrder::R13:
-            return kR13Order[d];
+            return LayerDrawOrder[2][d];
         case LayerOrder::R5:
-            return kR5Order[d];
+            return LayerDrawOrder[3][d];
         case LayerOrder::R20:
-            return d == 3 ? kR20Three : kNormalOrder[d];
+            return LayerDrawOrder[4][d];
         case LayerOrder::Normal:
             break;
     }
-    return kNormalOrder[d];
+    return LayerDrawOrder[1][d];
 }
 
 LayerOrder ChooseLayerOrder(int32_t layer5Animation, int32_t layer13Animation, int32_t layer20Animation,
@@ -568,7 +588,7 @@ int32_t RemapMountAction(int32_t mountBody, int32_t action) {
 bool IsMountRuleBody(const CMobile& mobile) {
     const CItem* mount = mobile.GetEquipment(CMobile::kMountLayer);
     return mobile.mounted != 0 && mount != nullptr &&
-           GetMobileTypeTable().CheckFlag2000Rule(MountItemToBody(mount->graphic));
+           GetMobileTypeTable().CheckFlag2000Rule(GetWorldBoundary().mountItemToBody(mount->graphic));
 }
 
 bool IsHairOrBeard(const CObj& object) {
@@ -600,6 +620,10 @@ int32_t FrameBodyOf(int32_t body) {
 void CMobile::GetFigureBounds(WorldRect& bounds) {
     FigurePlan plan;
     PlanMobile(*this, plan);
+    if (plan.override != nullptr) {
+        GetWorldBoundary().animationOverrideRect(*plan.override, *this, bounds);
+        return;
+    }
     bounds = PlanRect(plan, cellOffset);
     anchorLine = plan.anchorLine;
     // Attached arts wider or taller than the figure widen it around its middle.
@@ -660,7 +684,7 @@ void CMobile::GetScreenAnchor(int32_t& ax, int32_t& ay) const {
 }
 
 void CMobile::GetArtBounds(uint16_t mountGraphic, int32_t centreX, int32_t centreY, WorldRect& bounds) {
-    MountAnimEntry entry;
+    MountRow entry;
     GetMountAnimEntry(mountGraphic, &entry);
     bounds.left = centreX - entry.width / 2;
     bounds.top = centreY - entry.height / 2;

@@ -13,10 +13,11 @@
 // carry the running bit 0x80 or any other bits: every table is indexed with direction & 7. Main thread only.
 
 inline constexpr int kLayerOrderPositions = 25;
-/// The four layer orders: 8 directions x 25 positions; position 0 is the mount (drawn apart).
+/// The four layer orders of a standing figure, order tables 2-5 of `LayerDrawOrder`: 8 directions x 25
+/// positions; position 0 is the mount (drawn apart).
 enum class LayerOrder { Normal, R13, R5, R20 };
 /// The layers of an order for a direction (only the low three bits count).
-const uint8_t* GetLayerOrder(LayerOrder order, int32_t direction);
+const uint32_t* GetLayerOrder(LayerOrder order, int32_t direction);
 /// The order a figure takes from the animations of its items on layers 5, 13 and 20 (0 for none): R20 for
 /// 1523 on layer 20; else R5 for 1413 on layer 5 when allowed; else R13 for 921-925 on layer 13 when
 /// allowed; else the normal order.

@@ -75,10 +75,3 @@ bool IsMultiLoadedAs(const CItem&, uint16_t, uint16_t) { return false; }
 int32_t MultiRangeRadius(const CItem&) { return 0; }
 void ReloadWorld() {}
 bool SeasonKeepsFoliage() { return false; }
-int32_t MountTableBodyOf(uint16_t) { return 0; }
-uint16_t MountTableItemOf(int32_t) { return 0; }
-bool MountTableEntryOf(uint16_t, MountAnimEntry*) { return false; }
-CObj* FindCellAnimationOverrideOf(const CMobile&) { return nullptr; }
-void DrawAnimationOverrideOf(CObj&, CMobile&, const ClipRect&) {}
-bool HitTestAnimationOverrideOf(CObj&, CMobile&, int32_t, int32_t) { return false; }
-void RemapWornItemAction(int32_t*, uint16_t*, int32_t, const CMobile&) {}

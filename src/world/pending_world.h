@@ -103,12 +103,11 @@ CWideString GetDisplayName(const CObj& object);
 /// `HasPropertyList`: true when the cache holds a property list for the serial.
 bool HasPropertyList(uint32_t serial);
 
-// ---- What the world asks of its own parts not built yet (multis, the mount table, animation overrides,
-// worn-item actions, the foliage option): the frame claims these into the world's boundary table at
+// ---- What the world asks of its own parts not built yet (multis, animation overrides,
+// the foliage option): the frame claims these into the world's boundary table at
 // start-up (frame/boundary_wiring.cpp) until the parts replace them. ----
 
 struct ClipRect;
-struct MountAnimEntry;
 /// `SetMulti`: the components of multi `multiNumber` at the position. Stand-in: the item alone moves into
 /// the world at the position (what a multi without a definition does).
 void SetMulti(CItem& item, int32_t x, int32_t y, int32_t z, uint16_t multiNumber);
@@ -123,13 +122,3 @@ int32_t MultiRangeRadius(const CItem& item);
 void ReloadWorld();
 /// The season option that keeps foliage in winter (off).
 bool SeasonKeepsFoliage();
-/// The mount table: a mount item's body, a body's mount item (0: none), a graphic's row (false: none).
-int32_t MountTableBodyOf(uint16_t graphic);
-uint16_t MountTableItemOf(int32_t body);
-bool MountTableEntryOf(uint16_t graphic, MountAnimEntry* entry);
-/// `FindCellAnimationOverride` (null: none), the override's draw and its hit test of the mobile.
-CObj* FindCellAnimationOverrideOf(const CMobile& mobile);
-void DrawAnimationOverrideOf(CObj& override, CMobile& mobile, const ClipRect& clip);
-bool HitTestAnimationOverrideOf(CObj& override, CMobile& mobile, int32_t px, int32_t py);
-/// `RemapSpecialBodyAction`: leaves the action and hue of a worn item as they are.
-void RemapWornItemAction(int32_t* animation, uint16_t* hue, int32_t layer, const CMobile& wearer);

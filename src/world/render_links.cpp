@@ -5,12 +5,15 @@
 #include "assets/legacy/body_types.h"
 #include "assets/legacy/def_tables.h"
 #include "render/circle_trans.h"
+#include "render/layer_draw_order.h"
+#include "render/mount_tables.h"
 #include "render/seasons.h"
 #include "world/cell_grid.h"
 #include "world/item.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
 #include "world/pending_world.h"
+#include "world/seated_body.h"
 #include "world/player.h"
 #include "world/tile_data.h"
 #include "world/walking.h"
@@ -88,6 +91,32 @@ bool ActionAlias(int32_t type, int32_t action, int32_t* alias) {
             break;
     }
     return TableAlias(table, action, alias, nullptr);
+}
+
+bool MountRowOf(uint16_t graphic, MountRow* row) {
+    const MountAnimEntry& entry = GetMountAnimEntry(graphic);
+    row->body = entry.body;
+    row->riderOffset = entry.value1;
+    row->width = entry.value2;
+    row->height = entry.value3;
+    return IsMountItem(graphic);
+}
+
+CObj* SeatUnder(const CMobile& mobile) { return FindSeatUnder(mobile); }
+
+int32_t SeatFacing(int32_t direction) { return LookupAnimFrame(direction); }
+
+void DrawSeated(CObj&, CMobile& mobile, const ClipRect& clip) { DrawSeatedFigure(mobile, clip); }
+
+void SeatedRect(CObj&, CMobile& mobile, WorldRect& rect) { ComputeSeatedFigureRect(mobile, rect); }
+
+bool HitTestSeated(CObj&, CMobile& mobile, int32_t px, int32_t py) {
+    return SeatedFigureHitTest(mobile, px, py) != 0;
+}
+
+void RemapWornItemAction(int32_t* animation, uint16_t* hue, int32_t layer, const CMobile& wearer) {
+    const CItem* layer3 = wearer.GetEquipment(3);
+    RemapSpecialBodyAction(animation, hue, layer, layer3 != nullptr ? layer3->GetAnimId() : 0);
 }
 
 bool ObjectInTransparencyCircle(const CObj& object) {

@@ -9,6 +9,10 @@
 #include "render/lighting.h"
 #include "world/fwd.h"
 
+struct ClipRect;
+struct MountRow;
+struct WorldRect;
+
 /// What the lighting rules read of a light source and the object that holds it.
 LightSourceView MakeLightSourceView(const CObj& source);
 
@@ -40,3 +44,15 @@ bool BodyAlias(int32_t body, int32_t* alias, uint16_t* hue);
 bool CorpseAlias(int32_t body, int32_t* alias, uint16_t* hue);
 bool TextureAlias(int32_t graphic, int32_t* alias);
 bool ActionAlias(int32_t type, int32_t action, int32_t* alias);
+/// The mount table's row of a mount item graphic: its body, the rider's offset and the picture box; false
+/// (slot 0's row still given) when the table lists no slot for the graphic.
+bool MountRowOf(uint16_t graphic, MountRow* row);
+/// The seated bodies: the seat under a mobile (null: none), the nearest facing it allows, and the seated
+/// draw, rectangle and hit test of the mobile on it.
+CObj* SeatUnder(const CMobile& mobile);
+int32_t SeatFacing(int32_t direction);
+void DrawSeated(CObj& seat, CMobile& mobile, const ClipRect& clip);
+void SeatedRect(CObj& seat, CMobile& mobile, WorldRect& rect);
+bool HitTestSeated(CObj& seat, CMobile& mobile, int32_t px, int32_t py);
+/// The equipment rule of a worn item's animation and hue on a layer, read against the wearer's layer 3.
+void RemapWornItemAction(int32_t* animation, uint16_t* hue, int32_t layer, const CMobile& wearer);

@@ -47,12 +47,8 @@ void RebuildRadar() { GetWorldBoundary().rebuildRadar(); }
 
 void AdvanceSequence(int32_t sequence) { GetWorldBoundary().advanceSequence(sequence); }
 
-int32_t MountItemToBody(uint16_t graphic) { return GetWorldBoundary().mountItemToBody(graphic); }
-
-uint16_t MountBodyToItem(int32_t body) { return GetWorldBoundary().mountBodyToItem(body); }
-
-bool GetMountAnimEntry(uint16_t graphic, MountAnimEntry* entry) {
-    MountAnimEntry scratch;
+bool GetMountAnimEntry(uint16_t graphic, MountRow* entry) {
+    MountRow scratch;
     return GetWorldBoundary().getMountAnimEntry(graphic, entry != nullptr ? entry : &scratch);
 }
 

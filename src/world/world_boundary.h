@@ -13,9 +13,10 @@
 #include "world/pending_world.h"
 
 class CGump;
+struct WorldRect;
 
 /// One row of the mount table: the mount's body, the rider's vertical offset and the mount's picture size.
-struct MountAnimEntry {
+struct MountRow {
     int32_t body = 0;
     int32_t riderOffset = 0;
     int32_t width = 0;
@@ -23,7 +24,7 @@ struct MountAnimEntry {
 };
 
 // Unclaimed, a slot does nothing and gives the neutral answer: false, 0, -1 where it says so, or null. The
-// parts of the world that are not built yet (multis, the mount table, animation overrides, house design)
+// parts of the world that are not built yet (multis, animation overrides, house design)
 // are claimed by their stand-ins in world/pending_world.cpp. Main thread only.
 struct WorldBoundary : BoundaryTable {
     WorldBoundary() : BoundaryTable("world") {}
@@ -206,12 +207,18 @@ struct WorldBoundary : BoundaryTable {
     BoundarySlot<int32_t(uint16_t graphic)> mountItemToBody{this, "mountItemToBody"};
     BoundarySlot<uint16_t(int32_t body)> mountBodyToItem{this, "mountBodyToItem"};
     /// `IsMountItem` with `GetMountAnimEntry`: true and the row when the table lists the graphic.
-    BoundarySlot<bool(uint16_t graphic, MountAnimEntry* entry)> getMountAnimEntry{this, "getMountAnimEntry"};
+    BoundarySlot<bool(uint16_t graphic, MountRow* entry)> getMountAnimEntry{this, "getMountAnimEntry"};
     /// `FindCellAnimationOverride`: an object of the mobile's cell whose animation replaces the mobile's.
     BoundarySlot<CObj*(const CMobile& mobile)> findCellAnimationOverride{this, "findCellAnimationOverride"};
     /// The override's draw of the mobile.
     BoundarySlot<void(CObj& override, CMobile& mobile, const ClipRect& clip)> drawAnimationOverride{
         this, "drawAnimationOverride"};
+    /// The mobile's screen rectangle while an override replaces its animation.
+    BoundarySlot<void(CObj& override, CMobile& mobile, WorldRect& rect)> animationOverrideRect{
+        this, "animationOverrideRect"};
+    /// `LookupAnimFrame`: the facing nearest to a facing that the current override allows (unclaimed: the
+    /// facing itself).
+    BoundarySlot<int32_t(int32_t direction)> seatFacing{this, "seatFacing", SameFacing};
     /// The mobile's own hit test while an override replaces its animation (view point in world pixels).
     BoundarySlot<bool(CObj& override, CMobile& mobile, int32_t px, int32_t py)> hitTestAnimationOverride{
         this, "hitTestAnimationOverride"};
@@ -239,6 +246,7 @@ struct WorldBoundary : BoundaryTable {
 private:
     static int32_t NoComponentState(const CObj&) { return -1; }
     static uint16_t SameLandTile(uint16_t graphic) { return graphic; }
+    static int32_t SameFacing(int32_t direction) { return direction; }
 };
 
 /// The table in use.
@@ -265,9 +273,7 @@ void AdvanceSequence(int32_t sequence);
 
 // The calls as drawing makes them. A lookup that finds no alias leaves the value as it was (the alias
 // out-parameter gets the input back, the hue 0).
-int32_t MountItemToBody(uint16_t graphic);
-uint16_t MountBodyToItem(int32_t body);
-bool GetMountAnimEntry(uint16_t graphic, MountAnimEntry* entry);
+bool GetMountAnimEntry(uint16_t graphic, MountRow* entry);
 const CDrawItem* GetHoverObject();
 const CMobile* GetHoverMobile();
 CObj* FindCellAnimationOverride(const CMobile& mobile);

@@ -95,6 +95,18 @@ TEST_F(FeatureFlags, ExpansionLevelFollowsFlagsMaskAndDirectServerMode) {
     }
 }
 
+TEST_F(FeatureFlags, FeatureFiveByFlagOrByADirectServer) {
+    SetCharacterListFlags(0);
+    ClearDirectServer();
+    EXPECT_FALSE(IsFeature5Enabled());
+    SetDirectServer(0x7F000001u, 2593);
+    EXPECT_TRUE(IsFeature5Enabled());
+    ClearDirectServer();
+    SetCharacterListFlags(1u << 5);
+    EXPECT_TRUE(IsFeature5Enabled());
+    SetCharacterListFlags(0);
+}
+
 TEST_F(FeatureFlags, FeatureMaskPacketValueIsSavedForTheNextStart) {
     TestSupport::TempDir dir;
     const auto savedCwd = std::filesystem::current_path();

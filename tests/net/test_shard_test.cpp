@@ -106,7 +106,7 @@ void CountContents(PacketView packet) {
     if (!g_openings.empty()) ++g_contentLists;
     if (g_contentsHandler != nullptr) g_contentsHandler(packet);
 }
-// The sound packets (0x54) the shard sends, as their 11 payload bytes.
+// The packets of one id that came, id cut off: the sounds played, the mobiles' steps.
 std::vector<std::vector<uint8_t>> g_sounds;
 void RecordSound(PacketView packet) { g_sounds.emplace_back(packet.data + 1, packet.data + packet.size); }
 // The server gumps the shard opens: serial, gump id, layout and lines as ASCII.
@@ -344,7 +344,24 @@ TEST_P(LocalTestShardRoad, SampleAccountReachesTheSceneAndLogsInAgainAfterItsLin
     ASSERT_NE(rider, nullptr);
     EXPECT_EQ(rider->mounted, 1);
     ASSERT_NE(rider->equipment[25], nullptr);
-    EXPECT_EQ(rider->equipment[25]->graphic, 16031);
+    EXPECT_EQ(rider->equipment[25]->graphic, 16069);
+    // The human sits on a chair in its cell, facing north; the body-401 figure walks: a step comes by itself.
+    const CItem* chair = FindObjBySerial(kItem | 0x800);
+    ASSERT_NE(chair, nullptr);
+    EXPECT_EQ(chair->graphic, 4634);
+    EXPECT_EQ(std::pair(chair->x, chair->y), std::pair(walker->x, walker->y));
+    EXPECT_EQ(walker->direction & 7, 0);
+    const auto* pacer = static_cast<const CMobile*>(FindObjBySerial(0x202));
+    ASSERT_NE(pacer, nullptr);
+    EXPECT_EQ(pacer->graphic, 401);
+    g_sounds.clear();
+    const PacketHandler savedMoving = SetPacketHandler(0x77, RecordSound);
+    const bool stepped = PumpUntil([] { return !g_sounds.empty(); });
+    SetPacketHandler(0x77, savedMoving);
+    ASSERT_TRUE(stepped) << shard_->Stderr();
+    EXPECT_EQ(std::vector<uint8_t>(g_sounds[0].begin(), g_sounds[0].begin() + 6),
+              (std::vector<uint8_t>{0, 0, 2, 2, 1, 0x91}))
+        << "serial 0x202, body 401";
 
     const CItem* corpse = FindObjBySerial(kItem | 0x400);
     ASSERT_TRUE(corpse != nullptr && corpse->IsCorpse());

@@ -2,6 +2,8 @@
 // groups, mount actions, layer orders, notoriety hues, roofs, the level cut, hidden tests and land picks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <vector>
 
@@ -220,13 +222,14 @@ TEST(GraphicClasses, GoreAndBloodListsByTheirRanges) {
 // ---- Tables of figures ----
 
 TEST(LayerOrders, DirectionThreeDrawsTheCloakFirstAndEveryTableReadsTheLowThreeBits) {
-    const uint8_t* three = GetLayerOrder(LayerOrder::Normal, 3);
-    EXPECT_EQ(three[0], 25);  // the mount, drawn apart
-    EXPECT_EQ(three[1], 20);
+    const uint32_t* three = GetLayerOrder(LayerOrder::Normal, 3);
+    EXPECT_EQ(three[0], 25u);  // the mount, drawn apart
+    EXPECT_EQ(three[1], 20u);
     EXPECT_EQ(GetLayerOrder(LayerOrder::Normal, 0x83), three);  // the running bit
     EXPECT_EQ(GetLayerOrder(LayerOrder::R5, 0xFF), GetLayerOrder(LayerOrder::R5, 7));
-    EXPECT_EQ(GetLayerOrder(LayerOrder::R20, 3)[15], 20);
-    EXPECT_EQ(GetLayerOrder(LayerOrder::R20, 4), GetLayerOrder(LayerOrder::Normal, 4));
+    EXPECT_EQ(GetLayerOrder(LayerOrder::R20, 3)[15], 20u);
+    const uint32_t* cloakFour = GetLayerOrder(LayerOrder::R20, 4);
+    EXPECT_TRUE(std::equal(cloakFour, cloakFour + kLayerOrderPositions, GetLayerOrder(LayerOrder::Normal, 4)));
     EXPECT_EQ(DirectionColumn(0x83), DirectionColumn(3));
     EXPECT_TRUE(IsMirroredDirection(0x82));
     EXPECT_FALSE(IsMirroredDirection(0x83));

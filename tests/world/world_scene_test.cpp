@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/legacy/animation_manager.h"
 #include "assets/legacy/data_file_table.h"
 #include "base/pending_calls.h"
 #include "render/frame_drawing.h"
@@ -34,6 +35,7 @@
 #include "world/object_draw.h"
 #include "world/mobile.h"
 #include "world/picking.h"
+#include "world/seated_body.h"
 #include "world/player.h"
 #include "world/tile_data.h"
 #include "world/world_boundary.h"
@@ -88,9 +90,9 @@ uint64_t HashFrame(const std::vector<uint16_t>& pixels) {
 const CDrawItem* g_hover = nullptr;
 std::vector<const CObj*> g_inCircle;
 
-bool MountEntry(uint16_t graphic, MountAnimEntry* entry) {
+bool MountEntry(uint16_t graphic, MountRow* entry) {
     if (graphic != kMountItem) return false;
-    *entry = MountAnimEntry{kHorse, 12, 40, 36};
+    *entry = MountRow{kHorse, 12, 40, 36};
     return true;
 }
 
@@ -611,6 +613,120 @@ TEST_F(SceneTest, WornItemsPickTheirWearerAndAPilesCopyItsItem) {
     EXPECT_EQ(PickDrawItemAtScreenPoint(VX(pile->screenRect.right + 60), VY(pile->screenRect.bottom + 60),
                                         true, false),
               nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A human on the sample seat (4634, whose definition allows facings 0, 2 and 6) sits on it; bodies outside
+// 400-1999, a mounted one, one in war mode and one beside the seat do not.
+TEST_F(SceneTest, HumansOnASeatSitAndNoOthers) {
+    DestroyAnimationManager();  // a fresh asset system on this install, for the seat's definition
+    GetAnimationManager();
+    CItem* seat = Item(90, 4634, kPx + 2, kPy);
+    ASSERT_EQ(GetSeatDefinitionId(*seat), 4634u);
+    EXPECT_EQ(GetSeatDefinitionId(*Item(91, kDiamond, kPx + 3, kPy)), 0u);
+
+    CMobile* sitter = Mobile(0x120, 400, kPx + 2, kPy, 1);
+    EXPECT_EQ(FindSeatUnder(*sitter), seat);
+    EXPECT_EQ(LookupAnimFrame(1), 2) << "facing 1 turns to the nearest allowed facing, the later one first";
+    EXPECT_EQ(LookupAnimFrame(4), 6);
+    EXPECT_EQ(LookupAnimFrame(7), 0);
+
+    for (const uint16_t body : {399, 2000}) {
+        CMobile* other = Mobile(0x121, body, kPx + 2, kPy, 1);
+        EXPECT_EQ(FindSeatUnder(*other), nullptr) << body;
+    }
+    sitter->warMode = 1;
+    EXPECT_EQ(FindSeatUnder(*sitter), nullptr) << "war mode";
+    sitter->warMode = 0;
+    Wear(sitter, 92, kMountItem, CMobile::kMountLayer);
+    EXPECT_EQ(FindSeatUnder(*sitter), nullptr) << "mounted";
+    CMobile* beside = Mobile(0x122, 400, kPx + 3, kPy, 1);
+    EXPECT_EQ(FindSeatUnder(*beside), nullptr) << "beside the seat";
+    DestroyAnimationManager();
+}
+
+}  // namespace
+
+namespace {
+
+// A dressed figure, a mobile or the player, on each seat facing each way: it sits and is drawn, its own hue
+// colours it, and every pixel it drew picks it.
+TEST_F(SceneTest, ADressedFigureOnASeatIsDrawnTakesItsHueAndPicksAsItself) {
+    DestroyAnimationManager();  // a fresh asset system on this install, for the seats' definitions
+    GetAnimationManager();
+    const struct {
+        uint16_t seat;
+        uint8_t facing;
+        bool player;
+    } cases[] = {
+        {4634, 0, false},  {4634, 2, false},  {4634, 4, false},  {4634, 6, false},
+        {11749, 0, false}, {11749, 2, false}, {11749, 4, false}, {11749, 6, false},
+        {4634, 0, true},   {4634, 2, true},   {4634, 4, true},   {4634, 6, true},
+        {11749, 0, true},  {11749, 2, true},  {11749, 4, true},  {11749, 6, true},
+    };
+    Wear(g_player, 300, kShirt, 5, 60);
+    Wear(g_player, 301, kCloak, 20);
+    uint32_t n = 400;
+    int32_t cell = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "seat " << c.seat << ", facing " << int(c.facing)
+                                        << (c.player ? ", the player" : ", a mobile"));
+        // Each case on a cell of its own, two rows of eight cells 88 pixels apart around the player's tile.
+        const int32_t k = 2 * (cell % 8) - 8;
+        const int32_t row = 2 * (cell++ / 8);
+        const int32_t x = kPx + k + row;
+        const int32_t y = kPy - k + row;
+        const auto centre = [&] { ViewCorner = WorldPoint{(FacetExtent + x - y) * 22 - kW / 2, (x + y) * 22 - kH / 2}; };
+        CItem* seat = Item(n++, c.seat, x, y);
+        centre();
+        const std::vector<uint16_t> bare = Frame();
+
+        CMobile* figure = nullptr;
+        if (c.player) {
+            PutPlayerAt(x, y);
+            g_player->direction = c.facing;
+            g_player->hue = g_player->drawHue = 33;
+            g_player->Place();
+            figure = g_player;
+        } else {
+            figure = Mobile(0x130 + n, 400, x, y, c.facing, 33);
+            Wear(figure, n++, kShirt, 5, 60);
+            Wear(figure, n++, kCloak, 20);
+        }
+        ASSERT_EQ(FindSeatUnder(*figure), seat);
+        centre();
+        const std::vector<uint16_t> seated = Frame();
+        figure->hue = figure->drawHue = 90;
+        const std::vector<uint16_t> rehued = Frame();
+
+        int drawn = 0;
+        int picked = 0;
+        int rehuedPixels = 0;
+        const WorldRect rect = figure->screenRect;
+        for (int32_t wy = rect.top; wy < rect.bottom; ++wy) {
+            for (int32_t wx = rect.left; wx < rect.right; ++wx) {
+                const int32_t vx = VX(wx);
+                const int32_t vy = VY(wy);
+                if (vx < 0 || vy < 0 || vx >= kW || vy >= kH) continue;
+                const size_t at = static_cast<size_t>(vy) * kW + static_cast<size_t>(vx);
+                if (seated[at] == bare[at]) continue;
+                ++drawn;
+                if (rehued[at] != seated[at]) ++rehuedPixels;
+                if (drawn % 7 == 0) picked += PickDrawItemAtScreenPoint(vx, vy, true, false) == figure ? 1 : 0;
+            }
+        }
+        EXPECT_GT(drawn, 200) << "the figure is drawn";
+        EXPECT_EQ(picked, drawn / 7) << "every pixel it drew (each seventh tried) picks it";
+        EXPECT_GT(rehuedPixels, 100) << "its hue colours it";
+        if (c.player) {
+            g_player->hue = g_player->drawHue = 0;
+            PutPlayerAt(kPx, kPy);
+        }
+    }
+    DestroyAnimationManager();
 }
 
 }  // namespace

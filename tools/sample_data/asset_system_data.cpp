@@ -1,5 +1,5 @@
 // The sample install's asset packages: the asset map, the loader configuration, the legacy terrain
-// definitions, and the typed definitions of body 401, a seat and a multi.
+// definitions, and the typed definitions of body 401, two seats and a multi.
 #include "asset_system_data.h"
 
 #include <algorithm>
@@ -52,9 +52,11 @@ std::vector<TestSupport::KzpEntry> ObjectDefinitions() {
     seat.properties1 = {{kPropertyWeight, 10}, {kPropertyHeight, 8}};
     seat.sittingCount = 1;
     std::copy(std::begin(kSampleSeatSitting), std::end(kSampleSeatSitting), seat.sitting.begin());
+    ObjectDefinitionRecord bench = seat;
+    bench.baseValue = kSampleBench;
     return {Entry(6, kSampleFigure, ObjectDefinitionBytes(figure)),
             Entry(6, kSampleBodyDefinition, ObjectDefinitionBytes(body)),
-            Entry(6, kSampleSeat, ObjectDefinitionBytes(seat))};
+            Entry(6, kSampleSeat, ObjectDefinitionBytes(seat)), Entry(6, kSampleBench, ObjectDefinitionBytes(bench))};
 }
 
 std::string Sequence() {

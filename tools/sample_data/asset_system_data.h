@@ -63,7 +63,9 @@ inline constexpr uint32_t kSampleFigure = 401;
 inline constexpr uint32_t kSampleBodyDefinition = 10000401;
 inline constexpr uint32_t kSampleSequence = 401;
 inline constexpr uint32_t kSampleSeat = 4634;
-inline constexpr uint32_t kSampleSeatFacings = 0x55;  ///< directions 0, 2, 4 and 6
+/// A second seat, a bench whose back is never drawn again over its sitter; the same sitting data.
+inline constexpr uint32_t kSampleBench = 11749;
+inline constexpr uint32_t kSampleSeatFacings = 0x45;  ///< directions 0, 2 and 6 (bit d for facing d); no bit 0x10
 inline constexpr uint32_t kSampleSeatSitting[6] = {kSampleSeatFacings, 0, 0, 1, 4, 8};
 
 /// The actions of sequence 401: stand and walk, and run as a redirect to walk.

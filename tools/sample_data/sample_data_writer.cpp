@@ -168,6 +168,30 @@ void AddShapedItemArt(std::vector<KzpEntry>& art) {
                    })});
 }
 
+/// The seats: a chair (4634) with its back at the left and a seat at sitting height, its front legs the
+/// near edge a sitter is drawn behind; a bench (11749), a plank on two legs.
+void AddSeatArt(std::vector<KzpEntry>& art) {
+    char name[kPackedNameSize];
+    constexpr int kLight = 22 << 10 | 14 << 5 | 6;
+    constexpr int kDark = 12 << 10 | 7 << 5 | 2;
+    BuildPackedRecordName(kArtRow, 0x4000 + 4634, name);
+    art.push_back({name, TestSupport::BuildItemArt(44, 60, [](int x, int y) {
+                       if (x >= 8 && x < 14 && y < 44) return y % 8 == 0 ? kDark : kLight;  // the back
+                       const int dx = std::abs(x - 22);
+                       const int top = 30 + dx / 2;  // the seat's top face
+                       if (dx <= 16 && y >= top && y < top + 6) return y == top ? kLight : kDark;
+                       if ((std::abs(x - 8) <= 1 || std::abs(x - 36) <= 1 || std::abs(x - 22) <= 1) && y >= 36 && y < 60)
+                           return kDark;  // the legs
+                       return -1;
+                   })});
+    BuildPackedRecordName(kArtRow, 0x4000 + 11749, name);
+    art.push_back({name, TestSupport::BuildItemArt(44, 30, [](int x, int y) {
+                       if (y >= 8 && y < 14) return y == 8 ? kLight : kDark;
+                       if ((x < 4 || x >= 40) && y >= 14) return kDark;
+                       return -1;
+                   })});
+}
+
 /// Item art of the world's things: coins by amount (3821 one, 3822 a few, 3823 a heap), blood (3616), a roof
 /// shingle (0x20), leaves (0x21), a glass pane (0x22) and a robe's folded picture (0x23).
 void AddWorldItemArt(std::vector<KzpEntry>& art) {
@@ -350,8 +374,10 @@ void AddHumanLayoutGroups(IndexFileWriter& pair, int animation, int width, int h
         }
 }
 
-/// Worn animations 410 (a shirt), 411 (an apron), 412 (a cloak), 413 (a robe) and the animal body 200 (a
-/// horse, also the mount of riders); body 400's standing and death groups.
+/// Worn animations 410 (a shirt), 411 (an apron), 412 (a cloak), 413 (a robe), the animal body 200 (a
+/// horse, also the mount of riders) and the animal body 213 (the mount of item 16069: every action of the
+/// animal layout, records from 22845); body 400's standing, death and riding groups, whose standing and
+/// riding frames also draw it seated.
 void AddWornAndAnimalAnimations(IndexFileWriter& pair) {
     AddHumanLayoutGroups(pair, 400, 26, 58, 22 << 10 | 17 << 5 | 13, 10 << 10 | 7 << 5 | 5, 5);
     AddHumanLayoutGroups(pair, 410, 26, 24, 4 << 10 | 12 << 5 | 26, 2 << 10 | 5 << 5 | 12, 0);
@@ -361,6 +387,11 @@ void AddWornAndAnimalAnimations(IndexFileWriter& pair) {
     for (int action = 0; action < 3; ++action)
         for (int column = 0; column < 5; ++column)
             pair.Add(22000 + action * 5 + column, FigureAnimation(8, 40, 36, 16 << 10 | 10 << 5 | 4, 6 << 10 | 4 << 5 | 2));
+    constexpr int kAnimalActions = 13;
+    for (int action = 0; action < kAnimalActions; ++action)
+        for (int column = 0; column < 5; ++column)
+            pair.Add(22000 + (213 - 200) * 65 + action * 5 + column,
+                     FigureAnimation(8, 44, 34, 24 << 10 | 24 << 5 | 26, 8 << 10 | 8 << 5 | 10));
 }
 
 IndexFileWriter AnimationPair() {
@@ -514,6 +545,7 @@ bool WritePackages(const fs::path& folder) {
                        if ((y - 11) % 8 == 0) return 8 << 10 | 7 << 5 | 6;
                        return x <= 21 ? (18 << 10 | 16 << 5 | 12) : (12 << 10 | 10 << 5 | 8);
                    })});
+    AddSeatArt(art);
     BuildPackedRecordName(kArtRow, 0x4000 + kTorchGraphic, name);
     art.push_back({name, ItemArt(6, 20, kWood)});
     SampleData::AddCursorArt(art);
@@ -599,6 +631,7 @@ bool WriteAnimationTables(const fs::path& folder) {
         "1 MONSTER 0\n"
         "77 SEA_MONSTER 4\n"
         "200 ANIMAL 0\n"
+        "213 ANIMAL 0\n"
         "400 HUMAN 0\n"
         "401 HUMAN 10000  # animated through the asset system\n"
         "987 EQUIPMENT 0\n";
@@ -639,6 +672,8 @@ bool WriteTileData(const fs::path& folder) {
     tiles.Static(0x0E75) = {0x200000 | 0x4000, 3, 21, 1, 0, 0, 0, 10, "backpack"};  // a container
     tiles.Static(0x0B8F) = {0x40 | 0x4000, 255, 0, 1, 0, 0, 0, 20, "stone wall"};   // impassable
     tiles.Static(0x0FA6) = {0x4000, 2, 0, 1, 0, 0, 0, 2, "crate"};
+    tiles.Static(4634) = {0x4000, 10, 0, 1, 0, 0, 0, 8, "chair"};
+    tiles.Static(11749) = {0x4000, 10, 0, 1, 0, 0, 0, 6, "bench"};
     tiles.Static(kStairGraphic) = {0x200 | 0x400, 255, 0, 1, 0, 0, 0, 10, "stairs"};  // surface and bridge
     tiles.Static(SampleData::kPouchGraphic) = {0x200000 | 0x4000, 1, 0, 1, 0, 0, 0, 3, "pouch"};  // a container
     tiles.Static(SampleData::kCopperCoinGraphic) = {0x800 | 0x4000, 0, 0, 1, 0, 0, 0, 0, "copper coin%s%"};

@@ -26,6 +26,9 @@ struct Session {
     uint16_t y = 0;
     int8_t z = 0;
     uint8_t facing = 0;
+    // When each of the rule book's world ticks last ran on this link (ms); the steps a topic's walker took.
+    std::vector<uint32_t> lastTickMs;
+    uint32_t walkerSteps = 0;
 };
 
 class ClientLink {

@@ -19,6 +19,21 @@ void RuleBook::AfterWorldEntry(const std::string& topic, WorldEntryStep step) {
     worldEntrySteps_.emplace_back(topic, std::move(step));
 }
 
+void RuleBook::EveryWhileInWorld(const std::string& topic, uint32_t periodMs, WorldTick tick) {
+    ticks_.push_back({topic, periodMs, std::move(tick)});
+}
+
+void RuleBook::RunWorldTicks(RuleContext& context, uint32_t nowMs) const {
+    Session& session = context.link.State();
+    if (!session.inWorld) return;
+    session.lastTickMs.resize(ticks_.size(), nowMs);
+    for (size_t i = 0; i < ticks_.size(); ++i) {
+        if (nowMs - session.lastTickMs[i] < ticks_[i].periodMs) continue;
+        session.lastTickMs[i] = nowMs;
+        ticks_[i].step(context);
+    }
+}
+
 bool RuleBook::Dispatch(RuleContext& context, PacketView packet) const {
     if (packet.size == 0) return false;
     const Entry& entry = rules_[packet.Id()];

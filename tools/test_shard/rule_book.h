@@ -28,6 +28,8 @@ struct RuleContext {
 using PacketRule = std::function<void(RuleContext& context, PacketView packet)>;
 /// Sends what a topic adds to the world once the client has entered it (after 0x55).
 using WorldEntryStep = std::function<void(RuleContext& context)>;
+/// Sends what changes in the world as time passes, for a client in it.
+using WorldTick = std::function<void(RuleContext& context)>;
 
 class RuleBook {
 public:
@@ -36,10 +38,16 @@ public:
     /// Adds a step that runs after world entry, after the steps added before it.
     void AfterWorldEntry(const std::string& topic, WorldEntryStep step);
 
+    /// Adds a step that runs every `periodMs` on each link whose client is in the world.
+    void EveryWhileInWorld(const std::string& topic, uint32_t periodMs, WorldTick tick);
+
     /// Runs the rule of the packet's id; false when it has none.
     bool Dispatch(RuleContext& context, PacketView packet) const;
     /// Runs every world-entry step in order.
     void RunWorldEntrySteps(RuleContext& context) const;
+
+    /// Runs the ticks whose period has passed since the link's last run of them (a millisecond tick, taken modulo 2^32).
+    void RunWorldTicks(RuleContext& context, uint32_t nowMs) const;
 
     /// The topic whose rule answers an id, empty when none does.
     std::string TopicOf(uint8_t id) const;
@@ -51,6 +59,12 @@ private:
     };
     Entry rules_[256];
     std::vector<std::pair<std::string, WorldEntryStep>> worldEntrySteps_;
+    struct Tick {
+        std::string topic;
+        uint32_t periodMs;
+        WorldTick step;
+    };
+    std::vector<Tick> ticks_;
 };
 
 }  // namespace TestShard

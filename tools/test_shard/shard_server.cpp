@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/clock.h"
+
 namespace TestShard {
 
 namespace {
@@ -59,7 +61,10 @@ void ShardServer::Poll(uint32_t timeoutMs) {
         if (link->HasOutput()) writes.push_back(link->Socket().Handle());
     }
     Platform::SocketSets sets{reads, writes, {}};
-    if (Platform::Select(sets, timeoutMs) <= 0) return;
+    if (Platform::Select(sets, timeoutMs) <= 0) {
+        RunTicks();
+        return;
+    }
 
     if (reads[0] != Platform::kInvalidSocket) AcceptFrom(loginListener_, TestSupport::ServerLink::Role::LoginServer);
     if (reads[1] != Platform::kInvalidSocket) AcceptFrom(gameListener_, TestSupport::ServerLink::Role::GameServer);
@@ -72,6 +77,16 @@ void ShardServer::Poll(uint32_t timeoutMs) {
         } else {
             ++it;
         }
+    }
+    RunTicks();
+}
+
+void ShardServer::RunTicks() {
+    const uint32_t now = Platform::TickMs();
+    for (const auto& link : links_) {
+        if (link->IsLoginLink() || link->Closing()) continue;
+        RuleContext context{*link, shard_, rules_};
+        rules_.RunWorldTicks(context, now);
     }
 }
 

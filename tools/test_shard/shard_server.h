@@ -33,6 +33,8 @@ private:
     void EchoPings();
     // Reads and serves one link; false when it is to be closed.
     bool Serve(ClientLink& link);
+    // Runs the rule book's world ticks on every game link; what they send goes with the next poll.
+    void RunTicks();
 
     ShardState& shard_;
     const RuleBook& rules_;

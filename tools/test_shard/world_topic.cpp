@@ -4,9 +4,10 @@
 //
 // The scene, around the player at the sample map's start (SampleData::kStartX, kStartY) of facet 0, next to
 // the sample install's statics (a backpack, a stone wall, a crate and trees in the scene's blocks):
-// - a dressed human (body 400) with hair, shirt, pants, shoes and a backpack, standing;
-//   the mobiles answer name requests (0x98);
-// - a rider on a mount, dressed;
+// - a dressed human (body 400) with hair, shirt, pants, shoes and a backpack, sitting on a chair, facing
+//   north; the mobiles answer name requests (0x98);
+// - a rider on a mount (item 16069, body 213), dressed;
+// - a figure of body 401 (drawn from frame sets) that walks round a square, a step at a time;
 // - a corpse of a human, its clothes in it and on it;
 // - a bag on the ground with a few items in it;
 // - two loose items, one of them a pile;
@@ -39,9 +40,11 @@ constexpr uint16_t kSkinHue = 0x03EA;
 constexpr uint32_t kPlayerSerialBase = 0x00000100;
 constexpr uint32_t kWalkerSerial = kTraderSerial;
 constexpr uint32_t kRiderSerial = 0x00000201;
+constexpr uint32_t kPacerSerial = 0x00000202;
 // The names the scene's mobiles answer with; the rider's is too long for a name plate.
 constexpr const char* kWalkerName = "Orla";
 constexpr const char* kRiderName = "Sir Bertram of the Long Road";
+constexpr const char* kPacerName = "Pell";
 constexpr uint32_t kItem = 0x40000000;
 
 // Graphics.
@@ -51,7 +54,9 @@ constexpr uint16_t kShoes = 0x170F;
 constexpr uint16_t kHair = 0x203B;
 constexpr uint16_t kBackpack = 0x0E75;
 constexpr uint16_t kRobe = 0x1F03;
-constexpr uint16_t kHorse = 16031;  // a mount item, worn at the mount layer
+constexpr uint16_t kMount = 16069;  // a mount item (body 213), worn at the mount layer
+constexpr uint16_t kChair = 4634;   // a seat: a human on it sits
+constexpr uint16_t kPacerBody = 401;
 constexpr uint16_t kCorpse = 0x2006;
 constexpr uint16_t kCoins = 0x0EED;
 constexpr uint16_t kCrate = 0x0FA6;
@@ -105,6 +110,32 @@ TestSupport::MobileFields Mobile(uint32_t serial, uint16_t x, uint16_t y, uint8_
     return mobile;
 }
 
+// The square the body-401 figure walks round, north-west of the player: each stop and the facing of the
+// step that reaches it.
+constexpr struct {
+    int dx, dy;
+    uint8_t direction;
+} kPacerRound[] = {{-5, -3, 0}, {-4, -3, 2}, {-3, -3, 2}, {-3, -2, 4}, {-3, -1, 4}, {-4, -1, 6}, {-5, -1, 6},
+                   {-5, -2, 0}};
+constexpr size_t kPacerStops = sizeof kPacerRound / sizeof kPacerRound[0];
+constexpr uint32_t kPacerStepMs = 600;
+
+TestSupport::MobileFields Pacer(uint32_t step) {
+    const auto& stop = kPacerRound[step % kPacerStops];
+    TestSupport::MobileFields pacer = Mobile(kPacerSerial, static_cast<uint16_t>(kPlayerX + stop.dx),
+                                             static_cast<uint16_t>(kPlayerY + stop.dy), stop.direction);
+    pacer.body = kPacerBody;
+    pacer.hue = 0;
+    return pacer;
+}
+
+// Every tick: the body-401 figure's next step round its square.
+void StepPacer(RuleContext& context) {
+    Session& session = context.link.State();
+    ++session.walkerSteps;
+    context.link.Send(TestSupport::MobileMovingPacket(Pacer(session.walkerSteps)));
+}
+
 void SendScene(ClientLink& link, uint32_t player) {
     // The player, dressed, with a lit torch in hand: its light goes where the player goes.
     std::vector<TestSupport::WornFields> playerWear = Clothes(kItem | 0x100, 0x0021);
@@ -112,13 +143,16 @@ void SendScene(ClientLink& link, uint32_t player) {
     link.Send(TestSupport::MobileIncomingPacket(0x78, Mobile(player, kPlayerX, kPlayerY, kPlayerDirection),
                                                 playerWear));
 
-    // A dressed human standing north-east of the player, and a rider on a mount to the south-west.
-    link.Send(TestSupport::MobileIncomingPacket(0x78, Mobile(kWalkerSerial, kPlayerX + 2, kPlayerY - 1, 4),
+    // A chair north-east of the player with a dressed human on it, facing north; a rider on a mount to the
+    // south-west.
+    link.Send(TestSupport::WorldItemPacket(GroundItem(kItem | 0x800, kChair, kPlayerX + 2, kPlayerY - 1)));
+    link.Send(TestSupport::MobileIncomingPacket(0x78, Mobile(kWalkerSerial, kPlayerX + 2, kPlayerY - 1, 0),
                                                 Clothes(kItem | 0x200, 0x0481)));
     std::vector<TestSupport::WornFields> riderWear = Clothes(kItem | 0x300, 0);
     riderWear.push_back({kItem | 0x305, kRobe, kLayerRobe, 0x0055});
-    riderWear.push_back({kItem | 0x306, kHorse, kLayerMount, 0});
+    riderWear.push_back({kItem | 0x306, kMount, kLayerMount, 0});
     link.Send(TestSupport::MobileIncomingPacket(0xD3, Mobile(kRiderSerial, kPlayerX - 2, kPlayerY + 2, 1), riderWear));
+    link.Send(TestSupport::MobileIncomingPacket(0x78, Pacer(0), {}));
 
     // A corpse of a human with its clothes: in it, then worn on it.
     const uint32_t corpse = kItem | 0x400;
@@ -211,6 +245,8 @@ void AnswerName(RuleContext& context, PacketView packet) {
         name = kWalkerName;
     } else if (serial == kRiderSerial) {
         name = kRiderName;
+    } else if (serial == kPacerSerial) {
+        name = kPacerName;
     }
     if (name.empty()) {
         link.Log("a name request for serial " + std::to_string(serial) + ", which has no name: not answered");
@@ -224,6 +260,7 @@ void AnswerName(RuleContext& context, PacketView packet) {
 void AddWorldRules(RuleBook& rules) {
     rules.OnPacket(0x5D, kTopic, PlayCharacter);
     rules.OnPacket(0x98, kTopic, AnswerName);
+    rules.EveryWhileInWorld(kTopic, kPacerStepMs, StepPacer);
 }
 
 }  // namespace TestShard

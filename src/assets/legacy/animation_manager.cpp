@@ -10,7 +10,6 @@
 #include "assets/definitions/body_animation.h"
 #include "assets/definitions/object_definition.h"
 #include "assets/manager/asset_manager.h"
-#include "assets/pending_assets.h"
 
 namespace {
 
@@ -108,24 +107,6 @@ const AnimFrameView* CAnimationManager::GetLegacyAnimFrame(int32_t recordNumber,
     frame_.length = static_cast<uint32_t>(length - headerAt - kAnimFrameHeaderBytes);
     frame_.extra = extra;
     return &frame_;
-}
-
-const AnimFrameView* CAnimationManager::SelectFrame(int32_t body, int32_t direction, int32_t action, int64_t group,
-                                                   int32_t frameIndex, uint8_t fileSet) {
-    // Bodies animated through the asset definitions take the asset path.
-    if (GetMobileTypeTable().HasFlag10000(body))
-        return ResolveActionFrames(GetBodyDefinitionId(static_cast<uint32_t>(body)), direction & 7, action,
-                                   frameIndex);
-    // A group from bad conversion or alias numbers names no record.
-    if (group < 0 || group > std::numeric_limits<int32_t>::max()) return nullptr;
-    const int32_t record = static_cast<int32_t>(group);
-    SelectArtFileSetOnce(fileSet);
-    const uint32_t frame = frameIndex < 0 ? 0 : static_cast<uint32_t>(frameIndex);
-    const AnimFrameView* view = GetLegacyAnimFrame(record, frame);
-    if (view != nullptr || frame == 0) return view;
-    // A frame past the record's count shows the first frame.
-    SelectArtFileSetOnce(fileSet);
-    return GetLegacyAnimFrame(record, 0);
 }
 
 uint32_t CAnimationManager::ItemHasBodyVariant(uint32_t itemDefinitionId, uint32_t body) {

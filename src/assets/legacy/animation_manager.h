@@ -3,6 +3,11 @@
 
 #include <cstdint>
 
+#include "assets/definitions/shared_ptr.h"
+#include "assets/legacy/mobile_frames.h"
+
+class LegacyFrameSet;
+
 /// An art or gump-art record as a reader returns it. The pointer points into the mapped data file (it
 /// stays valid while the file is mapped and is never freed by the caller); `length` is the count of
 /// bytes readable from `record`, so every read of the record can be bounded by it.
@@ -69,13 +74,28 @@ public:
     /// count, offset or frame header lies outside the record.
     const AnimFrameView* GetLegacyAnimFrame(int32_t recordNumber, uint32_t frameIndex);
 
-    /// The frame a mobile, corpse or worn item shows: for a body whose animations come from the asset
-    /// definitions (body type flag 0x10000) the asset path's frame of the action; for every other body frame
-    /// `frameIndex` of legacy record `group` read from animation file set `fileSet` (0-4), or frame 0 when
-    /// the record has no such frame. Null for a group outside the record numbers, an absent record or frame.
-    /// The result is the one of `GetLegacyAnimFrame`, which the next read overwrites.
-    const AnimFrameView* SelectFrame(int32_t body, int32_t direction, int32_t action, int64_t group,
-                                     int32_t frameIndex, uint8_t fileSet);
+    /// The frame a mobile, corpse, mount or worn item shows. A mobile whose own body the asset definitions
+    /// animate (body type flag 0x10000) plays its running action or the server pose through the frame sets;
+    /// another such body is drawn only as a mount, through its mount entry's sequence. Every other body
+    /// reads the legacy record of the landed choice, or the server pose's own record, through the choice's
+    /// file set; the subject's frame count follows the record. A missing record with `retry` set asks for
+    /// a retry with the action word it sets (`FrameOutcome::retryWanted`). Null for an absent record or
+    /// frame. The result is overwritten by the next read.
+    const AnimFrameView* SelectFrame(const FrameRequest& request, FrameSubject* subject, FrameOutcome* outcome);
+    /// The frame set of the action's frame for an object definition id (`definitionId`, as the body or item
+    /// graphic), the appearance that the subject's body gives it; with `tryOthers`, the first present of
+    /// the appearance's 52 frame sets when the exact one is missing. Empty without one.
+    SharedPtr<LegacyFrameSet> GetAnimationFor(uint32_t definitionId, const FrameSubject* subject, int32_t action,
+                                              int32_t frame, bool tryOthers, int32_t direction);
+    /// A frame set with data exists for the action's frame (others tried).
+    bool HasActionFor(uint32_t definitionId, const FrameSubject* subject, int32_t action, int32_t frame,
+                      int32_t direction);
+    /// The frame of a frame set: palette, header, runs and draw offsets; null when any of them is missing or
+    /// lies outside the blob, or the frame is empty.
+    const AnimFrameView* ResolveActionFrames(uint32_t definitionId, int32_t direction, const FrameSubject* subject,
+                                             int32_t action, int32_t frame);
+    /// The subject is a mobile or corpse and the action lies in the range of the body's type.
+    bool IsValidAction(int32_t body, const FrameSubject* subject, int32_t action);
 
     /// The appearance that an item's definition resolves for a body's definition (the body's id is body +
     /// 10000000 unless already that large); 0 when either definition is missing.
