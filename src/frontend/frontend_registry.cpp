@@ -11,7 +11,7 @@
 #include "render/frame_drawing.h"
 #include "render/game_view.h"
 
-CSplashScreenGump* CurrentSplash = nullptr;
+BasicGumpHandle<CSplashScreenGump> CurrentSplash;
 CMainMenuGump* CurrentMainMenu = nullptr;
 CAcctLoginGump* CurrentAcctLogin = nullptr;
 CGump* CurrentShardSelection = nullptr;
@@ -73,7 +73,7 @@ void ResetFrontEndForTests() {
     CurrentMainMenu = nullptr;
     CurrentAcctLogin = nullptr;
     DestroyGumpIfLive(menu);
-    CGump* const splash = CurrentSplash;
-    CurrentSplash = nullptr;
+    CGump* const splash = CurrentSplash.Get();
+    CurrentSplash.Reset();
     DestroyGumpIfLive(splash);
 }

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "gumps/gump_handle.h"
+
 class CGump;
 class CSplashScreenGump;
 class CMainMenuGump;
@@ -15,10 +17,10 @@ class CWaitingGump;
 // registry clears its own entry when it is destroyed while it is the registered one, so that no entry ever
 // names a destroyed window; the code that destroys a window may clear the entry as well.
 //
-// `CurrentSplash` is the exception: it is never cleared, so that the splash shows once per run. It is only
-// compared with null; once the splash has ended it names no live window and is never used as one.
+// `CurrentSplash` is the exception: it is never cleared, so that the splash shows once per run. It is a
+// handle, so that once the splash has ended it names no window, even one made later at its address.
 
-extern CSplashScreenGump* CurrentSplash;
+extern BasicGumpHandle<CSplashScreenGump> CurrentSplash;
 /// The 640 x 480 backdrop; the account login window is its child.
 extern CMainMenuGump* CurrentMainMenu;
 extern CAcctLoginGump* CurrentAcctLogin;

@@ -93,7 +93,7 @@ void OnShardListEnd(bool chosen) {
 
 CShardSelectionGump* WindowOfList(CGump* list) {
     if (list == nullptr || !IsValidObject(list)) return nullptr;
-    CGump* owner = static_cast<CScrollChoiceGump*>(list)->owner;
+    CGump* owner = static_cast<CScrollChoiceGump*>(list)->owner.Get();
     CShardSelectionGump* window = Window();
     return owner != nullptr && owner == window ? window : nullptr;
 }

@@ -3,6 +3,7 @@
 
 #include "base/time_source.h"
 #include "frontend/frontend_registry.h"
+#include "gumps/gump_handle.h"
 #include "gumps/gump_manager.h"
 #include "render/back_buffer_clears.h"
 #include "render/spans.h"
@@ -36,12 +37,13 @@ void CSplashScreenGump::Tick() {
     // touched once it is gone.
     const SplashEndCallback callback = onEnd;
     const int32_t art = artId;
+    const GumpHandle self(this);
     if (callback != nullptr) callback(art);
-    if (IsValidObject(this)) delete this;
+    if (self.Get() != nullptr) delete this;
 }
 
 int ShowSplashScreen(int artId, int durationMs, SplashEndCallback onEnd) {
-    if (CurrentSplash != nullptr) return 0;
+    if (CurrentSplash.IsSet()) return 0;
     auto* splash = new CSplashScreenGump(artId, static_cast<uint32_t>(durationMs), onEnd);
     CurrentSplash = splash;
     CGump::Attach(splash, nullptr);

@@ -11,6 +11,7 @@
 #include "game_windows/game_window_options.h"
 #include "game_windows/label_pixels.h"
 #include "gumps/double_click_time.h"
+#include "gumps/gump_handle.h"
 #include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"
 #include "platform/clock.h"
@@ -451,6 +452,7 @@ void CBarkGump::ActivateSpeaker() {
 }
 
 void CBarkGump::OnSingleClick(int, int) {
+    const GumpHandle self(this);
     const BarkSeams& seams = GetBarkSeams();
     CObj* speaker = Speaker();
     // 1. A target cursor takes a mobile or corpse speaker, unless the criminal warning stops it.
@@ -470,7 +472,7 @@ void CBarkGump::OnSingleClick(int, int) {
             }
         }
         answer(speaker);
-        if (!IsValidObject(this)) return;
+        if (self.Get() == nullptr) return;
     }
     // 2. A translation of a text in another language, when asked for on request.
     const GameWindowBoundary& chat = GetGameWindowBoundary();
@@ -548,7 +550,7 @@ bool BarkGumpExpired(CGump* gump, uint32_t now) {
 
 CGump* BarkOwnerWindow(CGump* gump) {
     CBarkGump* label = AsLabel(gump);
-    return label != nullptr ? label->ownerWindow : nullptr;
+    return label != nullptr ? label->ownerWindow.Get() : nullptr;
 }
 
 void PlaceBarkStack(CGump* gump) {

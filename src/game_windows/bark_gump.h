@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "gumps/gump.h"
+#include "gumps/gump_handle.h"
 
 class CObj;
 
@@ -73,7 +74,7 @@ public:
     int32_t keep = 0;
     CBarkGump* older = nullptr;
     CBarkGump* newer = nullptr;
-    CGump* ownerWindow = nullptr;
+    GumpHandle ownerWindow;
     int32_t held = 0;
     int32_t pressed = 0;
     uint32_t firstClickTime = 0;

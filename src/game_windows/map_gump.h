@@ -6,6 +6,7 @@
 
 #include "gumps/button_gump.h"
 #include "gumps/gump.h"
+#include "gumps/gump_handle.h"
 
 class CDrawItem;
 class CMobile;
@@ -71,7 +72,7 @@ public:
     CObj* hoveredObject = nullptr;
 
     /// The status bar being pulled off the view, and its object's serial.
-    CGump* pulledStatus = nullptr;
+    GumpHandle pulledStatus;
     uint32_t pulledStatusSerial = 0;
 
     static constexpr int kTargetCursor = 19;

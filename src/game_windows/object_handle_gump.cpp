@@ -7,6 +7,7 @@
 #include "game_windows/pending_game_windows.h"
 #include "gumps/double_click_time.h"
 #include "gumps/gump_boundary.h"
+#include "gumps/gump_handle.h"
 #include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"
 #include "gumps/object_handles.h"
@@ -204,6 +205,7 @@ void CObjectHandleGump::OnHover() {
 }
 
 void CObjectHandleGump::OnLeftUp(int, int) {
+    const GumpHandle self(this);
     BringToFront(false);
     leftDown = 0;
     if (dragged != 0) {
@@ -217,11 +219,11 @@ void CObjectHandleGump::OnLeftUp(int, int) {
             return;
         }
         DoubleClickWorldObject(item);
-        if (!IsValidObject(this)) return;
+        if (self.Get() == nullptr) return;
     } else if (clickState == 0 || TargetCursorShown()) {
         clickState = 0;
         ClickAction();
-        if (!IsValidObject(this)) return;
+        if (self.Get() == nullptr) return;
     }
     ReleaseCaptureIfGump(this);
 }

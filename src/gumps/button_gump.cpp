@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "gumps/gump_boundary.h"
+#include "gumps/gump_handle.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_text.h"
 #include "gumps/mouse_input.h"
@@ -160,6 +161,7 @@ bool CButtonGump::HitTest(int px, int py) {
 }
 
 void CButtonGump::OnLeftDown(int, int) {
+    const GumpHandle self(this);
     // 1. The window comes to the front (not the mahjong text window) and its second command word clears.
     if (parent != nullptr) {
         if (!parent->IsMahjongTextGump()) parent->BringToFront(false);
@@ -173,9 +175,9 @@ void CButtonGump::OnLeftDown(int, int) {
             break;
         case kRepeat: {
             currentSurface = 1;
-            CGump* const owner = parent;
+            const GumpHandle window(parent);
             Act();
-            if (IsValidObject(this) && IsValidObject(owner)) repeatDelay = kRepeatDelay;
+            if (self.Get() != nullptr && window.Get() != nullptr) repeatDelay = kRepeatDelay;
             break;
         }
         default:
@@ -184,6 +186,7 @@ void CButtonGump::OnLeftDown(int, int) {
 }
 
 void CButtonGump::OnLeftUp(int, int) {
+    const GumpHandle self(this);
     // 2. The capture goes in any case.
     held = 0;
     SetMouseCaptureGump(nullptr);
@@ -196,9 +199,9 @@ void CButtonGump::OnLeftUp(int, int) {
             break;
         case kToggle: {
             currentSurface = 1 - currentSurface;
-            CGump* const owner = parent;
+            const GumpHandle window(parent);
             Act();
-            if (IsValidObject(this) && IsValidObject(owner)) owner->OnChildKey(this);
+            if (self.Get() != nullptr && window.Get() != nullptr) window.Get()->OnChildKey(this);
             break;
         }
         default:

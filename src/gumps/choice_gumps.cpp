@@ -70,7 +70,7 @@ CChoiceGumpBase::CChoiceGumpBase(CGump* ownerWindow, int32_t gx, int32_t gy, int
 
 CChoiceGumpBase::~CChoiceGumpBase() {
     if (ModalGump == this) ModalGump = nullptr;
-    if (owner != nullptr && target != nullptr && IsValidObject(owner)) owner->OnPopupClosed();
+    if (CGump* window = owner.Get(); window != nullptr && target.IsSet()) window->OnPopupClosed();
 }
 
 void ChooseIntoInputControl(CInputControl* field, int32_t id, const std::string& text) {
@@ -81,8 +81,9 @@ void ChooseIntoInputControl(CInputControl* field, int32_t id, const std::string&
 }
 
 bool CChoiceGumpBase::ChooseIntoTarget(int32_t row) {
-    if (target == nullptr || !IsValidObject(target) || row < 0 || row >= count) return false;
-    ChooseIntoInputControl(target, rows[row].id, rows[row].text);
+    CInputControl* field = target.Get();
+    if (field == nullptr || row < 0 || row >= count) return false;
+    ChooseIntoInputControl(field, rows[row].id, rows[row].text);
     return true;
 }
 
@@ -187,8 +188,9 @@ bool CChoiceGumpBase::HoverPress() {
     if (pressed == 0) return true;
     if (repeatCounter++ != 1) return true;
     repeatCounter = 0;
+    const GumpHandle self(this);
     ChooseAt(pressX, pressY);
-    return IsValidObject(this);
+    return self.Get() != nullptr;
 }
 
 void CChoiceGumpBase::Release() {
@@ -369,13 +371,14 @@ void CScrollChoiceGump::ChooseAt(int px, int py) {
     if (px < textRect.left || px >= textRect.right || py < textRect.top || py >= textRect.bottom) return;
     const int32_t row = (py - textRect.top) / LineHeight() + firstRow;
     if (row < 0 || row >= count) return;
-    if (target != nullptr) {
+    if (target.IsSet()) {
         // Into the target, the owner told, the list closed.
-        CInputControl* field = target;
+        CInputControl* field = target.Get();
         if (!ChooseIntoTarget(row)) return;
         dismissed = 0;
-        if (owner != nullptr && IsValidObject(owner)) owner->OnChildKey(field);
-        if (IsValidObject(this)) delete this;
+        const GumpHandle self(this);
+        if (CGump* window = owner.Get()) window->OnChildKey(field);
+        if (self.Get() != nullptr) delete this;
         return;
     }
     dismissed = 0;
@@ -419,7 +422,7 @@ bool CPanelChoiceGump::HitTest(int px, int py) { return px >= 0 && py >= 0 && px
 
 void CPanelChoiceGump::OnLeftDown(int px, int py) {
     Press(px, py);
-    if (owner != nullptr && IsValidObject(owner)) owner->OnChildKey(this);
+    if (CGump* window = owner.Get()) window->OnChildKey(this);
 }
 
 void CPanelChoiceGump::OnLeftUp(int, int) { Release(); }
@@ -462,8 +465,8 @@ void CPanelChoiceGump::ChooseAt(int px, int py) {
     if (px < textRect.left || px >= textRect.right || py < textRect.top || py >= textRect.bottom) return;
     const int32_t row = (py - textRect.top) / LineHeight() + firstRow;
     if (row < 0 || row >= count) return;
-    CGump* window = owner;
-    if (target != nullptr && ChooseIntoTarget(row) && window != nullptr && IsValidObject(window))
-        window->OnChildKey(target);
-    if (IsValidObject(this) && window != nullptr && IsValidObject(window)) window->OnChildKey(this);
+    const GumpHandle window = owner;
+    const GumpHandle self(this);
+    if (target.IsSet() && ChooseIntoTarget(row) && window.Get() != nullptr) window.Get()->OnChildKey(target.Get());
+    if (self.Get() != nullptr && window.Get() != nullptr) window.Get()->OnChildKey(this);
 }

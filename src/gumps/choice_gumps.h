@@ -9,6 +9,7 @@
 #include "gumps/button_gump.h"
 #include "gumps/double_click_time.h"
 #include "gumps/gump.h"
+#include "gumps/gump_handle.h"
 
 class CInputControl;
 class CThumbGump;
@@ -62,7 +63,8 @@ public:
     int32_t markedIds[3] = {-1, -1, -1};
     ChoiceRow rows[kMaxRows];
     std::string title;
-    CGump* owner = nullptr;
+    /// The window told of choices; it may close while the list is open.
+    GumpHandle owner;
     int32_t pointerOver = 0;
     int32_t dismissed = 1;
     int32_t font = 5;
@@ -72,7 +74,7 @@ public:
     int32_t pressY = 0;
     int32_t longPress = 0;
     /// Receives the choice (its value and text); null for the shard list.
-    CInputControl* target = nullptr;
+    BasicGumpHandle<CInputControl> target;
 
 protected:
     CChoiceGumpBase(CGump* ownerWindow, int32_t gx, int32_t gy, int32_t w, int32_t h, int32_t art, bool wide);

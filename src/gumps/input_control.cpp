@@ -8,6 +8,7 @@
 #include "base/number_grouping.h"
 #include "base/windows1252.h"
 #include "gumps/gump_boundary.h"
+#include "gumps/gump_handle.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_seams.h"
 #include "gumps/mouse_input.h"
@@ -351,18 +352,20 @@ int32_t CInputControl::CaretForPoint(int px, int py) const {
 }
 
 void CInputControl::OnLeftDown(int px, int py) {
+    const GumpHandle self(this);
     // 1. The window comes to the front and hears of the press; it may destroy the field.
     CGump* const window = parent;
+    const GumpHandle windowHandle(window);
     if (window != nullptr) {
         window->BringToFront(false);
-        if (!IsValidObject(this)) return;
+        if (self.Get() == nullptr) return;
         window->OnInputClicked(this);
-        if (!IsValidObject(this)) return;
+        if (self.Get() == nullptr) return;
     }
     if (kind == kDropDown && locked == 0) {
         // 2. A drop-down field opens its list through the window.
-        if (window != nullptr && IsValidObject(window)) window->OnDropDownClicked(this);
-        if (!IsValidObject(this)) return;
+        if (windowHandle.Get() != nullptr) window->OnDropDownClicked(this);
+        if (self.Get() == nullptr) return;
     } else if (editable != 0 && locked == 0) {
         // 3. An editable field takes the focus and the caret goes where the press was.
         if (FocusGump != this) SetFocusGump(this);
@@ -423,7 +426,9 @@ void CInputControl::OnMouseLeave() {
 // ---- Player pick ----
 
 void CInputControl::RunPlayerPick() {
+    const GumpHandle self(this);
     CGump* const window = parent;
+    const GumpHandle windowHandle(window);
     if (pickPlayer != 0) {
         const GumpBoundary& boundary = GetGumpBoundary();
         if (!IsTargetCursorActive()) {
@@ -445,10 +450,10 @@ void CInputControl::RunPlayerPick() {
             if (targetWindow != nullptr) targetWindow->OnChildKey(target);
             EndTargetCursor();
         }
-        if (!IsValidObject(this)) return;
+        if (self.Get() == nullptr) return;
     }
     // 3. The window hears of the double click.
-    if (window != nullptr && IsValidObject(window)) window->OnInputDoubleClicked(this);
+    if (windowHandle.Get() != nullptr) window->OnInputDoubleClicked(this);
 }
 
 CInputControl* GetActivePickField() { return g_activePickField; }

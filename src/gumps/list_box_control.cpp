@@ -144,19 +144,22 @@ void CListBoxControl::Draw(const GumpRect& clip) {
 bool CListBoxControl::HitTest(int px, int py) { return px >= 0 && py >= 0 && px < width && py < height; }
 
 void CListBoxControl::Choose(int32_t item, bool skipWhenSame) {
-    if (target == nullptr || !IsValidObject(target) || item < 0 || item >= count) return;
-    if (skipWhenSame && target->value == itemIds[item]) return;
-    CInputControl* field = target;
+    CInputControl* field = target.Get();
+    if (field == nullptr || item < 0 || item >= count) return;
+    if (skipWhenSame && field->value == itemIds[item]) return;
     ChooseIntoInputControl(field, itemIds[item], itemTexts[item]);
-    if (IsValidObject(field) && field->parent != nullptr && IsValidObject(field->parent))
+    // The field was written and redrawn only: it and its window are the same ones.
+    if (target.Get() != nullptr && field->parent != nullptr && IsValidObject(field->parent))
         field->parent->OnChildKey(field);
 }
 
 void CListBoxControl::OnLeftUp(int, int) {
     SetMouseCaptureGump(nullptr);
     const int32_t item = highlighted >= 0 ? highlighted + firstRow : -1;
+    // The choice may close the list, and another window may take its address meanwhile.
+    const GumpHandle self(this);
     if (item >= 0 && item < count) Choose(item, false);
-    if (IsValidObject(this)) delete this;
+    if (self.Get() != nullptr) delete this;
 }
 
 void CListBoxControl::OnWheel(int, int, int notches) {
@@ -228,8 +231,9 @@ void CPlainListBoxControl::Redraw(int32_t row) {
 
 void CPlainListBoxControl::OnLeftDown(int, int) {
     SetMouseCaptureGump(nullptr);
+    const GumpHandle self(this);
     if (highlighted >= 0) Choose(highlighted, true);
-    if (IsValidObject(this)) delete this;
+    if (self.Get() != nullptr) delete this;
 }
 
 void CPlainListBoxControl::OnWheel(int, int, int) { SetMouseCaptureGump(this); }

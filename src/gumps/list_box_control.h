@@ -6,6 +6,7 @@
 #include <string>
 
 #include "gumps/gump.h"
+#include "gumps/gump_handle.h"
 
 class CInputControl;
 
@@ -42,7 +43,7 @@ public:
     void OnHover() override;
     bool IsListBoxControl() const override { return true; }
 
-    CInputControl* target = nullptr;
+    BasicGumpHandle<CInputControl> target;
     int32_t scrollable = 0;
     int32_t count = 0;
     int32_t highlighted = -1;

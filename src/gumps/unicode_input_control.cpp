@@ -5,6 +5,7 @@
 #include <string>
 
 #include "gumps/gump_boundary.h"
+#include "gumps/gump_handle.h"
 #include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"
 #include "gumps/panel_drawers.h"
@@ -142,8 +143,10 @@ void CUnicodeInputControl::ScrollBack() {
 
 bool CUnicodeInputControl::Report() {
     Redraw();
+    // The window may destroy the field (and build a new one, perhaps at the same address).
+    const GumpHandle self(this);
     if (parent != nullptr && IsValidObject(parent)) parent->OnChildKey(this);
-    return IsValidObject(this);
+    return self.Get() != nullptr;
 }
 
 // ---- Keys ----
@@ -288,16 +291,18 @@ void CUnicodeInputControl::KeyDigit(char16_t character) {
 // ---- Mouse ----
 
 void CUnicodeInputControl::OnLeftDown(int px, int py) {
+    const GumpHandle self(this);
     CGump* window = parent;
-    if (window != nullptr && IsValidObject(window)) {
+    const GumpHandle windowHandle(window);
+    if (windowHandle.Get() != nullptr) {
         window->BringToFront(false);
-        if (!IsValidObject(this)) return;
-        if (IsValidObject(window)) window->OnInputClicked(this);
-        if (!IsValidObject(this)) return;
+        if (self.Get() == nullptr) return;
+        if (windowHandle.Get() != nullptr) window->OnInputClicked(this);
+        if (self.Get() == nullptr) return;
     }
     if (editable != 0 && locked == 0) {
         CommitFocusGump();
-        if (!IsValidObject(this)) return;
+        if (self.Get() == nullptr) return;
         SetFocusGump(this);
         UnicodeFontScope fontScope(kFieldFont);
         if (kind == kNumber) {
@@ -314,9 +319,9 @@ void CUnicodeInputControl::OnLeftDown(int px, int py) {
         }
         caret = std::min(caret, static_cast<int32_t>(ShownText().size()));
         Redraw();
-    } else if (kind == kDropDown && locked == 0 && window != nullptr && IsValidObject(window)) {
+    } else if (kind == kDropDown && locked == 0 && windowHandle.Get() != nullptr) {
         window->OnDropDownClicked(this);
-        if (!IsValidObject(this)) return;
+        if (self.Get() == nullptr) return;
     }
     pressed = 1;
     if (clickState == 1) {

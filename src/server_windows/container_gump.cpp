@@ -10,6 +10,7 @@
 #include "gumps/container_art.h"
 #include "gumps/double_click_time.h"
 #include "gumps/gump_boundary.h"
+#include "gumps/gump_handle.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_options.h"
 #include "gumps/mouse_input.h"
@@ -301,9 +302,7 @@ CItem* CContainerGump::Container() const {
     return FindObjBySerial(containerSerial_);
 }
 
-CGump* CContainerGump::OwningWindow() const {
-    return owningWindow_ != nullptr && IsValidObject(owningWindow_) ? owningWindow_ : nullptr;
-}
+CGump* CContainerGump::OwningWindow() const { return owningWindow_.Get(); }
 
 bool CContainerGump::SpecialLayout() const {
     return std::find(std::begin(kGumpArtItemsArts), std::end(kGumpArtItemsArts), artId) !=
@@ -483,9 +482,10 @@ void CContainerGump::OnMouseOver(int px, int py) {
 }
 
 void CContainerGump::OnMouseLeave() {
+    const GumpHandle self(this);
     // A pending first click resolves on the item it pressed, before the hover forgets that item.
     if (clickState == 1) ResolvePendingClick();
-    if (!IsValidObject(this)) return;
+    if (self.Get() == nullptr) return;
     if (hoveredSerial_ != 0) {
         hoveredSerial_ = 0;
         Redraw();
@@ -535,6 +535,7 @@ void CContainerGump::OnMouseMove(int px, int py) {
 }
 
 void CContainerGump::OnLeftUp(int, int) {
+    const GumpHandle self(this);
     mouseDown = 0;
     movingWindow = 0;
     if (dragging != 0) {
@@ -544,10 +545,10 @@ void CContainerGump::OnLeftUp(int, int) {
     } else if (clickState == 2) {
         clickState = 0;
         DoubleClickAction();
-        if (!IsValidObject(this)) return;
+        if (self.Get() == nullptr) return;
     } else if (clickState == 0 && suppressClick == 0) {
         SingleClickAction();
-        if (!IsValidObject(this)) return;
+        if (self.Get() == nullptr) return;
     }
     suppressClick = 0;
     ReleaseCaptureIfGump(this);

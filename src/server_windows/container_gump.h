@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "gumps/gump.h"
+#include "gumps/gump_handle.h"
 
 class CItem;
 
@@ -112,7 +113,7 @@ private:
 
     uint32_t containerSerial_ = 0;
     uint32_t hoveredSerial_ = 0;
-    CGump* owningWindow_ = nullptr;
+    GumpHandle owningWindow_;
     bool partnerView_ = false;
     bool bankBox_ = false;
 

@@ -232,8 +232,8 @@ CDragGump::~CDragGump() {
         g_dragInProgress = false;
     }
     ReleaseCaptureIfGump(this);
-    if (IsLiveGump(highlightedPaperdoll)) RedrawPaperdoll(highlightedPaperdoll, -1);
-    highlightedPaperdoll = nullptr;
+    if (CGump* lit = highlightedPaperdoll.Get()) RedrawPaperdoll(lit, -1);
+    highlightedPaperdoll.Reset();
 }
 
 int32_t CDragGump::EquipLayerOf(int32_t animation, int32_t layer) {
@@ -245,9 +245,8 @@ int32_t CDragGump::EquipLayerOf(int32_t animation, int32_t layer) {
 }
 
 void CDragGump::SetHighlight(CGump* paperdoll, int32_t layer) {
-    if (!IsLiveGump(highlightedPaperdoll)) highlightedPaperdoll = nullptr;
-    if (paperdoll == highlightedPaperdoll && layer == highlightedLayer) return;
-    CGump* old = highlightedPaperdoll;
+    CGump* old = highlightedPaperdoll.Get();
+    if (paperdoll == old && layer == highlightedLayer) return;
     highlightedPaperdoll = paperdoll;
     highlightedLayer = paperdoll != nullptr ? layer : -1;
     if (old != nullptr && old != paperdoll) RedrawPaperdoll(old, -1);
@@ -420,7 +419,7 @@ void CDragGump::ReleaseOnPaperdoll(CGump* paperdoll, int sx, int sy) {
         }
     }
     // 2. The lit paperdoll: the item is worn.
-    if (IsLiveGump(highlightedPaperdoll) && paperdoll == highlightedPaperdoll && mobile != nullptr) {
+    if (highlightedPaperdoll.Is(paperdoll) && mobile != nullptr) {
         SetHighlight(nullptr, -1);
         const StaticTileRecord& tile = CarriedTile();
         SendEquipRequest(g_dragRecord.serial, static_cast<uint8_t>(EquipLayerOf(tile.animation, tile.layer)),

@@ -5,13 +5,14 @@
 #include <cstdint>
 
 #include "gumps/gump.h"
+#include "gumps/gump_handle.h"
 #include "world/fwd.h"
 
 // The picture is made from the drag record (world/drag_record.h) when an item is picked up, attached on
 // top holding the mouse capture, and lives until a drop request goes out, the server refuses the pick-up,
 // or the drag ends elsewhere (`DeleteDragGump`). A refused drop plays the refusal sound and keeps it, so the
 // player can try another place. While it lives the world's drag-in-progress flag is set. The paperdoll it
-// lights is kept as a gump pointer and tested with `IsValidObject` before each use. Main thread only.
+// lights is kept as a gump handle, so a window made later at a closed paperdoll's address is not lit. Main thread only.
 
 /// Where the picture's tests stand in for the world's picks: each slot starts as the world's own call. What
 /// the picture asks of the paperdolls (the world view windows, beside this floor) goes through
@@ -54,8 +55,8 @@ public:
     /// `CDragGump::EquipLayerOf`: the layer to wear an item of a tile-data animation and layer on.
     static int32_t EquipLayerOf(int32_t animation, int32_t layer);
 
-    /// The paperdoll window lit for this drag (not owned; tested for liveness before use), and its layer.
-    CGump* highlightedPaperdoll = nullptr;
+    /// The paperdoll window lit for this drag (not owned; it may close during the drag), and its layer.
+    GumpHandle highlightedPaperdoll;
     int32_t highlightedLayer = -1;
     /// The right button, as the last right press or release left it.
     int32_t rightDown = 0;

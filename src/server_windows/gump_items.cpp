@@ -639,29 +639,31 @@ GGumpHTMLItem::GGumpHTMLItem(GenericGump& gump, int32_t ix, int32_t iy, int32_t 
     if (colour == 0) colour = (!scrollbar || background) ? 1 : 0x7BDE;
     style = (background ? 0x2002u : 0x2082u) | (scrollbar ? 0u : 0x4u);
     if (text.empty()) return;
-    view = new HTMLBox(&gump, 0, style, 0, true);
-    view->SetText(text.c_str(), colour);
+    auto* box = new HTMLBox(&gump, 0, style, 0, true);
+    view = box;
+    box->SetText(text.c_str(), colour);
     // The view's surface is the size it is given: sizes are held to the surface cap, and the views of one
     // gump share a budget, so that no layout can ask for gigabytes.
     int32_t vw = std::clamp(w, 0, GenericGump::kMaxSurfaceSide);
     int32_t vh = std::clamp(h, 0, GenericGump::kMaxSurfaceSide);
     if (int64_t{vw} * vh > kHtmlPixelBudget - gump.htmlPixels) vw = vh = 0;
     gump.htmlPixels += int64_t{vw} * vh;
-    view->SetRect(x, y, vw, vh);
+    box->SetRect(x, y, vw, vh);
 }
 
 GGumpHTMLItem::~GGumpHTMLItem() {
-    if (view != nullptr && IsValidObject(view)) delete view;
-    view = nullptr;
+    delete view.Get();
+    view.Reset();
 }
 
 GGumpItem* GGumpHTMLItem::HitTest(int px, int py) {
-    if (!Contains(px, py) || view == nullptr || !IsValidObject(view)) return nullptr;
-    return view->HitTest(px - x, py - y) ? this : nullptr;
+    HTMLBox* box = view.Get();
+    if (!Contains(px, py) || box == nullptr) return nullptr;
+    return box->HitTest(px - x, py - y) ? this : nullptr;
 }
 
 void GGumpHTMLItem::SetViewVisible(bool shown) {
-    if (view != nullptr && IsValidObject(view)) view->visible = shown ? 1 : 0;
+    if (HTMLBox* box = view.Get()) box->visible = shown ? 1 : 0;
 }
 
 // ---- VirtueGumpItem ----

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "gumps/gump_handle.h"
+
 class GenericGump;
 class HTMLBox;
 struct GumpSurface;
@@ -140,7 +142,7 @@ public:
     /// Shows or hides the view (active elements show it).
     void SetViewVisible(bool shown);
 
-    HTMLBox* view = nullptr;
+    BasicGumpHandle<HTMLBox> view;
     /// The style and colour the view was made with.
     uint32_t style = 0;
     int32_t colour = 0;

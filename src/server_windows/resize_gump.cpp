@@ -100,7 +100,7 @@ void CResizeGump::OnMouseMove(int px, int py) {
 
 void CResizeGump::OnLeftUp(int, int) {
     ReleaseCaptureIfGump(this);
-    if (target != nullptr && IsValidObject(target)) target->Resize(currentWidth, currentHeight, passOn);
+    if (CGump* window = target.Get()) window->Resize(currentWidth, currentHeight, passOn);
     delete this;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "gumps/gump.h"
+#include "gumps/gump_handle.h"
 
 class CDumbGump;
 
@@ -33,7 +34,8 @@ public:
     void OnHover() override;
     bool CloseWithAll() const override { return false; }
 
-    CGump* target = nullptr;
+    /// The window to resize; it may close (and its address go to another window) before the release.
+    GumpHandle target;
     int32_t currentWidth = 0;
     int32_t currentHeight = 0;
     int32_t previousWidth = 0;

@@ -7,6 +7,7 @@
 
 #include "base/number_grouping.h"
 #include "gumps/gump_boundary.h"
+#include "gumps/gump_handle.h"
 #include "gumps/gump_manager.h"
 #include "gumps/input_control.h"
 #include "gumps/mouse_input.h"
@@ -313,10 +314,11 @@ void CTradeGump::OnChildKey(CGump* child) {
 // ---- Keys ----
 
 void CTradeGump::OnTab() {
+    const GumpHandle self(this);
     CGump* const focused = FocusGump;
     BringToFront(false);
     CommitFocusGump();
-    if (!IsValidObject(this)) return;
+    if (self.Get() == nullptr) return;
     CInputControl* next = nullptr;
     if (focused == GoldOffer()) next = PlatinumOffer();
     if (focused == PlatinumOffer()) next = GoldOffer();

@@ -57,7 +57,7 @@ TEST_F(SplashScreen, EndsOnTheFirstTickThatReachesItsDurationAlsoAcrossTheClockW
         g_ended.clear();
         g_now = start;
         ASSERT_EQ(ShowSplashScreen(333, 5000, RecordEnd), 1);
-        CSplashScreenGump* splash = CurrentSplash;
+        CSplashScreenGump* splash = CurrentSplash.Get();
         ASSERT_NE(splash, nullptr);
         EXPECT_EQ(ModalGump, splash);
         EXPECT_EQ(TopGumpList, splash);
@@ -74,7 +74,8 @@ TEST_F(SplashScreen, EndsOnTheFirstTickThatReachesItsDurationAlsoAcrossTheClockW
         EXPECT_EQ(g_ended, std::vector<int>{333});
         EXPECT_EQ(ModalGump, nullptr);
         // The registry keeps its mark: a second splash never shows in this run.
-        EXPECT_NE(CurrentSplash, nullptr);
+        EXPECT_TRUE(CurrentSplash.IsSet());
+        EXPECT_EQ(CurrentSplash.Get(), nullptr);
         EXPECT_EQ(ShowSplashScreen(333, 5000, RecordEnd), 0);
     }
 }
@@ -82,9 +83,9 @@ TEST_F(SplashScreen, EndsOnTheFirstTickThatReachesItsDurationAlsoAcrossTheClockW
 TEST_F(SplashScreen, ASecondSplashWhileTheFirstShowsIsRefusedAndClicksDoNothing) {
     g_now = 50;
     ASSERT_EQ(ShowSplashScreen(333, 5000, RecordEnd), 1);
-    CSplashScreenGump* splash = CurrentSplash;
+    CSplashScreenGump* splash = CurrentSplash.Get();
     EXPECT_EQ(ShowSplashScreen(332, 100, RecordEnd), 0);
-    EXPECT_EQ(CurrentSplash, splash);
+    EXPECT_EQ(CurrentSplash.Get(), splash);
     // A click goes to the modal splash, which ignores it; the splash stays.
     Click(320, 240);
     Click(5, 5);
@@ -96,16 +97,16 @@ TEST_F(SplashScreen, ASecondSplashWhileTheFirstShowsIsRefusedAndClicksDoNothing)
 TEST_F(SplashScreen, CopiesEveryPixelOfItsArtAndLeavesAMissingArtBlack) {
     g_now = 0;
     ShowSplashScreen(333, 5000, nullptr);
-    const GumpSurface& surface = *CurrentSplash->surfaces[0].surface;
+    const GumpSurface& surface = *CurrentSplash.Get()->surfaces[0].surface;
     EXPECT_EQ(surface.At(0, 0), GetGumpArtPixel(333, 0, 0));
     EXPECT_EQ(surface.At(300, 220), GetGumpArtPixel(333, 300, 220));
     // An art the data lacks leaves the surface black, and the splash still ends.
     ResetFrontEndForTests();
     ShowSplashScreen(12345, 10, nullptr);
-    const GumpSurface& black = *CurrentSplash->surfaces[0].surface;
+    const GumpSurface& black = *CurrentSplash.Get()->surfaces[0].surface;
     EXPECT_EQ(std::count(black.pixels.begin(), black.pixels.end(), uint16_t{0}),
               static_cast<std::ptrdiff_t>(black.pixels.size()));
-    CSplashScreenGump* splash = CurrentSplash;
+    CSplashScreenGump* splash = CurrentSplash.Get();
     g_now = 10;
     GumpTick();
     EXPECT_FALSE(IsValidObject(splash));

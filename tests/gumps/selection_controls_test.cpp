@@ -438,7 +438,7 @@ TEST_F(SelectionControls, GripsOpenTheResizeFrameWithTheirBounds) {
         c.grip(window_);
         auto* frame = dynamic_cast<CResizeGump*>(TopGumpList);
         ASSERT_NE(frame, nullptr);
-        EXPECT_EQ(frame->target, window_);
+        EXPECT_EQ(frame->target.Get(), window_);
         EXPECT_EQ(frame->x, 30);
         EXPECT_EQ(frame->y, 50);
         EXPECT_EQ(frame->passOn, 0);

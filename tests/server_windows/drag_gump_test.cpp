@@ -381,12 +381,12 @@ TEST_F(DragGumpTest, PaperdollsLightAnEmptySlotWearIntoItAndPutIntoAWornContaine
     Carry(kShirt, 1, 0, 200, 200);
     SetMousePosition(320, 70);
     UpdateMouseHover();
-    EXPECT_EQ(GetDragGump()->highlightedPaperdoll, doll);
+    EXPECT_EQ(GetDragGump()->highlightedPaperdoll.Get(), doll);
     EXPECT_EQ(doll->highlightedLayer, kShirtLayer);
     EXPECT_EQ(doll->highlightOn, 1);
     SetMousePosition(200, 300);
     UpdateMouseHover();
-    EXPECT_EQ(GetDragGump()->highlightedPaperdoll, nullptr);
+    EXPECT_EQ(GetDragGump()->highlightedPaperdoll.Get(), nullptr);
     EXPECT_EQ(doll->highlightOn, 0);
     // Released over the lit paperdoll: the equip request, the light out, the picture gone.
     ReleaseAt(320, 70);
@@ -630,7 +630,7 @@ TEST_F(DragGumpTest, APictureDestroyedByItsReleaseIsNotTouchedAgain) {
     delete doll;
     SetMousePosition(200, 300);
     UpdateMouseHover();
-    EXPECT_EQ(GetDragGump()->highlightedPaperdoll, nullptr);
+    EXPECT_EQ(GetDragGump()->highlightedPaperdoll.Get(), nullptr);
 }
 
 }  // namespace

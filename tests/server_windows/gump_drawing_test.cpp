@@ -84,8 +84,8 @@ TEST_F(GumpDrawing, HtmlViewsShowOnlyWhileTheirElementIsShown) {
                              {u"text"});
     const std::vector<GGumpItem*> items = TopLevel(*gump);
     ASSERT_EQ(items.size(), 2u);
-    const HTMLBox* first = static_cast<GGumpHTMLItem*>(items[0])->view;
-    const HTMLBox* grouped = static_cast<GGumpHTMLItem*>(Children(*items[1])[0])->view;
+    const HTMLBox* first = static_cast<GGumpHTMLItem*>(items[0])->view.Get();
+    const HTMLBox* grouped = static_cast<GGumpHTMLItem*>(Children(*items[1])[0])->view.Get();
     EXPECT_EQ(first->visible, 1);
     EXPECT_EQ(grouped->visible, 0);
     gump->currentPage = 2;

@@ -120,7 +120,7 @@ TEST_F(LayoutTest, TextLinesOutsideTheListAreEmpty) {
     ASSERT_EQ(items.size(), 4u);
     for (GGumpItem* item : items) EXPECT_TRUE(item->text.empty());
     EXPECT_EQ(items[2]->value, 0);  // a negative limit counts as 0
-    EXPECT_EQ(static_cast<GGumpHTMLItem*>(items[3])->view, nullptr);  // no text, no view
+    EXPECT_EQ(static_cast<GGumpHTMLItem*>(items[3])->view.Get(), nullptr);  // no text, no view
 }
 
 TEST_F(LayoutTest, CommandsAreCutAt1023CharactersAndTheTileWordAt63) {
@@ -148,7 +148,7 @@ TEST_P(HtmlStyles, FollowTheBackgroundAndScrollbarFlags) {
     const std::vector<GGumpItem*> items = TopLevel(*gump);
     ASSERT_EQ(items.size(), 1u);
     ASSERT_TRUE(items[0]->IsHtml());
-    const HTMLBox* view = static_cast<GGumpHTMLItem*>(items[0])->view;
+    const HTMLBox* view = static_cast<GGumpHTMLItem*>(items[0])->view.Get();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->flags, GetParam().style);
     EXPECT_EQ(view->textColour, GetParam().colour);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/command_buttons.h"
@@ -337,6 +339,33 @@ TEST_F(TextGump, TheGripsFrameKeepsTheWidthAndResizesOnlyALiveWindow) {
     OnLeftMouseUp(10, 500);
     EXPECT_EQ(FindGumpByKindName("resize gump"), nullptr);
     EXPECT_EQ(GetMouseCaptureGump(), nullptr);
+}
+
+// The window closes while its frame is held and another window is made at the same address (forced here by
+// placing both in one storage): the release resizes neither.
+TEST_F(TextGump, TheGripsFrameDoesNotResizeAWindowThatTookTheClosedOnesAddress) {
+    struct Sized : SolidGump {
+        Sized() : SolidGump(0, 0, 40, 40, Rgb(1, 1, 1)) {}
+        void Resize(int w, int h, int) override { resizedTo.emplace_back(w, h); }
+        std::vector<std::pair<int, int>> resizedTo;
+    };
+    alignas(Sized) unsigned char storage[sizeof(Sized)];
+    auto* closed = new (storage) Sized;
+    auto* frame = new CResizeGump(0, 0, 100, 150, 10, 10, 400, 400, closed, 0);
+    frame->OnMouseMove(200, 220);
+    closed->~Sized();
+    auto* newcomer = new (storage) Sized;
+    ASSERT_TRUE(IsValidObject(closed));
+    frame->OnLeftUp(200, 220);
+    EXPECT_TRUE(newcomer->resizedTo.empty());
+    newcomer->~Sized();
+    // With the window still there the release resizes it.
+    auto* live = new (storage) Sized;
+    frame = new CResizeGump(0, 0, 100, 150, 10, 10, 400, 400, live, 0);
+    frame->OnMouseMove(200, 220);
+    frame->OnLeftUp(200, 220);
+    EXPECT_EQ(live->resizedTo, (std::vector<std::pair<int, int>>{{200, 220}}));
+    live->~Sized();
 }
 
 TEST_F(TextGump, OddWidthLimitsBecomeEven) {
