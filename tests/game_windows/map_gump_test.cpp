@@ -405,7 +405,7 @@ TEST_F(MapGumpTest, HoldingStillOnAMobilePullsItsStatusBarAndOnAnImmovableItemWa
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(bar->IsStatusGump());
     EXPECT_EQ(bar->owner, mobile);
-    EXPECT_EQ(view_->pulledStatus, bar);
+    EXPECT_EQ(view_->pulledStatus.Get(), bar);
     // The bar takes the gesture: the world view's press is over, and the release fires no click.
     EXPECT_EQ(view_->dragging, 0);
     EXPECT_EQ(view_->leftClickState, 0);
