@@ -346,7 +346,7 @@ TEST_P(LocalTestShardRoad, SampleAccountReachesTheSceneAndLogsInAgainAfterItsLin
     ASSERT_NE(rider->equipment[25], nullptr);
     EXPECT_EQ(rider->equipment[25]->graphic, 16069);
     // The human sits on a chair in its cell, facing north; the body-401 figure walks: a step comes by itself.
-    const CItem* chair = FindObjBySerial(kItem | 0x800);
+    const CItem* chair = FindObjBySerial(kItem | 0x900);
     ASSERT_NE(chair, nullptr);
     EXPECT_EQ(chair->graphic, 4634);
     EXPECT_EQ(std::pair(chair->x, chair->y), std::pair(walker->x, walker->y));

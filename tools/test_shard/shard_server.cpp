@@ -84,7 +84,7 @@ void ShardServer::Poll(uint32_t timeoutMs) {
 void ShardServer::RunTicks() {
     const uint32_t now = Platform::TickMs();
     for (const auto& link : links_) {
-        if (link->IsLoginLink() || link->Closing()) continue;
+        if (link->Closing()) continue;  // a game played on the login link ticks too
         RuleContext context{*link, shard_, rules_};
         rules_.RunWorldTicks(context, now);
     }

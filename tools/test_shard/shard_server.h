@@ -33,7 +33,7 @@ private:
     void EchoPings();
     // Reads and serves one link; false when it is to be closed.
     bool Serve(ClientLink& link);
-    // Runs the rule book's world ticks on every game link; what they send goes with the next poll.
+    // Runs the rule book's world ticks on every link whose client is in the world; what they send goes with the next poll.
     void RunTicks();
 
     ShardState& shard_;

@@ -145,7 +145,7 @@ void SendScene(ClientLink& link, uint32_t player) {
 
     // A chair north-east of the player with a dressed human on it, facing north; a rider on a mount to the
     // south-west.
-    link.Send(TestSupport::WorldItemPacket(GroundItem(kItem | 0x800, kChair, kPlayerX + 2, kPlayerY - 1)));
+    link.Send(TestSupport::WorldItemPacket(GroundItem(kItem | 0x900, kChair, kPlayerX + 2, kPlayerY - 1)));
     link.Send(TestSupport::MobileIncomingPacket(0x78, Mobile(kWalkerSerial, kPlayerX + 2, kPlayerY - 1, 0),
                                                 Clothes(kItem | 0x200, 0x0481)));
     std::vector<TestSupport::WornFields> riderWear = Clothes(kItem | 0x300, 0);
