@@ -9,7 +9,9 @@ namespace {
 // Program lifetime: null, or a test's own update range.
 int32_t (*g_updateRangeSource)() = nullptr;
 
-/// The alias lookups: the alias (or the value itself when none is listed) and its hue (0 without one).
+/// The alias lookups: the alias (or the value itself when none is listed) and its hue (0 without one). The
+/// lookup runs before its results are passed on: the order in which a call's arguments are evaluated is not
+/// fixed, so a lookup written as an argument beside the values it fills may pass them unfilled.
 bool TakeAlias(bool found, int32_t value, int32_t foundAlias, uint16_t foundHue, int32_t* alias,
                uint16_t* hue) {
     if (alias != nullptr) *alias = found ? foundAlias : value;
@@ -69,23 +71,27 @@ void RemapSpecialBodyAction(int32_t* animation, uint16_t* hue, int32_t layer, co
 bool LookupDrawBodyAlias(int32_t body, int32_t* alias, uint16_t* hue) {
     int32_t a = body;
     uint16_t h = 0;
-    return TakeAlias(GetWorldBoundary().bodyAlias(body, &a, &h), body, a, h, alias, hue);
+    const bool found = GetWorldBoundary().bodyAlias(body, &a, &h);
+    return TakeAlias(found, body, a, h, alias, hue);
 }
 
 bool LookupCorpseAlias(int32_t body, int32_t* alias, uint16_t* hue) {
     int32_t a = body;
     uint16_t h = 0;
-    return TakeAlias(GetWorldBoundary().corpseAlias(body, &a, &h), body, a, h, alias, hue);
+    const bool found = GetWorldBoundary().corpseAlias(body, &a, &h);
+    return TakeAlias(found, body, a, h, alias, hue);
 }
 
 bool LookupActionAlias(int32_t type, int32_t action, int32_t* alias) {
     int32_t a = action;
-    return TakeAlias(GetWorldBoundary().actionAlias(type, action, &a), action, a, 0, alias, nullptr);
+    const bool found = GetWorldBoundary().actionAlias(type, action, &a);
+    return TakeAlias(found, action, a, 0, alias, nullptr);
 }
 
 bool LookupTextureAlias(int32_t graphic, int32_t* alias) {
     int32_t a = graphic;
-    return TakeAlias(GetWorldBoundary().textureAlias(graphic, &a), graphic, a, 0, alias, nullptr);
+    const bool found = GetWorldBoundary().textureAlias(graphic, &a);
+    return TakeAlias(found, graphic, a, 0, alias, nullptr);
 }
 
 bool IsLayerHidden(int32_t layer, const CMobile& wearer) {
