@@ -566,12 +566,13 @@ void WirePendingParts() {
 
     WorldBoundary& world = GetWorldBoundary();
     // The world's own parts.
-    world.setMulti.Claim(SetMulti, kPendingWorld);
-    world.setMultiHue.Claim(SetMultiHue, kPendingWorld);
-    world.releaseMultiComponents.Claim(ReleaseMultiComponents, kPendingWorld);
-    world.borrowMultiComponents.Claim(BorrowMultiComponents, kPendingWorld);
-    world.isMultiLoadedAs.Claim(IsMultiLoadedAs, kPendingWorld);
-    world.multiRangeRadius.Claim(MultiRangeRadius, kPendingWorld);
+    world.windowShowsSerial.Claim(IsSerialInShopOrBillGump, kPendingServerWindows);
+    world.setMulti.Claim(SetMulti, "world multis");
+    world.setMultiHue.Claim(SetMultiHue, "world multis");
+    world.releaseMultiComponents.Claim(ReleaseMultiComponents, "world multis");
+    world.borrowMultiComponents.Claim(BorrowMultiComponents, "world multis");
+    world.isMultiLoadedAs.Claim(IsMultiLoadedAs, "world multis");
+    world.multiRangeRadius.Claim(MultiRangeRadius, "world multis");
     world.reloadWorld.Claim(ReloadWorld, kPendingWorld);
     world.seasonOption.Claim(SeasonKeepsFoliage, kPendingWorld);
     // The connection's state.

@@ -41,6 +41,7 @@
 #include "server_windows/pending_server_windows.h"
 #include "server_windows/server_window_options.h"
 #include "world/pending_world.h"
+#include "world/property_requests.h"
 #include "world/update_range.h"
 #include "world/world_options.h"
 
@@ -581,6 +582,7 @@ void ApplyRuleKey(int32_t key, const char* value) {
         case ConfigKey::ItemPropsMode: {
             ItemPropsMode = value;
             const int32_t mode = PrefixIndex(value, kItemPropsModes);
+            if (mode >= 0) g_itemPropsMode = mode;
             if (mode >= 0) SetItemPropsMode(mode, false);
             break;
         }

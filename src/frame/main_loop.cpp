@@ -29,6 +29,7 @@
 #include "world/path_search.h"
 #include "world/pending_world.h"
 #include "world/player.h"
+#include "world/property_requests.h"
 #include "world/update_range.h"
 #include "world/world_objects.h"
 #include "world/walking.h"

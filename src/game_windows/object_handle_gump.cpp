@@ -26,6 +26,7 @@
 #include "world/mobile_draw.h"
 #include "world/object_lists.h"
 #include "world/pending_world.h"
+#include "world/property_cache.h"
 #include "world/world_boundary.h"
 
 namespace {

@@ -56,12 +56,6 @@ int32_t TileDistanceToPlayer(const CObj* object) {
     if (object == nullptr || g_player == nullptr) return 0;
     return std::max(std::abs(object->x - g_player->x), std::abs(object->y - g_player->y));
 }
-void GetItemPropSerials(uint32_t* shown, uint32_t* preparing) {
-    if (shown != nullptr) *shown = 0;
-    if (preparing != nullptr) *preparing = 0;
-}
-void ShowItemPropsOnHover(uint32_t serial) { ReportPendingCall("ShowItemPropsOnHover", {serial}); }
-void HideItemPropGump(int32_t how) { ReportPendingCall("HideItemPropGump", {how}); }
 void HouseDesignHoverUpdate(CObj*) {}
 void BeginStatusGumpPull(CGump* status) {
     auto* bar = dynamic_cast<CStatusGumpStandIn*>(status);

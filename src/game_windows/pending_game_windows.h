@@ -86,6 +86,8 @@ int32_t TileDistanceToPlayer(const CObj* object);
 void GetItemPropSerials(uint32_t* shown, uint32_t* preparing);
 void ShowItemPropsOnHover(uint32_t serial);
 void HideItemPropGump(int32_t how);
+/// A property list arrived: the shown property display of the serial refreshes.
+void RefreshItemPropsFor(uint32_t serial);
 /// The house design mode's hover update (null: no object).
 void HouseDesignHoverUpdate(CObj* object);
 /// A status bar being pulled off the world view: its grab point in the middle of its art, marked as pulled

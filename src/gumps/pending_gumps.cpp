@@ -11,14 +11,10 @@ bool ObjectUseQueuePaused = true;
 
 void OpenBuffIconsGump() {}
 void ObjectUseQueueTick() {}
-bool IsContextMenuPending() { return false; }
-void RequestContextMenu(uint32_t serial) { ReportPendingCall("RequestContextMenu", {serial}); }
 void SingleClickObject(CObj* object) {
     const uint32_t serial = object != nullptr ? GetDrawItemSerial(*object) : 0;
     if (serial != 0) SendSingleClickRequest(serial);
 }
-bool ContextMenuHitTest(int, int) { return false; }
-void CloseContextMenu() {}
 bool RaiseContextHelpWindow() { return false; }
 void OpenContextHelpWindow(const char*) {}
 void SaveDesktopLayout() {}

@@ -5,6 +5,10 @@
 
 #include "render/gump_rect.h"
 
+// The context menu is built (gumps/context_menu.h), included here for the callers that still look for it in
+// this file.
+#include "gumps/context_menu.h"
+
 class CObj;
 
 // The HTML text view and layout (`HTMLBox`, `HtmlLayout`, gumps/html_box.h) are plain stand-ins: they keep
@@ -22,15 +26,9 @@ extern bool ObjectUseQueuePaused;
 void ObjectUseQueueTick();
 
 // The main window's calls: closing, context help, desktop, openers.
-/// The context menu: whether one is pending, whether a screen point lies on it, and closing it.
-bool IsContextMenuPending();
-/// `RequestContextMenu`: asks the server for an object's context menu.
-void RequestContextMenu(uint32_t serial);
 /// `SingleClickObject`: the single-click action on a world object. Stand-in: the look request (0x09); the
 /// item property window's Single Click mode comes with that window.
 void SingleClickObject(CObj* object);
-bool ContextMenuHitTest(int x, int y);
-void CloseContextMenu();
 /// When the context help window exists: keeps it inside the screen, brings it to the front, true.
 bool RaiseContextHelpWindow();
 /// Creates the context help window (CContextHelpInterface) and gives its HTML box the text.

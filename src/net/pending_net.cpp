@@ -8,19 +8,16 @@
 void CreateMessengerConnection() {}
 void DeleteMessengerConnection() {}
 void ResetSessionState() {}
-void BuildPropertyListRequests() {}
 void PumpMessengerConnection() {}
 void CountTrafficBytes(CTrackingSocket&, TrafficDirection, uint32_t) {}
 void CountTrafficPacket(CTrackingSocket&, TrafficDirection, uint8_t, uint32_t) {}
 
 
-void ResetPropertyListQueue() { ReportPendingCall("ResetPropertyListQueue"); }
 int GetTargetCursorType() { return 0; }
 bool TargetCursorAsksLocation() { return false; }
 bool IsDesignToolTargetOnPress() { return false; }
 void AnswerTargetCursor(CDrawItem* target) { ReportPendingCall("AnswerTargetCursor", {target != nullptr ? 1 : 0}); }
 void CancelTargetCursor() { ReportPendingCall("CancelTargetCursor"); }
-void QueuePropertyListRequest(uint32_t serial) { ReportPendingCall("QueuePropertyListRequest", {serial}); }
 
 bool IsTargetCursorTargeting() { return false; }
 uint32_t GetCombatantSerial() { return 0; }

@@ -10,8 +10,6 @@ void DeleteMessengerConnection();
 /// `ResetSessionState`: forgets the state of the world session when it ends (quit and logout).
 void ResetSessionState();
 
-// World-tick steps.
-void BuildPropertyListRequests();
 
 // The messenger link.
 /// One poll of the messenger link.
@@ -24,12 +22,6 @@ void CountTrafficBytes(CTrackingSocket& socket, TrafficDirection direction, uint
 void CountTrafficPacket(CTrackingSocket& socket, TrafficDirection direction, uint8_t id, uint32_t length);
 
 
-// The property-list request queue.
-/// Empties the property-list request queue.
-void ResetPropertyListQueue();
-/// `QueuePropertyListRequest`: adds a serial to the request queue unless present; the periodic pass asks
-/// the server for its property list.
-void QueuePropertyListRequest(uint32_t serial);
 
 class CObj;
 /// The open target cursor's cursor type: 0 neutral, 1 harmful, 2 helpful.

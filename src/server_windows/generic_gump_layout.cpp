@@ -22,6 +22,8 @@
 #include "render/text/unicode_text.h"
 #include "server_windows/generic_gump.h"
 #include "world/pending_world.h"
+#include "world/property_cache.h"
+#include "world/property_requests.h"
 #include "world/tile_data.h"
 
 namespace {

@@ -27,3 +27,4 @@ void ShowItemProps(uint32_t serial, bool click) { ReportPendingCall("ShowItemPro
 
 void CommitBookGump(CGump*) {}
 void CommitBulletinMessage(CGump*) {}
+bool IsSerialInShopOrBillGump(uint32_t) { return false; }

@@ -57,3 +57,7 @@ void HideItemPropGump(int32_t flag);
 /// The focus commits of the book and the bulletin message windows.
 void CommitBookGump(CGump* gump);
 void CommitBulletinMessage(CGump* gump);
+
+/// True when an open shop or bill window lists an item of the serial (the two serial lookups of those
+/// windows); none exists yet.
+bool IsSerialInShopOrBillGump(uint32_t serial);

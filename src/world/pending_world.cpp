@@ -16,8 +16,6 @@
 void SpellTable() {}
 void InitWorldViewState() {}
 void InitFlaggedDrawList() {}
-void InitMultiCache() {}
-void FreeMultiCache() {}
 void InitWeather() {}
 void FreeWeather() {}
 void CreatePlacementPreview() {}
@@ -25,13 +23,11 @@ void ShutdownPlacementPreview() {}
 bool IsPlacementPreviewActive() { return false; }
 void MovePlacementPreviewToMouse() {}
 void ClearPlacementPreview() {}
-void MultiMoveUpdateAll(uint32_t) {}
 void WeatherTick() {}
 void UpdateWeaponAbilities() {}
 void AgeShortLivedObjects() {}
 void RequestOpenSpellbook(int) {}
 
-void ShrinkMultiCacheToLimit() {}
 
 
 void CMobile::UpdateAnimation() {}
@@ -42,16 +38,13 @@ void CensorTextNarrow(char*) {}
 
 
 
-void RemoveFromMovingMultis(uint32_t serial) { ReportPendingCall("RemoveFromMovingMultis", {serial}); }
 void ClearWeatherEffects() { ReportPendingCall("ClearWeatherEffects"); }
 bool HasPlacementPreviewDefinition() { return false; }
 bool RefreshPlacementPreview() { return false; }
 int32_t GetPlacementPreviewZ() { return 0; }
 
 
-uint32_t FindMovingMultiHolding(const CObj&) { return 0; }
 void ShiftWeatherParticles(int32_t, int32_t) {}
-CWideString GetObjectTitleMarkup(uint32_t, bool) { return CWideString(); }
 CWideString GetDisplayName(const CObj&) { return CWideString(); }
 void ShowOverheadTextOnObject(CObj* object, const char* text, int32_t hue, int32_t font) {
     ReportPendingCall("ShowOverheadTextOnObject", {object != nullptr ? object->graphic : -1, hue, font},
@@ -62,16 +55,6 @@ void StopSteeredMovement() {}
 bool PlacementPreviewTakesPress() { return false; }
 void DropWithoutItem(int32_t x, int32_t y) { ReportPendingCall("DropWithoutItem", {x, y}); }
 
-bool HasPropertyList(uint32_t serial) {
-    ReportPendingCall("HasPropertyList", {serial});
-    return false;
-}
 
-void SetMulti(CItem& item, int32_t x, int32_t y, int32_t z, uint16_t) { item.MoveToInWorld(x, y, z); }
-void SetMultiHue(CItem&, uint16_t) {}
-void ReleaseMultiComponents(CItem&) {}
-void BorrowMultiComponents(CItem&) {}
-bool IsMultiLoadedAs(const CItem&, uint16_t, uint16_t) { return false; }
-int32_t MultiRangeRadius(const CItem&) { return 0; }
 void ReloadWorld() {}
 bool SeasonKeepsFoliage() { return false; }

@@ -6,12 +6,16 @@
 #include "base/wide_string.h"
 #include "world/fwd.h"
 
+// Multis, the house design cache and moving multis are built (world/multi.h, world/design_cache.h,
+// world/multi_move.h), included here for the callers that still look for them in this file.
+#include "world/design_cache.h"
+#include "world/multi.h"
+#include "world/multi_move.h"
+
 // Start-up initialisers and their clean-ups.
 void SpellTable();
 void InitWorldViewState();
 void InitFlaggedDrawList();
-void InitMultiCache();
-void FreeMultiCache();
 void InitWeather();
 void FreeWeather();
 
@@ -26,7 +30,6 @@ void MovePlacementPreviewToMouse();
 void ClearPlacementPreview();
 
 // World-tick steps.
-void MultiMoveUpdateAll(uint32_t elapsedMs);  // on GetMultiMoveManager()
 void WeatherTick();
 void UpdateWeaponAbilities();
 void AgeShortLivedObjects();
@@ -35,17 +38,12 @@ void AgeShortLivedObjects();
 /// Asks the server to open the spellbook of a school (1-7).
 void RequestOpenSpellbook(int school);
 
-// The world calls that applying the configuration's options makes.
-/// Trims the house design cache to `HouseCacheSize` (at least 1).
-void ShrinkMultiCacheToLimit();
 
 // World objects whose behaviour later work brings: the mobiles' animation (`CMobile::UpdateAnimation`),
 // with an empty body in pending_world.cpp.
 
 
 // Multi movement, weather and lights that the player's steps touch.
-/// The moving multi whose area holds the object: its serial, 0 for none (no multi moves yet).
-uint32_t FindMovingMultiHolding(const CObj& object);
 /// Moves the weather particles by the player's screen move.
 void ShiftWeatherParticles(int32_t dx, int32_t dy);
 
@@ -71,8 +69,6 @@ void StartFoundPath(uint8_t direction);
 void SetPathInactive();
 
 // Roofs, multis, update range, weather and the placement preview.
-/// Takes a mobile off the moving-multi records.
-void RemoveFromMovingMultis(uint32_t serial);
 /// Ends the weather's particles and sounds.
 void ClearWeatherEffects();
 /// Refreshes the placement preview under the mouse; false when that did nothing.
@@ -92,32 +88,15 @@ bool ContainsReservedWord(const char16_t* text);
 void CensorText(char16_t* text);
 void CensorTextNarrow(char* text);
 
-// What a name plate shows of an object that is not a mobile.
-/// `GetObjectTitleMarkup`: the title line of the object's property list (inside centring tags with
-/// `centre`); empty while the object has no cached list.
-CWideString GetObjectTitleMarkup(uint32_t serial, bool centre);
 /// `CObj::GetDisplayName`: the object's display name; empty when it has none.
 CWideString GetDisplayName(const CObj& object);
 
-// The object property cache.
-/// `HasPropertyList`: true when the cache holds a property list for the serial.
-bool HasPropertyList(uint32_t serial);
 
 // ---- What the world asks of its own parts not built yet (multis, animation overrides,
 // the foliage option): the frame claims these into the world's boundary table at
 // start-up (frame/boundary_wiring.cpp) until the parts replace them. ----
 
 struct ClipRect;
-/// `SetMulti`: the components of multi `multiNumber` at the position. Stand-in: the item alone moves into
-/// the world at the position (what a multi without a definition does).
-void SetMulti(CItem& item, int32_t x, int32_t y, int32_t z, uint16_t multiNumber);
-/// `SetMultiHue`; the release and the borrowing of a component list; whether the list is loaded for a
-/// multi number and hue; the radius by which the item's range test widens (0).
-void SetMultiHue(CItem& item, uint16_t hue);
-void ReleaseMultiComponents(CItem& item);
-void BorrowMultiComponents(CItem& item);
-bool IsMultiLoadedAs(const CItem& item, uint16_t multiNumber, uint16_t hue);
-int32_t MultiRangeRadius(const CItem& item);
 /// The world reload after a facet change.
 void ReloadWorld();
 /// The season option that keeps foliage in winter (off).

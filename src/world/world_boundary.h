@@ -51,6 +51,9 @@ struct WorldBoundary : BoundaryTable {
     BoundarySlot<void(CMobile& mobile)> invalidatePaperdolls{this, "invalidatePaperdolls"};
     /// Re-aims the target splat when the serial is the current target (`UpdateSplatIfTarget`).
     BoundarySlot<void(uint32_t serial)> updateSplatIfTarget{this, "updateSplatIfTarget"};
+    /// True when an open window shows an object of the serial that the world may not know: a shop or bill
+    /// list, a container window's contents (`IsSerialInUse`).
+    BoundarySlot<bool(uint32_t serial)> windowShowsSerial{this, "windowShowsSerial"};
     /// Brings a map's open course gump to the front (without the focus); false when none is open.
     BoundarySlot<bool(CMapItem& map)> raiseCourseGump{this, "raiseCourseGump"};
 
@@ -148,24 +151,27 @@ struct WorldBoundary : BoundaryTable {
     BoundarySlot<bool(uint16_t graphic)> isThreeUnitOffsetTile{this, "isThreeUnitOffsetTile"};
 
     // ---- Multis ----
-    /// Sets the components of multi `multiNumber` at the position (`SetMulti`). Unclaimed: the stand-in of
-    /// world/pending_world.h (the item alone moves into the world at the position).
+    /// Sets the components of multi `multiNumber` at the position (`SetMulti`). The multi slots stand
+    /// between the objects and the multis (world/multi.h) so that tests of the objects can replace them;
+    /// unclaimed they are the multis' own operations.
     BoundarySlot<void(CItem& item, int32_t x, int32_t y, int32_t z, uint16_t multiNumber)> setMulti{
         this, "setMulti", SetMulti};
     /// Gives every shown component the hue (`SetMultiHue`).
-    BoundarySlot<void(CItem& item, uint16_t hue)> setMultiHue{this, "setMultiHue"};
+    BoundarySlot<void(CItem& item, uint16_t hue)> setMultiHue{this, "setMultiHue", SetMultiHue};
     /// Destroys the item's component list as its release does (the multi-move manager forgets the serial
     /// when the list's owner is the item).
-    BoundarySlot<void(CItem& item)> releaseMultiComponents{this, "releaseMultiComponents"};
+    BoundarySlot<void(CItem& item)> releaseMultiComponents{this, "releaseMultiComponents",
+                                                         ReleaseMultiComponents};
     /// Marks the item's component list borrowed, so that clearing it releases no objects (`ClearWorld`).
-    BoundarySlot<void(CItem& item)> borrowMultiComponents{this, "borrowMultiComponents"};
+    BoundarySlot<void(CItem& item)> borrowMultiComponents{this, "borrowMultiComponents",
+                                                        BorrowMultiComponents};
     /// True when the item's component list is loaded with both of its parts, for the multi number and
     /// the hue (a batch then leaves the multi alone).
     BoundarySlot<bool(const CItem& item, uint16_t multiNumber, uint16_t hue)> isMultiLoadedAs{
-        this, "isMultiLoadedAs"};
+        this, "isMultiLoadedAs", IsMultiLoadedAs};
     /// The radius by which the item's range test widens (its component list, or its moving-multi record
     /// while it moves).
-    BoundarySlot<int32_t(const CItem& item)> multiRangeRadius{this, "multiRangeRadius"};
+    BoundarySlot<int32_t(const CItem& item)> multiRangeRadius{this, "multiRangeRadius", MultiRangeRadius};
 
     // ---- Drawing: the windows ----
     /// The hover record of the world view: the object and the mobile under the mouse.

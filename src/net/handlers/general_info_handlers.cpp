@@ -1,11 +1,15 @@
 // The general-information packet (0xBF).
 #include "net/handlers/general_info_handlers.h"
 
+#include "gumps/context_menu.h"
 #include "gumps/gump_manager.h"
+#include "net/handlers/property_list_handlers.h"
 #include "net/packet_reader.h"
 
 namespace {
 constexpr uint16_t kCloseServerGump = 4;
+constexpr uint16_t kItemProperties = 0x10;
+constexpr uint16_t kContextMenuEntries = 0x14;
 }  // namespace
 
 void HandleGeneralInformation(PacketView packet) {
@@ -20,6 +24,12 @@ void HandleGeneralInformation(PacketView packet) {
             CloseGenericGumps(gumpId, static_cast<int32_t>(buttonId));
             return;
         }
+        case kItemProperties:
+            HandleGeneralPropertyNotice(reader, packet);
+            return;
+        case kContextMenuEntries:
+            ReadContextMenuEntries(reader);
+            return;
         default:
             return;
     }

@@ -66,11 +66,9 @@ void HandleLocalisedMessageAffixPacket(PacketView) {}
 void HandleNoEffectPacket(PacketView) {}
 void HandleServerSettingsFilePacket(PacketView) {}
 void HandleBookHeaderLengthPrefixedPacket(PacketView) {}
-void HandleObjectPropertyListPacket(PacketView) {}
 void HandleHouseDesignPacket(PacketView) {}
 void HandleMahjongPacket(PacketView) {}
 void HandleTransferLogPacket(PacketView) {}
-void HandlePropertyListRevisionPacket(PacketView) {}
 void HandleHostilesListPacket(PacketView) {}
 void HandleBuffPacket(PacketView) {}
 void HandleOverviewMapLabelPacket(PacketView) {}
@@ -79,5 +77,5 @@ void HandleIgnoredE7Packet(PacketView) {}
 void HandleIgnoredE9Packet(PacketView) {}
 void HandleIgnoredEAPacket(PacketView) {}
 void HandleCourseMapWithFacetPacket(PacketView) {}
-void HandleMovingMultiPacket(PacketView) {}
 void HandleChatStanzaPacket(PacketView) {}
+void ShowOldStyleItemProperties(PacketView) {}

@@ -68,11 +68,9 @@ void HandleLocalisedMessageAffixPacket(PacketView packet);
 void HandleNoEffectPacket(PacketView packet);
 void HandleServerSettingsFilePacket(PacketView packet);
 void HandleBookHeaderLengthPrefixedPacket(PacketView packet);
-void HandleObjectPropertyListPacket(PacketView packet);
 void HandleHouseDesignPacket(PacketView packet);
 void HandleMahjongPacket(PacketView packet);
 void HandleTransferLogPacket(PacketView packet);
-void HandlePropertyListRevisionPacket(PacketView packet);
 void HandleHostilesListPacket(PacketView packet);
 void HandleBuffPacket(PacketView packet);
 void HandleOverviewMapLabelPacket(PacketView packet);
@@ -81,5 +79,7 @@ void HandleIgnoredE7Packet(PacketView packet);
 void HandleIgnoredE9Packet(PacketView packet);
 void HandleIgnoredEAPacket(PacketView packet);
 void HandleCourseMapWithFacetPacket(PacketView packet);
-void HandleMovingMultiPacket(PacketView packet);
 void HandleChatStanzaPacket(PacketView packet);
+/// The old-style item property label of 0xBF sub-command 0x10 (server feature bit 5 off): the whole
+/// packet, for the item property window (`CItemPropGump`) to read.
+void ShowOldStyleItemProperties(PacketView packet);

@@ -27,6 +27,7 @@
 #include "world/cut_away.h"
 #include "world/pending_world.h"
 #include "world/player.h"
+#include "world/property_requests.h"
 #include "world/world_objects.h"
 #include "world/world_view.h"
 
