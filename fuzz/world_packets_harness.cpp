@@ -31,6 +31,7 @@
 #include "world/world_view.h"
 #include "world/tile_data.h"
 #include "world/world_objects.h"
+#include "world/property_requests.h"
 #include "world_fuzz_harness.h"
 
 namespace Fuzz {

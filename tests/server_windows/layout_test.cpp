@@ -11,6 +11,7 @@
 #include "gumps/gump_positions.h"
 #include "gumps/html_box.h"
 #include "server_gump_fixture.h"
+#include "world/property_requests.h"
 
 namespace ServerGumpTest {
 namespace {
@@ -216,9 +217,12 @@ TEST_F(LayoutTest, OpenServerGumpsShareOnePixelBudgetAndANewcomerPastItIsRefused
 }
 
 TEST_F(LayoutTest, ItemPropertiesAreRequestedAndMasterGumpsRecorded) {
+    GetPropertyRequestQueue() = PropertyRequestQueue();
     Open("{itemproperty 77}{gumppic 0 0 100}{itemproperty 1234}{mastergump 99}", {}, 42);
-    ASSERT_EQ(Calls("QueuePropertyListRequest").size(), 1u);
-    EXPECT_EQ(Calls("QueuePropertyListRequest")[0].args, (std::vector<int64_t>{1234}));
+    std::vector<uint32_t> queued;
+    for (const auto& [serial, sent] : GetPropertyRequestQueue().requests) queued.push_back(serial);
+    EXPECT_EQ(queued, std::vector<uint32_t>{1234});
+    GetPropertyRequestQueue() = PropertyRequestQueue();
     EXPECT_EQ(ServerGumpKey(42), 99u) << "gump 42 keeps its positions under its master";
     // Creation takes the position remembered under the gump id when its x is not -1.
     RememberGumpPosition(43, 120, 140);

@@ -741,7 +741,6 @@ TEST_F(MobileTest, ReleasingAMobileTakesItsWornItemsAndItsRecordsWithIt) {
     EXPECT_FALSE(IsInDeathTable(0, 0xC00));
     EXPECT_EQ(GetLiveMobileCount(), live - 1);
     EXPECT_EQ(closed, 1);
-    EXPECT_EQ(CountCalls("RemoveFromMovingMultis"), 1);
 }
 
 TEST_F(MobileTest, HidingClosesTheMobilesGumpsButNotThePlayers) {

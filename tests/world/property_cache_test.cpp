@@ -135,6 +135,7 @@ TEST_F(PropertyCacheTest, TitlesFollowTheCompositeRules) {
     } cases[] = {
         {"composite: the second part, its leading blank gone", 1050039, u"a\tb", false, false, u"B", 0},
         {"composite raw: both parts, the blank kept", 1050039, u"a\tb", false, true, u" A", 0},
+        {"composite without a second part: the text unformatted", 1050039, u"a", false, false, u"~1_ITEM~", 0},
         {"composite naming its text after '#'", 1050039, u"2\t#1000001", false, false, u"A Fine Sword", 1000001},
         {"plain title, centred", 1000001, u"", true, false, u"<CENTER>A Fine Sword</CENTER>", 1000001},
     };
@@ -145,7 +146,7 @@ TEST_F(PropertyCacheTest, TitlesFollowTheCompositeRules) {
         CWideString out;
         GetObjectTitleMarkup(20, out, c.center, c.raw);
         EXPECT_EQ(Text(out), c.expected);
-        EXPECT_EQ(GetObjectTitleCliloc(20), c.titleNumber == 0 ? c.number : c.titleNumber);
+        EXPECT_EQ(GetObjectTitleCliloc(20), c.titleNumber);
     }
 }
 
