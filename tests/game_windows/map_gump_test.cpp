@@ -15,6 +15,7 @@
 #include "game_windows/game_area_edge_gump.h"
 #include "game_windows/game_window_boundary.h"
 #include "game_windows/game_window_options.h"
+#include "game_windows/pending_game_windows.h"
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_options.h"
@@ -480,11 +481,14 @@ TEST_F(MapGumpTest, ContextMenusFollowTheShiftRuleAndAStaticSaysItsNameLocally) 
         LeftDown(1000, 110, 110);
         LeftUp(1010, 110, 110);  // Shift is up at the release (the default key reader says so)
         Frame(1600);
-        EXPECT_EQ(CallsOf("RequestContextMenu").size(), shiftForContext ? 0u : 1u);
+        size_t menuRequests = 0;
+        for (const auto& packet : sent_.packets)
+            if (packet.size() == 9 && packet[0] == 0xBF && packet[4] == 0x13) ++menuRequests;
+        EXPECT_EQ(menuRequests, 1u) << "only the click without the Shift rule asks";
     }
     ShiftForContext = false;
     SetCharacterListFlags(0);
-    EXPECT_EQ(sent_.packets.size(), 2u) << "each click also looks";
+    EXPECT_EQ(sent_.packets.size(), 3u) << "each click also looks";
 
     // A static has no serial: its tile name shows over it, nothing is sent.
     std::strncpy(EditStaticTileRecord(0x0B40)->name, "fence", sizeof(StaticTileRecord::name));
@@ -498,7 +502,7 @@ TEST_F(MapGumpTest, ContextMenusFollowTheShiftRuleAndAStaticSaysItsNameLocally) 
     Frame(2600);
     EXPECT_EQ(TextsOf("ShowOverheadTextOnObject"), (std::vector<std::string>{"fence"}));
     EXPECT_EQ(CallsOf("ShowOverheadTextOnObject")[0], (std::vector<int64_t>{0x0B40, 995, 3}));
-    EXPECT_EQ(sent_.packets.size(), 2u);
+    EXPECT_EQ(sent_.packets.size(), 3u);
     g_spots.clear();
     fence->Release();
 }
@@ -841,7 +845,9 @@ TEST_F(MapGumpTest, TheHoverRecordHighlightsWhatThePointerIsOverAndRedrawsIt) {
     // Out of war mode the mobile is not highlighted; the movable item is.
     MoveTo(1000, 210, 150);
     EXPECT_EQ(view_->highlightedMobile, nullptr);
-    EXPECT_EQ(CallsOf("ShowItemPropsOnHover"), (std::vector<std::vector<int64_t>>{{0xE0}}));
+    uint32_t shown = 0;
+    GetItemPropSerials(&shown, nullptr);
+    EXPECT_EQ(shown, 0xE0u) << "the mobile's properties show";
     MoveTo(1033, 110, 110);
     EXPECT_EQ(view_->hoveredObject, coins);
     EXPECT_EQ(GetHoverObject(), coins) << "the drawing reads the world view's record";

@@ -11,10 +11,12 @@
 #include "game_windows/map_gump.h"
 #include "game_windows/game_window_boundary.h"
 #include "game_windows/object_handle_gump.h"
+#include "gumps/context_menu.h"
 #include "gumps/gump.h"
 #include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"
 #include "gumps/object_handles.h"
+#include "net/feature_flags.h"
 #include "net/handlers/world_object_handlers.h"
 #include "net/packet_dispatch.h"
 #include "plate_fixture.h"
@@ -266,7 +268,22 @@ protected:
     int y_ = 0;
 };
 
+/// Packets the context menu request queues, caught as the main connection would take them.
+class MenuRequestCatcher : public PacketSendTarget {
+public:
+    MenuRequestCatcher() { SetMainPacketTarget(this); }
+    ~MenuRequestCatcher() override { SetMainPacketTarget(nullptr); }
+    void CountOutgoingPacket(uint8_t, uint32_t) override {}
+    bool AppendToSendBuffer(const uint8_t* bytes, uint32_t n) override {
+        packets.emplace_back(bytes, bytes + n);
+        return true;
+    }
+    std::vector<std::vector<uint8_t>> packets;
+};
+
 TEST_F(PlateMouse, AClickOpensTheContextMenuStrictlyAfterTheDoubleClickTime) {
+    MenuRequestCatcher sent;
+    SetCharacterListFlags(0x08);
     SetNow(1000);
     OnLeftMouseDown(x_, y_);
     OnLeftMouseUp(x_, y_);
@@ -275,9 +292,15 @@ TEST_F(PlateMouse, AClickOpensTheContextMenuStrictlyAfterTheDoubleClickTime) {
     EXPECT_TRUE(TakeCalls().empty());
     SetNow(1501);
     Frame();
-    const auto calls = TakeCalls();
-    ASSERT_EQ(CallNames(calls), std::vector<std::string>{"RequestContextMenu"});
-    EXPECT_EQ(calls[0].args[0], kItem);
+    SetCharacterListFlags(0);
+    size_t requests = 0;
+    for (const auto& packet : sent.packets) {
+        if (packet.size() != 9 || packet[0] != 0xBF || packet[4] != 0x13) continue;
+        ++requests;
+        EXPECT_EQ(static_cast<uint32_t>(packet[5] << 24 | packet[6] << 16 | packet[7] << 8 | packet[8]), kItem);
+    }
+    EXPECT_EQ(requests, 1u) << "the context menu is asked for";
+    CloseContextMenu();
 }
 
 TEST_F(PlateMouse, WithATargetCursorTheReleaseAnswersItAtOnce) {

@@ -6,6 +6,7 @@
 #include "assets/legacy/data_file_table.h"
 #include "assets/legacy/localisation.h"
 #include "frame/boundary_wiring.h"
+#include "context_menu_data.h"
 #include "gump_panel_data.h"
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
@@ -83,6 +84,7 @@ bool WriteGumpArt(const std::filesystem::path& folder) {
     SampleData::AddJournalGumpArt(gumps);
     SampleData::AddContainerGumpArt(gumps);
     SampleData::AddTradeWindowGumpArt(gumps);
+    SampleData::AddContextMenuGumpArt(gumps);
     AddTestArts(gumps);
     // Font 0 draws a few more characters above 127, letters and signs, in the shape of its é: the name
     // fields' filter is seen on them.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game_windows/pending_game_windows.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_positions.h"
 #include "net/handlers/general_info_handlers.h"
@@ -203,7 +204,9 @@ TEST_F(GumpInput, HoverEntersOnceAndLeavesWithHiddenProperties) {
     ASSERT_EQ(Calls("ShowItemProps").size(), 1u);
     EXPECT_EQ(Calls("ShowItemProps")[0].args[0], 99);
     gump->OnMouseOver(21, 1);
-    EXPECT_EQ(Calls("HideItemPropGump").size(), 1u);
+    uint32_t shown = 1;
+    GetItemPropSerials(&shown, nullptr);
+    EXPECT_EQ(shown, 0u) << "leaving the property hides it";
     EXPECT_EQ(TopLevel(*gump)[0]->hoverX, -1);
     EXPECT_EQ(TopLevel(*gump)[1]->hoverX, 21);
 }

@@ -1,5 +1,6 @@
 // The sample install's localisation data: texts by number, the language list, string tables, speech
 // keywords and Unicode fonts drawn by code.
+#include "context_menu_data.h"
 #include "localisation_data.h"
 
 #include <algorithm>
@@ -194,6 +195,7 @@ bool WriteLocalisationData(const fs::path& folder) {
     std::vector<ClilocRecord> english = EnglishTexts();
     for (const ClilocRecord& text : FrontEndTexts()) english.push_back(text);
     for (const ClilocRecord& text : SelectionScreenTexts()) english.push_back(text);
+    for (const ClilocRecord& text : ContextMenuTexts()) english.push_back(text);
     std::sort(english.begin(), english.end(),
               [](const ClilocRecord& a, const ClilocRecord& b) { return a.number < b.number; });
     bool ok = Write(folder / "cliloc.enu", TestSupport::ClilocFile(english));

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "assets/legacy/data_file_table.h"
+#include "context_menu_data.h"
 #include "front_end_data.h"
 #include "gump_panel_data.h"
 #include "interface_data.h"
@@ -565,6 +566,7 @@ bool WritePackages(const fs::path& folder) {
     SampleData::AddJournalGumpArt(gumps);
     SampleData::AddContainerGumpArt(gumps);
     SampleData::AddTradeWindowGumpArt(gumps);
+    SampleData::AddContextMenuGumpArt(gumps);
     const struct {
         int row;
         const std::vector<KzpEntry>& entries;

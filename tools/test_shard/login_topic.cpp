@@ -95,7 +95,8 @@ void GameLogin(RuleContext& context, PacketView packet) {
     link.State().gameLogin = true;
     link.Log(std::string("game login of ") + account + (link.IsLoginLink() ? " on the login link" : "") +
              "; character list sent");
-    link.Send(TestSupport::CharacterListPacket(context.shard.characters, context.shard.startLocations, 0));
+    // Flags: context menus (0x08) and the newer property-list notices (0x20).
+    link.Send(TestSupport::CharacterListPacket(context.shard.characters, context.shard.startLocations, 0x08 | 0x20));
 }
 
 // 0x83: deletes a character of the list for this run of the shard; its character password must match.

@@ -15,6 +15,8 @@ void AddAllTopics(RuleBook& rules) {
     AddContainerRules(rules);
     AddItemRules(rules);
     AddTradeRules(rules);
+    AddPropertyRules(rules);
+    AddBoatRules(rules);
 }
 
 }  // namespace TestShard

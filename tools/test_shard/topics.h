@@ -60,6 +60,12 @@ bool StartTradeOnDrop(RuleContext& context, uint32_t itemSerial);
 /// each side's items into the other's backpack and closes.
 void AddTradeRules(RuleBook& rules);
 
+/// property_topic.cpp: revision notices of the scene items after world entry, their two-entry lists on
+/// request (0xD6, 0xBF 0x10), the trader's context menu (0xBF 0x13) and the logged choice (0xBF 0x15).
+void AddPropertyRules(RuleBook& rules);
+/// boat_topic.cpp: a boat with a sailor south of the player, sailing a tile a second (0xF6).
+void AddBoatRules(RuleBook& rules);
+
 /// Every topic's rules; world-entry steps run in this order.
 void AddAllTopics(RuleBook& rules);
 
