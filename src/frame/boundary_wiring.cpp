@@ -37,6 +37,7 @@
 #include "game_windows/pending_game_windows.h"
 #include "game_windows/stack_gump.h"
 #include "game_windows/tool_tip_gump.h"
+#include "gumps/context_menu.h"
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"
@@ -519,6 +520,7 @@ void WireContainerWindows() {
     world.itemAddedToContainer.Join(ContainerWindowsItemAdded, kContainerWindows);
     world.itemLeftWorld.Join(ContainerWindowsItemLeftWorld, kContainerWindows);
     world.itemReleased.Join(ContainerWindowsItemReleased, kContainerWindows);
+    world.itemReleased.Join(ContextMenuObjectReleased, "gumps/context_menu");
     world.closeUnseenContainers.Claim(CloseUnseenContainerWindows, kContainerWindows);
 }
 

@@ -258,6 +258,10 @@ bool ContextMenuHitTest(int x, int y) {
 
 uint32_t ContextMenuSerial() { return g_state.serial; }
 
+void ContextMenuObjectReleased(CItem& item) {
+    if (g_state.menu != nullptr && g_state.serial == item.serial) CloseContextMenu();
+}
+
 ContextMenuGump* GetContextMenu() { return g_state.menu; }
 
 const std::vector<ContextMenuEntry>& GetContextMenuEntries() { return g_state.entries; }

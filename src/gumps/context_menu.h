@@ -8,6 +8,7 @@
 #include "gumps/gump.h"
 #include "render/text/surface.h"
 
+class CItem;
 class PacketReader;
 
 /// One entry as the server sent it. Flags: 0x01 disabled (greyed, still choosable), 0x02 shown only in
@@ -77,6 +78,8 @@ void CloseContextMenu();
 bool IsContextMenuPending();
 bool ContextMenuHitTest(int x, int y);
 uint32_t ContextMenuSerial();
+/// An object is being released: a menu asked about it closes (it could only send a choice for nothing).
+void ContextMenuObjectReleased(CItem& item);
 /// The open menu, or null.
 ContextMenuGump* GetContextMenu();
 /// The entries of the last entry message.
