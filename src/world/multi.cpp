@@ -143,23 +143,37 @@ bool BuildMultiFromDefinition(uint32_t multiNumber, CItem& item) {
     DestroyList(item);
     auto* list = new CMultiComponentList(&item, static_cast<int32_t>(multiNumber));
     item.multiComponents = list;
-    // 3. Component 0 is the item; every further one with byte A clear gets an object (hidden with byte B).
-    const auto& components = definition->GetComponents();
-    const uint32_t count = std::min<uint32_t>(definition->componentCount, static_cast<uint32_t>(components.size()));
-    for (uint32_t i = 0; i < count; ++i) {
-        const MultiComponent& component = components[i];
+    // 3. Component 0 is the item; every further one whose value (byte A) is 0 gets an object, hidden from
+    // re-hueing when its flag (byte B) is set. A component that cannot be read keeps the previous one's
+    // graphic and decisions and lies at the multi's own position.
+    uint16_t graphic = 0;
+    uint16_t value = 0;
+    bool hidden = false;
+    for (uint32_t i = 0; i < definition->componentCount; ++i) {
+        int32_t position[3] = {0, 0, 0};
+        uint16_t readGraphic = graphic;
+        uint16_t readValue = value;
+        bool readHidden = hidden;
+        if (definition->GetComponent(i, readGraphic, position, readValue, readHidden, nullptr)) {
+            graphic = readGraphic;
+            value = readValue;
+            hidden = readHidden;
+        } else {
+            position[0] = position[1] = position[2] = 0;
+        }
         if (i == 0) {
-            item.graphic = component.graphic;
-            item.artGraphic = RemapArtGraphic(component.graphic);
+            item.graphic = graphic;
+            item.artGraphic = RemapArtGraphic(graphic);
             item.hue = item.drawHue = 0;
             item.multiOwner = &item;
             continue;
         }
-        if (component.flag1) continue;
-        CObj* object = MakeComponentObject(item, component.graphic, 0);
-        MultiComponentNode* node = AddComponent(*list, &item, object, component.x, component.y, component.z);
-        node->shown = component.flag2 ? 0 : 1;
-        list->radius = std::max(list->radius, ComponentDistance(component.x, component.y));
+        if (value != 0) continue;
+        CObj* object = MakeComponentObject(item, graphic, 0);
+        MultiComponentNode* node = AddComponent(*list, &item, object, static_cast<int16_t>(position[0]),
+                                                static_cast<int16_t>(position[1]), static_cast<int16_t>(position[2]));
+        node->shown = hidden ? 0 : 1;
+        list->radius = std::max(list->radius, ComponentDistance(position[0], position[1]));
     }
     // 4. Built, not placed yet.
     list->needsPlacing = 0;

@@ -31,15 +31,16 @@ constexpr uint32_t kHouse = 0x40000100;
 constexpr uint16_t kBoatMulti = 0x0010;
 constexpr uint16_t kMissingMulti = 0x0777;
 
-/// A boat of five components: the multi item (component 0), two plain ones, one that makes no object
-/// (byte A) and one that starts hidden (byte B).
+/// A boat of six components: the multi item (component 0), two plain ones, one that starts hidden (its
+/// flag, byte B), and two slots never set: unreadable components, which repeat the last one read at the
+/// multi's own position.
 std::shared_ptr<KZMultiCollection> FixtureBoat() {
-    auto boat = std::make_shared<KZMultiCollection>(kBoatMulti, 5);
+    auto boat = std::make_shared<KZMultiCollection>(kBoatMulti, 4);
     boat->SetComponent(0, 0x3E4E, 0, 0, 0, false, false, {}, nullptr);
     boat->SetComponent(1, 0x3E50, -2, 0, 0, false, false, {}, nullptr);
     boat->SetComponent(2, 0x3E51, 3, 1, 0, false, false, {}, nullptr);
-    boat->SetComponent(3, 0x3E52, 0, -4, 0, true, false, {}, nullptr);
-    boat->SetComponent(4, 0x3E53, 1, 2, 5, false, true, {}, nullptr);
+    boat->SetComponent(3, 0x3E53, 1, 2, 5, true, false, {}, nullptr);
+    boat->componentCount = 6;  // two more than it holds: those cannot be read
     return boat;
 }
 
@@ -73,13 +74,14 @@ protected:
     int32_t savedLimit_ = 0;
 };
 
-TEST_F(MultiTest, ADefinitionBuildsObjectsForAllButTheNoObjectComponent) {
+TEST_F(MultiTest, ADefinitionBuildsAnObjectPerComponentAndHidesFlaggedOnesFromHues) {
     CItem* boat = Multi(kHouse, kBoatMulti, 1003, 1000);
     ASSERT_NE(boat, nullptr);
     ASSERT_NE(boat->multiComponents, nullptr);
     EXPECT_EQ(boat->graphic, 0x3E4E);
-    EXPECT_EQ(Graphics(*boat), (std::vector<uint16_t>{0x3E50, 0x3E51, 0x3E53}));
-    const MultiComponentNode* hidden = boat->multiComponents->last;
+    EXPECT_EQ(Graphics(*boat), (std::vector<uint16_t>{0x3E50, 0x3E51, 0x3E53, 0x3E53, 0x3E53}));
+    EXPECT_EQ(boat->multiComponents->last->dx, 0) << "an unreadable component lies at the multi";
+    const MultiComponentNode* hidden = boat->multiComponents->first->next->next;
     EXPECT_EQ(hidden->shown, 0);
     EXPECT_EQ(boat->multiComponents->radius, 3);
     EXPECT_EQ(boat->multiComponents->needsPlacing, 1);
@@ -124,9 +126,9 @@ TEST_F(MultiTest, ComponentListOperations) {
     EXPECT_EQ(FindComponent(list, 3, 1, 0, 0x3E50), nullptr);
     EXPECT_FALSE(RemoveComponent(list, 0x3E51, 5, 3, 1, 0));  // another hue
     EXPECT_TRUE(RemoveComponent(list, 0x3E51, 0, 3, 1, 0));
-    EXPECT_EQ(CountComponents(list), 2);
+    EXPECT_EQ(CountComponents(list), 4);
     RemoveComponentsAt(list, -2, 0, 0);
-    EXPECT_EQ(Graphics(*boat), (std::vector<uint16_t>{0x3E53}));
+    EXPECT_EQ(Graphics(*boat), (std::vector<uint16_t>{0x3E53, 0x3E53, 0x3E53}));
 }
 
 TEST_F(MultiTest, ADesignReplacesTheDefinitionsComponents) {
