@@ -589,7 +589,6 @@ void WirePendingParts() {
     world.refileTargetObject.Claim(RefileInTargetLists, kPendingGameWindows);
     world.destroyAllMissiles.Claim(DestroyMissileGumps, kPendingGameWindows);
     world.rebuildRadar.Claim(RebuildRadarGump, kPendingGameWindows);
-    world.advanceSequence.Claim(AdvanceAnimationSequence, kPendingGameWindows);
     world.drawItemArtCentered.Claim(DrawItemArtInRect, kPendingGameWindows);
     world.currentTargetSerial.Claim(CurrentTargetSerial, kPendingGameWindows);
     world.helpQueueSelectedSerial.Claim(HelpQueueSelectedSerial, kPendingGameWindows);
@@ -652,6 +651,8 @@ void WireBoundaries() {
     WireServerGumps();
     WireChat();
     WireMahjong();
+    WireDesktopLayout();
+    WireEffectsAndWeather();
     WirePendingParts();
     // The net core's dispatch by packet id: each id's handler, listed once in net/handlers.
     RegisterPacketHandlers();

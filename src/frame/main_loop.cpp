@@ -101,6 +101,7 @@ void WorldTick(bool catchUp, uint32_t elapsedMs) {
         PlayerWalkTick(elapsedMs);
         WorldObjectsTick();
         WeatherTick();
+        ReopenQueuedContainers();
         MacroTick();
         UpdateRangeTick();
     }

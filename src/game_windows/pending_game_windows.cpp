@@ -79,7 +79,6 @@ bool RaiseCourseGump(CMapItem&) { return false; }
 void RefileInTargetLists(CItem&) {}
 void DestroyMissileGumps() {}
 void RebuildRadarGump() {}
-void AdvanceAnimationSequence(int32_t) {}
 void DrawItemArtInRect(uint16_t, uint16_t, const ClipRect&, const ClipRect&) {}
 uint32_t CurrentTargetSerial() { return 0; }
 uint32_t HelpQueueSelectedSerial() { return 0; }

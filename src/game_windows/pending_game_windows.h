@@ -115,8 +115,6 @@ void RefileInTargetLists(CItem& item);
 void DestroyMissileGumps();
 /// `CRadarGump::Rebuild` of the open overview map.
 void RebuildRadarGump();
-/// `AdvanceSequence`: moves a recorded animation sequence to its next record.
-void AdvanceAnimationSequence(int32_t sequence);
 /// `DrawItemArtCentered`: an item art centred in a rectangle of the view.
 void DrawItemArtInRect(uint16_t graphic, uint16_t hue, const ClipRect& rect, const ClipRect& clip);
 /// The player's current target; the serial selected in the help-queue window (0: none).
