@@ -42,6 +42,7 @@
 #include "gumps/mouse_input.h"
 #include "gumps/pending_gumps.h"
 #include "gumps/standard_gumps.h"
+#include "gumps/weather.h"
 #include "mahjong/pending_mahjong.h"
 #include "net/facet_table.h"
 #include "net/game_connection.h"
@@ -221,6 +222,7 @@ void SpeechSystemLine(const char16_t* text, uint16_t hue, uint16_t font, const c
 }
 /// A step moved the player's screen position: the missiles move with it, the labels are placed again.
 void FollowPlayerScreenMove(int32_t dx, int32_t dy) {
+    ShiftWeatherParticles(dx, dy);
     ShiftMissileGumps(dx, dy);
     RefreshTextGumps();
 }

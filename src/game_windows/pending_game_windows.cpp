@@ -104,3 +104,11 @@ void CommitSkillGroupRename(CGump*) {}
 void CloseTargetStatusGumpsOf(CMobile&) {}
 
 void OpenItemPropWindowAtEntry() { ReportPendingCall("OpenItemPropWindowAtEntry"); }
+
+void UpdateBuffFromServer(const BuffRecord& record) {
+    ReportPendingCall("CDataRepository::UpdateFromServer",
+                      {record.serial, record.buffType, record.value1, record.value2, record.value3,
+                       static_cast<int64_t>(record.duration), record.cliloc[0], record.cliloc[1], record.cliloc[2],
+                       static_cast<int64_t>(record.text[0].size())});
+}
+void ShowDamageNumber(uint32_t serial, uint16_t damage) { ReportPendingCall("ShowDamageNumber", {serial, damage}); }

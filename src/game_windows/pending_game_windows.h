@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace CTimerManager {
 void CheckTimers(int64_t now);
@@ -155,3 +156,25 @@ void CloseTargetStatusGumpsOf(CMobile& mobile);
 /// World entry's item property window: a `CNewItemPropGump` at its saved position (-1, -1) unless the
 /// top-level list holds one already.
 void OpenItemPropWindowAtEntry();
+
+// The buffs and the damage numbers the server sends.
+/// One buff entry as the server sends it (a record without entries removes the buff type).
+struct BuffRecord {
+    uint32_t serial = 0;
+    uint16_t buffType = 0;
+    uint16_t value1 = 0;
+    uint16_t value2 = 0;
+    uint16_t value3 = 0;
+    float duration = 0.0F;
+    uint8_t value4 = 0;
+    bool flag1 = false;
+    bool flag2 = false;
+    bool flag3 = false;
+    uint16_t value5 = 0;
+    uint32_t cliloc[3] = {};
+    std::u16string text[3];
+};
+/// `CDataRepository::UpdateFromServer` with a buff record.
+void UpdateBuffFromServer(const BuffRecord& record);
+/// The damage-number display: a number over the mobile (nothing for 0).
+void ShowDamageNumber(uint32_t serial, uint16_t damage);

@@ -18,15 +18,12 @@ void InitWorldViewState() {}
 void InitFlaggedDrawList() {}
 void InitMultiCache() {}
 void FreeMultiCache() {}
-void InitWeather() {}
-void FreeWeather() {}
 void CreatePlacementPreview() {}
 void ShutdownPlacementPreview() {}
 bool IsPlacementPreviewActive() { return false; }
 void MovePlacementPreviewToMouse() {}
 void ClearPlacementPreview() {}
 void MultiMoveUpdateAll(uint32_t) {}
-void WeatherTick() {}
 void UpdateWeaponAbilities() {}
 void AgeShortLivedObjects() {}
 void RequestOpenSpellbook(int) {}
@@ -43,14 +40,12 @@ void CensorTextNarrow(char*) {}
 
 
 void RemoveFromMovingMultis(uint32_t serial) { ReportPendingCall("RemoveFromMovingMultis", {serial}); }
-void ClearWeatherEffects() { ReportPendingCall("ClearWeatherEffects"); }
 bool HasPlacementPreviewDefinition() { return false; }
 bool RefreshPlacementPreview() { return false; }
 int32_t GetPlacementPreviewZ() { return 0; }
 
 
 uint32_t FindMovingMultiHolding(const CObj&) { return 0; }
-void ShiftWeatherParticles(int32_t, int32_t) {}
 CWideString GetObjectTitleMarkup(uint32_t, bool) { return CWideString(); }
 CWideString GetDisplayName(const CObj&) { return CWideString(); }
 void ShowOverheadTextOnObject(CObj* object, const char* text, int32_t hue, int32_t font) {

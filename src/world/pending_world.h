@@ -12,8 +12,6 @@ void InitWorldViewState();
 void InitFlaggedDrawList();
 void InitMultiCache();
 void FreeMultiCache();
-void InitWeather();
-void FreeWeather();
 
 // The multi placement preview.
 void CreatePlacementPreview();
@@ -27,7 +25,6 @@ void ClearPlacementPreview();
 
 // World-tick steps.
 void MultiMoveUpdateAll(uint32_t elapsedMs);  // on GetMultiMoveManager()
-void WeatherTick();
 void UpdateWeaponAbilities();
 void AgeShortLivedObjects();
 
@@ -46,8 +43,6 @@ void ShrinkMultiCacheToLimit();
 // Multi movement, weather and lights that the player's steps touch.
 /// The moving multi whose area holds the object: its serial, 0 for none (no multi moves yet).
 uint32_t FindMovingMultiHolding(const CObj& object);
-/// Moves the weather particles by the player's screen move.
-void ShiftWeatherParticles(int32_t dx, int32_t dy);
 
 // Using and lifting objects: `UseObject`, `PickUpObject`, `IsHoldingObject` and `PickObjAtScreenPoint` are
 // built (world/object_actions.h, included here for the callers that still look for them in this file).
@@ -73,8 +68,6 @@ void SetPathInactive();
 // Roofs, multis, update range, weather and the placement preview.
 /// Takes a mobile off the moving-multi records.
 void RemoveFromMovingMultis(uint32_t serial);
-/// Ends the weather's particles and sounds.
-void ClearWeatherEffects();
 /// Refreshes the placement preview under the mouse; false when that did nothing.
 bool RefreshPlacementPreview();
 /// True while a placement preview definition exists; its current z.

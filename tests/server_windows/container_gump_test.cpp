@@ -736,8 +736,11 @@ TEST_F(ContainerGump, TheOpenerPlacesRaisesAndStylesTheWindow) {
     CGump* styled = OpenGumpByArtId(Pack(), 60, 0, 1, 0);
     ASSERT_NE(styled, nullptr);
     EXPECT_EQ(styled->artId, 30560);
-    // Without the container flag nothing of this kind opens.
-    EXPECT_EQ(OpenGumpByArtId(a, 62, 0, 0, 0), nullptr);
+    // Without the container flag the art opens a plain window, not a container window.
+    CGump* plain = OpenGumpByArtId(a, 62, 0, 0, 0);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FALSE(plain->IsContainerGump());
+    delete plain;
 }
 
 }  // namespace
