@@ -16,6 +16,7 @@ namespace {
 
 WeatherState g_weather;
 WeatherRandomFn g_random = nullptr;
+bool g_assumeSnowArt = false;
 
 constexpr int32_t kMaxParticles = 100;
 constexpr int32_t kRainStartParticles = 33;
@@ -77,7 +78,7 @@ void PlaceParticle(WeatherParticle& particle, bool snow) {
 /// for snow without its art.
 void AddParticle(bool snow) {
     if (g_weather.intensity > kMaxParticles) return;
-    if (snow && !GumpArtSizeOf(kSnowArtCheck).Exists()) return;
+    if (snow && !g_assumeSnowArt && !GumpArtSizeOf(kSnowArtCheck).Exists()) return;
     for (WeatherParticle& particle : g_weather.slots) {
         if (particle.gump != nullptr) continue;
         auto* gump = new CMapAlignedDumbGump(0, 0, 0, kParticleSize, kParticleSize, 0,
@@ -304,3 +305,7 @@ void ShiftWeatherParticles(int32_t dx, int32_t dy) {
         particle.gump->y += dy;
     }
 }
+
+namespace WeatherTesting {
+void AssumeSnowArt(bool on) { g_assumeSnowArt = on; }
+}  // namespace WeatherTesting

@@ -60,3 +60,8 @@ void ClearWeatherEffects();
 void ShiftWeatherParticles(int32_t dx, int32_t dy);
 /// True when the slot's particle is still a gump of the top-level list.
 bool IsWeatherParticleLive(const WeatherParticle& particle);
+
+/// Benchmarks and tests without an install: snow particles are made as though gump art 6001 existed.
+namespace WeatherTesting {
+void AssumeSnowArt(bool on);
+}
