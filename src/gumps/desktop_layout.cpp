@@ -16,6 +16,7 @@
 #include "gumps/gump.h"
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
+#include "gumps/gump_seams.h"
 #include "gumps/pending_gumps.h"
 #include "gumps/standard_gumps.h"
 #include "net/game_connection.h"
@@ -132,7 +133,13 @@ struct ByteSource {
 
 uint32_t PlayerSerial() { return g_player != nullptr ? GetPlayerSerial(g_player) : 0; }
 
-bool IsPlayerWindow(const CGump* gump) { return g_player != nullptr && gump->ownerSerial == PlayerSerial(); }
+/// The serial of the object a window shows: its own note of it, else its owner's.
+uint32_t WindowSerial(const CGump* gump) {
+    if (gump->ownerSerial != 0 || gump->owner == nullptr) return gump->ownerSerial;
+    return GetGumpSeams().objectSerial(gump->owner);
+}
+
+bool IsPlayerWindow(const CGump* gump) { return g_player != nullptr && WindowSerial(gump) == PlayerSerial(); }
 
 /// The number of parent links from an object to the top, and whether the top is the player.
 int32_t DepthInsidePlayer(const CItem* object) {
@@ -268,11 +275,12 @@ bool WriteDepthPass(ByteSink& out, int32_t depth) {
         if (!IsValidObject(gump)) continue;
         const bool container = gump->IsContainerGump();
         if (container || gump->IsSpellBookGump()) {
-            const CItem* object = FindObjBySerial(gump->ownerSerial);
+            const uint32_t serial = WindowSerial(gump);
+            const CItem* object = FindObjBySerial(serial);
             if (object == nullptr || DepthInsidePlayer(object) != depth) continue;
             if (container) {
                 WriteXY(out, kContainer, gump);
-                out.U32(gump->ownerSerial);
+                out.U32(serial);
                 out.U8(gump->minimized != 0 ? 1 : 0);
                 wroteContainer = true;
             } else {
@@ -281,7 +289,7 @@ bool WriteDepthPass(ByteSink& out, int32_t depth) {
                 out.I32(NotNegative(ShownY(gump)));
                 out.U8(gump->minimized != 0 ? 1 : 0);
                 out.U8(StandInState(gump));
-                out.U32(gump->ownerSerial);
+                out.U32(serial);
             }
         } else if (gump->IsAbilityBookGump() || gump->IsRacialBookGump()) {
             out.U8(gump->IsAbilityBookGump() ? kAbilityBook : kRacialBook);
