@@ -1,6 +1,7 @@
 // The cache of object labels that the name plates show, and the pool of pointer arrows the server places.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 
