@@ -14,6 +14,7 @@
 #include "assets/legacy/data_files.h"
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
+#include "gumps/weather.h"
 #include "net/facet_table.h"
 #include "net/handlers/packet_handlers.h"
 #include "net/packet_dispatch.h"
@@ -274,3 +275,27 @@ void BM_WorldBurst(benchmark::State& state) {
 BENCHMARK(BM_WorldBurst)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// ---- Weather ----
+
+/// One world tick of snow with 100 particles: each particle moves, drifts, and steps the gust.
+void BM_WeatherTick(benchmark::State& state) {
+    WeatherTesting::AssumeSnowArt(true);
+    InitWeather();
+    SetWeather(2, 100, 0);
+    // The count is held: no fade ends the weather while the benchmark runs.
+    for (auto _ : state) {
+        UpdateWeather();
+        if (GetWeatherState().mode != kSnowWeather) {
+            state.PauseTiming();
+            SetWeather(2, 100, 0);
+            state.ResumeTiming();
+        }
+    }
+    state.counters["particles"] = static_cast<double>(GetWeatherState().liveParticles);
+    state.counters["ticks_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    ClearWeatherEffects();
+    WeatherTesting::AssumeSnowArt(false);
+}
+BENCHMARK(BM_WeatherTick)->Unit(benchmark::kMicrosecond);

@@ -10,6 +10,8 @@ void UpdateMusicFade();
 bool IsMoviePlaying();
 bool IsMusicOn();
 void PlayMusicTrack(int track);
+/// `SetMusicRequest`: the server asks for a music track (0xFFFF: stop) in a mode (0-15).
+void SetMusicRequest(int32_t track, int32_t mode);
 void CreateMovieGump(const char* fileName, int mode, int flag);  // CGumpBinkMovie
 /// The intro movie with its subtitles (`CGumpBinkIntroMovie`).
 void CreateIntroMovieGump(int mode, int flag);

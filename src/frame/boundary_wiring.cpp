@@ -43,6 +43,7 @@
 #include "gumps/mouse_input.h"
 #include "gumps/pending_gumps.h"
 #include "gumps/standard_gumps.h"
+#include "gumps/weather.h"
 #include "mahjong/pending_mahjong.h"
 #include "net/facet_table.h"
 #include "net/game_connection.h"
@@ -222,6 +223,7 @@ void SpeechSystemLine(const char16_t* text, uint16_t hue, uint16_t font, const c
 }
 /// A step moved the player's screen position: the missiles move with it, the labels are placed again.
 void FollowPlayerScreenMove(int32_t dx, int32_t dy) {
+    ShiftWeatherParticles(dx, dy);
     ShiftMissileGumps(dx, dy);
     RefreshTextGumps();
 }
@@ -592,7 +594,6 @@ void WirePendingParts() {
     world.refileTargetObject.Claim(RefileInTargetLists, kPendingGameWindows);
     world.destroyAllMissiles.Claim(DestroyMissileGumps, kPendingGameWindows);
     world.rebuildRadar.Claim(RebuildRadarGump, kPendingGameWindows);
-    world.advanceSequence.Claim(AdvanceAnimationSequence, kPendingGameWindows);
     world.drawItemArtCentered.Claim(DrawItemArtInRect, kPendingGameWindows);
     world.currentTargetSerial.Claim(CurrentTargetSerial, kPendingGameWindows);
     world.helpQueueSelectedSerial.Claim(HelpQueueSelectedSerial, kPendingGameWindows);
@@ -655,6 +656,8 @@ void WireBoundaries() {
     WireServerGumps();
     WireChat();
     WireMahjong();
+    WireDesktopLayout();
+    WireEffectsAndWeather();
     WirePendingParts();
     // The net core's dispatch by packet id: each id's handler, listed once in net/handlers.
     RegisterPacketHandlers();

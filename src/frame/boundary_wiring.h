@@ -62,5 +62,9 @@ void WireServerGumps();
 void WireChat();
 /// The mahjong table's text window for the journal.
 void WireMahjong();
+/// The desktop layout's windows, main window and character files (frame/desktop_wiring.cpp).
+void WireDesktopLayout();
+/// The effect queue's sounds, recorded actions and sequence hand-on (frame/desktop_wiring.cpp).
+void WireEffectsAndWeather();
 /// The stand-ins of the parts not built yet (in their subsystems' pending files).
 void WirePendingParts();

@@ -48,6 +48,7 @@
 #include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"
 #include "gumps/pending_gumps.h"
+#include "gumps/weather.h"
 #include "net/body_conversion.h"
 #include "net/client_state.h"
 #include "net/facet_table.h"

@@ -14,6 +14,7 @@
 #include "gumps/object_handles.h"
 #include "gumps/mouse_input.h"
 #include "gumps/pending_gumps.h"
+#include "gumps/weather.h"
 #include "net/client_state.h"
 #include "net/game_connection.h"
 #include "net/login_flow.h"
@@ -102,6 +103,7 @@ void WorldTick(bool catchUp, uint32_t elapsedMs) {
         PlayerWalkTick(elapsedMs);
         WorldObjectsTick();
         WeatherTick();
+        ReopenQueuedContainers();
         MacroTick();
         UpdateRangeTick();
     }

@@ -10,6 +10,7 @@
 #include "gumps/input_control.h"
 #include "gumps/mouse_input.h"
 #include "gumps/panel_drawers.h"
+#include "gumps/weather.h"
 #include "render/back_buffer_clears.h"
 #include "net/client_state.h"
 #include "render/cursor.h"

@@ -8,6 +8,7 @@
 #include "frontend/main_menu.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_positions.h"
+#include "gumps/label_cache.h"
 #include "gumps/object_handles.h"
 #include "gumps/pending_gumps.h"
 #include "render/back_buffer_clears.h"
@@ -33,6 +34,8 @@ void QuitGame(void* /*token*/) {
 void LogoutToMainMenu() {
     ReportFrontEndCall("LogoutToMainMenu");
     const FrontEndBoundary& boundary = GetFrontEndBoundary();
+    // The windows' places are kept for the next login while the world is still there.
+    SaveDesktopLayout();
     // 1.-2. Every connection hears that the client leaves and closes; the list is empty afterwards.
     CloseEveryConnection();
     // 3.-4. A client socket object for the next login; out of the world, no login under way; the player's
@@ -51,6 +54,10 @@ void LogoutToMainMenu() {
     CloseWorldSessionGumps();
     ClearObjectHandleRegistry();
     ClearGumpPositions();
+    ClearPointGumps();
+    ClearObjectLabels();
+    ClearReopenQueue();
+    ResetEffectQueue();
     // 7.-8. The world view hidden; the base title; no shard or character chosen.
     boundary.hideWorldViewGump();
     boundary.setMainWindowTitle("");

@@ -73,7 +73,6 @@ bool RaiseCourseGump(CMapItem&) { return false; }
 void RefileInTargetLists(CItem&) {}
 void DestroyMissileGumps() {}
 void RebuildRadarGump() {}
-void AdvanceAnimationSequence(int32_t) {}
 void DrawItemArtInRect(uint16_t, uint16_t, const ClipRect&, const ClipRect&) {}
 uint32_t CurrentTargetSerial() { return 0; }
 uint32_t HelpQueueSelectedSerial() { return 0; }
@@ -99,3 +98,11 @@ void CommitSkillGroupRename(CGump*) {}
 void CloseTargetStatusGumpsOf(CMobile&) {}
 
 void OpenItemPropWindowAtEntry() { ReportPendingCall("OpenItemPropWindowAtEntry"); }
+
+void UpdateBuffFromServer(const BuffRecord& record) {
+    ReportPendingCall("CDataRepository::UpdateFromServer",
+                      {record.serial, record.buffType, record.value1, record.value2, record.value3,
+                       static_cast<int64_t>(record.duration), record.cliloc[0], record.cliloc[1], record.cliloc[2],
+                       static_cast<int64_t>(record.text[0].size())});
+}
+void ShowDamageNumber(uint32_t serial, uint16_t damage) { ReportPendingCall("ShowDamageNumber", {serial, damage}); }

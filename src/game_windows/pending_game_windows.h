@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace CTimerManager {
 void CheckTimers(int64_t now);
@@ -117,8 +118,6 @@ void RefileInTargetLists(CItem& item);
 void DestroyMissileGumps();
 /// `CRadarGump::Rebuild` of the open overview map.
 void RebuildRadarGump();
-/// `AdvanceSequence`: moves a recorded animation sequence to its next record.
-void AdvanceAnimationSequence(int32_t sequence);
 /// `DrawItemArtCentered`: an item art centred in a rectangle of the view.
 void DrawItemArtInRect(uint16_t graphic, uint16_t hue, const ClipRect& rect, const ClipRect& clip);
 /// The player's current target; the serial selected in the help-queue window (0: none).
@@ -159,3 +158,25 @@ void CloseTargetStatusGumpsOf(CMobile& mobile);
 /// World entry's item property window: a `CNewItemPropGump` at its saved position (-1, -1) unless the
 /// top-level list holds one already.
 void OpenItemPropWindowAtEntry();
+
+// The buffs and the damage numbers the server sends.
+/// One buff entry as the server sends it (a record without entries removes the buff type).
+struct BuffRecord {
+    uint32_t serial = 0;
+    uint16_t buffType = 0;
+    uint16_t value1 = 0;
+    uint16_t value2 = 0;
+    uint16_t value3 = 0;
+    float duration = 0.0F;
+    uint8_t value4 = 0;
+    bool flag1 = false;
+    bool flag2 = false;
+    bool flag3 = false;
+    uint16_t value5 = 0;
+    uint32_t cliloc[3] = {};
+    std::u16string text[3];
+};
+/// `CDataRepository::UpdateFromServer` with a buff record.
+void UpdateBuffFromServer(const BuffRecord& record);
+/// The damage-number display: a number over the mobile (nothing for 0).
+void ShowDamageNumber(uint32_t serial, uint16_t damage);

@@ -38,12 +38,25 @@ inline constexpr size_t kFocusCommitKinds = 11;
 /// while the world view's menu bar is not claimed.
 CGump* CreateMenuBarStandIn();
 
+/// Where the main window and the game view stand, as the desktop layout keeps them.
+struct MainWindowPlacement {
+    int32_t viewX = 0;
+    int32_t viewY = 0;
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t width = 640;
+    int32_t height = 480;
+    bool maximized = false;
+};
+
 struct GumpBoundary : BoundaryTable {
     GumpBoundary() : BoundaryTable("gumps") {}
 
     // ---- The frame ----
     /// `PlaySoundEffect` of a sound without position (windows opening and closing, refusals).
     BoundarySlot<void(int32_t sound)> playSoundEffect{this, "playSoundEffect"};
+    /// `PlaySoundAtObject` at a tile position with full volume (effect sequences, weather).
+    BoundarySlot<void(int32_t sound, int32_t x, int32_t y, int32_t z)> playSoundAtPlace{this, "playSoundAtPlace"};
     /// `SetDefaultCursor`: the default pointer of a kind (gumps pass 0).
     BoundarySlot<void(int kind)> setDefaultCursor{this, "setDefaultCursor"};
     /// The key state of a virtual key (Ctrl and Shift for the object handles). Unclaimed: no key is down.
@@ -140,6 +153,28 @@ struct GumpBoundary : BoundaryTable {
                                                                                         "showSystemMessage"};
     /// The name request for a serial (the reply names the object later).
     BoundarySlot<void(uint32_t serial)> requestObjectName{this, "requestObjectName"};
+
+    // ---- The desktop layout ----
+    /// A new status bar (`CStatusGump`) for an object, small or full, not attached; null: none.
+    BoundarySlot<CGump*(CObj* object, bool small)> createStatusGump{this, "createStatusGump"};
+    /// A new paperdoll (`CPaperdollGump`) for a mobile at a place, not attached; null: none.
+    BoundarySlot<CGump*(CObj* mobile, int32_t x, int32_t y)> createPaperdollGump{this, "createPaperdollGump"};
+    /// `SetSkillGumpWanted`.
+    BoundarySlot<void(bool wanted)> setSkillGumpWanted{this, "setSkillGumpWanted"};
+    /// The main window's placement now, and its restoration from a saved one (the screen size limited to
+    /// the display, the corner kept on the screen). Unclaimed: 640 x 480 at 0, 0; nothing.
+    BoundarySlot<MainWindowPlacement()> mainWindowPlacement{this, "mainWindowPlacement"};
+    BoundarySlot<void(const MainWindowPlacement& saved)> restoreMainWindow{this, "restoreMainWindow"};
+    /// The character's files saved before the desktop (macros, skill groups, options, house designs), and
+    /// loaded before it is read (with the configuration reset, music and sound).
+    BoundarySlot<void()> saveCharacterFiles{this, "saveCharacterFiles"};
+    BoundarySlot<void()> loadCharacterFiles{this, "loadCharacterFiles"};
+    /// `CServerSettingsSync::GetCharacterFlag`: the character was just created. Unclaimed: no.
+    BoundarySlot<bool()> characterCreationFlag{this, "characterCreationFlag"};
+    /// A generic desktop is being read: the display flag, and a window when the option asks for one.
+    BoundarySlot<void()> genericDesktopOpened{this, "genericDesktopOpened"};
+    /// "ShowBuffIconsGumpAtStartup" above 0: it becomes 0 and the buff bar opens.
+    BoundarySlot<void()> buffBarAtStartup{this, "buffBarAtStartup"};
 
     // ---- Chat ----
     /// `CInputWindow::UpdateDisplay` when the speech line exists.

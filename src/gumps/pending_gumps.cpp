@@ -9,7 +9,6 @@
 bool BuffBarOpenRequested = false;
 bool ObjectUseQueuePaused = true;
 
-void OpenBuffIconsGump() {}
 void ObjectUseQueueTick() {}
 void SingleClickObject(CObj* object) {
     const uint32_t serial = object != nullptr ? GetDrawItemSerial(*object) : 0;
@@ -17,50 +16,7 @@ void SingleClickObject(CObj* object) {
 }
 bool RaiseContextHelpWindow() { return false; }
 void OpenContextHelpWindow(const char*) {}
-void SaveDesktopLayout() {}
-void OpenGumpByArtId(int) {}
-
-CGump* OpenOtherStandardGump(CItem* object, int32_t artId, int32_t optionA, int32_t optionB, int32_t optionC) {
-    ReportPendingCall("OpenGumpByArtId", {object != nullptr ? static_cast<int64_t>(object->serial) : -1,
-                                          artId, optionA, optionB, optionC});
-    return nullptr;
-}
-bool IsContainerReopenQueueDone() { return true; }
-void TakeReopenPlacement(CGump*, uint32_t serial) { ReportPendingCall("TakeReopenPlacement", {serial}); }
-void CreateMissileMobileToMobile(CMobile* source, CMobile* target, uint16_t graphic, int32_t speed,
-                                 int32_t flagA, int32_t flagB) {
-    ReportPendingCall("CreateMissileMobileToMobile",
-                      {source->serial, target->serial, graphic, speed, flagA, flagB});
-}
-void CreateMissileMobileToPos(CMobile* source, int32_t x, int32_t y, int32_t z, uint16_t graphic,
-                              int32_t speed, int32_t flagA, int32_t flagB) {
-    ReportPendingCall("CreateMissileMobileToPos", {source->serial, x, y, z, graphic, speed, flagA, flagB});
-}
-void CreateMissilePosToMobile(int32_t x, int32_t y, int32_t z, CMobile* target, uint16_t graphic,
-                              int32_t speed, int32_t flagA, int32_t flagB) {
-    ReportPendingCall("CreateMissilePosToMobile", {x, y, z, target->serial, graphic, speed, flagA, flagB});
-}
-void CreateMissilePosToPos(int32_t sourceX, int32_t sourceY, int32_t sourceZ, int32_t targetX,
-                           int32_t targetY, int32_t targetZ, uint16_t graphic, int32_t speed, int32_t flagA,
-                           int32_t flagB) {
-    ReportPendingCall("CreateMissilePosToPos",
-                      {sourceX, sourceY, sourceZ, targetX, targetY, targetZ, graphic, speed, flagA, flagB});
-}
-void ShiftMissileGumps(int32_t dx, int32_t dy) { ReportPendingCall("ShiftMissileGumps", {dx, dy}); }
 void GiveNameToActivePickField(const char* name) { ReportPendingCall("GiveNameToActivePickField", {}, name); }
-
-namespace {
-bool g_effectSequencingForTests = false;
-}
-bool IsEffectSequencing() { return g_effectSequencingForTests; }
-void AppendEffectSequenceRecord(int32_t kind, const uint8_t* bytes, uint32_t length) {
-    ReportPendingCall("CSequence::Append", {kind, length},
-                      std::string_view(reinterpret_cast<const char*>(bytes), length));
-}
-namespace PendingGumpsTesting {
-void SetEffectSequencing(bool on) { g_effectSequencingForTests = on; }
-}  // namespace PendingGumpsTesting
 
 void CloseGumpsOwnedBy(uint32_t) {}
 
-void OpenDesktopFile() { ReportPendingCall("OpenDesktopFile"); }

@@ -52,6 +52,8 @@ struct CConnectionRecord {
     int32_t playerZi = 0;
     uint8_t playerDirection = 0;
     uint8_t viewByte = 0;
+    // The season the shard sent on this link (0-4); the main link's is the renderer's.
+    int32_t season = 1;
 };
 
 // ---- Program lifetime ----

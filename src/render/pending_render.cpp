@@ -5,7 +5,5 @@
 
 void ClearViewBackdrop() {}
 
-bool IsRecordingAnimationRequests() { return false; }
-void RecordAnimationRequest(const AnimationRequest&) {}
 bool IsFlatLandOn() { return false; }
 

@@ -21,3 +21,6 @@ RenderBoundary& GetRenderBoundary() {
     static auto* table = new RenderBoundary();
     return *table;
 }
+
+bool IsRecordingAnimationRequests() { return GetRenderBoundary().isRecordingAnimations(); }
+void RecordAnimationRequest(const AnimationRequest& request) { GetRenderBoundary().recordAnimation(request); }

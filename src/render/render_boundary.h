@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/boundary.h"
+#include "render/animation_recording.h"
 #include "render/art.h"
 #include "render/cursor.h"
 #include "render/gump_rect.h"
@@ -31,6 +32,9 @@ struct RenderBoundary : BoundaryTable {
     RenderBoundary() : BoundaryTable("render") {}
 
     // ---- The gump framework ----
+    /// The effect queue's recording of mobile action requests: whether it records, and a request to record.
+    BoundarySlot<bool()> isRecordingAnimations{this, "isRecordingAnimations"};
+    BoundarySlot<void(const AnimationRequest& request)> recordAnimation{this, "recordAnimation"};
     /// The gump pass over a screen rectangle: draws every gump there and presents the frame when asked.
     /// Default: the frame is presented as it is when asked.
     BoundarySlot<void(const GumpRect& rect, bool present)> drawGumpLayer{this, "drawGumpLayer",

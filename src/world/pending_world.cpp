@@ -16,14 +16,11 @@
 void SpellTable() {}
 void InitWorldViewState() {}
 void InitFlaggedDrawList() {}
-void InitWeather() {}
-void FreeWeather() {}
 void CreatePlacementPreview() {}
 void ShutdownPlacementPreview() {}
 bool IsPlacementPreviewActive() { return false; }
 void MovePlacementPreviewToMouse() {}
 void ClearPlacementPreview() {}
-void WeatherTick() {}
 void UpdateWeaponAbilities() {}
 void AgeShortLivedObjects() {}
 void RequestOpenSpellbook(int) {}
@@ -38,13 +35,11 @@ void CensorTextNarrow(char*) {}
 
 
 
-void ClearWeatherEffects() { ReportPendingCall("ClearWeatherEffects"); }
 bool HasPlacementPreviewDefinition() { return false; }
 bool RefreshPlacementPreview() { return false; }
 int32_t GetPlacementPreviewZ() { return 0; }
 
 
-void ShiftWeatherParticles(int32_t, int32_t) {}
 CWideString GetDisplayName(const CObj&) { return CWideString(); }
 void ShowOverheadTextOnObject(CObj* object, const char* text, int32_t hue, int32_t font) {
     ReportPendingCall("ShowOverheadTextOnObject", {object != nullptr ? object->graphic : -1, hue, font},

@@ -16,8 +16,6 @@
 void SpellTable();
 void InitWorldViewState();
 void InitFlaggedDrawList();
-void InitWeather();
-void FreeWeather();
 
 // The multi placement preview.
 void CreatePlacementPreview();
@@ -30,7 +28,6 @@ void MovePlacementPreviewToMouse();
 void ClearPlacementPreview();
 
 // World-tick steps.
-void WeatherTick();
 void UpdateWeaponAbilities();
 void AgeShortLivedObjects();
 
@@ -44,8 +41,6 @@ void RequestOpenSpellbook(int school);
 
 
 // Multi movement, weather and lights that the player's steps touch.
-/// Moves the weather particles by the player's screen move.
-void ShiftWeatherParticles(int32_t dx, int32_t dy);
 
 // Using and lifting objects: `UseObject`, `PickUpObject`, `IsHoldingObject` and `PickObjAtScreenPoint` are
 // built (world/object_actions.h, included here for the callers that still look for them in this file).
@@ -69,8 +64,6 @@ void StartFoundPath(uint8_t direction);
 void SetPathInactive();
 
 // Roofs, multis, update range, weather and the placement preview.
-/// Ends the weather's particles and sounds.
-void ClearWeatherEffects();
 /// Refreshes the placement preview under the mouse; false when that did nothing.
 bool RefreshPlacementPreview();
 /// True while a placement preview definition exists; its current z.

@@ -208,7 +208,6 @@ void UpdateRestState(WalkQueue& queue) {
 /// Step 8 of the tick: what follows the player's screen position.
 void FollowScreenMove(int32_t dx, int32_t dy) {
     if (dx == 0 && dy == 0) return;
-    ShiftWeatherParticles(dx, dy);
     const WorldBoundary& boundary = GetWorldBoundary();
     if (std::abs(dx) < GetGameViewWidth() && std::abs(dy) < GetGameViewHeight() / 2) {
         // The corner moved by (dx, dy): the drawn picture moves the other way.

@@ -10,6 +10,7 @@
 #include "audio/audio_options.h"
 #include "audio/sound_channel.h"
 #include "audio/sound_effects.h"
+#include "gumps/effect_queue.h"
 #include "gumps/pending_gumps.h"
 #include "net/handlers/sound_handlers.h"
 #include "net/packet_dispatch.h"
@@ -70,7 +71,7 @@ protected:
         ShutdownDirectSound();
         SetSoundRecordSource(nullptr);
         for (bool* filter : kFilters) *filter = false;
-        PendingGumpsTesting::SetEffectSequencing(false);
+        ResetEffectQueue();
         delete DefTables.sound;
         DefTables.sound = nullptr;
         WorldPacketFixture::TearDown();
@@ -170,13 +171,15 @@ TEST_F(SoundPacket, AliasesApplyBeforeTheBoundAndSequencingRecordsInsteadOfPlayi
     Send(SoundBytes(1, 31, 1000, 1000));
     EXPECT_EQ(ChannelOf(32), 0);
 
-    PendingGumpsTesting::SetEffectSequencing(true);
+    // While a sequence is framed the sound is recorded instead: kind 8, id, x, y, z little-endian.
+    HandleEffectSequenceFlag(0);
     Send(SoundBytes(1, 0x0102, 0x0304, 0x0506, 0x0708));
     EXPECT_EQ(ChannelOf(0x0102), -1);
-    const PendingCall* append = LastCall("CSequence::Append");
-    ASSERT_NE(append, nullptr);
-    EXPECT_EQ(append->args, (std::vector<int64_t>{8, 8}));
-    EXPECT_EQ(append->text, std::string("\x02\x01\x04\x03\x06\x05\x08\x07", 8));
+    const CSequence* sequence = CurrentSequence();
+    ASSERT_NE(sequence, nullptr);
+    ASSERT_EQ(sequence->records.size(), 1u);
+    EXPECT_EQ(sequence->records[0].kind, 8);
+    EXPECT_EQ(sequence->records[0].bytes, (std::vector<uint8_t>{2, 1, 4, 3, 6, 5, 8, 7}));
 }
 
 }  // namespace

@@ -220,11 +220,12 @@ TEST_F(StackGump, NumberFortyNineOpensItAtThePointerPressedAndFollowingIt) {
     EXPECT_EQ(GetMouseCaptureGump(), nullptr);
     window->OnMouseMove(50, 50);
     EXPECT_EQ(window->x, x0 + 10);
-    // Another number is not built here.
-    g_calls.clear();
-    EXPECT_EQ(OpenGumpByArtId(item_, 23, 0, 0, 0), nullptr);
-    ASSERT_EQ(g_calls.size(), 1u);
-    EXPECT_EQ(g_calls[0].name, "OpenGumpByArtId");
+    // Another number opens a plain window owned by the item, never a second splitter.
+    CGump* plain = OpenGumpByArtId(item_, 23, 0, 0, 0);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FALSE(plain->IsStackGump());
+    EXPECT_EQ(plain->owner, item_);
+    delete plain;
 }
 
 }  // namespace

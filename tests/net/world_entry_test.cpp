@@ -17,6 +17,7 @@
 #include "frontend/login_road.h"
 #include "frontend/login_windows.h"
 #include "frontend/pending_frontend.h"
+#include "gumps/desktop_layout.h"
 #include "render/circle_trans.h"
 #include "render/game_view.h"
 #include "net/character_list.h"
@@ -226,7 +227,9 @@ TEST_P(WorldEntry, AScriptedWorldAfterThePlayRequestFillsTheWorldModel) {
     EXPECT_EQ(GetCircleTrans().centreX, GetGameViewWidth() / 2);
     EXPECT_EQ(GetCircleTrans().centreY, GetGameViewHeight() / 2 - 5);
     EXPECT_EQ(CountCalls("LoadMacros"), 1);
-    EXPECT_EQ(CountCalls("OpenDesktopFile"), 1);
+    // No desktop was saved for Bob: nothing waits to be restored and the buff bar has its default place.
+    EXPECT_FALSE(GetDesktopState().restoring);
+    EXPECT_EQ(GetDesktopState().buffBar.y, kDefaultBuffBarY);
     EXPECT_EQ(CountCalls("OpenItemPropWindowAtEntry"), 1);
 
     // The player, the connection's record and the session.

@@ -6,6 +6,11 @@
 #include <vector>
 
 #include "base/log.h"
+#include "gumps/desktop_layout.h"
+#include "gumps/effect_gumps.h"
+#include "gumps/gump.h"
+#include "gumps/gump_boundary.h"
+#include "gumps/gump_manager.h"
 #include "net/handlers/container_handlers.h"
 #include "net/handlers/mobile_handlers.h"
 #include "net/net_options.h"
@@ -509,7 +514,26 @@ struct OpenGumpCase {
     int64_t shownArt;  // the art shown, when opened
 };
 
+/// The paperdoll's maker, recorded: the mobile's serial.
+CGump* RecordPaperdoll(CObj* object, int32_t, int32_t) {
+    ReportPendingCall("OpenPaperdoll", {object != nullptr ? GetDrawItemSerial(*object) : 0});
+    return nullptr;
+}
+
+int CountTopGumps() {
+    int n = 0;
+    for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next)
+        ++n;
+    return n;
+}
+
+void DestroyTopGumps() {
+    while (TopGumpList != nullptr)
+        delete TopGumpList;
+}
+
 TEST_F(WorldPackets, OpenGumpChoosesTheArtByObjectAndOption) {
+    GetGumpBoundary().createPaperdollGump.StandIn(RecordPaperdoll);
     const OpenGumpCase cases[] = {
         {"container, plain art", true, false, 62, 0, 1, 62},
         {"container, newer art replaces 62", true, true, 62, 0, 1, 1769},
@@ -530,28 +554,32 @@ TEST_F(WorldPackets, OpenGumpChoosesTheArtByObjectAndOption) {
             Bag(serial);
         else
             UpdateWorldObject(serial, kPlainGraphic, 0, 1, 1001, 1001, 0, 0, 0, 0, 0, 0, 0);
+        const int before = CountTopGumps();
         Dispatch(TestSupport::OpenGumpPacket(serial, c.art));
-        EXPECT_EQ(CountCalls("OpenGumpByArtId"), c.opens);
+        EXPECT_EQ(CountTopGumps() - before + CountCalls("OpenPaperdoll"), c.opens);
         EXPECT_EQ(CountCalls("OpenContainerGump"), c.containers);
         if (c.containers > 0) {
             EXPECT_EQ(LastCall("OpenContainerGump")->args, (std::vector<int64_t>{serial, c.shownArt}));
-        } else if (c.opens > 0) {
-            EXPECT_EQ(LastCall("OpenGumpByArtId")->args[1], c.shownArt);
-            EXPECT_EQ(LastCall("OpenGumpByArtId")->args[3], c.container ? 1 : 0) << "the container option";
+        } else if (CountTopGumps() > before) {
+            EXPECT_EQ(TopGumpList->artId, c.shownArt);
+            EXPECT_FALSE(TopGumpList->IsContainerGump()) << "the container option";
         }
+        DestroyTopGumps();
     }
-    // Without an object: the standard gump alone, and nothing is registered for reopening.
+    // Without an object: the standard gump alone, and nothing is taken from the reopen queue.
     Calls().clear();
     Dispatch(TestSupport::OpenGumpPacket(0xFFFFFFFF, 0));
-    ASSERT_EQ(CountCalls("OpenGumpByArtId"), 1);
-    EXPECT_EQ(LastCall("OpenGumpByArtId")->args[0], -1);
-    EXPECT_EQ(CountCalls("TakeReopenPlacement"), 0);
+    ASSERT_EQ(CountTopGumps(), 1);
+    EXPECT_EQ(TopGumpList->owner, nullptr);
+    EXPECT_TRUE(IsContainerReopenQueueDone());
+    DestroyTopGumps();
     // A spellbook window for an unknown serial opens nothing; serial 0 with the radar art closes the map.
     Calls().clear();
     Dispatch(TestSupport::OpenGumpPacket(kItem | 0xCFF, 0xFFFF));
     Dispatch(TestSupport::OpenGumpPacket(0, 5010));
     EXPECT_EQ(CountCalls("OpenSpellbookGump"), 0);
     EXPECT_EQ(CountCalls("CloseRadarGump"), 1);
+    GetGumpBoundary().createPaperdollGump.StandIn(nullptr);
 }
 
 TEST(ContainerArt, TheNewerArtReplacesItsTenIds) {
@@ -697,12 +725,18 @@ TEST_F(WorldPackets, AnItemFlightTakesTheFirstOfItsFourRules) {
         Calls().clear();
         Dispatch(TestSupport::ItemFlightPacket(0x0F51, c.source, c.sx, 1000, 0, c.target, c.tx, 1000, 0));
         int flights = 0;
-        for (const PendingCall& call : Calls())
-            flights += call.name.rfind("CreateMissile", 0) == 0 ? 1 : 0;
+        for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next)
+            flights += gump->IsMissileGump() ? 1 : 0;
         EXPECT_EQ(flights, c.expected != nullptr ? 1 : 0);
-        if (c.expected != nullptr) {
-            EXPECT_EQ(CountCalls(c.expected), 1);
+        if (c.expected != nullptr && flights == 1) {
+            // The flight's ends name the mobiles its creator took.
+            const CMissileGumpStandIn* missile = AsMissile(TopGumpList);
+            ASSERT_NE(missile, nullptr);
+            const std::string name = c.expected;
+            EXPECT_EQ(missile->source.mobile != 0, name.find("MissileMobileTo") != std::string::npos);
+            EXPECT_EQ(missile->target.mobile != 0, name.find("ToMobile") != std::string::npos);
         }
+        DestroyTopGumps();
     }
 }
 

@@ -736,8 +736,14 @@ TEST_F(ContainerGump, TheOpenerPlacesRaisesAndStylesTheWindow) {
     CGump* styled = OpenGumpByArtId(Pack(), 60, 0, 1, 0);
     ASSERT_NE(styled, nullptr);
     EXPECT_EQ(styled->artId, 30560);
-    // Without the container flag nothing of this kind opens.
-    EXPECT_EQ(OpenGumpByArtId(a, 62, 0, 0, 0), nullptr);
+    // Without the container flag an object's open window comes up; an object without one gets a plain
+    // window, not a container window.
+    EXPECT_EQ(OpenGumpByArtId(a, 62, 0, 0, 0), cascadedA);
+    CItem* c = Put(0x40000E03, kPouch, 60, 70);
+    CGump* plain = OpenGumpByArtId(c, 62, 0, 0, 0);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FALSE(plain->IsContainerGump());
+    delete plain;
 }
 
 }  // namespace

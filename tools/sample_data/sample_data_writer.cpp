@@ -28,6 +28,7 @@
 #include "support/tiledata_writer.h"
 #include "container_data.h"
 #include "journal_data.h"
+#include "weather_data.h"
 #include "world_frame_data.h"
 #include "trade_window_data.h"
 #include "world_window_data.h"
@@ -519,6 +520,7 @@ bool WritePackages(const fs::path& folder) {
         BuildPackedRecordName(kSoundRow, n, name);
         sounds.push_back({name, Sound(440.0 + 110.0 * n)});
     }
+    SampleData::AddWeatherSounds(sounds, Sound);
 
     std::vector<KzpEntry> art;
     const uint16_t landColours[] = {kGrass, kGrass, kWater, kGrass, kGrass, kGrass, kStone};
@@ -550,6 +552,7 @@ bool WritePackages(const fs::path& folder) {
     BuildPackedRecordName(kArtRow, 0x4000 + kTorchGraphic, name);
     art.push_back({name, ItemArt(6, 20, kWood)});
     SampleData::AddCursorArt(art);
+    SampleData::AddEffectItemArt(art);
 
     std::vector<KzpEntry> gumps;
     const int gumpNumbers[] = {1, 2, 3, 100, 101, 102, 103};
@@ -567,6 +570,7 @@ bool WritePackages(const fs::path& folder) {
     SampleData::AddContainerGumpArt(gumps);
     SampleData::AddTradeWindowGumpArt(gumps);
     SampleData::AddContextMenuGumpArt(gumps);
+    SampleData::AddWeatherGumpArt(gumps);
     const struct {
         int row;
         const std::vector<KzpEntry>& entries;

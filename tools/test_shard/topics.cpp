@@ -17,6 +17,7 @@ void AddAllTopics(RuleBook& rules) {
     AddTradeRules(rules);
     AddPropertyRules(rules);
     AddBoatRules(rules);
+    AddWeatherRules(rules);
 }
 
 }  // namespace TestShard

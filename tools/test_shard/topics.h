@@ -27,6 +27,10 @@ void AddMovementRules(RuleBook& rules);
 /// sound_topic.cpp: a sound effect at the player after world entry (0x54).
 void AddSoundRules(RuleBook& rules);
 
+/// weather_topic.cpp: the time of day, rain and an effect sequence after world entry; a sparkle beside the
+/// player every 10 s.
+void AddWeatherRules(RuleBook& rules);
+
 /// speech_topic.cpp: a greeting said over the player after world entry (0xAE).
 void AddSpeechRules(RuleBook& rules);
 

@@ -7,6 +7,7 @@
 
 #include "base/log.h"
 #include "game_windows/pending_game_windows.h"
+#include "gumps/weather.h"
 #include "net/packet_reader.h"
 #include "net/world_requests.h"
 #include "server_windows/container_gump.h"

@@ -2,6 +2,7 @@
 #include "net/handlers/packet_handlers.h"
 
 #include "net/handlers/container_handlers.h"
+#include "net/handlers/effect_handlers.h"
 #include "net/handlers/general_info_handlers.h"
 #include "net/handlers/login_handlers.h"
 #include "net/handlers/mobile_handlers.h"

@@ -1,7 +1,6 @@
 // Placeholders: empty bodies of the packet handlers that later work fills in.
 #include "net/handlers/pending_handlers.h"
 
-void HandleDamageNumberPacket(PacketView) {}
 void HandleStatusPacket(PacketView) {}
 void HandleObjectStateFullPacket(PacketView) {}
 void HandleObjectStateChangesPacket(PacketView) {}
@@ -17,17 +16,12 @@ void HandleDevelopmentPacket(PacketView) {}
 void HandleTileDataUpdatePacket(PacketView) {}
 void HandleArtPatchPacket(PacketView) {}
 void HandleMapPinPacket(PacketView) {}
-void HandleTimeOfDayPacket(PacketView) {}
-void HandleWeatherPacket(PacketView) {}
 void HandleBookPagesPacket(PacketView) {}
 void HandleInformationPacket(PacketView) {}
 void HandleTwoBytePacket(PacketView) {}
 void HandleTargetCursorPacket(PacketView) {}
-void HandleMusicPacket(PacketView) {}
-void HandleEffectPacket(PacketView) {}
 void HandleBulletinBoardPacket(PacketView) {}
 void HandleVendorPricesPacket(PacketView) {}
-void HandleEffectSequencePacket(PacketView) {}
 void HandlePickMenuPacket(PacketView) {}
 void HandlePaperdollPacket(PacketView) {}
 void HandleSignPacket(PacketView) {}
@@ -52,14 +46,11 @@ void HandleObjectHelpTextPacket(PacketView) {}
 void HandleProfilePacket(PacketView) {}
 void HandlePointerArrowPacket(PacketView) {}
 void HandleTwoWordPacket(PacketView) {}
-void HandleSeasonPacket(PacketView) {}
 void HandleVersionCheckPacket(PacketView) {}
-void HandleHuedEffectPacket(PacketView) {}
 void HandleLocalisedMessagePacket(PacketView) {}
 void HandleHelpQueueListPacket(PacketView) {}
 void HandleMarkedMobilePacket(PacketView) {}
 void HandleEnableMapBlockReportsPacket(PacketView) {}
-void HandleParticleEffectPacket(PacketView) {}
 void HandleTripTimeProbePacket(PacketView) {}
 void HandleHelpQueueCountPacket(PacketView) {}
 void HandleLocalisedMessageAffixPacket(PacketView) {}
@@ -70,7 +61,6 @@ void HandleHouseDesignPacket(PacketView) {}
 void HandleMahjongPacket(PacketView) {}
 void HandleTransferLogPacket(PacketView) {}
 void HandleHostilesListPacket(PacketView) {}
-void HandleBuffPacket(PacketView) {}
 void HandleOverviewMapLabelPacket(PacketView) {}
 void HandleRemoveOverviewMapLabelPacket(PacketView) {}
 void HandleIgnoredE7Packet(PacketView) {}

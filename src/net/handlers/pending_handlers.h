@@ -3,7 +3,6 @@
 
 #include "net/packet_codec.h"
 
-void HandleDamageNumberPacket(PacketView packet);
 void HandleStatusPacket(PacketView packet);
 void HandleObjectStateFullPacket(PacketView packet);
 void HandleObjectStateChangesPacket(PacketView packet);
@@ -19,17 +18,12 @@ void HandleDevelopmentPacket(PacketView packet);
 void HandleTileDataUpdatePacket(PacketView packet);
 void HandleArtPatchPacket(PacketView packet);
 void HandleMapPinPacket(PacketView packet);
-void HandleTimeOfDayPacket(PacketView packet);
-void HandleWeatherPacket(PacketView packet);
 void HandleBookPagesPacket(PacketView packet);
 void HandleInformationPacket(PacketView packet);
 void HandleTwoBytePacket(PacketView packet);
 void HandleTargetCursorPacket(PacketView packet);
-void HandleMusicPacket(PacketView packet);
-void HandleEffectPacket(PacketView packet);
 void HandleBulletinBoardPacket(PacketView packet);
 void HandleVendorPricesPacket(PacketView packet);
-void HandleEffectSequencePacket(PacketView packet);
 void HandlePickMenuPacket(PacketView packet);
 void HandlePaperdollPacket(PacketView packet);
 void HandleSignPacket(PacketView packet);
@@ -54,14 +48,11 @@ void HandleObjectHelpTextPacket(PacketView packet);
 void HandleProfilePacket(PacketView packet);
 void HandlePointerArrowPacket(PacketView packet);
 void HandleTwoWordPacket(PacketView packet);
-void HandleSeasonPacket(PacketView packet);
 void HandleVersionCheckPacket(PacketView packet);
-void HandleHuedEffectPacket(PacketView packet);
 void HandleLocalisedMessagePacket(PacketView packet);
 void HandleHelpQueueListPacket(PacketView packet);
 void HandleMarkedMobilePacket(PacketView packet);
 void HandleEnableMapBlockReportsPacket(PacketView packet);
-void HandleParticleEffectPacket(PacketView packet);
 void HandleTripTimeProbePacket(PacketView packet);
 void HandleHelpQueueCountPacket(PacketView packet);
 void HandleLocalisedMessageAffixPacket(PacketView packet);
@@ -72,7 +63,6 @@ void HandleHouseDesignPacket(PacketView packet);
 void HandleMahjongPacket(PacketView packet);
 void HandleTransferLogPacket(PacketView packet);
 void HandleHostilesListPacket(PacketView packet);
-void HandleBuffPacket(PacketView packet);
 void HandleOverviewMapLabelPacket(PacketView packet);
 void HandleRemoveOverviewMapLabelPacket(PacketView packet);
 void HandleIgnoredE7Packet(PacketView packet);

@@ -1,0 +1,108 @@
+// The calls up to the desktop layout, the effect queue and the weather: the windows the layout makes, the
+// main window it restores, the character's files saved and read around it; the sounds the effects play,
+// the mobiles' recorded actions and the sequence hand-on.
+#include <algorithm>
+
+#include "frame/boundary_wiring.h"
+#include "frame/main_window.h"
+#include "frame/pending_frame.h"
+#include "frontend/pending_frontend.h"
+#include "game_windows/game_window_options.h"
+#include "game_windows/paperdoll_gump_stand_in.h"
+#include "game_windows/pending_game_windows.h"
+#include "audio/sound_effects.h"
+#include "gumps/effect_queue.h"
+#include "gumps/gump.h"
+#include "gumps/gump_boundary.h"
+#include "gumps/gump_manager.h"
+#include "gumps/standard_gumps.h"
+#include "render/back_buffer.h"
+#include "render/game_view.h"
+#include "render/render_boundary.h"
+#include "world/world_boundary.h"
+#include "world/world_object.h"
+
+namespace {
+
+constexpr const char* kDesktopOwner = "gumps/desktop_layout";
+constexpr const char* kEffectsOwner = "gumps/effect_queue";
+/// A saved screen size outside these bounds is not taken (the display's own limit is not known here).
+constexpr int32_t kMinWidth = 640;
+constexpr int32_t kMinHeight = 480;
+constexpr int32_t kMaxSide = 4096;
+
+/// The status bar's stand-in has one form, so the small flag changes nothing yet.
+CGump* NewStatusGump(CObj* object, bool /*small*/) { return CreateStatusGump(object); }
+
+CGump* NewPaperdoll(CObj* mobile, int32_t x, int32_t y) {
+    if (mobile == nullptr) return nullptr;
+    return new CPaperdollGumpStandIn(x, y, GetDrawItemSerial(*mobile));
+}
+
+MainWindowPlacement CurrentPlacement() {
+    MainWindowPlacement place;
+    place.viewX = GameViewPos.x;
+    place.viewY = GameViewPos.y;
+    GetMainWindowPosition(place.left, place.top);
+    place.width = GetScreenWidth();
+    place.height = GetScreenHeight();
+    return place;
+}
+
+/// The saved screen size within the display; the view at its place (0, 0 in full screen); a window corner
+/// off the screen comes back to 0.
+void RestorePlacement(const MainWindowPlacement& saved) {
+    const int32_t width = saved.width >= kMinWidth && saved.width <= kMaxSide ? saved.width : GetScreenWidth();
+    const int32_t height = saved.height >= kMinHeight && saved.height <= kMaxSide ? saved.height : GetScreenHeight();
+    SetScreenSize(width, height);
+    ResetGumpDC();
+    if (IsMainWindowFullScreen()) {
+        GameViewPos = {0, 0};
+        return;
+    }
+    GameViewPos = {saved.viewX, saved.viewY};
+    const int32_t left = saved.left < 0 || saved.left > width ? 0 : saved.left;
+    const int32_t top = saved.top < 0 || saved.top > height ? 0 : saved.top;
+    SetMainWindowClientSize(left, top, width, height);
+}
+
+void SaveCharacterFilesFirst() { SaveOptions(); }
+
+void LoadCharacterFilesFirst() { LoadSkillGroups(); }
+
+void OpenBuffBarAtStartup() {
+    if (ShowBuffIconsGumpAtStartup <= 0) return;
+    ShowBuffIconsGumpAtStartup = 0;
+    OpenBuffIconsGump();
+}
+
+void PlaySoundAtPlace(int32_t sound, int32_t x, int32_t y, int32_t /*z*/) {
+    PlaySoundAtObject(sound, static_cast<int16_t>(x), static_cast<int16_t>(y), 1.0F, 0, 0, 0);
+}
+
+bool NoCharacterCreationFlag() { return false; }
+void GenericDesktopOpened() {}
+
+}  // namespace
+
+void WireDesktopLayout() {
+    GumpBoundary& gumps = GetGumpBoundary();
+    gumps.createStatusGump.Claim(NewStatusGump, kDesktopOwner);
+    gumps.createPaperdollGump.Claim(NewPaperdoll, kDesktopOwner);
+    gumps.setSkillGumpWanted.Claim(SetSkillGumpWanted, kDesktopOwner);
+    gumps.mainWindowPlacement.Claim(CurrentPlacement, kDesktopOwner);
+    gumps.restoreMainWindow.Claim(RestorePlacement, kDesktopOwner);
+    gumps.saveCharacterFiles.Claim(SaveCharacterFilesFirst, kDesktopOwner);
+    gumps.loadCharacterFiles.Claim(LoadCharacterFilesFirst, kDesktopOwner);
+    gumps.characterCreationFlag.Claim(NoCharacterCreationFlag, kDesktopOwner);
+    gumps.genericDesktopOpened.Claim(GenericDesktopOpened, kDesktopOwner);
+    gumps.buffBarAtStartup.Claim(OpenBuffBarAtStartup, kDesktopOwner);
+}
+
+void WireEffectsAndWeather() {
+    GetGumpBoundary().playSoundAtPlace.Claim(PlaySoundAtPlace, kEffectsOwner);
+    RenderBoundary& render = GetRenderBoundary();
+    render.isRecordingAnimations.Claim(IsRecordingEffectAnimations, kEffectsOwner);
+    render.recordAnimation.Claim(RecordEffectAnimation, kEffectsOwner);
+    GetWorldBoundary().advanceSequence.Claim(AdvanceEffectSequence, kEffectsOwner);
+}

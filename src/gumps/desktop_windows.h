@@ -1,0 +1,59 @@
+// Stand-ins for the standard windows the desktop layout remembers whose own classes are not built yet: the
+// icons, the books, the radar, the chat windows, the buff bar and the like. Each answers its type test and
+// keeps the values the desktop file stores for it.
+#pragma once
+
+#include <cstdint>
+
+#include "gumps/gump.h"
+
+/// Which standard window a stand-in takes the place of.
+enum class DesktopWindowKind {
+    SpellIcon,          // IsSpellIconGump
+    SkillIcon,          // IsSkillIconGump
+    AbilityIcon,        // IsAbilityIconGump
+    RacialAbilityIcon,  // IsRacialAbilityIconGump
+    ClientCfg,          // IsClientCfgGump
+    Fighting,           // IsFightingGump
+    Radar,              // IsRadarGump
+    ShardChat,          // IsShardChatGump
+    AbilityBook,        // IsAbilityBookGump
+    RacialBook,         // IsRacialBookGump
+    BuffBar,            // IsBuffIconsGump
+    Shop,               // IsShopGump
+    Plain,              // the plain window of an art outside the standard list
+};
+
+/// A window of a fixed size that draws nothing, is hit inside its rectangle and remembers a number (the
+/// icon's spell, skill or ability; the radar's art) and a state byte (the books').
+class CDesktopWindowStandIn : public CGump {
+public:
+    CDesktopWindowStandIn(DesktopWindowKind kind, int32_t gx, int32_t gy, int32_t w, int32_t h, int32_t number);
+    ~CDesktopWindowStandIn() override;
+
+    void Draw(const GumpRect&) override {}
+    bool HitTest(int px, int py) override { return px >= 0 && py >= 0 && px < width && py < height; }
+
+    bool IsSpellIconGump() const override { return kind == DesktopWindowKind::SpellIcon; }
+    bool IsSkillIconGump() const override { return kind == DesktopWindowKind::SkillIcon; }
+    bool IsAbilityIconGump() const override { return kind == DesktopWindowKind::AbilityIcon; }
+    bool IsRacialAbilityIconGump() const override { return kind == DesktopWindowKind::RacialAbilityIcon; }
+    bool IsClientCfgGump() const override { return kind == DesktopWindowKind::ClientCfg; }
+    bool IsFightingGump() const override { return kind == DesktopWindowKind::Fighting; }
+    bool IsRadarGump() const override { return kind == DesktopWindowKind::Radar; }
+    bool IsShardChatGump() const override { return kind == DesktopWindowKind::ShardChat; }
+    bool IsAbilityBookGump() const override { return kind == DesktopWindowKind::AbilityBook; }
+    bool IsRacialBookGump() const override { return kind == DesktopWindowKind::RacialBook; }
+    bool IsBuffIconsGump() const override { return kind == DesktopWindowKind::BuffBar; }
+    bool IsShopGump() const override { return kind == DesktopWindowKind::Shop; }
+
+    /// The stand-in behind a gump, or null when the gump is none (or is gone).
+    static CDesktopWindowStandIn* Of(CGump* gump);
+
+    DesktopWindowKind kind;
+    int32_t number = 0;
+    uint8_t state = 0;
+};
+
+/// The first top-level stand-in of a kind, or null.
+CDesktopWindowStandIn* FindDesktopWindow(DesktopWindowKind kind);

@@ -1,0 +1,329 @@
+// Tests of the desktop layout: the record sizes the reader takes, the writer's order, a round trip through
+// the character's folder, the pending table's limit, the generic desktop and the standard windows by art.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/files/file_manager.h"
+#include "base/time_source.h"
+#include "gumps/desktop_layout.h"
+#include "gumps/desktop_windows.h"
+#include "gumps/gump.h"
+#include "gumps/gump_manager.h"
+#include "gumps/standard_gumps.h"
+#include "net/client_state.h"
+#include "net/game_connection.h"
+#include "net/login_flow.h"
+#include "support/test_support.h"
+#include "world/item.h"
+#include "world/object_lists.h"
+#include "world/player.h"
+#include "world/tile_data.h"
+#include "world_packet_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using NetWorldTest::kPlayerSerial;
+using TestSupport::Bytes;
+
+constexpr uint32_t kPack = 0x40000100;
+constexpr uint32_t kBag = 0x40000101;
+constexpr uint32_t kBook = 0x40000102;
+constexpr uint16_t kBagGraphic = 0x0E75;
+
+/// A window of a type the desktop writes, standing for a container or spellbook window of a serial.
+class TestWindow : public CGump {
+public:
+    TestWindow(bool book, uint32_t serial, int32_t gx, int32_t gy) : CGump(gx, gy, 0, nullptr, 0, 50, 40), book_(book) {
+        ownerSerial = serial;
+    }
+    bool IsContainerGump() const override { return !book_; }
+    bool IsSpellBookGump() const override { return book_; }
+
+private:
+    bool book_;
+};
+
+void DestroyTopGumps() {
+    while (TopGumpList != nullptr)
+        delete TopGumpList;
+}
+
+void Put32(Bytes& b, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+/// The file's header, then records.
+Bytes File(std::initializer_list<Bytes> records) {
+    Bytes bytes;
+    Put32(bytes, kPlayerSerial);
+    for (const Bytes& record : records)
+        bytes.insert(bytes.end(), record.begin(), record.end());
+    return bytes;
+}
+
+/// A record of a type whose fields are all zero but for a leading x, y pair where given.
+Bytes Record(uint8_t type, size_t size, int32_t x = 0, int32_t y = 0) {
+    Bytes b(size, 0);
+    b[0] = type;
+    if (size >= 9) {
+        for (int i = 0; i < 4; ++i) {
+            b[1 + i] = static_cast<uint8_t>(static_cast<uint32_t>(x) >> (8 * i));
+            b[5 + i] = static_cast<uint8_t>(static_cast<uint32_t>(y) >> (8 * i));
+        }
+    }
+    return b;
+}
+
+class DesktopLayout : public NetWorldTest::WorldPacketFixture {
+protected:
+    void SetUp() override {
+        WorldPacketFixture::SetUp();
+        savedCwd_ = fs::current_path();
+        fs::current_path(dir_.Path());
+        FileManager::shutdown();
+        FileManager::init();
+        ResetDesktopState();
+        g_loginSettings.acctId = "acct";
+        g_loginChoices.shardName = "Lost Lands";
+        g_loginChoices.characterName = "Bob";
+        g_worldEntered = true;
+        SetTile(kBagGraphic, kTileFlagContainer);
+    }
+    void TearDown() override {
+        DestroyTopGumps();
+        ResetDesktopState();
+        g_worldEntered = false;
+        g_loginSettings.acctId.clear();
+        ForgetLoginChoices();
+        FileManager::shutdown();
+        fs::current_path(savedCwd_);
+        WorldPacketFixture::TearDown();
+    }
+    /// A worn backpack holding a bag.
+    static void PackAndBag() {
+        Dispatch(TestSupport::WornItemPacket(kPack, kBagGraphic, 0, 21, kPlayerSerial, 0));
+        Dispatch(TestSupport::ItemIntoContainerPacket({kBag, kBagGraphic, 0, 1, 5, 5, kPack, 0}));
+        Dispatch(TestSupport::ItemIntoContainerPacket({kBook, 0x0EFA, 0, 1, 6, 6, kPack, 0}));
+        ASSERT_NE(FindObjBySerial(kBag), nullptr);
+    }
+    /// The records of a layout as (type, offset) in order, read with the sizes of the table.
+    static std::vector<std::pair<uint8_t, size_t>> Records(const std::vector<uint8_t>& bytes) {
+        static const size_t kSizes[31] = {10, 10, 14, 14, 14, 15, 10, 10, 10, 9,  33, 25, 25, 25, 25, 10,
+                                          26, 18, 0,  25, 10, 10, 11, 9,  13, 10, 10, 9,  11, 10, 14};
+        std::vector<std::pair<uint8_t, size_t>> out;
+        for (size_t at = 4; at < bytes.size() && bytes[at] <= 30 && kSizes[bytes[at]] != 0;
+             at += kSizes[bytes[at]])
+            out.emplace_back(bytes[at], at);
+        return out;
+    }
+    static int32_t I32At(const std::vector<uint8_t>& b, size_t at) {
+        return static_cast<int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24);
+    }
+
+    TestSupport::TempDir dir_;
+    fs::path savedCwd_;
+};
+
+TEST_F(DesktopLayout, EachRecordTypeTakesItsSizeWithTheTypeByte) {
+    struct Case {
+        uint8_t type;
+        size_t size;
+    };
+    const Case cases[] = {{0, 10},  {1, 10},  {6, 10},  {11, 25}, {16, 26}, {2, 14},  {3, 14},  {4, 14},  {5, 15},  {7, 10},  {8, 10},  {9, 9},
+                          {10, 33}, {12, 25}, {13, 25}, {14, 25}, {15, 10}, {17, 18}, {19, 25}, {20, 10},
+                          {21, 10}, {22, 11}, {23, 9},  {24, 13}, {25, 10}, {26, 10}, {27, 9},  {28, 11},
+                          {29, 10}, {30, 14}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        ResetDesktopState();
+        // Whole, the record and the help record after it are read; one byte short, reading ends in it.
+        const Bytes whole = File({Record(c.type, c.size, 40, 60), Record(9, 9, 7, 8)});
+        EXPECT_EQ(LoadDesktop(whole.data(), whole.size()), 2);
+        EXPECT_EQ(GetDesktopState().help.x, 7);
+        const Bytes cut = File({Record(c.type, c.size - 1)});
+        EXPECT_EQ(LoadDesktop(cut.data(), cut.size()), 0);
+        DestroyTopGumps();
+    }
+    // 18 and anything above 30 end the reading; so does the end of the file.
+    for (uint8_t stop : {18, 31, 200}) {
+        const Bytes bytes = File({Record(9, 9, 1, 1), Bytes{stop}, Record(9, 9, 2, 2)});
+        EXPECT_EQ(LoadDesktop(bytes.data(), bytes.size()), 1);
+        EXPECT_EQ(GetDesktopState().help.x, 1);
+    }
+}
+
+TEST_F(DesktopLayout, ContainersAreWrittenParentsFirstWhateverTheWindowOrder) {
+    PackAndBag();
+    // The bag's window is on top of the backpack's; the spellbook stands partly off the screen.
+    CGump::Attach(new TestWindow(false, kPack, 100, 110), nullptr);
+    CGump::Attach(new TestWindow(false, kBag, 200, 210), nullptr);
+    CGump::Attach(new TestWindow(true, kBook, -7, 30), nullptr);
+    const std::vector<uint8_t> bytes = BuildDesktopLayout();
+    EXPECT_EQ(I32At(bytes, 0), static_cast<int32_t>(kPlayerSerial));
+    std::vector<uint32_t> containers;
+    for (const auto& [type, at] : Records(bytes)) {
+        if (type == 3) containers.push_back(static_cast<uint32_t>(I32At(bytes, at + 9)));
+        if (type == 5) {
+            EXPECT_EQ(I32At(bytes, at + 1), 0) << "a negative x is written as 0";
+            EXPECT_EQ(I32At(bytes, at + 5), 30);
+            EXPECT_EQ(static_cast<uint32_t>(I32At(bytes, at + 11)), kBook);
+        }
+    }
+    EXPECT_EQ(containers, (std::vector<uint32_t>{kPack, kBag}));
+    // The file ends with the help, target health bar and buff bar records; the main window's is there.
+    const auto records = Records(bytes);
+    ASSERT_GE(records.size(), 3u);
+    EXPECT_EQ(records[records.size() - 3].first, 9);
+    EXPECT_EQ(records[records.size() - 2].first, 27);
+    EXPECT_EQ(records.back().first, 26);
+    EXPECT_EQ(records.back().second + 10, bytes.size());
+}
+
+TEST_F(DesktopLayout, ARoundTripReopensTheContainersWhereTheyStood) {
+    PackAndBag();
+    CGump::Attach(new TestWindow(false, kPack, 300, 120), nullptr);
+    CGump* bagWindow = new TestWindow(false, kBag, 320, 140);
+    CGump::Attach(bagWindow, nullptr);
+    bagWindow->Minimize();
+    SaveDesktopLayout();
+    EXPECT_TRUE(fs::exists(dir_.Path() / "Desktop" / "acct" / "Lost Lands" / "Bob" / "desktop.kzs"));
+    DestroyTopGumps();
+
+    ResetDesktopState();
+    OpenDesktopFile();
+    const DesktopState& state = GetDesktopState();
+    EXPECT_TRUE(state.restoring);
+    EXPECT_EQ(state.reopenQueue, (std::vector<uint32_t>{kPack, kBag}));
+    EXPECT_FALSE(IsContainerReopenQueueDone());
+    // The backpack's window opens: it takes its place and leaves the queue.
+    CGump* reopened = new TestWindow(false, kPack, 0, 0);
+    CGump::Attach(reopened, nullptr);
+    EXPECT_TRUE(TakeReopenPlacement(reopened, kPack));
+    EXPECT_EQ(reopened->x, 300);
+    EXPECT_EQ(reopened->y, 120);
+    EXPECT_EQ(state.reopenQueue, (std::vector<uint32_t>{kBag}));
+    EXPECT_TRUE(state.reopenRestrict) << "the backpack came back";
+    EXPECT_FALSE(TakeReopenPlacement(reopened, kPack)) << "only once";
+    EXPECT_TRUE(TakeReopenPlacement(nullptr, kBag));
+    EXPECT_TRUE(IsContainerReopenQueueDone());
+}
+
+TEST_F(DesktopLayout, AnUnwritablePlaceIsReportedAndTheClientGoesOn) {
+    // A file where the folders should be: neither the character's place nor the fallback takes the file.
+    dir_.WriteFile("Desktop", "not a folder");
+    GetLoginFlow().selectedSlot = 7;
+    testing::internal::CaptureStderr();
+    SaveDesktopLayout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Could not"), std::string::npos) << err;
+    EXPECT_NE(err.find("The desktop layout was not saved"), std::string::npos) << err;
+    // Without a shard the slot's fallback file takes it.
+    ForgetLoginChoices();
+    GetLoginFlow().selectedSlot = 2;
+    SaveDesktopLayout();
+    EXPECT_TRUE(fs::exists(dir_.Path() / "desktop.kz3"));
+    GetLoginFlow().selectedSlot = 0;
+}
+
+TEST_F(DesktopLayout, SixtyPaperdollRecordsKeepFortyNineEntriesAndWarnForTheRest) {
+    Bytes bytes;
+    Put32(bytes, kPlayerSerial);
+    for (int i = 0; i < 60; ++i) {
+        const Bytes record = Record(0, 10, i, i);
+        bytes.insert(bytes.end(), record.begin(), record.end());
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadDesktop(bytes.data(), bytes.size()), 60);
+    const std::string err = testing::internal::GetCapturedStderr();
+    size_t warnings = 0;
+    for (size_t at = err.find("too many desktop items"); at != std::string::npos;
+         at = err.find("too many desktop items", at + 1))
+        ++warnings;
+    EXPECT_EQ(warnings, 11u);
+    EXPECT_EQ(GetDesktopState().pendingCount, kMaxPendingDesktopEntries);
+    EXPECT_EQ(GetDesktopState().pending[48].x, 48);
+    // Each record asked for the player's paperdoll.
+    EXPECT_EQ(packets_.packets.size(), 60u);
+}
+
+TEST_F(DesktopLayout, SpellbookPlacesKeepTheirLowSixteenBitsAndTheBuffBarItsDefault) {
+    Bytes book = Record(5, 15, 0x12345 - 0x20000, 0x00010005);
+    const Bytes bytes = File({book});
+    LoadDesktop(bytes.data(), bytes.size());
+    const DesktopState& state = GetDesktopState();
+    ASSERT_EQ(state.pendingCount, 1);
+    EXPECT_EQ(state.pending[0].x, static_cast<int16_t>(0x2345));
+    EXPECT_EQ(state.pending[0].y, 5);
+    EXPECT_EQ(state.buffBar.x, kDefaultBuffBarX);
+    EXPECT_EQ(state.buffBar.y, kDefaultBuffBarY);
+    const Bytes withBar = File({Record(26, 10, 70, 80)});
+    LoadDesktop(withBar.data(), withBar.size());
+    EXPECT_EQ(state.buffBar.x, 70);
+    EXPECT_FALSE(state.restoring) << "nothing waits";
+}
+
+TEST_F(DesktopLayout, AGenericDesktopGivesContainersTheBackpackOrSkipsThem) {
+    const Bytes generic = File({Record(3, 14, 10, 20), Record(9, 9, 3, 4)});
+    dir_.WriteFile("desktop.nwb", std::string(generic.begin(), generic.end()));
+    // No backpack: the container record is skipped and the next one read.
+    OpenDesktopFile();
+    EXPECT_EQ(GetDesktopState().pendingCount, 0);
+    EXPECT_EQ(GetDesktopState().help.x, 3);
+    // With a backpack the record names it.
+    PackAndBag();
+    ResetDesktopState();
+    OpenDesktopFile();
+    ASSERT_EQ(GetDesktopState().pendingCount, 1);
+    EXPECT_EQ(GetDesktopState().pending[0].serial, kPack);
+    EXPECT_EQ(GetDesktopState().reopenQueue, (std::vector<uint32_t>{kPack}));
+}
+
+TEST_F(DesktopLayout, TheRadarSwapsItsSizeInPlaceAndSingleWindowsComeUp) {
+    CGump* large = OpenGumpByArtId(nullptr, 5010, 0, 0, 0);
+    ASSERT_NE(large, nullptr);
+    large->x = 30;
+    large->y = 40;
+    CGump* small = OpenGumpByArtId(nullptr, 5010, 0, 0, 0);
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(CDesktopWindowStandIn::Of(small)->number, 5011) << "a large radar gives the small one";
+    EXPECT_EQ(small->x, 30);
+    EXPECT_EQ(small->y, 40);
+    CGump* again = OpenGumpByArtId(nullptr, 5011, 0, 0, 0);
+    EXPECT_EQ(CDesktopWindowStandIn::Of(again)->number, 5010) << "and the small one the large";
+    EXPECT_EQ(FindDesktopWindow(DesktopWindowKind::Radar), again);
+    // The ability book exists once.
+    CGump* book = OpenGumpByArtId(nullptr, 11010, 0, 0, 0);
+    EXPECT_EQ(OpenGumpByArtId(nullptr, 11010, 0, 0, 0), book);
+    // Without its arts the client configuration window does not open.
+    EXPECT_EQ(OpenGumpByArtId(nullptr, 5000, 0, 0, 0), nullptr);
+}
+
+TEST_F(DesktopLayout, TheReopenQueueAsksEveryThreeSecondsAndDropsWhatIsGone) {
+    PackAndBag();
+    static uint32_t now = 0;
+    const TimeSourceFn saved = g_timeSource;
+    g_timeSource = [] { return now; };
+    now = 1000;
+    OpenDesktopFile();
+    QueueContainerReopen(0x40009999);  // gone
+    QueueContainerReopen(kBag);
+    packets_.packets.clear();
+    now = 3999;
+    ReopenQueuedContainers();
+    EXPECT_EQ(GetDesktopState().reopenQueue.size(), 2u) << "not yet three seconds";
+    now = 4000;
+    ReopenQueuedContainers();
+    EXPECT_EQ(GetDesktopState().reopenQueue, (std::vector<uint32_t>{kBag}));
+    now = 7000;
+    ReopenQueuedContainers();
+    ASSERT_EQ(packets_.packets.size(), 1u) << "the bag inside the player is asked for";
+    EXPECT_EQ(packets_.packets[0][0], 0x06);
+    g_timeSource = saved;
+}
+
+}  // namespace

@@ -1,0 +1,444 @@
+// Tests of the effect, music, season, buff, damage and sequence packets, the effect queue's playback, the
+// weather and the pointer arrows and labels.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gumps/effect_gumps.h"
+#include "gumps/effect_queue.h"
+#include "gumps/gump.h"
+#include "gumps/gump_boundary.h"
+#include "gumps/gump_manager.h"
+#include "gumps/label_cache.h"
+#include "gumps/waiting_gump.h"
+#include "gumps/weather.h"
+#include "net/handlers/effect_handlers.h"
+#include "render/seasons.h"
+#include "world/mobile.h"
+#include "world/object_lists.h"
+#include "world/player.h"
+#include "world/world_options.h"
+#include "world_packet_fixture.h"
+
+namespace {
+
+using TestSupport::Bytes;
+
+constexpr uint32_t kItem = 0x40000000;
+constexpr uint32_t kMobA = 0xF01;
+constexpr uint32_t kMobB = 0xF02;
+
+void Put16(Bytes& b, uint32_t v) {
+    b.push_back(static_cast<uint8_t>(v >> 8));
+    b.push_back(static_cast<uint8_t>(v));
+}
+void Put32(Bytes& b, uint32_t v) {
+    Put16(b, v >> 16);
+    Put16(b, v);
+}
+
+/// 0x70, or 0xC0 with a hue and render mode, or 0xC7 with the particle data too.
+Bytes EffectPacket(uint8_t id, uint8_t type, uint32_t source, uint32_t target, uint16_t graphic, uint32_t hue = 0,
+                   uint32_t mode = 0) {
+    Bytes b = {id, type};
+    Put32(b, source);
+    Put32(b, target);
+    Put16(b, graphic);
+    Put16(b, 1000);
+    Put16(b, 1001);
+    b.push_back(0);
+    Put16(b, 1003);
+    Put16(b, 1004);
+    b.push_back(0);
+    for (uint8_t p : {7, 20, 0, 0, 1, 0})
+        b.push_back(p);
+    if (id != 0x70) {
+        Put32(b, hue);
+        Put32(b, mode);
+    }
+    if (id == 0xC7) b.resize(49, 0);
+    return b;
+}
+
+std::vector<CMissileGumpStandIn*> Missiles() {
+    std::vector<CMissileGumpStandIn*> out;
+    for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next)
+        if (CMissileGumpStandIn* missile = AsMissile(gump)) out.push_back(missile);
+    return out;
+}
+
+/// Ends the effects one at a time, as their frames run out, and lists the graphics in the order they ran.
+std::vector<uint16_t> PlayOut() {
+    std::vector<uint16_t> shown;
+    for (int guard = 0; guard < 100; ++guard) {
+        const std::vector<CMissileGumpStandIn*> live = Missiles();
+        if (live.empty()) break;
+        EXPECT_EQ(live.size(), 1u) << "one effect of a sequence at a time";
+        shown.push_back(live.front()->graphic);
+        while (live.front()->life > 1)
+            live.front()->Tick();
+        live.front()->Tick();  // its last frame: it ends and hands the sequence on
+    }
+    return shown;
+}
+
+void DestroyTopGumps() {
+    while (TopGumpList != nullptr)
+        delete TopGumpList;
+}
+
+std::vector<int32_t> g_sounds;
+void RecordSound(int32_t sound, int32_t, int32_t, int32_t) { g_sounds.push_back(sound); }
+void RecordPlainSound(int32_t sound) { g_sounds.push_back(sound); }
+
+class EffectPackets : public NetWorldTest::WorldPacketFixture {
+protected:
+    void SetUp() override {
+        WorldPacketFixture::SetUp();
+        g_sounds.clear();
+        GetGumpBoundary().playSoundAtPlace.StandIn(RecordSound);
+        GetGumpBoundary().playSoundEffect.StandIn(RecordPlainSound);
+        GetGumpBoundary().showSystemMessage.StandIn([](uint16_t, uint16_t, const char* text) {
+            ReportPendingCall("ShowSystemMessage", {}, text);
+        });
+        Mobile(kMobA, 1002);
+        Mobile(kMobB, 1004);
+    }
+    void TearDown() override {
+        ResetEffectQueue();
+        ClearWeatherEffects();
+        InitWeather();
+        SetWeatherRandom(nullptr);
+        ClearPointGumps();
+        ClearObjectLabels();
+        DestroyTopGumps();
+        WorldPacketFixture::TearDown();
+    }
+    static CMobile* Mobile(uint32_t serial, uint16_t x) {
+        TestSupport::MobileFields m;
+        m.serial = serial;
+        m.x = x;
+        m.y = 1000;
+        Dispatch(TestSupport::MobileIncomingPacket(0x78, m, {}));
+        return static_cast<CMobile*>(FindObjBySerial(serial));
+    }
+};
+
+// ---- Effects ----
+
+TEST_F(EffectPackets, EachPacketStartsItsEffectWithTheMobilesItNames) {
+    struct Case {
+        const char* name;
+        Bytes packet;
+        bool starts;
+        MissileKind kind;
+        uint32_t source, target, hue;
+    };
+    const Case cases[] = {
+        {"moving, mobile to mobile", EffectPacket(0x70, 0, kMobA, kMobB, 0x36D4), true, MissileKind::Moving, kMobA,
+         kMobB, 0},
+        {"an item serial counts as none", EffectPacket(0x70, 0, kItem | 5, kMobB, 0x36D4), true,
+         MissileKind::Moving, 0, kMobB, 0},
+        {"lightning on a mobile", EffectPacket(0x70, 1, kMobA, 0, 0), true, MissileKind::Lightning, kMobA, kMobA, 0},
+        {"lightning without a mobile", EffectPacket(0x70, 1, 0, 0, 0), false, MissileKind::Moving, 0, 0, 0},
+        {"stationary at a place", EffectPacket(0x70, 2, 0, 0, 0x3728), true, MissileKind::StationaryAtPlace, 0, 0,
+         0},
+        {"stationary on a gone mobile", EffectPacket(0x70, 3, 0xF77, 0, 0x3728), false, MissileKind::Moving, 0, 0,
+         0},
+        {"kind 4 starts nothing", EffectPacket(0x70, 4, kMobA, kMobB, 0x3728), false, MissileKind::Moving, 0, 0, 0},
+        {"hued", EffectPacket(0xC0, 3, kMobA, 0, 0x3728, 33, 2), true, MissileKind::StationaryOnMobile, kMobA,
+         kMobA, 33},
+        {"particle, graphic 1", EffectPacket(0xC7, 2, 0, 0, 1, 33, 2), false, MissileKind::Moving, 0, 0, 0},
+        {"particle, graphic 0", EffectPacket(0xC7, 2, 0, 0, 0, 33, 2), false, MissileKind::Moving, 0, 0, 0},
+        {"particle", EffectPacket(0xC7, 0, kMobA, 0, 0x36B0, 9, 1), true, MissileKind::Moving, kMobA, 0, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dispatch(c.packet);
+        const std::vector<CMissileGumpStandIn*> live = Missiles();
+        ASSERT_EQ(live.size(), c.starts ? 1u : 0u);
+        if (c.starts) {
+            EXPECT_EQ(live[0]->kind, c.kind);
+            EXPECT_EQ(live[0]->source.mobile, c.source);
+            EXPECT_EQ(live[0]->target.mobile, c.target);
+            EXPECT_EQ(live[0]->hue, c.hue);
+            EXPECT_EQ(live[0]->sequence, -1);
+        }
+        DestroyTopGumps();
+    }
+    // A cut packet starts nothing.
+    Bytes cut = EffectPacket(0x70, 2, 0, 0, 0x3728);
+    cut.resize(20);
+    Dispatch(cut);
+    EXPECT_TRUE(Missiles().empty());
+}
+
+TEST_F(EffectPackets, ASequenceOfThreePlayedTwiceStartsSixEffectsInOrder) {
+    Dispatch({0x7B, 0});
+    for (uint16_t graphic : {0x100, 0x200, 0x300})
+        Dispatch(EffectPacket(0xC0, 2, 0, 0, graphic, 5, 1));
+    EXPECT_TRUE(Missiles().empty()) << "recorded, not started";
+    ASSERT_NE(CurrentSequence(), nullptr);
+    ASSERT_EQ(CurrentSequence()->records.size(), 3u);
+    EXPECT_EQ(CurrentSequence()->records[0].kind, 9);
+    EXPECT_EQ(CurrentSequence()->records[0].bytes.size(), 20u);
+    Dispatch({0x7B, 2});
+    EXPECT_EQ(PlayOut(), (std::vector<uint16_t>{0x100, 0x200, 0x300, 0x100, 0x200, 0x300}));
+    EXPECT_EQ(LiveSequenceCount(), 0u);
+}
+
+TEST_F(EffectPackets, RecordsHaveTheirSizesAndKeepHueAndRenderMode) {
+    struct Case {
+        Bytes packet;
+        int32_t kind;
+        size_t size;
+    };
+    const Case cases[] = {
+        {EffectPacket(0x70, 2, 0, 0, 0x10), 0, 12},        {EffectPacket(0x70, 0, 0, 0, 0x10), 3, 17},
+        {EffectPacket(0x70, 3, kMobA, 0, 0x10), 1, 10},    {EffectPacket(0x70, 0, kMobA, kMobB, 0x10), 6, 13},
+        {EffectPacket(0xC0, 1, kMobA, 0, 0, 7, 3), 11, 12}, {EffectPacket(0xC0, 0, 0, 0, 0x10, 1, 1), 12, 25},
+        {EffectPacket(0xC0, 0, kMobA, kMobB, 0x10, 1, 1), 15, 21},
+    };
+    Dispatch({0x7B, 0});
+    for (const Case& c : cases)
+        Dispatch(c.packet);
+    const CSequence* sequence = CurrentSequence();
+    ASSERT_NE(sequence, nullptr);
+    ASSERT_EQ(sequence->records.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(sequence->records[i].kind, cases[i].kind);
+        EXPECT_EQ(sequence->records[i].bytes.size(), cases[i].size);
+        EXPECT_EQ(EffectRecordSize(cases[i].kind), cases[i].size);
+    }
+    // The lightning record played later keeps its hue and render mode.
+    ResetEffectQueue();
+    Dispatch({0x7B, 0});
+    Dispatch(EffectPacket(0xC0, 1, kMobA, 0, 0, 7, 3));
+    Dispatch({0x7B, 1});
+    const std::vector<CMissileGumpStandIn*> live = Missiles();
+    ASSERT_EQ(live.size(), 1u);
+    EXPECT_EQ(live[0]->kind, MissileKind::Lightning);
+    EXPECT_EQ(live[0]->hue, 7u);
+    EXPECT_EQ(live[0]->renderMode, 3u);
+}
+
+TEST_F(EffectPackets, ASequenceWhoseMobilesAreGoneEndsWithoutEffects) {
+    Dispatch({0x7B, 0});
+    Dispatch(EffectPacket(0x70, 3, kMobA, 0, 0x10));
+    Dispatch(EffectPacket(0x70, 0, kMobA, kMobB, 0x20));
+    Dispatch(EffectPacket(0x70, 1, kMobB, 0, 0));
+    FindObjBySerial(kMobA)->Release();
+    FindObjBySerial(kMobB)->Release();
+    Dispatch({0x7B, 3});
+    EXPECT_TRUE(Missiles().empty());
+    EXPECT_EQ(LiveSequenceCount(), 0u);
+}
+
+TEST_F(EffectPackets, ASoundRecordDoesNotWaitAndStrayFramesSayWhy) {
+    Dispatch({0x7B, 0});
+    Dispatch({0x54, 1, 0, 0x20, 0, 0, 0x03, 0xE8, 0x03, 0xE8, 0, 0});
+    Dispatch(EffectPacket(0x70, 2, 0, 0, 0x30));
+    ASSERT_EQ(CurrentSequence()->records.size(), 2u);
+    EXPECT_EQ(CurrentSequence()->records[0].kind, 8);
+    Dispatch({0x7B, 1});
+    EXPECT_EQ(g_sounds, (std::vector<int32_t>{0x20}));
+    EXPECT_EQ(Missiles().size(), 1u) << "the effect after the sound started at once";
+    // A second start while recording, an end while not: a box says so and nothing changes.
+    Dispatch({0x7B, 0});
+    Dispatch({0x7B, 0});
+    ASSERT_NE(TopGumpList, nullptr);
+    ASSERT_TRUE(TopGumpList->IsWaitingGump());
+    EXPECT_EQ(static_cast<CWaitingGump*>(TopGumpList)->message8, "already sequencing!");
+    EXPECT_TRUE(IsEffectSequencing());
+    Dispatch({0x7B, 1});
+    Dispatch({0x7B, 1});
+    ASSERT_TRUE(TopGumpList->IsWaitingGump());
+    EXPECT_EQ(static_cast<CWaitingGump*>(TopGumpList)->message8, "not sequencing!");
+    EXPECT_FALSE(IsEffectSequencing());
+}
+
+// ---- Music, season, time, buffs, damage ----
+
+TEST_F(EffectPackets, MusicTakesTheLowTwelveBitsAndTheMode) {
+    Dispatch({0x6D, 0x10, 0x05});
+    ASSERT_NE(LastCall("SetMusicRequest"), nullptr);
+    EXPECT_EQ(LastCall("SetMusicRequest")->args, (std::vector<int64_t>{5, 1}));
+    Dispatch({0x6D, 0x0F, 0xFF});
+    EXPECT_EQ(LastCall("SetMusicRequest")->args, (std::vector<int64_t>{0xFFFF, 0}));
+}
+
+TEST_F(EffectPackets, SeasonsAreNormalisedAndFourNeedsTheOption) {
+    SetSeason(1);
+    Dispatch({0xBC, 7, 1});
+    EXPECT_EQ(GetSeason(), 0);
+    EXPECT_EQ(g_player->x, 1000) << "the player stands where it stood after the rebuild";
+    Dispatch({0xBC, 2, 1});
+    EXPECT_EQ(GetSeason(), 2);
+    Dispatch({0xBC, 4, 1});
+    EXPECT_EQ(GetSeason(), 2) << "without the option the old season stays";
+    AllowSeasonFour = true;
+    Dispatch({0xBC, 4, 1});
+    EXPECT_EQ(GetSeason(), 4);
+    Dispatch({0xBC, 1, 0});
+    EXPECT_EQ(GetSeason(), 4) << "season 4 without the override stays";
+    AllowSeasonFour = false;
+    SetSeason(1);
+}
+
+TEST_F(EffectPackets, TimeDamageAndBuffsAreReadWithinTheirLimits) {
+    Dispatch({0x5B, 13, 45, 7});
+    EXPECT_EQ(GetServerTimeOfDay().hour, 13);
+    EXPECT_EQ(GetServerTimeOfDay().second, 7);
+    Dispatch({0x0B, 0, 0, 0x0F, 0x01, 0, 42});
+    ASSERT_NE(LastCall("ShowDamageNumber"), nullptr);
+    EXPECT_EQ(LastCall("ShowDamageNumber")->args, (std::vector<int64_t>{kMobA, 42}));
+
+    // 25 entries: 20 read; the first text runs to 150 characters, of which 100 are kept and the rest
+    // skipped by its count, so the next fields are still read in place.
+    const auto buff = [](uint16_t count, uint16_t firstTextLength) {
+        Bytes b = {0xDF, 0, 0};
+        Put32(b, kMobA);
+        Put16(b, 1010);
+        Put16(b, count);
+        for (uint16_t i = 0; i < count; ++i) {
+            for (int v = 0; v < 4; ++v)
+                Put16(b, 100 + v);
+            for (int v = 0; v < 4; ++v)
+                b.push_back(1);
+            Put16(b, 5);
+            b.insert(b.end(), {0, 0, 0});
+            Put32(b, 1000 + i);
+            Put32(b, 2000);
+            Put32(b, 3000);
+            const uint16_t length = i == 0 ? firstTextLength : 2;
+            Put16(b, length);
+            for (uint16_t c = 0; c < length; ++c)
+                b.insert(b.end(), {'a', 0});
+            b.insert(b.end(), {0, 0, 0, 0});
+        }
+        b[1] = static_cast<uint8_t>(b.size() >> 8);
+        b[2] = static_cast<uint8_t>(b.size());
+        return b;
+    };
+    Calls().clear();
+    Dispatch(buff(25, 150));
+    ASSERT_EQ(CountCalls("CDataRepository::UpdateFromServer"), 20);
+    EXPECT_EQ(Calls().front().args[9], 100) << "a text keeps 100 characters";
+    EXPECT_EQ(LastCall("CDataRepository::UpdateFromServer")->args[6], 1019);
+    EXPECT_EQ(LastCall("CDataRepository::UpdateFromServer")->args[5], 103) << "the duration";
+    Calls().clear();
+    Dispatch(buff(0, 0));
+    ASSERT_EQ(CountCalls("CDataRepository::UpdateFromServer"), 1);
+    EXPECT_EQ(LastCall("CDataRepository::UpdateFromServer")->args[1], 1010);
+}
+
+// ---- Weather ----
+
+int32_t g_randomValue = 0;
+int32_t FixedRandom() { return g_randomValue; }
+
+int LiveParticles() {
+    int n = 0;
+    for (const WeatherParticle& particle : GetWeatherState().slots)
+        n += IsWeatherParticleLive(particle) ? 1 : 0;
+    return n;
+}
+
+TEST_F(EffectPackets, RainStartsAtThirtyThreeAndGrowsOnePerTick) {
+    SetWeatherRandom(FixedRandom);
+    g_randomValue = 50;  // neither lightning nor thunder
+    Dispatch({0x65, 0, 80, 10});
+    EXPECT_EQ(LiveParticles(), 33);
+    EXPECT_EQ(GetWeatherState().liveParticles, 33);
+    EXPECT_NE(std::find(SystemLines().begin(), SystemLines().end(), "It begins to rain."), SystemLines().end());
+    for (int tick = 0; tick < 47; ++tick)
+        UpdateWeather();
+    EXPECT_EQ(LiveParticles(), 80);
+    for (int tick = 0; tick < 10; ++tick)
+        UpdateWeather();
+    EXPECT_EQ(LiveParticles(), 80) << "not beyond the count";
+    // Every slot is empty or a gump of the list, and the particles stay inside the view.
+    for (const WeatherParticle& particle : GetWeatherState().slots) {
+        if (particle.gump == nullptr) continue;
+        ASSERT_TRUE(IsWeatherParticleLive(particle));
+    }
+    // A storm while it rains strikes lightning; the counters start again.
+    const size_t before = Missiles().size();
+    SetWeather(3, 80, 0);
+    EXPECT_EQ(Missiles().size(), before + 1);
+    EXPECT_EQ(GetWeatherState().fadeTicks, 0);
+    EXPECT_EQ(g_sounds.back(), 41);
+}
+
+TEST_F(EffectPackets, WeatherOfIntensityTenEndsAfterFiveFadeSteps) {
+    SetWeatherRandom(FixedRandom);
+    g_randomValue = 50;
+    SetWeather(1, 10, 0);
+    EXPECT_EQ(g_sounds.front(), 40) << "a fierce storm claps thunder";
+    for (int tick = 0; tick < 5 * 361 - 1; ++tick)
+        UpdateWeather();
+    EXPECT_EQ(GetWeatherState().mode, kRainWeather);
+    UpdateWeather();
+    EXPECT_EQ(GetWeatherState().mode, kNoWeather);
+    EXPECT_GT(LiveParticles(), 0) << "cleared on the next tick";
+    UpdateWeather();
+    EXPECT_EQ(LiveParticles(), 0);
+    // A count of 200 is a count, not a negative number: the weather outlives its first fade.
+    SetWeather(1, 200, 0);
+    for (int tick = 0; tick < 362; ++tick)
+        UpdateWeather();
+    EXPECT_EQ(GetWeatherState().mode, kRainWeather);
+    EXPECT_EQ(GetWeatherState().intensity, 198);
+}
+
+TEST_F(EffectPackets, SnowWithoutItsArtHasNoParticlesButEverythingElse) {
+    SetWeatherRandom(FixedRandom);
+    g_randomValue = 10;  // random(25000) = 10 would start a gust
+    Dispatch({0x65, 2, 20, 0});
+    EXPECT_EQ(LiveParticles(), 0);
+    EXPECT_EQ(GetWeatherState().mode, kSnowWeather);
+    EXPECT_NE(std::find(SystemLines().begin(), SystemLines().end(), "It begins to snow."), SystemLines().end());
+    EXPECT_EQ(g_sounds, (std::vector<int32_t>{22}));
+    for (int tick = 0; tick < 10 * 361; ++tick)
+        UpdateWeather();
+    EXPECT_EQ(GetWeatherState().mode, kNoWeather);
+    // With the filter on the packet is ignored.
+    FilterWeather = true;
+    Dispatch({0x65, 0, 20, 0});
+    EXPECT_EQ(GetWeatherState().mode, kNoWeather);
+    FilterWeather = false;
+}
+
+// ---- Pointer arrows and labels ----
+
+TEST_F(EffectPackets, AHiddenArrowIsReusedAndOnlyLabelsAreCached) {
+    CGump* arrow = ShowPointGump(10, 20, true, 5);
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(FindPointGump(5), arrow);
+    EXPECT_EQ(ShowPointGump(10, 20, false, 5), arrow);
+    EXPECT_EQ(FindPointGump(5), nullptr);
+    EXPECT_EQ(FreePointGumpCount(), 1u);
+    CGump* again = ShowPointGump(30, 40, true, 9);
+    EXPECT_EQ(again, arrow) << "the free arrow is taken";
+    EXPECT_EQ(again->x, 30);
+    EXPECT_EQ(again->visible, 1);
+    ClearPointGumps();
+    EXPECT_EQ(ActivePointGumpCount() + FreePointGumpCount(), 0u);
+
+    ObjectLabel label;
+    label.serial = kMobA;
+    label.kind = 5;
+    StoreObjectLabel(label);
+    EXPECT_EQ(FindObjectLabel(kMobA), nullptr);
+    label.kind = kLabelMessageKind;
+    label.values[0] = 3;
+    StoreObjectLabel(label);
+    ASSERT_NE(FindObjectLabel(kMobA), nullptr);
+    EXPECT_EQ(FindObjectLabel(kMobA)->values[0], 3);
+    ForgetObjectLabel(kMobA);
+    EXPECT_EQ(FindObjectLabel(kMobA), nullptr);
+}
+
+}  // namespace
