@@ -17,6 +17,9 @@
 #include "render/text/unicode_speech.h"
 #include "server_windows/journal.h"
 #include "server_windows/shard_chat_roster.h"
+#include "frame/key_commands.h"
+#include "net/game_connection.h"
+#include "support/test_peer.h"
 #include "speech_line_fixture.h"
 #include "world/player.h"
 
@@ -296,6 +299,51 @@ TEST_F(SpeechLine, ShardChatSendsTheStanzaOrReportsWhoIsOffline) {
     EXPECT_TRUE(Events().empty());
     EXPECT_EQ(GetConversationRing(0)->count, 2);
     EXPECT_EQ(GetConversationRing(0)->tail->hue, ChatColorSystemMessage);
+}
+
+// Against a game server peer: the words, the prompt answers and the stanza arrive as bytes; Escape cancels
+// a prompt; the conference request goes out while the link is up.
+TEST_F(SpeechLine, ThePeerReceivesSpeechPromptAnswersAndTheStanza) {
+    TestSupport::TestPeer peer(TestSupport::TestPeer::Role::GameServer);
+    peer.Accept().ReadPreamble().ExpectAny().ExpectAny().ExpectAny().ExpectAny();
+    // The screen's own connection object stays the screen's: the peer's socket takes its place meanwhile.
+    C2DClientSock* const screenConnection = GetMainConnection();
+    SetMainConnection(nullptr);
+    TestSupport::OpenGameSocketForPeer();
+    ASSERT_TRUE(TestSupport::ConnectGameSocketToPeer(peer));
+    Type(u"hello\r");
+    g_pendingPrompt = PendingPrompt{1, 0, 0x11, 0x22};
+    Type(u"yes\r");
+    g_pendingPrompt = PendingPrompt{1, 0, 0x11, 0x23};
+    Type(u"never");
+    HandleKeyCommand(27);
+    EXPECT_EQ(Line().Length(), 0) << "Escape empties the line";
+    std::snprintf(ShardChatOwnAddress, sizeof ShardChatOwnAddress, "me@shard");
+    ShardChatPresence = 1;
+    ASSERT_TRUE(AddShardChatContact("ann@shard", "Ann"));
+    ShardChatContact = &ShardChatRoster()[0];
+    g_loginChoices.characterName = "Me";
+    Type(u"' yo\r");
+    Type(u",chan\r");
+    TestSupport::FinishPeer(peer);
+    ASSERT_EQ(peer.Received().size(), 4u);
+    EXPECT_EQ(Describe(peer.Received()[0]), "AD 0 hello");
+    EXPECT_EQ(Describe(peer.Received()[1]), "9A 17 34 1 yes");
+    EXPECT_EQ(Describe(peer.Received()[2]), "9A 17 35 0 ");
+    EXPECT_EQ(Describe(peer.Received()[3]),
+              "F9 1 <?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><veloria_stanza><message "
+              "from=\"me@shard\" to=\"ann@shard\" type=\"chat\"><body>yo</body></message></veloria_stanza>");
+    // The own lines join the conversation; the conference request is the chat text "a" and the line.
+    ASSERT_EQ(GetConversationRing(0)->count, 2);
+    EXPECT_EQ(std::u16string(GetConversationRing(0)->head->text.wide), u"Me");
+    EXPECT_EQ(GetConversationRing(0)->head->hue, ChatColorSelfName);
+    EXPECT_EQ(std::u16string(GetConversationRing(0)->tail->text.wide), u"yo");
+    const std::vector<PendingCall> chat = CallsNamed("SendChatText");
+    ASSERT_EQ(chat.size(), 1u);
+    EXPECT_EQ(chat[0].text, "achan");
+    g_loginChoices.characterName.clear();
+    ShutdownClientSocket();
+    SetMainConnection(screenConnection);
 }
 
 }  // namespace
