@@ -26,6 +26,7 @@
 #include "support/map_writer.h"
 #include "support/tiledata_writer.h"
 #include "container_data.h"
+#include "edit_list_data.h"
 #include "journal_data.h"
 #include "world_frame_data.h"
 #include "trade_window_data.h"
@@ -565,6 +566,7 @@ bool WritePackages(const fs::path& folder) {
     SampleData::AddJournalGumpArt(gumps);
     SampleData::AddContainerGumpArt(gumps);
     SampleData::AddTradeWindowGumpArt(gumps);
+    SampleData::AddEditListGumpArt(gumps);
     const struct {
         int row;
         const std::vector<KzpEntry>& entries;
