@@ -8,6 +8,7 @@
 #include "base/wide_text.h"
 #include "chat/chat_options.h"
 #include "game_windows/pending_game_windows.h"
+#include "game_windows/input_gump.h"
 #include "gumps/gump_manager.h"
 #include "net/client_state.h"
 #include "net/login_flow.h"
@@ -152,6 +153,49 @@ TEST_F(SpeechLine, EachModeShowsItsColour) {
     Line().Clear();
     Type(u".");
     EXPECT_EQ(Line().ShownHue(), 995);
+}
+
+TEST_F(SpeechLine, TheDisplayDrawsEachPrefixWithAndWithoutTheCaret) {
+    // The line's gump shows exactly what a typed-line gump given the prefixed text draws.
+    const auto pixelsOf = [](CGump* gump) {
+        const GumpSurface& surface = *gump->surfaces[0].surface;
+        return std::vector<uint16_t>(surface.pixels.begin(), surface.pixels.end());
+    };
+    SetPartyMemberForTests(0, kPlayer, "Me");
+    SetPartyMemberForTests(1, kFriend, "Ann");
+    g_player->graphic = kGmBody;
+    struct Case {
+        std::u16string keys;
+        std::u16string shown;
+    };
+    const Case cases[] = {{u"hi", u"hi"},           {u": hi", u"Emote: hi"},      {u".hi", u"C: hi"},
+                          {u"; hi", u"Whisper: hi"}, {u"! hi", u"Yell: hi"},      {u"/hi", u"Party: hi"},
+                          {u"/t2 hi", u"Tell [Ann]:  hi"}, {u"\\hi", u"Guild: hi"}, {u"|hi", u"Alliance: hi"},
+                          {u",hi", u"Chat: hi"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(WideStringToUtf8(c.shown));
+        Line().Clear();
+        Type(c.keys);
+        for (bool focused : {false, true}) {
+            GumpTest::SolidGump* focus = nullptr;
+            if (focused) {
+                focus = new GumpTest::SolidGump(0, 0, 4, 4, 1);
+                CGump::Attach(focus, nullptr);
+                SetFocusGump(focus);
+            }
+            Line().UpdateDisplay();
+            ASSERT_NE(Line().Display(), nullptr);
+            const std::u16string expected = c.shown + (focused ? u"" : u"_");
+            auto* reference = new CInputGump(expected.c_str(), Line().ShownHue(), 3);
+            EXPECT_EQ(Line().Display()->width, reference->width);
+            EXPECT_EQ(pixelsOf(Line().Display()), pixelsOf(reference));
+            delete reference;
+            if (focus != nullptr) {
+                CommitFocusGump();
+                delete focus;
+            }
+        }
+    }
 }
 
 TEST_F(SpeechLine, TheLimitsHold) {
