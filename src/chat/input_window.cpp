@@ -659,6 +659,8 @@ void ClearInputWindowLine() {
 }
 
 void UpdateInputWindowDisplay() {
+    // Focus changes outside the world (the login screens' fields) leave the line alone.
+    if (!InWorld()) return;
     if (CInputWindow* line = GetInputWindow()) line->UpdateDisplay();
 }
 

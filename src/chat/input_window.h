@@ -136,9 +136,9 @@ bool IsInputWindowEditing();
 void InputWindowCancelPrompt();
 /// Empties the line (mode 0) and redraws it.
 void ClearInputWindowLine();
-/// `CInputWindow::UpdateDisplay` when the line exists.
+/// `CInputWindow::UpdateDisplay` when the line exists and the player is in the world.
 void UpdateInputWindowDisplay();
-/// Has the line render its text again (it carries the frame rate while the counter is on).
+/// Has the line render its text again in the world (it carries the frame rate while the counter is on).
 void RefreshSpeechInputText();
 /// The party window's tell and message buttons: the text into the line, party mode, swallow flag cleared,
 /// redrawn.
