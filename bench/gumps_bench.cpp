@@ -1,7 +1,8 @@
 // Benchmarks of the gump pass: a whole 800 x 600 frame of twenty 300 x 200 windows with ten children each,
 // saved, drawn and put back; as its floor, one copy of the pixels that such a frame saves; a frame of
 // overhead text (a hundred mobiles with three labels each, half of them covered by a neighbour's); a frame
-// of a hundred name plates placed over their objects and drawn while the view scrolls; and a tooltip frame.
+// of a hundred name plates placed over their objects and drawn while the view scrolls; a tooltip frame; and
+// one character typed into the speech line.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,6 +18,9 @@
 #include "assets/legacy/data_files.h"
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
+#include "chat/chat_boundary.h"
+#include "chat/chat_options.h"
+#include "chat/input_window.h"
 #include "frame/boundary_wiring.h"
 #include "game_windows/bark_gump.h"
 #include "game_windows/bark_seams.h"
@@ -30,6 +34,7 @@
 #include "gumps/gump_seams.h"
 #include "gumps/object_handles.h"
 #include "net/game_connection.h"
+#include "net/login_flow.h"
 #include "platform/clock.h"
 #include "render/back_buffer.h"
 #include "render/cursor.h"
@@ -48,6 +53,7 @@
 #include "world/item.h"
 #include "world/mobile.h"
 #include "world/overhead_text.h"
+#include "world/player.h"
 #include "world/tile_data.h"
 #include "world/world_boundary.h"
 
@@ -330,6 +336,51 @@ void BM_TooltipFrame(benchmark::State& state) {
     FreeBackBufferDib();
 }
 BENCHMARK(BM_TooltipFrame)->Unit(benchmark::kMicrosecond);
+
+// One character typed at the end of a 100-character speech line: the glyph test, the measurement of the
+// shown line, and the display gump's picture rebuilt. The line is put back to 100 characters (without a
+// redraw) between characters.
+void BM_InputLineChar(benchmark::State& state) {
+    TooltipInstall install;
+    DisableMenubar = true;
+    SetScreenSize(1280, 720);
+    InitGumpSystem();
+    WireGumpPass();
+    WireSpeechLine();
+    SetGameViewSize(1280, 720);
+    const bool savedUnicode = UnicodeSpeech;
+    UnicodeSpeech = true;
+    CreatePlayerObject(0x1000);
+    GetLoginFlow().inWorld = true;
+    InputWindowInternal::ResetForTests();
+    CInputWindow& line = *GetInputWindow();
+    std::u16string base;
+    for (int i = 0; i < 100; ++i) base.push_back(static_cast<char16_t>(u'a' + i % 26));
+    line.SetLine(base);
+    line.UpdateDisplay();
+    int64_t typed = 0;
+    for (auto _ : state) {
+        line.InsertChar(u'x');
+        if (line.Length() != 101) state.SkipWithError("the character was refused");
+        line.SetLine(base);
+        ++typed;
+    }
+    state.SetItemsProcessed(typed);
+    DeleteInputWindow();
+    GetLoginFlow().inWorld = false;
+    DeletePlayerObject();
+    UnicodeSpeech = savedUnicode;
+    while (TopGumpList != nullptr) delete TopGumpList;
+    ShutdownGumpSystem();
+    GetRenderBoundary().drawGumpLayer.Reset();
+    GetRenderBoundary().resetGumpDC.Reset();
+    GetGumpBoundary().Reset();
+    GetChatBoundary().Reset();
+    ResetGumpSeams();
+    SetGameViewSize(640, 480);
+    FreeBackBufferDib();
+}
+BENCHMARK(BM_InputLineChar)->Unit(benchmark::kMicrosecond);
 
 /// A hundred loose items spread over the view, each with its name plate (Ctrl and Shift held); the plates'
 /// pictures are filled as a frame with text would fill them (the benchmark has no data files).

@@ -25,6 +25,7 @@
 #include "render/text/bitmap_font.h"
 #include "server_windows/journal.h"
 #include "server_windows/pending_server_windows.h"
+#include "server_windows/shard_chat_roster.h"
 #include "server_windows/server_window_options.h"
 #include "server_windows/system_message.h"
 #include "server_windows/text_gump.h"

@@ -1,7 +1,7 @@
 // The speech input line's key-down: walking keys and the history keys.
 #include "chat/input_window_keys.h"
 
-#include "chat/pending_chat.h"
+#include "chat/input_window.h"
 #include "gumps/gump.h"
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"

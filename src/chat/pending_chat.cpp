@@ -2,14 +2,11 @@
 #include "chat/pending_chat.h"
 
 #include "base/pending_calls.h"
+#include "base/wide_text.h"
 
 void InitContextHelp() {}
 void FreeContextHelp() {}
-void CreateInputWindow() {}
-void DeleteInputWindow() {}
 void PumpTranslationClient() {}
-void InputWindowRecallPrevious() { ReportPendingCall("InputWindowRecallPrevious"); }
-void InputWindowRecallNext() { ReportPendingCall("InputWindowRecallNext"); }
 void ShowHelpCurrentPage(std::string& text) { text.clear(); }
 void SendHelpRequest() {}
 
@@ -18,12 +15,9 @@ void ApplyTranslationConfigKey(int32_t, const char*) {}
 bool RequestSpeechTranslation(uint32_t, uint8_t, uint16_t, uint16_t, const char*, const char*, const char16_t*) {
     return false;
 }
-void ClearInputWindowLine() {}
 void ClearMailMessages() {}
 void ClearMailAddresses() {}
 void ResetChatState() {}
-void InputWindowOnChar(uint32_t) {}
-bool IsInputWindowEditing() { return false; }
 bool IsTranslationOnRequest() { return false; }
 bool SetTranslationSourceLanguage(const char*) { return false; }
 void RequestTranslation(const char16_t*, void (*)(uint32_t, const char16_t*), uint32_t data) {
@@ -31,4 +25,9 @@ void RequestTranslation(const char16_t*, void (*)(uint32_t, const char16_t*), ui
 }
 
 void CommitChatControl(CGump*) {}
-void UpdateInputWindowDisplay() {}
+
+void SendChatText(const char16_t* text) {
+    std::string utf8;
+    if (text != nullptr) utf8 = WideStringToUtf8(text);
+    ReportPendingCall("SendChatText", {}, utf8);
+}

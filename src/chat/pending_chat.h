@@ -3,16 +3,11 @@
 
 void InitContextHelp();
 void FreeContextHelp();
-void CreateInputWindow();   // CInputWindow: the speech input line, stored globally and focused
-void DeleteInputWindow();
 void PumpTranslationClient();
 
 // The main window's calls: the speech input line and help.
 #include <cstdint>
 #include <string>
-/// The speech input line's history: the previous and the next line typed, put back into the line.
-void InputWindowRecallPrevious();
-void InputWindowRecallNext();
 /// The text of the current context help page (or of the contents page).
 void ShowHelpCurrentPage(std::string& text);
 /// Sends the help request packet.
@@ -33,8 +28,6 @@ bool IsTranslationOnRequest();
 bool SetTranslationSourceLanguage(const char* language);
 /// `RequestTranslation`: asks for a translation of the text; the reply routine gets the data and the text.
 void RequestTranslation(const char16_t* text, void (*reply)(uint32_t data, const char16_t* translated), uint32_t data);
-/// `CInputWindow`: empties the speech input line and redraws it (`UpdateDisplay`).
-void ClearInputWindowLine();
 
 // What leaving the world clears of chat and mail.
 /// `ClearMailMessages`, `ClearMailAddresses`: empty the messenger mail lists.
@@ -43,11 +36,9 @@ void ClearMailAddresses();
 /// Returns the chat state to its start.
 void ResetChatState();
 
-// Typed characters without a focused gump.
-/// `CInputWindow::OnChar`: one typed character for the speech input line.
-void InputWindowOnChar(uint32_t code);
-/// True while the speech input line is in its edit mode.
-bool IsInputWindowEditing();
+/// `SendChatText`: sends a channel chat request (its letter and text) on the game connection.
+void SendChatText(const char16_t* text);
+
 
 // ---- Calls up a floor into chat not built yet: claimed into the lower floors' boundary tables at start-up
 // (frame/boundary_wiring.cpp). ----
@@ -55,5 +46,3 @@ bool IsInputWindowEditing();
 class CGump;
 /// The chat control's own focus commit.
 void CommitChatControl(CGump* gump);
-/// `CInputWindow::UpdateDisplay` when the speech line exists.
-void UpdateInputWindowDisplay();

@@ -11,6 +11,7 @@
 #include "audio/sound_effects.h"
 #include "base/base_boundary.h"
 #include "chat/chat_options.h"
+#include "chat/input_window.h"
 #include "chat/pending_chat.h"
 #include "frame/client_config.h"
 #include "frame/config_keys.h"
@@ -44,6 +45,7 @@
 #include "gumps/pending_gumps.h"
 #include "gumps/standard_gumps.h"
 #include "gumps/weather.h"
+#include "gumps/unicode_edit_list.h"
 #include "mahjong/pending_mahjong.h"
 #include "net/facet_table.h"
 #include "net/game_connection.h"
@@ -629,7 +631,7 @@ void WirePendingParts() {
     gumps.commitFocus.Claim(FocusCommit::BookGump, CommitBookGump, kPendingServerWindows);
     gumps.commitFocus.Claim(FocusCommit::BulletinMessage, CommitBulletinMessage, kPendingServerWindows);
     gumps.commitFocus.Claim(FocusCommit::EditList, CommitEditList, kPendingFrontEnd);
-    gumps.commitFocus.Claim(FocusCommit::UnicodeEditList, CommitUnicodeEditList, kPendingFrontEnd);
+    gumps.commitFocus.Claim(FocusCommit::UnicodeEditList, CommitUnicodeEditList, "gumps/unicode_edit_list");
 }
 
 void WireBoundaries() {
@@ -655,6 +657,7 @@ void WireBoundaries() {
     WireTradeWindows();
     WireServerGumps();
     WireChat();
+    WireSpeechLine();
     WireMahjong();
     WireDesktopLayout();
     WireEffectsAndWeather();

@@ -60,6 +60,8 @@ void WireTradeWindows();
 void WireServerGumps();
 /// Chat, mail and the translation client, as the lower floors ask them.
 void WireChat();
+/// The speech input line's display gump, party table, journal and shard chat roster (the chat boundary).
+void WireSpeechLine();
 /// The mahjong table's text window for the journal.
 void WireMahjong();
 /// The desktop layout's windows, main window and character files (frame/desktop_wiring.cpp).

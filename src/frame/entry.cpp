@@ -23,6 +23,7 @@
 #include "base/log.h"
 #include "base/threads/text_utils.h"
 #include "chat/chat_options.h"
+#include "chat/input_window.h"
 #include "chat/pending_chat.h"
 #include "frame/boundary_wiring.h"
 #include "frame/client_config.h"

@@ -1,6 +1,7 @@
 // The common entry for typed characters: the focused gump, the speech line, targeting and walking.
 #include "frame/key_commands.h"
 
+#include "chat/input_window.h"
 #include "chat/pending_chat.h"
 #include "game_windows/pending_game_windows.h"
 #include "gumps/gump_manager.h"
@@ -24,7 +25,8 @@ void HandleKeyCommand(int code) {
     }
     if (code == kEscape) {
         if (IsInputWindowEditing()) {
-            ClearInputWindowLine();
+            // A pending prompt is cancelled: the server hears an empty answer of type 0.
+            InputWindowCancelPrompt();
         } else if (IsTargetCursorActive()) {
             // Escape ends the targeting only: no window closes.
             CancelTargetRequest();

@@ -6,6 +6,7 @@
 #include "audio/pending_audio.h"
 #include "audio/sound_effects.h"
 #include "chat/input_window_keys.h"
+#include "chat/input_window.h"
 #include "chat/pending_chat.h"
 #include "frame/key_commands.h"
 #include "frame/pending_frame.h"

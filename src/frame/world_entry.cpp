@@ -9,6 +9,7 @@
 #include "audio/pending_audio.h"
 #include "audio/sound_effects.h"
 #include "chat/chat_packets.h"
+#include "chat/input_window.h"
 #include "frame/client_config.h"
 #include "frame/config_keys.h"
 #include "frame/main_window.h"

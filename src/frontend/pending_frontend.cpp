@@ -114,6 +114,5 @@ void OptionsPlayerPickStarted(CGump*) {}
 bool OptionsPlayerPickRowChosen(CGump*) { return false; }
 bool OptionsPlayerPickRefuses(CObj*) { return false; }
 void CommitEditList(CGump*) {}
-void CommitUnicodeEditList(CGump*) {}
 
 void LoadMacros() { ReportPendingCall("LoadMacros"); }

@@ -80,9 +80,8 @@ void RunOptionsKeyCapture(CGump* window, CGump* control);
 void OptionsPlayerPickStarted(CGump* field);
 bool OptionsPlayerPickRowChosen(CGump* field);
 bool OptionsPlayerPickRefuses(CObj* target);
-/// The focus commits of the edit list windows.
+/// The focus commit of the edit list window.
 void CommitEditList(CGump* gump);
-void CommitUnicodeEditList(CGump* gump);
 
 /// `LoadMacros`: reads the character's macros (world entry).
 void LoadMacros();

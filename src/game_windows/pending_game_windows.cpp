@@ -1,6 +1,8 @@
 // Pending: empty bodies for the world view and character windows.
 #include "game_windows/pending_game_windows.h"
 
+#include <cstdio>
+
 #include "base/pending_calls.h"
 #include "gumps/gump_boundary.h"
 #include "world/item.h"
@@ -21,7 +23,6 @@ void LoadSkillNames() {}
 void InitTranslationClient() {}
 void AutoTargetTick() {}
 bool IsTargetCursorUp() { return false; }
-void RefreshSpeechInputText() {}
 
 void SetItemPropsMode(int32_t, bool) {}
 
@@ -31,7 +32,9 @@ void RefreshPlayerStatusGumps() { ReportPendingCall("RefreshPlayerStatusGumps");
 bool IsStatusGumpOpen(uint32_t) { return false; }
 void RefileAllTargetObjects() { ReportPendingCall("RefileAllTargetObjects"); }
 void SetSkillGumpWanted(bool wanted) { ReportPendingCall("SetSkillGumpWanted", {wanted ? 1 : 0}); }
-void ClearPartyMembers() {}
+void ClearPartyMembers() {
+    for (int32_t i = 0; i < kPartyMemberSlots; ++i) PartyMemberTable()[i] = PartyMemberSlot{};
+}
 void ResetTargetSystem() {}
 void ClearDataRepository() {}
 void ClearTargetMarkers() {}
@@ -43,7 +46,26 @@ void ReturnOptionsWindowFromTargeting() { ReportPendingCall("ReturnOptionsWindow
 void ResetHouseDesignTool() { ReportPendingCall("ResetHouseDesignTool"); }
 
 void ShowClilocMessage(int32_t cliloc) { ReportPendingCall("ShowClilocMessage", {cliloc}); }
-bool IsPartyMember(uint32_t) { return false; }
+bool IsPartyMember(uint32_t serial) {
+    if (serial == 0) return false;
+    for (int32_t i = 0; i < kPartyMemberSlots; ++i)
+        if (PartyMemberTable()[i].serial == serial) return true;
+    return false;
+}
+
+PartyMemberSlot* PartyMemberTable() {
+    static PartyMemberSlot table[kPartyMemberSlots];
+    return table;
+}
+
+void SetPartyMemberForTests(int32_t slot, uint32_t serial, const char* name) {
+    if (slot < 0 || slot >= kPartyMemberSlots) return;
+    PartyMemberSlot& entry = PartyMemberTable()[slot];
+    entry.serial = serial;
+    std::snprintf(entry.name, sizeof entry.name, "%s", name != nullptr ? name : "");
+}
+
+bool PartyInvitePending = false;
 CGump* CreateStatusGump(CObj* object) { return new CStatusGumpStandIn(object); }
 void PlaceStatusGumpInPartySlot(CGump*) {}
 void RequestPlayerPaperdoll() { ReportPendingCall("RequestPlayerPaperdoll"); }

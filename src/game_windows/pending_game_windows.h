@@ -17,9 +17,6 @@ void AutoTargetTick();
 /// True while a target cursor is up.
 bool IsTargetCursorUp();
 
-/// Has the speech input line render its text again (it carries the frame rate while the counter is on).
-void RefreshSpeechInputText();
-
 // The call that applying the `ItemPropsMode` option makes.
 /// Sets the item property display mode (0 at icon, 1 always up, 2 follow mouse, 3 single click; above 3
 /// gives 0), storing it when asked.
@@ -67,8 +64,20 @@ class CObj;
 class CMobile;
 /// `ShowClilocMessage`: a localised text as a system line in hue 995, font 3 (the macros keep it).
 void ShowClilocMessage(int32_t cliloc);
-/// True when the serial is in the party member table.
+/// True when the serial is in the party member table (`PartyHasMember`).
 bool IsPartyMember(uint32_t serial);
+/// `PartyMemberTable`: the party's 10 member slots (serial 0: empty; entry 0 the leader). A stand-in until
+/// the party window keeps it; `SetPartyMemberForTests` fills a slot.
+struct PartyMemberSlot {
+    uint32_t serial = 0;
+    char name[32] = {};
+};
+inline constexpr int32_t kPartyMemberSlots = 10;
+PartyMemberSlot* PartyMemberTable();
+void SetPartyMemberForTests(int32_t slot, uint32_t serial, const char* name);
+/// `PartyInvitePending`: set when a party invitation arrives, cleared by the speech line's accept and
+/// decline.
+extern bool PartyInvitePending;
 /// `CStatusGump` for an object, not yet attached (a stand-in that passes the status type test until the
 /// status bars exist).
 CGump* CreateStatusGump(CObj* object);

@@ -24,3 +24,9 @@ uint32_t GetCombatantSerial() { return 0; }
 bool IsServerMarkedSerial(uint32_t) { return false; }
 bool IsPropertyListEnabled() { return false; }
 void RequestObjectName(uint32_t) {}
+
+void OpenServerConnection(const char* address) {
+    ReportPendingCall("OpenServerConnection", {}, address != nullptr ? address : "");
+}
+void CloseOtherConnection() { ReportPendingCall("CloseOtherConnection"); }
+void SwitchConnection() { ReportPendingCall("SwitchConnection"); }

@@ -49,3 +49,11 @@ bool IsServerMarkedSerial(uint32_t serial);
 bool IsPropertyListEnabled();
 /// The name request for a serial, which the player-pick field asks for (not sent yet).
 void RequestObjectName(uint32_t serial);
+
+// The GM command line's connection commands.
+/// `OpenServerConnection`: opens a second server connection to the address text.
+void OpenServerConnection(const char* address);
+/// `CloseOtherConnection`: closes the second server connection.
+void CloseOtherConnection();
+/// `SwitchConnection`: swaps the main and the second server connection.
+void SwitchConnection();

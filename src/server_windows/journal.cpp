@@ -8,6 +8,7 @@
 #include "server_windows/pending_server_windows.h"
 #include "server_windows/server_window_boundary.h"
 #include "server_windows/server_window_options.h"
+#include "server_windows/shard_chat_roster.h"
 #include "server_windows/system_message.h"
 #include "server_windows/text_gump.h"
 
@@ -132,6 +133,14 @@ JournalRing& GetJournal() { return g_journal; }
 JournalRing* GetConversationRing(int slot) {
     if (slot < 0 || slot >= kConversationRingCount) return nullptr;
     return &g_conversations[slot];
+}
+
+void EmptyConversationRing(int slot) {
+    if (JournalRing* ring = GetConversationRing(slot)) EmptyRing(*ring);
+}
+
+void LogJournalLine(const void* text, bool wide) {
+    if (text != nullptr) LogLine(text, wide);
 }
 
 void InitJournal() {

@@ -48,6 +48,8 @@ struct JournalRing {
 /// The global ring and the conversation rings (slot 0-49; null outside).
 JournalRing& GetJournal();
 JournalRing* GetConversationRing(int slot);
+/// Empties conversation ring `slot` (0-49; nothing outside).
+void EmptyConversationRing(int slot);
 
 /// While set, `AddJournalText` and `AddJournalTextA` record nothing.
 extern bool JournalMuted;
@@ -69,6 +71,8 @@ void AddJournalTextNarrow(const char* text, int32_t hue);
 
 // ---- The log file ----
 
+/// Writes one line to the log file (opening it when logging is on), as the journal's own lines are written.
+void LogJournalLine(const void* text, bool wide);
 /// Closes the log file (the program's end); the next logged line opens it again.
 void CloseJournalSaveFile();
 /// Whether the log file is open now.

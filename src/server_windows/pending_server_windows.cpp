@@ -5,7 +5,6 @@
 #include "world/mobile.h"
 
 void ClearMessageMap() {}
-void ResetShardChatRoster() { ReportPendingCall("ResetShardChatRoster"); }
 
 CGump* OpenSpellbookGump(CItem* book) {
     ReportPendingCall("OpenSpellbookGump", {book != nullptr ? book->serial : 0});

@@ -8,10 +8,6 @@ void ClearMessageMap();
 #include "server_windows/journal.h"
 #include "server_windows/system_message.h"
 
-// The shard chat windows.
-/// Empties the roster of shard chat contacts and forgets the current conversation (start-up).
-void ResetShardChatRoster();
-
 /// Empties the system-message slots and the speech lookup.
 void ClearSystemMessages();
 

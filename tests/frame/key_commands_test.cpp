@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/pending_calls.h"
+#include "chat/input_window.h"
 #include "frame/key_commands.h"
 #include "frame/key_routing.h"
 #include "gumps/gump_boundary.h"
@@ -111,6 +112,9 @@ TEST_F(KeyCommands, TheSpeechLinesArrowAndPageKeysWalkOnlyInTheWorld) {
     // Up, Page Up, Right, Page Down, Down, End, Left, Home: screen directions 0-7, world directions 7, 0-6.
     const uint32_t keys[8] = {0x26, 0x21, 0x27, 0x22, 0x28, 0x23, 0x25, 0x24};
     const int world[9] = {7, 0, 1, 2, 3, 4, 5, 6, 7};
+    InputWindowInternal::ResetForTests();
+    GetInputWindow()->AddHistory(u"one", 0);
+    GetInputWindow()->AddHistory(u"two", 9);
     GetLoginFlow().inWorld = false;
     for (int i = 0; i < 8; ++i) press(keys[i], world[i]);
     EXPECT_TRUE(catcher.packets.empty()) << "outside the world the line takes the keys and does nothing";
@@ -132,8 +136,11 @@ TEST_F(KeyCommands, TheSpeechLinesArrowAndPageKeysWalkOnlyInTheWorld) {
         EXPECT_EQ(catcher.packets[i][0], 0x02);
         EXPECT_EQ(catcher.packets[i][1] & 7, world[i]) << "packet " << i;
     }
-    EXPECT_EQ(Args("InputWindowRecallPrevious").size(), 1u) << "Q alone recalls nothing";
-    EXPECT_EQ(Args("InputWindowRecallNext").size(), 1u);
+    // Ctrl+Q showed "two", Ctrl+W wrapped on to "one"; Q alone recalled nothing.
+    EXPECT_EQ(GetInputWindow()->Line(), u"one");
+    EXPECT_EQ(GetInputWindow()->Mode(), 0);
+    InputSwallowNextChar = false;
+    DeleteInputWindow();
 }
 
 }  // namespace

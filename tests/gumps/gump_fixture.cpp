@@ -15,6 +15,7 @@
 #include "gumps/mouse_input.h"
 #include "interface_data.h"
 #include "container_data.h"
+#include "edit_list_data.h"
 #include "journal_data.h"
 #include "render/render_boundary.h"
 #include "selection_screen_data.h"
@@ -85,6 +86,7 @@ bool WriteGumpArt(const std::filesystem::path& folder) {
     SampleData::AddContainerGumpArt(gumps);
     SampleData::AddTradeWindowGumpArt(gumps);
     SampleData::AddContextMenuGumpArt(gumps);
+    SampleData::AddEditListGumpArt(gumps);
     AddTestArts(gumps);
     // Font 0 draws a few more characters above 127, letters and signs, in the shape of its é: the name
     // fields' filter is seen on them.

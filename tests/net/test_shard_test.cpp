@@ -31,6 +31,8 @@
 #include "net/movement_requests.h"
 #include "net/packet_dispatch.h"
 #include "net/packet_reader.h"
+#include "net/prompt.h"
+#include "render/text/unicode_speech.h"
 #include "net/world_requests.h"
 #include "net/shard_list.h"
 #include "net/shard_ping.h"
@@ -594,6 +596,52 @@ TEST_F(LocalTestShard, RefusesAWrongPasswordAndAGameLoginWithoutItsRelay) {
     ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("ShowLoginMessageBox") == 2; })) << shard_->Stderr();
     EXPECT_EQ(CountFrontEndCalls("ShowCharacterSelectionWindow"), 0u);
     EXPECT_NE(shard_->Stderr().find("a game login with a key no relay gave"), std::string::npos);
+}
+
+TEST_F(LocalTestShard, EchoesSpeechAndSaysThePromptsAnswerBack) {
+    SetLocalIPv4AddressOverride(Platform::kLoopbackAddress);
+    LogIn(kPassword);
+    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("OpenShardSelectionWindow") == 1; })) << shard_->Stderr();
+    SendShardChoice(1);
+    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("ShowCharacterSelectionWindow") == 1; })) << shard_->Stderr();
+    static std::vector<std::vector<uint8_t>> said;
+    said.clear();
+    g_pendingPrompt = PendingPrompt();
+    const PacketHandler savedSpeech =
+        SetPacketHandler(0xAE, [](PacketView packet) { said.emplace_back(packet.data, packet.data + packet.size); });
+    EnterWorld("Mira", 1);
+    // After the greeting the walker asks for a name: a prompt waits.
+    const bool asked = PumpUntil([] { return g_pendingPrompt.pending != 0; });
+    ASSERT_TRUE(asked) << shard_->Stderr();
+    EXPECT_EQ(g_pendingPrompt.serial, 0x200u);
+    // A yelled line comes back over the player and from the walker, in the same mode.
+    said.clear();
+    PacketBuffer<128> speech;
+    BuildUnicodeSpeechPacket(speech, u"hello", 5, 9);
+    ASSERT_GT(SendPacket(speech), 0);
+    ASSERT_TRUE(PumpUntil([] { return said.size() >= 2; })) << shard_->Stderr();
+    const auto speaker = [](const std::vector<uint8_t>& p) {
+        return static_cast<uint32_t>(p[3] << 24 | p[4] << 16 | p[5] << 8 | p[6]);
+    };
+    const auto words = [](const std::vector<uint8_t>& p) {
+        std::u16string text;
+        for (size_t at = 48; at + 1 < p.size() && (p[at] | p[at + 1]) != 0; at += 2)
+            text.push_back(static_cast<char16_t>(p[at] << 8 | p[at + 1]));
+        return text;
+    };
+    EXPECT_EQ(speaker(said[0]), g_player->serial);
+    EXPECT_EQ(speaker(said[1]), 0x200u);
+    EXPECT_EQ(said[1][9], 9) << "the same mode";
+    EXPECT_EQ(words(said[1]), u"hello");
+    // The prompt's answer is said back.
+    said.clear();
+    PacketBuffer<64> answer;
+    BuildPromptResponsePacket(answer, g_pendingPrompt.serial, g_pendingPrompt.promptId, 1, "Mira", 5);
+    ASSERT_GT(SendPacket(answer), 0);
+    ASSERT_TRUE(PumpUntil([] { return !said.empty(); })) << shard_->Stderr();
+    EXPECT_EQ(words(said[0]), u"Well met, Mira!");
+    g_pendingPrompt = PendingPrompt();
+    SetPacketHandler(0xAE, savedSpeech);
 }
 
 }  // namespace

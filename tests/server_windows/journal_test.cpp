@@ -14,6 +14,7 @@
 #include "frame/config_keys.h"
 #include "mahjong/pending_mahjong.h"
 #include "server_windows/journal.h"
+#include "server_windows/shard_chat_roster.h"
 #include "server_windows/server_window_boundary.h"
 #include "server_windows/server_window_options.h"
 #include "server_windows/system_message.h"
@@ -138,6 +139,8 @@ TEST_F(Journal, MutedRecordsAndLogsNothingAndInitEmptiesEverything) {
     AddJournalTextA("heard", 1);
     AppendToJournalRing(*GetConversationRing(0), "chat", false, 1);
     SetJournalPrefix(2, "Bob");
+    ShardChatPresence = 1;
+    ASSERT_TRUE(AddShardChatContact("friend@shard", "Friend"));
     g_calls.clear();
     InitJournal();
     EXPECT_EQ(GetJournal().count, 0);
@@ -145,8 +148,10 @@ TEST_F(Journal, MutedRecordsAndLogsNothingAndInitEmptiesEverything) {
     EXPECT_EQ(GetConversationRing(0)->count, 0);
     EXPECT_EQ(JournalPrefixMode, 1);
     EXPECT_STREQ(JournalSpeakerName, "");
-    ASSERT_EQ(g_calls.size(), 1u);
-    EXPECT_EQ(g_calls[0].name, "ResetShardChatRoster");
+    // The shard chat roster is reset with the rings.
+    EXPECT_TRUE(g_calls.empty());
+    EXPECT_EQ(ShardChatPresence, 0);
+    EXPECT_EQ(FindShardChatContact("friend@shard"), -1);
     // The start-up's message state runs it.
     AddJournalTextA("again", 1);
     InitMessageState();

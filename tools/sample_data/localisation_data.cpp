@@ -48,6 +48,8 @@ std::vector<ClilocRecord> EnglishTexts() {
                             "\xE4\xB8\x80\xE4\xBA\x8C\xE3\x80\x82"},
         {kClilocEnglishOnly, "This text exists only in English."},
         {kClilocGmNotice, "A game master has joined the conversation."},
+        {1158409, "Your friend is not online."},
+        {1158429, "You are not connected to shard chat."},
     };
 }
 

@@ -27,6 +27,7 @@
 #include "support/map_writer.h"
 #include "support/tiledata_writer.h"
 #include "container_data.h"
+#include "edit_list_data.h"
 #include "journal_data.h"
 #include "weather_data.h"
 #include "world_frame_data.h"
@@ -571,6 +572,7 @@ bool WritePackages(const fs::path& folder) {
     SampleData::AddTradeWindowGumpArt(gumps);
     SampleData::AddContextMenuGumpArt(gumps);
     SampleData::AddWeatherGumpArt(gumps);
+    SampleData::AddEditListGumpArt(gumps);
     const struct {
         int row;
         const std::vector<KzpEntry>& entries;

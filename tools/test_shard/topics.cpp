@@ -11,6 +11,7 @@ void AddAllTopics(RuleBook& rules) {
     AddMovementRules(rules);
     AddSoundRules(rules);
     AddSpeechRules(rules);
+    AddSpeechLineRules(rules);
     AddGumpRules(rules);
     AddContainerRules(rules);
     AddItemRules(rules);

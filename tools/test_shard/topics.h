@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 namespace TestShard {
 
@@ -33,6 +35,14 @@ void AddWeatherRules(RuleBook& rules);
 
 /// speech_topic.cpp: a greeting said over the player after world entry (0xAE).
 void AddSpeechRules(RuleBook& rules);
+
+/// speech_line_topic.cpp: the player's words (0xAD) said back over the player and echoed by the walker, a
+/// name prompt (0x9A) after world entry and its answer said back.
+void AddSpeechLineRules(RuleBook& rules);
+/// A topic that answers a spoken word of its own (the whole line, in lower case) registers it here; the
+/// speech line topic then hands such a line to it instead of echoing it. False when the word is taken.
+using SpokenWordRule = std::function<void(RuleContext& context, const std::string& line)>;
+bool RegisterSpokenWord(const std::string& word, SpokenWordRule rule);
 
 /// gump_topic.cpp: the sample server gump after world entry, and the answer to its reply (0xB1).
 void AddGumpRules(RuleBook& rules);
