@@ -30,6 +30,7 @@
 #include "frontend/quit_logout.h"
 #include "game_windows/bark_gump.h"
 #include "game_windows/game_window_boundary.h"
+#include "game_windows/game_window_options.h"
 #include "game_windows/layer_order.h"
 #include "game_windows/map_gump.h"
 #include "game_windows/object_handle_gump.h"
@@ -592,6 +593,7 @@ void WirePendingParts() {
     world.advanceSequence.Claim(AdvanceAnimationSequence, kPendingGameWindows);
     world.drawItemArtCentered.Claim(DrawItemArtInRect, kPendingGameWindows);
     world.currentTargetSerial.Claim(CurrentTargetSerial, kPendingGameWindows);
+    world.castTargeting.Claim(+[] { return AutoCastSpellTarget; }, "game_windows/game_window_options");
     world.helpQueueSelectedSerial.Claim(HelpQueueSelectedSerial, kPendingGameWindows);
     world.isHouseDesignMode.Claim(IsHouseDesignMode, kPendingGameWindows);
     world.isPlayerInsideDesign.Claim(IsPlayerInsideDesign, kPendingGameWindows);

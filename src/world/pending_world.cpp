@@ -13,7 +13,6 @@
 #include "world/walk_queue.h"
 #include "world/picking.h"
 
-void SpellTable() {}
 void InitWorldViewState() {}
 void InitFlaggedDrawList() {}
 void InitMultiCache() {}
@@ -27,9 +26,7 @@ void MovePlacementPreviewToMouse() {}
 void ClearPlacementPreview() {}
 void MultiMoveUpdateAll(uint32_t) {}
 void WeatherTick() {}
-void UpdateWeaponAbilities() {}
 void AgeShortLivedObjects() {}
-void RequestOpenSpellbook(int) {}
 
 void ShrinkMultiCacheToLimit() {}
 
@@ -75,3 +72,13 @@ bool IsMultiLoadedAs(const CItem&, uint16_t, uint16_t) { return false; }
 int32_t MultiRangeRadius(const CItem&) { return 0; }
 void ReloadWorld() {}
 bool SeasonKeepsFoliage() { return false; }
+
+// The spellbook, spell icon and ability windows.
+void RebuildSpellBookGumps() { ReportPendingCall("RebuildSpellBookGumps"); }
+void RefreshSpellBookGumps() { ReportPendingCall("RefreshSpellBookGumps"); }
+void RedrawSpellIconGumps(int32_t spell) { ReportPendingCall("RedrawSpellIconGumps", {spell}); }
+void SetTargetAfterCastFlags() { ReportPendingCall("SetTargetAfterCastFlags"); }
+void RefreshAbilityBookGumps() { ReportPendingCall("RefreshAbilityBookGumps"); }
+void UpdateAbilityIconGumps(int32_t kind, int32_t ability, int32_t art, uint32_t cliloc, uint16_t hue) {
+    ReportPendingCall("UpdateAbilityIconGumps", {kind, ability, art, cliloc, hue});
+}

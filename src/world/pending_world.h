@@ -6,8 +6,11 @@
 #include "base/wide_string.h"
 #include "world/fwd.h"
 
+// The spell and weapon ability tables (`SpellTable`, `UpdateWeaponAbilities`, `RequestOpenSpellbook`).
+#include "world/spell_tables.h"
+#include "world/weapon_abilities.h"
+
 // Start-up initialisers and their clean-ups.
-void SpellTable();
 void InitWorldViewState();
 void InitFlaggedDrawList();
 void InitMultiCache();
@@ -28,12 +31,8 @@ void ClearPlacementPreview();
 // World-tick steps.
 void MultiMoveUpdateAll(uint32_t elapsedMs);  // on GetMultiMoveManager()
 void WeatherTick();
-void UpdateWeaponAbilities();
 void AgeShortLivedObjects();
 
-// The main window's calls.
-/// Asks the server to open the spellbook of a school (1-7).
-void RequestOpenSpellbook(int school);
 
 // The world calls that applying the configuration's options makes.
 /// Trims the house design cache to `HouseCacheSize` (at least 1).
@@ -122,3 +121,19 @@ int32_t MultiRangeRadius(const CItem& item);
 void ReloadWorld();
 /// The season option that keeps foliage in winter (off).
 bool SeasonKeepsFoliage();
+
+// The spellbook, spell icon and ability windows (`CSpellBookGump`, `CSpellIconGump`, `CAbilityBookGump`,
+// `CAbilityIconGump`) and the targeting code's flags.
+/// Every open spellbook window rebuilds its pages (after new contents).
+void RebuildSpellBookGumps();
+/// Every open spellbook window refreshes.
+void RefreshSpellBookGumps();
+/// Every spell icon of the spell redraws (highlighted with hue 33 while its toggle is on).
+void RedrawSpellIconGumps(int32_t spell);
+/// The targeting code's two target-after-cast flags are set.
+void SetTargetAfterCastFlags();
+/// Every open ability book runs its refresh.
+void RefreshAbilityBookGumps();
+/// Every ability icon of a kind (1 primary, 2 secondary) takes the ability, its art and its tool-tip
+/// number, and redraws with the hue (33 while armed, else 0).
+void UpdateAbilityIconGumps(int32_t kind, int32_t ability, int32_t art, uint32_t cliloc, uint16_t hue);
