@@ -1,6 +1,8 @@
 // Pending: empty bodies for audio and video.
 #include "audio/pending_audio.h"
 
+#include "base/pending_calls.h"
+
 void ShutdownMusic() {}
 void InitMidiMusic() {}
 void CloseMovie() {}
@@ -14,6 +16,7 @@ void SetMoviePlaying(bool playing) { g_moviePlayingForTests = playing; }
 }  // namespace PendingAudioTesting
 bool IsMusicOn() { return false; }
 void PlayMusicTrack(int) {}
+void PlayMusic(int track, int first, int second) { ReportPendingCall("PlayMusic", {track, first, second}); }
 void CreateMovieGump(const char*, int, int) {}
 void CreateIntroMovieGump(int, int) {}
 void EnableMusic(bool) {}

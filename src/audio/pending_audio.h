@@ -10,6 +10,8 @@ void UpdateMusicFade();
 bool IsMoviePlaying();
 bool IsMusicOn();
 void PlayMusicTrack(int track);
+/// `PlayMusic` (track, two flags).
+void PlayMusic(int track, int first, int second);
 void CreateMovieGump(const char* fileName, int mode, int flag);  // CGumpBinkMovie
 /// The intro movie with its subtitles (`CGumpBinkIntroMovie`).
 void CreateIntroMovieGump(int mode, int flag);

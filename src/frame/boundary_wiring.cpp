@@ -550,6 +550,7 @@ void WireChat() {
     gumps.commitFocus.Claim(FocusCommit::ChatControl, CommitChatControl, kChat);
     gumps.redrawSpeechLine.Claim(UpdateInputWindowDisplay, kChat);
     GetHandlerBoundary().clearMailLists.Claim(ClearMailLists, kChat);
+    GetHandlerBoundary().partyMessageHue.Claim(+[] { return PartyMessageHue; }, "chat/chat_options");
 }
 
 void WireMahjong() {

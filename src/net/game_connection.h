@@ -52,6 +52,11 @@ struct CConnectionRecord {
     int32_t playerZi = 0;
     uint8_t playerDirection = 0;
     uint8_t viewByte = 0;
+    // What the general-information packet stores for a connection that is not the main one (and, for the
+    // keys, for the main one before the player exists): the five fast-walk keys (0 a free slot) and the
+    // facet.
+    uint32_t fastWalkKeys[5] = {};
+    int32_t facet = 0;
 };
 
 // ---- Program lifetime ----

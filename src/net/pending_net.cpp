@@ -2,6 +2,7 @@
 #include "net/pending_net.h"
 
 #include <cstdio>
+#include <string>
 
 #include "base/pending_calls.h"
 
@@ -27,3 +28,10 @@ uint32_t GetCombatantSerial() { return 0; }
 bool IsServerMarkedSerial(uint32_t) { return false; }
 bool IsPropertyListEnabled() { return false; }
 void RequestObjectName(uint32_t) {}
+
+void SendMessengerCommand(int32_t command, const char16_t* text) {
+    std::string narrow;
+    for (const char16_t* unit = text; unit != nullptr && *unit != 0; ++unit)
+        narrow.push_back(*unit < 0x80 ? static_cast<char>(*unit) : '?');
+    ReportPendingCall("SendMessengerCommand", {command}, narrow);
+}

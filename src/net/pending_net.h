@@ -57,3 +57,6 @@ bool IsServerMarkedSerial(uint32_t serial);
 bool IsPropertyListEnabled();
 /// The name request for a serial, which the player-pick field asks for (not sent yet).
 void RequestObjectName(uint32_t serial);
+
+/// `SendMessengerCommand` (command number, UTF-16 text): queued on the messenger link when it exists.
+void SendMessengerCommand(int32_t command, const char16_t* text);

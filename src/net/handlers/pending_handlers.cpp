@@ -1,17 +1,14 @@
 // Placeholders: empty bodies of the packet handlers that later work fills in.
 #include "net/handlers/pending_handlers.h"
 
+#include "base/pending_calls.h"
+
 void HandleDamageNumberPacket(PacketView) {}
-void HandleStatusPacket(PacketView) {}
 void HandleObjectStateFullPacket(PacketView) {}
 void HandleObjectStateChangesPacket(PacketView) {}
 void HandleAsciiSpeechPacket(PacketView) {}
 void HandleRemoveObjectPacket(PacketView) {}
-void HandleDeathScreenPacket(PacketView) {}
-void HandleMobileAttributesPacket(PacketView) {}
 void HandleFollowersListPacket(PacketView) {}
-void HandleGroupNoticePacket(PacketView) {}
-void HandleSkillsPacket(PacketView) {}
 void HandleBuyReplyPacket(PacketView) {}
 void HandleDevelopmentPacket(PacketView) {}
 void HandleTileDataUpdatePacket(PacketView) {}
@@ -29,16 +26,12 @@ void HandleBulletinBoardPacket(PacketView) {}
 void HandleVendorPricesPacket(PacketView) {}
 void HandleEffectSequencePacket(PacketView) {}
 void HandlePickMenuPacket(PacketView) {}
-void HandlePaperdollPacket(PacketView) {}
 void HandleSignPacket(PacketView) {}
 void HandleCourseMapPacket(PacketView) {}
 void HandleBookHeaderPacket(PacketView) {}
 void HandleIndexedRecordWritePacket(PacketView) {}
 void HandleDyeWindowPacket(PacketView) {}
 void HandleMultiPlacementCursorPacket(PacketView) {}
-void HandleHitsUpdatePacket(PacketView) {}
-void HandleManaUpdatePacket(PacketView) {}
-void HandleStaminaUpdatePacket(PacketView) {}
 void HandleOpenWebPagePacket(PacketView) {}
 void HandleTipOrNoticePacket(PacketView) {}
 void HandleCurrentCombatantPacket(PacketView) {}
@@ -81,3 +74,4 @@ void HandleIgnoredEAPacket(PacketView) {}
 void HandleCourseMapWithFacetPacket(PacketView) {}
 void HandleMovingMultiPacket(PacketView) {}
 void HandleChatStanzaPacket(PacketView) {}
+void HandleContextHelpPacket(PacketReader&) { ReportPendingCall("HandleContextHelpPacket"); }
