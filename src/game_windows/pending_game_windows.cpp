@@ -162,10 +162,22 @@ bool RaisePaperdollGump(uint32_t serial) {
 void DeleteModalMessageBox() { ReportPendingCall("DeleteModalMessageBox"); }
 void DeleteAllOverheadTexts() { ReportPendingCall("DeleteAllOverheadTexts"); }
 void StartDeathScreenEffect() { ReportPendingCall("StartDeathScreenEffect"); }
+namespace {
+// A design that tests stand in the cache until the cache exists (serial 0: none).
+uint32_t g_standInDesignSerial = 0;
+uint32_t g_standInDesignRevision = 0;
+}  // namespace
+namespace PendingGameWindowsTesting {
+void SetCachedDesign(uint32_t serial, uint32_t revision) {
+    g_standInDesignSerial = serial;
+    g_standInDesignRevision = revision;
+}
+}  // namespace PendingGameWindowsTesting
 bool FindCachedDesign(uint32_t serial, uint32_t* revision) {
     ReportPendingCall("FindCachedDesign", {serial});
-    if (revision != nullptr) *revision = 0;
-    return false;
+    const bool found = serial != 0 && serial == g_standInDesignSerial;
+    if (revision != nullptr) *revision = found ? g_standInDesignRevision : 0;
+    return found;
 }
 void ApplyCachedDesign(uint32_t serial) { ReportPendingCall("ApplyCachedDesign", {serial}); }
 void TrimMultiCache(uint32_t serial) { ReportPendingCall("TrimMultiCache", {serial}); }

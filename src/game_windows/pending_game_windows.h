@@ -226,6 +226,10 @@ void StartDeathScreenEffect();
 /// `TrimMultiCache` (removes the design), `PlaceComponents` (the multi placed again at its position), and
 /// the removal of a multi's components at a position (false when the serial has no component list).
 bool FindCachedDesign(uint32_t serial, uint32_t* revision);
+namespace PendingGameWindowsTesting {
+/// Stands one design in the cache for the tests (serial 0: none).
+void SetCachedDesign(uint32_t serial, uint32_t revision);
+}  // namespace PendingGameWindowsTesting
 void ApplyCachedDesign(uint32_t serial);
 void TrimMultiCache(uint32_t serial);
 void PlaceComponents(uint32_t serial);

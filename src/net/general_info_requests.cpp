@@ -17,7 +17,8 @@ constexpr uint8_t kEscalationType = 0xF7;
 
 uint32_t UnitCount(const char16_t* text) {
     uint32_t n = 0;
-    while (text != nullptr && text[n] != 0) ++n;
+    while (text != nullptr && text[n] != 0)
+        ++n;
     return n;
 }
 
@@ -72,8 +73,8 @@ void BuildPacket2C(OutPacket& packet, uint8_t value) {
     PacketWriteU8(packet, value);
 }
 
-void BuildEscalationRequestPacket(OutPacket& packet, const char* text, const char* name, const char16_t* first,
-                                  const char16_t* second) {
+void BuildEscalationRequestPacket(OutPacket& packet, const char* text, const char* name,
+                                  const char16_t* first, const char16_t* second) {
     if (text == nullptr) text = "";
     if (name == nullptr) name = "";
     PacketBegin(packet, 0x12);

@@ -26,8 +26,8 @@ void BuildPacket2C(OutPacket& packet, uint8_t value);
 
 /// 0x12 type 0xF7: the text with its NUL; u16 name length and the name without NUL; then two UTF-16 texts,
 /// each a u16 byte count and the units with their terminating 0 (units as they lie in memory).
-void BuildEscalationRequestPacket(OutPacket& packet, const char* text, const char* name, const char16_t* first,
-                                  const char16_t* second);
+void BuildEscalationRequestPacket(OutPacket& packet, const char* text, const char* name,
+                                  const char16_t* first, const char16_t* second);
 
 /// True when the packet being handled came over the main game connection (or over none).
 bool IsMainConnectionDelivery();

@@ -15,11 +15,13 @@ uint8_t PartyInvitePending = 0;
 uint32_t PartyInviter = 0;
 
 void ClearSkillTable() {
-    for (SkillEntry& entry : g_skills) entry = SkillEntry();
+    for (SkillEntry& entry : g_skills)
+        entry = SkillEntry();
 }
 
 void ClearPartyTable() {
-    for (PartyMember& member : PartyMembers) member = PartyMember();
+    for (PartyMember& member : PartyMembers)
+        member = PartyMember();
 }
 
 PartyMember* FindPartyMember(uint32_t serial) {
@@ -33,6 +35,7 @@ bool PartyHasMember(uint32_t serial) { return FindPartyMember(serial) != nullptr
 
 int32_t PartyMemberCount() {
     int32_t count = 0;
-    for (const PartyMember& member : PartyMembers) count += member.serial != 0 ? 1 : 0;
+    for (const PartyMember& member : PartyMembers)
+        count += member.serial != 0 ? 1 : 0;
     return count;
 }

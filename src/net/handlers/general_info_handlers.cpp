@@ -60,15 +60,18 @@ CMobile* FindMobile(uint32_t serial) {
 
 void ReadFastWalkKeys(PacketReader& reader) {
     uint32_t keys[kKeySlots];
-    for (uint32_t& key : keys) key = reader.U32();
+    for (uint32_t& key : keys)
+        key = reader.U32();
     if (!reader.Ok()) return;
     if (IsMainConnectionDelivery()) {
         if (g_player == nullptr) return;
-        for (int i = 0; i < kKeySlots; ++i) g_player->fastWalkKeys[i] = keys[i];
+        for (int i = 0; i < kKeySlots; ++i)
+            g_player->fastWalkKeys[i] = keys[i];
         return;
     }
     CConnectionRecord* record = GetCurrentRecord();
-    for (int i = 0; i < kKeySlots; ++i) record->fastWalkKeys[i] = keys[i];
+    for (int i = 0; i < kKeySlots; ++i)
+        record->fastWalkKeys[i] = keys[i];
 }
 
 void AddFastWalkKey(PacketReader& reader) {
@@ -89,7 +92,8 @@ void AddFastWalkKey(PacketReader& reader) {
 
 std::u16string Widen(std::string_view text) {
     std::u16string wide;
-    for (char c : text) wide.push_back(static_cast<char16_t>(static_cast<uint8_t>(c)));
+    for (char c : text)
+        wide.push_back(static_cast<char16_t>(static_cast<uint8_t>(c)));
     return wide;
 }
 
@@ -177,7 +181,8 @@ bool IsGumpOfKind(const CGump& gump, uint32_t kind) {
 
 uint32_t GumpOwnerSerial(const CGump& gump) {
     if (gump.ownerSerial != 0) return gump.ownerSerial;
-    return gump.owner != nullptr && gump.owner->IsDynamic() ? static_cast<const CItem*>(gump.owner)->serial : 0;
+    return gump.owner != nullptr && gump.owner->IsDynamic() ? static_cast<const CItem*>(gump.owner)->serial
+                                                            : 0;
 }
 
 void CloseGumpsOfKind(PacketReader& reader) {
@@ -315,7 +320,8 @@ void ComposeMessengerMail(int32_t flagA, const char16_t* recipientId, const char
     // The compose window belongs to the messenger windows, which do not exist yet.
     if (flagA != 0 || flagC != 0 || flagD != 0) return;
     auto text = [](const char16_t* part) { return std::u16string(part != nullptr ? part : u""); };
-    std::u16string mail = u"To: <" + text(recipientId) + u"> \"" + text(recipientName) + u"\" (dummy)\r\nFrom: <";
+    std::u16string mail =
+        u"To: <" + text(recipientId) + u"> \"" + text(recipientName) + u"\" (dummy)\r\nFrom: <";
     mail += senderId != nullptr ? text(senderId) : u"0";
     mail += u"@" + Widen(kMessengerMailDomain) + u"> \"";
     if (useAccountName) {

@@ -33,7 +33,8 @@ uint32_t PlayerSerial() { return GetPlayerSerial(g_player); }
 /// Reads n serials; false when the packet does not hold them all.
 bool ReadSerials(PacketReader& reader, uint8_t count, std::vector<uint32_t>& serials) {
     serials.clear();
-    for (uint8_t i = 0; i < count; ++i) serials.push_back(reader.U32());
+    for (uint8_t i = 0; i < count; ++i)
+        serials.push_back(reader.U32());
     return reader.Ok();
 }
 
@@ -44,7 +45,8 @@ void SetName(PartyMember& member, const char* name) {
 
 void StoreMembers(const std::vector<uint32_t>& serials) {
     ClearPartyTable();
-    for (size_t i = 0; i < serials.size() && i < kPartySize; ++i) PartyMembers[i].serial = serials[i];
+    for (size_t i = 0; i < serials.size() && i < kPartySize; ++i)
+        PartyMembers[i].serial = serials[i];
 }
 
 void ReadMemberList(PacketReader& reader) {
@@ -103,7 +105,8 @@ void ReadMessage(PacketReader& reader) {
     std::u16string line;
     if (const PartyMember* member = FindPartyMember(sender)) {
         line = u"[";
-        for (const char* c = member->name; *c != 0; ++c) line.push_back(static_cast<uint8_t>(*c));
+        for (const char* c = member->name; *c != 0; ++c)
+            line.push_back(static_cast<uint8_t>(*c));
         line += u"]: ";
     }
     line += text;

@@ -52,7 +52,6 @@ struct StatusWire {
 
 bool ReadStatus(PacketView packet, StatusWire& wire) {
     PacketReader reader(packet);
-    reader.U16();
     wire.serial = reader.U32();
     wire.name = reader.FixedText(30, sizeof(StatusRecord::name) - 1);
     wire.hits = reader.U16();
@@ -96,14 +95,17 @@ bool ReadStatus(PacketView packet, StatusWire& wire) {
             r.tithingPoints = reader.U32();
             // The fifteen extended values in wire order 1-15, kept in the record's own order.
             int16_t extended[15];
-            for (int16_t& value : extended) value = reader.S16();
+            for (int16_t& value : extended)
+                value = reader.S16();
             r.extended1 = extended[0];
-            for (int i = 0; i < 4; ++i) r.extended2to5[i] = extended[1 + i];
+            for (int i = 0; i < 4; ++i)
+                r.extended2to5[i] = extended[1 + i];
             r.extended7698[0] = extended[6];
             r.extended7698[1] = extended[5];
             r.extended7698[2] = extended[7];
             r.extended7698[3] = extended[8];
-            for (int i = 0; i < 5; ++i) r.extended10to14[i] = extended[9 + i];
+            for (int i = 0; i < 5; ++i)
+                r.extended10to14[i] = extended[9 + i];
             r.extended15 = extended[14];
         }
     } else {
@@ -115,8 +117,8 @@ bool ReadStatus(PacketView packet, StatusWire& wire) {
 void ShowChangeLine(const char* statistic, int32_t oldValue, int32_t newValue) {
     if (oldValue == -1 || oldValue == newValue) return;
     char line[128];
-    std::snprintf(line, sizeof(line), "Your %s has changed by %d.  It is now %d.", statistic, newValue - oldValue,
-                  newValue);
+    std::snprintf(line, sizeof(line), "Your %s has changed by %d.  It is now %d.", statistic,
+                  newValue - oldValue, newValue);
     ShowSystemMessage(kChangeLineHue, kTextFont, line);
 }
 
@@ -179,7 +181,8 @@ void ReadSkillNames(PacketReader& reader) {
         std::memcpy(entry.name, name.data(), name.size());
         names.push_back(entry);
     }
-    for (size_t i = 0; i < names.size(); ++i) g_skillNames[i] = names[i];
+    for (size_t i = 0; i < names.size(); ++i)
+        g_skillNames[i] = names[i];
     g_skillNameCount = static_cast<uint16_t>(names.size());
 }
 
@@ -303,7 +306,8 @@ void HandleMobileAttributesPacket(PacketView packet) {
     PacketReader reader(packet);
     const uint32_t serial = reader.U32();
     uint16_t values[6];
-    for (uint16_t& value : values) value = reader.U16();
+    for (uint16_t& value : values)
+        value = reader.U16();
     if (!reader.Ok() || FindObjBySerial(serial) == nullptr) return;
     const uint16_t maxHits = values[0];
     const uint16_t hits = values[1];
@@ -362,7 +366,6 @@ void HandleStaminaUpdatePacket(PacketView packet) {
 
 void HandleSkillsPacket(PacketView packet) {
     PacketReader reader(packet);
-    reader.U16();
     const uint8_t type = reader.U8();
     if (!reader.Ok()) return;
     switch (type) {
@@ -424,8 +427,7 @@ void HandleGroupNoticePacket(PacketView packet) {
         ShowObjectOverheadText(player, "Illegal group.", kDefaultHue, kTextFont);
     } else if (leader == 0 && member == 1) {
         ShowObjectOverheadText(player, "Removed from group.", kDefaultHue, kTextFont);
-    } else if (leader == player) {
-        // Nothing shows when the member is not in the world.
+    } else if (leader == player && FindObjBySerial(member) != nullptr) {
         ShowObjectOverheadText(member, "Now grouped.", kDefaultHue, kTextFont);
     }
 }
