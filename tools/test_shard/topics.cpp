@@ -15,6 +15,7 @@ void AddAllTopics(RuleBook& rules) {
     AddContainerRules(rules);
     AddItemRules(rules);
     AddTradeRules(rules);
+    AddStatusRules(rules);
 }
 
 }  // namespace TestShard
