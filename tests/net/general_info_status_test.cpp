@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 #include <array>
 
 #include "assets/legacy/difference_lists.h"
+#include "general_info_status_harness.h"
 #include "game_windows/game_window_options.h"
 #include "game_windows/pending_game_windows.h"
 #include "gumps/gump.h"
@@ -694,6 +698,26 @@ TEST_F(GeneralInfoStatus, PaperdollDeathAndGroupNotices) {
     for (const PendingCall& call : Calls())
         if (call.name == "ShowObjectOverheadText") texts.push_back(call.text);
     EXPECT_EQ(texts, (std::vector<std::string>{"Illegal group.", "Removed from group.", "Now grouped."}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GeneralInfoStatusFuzzCorpus, EveryKeptInputRunsCleanly) {
+    const std::filesystem::path corpus = KZ_FUZZ_CORPUS_DIR "/fuzz_general_info_status";
+    ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
+    int replayed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+        if (!entry.is_regular_file()) continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        std::ifstream file(entry.path(), std::ios::binary);
+        const std::vector<uint8_t> input((std::istreambuf_iterator<char>(file)),
+                                         std::istreambuf_iterator<char>());
+        Fuzz::RunGeneralInfoStatus(input.data(), input.size());
+        ++replayed;
+    }
+    EXPECT_GT(replayed, 0);
 }
 
 }  // namespace
