@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstring>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -17,6 +18,20 @@
 #include "net/stream_cipher.h"
 #include "platform/socket.h"
 #include "support/huffman_encoder.h"
+#include "support/packet_bytes.h"
+#include "support/status_packet_bytes.h"
+#include "game_windows/pending_game_windows.h"
+#include "gumps/gump.h"
+#include "gumps/gump_manager.h"
+#include "net/facet_table.h"
+#include "world/cell_grid.h"
+#include "world/facet_map.h"
+#include "world/object_lists.h"
+#include "world/player.h"
+#include "world/tile_data.h"
+#include "world/world_boundary.h"
+#include "world/world_objects.h"
+#include "world/world_view.h"
 
 namespace {
 
@@ -257,5 +272,98 @@ void BM_TwofishEcbReference(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 64 * static_cast<int64_t>(sizeof(block)));
 }
 BENCHMARK(BM_TwofishEcbReference);
+
+}  // namespace
+
+// ---- Status packets into a busy world ----
+
+namespace {
+
+constexpr int kStatusMobiles = 200;
+constexpr uint32_t kFirstStatusMobile = 0x1000;
+
+int32_t StatusRange() { return 18; }
+
+/// A world of 200 mobiles around the player, with two of their status bars open.
+struct StatusWorld {
+    StatusWorld() {
+        RegisterPacketHandlers();
+        AllocTileData();
+        SetEffectiveUpdateRangeSource(StatusRange);
+        StoreCurrentFacet(0);
+        InitMapState();
+        ResetCellGrid();
+        ResetWorldLists();
+        CreatePlayerObject(0x00000ABC);
+        g_player->updateRange = 18;
+        g_player->MoveToInWorld(1000, 1000, 0);
+        SetViewCentre(1000, 1000, 0);
+        for (int m = 0; m < kStatusMobiles; ++m) {
+            TestSupport::MobileFields mobile;
+            mobile.serial = kFirstStatusMobile + static_cast<uint32_t>(m);
+            mobile.x = static_cast<uint16_t>(990 + m % 20);
+            mobile.y = static_cast<uint16_t>(990 + m / 20);
+            const TestSupport::Bytes packet = TestSupport::MobileIncomingPacket(0x78, mobile, {});
+            GetPacketDispatchEntry(0x78).handler(TestSupport::View(packet));
+        }
+        for (uint32_t serial : {kFirstStatusMobile, kFirstStatusMobile + 1})
+            CGump::Attach(CreateStatusGump(FindObjBySerial(serial)), nullptr);
+    }
+    ~StatusWorld() {
+        while (TopGumpList != nullptr) delete TopGumpList;
+        ClearWorld();
+        DeletePlayerObject();
+        while (ObjectListHead != nullptr) ObjectListHead->Release();
+        ResetCellGrid();
+        ResetWorldLists();
+        SetEffectiveUpdateRangeSource(nullptr);
+        FreeTileData();
+    }
+};
+
+/// 0xA1 for each mobile in turn.
+void BM_HitsUpdate(benchmark::State& state) {
+    StatusWorld world;
+    std::vector<TestSupport::Bytes> packets;
+    for (int m = 0; m < kStatusMobiles; ++m) {
+        TestSupport::Bytes packet = {0xA1};
+        TestSupport::Put32(packet, kFirstStatusMobile + static_cast<uint32_t>(m));
+        TestSupport::Put16(packet, 100);
+        TestSupport::Put16(packet, static_cast<uint16_t>(m % 100));
+        packets.push_back(packet);
+    }
+    const PacketHandler handler = GetPacketDispatchEntry(0xA1).handler;
+    size_t next = 0;
+    for (auto _ : state) {
+        handler(TestSupport::View(packets[next]));
+        next = next + 1 == packets.size() ? 0 : next + 1;
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+BENCHMARK(BM_HitsUpdate);
+
+/// 0x11 version 5 for each mobile in turn, in the same world.
+void BM_StatusPacket(benchmark::State& state) {
+    StatusWorld world;
+    std::vector<TestSupport::Bytes> packets;
+    for (int m = 0; m < kStatusMobiles; ++m) {
+        TestSupport::StatusFields f;
+        f.serial = kFirstStatusMobile + static_cast<uint32_t>(m);
+        f.name = "Mobile " + std::to_string(m);
+        f.hits = static_cast<uint16_t>(m % 100);
+        f.maxHits = 100;
+        f.version = 5;
+        f.strength = 60;
+        packets.push_back(TestSupport::StatusPacket(f));
+    }
+    const PacketHandler handler = GetPacketDispatchEntry(0x11).handler;
+    size_t next = 0;
+    for (auto _ : state) {
+        handler(TestSupport::View(packets[next]));
+        next = next + 1 == packets.size() ? 0 : next + 1;
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+BENCHMARK(BM_StatusPacket);
 
 }  // namespace

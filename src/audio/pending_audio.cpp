@@ -17,6 +17,7 @@ void SetMoviePlaying(bool playing) { g_moviePlayingForTests = playing; }
 bool IsMusicOn() { return false; }
 void PlayMusicTrack(int) {}
 void SetMusicRequest(int32_t track, int32_t mode) { ReportPendingCall("SetMusicRequest", {track, mode}); }
+void PlayMusic(int track, int first, int second) { ReportPendingCall("PlayMusic", {track, first, second}); }
 void CreateMovieGump(const char*, int, int) {}
 void CreateIntroMovieGump(int, int) {}
 void EnableMusic(bool) {}

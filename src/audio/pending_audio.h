@@ -12,6 +12,8 @@ bool IsMusicOn();
 void PlayMusicTrack(int track);
 /// `SetMusicRequest`: the server asks for a music track (0xFFFF: stop) in a mode (0-15).
 void SetMusicRequest(int32_t track, int32_t mode);
+/// `PlayMusic` (track, two flags).
+void PlayMusic(int track, int first, int second);
 void CreateMovieGump(const char* fileName, int mode, int flag);  // CGumpBinkMovie
 /// The intro movie with its subtitles (`CGumpBinkIntroMovie`).
 void CreateIntroMovieGump(int mode, int flag);

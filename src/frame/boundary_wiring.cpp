@@ -31,6 +31,7 @@
 #include "frontend/quit_logout.h"
 #include "game_windows/bark_gump.h"
 #include "game_windows/game_window_boundary.h"
+#include "game_windows/game_window_options.h"
 #include "game_windows/layer_order.h"
 #include "game_windows/map_gump.h"
 #include "game_windows/object_handle_gump.h"
@@ -555,6 +556,7 @@ void WireChat() {
     gumps.commitFocus.Claim(FocusCommit::ChatControl, CommitChatControl, kChat);
     gumps.redrawSpeechLine.Claim(UpdateInputWindowDisplay, kChat);
     GetHandlerBoundary().clearMailLists.Claim(ClearMailLists, kChat);
+    GetHandlerBoundary().partyMessageHue.Claim(+[] { return PartyMessageHue; }, "chat/chat_options");
 }
 
 void WireMahjong() {
@@ -598,6 +600,7 @@ void WirePendingParts() {
     world.rebuildRadar.Claim(RebuildRadarGump, kPendingGameWindows);
     world.drawItemArtCentered.Claim(DrawItemArtInRect, kPendingGameWindows);
     world.currentTargetSerial.Claim(CurrentTargetSerial, kPendingGameWindows);
+    world.castTargeting.Claim(+[] { return AutoCastSpellTarget; }, "game_windows/game_window_options");
     world.helpQueueSelectedSerial.Claim(HelpQueueSelectedSerial, kPendingGameWindows);
     world.isHouseDesignMode.Claim(IsHouseDesignMode, kPendingGameWindows);
     world.isPlayerInsideDesign.Claim(IsPlayerInsideDesign, kPendingGameWindows);

@@ -32,18 +32,18 @@ CGump* ShowInputLine(CGump* display, const char* narrow, const char16_t* wide, u
 }
 
 uint32_t PartyMemberOf(int32_t slot, char* name, size_t nameSize) {
-    if (slot < 0 || slot >= kPartyMemberSlots) {
+    if (slot < 0 || slot >= kPartySize) {
         if (name != nullptr && nameSize > 0) name[0] = 0;
         return 0;
     }
-    const PartyMemberSlot& member = PartyMemberTable()[slot];
+    const PartyMember& member = PartyMembers[slot];
     if (name != nullptr && nameSize > 0) std::snprintf(name, nameSize, "%.*s", 31, member.name);
     return member.serial;
 }
 
 bool TakePartyInvitePending() {
     const bool pending = PartyInvitePending;
-    PartyInvitePending = false;
+    PartyInvitePending = 0;
     return pending;
 }
 

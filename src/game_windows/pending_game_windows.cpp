@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "world/character_records.h"
+
 #include "base/pending_calls.h"
 #include "gumps/gump_boundary.h"
 #include "world/item.h"
@@ -32,9 +34,7 @@ void RefreshPlayerStatusGumps() { ReportPendingCall("RefreshPlayerStatusGumps");
 bool IsStatusGumpOpen(uint32_t) { return false; }
 void RefileAllTargetObjects() { ReportPendingCall("RefileAllTargetObjects"); }
 void SetSkillGumpWanted(bool wanted) { ReportPendingCall("SetSkillGumpWanted", {wanted ? 1 : 0}); }
-void ClearPartyMembers() {
-    for (int32_t i = 0; i < kPartyMemberSlots; ++i) PartyMemberTable()[i] = PartyMemberSlot{};
-}
+void ClearPartyMembers() { ClearPartyTable(); }
 void ResetTargetSystem() {}
 void ClearDataRepository() {}
 void ClearTargetMarkers() {}
@@ -46,26 +46,14 @@ void ReturnOptionsWindowFromTargeting() { ReportPendingCall("ReturnOptionsWindow
 void ResetHouseDesignTool() { ReportPendingCall("ResetHouseDesignTool"); }
 
 void ShowClilocMessage(int32_t cliloc) { ReportPendingCall("ShowClilocMessage", {cliloc}); }
-bool IsPartyMember(uint32_t serial) {
-    if (serial == 0) return false;
-    for (int32_t i = 0; i < kPartyMemberSlots; ++i)
-        if (PartyMemberTable()[i].serial == serial) return true;
-    return false;
-}
-
-PartyMemberSlot* PartyMemberTable() {
-    static PartyMemberSlot table[kPartyMemberSlots];
-    return table;
-}
+bool IsPartyMember(uint32_t serial) { return PartyHasMember(serial); }
 
 void SetPartyMemberForTests(int32_t slot, uint32_t serial, const char* name) {
-    if (slot < 0 || slot >= kPartyMemberSlots) return;
-    PartyMemberSlot& entry = PartyMemberTable()[slot];
+    if (slot < 0 || slot >= kPartySize) return;
+    PartyMember& entry = PartyMembers[slot];
     entry.serial = serial;
     std::snprintf(entry.name, sizeof entry.name, "%s", name != nullptr ? name : "");
 }
-
-bool PartyInvitePending = false;
 CGump* CreateStatusGump(CObj* object) { return new CStatusGumpStandIn(object); }
 void PlaceStatusGumpInPartySlot(CGump*) {}
 void RequestPlayerPaperdoll() { ReportPendingCall("RequestPlayerPaperdoll"); }
@@ -127,4 +115,70 @@ void UpdateBuffFromServer(const BuffRecord& record) {
                        static_cast<int64_t>(record.duration), record.cliloc[0], record.cliloc[1], record.cliloc[2],
                        static_cast<int64_t>(record.text[0].size())});
 }
-void ShowDamageNumber(uint32_t serial, uint16_t damage) { ReportPendingCall("ShowDamageNumber", {serial, damage}); }
+
+// Status, skill, party and general-information windows.
+void UpdateTargetStatusGump(uint32_t serial, const char* name, int32_t hits, int32_t maxHits) {
+    ReportPendingCall("UpdateTargetStatusGump", {serial, hits, maxHits}, name != nullptr ? name : "");
+}
+void SetSplatHealth(uint32_t serial, int32_t hits, int32_t maxHits) {
+    ReportPendingCall("SetSplatHealth", {serial, hits, maxHits});
+}
+void UpdateHealthBarGumps(uint32_t serial, int32_t hits, int32_t maxHits) {
+    ReportPendingCall("UpdateHealthBarGumps", {serial, hits, maxHits});
+}
+void UpdateStatusGumpFields(uint32_t serial) { ReportPendingCall("UpdateStatusGumpFields", {serial}); }
+void UpdateTargetGumps(uint32_t serial, bool mobileExists, int32_t hits, int32_t maxHits) {
+    ReportPendingCall("UpdateTargetGumps", {serial, mobileExists ? 1 : 0, hits, maxHits});
+}
+void CopyStatusToStatusGumps(uint32_t serial, bool renamable) {
+    ReportPendingCall("CopyStatusToStatusGumps", {serial, renamable ? 1 : 0});
+}
+void SetShopGumpGold(uint16_t gold) { ReportPendingCall("SetShopGumpGold", {gold}); }
+void RefreshRacialAbilityIcon() { ReportPendingCall("RefreshRacialAbilityIcon"); }
+void RefreshSpellBookGumpsOfKind(int32_t kind) { ReportPendingCall("RefreshSpellBookGumpsOfKind", {kind}); }
+void SetStatusGumpLocks(uint32_t serial, int32_t strength, int32_t dexterity, int32_t intelligence) {
+    ReportPendingCall("SetStatusGumpLocks", {serial, strength, dexterity, intelligence});
+}
+void MoveStatusGumpToPartySlot(uint32_t serial) { ReportPendingCall("MoveStatusGumpToPartySlot", {serial}); }
+void MoveStatusGumpOutOfParty(uint32_t serial, bool destroyWhenStuck) {
+    ReportPendingCall("MoveStatusGumpOutOfParty", {serial, destroyWhenStuck ? 1 : 0});
+}
+void ShowPartyGumpControls(bool leader) { ReportPendingCall("ShowPartyGumpControls", {leader ? 1 : 0}); }
+void AddPartyChatLine(const char16_t*) { ReportPendingCall("AddPartyChatLine"); }
+void RebuildPartyTargetList() { ReportPendingCall("RebuildPartyTargetList"); }
+void ShowDamageNumber(uint32_t serial, int32_t amount) { ReportPendingCall("ShowDamageNumber", {serial, amount}); }
+void RaceChangeGump(int32_t first, int32_t second) { ReportPendingCall("RaceChangeGump", {first, second}); }
+void CloseRaceChangeGump() { ReportPendingCall("CloseRaceChangeGump"); }
+void ShowSkillChangeMessage(int32_t skill, int32_t newValue) {
+    ReportPendingCall("ShowSkillChangeMessage", {skill, newValue});
+}
+bool IsSkillGumpWanted() { return false; }
+void BringUpSkillGump() { ReportPendingCall("BringUpSkillGump"); }
+void OpenLockStateSkillGump() { ReportPendingCall("OpenLockStateSkillGump"); }
+void SetSkillGumpEntry(bool lockStateWindow, int32_t index, int32_t value, int32_t baseValue, int32_t lock,
+                       int32_t cap) {
+    ReportPendingCall("SetSkillGumpEntry", {lockStateWindow ? 1 : 0, index, value, baseValue, lock, cap});
+}
+void RedrawSkillGumps() { ReportPendingCall("RedrawSkillGumps"); }
+void CPaperdollGump(uint32_t serial, const char* title, int32_t flags, int32_t x) {
+    ReportPendingCall("CPaperdollGump", {serial, flags, x}, title != nullptr ? title : "");
+}
+bool RaisePaperdollGump(uint32_t serial) {
+    ReportPendingCall("RaisePaperdollGump", {serial});
+    return false;
+}
+void DeleteModalMessageBox() { ReportPendingCall("DeleteModalMessageBox"); }
+void DeleteAllOverheadTexts() { ReportPendingCall("DeleteAllOverheadTexts"); }
+void StartDeathScreenEffect() { ReportPendingCall("StartDeathScreenEffect"); }
+uint32_t GetDesignHouseSerial() { return 0; }
+void RefreshDesignView() { ReportPendingCall("RefreshDesignView"); }
+namespace CCustomHouseState {
+void BeginCustomizing(uint32_t serial) { ReportPendingCall("CCustomHouseState::BeginCustomizing", {serial}); }
+void EndDesign() { ReportPendingCall("CCustomHouseState::EndDesign"); }
+void AddComponent(uint32_t serial, uint16_t graphic, int16_t x, int16_t y, int8_t z) {
+    ReportPendingCall("CCustomHouseState::AddComponent", {serial, graphic, x, y, z});
+}
+void RemoveComponent(uint32_t serial, uint16_t graphic, int16_t x, int16_t y, int8_t z) {
+    ReportPendingCall("CCustomHouseState::RemoveComponent", {serial, graphic, x, y, z});
+}
+}  // namespace CCustomHouseState

@@ -66,18 +66,8 @@ class CMobile;
 void ShowClilocMessage(int32_t cliloc);
 /// True when the serial is in the party member table (`PartyHasMember`).
 bool IsPartyMember(uint32_t serial);
-/// `PartyMemberTable`: the party's 10 member slots (serial 0: empty; entry 0 the leader). A stand-in until
-/// the party window keeps it; `SetPartyMemberForTests` fills a slot.
-struct PartyMemberSlot {
-    uint32_t serial = 0;
-    char name[32] = {};
-};
-inline constexpr int32_t kPartyMemberSlots = 10;
-PartyMemberSlot* PartyMemberTable();
+/// Fills a slot of the party member table (world/character_records.h) for tests.
 void SetPartyMemberForTests(int32_t slot, uint32_t serial, const char* name);
-/// `PartyInvitePending`: set when a party invitation arrives, cleared by the speech line's accept and
-/// decline.
-extern bool PartyInvitePending;
 /// `CStatusGump` for an object, not yet attached (a stand-in that passes the status type test until the
 /// status bars exist).
 CGump* CreateStatusGump(CObj* object);
@@ -187,5 +177,77 @@ struct BuffRecord {
 };
 /// `CDataRepository::UpdateFromServer` with a buff record.
 void UpdateBuffFromServer(const BuffRecord& record);
-/// The damage-number display: a number over the mobile (nothing for 0).
-void ShowDamageNumber(uint32_t serial, uint16_t damage);
+
+// ---- Status, skill, party and general-information windows not built yet (status bars `CStatusGump`,
+// the target health bar `CTargetStatusGump`, the target reticle `CSplatGump`, target bars `TargetGump`,
+// the party window and chat, the damage numbers, `RaceChangeGump`, the skills window `CSkillGump`, the
+// paperdoll `CPaperdollGump`, the death screen, the house design cache and designer). ----
+
+/// `CTargetStatusGump::UpdateFields` when the target health bar shows the serial (a null name keeps it).
+void UpdateTargetStatusGump(uint32_t serial, const char* name, int32_t hits, int32_t maxHits);
+/// `CSplatGump::SetHealth` when the target reticle shows the serial.
+void SetSplatHealth(uint32_t serial, int32_t hits, int32_t maxHits);
+/// Every open health bar of the object takes the hits.
+void UpdateHealthBarGumps(uint32_t serial, int32_t hits, int32_t maxHits);
+/// The first open status gump of the object takes the mobile's six values and redraws what changed.
+void UpdateStatusGumpFields(uint32_t serial);
+/// Every top-level target bar (`TargetGump`): the first is destroyed when the mobile is gone, else a bar of
+/// the serial takes the hits.
+void UpdateTargetGumps(uint32_t serial, bool mobileExists, int32_t hits, int32_t maxHits);
+/// Every status bar of the mobile copies `LastStatus`, gets a name field when renamable, and redraws.
+void CopyStatusToStatusGumps(uint32_t serial, bool renamable);
+/// An open shop window shows the player's gold (low 16 bits).
+void SetShopGumpGold(uint16_t gold);
+/// The last racial ability icon is destroyed when passive, else rebuilt.
+void RefreshRacialAbilityIcon();
+/// Every open spellbook window of a book kind refreshes.
+void RefreshSpellBookGumpsOfKind(int32_t kind);
+/// The mobile's open status gump takes the three stat locks (0 up, 1 down, 2 locked).
+void SetStatusGumpLocks(uint32_t serial, int32_t strength, int32_t dexterity, int32_t intelligence);
+/// A party member's open status bar moves to the party slots with the party buttons, visible and clamped.
+void MoveStatusGumpToPartySlot(uint32_t serial);
+/// A status bar leaves the party slots and loses its party buttons; when it cannot move (or is the
+/// player's own) it is destroyed when asked.
+void MoveStatusGumpOutOfParty(uint32_t serial, bool destroyWhenStuck);
+/// The party window shows its leader or its member controls.
+void ShowPartyGumpControls(bool leader);
+/// `CPartyChatGump::AddLine` when the party chat window is open.
+void AddPartyChatLine(const char16_t* line);
+/// `RebuildPartyTargetList`: rebuilds the party category of the target lists.
+void RebuildPartyTargetList();
+/// The damage-number window shows an amount over a mobile.
+void ShowDamageNumber(uint32_t serial, int32_t amount);
+/// `RaceChangeGump` (first, second) made and attached at the top; closing the open one.
+void RaceChangeGump(int32_t first, int32_t second);
+void CloseRaceChangeGump();
+/// `ShowSkillChangeMessage` (skill number, new value in tenths).
+void ShowSkillChangeMessage(int32_t skill, int32_t newValue);
+/// `IsSkillGumpWanted`: set while the player asked for the skills.
+bool IsSkillGumpWanted();
+/// Brings up the current skills window (or makes one at (100, 100)).
+void BringUpSkillGump();
+/// A separate skills window at (100, 100) that shows lock states and starts empty.
+void OpenLockStateSkillGump();
+/// `CSkillGump::SetSkill` on the current window or the separate lock-state window.
+void SetSkillGumpEntry(bool lockStateWindow, int32_t index, int32_t value, int32_t baseValue, int32_t lock,
+                       int32_t cap);
+/// `CSkillGump::RedrawList`(-1) on the current and separate windows.
+void RedrawSkillGumps();
+/// A new `CPaperdollGump` at (x, 0) for the mobile with the title and flags; raising an open one (false when
+/// none is open).
+void CPaperdollGump(uint32_t serial, const char* title, int32_t flags, int32_t x);
+bool RaisePaperdollGump(uint32_t serial);
+/// The death screen's parts: the modal message box, every overhead text, and the world
+/// view's full-screen effect from step 0 with its closing flag set.
+void DeleteModalMessageBox();
+void DeleteAllOverheadTexts();
+void StartDeathScreenEffect();
+/// The house the designer customises (0 none), and the refresh of its floor view, heights and page.
+uint32_t GetDesignHouseSerial();
+void RefreshDesignView();
+namespace CCustomHouseState {
+void BeginCustomizing(uint32_t serial);
+void EndDesign();
+void AddComponent(uint32_t serial, uint16_t graphic, int16_t x, int16_t y, int8_t z);
+void RemoveComponent(uint32_t serial, uint16_t graphic, int16_t x, int16_t y, int8_t z);
+}  // namespace CCustomHouseState

@@ -54,6 +54,11 @@ struct CConnectionRecord {
     uint8_t viewByte = 0;
     // The season the shard sent on this link (0-4); the main link's is the renderer's.
     int32_t season = 1;
+    // What the general-information packet stores for a connection that is not the main one (and, for the
+    // keys, for the main one before the player exists): the five fast-walk keys (0 a free slot) and the
+    // facet.
+    uint32_t fastWalkKeys[5] = {};
+    int32_t facet = 0;
 };
 
 // ---- Program lifetime ----

@@ -2,6 +2,7 @@
 #include "net/pending_net.h"
 
 #include <cstdio>
+#include <string>
 
 #include "base/pending_calls.h"
 
@@ -30,3 +31,8 @@ void OpenServerConnection(const char* address) {
 }
 void CloseOtherConnection() { ReportPendingCall("CloseOtherConnection"); }
 void SwitchConnection() { ReportPendingCall("SwitchConnection"); }
+void SendMessengerCommand(int32_t command, const char16_t* text) {
+    std::string narrow;
+    for (const char16_t* unit = text; unit != nullptr && *unit != 0; ++unit)
+        narrow.push_back(*unit < 0x80 ? static_cast<char>(*unit) : '?');
+    ReportPendingCall("SendMessengerCommand", {command}, narrow);

@@ -57,3 +57,5 @@ void OpenServerConnection(const char* address);
 void CloseOtherConnection();
 /// `SwitchConnection`: swaps the main and the second server connection.
 void SwitchConnection();
+/// `SendMessengerCommand` (command number, UTF-16 text): queued on the messenger link when it exists.
+void SendMessengerCommand(int32_t command, const char16_t* text);

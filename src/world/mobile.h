@@ -176,6 +176,10 @@ public:
     int32_t noPartialHue = 0;  ///< set: worn items with the partial-hue flag take their hue whole
     int32_t stamina = 0;       ///< the status packet's copies; equal values let the player walk through
     int32_t maxStamina = 0;
+    int32_t hits = 0;  ///< the status packets' hit and mana pairs
+    int32_t maxHits = 0;
+    int32_t mana = 0;
+    int32_t maxMana = 0;
     int32_t drawZ = 0;  ///< the altitude the figure is drawn at during a step (`UpdateMovement`)
     /// The newest secure trade window with this mobile as the partner; the window sets it and clears it
     /// only while it names that window (an older window of the same partner leaves it alone).

@@ -13,7 +13,6 @@
 #include "world/walk_queue.h"
 #include "world/picking.h"
 
-void SpellTable() {}
 void InitWorldViewState() {}
 void InitFlaggedDrawList() {}
 void CreatePlacementPreview() {}
@@ -21,9 +20,7 @@ void ShutdownPlacementPreview() {}
 bool IsPlacementPreviewActive() { return false; }
 void MovePlacementPreviewToMouse() {}
 void ClearPlacementPreview() {}
-void UpdateWeaponAbilities() {}
 void AgeShortLivedObjects() {}
-void RequestOpenSpellbook(int) {}
 
 
 
@@ -53,3 +50,13 @@ void DropWithoutItem(int32_t x, int32_t y) { ReportPendingCall("DropWithoutItem"
 
 void ReloadWorld() {}
 bool SeasonKeepsFoliage() { return false; }
+
+// The spellbook, spell icon and ability windows.
+void RebuildSpellBookGumps() { ReportPendingCall("RebuildSpellBookGumps"); }
+void RefreshSpellBookGumps() { ReportPendingCall("RefreshSpellBookGumps"); }
+void RedrawSpellIconGumps(int32_t spell) { ReportPendingCall("RedrawSpellIconGumps", {spell}); }
+void SetTargetAfterCastFlags() { ReportPendingCall("SetTargetAfterCastFlags"); }
+void RefreshAbilityBookGumps() { ReportPendingCall("RefreshAbilityBookGumps"); }
+void UpdateAbilityIconGumps(int32_t kind, int32_t ability, int32_t art, uint32_t cliloc, uint16_t hue) {
+    ReportPendingCall("UpdateAbilityIconGumps", {kind, ability, art, cliloc, hue});
+}

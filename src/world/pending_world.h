@@ -12,8 +12,11 @@
 #include "world/multi.h"
 #include "world/multi_move.h"
 
+// The spell and weapon ability tables (`SpellTable`, `UpdateWeaponAbilities`, `RequestOpenSpellbook`).
+#include "world/spell_tables.h"
+#include "world/weapon_abilities.h"
+
 // Start-up initialisers and their clean-ups.
-void SpellTable();
 void InitWorldViewState();
 void InitFlaggedDrawList();
 
@@ -28,13 +31,7 @@ void MovePlacementPreviewToMouse();
 void ClearPlacementPreview();
 
 // World-tick steps.
-void UpdateWeaponAbilities();
 void AgeShortLivedObjects();
-
-// The main window's calls.
-/// Asks the server to open the spellbook of a school (1-7).
-void RequestOpenSpellbook(int school);
-
 
 // World objects whose behaviour later work brings: the mobiles' animation (`CMobile::UpdateAnimation`),
 // with an empty body in pending_world.cpp.
@@ -94,3 +91,19 @@ struct ClipRect;
 void ReloadWorld();
 /// The season option that keeps foliage in winter (off).
 bool SeasonKeepsFoliage();
+
+// The spellbook, spell icon and ability windows (`CSpellBookGump`, `CSpellIconGump`, `CAbilityBookGump`,
+// `CAbilityIconGump`) and the targeting code's flags.
+/// Every open spellbook window rebuilds its pages (after new contents).
+void RebuildSpellBookGumps();
+/// Every open spellbook window refreshes.
+void RefreshSpellBookGumps();
+/// Every spell icon of the spell redraws (highlighted with hue 33 while its toggle is on).
+void RedrawSpellIconGumps(int32_t spell);
+/// The targeting code's two target-after-cast flags are set.
+void SetTargetAfterCastFlags();
+/// Every open ability book runs its refresh.
+void RefreshAbilityBookGumps();
+/// Every ability icon of a kind (1 primary, 2 secondary) takes the ability, its art and its tool-tip
+/// number, and redraws with the hue (33 while armed, else 0).
+void UpdateAbilityIconGumps(int32_t kind, int32_t ability, int32_t art, uint32_t cliloc, uint16_t hue);

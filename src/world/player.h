@@ -59,6 +59,7 @@ public:
     uint8_t movementMode = 0;                 ///< set to 0 at world entry
     uint32_t fastWalkKeys[5] = {};            ///< the server's fast-walk keys; 0 marks a free slot
     LastReportedStatistics reportedStatistics;
+    uint32_t tithingPoints = 0;  ///< from the status packet of version 4 and above
     CGump* hoverGump = nullptr;  ///< the gump whose pointer target the player is
     uint32_t hoverSerial = 0;    ///< the object that gump names
 };

@@ -104,6 +104,8 @@ void DrawItemArtCentered(uint16_t graphic, uint16_t hue, const ClipRect& rect, c
 
 uint32_t GetCurrentTargetSerial() { return GetWorldBoundary().currentTargetSerial(); }
 
+bool CastTargetingSetting() { return GetWorldBoundary().castTargeting(); }
+
 uint32_t GetHelpQueueSelectedSerial() { return GetWorldBoundary().helpQueueSelectedSerial(); }
 
 bool IsTargetingActive() { return GetWorldBoundary().isTargeting(); }

@@ -184,6 +184,8 @@ struct WorldBoundary : BoundaryTable {
         drawItemArtCentered{this, "drawItemArtCentered"};
     /// The player's current target.
     BoundarySlot<uint32_t()> currentTargetSerial{this, "currentTargetSerial"};
+    /// The setting that has a spell cast aim at the current target (`AutoCastSpellTarget`).
+    BoundarySlot<bool()> castTargeting{this, "castTargeting"};
     /// The serial selected in the help-queue window.
     BoundarySlot<uint32_t()> helpQueueSelectedSerial{this, "helpQueueSelectedSerial"};
 
@@ -292,6 +294,7 @@ bool LookupTextureAlias(int32_t graphic, int32_t* alias);
 bool IsLayerHidden(int32_t layer, const CMobile& wearer);
 void DrawItemArtCentered(uint16_t graphic, uint16_t hue, const ClipRect& rect, const ClipRect& clip);
 uint32_t GetCurrentTargetSerial();
+bool CastTargetingSetting();
 uint32_t GetHelpQueueSelectedSerial();
 bool IsTargetingActive();
 uint32_t GetCurrentCombatantSerial();

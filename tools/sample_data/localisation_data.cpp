@@ -193,8 +193,22 @@ std::map<char16_t, UnicodeGlyphSpec> SampleUnicodeGlyphs(int font) {
     return glyphs;
 }
 
+namespace {
+
+/// The localised names of the first circle's spells (their numbers follow the spell ids).
+std::vector<ClilocRecord> FirstSpellTexts() {
+    const char* const names[] = {"Clumsy",      "Create Food", "Feeblemind",     "Heal",
+                                 "Magic Arrow", "Night Sight", "Reactive Armor", "Weaken"};
+    std::vector<ClilocRecord> texts;
+    for (uint32_t i = 0; i < 8; ++i) texts.push_back({3002011 + i, names[i]});
+    return texts;
+}
+
+}  // namespace
+
 bool WriteLocalisationData(const fs::path& folder) {
     std::vector<ClilocRecord> english = EnglishTexts();
+    for (const ClilocRecord& text : FirstSpellTexts()) english.push_back(text);
     for (const ClilocRecord& text : FrontEndTexts()) english.push_back(text);
     for (const ClilocRecord& text : SelectionScreenTexts()) english.push_back(text);
     for (const ClilocRecord& text : ContextMenuTexts()) english.push_back(text);

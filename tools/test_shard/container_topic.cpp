@@ -73,6 +73,7 @@ void UseObject(RuleContext& context, PacketView packet) {
                   {kItem | 0x403, kCoins, 0, 25, 30, 40, kCorpse, 0}});
             break;
         default:
+            if (UseStatusTopicObject(context, serial)) break;
             link.Log("a use request for serial " + std::to_string(serial) + ", which opens nothing: not answered");
             break;
     }

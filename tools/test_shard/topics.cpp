@@ -19,6 +19,7 @@ void AddAllTopics(RuleBook& rules) {
     AddPropertyRules(rules);
     AddBoatRules(rules);
     AddWeatherRules(rules);
+    AddStatusRules(rules);
 }
 
 }  // namespace TestShard

@@ -80,6 +80,12 @@ void AddPropertyRules(RuleBook& rules);
 /// boat_topic.cpp: a boat with a sailor south of the player, sailing a tile a second (0xF6).
 void AddBoatRules(RuleBook& rules);
 
+/// status_topic.cpp: the player's status and its growing strength, a spellbook, the trader's party, status
+/// requests answered for any mobile, and the skull whose use brings the death screen.
+void AddStatusRules(RuleBook& rules);
+/// status_topic.cpp: the use of an object of the status topic (the skull); false for any other serial.
+bool UseStatusTopicObject(RuleContext& context, uint32_t serial);
+
 /// Every topic's rules; world-entry steps run in this order.
 void AddAllTopics(RuleBook& rules);
 

@@ -3,6 +3,8 @@
 // claimed at start-up by the frame's wiring.
 #pragma once
 
+#include <cstdint>
+
 #include "base/boundary.h"
 
 // The handlers sit above every window folder they open and below the frame. Unclaimed, a slot does nothing
@@ -22,6 +24,8 @@ struct HandlerBoundary : BoundaryTable {
     BoundarySlot<void()> clearMailLists{this, "clearMailLists"};
     /// `FinishWorldEntry`: the rest of world entry once the server says the world is complete.
     BoundarySlot<void()> finishWorldEntry{this, "finishWorldEntry"};
+    /// The hue of the `PartyMessageColor` setting, in which party messages show.
+    BoundarySlot<uint16_t()> partyMessageHue{this, "partyMessageHue"};
 };
 
 /// The table in use.

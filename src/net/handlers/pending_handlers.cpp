@@ -1,16 +1,13 @@
 // Placeholders: empty bodies of the packet handlers that later work fills in.
 #include "net/handlers/pending_handlers.h"
 
-void HandleStatusPacket(PacketView) {}
+#include "base/pending_calls.h"
+
 void HandleObjectStateFullPacket(PacketView) {}
 void HandleObjectStateChangesPacket(PacketView) {}
 void HandleAsciiSpeechPacket(PacketView) {}
 void HandleRemoveObjectPacket(PacketView) {}
-void HandleDeathScreenPacket(PacketView) {}
-void HandleMobileAttributesPacket(PacketView) {}
 void HandleFollowersListPacket(PacketView) {}
-void HandleGroupNoticePacket(PacketView) {}
-void HandleSkillsPacket(PacketView) {}
 void HandleBuyReplyPacket(PacketView) {}
 void HandleDevelopmentPacket(PacketView) {}
 void HandleTileDataUpdatePacket(PacketView) {}
@@ -23,16 +20,12 @@ void HandleTargetCursorPacket(PacketView) {}
 void HandleBulletinBoardPacket(PacketView) {}
 void HandleVendorPricesPacket(PacketView) {}
 void HandlePickMenuPacket(PacketView) {}
-void HandlePaperdollPacket(PacketView) {}
 void HandleSignPacket(PacketView) {}
 void HandleCourseMapPacket(PacketView) {}
 void HandleBookHeaderPacket(PacketView) {}
 void HandleIndexedRecordWritePacket(PacketView) {}
 void HandleDyeWindowPacket(PacketView) {}
 void HandleMultiPlacementCursorPacket(PacketView) {}
-void HandleHitsUpdatePacket(PacketView) {}
-void HandleManaUpdatePacket(PacketView) {}
-void HandleStaminaUpdatePacket(PacketView) {}
 void HandleOpenWebPagePacket(PacketView) {}
 void HandleTipOrNoticePacket(PacketView) {}
 void HandleCurrentCombatantPacket(PacketView) {}
@@ -69,3 +62,4 @@ void HandleIgnoredEAPacket(PacketView) {}
 void HandleCourseMapWithFacetPacket(PacketView) {}
 void HandleChatStanzaPacket(PacketView) {}
 void ShowOldStyleItemProperties(PacketView) {}
+void HandleContextHelpPacket(PacketReader&) { ReportPendingCall("HandleContextHelpPacket"); }

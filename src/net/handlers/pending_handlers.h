@@ -2,17 +2,14 @@
 #pragma once
 
 #include "net/packet_codec.h"
+// The status, skill, paperdoll, death and group packets.
+#include "net/handlers/status_handlers.h"
 
-void HandleStatusPacket(PacketView packet);
 void HandleObjectStateFullPacket(PacketView packet);
 void HandleObjectStateChangesPacket(PacketView packet);
 void HandleAsciiSpeechPacket(PacketView packet);
 void HandleRemoveObjectPacket(PacketView packet);
-void HandleDeathScreenPacket(PacketView packet);
-void HandleMobileAttributesPacket(PacketView packet);
 void HandleFollowersListPacket(PacketView packet);
-void HandleGroupNoticePacket(PacketView packet);
-void HandleSkillsPacket(PacketView packet);
 void HandleBuyReplyPacket(PacketView packet);
 void HandleDevelopmentPacket(PacketView packet);
 void HandleTileDataUpdatePacket(PacketView packet);
@@ -25,16 +22,12 @@ void HandleTargetCursorPacket(PacketView packet);
 void HandleBulletinBoardPacket(PacketView packet);
 void HandleVendorPricesPacket(PacketView packet);
 void HandlePickMenuPacket(PacketView packet);
-void HandlePaperdollPacket(PacketView packet);
 void HandleSignPacket(PacketView packet);
 void HandleCourseMapPacket(PacketView packet);
 void HandleBookHeaderPacket(PacketView packet);
 void HandleIndexedRecordWritePacket(PacketView packet);
 void HandleDyeWindowPacket(PacketView packet);
 void HandleMultiPlacementCursorPacket(PacketView packet);
-void HandleHitsUpdatePacket(PacketView packet);
-void HandleManaUpdatePacket(PacketView packet);
-void HandleStaminaUpdatePacket(PacketView packet);
 void HandleOpenWebPagePacket(PacketView packet);
 void HandleTipOrNoticePacket(PacketView packet);
 void HandleCurrentCombatantPacket(PacketView packet);
@@ -73,3 +66,8 @@ void HandleChatStanzaPacket(PacketView packet);
 /// The old-style item property label of 0xBF sub-command 0x10 (server feature bit 5 off): the whole
 /// packet, for the item property window (`CItemPropGump`) to read.
 void ShowOldStyleItemProperties(PacketView packet);
+
+class PacketReader;
+/// `HandleContextHelpPacket`: the context help's fields of 0xBF sub-command 0x17 (the reader stands after
+/// the sub-command).
+void HandleContextHelpPacket(PacketReader& reader);
