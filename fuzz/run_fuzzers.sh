@@ -40,6 +40,14 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 logs="$build/fuzz-logs"
 mkdir -p "$logs"
 
+# Each target's temporary folder lies in memory when the system has a writable one: some handlers replace
+# files (the feature flags, the configuration) through a temporary copy flushed to the disk, and with
+# every target doing so at once beside other work, each flush waited for the shared disk's journal (some
+# 10 ms, at times a quarter of a second), so a target whose inputs repeat such packets ran a few dozen
+# inputs a second instead of thousands.
+scratch_base="${TMPDIR:-/tmp}"
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then scratch_base=/dev/shm; fi
+
 # One target: its exit status is the run's verdict, its log the fuzzer's report.
 run_target() {
   local target="$1"
@@ -47,16 +55,18 @@ run_target() {
   mkdir -p "$work" "$artifacts" "$root/fuzz/corpus/$target"
   # The target works in a temporary folder of its own; this one holds it, and goes even after a crash.
   local scratch
-  scratch="$(mktemp -d)"
+  scratch="$(mktemp -d -p "$scratch_base")"
   # A target may keep a dictionary of its input's words beside its source.
   local dict=()
   if [ -f "$root/fuzz/$target.dict" ]; then dict=(-dict="$root/fuzz/$target.dict"); fi
   local status=0
   # The replay comes before the time is counted down, so a target whose corpus takes long still ends:
-  # the outer limit is generous, and only a target that hangs meets it.
+  # the outer limit is generous, and only a target that hangs meets it. Newly reached functions are not
+  # named in the log (-print_funcs=0): naming each one waits for the symbolizer, which in a short run cost
+  # a packet target some forty per cent of its inputs.
   TMPDIR="$scratch" timeout --kill-after=10 "$((seconds + 600))" \
     "$build/fuzz/$target" "$work" "$root/fuzz/corpus/$target" "${dict[@]}" \
-    -max_total_time="$seconds" -timeout=60 -artifact_prefix="$artifacts/" -print_final_stats=1 \
+    -max_total_time="$seconds" -timeout=60 -artifact_prefix="$artifacts/" -print_final_stats=1 -print_funcs=0 \
     >"$logs/$target.log" 2>&1 || status=$?
   rm -rf "$scratch"
   return "$status"

@@ -3,6 +3,7 @@
 // random scenes where the pick at a pixel is the item that wrote it last.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -35,6 +36,7 @@
 #include "world/object_draw.h"
 #include "world/mobile.h"
 #include "world/picking.h"
+#include "world/render_links.h"
 #include "world/seated_body.h"
 #include "world/player.h"
 #include "world/tile_data.h"
@@ -151,6 +153,15 @@ protected:
         item->hue = item->drawHue = hue;
         ASSERT_TRUE(CMobile::Equip(item, mobile, layer)) << layer;
         mobile->Place();
+    }
+    /// The seated bodies joined to the world's drawing, rectangles and picking, as the frame joins them.
+    static void SitFiguresOnSeats() {
+        WorldBoundary& world = GetWorldBoundary();
+        world.findCellAnimationOverride.StandIn(SeatUnder);
+        world.seatFacing.StandIn(SeatFacing);
+        world.drawAnimationOverride.StandIn(DrawSeated);
+        world.animationOverrideRect.StandIn(SeatedRect);
+        world.hitTestAnimationOverride.StandIn(HitTestSeated);
     }
     /// A change to the written install before it opens; none for the sample scene.
     virtual std::function<bool(const fs::path&)> InstallAdjust() { return {}; }
@@ -657,6 +668,7 @@ namespace {
 TEST_F(SceneTest, ADressedFigureOnASeatIsDrawnTakesItsHueAndPicksAsItself) {
     DestroyAnimationManager();  // a fresh asset system on this install, for the seats' definitions
     GetAnimationManager();
+    SitFiguresOnSeats();
     const struct {
         uint16_t seat;
         uint8_t facing;
@@ -725,6 +737,89 @@ TEST_F(SceneTest, ADressedFigureOnASeatIsDrawnTakesItsHueAndPicksAsItself) {
             g_player->hue = g_player->drawHue = 0;
             PutPlayerAt(kPx, kPy);
         }
+    }
+    DestroyAnimationManager();
+}
+
+}  // namespace
+
+namespace {
+
+// Facing 0 or 6 a sitter sits with its back to the viewer's side of the chair, so the chair's near half is
+// drawn again over it: facing 0 the part left of the chair's middle and 3 pixels past it, facing 6 the part
+// right of 3 pixels before the middle, whatever the seat's draw flag (the sample chair's is clear). The
+// bench (whose draw flag is set) and every other facing leave the sitter whole over the seat.
+TEST_F(SceneTest, TheChairsNearHalfIsDrawnOverItsSitterFacingZeroOrSix) {
+    DestroyAnimationManager();  // a fresh asset system on this install, for the seats' definitions
+    GetAnimationManager();
+    SitFiguresOnSeats();
+    enum class Over { None, LeftOfCut, RightOfCut };
+    const struct {
+        uint16_t seat;
+        uint8_t facing;
+        bool player;
+        Over over;
+        int32_t cut;  // from the seat's middle
+    } cases[] = {
+        {4634, 0, false, Over::LeftOfCut, 3}, {4634, 6, false, Over::RightOfCut, -3},
+        {4634, 0, true, Over::LeftOfCut, 3},  {4634, 2, false, Over::None, 0},
+        {11749, 0, false, Over::None, 0},     {11749, 6, false, Over::None, 0},
+    };
+    uint32_t n = 500;
+    int32_t cell = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "seat " << c.seat << ", facing " << int(c.facing)
+                                        << (c.player ? ", the player" : ", a mobile"));
+        // Each case on a cell of its own, at least 88 pixels from the others and from the player's tile.
+        constexpr int32_t kColumns[] = {-8, -4, 4, 8};
+        const int32_t sum = kPx + kPy + 6 * (cell / 4);
+        const int32_t x = (sum + kColumns[cell % 4]) / 2;
+        const int32_t y = (sum - kColumns[cell % 4]) / 2;
+        ++cell;
+        ViewCorner = WorldPoint{(FacetExtent + x - y) * 22 - kW / 2, (x + y) * 22 - kH / 2};
+        const std::vector<uint16_t> ground = Frame();
+        CItem* seat = Item(n++, c.seat, x, y);
+        const std::vector<uint16_t> bare = Frame();
+
+        CMobile* figure = nullptr;
+        if (c.player) {
+            PutPlayerAt(x, y);
+            g_player->direction = c.facing;
+            g_player->Place();
+            figure = g_player;
+        } else {
+            figure = Mobile(0x140 + n, 400, x, y, c.facing, 33);
+        }
+        Wear(figure, n++, kShirt, 5, 60);
+        Wear(figure, n++, kCloak, 20);
+        ViewCorner = WorldPoint{(FacetExtent + x - y) * 22 - kW / 2, (x + y) * 22 - kH / 2};
+        ASSERT_EQ(FindSeatUnder(*figure), seat);
+        const std::vector<uint16_t> seated = Frame();
+
+        // The seat's pixels that the figure covers: the seat's where it is drawn again, the figure's elsewhere.
+        const WorldRect& rect = seat->screenRect;
+        const int32_t cut = VX(rect.left + ((rect.right - rect.left) >> 1)) + c.cut;
+        int seatOver = 0;
+        int figureOver = 0;
+        int wrongSide = 0;
+        ASSERT_EQ(FindSeatUnder(*figure), seat);  // the seat of the hit tests below
+        for (int32_t vy = std::max(VY(rect.top), 0); vy < std::min(VY(rect.bottom), kH); ++vy) {
+            for (int32_t vx = std::max(VX(rect.left), 0); vx < std::min(VX(rect.right), kW); ++vx) {
+                const size_t at = static_cast<size_t>(vy) * kW + static_cast<size_t>(vx);
+                if (bare[at] == ground[at]) continue;  // not the seat's
+                if (SeatedFigureHitTest(*figure, vx + ViewCorner.x, vy + ViewCorner.y) == 0) continue;
+                const bool showsSeat = seated[at] == bare[at];
+                const bool redrawn = (c.over == Over::LeftOfCut && vx < cut) || (c.over == Over::RightOfCut && vx >= cut);
+                (showsSeat ? seatOver : figureOver) += 1;
+                if (showsSeat != redrawn) ++wrongSide;
+            }
+        }
+        EXPECT_GT(figureOver, 40) << "the figure covers the seat";
+        EXPECT_EQ(wrongSide, 0) << "seat pixels over the figure exactly on the seat's near side of the cut";
+        if (c.over == Over::None)
+            EXPECT_EQ(seatOver, 0);
+        else
+            EXPECT_GT(seatOver, 20) << "the near half is drawn over the figure";
     }
     DestroyAnimationManager();
 }

@@ -54,6 +54,7 @@ std::vector<TestSupport::KzpEntry> ObjectDefinitions() {
     std::copy(std::begin(kSampleSeatSitting), std::end(kSampleSeatSitting), seat.sitting.begin());
     ObjectDefinitionRecord bench = seat;
     bench.baseValue = kSampleBench;
+    bench.sitting[3] = kSampleBenchDrawFlag;
     return {Entry(6, kSampleFigure, ObjectDefinitionBytes(figure)),
             Entry(6, kSampleBodyDefinition, ObjectDefinitionBytes(body)),
             Entry(6, kSampleSeat, ObjectDefinitionBytes(seat)), Entry(6, kSampleBench, ObjectDefinitionBytes(bench))};

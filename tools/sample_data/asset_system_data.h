@@ -63,10 +63,13 @@ inline constexpr uint32_t kSampleFigure = 401;
 inline constexpr uint32_t kSampleBodyDefinition = 10000401;
 inline constexpr uint32_t kSampleSequence = 401;
 inline constexpr uint32_t kSampleSeat = 4634;
-/// A second seat, a bench whose back is never drawn again over its sitter; the same sitting data.
+/// A second seat, a bench whose back is never drawn again over its sitter; the same sitting data but for
+/// the draw flag, which the bench sets and the chair leaves clear: the chair's near half is drawn again over
+/// its sitter and the bench's is not, whatever the flag says.
 inline constexpr uint32_t kSampleBench = 11749;
 inline constexpr uint32_t kSampleSeatFacings = 0x45;  ///< directions 0, 2 and 6 (bit d for facing d); no bit 0x10
-inline constexpr uint32_t kSampleSeatSitting[6] = {kSampleSeatFacings, 0, 0, 1, 4, 8};
+inline constexpr uint32_t kSampleSeatSitting[6] = {kSampleSeatFacings, 0, 0, 0, 4, 8};
+inline constexpr uint32_t kSampleBenchDrawFlag = 1;
 
 /// The actions of sequence 401: stand and walk, and run as a redirect to walk.
 struct SampleAction {

@@ -7,7 +7,7 @@
 // - a dressed human (body 400) with hair, shirt, pants, shoes and a backpack, sitting on a chair, facing
 //   north; the mobiles answer name requests (0x98);
 // - a rider on a mount (item 16069, body 213), dressed;
-// - a figure of body 401 (drawn from frame sets) that walks round a square, a step at a time;
+// - a figure of body 401 (drawn from frame sets) that walks round a small square, a step at a time;
 // - a corpse of a human, its clothes in it and on it;
 // - a bag on the ground with a few items in it;
 // - two loose items, one of them a pile;
@@ -110,13 +110,21 @@ TestSupport::MobileFields Mobile(uint32_t serial, uint16_t x, uint16_t y, uint8_
     return mobile;
 }
 
-// The square the body-401 figure walks round, north-west of the player: each stop and the facing of the
-// step that reaches it.
+// Where the scene's mobiles stand, from the player: in open ground, clear of the statics, of the slope and of
+// the windows that open at world entry (the backpack at the view's top left, the sample gump at its bottom
+// right). The chair with its sitter and the walking figure's square lie in the view's upper right, the rider
+// in its lower left, south of the slope.
+constexpr int kChairDx = 1;
+constexpr int kChairDy = -6;
+constexpr int kRiderDx = -3;
+constexpr int kRiderDy = 7;
+
+// The square the body-401 figure walks round, north-east of the player beside the chair: each stop and the
+// facing of the step that reaches it.
 constexpr struct {
     int dx, dy;
     uint8_t direction;
-} kPacerRound[] = {{-5, -3, 0}, {-4, -3, 2}, {-3, -3, 2}, {-3, -2, 4}, {-3, -1, 4}, {-4, -1, 6}, {-5, -1, 6},
-                   {-5, -2, 0}};
+} kPacerRound[] = {{3, -7, 0}, {4, -7, 2}, {4, -6, 4}, {3, -6, 6}};
 constexpr size_t kPacerStops = sizeof kPacerRound / sizeof kPacerRound[0];
 constexpr uint32_t kPacerStepMs = 600;
 
@@ -143,15 +151,19 @@ void SendScene(ClientLink& link, uint32_t player) {
     link.Send(TestSupport::MobileIncomingPacket(0x78, Mobile(player, kPlayerX, kPlayerY, kPlayerDirection),
                                                 playerWear));
 
-    // A chair north-east of the player with a dressed human on it, facing north; a rider on a mount to the
+    // A chair north of the player with a dressed human on it, facing north; a rider on a mount to the
     // south-west.
-    link.Send(TestSupport::WorldItemPacket(GroundItem(kItem | 0x900, kChair, kPlayerX + 2, kPlayerY - 1)));
-    link.Send(TestSupport::MobileIncomingPacket(0x78, Mobile(kWalkerSerial, kPlayerX + 2, kPlayerY - 1, 0),
+    constexpr auto kChairX = static_cast<uint16_t>(kPlayerX + kChairDx);
+    constexpr auto kChairY = static_cast<uint16_t>(kPlayerY + kChairDy);
+    link.Send(TestSupport::WorldItemPacket(GroundItem(kItem | 0x900, kChair, kChairX, kChairY)));
+    link.Send(TestSupport::MobileIncomingPacket(0x78, Mobile(kWalkerSerial, kChairX, kChairY, 0),
                                                 Clothes(kItem | 0x200, 0x0481)));
     std::vector<TestSupport::WornFields> riderWear = Clothes(kItem | 0x300, 0);
     riderWear.push_back({kItem | 0x305, kRobe, kLayerRobe, 0x0055});
     riderWear.push_back({kItem | 0x306, kMount, kLayerMount, 0});
-    link.Send(TestSupport::MobileIncomingPacket(0xD3, Mobile(kRiderSerial, kPlayerX - 2, kPlayerY + 2, 1), riderWear));
+    const TestSupport::MobileFields rider = Mobile(kRiderSerial, static_cast<uint16_t>(kPlayerX + kRiderDx),
+                                                   static_cast<uint16_t>(kPlayerY + kRiderDy), 1);
+    link.Send(TestSupport::MobileIncomingPacket(0xD3, rider, riderWear));
     link.Send(TestSupport::MobileIncomingPacket(0x78, Pacer(0), {}));
 
     // A corpse of a human with its clothes: in it, then worn on it.
