@@ -33,6 +33,7 @@
 #include "support/index_file_writer.h"
 #include "support/interface_writers.h"
 #include "support/localisation_writers.h"
+#include "world/character_records.h"
 #include "world/player.h"
 
 namespace Fuzz {

@@ -8,6 +8,7 @@
 #include "game_windows/pending_game_windows.h"
 #include "server_windows/journal.h"
 #include "server_windows/shard_chat_roster.h"
+#include "world/character_records.h"
 
 namespace {
 

@@ -36,3 +36,4 @@ void SendMessengerCommand(int32_t command, const char16_t* text) {
     for (const char16_t* unit = text; unit != nullptr && *unit != 0; ++unit)
         narrow.push_back(*unit < 0x80 ? static_cast<char>(*unit) : '?');
     ReportPendingCall("SendMessengerCommand", {command}, narrow);
+}

@@ -57,10 +57,10 @@ void Replace(CObj& object) {
     }
 }
 
-/// What follows the player's screen position: weather, missiles, the view and the overhead texts.
+/// What follows the player's screen position: the view here; the weather, missiles and overhead texts
+/// through the world's table.
 void FollowPlayerScreenMove(int32_t dx, int32_t dy) {
     if (dx == 0 && dy == 0) return;
-    ShiftWeatherParticles(dx, dy);
     if (std::abs(dx) < GetGameViewWidth() && std::abs(dy) < GetGameViewHeight() / 2) {
         ScrollWorldView(-dx, -dy);
     } else {

@@ -15,6 +15,7 @@
 #include "net/prompt.h"
 #include "render/text/spam_limiter.h"
 #include "server_windows/shard_chat_roster.h"
+#include "world/character_records.h"
 #include "world/player.h"
 
 namespace SpeechLineTest {

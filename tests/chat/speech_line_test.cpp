@@ -22,6 +22,7 @@
 #include "net/game_connection.h"
 #include "support/test_peer.h"
 #include "speech_line_fixture.h"
+#include "world/character_records.h"
 #include "world/player.h"
 
 namespace {
