@@ -21,10 +21,16 @@ void FreeMultiCache() {}
 void InitWeather() {}
 void FreeWeather() {}
 void CreatePlacementPreview() {}
-void ShutdownPlacementPreview() {}
+std::vector<MultiPreviewPiece> GetMultiPreviewPieces(uint16_t multiId) {
+    ReportPendingCall("GetMultiPreviewPieces", {multiId});
+    return {};
+}
+int32_t GetDesignToolMode() { return -1; }
+int32_t GetDesignCurrentFloor() { return 0; }
+int32_t GetDesignFloorLowZ(int32_t) { return 0; }
+bool DesignPlacementCheck(int32_t, int32_t) { return false; }
 bool IsPlacementPreviewActive() { return false; }
 void MovePlacementPreviewToMouse() {}
-void ClearPlacementPreview() {}
 void MultiMoveUpdateAll(uint32_t) {}
 void WeatherTick() {}
 void UpdateWeaponAbilities() {}
@@ -36,17 +42,11 @@ void ShrinkMultiCacheToLimit() {}
 
 void CMobile::UpdateAnimation() {}
 
-bool ContainsReservedWord(const char16_t*) { return false; }
-void CensorText(char16_t*) {}
-void CensorTextNarrow(char*) {}
 
 
 
 void RemoveFromMovingMultis(uint32_t serial) { ReportPendingCall("RemoveFromMovingMultis", {serial}); }
 void ClearWeatherEffects() { ReportPendingCall("ClearWeatherEffects"); }
-bool HasPlacementPreviewDefinition() { return false; }
-bool RefreshPlacementPreview() { return false; }
-int32_t GetPlacementPreviewZ() { return 0; }
 
 
 uint32_t FindMovingMultiHolding(const CObj&) { return 0; }

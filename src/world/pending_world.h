@@ -15,9 +15,19 @@ void FreeMultiCache();
 void InitWeather();
 void FreeWeather();
 
-// The multi placement preview.
+// The multi placement preview (world/placement_preview.h builds the definition, the ghosts, the clearing,
+// the refresh and the shut-down).
+#include "world/placement_preview.h"
 void CreatePlacementPreview();
 void ShutdownPlacementPreview();
+/// A multi's components as the preview shows them (none until multi definitions are read).
+std::vector<MultiPreviewPiece> GetMultiPreviewPieces(uint16_t multiId);
+/// The house design state as the preview reads it (`CCustomHouseState`): the tool mode (-1 outside design
+/// mode), the current floor, a floor's lower z, and the placement check of a tile.
+int32_t GetDesignToolMode();
+int32_t GetDesignCurrentFloor();
+int32_t GetDesignFloorLowZ(int32_t floor);
+bool DesignPlacementCheck(int32_t x, int32_t y);
 /// True while a placement preview is shown.
 bool IsPlacementPreviewActive();
 /// Moves the preview to the world position under the mouse when the mouse is over the world view gump.
@@ -86,11 +96,8 @@ int32_t GetPlacementPreviewZ();
 #include "world/overhead_text.h"
 /// `CObj::ShowOverheadText` of an object that has no serial (a static tile's name over itself, shown locally).
 void ShowOverheadTextOnObject(CObj* object, const char* text, int32_t hue, int32_t font);
-/// True when the text holds a word that only staff may say.
-bool ContainsReservedWord(const char16_t* text);
-/// Mask the listed words of a text in place.
-void CensorText(char16_t* text);
-void CensorTextNarrow(char* text);
+// The speech filters (`ContainsReservedWord`, `CensorText`, `CensorTextNarrow`) are built.
+#include "world/speech_filters.h"
 
 // What a name plate shows of an object that is not a mobile.
 /// `GetObjectTitleMarkup`: the title line of the object's property list (inside centring tags with
