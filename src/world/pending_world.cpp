@@ -34,7 +34,6 @@ void MovePlacementPreviewToMouse() {}
 void MultiMoveUpdateAll(uint32_t) {}
 void WeatherTick() {}
 void UpdateWeaponAbilities() {}
-void AgeShortLivedObjects() {}
 void RequestOpenSpellbook(int) {}
 
 void ShrinkMultiCacheToLimit() {}
@@ -52,7 +51,6 @@ void ClearWeatherEffects() { ReportPendingCall("ClearWeatherEffects"); }
 uint32_t FindMovingMultiHolding(const CObj&) { return 0; }
 void ShiftWeatherParticles(int32_t, int32_t) {}
 CWideString GetObjectTitleMarkup(uint32_t, bool) { return CWideString(); }
-CWideString GetDisplayName(const CObj&) { return CWideString(); }
 void ShowOverheadTextOnObject(CObj* object, const char* text, int32_t hue, int32_t font) {
     ReportPendingCall("ShowOverheadTextOnObject", {object != nullptr ? object->graphic : -1, hue, font},
                       text != nullptr ? text : "");

@@ -39,6 +39,7 @@ void ClearPlacementPreview();
 void MultiMoveUpdateAll(uint32_t elapsedMs);  // on GetMultiMoveManager()
 void WeatherTick();
 void UpdateWeaponAbilities();
+/// The game-clock second's aging of the kept overhead texts (`AgePendingTexts`, world/object_names.h).
 void AgeShortLivedObjects();
 
 // The main window's calls.
@@ -103,8 +104,8 @@ void ShowOverheadTextOnObject(CObj* object, const char* text, int32_t hue, int32
 /// `GetObjectTitleMarkup`: the title line of the object's property list (inside centring tags with
 /// `centre`); empty while the object has no cached list.
 CWideString GetObjectTitleMarkup(uint32_t serial, bool centre);
-/// `CObj::GetDisplayName`: the object's display name; empty when it has none.
-CWideString GetDisplayName(const CObj& object);
+// `CObj::GetDisplayName` is built (world/object_names.h).
+#include "world/object_names.h"
 
 // The object property cache.
 /// `HasPropertyList`: true when the cache holds a property list for the serial.

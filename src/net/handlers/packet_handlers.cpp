@@ -8,6 +8,7 @@
 #include "net/handlers/mobile_handlers.h"
 #include "net/handlers/movement_handlers.h"
 #include "net/handlers/notice_handlers.h"
+#include "net/handlers/object_state_handlers.h"
 #include "net/handlers/pending_handlers.h"
 #include "net/handlers/play_commands.h"
 #include "net/handlers/server_gump_handlers.h"

@@ -3,11 +3,8 @@
 
 void HandleDamageNumberPacket(PacketView) {}
 void HandleStatusPacket(PacketView) {}
-void HandleObjectStateFullPacket(PacketView) {}
-void HandleObjectStateChangesPacket(PacketView) {}
 void HandleDeathScreenPacket(PacketView) {}
 void HandleMobileAttributesPacket(PacketView) {}
-void HandleFollowersListPacket(PacketView) {}
 void HandleGroupNoticePacket(PacketView) {}
 void HandleSkillsPacket(PacketView) {}
 void HandleDevelopmentPacket(PacketView) {}
@@ -46,7 +43,6 @@ void HandleHouseDesignPacket(PacketView) {}
 void HandleMahjongPacket(PacketView) {}
 void HandleTransferLogPacket(PacketView) {}
 void HandlePropertyListRevisionPacket(PacketView) {}
-void HandleHostilesListPacket(PacketView) {}
 void HandleBuffPacket(PacketView) {}
 void HandleOverviewMapLabelPacket(PacketView) {}
 void HandleRemoveOverviewMapLabelPacket(PacketView) {}

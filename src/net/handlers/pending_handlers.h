@@ -5,11 +5,8 @@
 
 void HandleDamageNumberPacket(PacketView packet);
 void HandleStatusPacket(PacketView packet);
-void HandleObjectStateFullPacket(PacketView packet);
-void HandleObjectStateChangesPacket(PacketView packet);
 void HandleDeathScreenPacket(PacketView packet);
 void HandleMobileAttributesPacket(PacketView packet);
-void HandleFollowersListPacket(PacketView packet);
 void HandleGroupNoticePacket(PacketView packet);
 void HandleSkillsPacket(PacketView packet);
 void HandleDevelopmentPacket(PacketView packet);
@@ -48,7 +45,6 @@ void HandleHouseDesignPacket(PacketView packet);
 void HandleMahjongPacket(PacketView packet);
 void HandleTransferLogPacket(PacketView packet);
 void HandlePropertyListRevisionPacket(PacketView packet);
-void HandleHostilesListPacket(PacketView packet);
 void HandleBuffPacket(PacketView packet);
 void HandleOverviewMapLabelPacket(PacketView packet);
 void HandleRemoveOverviewMapLabelPacket(PacketView packet);
