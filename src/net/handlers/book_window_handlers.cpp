@@ -46,9 +46,10 @@ void ShowBookHeader(uint32_t serial, uint8_t flagA, uint8_t flagB, uint16_t page
     OpenBookGump(0, 0, kBookArt, serial, title, author, pageCount, flagA, flagB, textKind);
 }
 
-bool IsSignOpenFor(uint32_t serial) {
+bool IsSignOpenFor(const CObj* object) {
+    if (object == nullptr) return false;
     for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next)
-        if (gump->IsSignGump() && gump->ownerSerial == serial && serial != 0) return true;
+        if (gump->IsSignGump() && gump->owner == object) return true;
     return false;
 }
 
@@ -286,7 +287,7 @@ void HandleSignPacket(PacketView packet) {
     const uint16_t textLength = in.U16();
     const std::string text(in.FixedText(textLength));
     if (!in.Ok()) return;
-    if (IsSignOpenFor(serial)) return;
     CObj* owner = serial != 0 ? FindObjBySerial(serial) : nullptr;
+    if (IsSignOpenFor(owner)) return;
     CGump::Attach(new CSignGump(kSignX, kSignY, art, caption.c_str(), text.c_str(), owner), nullptr);
 }
