@@ -10,6 +10,7 @@
 
 #include "front_end_data.h"
 #include "glyph_pattern.h"
+#include "notice_data.h"
 #include "selection_screen_data.h"
 #include "support/index_file_writer.h"
 
@@ -34,7 +35,7 @@ bool Write(const fs::path& path, const std::string& bytes) {
 // ---- Texts ----
 
 std::vector<ClilocRecord> EnglishTexts() {
-    return {
+    std::vector<ClilocRecord> texts = {
         {3000005, "Another character is being played on this account."},
         {3000015, "The server could not be reached."},
         {3000033, "Incorrect name or password."},
@@ -48,6 +49,8 @@ std::vector<ClilocRecord> EnglishTexts() {
         {kClilocEnglishOnly, "This text exists only in English."},
         {kClilocGmNotice, "A game master has joined the conversation."},
     };
+    for (const ClilocRecord& text : NoticeTexts()) texts.push_back(text);
+    return texts;
 }
 
 std::vector<ClilocRecord> GermanTexts() {

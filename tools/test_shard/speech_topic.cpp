@@ -75,11 +75,37 @@ void AnswerSingleClick(RuleContext& context, PacketView packet) {
     context.link.Log("named object " + std::to_string(serial));
 }
 
+// 0xAD: a line the player says. Keyword speech (mode bits 0xC0) carries its 12-bit keyword values before a
+// UTF-8 text; plain speech a big-endian UTF-16 text. A line another topic answers is handed to it.
+void HearSpeech(RuleContext& context, PacketView packet) {
+    PacketReader in(packet);
+    const uint8_t mode = in.U8();
+    in.U16();
+    in.U16();
+    in.Skip(4);
+    std::string text;
+    if ((mode & 0xC0) != 0) {
+        const uint8_t high = in.U8();
+        const uint8_t low = in.U8();
+        const uint32_t count = static_cast<uint32_t>(high) << 4 | low >> 4;
+        // The count's 12 bits and the values' fill whole bytes: (count * 12 + 16) / 8 in all.
+        in.Skip((count * 12 + 16) / 8 - 2);
+        text = std::string(in.Text());
+    } else {
+        for (std::u16string wide = in.UnicodeText(); char16_t unit : wide)
+            text.push_back(unit < 0x80 ? static_cast<char>(unit) : '?');
+    }
+    if (!in.Ok()) return;
+    if (AnswerSpokenWord(context, text)) return;
+    context.link.Log("heard \"" + text + "\"");
+}
+
 }  // namespace
 
 void AddSpeechRules(RuleBook& rules) {
     rules.AfterWorldEntry(kTopic, SayGreeting);
     rules.OnPacket(0x09, kTopic, AnswerSingleClick);
+    rules.OnPacket(0xAD, kTopic, HearSpeech);
 }
 
 }  // namespace TestShard

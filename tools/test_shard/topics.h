@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace TestShard {
 
@@ -59,6 +60,20 @@ bool StartTradeOnDrop(RuleContext& context, uint32_t itemSerial);
 /// trade_topic.cpp: the trader's answers to the client's trade requests (0x6F); a trade both accept moves
 /// each side's items into the other's backpack and closes.
 void AddTradeRules(RuleBook& rules);
+
+/// A topic that owns a serial answers its use requests: the container topic keeps 0x06 and hands it a serial
+/// it does not own itself. The handler answers true when it answered.
+using UseHandOver = bool (*)(RuleContext& context, uint32_t serial);
+void HandOverUseOf(uint32_t serial, UseHandOver handler);
+/// The owner's answer to a use request of a handed-over serial; false when no topic owns it.
+bool HandUseToOwner(RuleContext& context, uint32_t serial);
+
+/// notice_topic.cpp: a marked guard, a sign-post and a book south of the player after world entry, a
+/// localised greeting, the guard's 8-bit speech and a tip; their signs and pages when used; the spoken word
+/// "target" puts up a target cursor (0x6C), whose answer is logged.
+void AddNoticeRules(RuleBook& rules);
+/// A spoken line the speech topic hands on; true when the notice topic answered it.
+bool AnswerSpokenWord(RuleContext& context, const std::string& text);
 
 /// Every topic's rules; world-entry steps run in this order.
 void AddAllTopics(RuleBook& rules);
