@@ -16,13 +16,6 @@ void WriteFixedText(OutPacket& packet, const std::string& text, uint32_t width) 
     for (uint32_t i = length; i < width; ++i) PacketWriteU8(packet, 0);
 }
 
-/// The same, without the NUL guarantee: a field whose text may fill it.
-void WritePaddedText(OutPacket& packet, const std::string& text, uint32_t width) {
-    const uint32_t length = std::min<uint32_t>(static_cast<uint32_t>(text.size()), width);
-    PacketWriteBytes(packet, text.data(), length);
-    for (uint32_t i = length; i < width; ++i) PacketWriteU8(packet, 0);
-}
-
 
 /// UTF-8 cut to at most `limit` bytes, never in the middle of a character.
 std::string Utf8Cut(const std::u16string& text, size_t limit) {
@@ -200,16 +193,17 @@ void BuildCrashReportPacket(OutPacket& packet, const CrashReport& report) {
     PacketWriteU16(packet, report.sessionWords[1]);
     PacketWriteU8(packet, report.sessionBytes[0]);
     PacketWriteU8(packet, report.sessionBytes[1]);
-    WritePaddedText(packet, report.sessionText, 32);
-    WritePaddedText(packet, report.characterName, 32);
-    WritePaddedText(packet, report.address, 15);
+    PacketWriteBytes(packet, report.sessionText, sizeof report.sessionText);
+    PacketWriteBytes(packet, report.characterName, sizeof report.characterName);
+    PacketWriteBytes(packet, report.address, sizeof report.address);
     PacketWriteU32(packet, report.msSinceWorldEntry);
     PacketWriteU32(packet, report.crashAddress);
-    WritePaddedText(packet, report.description, 100);
-    WritePaddedText(packet, report.message.empty() ? std::string("CRASH") : report.message, 100);
+    PacketWriteBytes(packet, report.description, sizeof report.description);
+    static constexpr char kCrash[sizeof report.message] = "CRASH";
+    PacketWriteBytes(packet, report.message[0] != 0 ? report.message : kCrash, sizeof report.message);
     PacketWriteU8(packet, report.savedStackWords);
     PacketWriteU32(packet, report.stackChecksum);
-    const size_t count = std::min<size_t>(report.stack.size(), 20);
-    PacketWriteU8(packet, static_cast<uint8_t>(count));
-    for (size_t i = 0; i < count; ++i) PacketWriteU32(packet, report.stack[i]);
+    const uint8_t count = std::min<uint8_t>(report.stackCount, 20);
+    PacketWriteU8(packet, count);
+    for (uint8_t i = 0; i < count; ++i) PacketWriteU32(packet, report.stack[i]);
 }

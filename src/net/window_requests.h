@@ -76,21 +76,22 @@ struct TargetResponse {
 /// u16 y, u16 z, u16 graphic.
 void BuildTargetResponsePacket(OutPacket& packet, const TargetResponse& response);
 
-/// The crash report record.
+/// The crash report record: fixed fields only, so that the crash handler fills it without the heap.
 struct CrashReport {
     uint8_t version[4] = {};
     uint16_t sessionWords[2] = {};
     uint8_t sessionBytes[2] = {};
-    std::string sessionText;    ///< 32 bytes on the wire
-    std::string characterName;  ///< 32 bytes
-    std::string address;        ///< 15 bytes
+    char sessionText[32] = {};
+    char characterName[32] = {};
+    char address[15] = {};
     uint32_t msSinceWorldEntry = 0;
     uint32_t crashAddress = 0;
-    std::string description;  ///< 100 bytes
-    std::string message;      ///< 100 bytes; "CRASH" when empty
+    char description[100] = {};
+    char message[100] = {};  ///< "CRASH" when empty
     uint8_t savedStackWords = 0;
     uint32_t stackChecksum = 0;
-    std::vector<uint32_t> stack;  ///< at most 20 are sent
+    uint32_t stack[20] = {};
+    uint8_t stackCount = 0;  ///< at most 20 are sent
 };
 /// 0xF4: the report's fields in order, the texts zero-padded to their widths, then the count of stack words
 /// and the words (at most 20).

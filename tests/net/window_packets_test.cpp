@@ -3,6 +3,7 @@
 // bytes of the window requests.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -388,8 +389,9 @@ TEST(WindowRequests, BoardMenuShopDyeRenameAndCrashReportByteForByte) {
 
     CrashReport report;
     report.version[0] = 7;
-    report.characterName = "Orla";
-    report.stack = std::vector<uint32_t>(25, 0xAABBCCDD);
+    std::memcpy(report.characterName, "Orla", 4);
+    for (uint32_t& word : report.stack) word = 0xAABBCCDD;
+    report.stackCount = 25;
     BuildCrashReportPacket(packet, report);
     const Bytes crash = Built(packet);
     ASSERT_EQ(crash.size(), 3u + 4 + 6 + 32 + 32 + 15 + 8 + 100 + 100 + 1 + 4 + 1 + 20 * 4);
