@@ -26,8 +26,8 @@ void HandleKeyCommand(int code) {
         if (IsInputWindowEditing()) {
             ClearInputWindowLine();
         } else if (IsTargetCursorActive()) {
-            // Escape ends the targeting only: no window closes.
-            CancelTargetRequest();
+            // Escape ends the targeting only (a server's target hears the cancel): no window closes.
+            CancelTargetCursor();
             ReturnOptionsWindowFromTargeting();
         } else if (HasFocusGump()) {
             SendKeyToFocusGump(kEscape);

@@ -473,6 +473,15 @@ TEST_F(WindowPackets, CancelTargetSendsTheEmptyAnswer) {
     EXPECT_FALSE(IsTargetCursorActive());
 }
 
+TEST_F(WindowPackets, ACursorEndedElsewhereTakesTheServerTargetWithIt) {
+    Dispatch(TargetCursor(0, 0x56, 1));
+    EXPECT_EQ(GetTargetCursorType(), 1);
+    CancelTargetRequest();  // the cursor ended by a window or a text command
+    EXPECT_EQ(GetTargetCursorType(), 0);
+    AnswerTargetCursor(FindObjBySerial(kFoe));
+    EXPECT_TRUE(TakeSent().empty()) << "no answer to a target that is gone";
+}
+
 // ---- Removal, death, version, marked mobiles ----
 
 TEST_F(WindowPackets, RemovingThePlayerOnlyTakesItOutOfTheWorld) {

@@ -62,6 +62,10 @@ void SendAnswer(TargetResponse response) {
 /// The cursor's answer routine as the windows call it with an object.
 void TargetObjectAnswer(CObj* target) { TargetObject(target); }
 
+/// A server target is up while the cursor that shows answers with `TargetObject`: however the cursor ended
+/// (a text command's target, Escape, a window), the server's target ended with it.
+bool ServerCursorUp() { return IsTargetCursorActive() && GetTargetCursorAnswer() == TargetObjectAnswer; }
+
 void BeginServerCursor(uint8_t type, uint32_t cursorId, uint8_t flags) {
     g_cursor.active = true;
     g_cursor.cursorId = cursorId;
@@ -85,7 +89,10 @@ bool IsHostileNotoriety(const CMobile& mobile) {
 }  // namespace
 
 const LastTarget& GetLastTarget() { return g_lastTarget; }
-const ServerTargetCursor& GetServerTargetCursor() { return g_cursor; }
+const ServerTargetCursor& GetServerTargetCursor() {
+    g_cursor.active = ServerCursorUp();
+    return g_cursor;
+}
 const std::set<uint32_t>& GetMarkedMobiles() { return g_marked; }
 
 void ResetTargetState() {
@@ -157,16 +164,16 @@ void CancelTarget() {
 
 // ---- What the world view and the windows ask of the cursor ----
 
-int GetTargetCursorType() { return g_cursor.active ? g_cursor.flags : 0; }
+int GetTargetCursorType() { return ServerCursorUp() ? g_cursor.flags : 0; }
 bool TargetCursorAsksLocation() {
-    if (g_cursor.active) return g_cursor.targetType == 1;
+    if (ServerCursorUp()) return g_cursor.targetType == 1;
     return GetTargetCursorKind() == static_cast<int>(TextCommandTarget::Location);
 }
 bool IsTargetCursorTargeting() { return IsTargetCursorActive(); }
 bool IsServerMarkedSerial(uint32_t serial) { return g_marked.count(serial) != 0; }
 
 void AnswerTargetCursor(CDrawItem* target) {
-    if (g_cursor.active) {
+    if (ServerCursorUp()) {
         TargetObject(target);
         return;
     }
@@ -191,7 +198,7 @@ void AnswerTargetCursor(CDrawItem* target) {
 }
 
 void CancelTargetCursor() {
-    if (g_cursor.active) {
+    if (ServerCursorUp()) {
         CancelTarget();
         return;
     }
