@@ -27,7 +27,10 @@ bool IsNoAmountGraphic(int32_t graphic) {
 
 CWideString GetDisplayName(const CObj& object) {
     CWideString name;
-    CliLocLookup(name, DisplayNameNumber(object.graphic));
+    // Quiet: a graphic without a localised name has no display name, and the callers fall back on its
+    // tile-data name.
+    CliLocLookup(name, DisplayNameNumber(object.graphic), 0, 1);
+    if (name.Length() == 0) return name;
     if ((object.GetTileFlags() & kTileFlagStackable) != 0 && object.amount >= 2 && !IsNoAmountGraphic(object.graphic)) {
         name += u" : ";
         name.AppendInt(object.amount);

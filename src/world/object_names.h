@@ -26,7 +26,7 @@ uint32_t DisplayNameNumber(uint16_t graphic);
 bool IsNoAmountGraphic(int32_t graphic);
 
 /// `CObj::GetDisplayName`: the localised name of the object's graphic; a stackable (tile flag 0x800) stack
-/// of 2 or more outside the no-amount list gets " : " and the amount.
+/// of 2 or more outside the no-amount list gets " : " and the amount. Empty when the number has no text.
 CWideString GetDisplayName(const CObj& object);
 /// `ShowStaticName`: the display name over an object that is not a server item and has no overhead text,
 /// as a Unicode text in hue 995, font 3 and the current language.

@@ -85,6 +85,7 @@ TEST_F(ObjectNames, DisplayNameByGraphicAndAmount) {
         {"a single coin", kGold, 1, "gold coins"},
         {"a stacked graphic of the no-amount list", kTorch, 20, "torch"},
         {"not stackable: no amount", 100, 7, "wall"},
+        {"no localised name: none (the tile name stands in)", 101, 3, ""},
     };
     uint32_t serial = kItem | 0x100;
     for (const Case& c : cases) {
