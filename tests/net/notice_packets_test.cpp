@@ -211,7 +211,9 @@ TEST_F(NoticePackets, LocalisedMessageFormatsLittleEndianArgumentsAndShowsOverIt
 }
 
 TEST_F(NoticePackets, LocalisedMessageIsCutTo1024Characters) {
-    Dispatch(LocalisedPacket(Item(kSpeaker), 0, kGreetingCliloc, std::u16string(3000, u'x') + u"\tV"));
+    std::u16string arguments(3000, u'x');
+    arguments += u"\tV";
+    Dispatch(LocalisedPacket(Item(kSpeaker), 0, kGreetingCliloc, arguments));
     ASSERT_EQ(g_shown.size(), 1u);
     EXPECT_EQ(g_shown[0].text.size(), 1024u);
     EXPECT_EQ(g_shown[0].text.substr(0, 9), u"Welcome, ");
@@ -299,7 +301,8 @@ TEST_F(NoticePackets, AsciiSpeechIsCensoredAndAStaffWordFromAnotherSpeakerIsDrop
 TEST_F(NoticePackets, AsciiSpeechLongerThanTheOldWideningBufferIsShownWhole) {
     GetObsceneWordList() = {u"darn"};
     g_options.obscenityFilter = true;
-    const std::string text = std::string(20000, 'a') + "darn";
+    std::string text(20000, 'a');
+    text += "darn";
     Dispatch(AsciiSpeechPacket(0x40000999, 0, "Orla", text));
     const std::vector<Shown> lines = AsciiSystemLines();
     ASSERT_EQ(lines.size(), 1u);
