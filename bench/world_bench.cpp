@@ -17,6 +17,7 @@
 #include "gumps/weather.h"
 #include "net/facet_table.h"
 #include "net/handlers/packet_handlers.h"
+#include "net/word_lists.h"
 #include "net/packet_dispatch.h"
 #include "render/frame_drawing.h"
 #include "render/game_view.h"
@@ -29,6 +30,7 @@
 #include "world/container.h"
 #include "world/facet_map.h"
 #include "world/object_lists.h"
+#include "world/speech_filters.h"
 #include "world/player.h"
 #include "world/tile_data.h"
 #include "world/world_boundary.h"
@@ -273,6 +275,41 @@ void BM_WorldBurst(benchmark::State& state) {
     FreeTileData();
 }
 BENCHMARK(BM_WorldBurst)->Unit(benchmark::kMillisecond);
+
+// One received line of 200 characters censored against a full list of 115 words (3 to 12 letters, random
+// lower-case words, none of which the line holds, and one that it holds twice): the speech filter's cost
+// per line. The target is at least 100,000 lines a second on one core.
+void BM_CensorSpeech(benchmark::State& state) {
+    std::mt19937 random(43);
+    std::uniform_int_distribution<int> letter('a', 'z');
+    std::uniform_int_distribution<int> length(3, 12);
+    std::vector<std::u16string>& words = GetObsceneWordList();
+    words.clear();
+    for (size_t i = 0; i + 1 < kMaxObsceneWords; ++i) {
+        std::u16string word;
+        for (int n = length(random); n > 0; --n) word.push_back(static_cast<char16_t>(letter(random)));
+        words.push_back(word);
+    }
+    words.push_back(u"darn");
+    std::u16string line;
+    while (line.size() < 200) {
+        for (int n = length(random); n > 0; --n) line.push_back(static_cast<char16_t>(letter(random)));
+        line.push_back(u' ');
+    }
+    line.resize(200);
+    line.replace(20, 4, u"darn");
+    line.replace(120, 4, u"DARN");
+    std::u16string text;
+    for (auto _ : state) {
+        text = line;
+        CensorText(text.data());
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.counters["lines_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    words.clear();
+}
+BENCHMARK(BM_CensorSpeech)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -28,8 +28,8 @@ void HandleKeyCommand(int code) {
             // A pending prompt is cancelled: the server hears an empty answer of type 0.
             InputWindowCancelPrompt();
         } else if (IsTargetCursorActive()) {
-            // Escape ends the targeting only: no window closes.
-            CancelTargetRequest();
+            // Escape ends the targeting only (a server's target hears the cancel): no window closes.
+            CancelTargetCursor();
             ReturnOptionsWindowFromTargeting();
         } else if (HasFocusGump()) {
             SendKeyToFocusGump(kEscape);

@@ -8,7 +8,6 @@ void Update(bool) {}
 
 bool PatchListExists() { return false; }
 bool ApplyPatchList() { return false; }
-void SendCrashReport(const Platform::CrashInfo*, const char*) {}
 void HardwareSurvey() {}
 
 void SaveOptions() {}

@@ -16,8 +16,8 @@ void Update(bool force);
 bool PatchListExists();
 bool ApplyPatchList();
 
-// Crash diagnostics: sends the one crash report packet (the packet and the stack walk are pending).
-void SendCrashReport(const Platform::CrashInfo* info, const char* reason);
+// Crash diagnostics: the crash report packet is built (frame/crash_report.h); the stack walk is pending.
+#include "frame/crash_report.h"
 
 // Hardware survey.
 void HardwareSurvey();

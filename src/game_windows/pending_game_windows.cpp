@@ -95,7 +95,9 @@ bool DesignTileIsThreeUnitOffset(uint16_t) { return false; }
 CGump* CreateMenuBarGump() { return CreateMenuBarStandIn(); }
 void RadarTick() {}
 void ItemPropTick() {}
-void UpdateStatusGumpFields(CGump*) {}
+void UpdateStatusGumpFields(CGump* status) {
+    ReportPendingCall("UpdateStatusGumpFields", {status != nullptr && status->owner != nullptr ? GetDrawItemSerial(*status->owner) : 0});
+}
 void UpdateTargetStatusGump() {}
 bool StatusGroupEdges(CGump*, int32_t*, int32_t*, int32_t*, int32_t*) { return false; }
 CGump* ShopCompanionWindow(CGump*) { return nullptr; }

@@ -54,3 +54,12 @@ void CloseGumpsOwnedBy(uint32_t serial);
 // gumps/standard_gumps.h), included here for the callers that still look for them in this file.
 #include "gumps/desktop_layout.h"
 #include "gumps/standard_gumps.h"
+
+// The object help window (`HelpGump`), which the object help text packet opens.
+/// True while a help window is open.
+bool IsHelpGumpOpen();
+/// Deletes the open help window.
+void CloseHelpGump();
+/// A new `HelpGump` of width x height at (x, y) with the text; it becomes the help window. Its size, for
+/// the caller that centres it.
+void OpenHelpGump(int32_t x, int32_t y, int32_t width, int32_t height, const char16_t* text);

@@ -14,15 +14,9 @@ void CountTrafficBytes(CTrackingSocket&, TrafficDirection, uint32_t) {}
 void CountTrafficPacket(CTrackingSocket&, TrafficDirection, uint8_t, uint32_t) {}
 
 
-int GetTargetCursorType() { return 0; }
-bool TargetCursorAsksLocation() { return false; }
 bool IsDesignToolTargetOnPress() { return false; }
-void AnswerTargetCursor(CDrawItem* target) { ReportPendingCall("AnswerTargetCursor", {target != nullptr ? 1 : 0}); }
-void CancelTargetCursor() { ReportPendingCall("CancelTargetCursor"); }
 
-bool IsTargetCursorTargeting() { return false; }
 uint32_t GetCombatantSerial() { return 0; }
-bool IsServerMarkedSerial(uint32_t) { return false; }
 bool IsPropertyListEnabled() { return false; }
 void RequestObjectName(uint32_t) {}
 

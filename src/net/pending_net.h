@@ -24,18 +24,11 @@ void CountTrafficPacket(CTrackingSocket& socket, TrafficDirection direction, uin
 
 
 class CObj;
-/// The open target cursor's cursor type: 0 neutral, 1 harmful, 2 helpful.
-int GetTargetCursorType();
-/// True when the open target cursor lets a location be chosen (target type 1).
-bool TargetCursorAsksLocation();
+// The target cursor's type, location test, answer and cancel are built (net/target_cursor.h).
+#include "net/target_cursor.h"
 /// True when the open cursor's answer routine is the house design mode's and its design tool acts on
 /// presses (tools 0, 2 and 4).
 bool IsDesignToolTargetOnPress();
-class CDrawItem;
-/// Calls the open target cursor's answer routine with a picked object, land or static tile (null: none).
-void AnswerTargetCursor(CDrawItem* target);
-/// `CancelTargetCursor`: sends the cancel answer to the open target cursor and ends it.
-void CancelTargetCursor();
 
 // Numbers shown to the player.
 
@@ -43,9 +36,7 @@ void CancelTargetCursor();
 // targeting flag, the current combatant, the marked mobiles, the property-list switch), and the name
 // request of a picked mobile: claimed into the boundary tables at start-up (frame/boundary_wiring.cpp). ----
 
-bool IsTargetCursorTargeting();
 uint32_t GetCombatantSerial();
-bool IsServerMarkedSerial(uint32_t serial);
 bool IsPropertyListEnabled();
 /// The name request for a serial, which the player-pick field asks for (not sent yet).
 void RequestObjectName(uint32_t serial);

@@ -73,6 +73,7 @@ void CItem::ResetItemFields() {
     shopDescription.clear();
     shopPrice = 0;
     stateSet.clear();
+    objectStates.clear();
     inObjectList = 0;
 }
 
@@ -201,6 +202,7 @@ void CItem::Release() {
     }
     shopDescription.clear();
     stateSet.clear();
+    objectStates.clear();
     PrepareRelease();
     Pool().Give(this);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 
@@ -69,6 +70,7 @@ public:
     std::string shopDescription;  ///< the item's text in a vendor's price list
     uint32_t shopPrice = 0;
     std::set<uint32_t> stateSet;  ///< object states the server reported
+    std::map<uint16_t, uint8_t> objectStates;  ///< state kind -> level (never 0) from the object state packets
     uint8_t inObjectList = 0;
 
 protected:

@@ -2,7 +2,9 @@
 #include "world/mobile.h"
 
 #include "base/time_source.h"
+#include "render/art.h"
 #include "render/pending_render.h"
+#include "world/bandages_figurines.h"
 #include "world/cell_grid.h"
 #include "world/object_lists.h"
 #include "world/pending_world.h"
@@ -145,7 +147,10 @@ void CMobile::SetNotoriety(int32_t value) {
     Invalidate();
 }
 
-const uint8_t* CMobile::GetArt() const { return nullptr; }
+const uint8_t* CMobile::GetArt() const {
+    const uint16_t figurine = GetBodyFigurine(graphic);
+    return figurine != 0 ? GetItemArtImage(figurine) : nullptr;
+}
 
 void CMobile::SetStatus(uint8_t status) {
     // A mobile that hides takes the windows it owns with it (its health bar stays).

@@ -57,7 +57,7 @@ public:
     bool IsRenamable() const override { return renamable != 0; }
     int32_t GetHeight() const override { return 15; }
     int32_t GetAnimId() const override { return 1; }
-    /// The figurine art of the body (none until the figurine table exists).
+    /// The item art of the body's figurine (`GetBodyFigurine`); null for a body without one.
     const uint8_t* GetArt() const override;
     uint64_t GetTileFlags() const override { return 0; }
     void ComputeScreenRect() override;

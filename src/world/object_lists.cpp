@@ -309,5 +309,9 @@ void ShowPendingOverheadTexts(CItem& object) {
         boundary.showOverheadText(object, text);
 }
 
+void AgePendingOverheadTexts(uint8_t maxAge) {
+    std::erase_if(g_pendingTexts, [&](PendingOverheadText& text) { return ++text.age >= maxAge; });
+}
+
 size_t GetPendingOverheadTextCount() { return g_pendingTexts.size(); }
 void ClearPendingOverheadTexts() { g_pendingTexts.clear(); }

@@ -100,8 +100,11 @@ struct PendingOverheadText {
     uint16_t hue = 0;
     uint32_t createdTime = 0;  ///< the two time values of the text gump
     uint32_t lifetime = 0;
+    uint8_t age = 0;  ///< game-clock seconds it has waited
 };
 void AddPendingOverheadText(const PendingOverheadText& text);
+/// Every record one second older; records that reach `maxAge` are dropped.
+void AgePendingOverheadTexts(uint8_t maxAge);
 /// Shows every pending text with the object's serial on it again and removes those records.
 void ShowPendingOverheadTexts(CItem& object);
 size_t GetPendingOverheadTextCount();

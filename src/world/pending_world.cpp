@@ -16,28 +16,26 @@
 void InitWorldViewState() {}
 void InitFlaggedDrawList() {}
 void CreatePlacementPreview() {}
-void ShutdownPlacementPreview() {}
+std::vector<MultiPreviewPiece> GetMultiPreviewPieces(uint16_t multiId) {
+    ReportPendingCall("GetMultiPreviewPieces", {multiId});
+    return {};
+}
+int32_t GetDesignToolMode() { return -1; }
+int32_t GetDesignCurrentFloor() { return 0; }
+int32_t GetDesignFloorLowZ(int32_t) { return 0; }
+bool DesignPlacementCheck(int32_t, int32_t) { return false; }
 bool IsPlacementPreviewActive() { return false; }
 void MovePlacementPreviewToMouse() {}
-void ClearPlacementPreview() {}
-void AgeShortLivedObjects() {}
 
 
 
 void CMobile::UpdateAnimation() {}
 
-bool ContainsReservedWord(const char16_t*) { return false; }
-void CensorText(char16_t*) {}
-void CensorTextNarrow(char*) {}
 
 
 
-bool HasPlacementPreviewDefinition() { return false; }
-bool RefreshPlacementPreview() { return false; }
-int32_t GetPlacementPreviewZ() { return 0; }
 
 
-CWideString GetDisplayName(const CObj&) { return CWideString(); }
 void ShowOverheadTextOnObject(CObj* object, const char* text, int32_t hue, int32_t font) {
     ReportPendingCall("ShowOverheadTextOnObject", {object != nullptr ? object->graphic : -1, hue, font},
                       text != nullptr ? text : "");

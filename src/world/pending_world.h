@@ -20,9 +20,19 @@
 void InitWorldViewState();
 void InitFlaggedDrawList();
 
-// The multi placement preview.
+// The multi placement preview (world/placement_preview.h builds the definition, the ghosts, the clearing,
+// the refresh and the shut-down).
+#include "world/placement_preview.h"
 void CreatePlacementPreview();
 void ShutdownPlacementPreview();
+/// A multi's components as the preview shows them (none until multi definitions are read).
+std::vector<MultiPreviewPiece> GetMultiPreviewPieces(uint16_t multiId);
+/// The house design state as the preview reads it (`CCustomHouseState`): the tool mode (-1 outside design
+/// mode), the current floor, a floor's lower z, and the placement check of a tile.
+int32_t GetDesignToolMode();
+int32_t GetDesignCurrentFloor();
+int32_t GetDesignFloorLowZ(int32_t floor);
+bool DesignPlacementCheck(int32_t x, int32_t y);
 /// True while a placement preview is shown.
 bool IsPlacementPreviewActive();
 /// Moves the preview to the world position under the mouse when the mouse is over the world view gump.
@@ -31,6 +41,7 @@ void MovePlacementPreviewToMouse();
 void ClearPlacementPreview();
 
 // World-tick steps.
+/// The game-clock second's aging of the kept overhead texts (`AgePendingTexts`, world/object_names.h).
 void AgeShortLivedObjects();
 
 // World objects whose behaviour later work brings: the mobiles' animation (`CMobile::UpdateAnimation`),
@@ -72,14 +83,11 @@ int32_t GetPlacementPreviewZ();
 #include "world/overhead_text.h"
 /// `CObj::ShowOverheadText` of an object that has no serial (a static tile's name over itself, shown locally).
 void ShowOverheadTextOnObject(CObj* object, const char* text, int32_t hue, int32_t font);
-/// True when the text holds a word that only staff may say.
-bool ContainsReservedWord(const char16_t* text);
-/// Mask the listed words of a text in place.
-void CensorText(char16_t* text);
-void CensorTextNarrow(char* text);
+// The speech filters (`ContainsReservedWord`, `CensorText`, `CensorTextNarrow`) are built.
+#include "world/speech_filters.h"
 
-/// `CObj::GetDisplayName`: the object's display name; empty when it has none.
-CWideString GetDisplayName(const CObj& object);
+// `CObj::GetDisplayName` is built (world/object_names.h).
+#include "world/object_names.h"
 
 
 // ---- What the world asks of its own parts not built yet (multis, animation overrides,

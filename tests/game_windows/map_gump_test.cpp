@@ -24,6 +24,7 @@
 #include "net/facet_table.h"
 #include "net/feature_flags.h"
 #include "net/game_connection.h"
+#include "net/target_cursor.h"
 #include "platform/clock.h"
 #include "render/cursor.h"
 #include "render/frame_drawing.h"
@@ -826,8 +827,9 @@ TEST_F(MapGumpTest, TargetingAMobileAsksFirstWhenItMayBeCriminal) {
     ASSERT_EQ(g_boxes.size(), 1u);
     g_boxes[0].yes(nullptr);
     EXPECT_TRUE(g_answers.empty());
+    BeginTargetCursor(1, nullptr);
     g_boxes[0].no(nullptr);
-    EXPECT_EQ(CallsOf("CancelTargetCursor").size(), 1u);
+    EXPECT_FALSE(IsTargetCursorActive()) << "no cancels the cursor";
 }
 
 // ---- Hover ----

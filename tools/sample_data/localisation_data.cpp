@@ -11,6 +11,7 @@
 
 #include "front_end_data.h"
 #include "glyph_pattern.h"
+#include "notice_data.h"
 #include "selection_screen_data.h"
 #include "support/index_file_writer.h"
 
@@ -35,7 +36,7 @@ bool Write(const fs::path& path, const std::string& bytes) {
 // ---- Texts ----
 
 std::vector<ClilocRecord> EnglishTexts() {
-    return {
+    std::vector<ClilocRecord> texts = {
         {3000005, "Another character is being played on this account."},
         {3000015, "The server could not be reached."},
         {3000033, "Incorrect name or password."},
@@ -51,6 +52,8 @@ std::vector<ClilocRecord> EnglishTexts() {
         {1158409, "Your friend is not online."},
         {1158429, "You are not connected to shard chat."},
     };
+    for (const ClilocRecord& text : NoticeTexts()) texts.push_back(text);
+    return texts;
 }
 
 std::vector<ClilocRecord> GermanTexts() {

@@ -18,6 +18,7 @@
 #include "gump_panel_data.h"
 #include "interface_data.h"
 #include "localisation_data.h"
+#include "notice_data.h"
 #include "login_config_data.h"
 #include "selection_screen_data.h"
 #include "support/flat_file_writer.h"
@@ -538,6 +539,7 @@ bool WritePackages(const fs::path& folder) {
     AddShapedItemArt(art);
     AddWorldItemArt(art);
     SampleData::AddContainerItemArt(art);
+    SampleData::AddNoticeItemArt(art);
     BuildPackedRecordName(kArtRow, 0x4000 + kLampGraphic, name);
     art.push_back({name, ItemArt(10, 40, kStone)});
     // The stair piece: a light top diamond over two shaded faces, with a tread line every 8 rows.
@@ -569,6 +571,7 @@ bool WritePackages(const fs::path& folder) {
     SampleData::AddWorldFrameGumpArt(gumps);
     SampleData::AddJournalGumpArt(gumps);
     SampleData::AddContainerGumpArt(gumps);
+    SampleData::AddNoticeGumpArt(gumps);
     SampleData::AddTradeWindowGumpArt(gumps);
     SampleData::AddContextMenuGumpArt(gumps);
     SampleData::AddWeatherGumpArt(gumps);

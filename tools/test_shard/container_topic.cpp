@@ -73,7 +73,8 @@ void UseObject(RuleContext& context, PacketView packet) {
                   {kItem | 0x403, kCoins, 0, 25, 30, 40, kCorpse, 0}});
             break;
         default:
-            if (UseStatusTopicObject(context, serial)) break;
+            // A serial another topic owns is its to answer.
+            if (HandUseToOwner(context, serial)) break;
             link.Log("a use request for serial " + std::to_string(serial) + ", which opens nothing: not answered");
             break;
     }

@@ -184,6 +184,7 @@ bool UseStatusTopicObject(RuleContext& context, uint32_t serial) {
 
 void AddStatusRules(RuleBook& rules) {
     rules.OnPacket(0x34, kTopic, StatusRequest);
+    HandOverUseOf(kSkull, UseStatusTopicObject);
     OnGeneralInfo(rules, kParty, kTopic, GeneralInfo);
     rules.AfterWorldEntry(kTopic, AfterEntry);
     rules.EveryWhileInWorld(kTopic, kStrengthStepMs, GrowStrength);

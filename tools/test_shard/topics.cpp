@@ -1,6 +1,8 @@
 // The list of the shard's topics.
 #include "topics.h"
 
+#include <map>
+
 namespace TestShard {
 
 void AddAllTopics(RuleBook& rules) {
@@ -20,6 +22,19 @@ void AddAllTopics(RuleBook& rules) {
     AddBoatRules(rules);
     AddWeatherRules(rules);
     AddStatusRules(rules);
+    AddNoticeRules(rules);
+}
+
+namespace {
+// Program lifetime: the serials whose use another topic answers.
+std::map<uint32_t, UseHandOver> g_useOwners;
+}  // namespace
+
+void HandOverUseOf(uint32_t serial, UseHandOver handler) { g_useOwners[serial] = handler; }
+
+bool HandUseToOwner(RuleContext& context, uint32_t serial) {
+    const auto it = g_useOwners.find(serial);
+    return it != g_useOwners.end() && it->second(context, serial);
 }
 
 }  // namespace TestShard

@@ -83,8 +83,21 @@ void AddBoatRules(RuleBook& rules);
 /// status_topic.cpp: the player's status and its growing strength, a spellbook, the trader's party, status
 /// requests answered for any mobile, and the skull whose use brings the death screen.
 void AddStatusRules(RuleBook& rules);
-/// status_topic.cpp: the use of an object of the status topic (the skull); false for any other serial.
+/// status_topic.cpp: the use of an object of the status topic (the skull, handed on by the container
+/// topic); false for any other serial.
 bool UseStatusTopicObject(RuleContext& context, uint32_t serial);
+
+/// A topic that owns a serial answers its use requests: the container topic keeps 0x06 and hands it a serial
+/// it does not own itself. The handler answers true when it answered.
+using UseHandOver = bool (*)(RuleContext& context, uint32_t serial);
+void HandOverUseOf(uint32_t serial, UseHandOver handler);
+/// The owner's answer to a use request of a handed-over serial; false when no topic owns it.
+bool HandUseToOwner(RuleContext& context, uint32_t serial);
+
+/// notice_topic.cpp: a marked guard, a sign-post and a book south of the player after world entry, a
+/// localised greeting, the guard's 8-bit speech and a tip; their signs and pages when used; the spoken word
+/// "target" puts up a target cursor (0x6C), whose answer is logged.
+void AddNoticeRules(RuleBook& rules);
 
 /// Every topic's rules; world-entry steps run in this order.
 void AddAllTopics(RuleBook& rules);

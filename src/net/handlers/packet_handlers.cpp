@@ -1,6 +1,7 @@
 // The handlers of received packets, registered into the net core's dispatch table at start-up.
 #include "net/handlers/packet_handlers.h"
 
+#include "net/handlers/book_window_handlers.h"
 #include "net/handlers/container_handlers.h"
 #include "net/handlers/effect_handlers.h"
 #include "net/handlers/general_info_handlers.h"
@@ -8,12 +9,15 @@
 #include "net/handlers/mobile_handlers.h"
 #include "net/handlers/movement_handlers.h"
 #include "net/handlers/moving_multi_handlers.h"
+#include "net/handlers/notice_handlers.h"
+#include "net/handlers/object_state_handlers.h"
 #include "net/handlers/pending_handlers.h"
 #include "net/handlers/play_commands.h"
 #include "net/handlers/property_list_handlers.h"
 #include "net/handlers/server_gump_handlers.h"
 #include "net/handlers/sound_handlers.h"
 #include "net/handlers/speech_handlers.h"
+#include "net/handlers/target_handlers.h"
 #include "net/handlers/trade_handlers.h"
 #include "net/handlers/world_entry_handlers.h"
 #include "net/handlers/world_object_handlers.h"

@@ -1,0 +1,601 @@
+// Tests of the book, board, menu, shop, dye, map and sign packets, the server target cursor and its answer,
+// removal, death, the version check, the marked mobiles, the object states and the server's lists; and the
+// bytes of the window requests.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game_windows/pending_game_windows.h"
+#include "gumps/gump.h"
+#include "gumps/gump_manager.h"
+#include "net/handlers/object_state_handlers.h"
+#include "net/handlers/target_handlers.h"
+#include "net/target_cursor.h"
+#include "net/window_requests.h"
+#include "server_windows/pending_notice_windows.h"
+#include "support/packet_bytes.h"
+#include "world/container.h"
+#include "world/land_tile.h"
+#include "world/map_item.h"
+#include "world/mobile.h"
+#include "world/object_lists.h"
+#include "world/player.h"
+#include "world/tile_data.h"
+#include "world/world_objects.h"
+#include "world/world_options.h"
+#include "world_packet_fixture.h"
+
+namespace {
+
+using TestSupport::Bytes;
+using TestSupport::Put16;
+using TestSupport::Put32;
+using TestSupport::PutText;
+
+constexpr uint32_t kBook = 0x40000500;
+constexpr uint32_t kMap = 0x40000501;
+constexpr uint32_t kVendorPack = 0x40000502;
+constexpr uint32_t kChair = 0x40000503;
+constexpr uint32_t kFoe = 0x00000600;
+constexpr uint32_t kFriend = 0x00000601;
+constexpr uint16_t kBookGraphic = 0x0FEF;
+constexpr uint16_t kMapGraphic = 0x14EB;
+constexpr uint16_t kPackGraphic = 0x0E75;
+constexpr uint16_t kChairGraphic = 0x0B4F;
+
+Bytes Hex(std::initializer_list<int> values) {
+    Bytes b;
+    for (int v : values) b.push_back(static_cast<uint8_t>(v));
+    return b;
+}
+
+/// The packet as it goes out: a variable packet's length in network order.
+Bytes Built(const OutPacket& packet) {
+    const PacketView view = packet.View();
+    EXPECT_FALSE(packet.Overflowed());
+    Bytes bytes(view.data, view.data + view.size);
+    if (IsVariableLengthPacket(view)) PacketLengthToNet(bytes.data());
+    return bytes;
+}
+
+
+class WindowPackets : public NetWorldTest::WorldPacketFixture {
+protected:
+    void SetUp() override {
+        WorldPacketFixture::SetUp();
+        NoticeWindowsInternal::ResetForTests();
+        ResetTargetState();
+        ClearServerTargetLists();
+        SetTile(kPackGraphic, kTileFlagContainer);
+        SetTile(kMapGraphic, kTileFlagMap);
+        AddItem(kBook, kBookGraphic, 1001, 1000, 0);
+        AddItem(kChair, kChairGraphic, 1002, 1000, 5);
+        AddItem(kVendorPack, kPackGraphic, 1003, 1000, 0);
+        AddMobile(kFoe, 1001, 1001, 5);
+        AddMobile(kFriend, 1005, 1005, 1);
+    }
+    void TearDown() override {
+        if (IsTargetCursorActive()) EndTargetCursor();
+        ResetTargetState();
+        NoticeWindowsInternal::ResetForTests();
+        while (TopGumpList != nullptr) delete TopGumpList;
+        WorldPacketFixture::TearDown();
+    }
+    static void AddItem(uint32_t serial, uint16_t graphic, uint16_t x, uint16_t y, int8_t z) {
+        TestSupport::WorldItemFields f;
+        f.serial = serial;
+        f.graphic = graphic;
+        f.x = x;
+        f.y = y;
+        f.z = z;
+        Dispatch(TestSupport::WorldItemPacket(f));
+        ASSERT_NE(FindObjBySerial(serial), nullptr);
+    }
+    static void AddMobile(uint32_t serial, uint16_t x, uint16_t y, uint8_t notoriety) {
+        TestSupport::MobileFields m;
+        m.serial = serial;
+        m.x = x;
+        m.y = y;
+        m.notoriety = notoriety;
+        Dispatch(TestSupport::MobileIncomingPacket(0x78, m, {}));
+        ASSERT_NE(FindObjBySerial(serial), nullptr);
+    }
+    /// The packets sent since the last call.
+    std::vector<Bytes> TakeSent() {
+        std::vector<Bytes> sent = packets_.packets;
+        packets_.packets.clear();
+        return sent;
+    }
+};
+
+// ---- Books ----
+
+Bytes BookHeaderPacket(uint32_t serial, uint16_t pages, const std::string& title, const std::string& author) {
+    Bytes b = {0x93};
+    Put32(b, serial);
+    b.push_back(1);
+    b.push_back(0);
+    Put16(b, pages);
+    PutText(b, title, 60);
+    PutText(b, author, 30);
+    return b;
+}
+
+Bytes BookPagesPacket(uint32_t serial, const std::vector<std::pair<uint16_t, std::vector<std::string>>>& pages) {
+    Bytes b = {0x66, 0, 0};
+    Put32(b, serial);
+    Put16(b, static_cast<uint16_t>(pages.size()));
+    for (const auto& [page, lines] : pages) {
+        Put16(b, page);
+        Put16(b, static_cast<uint16_t>(lines.size()));
+        for (const std::string& line : lines) {
+            b.insert(b.end(), line.begin(), line.end());
+            b.push_back(0);
+        }
+    }
+    return TestSupport::Close(b);
+}
+
+TEST_F(WindowPackets, BookHeaderOpensTheBookOfAKnownObjectAndThenRetitlesIt) {
+    Dispatch(BookHeaderPacket(0x40000999, 3, "Lost", "Nobody"));
+    EXPECT_EQ(CountCalls("CBookGump"), 0);
+    Dispatch(BookHeaderPacket(kBook, 3, "Tales", "Orla"));
+    const PendingCall* open = LastCall("CBookGump");
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->args, (std::vector<int64_t>{0, 0, 510, kBook, 3, 1, 0, 1}));
+    EXPECT_EQ(open->text, "Tales\nOrla");
+    Dispatch(BookHeaderPacket(kBook, 3, "Tales II", "Orla"));
+    EXPECT_EQ(CountCalls("CBookGump"), 1);
+    EXPECT_EQ(LastCall("SetBookGumpHeader")->text, "Tales II\nOrla");
+}
+
+TEST_F(WindowPackets, BookPagesFillTheirSlotsAndDropPagesWithoutOne) {
+    // A closed book: nothing.
+    Dispatch(BookPagesPacket(kBook, {{1, {"lost"}}}));
+    EXPECT_EQ(CountCalls("RedrawBookGump"), 0);
+
+    Dispatch(BookHeaderPacket(kBook, 3, "Tales", "Orla"));
+    BookPages* book = FindBookGumpPages(kBook);
+    ASSERT_NE(book, nullptr);
+    book->firstPage = 2;  // the layout flag clear: slot = page - first page
+    std::vector<std::string> many(25, "x");
+    Dispatch(BookPagesPacket(kBook, {{3, {"one", "two"}}, {1, {"below the first page"}}, {9, {"past the end"}},
+                                     {4, many}}));
+    EXPECT_EQ(book->pages[1].lineCount, 2);
+    EXPECT_EQ(book->pages[1].lines[0], u"one");
+    EXPECT_EQ(book->pages[1].lines[1], u"two");
+    EXPECT_EQ(book->pages[2].lineCount, 21) << "lines past 21 have no place";
+    EXPECT_EQ(book->pages[0].lineCount, 0);
+    EXPECT_EQ(CountCalls("RedrawBookGump"), 2) << "each page that found its slot redraws";
+
+    // The two-page layout: slot = page - 1, redrawn only for its first two slots.
+    book->twoPageLayout = true;
+    Calls().clear();
+    Dispatch(BookPagesPacket(kBook, {{0, {"no slot"}}, {1, {std::string(100, 'w')}}, {3, {"c"}}}));
+    EXPECT_EQ(book->pages[0].lines[0], std::u16string(79, u'w')) << "a line keeps 79 characters";
+    EXPECT_EQ(book->pages[2].lines[0], u"c");
+    EXPECT_EQ(CountCalls("RedrawBookGump"), 1);
+}
+
+TEST(BookRequests, HeaderAndPageRequestsByteForByte) {
+    PacketBuffer<512> packet;
+    BuildBookPageRequestPacket(packet, 0x01020304, 7);
+    EXPECT_EQ(Built(packet), Hex({0x66, 0, 13, 1, 2, 3, 4, 0, 1, 0, 7, 0xFF, 0xFF}));
+    BuildBookPagePacket(packet, 0x01020304, 2, {u"ab", u"\u00e9"});
+    EXPECT_EQ(Built(packet), Hex({0x66, 0, 19, 1, 2, 3, 4, 0, 1, 0, 2, 0, 2, 'a', 'b', 0, 0xC3, 0xA9, 0}));
+    BuildBookHeaderLengthPrefixedPacket(packet, 0x01020304, u"T", u"AB");
+    EXPECT_EQ(Built(packet), Hex({0xD4, 0, 20, 1, 2, 3, 4, 0, 0, 0, 0, 0, 2, 'T', 0, 0, 3, 'A', 'B', 0}));
+    BuildBookHeaderPacket(packet, 0x01020304, u"T", u"A");
+    Bytes header = Built(packet);
+    ASSERT_EQ(header.size(), 99u);
+    EXPECT_EQ(Bytes(header.begin(), header.begin() + 10), Hex({0x93, 1, 2, 3, 4, 0, 0, 0, 0, 'T'}));
+    EXPECT_EQ(header[69], 'A');
+}
+
+// ---- Boards, menus, prices, shops, dyes ----
+
+TEST_F(WindowPackets, BulletinBoardOpensOnceAndTakesSummariesAndMessages) {
+    auto board = [](uint8_t sub, const Bytes& rest) {
+        Bytes b = {0x71, 0, 0, sub};
+        Put32(b, kBook);
+        b.insert(b.end(), rest.begin(), rest.end());
+        return TestSupport::Close(b);
+    };
+    Bytes name;
+    PutText(name, "Town board", 30);
+    Dispatch(board(0, name));
+    Dispatch(board(0, name));
+    EXPECT_EQ(CountCalls("CBBGump"), 1);
+    EXPECT_EQ(CountCalls("RaiseBulletinBoard"), 1);
+    Bytes summary;
+    Put32(summary, 9);
+    Put32(summary, 0);
+    for (const std::string text : {"Orla", "Hello", "Today"}) {
+        summary.push_back(static_cast<uint8_t>(text.size()));
+        summary.insert(summary.end(), text.begin(), text.end());
+    }
+    Dispatch(board(1, summary));
+    EXPECT_EQ(LastCall("AddBulletinSummary")->text, "Orla\nHello\nToday");
+    Bytes message = summary;
+    message.erase(message.begin() + 4, message.begin() + 8);  // a message has no parent serial
+    Put16(message, 0);
+    Put16(message, 0);
+    message.push_back(1);  // one pair, not used
+    Put32(message, 0);
+    message.push_back(2);
+    for (const std::string line : {"line one", "line two"}) {
+        message.push_back(static_cast<uint8_t>(line.size()));
+        message.insert(message.end(), line.begin(), line.end());
+    }
+    Dispatch(board(2, message));
+    EXPECT_EQ(LastCall("CBBMsgGump")->text, "Orla\nHello\nToday\nline one\nline two");
+    Dispatch(board(7, {}));  // other sub-commands are ignored
+}
+
+TEST_F(WindowPackets, PickMenuChoosesItsWindowByTheFirstGraphic) {
+    auto menu = [](std::vector<std::pair<uint16_t, std::string>> entries) {
+        Bytes b = {0x7C, 0, 0};
+        Put32(b, 0x1111);
+        Put16(b, 3);
+        b.push_back(4);
+        b.insert(b.end(), {'M', 'e', 'n', 'u'});
+        b.push_back(static_cast<uint8_t>(entries.size()));
+        for (const auto& [graphic, text] : entries) {
+            Put16(b, graphic);
+            Put16(b, 0);
+            b.push_back(static_cast<uint8_t>(text.size()));
+            b.insert(b.end(), text.begin(), text.end());
+        }
+        return TestSupport::Close(b);
+    };
+    Dispatch(menu({{0x0EED, "Gold"}, {0, "Text"}}));
+    Dispatch(menu({{0, "Yes"}, {0, "No"}}));
+    Dispatch(menu({}));
+    EXPECT_EQ(CountCalls("CObjPickerGump"), 1);
+    EXPECT_EQ(CountCalls("CStringPickerGump"), 2);
+    EXPECT_EQ(LastCall("CObjPickerGump")->text, "Menu\n3821/0 Gold\n0/0 Text");
+}
+
+TEST_F(WindowPackets, VendorPricesGoToAsManyItemsAsThereAre) {
+    for (uint32_t i = 0; i < 2; ++i)
+        Dispatch(TestSupport::ItemIntoContainerPacket({0x40000700 + i, 0x0EED, 0, 1, 10, 10, kVendorPack, 0}));
+    Bytes b = {0x74, 0, 0};
+    Put32(b, kVendorPack);
+    b.push_back(3);
+    for (const auto& [price, text] : std::vector<std::pair<uint32_t, std::string>>{{5, "ab!"}, {7, "cd!"}, {9, "ef!"}}) {
+        Put32(b, price);
+        b.push_back(static_cast<uint8_t>(text.size()));
+        b.insert(b.end(), text.begin(), text.end());
+    }
+    Dispatch(TestSupport::Close(b));
+    auto* pack = static_cast<CContainer*>(FindObjBySerial(kVendorPack));
+    std::vector<std::pair<uint32_t, std::string>> got;
+    for (CObj* c = pack->firstContent; c != nullptr; c = c->groundNext) {
+        auto* item = static_cast<CItem*>(c);
+        got.emplace_back(item->shopPrice, item->shopDescription);
+    }
+    const std::vector<std::pair<uint32_t, std::string>> expected = {{5, "ab"}, {7, "cd"}};
+    EXPECT_EQ(got, expected) << "the last byte of each text is its terminator";
+}
+
+TEST_F(WindowPackets, BuyReplyRefreshesOrClosesTheVendorsShops) {
+    for (uint8_t flag : {1, 0, 2}) {
+        Bytes b = {0x3B, 0, 0};
+        Put32(b, kFoe);
+        b.push_back(flag);
+        Dispatch(TestSupport::Close(b));
+    }
+    EXPECT_EQ(CountCalls("RefreshShopGumpsOfVendor"), 1);
+    EXPECT_EQ(CountCalls("CloseShopGumpsOfVendor"), 1);
+}
+
+TEST_F(WindowPackets, DyeWindowOpensOnceForASerial) {
+    const Bytes dye = Hex({0x95, 0x40, 0, 5, 0, 0, 7, 0x0F, 0xAB});
+    Dispatch(dye);
+    Dispatch(dye);
+    EXPECT_EQ(LastCall("CHueGump")->args, (std::vector<int64_t>{0x40000500, 7, 0x0FAB}));
+    EXPECT_EQ(CountCalls("CHueGump"), 1);
+    EXPECT_EQ(CountCalls("RaiseHueGump"), 1);
+}
+
+// ---- Course maps, pins, signs ----
+
+class MapPackets : public WindowPackets {
+protected:
+    void SetUp() override {
+        WindowPackets::SetUp();
+        // A map item: the world makes one for the map graphic's class.
+        AddItem(kMap, kMapGraphic, 1004, 1000, 0);
+    }
+    static Bytes Course(uint32_t serial, uint16_t art) {
+        Bytes b = {0x90};
+        Put32(b, serial);
+        Put16(b, art);
+        for (uint16_t v : {100, 200, 300, 400, 200, 150}) Put16(b, v);
+        return b;
+    }
+    static Bytes Pin(uint8_t command, uint8_t pin, uint16_t x, uint16_t y) {
+        Bytes b = {0x56};
+        Put32(b, kMap);
+        b.push_back(command);
+        b.push_back(pin);
+        Put16(b, x);
+        Put16(b, y);
+        return b;
+    }
+};
+
+TEST_F(MapPackets, CourseMapOpensForAMapFromArt5021AndPinsMoveIntoWindowCoordinates) {
+    ASSERT_TRUE(FindObjBySerial(kMap)->IsMapItem());
+    Dispatch(Course(kMap, 5020));
+    Dispatch(Course(kBook, 5021));
+    EXPECT_EQ(CountCalls("CCourseGump"), 0);
+    Dispatch(Pin(1, 0, 10, 10));
+    EXPECT_EQ(CountCalls("EditCourseGumpPins"), 0) << "no window, no pins";
+    Dispatch(Course(kMap, 5021));
+    EXPECT_EQ(LastCall("CCourseGump")->args, (std::vector<int64_t>{5021, kMap, 100, 200, 300, 400, 200, 150, 0}));
+    Dispatch(Pin(1, 0, 10, 10));
+    EXPECT_EQ(LastCall("EditCourseGumpPins")->args, (std::vector<int64_t>{kMap, 1, 0, 31, 39}));
+    auto* map = static_cast<CMapItem*>(FindObjBySerial(kMap));
+    ASSERT_EQ(map->pins.size(), 1u);
+    EXPECT_EQ(map->pins[0].x, 31);
+    EXPECT_EQ(map->pins[0].y, 39);
+    Dispatch(Pin(7, 1, 0, 0));
+    EXPECT_EQ(LastCall("SetCourseGumpEditable")->args, (std::vector<int64_t>{kMap, 1}));
+    Dispatch(Pin(8, 0, 0, 0));
+    EXPECT_EQ(SystemLines().back(), "Request to edit denied.");
+    PacketBuffer<16> out;
+    BuildMapPlotPacket(out, kMap, 1, 0, 31, 39);
+    EXPECT_EQ(Built(out), Hex({0x56, 0x40, 0, 5, 1, 1, 0, 0, 10, 0, 10}));
+}
+
+TEST_F(WindowPackets, SignOpensOneWindowPerObject) {
+    Bytes b = {0x8B, 0, 0};
+    Put32(b, kChair);
+    Put16(b, 0x64);
+    Put16(b, 4);
+    b.insert(b.end(), {'S', 'i', 'g', 'n'});
+    Put16(b, 5);
+    b.insert(b.end(), {'H', 'e', 'l', 'l', 'o'});
+    TestSupport::Close(b);
+    Dispatch(b);
+    Dispatch(b);
+    int signs = 0;
+    for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) signs += gump->IsSignGump() ? 1 : 0;
+    EXPECT_EQ(signs, 1);
+}
+
+TEST(WindowRequests, BoardMenuShopDyeRenameAndCrashReportByteForByte) {
+    PacketBuffer<1024> packet;
+    BuildBulletinBoardPacket(packet, 3, 0x01020304, 0x05060708);
+    EXPECT_EQ(Built(packet), Hex({0x71, 0, 12, 3, 1, 2, 3, 4, 5, 6, 7, 8}));
+    BuildBulletinPostPacket(packet, 5, 0x01020304, 0, u"", {u"hi"});
+    EXPECT_EQ(Built(packet), Hex({0x71, 0, 17, 5, 1, 2, 3, 4, 0, 0, 0, 0, 0, 1, 2, 'h', 'i'}));
+    BuildMenuChoicePacket(packet, 0x01020304, 5, 2, 0x0EED, 0x21);
+    EXPECT_EQ(Built(packet), Hex({0x7D, 1, 2, 3, 4, 0, 5, 0, 2, 0x0E, 0xED, 0, 0x21}));
+    BuildBuyRequestPacket(packet, 0x01020304, 2, {{0x1A, 0x40000001, 3}});
+    EXPECT_EQ(Built(packet), Hex({0x3B, 0, 15, 1, 2, 3, 4, 2, 0x1A, 0x40, 0, 0, 1, 0, 3}));
+    BuildSellRequestPacket(packet, 0x01020304, {{0, 0x40000001, 3}, {0, 0x40000002, 4}});
+    EXPECT_EQ(Built(packet), Hex({0x9F, 0, 21, 1, 2, 3, 4, 0, 2, 0x40, 0, 0, 1, 0, 3, 0x40, 0, 0, 2, 0, 4}));
+    BuildDyeChoicePacket(packet, 0x01020304, 7, 0x0480);
+    EXPECT_EQ(Built(packet), Hex({0x95, 1, 2, 3, 4, 0, 7, 0x04, 0x80}));
+    BuildRenamePacket(packet, 0x01020304, std::string(40, 'n').c_str());
+    Bytes rename = Built(packet);
+    ASSERT_EQ(rename.size(), 35u);
+    EXPECT_EQ(rename[33], 'n');
+    EXPECT_EQ(rename[34], 0) << "a name that fills the field still ends with a NUL";
+
+    CrashReport report;
+    report.version[0] = 7;
+    std::memcpy(report.characterName, "Orla", 4);
+    for (uint32_t& word : report.stack) word = 0xAABBCCDD;
+    report.stackCount = 25;
+    BuildCrashReportPacket(packet, report);
+    const Bytes crash = Built(packet);
+    ASSERT_EQ(crash.size(), 3u + 4 + 6 + 32 + 32 + 15 + 8 + 100 + 100 + 1 + 4 + 1 + 20 * 4);
+    EXPECT_EQ(crash[3], 7);
+    EXPECT_EQ(crash[3 + 4 + 6 + 32], 'O');
+    EXPECT_EQ(crash[3 + 4 + 6 + 32 + 32 + 15 + 8 + 100], 'C') << "no message: \"CRASH\"";
+    EXPECT_EQ(crash[3 + 4 + 6 + 32 + 32 + 15 + 8 + 200 + 5], 20) << "at most 20 stack words";
+}
+
+// ---- The server's target cursor ----
+
+Bytes TargetCursor(uint8_t type, uint32_t id, uint8_t flags) {
+    Bytes b = {0x6C, type};
+    Put32(b, id);
+    b.push_back(flags);
+    b.resize(19, 0);
+    return b;
+}
+
+TEST_F(WindowPackets, CancelFromTheServerAnswersOnceAndLeavesNoCursor) {
+    Dispatch(TargetCursor(0, 0x77, 1));
+    ASSERT_TRUE(IsTargetCursorActive());
+    Dispatch(TargetCursor(0, 0x78, 3));
+    const std::vector<Bytes> sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], Hex({0x6C, 0, 0, 0, 0, 0x77, 1, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}));
+    EXPECT_FALSE(IsTargetCursorActive());
+    EXPECT_EQ(GetTargetCursorType(), 0);
+}
+
+TEST_F(WindowPackets, TargetObjectAnswersByWhatWasPicked) {
+    SetTile(kChairGraphic, kTileFlagSurface, 6);
+    CLandTileObj land;
+    land.Init(3, 1010, 1011, 7);
+    CObj* rock = AllocStaticObj(0x1363);
+    rock->x = 1012;
+    rock->y = 1013;
+    rock->z = 2;
+    struct Case {
+        const char* what;
+        CDrawItem* target;
+        Bytes answer;
+        int targetWindows;
+    };
+    const Case cases[] = {
+        {"land: its location", &land, Hex({0x6C, 1, 0, 0, 0, 9, 2, 0, 0, 0, 0, 0x03, 0xF2, 0x03, 0xF3, 0, 7, 0, 0}), 0},
+        {"a static: location and graphic", rock,
+         Hex({0x6C, 1, 0, 0, 0, 9, 2, 0, 0, 0, 0, 0x03, 0xF4, 0x03, 0xF5, 0, 2, 0x13, 0x63}), 0},
+        {"an item on a surface: its top", FindObjBySerial(kChair),
+         Hex({0x6C, 0, 0, 0, 0, 9, 2, 0x40, 0, 5, 0x03, 0x03, 0xEA, 0x03, 0xE8, 0, 11, 0x0B, 0x4F}), 0},
+        {"a mobile: the target window", FindObjBySerial(kFoe),
+         Hex({0x6C, 0, 0, 0, 0, 9, 2, 0, 0, 6, 0, 0x03, 0xE9, 0x03, 0xE9, 0, 0, 0x01, 0x90}), 1},
+        {"the same mobile again: no second window", FindObjBySerial(kFoe),
+         Hex({0x6C, 0, 0, 0, 0, 9, 2, 0, 0, 6, 0, 0x03, 0xE9, 0x03, 0xE9, 0, 0, 0x01, 0x90}), 1},
+        {"the player: answered, not the last target", g_player,
+         Hex({0x6C, 0, 0, 0, 0, 9, 2, 0, 0, 0x0A, 0xBC, 0x03, 0xE8, 0x03, 0xE8, 0, 0, 0, 0}), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Dispatch(TargetCursor(c.answer[1], 9, 2));
+        ASSERT_TRUE(IsTargetCursorActive());
+        AnswerTargetCursor(c.target);
+        const std::vector<Bytes> sent = TakeSent();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0], c.answer);
+        EXPECT_FALSE(IsTargetCursorActive());
+        EXPECT_EQ(CountCalls("OpenTargetGump"), c.targetWindows);
+    }
+    EXPECT_EQ(GetLastTarget().serial, kFoe);
+    rock->Release();
+}
+
+TEST_F(WindowPackets, CancelTargetSendsTheEmptyAnswer) {
+    Dispatch(TargetCursor(1, 0x55, 0));
+    CancelTargetCursor();
+    const std::vector<Bytes> sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], Hex({0x6C, 0, 0, 0, 0, 0x55, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}));
+    EXPECT_FALSE(IsTargetCursorActive());
+}
+
+TEST_F(WindowPackets, ACursorEndedElsewhereTakesTheServerTargetWithIt) {
+    Dispatch(TargetCursor(0, 0x56, 1));
+    EXPECT_EQ(GetTargetCursorType(), 1);
+    CancelTargetRequest();  // the cursor ended by a window or a text command
+    EXPECT_EQ(GetTargetCursorType(), 0);
+    AnswerTargetCursor(FindObjBySerial(kFoe));
+    EXPECT_TRUE(TakeSent().empty()) << "no answer to a target that is gone";
+}
+
+// ---- Removal, death, version, marked mobiles ----
+
+TEST_F(WindowPackets, RemovingThePlayerOnlyTakesItOutOfTheWorld) {
+    Dispatch(Hex({0x1D, 0, 0, 0x0A, 0xBC}));
+    ASSERT_NE(g_player, nullptr);
+    EXPECT_EQ(FindObjBySerial(NetWorldTest::kPlayerSerial), g_player);
+    EXPECT_NE(g_player->detached, 0);
+    g_player->MoveToInWorld(1000, 1000, 0);
+}
+
+TEST_F(WindowPackets, RemovingAnObjectReleasesItAndClosesItsTargetBars) {
+    Dispatch(TargetCursor(0, 9, 0));
+    AnswerTargetCursor(FindObjBySerial(kFoe));
+    Calls().clear();
+    Dispatch(Hex({0x1D, 0, 0, 6, 0}));
+    EXPECT_EQ(FindObjBySerial(kFoe), nullptr);
+    EXPECT_EQ(CountCalls("CloseTargetStatusGump"), 3);
+    Dispatch(Hex({0x1D, 0x40, 0, 9, 0x99}));  // nothing there: ignored
+}
+
+Bytes DeathPacket(uint32_t mobile, uint32_t corpse) {
+    Bytes b = {0xAF};
+    Put32(b, mobile);
+    Put32(b, corpse);
+    Put32(b, 0);
+    return b;
+}
+
+TEST_F(WindowPackets, DeathOfAHostileNeighbourOpensItsCorpseOnlyInWarMode) {
+    const bool saved = OpenNewCorpses;
+    OpenNewCorpses = true;
+    Dispatch(DeathPacket(kFoe, 0x40000800));
+    EXPECT_TRUE(TakeSent().empty()) << "in peace no corpse opens";
+    g_player->warMode = 1;
+    AddMobile(kFoe + 0x10, 1001, 999, 5);
+    Dispatch(DeathPacket(kFoe + 0x10, 0x40000801));
+    const std::vector<Bytes> sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], Hex({0x06, 0x40, 0, 8, 1}));
+    // A friend far away, or with no corpse: nothing.
+    Dispatch(DeathPacket(kFriend, 0x40000802));
+    EXPECT_TRUE(TakeSent().empty());
+    g_player->warMode = 0;
+    OpenNewCorpses = saved;
+}
+
+TEST_F(WindowPackets, VersionCheckAnswersWithTheSameValue) {
+    Dispatch(Hex({0xBE, 0, 7, 1, 2, 3, 4}));
+    const std::vector<Bytes> sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(Bytes(sent[0].begin(), sent[0].begin() + 7), Hex({0xBE, 0, static_cast<int>(sent[0].size()), 1, 2, 3, 4}));
+    EXPECT_EQ(sent[0].back(), 0);
+}
+
+TEST_F(WindowPackets, MarkedMobilesAreAddedRemovedAndEmptied) {
+    Dispatch(Hex({0xC4, 0, 0, 6, 0, 1}));
+    Dispatch(Hex({0xC4, 0, 0, 6, 1, 1}));
+    Dispatch(Hex({0xC4, 0, 0, 9, 9, 1}));  // no such object
+    EXPECT_TRUE(IsServerMarkedSerial(kFoe));
+    EXPECT_EQ(GetMarkedMobiles().size(), 2u);
+    Dispatch(Hex({0xC4, 0, 0, 6, 1, 0}));
+    EXPECT_FALSE(IsServerMarkedSerial(kFriend));
+    Dispatch(Hex({0xC4, 0xFF, 0xFF, 0xFF, 0xFF, 1}));
+    EXPECT_TRUE(GetMarkedMobiles().empty());
+}
+
+// ---- Object states and the server's lists ----
+
+Bytes States(uint8_t id, uint32_t serial, const std::vector<std::pair<uint16_t, uint8_t>>& entries) {
+    Bytes b = {id, 0, 0};
+    Put32(b, serial);
+    Put16(b, static_cast<uint16_t>(entries.size()));
+    for (const auto& [kind, level] : entries) {
+        Put16(b, kind);
+        b.push_back(level);
+    }
+    return TestSupport::Close(b);
+}
+
+TEST_F(WindowPackets, ObjectStatesSetChangeAndClear) {
+    CItem* foe = FindObjBySerial(kFoe);
+    CGump* bar = CreateStatusGump(foe);
+    CGump::Attach(bar, nullptr);
+    Dispatch(States(0x16, kFoe, {{1, 5}, {2, 3}, {7, 1}}));
+    EXPECT_EQ(foe->objectStates, (std::map<uint16_t, uint8_t>{{1, 5}, {2, 3}, {7, 1}}));
+    EXPECT_EQ(CountCalls("UpdateStatusGumpFields"), 2) << "kinds 1 and 2 refresh the health bar";
+    Dispatch(States(0x17, kFoe, {{2, 0}}));
+    EXPECT_EQ(foe->objectStates, (std::map<uint16_t, uint8_t>{{1, 5}, {7, 1}}));
+    Calls().clear();
+    Dispatch(States(0x16, kFoe, {}));
+    EXPECT_TRUE(foe->objectStates.empty());
+    EXPECT_EQ(CountCalls("UpdateStatusGumpFields"), 1) << "each old kind refreshed with level 0";
+    // A count larger than the packet: dropped whole.
+    Bytes cut = States(0x17, kFoe, {{1, 2}});
+    cut[8] = 0x40;
+    Dispatch(cut);
+    EXPECT_TRUE(foe->objectStates.empty());
+}
+
+TEST_F(WindowPackets, FollowersAndHostilesListsReplaceTheirSerials) {
+    Bytes followers = {0x31, 0, 0, 0, 0, 0, 0, 2};
+    for (uint32_t s : {kFriend, kFoe}) {
+        Put32(followers, s);
+        followers.push_back(0);
+    }
+    Dispatch(TestSupport::Close(followers));
+    EXPECT_EQ(GetFollowersList(), (std::vector<uint32_t>{kFriend, kFoe}));
+    Dispatch(Hex({0x31, 0, 8, 0, 0, 0, 0, 0}));
+    EXPECT_TRUE(GetFollowersList().empty());
+    Bytes hostiles = {0xDE, 0, 0, 0, 0, 0, 0, 1};
+    Put32(hostiles, kFoe);
+    Dispatch(TestSupport::Close(hostiles));
+    EXPECT_EQ(GetHostilesList(), (std::vector<uint32_t>{kFoe}));
+    EXPECT_EQ(CountCalls("RefileTargetCategory"), 3);
+}
+
+}  // namespace

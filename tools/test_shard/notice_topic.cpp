@@ -1,0 +1,203 @@
+// Rules of notices, signs, books and the target cursor: after world entry a guard stands west of the player,
+// drawn in the marked hue (0xC4); a localised greeting with the character's name goes to the system text
+// (0xC1), the guard calls out in 8-bit speech (0x1C) and a tip opens (0xA6). A sign-post and a book lie south
+// of the player: using the sign-post opens its sign (0x8B), using the book opens it with its first pages
+// (0x93, 0x66). Saying "target" puts up a target cursor (0x6C), and the client's answer is logged.
+#include <string>
+
+#include "client_link.h"
+#include "net/packet_reader.h"
+#include "notice_data.h"
+#include "rule_book.h"
+#include "sample_map_data.h"
+#include "shard_state.h"
+#include "support/packet_bytes.h"
+#include "topics.h"
+
+namespace TestShard {
+
+namespace {
+
+using TestSupport::Bytes;
+using TestSupport::Put16;
+using TestSupport::Put32;
+using TestSupport::PutText;
+
+constexpr const char* kTopic = "notice";
+
+constexpr uint32_t kGuardSerial = 0x00000210;
+constexpr uint32_t kSignPostSerial = 0x40000700;
+constexpr uint32_t kBookSerial = 0x40000701;
+constexpr uint32_t kTargetCursorId = 0x00004301;
+constexpr uint16_t kHumanBody = 400;
+constexpr uint16_t kGuardHue = 0x03EA;
+constexpr uint16_t kGreetingHue = 0x0035;
+constexpr uint16_t kShoutHue = 0x0026;
+constexpr uint16_t kFont = 3;
+constexpr const char* kPlace = "Veloria";
+
+Bytes LocalisedGreeting(const std::string& name) {
+    Bytes b = {0xC1, 0, 0};
+    Put32(b, 0xFFFFFFFF);
+    Put16(b, 0xFFFF);
+    b.push_back(0);
+    Put16(b, kGreetingHue);
+    Put16(b, kFont);
+    Put32(b, SampleData::kClilocNoticeGreeting);
+    PutText(b, "System", 30);
+    // The arguments: little-endian UTF-16, separated by a TAB, ended by a 0 unit.
+    const std::string arguments = name + "\t" + kPlace;
+    for (char c : arguments) {
+        b.push_back(static_cast<uint8_t>(c));
+        b.push_back(0);
+    }
+    b.push_back(0);
+    b.push_back(0);
+    return TestSupport::Close(b);
+}
+
+Bytes AsciiSpeech(uint32_t serial, const std::string& name, const std::string& text) {
+    Bytes b = {0x1C, 0, 0};
+    Put32(b, serial);
+    Put16(b, kHumanBody);
+    b.push_back(0);
+    Put16(b, kShoutHue);
+    Put16(b, kFont);
+    PutText(b, name, 30);
+    b.insert(b.end(), text.begin(), text.end());
+    b.push_back(0);
+    return TestSupport::Close(b);
+}
+
+Bytes Tip(const std::string& text) {
+    Bytes b = {0xA6, 0, 0, 0};
+    Put32(b, 1);
+    Put16(b, static_cast<uint16_t>(text.size()));
+    b.insert(b.end(), text.begin(), text.end());
+    return TestSupport::Close(b);
+}
+
+TestSupport::WorldItemFields GroundItem(uint32_t serial, uint16_t graphic, int dx, int dy) {
+    TestSupport::WorldItemFields item;
+    item.serial = serial;
+    item.graphic = graphic;
+    item.x = static_cast<uint16_t>(SampleData::kStartX + dx);
+    item.y = static_cast<uint16_t>(SampleData::kStartY + dy);
+    return item;
+}
+
+void ShowScene(RuleContext& context) {
+    ClientLink& link = context.link;
+    const Session& session = link.State();
+    TestSupport::MobileFields guard;
+    guard.serial = kGuardSerial;
+    guard.body = kHumanBody;
+    guard.x = static_cast<uint16_t>(SampleData::kStartX - 3);
+    guard.y = SampleData::kStartY;
+    guard.direction = 2;
+    guard.hue = kGuardHue;
+    guard.notoriety = 1;
+    link.Send(TestSupport::MobileIncomingPacket(0x78, guard, {}));
+    link.Send({0xC4, 0, 0, 0x02, 0x10, 1});
+    link.Send(TestSupport::WorldItemPacket(GroundItem(kSignPostSerial, SampleData::kSignPostGraphic, 1, 2)));
+    link.Send(TestSupport::WorldItemPacket(GroundItem(kBookSerial, SampleData::kBookGraphic, 2, 2)));
+    std::string name;
+    if (session.character >= 0 && static_cast<size_t>(session.character) < context.shard.characters.size())
+        name = context.shard.characters[static_cast<size_t>(session.character)].name;
+    link.Send(LocalisedGreeting(name));
+    link.Send(AsciiSpeech(kGuardSerial, "Guard", "Halt! State your business."));
+    link.Send(Tip("Double-click the sign-post to read it.\rSay \"target\" to try a target cursor."));
+    link.Log("showed the guard, the sign-post, the book, a greeting and a tip");
+}
+
+void OpenSign(ClientLink& link) {
+    const std::string caption = "Sign-post";
+    const std::string text = "Veloria: north. The harbour: east. Mind the guard.";
+    Bytes b = {0x8B, 0, 0};
+    Put32(b, kSignPostSerial);
+    Put16(b, SampleData::kSignArt);
+    Put16(b, static_cast<uint16_t>(caption.size()));
+    b.insert(b.end(), caption.begin(), caption.end());
+    Put16(b, static_cast<uint16_t>(text.size()));
+    b.insert(b.end(), text.begin(), text.end());
+    link.Send(TestSupport::Close(b));
+    link.Log("opened the sign-post's sign");
+}
+
+void OpenBook(ClientLink& link) {
+    Bytes header = {0x93};
+    Put32(header, kBookSerial);
+    header.push_back(0);
+    header.push_back(1);
+    Put16(header, 2);
+    PutText(header, "Roads of Veloria", 60);
+    PutText(header, "A Surveyor", 30);
+    link.Send(header);
+    Bytes pages = {0x66, 0, 0};
+    Put32(pages, kBookSerial);
+    Put16(pages, 2);
+    const std::vector<std::vector<std::string>> text = {{"The north road", "climbs to the gate."},
+                                                        {"The harbour road", "is flat."}};
+    for (size_t page = 0; page < text.size(); ++page) {
+        Put16(pages, static_cast<uint16_t>(page + 1));
+        Put16(pages, static_cast<uint16_t>(text[page].size()));
+        for (const std::string& line : text[page]) {
+            pages.insert(pages.end(), line.begin(), line.end());
+            pages.push_back(0);
+        }
+    }
+    link.Send(TestSupport::Close(pages));
+    link.Log("opened the book with 2 pages");
+}
+
+bool UseNoticeObject(RuleContext& context, uint32_t serial) {
+    switch (serial) {
+        case kSignPostSerial:
+            OpenSign(context.link);
+            return true;
+        case kBookSerial:
+            OpenBook(context.link);
+            return true;
+        default:
+            return false;
+    }
+}
+
+// 0x6C: the client's answer to the target cursor.
+void LogTargetAnswer(RuleContext& context, PacketView packet) {
+    PacketReader in(packet);
+    const uint8_t type = in.U8();
+    const uint32_t cursor = in.U32();
+    in.U8();
+    const uint32_t serial = in.U32();
+    const uint16_t x = in.U16();
+    const uint16_t y = in.U16();
+    const uint16_t z = in.U16();
+    const uint16_t graphic = in.U16();
+    if (!in.Ok()) return;
+    context.link.Log("target answered: cursor " + std::to_string(cursor) + " type " + std::to_string(type) +
+                     " serial " + std::to_string(serial) + " at " + std::to_string(x) + "," + std::to_string(y) +
+                     "," + std::to_string(z) + " graphic " + std::to_string(graphic));
+}
+
+// The spoken word "target" (handed on by the speech line topic): a target cursor.
+void PutUpTargetCursor(RuleContext& context, const std::string&) {
+    Bytes b = {0x6C, 1};
+    Put32(b, kTargetCursorId);
+    b.push_back(0);
+    b.resize(19, 0);
+    context.link.Send(b);
+    context.link.Log("put up a target cursor");
+}
+
+}  // namespace
+
+void AddNoticeRules(RuleBook& rules) {
+    rules.AfterWorldEntry(kTopic, ShowScene);
+    rules.OnPacket(0x6C, kTopic, LogTargetAnswer);
+    HandOverUseOf(kSignPostSerial, UseNoticeObject);
+    HandOverUseOf(kBookSerial, UseNoticeObject);
+    RegisterSpokenWord("target", PutUpTargetCursor);
+}
+
+}  // namespace TestShard
