@@ -178,7 +178,7 @@ void ReadSkillNames(PacketReader& reader) {
         if (names.size() >= static_cast<size_t>(kSkillCount)) continue;
         SkillName entry;
         entry.useFlag = useFlag;
-        std::memcpy(entry.name, name.data(), name.size());
+        name.copy(entry.name, name.size());  // an empty name may have no data pointer at all
         names.push_back(entry);
     }
     for (size_t i = 0; i < names.size(); ++i)
@@ -230,7 +230,7 @@ void HandleStatusPacket(PacketView packet) {
     // 1. Name, hits and max hits.
     StatusRecord& status = LastStatus;
     std::memset(status.name, 0, sizeof(status.name));
-    std::memcpy(status.name, wire.name.data(), wire.name.size());
+    wire.name.copy(status.name, wire.name.size());
     status.hits = wire.hits;
     status.maxHits = wire.maxHits;
     // 2. The target health bar and the target reticle.
