@@ -125,6 +125,17 @@ void GrowStrength(RuleContext& context) {
     link.Send(TestSupport::StatusPacket(PlayerStatus(link)));
 }
 
+// The short status (version 0) of a mobile other than the player.
+TestSupport::StatusFields OtherStatus(uint32_t serial) {
+    TestSupport::StatusFields f;
+    f.serial = serial;
+    f.name = serial == kTraderSerial ? kTraderName : "Someone";
+    f.hits = 30;
+    f.maxHits = 30;
+    f.version = 0;
+    return f;
+}
+
 // 0x34: u32 0xEDEDEDED, u8 type, u32 serial.
 void StatusRequest(RuleContext& context, PacketView packet) {
     PacketReader in(packet);
@@ -142,13 +153,7 @@ void StatusRequest(RuleContext& context, PacketView packet) {
         link.Send(TestSupport::StatusPacket(PlayerStatus(link)));
         return;
     }
-    TestSupport::StatusFields f;
-    f.serial = serial;
-    f.name = serial == kTraderSerial ? kTraderName : "Someone";
-    f.hits = 30;
-    f.maxHits = 30;
-    f.version = 0;
-    link.Send(TestSupport::StatusPacket(f));
+    link.Send(TestSupport::StatusPacket(OtherStatus(serial)));
 }
 
 // 0xBF sub-command 6: the party's accept forms the party.
@@ -165,6 +170,8 @@ void GeneralInfo(RuleContext& context, PacketView packet) {
     TestSupport::Put32(members, kTraderSerial);
     TestSupport::Put32(members, player);
     link.Send(Party(members));
+    // The trader's status names the member before its first party message does.
+    link.Send(TestSupport::StatusPacket(OtherStatus(kTraderSerial)));
     SendPartyMessage(link, kTraderSerial, u"Welcome to the party.");
     TestSupport::Bytes grouped = {0x39};
     TestSupport::Put32(grouped, player);
