@@ -22,17 +22,6 @@ PacketReader::PacketReader(PacketView packet) {
 
 void PacketReader::Fail() { ok_ = false; }
 
-std::span<const uint8_t> PacketReader::Take(uint32_t n) {
-    // The one range check, in the subtraction form: no sum can wrap.
-    if (!ok_ || n > size_ - position_) {
-        ok_ = false;
-        return {};
-    }
-    const uint8_t* start = payload_ + position_;
-    position_ += n;
-    return {start, n};
-}
-
 void PacketReader::Bytes(void* destination, uint32_t n) {
     const std::span<const uint8_t> bytes = Take(n);
     if (n == 0) return;
@@ -41,23 +30,6 @@ void PacketReader::Bytes(void* destination, uint32_t n) {
         return;
     }
     std::memcpy(destination, bytes.data(), n);
-}
-
-uint8_t PacketReader::U8() {
-    const std::span<const uint8_t> bytes = Take(1);
-    return bytes.empty() ? 0 : bytes[0];
-}
-
-uint16_t PacketReader::U16() {
-    const std::span<const uint8_t> bytes = Take(2);
-    return bytes.empty() ? 0 : static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
-}
-
-uint32_t PacketReader::U32() {
-    const std::span<const uint8_t> bytes = Take(4);
-    if (bytes.empty()) return 0;
-    return static_cast<uint32_t>(bytes[0]) << 24 | static_cast<uint32_t>(bytes[1]) << 16 |
-           static_cast<uint32_t>(bytes[2]) << 8 | bytes[3];
 }
 
 uint16_t PacketReader::U16Little() {

@@ -39,6 +39,8 @@ public:
     /// True when every payload byte was read (false once the reader failed).
     bool AtEnd() const { return ok_ && position_ == size_; }
 
+    // The fixed-size reads are defined below, in this header: a packet's dozens of fields each cost a call
+    // otherwise, which outweighs the read itself.
     uint8_t U8();
     uint16_t U16();
     uint32_t U32();
@@ -73,3 +75,31 @@ private:
     uint32_t position_ = 0;
     bool ok_ = true;
 };
+
+inline std::span<const uint8_t> PacketReader::Take(uint32_t n) {
+    // The one range check, in the subtraction form: no sum can wrap.
+    if (!ok_ || n > size_ - position_) {
+        ok_ = false;
+        return {};
+    }
+    const uint8_t* start = payload_ + position_;
+    position_ += n;
+    return {start, n};
+}
+
+inline uint8_t PacketReader::U8() {
+    const std::span<const uint8_t> bytes = Take(1);
+    return bytes.empty() ? 0 : bytes[0];
+}
+
+inline uint16_t PacketReader::U16() {
+    const std::span<const uint8_t> bytes = Take(2);
+    return bytes.empty() ? 0 : static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
+}
+
+inline uint32_t PacketReader::U32() {
+    const std::span<const uint8_t> bytes = Take(4);
+    if (bytes.empty()) return 0;
+    return static_cast<uint32_t>(bytes[0]) << 24 | static_cast<uint32_t>(bytes[1]) << 16 |
+           static_cast<uint32_t>(bytes[2]) << 8 | bytes[3];
+}
