@@ -185,7 +185,9 @@ TEST_F(WindowLoss, TheClientEndsInOrderWhateverTakesItsWindowAway) {
         const std::string err = client->Stderr();
         EXPECT_NE(err.find(c.line), std::string::npos) << err;
         EXPECT_NE(err.find("cleanup: log"), std::string::npos) << "the exit-time clean-ups ran\n" << err;
-        if (boxProcess != 0) EXPECT_NE(kill(boxProcess, 0), 0) << "the box's process is gone too";
+        if (boxProcess != 0) {
+            EXPECT_NE(kill(boxProcess, 0), 0) << "the box's process is gone too";
+        }
         server.Kill();
     }
 }

@@ -572,6 +572,7 @@ TEST_F(GeneralInfoStatus, StatusRecordByVersionAndReader) {
 TEST_F(GeneralInfoStatus, StatisticChangeLinesForThePlayerOnly) {
     auto status = [](uint32_t serial, uint16_t strength, uint16_t intelligence) {
         Dispatch(StatusPacket({.serial = serial,
+                               .name = "",
                                .version = 3,
                                .strength = strength,
                                .dexterity = 20,
