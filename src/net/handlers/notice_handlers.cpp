@@ -86,6 +86,25 @@ void Cut(std::u16string& text, int32_t limit) {
     if (static_cast<int32_t>(text.size()) > limit) text.resize(static_cast<size_t>(limit));
 }
 
+/// The fields every speech and localised message starts with: who speaks, and how the line is drawn.
+struct SpeakerFields {
+    uint32_t serial = 0;
+    uint16_t graphic = 0;
+    uint8_t type = 0;
+    uint16_t hue = 0;
+    uint16_t font = 0;
+};
+
+SpeakerFields ReadSpeakerFields(PacketReader& in) {
+    SpeakerFields fields;
+    fields.serial = in.U32();
+    fields.graphic = in.U16();
+    fields.type = in.U8();
+    fields.hue = in.U16();
+    fields.font = in.U16();
+    return fields;
+}
+
 }  // namespace
 
 // ---- ASCII speech ----
@@ -147,43 +166,33 @@ void ShowAsciiSpeech(uint32_t serial, uint16_t, uint8_t type, uint16_t hue, uint
 
 void HandleAsciiSpeechPacket(PacketView packet) {
     PacketReader in(packet);
-    const uint32_t serial = in.U32();
-    const uint16_t graphic = in.U16();
-    const uint8_t type = in.U8();
-    const uint16_t hue = in.U16();
-    const uint16_t font = in.U16();
+    const SpeakerFields speaker = ReadSpeakerFields(in);
     const std::string name(in.FixedText(kNameBytes));
     if (!in.Ok()) return;
     // The text runs to its NUL or to the packet's end, however long: it is kept in a string of its own.
     const std::string text = ReadBytesToEnd(in);
-    ShowAsciiSpeech(serial, graphic, type, hue, font, name.c_str(), text.c_str());
+    ShowAsciiSpeech(speaker.serial, speaker.graphic, speaker.type, speaker.hue, speaker.font, name.c_str(),
+                    text.c_str());
 }
 
 // ---- Localised messages ----
 
 void HandleLocalisedMessagePacket(PacketView packet) {
     PacketReader in(packet);
-    const uint32_t serial = in.U32();
-    const uint16_t graphic = in.U16();
-    const uint8_t type = in.U8();
-    const uint16_t hue = in.U16();
-    const uint16_t font = in.U16();
+    const SpeakerFields speaker = ReadSpeakerFields(in);
     const uint32_t number = in.U32();
     const std::string name(in.FixedText(kNameBytes));
     if (!in.Ok()) return;
     const std::u16string arguments = ReadUnitsToEnd(in, true, INT32_MAX);
     std::u16string text = LocalisedText(number, arguments);
     Cut(text, kLocalisedMessageLimit);
-    HandleUnicodeSpeech(serial, graphic, type, hue, font, GetLanguageCode(), name.c_str(), text.c_str());
+    HandleUnicodeSpeech(speaker.serial, speaker.graphic, speaker.type, speaker.hue, speaker.font, GetLanguageCode(),
+                        name.c_str(), text.c_str());
 }
 
 void HandleLocalisedMessageAffixPacket(PacketView packet) {
     PacketReader in(packet);
-    const uint32_t serial = in.U32();
-    const uint16_t graphic = in.U16();
-    const uint8_t type = in.U8();
-    const uint16_t hue = in.U16();
-    const uint16_t font = in.U16();
+    const SpeakerFields speaker = ReadSpeakerFields(in);
     const uint32_t number = in.U32();
     const uint8_t flags = in.U8();
     const std::string name(in.FixedText(kNameBytes));
@@ -197,8 +206,9 @@ void HandleLocalisedMessageAffixPacket(PacketView packet) {
     const std::u16string affixText = wideAffix.GetText() != nullptr ? wideAffix.GetText() : u"";
     text = (flags & 1) != 0 ? affixText + text : text + affixText;
     Cut(text, kAffixedMessageLimit);
-    const uint32_t speaker = flags == 2 || flags == 3 ? 0 : serial;
-    HandleUnicodeSpeech(speaker, graphic, type, hue, font, GetLanguageCode(), name.c_str(), text.c_str());
+    const uint32_t serial = flags == 2 || flags == 3 ? 0 : speaker.serial;
+    HandleUnicodeSpeech(serial, speaker.graphic, speaker.type, speaker.hue, speaker.font, GetLanguageCode(),
+                        name.c_str(), text.c_str());
 }
 
 // ---- Text entry, tips, object help, web pages ----
