@@ -335,8 +335,10 @@ void CTextGump::Redraw() {
     SetUnicodeFont(kWideFont);
     for (const JournalEntry* e = firstVisible; e != nullptr && y <= textBottom; e = e->next) {
         if (e->wide != 0) {
+            // Hue n is table entry n - 1; a hue of 0 or below has none (any hue a caller passes, unchecked).
+            const int hueIndex = e->hue > 0 ? e->hue - 1 : -1;
             DrawUnicodeTextWrapped(surface.Pixels(), WrapWidth(), surface.width, e->text.wide, textLeft, y,
-                                   GetHueColor(e->hue - 1, 30), clip, false);
+                                   GetHueColor(hueIndex, 30), clip, false);
         } else {
             DrawTextWrapped(textLeft, y, kNarrowFont, e->hue, e->text.narrow, WrapWidth(), surface.Pixels(),
                             surface.width, clip, 0, 0, false);
