@@ -10,6 +10,7 @@
 
 #include "base/files/file_manager.h"
 #include "base/files/path_resolver.h"
+#include "base/little_endian_writer.h"
 #include "base/log.h"
 #include "base/time_source.h"
 #include "gumps/desktop_windows.h"
@@ -90,20 +91,6 @@ constexpr int32_t kFightingHeight = 120;
 
 // ---- Little-endian bytes ----
 
-struct ByteSink {
-    std::vector<uint8_t> bytes;
-    void U8(uint32_t v) { bytes.push_back(static_cast<uint8_t>(v)); }
-    void U16(uint32_t v) {
-        U8(v);
-        U8(v >> 8);
-    }
-    void U32(uint32_t v) {
-        U16(v);
-        U16(v >> 16);
-    }
-    void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
-};
-
 /// Reads inside the file's bytes only: a read past the end gives 0 and clears `ok` for good.
 struct ByteSource {
     const uint8_t* data;
@@ -160,24 +147,24 @@ int32_t Low16(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v))
 int32_t ShownX(const CGump* gump) { return gump->minimized != 0 ? gump->restoreX : gump->x; }
 int32_t ShownY(const CGump* gump) { return gump->minimized != 0 ? gump->restoreY : gump->y; }
 
-void WriteXY(ByteSink& out, uint8_t type, const CGump* gump) {
+void WriteXY(LittleEndianWriter& out, uint8_t type, const CGump* gump) {
     out.U8(type);
     out.I32(ShownX(gump));
     out.I32(ShownY(gump));
 }
 
-void WriteWindow(ByteSink& out, uint8_t type, const CGump* gump) {
+void WriteWindow(LittleEndianWriter& out, uint8_t type, const CGump* gump) {
     WriteXY(out, type, gump);
     out.U8(gump->minimized != 0 ? 1 : 0);
 }
 
-void WriteSizedWindow(ByteSink& out, uint8_t type, const CGump* gump) {
+void WriteSizedWindow(LittleEndianWriter& out, uint8_t type, const CGump* gump) {
     WriteWindow(out, type, gump);
     out.U16(static_cast<uint16_t>(gump->width));
     out.U16(static_cast<uint16_t>(gump->height));
 }
 
-void WritePlacement(ByteSink& out, uint8_t type, const DesktopPlacement& place) {
+void WritePlacement(LittleEndianWriter& out, uint8_t type, const DesktopPlacement& place) {
     out.U8(type);
     out.I32(place.x);
     out.I32(place.y);
@@ -208,7 +195,7 @@ uint8_t StandInState(CGump* gump) {
 }
 
 /// Step 4: the first pass, head to tail, the first matching case of each window.
-void WriteTopLevelWindows(ByteSink& out) {
+void WriteTopLevelWindows(LittleEndianWriter& out) {
     for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) {
         if (!IsValidObject(gump)) continue;
         if (gump->IsPaperdollGump() && IsPlayerWindow(gump)) {
@@ -255,7 +242,7 @@ void WriteTopLevelWindows(ByteSink& out) {
 }
 
 /// Step 5: the chat placement and the main window's.
-void WriteChatAndMainWindow(ByteSink& out) {
+void WriteChatAndMainWindow(LittleEndianWriter& out) {
     const DesktopPlacement& chat = g_desktop.chat;
     out.U8(kChat);
     for (int32_t v : {chat.x, chat.y, chat.width, chat.height, 0, chat.state, chat.minimized, chat.open})
@@ -269,7 +256,7 @@ void WriteChatAndMainWindow(ByteSink& out) {
 
 /// Step 6 for one depth: the containers and spellbooks inside the player at that depth, the books and the
 /// item property gump. True when a container record was written.
-bool WriteDepthPass(ByteSink& out, int32_t depth) {
+bool WriteDepthPass(LittleEndianWriter& out, int32_t depth) {
     bool wroteContainer = false;
     for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) {
         if (!IsValidObject(gump)) continue;
@@ -658,7 +645,7 @@ DesktopState& GetDesktopState() { return g_desktop; }
 void ResetDesktopState() { g_desktop = DesktopState(); }
 
 std::vector<uint8_t> BuildDesktopLayout() {
-    ByteSink out;
+    LittleEndianWriter out;
     // 3. The player's serial.
     out.U32(PlayerSerial());
     // 4.-5. The top-level windows, the chat and the main window.

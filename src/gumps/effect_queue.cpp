@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "base/little_endian_writer.h"
 #include "gumps/effect_gumps.h"
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
@@ -21,19 +22,6 @@ int32_t g_nextSequenceId = 0;
 constexpr size_t kRecordSizes[] = {12, 10, 4, 17, 15, 15, 13, 16, 8, 20, 18, 12, 25, 23, 23, 21, 16};
 
 // ---- Record bytes, little-endian ----
-
-struct RecordWriter {
-    std::vector<uint8_t> bytes;
-    void U8(uint32_t v) { bytes.push_back(static_cast<uint8_t>(v)); }
-    void U16(uint32_t v) {
-        U8(v);
-        U8(v >> 8);
-    }
-    void U32(uint32_t v) {
-        U16(v);
-        U16(v >> 16);
-    }
-};
 
 /// Reads a record's bytes; the sizes are fixed by kind and checked before a record is read.
 struct RecordReader {
@@ -70,7 +58,7 @@ int32_t PlainKindOf(const EffectRequest& request) {
 }
 
 std::vector<uint8_t> EncodeRecord(int32_t plainKind, const EffectRequest& r, bool hued) {
-    RecordWriter out;
+    LittleEndianWriter out;
     const auto sourceXY = [&] {
         out.U16(r.sourceX);
         out.U16(r.sourceY);
@@ -360,7 +348,7 @@ bool IsRecordingEffectAnimations() { return g_sequencing; }
 
 void RecordEffectAnimation(const AnimationRequest& request) {
     if (request.mobile == nullptr) return;
-    RecordWriter out;
+    LittleEndianWriter out;
     out.U32(request.mobile->serial);
     for (uint16_t value : {request.group, request.frameCount, request.delay, request.repeatCount,
                            request.backward, request.repeat})
