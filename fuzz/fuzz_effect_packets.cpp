@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Fuzz::StartWorld(0, 1000, 1000);
+    Fuzz::StartWorldAgain(0, 1000, 1000);
     InitWeather();
     for (uint32_t serial : kMobiles) MakeMobile(serial, static_cast<uint8_t>(serial));
     Input in{data, size};
@@ -131,6 +131,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ResetEffectQueue();
     ClearWeatherEffects();
     while (TopGumpList != nullptr) delete TopGumpList;
-    Fuzz::EndWorld();
+    Fuzz::EndWorldKeepingLand();
     return 0;
 }

@@ -69,7 +69,7 @@ void RunGeneralInfoStatus(const uint8_t* data, size_t size) {
     if (size < 1) return;
     EnterOwnWorldFolder("kz-fuzz-general-info-status");
     EnsureTileData();
-    StartWorld(0, 1000, 1000);
+    StartWorldAgain(0, 1000, 1000);
     static Discard discard;
     SetMainPacketTarget(&discard);
     for (uint32_t serial : kMobiles) {
@@ -80,8 +80,9 @@ void RunGeneralInfoStatus(const uint8_t* data, size_t size) {
         const TestSupport::Bytes packet = TestSupport::MobileIncomingPacket(0x78, m, {});
         GetPacketDispatchEntry(0x78).handler(TestSupport::View(packet));
     }
-    // A secondary connection: a socket that is not the main one, with its record current.
-    C2DClientSock secondary;
+    // A secondary connection: a socket that is not the main one, with its record current. One socket
+    // serves every input (its buffers are large to make), emptied after each.
+    static C2DClientSock secondary;
     CConnectionRecord record;
     record.socket = &secondary;
     if ((data[0] & 1) != 0) SetCurrentRecord(&record);
@@ -95,11 +96,12 @@ void RunGeneralInfoStatus(const uint8_t* data, size_t size) {
     }
 
     SetCurrentRecord(nullptr);
+    secondary.Reset();
     while (TopGumpList != nullptr)
         delete TopGumpList;
     ClearPartyTable();
     ResetWeaponAbilities();
-    EndWorld();
+    EndWorldKeepingLand();
     SetMainPacketTarget(nullptr);
 }
 

@@ -11,6 +11,7 @@
 #include "net/packet_table.h"
 #include "world/cell_grid.h"
 #include "world/draw_item.h"
+#include "world/object_lists.h"
 #include "world/player.h"
 #include "world/tile_data.h"
 #include "world/walk_queue.h"
@@ -30,6 +31,7 @@ constexpr uint8_t kPlayerResync = 0x11;
 constexpr uint8_t kWalkReset = 0x12;
 constexpr uint16_t kWall = 0x0600;
 constexpr uint16_t kStair = 0x0601;
+constexpr int32_t kWalkViewRange = 8;
 
 /// The packets the client sends go nowhere.
 struct Discard : PacketSendTarget {
@@ -90,8 +92,11 @@ void RunWalkPackets(const uint8_t* data, size_t size) {
     const TimeSourceFn savedClock = g_timeSource;
     g_timeSource = Clock;
     SetMovementClockSource(MovementClock);
-    FillTileData();
-    StartWorld(0, 1000, 1000);
+    // Nothing here changes tile data but the scene's two records, which it sets again for every input.
+    EnsureTileData();
+    // The walk meets its scene within three tiles, so the view loads its land within a short range: a
+    // start and every step load a fraction of the tiles the usual 18 would.
+    StartWorldAgain(0, 1000, 1000, kWalkViewRange);
     SetMainPacketTarget(&discard);
     ResetWalkState();
     ClearWalkResyncSent();
@@ -122,7 +127,13 @@ void RunWalkPackets(const uint8_t* data, size_t size) {
     }
     ResetWalkState();
     SetMainPacketTarget(nullptr);
-    EndWorld();
+    // The scene goes with the input; the land stays for the next one when the walk ended where it began.
+    for (CObj* object = GroundListHead; object != nullptr;) {
+        CObj* const next = object->groundNext;
+        if (!object->IsDynamic()) object->Release();
+        object = next;
+    }
+    EndWorldKeepingLand();
     SetMovementClockSource(nullptr);
     g_timeSource = savedClock;
 }

@@ -304,8 +304,13 @@ void RunMapViewInput(const uint8_t* data, size_t size) {
 
 void RunWorldSequence(const uint8_t* data, size_t size) {
     static const uint16_t kGraphics[] = {0x0C00, 19, 23, 3643, 0x2006, 7, 11, 13, 17, 400, 1, 65499};
-    FillTileData();
-    StartWorld(0, 1000, 1000);
+    // No call here changes tile data, and an input that ends where it began leaves its land to the next.
+    // The view loads its land within a short range, as a server may set it: objects still come and go
+    // both within and beyond it, and a start, a step and the grid's check after every call cost a fraction
+    // of what the usual 18 would.
+    constexpr int32_t kSequenceViewRange = 6;
+    EnsureTileData();
+    StartWorldAgain(0, 1000, 1000, kSequenceViewRange);
     Bytes in{data, size};
     // A few serials, so that the calls meet each other's objects: items, mobiles and the player's.
     const auto serial = [&](uint8_t b) -> uint32_t {
@@ -364,7 +369,7 @@ void RunWorldSequence(const uint8_t* data, size_t size) {
         }
         CheckLists("a world call");
     }
-    EndWorld();
+    EndWorldKeepingLand();
 }
 
 }  // namespace Fuzz

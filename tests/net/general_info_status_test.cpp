@@ -33,6 +33,7 @@
 #include "world/spell_tables.h"
 #include "world/spellbook.h"
 #include "world/weapon_abilities.h"
+#include "world_fuzz_harness.h"
 #include "world_packet_fixture.h"
 
 namespace {
@@ -740,6 +741,7 @@ TEST(GeneralInfoStatusFuzzCorpus, EveryKeptInputRunsCleanly) {
         Fuzz::RunGeneralInfoStatus(input.data(), input.size());
         ++replayed;
     }
+    Fuzz::EndWorld();  // the land a run kept for the next
     EXPECT_GT(replayed, 0);
 }
 

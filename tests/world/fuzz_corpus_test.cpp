@@ -25,6 +25,7 @@ void Replay(const char* target, void (*run)(const uint8_t*, size_t)) {
         run(input.data(), input.size());
         ++replayed;
     }
+    Fuzz::EndWorld();  // the land a run kept for the next
     EXPECT_GT(replayed, 0);
 }
 
