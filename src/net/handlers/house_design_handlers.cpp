@@ -146,12 +146,12 @@ void DecodePlanes(std::span<const uint8_t> data, const HouseDesignBounds& bounds
     const uint8_t planes = data[0];
     size_t position = 1;
     for (uint8_t plane = 0; plane < planes && data.size() - position >= 4; ++plane) {
-        const uint8_t* header = data.data() + position;
+        const DesignPlaneHeader header = ReadDesignPlaneHeader(data.data() + position);
         position += 4;
-        const PlaneKind kind = static_cast<PlaneKind>(header[0] >> 4);
-        const int32_t index = header[0] & 0x0F;
-        const uint32_t inflatedLength = static_cast<uint32_t>((header[3] >> 4) << 8 | header[1]);
-        const uint32_t compressedLength = static_cast<uint32_t>((header[3] & 0x0F) << 8 | header[2]);
+        const PlaneKind kind = static_cast<PlaneKind>(header.kind);
+        const int32_t index = header.index;
+        const uint32_t inflatedLength = header.inflatedLength;
+        const uint32_t compressedLength = header.compressedLength;
         // A block cut off by the data's end inflates what arrived of it; it is the last plane.
         const size_t taken = std::min<size_t>(compressedLength, data.size() - position);
         const std::span<const uint8_t> bytes = inflater.Inflate(data.subspan(position, taken), inflatedLength);
@@ -204,6 +204,15 @@ int32_t PlaneLevelZ(int32_t planeIndex) {
         default:
             return 0;
     }
+}
+
+DesignPlaneHeader ReadDesignPlaneHeader(const uint8_t* bytes) {
+    DesignPlaneHeader header;
+    header.kind = static_cast<uint8_t>(bytes[0] >> 4);
+    header.index = static_cast<uint8_t>(bytes[0] & 0x0F);
+    header.inflatedLength = static_cast<uint32_t>((bytes[3] >> 4) << 8 | bytes[1]);
+    header.compressedLength = static_cast<uint32_t>((bytes[3] & 0x0F) << 8 | bytes[2]);
+    return header;
 }
 
 bool DecodeHouseDesign(PacketView packet, const HouseDesignBounds& bounds, HouseDesign& design) {

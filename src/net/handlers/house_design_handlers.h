@@ -21,6 +21,16 @@ struct HouseDesignBounds {
     int32_t maxY = 0;
 };
 
+/// The four bytes that head a plane of encoding 3: kind = b0 >> 4, index = b0 & 0x0F, inflated length =
+/// ((b3 >> 4) << 8) | b1, compressed length = ((b3 & 0x0F) << 8) | b2.
+struct DesignPlaneHeader {
+    uint8_t kind = 0;
+    uint8_t index = 0;
+    uint32_t inflatedLength = 0;
+    uint32_t compressedLength = 0;
+};
+DesignPlaneHeader ReadDesignPlaneHeader(const uint8_t* bytes);
+
 /// A decoded 0xD8. `components` holds at most `count` + 1 entries; entry 0 is always {1, 0, 0, 0, 0} and
 /// the decoded components follow with hue 0 and offsets relative to the house.
 struct HouseDesign {
