@@ -29,7 +29,10 @@ class EntryBytes {
 public:
     explicit EntryBytes(std::span<const uint8_t> bytes) : bytes_(bytes) {}
     bool AtEnd() const { return position_ >= bytes_.size(); }
-    uint8_t U8() { return position_ < bytes_.size() ? bytes_[position_++] : (position_++, 0); }
+    uint8_t U8() {
+        const size_t at = position_++;
+        return at < bytes_.size() ? bytes_[at] : 0;
+    }
     uint16_t U16() {
         const uint8_t high = U8();
         return static_cast<uint16_t>(high << 8 | U8());
