@@ -148,6 +148,11 @@ TEST_F(TransferLog, MarkerTotalAndPacketEndBoundTheRecord) {
     EXPECT_EQ(LogText(), Header(9) + "Item 7 - \n" + "\n\n");
 }
 
+TEST_F(TransferLog, ArgumentsKeepAtMost511Characters) {
+    Dispatch(TransferLogPacket(5, {{7, {{kMovedCliloc, std::u16string(600, u'x')}}, false}}));
+    EXPECT_EQ(LogText(), Header(5) + "Item 7 - Moved: " + std::string(511, 'x') + "\n\n" + "\n\n");
+}
+
 TEST_F(TransferLog, TheDateIsAscTimeInEnglish) {
     std::tm when{};
     when.tm_year = 106;
