@@ -28,9 +28,13 @@
 #include "support/kzp_writer.h"
 #include "support/map_writer.h"
 #include "support/packet_bytes.h"
+#include "assets/definitions/multi_collection.h"
 #include "world/cell_grid.h"
 #include "world/container.h"
+#include "world/design_cache.h"
 #include "world/facet_map.h"
+#include "world/item.h"
+#include "world/multi.h"
 #include "world/object_lists.h"
 #include "world/speech_filters.h"
 #include "world/player.h"
@@ -398,12 +402,65 @@ void RunDesignDecode(benchmark::State& state, const TestSupport::Bytes& packet) 
     if (design.components.size() != kDesignComponents + 1) state.SkipWithError("the design did not decode whole");
 }
 
+/// The whole packet: decoded, cached in place of the house's last design and applied to the house (its
+/// 800 components made and placed) in a world on flat land.
+void RunDesignPacket(benchmark::State& state, const TestSupport::Bytes& packet) {
+    constexpr uint32_t kHouse = 0x40000F0A;
+    constexpr uint16_t kHouseMulti = 0x64;
+    SetEffectiveUpdateRangeSource(Range);
+    ResetCellGrid();
+    ResetWorldLists();
+    StoreCurrentFacet(0);
+    InitMapState();
+    AllocTileData();
+    InitMultiCache();
+    CreatePlayerObject(0xABC);
+    g_player->updateRange = kRange;
+    g_player->MoveToInWorld(1000, 1000, 0);
+    SetViewCentre(1000, 1000, 0);
+    auto multi = std::make_shared<KZMultiCollection>(kHouseMulti, 2);
+    multi->SetComponent(0, 0x0064, -10, -5, 0, false, false, {}, nullptr);
+    multi->SetComponent(1, 0x0064, 9, 4, 0, false, false, {}, nullptr);
+    AddMultiDefinition(kHouseMulti, multi);
+    UpdateWorldObject(kHouse, kHouseMulti, 0, 1, 1005, 1000, 0, 0, 0, 0, 0, kWorldObjectKindMulti, 0);
+    TestSupport::Bytes bytes = packet;
+    for (size_t i = 0; i < 4; ++i) bytes[5 + i] = static_cast<uint8_t>(kHouse >> (24 - 8 * i));
+    const PacketHandler handler = GetPacketDispatchEntry(0xD8).handler;
+    for (auto _ : state) handler(TestSupport::View(bytes));
+    const CItem* house = FindObjBySerial(kHouse);
+    if (house == nullptr || house->multiComponents == nullptr ||
+        CountComponents(*house->multiComponents) != kDesignComponents)
+        state.SkipWithError("the house did not get its components");
+    FreeMultiCache();
+    ClearWorld();
+    DeletePlayerObject();
+    while (ObjectListHead != nullptr) ObjectListHead->Release();
+    ResetMapCaches();
+    ResetCellGrid();
+    FreeTileData();
+    SetEffectiveUpdateRangeSource(nullptr);
+    ClearMultiDefinitions();
+}
+
 }  // namespace
 
-/// 0xD8 encoding 3: four zlib planes (a grid, two positioned planes and a level plane), 800 components.
-static void BM_HouseDesignPlanes(benchmark::State& state) { RunDesignDecode(state, BenchDesignPackets().planes); }
+/// 0xD8 encoding 3 handled: four zlib planes (a grid, two positioned planes and a level plane), 800
+/// components, cached and applied to the house.
+static void BM_HouseDesignPlanes(benchmark::State& state) {
+    RegisterPacketHandlers();
+    RunDesignPacket(state, BenchDesignPackets().planes);
+}
 BENCHMARK(BM_HouseDesignPlanes)->Unit(benchmark::kMicrosecond);
 
-/// 0xD8 encoding 0: the same 800 components as a plain list.
-static void BM_HouseDesignList(benchmark::State& state) { RunDesignDecode(state, BenchDesignPackets().list); }
+/// 0xD8 encoding 0 handled: the same 800 components as a plain list.
+static void BM_HouseDesignList(benchmark::State& state) {
+    RegisterPacketHandlers();
+    RunDesignPacket(state, BenchDesignPackets().list);
+}
 BENCHMARK(BM_HouseDesignList)->Unit(benchmark::kMicrosecond);
+
+/// The decoding alone, where the two encodings differ: inflating the planes against reading the list.
+static void BM_HouseDesignPlanesDecode(benchmark::State& state) { RunDesignDecode(state, BenchDesignPackets().planes); }
+BENCHMARK(BM_HouseDesignPlanesDecode)->Unit(benchmark::kMicrosecond);
+static void BM_HouseDesignListDecode(benchmark::State& state) { RunDesignDecode(state, BenchDesignPackets().list); }
+BENCHMARK(BM_HouseDesignListDecode)->Unit(benchmark::kMicrosecond);

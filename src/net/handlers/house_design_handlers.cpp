@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <memory>
 #include <span>
 
 #include "assets/definitions/multi_collection.h"
@@ -65,10 +66,10 @@ private:
 };
 
 /// Inflates one zlib block into at most `inflatedLength` bytes; what inflated before an error or the end
-/// of the input is kept. One stream serves every block of a packet.
+/// of the input is kept. The returned bytes live until the next call.
 class BlockInflater {
 public:
-    BlockInflater() { ready_ = inflateInit(&stream_) == Z_OK; }
+    BlockInflater() : output_(new uint8_t[kMostInflatedBytes]) { ready_ = inflateInit(&stream_) == Z_OK; }
     ~BlockInflater() {
         if (ready_) inflateEnd(&stream_);
     }
@@ -76,26 +77,33 @@ public:
     BlockInflater& operator=(const BlockInflater&) = delete;
 
     std::span<const uint8_t> Inflate(std::span<const uint8_t> compressed, uint32_t inflatedLength) {
-        output_.resize(inflatedLength);
+        inflatedLength = std::min(inflatedLength, kMostInflatedBytes);
         if (!ready_ || inflatedLength == 0 || compressed.empty()) return {};
-        if (used_ && inflateReset(&stream_) != Z_OK) return {};
-        used_ = true;
+        if (inflateReset(&stream_) != Z_OK) return {};
         stream_.next_in = const_cast<Bytef*>(compressed.data());
         stream_.avail_in = static_cast<uInt>(compressed.size());
-        stream_.next_out = output_.data();
+        stream_.next_out = output_.get();
         stream_.avail_out = inflatedLength;
-        // One call inflates all it can: the output stops at the stated length and the input at its end.
+        // Inflate all it can: the output stops at the stated length and the input at its end.
         int result = Z_OK;
         while (result == Z_OK && stream_.avail_out > 0 && stream_.avail_in > 0) result = inflate(&stream_, Z_NO_FLUSH);
-        return {output_.data(), inflatedLength - stream_.avail_out};
+        return {output_.get(), inflatedLength - stream_.avail_out};
     }
 
 private:
+    // The stated lengths are 16-bit (a compressed list) or 12-bit (a plane).
+    static constexpr uint32_t kMostInflatedBytes = 0xFFFF;
     z_stream stream_{};
     bool ready_ = false;
-    bool used_ = false;
-    std::vector<uint8_t> output_;
+    std::unique_ptr<uint8_t[]> output_;
 };
+
+/// One stream and its window for the whole run (main thread only): a design of many planes would otherwise
+/// pay zlib's set-up, and its 32 KB window, for every packet.
+BlockInflater& SharedInflater() {
+    static BlockInflater inflater;
+    return inflater;
+}
 
 /// Entries of {u16 graphic, i8 x, i8 y, i8 z}, at most `limit`, while bytes remain.
 void ReadPositionedEntries(std::span<const uint8_t> bytes, size_t limit, DesignFiller& filler) {
@@ -145,7 +153,7 @@ void ReadGridEntries(std::span<const uint8_t> bytes, int32_t index, const HouseD
 
 void DecodePlanes(std::span<const uint8_t> data, const HouseDesignBounds& bounds, DesignFiller& filler) {
     if (data.empty()) return;
-    BlockInflater inflater;
+    BlockInflater& inflater = SharedInflater();
     const uint8_t planes = data[0];
     size_t position = 1;
     for (uint8_t plane = 0; plane < planes && data.size() - position >= 4; ++plane) {
@@ -239,9 +247,8 @@ bool DecodeHouseDesign(PacketView packet, const HouseDesignBounds& bounds, House
             const uint16_t inflatedLength = lengths.U16();
             const uint16_t compressedLength = lengths.U16();
             const std::span<const uint8_t> rest = bytes.size() > 4 ? bytes.subspan(4) : std::span<const uint8_t>();
-            BlockInflater inflater;
             const std::span<const uint8_t> inflated =
-                inflater.Inflate(rest.first(std::min<size_t>(compressedLength, rest.size())), inflatedLength);
+                SharedInflater().Inflate(rest.first(std::min<size_t>(compressedLength, rest.size())), inflatedLength);
             ReadPositionedEntries(inflated, design.count, filler);
             break;
         }
