@@ -16,19 +16,25 @@
 #include "base/files/file_manager.h"
 #include "gumps/weather.h"
 #include "net/facet_table.h"
+#include "net/handlers/house_design_handlers.h"
 #include "net/handlers/packet_handlers.h"
 #include "net/word_lists.h"
 #include "net/packet_dispatch.h"
 #include "render/frame_drawing.h"
 #include "render/game_view.h"
+#include "support/house_packet_bytes.h"
 #include "support/index_file_writer.h"
 #include "support/install_writer.h"
 #include "support/kzp_writer.h"
 #include "support/map_writer.h"
 #include "support/packet_bytes.h"
+#include "assets/definitions/multi_collection.h"
 #include "world/cell_grid.h"
 #include "world/container.h"
+#include "world/design_cache.h"
 #include "world/facet_map.h"
+#include "world/item.h"
+#include "world/multi.h"
 #include "world/object_lists.h"
 #include "world/speech_filters.h"
 #include "world/player.h"
@@ -336,3 +342,125 @@ void BM_WeatherTick(benchmark::State& state) {
     WeatherTesting::AssumeSnowArt(false);
 }
 BENCHMARK(BM_WeatherTick)->Unit(benchmark::kMicrosecond);
+
+// ---- House designs: the same 800 components as four zlib planes and as a plain list ----
+
+namespace {
+
+constexpr int kDesignComponents = 800;
+constexpr int kPlaneComponents = kDesignComponents / 4;
+
+struct DesignPackets {
+    TestSupport::Bytes planes;
+    TestSupport::Bytes list;
+};
+
+/// A two-storey house: a floor grid, the ground floor's walls, the upper floor and its walls.
+const DesignPackets& BenchDesignPackets() {
+    static const DesignPackets packets = [] {
+        DesignPackets made;
+        TestSupport::Bytes grid, walls, floor, upper, list;
+        for (int i = 0; i < kPlaneComponents; ++i) {
+            const uint16_t graphic = static_cast<uint16_t>(0x0500 + i % 37);
+            const int8_t x = static_cast<int8_t>(i % 20 - 10);
+            const int8_t y = static_cast<int8_t>(i / 20 - 5);
+            TestSupport::Put16(grid, graphic);
+            TestSupport::PutDesignEntry(walls, static_cast<uint16_t>(graphic + 100), x, y, 7);
+            TestSupport::Put16(floor, static_cast<uint16_t>(graphic + 200));
+            floor.push_back(static_cast<uint8_t>(x));
+            floor.push_back(static_cast<uint8_t>(y));
+            TestSupport::PutDesignEntry(upper, static_cast<uint16_t>(graphic + 300), x, y, 27);
+        }
+        // The list holds the same components the planes decode to.
+        for (int i = 0; i < kPlaneComponents; ++i)
+            TestSupport::PutDesignEntry(list, static_cast<uint16_t>(0x0500 + i % 37), static_cast<int8_t>(-10 + i / 11),
+                                        static_cast<int8_t>(-5 + i % 11), 0);
+        list.insert(list.end(), walls.begin(), walls.end());
+        for (int i = 0; i < kPlaneComponents; ++i) {
+            TestSupport::PutDesignEntry(list, static_cast<uint16_t>(floor[4 * i] << 8 | floor[4 * i + 1]),
+                                        static_cast<int8_t>(floor[4 * i + 2]), static_cast<int8_t>(floor[4 * i + 3]),
+                                        27);
+        }
+        list.insert(list.end(), upper.begin(), upper.end());
+        made.planes = TestSupport::HouseDesignPacket(
+            3, 0, 0x40000F0A, 1, kDesignComponents,
+            TestSupport::DesignPlanesData({TestSupport::DesignPlane(2, 0, grid), TestSupport::DesignPlane(0, 0, walls),
+                                           TestSupport::DesignPlane(1, 2, floor), TestSupport::DesignPlane(0, 0, upper)}));
+        made.list = TestSupport::HouseDesignPacket(0, 0, 0x40000F0A, 1, kDesignComponents, list);
+        return made;
+    }();
+    return packets;
+}
+
+void RunDesignDecode(benchmark::State& state, const TestSupport::Bytes& packet) {
+    const HouseDesignBounds bounds{true, -10, -5, 9, 4};
+    HouseDesign design;
+    for (auto _ : state) {
+        DecodeHouseDesign(TestSupport::View(packet), bounds, design);
+        benchmark::DoNotOptimize(design.components.data());
+    }
+    if (design.components.size() != kDesignComponents + 1) state.SkipWithError("the design did not decode whole");
+}
+
+/// The whole packet: decoded, cached in place of the house's last design and applied to the house (its
+/// 800 components made and placed) in a world on flat land.
+void RunDesignPacket(benchmark::State& state, const TestSupport::Bytes& packet) {
+    constexpr uint32_t kHouse = 0x40000F0A;
+    constexpr uint16_t kHouseMulti = 0x64;
+    SetEffectiveUpdateRangeSource(Range);
+    ResetCellGrid();
+    ResetWorldLists();
+    StoreCurrentFacet(0);
+    InitMapState();
+    AllocTileData();
+    InitMultiCache();
+    CreatePlayerObject(0xABC);
+    g_player->updateRange = kRange;
+    g_player->MoveToInWorld(1000, 1000, 0);
+    SetViewCentre(1000, 1000, 0);
+    auto multi = std::make_shared<KZMultiCollection>(kHouseMulti, 2);
+    multi->SetComponent(0, 0x0064, -10, -5, 0, false, false, {}, nullptr);
+    multi->SetComponent(1, 0x0064, 9, 4, 0, false, false, {}, nullptr);
+    AddMultiDefinition(kHouseMulti, multi);
+    UpdateWorldObject(kHouse, kHouseMulti, 0, 1, 1005, 1000, 0, 0, 0, 0, 0, kWorldObjectKindMulti, 0);
+    TestSupport::Bytes bytes = packet;
+    for (size_t i = 0; i < 4; ++i) bytes[5 + i] = static_cast<uint8_t>(kHouse >> (24 - 8 * i));
+    const PacketHandler handler = GetPacketDispatchEntry(0xD8).handler;
+    for (auto _ : state) handler(TestSupport::View(bytes));
+    const CItem* house = FindObjBySerial(kHouse);
+    if (house == nullptr || house->multiComponents == nullptr ||
+        CountComponents(*house->multiComponents) != kDesignComponents)
+        state.SkipWithError("the house did not get its components");
+    FreeMultiCache();
+    ClearWorld();
+    DeletePlayerObject();
+    while (ObjectListHead != nullptr) ObjectListHead->Release();
+    ResetMapCaches();
+    ResetCellGrid();
+    FreeTileData();
+    SetEffectiveUpdateRangeSource(nullptr);
+    ClearMultiDefinitions();
+}
+
+}  // namespace
+
+/// 0xD8 encoding 3 handled: four zlib planes (a grid, two positioned planes and a level plane), 800
+/// components, cached and applied to the house.
+static void BM_HouseDesignPlanes(benchmark::State& state) {
+    RegisterPacketHandlers();
+    RunDesignPacket(state, BenchDesignPackets().planes);
+}
+BENCHMARK(BM_HouseDesignPlanes)->Unit(benchmark::kMicrosecond);
+
+/// 0xD8 encoding 0 handled: the same 800 components as a plain list.
+static void BM_HouseDesignList(benchmark::State& state) {
+    RegisterPacketHandlers();
+    RunDesignPacket(state, BenchDesignPackets().list);
+}
+BENCHMARK(BM_HouseDesignList)->Unit(benchmark::kMicrosecond);
+
+/// The decoding alone, where the two encodings differ: inflating the planes against reading the list.
+static void BM_HouseDesignPlanesDecode(benchmark::State& state) { RunDesignDecode(state, BenchDesignPackets().planes); }
+BENCHMARK(BM_HouseDesignPlanesDecode)->Unit(benchmark::kMicrosecond);
+static void BM_HouseDesignListDecode(benchmark::State& state) { RunDesignDecode(state, BenchDesignPackets().list); }
+BENCHMARK(BM_HouseDesignListDecode)->Unit(benchmark::kMicrosecond);

@@ -571,6 +571,7 @@ void WirePendingParts() {
     net.usesServerFiles.Claim(CServerSettingsSync::UsesServerFiles, kPendingFrame);
     net.serverFilesSwitch.Claim(CServerSettingsSync::SetUsesServerFiles, kPendingFrame);
     GetHandlerBoundary().hardwareSurvey.Claim(HardwareSurvey, kPendingFrame);
+    GetHandlerBoundary().storeReceivedSettingsSlot.Claim(CServerSettingsSync::StoreReceivedSlot, kPendingFrame);
 
     WorldBoundary& world = GetWorldBoundary();
     // The world's own parts.

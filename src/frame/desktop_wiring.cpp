@@ -19,6 +19,7 @@
 #include "render/back_buffer.h"
 #include "render/game_view.h"
 #include "render/render_boundary.h"
+#include "world/design_cache.h"
 #include "world/world_boundary.h"
 #include "world/world_object.h"
 
@@ -66,9 +67,15 @@ void RestorePlacement(const MainWindowPlacement& saved) {
     SetMainWindowClientSize(left, top, width, height);
 }
 
-void SaveCharacterFilesFirst() { SaveOptions(); }
+void SaveCharacterFilesFirst() {
+    SaveOptions();
+    WriteMultiCache();
+}
 
-void LoadCharacterFilesFirst() { LoadSkillGroups(); }
+void LoadCharacterFilesFirst() {
+    LoadSkillGroups();
+    ReadMultiCache();
+}
 
 void OpenBuffBarAtStartup() {
     if (ShowBuffIconsGumpAtStartup <= 0) return;

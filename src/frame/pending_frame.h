@@ -29,6 +29,8 @@ void SaveOptions();
 // boundary table at start-up).
 namespace CServerSettingsSync {
 void SetUsesServerFiles(bool on);
+/// Writes a settings file the server sent in 0xD0 (claimed into the handlers' boundary table).
+void StoreReceivedSlot(uint8_t slot, const uint8_t* data, uint32_t length);
 }  // namespace CServerSettingsSync
 
 // Installation flags (0x01: a partial installation).

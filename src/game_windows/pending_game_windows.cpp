@@ -183,4 +183,10 @@ void AddComponent(uint32_t serial, uint16_t graphic, int16_t x, int16_t y, int8_
 void RemoveComponent(uint32_t serial, uint16_t graphic, int16_t x, int16_t y, int8_t z) {
     ReportPendingCall("CCustomHouseState::RemoveComponent", {serial, graphic, x, y, z});
 }
+void RefreshFloorView() { ReportPendingCall("CCustomHouseState::RefreshFloorView"); }
+void RecountComponents() { ReportPendingCall("CCustomHouseState::RecountComponents"); }
+void ComputeFloorCount() { ReportPendingCall("CCustomHouseState::ComputeFloorCount"); }
 }  // namespace CCustomHouseState
+namespace HouseDesignGrid {
+void RebuildFromHouse() { ReportPendingCall("HouseDesignGrid::RebuildFromHouse"); }
+}  // namespace HouseDesignGrid

@@ -250,4 +250,13 @@ void BeginCustomizing(uint32_t serial);
 void EndDesign();
 void AddComponent(uint32_t serial, uint16_t graphic, int16_t x, int16_t y, int8_t z);
 void RemoveComponent(uint32_t serial, uint16_t graphic, int16_t x, int16_t y, int8_t z);
+/// After a design of the house being customised arrived: the floor view, the component count and the
+/// number of floors are brought up to date.
+void RefreshFloorView();
+void RecountComponents();
+void ComputeFloorCount();
 }  // namespace CCustomHouseState
+namespace HouseDesignGrid {
+/// Rebuilds the design grid from the house's components.
+void RebuildFromHouse();
+}  // namespace HouseDesignGrid

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "front_end_data.h"
+#include "house_data.h"
 #include "glyph_pattern.h"
 #include "notice_data.h"
 #include "selection_screen_data.h"
@@ -53,6 +54,7 @@ std::vector<ClilocRecord> EnglishTexts() {
         {1158429, "You are not connected to shard chat."},
     };
     for (const ClilocRecord& text : NoticeTexts()) texts.push_back(text);
+    for (const ClilocRecord& text : SampleData::HouseTexts()) texts.push_back(text);
     return texts;
 }
 

@@ -16,6 +16,7 @@
 #include "context_menu_data.h"
 #include "front_end_data.h"
 #include "gump_panel_data.h"
+#include "house_data.h"
 #include "interface_data.h"
 #include "localisation_data.h"
 #include "notice_data.h"
@@ -540,6 +541,7 @@ bool WritePackages(const fs::path& folder) {
     AddWorldItemArt(art);
     SampleData::AddContainerItemArt(art);
     SampleData::AddNoticeItemArt(art);
+    SampleData::AddHouseItemArt(art);
     BuildPackedRecordName(kArtRow, 0x4000 + kLampGraphic, name);
     art.push_back({name, ItemArt(10, 40, kStone)});
     // The stair piece: a light top diamond over two shaded faces, with a tread line every 8 rows.

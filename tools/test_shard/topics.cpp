@@ -23,6 +23,7 @@ void AddAllTopics(RuleBook& rules) {
     AddWeatherRules(rules);
     AddStatusRules(rules);
     AddNoticeRules(rules);
+    AddHouseRules(rules);
 }
 
 namespace {

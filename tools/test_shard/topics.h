@@ -99,6 +99,11 @@ bool HandUseToOwner(RuleContext& context, uint32_t serial);
 /// "target" puts up a target cursor (0x6C), whose answer is logged.
 void AddNoticeRules(RuleBook& rules);
 
+/// house_topic.cpp: a custom house east of the player with its design revision (0xBF 0x1D), the design as
+/// planes on request (0xBF 0x1E, 0xD8) and its acknowledgement (0xD7) logged; a transfer log (0xDB) and the
+/// trader's overview-map label (0xE5) after world entry.
+void AddHouseRules(RuleBook& rules);
+
 /// Every topic's rules; world-entry steps run in this order.
 void AddAllTopics(RuleBook& rules);
 

@@ -26,6 +26,9 @@ struct HandlerBoundary : BoundaryTable {
     BoundarySlot<void()> finishWorldEntry{this, "finishWorldEntry"};
     /// The hue of the `PartyMessageColor` setting, in which party messages show.
     BoundarySlot<uint16_t()> partyMessageHue{this, "partyMessageHue"};
+    /// `CServerSettingsSync::StoreReceivedSlot`: a settings file the server sent (file number, its bytes).
+    BoundarySlot<void(uint8_t slot, const uint8_t* data, uint32_t length)> storeReceivedSettingsSlot{
+        this, "storeReceivedSettingsSlot"};
 };
 
 /// The table in use.

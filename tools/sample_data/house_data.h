@@ -1,0 +1,23 @@
+// The sample install's custom house: the art of its designed floor and walls, and the texts of the
+// transfer log and the trader's overview-map label.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "support/kzp_writer.h"
+#include "support/localisation_writers.h"
+
+namespace SampleData {
+
+/// A plank floor tile (a 44 x 44 diamond) and a wall piece (a stone block standing on a tile's west edge).
+inline constexpr uint16_t kHouseFloorGraphic = 0x0040;
+inline constexpr uint16_t kHouseWallGraphic = 0x0041;
+/// The transfer log's line of a moved item ("~1_ITEM~") and the trader's label ("~1_NAME~").
+inline constexpr uint32_t kClilocTransferMoved = 1060001;
+inline constexpr uint32_t kClilocTraderLabel = 1060002;
+
+void AddHouseItemArt(std::vector<TestSupport::KzpEntry>& art);
+std::vector<TestSupport::ClilocRecord> HouseTexts();
+
+}  // namespace SampleData
