@@ -18,9 +18,6 @@
 
 bool AutoTargetRequested = false;
 
-namespace CTimerManager {
-void CheckTimers(int64_t) {}
-}
 void LoadSkillNames() {}
 void InitTranslationClient() {}
 void AutoTargetTick() {}

@@ -4,10 +4,6 @@
 #include <cstdint>
 #include <string>
 
-namespace CTimerManager {
-void CheckTimers(int64_t now);
-}
-
 void LoadSkillNames();
 void InitTranslationClient();
 /// Set by a spell cast that asked for automatic targeting.
