@@ -348,7 +348,6 @@ void WireFrontEndServices() {
     frontEnd.clearMailLists.Claim(ClearMailLists, kChat);
     frontEnd.clearPartyMembers.Claim(ClearPartyMembers, kPendingGameWindows);
     frontEnd.resetTargetSystem.Claim(ResetTargetSystem, kPendingGameWindows);
-    frontEnd.clearDataRepository.Claim(ClearDataRepository, kPendingGameWindows);
     frontEnd.resetChatState.Claim(ResetChatState, kChat);
 }
 
@@ -664,6 +663,7 @@ void WireBoundaries() {
     WireMahjong();
     WireDesktopLayout();
     WireEffectsAndWeather();
+    WireBuffsAndItemProperties();
     WirePendingParts();
     // The net core's dispatch by packet id: each id's handler, listed once in net/handlers.
     RegisterPacketHandlers();

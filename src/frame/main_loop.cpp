@@ -146,7 +146,7 @@ void DrawStep(bool catchUp, uint32_t t) {
     UpdateMouseHover();
     if (BuffBarOpenRequested) {
         BuffBarOpenRequested = false;
-        OpenBuffIconsGump();
+        ReopenBuffIconsGump();
     }
     ObjectHandleTick();
     if (secondPassed) AgeShortLivedObjects();

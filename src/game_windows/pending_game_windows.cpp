@@ -33,7 +33,6 @@ void RefileAllTargetObjects() { ReportPendingCall("RefileAllTargetObjects"); }
 void SetSkillGumpWanted(bool wanted) { ReportPendingCall("SetSkillGumpWanted", {wanted ? 1 : 0}); }
 void ClearPartyMembers() { ClearPartyTable(); }
 void ResetTargetSystem() {}
-void ClearDataRepository() {}
 void ClearTargetMarkers() {}
 void DropGameAreaHighlight() { ReportPendingCall("DropGameAreaHighlight"); }
 void SetPlayerWarButtonArts(uint16_t normal, uint16_t highlighted, uint16_t pressed) {
@@ -108,12 +107,6 @@ void CloseTargetStatusGumpsOf(CMobile&) {}
 
 void OpenItemPropWindowAtEntry() { ReportPendingCall("OpenItemPropWindowAtEntry"); }
 
-void UpdateBuffFromServer(const BuffRecord& record) {
-    ReportPendingCall("CDataRepository::UpdateFromServer",
-                      {record.serial, record.buffType, record.value1, record.value2, record.value3,
-                       static_cast<int64_t>(record.duration), record.cliloc[0], record.cliloc[1], record.cliloc[2],
-                       static_cast<int64_t>(record.text[0].size())});
-}
 
 // Status, skill, party and general-information windows.
 void UpdateTargetStatusGump(uint32_t serial, const char* name, int32_t hits, int32_t maxHits) {

@@ -38,8 +38,6 @@ void SetSkillGumpWanted(bool wanted);
 void ClearPartyMembers();
 /// Empties the follower and hostile target lists and resets the target system.
 void ResetTargetSystem();
-/// `CDataRepository`: forgets every record.
-void ClearDataRepository();
 /// Clears the target markers on the world's objects.
 void ClearTargetMarkers();
 
@@ -153,26 +151,6 @@ void CloseTargetStatusGumpsOf(CMobile& mobile);
 /// World entry's item property window: a `CNewItemPropGump` at its saved position (-1, -1) unless the
 /// top-level list holds one already.
 void OpenItemPropWindowAtEntry();
-
-// The buffs and the damage numbers the server sends.
-/// One buff entry as the server sends it (a record without entries removes the buff type).
-struct BuffRecord {
-    uint32_t serial = 0;
-    uint16_t buffType = 0;
-    uint16_t value1 = 0;
-    uint16_t value2 = 0;
-    uint16_t value3 = 0;
-    float duration = 0.0F;
-    uint8_t value4 = 0;
-    bool flag1 = false;
-    bool flag2 = false;
-    bool flag3 = false;
-    uint16_t value5 = 0;
-    uint32_t cliloc[3] = {};
-    std::u16string text[3];
-};
-/// `CDataRepository::UpdateFromServer` with a buff record.
-void UpdateBuffFromServer(const BuffRecord& record);
 
 // ---- Status, skill, party and general-information windows not built yet (status bars `CStatusGump`,
 // the target health bar `CTargetStatusGump`, the target reticle `CSplatGump`, target bars `TargetGump`,

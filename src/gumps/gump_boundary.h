@@ -175,6 +175,10 @@ struct GumpBoundary : BoundaryTable {
     BoundarySlot<void()> genericDesktopOpened{this, "genericDesktopOpened"};
     /// "ShowBuffIconsGumpAtStartup" above 0: it becomes 0 and the buff bar opens.
     BoundarySlot<void()> buffBarAtStartup{this, "buffBarAtStartup"};
+    /// A new buff bar at its saved place, not attached (`CBuffIconsGump`). Unclaimed: none opens.
+    BoundarySlot<CGump*()> createBuffIconsGump{this, "createBuffIconsGump"};
+    /// `CDataRepository::RebuildBuffBar`: the open bar shows the stored buffs.
+    BoundarySlot<void()> rebuildBuffBar{this, "rebuildBuffBar"};
 
     // ---- Chat ----
     /// `CInputWindow::UpdateDisplay` when the speech line exists.

@@ -11,6 +11,7 @@
 
 #include "front_end_data.h"
 #include "glyph_pattern.h"
+#include "buff_data.h"
 #include "notice_data.h"
 #include "selection_screen_data.h"
 #include "support/index_file_writer.h"
@@ -53,6 +54,7 @@ std::vector<ClilocRecord> EnglishTexts() {
         {1158429, "You are not connected to shard chat."},
     };
     for (const ClilocRecord& text : NoticeTexts()) texts.push_back(text);
+    for (const ClilocRecord& text : BuffTexts()) texts.push_back(text);
     return texts;
 }
 
