@@ -616,9 +616,7 @@ void WirePendingParts() {
     gumps.playerPickRowChosen.Claim(OptionsPlayerPickRowChosen, kPendingFrontEnd);
     gumps.playerPickRefuses.Claim(OptionsPlayerPickRefuses, kPendingFrontEnd);
     gumps.createMenuBar.Claim(CreateMenuBarGump, kPendingGameWindows);
-    gumps.hideItemPropGump.Claim(HideItemPropGump, kPendingGameWindows);
     gumps.radarTick.Claim(RadarTick, kPendingGameWindows);
-    gumps.itemPropTick.Claim(ItemPropTick, kPendingGameWindows);
     gumps.updateStatusFields.Claim(UpdateStatusGumpFields, kPendingGameWindows);
     gumps.updateTargetStatus.Claim(UpdateTargetStatusGump, kPendingGameWindows);
     gumps.statusGroupEdges.Claim(StatusGroupEdges, kPendingGameWindows);

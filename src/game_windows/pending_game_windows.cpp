@@ -23,8 +23,6 @@ void InitTranslationClient() {}
 void AutoTargetTick() {}
 bool IsTargetCursorUp() { return false; }
 
-void SetItemPropsMode(int32_t, bool) {}
-
 void ShutdownTranslationClient() {}
 void CloseRadarGump() { ReportPendingCall("CloseRadarGump"); }
 void RefreshPlayerStatusGumps() { ReportPendingCall("RefreshPlayerStatusGumps"); }
@@ -90,7 +88,6 @@ bool DesignHidesObject(const CObj&) { return false; }
 bool DesignTileIsThreeUnitOffset(uint16_t) { return false; }
 CGump* CreateMenuBarGump() { return CreateMenuBarStandIn(); }
 void RadarTick() {}
-void ItemPropTick() {}
 void UpdateStatusGumpFields(CGump* status) {
     ReportPendingCall("UpdateStatusGumpFields", {status != nullptr && status->owner != nullptr ? GetDrawItemSerial(*status->owner) : 0});
 }
@@ -105,7 +102,6 @@ void CommitStackGumpAmount(CGump*) {}
 void CommitSkillGroupRename(CGump*) {}
 void CloseTargetStatusGumpsOf(CMobile&) {}
 
-void OpenItemPropWindowAtEntry() { ReportPendingCall("OpenItemPropWindowAtEntry"); }
 
 
 // Status, skill, party and general-information windows.

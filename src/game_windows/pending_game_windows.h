@@ -13,11 +13,6 @@ void AutoTargetTick();
 /// True while a target cursor is up.
 bool IsTargetCursorUp();
 
-// The call that applying the `ItemPropsMode` option makes.
-/// Sets the item property display mode (0 at icon, 1 always up, 2 follow mouse, 3 single click; above 3
-/// gives 0), storing it when asked.
-void SetItemPropsMode(int32_t mode, bool store);
-
 // Unicode system lines and the translation client's end.
 void ShutdownTranslationClient();
 
@@ -75,13 +70,6 @@ void SelectTargetObject(CObj* object);
 bool IsInFollowerList(uint32_t serial);
 bool IsFollowerMobile(const CMobile* mobile);
 int32_t TileDistanceToPlayer(const CObj* object);
-/// The item property window: the two serials it shows or prepares (0 none), showing an object in hover
-/// mode, and hiding (how 1: the hover hide).
-void GetItemPropSerials(uint32_t* shown, uint32_t* preparing);
-void ShowItemPropsOnHover(uint32_t serial);
-void HideItemPropGump(int32_t how);
-/// A property list arrived: the shown property display of the serial refreshes.
-void RefreshItemPropsFor(uint32_t serial);
 /// The house design mode's hover update (null: no object).
 void HouseDesignHoverUpdate(CObj* object);
 /// A status bar being pulled off the world view: its grab point in the middle of its art, marked as pulled
@@ -126,9 +114,8 @@ bool DesignHidesObject(const CObj& object);
 bool DesignTileIsThreeUnitOffset(uint16_t graphic);
 /// A new menu bar (`CGumpMenuBar`): the framework's stand-in until the menu bar is built.
 CGump* CreateMenuBarGump();
-/// The radar's periodic rebuild and point blink; the item property gump's timed hide and show.
+/// The radar's periodic rebuild and point blink.
 void RadarTick();
-void ItemPropTick();
 /// `CStatusGump::UpdateFields` with every part, and the target health bar's refresh.
 void UpdateStatusGumpFields(CGump* status);
 void UpdateTargetStatusGump();
@@ -148,9 +135,6 @@ void CommitSkillGroupRename(CGump* gump);
 /// A mobile is being destroyed: the target status gumps that show it close.
 void CloseTargetStatusGumpsOf(CMobile& mobile);
 
-/// World entry's item property window: a `CNewItemPropGump` at its saved position (-1, -1) unless the
-/// top-level list holds one already.
-void OpenItemPropWindowAtEntry();
 
 // ---- Status, skill, party and general-information windows not built yet (status bars `CStatusGump`,
 // the target health bar `CTargetStatusGump`, the target reticle `CSplatGump`, target bars `TargetGump`,

@@ -179,6 +179,8 @@ struct GumpBoundary : BoundaryTable {
     BoundarySlot<CGump*()> createBuffIconsGump{this, "createBuffIconsGump"};
     /// `CDataRepository::RebuildBuffBar`: the open bar shows the stored buffs.
     BoundarySlot<void()> rebuildBuffBar{this, "rebuildBuffBar"};
+    /// `ShowItemProps` of a clicked object (the Single Click property mode).
+    BoundarySlot<void(uint32_t serial)> showItemProps{this, "showItemProps"};
 
     // ---- Chat ----
     /// `CInputWindow::UpdateDisplay` when the speech line exists.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "assets/legacy/localisation.h"
+#include "game_windows/new_item_prop_gump.h"
 #include "game_windows/pending_game_windows.h"
 #include "gumps/gump_manager.h"
 #include "net/feature_flags.h"
