@@ -31,5 +31,4 @@ void HandleIgnoredE7Packet(PacketView) {}
 void HandleIgnoredE9Packet(PacketView) {}
 void HandleIgnoredEAPacket(PacketView) {}
 void HandleChatStanzaPacket(PacketView) {}
-void ShowOldStyleItemProperties(PacketView) {}
 void HandleContextHelpPacket(PacketReader&) { ReportPendingCall("HandleContextHelpPacket"); }

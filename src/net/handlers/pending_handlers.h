@@ -33,9 +33,6 @@ void HandleIgnoredE7Packet(PacketView packet);
 void HandleIgnoredE9Packet(PacketView packet);
 void HandleIgnoredEAPacket(PacketView packet);
 void HandleChatStanzaPacket(PacketView packet);
-/// The old-style item property label of 0xBF sub-command 0x10 (server feature bit 5 off): the whole
-/// packet, for the item property window (`CItemPropGump`) to read.
-void ShowOldStyleItemProperties(PacketView packet);
 
 class PacketReader;
 /// `HandleContextHelpPacket`: the context help's fields of 0xBF sub-command 0x17 (the reader stands after
