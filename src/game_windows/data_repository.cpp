@@ -96,21 +96,26 @@ bool CDataRepository::HasRecordOfType(int32_t typeId) const {
 }
 
 void CDataRepository::UpdateFromServer(const CDataRecord& record, int32_t action, int32_t /*count*/) {
-    // A removal names only the type: its icon is the one the stored buff made.
+    // The icon the stored buff of this type made, if any: a removal names only the type, and an update may
+    // bring another art.
     BuffIconRecord icon;
     MakeIcon(record, icon);
-    if (action == kDataActionRemove) {
-        for (const DataRepositoryEntry& entry : entries_)
-            if (entry.typeId == record.typeId) MakeIconFromEntry(entry, icon);
-    }
+    BuffIconRecord previous;
+    for (const DataRepositoryEntry& entry : entries_)
+        if (entry.typeId == record.typeId) MakeIconFromEntry(entry, previous);
+    if (action == kDataActionRemove && previous.artId != -1) icon = previous;
     // 1.-2. The store, for buff types only.
     if (action == kDataActionAdd) AddRecord(record);
     if (action == kDataActionRemove) RemoveRecord(record);
     if (!IsBuffType(record.typeId)) return;
     // 3. A buff without an art is stored but gets neither icon nor timer.
-    if (icon.artId == -1) return;
-    CTimerManager& timers = GetTimerManager();
     CBuffIconsGump* bar = GetBuffIconsGump();
+    if (icon.artId == -1) {
+        // An update to a buff without an art leaves no icon of the buff's earlier art behind.
+        if (action == kDataActionAdd && bar != nullptr && previous.artId != -1) bar->RemoveIcon(previous);
+        return;
+    }
+    CTimerManager& timers = GetTimerManager();
     if (action == kDataActionAdd) {
         // 4. The timer first, then the icon.
         const bool timerExists = timers.DoesTimerExist(icon.masterId);
@@ -125,6 +130,7 @@ void CDataRepository::UpdateFromServer(const CDataRecord& record, int32_t action
         } else if (timerExists) {
             timers.RemoveTimer(timers.FindTimerByMaster(icon.masterId));
         }
+        if (bar != nullptr && previous.artId != -1 && previous.artId != icon.artId) bar->RemoveIcon(previous);
         if (bar != nullptr) {
             if (bar->HasIcon(icon)) {
                 LogPrint("CDataRepository::UpdateFromServer - UpdateAdd update icon for master id  = %d\n",
