@@ -2,7 +2,8 @@
 // saved, drawn and put back; as its floor, one copy of the pixels that such a frame saves; a frame of
 // overhead text (a hundred mobiles with three labels each, half of them covered by a neighbour's); a frame
 // of a hundred name plates placed over their objects and drawn while the view scrolls; a tooltip frame; and
-// one character typed into the speech line.
+// one character typed into the speech line; the buff bar's tooltip over twenty buffs and a hovered frame of
+// the item property window.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,6 +25,11 @@
 #include "frame/boundary_wiring.h"
 #include "game_windows/bark_gump.h"
 #include "game_windows/bark_seams.h"
+#include "game_windows/buff_icons_gump.h"
+#include "game_windows/data_repository.h"
+#include "game_windows/game_window_options.h"
+#include "game_windows/new_item_prop_gump.h"
+#include "game_windows/timer_manager.h"
 #include "game_windows/game_window_boundary.h"
 #include "game_windows/object_handle_gump.h"
 #include "game_windows/tool_tip_gump.h"
@@ -33,6 +39,8 @@
 #include "gumps/gump_options.h"
 #include "gumps/gump_seams.h"
 #include "gumps/object_handles.h"
+#include "gumps/standard_gumps.h"
+#include "net/feature_flags.h"
 #include "net/game_connection.h"
 #include "net/login_flow.h"
 #include "platform/clock.h"
@@ -54,6 +62,8 @@
 #include "world/mobile.h"
 #include "world/overhead_text.h"
 #include "world/player.h"
+#include "world/property_cache.h"
+#include "world/property_requests.h"
 #include "world/tile_data.h"
 #include "world/world_boundary.h"
 
@@ -457,3 +467,89 @@ void BM_NamePlateFrame(benchmark::State& state) {
 BENCHMARK(BM_NamePlateFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// ---- The buff bar's tooltip and the item property window's hover ----
+
+namespace {
+
+/// The buff bar's art: its frame, cell, button and one icon.
+std::vector<TestSupport::KzpEntry> BuffArt() {
+    std::vector<TestSupport::KzpEntry> arts;
+    const struct {
+        int32_t art;
+        int w;
+        int h;
+    } sizes[] = {{30079, 80, 110}, {30010, 26, 26}, {30085, 16, 16}, {30028, 26, 26}};
+    for (const auto& size : sizes) {
+        char name[kPackedNameSize];
+        BuildPackedRecordName(kGumpArtRow, size.art, name);
+        arts.push_back({name, TestSupport::BuildGumpArt(size.w, size.h, [](int, int) { return uint16_t{0x2108}; })});
+    }
+    return arts;
+}
+
+void RebuildBenchBuffBar() { GetDataRepository().RebuildBuffBar(); }
+
+}  // namespace
+
+// One hovered frame of a buff bar with twenty timed buffs: the tooltip text of the icon under the pointer
+// (title, description and the seconds left), moving from icon to icon.
+void BM_BuffTooltip(benchmark::State& state) {
+    TestSupport::MinimalInstallSession session({TestSupport::PackageFile(kGumpArtRow, BuffArt())});
+    BuffIconsGumpOrientation = 1;
+    GetGumpBoundary().createBuffIconsGump.StandIn(CreateBuffIconsGump);
+    GetGumpBoundary().rebuildBuffBar.StandIn(RebuildBenchBuffBar);
+    for (int i = 0; i < 20; ++i) {
+        CDataRecord record;
+        record.Clear();
+        record.typeId = 1001 + i;
+        record.duration = 600 + i;
+        record.titleCliloc = 1075655;
+        record.titleArgs[0] = 0;
+        record.descriptionCliloc = 1075814;
+        record.descriptionArgs[0] = u'5';
+        record.descriptionArgs[1] = 0;
+        GetDataRepository().UpdateFromServer(record, kDataActionAdd, 1);
+    }
+    OpenBuffIconsGump();
+    CBuffIconsGump* bar = GetBuffIconsGump();
+    int icon = 0;
+    for (auto _ : state) {
+        const CWideString text = bar->GetTooltipText(30, 25 + 29 * icon + 13);
+        benchmark::DoNotOptimize(text.c_str());
+        icon = (icon + 1) % 20;
+    }
+    GetDataRepository().ClearAll();
+    GetTimerManager().ResetForTests();
+    while (TopGumpList != nullptr) delete TopGumpList;
+    GetGumpBoundary().Reset();
+}
+BENCHMARK(BM_BuffTooltip)->Unit(benchmark::kMicrosecond);
+
+// One frame with the pointer resting on an object whose properties are shown: the world view's hover check
+// and the window's periodic update.
+void BM_ItemPropHoverFrame(benchmark::State& state) {
+    TestSupport::MinimalInstallSession session({TestSupport::PackageFile(kGumpArtRow, TooltipArt())});
+    constexpr uint32_t kObject = 0x40000042;
+    SetCharacterListFlags(0x20);
+    ResetItemPropState();
+    ApplyPropertyQueueReset();
+    GetPropertyCache().AddPropertyEntry(kObject, 1, 1020001, u"");
+    GetPropertyCache().AddPropertyEntry(kObject, 1, 1060400, u"5");
+    new CNewItemPropGump(-1, -1);
+    ShowItemPropsOnHover(kObject);
+    ShowItemProps(kObject, false, true);
+    uint32_t shown = 0;
+    uint32_t preparing = 0;
+    for (auto _ : state) {
+        GetItemPropSerials(&shown, &preparing);
+        if (shown != kObject && preparing != kObject) ShowItemPropsOnHover(kObject);
+        UpdateItemPropGump();
+        benchmark::DoNotOptimize(shown);
+    }
+    while (TopGumpList != nullptr) delete TopGumpList;
+    ResetItemPropState();
+    GetPropertyCache().Clear();
+    SetCharacterListFlags(0);
+}
+BENCHMARK(BM_ItemPropHoverFrame)->Unit(benchmark::kMicrosecond);

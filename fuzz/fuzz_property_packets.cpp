@@ -8,6 +8,7 @@
 
 #include "base/time_source.h"
 #include "gumps/context_menu.h"
+#include "gumps/gump_manager.h"
 #include "net/feature_flags.h"
 #include "net/handlers/general_info_handlers.h"
 #include "net/handlers/property_list_handlers.h"
@@ -121,6 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CloseContextMenu();
     GetLoginFlow().inWorld = false;
     GetPropertyCache().Clear();
+    while (TopGumpList != nullptr) delete TopGumpList;  // the old-style descriptions' labels
     Fuzz::EndWorld();
     return 0;
 }

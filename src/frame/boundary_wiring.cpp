@@ -348,7 +348,6 @@ void WireFrontEndServices() {
     frontEnd.clearMailLists.Claim(ClearMailLists, kChat);
     frontEnd.clearPartyMembers.Claim(ClearPartyMembers, kPendingGameWindows);
     frontEnd.resetTargetSystem.Claim(ResetTargetSystem, kPendingGameWindows);
-    frontEnd.clearDataRepository.Claim(ClearDataRepository, kPendingGameWindows);
     frontEnd.resetChatState.Claim(ResetChatState, kChat);
 }
 
@@ -618,9 +617,7 @@ void WirePendingParts() {
     gumps.playerPickRowChosen.Claim(OptionsPlayerPickRowChosen, kPendingFrontEnd);
     gumps.playerPickRefuses.Claim(OptionsPlayerPickRefuses, kPendingFrontEnd);
     gumps.createMenuBar.Claim(CreateMenuBarGump, kPendingGameWindows);
-    gumps.hideItemPropGump.Claim(HideItemPropGump, kPendingGameWindows);
     gumps.radarTick.Claim(RadarTick, kPendingGameWindows);
-    gumps.itemPropTick.Claim(ItemPropTick, kPendingGameWindows);
     gumps.updateStatusFields.Claim(UpdateStatusGumpFields, kPendingGameWindows);
     gumps.updateTargetStatus.Claim(UpdateTargetStatusGump, kPendingGameWindows);
     gumps.statusGroupEdges.Claim(StatusGroupEdges, kPendingGameWindows);
@@ -665,6 +662,7 @@ void WireBoundaries() {
     WireMahjong();
     WireDesktopLayout();
     WireEffectsAndWeather();
+    WireBuffsAndItemProperties();
     WirePendingParts();
     // The net core's dispatch by packet id: each id's handler, listed once in net/handlers.
     RegisterPacketHandlers();

@@ -68,5 +68,7 @@ void WireMahjong();
 void WireDesktopLayout();
 /// The effect queue's sounds, recorded actions and sequence hand-on (frame/desktop_wiring.cpp).
 void WireEffectsAndWeather();
+/// The buff bar, its repository and the item property window and label (frame/buff_wiring.cpp).
+void WireBuffsAndItemProperties();
 /// The stand-ins of the parts not built yet (in their subsystems' pending files).
 void WirePendingParts();

@@ -21,6 +21,7 @@
 #include "frame/pending_frame.h"
 #include "frontend/frontend_options.h"
 #include "frontend/pending_frontend.h"
+#include "game_windows/new_item_prop_gump.h"
 #include "game_windows/game_window_options.h"
 #include "game_windows/pending_game_windows.h"
 #include "gumps/gump_options.h"

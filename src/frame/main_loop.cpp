@@ -10,6 +10,7 @@
 #include "frame/window_commands.h"
 #include "frontend/pending_frontend.h"
 #include "game_windows/pending_game_windows.h"
+#include "game_windows/timer_manager.h"
 #include "gumps/gump_manager.h"
 #include "gumps/object_handles.h"
 #include "gumps/mouse_input.h"
@@ -145,7 +146,7 @@ void DrawStep(bool catchUp, uint32_t t) {
     UpdateMouseHover();
     if (BuffBarOpenRequested) {
         BuffBarOpenRequested = false;
-        OpenBuffIconsGump();
+        ReopenBuffIconsGump();
     }
     ObjectHandleTick();
     if (secondPassed) AgeShortLivedObjects();
@@ -164,7 +165,7 @@ void GameTick(bool catchUp) {
 
     if (t - g_stampTimerCheck >= kTimerCheckMs) {
         Report(FrameEvent::TimerCheck);
-        CTimerManager::CheckTimers(Platform::UnixTime());
+        GetTimerManager().CheckTimers(Platform::UnixTime());
         g_stampTimerCheck = t;
     }
 

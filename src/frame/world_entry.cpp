@@ -16,6 +16,7 @@
 #include "frame/pending_frame.h"
 #include "frontend/message_boxes.h"
 #include "frontend/pending_frontend.h"
+#include "game_windows/new_item_prop_gump.h"
 #include "game_windows/game_area_edge_gump.h"
 #include "game_windows/pending_game_windows.h"
 #include "gumps/gump_manager.h"

@@ -545,7 +545,7 @@ void OnBarkTranslation(uint32_t serial, const char16_t* translated) {
 // ---- The framework's and the world's calls ----
 
 bool BarkGumpExpired(CGump* gump, uint32_t now) {
-    if (gump == nullptr || !gump->IsBarkGump() || gump->IsItemPropGump()) return false;
+    if (gump == nullptr || !gump->IsBarkGump()) return false;
     const auto* label = static_cast<const CBarkGump*>(gump);
     return now - label->createdTime > label->duration;
 }

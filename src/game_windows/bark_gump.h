@@ -148,7 +148,7 @@ void OnBarkTranslation(uint32_t serial, const char16_t* translated);
 
 // ---- The gump framework's and the world's calls on labels ----
 
-/// The label's age passed its duration (item property labels follow their own rule: never here).
+/// The label's age passed its duration (item property labels included).
 bool BarkGumpExpired(CGump* gump, uint32_t now);
 /// The window a label belongs to, or null.
 CGump* BarkOwnerWindow(CGump* gump);

@@ -42,6 +42,10 @@ struct GameWindowBoundary : BoundaryTable {
     /// setting's default).
     BoundarySlot<bool()> allowWindowResize{this, "allowWindowResize", Yes};
 
+    // ---- The configuration ----
+    /// `WriteConfigKey`: one key's text written to the configuration file (the buff bar's orientation).
+    BoundarySlot<void(int32_t key, const char* value)> writeConfigKey{this, "writeConfigKey"};
+
 private:
     static uint8_t PlainPrefix(char name[31]) {
         name[0] = 0;

@@ -7,6 +7,7 @@
 #include "game_windows/game_area_edge_gump.h"
 #include "game_windows/game_window_boundary.h"
 #include "game_windows/game_window_options.h"
+#include "game_windows/new_item_prop_gump.h"
 #include "game_windows/pending_game_windows.h"
 #include "gumps/double_click_time.h"
 #include "gumps/gump_boundary.h"

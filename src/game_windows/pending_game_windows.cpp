@@ -18,15 +18,10 @@
 
 bool AutoTargetRequested = false;
 
-namespace CTimerManager {
-void CheckTimers(int64_t) {}
-}
 void LoadSkillNames() {}
 void InitTranslationClient() {}
 void AutoTargetTick() {}
 bool IsTargetCursorUp() { return false; }
-
-void SetItemPropsMode(int32_t, bool) {}
 
 void ShutdownTranslationClient() {}
 void CloseRadarGump() { ReportPendingCall("CloseRadarGump"); }
@@ -36,7 +31,6 @@ void RefileAllTargetObjects() { ReportPendingCall("RefileAllTargetObjects"); }
 void SetSkillGumpWanted(bool wanted) { ReportPendingCall("SetSkillGumpWanted", {wanted ? 1 : 0}); }
 void ClearPartyMembers() { ClearPartyTable(); }
 void ResetTargetSystem() {}
-void ClearDataRepository() {}
 void ClearTargetMarkers() {}
 void DropGameAreaHighlight() { ReportPendingCall("DropGameAreaHighlight"); }
 void SetPlayerWarButtonArts(uint16_t normal, uint16_t highlighted, uint16_t pressed) {
@@ -94,7 +88,6 @@ bool DesignHidesObject(const CObj&) { return false; }
 bool DesignTileIsThreeUnitOffset(uint16_t) { return false; }
 CGump* CreateMenuBarGump() { return CreateMenuBarStandIn(); }
 void RadarTick() {}
-void ItemPropTick() {}
 void UpdateStatusGumpFields(CGump* status) {
     ReportPendingCall("UpdateStatusGumpFields", {status != nullptr && status->owner != nullptr ? GetDrawItemSerial(*status->owner) : 0});
 }
@@ -109,14 +102,7 @@ void CommitStackGumpAmount(CGump*) {}
 void CommitSkillGroupRename(CGump*) {}
 void CloseTargetStatusGumpsOf(CMobile&) {}
 
-void OpenItemPropWindowAtEntry() { ReportPendingCall("OpenItemPropWindowAtEntry"); }
 
-void UpdateBuffFromServer(const BuffRecord& record) {
-    ReportPendingCall("CDataRepository::UpdateFromServer",
-                      {record.serial, record.buffType, record.value1, record.value2, record.value3,
-                       static_cast<int64_t>(record.duration), record.cliloc[0], record.cliloc[1], record.cliloc[2],
-                       static_cast<int64_t>(record.text[0].size())});
-}
 
 // Status, skill, party and general-information windows.
 void UpdateTargetStatusGump(uint32_t serial, const char* name, int32_t hits, int32_t maxHits) {

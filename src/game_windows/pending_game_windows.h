@@ -4,10 +4,6 @@
 #include <cstdint>
 #include <string>
 
-namespace CTimerManager {
-void CheckTimers(int64_t now);
-}
-
 void LoadSkillNames();
 void InitTranslationClient();
 /// Set by a spell cast that asked for automatic targeting.
@@ -16,11 +12,6 @@ void AutoTargetTick();
 
 /// True while a target cursor is up.
 bool IsTargetCursorUp();
-
-// The call that applying the `ItemPropsMode` option makes.
-/// Sets the item property display mode (0 at icon, 1 always up, 2 follow mouse, 3 single click; above 3
-/// gives 0), storing it when asked.
-void SetItemPropsMode(int32_t mode, bool store);
 
 // Unicode system lines and the translation client's end.
 void ShutdownTranslationClient();
@@ -42,8 +33,6 @@ void SetSkillGumpWanted(bool wanted);
 void ClearPartyMembers();
 /// Empties the follower and hostile target lists and resets the target system.
 void ResetTargetSystem();
-/// `CDataRepository`: forgets every record.
-void ClearDataRepository();
 /// Clears the target markers on the world's objects.
 void ClearTargetMarkers();
 
@@ -81,13 +70,6 @@ void SelectTargetObject(CObj* object);
 bool IsInFollowerList(uint32_t serial);
 bool IsFollowerMobile(const CMobile* mobile);
 int32_t TileDistanceToPlayer(const CObj* object);
-/// The item property window: the two serials it shows or prepares (0 none), showing an object in hover
-/// mode, and hiding (how 1: the hover hide).
-void GetItemPropSerials(uint32_t* shown, uint32_t* preparing);
-void ShowItemPropsOnHover(uint32_t serial);
-void HideItemPropGump(int32_t how);
-/// A property list arrived: the shown property display of the serial refreshes.
-void RefreshItemPropsFor(uint32_t serial);
 /// The house design mode's hover update (null: no object).
 void HouseDesignHoverUpdate(CObj* object);
 /// A status bar being pulled off the world view: its grab point in the middle of its art, marked as pulled
@@ -132,9 +114,8 @@ bool DesignHidesObject(const CObj& object);
 bool DesignTileIsThreeUnitOffset(uint16_t graphic);
 /// A new menu bar (`CGumpMenuBar`): the framework's stand-in until the menu bar is built.
 CGump* CreateMenuBarGump();
-/// The radar's periodic rebuild and point blink; the item property gump's timed hide and show.
+/// The radar's periodic rebuild and point blink.
 void RadarTick();
-void ItemPropTick();
 /// `CStatusGump::UpdateFields` with every part, and the target health bar's refresh.
 void UpdateStatusGumpFields(CGump* status);
 void UpdateTargetStatusGump();
@@ -154,29 +135,6 @@ void CommitSkillGroupRename(CGump* gump);
 /// A mobile is being destroyed: the target status gumps that show it close.
 void CloseTargetStatusGumpsOf(CMobile& mobile);
 
-/// World entry's item property window: a `CNewItemPropGump` at its saved position (-1, -1) unless the
-/// top-level list holds one already.
-void OpenItemPropWindowAtEntry();
-
-// The buffs and the damage numbers the server sends.
-/// One buff entry as the server sends it (a record without entries removes the buff type).
-struct BuffRecord {
-    uint32_t serial = 0;
-    uint16_t buffType = 0;
-    uint16_t value1 = 0;
-    uint16_t value2 = 0;
-    uint16_t value3 = 0;
-    float duration = 0.0F;
-    uint8_t value4 = 0;
-    bool flag1 = false;
-    bool flag2 = false;
-    bool flag3 = false;
-    uint16_t value5 = 0;
-    uint32_t cliloc[3] = {};
-    std::u16string text[3];
-};
-/// `CDataRepository::UpdateFromServer` with a buff record.
-void UpdateBuffFromServer(const BuffRecord& record);
 
 // ---- Status, skill, party and general-information windows not built yet (status bars `CStatusGump`,
 // the target health bar `CTargetStatusGump`, the target reticle `CSplatGump`, target bars `TargetGump`,

@@ -661,7 +661,7 @@ std::vector<uint8_t> BuildDesktopLayout() {
     out.U8(kTargetHealthBar);
     out.I32(g_desktop.targetHealthBar.x);
     out.I32(g_desktop.targetHealthBar.y);
-    CGump* buffBar = FindDesktopWindow(DesktopWindowKind::BuffBar);
+    CGump* buffBar = FindBuffIconsGump();
     if (buffBar != nullptr) {
         g_desktop.buffBar.x = buffBar->x;
         g_desktop.buffBar.y = buffBar->y;

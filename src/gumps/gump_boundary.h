@@ -175,6 +175,12 @@ struct GumpBoundary : BoundaryTable {
     BoundarySlot<void()> genericDesktopOpened{this, "genericDesktopOpened"};
     /// "ShowBuffIconsGumpAtStartup" above 0: it becomes 0 and the buff bar opens.
     BoundarySlot<void()> buffBarAtStartup{this, "buffBarAtStartup"};
+    /// A new buff bar at its saved place, not attached (`CBuffIconsGump`). Unclaimed: none opens.
+    BoundarySlot<CGump*()> createBuffIconsGump{this, "createBuffIconsGump"};
+    /// `CDataRepository::RebuildBuffBar`: the open bar shows the stored buffs.
+    BoundarySlot<void()> rebuildBuffBar{this, "rebuildBuffBar"};
+    /// `ShowItemProps` of a clicked object (the Single Click property mode).
+    BoundarySlot<void(uint32_t serial)> showItemProps{this, "showItemProps"};
 
     // ---- Chat ----
     /// `CInputWindow::UpdateDisplay` when the speech line exists.

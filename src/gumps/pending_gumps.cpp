@@ -2,6 +2,10 @@
 #include "gumps/pending_gumps.h"
 
 #include "base/pending_calls.h"
+#include "gumps/gump_boundary.h"
+#include "net/feature_flags.h"
+#include "world/property_cache.h"
+#include "world/property_requests.h"
 #include "render/back_buffer.h"
 #include "net/world_requests.h"
 #include "world/mobile.h"
@@ -12,7 +16,13 @@ bool ObjectUseQueuePaused = true;
 void ObjectUseQueueTick() {}
 void SingleClickObject(CObj* object) {
     const uint32_t serial = object != nullptr ? GetDrawItemSerial(*object) : 0;
-    if (serial != 0) SendSingleClickRequest(serial);
+    if (serial == 0) return;
+    // In the Single Click property mode an object with a list shows it instead of being looked at.
+    if (g_itemPropsMode == kItemPropsModeSingleClick && IsFeature5Enabled() && HasPropertyList(serial)) {
+        GetGumpBoundary().showItemProps(serial);
+        return;
+    }
+    SendSingleClickRequest(serial);
 }
 bool RaiseContextHelpWindow() { return false; }
 void OpenContextHelpWindow(const char*) {}

@@ -258,25 +258,33 @@ CGump* OpenGumpByArtId(CItem* object, int32_t artId, int32_t optionA, int32_t op
                                            py - kStackSplitterPointerOffsetY);
 }
 
-namespace {
-constexpr int32_t kBuffBarWidth = 120;
-constexpr int32_t kBuffBarHeight = 32;
-}  // namespace
+CGump* FindBuffIconsGump() {
+    for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) {
+        if (!IsValidObject(gump)) break;
+        if (gump->IsBuffIconsGump()) return gump;
+    }
+    return nullptr;
+}
 
 void OpenBuffIconsGump() {
-    if (CGump* bar = FindDesktopWindow(DesktopWindowKind::BuffBar); bar != nullptr) {
+    if (CGump* bar = FindBuffIconsGump(); bar != nullptr) {
         Raise(bar);
         return;
     }
-    const DesktopPlacement& place = GetDesktopState().buffBar;
-    auto* bar = new CDesktopWindowStandIn(DesktopWindowKind::BuffBar, place.x, place.y, kBuffBarWidth,
-                                          kBuffBarHeight, 0);
+    CGump* bar = GetGumpBoundary().createBuffIconsGump();
+    if (bar == nullptr) return;
     CGump::Attach(bar, nullptr);
     CGump::ClampToScreen(bar);
+    GetGumpBoundary().rebuildBuffBar();
+}
+
+void ReopenBuffIconsGump() {
+    if (CGump* bar = FindBuffIconsGump(); bar != nullptr) delete bar;
+    OpenBuffIconsGump();
 }
 
 void ToggleBuffIconsGump() {
-    if (CGump* bar = FindDesktopWindow(DesktopWindowKind::BuffBar); bar != nullptr) {
+    if (CGump* bar = FindBuffIconsGump(); bar != nullptr) {
         GetDesktopState().buffBar.x = bar->x;
         GetDesktopState().buffBar.y = bar->y;
         delete bar;

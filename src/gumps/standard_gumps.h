@@ -29,3 +29,7 @@ void OpenGumpByArtId(int artId);
 /// `OpenBuffIconsGump`: raises the buff bar or opens it at its remembered place; `ToggleBuffIconsGump`.
 void OpenBuffIconsGump();
 void ToggleBuffIconsGump();
+/// The open buff bar (the first top-level gump that answers `IsBuffIconsGump`), or null.
+CGump* FindBuffIconsGump();
+/// The game frame's step after a rotation: the turned bar goes and a new one opens in its place.
+void ReopenBuffIconsGump();

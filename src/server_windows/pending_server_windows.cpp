@@ -22,7 +22,6 @@ void OpenSellWindow(CMobile* vendor, const std::vector<SellListEntry>& table) {
     ReportPendingCall("OpenSellWindow", {vendor->serial, static_cast<int64_t>(table.size())}, names);
 }
 void ClearSystemMessages() {}
-void ShowItemProps(uint32_t serial, bool click) { ReportPendingCall("ShowItemProps", {serial, click ? 1 : 0}); }
 
 void CommitBookGump(CGump*) {}
 void CommitBulletinMessage(CGump*) {}

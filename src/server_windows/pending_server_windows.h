@@ -39,12 +39,12 @@ struct SellListEntry {
 /// to the start; the window copies the table.
 void OpenSellWindow(CMobile* vendor, const std::vector<SellListEntry>& table);
 
-// The world view's item property label, which server gump elements show and hide while hovered. It belongs
-// to the world view windows, a floor this one may not include; the calls wait here until they are wired.
-/// `ShowItemProps`: shows the object's property label (hover mode after a delay, click mode at once).
+// The world view's item property window, which server gump elements show and hide while hovered. It belongs
+// to the world view windows, a floor this one may not include: this floor only declares the two calls, whose
+// bodies are the window's own (game_windows/new_item_prop_gump.cpp).
+/// `ShowItemProps`: shows the object's properties (hover mode after a delay, click mode at once).
 void ShowItemProps(uint32_t serial, bool click);
-/// `HideItemPropGump`: hides the property label unless it is always shown. Its placeholder body is the world
-/// view windows' own (game_windows/pending_game_windows.cpp); this floor only declares it.
+/// `HideItemPropGump`: hides the properties unless they are always shown.
 void HideItemPropGump(int32_t flag);
 
 // ---- Calls up a floor into book and bulletin windows not built yet: claimed into the gump framework's

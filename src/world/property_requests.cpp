@@ -11,7 +11,7 @@
 #include "world/property_cache.h"
 #include "world/world_boundary.h"
 
-int32_t g_itemPropsMode = 0;
+int32_t g_itemPropsMode = 2;
 
 namespace {
 

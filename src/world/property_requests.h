@@ -23,7 +23,8 @@ inline constexpr uint32_t kPropertyRequestExpiryMs = 1500;
 inline constexpr uint32_t kMostOutstandingBeforeStop = 14;
 /// The item-properties mode in which a revision notice of an object lying in the world only marks its list.
 inline constexpr int32_t kItemPropsModeSingleClick = 3;
-/// The item-properties mode in effect (0 "At Icon" .. 3 "Single Click"), set by the configuration.
+/// The item-properties mode in effect (0 "At Icon" .. 3 "Single Click"; 2 "Follow Mouse" until the
+/// configuration or the window sets it).
 extern int32_t g_itemPropsMode;
 
 /// `ResetPropertyListQueue`: the login confirmation's reset (applied at the next use of the queue).

@@ -15,6 +15,7 @@
 #include "game_windows/game_area_edge_gump.h"
 #include "game_windows/game_window_boundary.h"
 #include "game_windows/game_window_options.h"
+#include "game_windows/new_item_prop_gump.h"
 #include "game_windows/pending_game_windows.h"
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
@@ -844,12 +845,16 @@ TEST_F(MapGumpTest, TheHoverRecordHighlightsWhatThePointerIsOverAndRedrawsIt) {
     Put(g_player, 300, 200, 340, 280);
     mobile->screenRect = WorldRect{0, 0, 0, 0};
 
-    // Out of war mode the mobile is not highlighted; the movable item is.
+    // Out of war mode the mobile is not highlighted; the movable item is. With property lists on, the
+    // hovered object's properties are waited for.
+    ResetItemPropState();
+    SetCharacterListFlags(0x28);
     MoveTo(1000, 210, 150);
     EXPECT_EQ(view_->highlightedMobile, nullptr);
     uint32_t shown = 0;
-    GetItemPropSerials(&shown, nullptr);
-    EXPECT_EQ(shown, 0xE0u) << "the mobile's properties show";
+    uint32_t preparing = 0;
+    GetItemPropSerials(&shown, &preparing);
+    EXPECT_EQ(preparing, 0xE0u) << "the mobile's properties are waited for";
     MoveTo(1033, 110, 110);
     EXPECT_EQ(view_->hoveredObject, coins);
     EXPECT_EQ(GetHoverObject(), coins) << "the drawing reads the world view's record";

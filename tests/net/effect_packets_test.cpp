@@ -2,9 +2,12 @@
 // weather and the pointer arrows and labels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "game_windows/data_repository.h"
+#include "game_windows/timer_manager.h"
 #include "gumps/effect_gumps.h"
 #include "gumps/effect_queue.h"
 #include "gumps/gump.h"
@@ -322,16 +325,25 @@ TEST_F(EffectPackets, TimeDamageAndBuffsAreReadWithinTheirLimits) {
         b[2] = static_cast<uint8_t>(b.size());
         return b;
     };
-    Calls().clear();
+    CDataRepository& repository = GetDataRepository();
+    repository.ClearAll();
+    Dispatch(buff(1, 150));
+    ASSERT_EQ(repository.Entries().size(), 1u);
+    const DataRecordText& longText = repository.Entries()[0].titleArgs;
+    EXPECT_EQ(std::count(longText.begin(), longText.begin() + 99, u'a'), 99) << "a text keeps 99 characters";
+    EXPECT_EQ(longText[99], 0) << "and its terminator";
     Dispatch(buff(25, 150));
-    ASSERT_EQ(CountCalls("CDataRepository::UpdateFromServer"), 20);
-    EXPECT_EQ(Calls().front().args[9], 100) << "a text keeps 100 characters";
-    EXPECT_EQ(LastCall("CDataRepository::UpdateFromServer")->args[6], 1019);
-    EXPECT_EQ(LastCall("CDataRepository::UpdateFromServer")->args[5], 103) << "the duration";
-    Calls().clear();
+    ASSERT_EQ(repository.Entries().size(), 1u) << "one entry per type";
+    const DataRepositoryEntry& last = repository.Entries()[0];
+    EXPECT_EQ(last.titleCliloc, 1019) << "the twentieth entry is the last applied";
+    EXPECT_EQ(last.masterId, 102);
+    EXPECT_EQ(last.duration, 5);
+    EXPECT_EQ(last.titleArgs[0], u'a');
+    EXPECT_EQ(last.titleArgs[1], 0);
     Dispatch(buff(0, 0));
-    ASSERT_EQ(CountCalls("CDataRepository::UpdateFromServer"), 1);
-    EXPECT_EQ(LastCall("CDataRepository::UpdateFromServer")->args[1], 1010);
+    EXPECT_TRUE(repository.Entries().empty()) << "no entries: the type goes";
+    repository.ClearAll();
+    GetTimerManager().ResetForTests();
 }
 
 // ---- Weather ----

@@ -17,6 +17,7 @@
 #include "frontend/login_road.h"
 #include "frontend/login_windows.h"
 #include "frontend/pending_frontend.h"
+#include "game_windows/new_item_prop_gump.h"
 #include "gumps/desktop_layout.h"
 #include "render/circle_trans.h"
 #include "render/game_view.h"
@@ -230,7 +231,7 @@ TEST_P(WorldEntry, AScriptedWorldAfterThePlayRequestFillsTheWorldModel) {
     // No desktop was saved for Bob: nothing waits to be restored and the buff bar has its default place.
     EXPECT_FALSE(GetDesktopState().restoring);
     EXPECT_EQ(GetDesktopState().buffBar.y, kDefaultBuffBarY);
-    EXPECT_EQ(CountCalls("OpenItemPropWindowAtEntry"), 1);
+    EXPECT_NE(GetItemPropWindow(), nullptr) << "the item property window waits at its saved place";
 
     // The player, the connection's record and the session.
     EXPECT_EQ(g_player->serial, kSerial);

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "game_windows/new_item_prop_gump.h"
 #include "game_windows/pending_game_windows.h"
+#include "net/feature_flags.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_positions.h"
 #include "net/handlers/general_info_handlers.h"
@@ -198,15 +200,20 @@ TEST_F(GumpInput, TheServerClosesByGumpIdWithoutAReply) {
 
 TEST_F(GumpInput, HoverEntersOnceAndLeavesWithHiddenProperties) {
     GenericGump* gump = Open("{gumppic 0 0 101}{itemproperty 99}{gumppic 20 0 101}");
+    ResetItemPropState();
+    SetCharacterListFlags(0x28);
     gump->OnMouseOver(1, 1);
     gump->OnMouseOver(1, 1);  // the same position: nothing
     gump->OnMouseOver(2, 1);
-    ASSERT_EQ(Calls("ShowItemProps").size(), 1u);
-    EXPECT_EQ(Calls("ShowItemProps")[0].args[0], 99);
-    gump->OnMouseOver(21, 1);
     uint32_t shown = 1;
+    uint32_t preparing = 0;
+    GetItemPropSerials(&shown, &preparing);
+    EXPECT_EQ(preparing, 99u) << "the property's object is waited for";
+    gump->OnMouseOver(21, 1);
     GetItemPropSerials(&shown, nullptr);
     EXPECT_EQ(shown, 0u) << "leaving the property hides it";
+    SetCharacterListFlags(0);
+    ResetItemPropState();
     EXPECT_EQ(TopLevel(*gump)[0]->hoverX, -1);
     EXPECT_EQ(TopLevel(*gump)[1]->hoverX, 21);
 }

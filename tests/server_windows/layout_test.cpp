@@ -7,9 +7,11 @@
 
 #include "assets/legacy/def_tables.h"
 #include "base/log.h"
+#include "game_windows/new_item_prop_gump.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_positions.h"
 #include "gumps/html_box.h"
+#include "net/feature_flags.h"
 #include "server_gump_fixture.h"
 #include "world/property_requests.h"
 
@@ -301,11 +303,18 @@ TEST_F(LayoutTest, NoInputTilePicturesShowNoProperties) {
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0]->inputEnabled, 0);
     EXPECT_EQ(items[1]->inputEnabled, 1);
+    ResetItemPropState();
+    SetCharacterListFlags(0x28);
+    uint32_t shown = 0;
+    uint32_t preparing = 0;
     gump->OnMouseOver(1, 1);
-    EXPECT_TRUE(Calls("ShowItemProps").empty());
+    GetItemPropSerials(&shown, &preparing);
+    EXPECT_EQ(preparing, 0u);
     gump->OnMouseOver(1, 6);
-    ASSERT_EQ(Calls("ShowItemProps").size(), 1u);
-    EXPECT_EQ(Calls("ShowItemProps")[0].args[0], 6);
+    GetItemPropSerials(&shown, &preparing);
+    EXPECT_EQ(preparing, 6u);
+    SetCharacterListFlags(0);
+    ResetItemPropState();
 }
 
 }  // namespace

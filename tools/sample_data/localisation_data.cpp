@@ -12,6 +12,7 @@
 #include "front_end_data.h"
 #include "house_data.h"
 #include "glyph_pattern.h"
+#include "buff_data.h"
 #include "notice_data.h"
 #include "selection_screen_data.h"
 #include "support/index_file_writer.h"
@@ -55,6 +56,7 @@ std::vector<ClilocRecord> EnglishTexts() {
     };
     for (const ClilocRecord& text : NoticeTexts()) texts.push_back(text);
     for (const ClilocRecord& text : SampleData::HouseTexts()) texts.push_back(text);
+    for (const ClilocRecord& text : BuffTexts()) texts.push_back(text);
     return texts;
 }
 

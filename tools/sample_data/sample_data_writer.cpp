@@ -19,6 +19,7 @@
 #include "house_data.h"
 #include "interface_data.h"
 #include "localisation_data.h"
+#include "buff_data.h"
 #include "notice_data.h"
 #include "login_config_data.h"
 #include "selection_screen_data.h"
@@ -578,6 +579,7 @@ bool WritePackages(const fs::path& folder) {
     SampleData::AddContextMenuGumpArt(gumps);
     SampleData::AddWeatherGumpArt(gumps);
     SampleData::AddEditListGumpArt(gumps);
+    SampleData::AddBuffGumpArt(gumps);
     const struct {
         int row;
         const std::vector<KzpEntry>& entries;

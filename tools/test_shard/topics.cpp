@@ -21,6 +21,7 @@ void AddAllTopics(RuleBook& rules) {
     AddPropertyRules(rules);
     AddBoatRules(rules);
     AddWeatherRules(rules);
+    AddBuffRules(rules);
     AddStatusRules(rules);
     AddNoticeRules(rules);
     AddHouseRules(rules);

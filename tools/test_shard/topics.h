@@ -33,6 +33,9 @@ void AddSoundRules(RuleBook& rules);
 /// player every 10 s.
 void AddWeatherRules(RuleBook& rules);
 
+/// buff_topic.cpp: three buffs after world entry (0xDF), one renewed every 20 s, one removed after 45 s.
+void AddBuffRules(RuleBook& rules);
+
 /// speech_topic.cpp: a greeting said over the player after world entry (0xAE).
 void AddSpeechRules(RuleBook& rules);
 

@@ -1,8 +1,11 @@
 // The effect, music, weather, season, time-of-day, buff, damage-number and effect-sequence packets.
 #include "net/handlers/effect_handlers.h"
 
+#include <algorithm>
+
 #include "audio/pending_audio.h"
 #include "audio/sound_effects.h"
+#include "game_windows/data_repository.h"
 #include "game_windows/pending_game_windows.h"
 #include "gumps/effect_queue.h"
 #include "gumps/weather.h"
@@ -82,6 +85,14 @@ std::u16string ReadBuffText(PacketReader& in) {
         if (i < kMaxBuffTextChars) text.push_back(unit);
     }
     return text;
+}
+
+/// A text of L units (at most 100) into a record: its last unit becomes the terminator, so it carries L - 1
+/// characters; an empty text is a lone terminator.
+void StoreBuffText(const std::u16string& units, DataRecordText& out) {
+    const size_t kept = units.empty() ? 0 : units.size() - 1;
+    std::copy_n(units.begin(), kept, out.begin());
+    out[kept] = 0;
 }
 
 }  // namespace
@@ -168,34 +179,41 @@ void HandleTimeOfDayPacket(PacketView packet) {
 
 void HandleBuffPacket(PacketView packet) {
     PacketReader in(packet);
-    BuffRecord base;
-    base.serial = in.U32();
-    base.buffType = in.U16();
+    in.U32();  // the serial is not used
+    const uint16_t type = in.U16();
     const uint16_t count = in.U16();
     if (!in.Ok()) return;
-    // No entries: the buff is removed.
+    CDataRepository& repository = GetDataRepository();
+    // No entries: the buff type is removed.
     if (count == 0) {
-        UpdateBuffFromServer(base);
+        CDataRecord record;
+        record.Clear();
+        record.typeId = type;
+        repository.UpdateFromServer(record, kDataActionRemove, 0);
         return;
     }
     for (uint16_t i = 0; i < count && i < kMaxBuffEntries; ++i) {
-        BuffRecord record = base;
-        record.value1 = in.U16();
-        record.value2 = in.U16();
-        record.value3 = in.U16();
-        record.duration = static_cast<float>(in.U16());
-        record.value4 = in.U8();
-        record.flag1 = in.U8() != 0;
-        record.flag2 = in.U8() != 0;
-        record.flag3 = in.U8() != 0;
-        record.value5 = in.U16();
+        CDataRecord record;
+        record.Clear();
+        record.typeId = type;
+        record.iconIdA = in.U16();
+        record.iconIdB = in.U16();
+        record.masterId = in.U16();
+        record.auxValue = static_cast<float>(in.U16());
+        record.auxByte = in.U8();
+        record.flagA = in.U8() != 0;
+        record.flagB = in.U8() != 0;
+        record.flagC = in.U8() != 0;
+        record.duration = in.U16();
         in.Skip(3);
-        for (uint32_t& cliloc : record.cliloc)
-            cliloc = in.U32();
-        for (std::u16string& text : record.text)
-            text = ReadBuffText(in);
+        record.titleCliloc = in.S32();
+        record.descriptionCliloc = in.S32();
+        record.extraCliloc = in.S32();
+        StoreBuffText(ReadBuffText(in), record.titleArgs);
+        StoreBuffText(ReadBuffText(in), record.descriptionArgs);
+        StoreBuffText(ReadBuffText(in), record.extraArgs);
         if (!in.Ok()) return;
-        UpdateBuffFromServer(record);
+        repository.UpdateFromServer(record, kDataActionAdd, count);
     }
 }
 

@@ -371,7 +371,7 @@ void HandleGeneralInformation(PacketView packet) {
             return;
         }
         case kItemProperties:
-            HandleGeneralPropertyNotice(reader, packet);
+            HandleGeneralPropertyNotice(reader);
             return;
         case kContextMenuEntries:
             ReadContextMenuEntries(reader);

@@ -13,5 +13,4 @@ void HandleHelpQueueListPacket(PacketView) {}
 void HandleHelpQueueCountPacket(PacketView) {}
 void HandleMahjongPacket(PacketView) {}
 void HandleChatStanzaPacket(PacketView) {}
-void ShowOldStyleItemProperties(PacketView) {}
 void HandleContextHelpPacket(PacketReader&) { ReportPendingCall("HandleContextHelpPacket"); }

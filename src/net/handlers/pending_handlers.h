@@ -15,9 +15,6 @@ void HandleHelpQueueListPacket(PacketView packet);
 void HandleHelpQueueCountPacket(PacketView packet);
 void HandleMahjongPacket(PacketView packet);
 void HandleChatStanzaPacket(PacketView packet);
-/// The old-style item property label of 0xBF sub-command 0x10 (server feature bit 5 off): the whole
-/// packet, for the item property window (`CItemPropGump`) to read.
-void ShowOldStyleItemProperties(PacketView packet);
 
 class PacketReader;
 /// `HandleContextHelpPacket`: the context help's fields of 0xBF sub-command 0x17 (the reader stands after

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "assets/legacy/localisation.h"
+#include "game_windows/item_prop_gump.h"
+#include "game_windows/new_item_prop_gump.h"
 #include "game_windows/pending_game_windows.h"
 #include "gumps/gump_manager.h"
 #include "net/feature_flags.h"
@@ -78,9 +80,9 @@ void HandlePropertyListRevisionPacket(PacketView packet) {
     OnPropertyListRevision(serial, revision, true);
 }
 
-void HandleGeneralPropertyNotice(PacketReader& reader, PacketView packet) {
+void HandleGeneralPropertyNotice(PacketReader& reader) {
     if (!IsFeature5Enabled()) {
-        ShowOldStyleItemProperties(packet);
+        HandleObjectDescription(reader);
         return;
     }
     const uint32_t serial = reader.U32();

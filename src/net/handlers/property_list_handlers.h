@@ -17,6 +17,6 @@ void HandleObjectPropertyListPacket(PacketView packet);
 void HandlePropertyListRevisionPacket(PacketView packet);
 /// 0xBF sub-command 0x10, read after the sub-command: the revision notice while server feature bit 5 is
 /// on (clears the batch flag), else the old-style item property label.
-void HandleGeneralPropertyNotice(PacketReader& reader, PacketView packet);
+void HandleGeneralPropertyNotice(PacketReader& reader);
 /// `PropertyListReceived`: the serial leaves the request queue and the windows that show it refresh.
 void PropertyListReceived(uint32_t serial);

@@ -1,0 +1,77 @@
+// The sample install's buff bar and item property art, drawn by code, and their texts.
+#include "buff_data.h"
+
+#include <functional>
+#include <string>
+
+#include "assets/legacy/data_file_table.h"
+#include "front_end_data.h"
+#include "support/index_file_writer.h"
+#include "support/interface_writers.h"
+
+using TestSupport::KzpEntry;
+
+namespace SampleData {
+
+namespace {
+
+constexpr uint16_t kRim = BuffRgb(3, 2, 1);
+
+void Add(std::vector<KzpEntry>& gumps, int32_t art, int width, int height,
+         const std::function<uint16_t(int, int)>& pixelAt) {
+    char name[kPackedNameSize];
+    BuildPackedRecordName(kGumpArtRow, art, name);
+    gumps.push_back({name, TestSupport::BuildGumpArt(width, height, pixelAt)});
+}
+
+/// A rimmed square with the last digits of its number.
+void AddTile(std::vector<KzpEntry>& gumps, int32_t art, int width, int height, uint16_t fill, const std::string& mark) {
+    const int left = (width - static_cast<int>(mark.size()) * 6 + 1) / 2;
+    const int top = (height - 7) / 2;
+    Add(gumps, art, width, height, [=](int x, int y) -> uint16_t {
+        if (!mark.empty() && PatternTextPixel(mark, left, top, 1, x, y)) return kLabelColour;
+        if (x == 0 || y == 0 || x == width - 1 || y == height - 1) return kRim;
+        return fill;
+    });
+}
+
+}  // namespace
+
+void AddBuffGumpArt(std::vector<KzpEntry>& gumps) {
+    for (int orientation = 0; orientation < 4; ++orientation) {
+        const bool vertical = orientation <= 1;
+        AddTile(gumps, kBuffFrameArts[orientation], vertical ? kBuffVerticalFrameWidth : kBuffHorizontalFrameWidth,
+                vertical ? kBuffVerticalFrameHeight : kBuffHorizontalFrameHeight, kBuffFrameFill, "");
+    }
+    AddTile(gumps, kBuffCellArt, kBuffCellSize, kBuffCellSize, BuffRgb(12, 12, 12), "");
+    AddTile(gumps, kBuffButtonArt, kBuffButtonSize, kBuffButtonSize, kBuffButtonFills[0], "");
+    AddTile(gumps, kBuffButtonHoverArt, kBuffButtonSize, kBuffButtonSize, kBuffButtonFills[1], "");
+    for (int i = 0; i < 3; ++i)
+        AddTile(gumps, kBuffIconArts[i], kBuffCellSize, kBuffCellSize, kBuffIconFills[i],
+                std::to_string(kBuffIconArts[i] % 100));
+    AddTile(gumps, kItemPropIconArt, kItemPropIconSize, kItemPropIconSize, BuffRgb(6, 14, 20), "i");
+    AddTile(gumps, kItemPropOtherIconArt, kItemPropIconSize, kItemPropIconSize, BuffRgb(20, 14, 6), "i");
+    AddTile(gumps, kItemPropCollapsedArt, kItemPropCollapsedSize, kItemPropCollapsedSize, BuffRgb(10, 10, 18), "i");
+    for (int art : kItemPropEdgeArts)
+        AddTile(gumps, art, kItemPropEdgeSize, kItemPropEdgeSize, BuffRgb(14, 12, 8), "");
+}
+
+std::vector<TestSupport::ClilocRecord> BuffTexts() {
+    return {
+        {kBuffNoIconText, "Buff bar: point at an icon for details."},
+        {kBuffSecondsText, "Time left: ~1_SECONDS~ seconds"},
+        {kCraftedByText, "crafted by"},
+        {kUnidentifiedText, "unidentified"},
+        {kBuffTitleTexts[0], "Night Sight"},
+        {kBuffTitleTexts[1], "Bless"},
+        {kBuffTitleTexts[2], "Protection"},
+        {kBuffDescriptionTexts[0], "You can see in the dark."},
+        {kBuffDescriptionTexts[1], "Your strength is raised by ~1_VAL~."},
+        {kBuffDescriptionTexts[2], "Spells cannot disturb you."},
+        {kLabelTitleText, "a dagger"},
+        {kLabelPropertyTexts[0], "charges"},
+        {kLabelPropertyTexts[1], "blessed"},
+    };
+}
+
+}  // namespace SampleData

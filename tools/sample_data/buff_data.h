@@ -1,0 +1,58 @@
+// The sample install's buff bar and item property art and texts: the bar's frames, cell and rotation
+// button, three buff icons, the property window's collapsed pictures and tiles, and the texts they show.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "support/kzp_writer.h"
+#include "support/localisation_writers.h"
+
+namespace SampleData {
+
+constexpr uint16_t BuffRgb(int r, int g, int b) { return static_cast<uint16_t>(r << 10 | g << 5 | b); }
+
+/// The bar's frames: vertical ones (orientations 0 and 1) 80 x 110, horizontal ones 110 x 40.
+inline constexpr int kBuffFrameArts[4] = {30081, 30079, 30080, 30082};
+inline constexpr int kBuffVerticalFrameWidth = 80;
+inline constexpr int kBuffVerticalFrameHeight = 110;
+inline constexpr int kBuffHorizontalFrameWidth = 110;
+inline constexpr int kBuffHorizontalFrameHeight = 40;
+inline constexpr uint16_t kBuffFrameFill = BuffRgb(8, 6, 3);
+/// The cell (26 x 26) and the rotation button (16 x 16, hovered face 30089).
+inline constexpr int kBuffCellArt = 30010;
+inline constexpr int kBuffCellSize = 26;
+inline constexpr int kBuffButtonArt = 30085;
+inline constexpr int kBuffButtonHoverArt = 30089;
+inline constexpr int kBuffButtonSize = 16;
+inline constexpr uint16_t kBuffButtonFills[2] = {BuffRgb(20, 16, 4), BuffRgb(31, 27, 8)};
+/// Three buff icons (26 x 26): 30028 red, 30046 blue, 30029 green.
+inline constexpr int kBuffIconArts[3] = {30028, 30046, 30029};
+inline constexpr uint16_t kBuffIconFills[3] = {BuffRgb(26, 4, 4), BuffRgb(4, 8, 26), BuffRgb(4, 22, 6)};
+/// The property window's collapsed pictures: 225 (Follow Mouse) and 236 (others as an icon) 24 x 24, 227
+/// (the collapsed window) 30 x 30; its edge tiles 9204 and 9203 (8 x 8).
+inline constexpr int kItemPropIconArt = 225;
+inline constexpr int kItemPropOtherIconArt = 236;
+inline constexpr int kItemPropCollapsedArt = 227;
+inline constexpr int kItemPropIconSize = 24;
+inline constexpr int kItemPropCollapsedSize = 30;
+inline constexpr int kItemPropEdgeArts[2] = {9204, 9203};
+inline constexpr int kItemPropEdgeSize = 8;
+
+/// Adds the bar's and the property window's art to the gump-art package's entries.
+void AddBuffGumpArt(std::vector<TestSupport::KzpEntry>& gumps);
+/// The texts: the tooltip's lines, the three buffs' titles and descriptions, the label's texts.
+std::vector<TestSupport::ClilocRecord> BuffTexts();
+
+// The buffs' texts.
+inline constexpr uint32_t kBuffNoIconText = 1075891;
+inline constexpr uint32_t kBuffSecondsText = 1075611;
+inline constexpr uint32_t kCraftedByText = 1037009;
+inline constexpr uint32_t kUnidentifiedText = 1038000;
+inline constexpr uint32_t kBuffTitleTexts[3] = {1075655, 1075656, 1075657};
+inline constexpr uint32_t kBuffDescriptionTexts[3] = {1075814, 1075815, 1075816};
+/// The old-style label of the sample dagger: its title and two properties.
+inline constexpr uint32_t kLabelTitleText = 1020000;
+inline constexpr uint32_t kLabelPropertyTexts[2] = {1060400, 1060401};
+
+}  // namespace SampleData
