@@ -68,5 +68,7 @@ void WireMahjong();
 void WireDesktopLayout();
 /// The effect queue's sounds, recorded actions and sequence hand-on (frame/desktop_wiring.cpp).
 void WireEffectsAndWeather();
+/// The agreement, tips and fighting-style windows (frame/small_windows_wiring.cpp).
+void WireSmallWindows();
 /// The stand-ins of the parts not built yet (in their subsystems' pending files).
 void WirePendingParts();

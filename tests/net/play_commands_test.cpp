@@ -7,6 +7,7 @@
 
 #include "base/time_source.h"
 #include "net/client_sock.h"
+#include "net/fighting_style.h"
 #include "net/game_connection.h"
 #include "net/handlers/play_commands.h"
 #include "net/login_flow.h"
@@ -27,9 +28,11 @@ protected:
     void SetUp() override {
         WorldPacketFixture::SetUp();
         ResetWarModeState();
+        InitFightingStyle();
     }
     void TearDown() override {
         ResetWarModeState();
+        InitFightingStyle();
         CancelTargetRequest();
         WorldPacketFixture::TearDown();
     }
@@ -41,10 +44,10 @@ protected:
 };
 
 TEST_F(PlayCommands, TogglingTurnsTheRequestPendingElseThePlayersFlag) {
-    // Two toggles before the server answers send opposite modes.
+    // Two toggles before the server answers send opposite modes, with the start-up fighting style.
     SetWarMode(-1);
     SetWarMode(-1);
-    EXPECT_EQ(TakePackets(), (std::vector<Bytes>{{0x72, 1, 0, 0, 0}, {0x72, 0, 0, 0, 0}}));
+    EXPECT_EQ(TakePackets(), (std::vector<Bytes>{{0x72, 1, 4, 0, 0}, {0x72, 0, 4, 0, 0}}));
     EXPECT_EQ(GetLastWarModeRequest(), 0);
     // An answer that is not the pending value keeps the request, but its bytes are kept for the next one.
     Dispatch({0x72, 1, 0x0A, 0x0B, 0x0C});

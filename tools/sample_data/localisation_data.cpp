@@ -12,6 +12,7 @@
 #include "front_end_data.h"
 #include "glyph_pattern.h"
 #include "notice_data.h"
+#include "small_windows_data.h"
 #include "selection_screen_data.h"
 #include "support/index_file_writer.h"
 
@@ -53,6 +54,7 @@ std::vector<ClilocRecord> EnglishTexts() {
         {1158429, "You are not connected to shard chat."},
     };
     for (const ClilocRecord& text : NoticeTexts()) texts.push_back(text);
+    for (const ClilocRecord& text : SmallWindowTexts()) texts.push_back(text);
     return texts;
 }
 

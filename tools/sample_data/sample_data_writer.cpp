@@ -21,6 +21,7 @@
 #include "notice_data.h"
 #include "login_config_data.h"
 #include "selection_screen_data.h"
+#include "small_windows_data.h"
 #include "support/flat_file_writer.h"
 #include "support/index_file_writer.h"
 #include "support/interface_writers.h"
@@ -576,6 +577,7 @@ bool WritePackages(const fs::path& folder) {
     SampleData::AddContextMenuGumpArt(gumps);
     SampleData::AddWeatherGumpArt(gumps);
     SampleData::AddEditListGumpArt(gumps);
+    SampleData::AddSmallWindowGumpArt(gumps);
     const struct {
         int row;
         const std::vector<KzpEntry>& entries;

@@ -22,6 +22,7 @@
 #include "render/text/bitmap_text.h"
 #include "render/text/unicode_speech.h"
 #include "server_windows/pending_notice_windows.h"
+#include "server_windows/tips_gump.h"
 #include "server_windows/system_message.h"
 #include "world/item.h"
 #include "world/object_lists.h"
