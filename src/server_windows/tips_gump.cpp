@@ -351,8 +351,13 @@ void CTipsGump::CloseTip() {
 
 // ---- The handler's opener and the tip buttons ----
 
-void OpenTipsGump(int32_t x, int32_t y, uint8_t kind, uint32_t, const std::vector<std::string>& lines) {
-    if (kind == 1) return;  // a version number: no window
+void OpenTipsGump(int32_t x, int32_t y, uint8_t kind, uint32_t number, const std::vector<std::string>& lines) {
+    // The numbers are kept for the next request (and written to the configuration file by the handler).
+    if (kind == 1) {
+        CurrentVer = static_cast<int32_t>(number);
+        return;  // a version number: no window
+    }
+    if (kind == 0) LastTip = static_cast<int32_t>(number);
     auto* window = new CTipsGump(x, y, lines, kind == 0);
     CGump::Attach(window, nullptr);
 }

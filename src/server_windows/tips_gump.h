@@ -77,7 +77,8 @@ private:
     void SyncThumb();
 };
 
-/// The handler's opener: a tip (kind 0) or notice window at (x, y) with the lines, attached at the top.
+/// The handler's opener: a tip (kind 0) or notice window at (x, y) with the lines, attached at the top; a
+/// tip's number becomes `LastTip`, and kind 1 only sets `CurrentVer`.
 void OpenTipsGump(int32_t x, int32_t y, uint8_t kind, uint32_t number, const std::vector<std::string>& lines);
 
 /// The tip buttons: request the next (flag 1) or previous (flag 0) tip after `LastTip`, then close.

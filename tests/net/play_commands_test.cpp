@@ -81,7 +81,15 @@ TEST_F(PlayCommands, TheServersWarModeSetsThePlayerAndTheWarButtonArts) {
 TEST_F(PlayCommands, ADeadPlayerLeavesTheDeathScreenBeforeTheRequest) {
     g_player->dead = 1;
     SetWarMode(1);
-    EXPECT_EQ(TakePackets(), (std::vector<Bytes>{{0x2C, 0x00}, {0x72, 1, 0, 0, 0}}));
+    EXPECT_EQ(TakePackets(), (std::vector<Bytes>{{0x2C, 0x00}, {0x72, 1, 4, 0, 0}}));
+}
+
+TEST_F(PlayCommands, AWorldEntryForgetsTheRequestButKeepsTheFightingStyle) {
+    SetWarMode(1);
+    Dispatch({0x72, 0, 1, 40, 60});
+    ResetWarModeState();  // what a world entry does
+    EXPECT_EQ(GetLastWarModeRequest(), -1);
+    EXPECT_EQ(Bytes(GetWarModeBytes(), GetWarModeBytes() + 3), (Bytes{1, 40, 60}));
 }
 
 Bytes TextCommandBytes(uint8_t type, const std::string& text) {
@@ -170,7 +178,7 @@ TEST_F(PlayCommands, RequestsReachAGameServerExactlyAndItsAnswerEndsTheRequest) 
     TestPeer peer(TestPeer::Role::GameServer);
     peer.Accept()
         .ReadPreamble()
-        .Expect({0x72, 1, 0, 0, 0})
+        .Expect({0x72, 1, 4, 0, 0})
         .Expect({0xC8, 7})
         .Expect(TextCommandBytes(39, "bow 1 2 3"))
         .Send({0x72, 1, 4, 5, 6});

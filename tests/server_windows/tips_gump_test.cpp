@@ -61,6 +61,7 @@ protected:
     void TearDown() override {
         ShowTips = true;
         LastTip = -1;
+        CurrentVer = -1;
         SmallWindows::TearDown();
     }
     static CTipsGump* Receive(uint8_t kind, uint32_t number, const std::string& text) {
@@ -73,6 +74,7 @@ protected:
 TEST_F(Tips, TipNoticeAndVersionNumber) {
     // Type 1: a version number, no window.
     EXPECT_EQ(Receive(1, 77, "x"), nullptr);
+    EXPECT_EQ(CurrentVer, 77);
     // Type 0: a tip where the handler places it, with its buttons and toggle.
     CTipsGump* tip = Receive(0, 12, "First\rSecond");
     ASSERT_NE(tip, nullptr);
@@ -80,6 +82,7 @@ TEST_F(Tips, TipNoticeAndVersionNumber) {
     EXPECT_EQ(tip->x, 200);
     EXPECT_EQ(tip->y, 100);
     EXPECT_EQ(tip->isTip, 1);
+    EXPECT_EQ(LastTip, 12);
     EXPECT_EQ(tip->lines, (std::vector<std::string>{"First", "Second"}));
     ASSERT_NE(tip->dontShow, nullptr);
     EXPECT_NE(ChildAtPlace(tip, 251, 260), nullptr);

@@ -60,16 +60,6 @@ uint16_t DiePixel(int value, int x, int y) {
     return Face(x, y, kDieSize, kDieSize, kDieFace);
 }
 
-void AddAgreementArt(std::vector<KzpEntry>& gumps) {
-    for (int on = 0; on < 2; ++on) {
-        Add(gumps, kAgreementCheckArt + on, kAgreementCheckSize, kAgreementCheckSize, [on](int x, int y) -> uint16_t {
-            if (on != 0 && x >= 4 && x < kAgreementCheckSize - 4 && y >= 4 && y < kAgreementCheckSize - 4)
-                return kCheckMark;
-            return Face(x, y, kAgreementCheckSize, kAgreementCheckSize, kCheckFace);
-        });
-    }
-}
-
 void AddTipsArt(std::vector<KzpEntry>& gumps) {
     Add(gumps, kTipHeadingArt, 40, 16, [](int x, int y) -> uint16_t {
         if (PatternTextPixel("TIP", LabelLeft("TIP", 40), 4, 1, x, y)) return kRim;
@@ -81,8 +71,8 @@ void AddTipsArt(std::vector<KzpEntry>& gumps) {
     });
     for (int next = 0; next < 2; ++next) {
         Add(gumps, 2508 + next, 20, 18, [next](int x, int y) -> uint16_t {
-            // An arrow pointing left (previous) or right (next).
-            const int reach = next != 0 ? x - 5 : 14 - x;
+            // An arrow pointing left (previous) or right (next): widest at its back.
+            const int reach = next != 0 ? 14 - x : x - 5;
             if (reach >= 0 && reach < 10 && std::abs(y - 9) <= reach / 2) return kLetters;
             return Face(x, y, 20, 18, kTipArrowFace);
         });
@@ -107,15 +97,14 @@ void AddTipsArt(std::vector<KzpEntry>& gumps) {
 }
 
 void AddEscalationArt(std::vector<KzpEntry>& gumps) {
-    AddLabelled(gumps, 2071, "CANCEL", 60, 22, kCancelFace);
-    AddLabelled(gumps, 2074, "SEND", 60, 22, kSendFace);
     Add(gumps, 92, 8, 6, [](int x, int y) { return Face(x, y, 8, 6, kHeadingFace); });
     Add(gumps, 93, 16, 6, [](int, int y) { return y == 0 || y == 5 ? kRim : kHeadingFace; });
     Add(gumps, 94, 8, 6, [](int x, int y) { return Face(x, y, 8, 6, kHeadingFace); });
 }
 
 void AddFightingArt(std::vector<KzpEntry>& gumps) {
-    // The window: a panel with the two slider tracks and captions for the modes.
+    // The window: a panel with the two slider tracks and captions for the modes (the thumb is the amount
+    // splitter's, 2117 and 2118).
     Add(gumps, kFightingArt, kFightingWidth, kFightingHeight, [](int x, int y) -> uint16_t {
         if (x < 2 || y < 2 || x >= kFightingWidth - 2 || y >= kFightingHeight - 2) return kRim;
         if (x >= 92 && x < 197 && ((y >= 111 && y < 117) || (y >= 154 && y < 160))) return kFightingTrack;
@@ -134,8 +123,6 @@ void AddFightingArt(std::vector<KzpEntry>& gumps) {
             Add(gumps, first + face, 20, 20, [fill](int x, int y) { return Face(x, y, 20, 20, fill); });
         }
     }
-    Add(gumps, 2117, 10, 14, [](int x, int y) { return Face(x, y, 10, 14, kFightingThumb); });
-    Add(gumps, 2118, 10, 14, [](int x, int y) { return Face(x, y, 10, 14, SmallRgb(31, 28, 12)); });
     AddLabelled(gumps, 2119, "CLOSE", 56, 22, kCancelFace);
     AddLabelled(gumps, 2122, "APPLY", 56, 22, kSendFace);
     AddLabelled(gumps, 2125, "PLAIN", 56, 22, kTipArrowFace);
@@ -166,7 +153,6 @@ std::vector<TestSupport::ClilocRecord> SmallWindowTexts() {
 }
 
 void AddSmallWindowGumpArt(std::vector<KzpEntry>& gumps) {
-    AddAgreementArt(gumps);
     AddTipsArt(gumps);
     AddEscalationArt(gumps);
     AddFightingArt(gumps);
