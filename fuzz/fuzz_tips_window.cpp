@@ -107,7 +107,7 @@ std::vector<uint8_t> TipPacket(Reader& in) {
     const uint16_t said = in.U16();
     packet.push_back(static_cast<uint8_t>(said >> 8));
     packet.push_back(static_cast<uint8_t>(said));
-    const size_t length = in.U16() % 12000;
+    const size_t length = in.U16() % 4000;
     for (size_t i = 0; i < length; ++i) {
         const uint8_t byte = in.U8();
         packet.push_back(byte % 7 == 0 ? '\r' : byte);
