@@ -26,7 +26,7 @@ if [ ! -d "$data" ] || [ -z "$(ls -A "$data")" ] || [ "$(cat "$stamp" 2>/dev/nul
 fi
 
 # The local test shard (tools/test_shard) serves the sample account on loopback: the sample "login.cfg" names
-# its login server. It runs beside the client until the client exits; the script that starts both stays
+# its login server. It is started without --accept-agreement, so a first run shows the agreement window. It runs beside the client until the client exits; the script that starts both stays
 # their parent, so that a shard that ends first is reaped rather than left behind as a zombie.
 exec scripts/run_with_shard.sh "$build/tools/test_shard/test_shard" "$build/test_shard.log" "$data" \
      "$build/src/client" "$@"

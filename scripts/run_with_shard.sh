@@ -11,9 +11,10 @@ data="$3"
 client="$4"
 shift 4
 
-# The shard first marks the sample account's agreement as accepted in this user's folders. Without it (a
-# port taken, say) the client starts all the same.
-"$shard" --accept-agreement --exit-with-parent >"$shard_log" 2>&1 &
+# The shard leaves the sample account's agreement as it is: a first run shows the agreement window, and
+# accepting it there writes "agreement.txt" into the account's folder. Without the shard (a port taken, say)
+# the client starts all the same.
+"$shard" --exit-with-parent >"$shard_log" 2>&1 &
 shard_pid=$!
 for _ in $(seq 50); do
     if grep -q "ready:" "$shard_log" || ! kill -0 "$shard_pid" 2>/dev/null; then break; fi

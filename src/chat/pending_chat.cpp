@@ -31,3 +31,8 @@ void SendChatText(const char16_t* text) {
     if (text != nullptr) utf8 = WideStringToUtf8(text);
     ReportPendingCall("SendChatText", {}, utf8);
 }
+
+CGump* GetHelpPageBox() { return nullptr; }
+void ClearHelpPageBox() {}
+int32_t GetCurrentHelpPageNumber() { return -1; }
+const char* GetCurrentHelpPageIdText() { return ""; }

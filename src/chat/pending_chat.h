@@ -46,3 +46,13 @@ void SendChatText(const char16_t* text);
 class CGump;
 /// The chat control's own focus commit.
 void CommitChatControl(CGump* gump);
+
+// The help queue (GM help-queue tools), for the escalation window.
+class CGump;
+/// The page box (an `HTMLBox` without parent), or null while there is none.
+CGump* GetHelpPageBox();
+/// Forgets the page box pointer.
+void ClearHelpPageBox();
+/// The current page's number (-1 none, -16 a message page) and its ID text.
+int32_t GetCurrentHelpPageNumber();
+const char* GetCurrentHelpPageIdText();

@@ -626,7 +626,6 @@ void WirePendingParts() {
     gumps.clearWindowGlobals.Claim(ClearWindowGlobals, kPendingGameWindows);
     gumps.requestObjectName.Claim(RequestObjectName, kPendingNet);
     gumps.commitFocus.Claim(FocusCommit::ProfGump, CommitProfileGump, kPendingGameWindows);
-    gumps.commitFocus.Claim(FocusCommit::EscalateGump, CommitEscalateGump, kPendingGameWindows);
     gumps.commitFocus.Claim(FocusCommit::StackGump, CommitStackGumpAmount, kPendingGameWindows);
     gumps.commitFocus.Claim(FocusCommit::SkillGroups, CommitSkillGroupRename, kPendingGameWindows);
     gumps.commitFocus.Claim(FocusCommit::BookGump, CommitBookGump, kPendingServerWindows);
@@ -663,6 +662,7 @@ void WireBoundaries() {
     WireDesktopLayout();
     WireEffectsAndWeather();
     WireBuffsAndItemProperties();
+    WireSmallWindows();
     WirePendingParts();
     // The net core's dispatch by packet id: each id's handler, listed once in net/handlers.
     RegisterPacketHandlers();

@@ -5,6 +5,7 @@
 #include "frame/client_config.h"
 #include "frame/main_loop.h"
 #include "net/client_state.h"
+#include "net/fighting_style.h"
 #include "net/user_folders.h"
 #include "net/word_lists.h"
 #include "render/text/spam_limiter.h"
@@ -23,6 +24,7 @@ void InitClientState() {
     LoadStartupConfigFiles();
     g_loginSettings.goInternal = HasCommandLineSwitch(kGoInternalSwitch);
     g_playerSpeech.speechHue = ClientDefaults::kSpeechHue;
+    InitFightingStyle();
 
     // 4. Files read once: the setup file, the speech keywords, the map files present.
     LoadCharacterSetup();

@@ -53,6 +53,8 @@ struct FrontEndBoundary : BoundaryTable {
     BoundarySlot<CGump*(int32_t x, int32_t y, int32_t width, int32_t height, int32_t minWidth,
                         int32_t minHeight, int32_t maxWidth, int32_t maxHeight, CGump* target, int32_t flag)>
         createResizeGump{this, "createResizeGump"};
+    /// `CEULAGump` (), not attached. Unclaimed: none.
+    BoundarySlot<CGump*()> createAgreementWindow{this, "createAgreementWindow"};
 
     // ---- Audio and video ----
     /// The music option. Unclaimed: off.

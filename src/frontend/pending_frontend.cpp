@@ -3,6 +3,7 @@
 
 #include "base/pending_calls.h"
 
+#include "frontend/agreement_flow.h"
 #include "frontend/character_selection.h"
 #include "frontend/frontend_registry.h"
 #include "frontend/login_windows.h"
@@ -17,26 +18,11 @@ void StartMacro(int) {}
 void RunCreditsRoll() {}
 void* GetPendingQuitToken() { return nullptr; }
 
-// The shard and character windows: the state the flow asks back.
-namespace {
-
-struct LoginWindowsState {
-    bool agreementHandled = false;
-};
-LoginWindowsState g_loginWindows;
-
-}  // namespace
-
 void ResetPendingFrontEndWindows() {
-    g_loginWindows = LoginWindowsState();
+    ResetAgreementFlow();
     DestroyRegisteredGump(CurrentCharSelection);
 }
 
-bool AgreementHandledThisRun() { return g_loginWindows.agreementHandled; }
-void OpenAgreementWindow() {
-    g_loginWindows.agreementHandled = true;
-    ReportFrontEndCall("OpenAgreementWindow");
-}
 void OpenShardSelectionWindow(bool pressEnter) {
     ReportFrontEndCall("OpenShardSelectionWindow", nullptr, LoginWindow::None, pressEnter);
     OpenShardSelection(pressEnter);

@@ -25,10 +25,7 @@ void* GetPendingQuitToken();
 // keeps the little state that the login flow asks back and tells the front end's observer
 // (frontend/login_windows.h), through which tests watch the flow.
 
-// Shard windows.
-/// True when the agreement was accepted in this run or its window (`CEULAGump`) is already made.
-bool AgreementHandledThisRun();
-void OpenAgreementWindow();
+// Shard windows (the agreement step: frontend/agreement_flow.h).
 /// The shard selection window (`CShardSelectionGump`), made from the shard table and attached at the top;
 /// with `pressEnter` its list gets an Enter key at once (automatic login).
 void OpenShardSelectionWindow(bool pressEnter);

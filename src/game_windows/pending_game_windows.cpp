@@ -97,7 +97,6 @@ CGump* ShopCompanionWindow(CGump*) { return nullptr; }
 void LoadSkillGroups() {}
 void ClearWindowGlobals() {}
 void CommitProfileGump(CGump*) {}
-void CommitEscalateGump(CGump*) {}
 void CommitStackGumpAmount(CGump*) {}
 void CommitSkillGroupRename(CGump*) {}
 void CloseTargetStatusGumpsOf(CMobile&) {}

@@ -129,7 +129,6 @@ void ClearWindowGlobals();
 /// The focus commits of the world view and character windows: the profile, the escalation, the amount of
 /// the splitter, the skill group rename.
 void CommitProfileGump(CGump* gump);
-void CommitEscalateGump(CGump* gump);
 void CommitStackGumpAmount(CGump* gump);
 void CommitSkillGroupRename(CGump* gump);
 /// A mobile is being destroyed: the target status gumps that show it close.

@@ -429,7 +429,8 @@ bool ReadRecord(ByteSource& in, uint8_t type, bool& sawBuffBar) {
             if (type == kClientCfg) {
                 window = OpenGumpByArtId(nullptr, kClientCfgArt, 0, 0, 0);
             } else if (type == kFighting) {
-                window = FindDesktopWindow(DesktopWindowKind::Fighting);
+                window = GetGumpBoundary().createFightingGump(x, y);
+                if (window == nullptr) window = FindDesktopWindow(DesktopWindowKind::Fighting);
                 if (window == nullptr)
                     window = AttachStandIn(DesktopWindowKind::Fighting, x, y, kFightingWidth, kFightingHeight, 0);
             } else {

@@ -88,6 +88,9 @@ struct GumpBoundary : BoundaryTable {
     // ---- World view and character windows ----
     /// A new menu bar (`CGumpMenuBar`), not yet attached. Unclaimed: the framework's own stand-in.
     BoundarySlot<CGump*()> createMenuBar{this, "createMenuBar", CreateMenuBarStandIn};
+    /// The desktop layout's fighting-style window at (x, y), attached on top as the one such window.
+    /// Unclaimed: null (the layout keeps a stand-in).
+    BoundarySlot<CGump*(int32_t x, int32_t y)> createFightingGump{this, "createFightingGump"};
     /// A new tooltip (`ToolTipGump`) that attaches itself at the head; null: no tooltip.
     BoundarySlot<CGump*(int32_t x, int32_t y, const CWideString& text)> createToolTip{this, "createToolTip"};
     /// The amount splitter (`CStackGump`) for an item at a screen point, attached at the head, pressed at

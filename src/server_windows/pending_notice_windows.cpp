@@ -29,21 +29,11 @@ std::string Join(std::initializer_list<std::string> texts) {
     return out;
 }
 
-std::string JoinLines(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const std::string& line : lines) out += line + "\n";
-    return out;
-}
-
 }  // namespace
 
 void OpenStringQueryGump(uint32_t serial, uint16_t parentId, const std::string& title, uint8_t cancelFlag,
                          uint8_t entryStyle, uint32_t limit, const std::string& description) {
     ReportPendingCall("CStringQueryGump", {serial, parentId, cancelFlag, entryStyle, limit}, Join({title, description}));
-}
-
-void OpenTipsGump(int32_t x, int32_t y, uint8_t kind, uint32_t number, const std::vector<std::string>& lines) {
-    ReportPendingCall("CTipsGump", {x, y, kind, number, static_cast<int64_t>(lines.size())}, JoinLines(lines));
 }
 
 void OpenBookGump(int32_t x, int32_t y, uint16_t art, uint32_t serial, const std::u16string& title,

@@ -15,8 +15,6 @@
 /// `CStringQueryGump` (serial, parent id, title, cancel flag, entry style, limit, description), attached.
 void OpenStringQueryGump(uint32_t serial, uint16_t parentId, const std::string& title, uint8_t cancelFlag,
                          uint8_t entryStyle, uint32_t limit, const std::string& description);
-/// `CTipsGump` at (x, y) with its display lines, with the "Don't show again" toggle for kind 0.
-void OpenTipsGump(int32_t x, int32_t y, uint8_t kind, uint32_t number, const std::vector<std::string>& lines);
 
 /// `CBookGump` (x, y, art, object, title, author, page count, flag A, flag B, text kind), attached; its pages
 /// are kept for the book pages packet.

@@ -39,6 +39,22 @@ struct ServerWindowBoundary : BoundaryTable {
     /// The resize grip's action on a journal window (the front end's `StartGumpResize`).
     BoundarySlot<void(CGump* window)> startGumpResize{this, "startGumpResize"};
 
+    // ---- The agreement window (the front end's login flow) ----
+    /// The accept and back buttons' acts (`OnAgreementAccept`, `OnShardSelectBack`), with the window.
+    BoundarySlot<void(CGump* window)> agreementAccept{this, "agreementAccept"};
+    BoundarySlot<void(CGump* window)> agreementBack{this, "agreementBack"};
+    /// The agreement window is being destroyed: the front end forgets it.
+    BoundarySlot<void(CGump* window)> agreementClosed{this, "agreementClosed"};
+
+    // ---- The help queue (the escalation window) ----
+    /// The help queue's page box, or null when there is none. Unclaimed: null.
+    BoundarySlot<CGump*()> helpPageBox{this, "helpPageBox"};
+    /// Forgets the help queue's page box (the pointer only).
+    BoundarySlot<void()> clearHelpPageBox{this, "clearHelpPageBox"};
+    /// The current help page's number (-1 none, -16 a message page) and its ID text. Unclaimed: -1, "".
+    BoundarySlot<int32_t()> helpPageNumber{this, "helpPageNumber", NoHelpPage};
+    BoundarySlot<const char*()> helpPageIdText{this, "helpPageIdText", EmptyText};
+
     // ---- System lines ----
     /// The label of a system line: shown over the game view when the font is loaded, with the journal's
     /// plain prefix; null when none was shown. Unclaimed: the call is reported (`ReportSystemMessage`).
@@ -47,6 +63,8 @@ struct ServerWindowBoundary : BoundaryTable {
 
 private:
     static int32_t NoLayer(CGump*, int32_t, int32_t) { return -1; }
+    static int32_t NoHelpPage() { return -1; }
+    static const char* EmptyText() { return ""; }
 };
 
 /// The table in use.

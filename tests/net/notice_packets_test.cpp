@@ -12,7 +12,9 @@
 #include "base/files/file_manager.h"
 #include "frontend/frontend_boundary.h"
 #include "gumps/gump_options.h"
+#include "gumps/gump_manager.h"
 #include "gumps/pending_gumps.h"
+#include "server_windows/tips_gump.h"
 #include "net/handlers/notice_handlers.h"
 #include "net/help_request.h"
 #include "net/window_requests.h"
@@ -355,16 +357,22 @@ TEST_F(NoticePackets, TipsOpenAWindowAndNoticesOnlyRememberTheirNumber) {
         return true;
     });
     Dispatch(TipPacket(0, 12, "First line\rSecond line"));
-    const PendingCall* tip = LastCall("CTipsGump");
+    auto* tip = dynamic_cast<CTipsGump*>(TopGumpList);
     ASSERT_NE(tip, nullptr);
-    EXPECT_EQ(tip->args, (std::vector<int64_t>{200, 100, 0, 12, 2}));
-    EXPECT_EQ(tip->text, "First line\nSecond line\n");
+    EXPECT_EQ(tip->x, 200);
+    EXPECT_EQ(tip->y, 100);
+    EXPECT_EQ(tip->isTip, 1);
+    EXPECT_EQ(tip->lines, (std::vector<std::string>{"First line", "Second line"}));
+    delete tip;
 
-    Calls().clear();
     Dispatch(TipPacket(1, 77, "A notice"));
-    EXPECT_EQ(CountCalls("CTipsGump"), 0) << "a notice opens no window";
+    EXPECT_EQ(TopGumpList, nullptr) << "a version number opens no window";
     Dispatch(TipPacket(2, 5, "Other"));
-    EXPECT_EQ(CountCalls("CTipsGump"), 1);
+    auto* notice = dynamic_cast<CTipsGump*>(TopGumpList);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->isTip, 0);
+    EXPECT_EQ(notice->x, 20);
+    delete notice;
     const std::vector<std::pair<std::string, std::string>> keys = {{"LastTip", "12"}, {"CurrentVer", "77"}};
     EXPECT_EQ(g_keys, keys);
     GetFrontEndBoundary().writeConfigKey.Reset();

@@ -7,6 +7,7 @@
 
 #include "base/time_source.h"
 #include "net/client_sock.h"
+#include "net/fighting_style.h"
 #include "net/game_connection.h"
 #include "net/handlers/play_commands.h"
 #include "net/login_flow.h"
@@ -27,9 +28,11 @@ protected:
     void SetUp() override {
         WorldPacketFixture::SetUp();
         ResetWarModeState();
+        InitFightingStyle();
     }
     void TearDown() override {
         ResetWarModeState();
+        InitFightingStyle();
         CancelTargetRequest();
         WorldPacketFixture::TearDown();
     }
@@ -41,10 +44,10 @@ protected:
 };
 
 TEST_F(PlayCommands, TogglingTurnsTheRequestPendingElseThePlayersFlag) {
-    // Two toggles before the server answers send opposite modes.
+    // Two toggles before the server answers send opposite modes, with the start-up fighting style.
     SetWarMode(-1);
     SetWarMode(-1);
-    EXPECT_EQ(TakePackets(), (std::vector<Bytes>{{0x72, 1, 0, 0, 0}, {0x72, 0, 0, 0, 0}}));
+    EXPECT_EQ(TakePackets(), (std::vector<Bytes>{{0x72, 1, 4, 0, 0}, {0x72, 0, 4, 0, 0}}));
     EXPECT_EQ(GetLastWarModeRequest(), 0);
     // An answer that is not the pending value keeps the request, but its bytes are kept for the next one.
     Dispatch({0x72, 1, 0x0A, 0x0B, 0x0C});
@@ -78,7 +81,15 @@ TEST_F(PlayCommands, TheServersWarModeSetsThePlayerAndTheWarButtonArts) {
 TEST_F(PlayCommands, ADeadPlayerLeavesTheDeathScreenBeforeTheRequest) {
     g_player->dead = 1;
     SetWarMode(1);
-    EXPECT_EQ(TakePackets(), (std::vector<Bytes>{{0x2C, 0x00}, {0x72, 1, 0, 0, 0}}));
+    EXPECT_EQ(TakePackets(), (std::vector<Bytes>{{0x2C, 0x00}, {0x72, 1, 4, 0, 0}}));
+}
+
+TEST_F(PlayCommands, AWorldEntryForgetsTheRequestButKeepsTheFightingStyle) {
+    SetWarMode(1);
+    Dispatch({0x72, 0, 1, 40, 60});
+    ResetWarModeState();  // what a world entry does
+    EXPECT_EQ(GetLastWarModeRequest(), -1);
+    EXPECT_EQ(Bytes(GetWarModeBytes(), GetWarModeBytes() + 3), (Bytes{1, 40, 60}));
 }
 
 Bytes TextCommandBytes(uint8_t type, const std::string& text) {
@@ -167,7 +178,7 @@ TEST_F(PlayCommands, RequestsReachAGameServerExactlyAndItsAnswerEndsTheRequest) 
     TestPeer peer(TestPeer::Role::GameServer);
     peer.Accept()
         .ReadPreamble()
-        .Expect({0x72, 1, 0, 0, 0})
+        .Expect({0x72, 1, 4, 0, 0})
         .Expect({0xC8, 7})
         .Expect(TextCommandBytes(39, "bow 1 2 3"))
         .Send({0x72, 1, 4, 5, 6});

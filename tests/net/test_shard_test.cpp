@@ -18,9 +18,14 @@
 #include "base/time_source.h"
 #include "frame/client_config.h"
 #include "frame/boundary_wiring.h"
+#include "frontend/agreement_flow.h"
+#include "frontend/frontend_boundary.h"
+#include "frontend/frontend_registry.h"
 #include "frontend/login_road.h"
 #include "frontend/login_windows.h"
 #include "frontend/pending_frontend.h"
+#include "gumps/dumb_gump.h"
+#include "gumps/gump_manager.h"
 #include "net/character_list.h"
 #include "net/client_state.h"
 #include "net/feature_flags.h"
@@ -200,10 +205,10 @@ protected:
         // temporary folder), where the shard marks it as accepted.
         BuildUserFolders(GetDocumentsRoot(), GetSharedRoot());
 
-        shard_ = std::make_unique<TestSupport::ChildProcess>(
-            std::vector<std::string>{KZ_TEST_SHARD_BINARY, "--login-port", "0", "--game-port", "0", "--ping-port",
-                                     "0", "--accept-agreement"},
-            std::vector<std::string>{});
+        std::vector<std::string> arguments = {KZ_TEST_SHARD_BINARY, "--login-port", "0", "--game-port", "0",
+                                              "--ping-port", "0"};
+        if (AcceptsAgreement()) arguments.push_back("--accept-agreement");
+        shard_ = std::make_unique<TestSupport::ChildProcess>(arguments, std::vector<std::string>{});
         ASSERT_TRUE(shard_->Started());
         ASSERT_TRUE(shard_->WaitForStderr("ready:", 20000)) << shard_->Stderr();
         const std::optional<ShardPorts> ports = ReadyPorts(shard_->Stderr());
@@ -217,9 +222,15 @@ protected:
         g_loginSettings.loginServers = {LoopbackServer(ports_.login)};
     }
 
+    /// Whether the shard marks the sample account's agreement as accepted before the client logs in.
+    virtual bool AcceptsAgreement() const { return true; }
+
     void TearDown() override {
         ShutdownClientSocket();
         DestroyPingWorker();
+        // The windows the flow opened (the tip window after world entry among them).
+        ResetFrontEndForTests();
+        while (TopGumpList != nullptr) delete TopGumpList;
         if (shard_ && shard_->Started()) {
             shard_->Signal();
             EXPECT_EQ(shard_->Wait(10000), 0) << shard_->Stderr();
@@ -642,6 +653,36 @@ TEST_F(LocalTestShard, EchoesSpeechAndSaysThePromptsAnswerBack) {
     EXPECT_EQ(words(said[0]), u"Well met, Mira!");
     g_pendingPrompt = PendingPrompt();
     SetPacketHandler(0xAE, savedSpeech);
+}
+
+/// The shard without the agreement marked: the agreement comes first, and its accept records it.
+class LocalTestShardWithoutAgreement : public LocalTestShard {
+protected:
+    bool AcceptsAgreement() const override { return false; }
+};
+
+TEST_F(LocalTestShardWithoutAgreement, ShowsTheAgreementThenTheShardListOnceAccepted) {
+    // An earlier test may have accepted for the account in this program's folders.
+    g_loginSettings.acctId = kAccount;
+    const fs::path file = fs::path(GetUserFolder(kAccountsUserFolder)) / kAccount / kAgreementFileName;
+    fs::remove(file);
+    ASSERT_FALSE(HasAcceptedAgreement());
+    ResetAgreementFlow();
+    // The window itself belongs to the server windows: a plain gump stands for it here.
+    GetFrontEndBoundary().createAgreementWindow.StandIn(
+        []() -> CGump* { return new CDumbGump(0, 0, 0, 640, 480, -1, nullptr, -1); });
+    LogIn(kPassword);
+
+    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("OpenAgreementWindow") == 1; })) << shard_->Stderr();
+    EXPECT_EQ(CountFrontEndCalls("OpenShardSelectionWindow"), 0u);
+    ASSERT_NE(CurrentEula, nullptr);
+    OnAgreementAccept(CurrentEula);
+    EXPECT_EQ(CurrentEula, nullptr);
+    EXPECT_EQ(CountFrontEndCalls("OpenShardSelectionWindow"), 1u);
+    EXPECT_TRUE(HasAcceptedAgreement());
+    EXPECT_TRUE(fs::exists(file));
+    GetFrontEndBoundary().createAgreementWindow.Reset();
+    ResetAgreementFlow();
 }
 
 }  // namespace

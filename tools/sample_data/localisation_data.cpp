@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "front_end_data.h"
-#include "house_data.h"
-#include "glyph_pattern.h"
 #include "buff_data.h"
+#include "front_end_data.h"
+#include "glyph_pattern.h"
+#include "house_data.h"
 #include "notice_data.h"
 #include "selection_screen_data.h"
+#include "small_windows_data.h"
 #include "support/index_file_writer.h"
 
 namespace fs = std::filesystem;
@@ -57,6 +58,7 @@ std::vector<ClilocRecord> EnglishTexts() {
     for (const ClilocRecord& text : NoticeTexts()) texts.push_back(text);
     for (const ClilocRecord& text : SampleData::HouseTexts()) texts.push_back(text);
     for (const ClilocRecord& text : BuffTexts()) texts.push_back(text);
+    for (const ClilocRecord& text : SmallWindowTexts()) texts.push_back(text);
     return texts;
 }
 

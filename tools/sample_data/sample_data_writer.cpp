@@ -23,6 +23,7 @@
 #include "notice_data.h"
 #include "login_config_data.h"
 #include "selection_screen_data.h"
+#include "small_windows_data.h"
 #include "support/flat_file_writer.h"
 #include "support/index_file_writer.h"
 #include "support/interface_writers.h"
@@ -580,6 +581,7 @@ bool WritePackages(const fs::path& folder) {
     SampleData::AddWeatherGumpArt(gumps);
     SampleData::AddEditListGumpArt(gumps);
     SampleData::AddBuffGumpArt(gumps);
+    SampleData::AddSmallWindowGumpArt(gumps);
     const struct {
         int row;
         const std::vector<KzpEntry>& entries;

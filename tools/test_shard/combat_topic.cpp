@@ -1,4 +1,6 @@
-// Rules of combat: the war mode request is granted as asked.
+// Rules of combat: the war mode request is granted as asked, and the fighting style it carries is logged.
+#include <string>
+
 #include "client_link.h"
 #include "net/packet_reader.h"
 #include "rule_book.h"
@@ -18,7 +20,8 @@ void GrantWarMode(RuleContext& context, PacketView packet) {
     const uint8_t b = in.U8();
     const uint8_t c = in.U8();
     if (!in.Ok()) return;
-    context.link.Log(flag != 0 ? "war mode on" : "war mode off");
+    context.link.Log(std::string(flag != 0 ? "war mode on" : "war mode off") + ", fighting style " +
+                     std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c));
     context.link.Send({0x72, flag, a, b, c});
 }
 

@@ -1,7 +1,8 @@
 // Rules of notices, signs, books and the target cursor: after world entry a guard stands west of the player,
 // drawn in the marked hue (0xC4); a localised greeting with the character's name goes to the system text
-// (0xC1), the guard calls out in 8-bit speech (0x1C) and a tip opens (0xA6). A sign-post and a book lie south
-// of the player: using the sign-post opens its sign (0x8B), using the book opens it with its first pages
+// (0xC1) and the guard calls out in 8-bit speech (0x1C). The client's tip requests (0xA7) are answered with
+// the next or previous of three tips (0xA6); the first request (tip 0xFFFF) gets the first, and one tip is
+// long enough to scroll. A sign-post and a book lie south of the player: using the sign-post opens its sign (0x8B), using the book opens it with its first pages
 // (0x93, 0x66). Saying "target" puts up a target cursor (0x6C), and the client's answer is logged.
 #include <string>
 
@@ -69,9 +70,9 @@ Bytes AsciiSpeech(uint32_t serial, const std::string& name, const std::string& t
     return TestSupport::Close(b);
 }
 
-Bytes Tip(const std::string& text) {
+Bytes Tip(uint32_t number, const std::string& text) {
     Bytes b = {0xA6, 0, 0, 0};
-    Put32(b, 1);
+    Put32(b, number);
     Put16(b, static_cast<uint16_t>(text.size()));
     b.insert(b.end(), text.begin(), text.end());
     return TestSupport::Close(b);
@@ -106,8 +107,7 @@ void ShowScene(RuleContext& context) {
         name = context.shard.characters[static_cast<size_t>(session.character)].name;
     link.Send(LocalisedGreeting(name));
     link.Send(AsciiSpeech(kGuardSerial, "Guard", "Halt! State your business."));
-    link.Send(Tip("Double-click the sign-post to read it.\rSay \"target\" to try a target cursor."));
-    link.Log("showed the guard, the sign-post, the book, a greeting and a tip");
+    link.Log("showed the guard, the sign-post, the book and a greeting");
 }
 
 void OpenSign(ClientLink& link) {
@@ -163,6 +163,29 @@ bool UseNoticeObject(RuleContext& context, uint32_t serial) {
     }
 }
 
+/// The three sample tips; the third has thirty lines.
+std::string SampleTip(uint32_t number) {
+    if (number == 0) return "Double-click the sign-post to read it.\rSay \"target\" to try a target cursor.";
+    if (number == 1) return "The journal keeps every line you see.\rDrag its grip to make it taller.";
+    std::string text = "Thirty lines to scroll through:";
+    for (int line = 2; line <= 30; ++line) text += "\rLine " + std::to_string(line) + " of the long tip.";
+    return text;
+}
+
+// 0xA7: the client asks for the tip after (flag 1) or before (flag 0) the one it saw; 0xFFFF for the first.
+void AnswerTipRequest(RuleContext& context, PacketView packet) {
+    PacketReader in(packet);
+    const uint16_t last = in.U16();
+    const uint8_t flag = in.U8();
+    if (!in.Ok()) return;
+    constexpr uint32_t kTips = 3;
+    uint32_t number = 0;
+    if (last != 0xFFFF) number = flag != 0 ? (last + 1u) % kTips : (last % kTips + kTips - 1) % kTips;
+    context.link.Send(Tip(number, SampleTip(number)));
+    context.link.Log("sent tip " + std::to_string(number) + " for a request after " + std::to_string(last) +
+                     " with flag " + std::to_string(flag));
+}
+
 // 0x6C: the client's answer to the target cursor.
 void LogTargetAnswer(RuleContext& context, PacketView packet) {
     PacketReader in(packet);
@@ -195,6 +218,7 @@ void PutUpTargetCursor(RuleContext& context, const std::string&) {
 void AddNoticeRules(RuleBook& rules) {
     rules.AfterWorldEntry(kTopic, ShowScene);
     rules.OnPacket(0x6C, kTopic, LogTargetAnswer);
+    rules.OnPacket(0xA7, kTopic, AnswerTipRequest);
     HandOverUseOf(kSignPostSerial, UseNoticeObject);
     HandOverUseOf(kBookSerial, UseNoticeObject);
     RegisterSpokenWord("target", PutUpTargetCursor);

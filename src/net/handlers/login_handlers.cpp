@@ -8,6 +8,7 @@
 
 #include "assets/legacy/localisation.h"
 #include "base/text_functions.h"
+#include "frontend/agreement_flow.h"
 #include "frontend/frontend_options.h"
 #include "frontend/login_road.h"
 #include "frontend/login_windows.h"

@@ -22,6 +22,7 @@
 #include "render/text/bitmap_text.h"
 #include "render/text/unicode_speech.h"
 #include "server_windows/pending_notice_windows.h"
+#include "server_windows/tips_gump.h"
 #include "server_windows/system_message.h"
 #include "world/item.h"
 #include "world/object_lists.h"
@@ -259,7 +260,8 @@ void HandleTipOrNoticePacket(PacketView packet) {
     const uint16_t length = in.U16();
     const std::string text(in.FixedText(length));
     if (!in.Ok()) return;
-    if (kind != 1) OpenTipsGump(kTipsWindowX, kTipsWindowY, kind, number, SplitTipLines(text));
+    // Every type goes to the opener, which keeps the numbers; type 1 opens no window.
+    OpenTipsGump(kTipsWindowX, kTipsWindowY, kind, number, kind != 1 ? SplitTipLines(text) : std::vector<std::string>());
     const std::string value = std::to_string(number);
     if (kind == 0) GetFrontEndBoundary().writeConfigKey("LastTip", value.c_str());
     if (kind == 1) GetFrontEndBoundary().writeConfigKey("CurrentVer", value.c_str());

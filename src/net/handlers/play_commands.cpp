@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game_windows/pending_game_windows.h"
+#include "net/fighting_style.h"
 #include "net/packet_reader.h"
 #include "net/play_requests.h"
 #include "net/target_cursor.h"
@@ -20,8 +21,6 @@ constexpr int kDefaultCursor = 17;
 /// The war-mode button's arts (normal, highlighted, pressed) in war and in peace.
 constexpr uint16_t kWarButtonArts[3] = {2024, 2025, 2026};
 constexpr uint16_t kPeaceButtonArts[3] = {2021, 2022, 2023};
-/// The war-mode bytes the options give (no option sets them yet).
-constexpr uint8_t kOptionWarModeBytes[3] = {0, 0, 0};
 
 // World session: the target cursor and the text command waiting for it.
 bool g_targeting = false;
@@ -38,7 +37,6 @@ PendingTextCommand g_command;
 
 // World session: war mode.
 int g_requestedWarMode = -1;
-uint8_t g_warModeBytes[3] = {kOptionWarModeBytes[0], kOptionWarModeBytes[1], kOptionWarModeBytes[2]};
 
 bool IsPlayerDead() { return g_player != nullptr && (g_player->dead != 0 || g_player->IsGhost()); }
 
@@ -151,7 +149,7 @@ void SetWarMode(int mode) {
     g_requestedWarMode = flag;
     // 3. The request with the kept bytes.
     PacketBuffer<8> packet;
-    BuildWarModePacket(packet, flag, g_warModeBytes);
+    BuildWarModePacket(packet, flag, GetFightingStyleBytes());
     SendPacket(packet);
     // 4. The weapon abilities and the game area's highlight follow.
     UpdateWeaponAbilities();
@@ -173,13 +171,9 @@ void ApplyWarMode(uint8_t mode) {
 }
 
 int GetLastWarModeRequest() { return g_requestedWarMode; }
-const uint8_t* GetWarModeBytes() { return g_warModeBytes; }
+const uint8_t* GetWarModeBytes() { return GetFightingStyleBytes(); }
 
-void ResetWarModeState() {
-    g_requestedWarMode = -1;
-    for (int i = 0; i < 3; ++i)
-        g_warModeBytes[i] = kOptionWarModeBytes[i];
-}
+void ResetWarModeState() { g_requestedWarMode = -1; }
 
 void HandleWarModePacket(PacketView packet) {
     PacketReader in(packet);
@@ -188,8 +182,7 @@ void HandleWarModePacket(PacketView packet) {
     for (uint8_t& b : bytes)
         b = in.U8();
     if (!in.Ok()) return;
-    for (int i = 0; i < 3; ++i)
-        g_warModeBytes[i] = bytes[i];
+    SetFightingStyleBytes(bytes[0], bytes[1], bytes[2]);
     ApplyWarMode(flag);
 }
 

@@ -36,9 +36,10 @@ void SetWarMode(int mode);
 void ApplyWarMode(uint8_t mode);
 /// The war mode requested and not yet confirmed (1 or 0), or -1 when none.
 int GetLastWarModeRequest();
-/// The three war-mode bytes sent with each request (the options' values at start; each 0x72 replaces them).
+/// The three war-mode bytes sent with each request: the fighting style (net/fighting_style.h), 4, 0, 0 from
+/// start-up; each 0x72 and the fighting-style window's apply replace them.
 const uint8_t* GetWarModeBytes();
-/// Forgets the war-mode state of the session: no request pending, the bytes back to the options' values.
+/// Forgets the war-mode request of the session (world entry); the fighting style's bytes stay.
 void ResetWarModeState();
 
 void HandleWarModePacket(PacketView packet);     // 0x72

@@ -1,0 +1,40 @@
+// The wiring of the small fixed windows: the agreement window between the front end and the server
+// windows, the fighting-style window for the desktop layout, the escalation window's focus commit and help queue.
+#include "frame/boundary_wiring.h"
+
+#include "chat/pending_chat.h"
+#include "frontend/agreement_flow.h"
+#include "frontend/frontend_boundary.h"
+#include "frontend/shard_selection.h"
+#include "gumps/gump_boundary.h"
+#include "server_windows/escalate_gump.h"
+#include "server_windows/eula_gump.h"
+#include "server_windows/fighting_gump.h"
+#include "server_windows/server_window_boundary.h"
+
+namespace {
+
+constexpr const char* kAgreementFlow = "frontend/agreement_flow";
+constexpr const char* kShardSelection = "frontend/shard_selection";
+constexpr const char* kEulaGump = "server_windows/eula_gump";
+constexpr const char* kFightingGump = "server_windows/fighting_gump";
+constexpr const char* kEscalateGump = "server_windows/escalate_gump";
+constexpr const char* kPendingChat = "chat/pending_chat";
+
+}  // namespace
+
+void WireSmallWindows() {
+    GetFrontEndBoundary().createAgreementWindow.Claim(CreateEULAGump, kEulaGump);
+    ServerWindowBoundary& windows = GetServerWindowBoundary();
+    windows.agreementAccept.Claim(OnAgreementAccept, kAgreementFlow);
+    windows.agreementBack.Claim(OnShardSelectBack, kShardSelection);
+    windows.agreementClosed.Claim(ForgetAgreementWindow, kAgreementFlow);
+    windows.helpPageBox.Claim(GetHelpPageBox, kPendingChat);
+    windows.clearHelpPageBox.Claim(ClearHelpPageBox, kPendingChat);
+    windows.helpPageNumber.Claim(GetCurrentHelpPageNumber, kPendingChat);
+    windows.helpPageIdText.Claim(GetCurrentHelpPageIdText, kPendingChat);
+
+    GumpBoundary& gumps = GetGumpBoundary();
+    gumps.createFightingGump.Claim(CreateDesktopFightingGump, kFightingGump);
+    gumps.commitFocus.Claim(FocusCommit::EscalateGump, CommitEscalateGump, kEscalateGump);
+}
