@@ -35,7 +35,7 @@
 #include "game_windows/layer_order.h"
 #include "game_windows/map_gump.h"
 #include "game_windows/object_handle_gump.h"
-#include "game_windows/paperdoll_gump_stand_in.h"
+#include "game_windows/paperdoll_gump.h"
 #include "game_windows/pending_game_windows.h"
 #include "game_windows/stack_gump.h"
 #include "game_windows/tool_tip_gump.h"
@@ -157,6 +157,7 @@ void ClearMailLists() {
 void OpenYesNoBox(const char* question, ButtonCallback yes, ButtonCallback no) {
     CGump::Attach(new CYesNoGump(question, yes, no, 0), nullptr);
 }
+void ToggleWarMode() { SetWarMode(-1); }
 void MinimizeGump(CGump* gump) {
     if (gump != nullptr) gump->Minimize();
 }
@@ -363,6 +364,9 @@ void WireFrontEnd() {
     gumps.forgetLoginWaitingBox.Claim(ForgetLoginWaitingBox, kFrontEnd);
 
     GetGameWindowBoundary().openYesNoBox.Claim(OpenYesNoBox, kFrontEnd);
+    GetGameWindowBoundary().logout.Claim(LogoutToMainMenu, kFrontEnd);
+    GetGameWindowBoundary().toggleWarMode.Claim(ToggleWarMode, "net/handlers/play_commands");
+    GetGameWindowBoundary().sendHelpRequest.Claim(SendHelpRequest, "chat/help_requests");
     GetServerWindowBoundary().startGumpResize.Claim(OnResizeColumn, kFrontEnd);
 }
 

@@ -42,6 +42,14 @@ struct GameWindowBoundary : BoundaryTable {
     /// setting's default).
     BoundarySlot<bool()> allowWindowResize{this, "allowWindowResize", Yes};
 
+    // ---- What the paperdoll's and the menu bar's buttons ask of the floors above ----
+    /// `SetWarMode` (-1): war mode toggles.
+    BoundarySlot<void()> toggleWarMode{this, "toggleWarMode"};
+    /// `SendHelpRequest`: the help request 0x9B.
+    BoundarySlot<void()> sendHelpRequest{this, "sendHelpRequest"};
+    /// The logout back to the main menu.
+    BoundarySlot<void()> logout{this, "logout"};
+
 private:
     static uint8_t PlainPrefix(char name[31]) {
         name[0] = 0;

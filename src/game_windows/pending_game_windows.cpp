@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "game_windows/paperdoll_gump.h"
 #include "game_windows/status_gump_stand_in.h"
 #include "world/player.h"
 #include "world/world_object.h"
@@ -40,7 +41,9 @@ void ClearDataRepository() {}
 void ClearTargetMarkers() {}
 void DropGameAreaHighlight() { ReportPendingCall("DropGameAreaHighlight"); }
 void SetPlayerWarButtonArts(uint16_t normal, uint16_t highlighted, uint16_t pressed) {
+    // The status gumps' half waits for the status bars; the paperdolls take theirs now.
     ReportPendingCall("SetPlayerWarButtonArts", {normal, highlighted, pressed});
+    SetPaperdollWarButtonArts(normal, highlighted, pressed);
 }
 void ReturnOptionsWindowFromTargeting() { ReportPendingCall("ReturnOptionsWindowFromTargeting"); }
 void ResetHouseDesignTool() { ReportPendingCall("ResetHouseDesignTool"); }
@@ -56,7 +59,7 @@ void SetPartyMemberForTests(int32_t slot, uint32_t serial, const char* name) {
 }
 CGump* CreateStatusGump(CObj* object) { return new CStatusGumpStandIn(object); }
 void PlaceStatusGumpInPartySlot(CGump*) {}
-void RequestPlayerPaperdoll() { ReportPendingCall("RequestPlayerPaperdoll"); }
+void RequestPlayerPaperdoll() { RequestOwnPaperdoll(); }
 void SelectTargetObject(CObj* object) {
     ReportPendingCall("SelectTargetObject", {object != nullptr ? GetDrawItemSerial(*object) : 0});
 }
@@ -77,7 +80,6 @@ void BeginStatusGumpPull(CGump* status) {
 void RemoveFromTargetLists(uint32_t serial) { ReportPendingCall("RemoveFromTargetLists", {serial}); }
 
 void CloseStatusGumpOf(uint32_t) {}
-void InvalidatePaperdollsOf(CMobile&) {}
 void UpdateSplatIfTarget(uint32_t) {}
 bool RaiseCourseGump(CMapItem&) { return false; }
 void RefileInTargetLists(CItem&) {}
@@ -162,13 +164,6 @@ void SetSkillGumpEntry(bool lockStateWindow, int32_t index, int32_t value, int32
     ReportPendingCall("SetSkillGumpEntry", {lockStateWindow ? 1 : 0, index, value, baseValue, lock, cap});
 }
 void RedrawSkillGumps() { ReportPendingCall("RedrawSkillGumps"); }
-void CPaperdollGump(uint32_t serial, const char* title, int32_t flags, int32_t x) {
-    ReportPendingCall("CPaperdollGump", {serial, flags, x}, title != nullptr ? title : "");
-}
-bool RaisePaperdollGump(uint32_t serial) {
-    ReportPendingCall("RaisePaperdollGump", {serial});
-    return false;
-}
 void DeleteModalMessageBox() { ReportPendingCall("DeleteModalMessageBox"); }
 void DeleteAllOverheadTexts() { ReportPendingCall("DeleteAllOverheadTexts"); }
 void StartDeathScreenEffect() { ReportPendingCall("StartDeathScreenEffect"); }
@@ -184,3 +179,11 @@ void RemoveComponent(uint32_t serial, uint16_t graphic, int16_t x, int16_t y, in
     ReportPendingCall("CCustomHouseState::RemoveComponent", {serial, graphic, x, y, z});
 }
 }  // namespace CCustomHouseState
+
+void RequestCharacterProfile(uint32_t serial) { ReportPendingCall("RequestCharacterProfile", {serial}); }
+
+// ---- Built by the status bars and party issue at the same time; drop this block when those land. ----
+void OpenStatusFromPaperdoll(CGump*) { ReportPendingCall("OpenStatusFromPaperdoll"); }
+void OpenPartyManifest() { ReportPendingCall("OpenPartyManifest"); }
+uint32_t HealthBarSlots[20] = {};
+// ---- end of the status bars and party block ----

@@ -761,8 +761,8 @@ TEST_F(MapGumpTest, DoubleClickOnOneselfMountedInWarModeMayBeBlocked) {
     g_player->warMode = 0;
     horse->Release();
     DoubleClickWorldObject(g_player);
-    EXPECT_EQ(CallsOf("RequestPlayerPaperdoll").size(), 1u);
-    EXPECT_EQ(sent_.packets.size(), 1u);
+    ASSERT_EQ(sent_.packets.size(), 2u) << "the player's own paperdoll is asked for";
+    EXPECT_EQ(sent_.packets[1], Packet(0x06, kPlayerSerial | 0x80000000U));
 }
 
 TEST_F(MapGumpTest, TheAttackWarningSendsOnlyOnYes) {
