@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "base/boundary.h"
 #include "gumps/button_gump.h"
@@ -50,12 +51,21 @@ struct GameWindowBoundary : BoundaryTable {
     /// The logout back to the main menu.
     BoundarySlot<void()> logout{this, "logout"};
 
+    // ---- The target system's reading of the server's lists ----
+    /// The follower list (0x31) and the hostile list (0xDE) the server sent. Unclaimed: empty.
+    BoundarySlot<const std::vector<uint32_t>&()> followerSerials{this, "followerSerials", NoSerials};
+    BoundarySlot<const std::vector<uint32_t>&()> hostileSerials{this, "hostileSerials", NoSerials};
+
 private:
     static uint8_t PlainPrefix(char name[31]) {
         name[0] = 0;
         return 1;
     }
     static bool Yes() { return true; }
+    static const std::vector<uint32_t>& NoSerials() {
+        static const std::vector<uint32_t> none;
+        return none;
+    }
 };
 
 /// The table in use.

@@ -13,6 +13,8 @@
 #include <cstdlib>
 
 #include "game_windows/paperdoll_gump.h"
+#include "game_windows/target_system.h"
+#include "net/target_cursor.h"
 #include "game_windows/status_gump_stand_in.h"
 #include "world/player.h"
 #include "world/world_object.h"
@@ -24,8 +26,6 @@ void CheckTimers(int64_t) {}
 }
 void LoadSkillNames() {}
 void InitTranslationClient() {}
-void AutoTargetTick() {}
-bool IsTargetCursorUp() { return false; }
 
 void SetItemPropsMode(int32_t, bool) {}
 
@@ -33,12 +33,9 @@ void ShutdownTranslationClient() {}
 void CloseRadarGump() { ReportPendingCall("CloseRadarGump"); }
 void RefreshPlayerStatusGumps() { ReportPendingCall("RefreshPlayerStatusGumps"); }
 bool IsStatusGumpOpen(uint32_t) { return false; }
-void RefileAllTargetObjects() { ReportPendingCall("RefileAllTargetObjects"); }
 void SetSkillGumpWanted(bool wanted) { ReportPendingCall("SetSkillGumpWanted", {wanted ? 1 : 0}); }
 void ClearPartyMembers() { ClearPartyTable(); }
-void ResetTargetSystem() {}
 void ClearDataRepository() {}
-void ClearTargetMarkers() {}
 void DropGameAreaHighlight() { ReportPendingCall("DropGameAreaHighlight"); }
 void SetPlayerWarButtonArts(uint16_t normal, uint16_t highlighted, uint16_t pressed) {
     // The status gumps' half waits for the status bars; the paperdolls take theirs now.
@@ -60,15 +57,6 @@ void SetPartyMemberForTests(int32_t slot, uint32_t serial, const char* name) {
 CGump* CreateStatusGump(CObj* object) { return new CStatusGumpStandIn(object); }
 void PlaceStatusGumpInPartySlot(CGump*) {}
 void RequestPlayerPaperdoll() { RequestOwnPaperdoll(); }
-void SelectTargetObject(CObj* object) {
-    ReportPendingCall("SelectTargetObject", {object != nullptr ? GetDrawItemSerial(*object) : 0});
-}
-bool IsInFollowerList(uint32_t) { return false; }
-bool IsFollowerMobile(const CMobile*) { return false; }
-int32_t TileDistanceToPlayer(const CObj* object) {
-    if (object == nullptr || g_player == nullptr) return 0;
-    return std::max(std::abs(object->x - g_player->x), std::abs(object->y - g_player->y));
-}
 void HouseDesignHoverUpdate(CObj*) {}
 void BeginStatusGumpPull(CGump* status) {
     auto* bar = dynamic_cast<CStatusGumpStandIn*>(status);
@@ -77,16 +65,12 @@ void BeginStatusGumpPull(CGump* status) {
     bar->grabY = bar->height / 2;
     bar->pulling = 1;
 }
-void RemoveFromTargetLists(uint32_t serial) { ReportPendingCall("RemoveFromTargetLists", {serial}); }
 
 void CloseStatusGumpOf(uint32_t) {}
-void UpdateSplatIfTarget(uint32_t) {}
 bool RaiseCourseGump(CMapItem&) { return false; }
-void RefileInTargetLists(CItem&) {}
 void DestroyMissileGumps() {}
 void RebuildRadarGump() {}
 void DrawItemArtInRect(uint16_t, uint16_t, const ClipRect&, const ClipRect&) {}
-uint32_t CurrentTargetSerial() { return 0; }
 uint32_t HelpQueueSelectedSerial() { return 0; }
 bool IsHouseDesignMode() { return false; }
 bool IsPlayerInsideDesign() { return false; }
@@ -94,13 +78,11 @@ void DesignStepDone() {}
 int32_t DesignComponentStateOf(const CObj&) { return -1; }
 bool DesignHidesObject(const CObj&) { return false; }
 bool DesignTileIsThreeUnitOffset(uint16_t) { return false; }
-CGump* CreateMenuBarGump() { return CreateMenuBarStandIn(); }
 void RadarTick() {}
 void ItemPropTick() {}
 void UpdateStatusGumpFields(CGump* status) {
     ReportPendingCall("UpdateStatusGumpFields", {status != nullptr && status->owner != nullptr ? GetDrawItemSerial(*status->owner) : 0});
 }
-void UpdateTargetStatusGump() {}
 bool StatusGroupEdges(CGump*, int32_t*, int32_t*, int32_t*, int32_t*) { return false; }
 CGump* ShopCompanionWindow(CGump*) { return nullptr; }
 void LoadSkillGroups() {}
@@ -121,19 +103,10 @@ void UpdateBuffFromServer(const BuffRecord& record) {
 }
 
 // Status, skill, party and general-information windows.
-void UpdateTargetStatusGump(uint32_t serial, const char* name, int32_t hits, int32_t maxHits) {
-    ReportPendingCall("UpdateTargetStatusGump", {serial, hits, maxHits}, name != nullptr ? name : "");
-}
-void SetSplatHealth(uint32_t serial, int32_t hits, int32_t maxHits) {
-    ReportPendingCall("SetSplatHealth", {serial, hits, maxHits});
-}
 void UpdateHealthBarGumps(uint32_t serial, int32_t hits, int32_t maxHits) {
     ReportPendingCall("UpdateHealthBarGumps", {serial, hits, maxHits});
 }
 void UpdateStatusGumpFields(uint32_t serial) { ReportPendingCall("UpdateStatusGumpFields", {serial}); }
-void UpdateTargetGumps(uint32_t serial, bool mobileExists, int32_t hits, int32_t maxHits) {
-    ReportPendingCall("UpdateTargetGumps", {serial, mobileExists ? 1 : 0, hits, maxHits});
-}
 void CopyStatusToStatusGumps(uint32_t serial, bool renamable) {
     ReportPendingCall("CopyStatusToStatusGumps", {serial, renamable ? 1 : 0});
 }
@@ -149,7 +122,6 @@ void MoveStatusGumpOutOfParty(uint32_t serial, bool destroyWhenStuck) {
 }
 void ShowPartyGumpControls(bool leader) { ReportPendingCall("ShowPartyGumpControls", {leader ? 1 : 0}); }
 void AddPartyChatLine(const char16_t*) { ReportPendingCall("AddPartyChatLine"); }
-void RebuildPartyTargetList() { ReportPendingCall("RebuildPartyTargetList"); }
 void ShowDamageNumber(uint32_t serial, int32_t amount) { ReportPendingCall("ShowDamageNumber", {serial, amount}); }
 void RaceChangeGump(int32_t first, int32_t second) { ReportPendingCall("RaceChangeGump", {first, second}); }
 void CloseRaceChangeGump() { ReportPendingCall("CloseRaceChangeGump"); }
@@ -180,10 +152,16 @@ void RemoveComponent(uint32_t serial, uint16_t graphic, int16_t x, int16_t y, in
 }
 }  // namespace CCustomHouseState
 
+void TargetCurrentTarget() { ReportPendingCall("TargetCurrentTarget"); }
+void ChannelSelectGump(int32_t x, int32_t y, int32_t w, int32_t h) { ReportPendingCall("ChannelSelectGump", {x, y, w, h}); }
+void CContextHelpInterface() { ReportPendingCall("CContextHelpInterface"); }
 void RequestCharacterProfile(uint32_t serial) { ReportPendingCall("RequestCharacterProfile", {serial}); }
 
 // ---- Built by the status bars and party issue at the same time; drop this block when those land. ----
+bool HasHealthBarState(uint32_t, int32_t) { return false; }
 void OpenStatusFromPaperdoll(CGump*) { ReportPendingCall("OpenStatusFromPaperdoll"); }
 void OpenPartyManifest() { ReportPendingCall("OpenPartyManifest"); }
 uint32_t HealthBarSlots[20] = {};
 // ---- end of the status bars and party block ----
+
+bool IsTargetCursorUp() { return IsTargetCursorActive(); }

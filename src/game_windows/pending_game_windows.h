@@ -128,8 +128,6 @@ void DesignStepDone();
 int32_t DesignComponentStateOf(const CObj& object);
 bool DesignHidesObject(const CObj& object);
 bool DesignTileIsThreeUnitOffset(uint16_t graphic);
-/// A new menu bar (`CGumpMenuBar`): the framework's stand-in until the menu bar is built.
-CGump* CreateMenuBarGump();
 /// The radar's periodic rebuild and point blink; the item property gump's timed hide and show.
 void RadarTick();
 void ItemPropTick();
@@ -246,7 +244,13 @@ void AddComponent(uint32_t serial, uint16_t graphic, int16_t x, int16_t y, int8_
 void RemoveComponent(uint32_t serial, uint16_t graphic, int16_t x, int16_t y, int8_t z);
 }  // namespace CCustomHouseState
 
-// ---- The paperdoll's calls into windows not built yet. ----
+// ---- The target system's and the paperdoll's calls into windows not built yet. ----
+/// `TargetCurrentTarget`: the macros answer the open target cursor with the current target.
+void TargetCurrentTarget();
+/// `ChannelSelectGump` made at (x, y) with a size, attached; `CContextHelpInterface` made, showing the
+/// current page of the help history or the contents page.
+void ChannelSelectGump(int32_t x, int32_t y, int32_t w, int32_t h);
+void CContextHelpInterface();
 /// `ProfGump`'s request: asks the server for a mobile's profile (0xB8).
 void RequestCharacterProfile(uint32_t serial);
 
@@ -258,4 +262,6 @@ void OpenStatusFromPaperdoll(CGump* paperdoll);
 void OpenPartyManifest();
 /// `HealthBarSlots`: 20 serials, 0-9 the party range, 10-19 the others (0 empty).
 extern uint32_t HealthBarSlots[20];
+/// `CMobile::HasHealthBarState` (1 poisoned, 2 yellow) of the mobile with the serial.
+bool HasHealthBarState(uint32_t serial, int32_t state);
 // ---- end of the status bars and party block ----

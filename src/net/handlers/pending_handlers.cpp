@@ -9,12 +9,10 @@ void HandleArtPatchPacket(PacketView) {}
 void HandleInformationPacket(PacketView) {}
 void HandleTwoBytePacket(PacketView) {}
 void HandleIndexedRecordWritePacket(PacketView) {}
-void HandleCurrentCombatantPacket(PacketView) {}
 void HandleChatMessagePacket(PacketView) {}
 void HandleChatTextPacket(PacketView) {}
 void HandleChatNamePacket(PacketView) {}
 void HandleProfilePacket(PacketView) {}
-void HandlePointerArrowPacket(PacketView) {}
 void HandleTwoWordPacket(PacketView) {}
 void HandleHelpQueueListPacket(PacketView) {}
 void HandleEnableMapBlockReportsPacket(PacketView) {}
