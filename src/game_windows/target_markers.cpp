@@ -9,7 +9,6 @@
 
 #include "game_windows/map_gump.h"
 #include "game_windows/pending_game_windows.h"
-#include "game_windows/target_links.h"
 #include "game_windows/target_system.h"
 #include "gumps/double_click_time.h"
 #include "gumps/gump_handle.h"
@@ -339,10 +338,6 @@ void DestroySplat() {
     delete splat;
 }
 
-void SetSplatHealth(uint32_t serial, int32_t hits, int32_t maxHits) {
-    if (g_splat != nullptr && g_splat->serial == serial) g_splat->SetHealth(hits, maxHits);
-}
-
 // ---- The target health bar ----
 
 namespace {
@@ -539,15 +534,6 @@ void DestroyTargetHealthBar() {
 
 SavedBarPosition& TargetHealthBarPosition() { return g_barPosition; }
 
-void UpdateTargetStatusGump(uint32_t serial, const char* name, int32_t hits, int32_t maxHits) {
-    CTargetStatusGump* bar = g_healthBar;
-    if (bar == nullptr || serial == 0 || bar->serial != serial) return;
-    if (name != nullptr) bar->name = name;
-    bar->hits = hits;
-    bar->maxHits = maxHits;
-    bar->UpdateFields();
-}
-
 void UpdateTargetStatusGump() {
     if (g_healthBar != nullptr) g_healthBar->UpdateFields();
 }
@@ -660,25 +646,4 @@ TargetGump* FindTargetGumpBySerial(uint32_t serial) {
 
 const std::vector<TargetGump*>& TargetGumps() { return g_plates; }
 
-void UpdateTargetGumps(uint32_t serial, bool mobileExists, int32_t hits, int32_t maxHits) {
-    if (!mobileExists) {
-        if (TargetGump* plate = FindTargetGumpBySerial(serial)) delete plate;
-        return;
-    }
-    for (TargetGump* plate : g_plates)
-        if (plate->serial == serial) {
-            plate->hits = hits;
-            plate->maxHits = maxHits;
-            plate->Redraw();
-        }
-}
 
-// ---- The packets' links ----
-
-void RemoveFromTargetCategory(uint32_t serial, int32_t category) { RemoveFromTargetLists(serial, category); }
-void OpenTargetGump(uint32_t serial) { OpenTargetGump(static_cast<CObj*>(FindObjBySerial(serial))); }
-void CloseTargetStatusGump(int32_t kind) { CloseTargetGumpOfKind(kind); }
-void RefileTargetCategory(int32_t category) {
-    if (category == 0) RebuildHostileTargetList();
-    if (category == 2) RebuildFollowerTargetList();
-}

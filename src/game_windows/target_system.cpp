@@ -146,8 +146,6 @@ int32_t GetTargetCategory(const CObj* object) {
     return IsHostileNotoriety(object) ? kHostile : kAllMobiles;
 }
 
-int32_t GetTargetCategory(uint32_t serial) { return GetTargetCategory(static_cast<const CObj*>(FindObjBySerial(serial))); }
-
 bool IsHostileNotoriety(const CObj* object) {
     const CItem* item = ServerObject(object);
     if (item == nullptr || !item->IsMobile()) return false;

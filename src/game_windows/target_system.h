@@ -34,9 +34,8 @@ struct TargetSystemState {
 };
 TargetSystemState& GetTargetSystemState();
 
-/// `GetTargetCategory` of an object (-1 for null) and of a serial (-1 when no object has it).
+/// `GetTargetCategory` of an object (-1 for null).
 int32_t GetTargetCategory(const CObj* object);
-int32_t GetTargetCategory(uint32_t serial);
 /// `GetTargetList`: 0, 1, 2 and 4 give their list, any other value list 3.
 std::vector<TargetEntry>& GetTargetList(int32_t category);
 /// `GetSelectedTargetSlot`: the selected entry of the category's list, or null.

@@ -16,6 +16,7 @@
 #include "game_windows/game_window_options.h"
 #include "game_windows/paperdoll_gump.h"
 #include "game_windows/pending_game_windows.h"
+#include "game_windows/target_system.h"
 #include "gumps/gump.h"
 #include "gumps/gump_manager.h"
 #include "net/feature_flags.h"
@@ -435,6 +436,7 @@ TEST_F(GeneralInfoStatus, MemberListDecidesWhoLeadsAndAsksForEachStatus) {
 
     // Another member removed: the rest is the new table.
     Dispatch(GeneralInfoPacket(6, MemberList({kPlayerSerial, kBram, kOrla})));
+    GetTargetSystemState().lists[1] = {{kBram, 1}, {kOrla, 2}};
     removal = {2, 2};
     Put32(removal, kBram);
     Put32(removal, kPlayerSerial);
@@ -443,7 +445,9 @@ TEST_F(GeneralInfoStatus, MemberListDecidesWhoLeadsAndAsksForEachStatus) {
     EXPECT_EQ(PartyMemberCount(), 2);
     EXPECT_FALSE(PartyHasMember(kBram));
     EXPECT_EQ(PartyCanLead, 1);
-    EXPECT_EQ(CountCalls("RebuildPartyTargetList"), 1);
+    ASSERT_EQ(GetTargetSystemState().lists[1].size(), 1U) << "the party category loses the removed member";
+    EXPECT_EQ(GetTargetSystemState().lists[1][0].serial, kOrla);
+    ClearTargetLists();
 }
 
 TEST_F(GeneralInfoStatus, MessagesAndInvitations) {

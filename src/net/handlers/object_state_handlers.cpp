@@ -2,7 +2,7 @@
 #include "net/handlers/object_state_handlers.h"
 
 #include "game_windows/pending_game_windows.h"
-#include "game_windows/target_links.h"
+#include "game_windows/pending_target_windows.h"
 #include "gumps/gump.h"
 #include "gumps/gump_manager.h"
 #include "net/packet_reader.h"

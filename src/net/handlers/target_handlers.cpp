@@ -7,7 +7,7 @@
 
 #include "game_windows/kept_texts.h"
 #include "game_windows/pending_game_windows.h"
-#include "game_windows/target_links.h"
+#include "game_windows/pending_target_windows.h"
 #include "net/handlers/handler_boundary.h"
 #include "net/handlers/play_commands.h"
 #include "net/login_packets.h"
