@@ -28,6 +28,7 @@
 #include "support/map_writer.h"
 #include "support/tiledata_writer.h"
 #include "container_data.h"
+#include "paperdoll_data.h"
 #include "edit_list_data.h"
 #include "journal_data.h"
 #include "weather_data.h"
@@ -576,6 +577,7 @@ bool WritePackages(const fs::path& folder) {
     SampleData::AddContextMenuGumpArt(gumps);
     SampleData::AddWeatherGumpArt(gumps);
     SampleData::AddEditListGumpArt(gumps);
+    SampleData::AddPaperdollGumpArt(gumps);
     const struct {
         int row;
         const std::vector<KzpEntry>& entries;

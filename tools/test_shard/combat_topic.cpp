@@ -20,6 +20,10 @@ void GrantWarMode(RuleContext& context, PacketView packet) {
     if (!in.Ok()) return;
     context.link.Log(flag != 0 ? "war mode on" : "war mode off");
     context.link.Send({0x72, flag, a, b, c});
+    // In war mode the trader becomes the current combatant (0xAA), so the client hangs its plate under her.
+    if (flag != 0)
+        context.link.Send({0xAA, static_cast<uint8_t>(kTraderSerial >> 24), static_cast<uint8_t>(kTraderSerial >> 16),
+                           static_cast<uint8_t>(kTraderSerial >> 8), static_cast<uint8_t>(kTraderSerial)});
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ void AddAllTopics(RuleBook& rules) {
     AddWeatherRules(rules);
     AddStatusRules(rules);
     AddNoticeRules(rules);
+    AddPaperdollRules(rules);
 }
 
 namespace {

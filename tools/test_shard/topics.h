@@ -99,6 +99,10 @@ bool HandUseToOwner(RuleContext& context, uint32_t serial);
 /// "target" puts up a target cursor (0x6C), whose answer is logged.
 void AddNoticeRules(RuleBook& rules);
 
+/// paperdoll_topic.cpp: the player's and the trader's paperdolls (0x88) on use, a pointer arrow ten tiles
+/// north-east after world entry (0xBA), and the logged 0xFA, 0xD7 and 0xBF 7 requests.
+void AddPaperdollRules(RuleBook& rules);
+
 /// Every topic's rules; world-entry steps run in this order.
 void AddAllTopics(RuleBook& rules);
 
