@@ -21,6 +21,7 @@
 #include "gumps/toggle_control.h"
 #include "net/game_connection.h"
 #include "net/general_info_requests.h"
+#include "net/login_flow.h"
 #include "net/packet_codec.h"
 #include "net/world_requests.h"
 #include "render/back_buffer.h"
@@ -50,6 +51,10 @@ constexpr uint8_t kSkillsStatusType = 5;
 constexpr uint8_t kBackpackLayer = 21;
 
 bool IsLive(const CGump* gump) { return gump != nullptr && IsValidObject(gump); }
+
+/// Connected to a game server: the link is up and the game login went out on it (a login server's link
+/// is up too, in the front end).
+bool ConnectedToGameServer() { return IsGameConnectionUp() && GetLoginFlow().gameLogin; }
 
 /// The framed panel of art 5054 (the nine pieces 5054-5062) over a whole surface slot.
 void FillPanel(CGump& bar, int slot) {
@@ -120,7 +125,7 @@ bool CGumpMenuBar::Expanded() const { return IsLive(toggle) && toggle->isOn != 0
 
 void CGumpMenuBar::Draw(const GumpRect& clip) {
     // 1. Hidden while no game server is connected.
-    if (!IsGameConnectionUp()) {
+    if (!ConnectedToGameServer()) {
         visible = 0;
         return;
     }
@@ -148,7 +153,7 @@ void CGumpMenuBar::Draw(const GumpRect& clip) {
 }
 
 bool CGumpMenuBar::HitTest(int px, int py) {
-    if (px < 0 || py < 0) return false;
+    if (px < 0 || py < 0 || visible == 0) return false;
     currentSurface = Expanded() ? 0 : 1;
     const GumpSurface* surface = CurrentSurface();
     if (surface == nullptr || px >= surface->width || py >= surface->height) return false;
@@ -318,7 +323,7 @@ void PointGump::Tick() {
 }
 
 void PointGump::Draw(const GumpRect& clip) {
-    if (visible == 0 || !IsGameConnectionUp()) return;
+    if (visible == 0 || !ConnectedToGameServer()) return;
     CGump::Draw(clip);
 }
 

@@ -35,10 +35,12 @@ bool UsePaperdoll(RuleContext& context, uint32_t serial) {
     if (!link.State().inWorld) return false;
     const uint32_t player = link.State().playerSerial;
     if (serial == (player | kOwnPaperdollBit)) {
+        link.Log("the player's paperdoll sent");
         link.Send(PaperdollPacket(player, "Rowan the Tester", kLiftAllowed));
         return true;
     }
     if (serial == kTraderSerial || serial == (kTraderSerial | kOwnPaperdollBit)) {
+        link.Log("the trader's paperdoll sent");
         link.Send(PaperdollPacket(kTraderSerial, "Orla", 0));
         return true;
     }
