@@ -32,6 +32,7 @@
 #include "game_windows/timer_manager.h"
 #include "game_windows/game_window_boundary.h"
 #include "game_windows/object_handle_gump.h"
+#include "game_windows/paperdoll_gump.h"
 #include "game_windows/tool_tip_gump.h"
 #include "gumps/gump.h"
 #include "gumps/gump_boundary.h"
@@ -53,6 +54,7 @@
 #include "render/text/unicode_font.h"
 #include "server_windows/server_window_boundary.h"
 #include "server_windows/system_message.h"
+#include "world/object_lists.h"
 #include "support/index_file_writer.h"
 #include "support/install_writer.h"
 #include "support/interface_writers.h"
@@ -553,3 +555,58 @@ void BM_ItemPropHoverFrame(benchmark::State& state) {
     SetCharacterListFlags(0);
 }
 BENCHMARK(BM_ItemPropHoverFrame)->Unit(benchmark::kMicrosecond);
+
+// ---- The paperdoll's layer under the pointer ----
+
+namespace {
+
+constexpr int kWornLayers[] = {3, 4, 5, 13, 17, 20, 22, 21};
+
+/// The paperdoll background and one 120 x 200 layer picture per worn graphic, opaque on alternate rows so
+/// that a hover walks several layers before it hits one.
+std::vector<TestSupport::KzpEntry> PaperdollArt() {
+    std::vector<TestSupport::KzpEntry> entries;
+    char name[kPackedNameSize];
+    BuildPackedRecordName(kGumpArtRow, 2000, name);
+    entries.push_back({name, TestSupport::BuildGumpArt(262, 324, [](int, int) { return uint16_t{0x1084}; })});
+    for (int i = 0; i < static_cast<int>(std::size(kWornLayers)); ++i) {
+        BuildPackedRecordName(kGumpArtRow, 50600 + i, name);
+        entries.push_back({name, TestSupport::BuildGumpArt(120, 200, [i](int x, int y) {
+                               return static_cast<uint16_t>((y + x / 8 + i) % 8 == 0 ? 0x4210 : 0);
+                           })});
+    }
+    return entries;
+}
+
+}  // namespace
+
+// The layer under each pointer position over a dressed player's paperdoll, as every hover frame asks it.
+void BM_PaperdollLayerAtPoint(benchmark::State& state) {
+    TestSupport::MinimalInstallSession session({TestSupport::PackageFile(kGumpArtRow, PaperdollArt())});
+    AllocTileData();
+    CreatePlayerObject(0x00000ABC);
+    for (int i = 0; i < static_cast<int>(std::size(kWornLayers)); ++i) {
+        const uint16_t graphic = static_cast<uint16_t>(0x1500 + i);
+        EditStaticTileRecord(graphic)->animation = static_cast<uint16_t>(600 + i);
+        CItem* item = AllocItem(0x40000100U + static_cast<uint32_t>(i), graphic, 0, 0);
+        CMobile::Equip(item, g_player, kWornLayers[i]);
+    }
+    auto* doll = new CPaperdollGump(0, 0, g_player, "", false);
+    int32_t px = 0;
+    int32_t hits = 0;
+    for (auto _ : state) {
+        const int32_t layer = doll->LayerAtPoint(8 + px % 120, 19 + (px * 7) % 200, true);
+        hits += layer >= 0 ? 1 : 0;
+        ++px;
+        benchmark::DoNotOptimize(layer);
+    }
+    state.counters["hit_share"] = px > 0 ? static_cast<double>(hits) / px : 0.0;
+    state.counters["lookups_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    delete doll;
+    DeletePlayerObject();
+    while (ObjectListHead != nullptr) ObjectListHead->Release();
+    ResetWorldLists();
+    FreeTileData();
+}
+BENCHMARK(BM_PaperdollLayerAtPoint)->Unit(benchmark::kMicrosecond);

@@ -14,6 +14,7 @@
 #include "assets/legacy/data_files.h"
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
+#include "game_windows/target_system.h"
 #include "gumps/weather.h"
 #include "net/facet_table.h"
 #include "net/handlers/house_design_handlers.h"
@@ -35,6 +36,7 @@
 #include "world/facet_map.h"
 #include "world/item.h"
 #include "world/multi.h"
+#include "world/mobile.h"
 #include "world/object_lists.h"
 #include "world/speech_filters.h"
 #include "world/player.h"
@@ -281,6 +283,59 @@ void BM_WorldBurst(benchmark::State& state) {
     FreeTileData();
 }
 BENCHMARK(BM_WorldBurst)->Unit(benchmark::kMillisecond);
+
+// ---- The target lists ----
+
+constexpr int kViewMobiles = 100;
+constexpr int kViewItems = 400;
+
+/// 500 objects in view (100 mobiles of mixed notoriety, 400 loose items) refiled into the target lists, as
+/// the player's own update does after every confirmed step.
+void BM_RefileAllTargetObjects(benchmark::State& state) {
+    AllocTileData();
+    SetEffectiveUpdateRangeSource(Range);
+    StoreCurrentFacet(0);
+    InitMapState();
+    ResetCellGrid();
+    ResetWorldLists();
+    CreatePlayerObject(0x00000ABC);
+    g_player->updateRange = kRange;
+    g_player->MoveToInWorld(1000, 1000, 0);
+    SetViewCentre(1000, 1000, 0);
+    ViewCorner.x = (1000 + GetMapState().mapWidth - 1000) * 22 - GetGameViewHalfWidth() + 1;
+    ViewCorner.y = (1000 + 1000) * 22 - GetGameViewHalfHeight() + 23;
+    for (int i = 0; i < kViewMobiles + kViewItems; ++i) {
+        const bool mobile = i < kViewMobiles;
+        const uint32_t serial = mobile ? 0x1000U + static_cast<uint32_t>(i) : kItemBit | static_cast<uint32_t>(i);
+        const int32_t x = 1000 - 7 + i % 15;
+        const int32_t y = 1000 - 7 + (i / 15) % 15;
+        CItem* object = UpdateWorldObject(serial, mobile ? 400 : static_cast<uint16_t>(0x0E00 + i % 64), 0, 1, x, y,
+                                          0, 0, 0, mobile ? 0 : 0x20, 0, 0, 0);
+        if (mobile && object != nullptr) static_cast<CMobile*>(object)->notoriety = 1 + i % 7;
+    }
+    for (auto _ : state) {
+        RefileAllTargetObjects();
+        benchmark::DoNotOptimize(GetTargetList(4).size());
+    }
+    state.counters["filed"] = static_cast<double>(GetTargetList(4).size() + GetTargetList(3).size() +
+                                                  GetTargetList(0).size());
+    state.counters["refiles_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+
+    ResetTargetSystem();
+    ViewCorner = WorldPoint{};
+    ClearWorld();
+    DeletePlayerObject();
+    while (ObjectListHead != nullptr)
+        ObjectListHead->Release();
+    ResetMapCaches();
+    ResetCellGrid();
+    ResetWorldLists();
+    GetWorldBoundary().Reset();
+    SetEffectiveUpdateRangeSource(nullptr);
+    FreeTileData();
+}
+BENCHMARK(BM_RefileAllTargetObjects)->Unit(benchmark::kMicrosecond);
 
 // One received line of 200 characters censored against a full list of 115 words (3 to 12 letters, random
 // lower-case words, none of which the line holds, and one that it holds twice): the speech filter's cost

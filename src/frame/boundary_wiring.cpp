@@ -35,7 +35,10 @@
 #include "game_windows/layer_order.h"
 #include "game_windows/map_gump.h"
 #include "game_windows/object_handle_gump.h"
-#include "game_windows/paperdoll_gump_stand_in.h"
+#include "game_windows/menu_bar.h"
+#include "game_windows/paperdoll_gump.h"
+#include "game_windows/target_markers.h"
+#include "game_windows/target_system.h"
 #include "game_windows/pending_game_windows.h"
 #include "game_windows/stack_gump.h"
 #include "game_windows/tool_tip_gump.h"
@@ -52,8 +55,10 @@
 #include "net/game_connection.h"
 #include "net/handlers/handler_boundary.h"
 #include "net/handlers/packet_handlers.h"
+#include "net/handlers/object_state_handlers.h"
 #include "net/handlers/play_commands.h"
 #include "net/net_boundary.h"
+#include "net/combat_state.h"
 #include "net/pending_net.h"
 #include "render/frame_drawing.h"
 #include "platform/window.h"
@@ -157,6 +162,7 @@ void ClearMailLists() {
 void OpenYesNoBox(const char* question, ButtonCallback yes, ButtonCallback no) {
     CGump::Attach(new CYesNoGump(question, yes, no, 0), nullptr);
 }
+void ToggleWarMode() { SetWarMode(-1); }
 void MinimizeGump(CGump* gump) {
     if (gump != nullptr) gump->Minimize();
 }
@@ -362,6 +368,11 @@ void WireFrontEnd() {
     gumps.forgetLoginWaitingBox.Claim(ForgetLoginWaitingBox, kFrontEnd);
 
     GetGameWindowBoundary().openYesNoBox.Claim(OpenYesNoBox, kFrontEnd);
+    GetGameWindowBoundary().logout.Claim(LogoutToMainMenu, kFrontEnd);
+    GetGameWindowBoundary().toggleWarMode.Claim(ToggleWarMode, "net/handlers/play_commands");
+    GetGameWindowBoundary().sendHelpRequest.Claim(SendHelpRequest, "chat/help_requests");
+    GetGameWindowBoundary().followerSerials.Claim(GetFollowersList, "net/handlers/object_state_handlers");
+    GetGameWindowBoundary().hostileSerials.Claim(GetHostilesList, "net/handlers/object_state_handlers");
     GetServerWindowBoundary().startGumpResize.Claim(OnResizeColumn, kFrontEnd);
 }
 

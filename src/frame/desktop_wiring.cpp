@@ -8,7 +8,7 @@
 #include "frame/pending_frame.h"
 #include "frontend/pending_frontend.h"
 #include "game_windows/game_window_options.h"
-#include "game_windows/paperdoll_gump_stand_in.h"
+#include "game_windows/paperdoll_gump.h"
 #include "game_windows/pending_game_windows.h"
 #include "audio/sound_effects.h"
 #include "gumps/effect_queue.h"
@@ -21,6 +21,8 @@
 #include "render/render_boundary.h"
 #include "world/design_cache.h"
 #include "world/world_boundary.h"
+#include "world/object_lists.h"
+#include "world/mobile.h"
 #include "world/world_object.h"
 
 namespace {
@@ -36,8 +38,9 @@ constexpr int32_t kMaxSide = 4096;
 CGump* NewStatusGump(CObj* object, bool /*small*/) { return CreateStatusGump(object); }
 
 CGump* NewPaperdoll(CObj* mobile, int32_t x, int32_t y) {
-    if (mobile == nullptr) return nullptr;
-    return new CPaperdollGumpStandIn(x, y, GetDrawItemSerial(*mobile));
+    CMobile* shown = mobile != nullptr ? FindMobileBySerial(GetDrawItemSerial(*mobile)) : nullptr;
+    if (shown == nullptr) return nullptr;
+    return new CPaperdollGump(x, y, shown, "", false);
 }
 
 MainWindowPlacement CurrentPlacement() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "base/boundary.h"
 #include "gumps/button_gump.h"
@@ -46,12 +47,27 @@ struct GameWindowBoundary : BoundaryTable {
     /// `WriteConfigKey`: one key's text written to the configuration file (the buff bar's orientation).
     BoundarySlot<void(int32_t key, const char* value)> writeConfigKey{this, "writeConfigKey"};
 
+    // ---- What the paperdoll's and the menu bar's buttons ask of the floors above ----
+    /// `SetWarMode` (-1): war mode toggles.
+    BoundarySlot<void()> toggleWarMode{this, "toggleWarMode"};
+    /// `SendHelpRequest`: the help request 0x9B.
+    BoundarySlot<void()> sendHelpRequest{this, "sendHelpRequest"};
+    /// The logout back to the main menu.
+    BoundarySlot<void()> logout{this, "logout"};
+    // ---- The target system's reading of the server's lists ----
+    /// The follower list (0x31) and the hostile list (0xDE) the server sent. Unclaimed: empty.
+    BoundarySlot<const std::vector<uint32_t>&()> followerSerials{this, "followerSerials", NoSerials};
+    BoundarySlot<const std::vector<uint32_t>&()> hostileSerials{this, "hostileSerials", NoSerials};
 private:
     static uint8_t PlainPrefix(char name[31]) {
         name[0] = 0;
         return 1;
     }
     static bool Yes() { return true; }
+    static const std::vector<uint32_t>& NoSerials() {
+        static const std::vector<uint32_t> none;
+        return none;
+    }
 };
 
 /// The table in use.

@@ -12,6 +12,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "game_windows/paperdoll_gump.h"
+#include "game_windows/target_system.h"
+#include "net/target_cursor.h"
 #include "game_windows/status_gump_stand_in.h"
 #include "world/player.h"
 #include "world/world_object.h"
@@ -20,21 +23,18 @@ bool AutoTargetRequested = false;
 
 void LoadSkillNames() {}
 void InitTranslationClient() {}
-void AutoTargetTick() {}
-bool IsTargetCursorUp() { return false; }
 
 void ShutdownTranslationClient() {}
 void CloseRadarGump() { ReportPendingCall("CloseRadarGump"); }
 void RefreshPlayerStatusGumps() { ReportPendingCall("RefreshPlayerStatusGumps"); }
 bool IsStatusGumpOpen(uint32_t) { return false; }
-void RefileAllTargetObjects() { ReportPendingCall("RefileAllTargetObjects"); }
 void SetSkillGumpWanted(bool wanted) { ReportPendingCall("SetSkillGumpWanted", {wanted ? 1 : 0}); }
 void ClearPartyMembers() { ClearPartyTable(); }
-void ResetTargetSystem() {}
-void ClearTargetMarkers() {}
 void DropGameAreaHighlight() { ReportPendingCall("DropGameAreaHighlight"); }
 void SetPlayerWarButtonArts(uint16_t normal, uint16_t highlighted, uint16_t pressed) {
+    // The status gumps' half waits for the status bars; the paperdolls take theirs now.
     ReportPendingCall("SetPlayerWarButtonArts", {normal, highlighted, pressed});
+    SetPaperdollWarButtonArts(normal, highlighted, pressed);
 }
 void ReturnOptionsWindowFromTargeting() { ReportPendingCall("ReturnOptionsWindowFromTargeting"); }
 void ResetHouseDesignTool() { ReportPendingCall("ResetHouseDesignTool"); }
@@ -50,16 +50,7 @@ void SetPartyMemberForTests(int32_t slot, uint32_t serial, const char* name) {
 }
 CGump* CreateStatusGump(CObj* object) { return new CStatusGumpStandIn(object); }
 void PlaceStatusGumpInPartySlot(CGump*) {}
-void RequestPlayerPaperdoll() { ReportPendingCall("RequestPlayerPaperdoll"); }
-void SelectTargetObject(CObj* object) {
-    ReportPendingCall("SelectTargetObject", {object != nullptr ? GetDrawItemSerial(*object) : 0});
-}
-bool IsInFollowerList(uint32_t) { return false; }
-bool IsFollowerMobile(const CMobile*) { return false; }
-int32_t TileDistanceToPlayer(const CObj* object) {
-    if (object == nullptr || g_player == nullptr) return 0;
-    return std::max(std::abs(object->x - g_player->x), std::abs(object->y - g_player->y));
-}
+void RequestPlayerPaperdoll() { RequestOwnPaperdoll(); }
 void HouseDesignHoverUpdate(CObj*) {}
 void BeginStatusGumpPull(CGump* status) {
     auto* bar = dynamic_cast<CStatusGumpStandIn*>(status);
@@ -68,17 +59,12 @@ void BeginStatusGumpPull(CGump* status) {
     bar->grabY = bar->height / 2;
     bar->pulling = 1;
 }
-void RemoveFromTargetLists(uint32_t serial) { ReportPendingCall("RemoveFromTargetLists", {serial}); }
 
 void CloseStatusGumpOf(uint32_t) {}
-void InvalidatePaperdollsOf(CMobile&) {}
-void UpdateSplatIfTarget(uint32_t) {}
 bool RaiseCourseGump(CMapItem&) { return false; }
-void RefileInTargetLists(CItem&) {}
 void DestroyMissileGumps() {}
 void RebuildRadarGump() {}
 void DrawItemArtInRect(uint16_t, uint16_t, const ClipRect&, const ClipRect&) {}
-uint32_t CurrentTargetSerial() { return 0; }
 uint32_t HelpQueueSelectedSerial() { return 0; }
 bool IsHouseDesignMode() { return false; }
 bool IsPlayerInsideDesign() { return false; }
@@ -86,12 +72,10 @@ void DesignStepDone() {}
 int32_t DesignComponentStateOf(const CObj&) { return -1; }
 bool DesignHidesObject(const CObj&) { return false; }
 bool DesignTileIsThreeUnitOffset(uint16_t) { return false; }
-CGump* CreateMenuBarGump() { return CreateMenuBarStandIn(); }
 void RadarTick() {}
 void UpdateStatusGumpFields(CGump* status) {
     ReportPendingCall("UpdateStatusGumpFields", {status != nullptr && status->owner != nullptr ? GetDrawItemSerial(*status->owner) : 0});
 }
-void UpdateTargetStatusGump() {}
 bool StatusGroupEdges(CGump*, int32_t*, int32_t*, int32_t*, int32_t*) { return false; }
 CGump* ShopCompanionWindow(CGump*) { return nullptr; }
 void LoadSkillGroups() {}
@@ -104,19 +88,10 @@ void CloseTargetStatusGumpsOf(CMobile&) {}
 
 
 // Status, skill, party and general-information windows.
-void UpdateTargetStatusGump(uint32_t serial, const char* name, int32_t hits, int32_t maxHits) {
-    ReportPendingCall("UpdateTargetStatusGump", {serial, hits, maxHits}, name != nullptr ? name : "");
-}
-void SetSplatHealth(uint32_t serial, int32_t hits, int32_t maxHits) {
-    ReportPendingCall("SetSplatHealth", {serial, hits, maxHits});
-}
 void UpdateHealthBarGumps(uint32_t serial, int32_t hits, int32_t maxHits) {
     ReportPendingCall("UpdateHealthBarGumps", {serial, hits, maxHits});
 }
 void UpdateStatusGumpFields(uint32_t serial) { ReportPendingCall("UpdateStatusGumpFields", {serial}); }
-void UpdateTargetGumps(uint32_t serial, bool mobileExists, int32_t hits, int32_t maxHits) {
-    ReportPendingCall("UpdateTargetGumps", {serial, mobileExists ? 1 : 0, hits, maxHits});
-}
 void CopyStatusToStatusGumps(uint32_t serial, bool renamable) {
     ReportPendingCall("CopyStatusToStatusGumps", {serial, renamable ? 1 : 0});
 }
@@ -132,7 +107,6 @@ void MoveStatusGumpOutOfParty(uint32_t serial, bool destroyWhenStuck) {
 }
 void ShowPartyGumpControls(bool leader) { ReportPendingCall("ShowPartyGumpControls", {leader ? 1 : 0}); }
 void AddPartyChatLine(const char16_t*) { ReportPendingCall("AddPartyChatLine"); }
-void RebuildPartyTargetList() { ReportPendingCall("RebuildPartyTargetList"); }
 void ShowDamageNumber(uint32_t serial, int32_t amount) { ReportPendingCall("ShowDamageNumber", {serial, amount}); }
 void RaceChangeGump(int32_t first, int32_t second) { ReportPendingCall("RaceChangeGump", {first, second}); }
 void CloseRaceChangeGump() { ReportPendingCall("CloseRaceChangeGump"); }
@@ -147,13 +121,6 @@ void SetSkillGumpEntry(bool lockStateWindow, int32_t index, int32_t value, int32
     ReportPendingCall("SetSkillGumpEntry", {lockStateWindow ? 1 : 0, index, value, baseValue, lock, cap});
 }
 void RedrawSkillGumps() { ReportPendingCall("RedrawSkillGumps"); }
-void CPaperdollGump(uint32_t serial, const char* title, int32_t flags, int32_t x) {
-    ReportPendingCall("CPaperdollGump", {serial, flags, x}, title != nullptr ? title : "");
-}
-bool RaisePaperdollGump(uint32_t serial) {
-    ReportPendingCall("RaisePaperdollGump", {serial});
-    return false;
-}
 void DeleteModalMessageBox() { ReportPendingCall("DeleteModalMessageBox"); }
 void DeleteAllOverheadTexts() { ReportPendingCall("DeleteAllOverheadTexts"); }
 void StartDeathScreenEffect() { ReportPendingCall("StartDeathScreenEffect"); }
@@ -175,3 +142,28 @@ void ComputeFloorCount() { ReportPendingCall("CCustomHouseState::ComputeFloorCou
 namespace HouseDesignGrid {
 void RebuildFromHouse() { ReportPendingCall("HouseDesignGrid::RebuildFromHouse"); }
 }  // namespace HouseDesignGrid
+
+void TargetCurrentTarget() { ReportPendingCall("TargetCurrentTarget"); }
+void ChannelSelectGump(int32_t x, int32_t y, int32_t w, int32_t h) { ReportPendingCall("ChannelSelectGump", {x, y, w, h}); }
+void CContextHelpInterface() { ReportPendingCall("CContextHelpInterface"); }
+void RequestCharacterProfile(uint32_t serial) { ReportPendingCall("RequestCharacterProfile", {serial}); }
+
+// ---- Built by the status bars and party issue at the same time; drop this block when those land. ----
+bool HasHealthBarState(uint32_t, int32_t) { return false; }
+void OpenStatusFromPaperdoll(CGump*) { ReportPendingCall("OpenStatusFromPaperdoll"); }
+void OpenPartyManifest() { ReportPendingCall("OpenPartyManifest"); }
+uint32_t HealthBarSlots[20] = {};
+// ---- end of the status bars and party block ----
+
+bool IsTargetCursorUp() { return IsTargetCursorActive(); }
+
+// The status messages' calls into the target markers wait for the status issue's wiring.
+void UpdateTargetStatusGump(uint32_t serial, const char* name, int32_t hits, int32_t maxHits) {
+    ReportPendingCall("UpdateTargetStatusGump", {serial, hits, maxHits}, name != nullptr ? name : "");
+}
+void SetSplatHealth(uint32_t serial, int32_t hits, int32_t maxHits) {
+    ReportPendingCall("SetSplatHealth", {serial, hits, maxHits});
+}
+void UpdateTargetGumps(uint32_t serial, bool mobileExists, int32_t hits, int32_t maxHits) {
+    ReportPendingCall("UpdateTargetGumps", {serial, mobileExists ? 1 : 0, hits, maxHits});
+}

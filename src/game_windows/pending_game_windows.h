@@ -87,8 +87,6 @@ class CMobile;
 struct ClipRect;
 /// Closes the first status gump that shows the serial.
 void CloseStatusGumpOf(uint32_t serial);
-/// `CPaperdollGump::Invalidate` of every paperdoll gump of a mobile.
-void InvalidatePaperdollsOf(CMobile& mobile);
 /// `UpdateSplatIfTarget`: re-aims the target splat when the serial is the current target.
 void UpdateSplatIfTarget(uint32_t serial);
 /// Brings a map's open course gump to the front; false when none is open.
@@ -112,8 +110,6 @@ void DesignStepDone();
 int32_t DesignComponentStateOf(const CObj& object);
 bool DesignHidesObject(const CObj& object);
 bool DesignTileIsThreeUnitOffset(uint16_t graphic);
-/// A new menu bar (`CGumpMenuBar`): the framework's stand-in until the menu bar is built.
-CGump* CreateMenuBarGump();
 /// The radar's periodic rebuild and point blink.
 void RadarTick();
 /// `CStatusGump::UpdateFields` with every part, and the target health bar's refresh.
@@ -190,10 +186,6 @@ void SetSkillGumpEntry(bool lockStateWindow, int32_t index, int32_t value, int32
                        int32_t cap);
 /// `CSkillGump::RedrawList`(-1) on the current and separate windows.
 void RedrawSkillGumps();
-/// A new `CPaperdollGump` at (x, 0) for the mobile with the title and flags; raising an open one (false when
-/// none is open).
-void CPaperdollGump(uint32_t serial, const char* title, int32_t flags, int32_t x);
-bool RaisePaperdollGump(uint32_t serial);
 /// The death screen's parts: the modal message box, every overhead text, and the world
 /// view's full-screen effect from step 0 with its closing flag set.
 void DeleteModalMessageBox();
@@ -217,3 +209,25 @@ namespace HouseDesignGrid {
 /// Rebuilds the design grid from the house's components.
 void RebuildFromHouse();
 }  // namespace HouseDesignGrid
+
+// ---- The target system's and the paperdoll's calls into windows not built yet. ----
+/// `TargetCurrentTarget`: the macros answer the open target cursor with the current target.
+void TargetCurrentTarget();
+/// `ChannelSelectGump` made at (x, y) with a size, attached; `CContextHelpInterface` made, showing the
+/// current page of the help history or the contents page.
+void ChannelSelectGump(int32_t x, int32_t y, int32_t w, int32_t h);
+void CContextHelpInterface();
+/// `ProfGump`'s request: asks the server for a mobile's profile (0xB8).
+void RequestCharacterProfile(uint32_t serial);
+
+// ---- Built by the status bars and party issue at the same time; drop this block when those land. ----
+class CGump;
+/// `OpenStatusFromPaperdoll`: the status gump of the paperdoll's mobile (button callback, the paperdoll).
+void OpenStatusFromPaperdoll(CGump* paperdoll);
+/// `OpenPartyManifest`: raises or creates the party gump.
+void OpenPartyManifest();
+/// `HealthBarSlots`: 20 serials, 0-9 the party range, 10-19 the others (0 empty).
+extern uint32_t HealthBarSlots[20];
+/// `CMobile::HasHealthBarState` (1 poisoned, 2 yellow) of the mobile with the serial.
+bool HasHealthBarState(uint32_t serial, int32_t state);
+// ---- end of the status bars and party block ----

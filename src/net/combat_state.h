@@ -13,5 +13,8 @@ void SetCurrentOpponentSerial(uint32_t serial);
 /// a target that leaves the world is simply not found.
 uint32_t GetAttackTargetSerial();
 void SetAttackTargetSerial(uint32_t serial);
-/// Forgets both (a new session).
+/// The server's current combatant (0xAA), 0 when none.
+uint32_t GetCombatantSerial();
+void SetCombatantSerial(uint32_t serial);
+/// Forgets them (a new session).
 void ResetCombatState();

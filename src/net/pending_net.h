@@ -36,7 +36,6 @@ bool IsDesignToolTargetOnPress();
 // targeting flag, the current combatant, the marked mobiles, the property-list switch), and the name
 // request of a picked mobile: claimed into the boundary tables at start-up (frame/boundary_wiring.cpp). ----
 
-uint32_t GetCombatantSerial();
 bool IsPropertyListEnabled();
 /// The name request for a serial, which the player-pick field asks for (not sent yet).
 void RequestObjectName(uint32_t serial);

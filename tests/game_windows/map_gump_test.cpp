@@ -2,6 +2,7 @@
 // presses, a clock the test sets and the packets the main connection would send; path starts and path ticks
 // over hand-built routes; the war-mode and notoriety rules; the hover record the world drawing reads.
 #include "game_windows/map_gump.h"
+#include "game_windows/target_system.h"
 
 #include <gtest/gtest.h>
 
@@ -312,17 +313,26 @@ TEST_F(MapGumpTest, ASingleClickFiresOneDoubleClickTimeAfterThePressAtThePressPo
 TEST_F(MapGumpTest, TwoPressesInTimeOnAMobileUseItOnceAtTheSecondRelease) {
     CMobile* mobile = MakeMobile(0x20, 1002, 1000);
     Put(mobile, 200, 100, 240, 180);
+    GetTargetSystemState().lists[4] = {{0x20, 2}};  // filed among the other mobiles
     SetMousePosition(210, 150);
     LeftDown(1000, 210, 150);
     LeftUp(1080, 210, 150);
     LeftDown(1300, 210, 150);
     EXPECT_TRUE(sent_.packets.empty());
     LeftUp(1380, 211, 150);
-    ASSERT_EQ(sent_.packets.size(), 1u);
-    EXPECT_EQ(sent_.packets[0], Packet(0x06, 0x20));
     Frame(2500);
-    EXPECT_EQ(sent_.packets.size(), 1u) << "no look request follows the double click";
-    EXPECT_TRUE(CallsOf("SelectTargetObject").size() == 1u) << "a mobile becomes the current target";
+    // The use goes out once (the new target's markers ask for its status beside it) and no look follows.
+    int uses = 0;
+    for (const auto& packet : sent_.packets) {
+        EXPECT_NE(packet[0], 0x09) << "no look request follows the double click";
+        if (packet[0] == 0x06) {
+            EXPECT_EQ(packet, Packet(0x06, 0x20));
+            ++uses;
+        }
+    }
+    EXPECT_EQ(uses, 1);
+    EXPECT_EQ(CurrentTargetSerial(), 0x20U) << "a mobile becomes the current target";
+    ResetTargetSystem();
 }
 
 TEST_F(MapGumpTest, DoubleClickOnACorpseOpensEveryCorpseAtTheSameSpot) {
@@ -762,8 +772,8 @@ TEST_F(MapGumpTest, DoubleClickOnOneselfMountedInWarModeMayBeBlocked) {
     g_player->warMode = 0;
     horse->Release();
     DoubleClickWorldObject(g_player);
-    EXPECT_EQ(CallsOf("RequestPlayerPaperdoll").size(), 1u);
-    EXPECT_EQ(sent_.packets.size(), 1u);
+    ASSERT_EQ(sent_.packets.size(), 2u) << "the player's own paperdoll is asked for";
+    EXPECT_EQ(sent_.packets[1], Packet(0x06, kPlayerSerial | 0x80000000U));
 }
 
 TEST_F(MapGumpTest, TheAttackWarningSendsOnlyOnYes) {

@@ -14,7 +14,9 @@
 #include "assets/legacy/difference_lists.h"
 #include "general_info_status_harness.h"
 #include "game_windows/game_window_options.h"
+#include "game_windows/paperdoll_gump.h"
 #include "game_windows/pending_game_windows.h"
+#include "game_windows/target_system.h"
 #include "gumps/gump.h"
 #include "gumps/gump_manager.h"
 #include "net/feature_flags.h"
@@ -435,6 +437,7 @@ TEST_F(GeneralInfoStatus, MemberListDecidesWhoLeadsAndAsksForEachStatus) {
 
     // Another member removed: the rest is the new table.
     Dispatch(GeneralInfoPacket(6, MemberList({kPlayerSerial, kBram, kOrla})));
+    GetTargetSystemState().lists[1] = {{kBram, 1}, {kOrla, 2}};
     removal = {2, 2};
     Put32(removal, kBram);
     Put32(removal, kPlayerSerial);
@@ -443,7 +446,9 @@ TEST_F(GeneralInfoStatus, MemberListDecidesWhoLeadsAndAsksForEachStatus) {
     EXPECT_EQ(PartyMemberCount(), 2);
     EXPECT_FALSE(PartyHasMember(kBram));
     EXPECT_EQ(PartyCanLead, 1);
-    EXPECT_EQ(CountCalls("RebuildPartyTargetList"), 1);
+    ASSERT_EQ(GetTargetSystemState().lists[1].size(), 1U) << "the party category loses the removed member";
+    EXPECT_EQ(GetTargetSystemState().lists[1][0].serial, kOrla);
+    ClearTargetLists();
 }
 
 TEST_F(GeneralInfoStatus, MessagesAndInvitations) {
@@ -695,11 +700,19 @@ TEST_F(GeneralInfoStatus, PaperdollDeathAndGroupNotices) {
     TestSupport::PutText(paperdoll, "Orla the Trader", 60);
     paperdoll.push_back(3);
     Dispatch(paperdoll);
-    ASSERT_NE(LastCall("CPaperdollGump"), nullptr);
-    EXPECT_EQ(LastCall("CPaperdollGump")->text, "Orla the Trader");
+    CPaperdollGump* doll = FindPaperdollGump(kOrla);
+    ASSERT_NE(doll, nullptr);
+    EXPECT_EQ(doll->title, "Orla the Trader");
+    EXPECT_EQ(doll->liftAllowed, 1) << "flag bit 0x02";
+    Dispatch(paperdoll);
+    EXPECT_EQ(FindPaperdollGump(kOrla), doll) << "a second message raises the open one";
+    int dolls = 0;
+    for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) dolls += gump->IsPaperdollGump() ? 1 : 0;
+    EXPECT_EQ(dolls, 1);
     paperdoll[1] = 0x40;  // an item: nothing
     Dispatch(paperdoll);
-    EXPECT_EQ(CountCalls("CPaperdollGump"), 1);
+    EXPECT_EQ(FindPaperdollGump(0x40000000U | (kOrla & 0xFFFFFF)), nullptr);
+    delete doll;
 
     Dispatch({0x2C, 1});
     EXPECT_EQ(CountCalls("StartDeathScreenEffect"), 0);

@@ -18,7 +18,7 @@
 #include "audio/sound_effects.h"
 #include "frame/boundary_wiring.h"
 #include "game_windows/map_gump.h"
-#include "game_windows/paperdoll_gump_stand_in.h"
+#include "game_windows/paperdoll_gump.h"
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_seams.h"
@@ -72,6 +72,10 @@ constexpr uint16_t kLand = 3;
 constexpr uint64_t kWearable = 0x400000;
 constexpr uint8_t kShirtLayer = 5;
 constexpr uint8_t kPackLayer = 21;
+// Paperdoll pictures: the shirt's (animation 600) covers local x 8-67 from y 19; the bag's (animation 601)
+// is drawn from x 3 and opaque only from local x 53, so the two never overlap.
+constexpr uint16_t kShirtAnimation = 600;
+constexpr uint16_t kBagAnimation = 601;
 
 // Sound records: any id plays (a short tone).
 std::string g_sound;
@@ -143,6 +147,16 @@ protected:
         gumpArt.push_back({gumpName, TestSupport::BuildGumpArt(16, 8, [](int x, int y) {
                                return static_cast<uint16_t>(((x + y) % 32) * 0x421 + 1);
                            })});
+        const auto addGumpArt = [&gumpArt](int number, int w, int h, int opaqueFrom) {
+            char artName[kPackedNameSize];
+            BuildPackedRecordName(kGumpArtRow, number, artName);
+            gumpArt.push_back({artName, TestSupport::BuildGumpArt(w, h, [opaqueFrom](int x, int) {
+                                   return static_cast<uint16_t>(x >= opaqueFrom ? 0x4210 : 0);
+                               })});
+        };
+        addGumpArt(CPaperdollGump::kPlayerBackground, 262, 324, 0);
+        addGumpArt(50000 + kShirtAnimation, 60, 40, 0);
+        addGumpArt(50000 + kBagAnimation, 100, 40, 50);
         // The land: around the player's block, corners that give the drop heights.
         TestSupport::MapPackageWriter map;
         const int blocksHigh = GetFacetMapHeight(kFacet) / 8;
@@ -163,6 +177,8 @@ protected:
         SetTile(kShirt, kWearable);
         EditStaticTileRecord(kShirt)->layer = kShirtLayer;
         SetTile(kBag, kTileFlagContainer);
+        EditStaticTileRecord(kShirt)->animation = kShirtAnimation;
+        EditStaticTileRecord(kBag)->animation = kBagAnimation;
         SetTile(kTable, kTileFlagSurface, 4);
         SetTile(kWall, kTileFlagImpassable, 10);
         SetTile(kGold, kTileFlagStackable);
@@ -373,25 +389,24 @@ TEST_F(DragGumpTest, AnObjectUnderTheReleaseTakesTheItemByItsKind) {
 TEST_F(DragGumpTest, PaperdollsLightAnEmptySlotWearIntoItAndPutIntoAWornContainer) {
     CItem* pack = CreateWornItem(kItem | 0x10, kBag, 0);
     ASSERT_TRUE(CMobile::Equip(pack, g_player, kPackLayer));
-    auto* doll = new CPaperdollGumpStandIn(300, 50, g_player->serial);
+    auto* doll = new CPaperdollGump(300, 50, g_player, "", false);
     CGump::Attach(doll, nullptr);
-    doll->slots = {{GumpRect{10, 10, 50, 50}, kShirtLayer}, {GumpRect{60, 10, 100, 50}, kPackLayer}};
 
     // A wearable item over the paperdoll lights the slot its layer would take; moving off puts it out.
     Carry(kShirt, 1, 0, 200, 200);
     SetMousePosition(320, 70);
     UpdateMouseHover();
     EXPECT_EQ(GetDragGump()->highlightedPaperdoll.Get(), doll);
-    EXPECT_EQ(doll->highlightedLayer, kShirtLayer);
-    EXPECT_EQ(doll->highlightOn, 1);
+    EXPECT_EQ(doll->selectedLayer, kShirtLayer);
+    EXPECT_EQ(doll->selectedLayer, kShirtLayer);
     SetMousePosition(200, 300);
     UpdateMouseHover();
     EXPECT_EQ(GetDragGump()->highlightedPaperdoll.Get(), nullptr);
-    EXPECT_EQ(doll->highlightOn, 0);
+    EXPECT_EQ(doll->selectedLayer, -1);
     // Released over the lit paperdoll: the equip request, the light out, the picture gone.
     ReleaseAt(320, 70);
     EXPECT_EQ(sent_.packets, std::vector<Bytes>{Equip(kCarried, kShirtLayer, g_player->serial)});
-    EXPECT_EQ(doll->highlightOn, 0);
+    EXPECT_EQ(doll->selectedLayer, -1);
     EXPECT_EQ(GetDragGump(), nullptr);
     EXPECT_FALSE(RefusalPlayed());
     sent_.packets.clear();
@@ -410,11 +425,59 @@ TEST_F(DragGumpTest, PaperdollsLightAnEmptySlotWearIntoItAndPutIntoAWornContaine
         SCOPED_TRACE(carried);
         Carry(carried);
         ReleaseAt(320, 70);
-        EXPECT_EQ(doll->highlightOn, 0);
+        EXPECT_EQ(doll->selectedLayer, -1);
         EXPECT_TRUE(sent_.packets.empty());
         EXPECT_TRUE(RefusalPlayed());
         EXPECT_NE(GetDragGump(), nullptr);
     }
+}
+
+TEST_F(DragGumpTest, PaperdollsLiftWornItemsOnlyWithTheFlagAndNeverForAGhost) {
+    // A press on a worn item and a move of more than 4 pixels lifts it: the pick-up request goes out.
+    CMobile* orla = Mobile(0x0302, 12, 10);
+    CItem* herShirt = CreateWornItem(kItem | 0x21, kShirt, 0);
+    ASSERT_TRUE(CMobile::Equip(herShirt, orla, kShirtLayer));
+    CItem* myShirt = CreateWornItem(kItem | 0x22, kShirt, 0);
+    ASSERT_TRUE(CMobile::Equip(myShirt, g_player, kShirtLayer));
+    const auto pressAndPull = [this](CPaperdollGump* doll) {
+        sent_.packets.clear();
+        doll->OnLeftDown(20, 20);
+        EXPECT_EQ(doll->selectedLayer, kShirtLayer);
+        doll->OnMouseMove(30, 20);
+        doll->OnLeftUp(30, 20);
+        const bool lifted = IsHoldingObject();
+        DeleteDragGump();
+        ClearDragRecord();
+        return lifted && !sent_.packets.empty() && sent_.packets[0][0] == 0x07;
+    };
+    struct Case {
+        const char* what;
+        CMobile* mobile;
+        int32_t flags;
+        bool ghost;
+        bool lifts;
+    };
+    const Case cases[] = {
+        {"the player's own", g_player, 0, false, true},
+        {"another's without the lift flag", orla, 0, false, false},
+        {"another's with the lift flag", orla, 1, false, true},
+        {"the player's own while a ghost", g_player, 0, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_player->ghostOverride = c.ghost ? 1 : 0;
+        auto* doll = new CPaperdollGump(300, 50, c.mobile, "", false);
+        CGump::Attach(doll, nullptr);
+        doll->SetFlags(c.flags);
+        EXPECT_EQ(pressAndPull(doll), c.lifts);
+        delete doll;
+        // A lifted shirt leaves the world; the next case wears a fresh one.
+        if (c.lifts) {
+            CItem* again = CreateWornItem(c.mobile == g_player ? kItem | 0x22 : kItem | 0x21, kShirt, 0);
+            ASSERT_TRUE(CMobile::Equip(again, c.mobile, kShirtLayer));
+        }
+    }
+    g_player->ghostOverride = 0;
 }
 
 TEST_F(DragGumpTest, SpellbooksTakeOnlyTheirOwnGraphicsAndOtherWindowsNothing) {
@@ -616,13 +679,12 @@ TEST_F(DragGumpTest, APictureDestroyedByItsReleaseIsNotTouchedAgain) {
         EXPECT_EQ(GetMouseCaptureGump(), nullptr);
     }
     // The server's refusal of the pick-up deletes a picture that holds the capture and a paperdoll light.
-    auto* doll = new CPaperdollGumpStandIn(300, 50, g_player->serial);
+    auto* doll = new CPaperdollGump(300, 50, g_player, "", false);
     CGump::Attach(doll, nullptr);
-    doll->slots = {{GumpRect{10, 10, 50, 50}, kShirtLayer}};
     Carry(kShirt, 1, 0, 320, 70);
-    EXPECT_EQ(doll->highlightOn, 1);
+    EXPECT_EQ(doll->selectedLayer, kShirtLayer);
     DeleteDragGump();
-    EXPECT_EQ(doll->highlightOn, 0);
+    EXPECT_EQ(doll->selectedLayer, -1);
     EXPECT_EQ(GetMouseCaptureGump(), nullptr);
     EXPECT_FALSE(IsHoldingObject());
     // A paperdoll closed under a lit picture is forgotten, not redrawn.

@@ -31,6 +31,7 @@
 #include "support/map_writer.h"
 #include "support/tiledata_writer.h"
 #include "container_data.h"
+#include "paperdoll_data.h"
 #include "edit_list_data.h"
 #include "journal_data.h"
 #include "weather_data.h"
@@ -582,6 +583,7 @@ bool WritePackages(const fs::path& folder) {
     SampleData::AddEditListGumpArt(gumps);
     SampleData::AddBuffGumpArt(gumps);
     SampleData::AddSmallWindowGumpArt(gumps);
+    SampleData::AddPaperdollGumpArt(gumps);
     const struct {
         int row;
         const std::vector<KzpEntry>& entries;

@@ -23,6 +23,10 @@ void GrantWarMode(RuleContext& context, PacketView packet) {
     context.link.Log(std::string(flag != 0 ? "war mode on" : "war mode off") + ", fighting style " +
                      std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c));
     context.link.Send({0x72, flag, a, b, c});
+    // In war mode the trader becomes the current combatant (0xAA), so the client hangs its plate under her.
+    if (flag != 0)
+        context.link.Send({0xAA, static_cast<uint8_t>(kTraderSerial >> 24), static_cast<uint8_t>(kTraderSerial >> 16),
+                           static_cast<uint8_t>(kTraderSerial >> 8), static_cast<uint8_t>(kTraderSerial)});
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ void AddAllTopics(RuleBook& rules) {
     AddStatusRules(rules);
     AddNoticeRules(rules);
     AddHouseRules(rules);
+    AddPaperdollRules(rules);
 }
 
 namespace {

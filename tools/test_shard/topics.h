@@ -107,6 +107,10 @@ void AddNoticeRules(RuleBook& rules);
 /// trader's overview-map label (0xE5) after world entry.
 void AddHouseRules(RuleBook& rules);
 
+/// paperdoll_topic.cpp: the player's and the trader's paperdolls (0x88) on use, a pointer arrow ten tiles
+/// north-east after world entry (0xBA), and the logged 0xFA, 0xD7 and 0xBF 7 requests.
+void AddPaperdollRules(RuleBook& rules);
+
 /// Every topic's rules; world-entry steps run in this order.
 void AddAllTopics(RuleBook& rules);
 

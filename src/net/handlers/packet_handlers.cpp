@@ -20,6 +20,7 @@
 #include "net/handlers/sound_handlers.h"
 #include "net/handlers/speech_handlers.h"
 #include "net/handlers/target_handlers.h"
+#include "net/handlers/target_window_handlers.h"
 #include "net/handlers/trade_handlers.h"
 #include "net/handlers/transfer_log.h"
 #include "net/handlers/world_entry_handlers.h"

@@ -3,12 +3,10 @@
 
 #include "base/pending_calls.h"
 
-void HandleCurrentCombatantPacket(PacketView) {}
 void HandleChatMessagePacket(PacketView) {}
 void HandleChatTextPacket(PacketView) {}
 void HandleChatNamePacket(PacketView) {}
 void HandleProfilePacket(PacketView) {}
-void HandlePointerArrowPacket(PacketView) {}
 void HandleHelpQueueListPacket(PacketView) {}
 void HandleHelpQueueCountPacket(PacketView) {}
 void HandleMahjongPacket(PacketView) {}

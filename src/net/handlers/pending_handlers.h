@@ -5,12 +5,10 @@
 // The status, skill, paperdoll, death and group packets.
 #include "net/handlers/status_handlers.h"
 
-void HandleCurrentCombatantPacket(PacketView packet);
 void HandleChatMessagePacket(PacketView packet);
 void HandleChatTextPacket(PacketView packet);
 void HandleChatNamePacket(PacketView packet);
 void HandleProfilePacket(PacketView packet);
-void HandlePointerArrowPacket(PacketView packet);
 void HandleHelpQueueListPacket(PacketView packet);
 void HandleHelpQueueCountPacket(PacketView packet);
 void HandleMahjongPacket(PacketView packet);

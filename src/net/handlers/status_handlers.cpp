@@ -8,6 +8,7 @@
 
 #include "audio/pending_audio.h"
 #include "game_windows/game_window_options.h"
+#include "game_windows/paperdoll_gump.h"
 #include "game_windows/pending_game_windows.h"
 #include "gumps/gump_manager.h"
 #include "net/handlers/play_commands.h"
@@ -397,7 +398,7 @@ void HandlePaperdollPacket(PacketView packet) {
     int width = 0;
     int height = 0;
     GetGumpArtSize(mobile->IsPlayer() ? kPlayerPaperdollArt : kOtherPaperdollArt, &width, &height);
-    CPaperdollGump(serial, titleText.c_str(), flags, GetScreenWidth() - width);
+    OpenPaperdollGump(serial, titleText.c_str(), flags, GetScreenWidth() - width);
 }
 
 void HandleDeathScreenPacket(PacketView packet) {

@@ -1,0 +1,426 @@
+// The menu bar: its panels, toggle and ten buttons, drawing by the toggle, dragging and closing; the pointer
+// arrow: its angle, sector, place at the game area's edge, blinking picture, clicks, and the server's
+// arrows by id with their pool of hidden ones.
+#include "game_windows/menu_bar.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "game_windows/game_window_boundary.h"
+#include "game_windows/map_gump.h"
+#include "game_windows/paperdoll_gump.h"
+#include "game_windows/pending_game_windows.h"
+#include "gumps/button_gump.h"
+#include "gumps/gump_handle.h"
+#include "gumps/gump_manager.h"
+#include "gumps/mouse_input.h"
+#include "gumps/pending_gumps.h"
+#include "gumps/standard_gumps.h"
+#include "gumps/toggle_control.h"
+#include "net/game_connection.h"
+#include "net/general_info_requests.h"
+#include "net/login_flow.h"
+#include "net/packet_codec.h"
+#include "net/world_requests.h"
+#include "render/back_buffer.h"
+#include "render/colors.h"
+#include "render/cursor.h"
+#include "render/frame_drawing.h"
+#include "render/game_view.h"
+#include "render/spans.h"
+#include "render/text/gump_art.h"
+#include "render/text/surface.h"
+#include "world/item.h"
+#include "world/mobile.h"
+#include "world/player.h"
+
+CButtonGumpLabeled* ContextHelpButton = nullptr;
+
+namespace {
+
+constexpr int32_t kToggleX = 5;
+constexpr int32_t kToggleY = 3;
+constexpr int32_t kToggleOff = 5537;
+constexpr int32_t kToggleOn = 5540;
+constexpr int32_t kButtonY = 1;
+constexpr int32_t kNarrowArt = 2443;
+constexpr int32_t kWideArt = 2445;
+constexpr uint8_t kSkillsStatusType = 5;
+constexpr uint8_t kBackpackLayer = 21;
+
+bool IsLive(const CGump* gump) { return gump != nullptr && IsValidObject(gump); }
+
+/// Connected to a game server: the link is up and the game login went out on it (a login server's link
+/// is up too, in the front end).
+bool ConnectedToGameServer() { return IsGameConnectionUp() && GetLoginFlow().gameLogin; }
+
+/// The framed panel of art 5054 (the nine pieces 5054-5062) over a whole surface slot.
+void FillPanel(CGump& bar, int slot) {
+    if (slot != 0) std::swap(bar.surfaces[0], bar.surfaces[slot]);
+    GumpSurface* surface = bar.surfaces[0].surface.get();
+    if (surface != nullptr) {
+        int32_t arts[9];
+        for (int i = 0; i < 9; ++i) arts[i] = CGumpMenuBar::kPanelArt + i;
+        const bool convert = g_use565;
+        g_use565 = false;
+        CGump::DrawArtToSurface(&bar, 0, 0, surface->width, surface->height, arts, true, 0, 0);
+        g_use565 = convert;
+    }
+    if (slot != 0) std::swap(bar.surfaces[0], bar.surfaces[slot]);
+}
+
+}  // namespace
+
+// ---- The menu bar ----
+
+CGumpMenuBar::CGumpMenuBar() : CGump(0, 0, 0, nullptr, 2, kExpandedWidth, kBarHeight) {
+    kindName = "menubar";
+    MakeSurface(0, kExpandedWidth, kBarHeight);
+    MakeSurface(1, kCollapsedWidth, kBarHeight);
+    FillPanel(*this, 0);
+    FillPanel(*this, 1);
+    toggle = new CToggleControl(kToggleX, kToggleY, this, kToggleOff, kToggleOn, 1, 902, "", 1, 0, 0);
+    Attach(toggle, this);
+    const int32_t w1 = GumpArtWidth(kNarrowArt);
+    const int32_t w2 = GumpArtWidth(kWideArt);
+    struct Row {
+        int32_t x;
+        int32_t art;
+        uint32_t cliloc;
+        ButtonCallback action;
+    };
+    const Row rows[10] = {
+        {30, kNarrowArt, 3000430, OnMapButton},
+        {w1 + 30, kWideArt, 3001020, OnPaperdollButton},
+        {w1 + w2 + 30, kWideArt, 3000431, OnInventoryButton},
+        {w1 + 2 * w2 + 30, kWideArt, 3000129, OnJournalButton},
+        {w1 + 3 * w2 + 30, kNarrowArt, 3000130, OnMenuSkillsButton},
+        {w1 + 3 * w2 + 30, kNarrowArt, 3000131, OnChatButton},
+        {2 * w1 + 3 * w2 + 30, kNarrowArt, 3000134, OnMenuHelpButton},
+        {3 * w1 + 3 * w2 + 30, kNarrowArt, 0, OnContextHelpButton},
+        {4 * w1 + 3 * w2 + 30, kWideArt, 1158008, OnMessageFAButton},
+        {4 * w1 + 4 * w2 + 30, kNarrowArt, 1158390, OnShardChatButton},
+    };
+    for (int i = 0; i < 10; ++i) {
+        auto* button = new CButtonGumpLabeled(rows[i].x, kButtonY, this, CButtonGump::kPush, 0, rows[i].action,
+                                              rows[i].art, rows[i].art, 0);
+        button->hoverArt = rows[i].art;
+        if (rows[i].cliloc != 0)
+            button->SetLabelFromCliloc(rows[i].cliloc);
+        else
+            button->SetLabel(u"< ? >");
+        Attach(button, this);
+        buttons[i] = button;
+    }
+    ContextHelpButton = buttons[7];
+}
+
+CGumpMenuBar::~CGumpMenuBar() {
+    if (ContextHelpButton == buttons[7]) ContextHelpButton = nullptr;
+}
+
+bool CGumpMenuBar::Expanded() const { return IsLive(toggle) && toggle->isOn != 0; }
+
+void CGumpMenuBar::Draw(const GumpRect& clip) {
+    // 1. Hidden while no game server is connected.
+    if (!ConnectedToGameServer()) {
+        visible = 0;
+        return;
+    }
+    visible = 1;
+    // 2. Nothing outside the clip.
+    int sx = 0;
+    int sy = 0;
+    LocalToScreen(this, sx, sy);
+    if (!RectsIntersect(GumpRect{sx, sy, sx + kExpandedWidth, sy + kBarHeight}, clip)) return;
+    uint16_t* bits = GetGumpDrawBits();
+    const bool expanded = Expanded();
+    currentSurface = expanded ? 0 : 1;
+    const GumpSurface* surface = CurrentSurface();
+    if (bits != nullptr && surface != nullptr)
+        BlitSurfaceClipped(CopySpanTransparent, surface->Pixels(), clip, surface->width, surface->height, sx, sy,
+                           bits, GetScreenWidth(), GetScreenHeight());
+    // 3.-4. Every child expanded (the toggle first), only the toggle collapsed.
+    if (!expanded) {
+        if (IsLive(toggle)) toggle->Draw(clip);
+        return;
+    }
+    if (IsLive(toggle)) toggle->Draw(clip);
+    for (CButtonGumpLabeled* button : buttons)
+        if (IsLive(button)) button->Draw(clip);
+}
+
+bool CGumpMenuBar::HitTest(int px, int py) {
+    if (px < 0 || py < 0 || visible == 0) return false;
+    currentSurface = Expanded() ? 0 : 1;
+    const GumpSurface* surface = CurrentSurface();
+    if (surface == nullptr || px >= surface->width || py >= surface->height) return false;
+    return surface->Pixels()[static_cast<ptrdiff_t>(py) * surface->width + px] != 0;
+}
+
+void CGumpMenuBar::OnLeftDown(int px, int py) {
+    pressed = 1;
+    pressX = px;
+    pressY = py;
+}
+
+void CGumpMenuBar::OnMouseMove(int px, int py) {
+    SetCursorType(0);
+    if (pressed == 0) return;
+    GumpRect area;
+    MoveClamped(this, px - pressX, py - pressY, parent == nullptr, &area, true);
+}
+
+void CGumpMenuBar::OnLeftUp(int, int) {
+    pressed = 0;
+    ReleaseCaptureIfGump(this);
+}
+
+void CGumpMenuBar::OnRightUp(int, int) {
+    ReleaseCaptureIfGump(this);
+    delete this;  // the framework forgets it; its next pass makes a new one
+}
+
+CGump* CreateMenuBarGump() { return new CGumpMenuBar(); }
+
+// ---- The buttons ----
+
+void OnMapButton(CGump*) {
+    // An open radar opens again at its place, switching between the small and the large one.
+    for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) {
+        if (!IsValidObject(gump)) break;
+        if (!gump->IsRadarGump()) continue;
+        const int32_t art = gump->height <= 100 ? 5011 : 5010;
+        const int32_t gx = gump->x;
+        const int32_t gy = gump->y;
+        delete gump;
+        if (CGump* radar = OpenGumpByArtId(nullptr, art, 0, 0, 0)) {
+            radar->x = gx;
+            radar->y = gy;
+        }
+        return;
+    }
+    OpenGumpByArtId(5010);
+}
+
+void OnPaperdollButton(CGump*) { RequestOwnPaperdoll(); }
+
+void OnInventoryButton(CGump*) {
+    if (g_player == nullptr) return;
+    if (const CItem* pack = g_player->GetEquipment(kBackpackLayer)) SendDoubleClickRequest(pack->serial);
+}
+
+void OnJournalButton(CGump*) { OpenGumpByArtId(7); }
+
+void OnMenuSkillsButton(CGump*) {
+    if (g_player == nullptr) return;
+    SendStatusRequest(kSkillsStatusType, g_player->serial);
+    SetSkillGumpWanted(true);
+}
+
+void OnChatButton(CGump*) { OpenChannelSelectGump(); }
+
+void OnMenuHelpButton(CGump*) { GetGameWindowBoundary().sendHelpRequest(); }
+
+void OnContextHelpButton(CGump*) { OpenContextHelpInterface(); }
+
+void OnMessageFAButton(CGump*) {
+    PacketBuffer<4> packet;
+    PacketBegin(packet, 0xFA);
+    SendPacket(packet);
+}
+
+void OnShardChatButton(CGump*) { OpenGumpByArtId(1596); }
+
+// ---- The pointer arrow ----
+
+namespace {
+
+struct SectorOffset {
+    double fx;
+    double fy;
+};
+constexpr SectorOffset kSectorOffsets[8] = {{0.0, 1.0},  {-0.75, 0.75}, {-1.5, 0.0}, {-0.75, -1.0},
+                                            {0.0, -2.0}, {0.75, -1.0},  {1.5, 0.0},  {0.75, 0.75}};
+constexpr int32_t kBaseArts[3] = {4500, 4500, 4500};
+
+}  // namespace
+
+int32_t PointerAngle(int32_t dx, int32_t dy) {
+    int32_t a = static_cast<int32_t>(std::atan2(static_cast<double>(dy), static_cast<double>(dx)) * 128.0 /
+                                     std::numbers::pi) +
+                64;
+    if (a < 0) a += 256;
+    return a;
+}
+
+int32_t PointerSector(int32_t angle) {
+    int32_t d = angle / 32 + 1;
+    if (d >= 8) d = 0;
+    return d;
+}
+
+PointGump::PointGump(int32_t tx, int32_t ty, int32_t index, uint32_t arrowId)
+    : targetX(tx), targetY(ty), artIndex(index), id(arrowId) {
+    kindName = "pointer gump";
+    const GumpArtSize size = GumpArtSizeOf(BaseArt());
+    width = size.width;
+    height = size.height;
+    stride = GumpStride(width);
+    surfaces.resize(1);
+    MakeSurface(0, width, height);
+    if (surfaces[0].surface) {
+        GumpSurface& surface = *surfaces[0].surface;
+        DrawGumpArt(CopySpan, BaseArt(), 0, 0, surface.Pixels(), surface.width, surface.height);
+    }
+}
+
+int32_t PointGump::BaseArt() const { return kBaseArts[std::clamp(artIndex, 0, 2)]; }
+
+void PointGump::Tick() {
+    // 1. Blink.
+    huedFrame = false;
+    if (++blinkCounter > kBlinkPeriod) {
+        blinkCounter = 0;
+        huedFrame = true;
+    }
+    // 2.-3. Angle and sector.
+    const int32_t px = g_player != nullptr ? g_player->x : targetX;
+    const int32_t py = g_player != nullptr ? g_player->y : targetY;
+    sector = PointerSector(PointerAngle(targetX - px, targetY - py));
+    // 4. Beside the target on the side facing the player.
+    int32_t sx = 0;
+    int32_t sy = 0;
+    TileToViewPoint(targetX, targetY, &sx, &sy);
+    int32_t nx = sx - width / 2 + static_cast<int32_t>(kSectorOffsets[sector].fx * (width / 2));
+    int32_t ny = sy - height / 2 + static_cast<int32_t>(kSectorOffsets[sector].fy * (height / 2));
+    // 5. Inside the game area.
+    if (GetWorldViewGump() != nullptr) {
+        const int32_t left = GameViewPos.x;
+        const int32_t top = GameViewPos.y;
+        nx += left;
+        ny += top;
+        nx = std::min(std::max(nx, left), left + GetGameViewWidth() - width);
+        ny = std::min(std::max(ny, top), top + GetGameViewHeight() - height);
+    }
+    // 6. Moved there.
+    GumpRect area;
+    MoveClamped(this, nx - x, ny - y, parent == nullptr, &area, true);
+    // 7. The picture.
+    if (surfaces.empty() || !surfaces[0].surface) return;
+    GumpSurface& surface = *surfaces[0].surface;
+    const bool convert = g_use565;
+    g_use565 = false;
+    if (huedFrame) {
+        SetSpanHueIndex(kBlinkHueIndex);
+        DrawGumpArt(HueTransparentSpan, BaseArt() + sector, 0, 0, surface.Pixels(), surface.width, surface.height);
+    } else {
+        DrawGumpArt(CopySpan, BaseArt() + sector, 0, 0, surface.Pixels(), surface.width, surface.height);
+    }
+    g_use565 = convert;
+}
+
+void PointGump::Draw(const GumpRect& clip) {
+    if (visible == 0 || !ConnectedToGameServer()) return;
+    CGump::Draw(clip);
+}
+
+bool PointGump::HitTest(int px, int py) {
+    const GumpSurface* surface = CurrentSurface();
+    if (surface == nullptr || px < 0 || py < 0 || px >= surface->width || py >= surface->height) return false;
+    return surface->Pixels()[static_cast<ptrdiff_t>(py) * surface->width + px] != 0;
+}
+
+void PointGump::OnLeftUp(int, int) {
+    ReleaseCaptureIfGump(this);
+    SendQuestArrowClick(0);
+}
+
+void PointGump::OnRightUp(int, int) {
+    ReleaseCaptureIfGump(this);
+    SendQuestArrowClick(1);
+}
+
+// ---- The server's arrows ----
+
+namespace {
+std::vector<GumpHandle> g_activeArrows;
+std::vector<GumpHandle> g_hiddenArrows;
+
+PointGump* ArrowOf(const GumpHandle& handle) { return static_cast<PointGump*>(handle.Get()); }
+
+void Prune(std::vector<GumpHandle>& list) {
+    std::erase_if(list, [](const GumpHandle& handle) { return handle.Get() == nullptr; });
+}
+}  // namespace
+
+PointGump* UpdatePointerArrow(int32_t tx, int32_t ty, int32_t active, uint32_t arrowId) {
+    Prune(g_activeArrows);
+    Prune(g_hiddenArrows);
+    // 1. The active arrow of the id, or the last hidden one, or a new one on top.
+    PointGump* arrow = nullptr;
+    for (const GumpHandle& handle : g_activeArrows)
+        if (ArrowOf(handle)->id == arrowId) arrow = ArrowOf(handle);
+    if (arrow == nullptr) {
+        if (!g_hiddenArrows.empty()) {
+            arrow = ArrowOf(g_hiddenArrows.back());
+            g_hiddenArrows.pop_back();
+            arrow->id = arrowId;
+            arrow->targetX = tx;
+            arrow->targetY = ty;
+            arrow->artIndex = active;
+        } else {
+            arrow = new PointGump(tx, ty, active, arrowId);
+            CGump::Attach(arrow, nullptr);
+        }
+        g_activeArrows.emplace_back(arrow);
+    }
+    // 2. Shown at the target, or hidden into the pool.
+    if (active != 0) {
+        arrow->targetX = tx;
+        arrow->targetY = ty;
+        arrow->visible = 1;
+        return arrow;
+    }
+    arrow->visible = 0;
+    std::erase_if(g_activeArrows, [arrow](const GumpHandle& handle) { return handle.Is(arrow); });
+    arrow->artIndex = 0;
+    g_hiddenArrows.emplace_back(arrow);
+    return arrow;
+}
+
+size_t ActivePointerArrowCount() {
+    Prune(g_activeArrows);
+    return g_activeArrows.size();
+}
+size_t HiddenPointerArrowCount() {
+    Prune(g_hiddenArrows);
+    return g_hiddenArrows.size();
+}
+
+// ---- The chat and context-help windows ----
+
+namespace {
+/// Keeps an open window of the kind on screen and raises it; false when none is open.
+template <typename Test>
+bool RaiseOpen(Test test) {
+    for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) {
+        if (!IsValidObject(gump)) break;
+        if (!test(gump)) continue;
+        CGump::ClampToScreen(gump);
+        gump->BringToFront(false);
+        return true;
+    }
+    return false;
+}
+}  // namespace
+
+void OpenChannelSelectGump() {
+    if (!RaiseOpen([](CGump* gump) { return gump->IsChannelSelectGump(); })) ChannelSelectGump(50, 50, 350, 400);
+}
+
+void OpenContextHelpInterface() {
+    if (!RaiseOpen([](CGump* gump) { return gump->IsContextHelpInterface(); })) CContextHelpInterface();
+}

@@ -1,0 +1,193 @@
+// The target markers, the menu bar and the pointer arrow: bar fractions and size classes, the health bar's
+// saved place and its answer to a target cursor, the collapsed menu bar and its buttons, the arrow's angle
+// and sector and the pool of hidden arrows.
+#include "game_windows/menu_bar.h"
+#include "game_windows/target_markers.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game_windows/map_gump.h"
+#include "game_windows_fixture.h"
+#include "gumps/gump_manager.h"
+#include "gumps/toggle_control.h"
+#include "net/packet_codec.h"
+#include "net/target_cursor.h"
+#include "world/item.h"
+#include "world/object_lists.h"
+
+namespace {
+
+using namespace WindowTest;
+
+constexpr uint32_t kSerial = 0x40000321;
+
+class SentPackets : public PacketSendTarget {
+public:
+    SentPackets() { SetMainPacketTarget(this); }
+    ~SentPackets() override { SetMainPacketTarget(nullptr); }
+    void CountOutgoingPacket(uint8_t, uint32_t) override {}
+    bool AppendToSendBuffer(const uint8_t* bytes, uint32_t n) override {
+        packets.emplace_back(bytes, bytes + n);
+        return true;
+    }
+    std::vector<std::vector<uint8_t>> packets;
+};
+
+std::vector<CDrawItem*> g_answered;
+void RecordAnswer(CDrawItem* item) { g_answered.push_back(item); }
+
+class TargetWindows : public testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(Install::Open()); }
+    static void TearDownTestSuite() { Install::Close(); }
+    void SetUp() override {
+        ASSERT_TRUE(screen_.Open("target windows"));
+        item_ = AllocItem(kSerial, 0x0EED, 0, 0);
+        TargetHealthBarPosition() = SavedBarPosition{};
+        g_answered.clear();
+    }
+    void TearDown() override {
+        DestroyTargetHealthBar();
+        screen_.Close();
+        if (CItem* item = FindObjBySerial(kSerial)) item->Release();
+        ResetMapGumpSeams();
+    }
+    Screen screen_;
+    CItem* item_ = nullptr;
+};
+
+TEST(TargetMarkerRules, BarsAreFullAboveTheirMaximumAndSizeClassesFollowTheWidth) {
+    struct Fraction {
+        int32_t hits;
+        int32_t maxHits;
+        double want;
+    };
+    for (const Fraction& f : {Fraction{50, 100, 0.5}, Fraction{120, 100, 1.0}, Fraction{5, 0, 1.0},
+                              Fraction{0, 10, 0.0}, Fraction{15, 30, 0.5}}) {
+        EXPECT_DOUBLE_EQ(HealthFraction(f.hits, f.maxHits), f.want) << f.hits << " of " << f.maxHits;
+    }
+    for (const auto& [width, size] : std::vector<std::pair<int32_t, int32_t>>{{65, 0}, {66, 1}, {100, 1}, {101, 2}})
+        EXPECT_EQ(SizeClassOfWidth(width), size) << width;
+}
+
+TEST(PointerArrowRules, AnglesFallIntoTheirSectors) {
+    struct Case {
+        int32_t dx;
+        int32_t dy;
+        int32_t angle;
+        int32_t sector;
+    };
+    const Case cases[] = {
+        {-5, 0, 192, 7},  // due west
+        {0, -5, 0, 1},    // due north
+        {0, 0, 64, 3},    // the player's own tile
+        {5, 0, 64, 3},    // due east
+        {0, 5, 128, 5},   // due south
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PointerAngle(c.dx, c.dy), c.angle) << c.dx << "," << c.dy;
+        EXPECT_EQ(PointerSector(c.angle), c.sector) << c.angle;
+    }
+    EXPECT_EQ(PointerSector(255), 0);
+    EXPECT_EQ(PointerSector(224), 0);
+    EXPECT_EQ(PointerSector(223), 7);
+}
+
+TEST_F(TargetWindows, TheHealthBarOpensWhereTheLastMovedBarWasLeft) {
+    ShowTargetHealthBar(kSerial);
+    CTargetStatusGump* bar = GetTargetHealthBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_STREQ(bar->kindName, "target status gump");
+    EXPECT_EQ(bar->x, 0);
+    EXPECT_EQ(bar->y, 30);
+    // Only clicked: the saved place stays.
+    bar->OnLeftDown(5, 5);
+    bar->OnLeftUp(5, 5);
+    EXPECT_EQ(TargetHealthBarPosition().x, 0);
+    EXPECT_EQ(TargetHealthBarPosition().y, 30);
+    // Dragged: the next bar opens where this one was left.
+    bar->OnLeftDown(5, 5);
+    bar->OnMouseMove(25, 15);
+    bar->OnLeftUp(25, 15);
+    const int32_t leftX = bar->x;
+    const int32_t leftY = bar->y;
+    EXPECT_NE(leftX, 0);
+    DestroyTargetHealthBar();
+    ShowTargetHealthBar(kSerial);
+    ASSERT_NE(GetTargetHealthBar(), nullptr);
+    EXPECT_EQ(GetTargetHealthBar()->x, leftX);
+    EXPECT_EQ(GetTargetHealthBar()->y, leftY);
+}
+
+TEST_F(TargetWindows, APressOnTheHealthBarAnswersAnOpenTargetCursor) {
+    GetMapGumpSeams().answerTarget = RecordAnswer;
+    ShowTargetHealthBar(kSerial);
+    GetTargetHealthBar()->OnLeftDown(5, 5);
+    EXPECT_TRUE(g_answered.empty()) << "no cursor, no answer";
+    BeginTargetCursor(0, nullptr);
+    GetTargetHealthBar()->OnLeftDown(5, 5);
+    ASSERT_EQ(g_answered.size(), 1U);
+    EXPECT_EQ(g_answered[0], item_);
+    EndTargetCursor();
+}
+
+TEST_F(TargetWindows, ArrowsAreReusedByIdAndHiddenOnesWaitInThePool) {
+    SentPackets sent_;
+    PointGump* first = UpdatePointerArrow(100, 200, 1, 7);
+    ASSERT_NE(first, nullptr);
+    EXPECT_STREQ(first->kindName, "pointer gump");
+    EXPECT_FALSE(first->CloseWithAll());
+    EXPECT_EQ(UpdatePointerArrow(110, 210, 1, 7), first) << "the same id moves the same arrow";
+    EXPECT_EQ(first->targetX, 110);
+    EXPECT_EQ(ActivePointerArrowCount(), 1U);
+    UpdatePointerArrow(0, 0, 0, 7);
+    EXPECT_EQ(first->visible, 0);
+    EXPECT_EQ(HiddenPointerArrowCount(), 1U);
+    EXPECT_EQ(UpdatePointerArrow(5, 6, 2, 9), first) << "a new id takes the hidden arrow";
+    EXPECT_EQ(first->artIndex, 2);
+    EXPECT_EQ(first->BaseArt(), 4500);
+    first->artIndex = 7;
+    EXPECT_EQ(first->BaseArt(), 4500) << "an index beyond the table takes its last entry";
+    // A hide for an id without an arrow leaves one hidden arrow in the pool.
+    UpdatePointerArrow(0, 0, 0, 9);
+    UpdatePointerArrow(0, 0, 0, 1234);
+    EXPECT_EQ(HiddenPointerArrowCount(), 1U);
+    EXPECT_EQ(ActivePointerArrowCount(), 0U);
+    // Clicks go to the server: left 0, right 1.
+    first->OnLeftUp(1, 1);
+    first->OnRightUp(1, 1);
+    ASSERT_EQ(sent_.packets.size(), 2U);
+    EXPECT_EQ(sent_.packets[0], (std::vector<uint8_t>{0xBF, 0x00, 0x06, 0x00, 0x07, 0x00}));
+    EXPECT_EQ(sent_.packets[1], (std::vector<uint8_t>{0xBF, 0x00, 0x06, 0x00, 0x07, 0x01}));
+}
+
+TEST_F(TargetWindows, TheCollapsedMenuBarAnswersOnlyOverItsToggleAndTheButtonsAct) {
+    SentPackets sent_;
+    auto* bar = static_cast<CGumpMenuBar*>(CreateMenuBarGump());
+    CGump::Attach(bar, nullptr);
+    EXPECT_STREQ(bar->kindName, "menubar");
+    EXPECT_EQ(bar->width, 826);
+    EXPECT_EQ(bar->height, 27);
+    ASSERT_NE(bar->toggle, nullptr);
+    EXPECT_EQ(bar->toggle->x, 5);
+    EXPECT_EQ(bar->toggle->y, 3);
+    EXPECT_TRUE(bar->Expanded());
+    EXPECT_EQ(bar->buttons[0]->x, 30);
+    EXPECT_EQ(bar->buttons[4]->x, bar->buttons[5]->x) << "skills and chat share a place";
+    EXPECT_EQ(ContextHelpButton, bar->buttons[7]);
+    bar->toggle->isOn = 0;
+    EXPECT_FALSE(bar->HitTest(100, 10)) << "where the buttons were, the click passes through";
+    EXPECT_FALSE(bar->HitTest(-1, 10));
+    // Inventory without a backpack sends nothing; the message button sends the one byte 0xFA.
+    OnInventoryButton(bar);
+    EXPECT_TRUE(sent_.packets.empty());
+    OnMessageFAButton(bar);
+    ASSERT_EQ(sent_.packets.size(), 1U);
+    EXPECT_EQ(sent_.packets[0], (std::vector<uint8_t>{0xFA}));
+    delete bar;
+    EXPECT_EQ(ContextHelpButton, nullptr);
+}
+
+}  // namespace

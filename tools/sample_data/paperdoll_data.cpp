@@ -1,0 +1,103 @@
+// The sample install's paperdoll, target marker, menu bar and pointer arrow art, drawn by code.
+#include "paperdoll_data.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "assets/legacy/data_file_table.h"
+#include "support/interface_writers.h"
+
+namespace SampleData {
+
+namespace {
+
+void Add(std::vector<TestSupport::KzpEntry>& gumps, int art, int w, int h,
+         const std::function<uint16_t(int, int)>& pixel) {
+    char name[kPackedNameSize];
+    BuildPackedRecordName(kGumpArtRow, art, name);
+    gumps.push_back({name, TestSupport::BuildGumpArt(w, h, pixel)});
+}
+
+/// A framed box in one colour with a light rim.
+void Box(std::vector<TestSupport::KzpEntry>& gumps, int art, int w, int h, uint16_t fill, uint16_t rim) {
+    Add(gumps, art, w, h, [=](int x, int y) {
+        return x == 0 || y == 0 || x == w - 1 || y == h - 1 ? rim : fill;
+    });
+}
+
+uint16_t Grey(int level) { return PaperdollRgb(level, level, level); }
+
+}  // namespace
+
+void AddPaperdollGumpArt(std::vector<TestSupport::KzpEntry>& gumps) {
+    // Backgrounds, the profile scroll, the minimised paperdoll and the art-113 box.
+    for (int art : {2000, 2001})
+        Add(gumps, art, kPaperdollWidth, kPaperdollHeight, [](int x, int y) {
+            const bool rim = x < 4 || y < 4 || x >= kPaperdollWidth - 4 || y >= kPaperdollHeight - 4;
+            return rim ? PaperdollRgb(12, 8, 4) : PaperdollRgb(27, 24, 18);
+        });
+    Box(gumps, 2002, 22, 20, PaperdollRgb(24, 20, 12), PaperdollRgb(10, 7, 3));
+    Box(gumps, 2030, 40, 40, PaperdollRgb(27, 24, 18), PaperdollRgb(12, 8, 4));
+    Box(gumps, 113, 32, 32, PaperdollRgb(20, 16, 8), PaperdollRgb(10, 7, 3));
+    // The button column: up, pressed and hover faces of each button.
+    for (int art : {2006, 2007, 2008, 2009, 2010, 2011, 2015, 2016, 2017, 2021, 2022, 2023, 2024, 2025, 2026, 2027,
+                    2028, 2029, 2031, 2032, 2033, 22450, 22451, 22452, 22453, 22454, 22455}) {
+        const int face = art % 3;
+        Box(gumps, art, 60, 22, PaperdollRgb(8 + 4 * face, 6 + 2 * face, 3), PaperdollRgb(20, 16, 6));
+    }
+    // The bodies: a head over a torso with arms and legs, in grey so a hue shows.
+    for (int art : {12, 13})
+        Add(gumps, art, kBodyWidth, kBodyHeight, [art](int x, int y) -> uint16_t {
+            const int cx = kBodyWidth / 2;
+            const int dx = std::abs(x - cx);
+            if (y < 36) return (dx * dx + (y - 18) * (y - 18) <= 18 * 18) ? Grey(22) : 0;
+            if (y < 130) return dx <= (art == 13 ? 30 : 34) ? Grey(20) : (y < 110 && dx <= 56 && dx >= 40 ? Grey(19) : 0);
+            return (dx >= 4 && dx <= 26) ? Grey(18) : 0;
+        });
+    // The jewellery frame.
+    Box(gumps, 9028, 21, 21, 0, PaperdollRgb(20, 16, 6));
+    // The reticle: rings (large to small), notoriety overlays, frames and the small bar.
+    const int ringSizes[3] = {110, 80, 56};
+    for (int i = 0; i < 3; ++i) {
+        const int w = ringSizes[i];
+        const int h = w / 3;
+        Add(gumps, 30061 + i, w, h, [w, h](int x, int y) -> uint16_t {
+            const double nx = (x - w / 2.0) / (w / 2.0);
+            const double ny = (y - h / 2.0) / (h / 2.0);
+            const double r = nx * nx + ny * ny;
+            return r <= 1.0 && r >= 0.6 ? Grey(24) : 0;
+        });
+        for (int base : {30058, 30075}) {
+            const int art = base == 30058 ? 30058 + i : 30077 - i;
+            Box(gumps, art, w, 12, 0, PaperdollRgb(24, 22, 8));
+        }
+    }
+    for (int art = 30064; art <= 30070; ++art)
+        Add(gumps, art, 56, 18, [art](int x, int y) -> uint16_t {
+            return (x + y) % 9 == 0 ? PaperdollRgb(8 + art % 8 * 3, 10, 20 - art % 8 * 2) : 0;
+        });
+    Box(gumps, 30078, 62, 6, Grey(24), Grey(28));
+    // The target health bar: background, track and bars.
+    Box(gumps, 2052, 160, 52, PaperdollRgb(18, 16, 12), PaperdollRgb(8, 6, 4));
+    Box(gumps, 2053, 114, 10, Grey(6), Grey(10));
+    for (int art : {2054, 2056, 2057}) Box(gumps, art, 114, 10, Grey(22), Grey(26));
+    // The plates under mobiles.
+    Box(gumps, 4200, 40, 10, Grey(22), Grey(28));
+    Box(gumps, 4201, 34, 10, Grey(24), Grey(30));
+    // The menu bar's wide buttons.
+    Box(gumps, 2445, 80, 24, PaperdollRgb(10, 8, 4), PaperdollRgb(22, 18, 8));
+    // The pointer arrows: a wedge pointing up, up-right, right, ... (screen directions by sector).
+    const double angles[8] = {-90, -45, 0, 45, 90, 135, 180, -135};
+    for (int d = 0; d < 8; ++d) {
+        const double a = angles[d] * 3.14159265358979 / 180.0;
+        Add(gumps, 4500 + d, kArrowSize, kArrowSize, [a](int x, int y) -> uint16_t {
+            const double px = x - kArrowSize / 2.0 + 0.5;
+            const double py = y - kArrowSize / 2.0 + 0.5;
+            const double along = px * std::cos(a) + py * std::sin(a);
+            const double across = -px * std::sin(a) + py * std::cos(a);
+            return along > -12 && along < 14 && std::abs(across) < (14 - along) * 0.45 ? Grey(26) : 0;
+        });
+    }
+}
+
+}  // namespace SampleData

@@ -1,0 +1,90 @@
+// Rules of paperdolls, targets and the pointer arrow: the use of the player's serial | 0x80000000 and of the
+// trader's serial brings their paperdolls (0x88); after world entry an arrow points ten tiles north-east of
+// the player (0xBA); the one-byte request 0xFA, the guild and quest commands (0xD7 0x28, 0x32) and the arrow's
+// clicks (0xBF 7) are logged.
+#include <string>
+
+#include "client_link.h"
+#include "general_info_rule.h"
+#include "net/packet_reader.h"
+#include "rule_book.h"
+#include "topics.h"
+
+namespace TestShard {
+
+namespace {
+
+constexpr const char* kTopic = "paperdoll";
+constexpr uint32_t kOwnPaperdollBit = 0x80000000U;
+constexpr uint32_t kFirstPlayerSerial = 0x00000100;
+constexpr int kPlayerSerials = 8;
+constexpr uint8_t kLiftAllowed = 0x02;
+constexpr uint32_t kArrowId = 1;
+constexpr int kArrowReach = 10;
+
+std::vector<uint8_t> PaperdollPacket(uint32_t serial, const std::string& title, uint8_t flags) {
+    std::vector<uint8_t> packet = {0x88, static_cast<uint8_t>(serial >> 24), static_cast<uint8_t>(serial >> 16),
+                                   static_cast<uint8_t>(serial >> 8), static_cast<uint8_t>(serial)};
+    for (size_t i = 0; i < 60; ++i) packet.push_back(i < title.size() ? static_cast<uint8_t>(title[i]) : 0);
+    packet.push_back(flags);
+    return packet;
+}
+
+bool UsePaperdoll(RuleContext& context, uint32_t serial) {
+    ClientLink& link = context.link;
+    if (!link.State().inWorld) return false;
+    const uint32_t player = link.State().playerSerial;
+    if (serial == (player | kOwnPaperdollBit)) {
+        link.Log("the player's paperdoll sent");
+        link.Send(PaperdollPacket(player, "Rowan the Tester", kLiftAllowed));
+        return true;
+    }
+    if (serial == kTraderSerial || serial == (kTraderSerial | kOwnPaperdollBit)) {
+        link.Log("the trader's paperdoll sent");
+        link.Send(PaperdollPacket(kTraderSerial, "Orla", 0));
+        return true;
+    }
+    return false;
+}
+
+void PointNorthEast(RuleContext& context) {
+    ClientLink& link = context.link;
+    const int x = link.State().x + kArrowReach;
+    const int y = link.State().y - kArrowReach;
+    link.Send({0xBA, 1, static_cast<uint8_t>(x >> 8), static_cast<uint8_t>(x), static_cast<uint8_t>(y >> 8),
+               static_cast<uint8_t>(y), static_cast<uint8_t>(kArrowId >> 24), static_cast<uint8_t>(kArrowId >> 16),
+               static_cast<uint8_t>(kArrowId >> 8), static_cast<uint8_t>(kArrowId)});
+}
+
+void LogMessageFA(RuleContext& context, PacketView) { context.link.Log("the one-byte request 0xFA"); }
+
+void LogEncodedCommand(RuleContext& context, PacketView packet) {
+    PacketReader in(packet);
+    const uint32_t serial = in.U32();
+    const uint16_t command = in.U16();
+    if (!in.Ok()) return;
+    context.link.Log("encoded command " + std::to_string(command) + " for serial " + std::to_string(serial));
+}
+
+void LogArrowClick(RuleContext& context, PacketView packet) {
+    PacketReader in(packet);
+    in.U16();
+    const uint8_t button = in.U8();
+    if (!in.Ok()) return;
+    context.link.Log(button == 0 ? "the arrow was left-clicked" : "the arrow was right-clicked");
+}
+
+}  // namespace
+
+void AddPaperdollRules(RuleBook& rules) {
+    for (int i = 0; i < kPlayerSerials; ++i)
+        HandOverUseOf((kFirstPlayerSerial + static_cast<uint32_t>(i)) | kOwnPaperdollBit, UsePaperdoll);
+    HandOverUseOf(kTraderSerial, UsePaperdoll);
+    HandOverUseOf(kTraderSerial | kOwnPaperdollBit, UsePaperdoll);
+    rules.OnPacket(0xFA, kTopic, LogMessageFA);
+    rules.OnPacket(0xD7, kTopic, LogEncodedCommand);
+    OnGeneralInfo(rules, 7, kTopic, LogArrowClick);
+    rules.AfterWorldEntry(kTopic, PointNorthEast);
+}
+
+}  // namespace TestShard
