@@ -30,6 +30,8 @@
 #include "frontend/pending_frontend.h"
 #include "frontend/quit_logout.h"
 #include "game_windows/bark_gump.h"
+#include "game_windows/damage_numbers.h"
+#include "game_windows/party_gump.h"
 #include "game_windows/game_window_boundary.h"
 #include "game_windows/game_window_options.h"
 #include "game_windows/layer_order.h"
@@ -157,6 +159,21 @@ void ClearMailLists() {
 void OpenYesNoBox(const char* question, ButtonCallback yes, ButtonCallback no) {
     CGump::Attach(new CYesNoGump(question, yes, no, 0), nullptr);
 }
+/// A notice with an OK button that closes it.
+void OpenNoticeBox(const char* text) {
+    std::u16string wide;
+    for (const char* p = text; p != nullptr && *p != 0; ++p) wide.push_back(static_cast<unsigned char>(*p));
+    CGump::Attach(new COKGumpUnicode(wide.c_str(), CloseParentGump, 0), nullptr);
+}
+/// The speech line takes a text in a mode and is redrawn.
+void SetSpeechLineText(const char16_t* text, int32_t mode) {
+    CInputWindow* line = GetInputWindow();
+    if (line == nullptr || text == nullptr) return;
+    line->SetLine(text);
+    line->SetMode(mode);
+    line->UpdateDisplay();
+}
+int32_t PartyMessageColour() { return PartyMessageColor; }
 void MinimizeGump(CGump* gump) {
     if (gump != nullptr) gump->Minimize();
 }
@@ -346,7 +363,7 @@ void WireFrontEndServices() {
     frontEnd.hideWorldViewGump.Claim(HideWorldViewGump, kWorldView);
     frontEnd.clearSystemMessages.Claim(ClearSystemMessages, kPendingServerWindows);
     frontEnd.clearMailLists.Claim(ClearMailLists, kChat);
-    frontEnd.clearPartyMembers.Claim(ClearPartyMembers, kPendingGameWindows);
+    frontEnd.clearPartyMembers.Claim(ClearPartyMembers, "game_windows/party_gump");
     frontEnd.resetTargetSystem.Claim(ResetTargetSystem, kPendingGameWindows);
     frontEnd.clearDataRepository.Claim(ClearDataRepository, kPendingGameWindows);
     frontEnd.resetChatState.Claim(ResetChatState, kChat);
@@ -363,6 +380,9 @@ void WireFrontEnd() {
     gumps.forgetLoginWaitingBox.Claim(ForgetLoginWaitingBox, kFrontEnd);
 
     GetGameWindowBoundary().openYesNoBox.Claim(OpenYesNoBox, kFrontEnd);
+    GetGameWindowBoundary().openNoticeBox.Claim(OpenNoticeBox, kFrontEnd);
+    GetGameWindowBoundary().setSpeechLine.Claim(SetSpeechLineText, "chat/input_window");
+    GetGameWindowBoundary().partyMessageColour.Claim(PartyMessageColour, "chat/chat_options");
     GetServerWindowBoundary().startGumpResize.Claim(OnResizeColumn, kFrontEnd);
 }
 
@@ -463,6 +483,8 @@ void WireOverheadTexts() {
     gumps.overheadTextWindow.Claim(BarkOwnerWindow, kOverheadTexts);
     gumps.timedGumpExpired.Claim(BarkGumpExpired, kOverheadTexts);
     gumps.placeOverObject.Claim(PlaceBarkStack, kOverheadTexts);
+    gumps.placeDamageNumber.Claim(PlaceDamageNumber, "game_windows/damage_numbers");
+    gumps.updateDamageNumber.Claim(UpdateDamageNumber, "game_windows/damage_numbers");
 
     RenderBoundary& render = GetRenderBoundary();
     render.showOverheadTextW.Claim(SpeechOverObject, kOverheadTexts);

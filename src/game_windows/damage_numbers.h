@@ -45,5 +45,9 @@ extern std::list<CDamageNumbersGump*> DamageNumbersList;
 /// The hue of a number over the serial: 52 the player, 19 a party member or a mobile the player may
 /// rename, 33 anyone else.
 uint16_t DamageNumberHue(uint32_t serial);
+/// The gump framework's calls on a damage number: re-placement when the view scrolls, the per-frame
+/// position.
+void PlaceDamageNumber(CGump* number);
+void UpdateDamageNumber(CGump* number);
 /// A damage report (0x0B, 0xBF 0x22): nothing for 0, else a number in its hue.
 void ShowDamageNumber(uint32_t serial, int32_t amount);

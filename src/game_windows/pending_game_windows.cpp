@@ -12,7 +12,13 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "game_windows/status_gump_stand_in.h"
+#include "game_windows/damage_numbers.h"
+#include "game_windows/health_bar_slots.h"
+#include "game_windows/party_gump.h"
+#include "game_windows/status_gump.h"
+#include "gumps/gump_manager.h"
+#include "world/mobile.h"
+#include "world/object_lists.h"
 #include "world/player.h"
 #include "world/world_object.h"
 
@@ -30,11 +36,18 @@ void SetItemPropsMode(int32_t, bool) {}
 
 void ShutdownTranslationClient() {}
 void CloseRadarGump() { ReportPendingCall("CloseRadarGump"); }
-void RefreshPlayerStatusGumps() { ReportPendingCall("RefreshPlayerStatusGumps"); }
-bool IsStatusGumpOpen(uint32_t) { return false; }
+void RefreshPlayerStatusGumps() {
+    ReportPendingCall("RefreshPlayerStatusGumps");
+    if (g_player == nullptr) return;
+    for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) {
+        if (!IsValidObject(gump)) break;
+        if (auto* bar = dynamic_cast<CStatusGump*>(gump); bar != nullptr && bar->serial == g_player->serial)
+            bar->UpdateFields(1, 1, 1, 1);
+    }
+}
+bool IsStatusGumpOpen(uint32_t serial) { return FindStatusGumpBySerial(serial) != nullptr; }
 void RefileAllTargetObjects() { ReportPendingCall("RefileAllTargetObjects"); }
 void SetSkillGumpWanted(bool wanted) { ReportPendingCall("SetSkillGumpWanted", {wanted ? 1 : 0}); }
-void ClearPartyMembers() { ClearPartyTable(); }
 void ResetTargetSystem() {}
 void ClearDataRepository() {}
 void ClearTargetMarkers() {}
@@ -54,8 +67,10 @@ void SetPartyMemberForTests(int32_t slot, uint32_t serial, const char* name) {
     entry.serial = serial;
     std::snprintf(entry.name, sizeof entry.name, "%s", name != nullptr ? name : "");
 }
-CGump* CreateStatusGump(CObj* object) { return new CStatusGumpStandIn(object); }
-void PlaceStatusGumpInPartySlot(CGump*) {}
+CGump* CreateStatusGump(CObj* object) { return new CStatusGump(object, true); }
+void PlaceStatusGumpInPartySlot(CGump* status) {
+    if (auto* bar = dynamic_cast<CStatusGump*>(status); bar != nullptr && IsValidObject(status)) bar->MoveToPartySlot();
+}
 void RequestPlayerPaperdoll() { ReportPendingCall("RequestPlayerPaperdoll"); }
 void SelectTargetObject(CObj* object) {
     ReportPendingCall("SelectTargetObject", {object != nullptr ? GetDrawItemSerial(*object) : 0});
@@ -68,15 +83,20 @@ int32_t TileDistanceToPlayer(const CObj* object) {
 }
 void HouseDesignHoverUpdate(CObj*) {}
 void BeginStatusGumpPull(CGump* status) {
-    auto* bar = dynamic_cast<CStatusGumpStandIn*>(status);
+    auto* bar = status != nullptr && IsValidObject(status) ? dynamic_cast<CStatusGump*>(status) : nullptr;
     if (bar == nullptr) return;
-    bar->grabX = bar->width / 2;
-    bar->grabY = bar->height / 2;
-    bar->pulling = 1;
+    const bool small = bar->minimized != 0;
+    bar->pressPointX = (small ? bar->smallWidth : bar->largeWidth) / 2;
+    bar->pressPointY = (small ? bar->smallHeight : bar->largeHeight) / 2;
+    bar->pressed = 1;
+    bar->dragging = 1;
+    bar->clickCount = 0;
 }
 void RemoveFromTargetLists(uint32_t serial) { ReportPendingCall("RemoveFromTargetLists", {serial}); }
 
-void CloseStatusGumpOf(uint32_t) {}
+void CloseStatusGumpOf(uint32_t serial) {
+    if (CStatusGump* bar = FindStatusGumpBySerial(serial)) delete bar;
+}
 void InvalidatePaperdollsOf(CMobile&) {}
 void UpdateSplatIfTarget(uint32_t) {}
 bool RaiseCourseGump(CMapItem&) { return false; }
@@ -96,10 +116,22 @@ CGump* CreateMenuBarGump() { return CreateMenuBarStandIn(); }
 void RadarTick() {}
 void ItemPropTick() {}
 void UpdateStatusGumpFields(CGump* status) {
-    ReportPendingCall("UpdateStatusGumpFields", {status != nullptr && status->owner != nullptr ? GetDrawItemSerial(*status->owner) : 0});
+    if (auto* bar = status != nullptr && IsValidObject(status) ? dynamic_cast<CStatusGump*>(status) : nullptr)
+        bar->UpdateFields(1, 1, 1, 1);
 }
 void UpdateTargetStatusGump() {}
-bool StatusGroupEdges(CGump*, int32_t*, int32_t*, int32_t*, int32_t*) { return false; }
+bool StatusGroupEdges(CGump* status, int32_t* left, int32_t* right, int32_t* top, int32_t* bottom) {
+    auto* bar = status != nullptr && IsValidObject(status) ? dynamic_cast<CStatusGump*>(status) : nullptr;
+    if (bar == nullptr || bar->groupHead != bar || bar->leftmost == nullptr) return false;
+    const auto width = [](const CStatusGump* b) { return b->minimized != 0 ? b->smallWidth : b->largeWidth; };
+    const auto height = [](const CStatusGump* b) { return b->minimized != 0 ? b->smallHeight : b->largeHeight; };
+    if (left != nullptr) *left = bar->leftmost->x;
+    if (right != nullptr) *right = bar->rightmost->x + width(bar->rightmost);
+    if (top != nullptr) *top = bar->topmost->y;
+    if (bottom != nullptr) *bottom = bar->bottommost->y + height(bar->bottommost);
+    return true;
+}
+CGump* FindTargetGumpBySerial(uint32_t) { return nullptr; }
 CGump* ShopCompanionWindow(CGump*) { return nullptr; }
 void LoadSkillGroups() {}
 void ClearWindowGlobals() {}
@@ -127,28 +159,82 @@ void SetSplatHealth(uint32_t serial, int32_t hits, int32_t maxHits) {
 }
 void UpdateHealthBarGumps(uint32_t serial, int32_t hits, int32_t maxHits) {
     ReportPendingCall("UpdateHealthBarGumps", {serial, hits, maxHits});
+    for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) {
+        if (!IsValidObject(gump)) break;
+        auto* bar = dynamic_cast<CStatusGump*>(gump);
+        if (bar == nullptr || bar->serial != serial) continue;
+        bar->record.hits = static_cast<uint16_t>(hits);
+        bar->record.maxHits = static_cast<uint16_t>(maxHits);
+        bar->UpdateFields(1, 1, 1, 1);
+    }
 }
-void UpdateStatusGumpFields(uint32_t serial) { ReportPendingCall("UpdateStatusGumpFields", {serial}); }
+void UpdateStatusGumpFields(uint32_t serial) {
+    ReportPendingCall("UpdateStatusGumpFields", {serial});
+    CStatusGump* bar = FindStatusGumpBySerial(serial);
+    CItem* object = FindObjBySerial(serial);
+    if (bar == nullptr || object == nullptr || !object->IsMobile()) return;
+    const auto* mobile = static_cast<const CMobile*>(object);
+    bar->record.hits = static_cast<uint16_t>(mobile->hits);
+    bar->record.maxHits = static_cast<uint16_t>(mobile->maxHits);
+    bar->record.mana = static_cast<uint16_t>(mobile->mana);
+    bar->record.maxMana = static_cast<uint16_t>(mobile->maxMana);
+    bar->record.stamina = static_cast<uint16_t>(mobile->stamina);
+    bar->record.maxStamina = static_cast<uint16_t>(mobile->maxStamina);
+    bar->UpdateFields(1, 1, 1, 1);
+}
 void UpdateTargetGumps(uint32_t serial, bool mobileExists, int32_t hits, int32_t maxHits) {
     ReportPendingCall("UpdateTargetGumps", {serial, mobileExists ? 1 : 0, hits, maxHits});
 }
 void CopyStatusToStatusGumps(uint32_t serial, bool renamable) {
     ReportPendingCall("CopyStatusToStatusGumps", {serial, renamable ? 1 : 0});
+    for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) {
+        if (!IsValidObject(gump)) break;
+        auto* bar = dynamic_cast<CStatusGump*>(gump);
+        if (bar == nullptr || bar->serial != serial) continue;
+        bar->record = LastStatus;
+        if (renamable) bar->AddNameEntry();
+        bar->UpdateFields(1, 1, 1, 1);
+    }
 }
 void SetShopGumpGold(uint16_t gold) { ReportPendingCall("SetShopGumpGold", {gold}); }
 void RefreshRacialAbilityIcon() { ReportPendingCall("RefreshRacialAbilityIcon"); }
 void RefreshSpellBookGumpsOfKind(int32_t kind) { ReportPendingCall("RefreshSpellBookGumpsOfKind", {kind}); }
 void SetStatusGumpLocks(uint32_t serial, int32_t strength, int32_t dexterity, int32_t intelligence) {
     ReportPendingCall("SetStatusGumpLocks", {serial, strength, dexterity, intelligence});
+    CStatusGump* bar = FindStatusGumpBySerial(serial);
+    if (bar == nullptr || strength == 3 || dexterity == 3 || intelligence == 3) return;
+    bar->lockStates[0] = strength;
+    bar->lockStates[1] = dexterity;
+    bar->lockStates[2] = intelligence;
+    bar->UpdateStatLockButtons();
 }
-void MoveStatusGumpToPartySlot(uint32_t serial) { ReportPendingCall("MoveStatusGumpToPartySlot", {serial}); }
+void MoveStatusGumpToPartySlot(uint32_t serial) {
+    ReportPendingCall("MoveStatusGumpToPartySlot", {serial});
+    CStatusGump* bar = FindStatusGumpBySerial(serial);
+    if (bar == nullptr) return;
+    bar->MoveToPartySlot();
+    bar->AddPartyButtons();
+    bar->visible = 1;
+    CGump::ClampToScreen(bar);
+}
 void MoveStatusGumpOutOfParty(uint32_t serial, bool destroyWhenStuck) {
     ReportPendingCall("MoveStatusGumpOutOfParty", {serial, destroyWhenStuck ? 1 : 0});
+    CStatusGump* bar = FindStatusGumpBySerial(serial);
+    if (bar == nullptr) return;
+    bar->RemovePartyButtons();
+    const bool player = g_player != nullptr && serial == g_player->serial;
+    const bool moved = !player && bar->MoveToOtherSlot();
+    if (!moved && destroyWhenStuck && (player || FindHealthBarSlot(serial) < kOtherSlotFirst)) delete bar;
 }
-void ShowPartyGumpControls(bool leader) { ReportPendingCall("ShowPartyGumpControls", {leader ? 1 : 0}); }
-void AddPartyChatLine(const char16_t*) { ReportPendingCall("AddPartyChatLine"); }
+void ShowPartyGumpControls(bool leader) {
+    ReportPendingCall("ShowPartyGumpControls", {leader ? 1 : 0});
+    if (g_partyGump != nullptr) g_partyGump->ShowLeaderButtons(leader);
+}
+void AddPartyChatLine(const char16_t* line) {
+    ReportPendingCall("AddPartyChatLine");
+    if (g_partyChatGump != nullptr && line != nullptr) g_partyChatGump->AddLine(CWideString(line));
+}
 void RebuildPartyTargetList() { ReportPendingCall("RebuildPartyTargetList"); }
-void ShowDamageNumber(uint32_t serial, int32_t amount) { ReportPendingCall("ShowDamageNumber", {serial, amount}); }
 void RaceChangeGump(int32_t first, int32_t second) { ReportPendingCall("RaceChangeGump", {first, second}); }
 void CloseRaceChangeGump() { ReportPendingCall("CloseRaceChangeGump"); }
 void ShowSkillChangeMessage(int32_t skill, int32_t newValue) {

@@ -38,8 +38,6 @@ void RefileAllTargetObjects();
 void SetSkillGumpWanted(bool wanted);
 
 // What leaving the world clears of the world view and character windows.
-/// Empties the party table.
-void ClearPartyMembers();
 /// Empties the follower and hostile target lists and resets the target system.
 void ResetTargetSystem();
 /// `CDataRepository`: forgets every record.
@@ -151,6 +149,8 @@ void CommitProfileGump(CGump* gump);
 void CommitEscalateGump(CGump* gump);
 void CommitStackGumpAmount(CGump* gump);
 void CommitSkillGroupRename(CGump* gump);
+/// `FindTargetGumpBySerial`: the target bar that shows the serial (none until the target bars exist).
+CGump* FindTargetGumpBySerial(uint32_t serial);
 /// A mobile is being destroyed: the target status gumps that show it close.
 void CloseTargetStatusGumpsOf(CMobile& mobile);
 
@@ -215,8 +215,6 @@ void ShowPartyGumpControls(bool leader);
 void AddPartyChatLine(const char16_t* line);
 /// `RebuildPartyTargetList`: rebuilds the party category of the target lists.
 void RebuildPartyTargetList();
-/// The damage-number window shows an amount over a mobile.
-void ShowDamageNumber(uint32_t serial, int32_t amount);
 /// `RaceChangeGump` (first, second) made and attached at the top; closing the open one.
 void RaceChangeGump(int32_t first, int32_t second);
 void CloseRaceChangeGump();
