@@ -32,6 +32,7 @@
 #include "game_windows/bark_gump.h"
 #include "game_windows/damage_numbers.h"
 #include "game_windows/party_gump.h"
+#include "game_windows/status_gump.h"
 #include "game_windows/game_window_boundary.h"
 #include "game_windows/game_window_options.h"
 #include "game_windows/layer_order.h"
@@ -42,6 +43,7 @@
 #include "game_windows/stack_gump.h"
 #include "game_windows/tool_tip_gump.h"
 #include "gumps/context_menu.h"
+#include "gumps/missile_gump.h"
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"
@@ -618,9 +620,11 @@ void WirePendingParts() {
     world.updateSplatIfTarget.Claim(UpdateSplatIfTarget, kPendingGameWindows);
     world.raiseCourseGump.Claim(RaiseCourseGump, kPendingGameWindows);
     world.refileTargetObject.Claim(RefileInTargetLists, kPendingGameWindows);
-    world.destroyAllMissiles.Claim(DestroyMissileGumps, kPendingGameWindows);
+    world.destroyAllMissiles.Claim(DestroyAllMissileGumps, "gumps/missile_gump");
     world.rebuildRadar.Claim(RebuildRadarGump, kPendingGameWindows);
-    world.drawItemArtCentered.Claim(DrawItemArtInRect, kPendingGameWindows);
+    world.drawItemArtCentered.Claim(DrawEffectArtCentered, "gumps/missile_gump");
+    world.closeMobileWindows.Join(DestroyMissilesOf, "gumps/missile_gump");
+    world.itemReleased.Join(StatusBarsForgetObject, "game_windows/status_gump");
     world.currentTargetSerial.Claim(CurrentTargetSerial, kPendingGameWindows);
     world.castTargeting.Claim(+[] { return AutoCastSpellTarget; }, "game_windows/game_window_options");
     world.helpQueueSelectedSerial.Claim(HelpQueueSelectedSerial, kPendingGameWindows);

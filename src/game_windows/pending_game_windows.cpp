@@ -101,9 +101,7 @@ void InvalidatePaperdollsOf(CMobile&) {}
 void UpdateSplatIfTarget(uint32_t) {}
 bool RaiseCourseGump(CMapItem&) { return false; }
 void RefileInTargetLists(CItem&) {}
-void DestroyMissileGumps() {}
 void RebuildRadarGump() {}
-void DrawItemArtInRect(uint16_t, uint16_t, const ClipRect&, const ClipRect&) {}
 uint32_t CurrentTargetSerial() { return 0; }
 uint32_t HelpQueueSelectedSerial() { return 0; }
 bool IsHouseDesignMode() { return false; }
@@ -116,6 +114,7 @@ CGump* CreateMenuBarGump() { return CreateMenuBarStandIn(); }
 void RadarTick() {}
 void ItemPropTick() {}
 void UpdateStatusGumpFields(CGump* status) {
+    ReportPendingCall("UpdateStatusGumpFields", {status != nullptr && IsValidObject(status) ? status->ownerSerial : 0});
     if (auto* bar = status != nullptr && IsValidObject(status) ? dynamic_cast<CStatusGump*>(status) : nullptr)
         bar->UpdateFields(1, 1, 1, 1);
 }

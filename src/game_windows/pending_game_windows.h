@@ -111,12 +111,8 @@ void UpdateSplatIfTarget(uint32_t serial);
 bool RaiseCourseGump(CMapItem& map);
 /// `RefileTargetObject`: re-files an object in the target lists.
 void RefileInTargetLists(CItem& item);
-/// `DestroyAllMissiles`: removes every missile gump.
-void DestroyMissileGumps();
 /// `CRadarGump::Rebuild` of the open overview map.
 void RebuildRadarGump();
-/// `DrawItemArtCentered`: an item art centred in a rectangle of the view.
-void DrawItemArtInRect(uint16_t graphic, uint16_t hue, const ClipRect& rect, const ClipRect& clip);
 /// The player's current target; the serial selected in the help-queue window (0: none).
 uint32_t CurrentTargetSerial();
 uint32_t HelpQueueSelectedSerial();

@@ -193,7 +193,6 @@ CStatusGump::CStatusGump(CObj* mobileObject, bool startMinimized)
     kindName = "status gump";
     serial = mobileObject != nullptr ? GetDrawItemSerial(*mobileObject) : 0;
     ownerSerial = serial;
-    owner = nullptr;  // the bar keeps the serial and looks the mobile up
     const bool player = g_player != nullptr && serial == g_player->serial;
     // Filing.
     FileHealthBarSerial(serial);
@@ -796,6 +795,13 @@ void CStatusGump::DetachFromGroup() {
     groupHead = groupNext = nullptr;
     leftNeighbour = rightNeighbour = topNeighbour = bottomNeighbour = nullptr;
     leftmost = rightmost = topmost = bottommost = nullptr;
+}
+
+void StatusBarsForgetObject(CItem& object) {
+    for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) {
+        if (!IsValidObject(gump)) break;
+        if (CStatusGump* bar = AsStatus(gump); bar != nullptr && bar->owner == &object) bar->owner = nullptr;
+    }
 }
 
 CStatusGump* FindStatusGumpBySerial(uint32_t serial) {

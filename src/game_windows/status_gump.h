@@ -11,6 +11,7 @@
 
 class CButtonGump;
 class CInputControl;
+class CItem;
 class CMobile;
 
 /// The status record a bar shows: the status packet's record (a copy, overwritten whole by each full
@@ -103,6 +104,8 @@ public:
     enum SnapSide : int32_t { kSnapRight = 1, kSnapLeft = 2, kSnapBelow = 4, kSnapAbove = 8 };
 };
 
+/// An object is being released: bars that named it keep only its serial (they look it up again).
+void StatusBarsForgetObject(CItem& object);
 /// The first top-level status gump of the serial, or null.
 CStatusGump* FindStatusGumpBySerial(uint32_t serial);
 

@@ -401,8 +401,10 @@ TEST_F(MapGumpTest, HoldingStillOnAMobilePullsItsStatusBarAndOnAnImmovableItemWa
     Frame(1500);
     EXPECT_TRUE(sent_.packets.empty());
     Frame(1501);
-    ASSERT_EQ(sent_.packets.size(), 1u);
+    // The new bar asks as it binds its mobile, and the pull asks again.
+    ASSERT_EQ(sent_.packets.size(), 2u);
     EXPECT_EQ(sent_.packets[0], StatusRequest(0x60));
+    EXPECT_EQ(sent_.packets[1], StatusRequest(0x60));
     CGump* bar = GetMouseCaptureGump();
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(bar->IsStatusGump());
@@ -521,6 +523,7 @@ TEST_F(MapGumpTest, AGestureScriptReachesTheServerAsItsRequests) {
     peer.Accept()
         .Expect(Packet(0x09, kItemBit | 0x11))
         .Expect(Packet(0x06, 0x12))
+        .Expect(StatusRequest(0x12))
         .Expect(StatusRequest(0x12))
         .Expect(Packet(0x05, 0x12));
     peer.Start();
