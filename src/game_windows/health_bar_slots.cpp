@@ -8,6 +8,7 @@
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "net/general_info_requests.h"
+#include "net/packet_codec.h"
 #include "world/character_records.h"
 #include "world/player.h"
 
@@ -28,6 +29,14 @@ int32_t EmptySlotIn(int32_t first) {
     for (int32_t i = first; i < first + 10; ++i)
         if (HealthBarSlots[i] == 0) return i;
     return -1;
+}
+
+/// General information 0x0C: the client follows the serial's status no longer.
+void ReportSerialGone(uint32_t serial) {
+    PacketBuffer<16> packet;
+    BeginGeneralInfoPacket(packet, 0x0C);
+    PacketWriteU32(packet, serial);
+    SendPacket(packet);
 }
 
 void ShowEvictionText() {
@@ -77,7 +86,7 @@ bool FileHealthBarSerial(uint32_t serial) {
         // The slot changes hands first, so that the old serial's closing bars find nothing to release.
         HealthBarSlots[i] = serial;
         CloseStatusBarsOf(old);
-        SendStatusBarClosed(old);
+        ReportSerialGone(old);
         ShowEvictionText();
         return true;
     }
@@ -93,7 +102,7 @@ void ReleaseHealthBarSerial(uint32_t serial) {
         slot = 0;
         held = true;
     }
-    if (held) SendStatusBarClosed(serial);
+    if (held) ReportSerialGone(serial);
 }
 
 bool MoveSerialToPartySlot(uint32_t serial) {

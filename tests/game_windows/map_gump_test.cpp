@@ -415,15 +415,15 @@ TEST_F(MapGumpTest, HoldingStillOnAMobilePullsItsStatusBarAndOnAnImmovableItemWa
     EXPECT_EQ(view_->leftClickState, 0);
     LeftUp(1600, 260, 200);
     Frame(3000);
-    EXPECT_EQ(sent_.packets.size(), 1u);
+    EXPECT_EQ(sent_.packets.size(), 2u);
     EXPECT_EQ(GetMouseCaptureGump(), nullptr);
 
     // The next gesture on the world view is whole again: a press and release on the mobile looks at it.
     LeftDown(4000, 210, 150);
     LeftUp(4010, 210, 150);
     Frame(4600);
-    ASSERT_EQ(sent_.packets.size(), 2u);
-    EXPECT_EQ(sent_.packets[1], Packet(0x09, 0x60));
+    ASSERT_EQ(sent_.packets.size(), 3u);
+    EXPECT_EQ(sent_.packets[2], Packet(0x09, 0x60));
 
     // An immovable item: nothing while held, nothing at the release either (it was a drag).
     sent_.packets.clear();
