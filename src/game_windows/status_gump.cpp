@@ -286,9 +286,11 @@ void CStatusGump::UpdateFields(int32_t, int32_t, int32_t, int32_t) {
     GumpSurface* large = Surface(*this, kSurfaceLarge);
     GumpSurface* small = Surface(*this, kSurfaceSmall);
     GumpSurface* overlay = Surface(*this, kSurfaceOverlay);
-    // 3. The large background.
-    Clear(large);
-    Art(large, kLargeArt, 0, 0, 0);
+    // 3. The large background (only while it shows: every return to the large layout runs this again).
+    if (minimized == 0) {
+        Clear(large);
+        Art(large, kLargeArt, 0, 0, 0);
+    }
     // 4. The small background.
     if (!party) {
         Clear(small);
@@ -392,8 +394,18 @@ void CStatusGump::UpdateFields(int32_t, int32_t, int32_t, int32_t) {
 
 void CStatusGump::DrawBars() {
     GumpSurface* overlay = Surface(*this, kSurfaceOverlay);
-    Clear(overlay);
-    if (minimized == 0) return;
+    if (minimized == 0) {
+        Clear(overlay);
+        return;
+    }
+    // In the small layout only the bar's corner of the overlay is ever drawn: switching layouts clears the
+    // whole overlay.
+    if (overlay != nullptr) {
+        const int32_t rows = std::min<int32_t>(smallHeight, overlay->height);
+        const int32_t columns = std::min<int32_t>(smallWidth, overlay->width);
+        for (int32_t row = 0; row < rows && columns > 0; ++row)
+            std::fill_n(overlay->pixels.begin() + static_cast<ptrdiff_t>(row) * overlay->width, columns, uint16_t{0});
+    }
     CMobile* mobile = Mobile();
     const bool party = IsPartyBar();
     const bool player = g_player != nullptr && serial == g_player->serial;
