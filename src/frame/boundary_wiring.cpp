@@ -624,7 +624,6 @@ void WirePendingParts() {
     world.rebuildRadar.Claim(RebuildRadarGump, kPendingGameWindows);
     world.drawItemArtCentered.Claim(DrawEffectArtCentered, "gumps/missile_gump");
     world.closeMobileWindows.Join(DestroyMissilesOf, "gumps/missile_gump");
-    world.itemReleased.Join(StatusBarsForgetObject, "game_windows/status_gump");
     world.currentTargetSerial.Claim(CurrentTargetSerial, kPendingGameWindows);
     world.castTargeting.Claim(+[] { return AutoCastSpellTarget; }, "game_windows/game_window_options");
     world.helpQueueSelectedSerial.Claim(HelpQueueSelectedSerial, kPendingGameWindows);

@@ -193,6 +193,8 @@ CStatusGump::CStatusGump(CObj* mobileObject, bool startMinimized)
     kindName = "status gump";
     serial = mobileObject != nullptr ? GetDrawItemSerial(*mobileObject) : 0;
     ownerSerial = serial;
+    // The bar keeps the serial and looks the mobile up: the mobile may go and come back while it is open.
+    owner = nullptr;
     const bool player = g_player != nullptr && serial == g_player->serial;
     // Filing.
     FileHealthBarSerial(serial);
@@ -807,13 +809,6 @@ void CStatusGump::DetachFromGroup() {
     groupHead = groupNext = nullptr;
     leftNeighbour = rightNeighbour = topNeighbour = bottomNeighbour = nullptr;
     leftmost = rightmost = topmost = bottommost = nullptr;
-}
-
-void StatusBarsForgetObject(CItem& object) {
-    for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) {
-        if (!IsValidObject(gump)) break;
-        if (CStatusGump* bar = AsStatus(gump); bar != nullptr && bar->owner == &object) bar->owner = nullptr;
-    }
 }
 
 CStatusGump* FindStatusGumpBySerial(uint32_t serial) {

@@ -104,8 +104,6 @@ public:
     enum SnapSide : int32_t { kSnapRight = 1, kSnapLeft = 2, kSnapBelow = 4, kSnapAbove = 8 };
 };
 
-/// An object is being released: bars that named it keep only its serial (they look it up again).
-void StatusBarsForgetObject(CItem& object);
 /// The first top-level status gump of the serial, or null.
 CStatusGump* FindStatusGumpBySerial(uint32_t serial);
 

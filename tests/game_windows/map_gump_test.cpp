@@ -408,7 +408,7 @@ TEST_F(MapGumpTest, HoldingStillOnAMobilePullsItsStatusBarAndOnAnImmovableItemWa
     CGump* bar = GetMouseCaptureGump();
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(bar->IsStatusGump());
-    EXPECT_EQ(bar->owner, mobile);
+    EXPECT_EQ(bar->ownerSerial, mobile->serial) << "the bar knows its mobile by serial";
     EXPECT_EQ(view_->pulledStatus.Get(), bar);
     // The bar takes the gesture: the world view's press is over, and the release fires no click.
     EXPECT_EQ(view_->dragging, 0);
