@@ -16,6 +16,7 @@
 #include "context_menu_data.h"
 #include "front_end_data.h"
 #include "gump_panel_data.h"
+#include "status_party_data.h"
 #include "interface_data.h"
 #include "localisation_data.h"
 #include "notice_data.h"
@@ -556,6 +557,7 @@ bool WritePackages(const fs::path& folder) {
     art.push_back({name, ItemArt(6, 20, kWood)});
     SampleData::AddCursorArt(art);
     SampleData::AddEffectItemArt(art);
+    SampleData::AddMovingEffectItemArt(art);
 
     std::vector<KzpEntry> gumps;
     const int gumpNumbers[] = {1, 2, 3, 100, 101, 102, 103};
@@ -576,6 +578,7 @@ bool WritePackages(const fs::path& folder) {
     SampleData::AddContextMenuGumpArt(gumps);
     SampleData::AddWeatherGumpArt(gumps);
     SampleData::AddEditListGumpArt(gumps);
+    SampleData::AddStatusPartyGumpArt(gumps);
     const struct {
         int row;
         const std::vector<KzpEntry>& entries;

@@ -22,6 +22,7 @@ void AddAllTopics(RuleBook& rules) {
     AddBoatRules(rules);
     AddWeatherRules(rules);
     AddStatusRules(rules);
+    AddPartyRules(rules);
     AddNoticeRules(rules);
 }
 
