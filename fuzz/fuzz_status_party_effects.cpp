@@ -117,7 +117,7 @@ void Frame() {
     while (gump != nullptr) {
         CGump* following = gump->next;
         GumpTickCursor = following;
-        if (CMissileGump* missile = AsMissile(gump)) missile->Tick();
+        gump->Tick();
         following = GumpTickCursor;
         gump = following;
     }

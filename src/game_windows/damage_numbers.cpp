@@ -122,12 +122,14 @@ void CDamageNumbersGump::UpdatePosition() {
     y = std::max(y, 0);
 }
 
+void CDamageNumbersGump::Tick() {
+    if (static_cast<int32_t>(g_timeSource() - expiryTime) > 0) delete this;
+}
+
 void CDamageNumbersGump::Draw(const GumpRect& clip) {
     const uint32_t now = g_timeSource();
-    if (static_cast<int32_t>(now - expiryTime) > 0) {
-        delete this;
-        return;
-    }
+    // An expired number draws nothing; the frame's tick deletes it (the drawing walk may not lose a gump).
+    if (static_cast<int32_t>(now - expiryTime) > 0) return;
     if (fading == 0 && static_cast<int32_t>(now - fadeTime) > 0) fading = 1;
     GumpSurface* surface = surfaces.empty() ? nullptr : surfaces[0].surface.get();
     uint16_t* back = GetGumpDrawBits();

@@ -16,6 +16,8 @@ public:
     ~CDamageNumbersGump() override;
 
     void Draw(const GumpRect& clip) override;
+    /// Past its life the number deletes itself (the tick pass allows it).
+    void Tick() override;
     bool IsDamageNumbersGump() const override { return true; }
 
     /// The anchor from the object (kept when the object is gone), then `UpdatePosition`.

@@ -356,6 +356,8 @@ TEST_F(StatusEffects, NumbersRiseFadeAndGoAndASecondHitIsPushedBelow) {
     EXPECT_EQ(first->fading, 1);
     g_now = first->createdTime + 1501;
     first->Draw(GumpRect{0, 0, 640, 480});
+    EXPECT_TRUE(kept) << "drawing never deletes a gump";
+    first->Tick();
     EXPECT_FALSE(kept);
     EXPECT_EQ(DamageNumbersList.size(), 2u);
 }
