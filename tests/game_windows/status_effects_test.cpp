@@ -28,6 +28,7 @@
 #include "world/player.h"
 #include "world/tile_data.h"
 #include "world/world_objects.h"
+#include "game_windows_fixture.h"
 #include "world_fixture.h"
 
 namespace {
@@ -505,6 +506,60 @@ TEST_F(StatusEffects, ScrollingShiftsFlightsAndANewViewCentreRemovesThem) {
     const GumpHandle handle(effect);
     DestroyAllMissileGumps();
     EXPECT_FALSE(handle);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Bars drawn from the sample install's art ----
+
+constexpr uint16_t Rgb(int r, int g, int b) { return static_cast<uint16_t>(r << 10 | g << 5 | b); }
+constexpr uint16_t kBlueFill = Rgb(6, 10, 28);  // art 2054
+constexpr uint16_t kEmptyFill = Rgb(8, 8, 8);   // art 2053 inside its rim
+constexpr uint16_t kEmptyRim = Rgb(4, 3, 2);
+
+class StatusBarPixels : public StatusEffects {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(WindowTest::Install::Open()); }
+    static void TearDownTestSuite() { WindowTest::Install::Close(); }
+    static uint16_t Overlay(CStatusGump* bar, int x, int y) {
+        const GumpSurface& s = *bar->surfaces[2].surface;
+        return s.pixels[static_cast<size_t>(y * s.width + x)];
+    }
+};
+
+TEST_F(StatusBarPixels, AnotherMobilesBarFillsItsShareOfTheWidthAndAnOverfullOneIsFull) {
+    CMobile* mobile = MakeMobile(0xA00, 1001, 1000);
+    CStatusGump* bar = OpenBar(mobile);
+    std::snprintf(bar->record.name, sizeof bar->record.name, "Orla");
+    struct Case {
+        uint16_t hits, maxHits;
+        int lastFilledColumn;
+    };
+    for (const Case& c : {Case{50, 100, 86}, Case{120, 100, 141}, Case{7, 0, 141}}) {
+        SCOPED_TRACE(c.hits);
+        bar->record.hits = c.hits;
+        bar->record.maxHits = c.maxHits;
+        bar->UpdateFields(1, 1, 1, 1);
+        EXPECT_EQ(Overlay(bar, 34, 38), kBlueFill);
+        EXPECT_EQ(Overlay(bar, c.lastFilledColumn, 38), kBlueFill);
+        EXPECT_EQ(Overlay(bar, c.lastFilledColumn, 47), kBlueFill) << "rows y to y + 9";
+        EXPECT_NE(Overlay(bar, c.lastFilledColumn, 48), kBlueFill);
+        const uint16_t after = Overlay(bar, c.lastFilledColumn + 1, 40);
+        EXPECT_TRUE(after == kEmptyFill || after == kEmptyRim) << "the empty bar beyond the fill";
+    }
+}
+
+TEST_F(StatusBarPixels, AnAbsentMobilesBarShowsOnlyTheEmptyForm) {
+    CMobile* mobile = MakeMobile(0xA01, 1001, 1000);
+    CStatusGump* bar = OpenBar(mobile);
+    std::snprintf(bar->record.name, sizeof bar->record.name, "Gone");
+    bar->record.hits = bar->record.maxHits = 10;
+    mobile->Release();
+    bar->UpdateFields(1, 1, 1, 1);
+    for (int x = 34; x < 143; ++x) ASSERT_NE(Overlay(bar, x, 40), kBlueFill) << x;
+    EXPECT_NE(Overlay(bar, 40, 40), 0) << "the empty form, hued grey";
 }
 
 }  // namespace
