@@ -330,16 +330,8 @@ void CStatusGump::UpdateFields(int32_t, int32_t, int32_t, int32_t) {
         Text(s, 75, 87, 1, kTextHue, Format("%u", r.strength).c_str());
         Text(s, 75, 115, 1, kTextHue, Format("%u", r.dexterity).c_str());
         Text(s, 75, 143, 1, kTextHue, Format("%u", r.intelligence).c_str());
-        // The extended values in the order the status message carries them.
         int16_t e[15] = {};
-        e[0] = r.extended1;
-        for (int i = 0; i < 4; ++i) e[1 + i] = r.extended2to5[i];
-        e[5] = r.extended7698[1];
-        e[6] = r.extended7698[0];
-        e[7] = r.extended7698[2];
-        e[8] = r.extended7698[3];
-        for (int i = 0; i < 5; ++i) e[10 + i] = r.extended10to14[i];
-        e[9] = r.extended15;
+        StatusExtendedValues(r, e);
         Text(s, 75, 171, 1, kTextHue, Format("%d", e[7]).c_str());
         const int32_t pairs[3][2] = {{r.hits, r.maxHits}, {r.stamina, r.maxStamina}, {r.mana, r.maxMana}};
         const int32_t pairY[3] = {70, 98, 126};
@@ -809,6 +801,17 @@ void CStatusGump::DetachFromGroup() {
     groupHead = groupNext = nullptr;
     leftNeighbour = rightNeighbour = topNeighbour = bottomNeighbour = nullptr;
     leftmost = rightmost = topmost = bottommost = nullptr;
+}
+
+void StatusExtendedValues(const MobileStatusRecord& r, int16_t e[15]) {
+    e[0] = r.extended1;
+    for (int i = 0; i < 4; ++i) e[1 + i] = r.extended2to5[i];
+    e[5] = r.extended7698[1];
+    e[6] = r.extended7698[0];
+    e[7] = r.extended7698[2];
+    e[8] = r.extended7698[3];
+    for (int i = 0; i < 5; ++i) e[9 + i] = r.extended10to14[i];
+    e[14] = r.extended15;
 }
 
 CStatusGump* FindStatusGumpBySerial(uint32_t serial) {

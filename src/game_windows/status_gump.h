@@ -104,6 +104,9 @@ public:
     enum SnapSide : int32_t { kSnapRight = 1, kSnapLeft = 2, kSnapBelow = 4, kSnapAbove = 8 };
 };
 
+/// The fifteen extended values back in the order the status message carries them (the record keeps
+/// some of them in an order of its own).
+void StatusExtendedValues(const MobileStatusRecord& record, int16_t e[15]);
 /// The first top-level status gump of the serial, or null.
 CStatusGump* FindStatusGumpBySerial(uint32_t serial);
 

@@ -148,6 +148,22 @@ TEST_F(StatusEffects, PartyBarsTakePartySlotsAndThePlayerOutsideAPartyIsNeverFil
 
 // ---- Status bars ----
 
+TEST_F(StatusEffects, TheSheetReadsTheExtendedValuesInTheMessagesOrder) {
+    // The record as the status handler fills it from wire values 100..114.
+    StatusRecord r;
+    r.extended1 = 100;
+    for (int i = 0; i < 4; ++i) r.extended2to5[i] = static_cast<int16_t>(101 + i);
+    r.extended7698[0] = 106;
+    r.extended7698[1] = 105;
+    r.extended7698[2] = 107;
+    r.extended7698[3] = 108;
+    for (int i = 0; i < 5; ++i) r.extended10to14[i] = static_cast<int16_t>(109 + i);
+    r.extended15 = 114;
+    int16_t e[15] = {};
+    StatusExtendedValues(r, e);
+    for (int i = 0; i < 15; ++i) EXPECT_EQ(e[i], 100 + i) << i;
+}
+
 TEST_F(StatusEffects, StatLocksAdvanceAndSendTheirState) {
     CStatusGump* bar = OpenBar(g_player, false);
     bar->lockStates[1] = 1;
