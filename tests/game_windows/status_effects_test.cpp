@@ -45,10 +45,6 @@ std::vector<std::string> g_lines;
 std::vector<std::pair<std::u16string, int32_t>> g_speech;
 std::vector<std::string> g_notices;
 
-Bytes Serial(uint8_t id, uint32_t serial) {
-    return {id, static_cast<uint8_t>(serial >> 24), static_cast<uint8_t>(serial >> 16),
-            static_cast<uint8_t>(serial >> 8), static_cast<uint8_t>(serial)};
-}
 Bytes StatusBarClosed(uint32_t serial) {
     return {0xBF, 0x00, 0x09, 0x00, 0x0C, static_cast<uint8_t>(serial >> 24), static_cast<uint8_t>(serial >> 16),
             static_cast<uint8_t>(serial >> 8), static_cast<uint8_t>(serial)};
