@@ -24,6 +24,7 @@
 #include "chat/input_window.h"
 #include "frame/boundary_wiring.h"
 #include "game_windows/bark_gump.h"
+#include "game_windows/status_gump.h"
 #include "game_windows/bark_seams.h"
 #include "game_windows/buff_icons_gump.h"
 #include "game_windows/data_repository.h"
@@ -60,7 +61,11 @@
 #include "support/interface_writers.h"
 #include "support/kzp_writer.h"
 #include "support/localisation_writers.h"
+#include "world/cell_grid.h"
 #include "world/item.h"
+#include "world/object_lists.h"
+#include "world/world_objects.h"
+#include "world/world_view.h"
 #include "world/mobile.h"
 #include "world/overhead_text.h"
 #include "world/player.h"
@@ -467,6 +472,74 @@ void BM_NamePlateFrame(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * PlateScene::kPlates);
 }
 BENCHMARK(BM_NamePlateFrame)->Unit(benchmark::kMicrosecond);
+
+
+// ---- Status bars ----
+
+/// Fonts 0-3 of 5 x 8 box glyphs for every character.
+std::string BoxFontsFile() {
+    TestSupport::FontSpec font;
+    font.present = true;
+    for (int c = 32; c < 256; ++c) {
+        TestSupport::GlyphSpec glyph;
+        glyph.width = 5;
+        glyph.height = 8;
+        glyph.pixels.assign(40, uint16_t{0x7C00});
+        font.glyphs.push_back(glyph);
+    }
+    return TestSupport::BuildFontsFile(std::vector<TestSupport::FontSpec>(TestSupport::kFontFileFonts, font));
+}
+
+std::vector<TestSupport::KzpEntry> StatusBarArts() {
+    std::vector<TestSupport::KzpEntry> arts;
+    const auto add = [&](int art, int w, int h, uint16_t colour) {
+        char name[kPackedNameSize];
+        BuildPackedRecordName(kGumpArtRow, art, name);
+        arts.push_back({name, TestSupport::BuildGumpArt(w, h, [colour](int, int) { return colour; })});
+    };
+    add(10860, 540, 200, 0x2108);
+    add(2052, 150, 50, 0x0C4A);
+    add(2053, 109, 11, 0x1084);
+    add(2054, 109, 11, 0x03E0);
+    return arts;
+}
+
+/// One small bar of another mobile redrawn from its record (what every bar does each frame): the
+/// background hued by notoriety, the empty and filled bar and the name.
+void BM_StatusBarUpdateFields(benchmark::State& state) {
+    TestSupport::MinimalInstallSession session(
+        {TestSupport::PackageFile(kGumpArtRow, StatusBarArts()), {"fonts.mul", BoxFontsFile()}});
+    LoadFonts();
+    ResetCellGrid();
+    ResetWorldLists();
+    AllocTileData();
+    CreatePlayerObject(0x1000);
+    g_player->updateRange = 18;
+    g_player->MoveToInWorld(1000, 1000, 0);
+    SetViewCentre(1000, 1000, 0);
+    CItem* object = UpdateWorldObject(0x2000, 400, 0, 0, 1002, 1000, 0, 0, 0, 0, 0, 0, 0);
+    if (object == nullptr || !object->IsMobile()) {
+        state.SkipWithError("the mobile was not made");
+        return;
+    }
+    auto* mobile = static_cast<CMobile*>(object);
+    mobile->notoriety = 6;
+    auto* bar = new CStatusGump(mobile, true);
+    CGump::Attach(bar, nullptr);
+    std::snprintf(bar->record.name, sizeof bar->record.name, "%s", "A mongbat");
+    bar->record.hits = 17;
+    bar->record.maxHits = 30;
+    for (auto _ : state) bar->UpdateFields(1, 1, 1, 1);
+    state.counters["bars_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    delete bar;
+    object->Release();
+    DeletePlayerObject();
+    while (ObjectListHead != nullptr)
+        ObjectListHead->Release();
+    FreeFonts();
+}
+BENCHMARK(BM_StatusBarUpdateFields)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -15,6 +15,8 @@
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
 #include "game_windows/target_system.h"
+#include "gumps/gump_handle.h"
+#include "gumps/missile_gump.h"
 #include "gumps/weather.h"
 #include "net/facet_table.h"
 #include "net/handlers/house_design_handlers.h"
@@ -519,3 +521,51 @@ static void BM_HouseDesignPlanesDecode(benchmark::State& state) { RunDesignDecod
 BENCHMARK(BM_HouseDesignPlanesDecode)->Unit(benchmark::kMicrosecond);
 static void BM_HouseDesignListDecode(benchmark::State& state) { RunDesignDecode(state, BenchDesignPackets().list); }
 BENCHMARK(BM_HouseDesignListDecode)->Unit(benchmark::kMicrosecond);
+
+// ---- Moving effects ----
+
+/// One pass: each of 200 homing effects takes one `UpdateMissile` (its flight step and its world item's
+/// re-placement). The target stands far enough that no effect arrives during a pass; arrived ones are
+/// made again outside the timing.
+void BM_MissileUpdate(benchmark::State& state) {
+    ResetCellGrid();
+    ResetWorldLists();
+    AllocTileData();
+    CreatePlayerObject(0x00000ABC);
+    g_player->updateRange = kRange;
+    g_player->MoveToInWorld(1000, 1000, 0);
+    SetViewCentre(1000, 1000, 0);
+    CItem* object = UpdateWorldObject(0x00000BBB, 400, 0, 0, 1012, 1000, 0, 0, 0, 0, 0, 0, 0);
+    if (object == nullptr || !object->IsMobile()) {
+        state.SkipWithError("the target mobile was not made");
+        return;
+    }
+    auto* target = static_cast<CMobile*>(object);
+    constexpr int kEffects = 200;
+    std::vector<CMissileGump*> effects;
+    const auto make = [&] {
+        return AttachMissile(MissileKind::Moving, 0x36E4, EffectEnd{0, 1000, 1000, 0},
+                             EffectEnd{target->serial, 0, 0, 0}, 0, 0, 0, 0, 0, 0);
+    };
+    for (int i = 0; i < kEffects; ++i) effects.push_back(make());
+    for (auto _ : state) {
+        for (CMissileGump*& effect : effects) {
+            const GumpHandle alive(effect);
+            effect->UpdateMissile();
+            if (!alive) {
+                state.PauseTiming();
+                effect = make();
+                state.ResumeTiming();
+            }
+        }
+    }
+    state.counters["passes_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    DestroyAllMissileGumps();
+    target->Release();
+    DeletePlayerObject();
+    while (ObjectListHead != nullptr)
+        ObjectListHead->Release();
+    ResetCellGrid();
+}
+BENCHMARK(BM_MissileUpdate)->Unit(benchmark::kMicrosecond);

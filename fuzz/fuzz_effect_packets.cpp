@@ -44,7 +44,7 @@ void CheckWeatherSlots() {
 /// A missile may outlive its mobile (it stays where it was), but none starts on a mobile that is gone.
 void CheckNewMissiles(const std::vector<const CGump*>& before) {
     for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) {
-        const CMissileGumpStandIn* missile = AsMissile(gump);
+        const CMissileGump* missile = AsMissile(gump);
         if (missile == nullptr) continue;
         bool old = false;
         for (const CGump* seen : before) old = old || seen == gump;
@@ -113,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     CGump* gump = TopGumpList;
                     while (gump != nullptr) {
                         CGump* following = gump->next;
-                        if (CMissileGumpStandIn* missile = AsMissile(gump)) {
+                        if (CMissileGump* missile = AsMissile(gump)) {
                             GumpTickCursor = following;
                             missile->Tick();
                             following = GumpTickCursor;

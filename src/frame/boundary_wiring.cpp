@@ -30,6 +30,9 @@
 #include "frontend/pending_frontend.h"
 #include "frontend/quit_logout.h"
 #include "game_windows/bark_gump.h"
+#include "game_windows/damage_numbers.h"
+#include "game_windows/party_gump.h"
+#include "game_windows/status_gump.h"
 #include "game_windows/game_window_boundary.h"
 #include "game_windows/game_window_options.h"
 #include "game_windows/layer_order.h"
@@ -43,6 +46,7 @@
 #include "game_windows/stack_gump.h"
 #include "game_windows/tool_tip_gump.h"
 #include "gumps/context_menu.h"
+#include "gumps/missile_gump.h"
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"
@@ -163,6 +167,21 @@ void OpenYesNoBox(const char* question, ButtonCallback yes, ButtonCallback no) {
     CGump::Attach(new CYesNoGump(question, yes, no, 0), nullptr);
 }
 void ToggleWarMode() { SetWarMode(-1); }
+/// A notice with an OK button that closes it.
+void OpenNoticeBox(const char* text) {
+    std::u16string wide;
+    for (const char* p = text; p != nullptr && *p != 0; ++p) wide.push_back(static_cast<unsigned char>(*p));
+    CGump::Attach(new COKGumpUnicode(wide.c_str(), CloseParentGump, 0), nullptr);
+}
+/// The speech line takes a text in a mode and is redrawn.
+void SetSpeechLineText(const char16_t* text, int32_t mode) {
+    CInputWindow* line = GetInputWindow();
+    if (line == nullptr || text == nullptr) return;
+    line->SetLine(text);
+    line->SetMode(mode);
+    line->UpdateDisplay();
+}
+int32_t PartyMessageColour() { return PartyMessageColor; }
 void MinimizeGump(CGump* gump) {
     if (gump != nullptr) gump->Minimize();
 }
@@ -352,7 +371,7 @@ void WireFrontEndServices() {
     frontEnd.hideWorldViewGump.Claim(HideWorldViewGump, kWorldView);
     frontEnd.clearSystemMessages.Claim(ClearSystemMessages, kPendingServerWindows);
     frontEnd.clearMailLists.Claim(ClearMailLists, kChat);
-    frontEnd.clearPartyMembers.Claim(ClearPartyMembers, kPendingGameWindows);
+    frontEnd.clearPartyMembers.Claim(ClearPartyMembers, "game_windows/party_gump");
     frontEnd.resetTargetSystem.Claim(ResetTargetSystem, kPendingGameWindows);
     frontEnd.resetChatState.Claim(ResetChatState, kChat);
 }
@@ -373,6 +392,9 @@ void WireFrontEnd() {
     GetGameWindowBoundary().sendHelpRequest.Claim(SendHelpRequest, "chat/help_requests");
     GetGameWindowBoundary().followerSerials.Claim(GetFollowersList, "net/handlers/object_state_handlers");
     GetGameWindowBoundary().hostileSerials.Claim(GetHostilesList, "net/handlers/object_state_handlers");
+    GetGameWindowBoundary().openNoticeBox.Claim(OpenNoticeBox, kFrontEnd);
+    GetGameWindowBoundary().setSpeechLine.Claim(SetSpeechLineText, "chat/input_window");
+    GetGameWindowBoundary().partyMessageColour.Claim(PartyMessageColour, "chat/chat_options");
     GetServerWindowBoundary().startGumpResize.Claim(OnResizeColumn, kFrontEnd);
 }
 
@@ -473,6 +495,8 @@ void WireOverheadTexts() {
     gumps.overheadTextWindow.Claim(BarkOwnerWindow, kOverheadTexts);
     gumps.timedGumpExpired.Claim(BarkGumpExpired, kOverheadTexts);
     gumps.placeOverObject.Claim(PlaceBarkStack, kOverheadTexts);
+    gumps.placeDamageNumber.Claim(PlaceDamageNumber, "game_windows/damage_numbers");
+    gumps.updateDamageNumber.Claim(UpdateDamageNumber, "game_windows/damage_numbers");
 
     RenderBoundary& render = GetRenderBoundary();
     render.showOverheadTextW.Claim(SpeechOverObject, kOverheadTexts);
@@ -607,9 +631,10 @@ void WirePendingParts() {
     world.updateSplatIfTarget.Claim(UpdateSplatIfTarget, kPendingGameWindows);
     world.raiseCourseGump.Claim(RaiseCourseGump, kPendingGameWindows);
     world.refileTargetObject.Claim(RefileInTargetLists, kPendingGameWindows);
-    world.destroyAllMissiles.Claim(DestroyMissileGumps, kPendingGameWindows);
+    world.destroyAllMissiles.Claim(DestroyAllMissileGumps, "gumps/missile_gump");
     world.rebuildRadar.Claim(RebuildRadarGump, kPendingGameWindows);
-    world.drawItemArtCentered.Claim(DrawItemArtInRect, kPendingGameWindows);
+    world.drawItemArtCentered.Claim(DrawEffectArtCentered, "gumps/missile_gump");
+    world.closeMobileWindows.Join(DestroyMissilesOf, "gumps/missile_gump");
     world.currentTargetSerial.Claim(CurrentTargetSerial, kPendingGameWindows);
     world.castTargeting.Claim(+[] { return AutoCastSpellTarget; }, "game_windows/game_window_options");
     world.helpQueueSelectedSerial.Claim(HelpQueueSelectedSerial, kPendingGameWindows);

@@ -42,6 +42,12 @@ struct GameWindowBoundary : BoundaryTable {
     /// Whether the window may be resized; the game area's borders exist only then. Unclaimed: yes (the
     /// setting's default).
     BoundarySlot<bool()> allowWindowResize{this, "allowWindowResize", Yes};
+    /// The front end's notice box with an OK button (a refused name).
+    BoundarySlot<void(const char* text)> openNoticeBox{this, "openNoticeBox"};
+    /// Puts a text into the speech line in a mode and redraws it (the party window's tell buttons).
+    BoundarySlot<void(const char16_t* text, int32_t mode)> setSpeechLine{this, "setSpeechLine"};
+    /// The colour of the `PartyMessageColor` setting (the party chat's lines). Unclaimed: 0.
+    BoundarySlot<int32_t()> partyMessageColour{this, "partyMessageColour"};
 
     // ---- The configuration ----
     /// `WriteConfigKey`: one key's text written to the configuration file (the buff bar's orientation).

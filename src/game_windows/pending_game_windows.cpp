@@ -15,7 +15,13 @@
 #include "game_windows/paperdoll_gump.h"
 #include "game_windows/target_system.h"
 #include "net/target_cursor.h"
-#include "game_windows/status_gump_stand_in.h"
+#include "game_windows/damage_numbers.h"
+#include "game_windows/health_bar_slots.h"
+#include "game_windows/party_gump.h"
+#include "game_windows/status_gump.h"
+#include "gumps/gump_manager.h"
+#include "world/mobile.h"
+#include "world/object_lists.h"
 #include "world/player.h"
 #include "world/world_object.h"
 
@@ -26,10 +32,17 @@ void InitTranslationClient() {}
 
 void ShutdownTranslationClient() {}
 void CloseRadarGump() { ReportPendingCall("CloseRadarGump"); }
-void RefreshPlayerStatusGumps() { ReportPendingCall("RefreshPlayerStatusGumps"); }
-bool IsStatusGumpOpen(uint32_t) { return false; }
+void RefreshPlayerStatusGumps() {
+    ReportPendingCall("RefreshPlayerStatusGumps");
+    if (g_player == nullptr) return;
+    for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) {
+        if (!IsValidObject(gump)) break;
+        if (auto* bar = dynamic_cast<CStatusGump*>(gump); bar != nullptr && bar->serial == g_player->serial)
+            bar->UpdateFields(1, 1, 1, 1);
+    }
+}
+bool IsStatusGumpOpen(uint32_t serial) { return FindStatusGumpBySerial(serial) != nullptr; }
 void SetSkillGumpWanted(bool wanted) { ReportPendingCall("SetSkillGumpWanted", {wanted ? 1 : 0}); }
-void ClearPartyMembers() { ClearPartyTable(); }
 void DropGameAreaHighlight() { ReportPendingCall("DropGameAreaHighlight"); }
 void SetPlayerWarButtonArts(uint16_t normal, uint16_t highlighted, uint16_t pressed) {
     // The status gumps' half waits for the status bars; the paperdolls take theirs now.
@@ -48,23 +61,28 @@ void SetPartyMemberForTests(int32_t slot, uint32_t serial, const char* name) {
     entry.serial = serial;
     std::snprintf(entry.name, sizeof entry.name, "%s", name != nullptr ? name : "");
 }
-CGump* CreateStatusGump(CObj* object) { return new CStatusGumpStandIn(object); }
-void PlaceStatusGumpInPartySlot(CGump*) {}
+CGump* CreateStatusGump(CObj* object) { return new CStatusGump(object, true); }
+void PlaceStatusGumpInPartySlot(CGump* status) {
+    if (auto* bar = dynamic_cast<CStatusGump*>(status); bar != nullptr && IsValidObject(status)) bar->MoveToPartySlot();
+}
 void RequestPlayerPaperdoll() { RequestOwnPaperdoll(); }
 void HouseDesignHoverUpdate(CObj*) {}
 void BeginStatusGumpPull(CGump* status) {
-    auto* bar = dynamic_cast<CStatusGumpStandIn*>(status);
+    auto* bar = status != nullptr && IsValidObject(status) ? dynamic_cast<CStatusGump*>(status) : nullptr;
     if (bar == nullptr) return;
-    bar->grabX = bar->width / 2;
-    bar->grabY = bar->height / 2;
-    bar->pulling = 1;
+    const bool small = bar->minimized != 0;
+    bar->pressPointX = (small ? bar->smallWidth : bar->largeWidth) / 2;
+    bar->pressPointY = (small ? bar->smallHeight : bar->largeHeight) / 2;
+    bar->pressed = 1;
+    bar->dragging = 1;
+    bar->clickCount = 0;
 }
 
-void CloseStatusGumpOf(uint32_t) {}
+void CloseStatusGumpOf(uint32_t serial) {
+    if (CStatusGump* bar = FindStatusGumpBySerial(serial)) delete bar;
+}
 bool RaiseCourseGump(CMapItem&) { return false; }
-void DestroyMissileGumps() {}
 void RebuildRadarGump() {}
-void DrawItemArtInRect(uint16_t, uint16_t, const ClipRect&, const ClipRect&) {}
 uint32_t HelpQueueSelectedSerial() { return 0; }
 bool IsHouseDesignMode() { return false; }
 bool IsPlayerInsideDesign() { return false; }
@@ -74,9 +92,21 @@ bool DesignHidesObject(const CObj&) { return false; }
 bool DesignTileIsThreeUnitOffset(uint16_t) { return false; }
 void RadarTick() {}
 void UpdateStatusGumpFields(CGump* status) {
-    ReportPendingCall("UpdateStatusGumpFields", {status != nullptr && status->owner != nullptr ? GetDrawItemSerial(*status->owner) : 0});
+    ReportPendingCall("UpdateStatusGumpFields", {status != nullptr && IsValidObject(status) ? status->ownerSerial : 0});
+    if (auto* bar = status != nullptr && IsValidObject(status) ? dynamic_cast<CStatusGump*>(status) : nullptr)
+        bar->UpdateFields(1, 1, 1, 1);
 }
-bool StatusGroupEdges(CGump*, int32_t*, int32_t*, int32_t*, int32_t*) { return false; }
+bool StatusGroupEdges(CGump* status, int32_t* left, int32_t* right, int32_t* top, int32_t* bottom) {
+    auto* bar = status != nullptr && IsValidObject(status) ? dynamic_cast<CStatusGump*>(status) : nullptr;
+    if (bar == nullptr || bar->groupHead != bar || bar->leftmost == nullptr) return false;
+    const auto width = [](const CStatusGump* b) { return b->minimized != 0 ? b->smallWidth : b->largeWidth; };
+    const auto height = [](const CStatusGump* b) { return b->minimized != 0 ? b->smallHeight : b->largeHeight; };
+    if (left != nullptr) *left = bar->leftmost->x;
+    if (right != nullptr) *right = bar->rightmost->x + width(bar->rightmost);
+    if (top != nullptr) *top = bar->topmost->y;
+    if (bottom != nullptr) *bottom = bar->bottommost->y + height(bar->bottommost);
+    return true;
+}
 CGump* ShopCompanionWindow(CGump*) { return nullptr; }
 void LoadSkillGroups() {}
 void ClearWindowGlobals() {}
@@ -90,24 +120,78 @@ void CloseTargetStatusGumpsOf(CMobile&) {}
 // Status, skill, party and general-information windows.
 void UpdateHealthBarGumps(uint32_t serial, int32_t hits, int32_t maxHits) {
     ReportPendingCall("UpdateHealthBarGumps", {serial, hits, maxHits});
+    for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) {
+        if (!IsValidObject(gump)) break;
+        auto* bar = dynamic_cast<CStatusGump*>(gump);
+        if (bar == nullptr || bar->serial != serial) continue;
+        bar->record.hits = static_cast<uint16_t>(hits);
+        bar->record.maxHits = static_cast<uint16_t>(maxHits);
+        bar->UpdateFields(1, 1, 1, 1);
+    }
 }
-void UpdateStatusGumpFields(uint32_t serial) { ReportPendingCall("UpdateStatusGumpFields", {serial}); }
+void UpdateStatusGumpFields(uint32_t serial) {
+    ReportPendingCall("UpdateStatusGumpFields", {serial});
+    CStatusGump* bar = FindStatusGumpBySerial(serial);
+    CItem* object = FindObjBySerial(serial);
+    if (bar == nullptr || object == nullptr || !object->IsMobile()) return;
+    const auto* mobile = static_cast<const CMobile*>(object);
+    bar->record.hits = static_cast<uint16_t>(mobile->hits);
+    bar->record.maxHits = static_cast<uint16_t>(mobile->maxHits);
+    bar->record.mana = static_cast<uint16_t>(mobile->mana);
+    bar->record.maxMana = static_cast<uint16_t>(mobile->maxMana);
+    bar->record.stamina = static_cast<uint16_t>(mobile->stamina);
+    bar->record.maxStamina = static_cast<uint16_t>(mobile->maxStamina);
+    bar->UpdateFields(1, 1, 1, 1);
+}
 void CopyStatusToStatusGumps(uint32_t serial, bool renamable) {
     ReportPendingCall("CopyStatusToStatusGumps", {serial, renamable ? 1 : 0});
+    for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) {
+        if (!IsValidObject(gump)) break;
+        auto* bar = dynamic_cast<CStatusGump*>(gump);
+        if (bar == nullptr || bar->serial != serial) continue;
+        bar->record = LastStatus;
+        if (renamable) bar->AddNameEntry();
+        bar->UpdateFields(1, 1, 1, 1);
+    }
 }
 void SetShopGumpGold(uint16_t gold) { ReportPendingCall("SetShopGumpGold", {gold}); }
 void RefreshRacialAbilityIcon() { ReportPendingCall("RefreshRacialAbilityIcon"); }
 void RefreshSpellBookGumpsOfKind(int32_t kind) { ReportPendingCall("RefreshSpellBookGumpsOfKind", {kind}); }
 void SetStatusGumpLocks(uint32_t serial, int32_t strength, int32_t dexterity, int32_t intelligence) {
     ReportPendingCall("SetStatusGumpLocks", {serial, strength, dexterity, intelligence});
+    CStatusGump* bar = FindStatusGumpBySerial(serial);
+    if (bar == nullptr || strength == 3 || dexterity == 3 || intelligence == 3) return;
+    bar->lockStates[0] = strength;
+    bar->lockStates[1] = dexterity;
+    bar->lockStates[2] = intelligence;
+    bar->UpdateStatLockButtons();
 }
-void MoveStatusGumpToPartySlot(uint32_t serial) { ReportPendingCall("MoveStatusGumpToPartySlot", {serial}); }
+void MoveStatusGumpToPartySlot(uint32_t serial) {
+    ReportPendingCall("MoveStatusGumpToPartySlot", {serial});
+    CStatusGump* bar = FindStatusGumpBySerial(serial);
+    if (bar == nullptr) return;
+    bar->MoveToPartySlot();
+    bar->AddPartyButtons();
+    bar->visible = 1;
+    CGump::ClampToScreen(bar);
+}
 void MoveStatusGumpOutOfParty(uint32_t serial, bool destroyWhenStuck) {
     ReportPendingCall("MoveStatusGumpOutOfParty", {serial, destroyWhenStuck ? 1 : 0});
+    CStatusGump* bar = FindStatusGumpBySerial(serial);
+    if (bar == nullptr) return;
+    bar->RemovePartyButtons();
+    const bool player = g_player != nullptr && serial == g_player->serial;
+    const bool moved = !player && bar->MoveToOtherSlot();
+    if (!moved && destroyWhenStuck && (player || FindHealthBarSlot(serial) < kOtherSlotFirst)) delete bar;
 }
-void ShowPartyGumpControls(bool leader) { ReportPendingCall("ShowPartyGumpControls", {leader ? 1 : 0}); }
-void AddPartyChatLine(const char16_t*) { ReportPendingCall("AddPartyChatLine"); }
-void ShowDamageNumber(uint32_t serial, int32_t amount) { ReportPendingCall("ShowDamageNumber", {serial, amount}); }
+void ShowPartyGumpControls(bool leader) {
+    ReportPendingCall("ShowPartyGumpControls", {leader ? 1 : 0});
+    if (g_partyGump != nullptr) g_partyGump->ShowLeaderButtons(leader);
+}
+void AddPartyChatLine(const char16_t* line) {
+    ReportPendingCall("AddPartyChatLine");
+    if (g_partyChatGump != nullptr && line != nullptr) g_partyChatGump->AddLine(CWideString(line));
+}
 void RaceChangeGump(int32_t first, int32_t second) { ReportPendingCall("RaceChangeGump", {first, second}); }
 void CloseRaceChangeGump() { ReportPendingCall("CloseRaceChangeGump"); }
 void ShowSkillChangeMessage(int32_t skill, int32_t newValue) {
@@ -148,12 +232,6 @@ void ChannelSelectGump(int32_t x, int32_t y, int32_t w, int32_t h) { ReportPendi
 void CContextHelpInterface() { ReportPendingCall("CContextHelpInterface"); }
 void RequestCharacterProfile(uint32_t serial) { ReportPendingCall("RequestCharacterProfile", {serial}); }
 
-// ---- Built by the status bars and party issue at the same time; drop this block when those land. ----
-bool HasHealthBarState(uint32_t, int32_t) { return false; }
-void OpenStatusFromPaperdoll(CGump*) { ReportPendingCall("OpenStatusFromPaperdoll"); }
-void OpenPartyManifest() { ReportPendingCall("OpenPartyManifest"); }
-uint32_t HealthBarSlots[20] = {};
-// ---- end of the status bars and party block ----
 
 bool IsTargetCursorUp() { return IsTargetCursorActive(); }
 

@@ -29,8 +29,6 @@ void RefileAllTargetObjects();
 void SetSkillGumpWanted(bool wanted);
 
 // What leaving the world clears of the world view and character windows.
-/// Empties the party table.
-void ClearPartyMembers();
 /// Empties the follower and hostile target lists and resets the target system.
 void ResetTargetSystem();
 /// Clears the target markers on the world's objects.
@@ -93,12 +91,8 @@ void UpdateSplatIfTarget(uint32_t serial);
 bool RaiseCourseGump(CMapItem& map);
 /// `RefileTargetObject`: re-files an object in the target lists.
 void RefileInTargetLists(CItem& item);
-/// `DestroyAllMissiles`: removes every missile gump.
-void DestroyMissileGumps();
 /// `CRadarGump::Rebuild` of the open overview map.
 void RebuildRadarGump();
-/// `DrawItemArtCentered`: an item art centred in a rectangle of the view.
-void DrawItemArtInRect(uint16_t graphic, uint16_t hue, const ClipRect& rect, const ClipRect& clip);
 /// The player's current target; the serial selected in the help-queue window (0: none).
 uint32_t CurrentTargetSerial();
 uint32_t HelpQueueSelectedSerial();
@@ -168,8 +162,6 @@ void ShowPartyGumpControls(bool leader);
 void AddPartyChatLine(const char16_t* line);
 /// `RebuildPartyTargetList`: rebuilds the party category of the target lists.
 void RebuildPartyTargetList();
-/// The damage-number window shows an amount over a mobile.
-void ShowDamageNumber(uint32_t serial, int32_t amount);
 /// `RaceChangeGump` (first, second) made and attached at the top; closing the open one.
 void RaceChangeGump(int32_t first, int32_t second);
 void CloseRaceChangeGump();
@@ -220,14 +212,3 @@ void CContextHelpInterface();
 /// `ProfGump`'s request: asks the server for a mobile's profile (0xB8).
 void RequestCharacterProfile(uint32_t serial);
 
-// ---- Built by the status bars and party issue at the same time; drop this block when those land. ----
-class CGump;
-/// `OpenStatusFromPaperdoll`: the status gump of the paperdoll's mobile (button callback, the paperdoll).
-void OpenStatusFromPaperdoll(CGump* paperdoll);
-/// `OpenPartyManifest`: raises or creates the party gump.
-void OpenPartyManifest();
-/// `HealthBarSlots`: 20 serials, 0-9 the party range, 10-19 the others (0 empty).
-extern uint32_t HealthBarSlots[20];
-/// `CMobile::HasHealthBarState` (1 poisoned, 2 yellow) of the mobile with the serial.
-bool HasHealthBarState(uint32_t serial, int32_t state);
-// ---- end of the status bars and party block ----

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game_windows/health_bar_slots.h"
 #include "game_windows/map_gump.h"
 #include "game_windows/pending_game_windows.h"
 #include "game_windows/target_system.h"
@@ -75,8 +76,6 @@ constexpr int32_t kNameWidth = 138;
 constexpr int32_t kPlateArt = 4200;
 constexpr int32_t kPlateBarArt = 4201;
 constexpr int32_t kPlateBarSpan = 34;
-constexpr int32_t kPartySlots = 10;
-constexpr uint16_t kCloseStatusSubCommand = 0x0C;
 
 CSplatGump* g_splat = nullptr;
 CTargetStatusGump* g_healthBar = nullptr;
@@ -133,36 +132,6 @@ void AnchorOnScreen(const CItem& object, int32_t& sx, int32_t& sy) {
     object.GetScreenAnchor(ax, ay);
     sx = GameViewPos.x + ax - ViewCorner.x;
     sy = GameViewPos.y + ay - ViewCorner.y;
-}
-
-void SendCloseStatus(uint32_t serial) {
-    PacketBuffer<16> packet;
-    PacketBegin(packet, 0xBF);
-    PacketWriteU16(packet, kCloseStatusSubCommand);
-    PacketWriteU32(packet, serial);
-    SendPacket(packet);
-}
-
-/// Takes a health-bar slot for a plate's serial: the first free slot of its range, else the first slot of
-/// the range whose serial has no plate, whose status the server is told is closed.
-void TakeHealthBarSlot(uint32_t serial) {
-    for (uint32_t slot : HealthBarSlots)
-        if (slot == serial) return;
-    const int32_t first = PartyHasMember(serial) ? 0 : kPartySlots;
-    const int32_t end = first + kPartySlots;
-    for (int32_t i = first; i < end; ++i)
-        if (HealthBarSlots[i] == 0) {
-            HealthBarSlots[i] = serial;
-            return;
-        }
-    for (int32_t i = first; i < end; ++i) {
-        const uint32_t old = HealthBarSlots[i];
-        if (FindTargetGumpBySerial(old) != nullptr) continue;
-        SendCloseStatus(old);
-        for (int guard = 0; guard < 64 && IsStatusGumpOpen(old); ++guard) CloseStatusGumpOf(old);
-        HealthBarSlots[i] = serial;
-        return;
-    }
 }
 
 }  // namespace
@@ -554,18 +523,15 @@ TargetGump::TargetGump(CObj* object) {
     Redraw();
     g_plates.push_back(this);
     if (serial != 0) {
-        TakeHealthBarSlot(serial);
+        FileHealthBarSerial(serial);
         SendStatusRequest(kStatusRequestType, serial);
     }
 }
 
 TargetGump::~TargetGump() {
     g_plates.erase(std::remove(g_plates.begin(), g_plates.end(), this), g_plates.end());
-    if (serial != 0 && !IsStatusGumpOpen(serial) && FindTargetGumpBySerial(serial) == nullptr) {
-        SendCloseStatus(serial);
-        for (uint32_t& slot : HealthBarSlots)
-            if (slot == serial) slot = 0;
-    }
+    // The slots give the serial up (and tell the server) when no other bar shows it.
+    ReleaseHealthBarSerial(serial);
 }
 
 void TargetGump::Redraw() {

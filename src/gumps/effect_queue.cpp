@@ -206,7 +206,7 @@ EffectEnd TargetEnd(const EffectRequest& r) {
 }
 
 /// Starts the effect of a plain kind at once; null when it needs a mobile it does not have.
-CMissileGumpStandIn* StartEffect(int32_t plainKind, const EffectRequest& r) {
+CMissileGump* StartEffect(int32_t plainKind, const EffectRequest& r) {
     const auto hue = static_cast<uint32_t>(r.hue);
     const auto mode = static_cast<uint32_t>(r.renderMode);
     switch (plainKind) {
@@ -281,7 +281,7 @@ bool PlayRecord(CSequence& sequence, const CSequence::Record& record) {
     if ((kind >= kStationaryAtPlace && kind <= kMovingMobileToMobile) ||
         (kind >= kHuedOffset && kind < kMobileAnimationHued)) {
         const int32_t plainKind = kind >= kHuedOffset ? kind - kHuedOffset : kind;
-        CMissileGumpStandIn* missile = StartEffect(plainKind, DecodeRecord(kind, record.bytes));
+        CMissileGump* missile = StartEffect(plainKind, DecodeRecord(kind, record.bytes));
         if (missile == nullptr) return false;
         missile->sequence = sequence.id;
         return true;
@@ -507,9 +507,13 @@ CGump* CreateMissilePosToPosHued(int32_t sourceX, int32_t sourceY, int32_t sourc
 
 void ShiftMissileGumps(int32_t dx, int32_t dy) {
     for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) {
-        if (CMissileGumpStandIn* missile = AsMissile(gump); missile != nullptr) {
+        if (CMissileGump* missile = AsMissile(gump); missile != nullptr) {
             missile->x += dx;
             missile->y += dy;
+            missile->targetScreenX += dx;
+            missile->targetScreenY += dy;
+            missile->positionX += dx;
+            missile->positionY += dy;
         }
     }
 }

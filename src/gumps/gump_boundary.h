@@ -106,6 +106,10 @@ struct GumpBoundary : BoundaryTable {
     /// Re-places a gump that follows a world object: an overhead-text chain from its first member, damage
     /// numbers.
     BoundarySlot<void(CGump* gump)> placeOverObject{this, "placeOverObject"};
+    /// A damage number's re-placement over its object when the view scrolls (`PlaceOverObject`), and its
+    /// position from anchor, rise and push-down every frame (`UpdatePosition`).
+    BoundarySlot<void(CGump* number)> placeDamageNumber{this, "placeDamageNumber"};
+    BoundarySlot<void(CGump* number)> updateDamageNumber{this, "updateDamageNumber"};
     /// The name plates (`CObjectHandleGump`): a new plate for an object (not attached, not placed; null:
     /// no plate), its placement over the object (`PlaceOverObject`, forced or not) and its text (`SetText`).
     BoundarySlot<CGump*(CObj* object)> createObjectHandle{this, "createObjectHandle"};

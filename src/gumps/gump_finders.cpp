@@ -177,7 +177,9 @@ void RefreshTextGumps() {
     const GumpBoundary& boundary = GetGumpBoundary();
     for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) {
         if (!IsValidObject(gump)) break;
-        if (gump->IsBarkGump() || gump->IsDamageNumbersGump()) {
+        if (gump->IsDamageNumbersGump()) {
+            boundary.placeDamageNumber(gump);
+        } else if (gump->IsBarkGump()) {
             boundary.placeOverObject(gump);
         } else if (gump->IsObjectHandleGump()) {
             // The view moved under every plate, a mobile's too: the placement is forced. A plate whose

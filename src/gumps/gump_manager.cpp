@@ -339,7 +339,7 @@ void GumpTick() {
             UnlinkGoneTopLevelGump(gump, older);
             break;
         }
-        if (gump->IsDamageNumbersGump()) boundary.placeOverObject(gump);
+        if (gump->IsDamageNumbersGump()) boundary.updateDamageNumber(gump);
     }
     // 5. The item property gump's timing.
     boundary.itemPropTick();

@@ -185,10 +185,14 @@ public:
     /// only while it names that window (an older window of the same partner leaves it alone).
     CGump* tradeWindow = nullptr;
 
-    /// An item art shown on the mobile, centred on its picture.
+    /// An item art shown on the mobile, centred on its picture: the current frame of an effect that plays
+    /// on it (the effect window keeps it current and takes it away when it ends).
     struct Attachment {
+        uint64_t effectId = 0;  ///< the effect window's id
         uint16_t graphic = 0;
         uint16_t hue = 0;
+        uint8_t angle = 0;
+        uint32_t blendMode = 0;
         int32_t centringX = 0;  ///< half the amount by which the art is wider than the figure
         int32_t centringY = 0;
     };

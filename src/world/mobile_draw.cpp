@@ -667,7 +667,8 @@ void CMobile::Draw(const ClipRect& clip) {
     const ClipRect rect{screenRect.left - ViewCorner.x, screenRect.top - ViewCorner.y,
                         screenRect.right - ViewCorner.x, screenRect.bottom - ViewCorner.y};
     for (const Attachment& attachment : attachments)
-        DrawItemArtCentered(attachment.graphic, attachment.hue, rect, figureClip);
+        DrawItemArtCentered(attachment.graphic, attachment.angle, rect, figureClip, attachment.hue,
+                            attachment.blendMode);
 }
 
 void CMobile::GetScreenAnchor(int32_t& ax, int32_t& ay) const {

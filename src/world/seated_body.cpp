@@ -365,7 +365,8 @@ void DrawSeatedFigure(CMobile& mobile, const ClipRect& clip) {
         GetArtSize(attachment.graphic + kItemArtIdBase, &width, &height);
         const int32_t left = ((rect.left + rect.right) >> 1) - (width >> 1) - ViewCorner.x;
         const int32_t top = ((rect.top + rect.bottom) >> 1) - (height >> 1) - ViewCorner.y;
-        DrawItemArtCentered(attachment.graphic, attachment.hue, ClipRect{left, top, left + width, top + height}, clip);
+        DrawItemArtCentered(attachment.graphic, attachment.angle, ClipRect{left, top, left + width, top + height}, clip,
+                            attachment.hue, attachment.blendMode);
     }
 }
 

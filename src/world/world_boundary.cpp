@@ -98,8 +98,9 @@ bool IsLayerHidden(int32_t layer, const CMobile& wearer) {
     return GetWorldBoundary().isLayerHidden(layer, wearer);
 }
 
-void DrawItemArtCentered(uint16_t graphic, uint16_t hue, const ClipRect& rect, const ClipRect& clip) {
-    GetWorldBoundary().drawItemArtCentered(graphic, hue, rect, clip);
+void DrawItemArtCentered(uint16_t graphic, uint8_t angle, const ClipRect& rect, const ClipRect& clip, uint16_t hue,
+                         uint32_t blendMode) {
+    GetWorldBoundary().drawItemArtCentered(graphic, angle, rect, clip, hue, blendMode);
 }
 
 uint32_t GetCurrentTargetSerial() { return GetWorldBoundary().currentTargetSerial(); }

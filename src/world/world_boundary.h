@@ -180,7 +180,8 @@ struct WorldBoundary : BoundaryTable {
     /// `IsLayerHidden`: a worn layer is covered by another worn item.
     BoundarySlot<bool(int32_t layer, const CMobile& wearer)> isLayerHidden{this, "isLayerHidden"};
     /// `DrawItemArtCentered`: an item art centred in a rectangle of the view.
-    BoundarySlot<void(uint16_t graphic, uint16_t hue, const ClipRect& rect, const ClipRect& clip)>
+    BoundarySlot<void(uint16_t graphic, uint8_t angle, const ClipRect& rect, const ClipRect& clip, uint16_t hue,
+                      uint32_t blendMode)>
         drawItemArtCentered{this, "drawItemArtCentered"};
     /// The player's current target.
     BoundarySlot<uint32_t()> currentTargetSerial{this, "currentTargetSerial"};
@@ -292,7 +293,8 @@ bool LookupCorpseAlias(int32_t body, int32_t* alias, uint16_t* hue);
 bool LookupActionAlias(int32_t type, int32_t action, int32_t* alias);
 bool LookupTextureAlias(int32_t graphic, int32_t* alias);
 bool IsLayerHidden(int32_t layer, const CMobile& wearer);
-void DrawItemArtCentered(uint16_t graphic, uint16_t hue, const ClipRect& rect, const ClipRect& clip);
+void DrawItemArtCentered(uint16_t graphic, uint8_t angle, const ClipRect& rect, const ClipRect& clip, uint16_t hue,
+                         uint32_t blendMode);
 uint32_t GetCurrentTargetSerial();
 bool CastTargetingSetting();
 uint32_t GetHelpQueueSelectedSerial();

@@ -7,6 +7,7 @@
 #include "chat/chat_boundary.h"
 #include "chat/chat_options.h"
 #include "frame/boundary_wiring.h"
+#include "game_windows/party_gump.h"
 #include "game_windows/pending_game_windows.h"
 #include "gumps/gump_boundary.h"
 #include "net/client_state.h"

@@ -7,6 +7,7 @@
 
 #include "base/wide_text.h"
 #include "chat/chat_options.h"
+#include "game_windows/party_gump.h"
 #include "game_windows/pending_game_windows.h"
 #include "game_windows/input_gump.h"
 #include "gumps/gump_manager.h"

@@ -412,27 +412,29 @@ TEST_F(MapGumpTest, HoldingStillOnAMobilePullsItsStatusBarAndOnAnImmovableItemWa
     Frame(1500);
     EXPECT_TRUE(sent_.packets.empty());
     Frame(1501);
-    ASSERT_EQ(sent_.packets.size(), 1u);
+    // The new bar asks as it binds its mobile, and the pull asks again.
+    ASSERT_EQ(sent_.packets.size(), 2u);
     EXPECT_EQ(sent_.packets[0], StatusRequest(0x60));
+    EXPECT_EQ(sent_.packets[1], StatusRequest(0x60));
     CGump* bar = GetMouseCaptureGump();
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(bar->IsStatusGump());
-    EXPECT_EQ(bar->owner, mobile);
+    EXPECT_EQ(bar->ownerSerial, mobile->serial) << "the bar knows its mobile by serial";
     EXPECT_EQ(view_->pulledStatus.Get(), bar);
     // The bar takes the gesture: the world view's press is over, and the release fires no click.
     EXPECT_EQ(view_->dragging, 0);
     EXPECT_EQ(view_->leftClickState, 0);
     LeftUp(1600, 260, 200);
     Frame(3000);
-    EXPECT_EQ(sent_.packets.size(), 1u);
+    EXPECT_EQ(sent_.packets.size(), 2u);
     EXPECT_EQ(GetMouseCaptureGump(), nullptr);
 
     // The next gesture on the world view is whole again: a press and release on the mobile looks at it.
     LeftDown(4000, 210, 150);
     LeftUp(4010, 210, 150);
     Frame(4600);
-    ASSERT_EQ(sent_.packets.size(), 2u);
-    EXPECT_EQ(sent_.packets[1], Packet(0x09, 0x60));
+    ASSERT_EQ(sent_.packets.size(), 3u);
+    EXPECT_EQ(sent_.packets[2], Packet(0x09, 0x60));
 
     // An immovable item: nothing while held, nothing at the release either (it was a drag).
     sent_.packets.clear();
@@ -532,6 +534,7 @@ TEST_F(MapGumpTest, AGestureScriptReachesTheServerAsItsRequests) {
     peer.Accept()
         .Expect(Packet(0x09, kItemBit | 0x11))
         .Expect(Packet(0x06, 0x12))
+        .Expect(StatusRequest(0x12))
         .Expect(StatusRequest(0x12))
         .Expect(Packet(0x05, 0x12));
     peer.Start();

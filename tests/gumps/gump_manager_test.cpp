@@ -217,7 +217,7 @@ TEST_F(GumpManager, TheFocusedControlTakesKeysFromTheMainWindow) {
 TEST_F(GumpManager, TheTickExpiresTimedGumpsPlacesDamageNumbersAndUnlinksABrokenGump) {
     GetGumpBoundary().timedGumpExpired.StandIn(
         [](CGump* g, uint32_t) { return static_cast<ClassGump*>(g)->label == "old"; });
-    GetGumpBoundary().placeOverObject.StandIn(
+    GetGumpBoundary().updateDamageNumber.StandIn(
         [](CGump* g) { g_log.push_back("place " + static_cast<ClassGump*>(g)->label); });
     GetGumpBoundary().radarTick.StandIn([] { g_log.push_back("radar"); });
     GetGumpBoundary().itemPropTick.StandIn([] { g_log.push_back("item props"); });

@@ -8,10 +8,12 @@
 
 #include "game_windows/data_repository.h"
 #include "game_windows/timer_manager.h"
+#include "game_windows/damage_numbers.h"
 #include "gumps/effect_gumps.h"
 #include "gumps/effect_queue.h"
 #include "gumps/gump.h"
 #include "gumps/gump_boundary.h"
+#include "gumps/gump_handle.h"
 #include "gumps/gump_manager.h"
 #include "gumps/label_cache.h"
 #include "gumps/waiting_gump.h"
@@ -64,10 +66,10 @@ Bytes EffectPacket(uint8_t id, uint8_t type, uint32_t source, uint32_t target, u
     return b;
 }
 
-std::vector<CMissileGumpStandIn*> Missiles() {
-    std::vector<CMissileGumpStandIn*> out;
+std::vector<CMissileGump*> Missiles() {
+    std::vector<CMissileGump*> out;
     for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next)
-        if (CMissileGumpStandIn* missile = AsMissile(gump)) out.push_back(missile);
+        if (CMissileGump* missile = AsMissile(gump)) out.push_back(missile);
     return out;
 }
 
@@ -75,13 +77,15 @@ std::vector<CMissileGumpStandIn*> Missiles() {
 std::vector<uint16_t> PlayOut() {
     std::vector<uint16_t> shown;
     for (int guard = 0; guard < 100; ++guard) {
-        const std::vector<CMissileGumpStandIn*> live = Missiles();
+        const std::vector<CMissileGump*> live = Missiles();
         if (live.empty()) break;
         EXPECT_EQ(live.size(), 1u) << "one effect of a sequence at a time";
         shown.push_back(live.front()->graphic);
-        while (live.front()->life > 1)
-            live.front()->Tick();
-        live.front()->Tick();  // its last frame: it ends and hands the sequence on
+        // Ticks until the effect ends and hands the sequence on (a flight that never arrives is ended).
+        CMissileGump* effect = live.front();
+        const GumpHandle handle(effect);
+        for (int tick = 0; tick < 400 && handle; ++tick) effect->Tick();
+        if (handle) delete effect;
     }
     return shown;
 }
@@ -159,7 +163,7 @@ TEST_F(EffectPackets, EachPacketStartsItsEffectWithTheMobilesItNames) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Dispatch(c.packet);
-        const std::vector<CMissileGumpStandIn*> live = Missiles();
+        const std::vector<CMissileGump*> live = Missiles();
         ASSERT_EQ(live.size(), c.starts ? 1u : 0u);
         if (c.starts) {
             EXPECT_EQ(live[0]->kind, c.kind);
@@ -220,7 +224,7 @@ TEST_F(EffectPackets, RecordsHaveTheirSizesAndKeepHueAndRenderMode) {
     Dispatch({0x7B, 0});
     Dispatch(EffectPacket(0xC0, 1, kMobA, 0, 0, 7, 3));
     Dispatch({0x7B, 1});
-    const std::vector<CMissileGumpStandIn*> live = Missiles();
+    const std::vector<CMissileGump*> live = Missiles();
     ASSERT_EQ(live.size(), 1u);
     EXPECT_EQ(live[0]->kind, MissileKind::Lightning);
     EXPECT_EQ(live[0]->hue, 7u);
@@ -295,8 +299,9 @@ TEST_F(EffectPackets, TimeDamageAndBuffsAreReadWithinTheirLimits) {
     EXPECT_EQ(GetServerTimeOfDay().hour, 13);
     EXPECT_EQ(GetServerTimeOfDay().second, 7);
     Dispatch({0x0B, 0, 0, 0x0F, 0x01, 0, 42});
-    ASSERT_NE(LastCall("ShowDamageNumber"), nullptr);
-    EXPECT_EQ(LastCall("ShowDamageNumber")->args, (std::vector<int64_t>{kMobA, 42}));
+    ASSERT_FALSE(DamageNumbersList.empty());
+    EXPECT_EQ(DamageNumbersList.front()->serial, kMobA);
+    EXPECT_EQ(DamageNumbersList.front()->text, "42");
 
     // 25 entries: 20 read; the first text runs to 150 characters, of which 100 are kept and the rest
     // skipped by its count, so the next fields are still read in place.

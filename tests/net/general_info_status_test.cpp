@@ -15,6 +15,7 @@
 #include "general_info_status_harness.h"
 #include "game_windows/game_window_options.h"
 #include "game_windows/paperdoll_gump.h"
+#include "game_windows/damage_numbers.h"
 #include "game_windows/pending_game_windows.h"
 #include "game_windows/target_system.h"
 #include "gumps/gump.h"
@@ -288,10 +289,12 @@ TEST_F(GeneralInfoStatus, SmallNoticesReachTheirOwners) {
     Put32(damage, kOrla);
     damage.push_back(0);
     Dispatch(GeneralInfoPacket(0x22, damage));
-    EXPECT_EQ(CountCalls("ShowDamageNumber"), 0);
+    EXPECT_TRUE(DamageNumbersList.empty()) << "a hit of 0 shows nothing";
     damage.back() = 17;
     Dispatch(GeneralInfoPacket(0x22, damage));
-    EXPECT_EQ(LastCall("ShowDamageNumber")->args, (std::vector<int64_t>{kOrla, 17}));
+    ASSERT_FALSE(DamageNumbersList.empty());
+    EXPECT_EQ(DamageNumbersList.front()->serial, kOrla);
+    EXPECT_EQ(DamageNumbersList.front()->text, "17");
 
     Dispatch(GeneralInfoPacket(0x25, {0x02, 0xC1, 0x05}));
     EXPECT_EQ(GetSpellToggleState(705), 1);

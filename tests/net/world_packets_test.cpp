@@ -730,7 +730,7 @@ TEST_F(WorldPackets, AnItemFlightTakesTheFirstOfItsFourRules) {
         EXPECT_EQ(flights, c.expected != nullptr ? 1 : 0);
         if (c.expected != nullptr && flights == 1) {
             // The flight's ends name the mobiles its creator took.
-            const CMissileGumpStandIn* missile = AsMissile(TopGumpList);
+            const CMissileGump* missile = AsMissile(TopGumpList);
             ASSERT_NE(missile, nullptr);
             const std::string name = c.expected;
             EXPECT_EQ(missile->source.mobile != 0, name.find("MissileMobileTo") != std::string::npos);

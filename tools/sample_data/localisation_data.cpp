@@ -54,6 +54,7 @@ std::vector<ClilocRecord> EnglishTexts() {
         {kClilocGmNotice, "A game master has joined the conversation."},
         {1158409, "Your friend is not online."},
         {1158429, "You are not connected to shard chat."},
+        {1158463, "You are following too many health bars: the oldest one was closed."},
     };
     for (const ClilocRecord& text : NoticeTexts()) texts.push_back(text);
     for (const ClilocRecord& text : SampleData::HouseTexts()) texts.push_back(text);

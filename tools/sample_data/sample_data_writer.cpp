@@ -17,6 +17,7 @@
 #include "front_end_data.h"
 #include "gump_panel_data.h"
 #include "house_data.h"
+#include "status_party_data.h"
 #include "interface_data.h"
 #include "localisation_data.h"
 #include "buff_data.h"
@@ -561,6 +562,7 @@ bool WritePackages(const fs::path& folder) {
     art.push_back({name, ItemArt(6, 20, kWood)});
     SampleData::AddCursorArt(art);
     SampleData::AddEffectItemArt(art);
+    SampleData::AddMovingEffectItemArt(art);
 
     std::vector<KzpEntry> gumps;
     const int gumpNumbers[] = {1, 2, 3, 100, 101, 102, 103};
@@ -584,6 +586,7 @@ bool WritePackages(const fs::path& folder) {
     SampleData::AddBuffGumpArt(gumps);
     SampleData::AddSmallWindowGumpArt(gumps);
     SampleData::AddPaperdollGumpArt(gumps);
+    SampleData::AddStatusPartyGumpArt(gumps);
     const struct {
         int row;
         const std::vector<KzpEntry>& entries;

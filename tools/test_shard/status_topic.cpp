@@ -28,6 +28,9 @@ constexpr uint16_t kSpellbookGraphic = 3834;
 constexpr uint32_t kSkull = kItem | 0xA01;
 constexpr uint16_t kSkullGraphic = 0x1AE2;
 constexpr const char* kTraderName = "Orla";
+/// The scene's rider (world_topic.cpp): it answers with a full status and may be renamed.
+constexpr uint32_t kRiderSerial = 0x00000201;
+constexpr const char* kRiderName = "Sir Bertram";
 constexpr uint16_t kFirstStrength = 60;
 constexpr uint32_t kStrengthStepMs = 20000;
 constexpr uint8_t kStatusType = 4;
@@ -129,10 +132,12 @@ void GrowStrength(RuleContext& context) {
 TestSupport::StatusFields OtherStatus(uint32_t serial) {
     TestSupport::StatusFields f;
     f.serial = serial;
-    f.name = serial == kTraderSerial ? kTraderName : "Someone";
-    f.hits = 30;
+    f.name = serial == kTraderSerial ? kTraderName : serial == kRiderSerial ? kRiderName : "Someone";
+    f.hits = serial == kTraderSerial ? 22 : 30;
     f.maxHits = 30;
-    f.version = 0;
+    // The trader and the rider send the full status; the rider's mount answers to a new name.
+    f.version = serial == kTraderSerial || serial == kRiderSerial ? 5 : 0;
+    f.renamable = serial == kRiderSerial ? 1 : 0;
     return f;
 }
 

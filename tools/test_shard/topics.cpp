@@ -23,6 +23,7 @@ void AddAllTopics(RuleBook& rules) {
     AddWeatherRules(rules);
     AddBuffRules(rules);
     AddStatusRules(rules);
+    AddPartyRules(rules);
     AddNoticeRules(rules);
     AddHouseRules(rules);
     AddPaperdollRules(rules);

@@ -86,6 +86,9 @@ void AddBoatRules(RuleBook& rules);
 /// status_topic.cpp: the player's status and its growing strength, a spellbook, the trader's party, status
 /// requests answered for any mobile, and the skull whose use brings the death screen.
 void AddStatusRules(RuleBook& rules);
+/// party_topic.cpp: every 5 s hits on the trader and the player and a homing bolt from the player to the
+/// trader that explodes and flies back; rename requests and stat-lock changes logged.
+void AddPartyRules(RuleBook& rules);
 /// status_topic.cpp: the use of an object of the status topic (the skull, handed on by the container
 /// topic); false for any other serial.
 bool UseStatusTopicObject(RuleContext& context, uint32_t serial);

@@ -6,6 +6,7 @@
 #include "audio/pending_audio.h"
 #include "audio/sound_effects.h"
 #include "game_windows/data_repository.h"
+#include "game_windows/damage_numbers.h"
 #include "game_windows/pending_game_windows.h"
 #include "gumps/effect_queue.h"
 #include "gumps/weather.h"

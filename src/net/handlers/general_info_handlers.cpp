@@ -5,6 +5,7 @@
 
 #include "assets/legacy/allocation.h"
 #include "assets/legacy/difference_lists.h"
+#include "game_windows/damage_numbers.h"
 #include "game_windows/pending_game_windows.h"
 #include "gumps/context_menu.h"
 #include "gumps/gump.h"

@@ -68,7 +68,8 @@ bool ReadSerialList(PacketView packet, uint32_t skip, std::vector<uint32_t>& ser
 void RefreshAttachedGumps(CItem& object, uint16_t kind) {
     if (kind != 1 && kind != 2) return;
     for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next)
-        if (gump->owner == &object && gump->IsStatusGump()) UpdateStatusGumpFields(gump);
+        if ((gump->owner == &object || gump->ownerSerial == object.serial) && gump->IsStatusGump())
+            UpdateStatusGumpFields(gump);
 }
 
 void ClearObjectStates(CItem& object) {

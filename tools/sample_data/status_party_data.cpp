@@ -1,0 +1,97 @@
+// Plain shapes for the status bars, the party manifest and the moving effects: enough to see each part and
+// its state, not a copy of anyone's art.
+#include "status_party_data.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "assets/legacy/data_file_table.h"
+#include "support/interface_writers.h"
+
+namespace SampleData {
+
+namespace {
+
+constexpr uint16_t Rgb(int r, int g, int b) { return static_cast<uint16_t>(r << 10 | g << 5 | b); }
+
+std::string Name(int row, int record) {
+    char name[kPackedNameSize];
+    BuildPackedRecordName(row, record, name);
+    return name;
+}
+
+/// A framed box: a dark rim one pixel wide around a fill.
+std::string Box(int w, int h, uint16_t fill, uint16_t rim) {
+    return TestSupport::BuildGumpArt(w, h, [=](int x, int y) {
+        return x == 0 || y == 0 || x == w - 1 || y == h - 1 ? rim : fill;
+    });
+}
+
+std::string Solid(int w, int h, uint16_t colour) {
+    return TestSupport::BuildGumpArt(w, h, [=](int, int) { return colour; });
+}
+
+}  // namespace
+
+void AddStatusPartyGumpArt(std::vector<TestSupport::KzpEntry>& gumps) {
+    const uint16_t rim = Rgb(4, 3, 2);
+    const uint16_t parchment = Rgb(27, 25, 19);
+    const uint16_t stone = Rgb(17, 15, 12);
+    // The status sheet, and the player's, war-mode and other mobiles' small bars.
+    gumps.push_back({Name(kGumpArtRow, 10860), Box(540, 200, parchment, rim)});
+    gumps.push_back({Name(kGumpArtRow, 2051), Box(160, 52, stone, rim)});
+    gumps.push_back({Name(kGumpArtRow, 2052), Box(160, 52, Rgb(20, 20, 20), rim)});
+    gumps.push_back({Name(kGumpArtRow, 2055), Box(160, 52, Rgb(22, 8, 6), rim)});
+    // The bars: empty (2053), blue (2054), poisoned green (2056), yellow (2057); the party's grey 40 and
+    // white 41 take their hue when drawn.
+    gumps.push_back({Name(kGumpArtRow, 2053), Box(109, 11, Rgb(8, 8, 8), rim)});
+    gumps.push_back({Name(kGumpArtRow, 2054), Solid(109, 11, Rgb(6, 10, 28))});
+    gumps.push_back({Name(kGumpArtRow, 2056), Solid(109, 11, Rgb(6, 26, 6))});
+    gumps.push_back({Name(kGumpArtRow, 2057), Solid(109, 11, Rgb(28, 26, 4))});
+    gumps.push_back({Name(kGumpArtRow, 40), Box(109, 11, Rgb(8, 8, 8), rim)});
+    gumps.push_back({Name(kGumpArtRow, 41), Solid(109, 11, Rgb(28, 28, 28))});
+    // The heal and cure buttons and their pressed face; the lock states up, down, locked.
+    gumps.push_back({Name(kGumpArtRow, 2360), Box(12, 12, Rgb(6, 24, 6), rim)});
+    gumps.push_back({Name(kGumpArtRow, 2361), Box(12, 12, Rgb(6, 12, 26), rim)});
+    gumps.push_back({Name(kGumpArtRow, 2362), Box(12, 12, Rgb(28, 28, 28), rim)});
+    gumps.push_back({Name(kGumpArtRow, 2435), Box(10, 10, Rgb(6, 24, 6), rim)});
+    gumps.push_back({Name(kGumpArtRow, 2437), Box(10, 10, Rgb(26, 6, 6), rim)});
+    gumps.push_back({Name(kGumpArtRow, 2092), Box(10, 10, Rgb(16, 16, 16), rim)});
+    gumps.push_back({Name(kGumpArtRow, 30008), Box(16, 16, Rgb(24, 20, 6), rim)});
+    // The manifest's row plate and buttons (each normal, hover, pressed).
+    gumps.push_back({Name(kGumpArtRow, 1141), Box(270, 22, Rgb(24, 22, 16), rim)});
+    const int buttons[][3] = {{4029, 4030, 4031}, {4017, 4018, 4019}, {4014, 4015, 4016}, {4008, 4009, 4010}};
+    const uint16_t colours[] = {Rgb(6, 12, 26), Rgb(26, 6, 6), Rgb(20, 14, 6), Rgb(6, 22, 6)};
+    for (int b = 0; b < 4; ++b)
+        for (int face = 0; face < 3; ++face)
+            gumps.push_back({Name(kGumpArtRow, buttons[b][face]),
+                             Box(30, 22, face == 1 ? Rgb(28, 28, 20) : colours[b], rim)});
+    gumps.push_back({Name(kGumpArtRow, 4002), Box(18, 18, parchment, rim)});
+    for (int face : {247, 248, 249}) gumps.push_back({Name(kGumpArtRow, face), Box(60, 24, Rgb(6, 10, 22), rim)});
+    // The lightning frames: a jagged bright line, each frame bent differently.
+    for (int frame = 0; frame < 10; ++frame) {
+        gumps.push_back({Name(kGumpArtRow, 20000 + frame), TestSupport::BuildGumpArt(24, 110, [frame](int x, int y) {
+                             const int centre = 12 + ((y / (8 + frame)) % 2 == 0 ? 3 : -3);
+                             return std::abs(x - centre) <= 1 ? Rgb(28, 30, 31) : uint16_t{0};
+                         })});
+    }
+}
+
+void AddMovingEffectItemArt(std::vector<TestSupport::KzpEntry>& art) {
+    // The explosions: rings of fire.
+    for (int graphic : {14001, 14027}) {
+        art.push_back({Name(kArtRow, 0x4000 + graphic), TestSupport::BuildItemArt(40, 40, [](int x, int y) -> int {
+                           const int d = (x - 20) * (x - 20) + (y - 20) * (y - 20);
+                           return d < 100 ? Rgb(31, 28, 6) : d < 380 ? Rgb(31, 12, 2) : -1;
+                       })});
+    }
+    // The bolt: a bright dart whose head moves along it frame by frame.
+    for (int frame = 0; frame < kSampleBoltFrames; ++frame) {
+        art.push_back({Name(kArtRow, 0x4000 + kSampleBoltFirst + frame), TestSupport::BuildItemArt(30, 10, [frame](int x, int y) -> int {
+                           if (std::abs(y - 5) > 2) return -1;
+                           return x >= 6 * frame && x < 6 * frame + 12 ? Rgb(31, 31, 20) : Rgb(10, 14, 31);
+                       })});
+    }
+}
+
+}  // namespace SampleData
