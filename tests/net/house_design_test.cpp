@@ -134,7 +134,9 @@ TEST_F(HouseDesign, ServerLengthsAreBoundedByWhatArrived) {
         Bytes shortPacket(planes.begin(), planes.begin() + static_cast<std::ptrdiff_t>(cut));
         TestSupport::Close(shortPacket);
         ::HouseDesign design;
-        if (DecodeHouseDesign(TestSupport::View(shortPacket), {}, design)) EXPECT_LE(design.components.size(), 21u);
+        if (DecodeHouseDesign(TestSupport::View(shortPacket), {}, design)) {
+            EXPECT_LE(design.components.size(), 21u);
+        }
     }
 }
 
