@@ -212,7 +212,9 @@ TEST_F(Escalation, SendClosesThePageBoxItWasOpenedFor) {
         EscalateGump* window = Open(14, box);
         if (c.boxGone) delete box;
         window->OnCommand(EscalateGump::kSendCommand);
-        if (!c.boxGone) EXPECT_EQ(!IsValidObject(box), c.boxDestroyed);
+        if (!c.boxGone) {
+            EXPECT_EQ(!IsValidObject(box), c.boxDestroyed);
+        }
         EXPECT_EQ(g_cleared, c.cleared);
         EXPECT_TRUE(IsValidObject(other));
         if (IsValidObject(box)) delete box;

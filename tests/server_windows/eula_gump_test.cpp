@@ -11,6 +11,7 @@
 #include "frontend/frontend_registry.h"
 #include "frontend/shard_selection.h"
 #include "gumps/button_gump.h"
+#include "gumps/gump_handle.h"
 #include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"
 #include "net/client_state.h"
@@ -186,10 +187,12 @@ TEST_F(Agreement, AcceptRecordsTheAgreementAndOpensTheShardList) {
     EXPECT_TRUE(AgreementHandledThisRun());
     auto* window = static_cast<CEULAGump*>(CurrentEula);
     EXPECT_EQ(TopGumpList, window);
+    // By handle: the shard list may be made where the agreement window was.
+    const GumpHandle agreement(window);
     Click(126, 414);
     Click(611, 436);
     EXPECT_EQ(CurrentEula, nullptr);
-    EXPECT_FALSE(IsValidObject(window));
+    EXPECT_EQ(agreement.Get(), nullptr);
     EXPECT_TRUE(HasAcceptedAgreement());
     EXPECT_TRUE(std::filesystem::exists(dir.Path() / "documents"));
     ASSERT_NE(GetShardSelectionWindow(), nullptr);
@@ -199,10 +202,10 @@ TEST_F(Agreement, AcceptRecordsTheAgreementAndOpensTheShardList) {
     CloseShardSelection();
     OpenAgreementWindow();
     ASSERT_NE(CurrentEula, nullptr);
-    CGump* second = CurrentEula;
+    const GumpHandle second(CurrentEula);
     Click(587, 436);
     EXPECT_EQ(CurrentEula, nullptr);
-    EXPECT_FALSE(IsValidObject(second));
+    EXPECT_EQ(second.Get(), nullptr);
     EXPECT_NE(CurrentMainMenu, nullptr);
 
     ResetFrontEndForTests();

@@ -83,7 +83,9 @@ protected:
             WorldTest::SaveFramePpm(frame, "KZ_SMALL_WINDOWS_ONE");
         }
         const uint64_t hash = HashFrame(frame);
-        if (compareHash) EXPECT_EQ(hash, ExpectedHash(scene)) << scene << " hash 0x" << std::hex << hash;
+        if (compareHash) {
+            EXPECT_EQ(hash, ExpectedHash(scene)) << scene << " hash 0x" << std::hex << hash;
+        }
         return frame;
     }
     static uint16_t At(const std::vector<uint16_t>& frame, int x, int y) {
