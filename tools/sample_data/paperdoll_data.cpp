@@ -77,10 +77,7 @@ void AddPaperdollGumpArt(std::vector<TestSupport::KzpEntry>& gumps) {
             return (x + y) % 9 == 0 ? PaperdollRgb(8 + art % 8 * 3, 10, 20 - art % 8 * 2) : 0;
         });
     Box(gumps, 30078, 62, 6, Grey(24), Grey(28));
-    // The target health bar: background, track and bars.
-    Box(gumps, 2052, 160, 52, PaperdollRgb(18, 16, 12), PaperdollRgb(8, 6, 4));
-    Box(gumps, 2053, 114, 10, Grey(6), Grey(10));
-    for (int art : {2054, 2056, 2057}) Box(gumps, art, 114, 10, Grey(22), Grey(26));
+    // The target health bar's background, track and bars are the status bars' arts (2052-2057).
     // The plates under mobiles.
     Box(gumps, 4200, 40, 10, Grey(22), Grey(28));
     Box(gumps, 4201, 34, 10, Grey(24), Grey(30));
