@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -72,8 +73,17 @@ class Xvfb {
 public:
     bool Start(const std::string& program) {
         for (int number = 150 + getpid() % 50; number < 400; ++number) {
-            const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(number);
-            if (fs::exists(socket) || fs::exists("/tmp/.X" + std::to_string(number) + "-lock")) continue;
+            const fs::path socket = SocketOf(number);
+            if (HeldByLiveServer(number)) continue;
+            std::error_code ignored;
+            if (fs::exists(LockOf(number))) {
+                // A stale lock: its server was killed. Its socket goes too, or the wait below would take
+                // the dead server's socket for the new one's.
+                fs::remove(LockOf(number), ignored);
+                fs::remove(socket, ignored);
+            } else if (fs::exists(socket)) {
+                continue;  // a server that keeps no lock
+            }
             name_ = ":" + std::to_string(number);
             server_ = std::make_unique<TestSupport::ChildProcess>(
                 std::vector<std::string>{program, name_, "-nolisten", "tcp", "-screen", "0", "800x600x24"},
@@ -88,9 +98,26 @@ public:
         if (!server_) return;
         server_->Signal(SIGKILL);
         server_->Wait(5000);
+        // A killed server leaves its lock and socket behind: they go with it, or every run of this test
+        // would take one more display number for good.
+        const int number = std::stoi(name_.substr(1));
+        std::error_code ignored;
+        fs::remove(LockOf(number), ignored);
+        fs::remove(SocketOf(number), ignored);
     }
 
 private:
+    static fs::path SocketOf(int number) { return "/tmp/.X11-unix/X" + std::to_string(number); }
+    static fs::path LockOf(int number) { return "/tmp/.X" + std::to_string(number) + "-lock"; }
+    /// A lock file names its server's process; a lock whose process is gone is stale.
+    static bool HeldByLiveServer(int number) {
+        std::ifstream lock(LockOf(number));
+        if (!lock) return false;
+        pid_t pid = 0;
+        if (!(lock >> pid) || pid <= 0) return true;
+        return kill(pid, 0) == 0 || errno != ESRCH;
+    }
+
     std::string name_;
     std::unique_ptr<TestSupport::ChildProcess> server_;
 };
