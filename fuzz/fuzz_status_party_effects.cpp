@@ -139,7 +139,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Fuzz::StartWorld(0, 1000, 1000);
+    Fuzz::StartWorldAgain(0, 1000, 1000);
     g_now = 1000;
     Platform::SetClockOverride(&kClock);
     GetGumpBoundary().isKeyDown.StandIn([](uint32_t key) { return key == 0x12 && g_alt; });
@@ -254,6 +254,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ClearHealthBarSlots();
     GetGumpBoundary().isKeyDown.Reset();
     Platform::SetClockOverride(nullptr);
-    Fuzz::EndWorld();
+    Fuzz::EndWorldKeepingLand();  // the next input finds the land in place when the view did not move
     return 0;
 }

@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Fuzz::StartWorld(0, 1000, 1000);
+    Fuzz::StartWorldAgain(0, 1000, 1000);
     for (uint32_t serial : kMobiles) Make(serial, static_cast<uint8_t>(serial * 5));
     for (uint32_t serial : kItems) Make(serial, static_cast<uint8_t>(serial * 3));
     Input in{data, size};
@@ -189,6 +189,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     ResetTargetSystem();
     while (TopGumpList != nullptr) delete TopGumpList;
-    Fuzz::EndWorld();
+    Fuzz::EndWorldKeepingLand();  // the next input finds the land in place when the view did not move
     return 0;
 }

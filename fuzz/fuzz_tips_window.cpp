@@ -171,9 +171,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 }
                 break;
             }
-            case 3: {  // a resize
-                const int w = in.U16() % 1000;
-                const int h = in.U16() % 1200;
+            case 3: {  // a resize, within the screen as the resize frame keeps it (a larger one would only
+                       // cost the time of making its surfaces)
+                const int w = in.U16() % 641;
+                const int h = in.U16() % 481;
                 if (window != nullptr) window->ResizeTo(w, h);
                 break;
             }
