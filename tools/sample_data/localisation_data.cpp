@@ -55,6 +55,16 @@ std::vector<ClilocRecord> EnglishTexts() {
         {1158409, "Your friend is not online."},
         {1158429, "You are not connected to shard chat."},
         {1158463, "You are following too many health bars: the oldest one was closed."},
+        // The menu bar's button labels.
+        {3000430, "Map"},
+        {3001020, "Paperdoll"},
+        {3000431, "Inventory"},
+        {3000129, "Journal"},
+        {3000130, "Skills"},
+        {3000131, "Chat"},
+        {3000134, "Help"},
+        {1158008, "Store"},
+        {1158390, "Shard Chat"},
     };
     for (const ClilocRecord& text : NoticeTexts()) texts.push_back(text);
     for (const ClilocRecord& text : SampleData::HouseTexts()) texts.push_back(text);
