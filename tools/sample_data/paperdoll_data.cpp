@@ -36,6 +36,13 @@ void AddPaperdollGumpArt(std::vector<TestSupport::KzpEntry>& gumps) {
             const bool rim = x < 4 || y < 4 || x >= kPaperdollWidth - 4 || y >= kPaperdollHeight - 4;
             return rim ? PaperdollRgb(12, 8, 4) : PaperdollRgb(27, 24, 18);
         });
+    // Arts 10 (the player's) and 11 (another's) give the paperdoll's width, by which it opens at the screen's
+    // right edge.
+    for (int art : {10, 11})
+        Add(gumps, art, kPaperdollWidth, kPaperdollHeight, [](int x, int y) {
+            const bool rim = x < 4 || y < 4 || x >= kPaperdollWidth - 4 || y >= kPaperdollHeight - 4;
+            return rim ? PaperdollRgb(12, 8, 4) : PaperdollRgb(27, 24, 18);
+        });
     Box(gumps, 2002, 22, 20, PaperdollRgb(24, 20, 12), PaperdollRgb(10, 7, 3));
     Box(gumps, 2030, 40, 40, PaperdollRgb(27, 24, 18), PaperdollRgb(12, 8, 4));
     Box(gumps, 113, 32, 32, PaperdollRgb(20, 16, 8), PaperdollRgb(10, 7, 3));
