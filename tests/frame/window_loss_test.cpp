@@ -8,11 +8,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -66,6 +68,26 @@ std::vector<int> ChildrenOf(int parent) {
         if (rest >> state >> ppid && ppid == parent) children.push_back(std::stoi(name));
     }
     return children;
+}
+
+/// A child of the client's that is a fork of the client itself and lives on: the process SDL shows a message box
+/// from. Programs the client's libraries start on their own (the message bus's autolaunch, forked before the
+/// client even opens its display) run another program or end at once, and are passed over.
+int LastingForkOf(int parent) {
+    std::error_code ec;
+    const fs::path parentExe = fs::read_symlink("/proc/" + std::to_string(parent) + "/exe", ec);
+    if (ec) return 0;
+    const auto forkOfParent = [&](int child) {
+        std::error_code childEc;
+        return fs::read_symlink("/proc/" + std::to_string(child) + "/exe", childEc) == parentExe && !childEc;
+    };
+    for (const int child : ChildrenOf(parent)) {
+        if (!forkOfParent(child)) continue;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const std::vector<int> now = ChildrenOf(parent);
+        if (std::find(now.begin(), now.end(), child) != now.end() && forkOfParent(child)) return child;
+    }
+    return 0;
 }
 
 /// An X server of the test's own, on a display number that nothing else uses.
@@ -196,11 +218,11 @@ TEST_F(WindowLoss, TheClientEndsInOrderWhateverTakesItsWindowAway) {
                 server.Kill();
                 break;
             case Loss::DisplayGoneUnderABox:
-                // SDL shows the box from a child process of the client's.
+                // SDL shows the box from a child process of the client's, once the window is up.
+                ASSERT_TRUE(client->WaitForStderr("frame: 1", kTimeoutMs)) << client->Stderr();
                 ASSERT_TRUE(WaitFor(
                     [&] {
-                        const std::vector<int> children = ChildrenOf(client->Pid());
-                        boxProcess = children.empty() ? 0 : children.front();
+                        boxProcess = LastingForkOf(client->Pid());
                         return boxProcess != 0;
                     },
                     kTimeoutMs))
