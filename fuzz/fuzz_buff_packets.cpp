@@ -19,6 +19,7 @@
 #include "gumps/standard_gumps.h"
 #include "net/handlers/effect_handlers.h"
 #include "platform/clock.h"
+#include "fuzz_input.h"
 
 namespace {
 
@@ -28,14 +29,6 @@ constexpr uint16_t kTypes[] = {1001, 1005, 1010, 1026, 1061, 1003, 1000, 1195, 1
 int64_t g_wallNow = 1'000'000;
 int64_t WallClock() { return g_wallNow; }
 const Platform::ClockOverride kClock{nullptr, nullptr, WallClock};
-
-struct Input {
-    const uint8_t* data;
-    size_t size;
-    size_t pos = 0;
-    bool More() const { return pos < size; }
-    uint8_t U8() { return pos < size ? data[pos++] : 0; }
-};
 
 void RebuildFromRepository() { GetDataRepository().RebuildBuffBar(); }
 
@@ -53,9 +46,9 @@ void CheckInvariants() {
 }
 
 /// 0xDF: a type from the list (or any), an entry count, then bytes from the input.
-std::vector<uint8_t> BuffPacket(Input& in) {
+std::vector<uint8_t> BuffPacket(FuzzInput& in) {
     const uint8_t pick = in.U8();
-    const uint16_t type = pick < 0xF0 ? kTypes[pick % std::size(kTypes)] : static_cast<uint16_t>(in.U8() << 8 | in.U8());
+    const uint16_t type = pick < 0xF0 ? kTypes[pick % std::size(kTypes)] : in.U16BigEndian();
     const uint8_t count = in.U8() % 4;
     const size_t body = in.U8();
     std::vector<uint8_t> packet = {0xDF, 0, 0, 0, 0, 0, 1, static_cast<uint8_t>(type >> 8),
@@ -77,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Platform::SetClockOverride(&kClock);
     GetGumpBoundary().createBuffIconsGump.StandIn(CreateBuffIconsGump);
     GetGumpBoundary().rebuildBuffBar.StandIn(RebuildFromRepository);
-    Input in{data, size};
+    FuzzInput in(data, size);
     while (in.More()) {
         const uint8_t op = in.U8();
         switch (op % 6) {

@@ -42,6 +42,7 @@
 #include "world/tile_data.h"
 #include "world/world_boundary.h"
 #include "world/world_objects.h"
+#include "fuzz_input.h"
 
 namespace {
 
@@ -123,28 +124,15 @@ void SetTiles() {
     }
 }
 
-/// Reads the operands; past the end every read gives 0.
-class Reader {
+/// Reads the operands (numbers high byte first, as packets carry them); past the end every read gives 0.
+class Reader : public FuzzInput {
 public:
-    Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    bool More() const { return at_ < size_; }
-    uint8_t U8() { return at_ < size_ ? data_[at_++] : 0; }
-    uint16_t U16() { return static_cast<uint16_t>(U8() << 8 | U8()); }
-    Bytes Take(size_t n) {
-        Bytes out;
-        while (n-- > 0 && at_ < size_) out.push_back(data_[at_++]);
-        return out;
-    }
+    using FuzzInput::FuzzInput;
     uint32_t Serial() {
         const uint8_t b = U8();
         return b == 0 ? kPack : kPack + 0x10 + (b % 15);
     }
     uint16_t Graphic() { return kGraphics[U8() % std::size(kGraphics)]; }
-
-private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t at_ = 0;
 };
 
 Link* g_link = nullptr;
@@ -212,8 +200,9 @@ void RunOne(Reader& in) {
             break;
         }
         case 1: {  // one item into a container
-            TestSupport::ContentFields f{in.Serial(), in.Graphic(), in.U8(), in.U16(), in.U16(), in.U16(),
-                                         in.Serial(), in.U16()};
+            TestSupport::ContentFields f{in.Serial(), in.Graphic(), in.U8(),
+                                         in.U16BigEndian(), in.U16BigEndian(), in.U16BigEndian(),
+                                         in.Serial(), in.U16BigEndian()};
             Deliver(TestSupport::ItemIntoContainerPacket(f));
             break;
         }
@@ -221,7 +210,8 @@ void RunOne(Reader& in) {
             const uint8_t n = in.U8() % 9;
             std::vector<TestSupport::ContentFields> records;
             for (uint8_t i = 0; i < n; ++i)
-                records.push_back({in.Serial(), in.Graphic(), 0, in.U16(), in.U8(), in.U8(), in.Serial(), in.U16()});
+                records.push_back({in.Serial(), in.Graphic(), 0, in.U16BigEndian(), in.U8(), in.U8(), in.Serial(),
+                                   in.U16BigEndian()});
             const uint8_t count = in.U8();
             Deliver(TestSupport::ContainerContentsPacket(records, count % 2 == 0 ? records.size() : count));
             break;

@@ -16,6 +16,7 @@
 #include "world/object_lists.h"
 #include "world/world_objects.h"
 #include "world_fuzz_harness.h"
+#include "fuzz_input.h"
 
 namespace {
 
@@ -23,14 +24,6 @@ constexpr uint8_t kIds[] = {0x70, 0xC0, 0xC7, 0x54, 0x6D, 0x65, 0xBC, 0x5B, 0xDF
 constexpr uint32_t kMobiles[] = {0xF01, 0xF02, 0xF03};
 
 /// Reads the input a byte at a time; zeros past the end.
-struct Input {
-    const uint8_t* data;
-    size_t size;
-    size_t pos = 0;
-    bool More() const { return pos < size; }
-    uint8_t U8() { return pos < size ? data[pos++] : 0; }
-};
-
 void MakeMobile(uint32_t serial, uint8_t dx) {
     UpdateWorldObject(serial, 400, 0, 1, 1000 + (dx & 7), 1000 + (dx >> 3 & 7), 0, 0, 0, 0, 0, 0, 0);
 }
@@ -66,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Fuzz::StartWorldAgain(0, 1000, 1000);
     InitWeather();
     for (uint32_t serial : kMobiles) MakeMobile(serial, static_cast<uint8_t>(serial));
-    Input in{data, size};
+    FuzzInput in(data, size);
     while (in.More()) {
         const uint8_t op = in.U8();
         std::vector<const CGump*> before;

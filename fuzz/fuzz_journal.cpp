@@ -32,6 +32,7 @@
 #include "support/install_writer.h"
 #include "support/interface_writers.h"
 #include "support/kzp_writer.h"
+#include "fuzz_input.h"
 
 namespace fs = std::filesystem;
 
@@ -60,20 +61,6 @@ std::string FontsFile() {
     }
     return TestSupport::BuildFontsFile(fonts);
 }
-
-class Reader {
-public:
-    Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    bool More() const { return at_ < size_; }
-    uint8_t U8() { return at_ < size_ ? data_[at_++] : 0; }
-    uint16_t U16() { return static_cast<uint16_t>(U8() | U8() << 8); }
-    int32_t I32() { return static_cast<int32_t>(U16() | static_cast<uint32_t>(U16()) << 16); }
-
-private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t at_ = 0;
-};
 
 void CheckRing(const JournalRing& ring) {
     if (ring.count < 0 || ring.count > kJournalRingSlots || ring.start < 0 || ring.start >= kJournalRingSlots)
@@ -171,7 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReadableJournal = false;
     JournalMuted = false;
 
-    Reader in(data, size);
+    FuzzInput in(data, size);
     while (in.More()) {
         const uint8_t op = in.U8();
         CTextGump* window = FirstWindow();

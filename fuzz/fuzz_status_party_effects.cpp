@@ -27,6 +27,7 @@
 #include "world/world_objects.h"
 #include "world/world_view.h"
 #include "world_fuzz_harness.h"
+#include "fuzz_input.h"
 
 namespace {
 
@@ -38,19 +39,11 @@ uint32_t Now() { return g_now; }
 const Platform::ClockOverride kClock{Now, nullptr, nullptr};
 bool g_alt = false;
 
-struct Input {
-    const uint8_t* data;
-    size_t size;
-    size_t pos = 0;
-    bool More() const { return pos < size; }
-    uint8_t U8() { return pos < size ? data[pos++] : 0; }
-};
-
 void MakeMobile(uint32_t serial, uint8_t where) {
     UpdateWorldObject(serial, 400, 0, 1, 1000 + (where & 7), 1000 + (where >> 3 & 7), 0, 0, 0, 0, 0, 0, 0);
 }
 
-uint32_t PickSerial(Input& in) {
+uint32_t PickSerial(FuzzInput& in) {
     const uint8_t pick = in.U8();
     return pick % 13 == 12 ? kPlayer : kMobiles[pick % 12];
 }
@@ -146,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ClearPartyTable();
     ClearHealthBarSlots();
     for (uint32_t serial : kMobiles) MakeMobile(serial, static_cast<uint8_t>(serial));
-    Input in{data, size};
+    FuzzInput in(data, size);
     while (in.More()) {
         const uint8_t op = in.U8();
         switch (op % 10) {

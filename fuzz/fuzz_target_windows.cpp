@@ -19,21 +19,14 @@
 #include "world/player.h"
 #include "world/world_objects.h"
 #include "world_fuzz_harness.h"
+#include "fuzz_input.h"
 
 namespace {
 
 constexpr uint32_t kMobiles[] = {0xF01, 0xF02, 0xF03, 0xF04};
 constexpr uint32_t kItems[] = {0x40000F01, 0x40000F02};
 
-struct Input {
-    const uint8_t* data;
-    size_t size;
-    size_t pos = 0;
-    bool More() const { return pos < size; }
-    uint8_t U8() { return pos < size ? data[pos++] : 0; }
-};
-
-uint32_t PickSerial(Input& in) {
+uint32_t PickSerial(FuzzInput& in) {
     const uint8_t pick = in.U8();
     if (pick < 160) return kMobiles[pick % std::size(kMobiles)];
     if (pick < 220) return kItems[pick % std::size(kItems)];
@@ -94,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Fuzz::StartWorldAgain(0, 1000, 1000);
     for (uint32_t serial : kMobiles) Make(serial, static_cast<uint8_t>(serial * 5));
     for (uint32_t serial : kItems) Make(serial, static_cast<uint8_t>(serial * 3));
-    Input in{data, size};
+    FuzzInput in(data, size);
     while (in.More()) {
         const uint8_t op = in.U8();
         switch (op % 12) {
@@ -152,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 if (CItem* object = FindObjBySerial(PickSerial(in)); object != nullptr && object->IsMobile()) {
                     auto* mobile = static_cast<CMobile*>(object);
                     mobile->notoriety = in.U8() % 9;
-                    if ((op & 0x10) != 0) mobile->graphic = static_cast<uint16_t>(in.U8() | in.U8() << 8);
+                    if ((op & 0x10) != 0) mobile->graphic = in.U16();
                 }
                 break;
             case 8:

@@ -31,6 +31,7 @@
 #include "support/install_writer.h"
 #include "support/interface_writers.h"
 #include "support/kzp_writer.h"
+#include "fuzz_input.h"
 
 namespace fs = std::filesystem;
 
@@ -61,20 +62,6 @@ std::string FontsFile() {
     return TestSupport::BuildFontsFile(fonts);
 }
 
-class Reader {
-public:
-    Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    bool More() const { return at_ < size_; }
-    uint8_t U8() { return at_ < size_ ? data_[at_++] : 0; }
-    uint16_t U16() { return static_cast<uint16_t>(U8() | U8() << 8); }
-    int32_t I32() { return static_cast<int32_t>(U16() | static_cast<uint32_t>(U16()) << 16); }
-
-private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t at_ = 0;
-};
-
 int CountWindows() {
     int count = 0;
     for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next)
@@ -101,7 +88,7 @@ void Check() {
 }
 
 /// A tip packet: a type, a number, a length field that may disagree with the text, and the text.
-std::vector<uint8_t> TipPacket(Reader& in) {
+std::vector<uint8_t> TipPacket(FuzzInput& in) {
     std::vector<uint8_t> packet = {0xA6, 0, 0, in.U8()};
     for (int i = 0; i < 4; ++i) packet.push_back(in.U8());
     const uint16_t said = in.U16();
@@ -136,7 +123,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Reader in(data, size);
+    FuzzInput in(data, size);
     while (in.More()) {
         const uint8_t op = in.U8();
         CTipsGump* window = FirstWindow();

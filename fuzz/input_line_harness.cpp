@@ -36,6 +36,7 @@
 #include "support/localisation_writers.h"
 #include "world/character_records.h"
 #include "world/player.h"
+#include "fuzz_input.h"
 
 namespace Fuzz {
 
@@ -49,20 +50,6 @@ constexpr char16_t kInteresting[] = {8,    13,   10,   u' ', u'!', u'\'', u',', 
                                      u'/', u'.', u'=', u't', u'T', u'0',  u'1', u'3', u'a', u'W',  17,   23};
 /// Key-downs: Q, W, V, a letter, Tab, F4.
 constexpr uint32_t kKeys[] = {'Q', 'W', 'V', 'A', 0x09, 0x73};
-
-class Reader {
-public:
-    Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    bool More() const { return at_ < size_; }
-    uint8_t U8() { return at_ < size_ ? data_[at_++] : 0; }
-    uint16_t U16() { return static_cast<uint16_t>(U8() | U8() << 8); }
-    uint32_t U32() { return static_cast<uint32_t>(U16()) | static_cast<uint32_t>(U16()) << 16; }
-
-private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t at_ = 0;
-};
 
 /// Checks each packet as it is queued.
 struct Checker : PacketSendTarget {
@@ -176,7 +163,7 @@ std::string RunInputLine(const uint8_t* data, size_t size) {
     g_ctrlHeld = false;
     InputWindowInternal::ResetForTests();
 
-    Reader in(data, size);
+    FuzzInput in(data, size);
     std::string broken;
     while (in.More() && broken.empty()) {
         switch (in.U8() % 11) {

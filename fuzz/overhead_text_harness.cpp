@@ -29,6 +29,7 @@
 #include "world/mobile.h"
 #include "world/overhead_text.h"
 #include "world/world_boundary.h"
+#include "fuzz_input.h"
 
 namespace Fuzz {
 
@@ -58,19 +59,6 @@ std::string FontsFile() {
     }
     return TestSupport::BuildFontsFile(fonts);
 }
-
-class Reader {
-public:
-    Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    bool More() const { return at_ < size_; }
-    uint8_t U8() { return at_ < size_ ? data_[at_++] : 0; }
-    uint16_t U16() { return static_cast<uint16_t>(U8() | U8() << 8); }
-
-private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t at_ = 0;
-};
 
 /// The rules that must hold after every step.
 std::string Check(const std::vector<CItem*>& speakers) {
@@ -160,7 +148,7 @@ std::string RunOverheadText(const uint8_t* data, size_t size) {
     speakers.push_back(inside);
 
     std::string broken;
-    Reader in(data, size);
+    FuzzInput in(data, size);
     while (in.More() && broken.empty()) {
         const uint8_t op = in.U8();
         CItem* speaker = nullptr;

@@ -23,6 +23,7 @@
 #include "world/player.h"
 #include "world/preview_object.h"
 #include "world_fuzz_harness.h"
+#include "fuzz_input.h"
 
 namespace Fuzz {
 
@@ -44,23 +45,6 @@ struct Discard : PacketSendTarget {
 Discard g_discard;
 bool g_started = false;
 
-class Reader {
-public:
-    Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    bool More() const { return at_ < size_; }
-    uint8_t U8() { return at_ < size_ ? data_[at_++] : 0; }
-    Bytes Take(size_t n) {
-        Bytes out;
-        while (n-- > 0 && at_ < size_) out.push_back(data_[at_++]);
-        return out;
-    }
-
-private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t at_ = 0;
-};
-
 uint32_t ItemSerial(uint8_t b) { return 0x40000100u + (b % 8); }
 uint32_t MobileSerial(uint8_t b) { return 0x100u + (b % 8); }
 
@@ -74,7 +58,7 @@ void Deliver(const Bytes& packet) {
     if (handler != nullptr) handler(TestSupport::View(packet));
 }
 
-void SendPacketOp(Reader& in) {
+void SendPacketOp(FuzzInput& in) {
     const uint8_t id = kIds[in.U8() % std::size(kIds)];
     const Bytes body = in.Take(in.U8());
     Bytes packet = {id};
@@ -91,7 +75,7 @@ void SendPacketOp(Reader& in) {
     Deliver(packet);
 }
 
-void WorldOp(Reader& in) {
+void WorldOp(FuzzInput& in) {
     const uint8_t which = in.U8();
     if (which % 2 == 0) {
         TestSupport::WorldItemFields f;
@@ -112,7 +96,7 @@ void WorldOp(Reader& in) {
     }
 }
 
-void ClickOp(Reader& in) {
+void ClickOp(FuzzInput& in) {
     const uint8_t which = in.U8();
     switch (which % 5) {
         case 0:
@@ -158,7 +142,7 @@ void RunSpeechWindowPackets(const uint8_t* data, size_t size) {
     StartWorldAgain(0, kX, kY);
     g_started = true;
     SetMainPacketTarget(&g_discard);
-    Reader in(data, size);
+    FuzzInput in(data, size);
     while (in.More()) {
         switch (in.U8() % 5) {
             case 0:

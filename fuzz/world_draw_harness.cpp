@@ -33,6 +33,7 @@
 #include "world/world_options.h"
 #include "world/world_view.h"
 #include "world_fuzz_harness.h"
+#include "fuzz_input.h"
 
 namespace Fuzz {
 
@@ -42,19 +43,6 @@ constexpr int kViewWidth = 640;
 constexpr int kViewHeight = 480;
 constexpr int32_t kCentre = 1000;
 constexpr uint16_t kMountItem = 16034;
-
-struct Bytes {
-    const uint8_t* data;
-    size_t size;
-    size_t at = 0;
-
-    uint8_t U8() { return at < size ? data[at++] : 0; }
-    uint16_t U16() {
-        const uint16_t low = U8();
-        return static_cast<uint16_t>(low | U8() << 8);
-    }
-    bool Done() const { return at >= size; }
-};
 
 void Put16(std::string& out, uint32_t v) {
     out += static_cast<char>(v & 0xFF);
@@ -231,12 +219,12 @@ uint16_t Body(uint8_t choice, uint16_t raw) {
 }
 
 /// A graphic or a body: a choice byte, then a raw number used when the choice is past the list.
-uint16_t ReadGraphic(Bytes& in) {
+uint16_t ReadGraphic(FuzzInput& in) {
     const uint8_t choice = in.U8();
     const uint16_t raw = in.U16();
     return Graphic(choice, raw);
 }
-uint16_t ReadBody(Bytes& in) {
+uint16_t ReadBody(FuzzInput& in) {
     const uint8_t choice = in.U8();
     const uint16_t raw = in.U16();
     return Body(choice, raw);
@@ -252,7 +240,7 @@ CMobile* MobileOf(uint8_t b) {
     return object != nullptr && object->IsMobile() ? static_cast<CMobile*>(object) : nullptr;
 }
 
-void PickAt(Bytes& in) {
+void PickAt(FuzzInput& in) {
     const auto x = static_cast<int16_t>(in.U16());
     const auto y = static_cast<int16_t>(in.U16());
     const int32_t vx = x % (kViewWidth + 50);
@@ -303,7 +291,7 @@ void RunWorldDrawInput(const uint8_t* data, size_t size) {
     g_player->graphic = 400;
     g_player->Place();
 
-    Bytes in{data, size};
+    FuzzInput in(data, size);
     int frames = 0;
     for (int calls = 0; !in.Done() && calls < 200; ++calls) {
         const uint8_t op = in.U8();

@@ -31,6 +31,7 @@
 #include "world/world_boundary.h"
 #include "world/world_objects.h"
 #include "world/world_view.h"
+#include "fuzz_input.h"
 
 namespace fs = std::filesystem;
 
@@ -39,29 +40,6 @@ namespace Fuzz {
 namespace {
 
 /// Reads the input front to back; past its end every read gives zeros.
-struct Bytes {
-    const uint8_t* data;
-    size_t size;
-    size_t at = 0;
-
-    uint8_t U8() { return at < size ? data[at++] : 0; }
-    uint16_t U16() {
-        const uint16_t low = U8();
-        return static_cast<uint16_t>(low | U8() << 8);
-    }
-    uint32_t U32() {
-        const uint32_t low = U16();
-        return low | static_cast<uint32_t>(U16()) << 16;
-    }
-    std::string Take(size_t n) {
-        n = n < size - at ? n : size - at;
-        std::string out(reinterpret_cast<const char*>(data + at), n);
-        at += n;
-        return out;
-    }
-    bool Done() const { return at >= size; }
-};
-
 /// Zero tables, as a missing file leaves them: allocated once, cleared for every input.
 void ZeroTileData() {
     if (EditStaticTileRecord(0) == nullptr) AllocTileData();
@@ -214,8 +192,8 @@ void EnterOwnWorldFolder(const char* name) {
 }
 
 void RunTileDataInput(const uint8_t* data, size_t size) {
-    Bytes in{data, size};
-    const std::string file = in.Take(in.U32());
+    FuzzInput in(data, size);
+    const std::string file = in.TakeText(in.U32());
     TestSupport::WriteBytesToFile("tiledata.mul", file);
     ResetWorldLists();
     ZeroTileData();
@@ -231,7 +209,7 @@ void RunTileDataInput(const uint8_t* data, size_t size) {
         sum += GetStaticTileRecord(graphic).weight;
     while (!in.Done()) {
         const uint16_t group = in.U16();
-        const std::string bytes = in.Take(in.U16());
+        const std::string bytes = in.TakeText(in.U16());
         const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
         if (group < kFirstStaticGroup)
             UpdateLandTileGroup(group, p, bytes.size());
@@ -245,16 +223,16 @@ void RunMapViewInput(const uint8_t* data, size_t size) {
     // The view loads its land within this range: the map's blocks, the seam and the strip lie within reach
     // all the same, and every view step and jump loads a third of the tiles the usual 18 would.
     constexpr int32_t kMapViewRange = 10;
-    Bytes in{data, size};
+    FuzzInput in(data, size);
     const uint8_t choice = in.U8();
     const int facet = (choice & 1) != 0 ? 0 : 4;
     const bool nearSeam = (choice & 2) != 0;
     const int32_t offsetX = in.U16() % 96;
     const int32_t offsetY = in.U16() % 256;
     const int steps = in.U8() % 32;
-    const std::string map = in.Take(in.U16());
-    const std::string index = in.Take(in.U16());
-    const std::string statics = in.Take(size);
+    const std::string map = in.TakeText(in.U16());
+    const std::string index = in.TakeText(in.U16());
+    const std::string statics = in.TakeText(size);
 
     // The facet's map package entry 0 and statics pair from the input; an empty file does not map.
     const int mapRow = GetFacetFileIdC(facet);
@@ -311,7 +289,7 @@ void RunWorldSequence(const uint8_t* data, size_t size) {
     constexpr int32_t kSequenceViewRange = 6;
     EnsureTileData();
     StartWorldAgain(0, 1000, 1000, kSequenceViewRange);
-    Bytes in{data, size};
+    FuzzInput in(data, size);
     // A few serials, so that the calls meet each other's objects: items, mobiles and the player's.
     const auto serial = [&](uint8_t b) -> uint32_t {
         if (b % 16 == 15) return g_player != nullptr ? g_player->serial : 1;
