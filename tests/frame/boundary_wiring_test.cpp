@@ -11,6 +11,7 @@
 #include "audio/audio_boundary.h"
 #include "base/base_boundary.h"
 #include "base/boundary.h"
+#include "chat/chat_boundary.h"
 #include "frontend/frontend_boundary.h"
 #include "game_windows/game_window_boundary.h"
 #include "gumps/gump_boundary.h"
@@ -26,7 +27,7 @@ namespace {
 std::vector<const BoundaryTable*> EveryTable() {
     return {&GetBaseBoundary(),         &GetNetBoundary(),   &GetAssetsBoundary(),   &GetRenderBoundary(),
             &GetWorldBoundary(),        &GetGumpBoundary(),  &GetFrontEndBoundary(), &GetGameWindowBoundary(),
-            &GetServerWindowBoundary(), &GetAudioBoundary(), &GetHandlerBoundary()};
+            &GetServerWindowBoundary(), &GetAudioBoundary(), &GetHandlerBoundary(), &GetChatBoundary()};
 }
 
 class BoundaryWiring : public ::testing::Test {
