@@ -27,7 +27,6 @@
 
 bool AutoTargetRequested = false;
 
-void LoadSkillNames() {}
 void InitTranslationClient() {}
 
 void ShutdownTranslationClient() {}

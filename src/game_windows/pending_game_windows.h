@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 
-void LoadSkillNames();
 void InitTranslationClient();
 /// Set by a spell cast that asked for automatic targeting.
 extern bool AutoTargetRequested;

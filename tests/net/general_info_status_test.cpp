@@ -34,6 +34,7 @@
 #include "world/object_lists.h"
 #include "world/player.h"
 #include "world/spell_tables.h"
+#include "world/skill_names.h"
 #include "world/spellbook.h"
 #include "world/weapon_abilities.h"
 #include "world_fuzz_harness.h"
@@ -693,8 +694,8 @@ TEST_F(GeneralInfoStatus, SkillListsSinglesAndNames) {
             names.push_back(static_cast<uint8_t>('a' + i % 26));
     }
     Dispatch(TestSupport::Close(names));
-    EXPECT_EQ(g_skillNameCount, 58);
-    EXPECT_EQ(std::strlen(g_skillNames[57].name), 79U);
+    EXPECT_EQ(SkillNameTable.count, 58);
+    EXPECT_EQ(std::strlen(SkillNameTable.names[57]), 79U);
 }
 
 TEST_F(GeneralInfoStatus, PaperdollDeathAndGroupNotices) {
