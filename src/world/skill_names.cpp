@@ -8,6 +8,7 @@
 #include "assets/legacy/data_files.h"
 
 SkillNameRows SkillNameTable;
+int32_t LastUsedSkill = -1;
 
 namespace {
 

@@ -32,6 +32,10 @@ struct SkillNameRows {
 
 extern SkillNameRows SkillNameTable;
 
+/// `LastUsedSkill`: the row the skills window's use button or a skill icon last used (-1 none); the
+/// macros' "last skill" reads it. World session, main thread.
+extern int32_t LastUsedSkill;
+
 /// One skill record's bytes (empty span: the record is missing).
 using SkillRecordSource = std::function<std::span<const uint8_t>(int32_t record)>;
 

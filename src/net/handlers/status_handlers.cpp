@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "audio/pending_audio.h"
+#include "game_windows/skill_change_report.h"
+#include "game_windows/skill_gump.h"
 #include "game_windows/game_window_options.h"
 #include "game_windows/paperdoll_gump.h"
 #include "game_windows/pending_game_windows.h"
