@@ -370,6 +370,7 @@ void WireFrontEndServices() {
     frontEnd.createResizeGump.Claim(CreateResizeGump, "server_windows/resize_gump");
     GetGameWindowBoundary().createResizeGump.Claim(CreateResizeGump, "server_windows/resize_gump");
     GetGameWindowBoundary().createSkillIcon.Claim(CreateDraggedSkillIcon, "server_windows/skill_icon_gump");
+    GetGumpBoundary().createSkillIcon.Claim(CreateSkillIconGump, "server_windows/skill_icon_gump");
     frontEnd.isMusicOn.Claim(IsMusicOn, kPendingAudio);
     frontEnd.playMusicTrack.Claim(PlayMusicTrack, kPendingAudio);
     frontEnd.playIntroMovie.Claim(PlayIntroMovie, kPendingAudio);

@@ -101,9 +101,6 @@ int32_t TextHeight(int font) {
     return h;
 }
 
-void FormatTenths(char* out, size_t size, int64_t tenths) {
-    std::snprintf(out, size, "%lld.%lld", static_cast<long long>(tenths / 10), static_cast<long long>(tenths % 10));
-}
 
 /// A line of bitmap text on a transparent surface of its own; never hit, so presses reach what lies under it.
 class SkillGumpLabel : public CGump {
@@ -162,6 +159,10 @@ void OnUseButton(CGump* window) {
 }  // namespace
 
 // ---- Globals ----
+
+void FormatSkillTenths(char* out, size_t size, int64_t tenths) {
+    std::snprintf(out, size, "%lld.%lld", static_cast<long long>(tenths / 10), static_cast<long long>(tenths % 10));
+}
 
 bool IsSkillGumpWanted() { return g_skillGumpWanted; }
 void SetSkillGumpWanted(bool wanted) { g_skillGumpWanted = wanted; }
@@ -473,7 +474,7 @@ void CSkillGump::DrawLines(const std::vector<Line>& lines) {
         DrawTextEllipsis(listLeft + 22, top, kSkillFont, kSkillHue, SkillNameTable.Name(line.row), surface.Pixels(),
                          surface.width, GumpRect{0, 0, width - 90, height});
         char number[32];
-        FormatTenths(number, sizeof(number), ShownValue(line.row));
+        FormatSkillTenths(number, sizeof(number), ShownValue(line.row));
         DrawText(width - 74 - TextWidth(kSkillFont, number), top, kSkillFont, kSkillHue, number, surface.Pixels(),
                  surface.width, whole);
     }
@@ -515,7 +516,7 @@ void CSkillGump::RedrawList(int32_t) {
     for (int32_t row = 0; row < kSkillRows; ++row)
         total += useOwnValues != 0 ? ownBase[row] : showReal != 0 ? g_skills[row].baseValue : g_skills[row].value;
     char text[32];
-    FormatTenths(text, sizeof(text), total);
+    FormatSkillTenths(text, sizeof(text), total);
     GumpSurface& surface = *surfaces[0].surface;
     DrawText(width - 100, height - 72, kTotalFont, kTotalHue, text, surface.Pixels(), surface.width,
              GumpRect{0, 0, width, height});
@@ -759,6 +760,10 @@ void CSkillGump::OnKey(uint32_t code) {
 }
 
 void CSkillGump::OnEnter() { EndGroupRename(); }
+
+void CSkillGump::Tick() {
+    if (renaming != 0 && renameField != nullptr && FocusGump != renameField) EndGroupRename();
+}
 
 void CSkillGump::DeleteSelectedGroup() {
     const int32_t group = selectedGroup;

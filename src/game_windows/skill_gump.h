@@ -2,6 +2,7 @@
 // buttons; SkillStateButton, the lock button; the window globals the skills message drives.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -34,6 +35,9 @@ void SetSkillGumpEntry(bool lockStateWindow, int32_t index, int32_t value, int32
 void RedrawSkillGumps();
 /// The focus left a rename field of a skills window: the rename ends.
 void CommitSkillGroupRename(CGump* gump);
+
+/// A value in tenths as the window shows it: "%d.%d" (1005 gives "100.5").
+void FormatSkillTenths(char* out, size_t size, int64_t tenths);
 
 /// `IsSkillShown`: rows 49-53 depend on the server's feature bits and the character list's flags.
 bool IsSkillShown(int32_t row);
@@ -101,6 +105,8 @@ public:
     void OnKey(uint32_t code) override;
     void OnChildKey(CGump* child) override;
     void OnEnter() override;
+    /// A rename whose field lost the keyboard focus ends.
+    void Tick() override;
     bool AcceptsObjects() const override { return true; }
     bool CloseWithAll() const override { return false; }
     bool IsSkillGump() const override { return true; }

@@ -51,6 +51,8 @@ void CSkillIconGump::Activate(int, int) {
     LastUsedSkill = skill;
 }
 
+CGump* CreateSkillIconGump(int32_t x, int32_t y, int32_t skillRow) { return new CSkillIconGump(x, y, skillRow); }
+
 CGump* CreateDraggedSkillIcon(int32_t screenX, int32_t screenY, int32_t skillRow) {
     auto* icon = new CSkillIconGump(0, 0, skillRow);
     icon->x = screenX - icon->width / 2;

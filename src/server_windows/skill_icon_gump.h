@@ -17,6 +17,7 @@ public:
     /// Sends the use request 0x12 type 0x24 "%d %d" (skill, 0) and records the skill as the last used.
     void Activate(int px, int py) override;
     bool IsSkillIconGump() const override { return true; }
+    int32_t IconIndex() const override { return skill; }
 
     void RedrawSkillIcon();
 
@@ -26,6 +27,8 @@ public:
     static constexpr int32_t kPanelArt = 9400;
 };
 
+/// The desktop layout's icon: at (x, y), not attached.
+CGump* CreateSkillIconGump(int32_t x, int32_t y, int32_t skillRow);
 /// The skills window's drag-out: an icon centred on the screen point, attached at the top, pressed at its
 /// centre and holding the mouse capture, so it follows the pointer until the release.
 CGump* CreateDraggedSkillIcon(int32_t screenX, int32_t screenY, int32_t skillRow);
