@@ -505,6 +505,11 @@ void CSkillGump::RebuildButtons(const std::vector<Line>& lines) {
 
 void CSkillGump::RedrawList(int32_t) {
     if (surfaces.empty() || !surfaces[0].surface) return;
+    // New names may have left a dragged skill's place in the order behind.
+    if (draggedSkill >= SkillNameTable.count) {
+        draggedSkill = -1;
+        dropGroup = -2;
+    }
     lineCount = CountLines();
     ClampScroll();
     const auto lines = BuildLines();

@@ -189,6 +189,8 @@ void ReadSkillNames(PacketReader& reader) {
     for (size_t i = 0; i < names.size(); ++i)
         entries[i] = {flags[i], names[i].data(), static_cast<int32_t>(names[i].size())};
     StoreServerSkillNames(entries);
+    // Open windows show the new names at once.
+    RedrawSkillGumps();
 }
 
 void ReadSkillList(PacketReader& reader, uint8_t type) {
