@@ -21,6 +21,7 @@
 #include "gumps/toggle_control.h"
 #include "net/client_state.h"
 #include "net/feature_flags.h"
+#include "net/handlers/status_handlers.h"
 #include "net/login_flow.h"
 #include "net/packet_codec.h"
 #include "render/colors.h"
@@ -537,6 +538,41 @@ TEST_F(SkillWindow, TheWantedFlagMakesOneWindowAndRaisesIt) {
     EXPECT_EQ(CountTop(&CGump::IsSkillGump), 1);
     delete first;
     EXPECT_EQ(g_skillGump, nullptr);
+}
+
+/// A 0x3A packet framed around its body.
+void DispatchSkills(const Bytes& body) {
+    Bytes packet = {0x3A, 0, 0};
+    packet.insert(packet.end(), body.begin(), body.end());
+    packet[1] = static_cast<uint8_t>(packet.size() >> 8);
+    packet[2] = static_cast<uint8_t>(packet.size());
+    HandleSkillsPacket(PacketView{packet.data(), static_cast<uint32_t>(packet.size())});
+}
+
+TEST_F(SkillWindow, TheSkillsMessageOpensUpdatesAndReports) {
+    // A full list while wanted opens the player's window at (100, 100) with the values.
+    SetSkillGumpWanted(true);
+    DispatchSkills({2, 0, 1, 0x01, 0xF4, 0x01, 0xF4, 0, 0x03, 0xE8, 0, 4, 0, 10, 0, 10, 1, 0x03, 0xE8, 0, 0});
+    ASSERT_NE(g_skillGump, nullptr);
+    EXPECT_FALSE(IsSkillGumpWanted());
+    EXPECT_EQ(g_skillGump->x, 100);
+    EXPECT_EQ(g_skills[0].value, 500);
+    EXPECT_EQ(g_skills[3].lock, 1);
+
+    // 0xFF: one skill by its row; the change is reported before it is stored.
+    SkillReportDiff = 1;
+    DispatchSkills({0xFF, 0, 0, 0x01, 0xF5, 0x01, 0xF5, 0});
+    EXPECT_EQ(g_skills[0].value, 501);
+    ASSERT_EQ(g_lines.size(), 1u);
+    EXPECT_NE(g_lines[0].find("has increased by 0.1%.  It is now 50.1%."), std::string::npos) << g_lines[0];
+
+    // Type 3 opens a second, read-only window; the player's table stays.
+    DispatchSkills({3, 0, 1, 0x02, 0x00, 0x02, 0x00, 2, 0x03, 0xE8, 0, 0});
+    ASSERT_NE(g_lockStateSkillGump, nullptr);
+    EXPECT_NE(g_lockStateSkillGump, g_skillGump);
+    EXPECT_EQ(g_lockStateSkillGump->readOnly, 1);
+    EXPECT_EQ(g_skills[0].value, 501);
+    EXPECT_EQ(CountTop(&CGump::IsSkillGump), 2);
 }
 
 }  // namespace
