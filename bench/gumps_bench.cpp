@@ -3,7 +3,7 @@
 // overhead text (a hundred mobiles with three labels each, half of them covered by a neighbour's); a frame
 // of a hundred name plates placed over their objects and drawn while the view scrolls; a tooltip frame; and
 // one character typed into the speech line; the buff bar's tooltip over twenty buffs and a hovered frame of
-// the item property window.
+// the item property window; the skills window's repaint and a skill update with it open.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -34,6 +34,8 @@
 #include "game_windows/game_window_boundary.h"
 #include "game_windows/object_handle_gump.h"
 #include "game_windows/paperdoll_gump.h"
+#include "game_windows/skill_groups.h"
+#include "game_windows/skill_gump.h"
 #include "game_windows/tool_tip_gump.h"
 #include "gumps/gump.h"
 #include "gumps/gump_boundary.h"
@@ -45,6 +47,8 @@
 #include "net/feature_flags.h"
 #include "net/game_connection.h"
 #include "net/login_flow.h"
+#include "net/handlers/status_handlers.h"
+#include "net/packet_codec.h"
 #include "platform/clock.h"
 #include "render/back_buffer.h"
 #include "render/cursor.h"
@@ -73,6 +77,8 @@
 #include "world/property_requests.h"
 #include "world/tile_data.h"
 #include "world/world_boundary.h"
+#include "world/character_records.h"
+#include "world/skill_names.h"
 
 namespace {
 
@@ -683,3 +689,94 @@ void BM_PaperdollLayerAtPoint(benchmark::State& state) {
     FreeTileData();
 }
 BENCHMARK(BM_PaperdollLayerAtPoint)->Unit(benchmark::kMicrosecond);
+
+// ---- The skills window ----
+
+namespace {
+
+std::vector<TestSupport::KzpEntry> SkillWindowArts() {
+    std::vector<TestSupport::KzpEntry> arts;
+    const auto add = [&](int art, int w, int h, uint16_t colour) {
+        char name[kPackedNameSize];
+        BuildPackedRecordName(kGumpArtRow, art, name);
+        arts.push_back({name, TestSupport::BuildGumpArt(w, h, [colour](int, int) { return colour; })});
+    };
+    add(8000, 320, 60, 0x2108);
+    add(8001, 320, 20, 0x2529);
+    add(8002, 320, 20, 0x2108);
+    add(8003, 320, 40, 0x2529);
+    add(2093, 24, 20, 0x0C4A);
+    add(2094, 20, 16, 0x0C4A);
+    for (int art : {2086, 2087, 2103, 2436, 2438, 2092}) add(art, 12, 12, 0x03E0);
+    add(2101, 8, 2, 0x1084);
+    return arts;
+}
+
+/// The skills window open on 58 skills in four open groups, with every value set.
+class SkillWindowScene {
+public:
+    SkillWindowScene()
+        : session_({TestSupport::PackageFile(kGumpArtRow, SkillWindowArts()), {"fonts.mul", BoxFontsFile()}}) {
+        LoadFonts();
+        SkillGroupTable.Reset();
+        window = new CSkillGump(100, 100);
+        CGump::Attach(window, nullptr);
+        names_.resize(kSkillRows);
+        std::vector<ServerSkillName> entries;
+        for (int32_t row = 0; row < kSkillRows; ++row) {
+            names_[row] = "Skill number " + std::to_string(100 - row);
+            entries.push_back({static_cast<uint8_t>(row % 3 == 0 ? 1 : 0), names_[row].data(),
+                               static_cast<int32_t>(names_[row].size())});
+            g_skills[row] = {static_cast<uint16_t>(row * 17), static_cast<uint16_t>(row * 17), 0, 1000};
+        }
+        StoreServerSkillNames(entries);
+        SkillGroupTable.groupCount = 4;
+        for (int32_t row = 0; row < kSkillRows; ++row) SkillGroupTable.skillGroup[row] = row % 4;
+        for (int32_t group = 0; group < 4; ++group) window->expanded[group] = 1;
+        window->RedrawList(-1);
+    }
+    ~SkillWindowScene() {
+        delete window;
+        SkillGroupTable.Reset();
+        ClearSkillTable();
+        FreeFonts();
+    }
+    CSkillGump* window = nullptr;
+
+private:
+    TestSupport::MinimalInstallSession session_;
+    std::vector<std::string> names_;
+};
+
+}  // namespace
+
+// One whole repaint of the skills window: background, the visible lines and their buttons, the total.
+void BM_SkillListRedraw(benchmark::State& state) {
+    SkillWindowScene scene;
+    int32_t line = 0;
+    for (auto _ : state) {
+        scene.window->scrollLine = line++ % 40;
+        scene.window->RedrawList(-1);
+    }
+    state.counters["redraws_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SkillListRedraw)->Unit(benchmark::kMicrosecond);
+
+// One single-skill update (0x3A type 0xFF) with the window open: the report, the table and one redraw.
+void BM_SkillUpdatePacket(benchmark::State& state) {
+    SkillWindowScene scene;
+    g_skillGump = scene.window;
+    SkillReportDiff = 1000;
+    uint16_t value = 0;
+    for (auto _ : state) {
+        value = static_cast<uint16_t>((value + 1) % 1000);
+        const uint8_t packet[] = {0x3A, 0, 11, 0xFF, 0, 7, static_cast<uint8_t>(value >> 8),
+                                  static_cast<uint8_t>(value), 0, 50, 0};
+        HandleSkillsPacket(PacketView{packet, sizeof(packet)});
+    }
+    state.counters["updates_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    g_skillGump = nullptr;
+}
+BENCHMARK(BM_SkillUpdatePacket)->Unit(benchmark::kMicrosecond);

@@ -43,6 +43,8 @@
 #include "game_windows/target_markers.h"
 #include "game_windows/target_system.h"
 #include "game_windows/pending_game_windows.h"
+#include "game_windows/skill_groups.h"
+#include "game_windows/skill_gump.h"
 #include "game_windows/stack_gump.h"
 #include "game_windows/tool_tip_gump.h"
 #include "gumps/context_menu.h"
@@ -79,6 +81,7 @@
 #include "server_windows/journal.h"
 #include "server_windows/pending_server_windows.h"
 #include "server_windows/resize_gump.h"
+#include "server_windows/skill_icon_gump.h"
 #include "server_windows/server_window_boundary.h"
 #include "server_windows/system_message.h"
 #include "server_windows/text_gump.h"
@@ -365,6 +368,9 @@ void WireFrontEndServices() {
     frontEnd.usesServerFiles.Claim(CServerSettingsSync::UsesServerFiles, kPendingFrame);
     frontEnd.setPasswordNotRemembered.Claim(SetPasswordNotRemembered, kFrame);
     frontEnd.createResizeGump.Claim(CreateResizeGump, "server_windows/resize_gump");
+    GetGameWindowBoundary().createResizeGump.Claim(CreateResizeGump, "server_windows/resize_gump");
+    GetGameWindowBoundary().createSkillIcon.Claim(CreateDraggedSkillIcon, "server_windows/skill_icon_gump");
+    GetGumpBoundary().createSkillIcon.Claim(CreateSkillIconGump, "server_windows/skill_icon_gump");
     frontEnd.isMusicOn.Claim(IsMusicOn, kPendingAudio);
     frontEnd.playMusicTrack.Claim(PlayMusicTrack, kPendingAudio);
     frontEnd.playIntroMovie.Claim(PlayIntroMovie, kPendingAudio);
@@ -658,12 +664,12 @@ void WirePendingParts() {
     gumps.updateTargetStatus.Claim(UpdateTargetStatusGump, kPendingGameWindows);
     gumps.statusGroupEdges.Claim(StatusGroupEdges, kPendingGameWindows);
     gumps.shopCompanion.Claim(ShopCompanionWindow, kPendingGameWindows);
-    gumps.loadSkillGroups.Claim(LoadSkillGroups, kPendingGameWindows);
+    gumps.loadSkillGroups.Claim(LoadSkillGroups, "game_windows/skill_groups");
     gumps.clearWindowGlobals.Claim(ClearWindowGlobals, kPendingGameWindows);
     gumps.requestObjectName.Claim(RequestObjectName, kPendingNet);
     gumps.commitFocus.Claim(FocusCommit::ProfGump, CommitProfileGump, kPendingGameWindows);
     gumps.commitFocus.Claim(FocusCommit::StackGump, CommitStackGumpAmount, kPendingGameWindows);
-    gumps.commitFocus.Claim(FocusCommit::SkillGroups, CommitSkillGroupRename, kPendingGameWindows);
+    gumps.commitFocus.Claim(FocusCommit::SkillGroups, CommitSkillGroupRename, "game_windows/skill_gump");
     gumps.commitFocus.Claim(FocusCommit::BookGump, CommitBookGump, kPendingServerWindows);
     gumps.commitFocus.Claim(FocusCommit::BulletinMessage, CommitBulletinMessage, kPendingServerWindows);
     gumps.commitFocus.Claim(FocusCommit::EditList, CommitEditList, kPendingFrontEnd);

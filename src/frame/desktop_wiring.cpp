@@ -10,6 +10,8 @@
 #include "game_windows/game_window_options.h"
 #include "game_windows/paperdoll_gump.h"
 #include "game_windows/pending_game_windows.h"
+#include "game_windows/skill_groups.h"
+#include "game_windows/skill_gump.h"
 #include "audio/sound_effects.h"
 #include "gumps/effect_queue.h"
 #include "gumps/gump.h"
@@ -24,6 +26,7 @@
 #include "world/object_lists.h"
 #include "world/mobile.h"
 #include "world/world_object.h"
+#include "world/skill_names.h"
 
 namespace {
 
@@ -71,12 +74,14 @@ void RestorePlacement(const MainWindowPlacement& saved) {
 }
 
 void SaveCharacterFilesFirst() {
+    SaveSkillGroups();
     SaveOptions();
     WriteMultiCache();
 }
 
 void LoadCharacterFilesFirst() {
     LoadSkillGroups();
+    LoadSkillNames();
     ReadMultiCache();
 }
 

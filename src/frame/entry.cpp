@@ -79,6 +79,7 @@
 #include "world/pending_world.h"
 #include "world/player.h"
 #include "world/render_links.h"
+#include "world/skill_names.h"
 #include "world/tile_data.h"
 #include "world/world_boundary.h"
 #include "world/world_objects.h"

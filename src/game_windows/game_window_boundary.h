@@ -64,6 +64,16 @@ struct GameWindowBoundary : BoundaryTable {
     /// The follower list (0x31) and the hostile list (0xDE) the server sent. Unclaimed: empty.
     BoundarySlot<const std::vector<uint32_t>&()> followerSerials{this, "followerSerials", NoSerials};
     BoundarySlot<const std::vector<uint32_t>&()> hostileSerials{this, "hostileSerials", NoSerials};
+
+    // ---- The skills window's neighbours in the item and server windows ----
+    /// `CResizeGump` (x, y, width, height, minimum and maximum sizes, target, flag), not attached.
+    /// Unclaimed: none (the window keeps its size).
+    BoundarySlot<CGump*(int32_t x, int32_t y, int32_t width, int32_t height, int32_t minWidth,
+                        int32_t minHeight, int32_t maxWidth, int32_t maxHeight, CGump* target, int32_t flag)>
+        createResizeGump{this, "createResizeGump"};
+    /// A skill icon (`CSkillIconGump`) of a skill row centred on a screen point, attached at the top,
+    /// pressed and holding the mouse capture so that it takes over a drag. Unclaimed: none.
+    BoundarySlot<CGump*(int32_t screenX, int32_t screenY, int32_t skill)> createSkillIcon{this, "createSkillIcon"};
 private:
     static uint8_t PlainPrefix(char name[31]) {
         name[0] = 0;

@@ -12,6 +12,7 @@
 #include "game_windows/map_gump.h"
 #include "game_windows/paperdoll_gump.h"
 #include "game_windows/pending_game_windows.h"
+#include "game_windows/skill_gump.h"
 #include "gumps/button_gump.h"
 #include "gumps/gump_handle.h"
 #include "gumps/gump_manager.h"

@@ -27,7 +27,6 @@
 
 bool AutoTargetRequested = false;
 
-void LoadSkillNames() {}
 void InitTranslationClient() {}
 
 void ShutdownTranslationClient() {}
@@ -42,7 +41,6 @@ void RefreshPlayerStatusGumps() {
     }
 }
 bool IsStatusGumpOpen(uint32_t serial) { return FindStatusGumpBySerial(serial) != nullptr; }
-void SetSkillGumpWanted(bool wanted) { ReportPendingCall("SetSkillGumpWanted", {wanted ? 1 : 0}); }
 void DropGameAreaHighlight() { ReportPendingCall("DropGameAreaHighlight"); }
 void SetPlayerWarButtonArts(uint16_t normal, uint16_t highlighted, uint16_t pressed) {
     // The status gumps' half waits for the status bars; the paperdolls take theirs now.
@@ -108,11 +106,9 @@ bool StatusGroupEdges(CGump* status, int32_t* left, int32_t* right, int32_t* top
     return true;
 }
 CGump* ShopCompanionWindow(CGump*) { return nullptr; }
-void LoadSkillGroups() {}
 void ClearWindowGlobals() {}
 void CommitProfileGump(CGump*) {}
 void CommitStackGumpAmount(CGump*) {}
-void CommitSkillGroupRename(CGump*) {}
 void CloseTargetStatusGumpsOf(CMobile&) {}
 
 
@@ -194,17 +190,6 @@ void AddPartyChatLine(const char16_t* line) {
 }
 void RaceChangeGump(int32_t first, int32_t second) { ReportPendingCall("RaceChangeGump", {first, second}); }
 void CloseRaceChangeGump() { ReportPendingCall("CloseRaceChangeGump"); }
-void ShowSkillChangeMessage(int32_t skill, int32_t newValue) {
-    ReportPendingCall("ShowSkillChangeMessage", {skill, newValue});
-}
-bool IsSkillGumpWanted() { return false; }
-void BringUpSkillGump() { ReportPendingCall("BringUpSkillGump"); }
-void OpenLockStateSkillGump() { ReportPendingCall("OpenLockStateSkillGump"); }
-void SetSkillGumpEntry(bool lockStateWindow, int32_t index, int32_t value, int32_t baseValue, int32_t lock,
-                       int32_t cap) {
-    ReportPendingCall("SetSkillGumpEntry", {lockStateWindow ? 1 : 0, index, value, baseValue, lock, cap});
-}
-void RedrawSkillGumps() { ReportPendingCall("RedrawSkillGumps"); }
 void DeleteModalMessageBox() { ReportPendingCall("DeleteModalMessageBox"); }
 void DeleteAllOverheadTexts() { ReportPendingCall("DeleteAllOverheadTexts"); }
 void StartDeathScreenEffect() { ReportPendingCall("StartDeathScreenEffect"); }

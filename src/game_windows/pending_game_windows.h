@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 
-void LoadSkillNames();
 void InitTranslationClient();
 /// Set by a spell cast that asked for automatic targeting.
 extern bool AutoTargetRequested;
@@ -25,8 +24,6 @@ void RefreshPlayerStatusGumps();
 bool IsStatusGumpOpen(uint32_t serial);
 /// Re-files every object in the target lists.
 void RefileAllTargetObjects();
-/// Whether the next full skill list opens the skills window.
-void SetSkillGumpWanted(bool wanted);
 
 // What leaving the world clears of the world view and character windows.
 /// Empties the follower and hostile target lists and resets the target system.
@@ -113,14 +110,12 @@ void UpdateTargetStatusGump();
 bool StatusGroupEdges(CGump* status, int32_t* left, int32_t* right, int32_t* top, int32_t* bottom);
 /// The companion window a shop window keeps (null: none).
 CGump* ShopCompanionWindow(CGump* shop);
-/// `LoadSkillGroups`, and the clearing of the window globals other gump classes keep (start-up).
-void LoadSkillGroups();
+/// The clearing of the window globals other gump classes keep (start-up).
 void ClearWindowGlobals();
 /// The focus commits of the world view and character windows: the profile, the escalation, the amount of
-/// the splitter, the skill group rename.
+/// the splitter.
 void CommitProfileGump(CGump* gump);
 void CommitStackGumpAmount(CGump* gump);
-void CommitSkillGroupRename(CGump* gump);
 /// A mobile is being destroyed: the target status gumps that show it close.
 void CloseTargetStatusGumpsOf(CMobile& mobile);
 
@@ -165,19 +160,6 @@ void RebuildPartyTargetList();
 /// `RaceChangeGump` (first, second) made and attached at the top; closing the open one.
 void RaceChangeGump(int32_t first, int32_t second);
 void CloseRaceChangeGump();
-/// `ShowSkillChangeMessage` (skill number, new value in tenths).
-void ShowSkillChangeMessage(int32_t skill, int32_t newValue);
-/// `IsSkillGumpWanted`: set while the player asked for the skills.
-bool IsSkillGumpWanted();
-/// Brings up the current skills window (or makes one at (100, 100)).
-void BringUpSkillGump();
-/// A separate skills window at (100, 100) that shows lock states and starts empty.
-void OpenLockStateSkillGump();
-/// `CSkillGump::SetSkill` on the current window or the separate lock-state window.
-void SetSkillGumpEntry(bool lockStateWindow, int32_t index, int32_t value, int32_t baseValue, int32_t lock,
-                       int32_t cap);
-/// `CSkillGump::RedrawList`(-1) on the current and separate windows.
-void RedrawSkillGumps();
 /// The death screen's parts: the modal message box, every overhead text, and the world
 /// view's full-screen effect from step 0 with its closing flag set.
 void DeleteModalMessageBox();

@@ -14,6 +14,7 @@
 #include "base/log.h"
 #include "base/time_source.h"
 #include "gumps/desktop_windows.h"
+#include "gumps/icon_gump.h"
 #include "gumps/gump.h"
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
@@ -186,7 +187,10 @@ void RememberWindow(DesktopPlacement& place, const CGump* gump) {
 
 int32_t StandInNumber(CGump* gump) {
     const CDesktopWindowStandIn* standIn = CDesktopWindowStandIn::Of(gump);
-    return standIn != nullptr ? standIn->number : 0;
+    if (standIn != nullptr) return standIn->number;
+    // The built icon kinds are icon gumps and name their own index.
+    if (gump->IsSkillIconGump()) return static_cast<CIconGump*>(gump)->IconIndex();
+    return 0;
 }
 
 uint8_t StandInState(CGump* gump) {
@@ -459,6 +463,12 @@ bool ReadRecord(ByteSource& in, uint8_t type, bool& sawBuffBar) {
             if (type == kSkillIcon) kind = DesktopWindowKind::SkillIcon;
             if (type == kAbilityIcon) kind = DesktopWindowKind::AbilityIcon;
             if (type == kRacialAbilityIcon) kind = DesktopWindowKind::RacialAbilityIcon;
+            if (type == kSkillIcon) {
+                if (CGump* icon = GetGumpBoundary().createSkillIcon(x, y, number)) {
+                    CGump::Attach(icon, nullptr);
+                    return true;
+                }
+            }
             AttachStandIn(kind, x, y, kIconSize, kIconSize, number);
             return true;
         }

@@ -168,6 +168,9 @@ struct GumpBoundary : BoundaryTable {
     BoundarySlot<CGump*(CObj* mobile, int32_t x, int32_t y)> createPaperdollGump{this, "createPaperdollGump"};
     /// `SetSkillGumpWanted`.
     BoundarySlot<void(bool wanted)> setSkillGumpWanted{this, "setSkillGumpWanted"};
+    /// A skill icon (`CSkillIconGump`) of a skill row at a place, not attached. Unclaimed: null (the layout
+    /// keeps a stand-in).
+    BoundarySlot<CGump*(int32_t x, int32_t y, int32_t skill)> createSkillIcon{this, "createSkillIcon"};
     /// The main window's placement now, and its restoration from a saved one (the screen size limited to
     /// the display, the corner kept on the screen). Unclaimed: 640 x 480 at 0, 0; nothing.
     BoundarySlot<MainWindowPlacement()> mainWindowPlacement{this, "mainWindowPlacement"};

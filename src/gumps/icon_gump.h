@@ -36,6 +36,9 @@ public:
 
     /// The action of a double click, at the local release point; nothing in the base.
     virtual void Activate(int px, int py);
+    /// The kind's index (the skill, spell or ability the icon stands for), which the desktop layout
+    /// stores; 0 in the base.
+    virtual int32_t IconIndex() const { return 0; }
 
     /// Makes the one surface w x h (cleared) and sizes the icon to it; for the derived constructors.
     void MakeIconSurface(int32_t w, int32_t h);

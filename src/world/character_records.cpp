@@ -5,8 +5,6 @@ StatusRecord LastStatus;
 int32_t g_playerRace = 0;
 
 SkillEntry g_skills[kSkillCount];
-SkillName g_skillNames[kSkillCount];
-uint16_t g_skillNameCount = 0;
 
 PartyMember PartyMembers[kPartySize];
 uint8_t PartyCanLead = 1;

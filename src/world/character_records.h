@@ -68,16 +68,6 @@ extern SkillEntry g_skills[kSkillCount];
 /// Every entry back to zero values with the default cap.
 void ClearSkillTable();
 
-inline constexpr int32_t kSkillNameLength = 79;
-/// One skill name: the use flag and at most 79 characters.
-struct SkillName {
-    uint8_t useFlag = 0;
-    char name[kSkillNameLength + 1] = {};
-};
-/// The names the server sent (at most `kSkillCount` are kept).
-extern SkillName g_skillNames[kSkillCount];
-extern uint16_t g_skillNameCount;
-
 // ---- The party ----
 
 inline constexpr int32_t kPartySize = 10;

@@ -15,6 +15,7 @@
 #include "general_info_status_harness.h"
 #include "game_windows/game_window_options.h"
 #include "game_windows/paperdoll_gump.h"
+#include "game_windows/skill_gump.h"
 #include "game_windows/damage_numbers.h"
 #include "game_windows/pending_game_windows.h"
 #include "game_windows/target_system.h"
@@ -34,6 +35,7 @@
 #include "world/object_lists.h"
 #include "world/player.h"
 #include "world/spell_tables.h"
+#include "world/skill_names.h"
 #include "world/spellbook.h"
 #include "world/weapon_abilities.h"
 #include "world_fuzz_harness.h"
@@ -664,7 +666,10 @@ TEST_F(GeneralInfoStatus, SkillListsSinglesAndNames) {
     EXPECT_EQ(g_skills[57].value, 7);
     Dispatch(SkillList(1, {{1, 999, 999, 2}}, true, true));
     EXPECT_EQ(g_skills[0].value, 500);  // type 1 never changes the table
-    EXPECT_EQ(CountCalls("OpenLockStateSkillGump"), 1);
+    ASSERT_NE(g_lockStateSkillGump, nullptr);  // a read-only window of its own values
+    EXPECT_EQ(g_lockStateSkillGump->readOnly, 1);
+    EXPECT_EQ(g_lockStateSkillGump->ownValue[0], 999);
+    EXPECT_EQ(g_lockStateSkillGump->ownLock[0], 2);
     Dispatch(SkillList(2, {{2, 30, 30, 0}}, true, true));
     EXPECT_EQ(g_skills[0].value, 0);
     EXPECT_EQ(g_skills[1].cap, 1200);
@@ -680,9 +685,9 @@ TEST_F(GeneralInfoStatus, SkillListsSinglesAndNames) {
     EXPECT_EQ(g_skills[57].value, 321);
     EXPECT_EQ(g_skills[57].cap, 800);
     single[4] = 0;
-    single[5] = 58;  // outside the table: only the message
+    single[5] = 58;  // outside the table: ignored
     Dispatch(single);
-    EXPECT_EQ(CountCalls("ShowSkillChangeMessage"), 2);
+    EXPECT_EQ(g_skills[57].value, 321);
 
     Bytes names = {0x3A, 0, 0, 0xFE};
     Put16(names, 60);
@@ -693,8 +698,8 @@ TEST_F(GeneralInfoStatus, SkillListsSinglesAndNames) {
             names.push_back(static_cast<uint8_t>('a' + i % 26));
     }
     Dispatch(TestSupport::Close(names));
-    EXPECT_EQ(g_skillNameCount, 58);
-    EXPECT_EQ(std::strlen(g_skillNames[57].name), 79U);
+    EXPECT_EQ(SkillNameTable.count, 58);
+    EXPECT_EQ(std::strlen(SkillNameTable.names[57]), 79U);
 }
 
 TEST_F(GeneralInfoStatus, PaperdollDeathAndGroupNotices) {

@@ -18,6 +18,7 @@
 #include "frontend/login_windows.h"
 #include "frontend/pending_frontend.h"
 #include "game_windows/new_item_prop_gump.h"
+#include "game_windows/skill_gump.h"
 #include "gumps/desktop_layout.h"
 #include "render/circle_trans.h"
 #include "render/game_view.h"
@@ -260,7 +261,7 @@ TEST_P(WorldEntry, AScriptedWorldAfterThePlayRequestFillsTheWorldModel) {
     // Nothing over the player's head: the roof limits stay open.
     EXPECT_EQ(GetCutAway().maxDrawZ, 127);
     EXPECT_EQ(GetCutAway().roofZ, 127);
-    EXPECT_EQ(CountCalls("SetSkillGumpWanted"), 1);
+    EXPECT_FALSE(IsSkillGumpWanted());  // the skills are asked for without opening the window
 
     // Items.
     const CItem* first = FindObjBySerial(kItem | 1);

@@ -33,6 +33,7 @@
 #include "support/tiledata_writer.h"
 #include "container_data.h"
 #include "paperdoll_data.h"
+#include "skills_data.h"
 #include "edit_list_data.h"
 #include "journal_data.h"
 #include "weather_data.h"
@@ -484,9 +485,6 @@ bool WriteAliasTables(const fs::path& folder) {
     return true;
 }
 
-/// A skill: a flag byte, then the name.
-std::string Skill(bool usable, const char* name) { return std::string(1, usable ? '\1' : '\0') + name; }
-
 /// A facet image: a 4-byte header (u16 width, u16 height), then per row a u32 byte count and runs of
 /// {u8 length, u16 colour}.
 std::string FacetImage(int width, int height) {
@@ -587,6 +585,7 @@ bool WritePackages(const fs::path& folder) {
     SampleData::AddSmallWindowGumpArt(gumps);
     SampleData::AddPaperdollGumpArt(gumps);
     SampleData::AddStatusPartyGumpArt(gumps);
+    SampleData::AddSkillsGumpArt(gumps);
     const struct {
         int row;
         const std::vector<KzpEntry>& entries;
@@ -621,8 +620,7 @@ bool WritePairs(const fs::path& folder) {
     if (!textures.Write(folder / "texidx.mul", folder / "texmaps.mul")) return Fail("texidx.mul");
 
     IndexFileWriter skills;
-    const char* skillNames[] = {"Alchemy", "Anatomy", "Animal Lore", "Item Identification", "Arms Lore"};
-    for (int n = 0; n < 5; ++n) skills.Add(n, Skill(n % 2 == 0, skillNames[n]));
+    for (int n = 0; n < SampleData::kSampleSkillCount; ++n) skills.Add(n, SampleData::SkillRecord(n));
     if (!skills.Write(folder / "skills.idx", folder / "skills.mul")) return Fail("skills.idx");
     return true;
 }

@@ -2,8 +2,9 @@
 // version 5, strength 60), its extended status (0xBF 0x19), a spellbook on the ground with its contents
 // (0xBF 0x1B) and a skull beside it; the player's strength grows by one every 20 seconds; the trader
 // invites the player to a party. Accepting (0xBF 6 action 8) makes the party [trader, player], and the
-// trader greets it. Status requests (0x34 type 4) are answered for any mobile; using the skull (handed on
-// by the container topic's use rule) brings the death screen (0x2C).
+// trader greets it. Status requests (0x34 type 4) are answered for any mobile, skills requests (type 5) by
+// the skills topic; using the skull (handed on by the container topic's use rule) brings the death screen
+// (0x2C).
 #include <map>
 #include <string>
 
@@ -150,7 +151,7 @@ void StatusRequest(RuleContext& context, PacketView packet) {
     if (!in.Ok()) return;
     ClientLink& link = context.link;
     if (type == kSkillsType) {
-        link.Log("a skills request: the shard keeps no skills");
+        AnswerSkillsRequest(context);
         return;
     }
     if (type != kStatusType || serial >= kItem) return;

@@ -89,6 +89,11 @@ void AddStatusRules(RuleBook& rules);
 /// party_topic.cpp: every 5 s hits on the trader and the player and a homing bolt from the player to the
 /// trader that explodes and flies back; rename requests and stat-lock changes logged.
 void AddPartyRules(RuleBook& rules);
+/// skills_topic.cpp: the full skill list on request, one skill growing by 0.1 every 10 s, lock requests
+/// (0x3A) and skill uses (0x12) logged.
+void AddSkillsRules(RuleBook& rules);
+/// skills_topic.cpp: the answer to a skills request (0x34 type 5), handed on by the status topic.
+void AnswerSkillsRequest(RuleContext& context);
 /// status_topic.cpp: the use of an object of the status topic (the skull, handed on by the container
 /// topic); false for any other serial.
 bool UseStatusTopicObject(RuleContext& context, uint32_t serial);

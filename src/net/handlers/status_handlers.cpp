@@ -3,10 +3,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "audio/pending_audio.h"
+#include "game_windows/skill_change_report.h"
+#include "game_windows/skill_gump.h"
 #include "game_windows/game_window_options.h"
 #include "game_windows/paperdoll_gump.h"
 #include "game_windows/pending_game_windows.h"
@@ -22,6 +25,7 @@
 #include "world/object_lists.h"
 #include "world/overhead_text.h"
 #include "world/player.h"
+#include "world/skill_names.h"
 
 namespace {
 
@@ -170,21 +174,23 @@ void ReadSingleSkill(PacketReader& reader, bool withCap) {
 
 void ReadSkillNames(PacketReader& reader) {
     const uint16_t count = reader.U16();
-    std::vector<SkillName> names;
+    std::vector<std::string> names;
+    std::vector<uint8_t> flags;
     for (uint32_t i = 0; i < count; ++i) {
         const uint8_t useFlag = reader.U8();
         const uint8_t length = reader.U8();
-        const std::string_view name = reader.FixedText(length, kSkillNameLength);
+        const std::string_view name = reader.FixedText(length, kSkillNameMax);
         if (!reader.Ok()) return;
-        if (names.size() >= static_cast<size_t>(kSkillCount)) continue;
-        SkillName entry;
-        entry.useFlag = useFlag;
-        name.copy(entry.name, name.size());  // an empty name may have no data pointer at all
-        names.push_back(entry);
+        if (names.size() >= static_cast<size_t>(kSkillRows)) continue;
+        flags.push_back(useFlag);
+        names.emplace_back(name);
     }
+    std::vector<ServerSkillName> entries(names.size());
     for (size_t i = 0; i < names.size(); ++i)
-        g_skillNames[i] = names[i];
-    g_skillNameCount = static_cast<uint16_t>(names.size());
+        entries[i] = {flags[i], names[i].data(), static_cast<int32_t>(names[i].size())};
+    StoreServerSkillNames(entries);
+    // Open windows show the new names at once.
+    RedrawSkillGumps();
 }
 
 void ReadSkillList(PacketReader& reader, uint8_t type) {

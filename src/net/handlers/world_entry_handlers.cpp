@@ -9,6 +9,7 @@
 #include "frontend/frontend_registry.h"
 #include "frontend/main_menu.h"
 #include "frontend/pending_frontend.h"
+#include "game_windows/skill_gump.h"
 #include "game_windows/map_gump.h"
 #include "game_windows/pending_game_windows.h"
 #include "net/client_state.h"
