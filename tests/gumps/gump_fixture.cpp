@@ -74,6 +74,10 @@ void AddTestArts(std::vector<TestSupport::KzpEntry>& gumps) {
     AddSolid(gumps, kVerticalStrip, 10, 4, PieceColour(0));
     for (int piece = 1; piece <= 3; ++piece) AddSolid(gumps, kVerticalStrip + piece, 6, 3, PieceColour(piece));
     AddSolid(gumps, kVerticalStrip + 4, 10, 5, PieceColour(4));
+    AddSolid(gumps, 213, 5, 10, kSliderTrackColour);
+    AddSolid(gumps, 214, 30, 10, kSliderTrackColour);
+    AddSolid(gumps, 215, 5, 10, kSliderTrackColour);
+    AddSolid(gumps, 216, 10, 10, kSliderThumbColour);
 }
 
 /// Rewrites the gump-art package with the sample's window art and the tests' arts.

@@ -52,6 +52,9 @@ inline constexpr uint16_t kToggleColours[6] = {Rgb(1, 2, 3), Rgb(4, 5, 6), Rgb(7
 /// A vertical strip: top 10 x 4, three middles 6 x 3, bottom 10 x 5 (9800-9804), piece n in PieceColour(n).
 inline constexpr int32_t kVerticalStrip = 9800;
 uint16_t PieceColour(int piece);
+/// The slider's track: ends 5 x 10, middle 30 x 10 (a track 100 wide), and its thumb 10 x 10 (213-216).
+inline constexpr uint16_t kSliderTrackColour = Rgb(6, 12, 6);
+inline constexpr uint16_t kSliderThumbColour = Rgb(28, 24, 2);
 
 /// The sample install of a window-test suite with its fonts loaded, opened once per suite and closed with
 /// `Close`. A test folder's install says what it adds to the written folder (nothing when empty) and

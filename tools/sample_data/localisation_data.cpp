@@ -14,6 +14,7 @@
 #include "glyph_pattern.h"
 #include "house_data.h"
 #include "notice_data.h"
+#include "profession_data.h"
 #include "selection_screen_data.h"
 #include "small_windows_data.h"
 #include "support/index_file_writer.h"
@@ -232,6 +233,7 @@ bool WriteLocalisationData(const fs::path& folder) {
     for (const ClilocRecord& text : FrontEndTexts()) english.push_back(text);
     for (const ClilocRecord& text : SelectionScreenTexts()) english.push_back(text);
     for (const ClilocRecord& text : ContextMenuTexts()) english.push_back(text);
+    for (const ClilocRecord& text : ProfessionTexts()) english.push_back(text);
     std::sort(english.begin(), english.end(),
               [](const ClilocRecord& a, const ClilocRecord& b) { return a.number < b.number; });
     bool ok = Write(folder / "cliloc.enu", TestSupport::ClilocFile(english));

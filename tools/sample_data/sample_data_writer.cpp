@@ -22,6 +22,7 @@
 #include "localisation_data.h"
 #include "buff_data.h"
 #include "notice_data.h"
+#include "profession_data.h"
 #include "login_config_data.h"
 #include "selection_screen_data.h"
 #include "small_windows_data.h"
@@ -586,6 +587,7 @@ bool WritePackages(const fs::path& folder) {
     SampleData::AddPaperdollGumpArt(gumps);
     SampleData::AddStatusPartyGumpArt(gumps);
     SampleData::AddSkillsGumpArt(gumps);
+    SampleData::AddProfessionGumpArt(gumps);
     const struct {
         int row;
         const std::vector<KzpEntry>& entries;
@@ -744,6 +746,7 @@ int main(int argc, char** argv) {
     if (!SampleData::WriteLocalisationData(folder)) return 1;
     if (!SampleData::WriteLoginConfig(folder)) return 1;
     if (!SampleData::WriteFrontEndData(folder)) return 1;
+    if (!SampleData::WriteProfessionData(folder)) return 1;
     if (!SampleData::WriteAssetSystemData(folder)) return 1;
 
     // Every row of the table must now be there.

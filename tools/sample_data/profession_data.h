@@ -1,0 +1,29 @@
+// The sample install's pieces of the profession page: "prof.txt" (a category and four professions, one of
+// them needing feature 0x10), the "professn" string table, the professions' texts and the slider arts.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "support/kzp_writer.h"
+#include "support/localisation_writers.h"
+
+namespace SampleData {
+
+/// The slider's track (ends 5 x 10, middle 30 x 10: 100 wide) and its 10 x 10 thumb.
+inline constexpr int kSliderLeftArt = 213;
+inline constexpr int kSliderThumbArt = 216;
+/// The professions' button arts (each with its pressed look one above): 5510, 5512, 5514, 5516, 5518.
+inline constexpr int kProfessionButtonArt = 5510;
+/// The custom template's button and its pressed look.
+inline constexpr int kCustomTemplateArt = 5504;
+/// The professions' names and descriptions: name 1061300 + 2n, description 1061301 + 2n.
+inline constexpr uint32_t kClilocProfessionTexts = 1061300;
+
+std::vector<TestSupport::ClilocRecord> ProfessionTexts();
+void AddProfessionGumpArt(std::vector<TestSupport::KzpEntry>& gumps);
+/// "prof.txt" and "language/professn.enu".
+bool WriteProfessionData(const std::filesystem::path& folder);
+
+}  // namespace SampleData
