@@ -192,8 +192,6 @@ void AddPartyChatLine(const char16_t* line) {
     ReportPendingCall("AddPartyChatLine");
     if (g_partyChatGump != nullptr && line != nullptr) g_partyChatGump->AddLine(CWideString(line));
 }
-void RaceChangeGump(int32_t first, int32_t second) { ReportPendingCall("RaceChangeGump", {first, second}); }
-void CloseRaceChangeGump() { ReportPendingCall("CloseRaceChangeGump"); }
 void ShowSkillChangeMessage(int32_t skill, int32_t newValue) {
     ReportPendingCall("ShowSkillChangeMessage", {skill, newValue});
 }

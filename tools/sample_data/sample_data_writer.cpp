@@ -33,6 +33,7 @@
 #include "support/tiledata_writer.h"
 #include "container_data.h"
 #include "paperdoll_data.h"
+#include "creation_data.h"
 #include "edit_list_data.h"
 #include "journal_data.h"
 #include "weather_data.h"
@@ -587,6 +588,7 @@ bool WritePackages(const fs::path& folder) {
     SampleData::AddSmallWindowGumpArt(gumps);
     SampleData::AddPaperdollGumpArt(gumps);
     SampleData::AddStatusPartyGumpArt(gumps);
+    SampleData::AddCreationGumpArt(gumps);
     const struct {
         int row;
         const std::vector<KzpEntry>& entries;
