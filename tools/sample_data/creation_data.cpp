@@ -172,6 +172,15 @@ void AddCreationGumpArt(std::vector<TestSupport::KzpEntry>& gumps) {
         Add(gumps, art, 4, 4, [](int, int) { return Rgb(20, 16, 6); });
 }
 
+void AddCreationItemArt(std::vector<TestSupport::KzpEntry>& art) {
+    char name[kPackedNameSize];
+    BuildPackedRecordName(kArtRow, 0x4000 + kMirrorGraphic, name);
+    art.push_back({name, TestSupport::BuildItemArt(24, 48, [](int x, int y) -> uint16_t {
+                       if (x < 3 || x > 20 || y < 3 || y > 44) return Rgb(14, 9, 4);  // the frame
+                       return Rgb(20 + (x + y) % 6, 24, 28);                          // the glass
+                   })});
+}
+
 std::vector<TestSupport::ClilocRecord> CreationTexts() {
     return {
         {1072211, "Choose your character's sex"},

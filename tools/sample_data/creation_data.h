@@ -16,6 +16,11 @@ namespace SampleData {
 inline constexpr int kCreationBodyWidth = 160;
 inline constexpr int kCreationBodyHeight = 240;
 
+/// The test shard's mirror (a standing glass in a wooden frame), whose use asks for a race change.
+inline constexpr int kMirrorGraphic = 0x0B40;
+
+/// Adds the mirror's item art to the art package's entries.
+void AddCreationItemArt(std::vector<TestSupport::KzpEntry>& art);
 /// Adds the creation and race change gump arts to the gump-art package's entries.
 void AddCreationGumpArt(std::vector<TestSupport::KzpEntry>& gumps);
 /// The creation windows' localised texts (the sex and race tooltips, the elf refusals).

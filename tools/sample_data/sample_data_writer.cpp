@@ -564,6 +564,7 @@ bool WritePackages(const fs::path& folder) {
     SampleData::AddCursorArt(art);
     SampleData::AddEffectItemArt(art);
     SampleData::AddMovingEffectItemArt(art);
+    SampleData::AddCreationItemArt(art);
 
     std::vector<KzpEntry> gumps;
     const int gumpNumbers[] = {1, 2, 3, 100, 101, 102, 103};

@@ -27,6 +27,7 @@ void AddAllTopics(RuleBook& rules) {
     AddNoticeRules(rules);
     AddHouseRules(rules);
     AddPaperdollRules(rules);
+    AddRaceChangeRules(rules);
 }
 
 namespace {
