@@ -368,7 +368,9 @@ TEST_F(CharCreation, ThePageDrawnHeadless) {
     window->ChooseRace(3);
     const std::vector<uint16_t> female = Draw();
     WorldTest::SaveFramePpm(female, "KZ_CREATION_GARGOYLE_PPM");
-    EXPECT_EQ(at(female, 490 + 60, 154 + 2 * 45 + 10), 0) << "no pants swatch for gargoyles";
+    EXPECT_NE(at(female, 490 + 60, 154 + 2 * 45 + 10), HueSwatchColour(window->pantsHue))
+        << "no pants swatch for gargoyles";
+    EXPECT_EQ(at(female, 490 + 60, 154 + 10), HueSwatchColour(window->skinHue));
     EXPECT_EQ(HashFrame(female), kExpectedFemaleGargoyleHash);
 }
 

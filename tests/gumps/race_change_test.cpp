@@ -16,6 +16,7 @@
 #include "net/packet_codec.h"
 #include "platform/socket.h"
 #include "render/frame_drawing.h"
+#include "render/game_view.h"
 #include "support/headless_world_view.h"
 #include "support/test_peer.h"
 
@@ -58,8 +59,8 @@ TEST_F(RaceChange, ARequestOverTheLinkOpensTheWindowAndOkAndCancelAnswerIt) {
     // A male human: OK sends his first colours and short hair.
     ASSERT_TRUE(TestSupport::PumpNetworkUntil([] { return GetRaceChangeGump() != nullptr; }));
     RaceChangeGump* window = GetRaceChangeGump();
-    EXPECT_EQ(window->x, 400 - 297);
-    EXPECT_EQ(window->y, 300 - 200);
+    EXPECT_EQ(window->x, GetGameViewHalfWidth() - 297);
+    EXPECT_EQ(window->y, GetGameViewHalfHeight() - 200);
     EXPECT_EQ(window->maleIndicator->visible, 1);
     EXPECT_EQ(window->femaleIndicator->visible, 0);
     EXPECT_EQ(window->maleIndicator->disabled, 1);
