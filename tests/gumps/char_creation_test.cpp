@@ -12,6 +12,7 @@
 #include "frontend/hair_styles.h"
 #include "frontend/login_windows.h"
 #include "frontend/pending_frontend.h"
+#include "creation_install.h"
 #include "gump_fixture.h"
 #include "frontend/frontend_boundary.h"
 #include "gumps/button_gump.h"
@@ -34,8 +35,8 @@ namespace {
 using namespace GumpTest;
 
 /// The pictures checked by eye (FNV-1a over the pixels, low byte first).
-constexpr uint64_t kExpectedMaleHumanHash = 0;
-constexpr uint64_t kExpectedFemaleGargoyleHash = 0;
+constexpr uint64_t kExpectedMaleHumanHash = 9555720298243876630ULL;
+constexpr uint64_t kExpectedFemaleGargoyleHash = 10404410962898610370ULL;
 
 std::vector<FrontEndCall> g_calls;
 
@@ -51,8 +52,8 @@ CListBoxControl* NewestList() { return Newest<CListBoxControl>(&CGump::IsListBox
 
 class CharCreation : public testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(ArtInstall::Open()); }
-    static void TearDownTestSuite() { ArtInstall::Close(); }
+    static void SetUpTestSuite() { ASSERT_TRUE(CreationInstall::Open()); }
+    static void TearDownTestSuite() { CreationInstall::Close(); }
     void SetUp() override {
         ASSERT_TRUE(screen_.Open("character creation"));
         WireFrontEndServices();
@@ -72,6 +73,7 @@ protected:
         FeatureFlagsInternal::ResetForTests();
         ClearCharacterSlots();
         GetNewCharacterRecord() = NewCharacterRecord();
+        CHueControl::SetRandomSource(nullptr);
     }
     CCharCreationGump* Open() {
         OpenCharacterCreationWindow();
@@ -232,7 +234,7 @@ TEST_F(CharCreation, TheHairListOffersTheAllowedStylesAndAPickSetsTheTableIndex)
     window->OnChoiceClicked(window->hairField);
     CListBoxControl* list = NewestList();
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->x, 97);
+    EXPECT_NEAR(list->x + list->width / 2, 97 + 130 / 2, 1) << "widened about its middle for the longest name";
     EXPECT_EQ(list->y, 154);
     EXPECT_EQ(list->count, 10);
     for (int i = 0; i < list->count; ++i) EXPECT_NE(list->itemTexts[i], "Receding");
@@ -353,24 +355,26 @@ TEST_F(CharCreation, NextRefusesBadNamesAndOtherwiseMovesOnToTheProfessionPage) 
 }
 
 TEST_F(CharCreation, ThePageDrawnHeadless) {
+    // Shirt and pants open on the first cell, so that the picture does not depend on the generator.
+    CHueControl::SetRandomSource([] { return 0; });
     CCharCreationGump* window = Open();
     window->facialIndex = 2;
     window->facialGraphic = 8254;
     window->Redraw();
     const std::vector<uint16_t> male = Draw();
     WorldTest::SaveFramePpm(male, "KZ_CREATION_MALE_PPM");
-    // The body's grey in the first skin colour, under the shirt's colour further down.
+    // The head in the skin colour; the swatches' bottom-right corners, below and beside their panels' words.
     const auto at = [](const std::vector<uint16_t>& frame, int x, int y) { return frame[static_cast<size_t>(y) * kW + x]; };
     EXPECT_NE(at(male, 238 + 80, 98 + 20), 0);
-    EXPECT_EQ(at(male, 490 + 60, 154 + 10), HueSwatchColour(window->skinHue));
+    EXPECT_EQ(at(male, 490 + 120, 154 + 23), HueSwatchColour(window->skinHue));
     EXPECT_EQ(HashFrame(male), kExpectedMaleHumanHash);
     window->ChooseSex(1);
     window->ChooseRace(3);
     const std::vector<uint16_t> female = Draw();
     WorldTest::SaveFramePpm(female, "KZ_CREATION_GARGOYLE_PPM");
-    EXPECT_NE(at(female, 490 + 60, 154 + 2 * 45 + 10), HueSwatchColour(window->pantsHue))
+    EXPECT_NE(at(female, 490 + 120, 154 + 2 * 45 + 23), HueSwatchColour(window->pantsHue))
         << "no pants swatch for gargoyles";
-    EXPECT_EQ(at(female, 490 + 60, 154 + 10), HueSwatchColour(window->skinHue));
+    EXPECT_EQ(at(female, 490 + 120, 154 + 23), HueSwatchColour(window->skinHue));
     EXPECT_EQ(HashFrame(female), kExpectedFemaleGargoyleHash);
 }
 

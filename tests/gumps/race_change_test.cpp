@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frontend/race_change_gump.h"
+#include "creation_install.h"
 #include "gump_fixture.h"
 #include "gumps/button_gump.h"
 #include "gumps/gump_manager.h"
@@ -26,14 +27,14 @@ using namespace GumpTest;
 using TestSupport::TestPeer;
 
 /// The picture checked by eye (FNV-1a over the pixels, low byte first).
-constexpr uint64_t kExpectedRaceChangeHash = 0;
+constexpr uint64_t kExpectedRaceChangeHash = 1928726955059885210ULL;
 
 std::vector<uint8_t> Request(uint8_t sex, uint8_t race) { return {0xBF, 0x00, 0x07, 0x00, 0x2A, sex, race}; }
 
 class RaceChange : public testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(ArtInstall::Open()); }
-    static void TearDownTestSuite() { ArtInstall::Close(); }
+    static void SetUpTestSuite() { ASSERT_TRUE(CreationInstall::Open()); }
+    static void TearDownTestSuite() { CreationInstall::Close(); }
     void SetUp() override { ASSERT_TRUE(screen_.Open("race change")); }
     void TearDown() override {
         CloseRaceChangeGump();
@@ -43,21 +44,21 @@ protected:
 };
 
 TEST_F(RaceChange, ARequestOverTheLinkOpensTheWindowAndOkAndCancelAnswerIt) {
-    SetDirectServer(Platform::kLoopbackAddress, 1);
-    TestPeer peer(TestPeer::Role::DirectServer);
-    ASSERT_TRUE(peer.Listening());
+    TestPeer peer(TestPeer::Role::GameServer);
     peer.Accept()
+        .ReadPreamble()
         .Send(Request(0, 1))
         .Expect({0xBF, 0x00, 0x0F, 0x00, 0x2A, 0x03, 0xEA, 0x20, 0x3B, 0x04, 0x4E, 0x00, 0x00, 0x04, 0x4E})
         .Send(Request(1, 2))
         .Expect({0xBF, 0x00, 0x0F, 0x00, 0x2A, 0x03, 0x89, 0x2F, 0xC0, 0x00, 0x34, 0x00, 0x00, 0x00, 0x01})
         .Send(Request(1, 1))
         .Expect({0xBF, 0x00, 0x05, 0x00, 0x2A});
-    peer.Start();
-    EnsureClientSocket();
-    ASSERT_TRUE(ConnectClientSocket(peer.Address(), peer.Port()));
+    // The view keeps its own connection; the link gets one of its own.
+    SetMainConnection(nullptr);
+    TestSupport::OpenGameSocketForPeer();
+    ASSERT_TRUE(TestSupport::ConnectGameSocketToPeer(peer));
     // A male human: OK sends his first colours and short hair.
-    ASSERT_TRUE(TestSupport::PumpNetworkUntil([] { return GetRaceChangeGump() != nullptr; }));
+    ASSERT_TRUE(TestSupport::PumpNetworkUntil([] { return GetRaceChangeGump() != nullptr; })) << peer.Failure();
     RaceChangeGump* window = GetRaceChangeGump();
     EXPECT_EQ(window->x, GetGameViewHalfWidth() - 297);
     EXPECT_EQ(window->y, GetGameViewHalfHeight() - 200);
@@ -66,7 +67,6 @@ TEST_F(RaceChange, ARequestOverTheLinkOpensTheWindowAndOkAndCancelAnswerIt) {
     EXPECT_EQ(window->maleIndicator->disabled, 1);
     OnRaceChangeOk(window);
     EXPECT_EQ(GetRaceChangeGump(), nullptr);
-    GetMainConnection()->FlushAll();
     // A female elf: Long Feather, no facial style, no facial colour.
     ASSERT_TRUE(TestSupport::PumpNetworkUntil([] { return GetRaceChangeGump() != nullptr; }));
     window = GetRaceChangeGump();
@@ -74,16 +74,12 @@ TEST_F(RaceChange, ARequestOverTheLinkOpensTheWindowAndOkAndCancelAnswerIt) {
     EXPECT_EQ(window->humanIndicator->visible, 0);
     EXPECT_EQ(window->elfIndicator->visible, 1);
     OnRaceChangeOk(window);
-    GetMainConnection()->FlushAll();
     // A right click is the cancel: the sub-command alone.
     ASSERT_TRUE(TestSupport::PumpNetworkUntil([] { return GetRaceChangeGump() != nullptr; }));
     GetRaceChangeGump()->OnRightUp(10, 10);
     EXPECT_EQ(GetRaceChangeGump(), nullptr);
-    GetMainConnection()->FlushAll();
-    EXPECT_TRUE(peer.Wait(5000));
-    EXPECT_EQ(peer.Failure(), "");
+    TestSupport::FinishPeer(peer);
     ShutdownClientSocket();
-    ClearDirectServer();
 }
 
 TEST_F(RaceChange, StartValuesFollowSexAndRace) {
@@ -134,7 +130,7 @@ TEST_F(RaceChange, AFemaleHumanMayChooseReceding) {
     for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next)
         if (gump->IsListBoxControl()) list = static_cast<CListBoxControl*>(gump);
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->x, window->x + 42);
+    EXPECT_NEAR(list->x + list->width / 2, window->x + 42 + 130 / 2, 1) << "widened about its middle";
     EXPECT_EQ(list->y, window->y + 74);
     EXPECT_EQ(list->itemTexts[8], "Receding");
     list->highlighted = 8;
@@ -174,8 +170,9 @@ TEST_F(RaceChange, TheWindowDrawnHeadless) {
     ASSERT_TRUE(screen_.ReadBack(frame));
     WorldTest::SaveFramePpm(frame, "KZ_RACE_CHANGE_PPM");
     const auto at = [&](int px, int py) { return frame[static_cast<size_t>(window->y + py) * kW + window->x + px]; };
-    EXPECT_EQ(at(435 + 60, 74 + 10), HueSwatchColour(window->skinHue));
-    EXPECT_EQ(at(435 + 60, 164 + 10), HueSwatchColour(window->facialHue));
+    // The swatches' bottom-right corners, below and beside their panels' words.
+    EXPECT_EQ(at(435 + 120, 74 + 23), HueSwatchColour(window->skinHue));
+    EXPECT_EQ(at(435 + 120, 164 + 23), HueSwatchColour(window->facialHue));
     EXPECT_EQ(HashFrame(frame), kExpectedRaceChangeHash);
 }
 
