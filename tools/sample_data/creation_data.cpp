@@ -198,7 +198,7 @@ void AddCreationTooltips(std::vector<std::u16string>& rows) {
         {40, u"Shirt color"}, {41, u"Pants color"}, {42, u"Skirt color"}, {43, u"Your character's name"},
         {44, u"Back"},        {45, u"Next"}};
     for (const auto& [row, text] : texts) {
-        while (rows.size() <= static_cast<size_t>(row)) rows.push_back(u"(unused)");
+        while (rows.size() <= static_cast<size_t>(row)) rows.push_back(u"");
         rows[static_cast<size_t>(row)] = text;
     }
 }
