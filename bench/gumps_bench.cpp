@@ -23,6 +23,7 @@
 #include "chat/chat_options.h"
 #include "chat/input_window.h"
 #include "frame/boundary_wiring.h"
+#include "frontend/char_creation_gump.h"
 #include "game_windows/bark_gump.h"
 #include "game_windows/status_gump.h"
 #include "game_windows/bark_seams.h"
@@ -38,6 +39,7 @@
 #include "game_windows/skill_gump.h"
 #include "game_windows/tool_tip_gump.h"
 #include "gumps/gump.h"
+#include "gumps/hue_control.h"
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_options.h"
@@ -780,3 +782,62 @@ void BM_SkillUpdatePacket(benchmark::State& state) {
     g_skillGump = nullptr;
 }
 BENCHMARK(BM_SkillUpdatePacket)->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+/// The creation page's art: a grey body, clothes, hair and beard on 160 x 240, the frame pieces and the
+/// preview's ornaments.
+std::vector<TestSupport::KzpEntry> CreationArt() {
+    std::vector<TestSupport::KzpEntry> entries;
+    char name[kPackedNameSize];
+    const auto add = [&](int art, int w, int h, uint16_t colour, int every) {
+        BuildPackedRecordName(kGumpArtRow, art, name);
+        entries.push_back({name, TestSupport::BuildGumpArt(w, h, [=](int x, int y) {
+                               return static_cast<uint16_t>((x + y) % every == 0 ? 0 : colour);
+                           })});
+    };
+    add(1889, 160, 240, 0x4210, 7);
+    for (int art : {1849, 1848, 1890, 1875, 1883}) add(art, 160, 240, 0x5294, 3);
+    for (int art = 1800; art <= 1804; ++art) add(art, 40, 20, 0x2108, 11);
+    for (int art = 3600; art <= 3608; ++art) add(art, 8, 8, 0x3DEF, 13);
+    add(3604, 32, 32, 0x1084, 17);
+    return entries;
+}
+
+}  // namespace
+
+// The creation page's whole repaint with hair and a beard, as every change of a style or colour runs it.
+void BM_CreationRedraw(benchmark::State& state) {
+    TestSupport::MinimalInstallSession session({TestSupport::PackageFile(kGumpArtRow, CreationArt())});
+    auto* window = new CCharCreationGump();
+    window->facialIndex = 2;
+    window->facialGraphic = 8254;
+    for (auto _ : state) {
+        window->Redraw();
+        benchmark::DoNotOptimize(window->surfaces[0].surface->At(300, 150));
+    }
+    state.counters["redraws_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    delete window;
+}
+BENCHMARK(BM_CreationRedraw)->Unit(benchmark::kMicrosecond);
+
+// The shirt picker's per-frame hover over its 50 x 20 grid: the cell under the pointer chosen and the grid
+// repainted (the owner's preview is the redraw above).
+void BM_HueControlHover(benchmark::State& state) {
+    TestSupport::MinimalInstallSession session({TestSupport::PackageFile(kGumpArtRow, CreationArt())});
+    auto* owner = new BenchGump(0, 0, 640, 480, 0x1084);
+    auto* picker = new CHueControl(489, 138, 125, 280, 3, nullptr, 3604, false);
+    CGump::Attach(picker, owner);
+    picker->visible = 1;
+    int step = 0;
+    for (auto _ : state) {
+        picker->OnMouseOver((step * 7) % 125, (step * 13) % 280);
+        ++step;
+        benchmark::DoNotOptimize(picker->selectedHue);
+    }
+    state.counters["hovers_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    delete owner;
+}
+BENCHMARK(BM_HueControlHover)->Unit(benchmark::kMicrosecond);

@@ -7,6 +7,7 @@
 
 #include "assets/legacy/localisation.h"
 #include "base/wide_string.h"
+#include "frontend/char_creation_gump.h"
 #include "frontend/frontend_boundary.h"
 #include "frontend/frontend_registry.h"
 #include "frontend/login_road.h"

@@ -74,7 +74,6 @@ void StartCharacterCreation() {
     ReportFrontEndCall("StartCharacterCreation");
     CLoginGump::NewCharacter(GetCharacterSelection());
 }
-void OpenCharacterCreationWindow() { ReportFrontEndCall("OpenCharacterCreationWindow"); }
 void MarkCharacterSelectionChanged() {
     ReportFrontEndCall("MarkCharacterSelectionChanged");
     if (CLoginGump* window = GetCharacterSelection()) window->visible = 1;
@@ -83,6 +82,9 @@ void RunCharacterSelectionDefaultAction() {
     ReportFrontEndCall("RunCharacterSelectionDefaultAction");
     if (CLoginGump* window = GetCharacterSelection()) OnCharSelectPlay(window);
 }
+
+// Until h49w's window lands:
+void OpenProfessionGump() { ReportFrontEndCall("OpenProfessionGump"); }
 
 void CloseFrontEndWindows() {
     // Out of the front end: the login box, the character list and the creation windows go.

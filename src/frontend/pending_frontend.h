@@ -49,12 +49,14 @@ void ClearCharacterSelection();
 void ShowCharacterSelectionWindow();
 /// `CLoginGump::NewCharacter`: starts the character creation.
 void StartCharacterCreation();
-/// The character creation window (`CCharCreationGump`) as `CurrentCharCreation`, attached at the top.
-void OpenCharacterCreationWindow();
 /// Marks the window as changed, so that it is drawn again.
 void MarkCharacterSelectionChanged();
 /// The window's default action (play the selected character), run by the automatic login.
 void RunCharacterSelectionDefaultAction();
+
+// Until h49w's window lands:
+/// `ProfessionGump`: the profession page, made, registered as `CurrentProfession` and attached at the top.
+void OpenProfessionGump();
 
 // World entry.
 /// Clears the front-end mode flag and destroys the front-end windows that are open: the waiting window,

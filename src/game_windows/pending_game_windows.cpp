@@ -188,8 +188,6 @@ void AddPartyChatLine(const char16_t* line) {
     ReportPendingCall("AddPartyChatLine");
     if (g_partyChatGump != nullptr && line != nullptr) g_partyChatGump->AddLine(CWideString(line));
 }
-void RaceChangeGump(int32_t first, int32_t second) { ReportPendingCall("RaceChangeGump", {first, second}); }
-void CloseRaceChangeGump() { ReportPendingCall("CloseRaceChangeGump"); }
 void DeleteModalMessageBox() { ReportPendingCall("DeleteModalMessageBox"); }
 void DeleteAllOverheadTexts() { ReportPendingCall("DeleteAllOverheadTexts"); }
 void StartDeathScreenEffect() { ReportPendingCall("StartDeathScreenEffect"); }

@@ -122,7 +122,7 @@ void CloseTargetStatusGumpsOf(CMobile& mobile);
 
 // ---- Status, skill, party and general-information windows not built yet (status bars `CStatusGump`,
 // the target health bar `CTargetStatusGump`, the target reticle `CSplatGump`, target bars `TargetGump`,
-// the party window and chat, the damage numbers, `RaceChangeGump`, the skills window `CSkillGump`, the
+// the party window and chat, the damage numbers, the skills window `CSkillGump`, the
 // paperdoll `CPaperdollGump`, the death screen, the house design cache and designer). ----
 
 /// `CTargetStatusGump::UpdateFields` when the target health bar shows the serial (a null name keeps it).
@@ -157,9 +157,6 @@ void ShowPartyGumpControls(bool leader);
 void AddPartyChatLine(const char16_t* line);
 /// `RebuildPartyTargetList`: rebuilds the party category of the target lists.
 void RebuildPartyTargetList();
-/// `RaceChangeGump` (first, second) made and attached at the top; closing the open one.
-void RaceChangeGump(int32_t first, int32_t second);
-void CloseRaceChangeGump();
 /// The death screen's parts: the modal message box, every overhead text, and the world
 /// view's full-screen effect from step 0 with its closing flag set.
 void DeleteModalMessageBox();

@@ -13,6 +13,8 @@ constexpr uint16_t kFirstSpecial = 9;
 constexpr uint16_t kSecondSpecial = 10;
 constexpr uint16_t kStatusBarClosed = 12;
 constexpr uint16_t kHouseDesign = 30;
+constexpr uint16_t kRaceChange = 0x2A;
+constexpr int kRaceChangeValues = 5;
 constexpr uint8_t kEscalationType = 0xF7;
 
 uint32_t UnitCount(const char16_t* text) {
@@ -52,6 +54,18 @@ void SendStatusBarClosed(uint32_t serial) {
     PacketBuffer<16> packet;
     BeginGeneralInfoPacket(packet, kStatusBarClosed);
     PacketWriteU32(packet, serial);
+    SendPacket(packet);
+}
+
+void BuildRaceChangeReply(OutPacket& packet, const uint16_t* values) {
+    BeginGeneralInfoPacket(packet, kRaceChange);
+    if (values == nullptr) return;
+    for (int i = 0; i < kRaceChangeValues; ++i) PacketWriteU16(packet, values[i]);
+}
+
+void SendRaceChangeReply(const uint16_t* values) {
+    PacketBuffer<32> packet;
+    BuildRaceChangeReply(packet, values);
     SendPacket(packet);
 }
 

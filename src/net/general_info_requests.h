@@ -16,6 +16,10 @@ void SendFirstCombatSpecial();
 void SendSecondCombatSpecial();
 /// Sub-command 12: a status bar of the serial went away. Main connection only.
 void SendStatusBarClosed(uint32_t serial);
+/// Sub-command 0x2A: the race change answer, five big-endian u16 (skin hue, hair graphic, hair hue, facial
+/// graphic, facial hue); with no values (a cancel) the sub-command alone.
+void BuildRaceChangeReply(OutPacket& packet, const uint16_t* values);
+void SendRaceChangeReply(const uint16_t* values);
 /// Sub-command 30: asks for a house's design.
 void SendHouseDesignRequest(uint32_t houseSerial);
 

@@ -86,6 +86,11 @@ void ResetLoginFlow() {
 // Login session: the shard and character chosen.
 LoginChoices g_loginChoices;
 
+NewCharacterRecord& GetNewCharacterRecord() {
+    static NewCharacterRecord record;
+    return record;
+}
+
 void ForgetLoginChoices() {
     g_loginChoices.shardName.clear();
     g_loginChoices.characterName.clear();

@@ -60,6 +60,8 @@ struct LoginChoices {
     std::string characterPassword;  ///< what the play dialog took for it; empty without the dialog
 };
 extern LoginChoices g_loginChoices;
+/// The character the creation pages make: each page writes its values, the start-location page sends it.
+NewCharacterRecord& GetNewCharacterRecord();
 /// Empties both names and wipes the character password.
 void ForgetLoginChoices();
 

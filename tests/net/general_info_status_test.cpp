@@ -12,6 +12,7 @@
 #include <array>
 
 #include "assets/legacy/difference_lists.h"
+#include "frontend/race_change_gump.h"
 #include "general_info_status_harness.h"
 #include "game_windows/game_window_options.h"
 #include "game_windows/paperdoll_gump.h"
@@ -307,11 +308,12 @@ TEST_F(GeneralInfoStatus, SmallNoticesReachTheirOwners) {
 
     Dispatch(GeneralInfoPacket(0x27, {0, 0, 0, 1, 'a', 0, 5, 0, 0, 0, 1}));
 
-    Dispatch(GeneralInfoPacket(0x2A, {1, 0x80}));
-    EXPECT_EQ(CountCalls("CloseRaceChangeGump"), 1);
-    EXPECT_EQ(CountCalls("RaceChangeGump"), 0);
     Dispatch(GeneralInfoPacket(0x2A, {1, 0x02}));
-    EXPECT_EQ(CountCalls("RaceChangeGump"), 1);
+    ASSERT_NE(GetRaceChangeGump(), nullptr);
+    EXPECT_EQ(GetRaceChangeGump()->sex, 1);
+    EXPECT_EQ(GetRaceChangeGump()->race, 2);
+    Dispatch(GeneralInfoPacket(0x2A, {1, 0x80}));
+    EXPECT_EQ(GetRaceChangeGump(), nullptr) << "a negative race closes the window and opens none";
 
     Dispatch(GeneralInfoPacket(0x2B, {0x02, 0x00, 9, 4}));  // a 16-bit serial
     EXPECT_EQ(Mobile(kOrla)->serverPoseAction, 9);

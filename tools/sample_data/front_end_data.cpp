@@ -6,6 +6,7 @@
 #include <string>
 
 #include "assets/legacy/data_file_table.h"
+#include "creation_data.h"
 #include "glyph_pattern.h"
 #include "support/index_file_writer.h"
 #include "support/interface_writers.h"
@@ -163,6 +164,7 @@ TestSupport::StringTableContents TooltipsTable() {
     table.texts = {u"Visit the home page",   u"Manage your account", u"Get support",    u"(unused)",
                    u"(unused)",              u"Watch the intro",     u"See the credits", u"(unused)",
                    u"Log in",                u"Your account name",   u"Your password",   u"Quit the game"};
+    AddCreationTooltips(table.texts);
     return table;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "buff_data.h"
+#include "creation_data.h"
 #include "front_end_data.h"
 #include "glyph_pattern.h"
 #include "house_data.h"
@@ -71,6 +72,7 @@ std::vector<ClilocRecord> EnglishTexts() {
     for (const ClilocRecord& text : SampleData::HouseTexts()) texts.push_back(text);
     for (const ClilocRecord& text : BuffTexts()) texts.push_back(text);
     for (const ClilocRecord& text : SmallWindowTexts()) texts.push_back(text);
+    for (const ClilocRecord& text : SampleData::CreationTexts()) texts.push_back(text);
     return texts;
 }
 

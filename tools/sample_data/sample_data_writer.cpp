@@ -35,6 +35,7 @@
 #include "container_data.h"
 #include "paperdoll_data.h"
 #include "skills_data.h"
+#include "creation_data.h"
 #include "edit_list_data.h"
 #include "journal_data.h"
 #include "weather_data.h"
@@ -562,6 +563,7 @@ bool WritePackages(const fs::path& folder) {
     SampleData::AddCursorArt(art);
     SampleData::AddEffectItemArt(art);
     SampleData::AddMovingEffectItemArt(art);
+    SampleData::AddCreationItemArt(art);
 
     std::vector<KzpEntry> gumps;
     const int gumpNumbers[] = {1, 2, 3, 100, 101, 102, 103};
@@ -588,6 +590,7 @@ bool WritePackages(const fs::path& folder) {
     SampleData::AddStatusPartyGumpArt(gumps);
     SampleData::AddSkillsGumpArt(gumps);
     SampleData::AddProfessionGumpArt(gumps);
+    SampleData::AddCreationGumpArt(gumps);
     const struct {
         int row;
         const std::vector<KzpEntry>& entries;

@@ -28,6 +28,7 @@ void AddAllTopics(RuleBook& rules) {
     AddHouseRules(rules);
     AddPaperdollRules(rules);
     AddSkillsRules(rules);
+    AddRaceChangeRules(rules);
 }
 
 namespace {

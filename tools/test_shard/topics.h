@@ -98,6 +98,10 @@ void AnswerSkillsRequest(RuleContext& context);
 /// topic); false for any other serial.
 bool UseStatusTopicObject(RuleContext& context, uint32_t serial);
 
+/// race_change_topic.cpp: a mirror beside the player whose use asks for a race change (0xBF 0x2A); the
+/// answer logged.
+void AddRaceChangeRules(RuleBook& rules);
+
 /// A topic that owns a serial answers its use requests: the container topic keeps 0x06 and hands it a serial
 /// it does not own itself. The handler answers true when it answered.
 using UseHandOver = bool (*)(RuleContext& context, uint32_t serial);

@@ -5,6 +5,7 @@
 
 #include "assets/legacy/allocation.h"
 #include "assets/legacy/difference_lists.h"
+#include "frontend/race_change_gump.h"
 #include "game_windows/damage_numbers.h"
 #include "game_windows/pending_game_windows.h"
 #include "gumps/context_menu.h"
@@ -315,8 +316,9 @@ void ReadRaceChange(PacketReader& reader) {
     const uint8_t first = reader.U8();
     const uint8_t second = reader.U8();
     if (!reader.Ok()) return;
+    // The first byte is the sex, the second the race; a negative race asks only for the window to go.
     CloseRaceChangeGump();
-    if ((second & 0x80) == 0) RaceChangeGump(first, second);
+    if ((second & 0x80) == 0) OpenRaceChangeGump(first, second);
 }
 
 void ReadMobileAction(PacketReader& reader) {
