@@ -84,12 +84,25 @@ void RunCharacterSelectionDefaultAction() {
     if (CLoginGump* window = GetCharacterSelection()) OnCharSelectPlay(window);
 }
 
+// Until h50a's window lands:
+CCharCreationGump::CCharCreationGump() : CGump(0, 0, 0, nullptr, 1, 640, 480) { kindName = "CharCreation gump"; }
+CCharCreationGump::~CCharCreationGump() {
+    if (CurrentCharCreation == this) CurrentCharCreation = nullptr;
+}
+
+// Until h49w's window lands:
+ProfessionGump::ProfessionGump() : CGump(0, 0, 0, nullptr, 1, 640, 480) {}
+ProfessionGump::~ProfessionGump() {
+    if (CurrentProfession == this) CurrentProfession = nullptr;
+}
+
 void CloseFrontEndWindows() {
     // Out of the front end: the login box, the character list and the creation windows go.
     g_worldEntered = true;
     DestroyCurrentWaitingBox();
     DestroyRegisteredGump(CurrentCharSelection);
     DestroyRegisteredGump(CurrentCharCreation);
+    DestroyRegisteredGump(CurrentProfession);
     DestroyRegisteredGump(CurrentStartLocation);
     ReportFrontEndCall("CloseFrontEndWindows");
 }

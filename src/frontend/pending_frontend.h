@@ -58,11 +58,41 @@ void RunCharacterSelectionDefaultAction();
 
 // World entry.
 /// Clears the front-end mode flag and destroys the front-end windows that are open: the waiting window,
-/// the selection list window, the character creation window and the start-location window.
+/// the selection list window and the three creation pages (the hidden profession page among them).
 void CloseFrontEndWindows();
 
 /// Returns the state the windows above keep to its start (the observer's installation does it).
 void ResetPendingFrontEndWindows();
+
+// Until h50a's window lands:
+#include "gumps/gump.h"
+/// The appearance page as the start-location page reads it: sex, race, styles and hues as the pickers give
+/// them. Its destructor clears `CurrentCharCreation`.
+class CCharCreationGump : public CGump {
+public:
+    CCharCreationGump();
+    ~CCharCreationGump() override;
+    bool IsCharCreationGump() const override { return true; }
+    int32_t sex = 0;
+    int32_t race = 1;
+    int32_t hairIndex = 1;
+    int32_t facialIndex = 0;
+    int32_t hairGraphic = 8251;
+    int32_t facialGraphic = 0;
+    int32_t skinHue = 0;
+    int32_t hairHue = 0;
+    int32_t facialHue = 0;
+    int32_t pantsHue = 0;
+    int32_t shirtHue = 0;
+};
+
+// Until h49w's window lands:
+/// The profession page: a 640 x 480 window; its destructor clears `CurrentProfession`.
+class ProfessionGump : public CGump {
+public:
+    ProfessionGump();
+    ~ProfessionGump() override;
+};
 
 // ---- Calls up a floor into the options window, not built yet: claimed into the gump framework's boundary
 // table at start-up (frame/boundary_wiring.cpp). ----
