@@ -15,6 +15,7 @@
 #include "house_data.h"
 #include "notice_data.h"
 #include "selection_screen_data.h"
+#include "start_location_data.h"
 #include "small_windows_data.h"
 #include "support/index_file_writer.h"
 
@@ -70,6 +71,7 @@ std::vector<ClilocRecord> EnglishTexts() {
     for (const ClilocRecord& text : SampleData::HouseTexts()) texts.push_back(text);
     for (const ClilocRecord& text : BuffTexts()) texts.push_back(text);
     for (const ClilocRecord& text : SmallWindowTexts()) texts.push_back(text);
+    for (const ClilocRecord& text : StartLocationTexts()) texts.push_back(text);
     return texts;
 }
 

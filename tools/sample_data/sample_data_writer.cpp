@@ -24,6 +24,7 @@
 #include "notice_data.h"
 #include "login_config_data.h"
 #include "selection_screen_data.h"
+#include "start_location_data.h"
 #include "small_windows_data.h"
 #include "support/flat_file_writer.h"
 #include "support/index_file_writer.h"
@@ -587,6 +588,7 @@ bool WritePackages(const fs::path& folder) {
     SampleData::AddSmallWindowGumpArt(gumps);
     SampleData::AddPaperdollGumpArt(gumps);
     SampleData::AddStatusPartyGumpArt(gumps);
+    SampleData::AddStartLocationGumpArt(gumps);
     const struct {
         int row;
         const std::vector<KzpEntry>& entries;
