@@ -24,7 +24,6 @@ namespace {
 
 // Login session: the state of the login and the flow's random numbers.
 LoginFlowState g_loginFlow;
-NewCharacterRecord g_newCharacter;
 LoginRandomSource g_randomSource = nullptr;
 std::minstd_rand g_randomEngine;
 
@@ -82,11 +81,15 @@ LoginFlowState& GetLoginFlow() { return g_loginFlow; }
 void ResetLoginFlow() {
     WipeText(g_loginFlow.password);
     g_loginFlow = LoginFlowState();
-    g_newCharacter = NewCharacterRecord();
 }
 
 // Login session: the shard and character chosen.
 LoginChoices g_loginChoices;
+
+NewCharacterRecord& GetNewCharacterRecord() {
+    static NewCharacterRecord record;
+    return record;
+}
 
 void ForgetLoginChoices() {
     g_loginChoices.shardName.clear();
@@ -318,8 +321,6 @@ void BuildClientRecord(uint8_t (&record)[30], uint8_t createByte) {
         record[kClientRecordCounterOffset + i] = static_cast<uint8_t>(counter >> (24 - 8 * i));
     record[14] = createByte;
 }
-
-NewCharacterRecord& GetNewCharacterRecord() { return g_newCharacter; }
 
 void SendPlayRequest(const char* characterName, int32_t slot) {
     g_loginFlow.selectedSlot = slot;

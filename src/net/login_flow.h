@@ -60,6 +60,8 @@ struct LoginChoices {
     std::string characterPassword;  ///< what the play dialog took for it; empty without the dialog
 };
 extern LoginChoices g_loginChoices;
+/// The character the creation pages make: each page writes its values, the start-location page sends it.
+NewCharacterRecord& GetNewCharacterRecord();
 /// Empties both names and wipes the character password.
 void ForgetLoginChoices();
 
@@ -102,10 +104,6 @@ void ClearRelayState();
 /// settings flag, bytes 10-13 the play counter after adding one (big-endian; also stored in configuration
 /// key 143), byte 14 the create byte.
 void BuildClientRecord(uint8_t (&record)[30], uint8_t createByte);
-/// The new character as the creation pages fill it: the appearance page its name, the profession page its
-/// statistics, skills and profession, the start-location page the rest, whose Next sends it. Login session,
-/// main thread only; `ResetLoginFlow` empties it.
-NewCharacterRecord& GetNewCharacterRecord();
 /// Sends the play request (the front end's `EnterWorld` shows its box first).
 void SendPlayRequest(const char* characterName, int32_t slot);
 /// Sends the creation request with the settings flag set (the front end's `CreateCharacter` shows its box
