@@ -14,7 +14,9 @@ shift 4
 # The shard leaves the sample account's agreement as it is: a first run shows the agreement window, and
 # accepting it there writes "agreement.txt" into the account's folder. Without the shard (a port taken, say)
 # the client starts all the same.
-"$shard" --exit-with-parent >"$shard_log" 2>&1 &
+# KZ_SHARD_OPTIONS adds the shard's own options (such as --new-account) for this run.
+read -r -a shard_options <<< "${KZ_SHARD_OPTIONS:-}"
+"$shard" --exit-with-parent "${shard_options[@]}" >"$shard_log" 2>&1 &
 shard_pid=$!
 for _ in $(seq 50); do
     if grep -q "ready:" "$shard_log" || ! kill -0 "$shard_pid" 2>/dev/null; then break; fi

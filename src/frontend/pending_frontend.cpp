@@ -83,8 +83,12 @@ void RunCharacterSelectionDefaultAction() {
     if (CLoginGump* window = GetCharacterSelection()) OnCharSelectPlay(window);
 }
 
-// Until h49w's window lands:
+// Until the profession window lands:
 void OpenProfessionGump() { ReportFrontEndCall("OpenProfessionGump"); }
+ProfessionGump::ProfessionGump() : CGump(0, 0, 0, nullptr, 1, 640, 480) {}
+ProfessionGump::~ProfessionGump() {
+    if (CurrentProfession == this) CurrentProfession = nullptr;
+}
 
 void CloseFrontEndWindows() {
     // Out of the front end: the login box, the character list and the creation windows go.
@@ -92,6 +96,7 @@ void CloseFrontEndWindows() {
     DestroyCurrentWaitingBox();
     DestroyRegisteredGump(CurrentCharSelection);
     DestroyRegisteredGump(CurrentCharCreation);
+    DestroyRegisteredGump(CurrentProfession);
     DestroyRegisteredGump(CurrentStartLocation);
     ReportFrontEndCall("CloseFrontEndWindows");
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "gumps/gump.h"
+
 /// Set to 22 when an action starts; each world tick lowers it by one.
 extern int ActionDelayCounter;
 void MacroTick();
@@ -54,13 +56,19 @@ void MarkCharacterSelectionChanged();
 /// The window's default action (play the selected character), run by the automatic login.
 void RunCharacterSelectionDefaultAction();
 
-// Until h49w's window lands:
+// Until the profession window lands:
 /// `ProfessionGump`: the profession page, made, registered as `CurrentProfession` and attached at the top.
 void OpenProfessionGump();
+/// The profession page: a 640 x 480 window; its destructor clears `CurrentProfession`.
+class ProfessionGump : public CGump {
+public:
+    ProfessionGump();
+    ~ProfessionGump() override;
+};
 
 // World entry.
 /// Clears the front-end mode flag and destroys the front-end windows that are open: the waiting window,
-/// the selection list window, the character creation window and the start-location window.
+/// the selection list window and the three creation pages (the hidden profession page among them).
 void CloseFrontEndWindows();
 
 /// Returns the state the windows above keep to its start (the observer's installation does it).

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,6 +34,7 @@
 #include "net/handlers/play_commands.h"
 #include "net/handlers/server_gump_handlers.h"
 #include "net/login_flow.h"
+#include "net/login_packets.h"
 #include "net/movement_requests.h"
 #include "net/packet_dispatch.h"
 #include "net/packet_reader.h"
@@ -208,6 +210,7 @@ protected:
         std::vector<std::string> arguments = {KZ_TEST_SHARD_BINARY, "--login-port", "0", "--game-port", "0",
                                               "--ping-port", "0"};
         if (AcceptsAgreement()) arguments.push_back("--accept-agreement");
+        for (const std::string& option : ShardOptions()) arguments.push_back(option);
         shard_ = std::make_unique<TestSupport::ChildProcess>(arguments, std::vector<std::string>{});
         ASSERT_TRUE(shard_->Started());
         ASSERT_TRUE(shard_->WaitForStderr("ready:", 20000)) << shard_->Stderr();
@@ -224,6 +227,8 @@ protected:
 
     /// Whether the shard marks the sample account's agreement as accepted before the client logs in.
     virtual bool AcceptsAgreement() const { return true; }
+    /// The shard's further options.
+    virtual std::vector<std::string> ShardOptions() const { return {}; }
 
     void TearDown() override {
         ShutdownClientSocket();
@@ -683,6 +688,89 @@ TEST_F(LocalTestShardWithoutAgreement, ShowsTheAgreementThenTheShardListOnceAcce
     EXPECT_TRUE(fs::exists(file));
     GetFrontEndBoundary().createAgreementWindow.Reset();
     ResetAgreementFlow();
+}
+
+// Character creation on the shard: every race, profession and skill is granted (the features and list flags),
+// start cities lie on two facets; an empty name and a taken slot are refused; a free slot takes the new
+// character, which enters the world under its name and is listed at the next login.
+TEST_F(LocalTestShard, CreatesACharacterInAFreeSlotAndRefusesATakenSlotOrAnEmptyName) {
+    SetLocalIPv4AddressOverride(Platform::kLoopbackAddress);
+    LogIn(kPassword);
+    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("OpenShardSelectionWindow") == 1; })) << shard_->Stderr();
+    SendShardChoice(1);
+    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("ShowCharacterSelectionWindow") == 1; })) << shard_->Stderr();
+    EXPECT_EQ(GetFeatureMask(), 0x10u | 0x40u | 0x80u | 0x10000u);
+    EXPECT_EQ(GetCharacterListFlags() & 0x1A8u, 0x08u | 0x20u | 0x80u | 0x100u);
+    std::vector<uint32_t> facets;
+    for (const StartLocation& location : GetCharacterList().locations) facets.push_back(location.facet);
+    EXPECT_EQ(facets, (std::vector<uint32_t>{0, 0, 1}));
+
+    static std::vector<uint8_t> errors;
+    errors.clear();
+    const PacketHandler savedError = SetPacketHandler(0x53, [](PacketView packet) {
+        if (packet.size == 2) errors.push_back(packet.data[1]);
+    });
+    const auto create = [](const char* name, uint32_t slot) {
+        NewCharacterRecord character;
+        std::strncpy(character.name, name, sizeof(character.name));
+        character.race = 1;
+        character.strength = 45;
+        character.dexterity = 35;
+        character.intelligence = 10;
+        character.slot = slot;
+        SendCreateCharacter(character);
+    };
+    create("   ", 3);
+    ASSERT_TRUE(PumpUntil([] { return errors.size() == 1; })) << shard_->Stderr();
+    create("Wren", 1);
+    ASSERT_TRUE(PumpUntil([] { return errors.size() == 2; })) << shard_->Stderr();
+    EXPECT_NE(shard_->Stderr().find("slot 1 holds Mira"), std::string::npos) << shard_->Stderr();
+    create("Wren", 3);
+    ASSERT_TRUE(PumpUntil([] { return g_entryCompletes.load() == 1; })) << shard_->Stderr();
+    SetPacketHandler(0x53, savedError);
+    EXPECT_EQ(errors.size(), 2u);
+    EXPECT_EQ(g_player->serial, 0x103u);
+    g_names.clear();
+    const PacketHandler savedNames = SetPacketHandler(0x98, RecordName);
+    PacketBuffer<16> request;
+    BuildNameRequestPacket(request, 0x103);
+    SendPacket(request);
+    const bool named = PumpUntil([] { return !g_names.empty(); });
+    SetPacketHandler(0x98, savedNames);
+    ASSERT_TRUE(named) << shard_->Stderr();
+    EXPECT_EQ(g_names[0], "259 Wren");
+
+    // The next login lists the new character in its slot.
+    ShutdownClientSocket();
+    DestroyPingWorker();
+    ResetLoginFlow();
+    LogIn(kPassword);
+    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("OpenShardSelectionWindow") == 2; })) << shard_->Stderr();
+    SendShardChoice(1);
+    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("ShowCharacterSelectionWindow") == 2; })) << shard_->Stderr();
+    EXPECT_EQ(GetCharacterList().slots[3].name, "Wren");
+    EXPECT_EQ(FrontEndCallsOf("AddCharacterToSelection").size(), 3u + 4u);
+}
+
+/// The shard with --new-account: the sample account has no characters yet.
+class LocalTestShardNewAccount : public LocalTestShard {
+protected:
+    std::vector<std::string> ShardOptions() const override { return {"--new-account"}; }
+};
+
+TEST_F(LocalTestShardNewAccount, ListsNoCharacterSoCreationOpensAndTheFirstTakesSlotZero) {
+    SetLocalIPv4AddressOverride(Platform::kLoopbackAddress);
+    LogIn(kPassword);
+    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("OpenShardSelectionWindow") == 1; })) << shard_->Stderr();
+    SendShardChoice(1);
+    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("OpenCharacterCreationWindow") == 1; })) << shard_->Stderr();
+    EXPECT_EQ(CountFrontEndCalls("ShowCharacterSelectionWindow"), 0u);
+    EXPECT_EQ(CountFrontEndCalls("AddCharacterToSelection"), 0u);
+    NewCharacterRecord character;
+    std::strncpy(character.name, "Wren", sizeof(character.name));
+    SendCreateCharacter(character);
+    ASSERT_TRUE(PumpUntil([] { return g_entryCompletes.load() == 1; })) << shard_->Stderr();
+    EXPECT_EQ(g_player->serial, 0x100u);
 }
 
 }  // namespace

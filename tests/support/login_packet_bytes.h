@@ -90,6 +90,13 @@ inline Bytes CharacterListAfterDeletionPacket(const std::vector<CharacterSlot>& 
     return Close(b);
 }
 
+/// 0xB9 (5): the server's feature flags.
+inline Bytes FeatureFlagsPacket(uint32_t flags) {
+    Bytes b = {0xB9};
+    Put32(b, flags);
+    return b;
+}
+
 /// 0x82 (2): the login is refused for the reason.
 inline Bytes LoginDeniedPacket(uint8_t reason) { return {0x82, reason}; }
 /// 0x85 (2): the deletion is refused for the reason.

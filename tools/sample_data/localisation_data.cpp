@@ -17,6 +17,7 @@
 #include "notice_data.h"
 #include "profession_data.h"
 #include "selection_screen_data.h"
+#include "start_location_data.h"
 #include "small_windows_data.h"
 #include "support/index_file_writer.h"
 
@@ -73,6 +74,7 @@ std::vector<ClilocRecord> EnglishTexts() {
     for (const ClilocRecord& text : BuffTexts()) texts.push_back(text);
     for (const ClilocRecord& text : SmallWindowTexts()) texts.push_back(text);
     for (const ClilocRecord& text : SampleData::CreationTexts()) texts.push_back(text);
+    for (const ClilocRecord& text : StartLocationTexts()) texts.push_back(text);
     return texts;
 }
 

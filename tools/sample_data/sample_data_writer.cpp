@@ -25,6 +25,7 @@
 #include "profession_data.h"
 #include "login_config_data.h"
 #include "selection_screen_data.h"
+#include "start_location_data.h"
 #include "small_windows_data.h"
 #include "support/flat_file_writer.h"
 #include "support/index_file_writer.h"
@@ -591,6 +592,7 @@ bool WritePackages(const fs::path& folder) {
     SampleData::AddSkillsGumpArt(gumps);
     SampleData::AddProfessionGumpArt(gumps);
     SampleData::AddCreationGumpArt(gumps);
+    SampleData::AddStartLocationGumpArt(gumps);
     const struct {
         int row;
         const std::vector<KzpEntry>& entries;

@@ -22,6 +22,9 @@ constexpr uint8_t kDeniedOther = 0xFF;
 // 0x85 reasons: a wrong character password, no such character.
 constexpr uint8_t kDeleteBadPassword = 0;
 constexpr uint8_t kDeleteNoCharacter = 1;
+// What the game login grants: the server's features and the character list's flags.
+constexpr uint32_t kFeatures = 0x10 | 0x40 | 0x80 | 0x10000;
+constexpr uint32_t kListFlags = 0x08 | 0x20 | 0x80 | 0x100;
 
 bool IsSampleAccount(const ShardState& shard, std::string_view account, std::string_view password) {
     return account == shard.account && password == shard.password;
@@ -95,8 +98,12 @@ void GameLogin(RuleContext& context, PacketView packet) {
     link.State().gameLogin = true;
     link.Log(std::string("game login of ") + account + (link.IsLoginLink() ? " on the login link" : "") +
              "; character list sent");
-    // Flags: context menus (0x08) and the newer property-list notices (0x20).
-    link.Send(TestSupport::CharacterListPacket(context.shard.characters, context.shard.startLocations, 0x08 | 0x20));
+    // Features (0xB9) and list flags, so that every race, profession and skill of character creation shows:
+    // context menus (0x08) and the newer property-list notices (0x20); the professions and skills of two
+    // expansions (features 0x10 and 0x40, flags 0x20 and 0x80), elves (feature 0x80, flag 0x100) and
+    // gargoyles (feature 0x10000).
+    link.Send(TestSupport::FeatureFlagsPacket(kFeatures));
+    link.Send(TestSupport::CharacterListPacket(context.shard.characters, context.shard.startLocations, kListFlags));
 }
 
 // 0x83: deletes a character of the list for this run of the shard; its character password must match.

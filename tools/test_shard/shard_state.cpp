@@ -1,6 +1,8 @@
 // The sample account, its characters and the listed shards.
 #include "shard_state.h"
 
+#include "start_location_data.h"
+
 #include <random>
 
 namespace TestShard {
@@ -13,12 +15,10 @@ ShardState::ShardState(const ShardSettings& shardSettings)
         {2, "Northwatch", 60, -5, 0x7F000002u},
         {3, "Far Isles", 90, 50, 0x7F000003u},
     };
-    // One character asks for its character password in the play dialog.
-    characters = {{"Rowan", ""}, {"Mira", ""}, {"Tobias", "sesame"}};
-    startLocations = {
-        {0, "Orskavel", "The Old Well", 6, 6, 0, 0, 0},
-        {1, "Orskavel", "The Stone Wall", 5, 9, 0, 0, 0},
-    };
+    // One character asks for its character password in the play dialog; a new account has none.
+    if (!settings.newAccount) characters = {{"Rowan", ""}, {"Mira", ""}, {"Tobias", "sesame"}};
+    for (const SampleData::StartCity& city : SampleData::kStartCities)
+        startLocations.push_back({city.index, city.city, city.building, city.x, city.y, 0, city.facet, city.description});
     std::random_device random;
     nextRelayKey = random() | 1;  // never 0: 0 marks a link without a relay
 }

@@ -22,6 +22,7 @@ struct ShardSettings {
     uint16_t gamePort = 7780;
     uint16_t pingPort = 12000;       // where the client probes each listed shard
     bool acceptAgreement = false;    // mark the agreement as accepted for the sample account, then serve
+    bool newAccount = false;         // the sample account starts without characters
     std::string account = kSampleAccount;
     std::string password = kSamplePassword;
 };
@@ -33,8 +34,10 @@ struct ShardState {
     std::string password;
     /// The shard list: the first answers pings, the second is silent, the third stands at time zone 50.
     std::vector<TestSupport::ShardEntry> shards;
-    /// The account's character slots (a deleted character leaves its slot empty until the shard restarts).
+    /// The account's character slots (a deleted character leaves its slot empty, a created one fills its slot,
+    /// until the shard restarts).
     std::vector<TestSupport::CharacterSlot> characters;
+    /// Where a new character may start: two cities of facet 0 and one of facet 1, each with its description.
     std::vector<TestSupport::StartLocation> startLocations;
     /// The login key byte sent with the shard list.
     uint8_t loginKey = 0x33;

@@ -9,6 +9,7 @@ void AddAllTopics(RuleBook& rules) {
     AddLoginRules(rules);
     AddSessionRules(rules);
     AddWorldRules(rules);
+    AddCreationRules(rules);
     AddCombatRules(rules);
     AddMovementRules(rules);
     AddSoundRules(rules);

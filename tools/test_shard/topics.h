@@ -3,6 +3,7 @@
 // file of its own and a line in AddAllTopics.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -18,6 +19,13 @@ struct RuleContext;
 void AddLoginRules(RuleBook& rules);
 /// world_topic.cpp: the play request and the sample scene it brings.
 void AddWorldRules(RuleBook& rules);
+/// world_topic.cpp: the world entry of the character at a list index: the login confirmation at the sample
+/// map's start, the scene, the end of world entry and every topic's steps after it. The play request and
+/// the creation of a character enter through it.
+void EnterWorldAs(RuleContext& context, size_t index);
+/// creation_topic.cpp: a new character (0xF8) takes its slot until the shard restarts and enters the world;
+/// a taken slot or an empty name is refused (0x53).
+void AddCreationRules(RuleBook& rules);
 /// session_topic.cpp: keep-alive, logout, the client version.
 void AddSessionRules(RuleBook& rules);
 

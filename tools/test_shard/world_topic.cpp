@@ -222,23 +222,8 @@ void PlayCharacter(RuleContext& context, PacketView packet) {
         link.CloseAfterFlush();
         return;
     }
-    session.character = static_cast<int>(index);
-    session.inWorld = true;
-    session.playerSerial = kPlayerSerialBase + index;
-    session.x = kPlayerX;
-    session.y = kPlayerY;
-    session.z = kPlayerZ;
-    session.facing = kPlayerDirection;
     link.Log(name + " enters the world");
-
-    link.Send(TestSupport::LoginConfirmPacket(session.playerSerial, kHumanBody, kPlayerX, kPlayerY,
-                                              static_cast<uint16_t>(kPlayerZ), kPlayerDirection));
-    SendScene(link, session.playerSerial);
-    link.Send(TestSupport::PlayerUpdatePacket(session.playerSerial, kHumanBody, kSkinHue, 0, kPlayerX, kPlayerY,
-                                              kPlayerDirection, kPlayerZ));
-    link.Send({0x55});
-    link.Send(TestSupport::GlobalLightPacket(kDuskLight));
-    context.rules.RunWorldEntrySteps(context);
+    EnterWorldAs(context, index);
 }
 
 // 0x98: the name request of an object (the client's name plates ask for mobiles); the scene's mobiles and
@@ -268,6 +253,27 @@ void AnswerName(RuleContext& context, PacketView packet) {
 }
 
 }  // namespace
+
+void EnterWorldAs(RuleContext& context, size_t index) {
+    ClientLink& link = context.link;
+    Session& session = link.State();
+    session.character = static_cast<int>(index);
+    session.inWorld = true;
+    session.playerSerial = kPlayerSerialBase + static_cast<uint32_t>(index);
+    session.x = kPlayerX;
+    session.y = kPlayerY;
+    session.z = kPlayerZ;
+    session.facing = kPlayerDirection;
+
+    link.Send(TestSupport::LoginConfirmPacket(session.playerSerial, kHumanBody, kPlayerX, kPlayerY,
+                                              static_cast<uint16_t>(kPlayerZ), kPlayerDirection));
+    SendScene(link, session.playerSerial);
+    link.Send(TestSupport::PlayerUpdatePacket(session.playerSerial, kHumanBody, kSkinHue, 0, kPlayerX, kPlayerY,
+                                              kPlayerDirection, kPlayerZ));
+    link.Send({0x55});
+    link.Send(TestSupport::GlobalLightPacket(kDuskLight));
+    context.rules.RunWorldEntrySteps(context);
+}
 
 void AddWorldRules(RuleBook& rules) {
     rules.OnPacket(0x5D, kTopic, PlayCharacter);
