@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "assets/legacy/localisation.h"
+#include "frontend/char_creation_gump.h"
 #include "frontend/character_selection.h"
 #include "frontend/frontend_registry.h"
 #include "frontend/orsk_map_gump.h"
