@@ -11,6 +11,8 @@
 #include "game_windows/target_markers.h"
 #include "game_windows/target_system.h"
 #include "gumps/gump.h"
+#include "gumps/gump_boundary.h"
+#include "gumps/label_cache.h"
 #include "gumps/gump_manager.h"
 #include "net/packet_dispatch.h"
 #include "world/item.h"
@@ -85,6 +87,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Fuzz::StartWorldAgain(0, 1000, 1000);
+    GetGumpBoundary().createPointGump.StandIn(NewPointGump);
     for (uint32_t serial : kMobiles) Make(serial, static_cast<uint8_t>(serial * 5));
     for (uint32_t serial : kItems) Make(serial, static_cast<uint8_t>(serial * 3));
     FuzzInput in(data, size);
@@ -159,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 }
                 break;
             case 9:
-                if (PointGump* arrow = UpdatePointerArrow(in.U8(), in.U8(), 1, in.U8() % 4)) {
+                if (auto* arrow = static_cast<PointGump*>(ShowPointGump(in.U8(), in.U8(), 1, in.U8() % 4))) {
                     if ((op & 0x10) != 0)
                         arrow->OnLeftUp(0, 0);
                     else
@@ -181,6 +184,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check();
     }
     ResetTargetSystem();
+    ClearPointGumps();
     while (TopGumpList != nullptr) delete TopGumpList;
     Fuzz::EndWorldKeepingLand();  // the next input finds the land in place when the view did not move
     return 0;

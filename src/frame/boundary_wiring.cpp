@@ -659,6 +659,7 @@ void WirePendingParts() {
     gumps.playerPickRowChosen.Claim(OptionsPlayerPickRowChosen, kPendingFrontEnd);
     gumps.playerPickRefuses.Claim(OptionsPlayerPickRefuses, kPendingFrontEnd);
     gumps.createMenuBar.Claim(CreateMenuBarGump, kPendingGameWindows);
+    gumps.createPointGump.Claim(NewPointGump, "game_windows/menu_bar");
     gumps.radarTick.Claim(RadarTick, kPendingGameWindows);
     gumps.updateStatusFields.Claim(UpdateStatusGumpFields, kPendingGameWindows);
     gumps.updateTargetStatus.Claim(UpdateTargetStatusGump, kPendingGameWindows);

@@ -264,7 +264,7 @@ int32_t PointerSector(int32_t angle) {
 }
 
 PointGump::PointGump(int32_t tx, int32_t ty, int32_t index, uint32_t arrowId)
-    : targetX(tx), targetY(ty), artIndex(index), id(arrowId) {
+    : PointArrowBase(tx, ty, index, arrowId) {
     kindName = "pointer gump";
     const GumpArtSize size = GumpArtSizeOf(BaseArt());
     width = size.width;
@@ -346,59 +346,8 @@ void PointGump::OnRightUp(int, int) {
 
 // ---- The server's arrows ----
 
-namespace {
-std::vector<GumpHandle> g_activeArrows;
-std::vector<GumpHandle> g_hiddenArrows;
-
-PointGump* ArrowOf(const GumpHandle& handle) { return static_cast<PointGump*>(handle.Get()); }
-
-void Prune(std::vector<GumpHandle>& list) {
-    std::erase_if(list, [](const GumpHandle& handle) { return handle.Get() == nullptr; });
-}
-}  // namespace
-
-PointGump* UpdatePointerArrow(int32_t tx, int32_t ty, int32_t active, uint32_t arrowId) {
-    Prune(g_activeArrows);
-    Prune(g_hiddenArrows);
-    // 1. The active arrow of the id, or the last hidden one, or a new one on top.
-    PointGump* arrow = nullptr;
-    for (const GumpHandle& handle : g_activeArrows)
-        if (ArrowOf(handle)->id == arrowId) arrow = ArrowOf(handle);
-    if (arrow == nullptr) {
-        if (!g_hiddenArrows.empty()) {
-            arrow = ArrowOf(g_hiddenArrows.back());
-            g_hiddenArrows.pop_back();
-            arrow->id = arrowId;
-            arrow->targetX = tx;
-            arrow->targetY = ty;
-            arrow->artIndex = active;
-        } else {
-            arrow = new PointGump(tx, ty, active, arrowId);
-            CGump::Attach(arrow, nullptr);
-        }
-        g_activeArrows.emplace_back(arrow);
-    }
-    // 2. Shown at the target, or hidden into the pool.
-    if (active != 0) {
-        arrow->targetX = tx;
-        arrow->targetY = ty;
-        arrow->visible = 1;
-        return arrow;
-    }
-    arrow->visible = 0;
-    std::erase_if(g_activeArrows, [arrow](const GumpHandle& handle) { return handle.Is(arrow); });
-    arrow->artIndex = 0;
-    g_hiddenArrows.emplace_back(arrow);
-    return arrow;
-}
-
-size_t ActivePointerArrowCount() {
-    Prune(g_activeArrows);
-    return g_activeArrows.size();
-}
-size_t HiddenPointerArrowCount() {
-    Prune(g_hiddenArrows);
-    return g_hiddenArrows.size();
+PointArrowBase* NewPointGump(int32_t tx, int32_t ty, int32_t index, uint32_t arrowId) {
+    return new PointGump(tx, ty, index, arrowId);
 }
 
 // ---- The chat and context-help windows ----

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "gumps/effect_gumps.h"
 #include "gumps/gump.h"
 
 class CButtonGumpLabeled;
@@ -58,7 +59,7 @@ void OnShardChatButton(CGump* bar);
 // The pointer arrow: stands beside a world location on the side facing the player, points at it, stays in
 // the game area, blinks, and reports clicks. The server shows, moves and hides arrows by id through the
 // framework's arrow pool; arrows are never closed by the bulk closers.
-class PointGump : public CGump {
+class PointGump : public PointArrowBase {
 public:
     PointGump(int32_t targetX, int32_t targetY, int32_t artIndex, uint32_t id);
 
@@ -67,17 +68,11 @@ public:
     void OnLeftUp(int px, int py) override;
     void OnRightUp(int px, int py) override;
     void Tick() override;
-    bool CloseWithAll() const override { return false; }
-    bool IsPointGump() const override { return true; }
     bool UsesTransparency() const override { return true; }
 
     /// The base art of the art index; an index beyond the three-entry table takes its last entry.
     int32_t BaseArt() const;
 
-    int32_t targetX = 0;
-    int32_t targetY = 0;
-    int32_t artIndex = 0;
-    uint32_t id = 0;
     int32_t blinkCounter = 0;
     /// The sector drawn last (0-7) and whether that frame was hued.
     int32_t sector = 0;
@@ -90,11 +85,8 @@ public:
 /// The angle towards a target in 256ths of a turn (0 north, clockwise) and its sector (0-7).
 int32_t PointerAngle(int32_t dx, int32_t dy);
 int32_t PointerSector(int32_t angle);
-/// `UpdatePointerArrow`: the arrow of the id, else one from the pool of hidden arrows, else a new one on top;
-/// a non-zero active byte (also the art index) shows it at the target, 0 hides it into the pool.
-PointGump* UpdatePointerArrow(int32_t targetX, int32_t targetY, int32_t active, uint32_t id);
-size_t ActivePointerArrowCount();
-size_t HiddenPointerArrowCount();
+/// A new arrow, not attached (the framework's arrow pool makes its arrows through this).
+PointArrowBase* NewPointGump(int32_t targetX, int32_t targetY, int32_t artIndex, uint32_t id);
 /// The chat channel window and the context-help window: an open one is kept on screen and raised, else
 /// one is made.
 void OpenChannelSelectGump();

@@ -802,12 +802,33 @@ CPaperdollGump* FindPaperdollGump(uint32_t serial) {
     return nullptr;
 }
 
+namespace {
+/// Puts a paperdoll wholly on the screen (its left and top edges first when the screen is smaller). A place
+/// from the message (the screen's width less an art's, all of it when the art is missing) or a place saved
+/// on another screen could otherwise keep it out of sight for good, the desktop saving it there again.
+void KeepOnScreen(CPaperdollGump& doll) {
+    const int32_t screenWidth = GetScreenWidth();
+    const int32_t screenHeight = GetScreenHeight();
+    if (screenWidth <= 0 || screenHeight <= 0) return;
+    const bool small = doll.minimized != 0;
+    const int32_t w = small ? doll.minimizedWidth : doll.width;
+    const int32_t h = small ? doll.minimizedHeight : doll.height;
+    doll.x = std::max(std::min(doll.x, screenWidth - w), 0);
+    doll.y = std::max(std::min(doll.y, screenHeight - h), 0);
+    if (!small) {
+        doll.restoreX = doll.x;
+        doll.restoreY = doll.y;
+    }
+}
+}  // namespace
+
 void OpenPaperdollGump(uint32_t serial, const char* title, int32_t flags, int32_t px) {
     CMobile* mobile = FindMobileBySerial(serial);
     if (mobile == nullptr) return;
     const bool war = mobile->IsPlayer() && g_player != nullptr && g_player->warMode != 0;
     auto* doll = new CPaperdollGump(px, 0, mobile, title, war);
     doll->SetFlags((flags & 0x02) != 0 ? 1 : 0);
+    KeepOnScreen(*doll);
     CGump::Attach(doll, nullptr);
 }
 
@@ -818,6 +839,7 @@ bool RaisePaperdollGump(uint32_t serial) {
         doll->Maximize();
         doll->currentSurface = 0;
     }
+    KeepOnScreen(*doll);
     doll->BringToFront(false);
     return true;
 }

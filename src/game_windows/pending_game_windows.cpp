@@ -218,13 +218,3 @@ void RequestCharacterProfile(uint32_t serial) { ReportPendingCall("RequestCharac
 
 bool IsTargetCursorUp() { return IsTargetCursorActive(); }
 
-// The status messages' calls into the target markers wait for the status issue's wiring.
-void UpdateTargetStatusGump(uint32_t serial, const char* name, int32_t hits, int32_t maxHits) {
-    ReportPendingCall("UpdateTargetStatusGump", {serial, hits, maxHits}, name != nullptr ? name : "");
-}
-void SetSplatHealth(uint32_t serial, int32_t hits, int32_t maxHits) {
-    ReportPendingCall("SetSplatHealth", {serial, hits, maxHits});
-}
-void UpdateTargetGumps(uint32_t serial, bool mobileExists, int32_t hits, int32_t maxHits) {
-    ReportPendingCall("UpdateTargetGumps", {serial, mobileExists ? 1 : 0, hits, maxHits});
-}

@@ -125,17 +125,10 @@ void CloseTargetStatusGumpsOf(CMobile& mobile);
 // the party window and chat, the damage numbers, the skills window `CSkillGump`, the
 // paperdoll `CPaperdollGump`, the death screen, the house design cache and designer). ----
 
-/// `CTargetStatusGump::UpdateFields` when the target health bar shows the serial (a null name keeps it).
-void UpdateTargetStatusGump(uint32_t serial, const char* name, int32_t hits, int32_t maxHits);
-/// `CSplatGump::SetHealth` when the target reticle shows the serial.
-void SetSplatHealth(uint32_t serial, int32_t hits, int32_t maxHits);
 /// Every open health bar of the object takes the hits.
 void UpdateHealthBarGumps(uint32_t serial, int32_t hits, int32_t maxHits);
 /// The first open status gump of the object takes the mobile's six values and redraws what changed.
 void UpdateStatusGumpFields(uint32_t serial);
-/// Every top-level target bar (`TargetGump`): the first is destroyed when the mobile is gone, else a bar of
-/// the serial takes the hits.
-void UpdateTargetGumps(uint32_t serial, bool mobileExists, int32_t hits, int32_t maxHits);
 /// Every status bar of the mobile copies `LastStatus`, gets a name field when renamable, and redraws.
 void CopyStatusToStatusGumps(uint32_t serial, bool renamable);
 /// An open shop window shows the player's gold (low 16 bits).

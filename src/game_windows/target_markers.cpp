@@ -612,4 +612,35 @@ TargetGump* FindTargetGumpBySerial(uint32_t serial) {
 
 const std::vector<TargetGump*>& TargetGumps() { return g_plates; }
 
+// ---- What the status messages tell ----
+
+void UpdateTargetStatusGump(uint32_t serial, const char* name, int32_t hits, int32_t maxHits) {
+    CTargetStatusGump* bar = g_healthBar;
+    if (serial == 0 || !IsLive(bar) || bar->serial != serial) return;
+    if (name != nullptr) bar->name = name;
+    bar->hits = hits;
+    bar->maxHits = maxHits;
+    bar->UpdateFields();
+}
+
+void SetSplatHealth(uint32_t serial, int32_t hits, int32_t maxHits) {
+    if (serial != 0 && g_splat != nullptr && g_splat->serial == serial) g_splat->SetHealth(hits, maxHits);
+}
+
+void UpdateTargetGumps(uint32_t serial, bool mobileExists, int32_t hits, int32_t maxHits) {
+    if (serial == 0) return;
+    // A status of a mobile that has gone closes the plate that showed it (and no other: a stray status must
+    // not take the combatant's plate away).
+    if (!mobileExists) {
+        if (TargetGump* plate = FindTargetGumpBySerial(serial)) delete plate;
+        return;
+    }
+    for (TargetGump* plate : g_plates) {
+        if (plate->serial != serial) continue;
+        plate->hits = hits;
+        plate->maxHits = maxHits;
+        plate->Redraw();
+    }
+}
+
 

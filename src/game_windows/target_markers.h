@@ -139,6 +139,14 @@ TargetGump* FindTargetGumpBySerial(uint32_t serial);
 /// Every plate, the oldest first (the global list of target windows).
 const std::vector<TargetGump*>& TargetGumps();
 
+// What the status messages tell the markers of one serial.
+/// The health bar of the serial takes the name (a null name keeps it) and the hits, and redraws.
+void UpdateTargetStatusGump(uint32_t serial, const char* name, int32_t hits, int32_t maxHits);
+/// `CSplatGump::SetHealth` when the splat shows the serial.
+void SetSplatHealth(uint32_t serial, int32_t hits, int32_t maxHits);
+/// The plates of the serial take the hits; when the mobile is gone, the first plate of the serial closes.
+void UpdateTargetGumps(uint32_t serial, bool mobileExists, int32_t hits, int32_t maxHits);
+
 /// The fraction a bar shows: 1 when hits exceed the maximum or the maximum is 0.
 double HealthFraction(int32_t hits, int32_t maxHits);
 /// Size class by on-screen width: up to 65 pixels 0, up to 100 1, more 2.

@@ -1,4 +1,5 @@
-// The stand-in for the pointer arrow (`PointGump`) until its own class exists; the effect windows are
+// What the framework knows of the pointer arrow (`PointGump`, drawn by the window subsystems): the arrow
+// pool of gumps/label_cache.h keeps, shows, moves and hides arrows through it. The effect windows are
 // gumps/missile_gump.h.
 #pragma once
 
@@ -7,18 +8,17 @@
 #include "gumps/dumb_gump.h"
 #include "gumps/missile_gump.h"
 
-/// Stands in for `PointGump`: the quest arrow at a screen point, carrying the key the server placed it
-/// under.
-class CPointGumpStandIn : public CGump {
+/// A pointer arrow as the pool sees it: the world tile it points at, the art index (the server's active
+/// byte) and the id the server names it by. The arrow itself places and draws itself every frame.
+class PointArrowBase : public CGump {
 public:
-    CPointGumpStandIn(int32_t gx, int32_t gy, int32_t pointKey);
-    void Draw(const GumpRect& clip) override;
-    bool HitTest(int, int) override { return false; }
+    PointArrowBase(int32_t tx, int32_t ty, int32_t index, uint32_t arrowId)
+        : targetX(tx), targetY(ty), artIndex(index), id(arrowId) {}
     bool IsPointGump() const override { return true; }
     bool CloseWithAll() const override { return false; }
 
-    int32_t key;
-    /// Set while the arrow is in the active list.
-    int32_t active = 0;
-    static constexpr int32_t kSize = 16;
+    int32_t targetX = 0;
+    int32_t targetY = 0;
+    int32_t artIndex = 0;
+    uint32_t id = 0;
 };

@@ -9,6 +9,7 @@
 
 class CGump;
 class CObj;
+class PointArrowBase;
 class CWideString;
 
 // The manager drives every window, but most window classes live in the floors above the framework
@@ -166,6 +167,10 @@ struct GumpBoundary : BoundaryTable {
     BoundarySlot<CGump*(CObj* object, bool small)> createStatusGump{this, "createStatusGump"};
     /// A new paperdoll (`CPaperdollGump`) for a mobile at a place, not attached; null: none.
     BoundarySlot<CGump*(CObj* mobile, int32_t x, int32_t y)> createPaperdollGump{this, "createPaperdollGump"};
+    /// A new pointer arrow (`PointGump`) at a target tile with an art index and an id, not attached; null:
+    /// none.
+    BoundarySlot<PointArrowBase*(int32_t targetX, int32_t targetY, int32_t artIndex, uint32_t id)> createPointGump{
+        this, "createPointGump"};
     /// `SetSkillGumpWanted`.
     BoundarySlot<void(bool wanted)> setSkillGumpWanted{this, "setSkillGumpWanted"};
     /// A skill icon (`CSkillIconGump`) of a skill row at a place, not attached. Unclaimed: null (the layout

@@ -4,31 +4,32 @@
 #include <vector>
 
 #include "gumps/effect_gumps.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_handle.h"
 
 namespace {
 
 // World session: emptied at logout.
 std::map<uint32_t, ObjectLabel> g_labels;
-std::vector<BasicGumpHandle<CPointGumpStandIn>> g_activeArrows;
-std::vector<BasicGumpHandle<CPointGumpStandIn>> g_freeArrows;
+std::vector<BasicGumpHandle<PointArrowBase>> g_activeArrows;
+std::vector<BasicGumpHandle<PointArrowBase>> g_freeArrows;
 
 /// Drops the handles whose arrows were destroyed elsewhere.
-void Prune(std::vector<BasicGumpHandle<CPointGumpStandIn>>& list) {
-    std::erase_if(list, [](const BasicGumpHandle<CPointGumpStandIn>& handle) { return handle.Get() == nullptr; });
+void Prune(std::vector<BasicGumpHandle<PointArrowBase>>& list) {
+    std::erase_if(list, [](const BasicGumpHandle<PointArrowBase>& handle) { return handle.Get() == nullptr; });
 }
 
-CPointGumpStandIn* FindActive(int32_t key) {
+PointArrowBase* FindActive(uint32_t id) {
     Prune(g_activeArrows);
     for (const auto& handle : g_activeArrows) {
-        if (handle.Get()->key == key) return handle.Get();
+        if (handle.Get()->id == id) return handle.Get();
     }
     return nullptr;
 }
 
-void DestroyAll(std::vector<BasicGumpHandle<CPointGumpStandIn>>& list) {
+void DestroyAll(std::vector<BasicGumpHandle<PointArrowBase>>& list) {
     while (!list.empty()) {
-        CPointGumpStandIn* arrow = list.back().Get();
+        PointArrowBase* arrow = list.back().Get();
         list.pop_back();
         delete arrow;
     }
@@ -50,42 +51,44 @@ const ObjectLabel* FindObjectLabel(uint32_t serial) {
 
 void ClearObjectLabels() { g_labels.clear(); }
 
-CGump* ShowPointGump(int32_t x, int32_t y, bool show, int32_t key) {
-    // 1. The arrow of the key, or the last free one, or a new one at the head of the list.
-    CPointGumpStandIn* arrow = FindActive(key);
+CGump* ShowPointGump(int32_t x, int32_t y, int32_t active, uint32_t id) {
+    // 1. The active arrow of the id, or the last hidden one (given the id, the target and the art index), or
+    // a new one at the head of the list; it joins the active list.
+    PointArrowBase* arrow = FindActive(id);
     if (arrow == nullptr) {
         Prune(g_freeArrows);
         if (!g_freeArrows.empty()) {
             arrow = g_freeArrows.back().Get();
             g_freeArrows.pop_back();
-            arrow->key = key;
-            arrow->x = x;
-            arrow->y = y;
+            arrow->id = id;
+            arrow->targetX = x;
+            arrow->targetY = y;
+            arrow->artIndex = active;
         } else {
-            arrow = new CPointGumpStandIn(x, y, key);
+            arrow = GetGumpBoundary().createPointGump(x, y, active, id);
+            if (arrow == nullptr) return nullptr;
             CGump::Attach(arrow, nullptr);
         }
-        arrow->active = 1;
         g_activeArrows.emplace_back(arrow);
     }
-    // 2. Shown at the point.
-    if (show) {
-        arrow->x = x;
-        arrow->y = y;
+    // 2. Shown at the target.
+    if (active != 0) {
+        arrow->targetX = x;
+        arrow->targetY = y;
         arrow->visible = 1;
         return arrow;
     }
-    // 3. Hidden and free again.
+    // 3. Hidden, with art index 0, and into the pool; it stays in the gump list until it is reused.
     arrow->visible = 0;
-    std::erase_if(g_activeArrows, [arrow](const BasicGumpHandle<CPointGumpStandIn>& handle) {
+    std::erase_if(g_activeArrows, [arrow](const BasicGumpHandle<PointArrowBase>& handle) {
         return handle.Is(arrow);
     });
-    arrow->active = 0;
+    arrow->artIndex = 0;
     g_freeArrows.emplace_back(arrow);
     return arrow;
 }
 
-CGump* FindPointGump(int32_t key) { return FindActive(key); }
+CGump* FindPointGump(uint32_t id) { return FindActive(id); }
 
 void ClearPointGumps() {
     DestroyAll(g_activeArrows);

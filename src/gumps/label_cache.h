@@ -29,11 +29,13 @@ const ObjectLabel* FindObjectLabel(uint32_t serial);
 /// Empties the cache (logout, shut-down).
 void ClearObjectLabels();
 
-/// `ShowPointGump`: the arrow of a key comes to (x, y) and shows, or hides and goes back to the free list;
-/// the arrow, made or reused.
-CGump* ShowPointGump(int32_t x, int32_t y, bool show, int32_t key);
-/// `FindPointGump`: the active arrow of a key, or null.
-CGump* FindPointGump(int32_t key);
+/// `ShowPointGump`: the server's pointer arrow of an id. The active arrow of the id, else the last hidden
+/// one, else a new one on top (the frame's `createPointGump`); a non-zero active byte (also the art index of
+/// a taken arrow) points it at the tile (x, y) and shows it, 0 hides it into the pool. The arrow, made or
+/// reused; null when none can be made.
+CGump* ShowPointGump(int32_t x, int32_t y, int32_t active, uint32_t id);
+/// `FindPointGump`: the active arrow of an id, or null.
+CGump* FindPointGump(uint32_t id);
 /// `ClearPointGumps`: every arrow destroyed, active ones last first, then the free ones.
 void ClearPointGumps();
 /// How many arrows are active and free (tests).

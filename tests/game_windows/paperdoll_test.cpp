@@ -4,6 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "game_windows_fixture.h"
+#include "gumps/desktop_layout.h"
+#include "gumps/gump_manager.h"
+#include "net/handlers/status_handlers.h"
+#include "paperdoll_data.h"
+#include "world/mobile.h"
+
 namespace {
 
 TEST(PaperdollBody, ListedBodiesAndRaceRowsGiveArtVariantHueAndGhost) {
@@ -50,6 +59,85 @@ TEST(PaperdollBody, ListedBodiesAndRaceRowsGiveArtVariantHueAndGhost) {
         EXPECT_EQ(got.partialHue, c.want.partialHue);
         EXPECT_EQ(got.hue, c.want.hue);
     }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace WindowTest;
+
+constexpr uint32_t kOrla = 0x00000302;
+constexpr uint16_t kRim = SampleData::PaperdollRgb(12, 8, 4);
+
+/// The sample install's arts over a headless screen, and Orla (body 400) in the world.
+class PaperdollWindow : public testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(Install::Open()); }
+    static void TearDownTestSuite() { Install::Close(); }
+    void SetUp() override {
+        ASSERT_TRUE(screen_.Open("paperdoll"));
+        orla_ = new CMobile(kOrla, 400, 0);
+    }
+    void TearDown() override {
+        DestroyAllGumps();
+        GetDesktopState().pendingCount = 0;
+        orla_->Release();
+        screen_.Close();
+    }
+    /// The server's paperdoll message for Orla.
+    static void PaperdollMessage() {
+        std::vector<uint8_t> packet = {0x88, 0, 0, 0x03, 0x02};
+        const char title[] = "Orla the Trader";
+        for (size_t i = 0; i < 60; ++i) packet.push_back(i < sizeof(title) ? static_cast<uint8_t>(title[i]) : 0);
+        packet.push_back(0);
+        HandlePaperdollPacket({packet.data(), static_cast<uint32_t>(packet.size())});
+    }
+    std::vector<uint16_t> Frame() {
+        DrawGumpLayer(GumpRect{0, 0, kW, kH}, true);
+        std::vector<uint16_t> frame;
+        EXPECT_TRUE(screen_.ReadBack(frame));
+        return frame;
+    }
+    Screen screen_;
+    CMobile* orla_ = nullptr;
+};
+
+TEST_F(PaperdollWindow, OpensAndIsRaisedWithinTheScreen) {
+    // Without a saved place: at the screen's right edge by the width of art 11, and drawn there.
+    PaperdollMessage();
+    CPaperdollGump* doll = FindPaperdollGump(kOrla);
+    ASSERT_NE(doll, nullptr);
+    EXPECT_EQ(doll->x, kW - SampleData::kPaperdollWidth);
+    EXPECT_EQ(doll->y, 0);
+    std::vector<uint16_t> frame = Frame();
+    EXPECT_EQ(frame[static_cast<size_t>(1) * kW + doll->x + 1], kRim);
+    delete doll;
+
+    // A desktop saved while the width art was missing holds the paperdoll at the screen's right edge, beyond
+    // sight: the paperdoll that takes that place is kept on the screen, whole.
+    PendingDesktopEntry saved;
+    saved.type = 0;
+    saved.x = kW;
+    saved.y = kH - 10;
+    GetDesktopState().pending[0] = saved;
+    GetDesktopState().pendingCount = 1;
+    PaperdollMessage();
+    doll = FindPaperdollGump(kOrla);
+    ASSERT_NE(doll, nullptr);
+    EXPECT_EQ(GetDesktopState().pendingCount, 0);
+    EXPECT_EQ(doll->x, kW - SampleData::kPaperdollWidth);
+    EXPECT_EQ(doll->y, kH - SampleData::kPaperdollHeight);
+    frame = Frame();
+    EXPECT_EQ(frame[static_cast<size_t>(doll->y + 1) * kW + doll->x + 1], kRim);
+
+    // An open paperdoll left off the screen comes back onto it when the message raises it.
+    doll->x = kW + 40;
+    doll->y = -500;
+    PaperdollMessage();
+    EXPECT_EQ(FindPaperdollGump(kOrla), doll);
+    EXPECT_EQ(doll->x, kW - SampleData::kPaperdollWidth);
+    EXPECT_EQ(doll->y, 0);
 }
 
 }  // namespace

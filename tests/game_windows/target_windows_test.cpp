@@ -10,7 +10,11 @@
 
 #include "game_windows/map_gump.h"
 #include "game_windows_fixture.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
+#include "gumps/label_cache.h"
+#include "render/frame_drawing.h"
+#include "render/game_view.h"
 #include "gumps/toggle_control.h"
 #include "net/packet_codec.h"
 #include "net/target_cursor.h"
@@ -135,32 +139,85 @@ TEST_F(TargetWindows, APressOnTheHealthBarAnswersAnOpenTargetCursor) {
 
 TEST_F(TargetWindows, ArrowsAreReusedByIdAndHiddenOnesWaitInThePool) {
     SentPackets sent_;
-    PointGump* first = UpdatePointerArrow(100, 200, 1, 7);
+    GetGumpBoundary().createPointGump.StandIn(NewPointGump);
+    auto* first = static_cast<PointGump*>(ShowPointGump(100, 200, 1, 7));
     ASSERT_NE(first, nullptr);
     EXPECT_STREQ(first->kindName, "pointer gump");
     EXPECT_FALSE(first->CloseWithAll());
-    EXPECT_EQ(UpdatePointerArrow(110, 210, 1, 7), first) << "the same id moves the same arrow";
+    EXPECT_EQ(ShowPointGump(110, 210, 1, 7), first) << "the same id moves the same arrow";
     EXPECT_EQ(first->targetX, 110);
-    EXPECT_EQ(ActivePointerArrowCount(), 1U);
-    UpdatePointerArrow(0, 0, 0, 7);
+    EXPECT_EQ(ActivePointGumpCount(), 1U);
+    ShowPointGump(0, 0, 0, 7);
     EXPECT_EQ(first->visible, 0);
-    EXPECT_EQ(HiddenPointerArrowCount(), 1U);
-    EXPECT_EQ(UpdatePointerArrow(5, 6, 2, 9), first) << "a new id takes the hidden arrow";
+    EXPECT_EQ(FreePointGumpCount(), 1U);
+    EXPECT_EQ(ShowPointGump(5, 6, 2, 9), first) << "a new id takes the hidden arrow";
     EXPECT_EQ(first->artIndex, 2);
     EXPECT_EQ(first->BaseArt(), 4500);
     first->artIndex = 7;
     EXPECT_EQ(first->BaseArt(), 4500) << "an index beyond the table takes its last entry";
     // A hide for an id without an arrow leaves one hidden arrow in the pool.
-    UpdatePointerArrow(0, 0, 0, 9);
-    UpdatePointerArrow(0, 0, 0, 1234);
-    EXPECT_EQ(HiddenPointerArrowCount(), 1U);
-    EXPECT_EQ(ActivePointerArrowCount(), 0U);
+    ShowPointGump(0, 0, 0, 9);
+    ShowPointGump(0, 0, 0, 1234);
+    EXPECT_EQ(FreePointGumpCount(), 1U);
+    EXPECT_EQ(ActivePointGumpCount(), 0U);
     // Clicks go to the server: left 0, right 1.
     first->OnLeftUp(1, 1);
     first->OnRightUp(1, 1);
     ASSERT_EQ(sent_.packets.size(), 2U);
     EXPECT_EQ(sent_.packets[0], (std::vector<uint8_t>{0xBF, 0x00, 0x06, 0x00, 0x07, 0x00}));
     EXPECT_EQ(sent_.packets[1], (std::vector<uint8_t>{0xBF, 0x00, 0x06, 0x00, 0x07, 0x01}));
+    ClearPointGumps();
+    GetGumpBoundary().createPointGump.StandIn(nullptr);
+}
+
+TEST_F(TargetWindows, TheArrowStandsBesideItsTileAndInsideTheGameArea) {
+    // The world view at (10, 20), 640 by 480; the view corner puts tile (1000, 1000) at (200, 150) of the
+    // game area. Without a player the arrow's own tile is the player's: sector 3 (down and right), offsets
+    // (-0.75, -1.0) of half the 32-pixel art.
+    CreateWorldViewGump();
+    const GameViewPoint savedPos = GameViewPos;
+    const WorldPoint savedCorner = ViewCorner;
+    const int savedWidth = GetGameViewWidth();
+    const int savedHeight = GetGameViewHeight();
+    GameViewPos = GameViewPoint{10, 20};
+    SetGameViewSize(640, 480);
+    ViewCorner.x = (FacetExtent + 1000 - 1000) * 22 - 200;
+    ViewCorner.y = (1000 + 1000) * 22 + 20 - 150;
+    int sx = 0;
+    int sy = 0;
+    TileToViewPoint(1000, 1000, &sx, &sy);
+    ASSERT_EQ(sx, 200);
+    ASSERT_EQ(sy, 150);
+    PointGump arrow(1000, 1000, 1, 3);
+    ASSERT_EQ(arrow.width, 32);
+    arrow.Tick();
+    EXPECT_EQ(arrow.sector, 3);
+    EXPECT_EQ(arrow.x, 10 + 200 - 16 - 12);
+    EXPECT_EQ(arrow.y, 20 + 150 - 16 - 16);
+    // Far off the view: held at the game area's edge on the target's side (world north is up and right).
+    struct Case {
+        const char* what;
+        int32_t tx, ty;
+        int32_t x, y;
+    };
+    const Case cases[] = {
+        {"north: top right", 1000, 800, 10 + 640 - 32, 20},
+        {"south: bottom left", 1000, 1200, 10, 20 + 480 - 32},
+        {"east: bottom right", 1200, 1000, 10 + 640 - 32, 20 + 480 - 32},
+        {"west: top left", 800, 1000, 10, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        arrow.targetX = c.tx;
+        arrow.targetY = c.ty;
+        arrow.Tick();
+        EXPECT_EQ(arrow.x, c.x);
+        EXPECT_EQ(arrow.y, c.y);
+    }
+    GameViewPos = savedPos;
+    ViewCorner = savedCorner;
+    SetGameViewSize(savedWidth, savedHeight);
+    delete GetWorldViewGump();
 }
 
 TEST_F(TargetWindows, TheCollapsedMenuBarAnswersOnlyOverItsToggleAndTheButtonsAct) {

@@ -9,6 +9,7 @@
 #include "game_windows/data_repository.h"
 #include "game_windows/timer_manager.h"
 #include "game_windows/damage_numbers.h"
+#include "game_windows/menu_bar.h"
 #include "gumps/effect_gumps.h"
 #include "gumps/effect_queue.h"
 #include "gumps/gump.h"
@@ -431,18 +432,35 @@ TEST_F(EffectPackets, SnowWithoutItsArtHasNoParticlesButEverythingElse) {
 // ---- Pointer arrows and labels ----
 
 TEST_F(EffectPackets, AHiddenArrowIsReusedAndOnlyLabelsAreCached) {
-    CGump* arrow = ShowPointGump(10, 20, true, 5);
+    // The pointer arrow message reaches the arrows through the framework's pool.
+    GetGumpBoundary().createPointGump.StandIn(NewPointGump);
+    const auto arrowPacket = [](uint8_t active, uint16_t x, uint16_t y, uint32_t id) {
+        Bytes b = {0xBA, active};
+        Put16(b, x);
+        Put16(b, y);
+        Put32(b, id);
+        return b;
+    };
+    Dispatch(arrowPacket(1, 10, 20, 5));
+    auto* arrow = static_cast<PointArrowBase*>(FindPointGump(5));
     ASSERT_NE(arrow, nullptr);
-    EXPECT_EQ(FindPointGump(5), arrow);
-    EXPECT_EQ(ShowPointGump(10, 20, false, 5), arrow);
+    EXPECT_EQ(arrow->targetX, 10);
+    EXPECT_EQ(arrow->targetY, 20);
+    EXPECT_EQ(arrow->artIndex, 1);
+    EXPECT_EQ(arrow->visible, 1);
+    Dispatch(arrowPacket(0, 10, 20, 5));
     EXPECT_EQ(FindPointGump(5), nullptr);
     EXPECT_EQ(FreePointGumpCount(), 1u);
-    CGump* again = ShowPointGump(30, 40, true, 9);
-    EXPECT_EQ(again, arrow) << "the free arrow is taken";
-    EXPECT_EQ(again->x, 30);
-    EXPECT_EQ(again->visible, 1);
+    EXPECT_EQ(arrow->visible, 0);
+    EXPECT_EQ(arrow->artIndex, 0);
+    Dispatch(arrowPacket(2, 30, 40, 9));
+    EXPECT_EQ(FindPointGump(9), arrow) << "the free arrow is taken";
+    EXPECT_EQ(arrow->targetX, 30);
+    EXPECT_EQ(arrow->artIndex, 2);
+    EXPECT_EQ(arrow->visible, 1);
     ClearPointGumps();
     EXPECT_EQ(ActivePointGumpCount() + FreePointGumpCount(), 0u);
+    GetGumpBoundary().createPointGump.StandIn(nullptr);
 
     ObjectLabel label;
     label.serial = kMobA;

@@ -19,6 +19,7 @@
 #include "game_windows/skill_gump.h"
 #include "game_windows/damage_numbers.h"
 #include "game_windows/pending_game_windows.h"
+#include "game_windows/target_markers.h"
 #include "game_windows/target_system.h"
 #include "gumps/gump.h"
 #include "gumps/gump_manager.h"
@@ -609,6 +610,11 @@ TEST_F(GeneralInfoStatus, StatisticChangeLinesForThePlayerOnly) {
 // ---- Hits, skills, paperdoll, death and group ----
 
 TEST_F(GeneralInfoStatus, HitManaAndStaminaPairs) {
+    // The target markers of Orla take her hits; Bram's plate is left alone.
+    ShowTargetHealthBar(kOrla);
+    ShowSplat(kOrla);
+    OpenCombatantGump(FindObjBySerial(kBram));
+    ASSERT_NE(GetSplat(), nullptr);
     Bytes attributes = {0x2D};
     Put32(attributes, kOrla);
     for (uint16_t v : {10, 9, 8, 7, 6, 5})
@@ -622,14 +628,28 @@ TEST_F(GeneralInfoStatus, HitManaAndStaminaPairs) {
     Put16(hits, 20);
     Dispatch(hits);
     EXPECT_EQ(Mobile(kOrla)->hits, 20);
-    const char* order[] = {"UpdateTargetStatusGump", "SetSplatHealth", "UpdateHealthBarGumps",
-                           "UpdateStatusGumpFields"};
+    ASSERT_NE(GetTargetHealthBar(), nullptr);
+    EXPECT_EQ(GetTargetHealthBar()->hits, 20);
+    EXPECT_EQ(GetTargetHealthBar()->maxHits, 30);
+    ASSERT_NE(GetSplat(), nullptr);
+    EXPECT_EQ(GetSplat()->frame->hits, 20);
+    EXPECT_EQ(GetSplat()->frame->maxHits, 30);
+    ASSERT_NE(FindTargetGumpBySerial(kBram), nullptr);
+    EXPECT_EQ(FindTargetGumpBySerial(kBram)->hits, 1) << "another serial's plate keeps its hits";
+    const char* order[] = {"UpdateHealthBarGumps", "UpdateStatusGumpFields"};
     std::vector<std::string> seen;
     for (const PendingCall& call : Calls())
         for (const char* name : order)
             if (call.name == name) seen.push_back(call.name);
-    ASSERT_EQ(seen.size(), 8U);
-    EXPECT_EQ(seen[6], "UpdateHealthBarGumps");
+    ASSERT_EQ(seen.size(), 4U);
+    EXPECT_EQ(seen[2], "UpdateHealthBarGumps");
+    // The full status names the bar; a status of a serial that is not in the world closes no plate.
+    Dispatch(StatusPacket({.serial = kOrla, .name = "Orla", .hits = 7, .maxHits = 9}));
+    EXPECT_EQ(GetTargetHealthBar()->name, "Orla");
+    EXPECT_EQ(GetTargetHealthBar()->hits, 7);
+    Dispatch(StatusPacket({.serial = 0x777, .name = "Stray", .hits = 1, .maxHits = 2}));
+    EXPECT_NE(FindTargetGumpBySerial(kBram), nullptr);
+    EXPECT_EQ(GetTargetHealthBar()->name, "Orla");
     hits[0] = 0xA2;
     Dispatch(hits);
     EXPECT_EQ(Mobile(kOrla)->mana, 20);

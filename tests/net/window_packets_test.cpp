@@ -3,11 +3,14 @@
 // bytes of the window requests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "game_windows/pending_game_windows.h"
+#include "game_windows/target_markers.h"
+#include "game_windows/target_system.h"
 #include "gumps/gump.h"
 #include "gumps/gump_manager.h"
 #include "net/handlers/object_state_handlers.h"
@@ -67,6 +70,7 @@ protected:
         WorldPacketFixture::SetUp();
         NoticeWindowsInternal::ResetForTests();
         ResetTargetState();
+        ResetTargetSystem();
         ClearServerTargetLists();
         SetTile(kPackGraphic, kTileFlagContainer);
         SetTile(kMapGraphic, kTileFlagMap);
@@ -79,6 +83,7 @@ protected:
     void TearDown() override {
         if (IsTargetCursorActive()) EndTargetCursor();
         ResetTargetState();
+        ResetTargetSystem();
         NoticeWindowsInternal::ResetForTests();
         while (TopGumpList != nullptr) delete TopGumpList;
         WorldPacketFixture::TearDown();
@@ -434,7 +439,7 @@ TEST_F(WindowPackets, TargetObjectAnswersByWhatWasPicked) {
         const char* what;
         CDrawItem* target;
         Bytes answer;
-        int targetWindows;
+        size_t targetWindows;
     };
     const Case cases[] = {
         {"land: its location", &land, Hex({0x6C, 1, 0, 0, 0, 9, 2, 0, 0, 0, 0, 0x03, 0xF2, 0x03, 0xF3, 0, 7, 0, 0}), 0},
@@ -449,16 +454,29 @@ TEST_F(WindowPackets, TargetObjectAnswersByWhatWasPicked) {
         {"the player: answered, not the last target", g_player,
          Hex({0x6C, 0, 0, 0, 0, 9, 2, 0, 0, 0x0A, 0xBC, 0x03, 0xE8, 0x03, 0xE8, 0, 0, 0, 0}), 1},
     };
+    // A plate that stays keeps the mark put on it before the answer; a new plate asks for the status.
+    constexpr int32_t kKeptMark = 42;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        for (TargetGump* plate : TargetGumps()) plate->hits = kKeptMark;
+        const size_t platesBefore = TargetGumps().size();
         Dispatch(TargetCursor(c.answer[1], 9, 2));
         ASSERT_TRUE(IsTargetCursorActive());
         AnswerTargetCursor(c.target);
-        const std::vector<Bytes> sent = TakeSent();
+        std::vector<Bytes> sent = TakeSent();
+        const size_t statusRequests = static_cast<size_t>(
+            std::count_if(sent.begin(), sent.end(), [](const Bytes& b) { return !b.empty() && b[0] == 0x34; }));
+        std::erase_if(sent, [](const Bytes& b) { return !b.empty() && b[0] != 0x6C; });
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0], c.answer);
         EXPECT_FALSE(IsTargetCursorActive());
-        EXPECT_EQ(CountCalls("OpenTargetGump"), c.targetWindows);
+        ASSERT_EQ(TargetGumps().size(), c.targetWindows);
+        if (c.targetWindows == 0) continue;
+        EXPECT_EQ(TargetGumps().front()->serial, kFoe);
+        EXPECT_EQ(TargetGumps().front()->windowKind, 1);
+        const bool fresh = platesBefore == 0;
+        EXPECT_EQ(TargetGumps().front()->hits, fresh ? 1 : kKeptMark);
+        EXPECT_EQ(statusRequests, fresh ? 1u : 0u);
     }
     EXPECT_EQ(GetLastTarget().serial, kFoe);
     rock->Release();
@@ -495,10 +513,11 @@ TEST_F(WindowPackets, RemovingThePlayerOnlyTakesItOutOfTheWorld) {
 TEST_F(WindowPackets, RemovingAnObjectReleasesItAndClosesItsTargetBars) {
     Dispatch(TargetCursor(0, 9, 0));
     AnswerTargetCursor(FindObjBySerial(kFoe));
-    Calls().clear();
+    OpenCombatantGump(FindObjBySerial(kFriend));
+    ASSERT_EQ(TargetGumps().size(), 2u);
     Dispatch(Hex({0x1D, 0, 0, 6, 0}));
     EXPECT_EQ(FindObjBySerial(kFoe), nullptr);
-    EXPECT_EQ(CountCalls("CloseTargetStatusGump"), 3);
+    EXPECT_TRUE(TargetGumps().empty()) << "the last target's removal closes the target and combatant plates";
     Dispatch(Hex({0x1D, 0x40, 0, 9, 0x99}));  // nothing there: ignored
 }
 
@@ -595,7 +614,15 @@ TEST_F(WindowPackets, FollowersAndHostilesListsReplaceTheirSerials) {
     Put32(hostiles, kFoe);
     Dispatch(TestSupport::Close(hostiles));
     EXPECT_EQ(GetHostilesList(), (std::vector<uint32_t>{kFoe}));
-    EXPECT_EQ(CountCalls("RefileTargetCategory"), 3);
+    // A new list takes out of its category the serials it no longer names.
+    TargetSystemState& lists = GetTargetSystemState();
+    lists.lists[2] = {{kFriend, 4}};
+    lists.lists[0] = {{kFoe, 1}};
+    Dispatch(Hex({0x31, 0, 8, 0, 0, 0, 0, 0}));
+    EXPECT_TRUE(lists.lists[2].empty());
+    EXPECT_EQ(lists.lists[0].size(), 1u) << "the hostile list still names the foe";
+    Dispatch(Hex({0xDE, 0, 8, 0, 0, 0, 0, 0}));
+    EXPECT_TRUE(lists.lists[0].empty());
 }
 
 }  // namespace

@@ -76,6 +76,17 @@ constexpr uint8_t kPackLayer = 21;
 // is drawn from x 3 and opaque only from local x 53, so the two never overlap.
 constexpr uint16_t kShirtAnimation = 600;
 constexpr uint16_t kBagAnimation = 601;
+// A robe (layer 22, animation 602) covers local x 8-37; the jewellery frame (art 9028) is 21 x 21. Each
+// paperdoll picture has a colour of its own.
+constexpr uint16_t kRobe = 0x1F03;
+constexpr uint8_t kRobeLayer = 22;
+constexpr uint16_t kRobeAnimation = 602;
+constexpr int32_t kJewelFrameArt = 9028;
+constexpr uint16_t kDollBackground = 0x1084;
+constexpr uint16_t kShirtColour = 0x4210;
+constexpr uint16_t kBagColour = 0x2108;
+constexpr uint16_t kRobeColour = 0x001F;
+constexpr uint16_t kJewelFrameColour = 0x7FE0;
 
 // Sound records: any id plays (a short tone).
 std::string g_sound;
@@ -147,16 +158,18 @@ protected:
         gumpArt.push_back({gumpName, TestSupport::BuildGumpArt(16, 8, [](int x, int y) {
                                return static_cast<uint16_t>(((x + y) % 32) * 0x421 + 1);
                            })});
-        const auto addGumpArt = [&gumpArt](int number, int w, int h, int opaqueFrom) {
+        const auto addGumpArt = [&gumpArt](int number, int w, int h, int opaqueFrom, uint16_t colour) {
             char artName[kPackedNameSize];
             BuildPackedRecordName(kGumpArtRow, number, artName);
-            gumpArt.push_back({artName, TestSupport::BuildGumpArt(w, h, [opaqueFrom](int x, int) {
-                                   return static_cast<uint16_t>(x >= opaqueFrom ? 0x4210 : 0);
+            gumpArt.push_back({artName, TestSupport::BuildGumpArt(w, h, [opaqueFrom, colour](int x, int) {
+                                   return static_cast<uint16_t>(x >= opaqueFrom ? colour : 0);
                                })});
         };
-        addGumpArt(CPaperdollGump::kPlayerBackground, 262, 324, 0);
-        addGumpArt(50000 + kShirtAnimation, 60, 40, 0);
-        addGumpArt(50000 + kBagAnimation, 100, 40, 50);
+        addGumpArt(CPaperdollGump::kPlayerBackground, 262, 324, 0, kDollBackground);
+        addGumpArt(50000 + kShirtAnimation, 60, 40, 0, kShirtColour);
+        addGumpArt(50000 + kBagAnimation, 100, 40, 50, kBagColour);
+        addGumpArt(50000 + kRobeAnimation, 30, 40, 0, kRobeColour);
+        addGumpArt(kJewelFrameArt, 21, 21, 0, kJewelFrameColour);
         // The land: around the player's block, corners that give the drop heights.
         TestSupport::MapPackageWriter map;
         const int blocksHigh = GetFacetMapHeight(kFacet) / 8;
@@ -179,6 +192,9 @@ protected:
         SetTile(kBag, kTileFlagContainer);
         EditStaticTileRecord(kShirt)->animation = kShirtAnimation;
         EditStaticTileRecord(kBag)->animation = kBagAnimation;
+        SetTile(kRobe, kWearable);
+        EditStaticTileRecord(kRobe)->layer = kRobeLayer;
+        EditStaticTileRecord(kRobe)->animation = kRobeAnimation;
         SetTile(kTable, kTileFlagSurface, 4);
         SetTile(kWall, kTileFlagImpassable, 10);
         SetTile(kGold, kTileFlagStackable);
@@ -693,6 +709,90 @@ TEST_F(DragGumpTest, APictureDestroyedByItsReleaseIsNotTouchedAgain) {
     SetMousePosition(200, 300);
     UpdateMouseHover();
     EXPECT_EQ(GetDragGump()->highlightedPaperdoll.Get(), nullptr);
+}
+
+// The paperdoll's picture (surface 0, local pixels) and the layers under points, on the fixture's arts.
+TEST_F(DragGumpTest, PaperdollPicturesShowTheWornThePreviewedAndTheBackpackAtXThree) {
+    auto* doll = new CPaperdollGump(300, 50, g_player, "", false);
+    CGump::Attach(doll, nullptr);
+    const auto pixel = [doll](int x, int y) {
+        doll->Redraw();
+        const GumpSurface& surface = *doll->surfaces[0].surface;
+        return surface.Pixels()[static_cast<ptrdiff_t>(y) * surface.width + x];
+    };
+    // Undressed: the background, and on the player's paperdoll the jewellery frames at x 2.
+    EXPECT_EQ(pixel(20, 30), kDollBackground);
+    EXPECT_EQ(pixel(3, 76), kJewelFrameColour);
+
+    // The backpack's picture starts at x 3 (opaque from its own x 50), hued or not; only a hit asked for the
+    // backpack finds it.
+    CItem* pack = CreateWornItem(kItem | 0x10, kBag, 0);
+    ASSERT_TRUE(CMobile::Equip(pack, g_player, kPackLayer));
+    EXPECT_EQ(pixel(52, 30), kDollBackground);
+    EXPECT_EQ(pixel(53, 30), kBagColour);
+    EXPECT_EQ(doll->LayerAtPoint(53, 30, true), kPackLayer);
+    EXPECT_EQ(doll->LayerAtPoint(52, 30, true), -1);
+    EXPECT_EQ(doll->LayerAtPoint(53, 30, false), -1);
+    for (int level = 0; level < 32; ++level) g_hueTable[33].colours[level] = static_cast<uint16_t>(level == 0 ? 1 : level);
+    pack->hue = 34;
+    doll->Invalidate();
+    EXPECT_NE(pixel(53, 30), kBagColour);
+    EXPECT_NE(pixel(53, 30), kDollBackground);
+    EXPECT_EQ(pixel(52, 30), kDollBackground);
+    EXPECT_EQ(doll->LayerAtPoint(53, 30, true), kPackLayer);
+    pack->hue = 0;
+
+    // The dragged shirt over its empty layer: previewed translucent over the background, hit nowhere.
+    Carry(kShirt, 1, 0, 50, 400);
+    doll->SetSelectedLayer(kShirtLayer);
+    const uint16_t preview = pixel(20, 30);
+    EXPECT_NE(preview, kShirtColour);
+    EXPECT_NE(preview, kDollBackground);
+    EXPECT_NE(preview, 0);
+    EXPECT_EQ(doll->LayerAtPoint(20, 30, false), -1);
+    // Worn, it shows plainly; a dragged hued shirt over the taken layer is not previewed.
+    CItem* shirt = CreateWornItem(kItem | 0x11, kShirt, 0);
+    ASSERT_TRUE(CMobile::Equip(shirt, g_player, kShirtLayer));
+    Carry(kShirt, 1, 34, 50, 400);
+    doll->SetSelectedLayer(kShirtLayer);
+    EXPECT_EQ(pixel(20, 30), kShirtColour);
+    EXPECT_EQ(doll->LayerAtPoint(20, 30, false), kShirtLayer);
+    DeleteDragGump();
+    ClearDragRecord();
+    doll->SetSelectedLayer(-1);
+
+    // A ghost (body 402) in a robe shows the robe alone, without the jewellery frames.
+    CItem* robe = CreateWornItem(kItem | 0x12, kRobe, 0);
+    ASSERT_TRUE(CMobile::Equip(robe, g_player, kRobeLayer));
+    const uint16_t body = g_player->graphic;
+    g_player->graphic = 402;
+    doll->Invalidate();
+    EXPECT_EQ(pixel(20, 30), kRobeColour);
+    EXPECT_EQ(pixel(50, 30), kDollBackground) << "the shirt beyond the robe is not drawn";
+    EXPECT_EQ(pixel(60, 30), kDollBackground) << "nor the backpack";
+    EXPECT_EQ(pixel(3, 76), kDollBackground);
+    g_player->graphic = body;
+    doll->Invalidate();
+    EXPECT_EQ(pixel(50, 30), kShirtColour);
+}
+
+TEST_F(DragGumpTest, APaperdollIsRebuiltOnceAFrameHoweverOftenItWasInvalidated) {
+    auto* doll = new CPaperdollGump(300, 50, g_player, "", false);
+    CGump::Attach(doll, nullptr);
+    const GumpRect all{0, 0, 640, 480};
+    doll->Draw(all);
+    const int32_t built = doll->rebuildCount;
+    doll->Draw(all);
+    EXPECT_EQ(doll->rebuildCount, built) << "nothing changed: no rebuild";
+    // A worn change, a name change and an option change between two frames.
+    CItem* shirt = CreateWornItem(kItem | 0x11, kShirt, 0);
+    ASSERT_TRUE(CMobile::Equip(shirt, g_player, kShirtLayer));
+    InvalidatePaperdollsOf(*g_player);
+    doll->Invalidate();
+    doll->Draw(all);
+    EXPECT_EQ(doll->rebuildCount, built + 1);
+    doll->Draw(all);
+    EXPECT_EQ(doll->rebuildCount, built + 1);
 }
 
 }  // namespace

@@ -61,6 +61,31 @@ void AddPaperdollGumpArt(std::vector<TestSupport::KzpEntry>& gumps) {
             if (y < 130) return dx <= (art == 13 ? 30 : 34) ? Grey(20) : (y < 110 && dx <= 56 && dx >= 40 ? Grey(19) : 0);
             return (dx >= 4 && dx <= 26) ? Grey(18) : 0;
         });
+    // The clothes the test shard's people wear, at the bodies' place and size: the shirt (animation 410), the
+    // pants (414), the shoes (415), the hair (416) in grey so that a hue shows, and the backpack (417), which
+    // the paperdoll draws 5 pixels further left than the rest.
+    Add(gumps, 50410, kBodyWidth, kBodyHeight, [](int x, int y) -> uint16_t {
+        const int dx = std::abs(x - kBodyWidth / 2);
+        if (y >= 36 && y < 112 && dx <= 36) return (x + y) % 7 == 0 ? Grey(22) : Grey(26);
+        return y >= 38 && y < 86 && dx >= 38 && dx <= 58 ? Grey(25) : 0;
+    });
+    Add(gumps, 50414, kBodyWidth, kBodyHeight, [](int x, int y) -> uint16_t {
+        const int dx = std::abs(x - kBodyWidth / 2);
+        return y >= 104 && y < 204 && dx <= 28 && (y < 130 || dx >= 2) ? Grey(14) : 0;
+    });
+    Add(gumps, 50415, kBodyWidth, kBodyHeight, [](int x, int y) -> uint16_t {
+        const int dx = std::abs(x - kBodyWidth / 2);
+        return y >= 204 && y < 240 && dx >= 2 && dx <= 30 ? PaperdollRgb(9, 5, 2) : 0;
+    });
+    Add(gumps, 50416, kBodyWidth, kBodyHeight, [](int x, int y) -> uint16_t {
+        const int dx = x - kBodyWidth / 2;
+        return y < 12 && dx * dx + (y - 18) * (y - 18) <= 20 * 20 ? Grey(20) : 0;
+    });
+    Add(gumps, 50417, kBodyWidth, kBodyHeight, [](int x, int y) -> uint16_t {
+        if (x < 124 || x >= 158 || y < 56 || y >= 104) return 0;
+        const bool rim = x == 124 || x == 157 || y == 56 || y == 103 || y == 70;
+        return rim ? PaperdollRgb(10, 6, 2) : PaperdollRgb(18, 11, 5);
+    });
     // The jewellery frame.
     Box(gumps, 9028, 21, 21, 0, PaperdollRgb(20, 16, 6));
     // The reticle: rings (large to small), notoriety overlays, frames and the small bar.

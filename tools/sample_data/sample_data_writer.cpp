@@ -696,7 +696,7 @@ bool WriteTileData(const fs::path& folder) {
     TestSupport::TileDataWriter tiles;
     for (uint32_t graphic = 0x03; graphic <= 0x05; ++graphic) tiles.Land(graphic) = {0, 1, "grass"};
     tiles.Land(0xA8) = {0x80, 2, "water"};  // wet
-    tiles.Static(0x0E75) = {0x200000 | 0x4000, 3, 21, 1, 0, 0, 0, 10, "backpack"};  // a container
+    tiles.Static(0x0E75) = {0x200000 | 0x4000, 3, 21, 1, 0, 0, 417, 10, "backpack"};  // a container
     tiles.Static(0x0B8F) = {0x40 | 0x4000, 255, 0, 1, 0, 0, 0, 20, "stone wall"};   // impassable
     tiles.Static(0x0FA6) = {0x4000, 2, 0, 1, 0, 0, 0, 2, "crate"};
     tiles.Static(4634) = {0x4000, 10, 0, 1, 0, 0, 0, 8, "chair"};
@@ -720,6 +720,11 @@ bool WriteTileData(const fs::path& folder) {
     tiles.Static(0x24) = {0x400000, 5, 13, 1, 0, 0, 411, 1, "apron"};
     tiles.Static(0x25) = {0x400000, 5, 20, 1, 0, 0, 412, 1, "cloak"};
     tiles.Static(0x26) = {0x400000, 5, 22, 1, 0, 0, 413, 1, "robe"};
+    // The test shard's clothes: the shirt looks like 0x23 in the world; all have paperdoll pictures.
+    tiles.Static(0x1517) = {0x400000 | 0x40000, 1, 5, 1, 0, 0, 410, 1, "shirt"};
+    tiles.Static(0x152E) = {0x400000 | 0x40000, 2, 4, 1, 0, 0, 414, 1, "pants"};
+    tiles.Static(0x170F) = {0x400000, 3, 3, 1, 0, 0, 415, 1, "shoes"};
+    tiles.Static(0x203B) = {0x400000 | 0x40000, 0, 11, 1, 0, 0, 416, 1, "hair"};
     tiles.Land(kSlopeLand) = {0, 4, "rock"};
     // Light sources: the quality byte is the light id.
     tiles.Static(kLampGraphic) = {0x800000 | 0x4000, 255, kLampLight, 1, 0, 0, kLampLight, 20, "lamp post"};

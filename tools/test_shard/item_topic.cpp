@@ -69,6 +69,7 @@ const std::map<uint32_t, SceneItem> kSceneItems = {
     {kItemBit | 0x501, {{0x0EED, 0, 120}, {kBag, 40, 60}}},                             // in the bag: coins
     {kItemBit | 0x502, {{0x0012, 0, 1}, {kBag, 70, 70}}},                               // stones
     {kItemBit | 0x503, {{0x0FA6, 0x0481, 1}, {kBag, 90, 80}}},                          // a crate
+    {kItemBit | 0x101, {{0x1517, 0x0021, 1}, {kNoContainer, 0, 0}}},  // the player's shirt, worn: off and on again
     {kItemBit | 0x401, {{0x1517, 0x0021, 1}, {kCorpse, 0, 0}}},                         // in the corpse: a shirt
     {kItemBit | 0x402, {{0x152E, 0x01BB, 1}, {kCorpse, 0, 0}}},                         // pants
     {kItemBit | 0x403, {{0x0EED, 0, 25}, {kCorpse, 30, 40}}},                           // coins

@@ -2,7 +2,7 @@
 #include "net/handlers/object_state_handlers.h"
 
 #include "game_windows/pending_game_windows.h"
-#include "game_windows/pending_target_windows.h"
+#include "game_windows/target_system.h"
 #include "gumps/gump.h"
 #include "gumps/gump_manager.h"
 #include "net/packet_reader.h"
@@ -93,12 +93,12 @@ void HandleFollowersListPacket(PacketView packet) {
     std::vector<uint32_t> serials;
     if (!ReadSerialList(packet, 1, serials)) return;
     g_followers = std::move(serials);
-    RefileTargetCategory(kFollowerCategory);
+    RebuildFollowerTargetList();
 }
 
 void HandleHostilesListPacket(PacketView packet) {
     std::vector<uint32_t> serials;
     if (!ReadSerialList(packet, 0, serials)) return;
     g_hostiles = std::move(serials);
-    RefileTargetCategory(kHostileCategory);
+    RebuildHostileTargetList();
 }

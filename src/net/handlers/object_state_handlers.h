@@ -8,10 +8,6 @@
 #include "net/packet_codec.h"
 #include "world/fwd.h"
 
-/// The target system's categories these lists feed.
-inline constexpr int32_t kHostileCategory = 0;
-inline constexpr int32_t kFollowerCategory = 2;
-
 /// `CObj::RefreshAttachedGumps`: for kind 1 or 2, every status gump the object owns is refreshed; other
 /// kinds do nothing.
 void RefreshAttachedGumps(CItem& object, uint16_t kind);

@@ -7,7 +7,8 @@
 
 #include "game_windows/kept_texts.h"
 #include "game_windows/pending_game_windows.h"
-#include "game_windows/pending_target_windows.h"
+#include "game_windows/target_markers.h"
+#include "game_windows/target_system.h"
 #include "net/handlers/handler_boundary.h"
 #include "net/handlers/play_commands.h"
 #include "net/login_packets.h"
@@ -122,7 +123,7 @@ void TargetObject(CDrawItem* target) {
             const uint32_t previous = g_lastTarget.kind == 1 ? g_lastTarget.serial : 0;
             g_lastTarget.kind = 1;
             g_lastTarget.serial = item->serial;
-            if (item->IsMobile() && item->serial != previous) OpenTargetGump(item->serial);
+            if (item->IsMobile() && item->serial != previous) OpenTargetGump(item);
         }
         answer.type = 0;
         answer.serial = item->serial;
@@ -281,16 +282,16 @@ void HandleRemoveObjectPacket(PacketView packet) {
     if (object->IsMobile() && IsInDeathTable(0, serial)) return;
     // 2. The last target's health bars close.
     if (g_lastTarget.kind == 1 && g_lastTarget.serial == serial) {
-        for (int32_t kind = 1; kind <= 3; ++kind) CloseTargetStatusGump(kind);
+        for (int32_t kind = 1; kind <= 3; ++kind) CloseTargetGumpOfKind(kind);
     }
     // 3. A status bar of the object closes.
     if (IsStatusGumpOpen(serial)) CloseStatusGumpOf(serial);
     // 4. Out of the target categories.
-    const int32_t category = GetTargetCategory(serial);
+    const int32_t category = GetTargetCategory(object);
     if (category != -1) {
         if (CurrentTargetSerial() == serial) ClearTargetMarkers();
-        RemoveFromTargetCategory(serial, category);
-        if (category >= 0 && category <= 2) RemoveFromTargetCategory(serial, 4);
+        RemoveFromTargetLists(serial, category);
+        if (category >= 0 && category <= 2) RemoveFromTargetLists(serial, 4);
     }
     // 5. Its overhead texts wait for an object of the same serial; then it goes.
     SavePendingTexts(*object);
@@ -316,7 +317,7 @@ void HandleDeathPacket(PacketView packet) {
     const bool nearFoe = OpenNewCorpses && mobile != nullptr && SquaredDistanceToPlayer(*mobile) >= 0 &&
                          SquaredDistanceToPlayer(*mobile) <= 2 && IsHostileNotoriety(*mobile);
     // 5. Out of the mobile categories.
-    for (int32_t category : {0, 1, 2, 4}) RemoveFromTargetCategory(serial, category);
+    for (int32_t category : {0, 1, 2, 4}) RemoveFromTargetLists(serial, category);
     // 6. In war mode its corpse opens.
     if (OpenNewCorpses && nearFoe && IsPlayerInWarMode() && corpse != 0) {
         PacketBuffer<8> use;

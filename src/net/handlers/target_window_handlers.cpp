@@ -1,8 +1,8 @@
 // The server's pointer arrow and current combatant.
 #include "net/handlers/target_window_handlers.h"
 
-#include "game_windows/menu_bar.h"
 #include "game_windows/target_markers.h"
+#include "gumps/label_cache.h"
 #include "net/combat_state.h"
 #include "net/packet_reader.h"
 #include "world/item.h"
@@ -15,7 +15,7 @@ void HandlePointerArrowPacket(PacketView packet) {
     const uint16_t y = reader.U16();
     const uint32_t id = reader.U32();
     if (!reader.Ok()) return;
-    UpdatePointerArrow(x, y, active, id);
+    ShowPointGump(x, y, active, id);
 }
 
 void HandleCurrentCombatantPacket(PacketView packet) {
