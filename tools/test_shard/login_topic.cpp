@@ -95,8 +95,10 @@ void GameLogin(RuleContext& context, PacketView packet) {
     link.State().gameLogin = true;
     link.Log(std::string("game login of ") + account + (link.IsLoginLink() ? " on the login link" : "") +
              "; character list sent");
-    // Flags: context menus (0x08) and the newer property-list notices (0x20).
-    link.Send(TestSupport::CharacterListPacket(context.shard.characters, context.shard.startLocations, 0x08 | 0x20));
+    // Flags: context menus (0x08) and the newer property-list notices (0x20), which old-style labels leave out.
+    const uint32_t propertyLists = context.shard.settings.oldItemLabels ? 0 : 0x20;
+    link.Send(TestSupport::CharacterListPacket(context.shard.characters, context.shard.startLocations,
+                                               0x08 | propertyLists));
 }
 
 // 0x83: deletes a character of the list for this run of the shard; its character password must match.
