@@ -23,6 +23,7 @@
 #include "buff_data.h"
 #include "notice_data.h"
 #include "login_config_data.h"
+#include "settings_data.h"
 #include "selection_screen_data.h"
 #include "small_windows_data.h"
 #include "support/flat_file_writer.h"
@@ -745,6 +746,7 @@ int main(int argc, char** argv) {
     if (!WriteTileData(folder)) return 1;
     if (!SampleData::WriteLocalisationData(folder)) return 1;
     if (!SampleData::WriteLoginConfig(folder)) return 1;
+    if (!SampleData::WriteSampleSettings(folder)) return 1;
     if (!SampleData::WriteFrontEndData(folder)) return 1;
     if (!SampleData::WriteAssetSystemData(folder)) return 1;
 
