@@ -40,6 +40,12 @@ using TestSupport::TestPeer;
 constexpr uint32_t kPlayer = 0x00000101;
 constexpr uint32_t kDagger = 0x40000777;
 
+/// The sample install with its texts: the buffs' and the properties' are looked up.
+class PeerInstall : public GumpTest::SharedInstall {
+public:
+    static bool Open() { return OpenWith({}, true); }
+};
+
 void RebuildFromRepository() { GetDataRepository().RebuildBuffBar(); }
 void IgnoreKey(int32_t, const char*) {}
 
@@ -67,9 +73,8 @@ std::u16string Text(uint32_t number) {
 
 class BuffAndPropertyPeer : public OverheadTest::OverheadFixture {
 protected:
-    // The sample install with its texts: the buffs' and the properties' are looked up.
-    static void SetUpTestSuite() { ASSERT_TRUE(GumpTest::SharedInstall::OpenWith({}, true)); }
-    static void TearDownTestSuite() { GumpTest::SharedInstall::Close(); }
+    static void SetUpTestSuite() { ASSERT_TRUE(PeerInstall::Open()); }
+    static void TearDownTestSuite() { PeerInstall::Close(); }
 
     void SetUp() override {
         OverheadFixture::SetUp();
@@ -85,10 +90,14 @@ protected:
         ItemPropsIcon = false;
         ApplyPropertyQueueReset();
         GetPropertyCache().Clear();
+        // The peer's socket stands in for the screen's own connection while the test runs.
+        viewConnection_ = GetMainConnection();
+        SetMainConnection(nullptr);
         TestSupport::OpenGameSocketForPeer();
     }
     void TearDown() override {
         ShutdownClientSocket();
+        SetMainConnection(viewConnection_);
         GetDataRepository().ClearAll();
         GetTimerManager().ResetForTests();
         GetPropertyCache().Clear();
@@ -99,6 +108,7 @@ protected:
     }
 
     int32_t orientation_ = 1;
+    C2DClientSock* viewConnection_ = nullptr;
 };
 
 TEST_F(BuffAndPropertyPeer, BuffRecordsFillTheStoreTheTimersAndTheOpenBar) {
@@ -169,7 +179,7 @@ TEST_F(BuffAndPropertyPeer, APropertyListOfTheShownObjectRebuildsTheWindowInPlac
         << peer.Failure();
     TestSupport::FinishPeer(peer);
     EXPECT_NE(std::u16string(window->bodyText.c_str()), before);
-    EXPECT_NE(std::u16string(window->bodyText.c_str()).find(Text(kLabelPropertyTexts[1])), std::u16string::npos);
+    EXPECT_NE(std::u16string(window->bodyText.c_str()).find(u"Blessed"), std::u16string::npos) << "its words capitalised";
     EXPECT_GT(window->height, height) << "one more line";
     EXPECT_EQ(window->x, x);
     EXPECT_EQ(window->y, y);
