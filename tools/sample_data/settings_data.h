@@ -5,9 +5,9 @@
 
 namespace SampleData {
 
-/// Sees that "kz.cfg" has `ItemPropsIcon=on` (the item property window's small icon stands in for it while
-/// it is shut): the line is appended unless the file has a line of that key already, so that the client's
-/// own lines, and a choice the user made, stay. False when the file cannot be written.
+/// For run.sh's install: sees that "kz.cfg" has `ItemPropsIcon=on` (the item property window's small icon
+/// stands in for it while it is shut). The line is appended unless the file has a line of that key already,
+/// so that the client's own lines, and a choice the user made, stay. False when the file cannot be written.
 bool WriteSampleSettings(const std::filesystem::path& folder);
 
 }  // namespace SampleData
