@@ -15,13 +15,14 @@ cmake --build "$build" -j "$(kz_jobs)" --target client sample_data_writer test_s
 
 # The client opens its data files by bare name from its working directory: a synthetic install folder,
 # written when it is missing or empty, and again whenever the writer changed (its checksum is kept beside
-# the data). Files the client wrote there itself stay.
+# the data). Files the client wrote there itself stay; "kz.cfg" gets the sample install's settings unless
+# it has their keys already.
 data="$kz_root/sample-data"
 writer="$build/tools/sample_data_writer"
 stamp="$data/.sample-data-writer"
 writer_sum="$(cksum < "$writer")"
 if [ ! -d "$data" ] || [ -z "$(ls -A "$data")" ] || [ "$(cat "$stamp" 2>/dev/null)" != "$writer_sum" ]; then
-    "$writer" "$data"
+    "$writer" --client-settings "$data"
     printf '%s\n' "$writer_sum" > "$stamp"
 fi
 

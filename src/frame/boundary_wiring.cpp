@@ -331,6 +331,7 @@ void WireFrameServices() {
     handlers.clientVersionString.Claim(GetClientVersionString, kFrame);
     handlers.gamePlayWindowSize.Claim(GetGamePlayWindowSize, kFrame);
     handlers.finishWorldEntry.Claim(FinishWorldEntry, kFrame);
+    handlers.loadCharacterConfigKey.Claim(+[](int32_t key) { LoadCharacterConfigKey(key); }, kFrame);
 
     GumpBoundary& gumps = GetGumpBoundary();
     gumps.setDefaultCursor.Claim(SetDefaultCursor, kFrame);

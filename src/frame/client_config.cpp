@@ -398,25 +398,46 @@ void ReportWriteFailure(int32_t key) {
 
 // --- Loading and writing -------------------------------------------------------------------------
 
+namespace {
+
+/// The file a per-character read takes: the character's (or the common one), else the working directory's.
+ConfigFile LoadCharacterPlace(bool& characterRead, bool& fromServer) {
+    ConfigFile file;
+    if (CharacterChosen()) {
+        // A character's read, also when none of the character's files opens and the working
+        // directory's is read instead: the global-only keys stay as they are.
+        characterRead = true;
+        for (const std::string& path : CharacterReadPaths()) {
+            file = LoadConfigText(path);
+            if (file.exists) {
+                fromServer = CServerSettingsSync::UsesServerFiles() && path == CommonPath();
+                break;
+            }
+        }
+    }
+    if (!file.exists) file = LoadConfigText(kConfigFileName);
+    return file;
+}
+
+}  // namespace
+
+bool LoadCharacterConfigKey(int32_t key) {
+    bool characterRead = false;
+    bool fromServer = false;
+    const ConfigFile file = LoadCharacterPlace(characterRead, fromServer);
+    ConfigInternal::ApplyingServerSettingsFile = fromServer;
+    if (file.exists) ApplyConfigText(file.content, true, key, characterRead);
+    ConfigInternal::ApplyingServerSettingsFile = false;
+    return file.exists;
+}
+
 bool LoadConfigFile(const char* fileName, bool perCharacter, int32_t key) {
     ConfigFile file;
     bool characterRead = false;
     bool fromServer = false;
     if (perCharacter) {
         if (CServerSettingsSync::UsesServerFiles()) ResetOptionDefaults();
-        if (CharacterChosen()) {
-            // A character's read, also when none of the character's files opens and the working
-            // directory's is read instead: the global-only keys stay as they are.
-            characterRead = true;
-            for (const std::string& path : CharacterReadPaths()) {
-                file = LoadConfigText(path);
-                if (file.exists) {
-                    fromServer = CServerSettingsSync::UsesServerFiles() && path == CommonPath();
-                    break;
-                }
-            }
-        }
-        if (!file.exists) file = LoadConfigText(kConfigFileName);
+        file = LoadCharacterPlace(characterRead, fromServer);
     } else if (fileName != nullptr) {
         file = LoadConfigText(fileName);
     }

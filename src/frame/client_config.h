@@ -58,6 +58,11 @@ void ApplyConfigKey(int32_t key, const char* value, bool perCharacter);
 /// True when a file was read; a missing file leaves every option as it was.
 bool LoadConfigFile(const char* fileName, bool perCharacter, int32_t key);
 
+/// Applies one key as a per-character read finds it (the character's or common file, else the working
+/// directory's), without the rest of a full read: no defaults put back, no first-load rule. For settings
+/// that must hold before the full read at world entry. True when a file was read.
+bool LoadCharacterConfigKey(int32_t key);
+
 /// The start-up read of the client-state initialiser: "kz.cfg" with the per-character flag (no character
 /// is chosen yet), then the login server list file, then the built-in login servers when none was read.
 void LoadStartupConfigFiles();

@@ -3,10 +3,12 @@
 // the collapsed picture.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "buff_data.h"
+#include "world_window_data.h"
 #include "game_windows/game_window_boundary.h"
 #include "game_windows/game_window_options.h"
 #include "game_windows/new_item_prop_gump.h"
@@ -214,6 +216,94 @@ TEST_F(ItemPropWindow, WithTheIconOptionTheIconStandsInForTheWindowAndTakesItsPl
     EXPECT_EQ(GetItemPropsMode(), kItemPropsSingleClick);
     EXPECT_EQ(handle.Get(), nullptr);
     EXPECT_EQ(window_->iconGump.Get(), nullptr);
+}
+
+/// The colours of a rectangle of an image and whether its drawn pixels alternate with holes along every row:
+/// the stippled fill through which the world shows.
+struct Patch {
+    std::set<uint16_t> colours;
+    bool stippled = true;
+};
+Patch Look(const GumpSurface& image, int left, int top, int right, int bottom) {
+    Patch patch;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const uint16_t p = image.At(x, y);
+            if (p != 0) patch.colours.insert(p);
+            if (x + 1 < right && (p != 0) == (image.At(x + 1, y) != 0)) patch.stippled = false;
+        }
+    return patch;
+}
+
+TEST_F(ItemPropWindow, EachModeDrawsItsCollapsedPictureAndItsStippledFrame) {
+    struct Case {
+        int32_t mode;
+        uint16_t collapsedFill;
+        bool framed;
+    };
+    const Case cases[] = {
+        {kItemPropsAtIcon, kItemPropCollapsedFill, true},
+        {kItemPropsAlwaysUp, kItemPropCollapsedFill, true},
+        {kItemPropsFollowMouse, kItemPropIconFill, false},
+        {kItemPropsSingleClick, kItemPropOtherIconFill, false},
+    };
+    const std::set<uint16_t> edge = {kItemPropEdgeFill, kBuffRim};
+    const std::set<uint16_t> body = {kToolTipBackgroundFill};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ItemPropsModeName(c.mode));
+        SetItemPropsMode(c.mode, false);
+        if (c.mode != kItemPropsAlwaysUp) {  // which opens at once, and shows no picture until it is closed
+            ASSERT_TRUE(window_->IsCollapsed());
+            EXPECT_EQ(window_->surfaces[1].surface->At(3, 3), c.collapsedFill);
+            EXPECT_EQ(window_->surfaces[1].surface->At(0, 0), kBuffRim);
+        }
+        // Opened as the mode opens it: a hover that waited, at once, or a click.
+        if (c.mode == kItemPropsSingleClick) {
+            ShowItemProps(kDagger, true, true);
+        } else if (c.mode == kItemPropsAlwaysUp) {
+            ShowItemProps(kDagger, false, true);
+        } else {
+            Hover(kDagger);
+        }
+        ASSERT_FALSE(window_->IsCollapsed());
+        const GumpSurface& image = *window_->surfaces[0].surface;
+        const int w = window_->width;
+        const int h = window_->height;
+        ASSERT_EQ(image.width, w);
+        ASSERT_EQ(image.height, h);
+        if (c.framed) {
+            for (const Patch& strip : {Look(image, 0, 0, w, 20), Look(image, 0, 20, 4, h),
+                                       Look(image, w - 4, 20, w, h), Look(image, 4, h - 4, w - 4, h)}) {
+                EXPECT_EQ(strip.colours, edge);
+                EXPECT_TRUE(strip.stippled);
+            }
+            const Patch inside = Look(image, 4, 20, w - 4, h - 4);
+            EXPECT_EQ(inside.colours, body);
+            EXPECT_TRUE(inside.stippled);
+        } else {
+            const Patch all = Look(image, 0, 0, w, h);
+            EXPECT_EQ(all.colours, body) << "one stippled field, title and body";
+            EXPECT_TRUE(all.stippled);
+        }
+        // On the screen: the picture where the window stands, and the title in its colour over it.
+        const GumpRect all{0, 0, GumpTest::kW, GumpTest::kH};
+        DrawGumpLayer(all, true);
+        std::vector<uint16_t> frame;
+        ASSERT_TRUE(screen_.ReadBack(frame));
+        const auto at = [&](int x, int y) { return frame[static_cast<size_t>(y) * GumpTest::kW + x]; };
+        int titlePixels = 0;
+        for (int y = 4; y < 20; ++y)
+            for (int x = 4; x < w - 4; ++x) titlePixels += at(window_->x + x, window_->y + y) == 0x7FE0 ? 1 : 0;
+        EXPECT_GT(titlePixels, 0) << "the title in yellow";
+        const int bx = c.framed ? 10 : 4;
+        const int by = c.framed ? h - 10 : h - 4;
+        const uint16_t drawn = image.At(bx, by) != 0 ? image.At(bx, by) : image.At(bx + 1, by);
+        EXPECT_EQ(drawn, kToolTipBackgroundFill);
+        EXPECT_TRUE(at(window_->x + bx, window_->y + by) == drawn || at(window_->x + bx + 1, window_->y + by) == drawn);
+        EXPECT_EQ(window_->closeButton->visible != 0, c.mode == kItemPropsAlwaysUp);
+        g_now += 10000;
+        HideItemPropGump(1);
+    }
 }
 
 TEST_F(ItemPropWindow, WithoutTheFeatureNothingOpens) {

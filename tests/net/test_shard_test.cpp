@@ -45,8 +45,10 @@
 #include "net/shard_ping.h"
 #include "net/user_folders.h"
 #include "platform/socket.h"
+#include "buff_data.h"
 #include "sample_map_data.h"
 #include "support/gump_wire.h"
+#include "support/property_packet_bytes.h"
 #include "support/test_peer.h"
 #include "support/test_support.h"
 #include "world/container.h"
@@ -771,6 +773,57 @@ TEST_F(LocalTestShardNewAccount, ListsNoCharacterSoCreationOpensAndTheFirstTakes
     SendCreateCharacter(character);
     ASSERT_TRUE(PumpUntil([] { return g_entryCompletes.load() == 1; })) << shard_->Stderr();
     EXPECT_EQ(g_player->serial, 0x100u);
+}
+
+/// The shard as a server without property lists.
+class LocalTestShardWithOldItemLabels : public LocalTestShard {
+protected:
+    std::vector<std::string> ShardOptions() const override { return {"--old-item-labels"}; }
+};
+
+TEST_F(LocalTestShardWithOldItemLabels, OffersNoPropertyListsAndDescribesALookedAtThingInTheOldStyle) {
+    SetLocalIPv4AddressOverride(Platform::kLoopbackAddress);
+    LogIn(kPassword);
+    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("OpenShardSelectionWindow") == 1; })) << shard_->Stderr();
+    SendShardChoice(1);
+    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("ShowCharacterSelectionWindow") == 1; })) << shard_->Stderr();
+    EXPECT_FALSE(IsFeature5Enabled()) << "the character list's flag 0x20 stays clear";
+    EXPECT_TRUE(IsCharacterListFlagSet(3)) << "context menus stay";
+    EnterWorld("Mira", 1);
+    ASSERT_TRUE(PumpUntil([] { return g_entryCompletes.load() == 1; })) << shard_->Stderr();
+    ASSERT_TRUE(PumpUntil([] { return FindObjBySerial(kItem | 0x601) != nullptr; })) << shard_->Stderr();
+
+    // A look at the coins on the ground brings their description; a look at the walker still its name.
+    static std::vector<std::vector<uint8_t>> described;
+    static std::vector<std::vector<uint8_t>> named;
+    described.clear();
+    named.clear();
+    const PacketHandler savedGeneral = SetPacketHandler(0xBF, [](PacketView packet) {
+        if (packet.size > 4 && packet.data[4] == 0x10) described.emplace_back(packet.data, packet.data + packet.size);
+    });
+    const PacketHandler savedSpeech =
+        SetPacketHandler(0xAE, [](PacketView packet) { named.emplace_back(packet.data, packet.data + packet.size); });
+    SendSingleClickRequest(kItem | 0x601);
+    const bool answered = PumpUntil([] { return !described.empty(); });
+    SendSingleClickRequest(0x200);
+    const bool walkerNamed = PumpUntil([] {
+        return std::any_of(named.begin(), named.end(), [](const std::vector<uint8_t>& p) {
+            return p.size() > 9 && p[3] == 0 && p[4] == 0 && p[5] == 0x02 && p[6] == 0 && p[9] == 6;
+        });
+    });
+    SetPacketHandler(0xBF, savedGeneral);
+    SetPacketHandler(0xAE, savedSpeech);
+    ASSERT_TRUE(answered) << shard_->Stderr();
+    EXPECT_TRUE(walkerNamed) << shard_->Stderr();
+    ASSERT_EQ(described.size(), 1u);
+    const std::vector<uint8_t> expected = TestSupport::ObjectDescriptionPacket(
+        kItem | 0x601, SampleData::LabelTitleText(0x0EED), "Ann",
+        {{SampleData::kLabelPropertyTexts[0], 500}, {SampleData::kLabelPropertyTexts[1], 0xFFFF}});
+    EXPECT_EQ(described[0], expected);
+    for (const std::vector<uint8_t>& p : named) {
+        const uint32_t speaker = static_cast<uint32_t>(p[3] << 24 | p[4] << 16 | p[5] << 8 | p[6]);
+        EXPECT_NE(speaker, kItem | 0x601) << "no name label for the coins";
+    }
 }
 
 }  // namespace

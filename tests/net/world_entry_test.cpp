@@ -124,6 +124,7 @@ protected:
         ShutdownClientSocket();
         ResetLoginFlow();
         g_loginChoices = LoginChoices();
+        g_loginSettings.acctId.clear();
         SetLocalIPv4AddressOverride(std::nullopt);
         ShowTips = true;
         LastTip = -1;
@@ -313,6 +314,45 @@ TEST_P(WorldEntry, AScriptedWorldAfterThePlayRequestFillsTheWorldModel) {
     EXPECT_EQ(riderObject->equipment[25]->graphic, 16031);
     ASSERT_NE(riderObject->equipment[22], nullptr);
     EXPECT_EQ(riderObject->equipment[22]->hue, 0x0055);
+}
+
+// "Don't show again" is written to the character's file, which the full read at world entry takes only after
+// the login confirmation's tip request: that request goes by the character's tip settings all the same,
+// whatever the process started with (the parameter: on at start, the character says no; off, it says yes).
+TEST_P(WorldEntry, TheTipRequestGoesByTheCharactersTipSettings) {
+    const bool startedOn = GetParam();
+    g_loginSettings.acctId = "alice";
+    ASSERT_TRUE(WriteConfigKey(ConfigKey::ShowTips, startedOn ? "no" : "yes", false));
+    ASSERT_TRUE(WriteConfigKey(ConfigKey::LastTip, "3", false));
+    ShowTips = startedOn;
+    LastTip = 7;
+    const uint32_t key = 0x5EED0019u;
+    TestPeer game(TestPeer::Role::GameServer);
+    game.Accept().ReadPreamble().Expect(GameLogin(key)).Send(CharacterListPacket()).ExpectAny();
+    game.Send(TestSupport::LoginConfirmPacket(kSerial, 400, 2000, 2100, 5, 2, 0, 6144, 4096)).ExpectAny();
+    game.Start();
+
+    EnsureClientSocket();
+    auto* record = new CConnectionRecord();
+    record->serverName = std::string("Test Shard");
+    record->socket = GetMainConnection();
+    AddConnectionRecord(record);
+    SetCurrentRecord(record);
+    GetLoginFlow().accountName = "alice";
+    GetLoginFlow().password = "pw";
+    SetConnectionSeed(key);
+    ConnectToGameServer(game.Address(), game.Port());
+    ASSERT_TRUE(TestSupport::PumpNetworkUntil([] { return GetCharacterList().slots[0].index == 0; }));
+    EnterWorld("Bob", 0);
+    TestSupport::FinishPeer(game);
+    ASSERT_FALSE(game.Received().empty());
+    const Bytes& first = game.Received().back();
+    if (startedOn) {
+        EXPECT_NE(first[0], 0xA7) << "no tip after \"Don't show again\"";
+        EXPECT_FALSE(ShowTips);
+    } else {
+        EXPECT_EQ(first, (Bytes{0xA7, 0x00, 0x03, 0x01})) << "the character's last tip";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ShowTips, WorldEntry, testing::Bool(),

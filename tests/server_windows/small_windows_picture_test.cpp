@@ -43,8 +43,8 @@ struct Expected {
 constexpr Expected kExpected[] = {
     {"agreement short", 0x23CF76421E0AEABCULL},
     {"agreement long", 0x1285EE0B530407B0ULL},
-    {"tip", 0x21640470525B19E4ULL},
-    {"notice", 0x932E81DCFF21B300ULL},
+    {"tip", 0x497B43DA084BFA3EULL},
+    {"notice", 0x4DF63EB193D15DACULL},
     {"fighting style", 0xD4634382871F0529ULL},
     {"three dice", 0xC5E36F9822A4000AULL},
 };
@@ -140,7 +140,8 @@ TEST_F(SmallWindowsPicture, TipNoticeAndMinimisedTip) {
     EXPECT_EQ(At(small, tip->x + 5, tip->y + 5), SampleData::kTipMinimizedCover);
     delete tip;
 
-    OpenTipsGump(200, 100, 2, 3, {"A notice from the shard.", "It has no buttons."});
+    // The lines as the tip handler splits them: at each CR, and wrapped at 214 pixels of font 6.
+    OpenTipsGump(200, 100, 2, 3, {"A notice from the", "shard.", "It has no buttons."});
     auto* notice = static_cast<CTipsGump*>(TopGumpList);
     EXPECT_EQ(notice->x, 20);
     Draw("notice");

@@ -54,6 +54,35 @@ inline Bytes GeneralPropertyNoticePacket(uint32_t serial, uint32_t revision) {
     return Close(b);
 }
 
+/// One property of an old-style object description: its text number and value (0xFFFF: none).
+struct DescribedPropertyBytes {
+    uint32_t number = 0;
+    uint16_t value = 0xFFFF;
+};
+
+/// 0xBF sub-command 0x10 in the old style (servers without property lists): u32 serial, u32 title number,
+/// then signed 32-bit codes: -3 with the crafter's name (u16 n, n bytes) when there is one, each property's
+/// number with its u16 value, and -1 to end (-4 instead for an unidentified item).
+inline Bytes ObjectDescriptionPacket(uint32_t serial, uint32_t title, const std::string& crafter,
+                                     const std::vector<DescribedPropertyBytes>& properties,
+                                     bool unidentified = false) {
+    Bytes b = {0xBF, 0, 0};
+    Put16(b, 0x10);
+    Put32(b, serial);
+    Put32(b, title);
+    if (!crafter.empty()) {
+        Put32(b, static_cast<uint32_t>(-3));
+        Put16(b, static_cast<uint16_t>(crafter.size()));
+        b.insert(b.end(), crafter.begin(), crafter.end());
+    }
+    for (const DescribedPropertyBytes& property : properties) {
+        Put32(b, property.number);
+        Put16(b, property.value);
+    }
+    Put32(b, static_cast<uint32_t>(unidentified ? -4 : -1));
+    return Close(b);
+}
+
 /// One context menu entry as form 1 carries it: tag, text index (from 3000000), flags and the hue for 0x20.
 struct ContextEntryBytes {
     uint16_t tag = 0;

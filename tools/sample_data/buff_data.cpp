@@ -15,7 +15,7 @@ namespace SampleData {
 
 namespace {
 
-constexpr uint16_t kRim = BuffRgb(3, 2, 1);
+constexpr uint16_t kRim = kBuffRim;
 
 void Add(std::vector<KzpEntry>& gumps, int32_t art, int width, int height,
          const std::function<uint16_t(int, int)>& pixelAt) {
@@ -49,15 +49,15 @@ void AddBuffGumpArt(std::vector<KzpEntry>& gumps) {
     for (int i = 0; i < 3; ++i)
         AddTile(gumps, kBuffIconArts[i], kBuffCellSize, kBuffCellSize, kBuffIconFills[i],
                 std::to_string(kBuffIconArts[i] % 100));
-    AddTile(gumps, kItemPropIconArt, kItemPropIconSize, kItemPropIconSize, BuffRgb(6, 14, 20), "i");
-    AddTile(gumps, kItemPropOtherIconArt, kItemPropIconSize, kItemPropIconSize, BuffRgb(20, 14, 6), "i");
-    AddTile(gumps, kItemPropCollapsedArt, kItemPropCollapsedSize, kItemPropCollapsedSize, BuffRgb(10, 10, 18), "i");
+    AddTile(gumps, kItemPropIconArt, kItemPropIconSize, kItemPropIconSize, kItemPropIconFill, "i");
+    AddTile(gumps, kItemPropOtherIconArt, kItemPropIconSize, kItemPropIconSize, kItemPropOtherIconFill, "i");
+    AddTile(gumps, kItemPropCollapsedArt, kItemPropCollapsedSize, kItemPropCollapsedSize, kItemPropCollapsedFill, "i");
     for (int art : kItemPropEdgeArts)
-        AddTile(gumps, art, kItemPropEdgeSize, kItemPropEdgeSize, BuffRgb(14, 12, 8), "");
+        AddTile(gumps, art, kItemPropEdgeSize, kItemPropEdgeSize, kItemPropEdgeFill, "");
 }
 
 std::vector<TestSupport::ClilocRecord> BuffTexts() {
-    return {
+    std::vector<TestSupport::ClilocRecord> texts = {
         {kBuffNoIconText, "Buff bar: point at an icon for details."},
         {kBuffSecondsText, "Time left: ~1_SECONDS~ seconds"},
         {kCraftedByText, "crafted by"},
@@ -72,6 +72,8 @@ std::vector<TestSupport::ClilocRecord> BuffTexts() {
         {kLabelPropertyTexts[0], "charges"},
         {kLabelPropertyTexts[1], "blessed"},
     };
+    for (const LabelSceneTitle& title : kLabelSceneTitles) texts.push_back({LabelTitleText(title.graphic), title.text});
+    return texts;
 }
 
 }  // namespace SampleData

@@ -38,6 +38,12 @@ inline constexpr int kItemPropIconSize = 24;
 inline constexpr int kItemPropCollapsedSize = 30;
 inline constexpr int kItemPropEdgeArts[2] = {9204, 9203};
 inline constexpr int kItemPropEdgeSize = 8;
+/// Their fills inside a one-pixel rim of kBuffRim: 225, 236, 227, then the edge tiles.
+inline constexpr uint16_t kItemPropIconFill = BuffRgb(6, 14, 20);
+inline constexpr uint16_t kItemPropOtherIconFill = BuffRgb(20, 14, 6);
+inline constexpr uint16_t kItemPropCollapsedFill = BuffRgb(10, 10, 18);
+inline constexpr uint16_t kItemPropEdgeFill = BuffRgb(14, 12, 8);
+inline constexpr uint16_t kBuffRim = BuffRgb(3, 2, 1);
 
 /// Adds the bar's and the property window's art to the gump-art package's entries.
 void AddBuffGumpArt(std::vector<TestSupport::KzpEntry>& gumps);
@@ -54,5 +60,17 @@ inline constexpr uint32_t kBuffDescriptionTexts[3] = {1075814, 1075815, 1075816}
 /// The old-style label of the sample dagger: its title and two properties.
 inline constexpr uint32_t kLabelTitleText = 1020000;
 inline constexpr uint32_t kLabelPropertyTexts[2] = {1060400, 1060401};
+/// The test shard's old-style labels of the scene's things: a title per graphic (the title number is
+/// kLabelTitleText + graphic), the crafter they name and the two properties above.
+struct LabelSceneTitle {
+    uint16_t graphic;
+    const char* text;
+};
+inline constexpr LabelSceneTitle kLabelSceneTitles[] = {
+    {0x0003, "a block of wood"}, {0x0012, "stones"},  {0x0E75, "a bag"},   {0x0E79, "a pouch"},
+    {0x0EED, "gold coins"},      {0x0FA6, "a crate"}, {0x1517, "a shirt"}, {0x152E, "pants"},
+};
+constexpr uint32_t LabelTitleText(uint16_t graphic) { return kLabelTitleText + graphic; }
+inline constexpr const char* kLabelCrafter = "Ann";
 
 }  // namespace SampleData

@@ -39,6 +39,7 @@ struct FontStyle {
     uint16_t (*body)(int y);
 };
 
+// Font 6 (the small text of tips and lists) is drawn at the pattern's own size: its lines step by 14 pixels.
 // Fonts 2 and 5 (titles and dialog texts; names, fields and lists) have a near-black outline, so that light
 // and dark hues alike read on the light field, list and dialog arts and on the stone: font 5's hue takes
 // every pixel, and the outline's low level stays dark in every hue; font 2's hue takes only grey pixels,
@@ -49,7 +50,7 @@ const FontStyle kStyles[] = {
     {2, 1, 1, Decoration::Outline, Rgb(3, 2, 1), 1, [](int) { return Grey(31); }},
     {3, 1, 2, Decoration::None, 0, 0, [](int y) { return Grey(31 - y); }},
     {5, 1, 1, Decoration::Outline, Grey(3), 0, [](int) { return Rgb(31, 31, 0); }},
-    {6, 2, 2, Decoration::Outline, Rgb(0, 0, 31), 2, [](int) { return Grey(26); }},
+    {6, 1, 1, Decoration::Outline, Rgb(0, 0, 31), 1, [](int) { return Grey(26); }},
     {8, 1, 1, Decoration::None, 0, 0, [](int) { return Grey(20); }},
     {9, 3, 3, Decoration::None, 0, 3, [](int) { return Grey(30); }},
 };

@@ -1,6 +1,7 @@
 // Writes a small, complete install folder of synthetic data files, so that the client can start without game data.
 //
-// Usage: sample_data_writer <folder>
+// Usage: sample_data_writer [--client-settings] <folder>
+// With --client-settings (run.sh's install) "kz.cfg" also gets the sample install's settings.
 // Every file of the data-file table is written with a few records in the layouts that the client reads.
 // The client then runs with that folder as its working directory.
 #include <cmath>
@@ -24,6 +25,7 @@
 #include "notice_data.h"
 #include "profession_data.h"
 #include "login_config_data.h"
+#include "settings_data.h"
 #include "selection_screen_data.h"
 #include "start_location_data.h"
 #include "small_windows_data.h"
@@ -736,11 +738,12 @@ bool WriteTileData(const fs::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+    const bool clientSettings = argc == 3 && std::string(argv[1]) == "--client-settings";
+    if (argc != 2 && !clientSettings) {
+        std::fprintf(stderr, "usage: %s [--client-settings] <folder>\n", argv[0]);
         return 2;
     }
-    const fs::path folder = argv[1];
+    const fs::path folder = argv[argc - 1];
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) {
@@ -755,6 +758,7 @@ int main(int argc, char** argv) {
     if (!WriteTileData(folder)) return 1;
     if (!SampleData::WriteLocalisationData(folder)) return 1;
     if (!SampleData::WriteLoginConfig(folder)) return 1;
+    if (clientSettings && !SampleData::WriteSampleSettings(folder)) return 1;
     if (!SampleData::WriteFrontEndData(folder)) return 1;
     if (!SampleData::WriteProfessionData(folder)) return 1;
     if (!SampleData::WriteAssetSystemData(folder)) return 1;

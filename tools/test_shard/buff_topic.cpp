@@ -1,6 +1,8 @@
 // Rules of buffs: after world entry three buffs arrive (0xDF) - night sight for 60 s, bless for 30 s (sent
 // again every 20 s, so it keeps running), protection without a countdown - and protection is removed again
 // every 45 s (after the first time, the removal of a buff no longer there).
+// With --old-item-labels the shard plays a server without property lists: a look at a thing of the scene
+// is answered with its old-style description (0xBF 0x10), which the client shows as a two-line label.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -8,6 +10,9 @@
 #include "buff_data.h"
 #include "client_link.h"
 #include "rule_book.h"
+#include "shard_state.h"
+#include "support/buff_packet_bytes.h"
+#include "support/property_packet_bytes.h"
 #include "topics.h"
 
 namespace TestShard {
@@ -21,49 +26,17 @@ constexpr uint16_t kProtection = 1010;
 constexpr uint32_t kBlessPeriodMs = 20000;
 constexpr uint32_t kProtectionRemovalMs = 45000;
 
-void Put16(std::vector<uint8_t>& b, uint32_t v) {
-    b.push_back(static_cast<uint8_t>(v >> 8));
-    b.push_back(static_cast<uint8_t>(v));
-}
-void Put32(std::vector<uint8_t>& b, uint32_t v) {
-    Put16(b, v >> 16);
-    Put16(b, v);
-}
-/// A text of the buff record: its unit count, then the units little-endian (the last unit is the end).
-void PutText(std::vector<uint8_t>& b, const std::u16string& text) {
-    Put16(b, static_cast<uint32_t>(text.size() + 1));
-    for (char16_t unit : text) {
-        b.push_back(static_cast<uint8_t>(unit));
-        b.push_back(static_cast<uint8_t>(unit >> 8));
-    }
-    b.push_back(0);
-    b.push_back(0);
-}
-
-/// 0xDF with one entry for a buff type (or, with `remove`, none: the type goes).
+/// 0xDF with one entry for a buff type (or, with `remove`, none: the type goes). The master id is the
+/// type, and the description's argument is "5".
 std::vector<uint8_t> Buff(uint32_t serial, uint16_t type, uint16_t seconds, int which, bool remove) {
-    std::vector<uint8_t> b = {0xDF, 0, 0};
-    Put32(b, serial);
-    Put16(b, type);
-    Put16(b, remove ? 0 : 1);
-    if (!remove) {
-        Put16(b, 0);  // no alternative icons: the type's own
-        Put16(b, 0);
-        Put16(b, type);
-        Put16(b, 0);
-        b.insert(b.end(), {0, 0, 0, 0});
-        Put16(b, seconds);
-        b.insert(b.end(), 3, 0);
-        Put32(b, SampleData::kBuffTitleTexts[which]);
-        Put32(b, SampleData::kBuffDescriptionTexts[which]);
-        Put32(b, 0);
-        PutText(b, u"");
-        PutText(b, u"5");
-        PutText(b, u"");
-    }
-    b[1] = static_cast<uint8_t>(b.size() >> 8);
-    b[2] = static_cast<uint8_t>(b.size());
-    return b;
+    if (remove) return TestSupport::BuffPacket(serial, type, {});
+    TestSupport::BuffEntryBytes entry;
+    entry.masterId = type;
+    entry.seconds = seconds;
+    entry.title = SampleData::kBuffTitleTexts[which];
+    entry.description = SampleData::kBuffDescriptionTexts[which];
+    entry.descriptionArgs = u"5";
+    return TestSupport::BuffPacket(serial, type, {entry});
 }
 
 void SendBuffs(RuleContext& context) {
@@ -84,6 +57,18 @@ void RemoveProtection(RuleContext& context) {
 }
 
 }  // namespace
+
+bool DescribeOldStyle(RuleContext& context, uint32_t serial) {
+    if (!context.shard.settings.oldItemLabels) return false;
+    SceneItemLook look;
+    if (!FindSceneItem(context.link, serial, look)) return false;
+    // A crafter, the thing's amount as its charges, and a property without a value.
+    context.link.Send(TestSupport::ObjectDescriptionPacket(
+        serial, SampleData::LabelTitleText(look.graphic), SampleData::kLabelCrafter,
+        {{SampleData::kLabelPropertyTexts[0], look.amount}, {SampleData::kLabelPropertyTexts[1], 0xFFFF}}));
+    context.link.Log("described " + std::to_string(serial) + " in the old style");
+    return true;
+}
 
 void AddBuffRules(RuleBook& rules) {
     rules.AfterWorldEntry(kTopic, SendBuffs);

@@ -99,11 +99,12 @@ void GameLogin(RuleContext& context, PacketView packet) {
     link.Log(std::string("game login of ") + account + (link.IsLoginLink() ? " on the login link" : "") +
              "; character list sent");
     // Features (0xB9) and list flags, so that every race, profession and skill of character creation shows:
-    // context menus (0x08) and the newer property-list notices (0x20); the professions and skills of two
-    // expansions (features 0x10 and 0x40, flags 0x20 and 0x80), elves (feature 0x80, flag 0x100) and
-    // gargoyles (feature 0x10000).
+    // context menus (0x08) and the newer property-list notices (0x20, which old-style labels leave out); the
+    // professions and skills of two expansions (features 0x10 and 0x40, flag 0x80), elves (feature 0x80,
+    // flag 0x100) and gargoyles (feature 0x10000).
     link.Send(TestSupport::FeatureFlagsPacket(kFeatures));
-    link.Send(TestSupport::CharacterListPacket(context.shard.characters, context.shard.startLocations, kListFlags));
+    const uint32_t listFlags = context.shard.settings.oldItemLabels ? kListFlags & ~0x20u : kListFlags;
+    link.Send(TestSupport::CharacterListPacket(context.shard.characters, context.shard.startLocations, listFlags));
 }
 
 // 0x83: deletes a character of the list for this run of the shard; its character password must match.

@@ -23,6 +23,7 @@ struct ShardSettings {
     uint16_t pingPort = 12000;       // where the client probes each listed shard
     bool acceptAgreement = false;    // mark the agreement as accepted for the sample account, then serve
     bool newAccount = false;         // the sample account starts without characters
+    bool oldItemLabels = false;      // no property lists: looks get old-style descriptions (0xBF 0x10)
     std::string account = kSampleAccount;
     std::string password = kSamplePassword;
 };

@@ -65,11 +65,13 @@ std::string NameOf(uint32_t serial) {
     }
 }
 
-// 0x09: the object's name as its label.
+// 0x09: the object's name as its label (with --old-item-labels a thing of the scene gets its old-style
+// description from the buff topic instead).
 void AnswerSingleClick(RuleContext& context, PacketView packet) {
     PacketReader in(packet);
     const uint32_t serial = in.U32();
     if (!in.Ok()) return;
+    if (DescribeOldStyle(context, serial)) return;
     const std::string name = NameOf(serial);
     context.link.Send(UnicodeSpeechPacket(serial, name, name, kSpeechModeLabel, kLabelHue));
     context.link.Log("named object " + std::to_string(serial));

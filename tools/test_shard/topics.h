@@ -43,6 +43,10 @@ void AddWeatherRules(RuleBook& rules);
 
 /// buff_topic.cpp: three buffs after world entry (0xDF), one renewed every 20 s, one removed after 45 s.
 void AddBuffRules(RuleBook& rules);
+/// buff_topic.cpp: with --old-item-labels, the old-style description (0xBF 0x10) of a thing of the scene,
+/// sent as the answer to a look at it (the speech topic's 0x09 hands such looks on); false, and nothing
+/// sent, without the switch or for a serial the scene lacks.
+bool DescribeOldStyle(RuleContext& context, uint32_t serial);
 
 /// speech_topic.cpp: a greeting said over the player after world entry (0xAE).
 void AddSpeechRules(RuleBook& rules);

@@ -22,6 +22,9 @@ struct HandlerBoundary : BoundaryTable {
     BoundarySlot<void()> hardwareSurvey{this, "hardwareSurvey"};
     /// `ClearMailMessages`, `ClearMailAddresses` (a return to the main menu forgets the old mail).
     BoundarySlot<void()> clearMailLists{this, "clearMailLists"};
+    /// Applies one configuration key (by number) from the chosen character's file, ahead of the full read
+    /// at world entry: the login confirmation's tip request goes by the character's tip settings.
+    BoundarySlot<void(int32_t key)> loadCharacterConfigKey{this, "loadCharacterConfigKey"};
     /// `FinishWorldEntry`: the rest of world entry once the server says the world is complete.
     BoundarySlot<void()> finishWorldEntry{this, "finishWorldEntry"};
     /// The hue of the `PartyMessageColor` setting, in which party messages show.

@@ -35,6 +35,9 @@
 namespace {
 
 constexpr uint16_t kSystemFont = 3;
+// The tip settings' configuration keys.
+constexpr int32_t kShowTipsKey = 53;
+constexpr int32_t kLastTipKey = 54;
 
 /// The fields of 0x1B (its last six bytes are not read).
 struct LoginConfirm {
@@ -93,7 +96,10 @@ void KeepOnRecord(CConnectionRecord& record, const LoginConfirm& confirm) {
 
 /// The first requests of the game, in their order.
 void SendFirstRequests(uint32_t serial) {
-    // 8. The tip of the day.
+    // 8. The tip of the day, as the character's own settings say: "Don't show again" is written to the
+    // character's file, which is read in full only once the world is complete, after this request.
+    GetHandlerBoundary().loadCharacterConfigKey(kShowTipsKey);
+    GetHandlerBoundary().loadCharacterConfigKey(kLastTipKey);
     if (ShowTips) {
         PacketBuffer<8> tip;
         BuildTipRequestPacket(tip, static_cast<uint16_t>(LastTip), 1);

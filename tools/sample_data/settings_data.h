@@ -1,0 +1,13 @@
+// The sample install's client settings: the lines of "kz.cfg" the sample install starts with.
+#pragma once
+
+#include <filesystem>
+
+namespace SampleData {
+
+/// For run.sh's install: sees that "kz.cfg" has `ItemPropsIcon=on` (the item property window's small icon
+/// stands in for it while it is shut). The line is appended unless the file has a line of that key already,
+/// so that the client's own lines, and a choice the user made, stay. False when the file cannot be written.
+bool WriteSampleSettings(const std::filesystem::path& folder);
+
+}  // namespace SampleData
