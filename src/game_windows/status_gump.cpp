@@ -661,6 +661,9 @@ void CStatusGump::OnLeftUp(int, int) {
     const bool player = g_player != nullptr && serial == g_player->serial;
     if (minimized != 0 && player) {
         Maximize();
+        // The sheet is far wider than the bar it grew from: a bar near the screen's edge must not leave
+        // the sheet's columns outside it.
+        ClampToScreen(this);
         Clear(Surface(*this, kSurfaceOverlay));
         DetachFromGroup();
         UpdateFields();

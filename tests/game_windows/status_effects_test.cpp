@@ -21,6 +21,7 @@
 #include "gumps/toggle_control.h"
 #include "net/party_requests.h"
 #include "platform/clock.h"
+#include "render/back_buffer.h"
 #include "render/frame_drawing.h"
 #include "render/game_view.h"
 #include "render/text/bitmap_text.h"
@@ -674,6 +675,22 @@ TEST_F(StatusBarPixels, TheSheetDrawsANegativeResistanceLineTwoPixelsLeftAndGold
         }
     EXPECT_GT(lit, 50) << "the sample font draws the lines";
     EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(StatusBarPixels, ThePlayersBarDoubleClickedAtTheScreensEdgeOpensTheSheetOnScreen) {
+    CStatusGump* bar = OpenBar(g_player, true);
+    ASSERT_GT(bar->largeWidth, bar->smallWidth);
+    // As a bar made at the mouse by the screen's corner: the sheet's saved place is the bar's.
+    bar->x = bar->restoreX = GetScreenWidth() - bar->smallWidth - 1;
+    bar->y = bar->restoreY = GetScreenHeight() - bar->smallHeight - 1;
+    bar->OnLeftDown(5, 5);
+    bar->OnLeftUp(5, 5);
+    bar->OnLeftDown(5, 5);
+    bar->OnLeftUp(5, 5);
+    EXPECT_FALSE(bar->IsSmall());
+    EXPECT_GE(bar->x, 0);
+    EXPECT_LE(bar->x + bar->largeWidth, GetScreenWidth());
+    EXPECT_LE(bar->y + bar->largeHeight, GetScreenHeight());
 }
 
 TEST_F(StatusBarPixels, AnAbsentMobilesBarShowsOnlyTheEmptyForm) {
