@@ -25,6 +25,7 @@
 #include "render/frame_drawing.h"
 #include "render/game_view.h"
 #include "render/text/bitmap_text.h"
+#include "render/text/gump_art.h"
 #include "render/text/surface.h"
 #include "world/character_records.h"
 #include "world/mobile.h"
@@ -688,9 +689,10 @@ TEST_F(StatusBarPixels, ThePlayersBarDoubleClickedAtTheScreensEdgeOpensTheSheetO
     bar->OnLeftDown(5, 5);
     bar->OnLeftUp(5, 5);
     EXPECT_FALSE(bar->IsSmall());
+    EXPECT_GT(bar->width, bar->smallWidth);
     EXPECT_GE(bar->x, 0);
-    EXPECT_LE(bar->x + bar->largeWidth, GetScreenWidth());
-    EXPECT_LE(bar->y + bar->largeHeight, GetScreenHeight());
+    EXPECT_LE(bar->x + GumpArtWidth(bar->artId), GetScreenWidth()) << "the sheet's art inside the screen";
+    EXPECT_LE(bar->y + GumpArtHeight(bar->artId), GetScreenHeight());
 }
 
 TEST_F(StatusBarPixels, AnAbsentMobilesBarShowsOnlyTheEmptyForm) {
