@@ -29,7 +29,7 @@ constexpr uint32_t kOrla = 0x00000D01;
 Bytes CastBytes(const std::string& spell) {
     const size_t length = 3 + 1 + spell.size() + 1;
     Bytes b = {0x12, static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length), 0x56};
-    b.insert(b.end(), spell.begin(), spell.end());
+    for (const char c : spell) b.push_back(static_cast<uint8_t>(c));
     b.push_back(0);
     return b;
 }
