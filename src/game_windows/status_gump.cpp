@@ -245,6 +245,7 @@ CStatusGump::CStatusGump(CObj* mobileObject, bool startMinimized)
 CStatusGump::~CStatusGump() {
     g_closing.push_back(this);
     if (GetMouseCaptureGump() == this) ReleaseCaptureIfGump(this);
+    if (GetPlayerHoverGump() == this) ClearPlayerHoverTarget();
     ReleaseHealthBarSerial(serial);
     DetachFromGroup();
     // Any bar that still names this one as its snap candidate forgets it.
@@ -660,6 +661,9 @@ void CStatusGump::OnLeftUp(int, int) {
     const bool player = g_player != nullptr && serial == g_player->serial;
     if (minimized != 0 && player) {
         Maximize();
+        // The sheet is far wider than the bar it grew from: a bar near the screen's edge must not leave
+        // the sheet's columns outside it.
+        ClampToScreen(this);
         Clear(Surface(*this, kSurfaceOverlay));
         DetachFromGroup();
         UpdateFields();
@@ -681,6 +685,12 @@ void CStatusGump::OnRightUp(int, int) {
 void CStatusGump::OnMouseOver(int px, int py) {
     CGump::OnMouseOver(px, py);
     GetGumpBoundary().setDefaultCursor(IsTargetCursorActive() ? kTargetCursorType : 0);
+    // The pointer on a bar marks its mobile in the world as the one the player points at.
+    CMobile* mobile = Mobile();
+    if (mobile == nullptr || g_player == nullptr || g_player->hoverSerial == serial) return;
+    g_player->hoverSerial = serial;
+    g_player->hoverGump = this;
+    mobile->Invalidate();
 }
 
 void CStatusGump::OnEnter() {

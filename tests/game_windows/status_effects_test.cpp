@@ -11,6 +11,7 @@
 #include "game_windows/health_bar_slots.h"
 #include "game_windows/party_gump.h"
 #include "game_windows/status_gump.h"
+#include "game_windows/target_markers.h"
 #include "gumps/effect_queue.h"
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_handle.h"
@@ -20,8 +21,12 @@
 #include "gumps/toggle_control.h"
 #include "net/party_requests.h"
 #include "platform/clock.h"
+#include "render/back_buffer.h"
 #include "render/frame_drawing.h"
 #include "render/game_view.h"
+#include "render/text/bitmap_text.h"
+#include "render/text/gump_art.h"
+#include "render/text/surface.h"
 #include "world/character_records.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
@@ -142,6 +147,55 @@ TEST_F(StatusEffects, PartyBarsTakePartySlotsAndThePlayerOutsideAPartyIsNeverFil
     EXPECT_EQ(sent_.packets[0], StatusBarClosed(g_player->serial));
 }
 
+TEST_F(StatusEffects, EvictionPassesOverSerialsThatTargetBarsHold) {
+    std::vector<CMobile*> mobiles;
+    std::vector<GumpHandle> bars;
+    for (uint32_t i = 0; i < 10; ++i) {
+        mobiles.push_back(MakeMobile(0x100 + i, 1001 + i, 1000));
+        bars.emplace_back(OpenBar(mobiles.back()));
+    }
+    OpenTargetGump(mobiles[0]);
+    OpenCombatantGump(mobiles[1]);
+    sent_.packets.clear();
+    // The eleventh passes over the first two (their plates hold them) and takes the third's slot.
+    bars.emplace_back(OpenBar(MakeMobile(0x10A, 1011, 1000)));
+    EXPECT_EQ(HealthBarSlots[kOtherSlotFirst], 0x100u);
+    EXPECT_EQ(HealthBarSlots[kOtherSlotFirst + 1], 0x101u);
+    EXPECT_EQ(HealthBarSlots[kOtherSlotFirst + 2], 0x10Au);
+    EXPECT_TRUE(bars[0]);
+    EXPECT_TRUE(bars[1]);
+    EXPECT_FALSE(bars[2]);
+    std::vector<Bytes> reports;
+    for (const Bytes& packet : sent_.packets)
+        if (packet[0] == 0xBF) reports.push_back(packet);
+    EXPECT_EQ(reports, (std::vector<Bytes>{StatusBarClosed(0x102)}));
+    EXPECT_EQ(g_lines.size(), 1u);
+    // A bar whose serial a plate still shows closes without giving the slot up; the plate's end does.
+    sent_.packets.clear();
+    delete FindStatusGumpBySerial(0x100);
+    EXPECT_EQ(FindHealthBarSlot(0x100), kOtherSlotFirst);
+    EXPECT_TRUE(sent_.packets.empty());
+    CloseTargetGumpOfKind(1);
+    EXPECT_EQ(FindHealthBarSlot(0x100), -1);
+    EXPECT_EQ(sent_.packets, (std::vector<Bytes>{StatusBarClosed(0x100)}));
+}
+
+TEST_F(StatusEffects, ABarFindsNoSlotWhenPlatesHoldEveryOtherSerial) {
+    for (uint32_t i = 0; i < 10; ++i) CGump::Attach(new TargetGump(MakeMobile(0x100 + i, 1001 + i, 1000)), nullptr);
+    for (int32_t i = 0; i < 10; ++i) ASSERT_EQ(HealthBarSlots[kOtherSlotFirst + i], 0x100u + i) << "plates file too";
+    sent_.packets.clear();
+    const GumpHandle bar(OpenBar(MakeMobile(0x10A, 1011, 1000)));
+    EXPECT_TRUE(bar) << "left open, unfiled";
+    EXPECT_EQ(FindHealthBarSlot(0x10A), -1);
+    for (int32_t i = 0; i < 10; ++i) EXPECT_EQ(HealthBarSlots[kOtherSlotFirst + i], 0x100u + i);
+    for (const Bytes& packet : sent_.packets) EXPECT_NE(packet[0], 0xBF) << "nothing reported";
+    EXPECT_TRUE(g_lines.empty());
+    // Its closing gives up nothing it never held.
+    sent_.packets.clear();
+    delete FindStatusGumpBySerial(0x10A);
+    EXPECT_TRUE(sent_.packets.empty());
+}
+
 // ---- Status bars ----
 
 TEST_F(StatusEffects, TheSheetReadsTheExtendedValuesInTheMessagesOrder) {
@@ -194,6 +248,31 @@ TEST_F(StatusEffects, ARefusedNameShowsTheBoxAndAnAcceptedOneIsSent) {
     ASSERT_EQ(sent_.packets[0].size(), 35u);
     EXPECT_EQ(sent_.packets[0][0], 0x75);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&sent_.packets[0][5])), "Fido");
+}
+
+TEST_F(StatusEffects, ThePointerOnABarMarksItsMobileAsTheHoveredOne) {
+    CMobile* orla = MakeMobile(0x310, 1001, 1000);
+    CMobile* rex = MakeMobile(0x311, 1002, 1000);
+    CStatusGump* orlaBar = OpenBar(orla);
+    CStatusGump* rexBar = OpenBar(rex);
+    orlaBar->OnMouseOver(5, 5);
+    EXPECT_EQ(g_player->hoverSerial, 0x310u);
+    EXPECT_EQ(g_player->hoverGump, orlaBar);
+    rexBar->OnMouseOver(5, 5);
+    EXPECT_EQ(g_player->hoverSerial, 0x311u);
+    EXPECT_EQ(g_player->hoverGump, rexBar);
+    // A second bar of the same mobile leaves the record as it is.
+    CStatusGump* rexAgain = OpenBar(rex);
+    rexAgain->OnMouseOver(5, 5);
+    EXPECT_EQ(g_player->hoverGump, rexBar);
+    // The bar that the record names goes: the record goes with it.
+    delete rexBar;
+    EXPECT_EQ(g_player->hoverSerial, 0u);
+    EXPECT_EQ(g_player->hoverGump, nullptr);
+    // An absent mobile's bar records nothing.
+    rex->Release();
+    rexAgain->OnMouseOver(5, 5);
+    EXPECT_EQ(g_player->hoverSerial, 0u);
 }
 
 TEST_F(StatusEffects, GroupsSnapLinkBothWaysAndRightClickClosesTheGroup) {
@@ -561,6 +640,59 @@ TEST_F(StatusBarPixels, AnotherMobilesBarFillsItsShareOfTheWidthAndAnOverfullOne
         const uint16_t after = Overlay(bar, c.lastFilledColumn + 1, 40);
         EXPECT_TRUE(after == kEmptyFill || after == kEmptyRim) << "the empty bar beyond the fill";
     }
+}
+
+TEST_F(StatusBarPixels, TheSheetDrawsANegativeResistanceLineTwoPixelsLeftAndGoldUnderEnergy) {
+    CStatusGump* sheet = OpenBar(g_player, false);
+    StatusRecord& r = sheet->record;
+    std::snprintf(r.name, sizeof r.name, "Tester");
+    r.armour = 5;
+    r.fireResistance = -3;
+    r.coldResistance = 0;
+    r.poisonResistance = 12;
+    r.energyResistance = -1;
+    r.extended1 = 70;
+    for (int16_t& cap : r.extended2to5) cap = 70;
+    r.gold = 1234;
+    sheet->UpdateFields();
+    const GumpSurface& overlay = *sheet->surfaces[2].surface;
+    // What the resistance column must show, drawn on its own: "5/70" at 475, "-3/70" at 473, ..., the gold
+    // at the energy line's x.
+    GumpSurface expected(overlay.width, overlay.height, 0);
+    struct Line {
+        int x, y;
+        const char* text;
+    };
+    for (const Line& line : {Line{475, 84, "5/70"}, Line{473, 101, "-3/70"}, Line{475, 116, "0/70"},
+                             Line{475, 129, "12/70"}, Line{473, 143, "-1/70"}, Line{473, 173, "1234"}})
+        DrawText(line.x, line.y, 1, 902, line.text, expected.Pixels(), expected.width,
+                 GumpRect{0, 0, expected.width, expected.height});
+    int lit = 0;
+    int wrong = 0;
+    for (int y = 70; y < overlay.height; ++y)
+        for (int x = 460; x < overlay.width; ++x) {
+            lit += expected.At(x, y) != 0 ? 1 : 0;
+            wrong += overlay.At(x, y) != expected.At(x, y) ? 1 : 0;
+        }
+    EXPECT_GT(lit, 50) << "the sample font draws the lines";
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(StatusBarPixels, ThePlayersBarDoubleClickedAtTheScreensEdgeOpensTheSheetOnScreen) {
+    CStatusGump* bar = OpenBar(g_player, true);
+    ASSERT_GT(bar->largeWidth, bar->smallWidth);
+    // As a bar made at the mouse by the screen's corner: the sheet's saved place is the bar's.
+    bar->x = bar->restoreX = GetScreenWidth() - bar->smallWidth - 1;
+    bar->y = bar->restoreY = GetScreenHeight() - bar->smallHeight - 1;
+    bar->OnLeftDown(5, 5);
+    bar->OnLeftUp(5, 5);
+    bar->OnLeftDown(5, 5);
+    bar->OnLeftUp(5, 5);
+    EXPECT_FALSE(bar->IsSmall());
+    EXPECT_GT(bar->width, bar->smallWidth);
+    EXPECT_GE(bar->x, 0);
+    EXPECT_LE(bar->x + GumpArtWidth(bar->artId), GetScreenWidth()) << "the sheet's art inside the screen";
+    EXPECT_LE(bar->y + GumpArtHeight(bar->artId), GetScreenHeight());
 }
 
 TEST_F(StatusBarPixels, AnAbsentMobilesBarShowsOnlyTheEmptyForm) {
