@@ -88,6 +88,7 @@ TEST_F(StatusBarPeer, HealAndCureCastTheirSpellsAndTheNextRefreshTargetsTheMembe
         .Expect({0x34, 0xED, 0xED, 0xED, 0xED, 4, 0, 0, 0x0D, 0x01})  // the bar binds to Orla
         .Expect(CastBytes("29"))
         .Send(TargetRequest(0x51))
+        .Expect({0x34, 0xED, 0xED, 0xED, 0xED, 4, 0, 0, 0x0D, 0x01})  // her splat, as the target, asks
         .Expect(TargetOnOrla(0x51))
         .Expect(CastBytes("11"))
         .Send(TargetRequest(0x52))
