@@ -642,6 +642,61 @@ TEST_F(StatusBarPixels, AnotherMobilesBarFillsItsShareOfTheWidthAndAnOverfullOne
     }
 }
 
+// Hits at half, mana full, stamina at a tenth: each row's fill ends at its own column.
+void SetThreeBars(StatusRecord& r) {
+    r.hits = 50;
+    r.maxHits = 100;
+    r.mana = r.maxMana = 80;
+    r.stamina = 10;
+    r.maxStamina = 100;
+}
+
+TEST_F(StatusBarPixels, ThePlayerOutsideAPartyHasThreeBlueRowsAt12And25And38) {
+    CStatusGump* bar = OpenBar(g_player);
+    std::snprintf(bar->record.name, sizeof bar->record.name, "Tester");
+    SetThreeBars(bar->record);
+    bar->UpdateFields();
+    struct Row {
+        int y, lastFilledColumn;
+    };
+    for (const Row& row : {Row{12, 86}, Row{25, 141}, Row{38, 42}}) {
+        SCOPED_TRACE(row.y);
+        EXPECT_EQ(Overlay(bar, 34, row.y), kBlueFill);
+        EXPECT_EQ(Overlay(bar, row.lastFilledColumn, row.y + 9), kBlueFill) << "rows y to y + 9";
+        if (row.lastFilledColumn < 141) EXPECT_NE(Overlay(bar, row.lastFilledColumn + 1, row.y), kBlueFill);
+    }
+    EXPECT_EQ(Overlay(bar, 34, 23), 0) << "nothing between the rows";
+}
+
+TEST_F(StatusBarPixels, APartyMembersRowsAreWhiteManaAndStaminaHuedAndGreyWhenAbsent) {
+    constexpr uint16_t kWhite = Rgb(28, 28, 28);  // art 41, plain
+    CMobile* orla = MakeMobile(0xA02, 1001, 1000);
+    Join(0, g_player->serial, "Tester");
+    Join(1, orla->serial, "Orla");
+    CStatusGump* bar = OpenBar(orla);
+    std::snprintf(bar->record.name, sizeof bar->record.name, "Orla");
+    SetThreeBars(bar->record);
+    bar->UpdateFields();
+    EXPECT_EQ(Overlay(bar, 34, 20), kWhite) << "hits unhued without a bar state";
+    EXPECT_EQ(Overlay(bar, 86, 20), kWhite);
+    EXPECT_NE(Overlay(bar, 87, 20), kWhite) << "art 40 beyond the fill";
+    const uint16_t mana = Overlay(bar, 141, 33);
+    const uint16_t stamina = Overlay(bar, 34, 46);
+    EXPECT_NE(mana, kWhite);
+    EXPECT_NE(stamina, kWhite);
+    EXPECT_NE(mana, stamina) << "hue indexes 1153 and 16";
+    EXPECT_NE(Overlay(bar, 44, 46), stamina) << "the stamina fill ends at a tenth";
+    EXPECT_NE(Overlay(bar, 34, 38), kBlueFill) << "not another mobile's row";
+
+    orla->Release();
+    bar->UpdateFields();
+    const uint16_t grey = Overlay(bar, 141, 20);
+    EXPECT_NE(grey, kWhite);
+    EXPECT_NE(grey, 0);
+    for (int y : {20, 33, 46})
+        for (int x : {34, 141}) EXPECT_EQ(Overlay(bar, x, y), grey) << "full, hue 902: " << x << ", " << y;
+}
+
 TEST_F(StatusBarPixels, TheSheetDrawsANegativeResistanceLineTwoPixelsLeftAndGoldUnderEnergy) {
     CStatusGump* sheet = OpenBar(g_player, false);
     StatusRecord& r = sheet->record;
