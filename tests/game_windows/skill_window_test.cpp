@@ -526,6 +526,37 @@ TEST_F(SkillWindow, ToggleSwitchesBetweenRealAndCaps) {
     EXPECT_EQ(window->gripButton->y, 400 - GumpArtHeight(2094) - 3);
 }
 
+TEST_F(SkillWindow, ItsPictureFollowsTheFoldAndTheShownValues) {
+    for (int32_t row = 0; row < kSkillRows; ++row) g_skills[row] = {500, 450, 0, 700};
+    CSkillGump* window = Open();
+    const GumpSurface& surface = *window->surfaces[0].surface;
+    // The pixels of the second visible line: the first skill below the group's header.
+    const auto secondLine = [&] {
+        std::vector<uint16_t> band;
+        for (int py = LineY(window, 1); py <= LineY(window, 1) + 16; ++py)
+            for (int px = window->listLeft; px < window->listRight; ++px) band.push_back(surface.At(px, py));
+        return band;
+    };
+    const std::vector<uint16_t> shut = secondLine();
+    Fold(window, 0);
+    const std::vector<uint16_t> value = secondLine();
+    EXPECT_NE(value, shut) << "an open group draws its skills";
+    window->showRealToggle->isOn = 1;
+    window->OnChildKey(window->showRealToggle);
+    const std::vector<uint16_t> real = secondLine();
+    EXPECT_NE(real, value) << "45.0 for 50.0";
+    window->showCapsToggle->isOn = 1;
+    window->OnChildKey(window->showCapsToggle);
+    const std::vector<uint16_t> caps = secondLine();
+    EXPECT_NE(caps, value) << "70.0";
+    EXPECT_NE(caps, real);
+    window->showCapsToggle->isOn = 0;
+    window->OnChildKey(window->showCapsToggle);
+    EXPECT_EQ(secondLine(), value) << "both off: the value again";
+    Fold(window, 0);
+    EXPECT_EQ(secondLine(), shut);
+}
+
 TEST_F(SkillWindow, TheWantedFlagMakesOneWindowAndRaisesIt) {
     SetSkillGumpWanted(true);
     EXPECT_TRUE(IsSkillGumpWanted());
