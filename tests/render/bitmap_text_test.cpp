@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,21 @@ TEST_F(BitmapText, HueModesFollowTheHueAndTheGreyOnlyFlag) {
         GetBitmapFont(0)->greyOnlyHue = c.greyOnly;
         GetBitmapFont(0)->DrawGlyph(0, 2, c.hue, 'e', pixels_.data(), kPitch, all_);
         for (int i = 0; i < 6; ++i) EXPECT_EQ(At(i % 2, i / 2), c.expected[i]) << i;
+    }
+}
+
+TEST_F(BitmapText, TheLowestHueNumberDrawsAsTheTablesClampTakesIt) {
+    // A server names any hue; the lowest has no entry below it (hue 1 is entry 0), plain or shaded.
+    for (const bool shaded : {false, true}) {
+        SCOPED_TRACE(shaded);
+        ShadedFonts = shaded;
+        std::vector<uint16_t> lowest;
+        for (const int hue : {std::numeric_limits<int>::min(), std::numeric_limits<int>::min() + 1}) {
+            pixels_.assign(pixels_.size(), kBack);
+            GetBitmapFont(0)->DrawGlyph(0, 2, hue, 'e', pixels_.data(), kPitch, all_);
+            if (lowest.empty()) lowest = pixels_;
+        }
+        EXPECT_EQ(pixels_, lowest) << "both below the table: its clamp's entry";
     }
 }
 

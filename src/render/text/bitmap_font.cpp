@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "base/files/file_manager.h"
@@ -60,6 +61,10 @@ std::unique_ptr<CBitmapFont> ReadFont(ByteReader& reader) {
     return font;
 }
 
+/// The hue table's entry of a hue number (hue 1 is entry 0). A server names any number; the lowest has no
+/// number below it and stays itself, which the table's clamp takes like any other out of range.
+int HueEntryOf(int hue) { return hue == std::numeric_limits<int>::min() ? hue : hue - 1; }
+
 void To565(uint16_t& p) { p = static_cast<uint16_t>(((p & 0xFFE0) << 1) | (p & 0x1F)); }
 
 /// One glyph row drawn by the drawer itself with shading `darkening`: every channel of a non-zero pixel
@@ -72,7 +77,7 @@ void DrawShadedRow(uint16_t* target, const uint16_t* source, int count, int dark
         const int green = std::max(1, ((s >> 5) & 31) - darkening);
         const int blue = std::max(1, (s & 31) - darkening);
         uint16_t result = static_cast<uint16_t>(red << 10 | green << 5 | blue);
-        if (hue != 0 && (!greyOnly || (red == green && green == blue))) result = GetHueColor(hue - 1, red);
+        if (hue != 0 && (!greyOnly || (red == green && green == blue))) result = GetHueColor(HueEntryOf(hue), red);
         target[i] = result;
     }
 }
@@ -111,7 +116,7 @@ int CBitmapFont::DrawGlyph(int x, int y, int hue, uint8_t character, uint16_t* d
     const bool greyOnly = greyOnlyHue != 0;
     SpanFunction span = CopySpanTransparent;
     if (hue != 0) {
-        SetSpanHueIndex(hue - 1);
+        SetSpanHueIndex(HueEntryOf(hue));
         span = greyOnly ? PartialHueTransparentSpan : HueTransparentSpan;
     }
     const bool convert = g_use565;
