@@ -132,7 +132,8 @@ CUnicodeBarkGump::CUnicodeBarkGump(CObj* speaker, const char16_t* labelText, uin
         GetGameWindowBoundary().addJournalText(line.c_str(), hue);
     }
     std::memset(language, 0, sizeof language);
-    std::strncpy(language, languageCode != nullptr ? languageCode : "enu", 3);
+    const char* code = languageCode != nullptr ? languageCode : "enu";
+    std::memcpy(language, code, strnlen(code, 3));
     Settle(speaker, look);
 }
 

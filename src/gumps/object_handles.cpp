@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "gumps/gump.h"
@@ -55,8 +56,8 @@ bool TakesHandle(const CItem& item, bool mobilesOnly) {
 }
 
 void DestroyAllHandles() {
-    std::map<uint32_t, CGump*> plates;
-    plates.swap(g_handles);
+    // Deleting a plate may reach back into the table: empty it first.
+    const std::map<uint32_t, CGump*> plates = std::exchange(g_handles, {});
     for (const auto& [serial, plate] : plates)
         if (IsValidObject(plate)) delete plate;
 }

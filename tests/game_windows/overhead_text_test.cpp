@@ -303,7 +303,9 @@ TEST_F(OverheadText, ASpeakerNameOfMoreThanThirtyCharactersIsHeldToThirty) {
     EXPECT_EQ(std::strlen(JournalSpeakerName), 30U);
     CreateBarkGump(nullptr, "hi", kLabelHue, kFont, nullptr, 0);
     ASSERT_EQ(JournalLines(false).size(), 1U);
-    EXPECT_EQ(JournalLines(false)[0].text, std::string(30, 'N') + ": hi");
+    std::string expected(30, 'N');
+    expected += ": hi";
+    EXPECT_EQ(JournalLines(false)[0].text, expected);
 }
 
 TEST_F(OverheadText, ReceivedSpeechShowsOverItsSpeakerWithTheNameInTheJournal) {

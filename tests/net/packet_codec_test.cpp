@@ -172,7 +172,9 @@ TEST(SendBuffer, DropsAPacketThatDoesNotFitWhole) {
     PacketWriteU8(six, 0x03);
     EXPECT_EQ(SendPacketTo(target, six), 6);
     EXPECT_EQ(target.buffer.Length(), SendBuffer::kCapacity);
-    EXPECT_EQ(target.Queued().back(), 0x03);
+    const Bytes queued = target.Queued();
+    ASSERT_EQ(queued.size(), SendBuffer::kCapacity);
+    EXPECT_EQ(queued[queued.size() - 1], 0x03);
 }
 
 TEST(SendBuffer, ConsumeMovesTheRestDownAndZeroesTheTail) {

@@ -94,7 +94,9 @@ TEST_F(PlayCommands, AWorldEntryForgetsTheRequestButKeepsTheFightingStyle) {
 
 Bytes TextCommandBytes(uint8_t type, const std::string& text) {
     const size_t length = 3 + 1 + text.size() + 1;
-    Bytes b = {0x12, static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length), type};
+    Bytes b;
+    b.reserve(length);
+    b = {0x12, static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length), type};
     b.insert(b.end(), text.begin(), text.end());
     b.push_back(0);
     return b;
