@@ -18,6 +18,7 @@
 #include "render/text/unicode_font.h"
 #include "render/text/unicode_text.h"
 #include "server_windows/server_window_boundary.h"
+#include "server_windows/window_moves.h"
 
 namespace {
 
@@ -284,22 +285,7 @@ void EscalateGump::OnThumbMoved(int position, int range, CGump*) {
 
 void EscalateGump::Resize(int w, int h, int) {
     if (w < 1 || h < 1) return;
-    const int32_t dw = w - width;
-    const int32_t dh = h - height;
-    const int32_t oldWidth = width;
-    const int32_t oldHeight = height;
-    for (CGump* child = firstChild; child != nullptr; child = child->next) {
-        if (!IsValidObject(child)) break;
-        if (child == thumb) {
-            thumb->x += dw;
-            thumb->minX += dw;
-            thumb->maxX += dw;
-            thumb->maxY += dh;
-            continue;
-        }
-        if (child->x > oldWidth / 2) child->x += dw;
-        if (child->y > oldHeight / 2) child->y += dh;
-    }
+    MoveChildrenWithEdges(*this, thumb, nullptr, w, h);
     width = w;
     height = h;
     stride = GumpStride(w);

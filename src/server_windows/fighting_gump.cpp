@@ -15,6 +15,7 @@
 #include "render/spans.h"
 #include "render/text/gump_art.h"
 #include "world/player.h"
+#include "server_windows/window_moves.h"
 
 namespace {
 
@@ -223,28 +224,11 @@ void CFightingGump::OnHover() {
 
 void CFightingGump::OnMouseMove(int px, int py) {
     if (pressed == 0) return;
-    if (std::abs(px - pressX) > kDragDistance || std::abs(py - pressY) > kDragDistance) {
-        dragging = 1;
-        clickState = 0;
-    }
-    if (dragging == 0) return;
-    GumpRect area;
-    MoveClamped(this, px - pressX, py - pressY, true, &area, true);
+    DragPressedWindow(*this, px, py, kDragDistance, dragging, clickState);
 }
 
 void CFightingGump::OnLeftUp(int, int) {
-    pressed = 0;
-    if (dragging != 0) {
-        dragging = 0;
-        clickState = 0;
-    } else if (clickState == 2) {
-        clickState = 0;
-        if (minimized != 0) {
-            Maximize();
-            currentSurface = 0;
-        }
-    }
-    ReleaseCaptureIfGump(this);
+    ReleasePressedWindow(*this, pressed, dragging, clickState);
 }
 
 void CFightingGump::OnRightUp(int, int) {

@@ -23,6 +23,7 @@
 #include "render/text/unicode_text.h"
 #include "server_windows/journal.h"
 #include "server_windows/server_window_boundary.h"
+#include "server_windows/window_moves.h"
 
 namespace {
 
@@ -409,28 +410,11 @@ void CTextGump::OnMouseMove(int px, int py) {
     const GumpBoundary& boundary = GetGumpBoundary();
     boundary.setDefaultCursor(0);
     if (pressed == 0) return;
-    if (std::abs(px - pressX) > kDragDistance || std::abs(py - pressY) > kDragDistance) {
-        dragging = 1;
-        clickState = 0;
-    }
-    if (dragging == 0) return;
-    GumpRect area;
-    MoveClamped(this, px - pressX, py - pressY, true, &area, true);
+    DragPressedWindow(*this, px, py, kDragDistance, dragging, clickState);
 }
 
 void CTextGump::OnLeftUp(int, int) {
-    pressed = 0;
-    if (dragging != 0) {
-        dragging = 0;
-        clickState = 0;
-    } else if (clickState == 2) {
-        clickState = 0;
-        if (minimized != 0) {
-            Maximize();
-            currentSurface = 0;
-        }
-    }
-    ReleaseCaptureIfGump(this);
+    ReleasePressedWindow(*this, pressed, dragging, clickState);
 }
 
 void CTextGump::OnRightUp(int, int) {
@@ -458,26 +442,8 @@ void CTextGump::ResizeTo(int32_t newWidth, int32_t newHeight) {
     // 1. Held to the background's width, at least the first height.
     newWidth = std::clamp(newWidth, minWidth, std::max(minWidth, maxWidth));
     newHeight = std::max(newHeight, minHeight);
-    const int32_t dw = newWidth - width;
-    const int32_t dh = newHeight - height;
-    const int32_t oldWidth = width;
-    const int32_t oldHeight = height;
     // 2. The children move with the edges.
-    for (CGump* child = firstChild; child != nullptr; child = child->next) {
-        if (!IsValidObject(child)) break;
-        if (child == thumb) {
-            thumb->x += dw;
-            thumb->minX += dw;
-            thumb->maxX += dw;
-            thumb->maxY += dh;
-        } else if (child == scrollLock) {
-            child->x += dw;
-            child->y += dh;
-        } else {
-            if (child->x > oldWidth / 2) child->x += dw;
-            if (child->y > oldHeight / 2) child->y += dh;
-        }
-    }
+    MoveChildrenWithEdges(*this, thumb, scrollLock, newWidth, newHeight);
     // 3. The surface for the new size, and the text area.
     width = newWidth;
     height = newHeight;

@@ -22,6 +22,7 @@
 #include "render/text/bitmap_text.h"
 #include "render/text/gump_art.h"
 #include "server_windows/server_window_boundary.h"
+#include "server_windows/window_moves.h"
 #include "server_windows/server_window_options.h"
 
 namespace {
@@ -250,22 +251,7 @@ void CTipsGump::Resize(int w, int h, int) { ResizeTo(w, h); }
 void CTipsGump::ResizeTo(int32_t newWidth, int32_t newHeight) {
     // The resize frame gives the limits; a size of nothing is refused here.
     if (newWidth < 1 || newHeight < 1) return;
-    const int32_t dw = newWidth - width;
-    const int32_t dh = newHeight - height;
-    const int32_t oldWidth = width;
-    const int32_t oldHeight = height;
-    for (CGump* child = firstChild; child != nullptr; child = child->next) {
-        if (!IsValidObject(child)) break;
-        if (child == thumb) {
-            thumb->x += dw;
-            thumb->minX += dw;
-            thumb->maxX += dw;
-            thumb->maxY += dh;
-            continue;
-        }
-        if (child->x > oldWidth / 2) child->x += dw;
-        if (child->y > oldHeight / 2) child->y += dh;
-    }
+    MoveChildrenWithEdges(*this, thumb, nullptr, newWidth, newHeight);
     width = newWidth;
     height = newHeight;
     stride = GumpStride(newWidth);
@@ -312,28 +298,11 @@ void CTipsGump::OnMouseMove(int px, int py) {
     const GumpBoundary& boundary = GetGumpBoundary();
     boundary.setDefaultCursor(0);
     if (pressed == 0) return;
-    if (std::abs(px - pressX) > kDragDistance || std::abs(py - pressY) > kDragDistance) {
-        dragging = 1;
-        clickState = 0;
-    }
-    if (dragging == 0) return;
-    GumpRect area;
-    MoveClamped(this, px - pressX, py - pressY, true, &area, true);
+    DragPressedWindow(*this, px, py, kDragDistance, dragging, clickState);
 }
 
 void CTipsGump::OnLeftUp(int, int) {
-    pressed = 0;
-    if (dragging != 0) {
-        dragging = 0;
-        clickState = 0;
-    } else if (clickState == 2) {
-        clickState = 0;
-        if (minimized != 0) {
-            Maximize();
-            currentSurface = 0;
-        }
-    }
-    ReleaseCaptureIfGump(this);
+    ReleasePressedWindow(*this, pressed, dragging, clickState);
 }
 
 void CTipsGump::OnRightUp(int, int) {

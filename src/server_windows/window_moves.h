@@ -1,0 +1,22 @@
+// What the movable text windows (the text window, the tips window, the fighting-style window and the
+// escalation window) do alike when the pointer drags them, releases them or resizes them.
+#pragma once
+
+#include <cstdint>
+
+class CGump;
+class CThumbGump;
+
+/// The pointer moved while a window is pressed: past `dragDistance` pixels from the press point on either
+/// axis the press becomes a drag (no click or double click follows it), and a drag moves the window by the
+/// pointer's distance from the press point, kept on the screen.
+void DragPressedWindow(CGump& window, int px, int py, int32_t dragDistance, int32_t& dragging, int32_t& clickState);
+
+/// The left button released over a pressed window: a drag ends; the second release of a double click restores
+/// the window when it is minimised. The mouse capture is released either way.
+void ReleasePressedWindow(CGump& window, int32_t& pressed, int32_t& dragging, int32_t& clickState);
+
+/// A window about to take a new size moves its children with its edges: the scroll thumb keeps to the right
+/// edge and its track grows with the height; `pinned` (when given) keeps to the bottom right corner; every
+/// other child lying past half the old width or height moves with the right or bottom edge.
+void MoveChildrenWithEdges(CGump& window, CThumbGump* thumb, CGump* pinned, int32_t newWidth, int32_t newHeight);
