@@ -376,17 +376,8 @@ CGump* CTextGump::ChildAt(int px, int py, const CGump* excluded) {
 // ---- Mouse ----
 
 void CTextGump::OnLeftDown(int px, int py) {
-    BringToFront(false);
-    pressX = px;
-    pressY = py;
-    pressed = 1;
+    PressWindow(*this, px, py, pressed, clickState, firstClickTime);
     repeatCounter = 1;
-    if (clickState == 1) {
-        clickState = 2;
-    } else {
-        clickState = 1;
-        firstClickTime = Platform::TickMs();
-    }
 }
 
 void CTextGump::OnHover() {

@@ -264,17 +264,8 @@ void CTipsGump::ResizeTo(int32_t newWidth, int32_t newHeight) {
 // ---- Mouse ----
 
 void CTipsGump::OnLeftDown(int px, int py) {
-    BringToFront(false);
-    pressX = px;
-    pressY = py;
-    pressed = 1;
+    PressWindow(*this, px, py, pressed, clickState, firstClickTime);
     repeatCounter = 1;
-    if (clickState == 1) {
-        clickState = 2;
-    } else {
-        clickState = 1;
-        firstClickTime = Platform::TickMs();
-    }
 }
 
 void CTipsGump::OnHover() {

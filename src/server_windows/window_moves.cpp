@@ -6,7 +6,21 @@
 #include "gumps/gump.h"
 #include "gumps/mouse_input.h"
 #include "gumps/thumb_gump.h"
+#include "platform/clock.h"
 #include "assets/legacy/allocation.h"
+
+void PressWindow(CGump& window, int px, int py, int32_t& pressed, int32_t& clickState, uint32_t& firstClickTime) {
+    window.BringToFront(false);
+    window.pressX = px;
+    window.pressY = py;
+    pressed = 1;
+    if (clickState == 1) {
+        clickState = 2;
+    } else {
+        clickState = 1;
+        firstClickTime = Platform::TickMs();
+    }
+}
 
 void DragPressedWindow(CGump& window, int px, int py, int32_t dragDistance, int32_t& dragging, int32_t& clickState) {
     if (std::abs(px - window.pressX) > dragDistance || std::abs(py - window.pressY) > dragDistance) {

@@ -7,6 +7,10 @@
 class CGump;
 class CThumbGump;
 
+/// A left press on a window: it comes to the front and keeps the press point; a press while the first click of
+/// a double click is pending makes the second (click state 2), any other starts one now (click state 1).
+void PressWindow(CGump& window, int px, int py, int32_t& pressed, int32_t& clickState, uint32_t& firstClickTime);
+
 /// The pointer moved while a window is pressed: past `dragDistance` pixels from the press point on either
 /// axis the press becomes a drag (no click or double click follows it), and a drag moves the window by the
 /// pointer's distance from the press point, kept on the screen.
