@@ -25,6 +25,9 @@
 #include "net/login_flow.h"
 #include "net/packet_codec.h"
 #include "render/colors.h"
+#include "render/frame_drawing.h"
+#include "render/spans.h"
+#include "render/text/bitmap_text.h"
 #include "render/text/gump_art.h"
 #include "server_windows/skill_icon_gump.h"
 #include "world/character_records.h"
@@ -124,6 +127,14 @@ protected:
         const size_t got = std::fread(buffer, 1, sizeof(buffer), file);
         std::fclose(file);
         return Bytes(buffer, buffer + got);
+    }
+    /// The whole screen after one frame is drawn.
+    std::vector<uint16_t> Frame() {
+        InvalidateWorldView();
+        DrawFrame();
+        std::vector<uint16_t> pixels;
+        EXPECT_TRUE(screen_.ReadBack(pixels));
+        return pixels;
     }
     static int CountTop(bool (CGump::*test)() const) {
         int count = 0;
@@ -555,6 +566,98 @@ TEST_F(SkillWindow, ItsPictureFollowsTheFoldAndTheShownValues) {
     EXPECT_EQ(secondLine(), value) << "both off: the value again";
     Fold(window, 0);
     EXPECT_EQ(secondLine(), shut);
+}
+
+TEST_F(SkillWindow, ADraggedSkillIsHighlightedWhereItWouldDrop) {
+    // A shut "Miscellaneous" above an open "New Group" holding Alchemy and Anatomy (row 1, not usable).
+    CSkillGump* window = Open();
+    window->AddGroup();
+    SkillGroupTable.skillGroup[0] = 1;
+    SkillGroupTable.skillGroup[1] = 1;
+    window->scrollLine = 0;
+    window->RedrawList(-1);
+    Fold(window, 1);
+    const GumpSurface& surface = *window->surfaces[0].surface;
+    const uint16_t highlight = MakeColor(169, 152, 99);
+    const auto lit = [&](int left, int right, int visible) {
+        int count = 0;
+        for (int py = LineY(window, visible); py <= LineY(window, visible) + 16; ++py)
+            for (int px = left; px < right; ++px) count += surface.At(px, py) == highlight ? 1 : 0;
+        return count;
+    };
+    const int anatomy = LineOf(window, false, 1);
+    ASSERT_EQ(anatomy, 3);
+    const int skillLeft = window->listLeft + 22;
+    // Width 320: the band ends at 269, the odd column below width - 50.
+    const int bandEnd = window->width - 51;
+    EXPECT_EQ(lit(0, window->width, anatomy), 0);
+
+    g_now += 600;
+    const int y = LineY(window, anatomy) + 5;
+    window->OnLeftDown(skillLeft + 2, y);
+    window->OnMouseMove(skillLeft + 2, y + 5);
+    ASSERT_EQ(window->dragging, 1);
+    for (int py = LineY(window, anatomy); py <= LineY(window, anatomy) + 16; ++py) {
+        EXPECT_EQ(surface.At(bandEnd, py), highlight) << "row " << py;
+        EXPECT_NE(surface.At(bandEnd + 1, py), highlight) << "row " << py;
+        EXPECT_NE(surface.At(skillLeft - 1, py), highlight) << "row " << py;
+    }
+    EXPECT_GT(lit(skillLeft, bandEnd + 1, anatomy), 17 * (bandEnd + 1 - skillLeft) / 2)
+        << "the band under the name and the number";
+    EXPECT_EQ(lit(0, window->width, anatomy - 1), 0) << "only the dragged line";
+
+    // Over the shut group's header the header lights up to its name's odd width, and the skill's line
+    // leaves the open group.
+    const int header = LineOf(window, true, 0);
+    window->OnMouseMove(skillLeft + 2, LineY(window, header) + 5);
+    ASSERT_EQ(window->dropGroup, 0);
+    int nameWidth = 0;
+    int nameHeight = 0;
+    int ascent = 0;
+    ASSERT_TRUE(MeasureText(6, "Miscellaneous", &nameWidth, &nameHeight, &ascent));
+    const int headerEnd = window->listLeft + 16 + (nameWidth % 2 == 0 ? nameWidth + 1 : nameWidth);
+    EXPECT_EQ(surface.At(headerEnd, LineY(window, header) + 16), highlight);
+    EXPECT_NE(surface.At(headerEnd + 1, LineY(window, header) + 16), highlight);
+    EXPECT_EQ(lit(0, window->width, anatomy), 0);
+
+    // Dropped: nothing stays lit.
+    window->OnLeftUp(skillLeft + 2, LineY(window, header) + 5);
+    EXPECT_EQ(SkillGroupTable.skillGroup[1], 0);
+    EXPECT_EQ(lit(0, window->width, header), 0);
+}
+
+TEST_F(SkillWindow, MinimisedItIsOnlyItsSmallPicture) {
+    const std::vector<uint16_t> empty = Frame();
+    CSkillGump* window = Open(100, 100);
+    const std::vector<uint16_t> restored = Frame();
+    ASSERT_NE(restored, empty);
+
+    window->Minimize();
+    const std::vector<uint16_t> small = Frame();
+    ASSERT_EQ(small.size(), empty.size());
+    // Art 2105 where the window now sits, and the screen as it was without the window everywhere else:
+    // no background, no buttons, no toggles.
+    const GumpArtSize size = GumpArtSizeOf(2105);
+    ASSERT_TRUE(size.Exists());
+    std::vector<uint16_t> art(static_cast<size_t>(size.width) * size.height, 0);
+    DrawGumpArt(CopySpanTransparent, 2105, 0, 0, art.data(), size.width, size.height);
+    int differences = 0;
+    for (int py = 0; py < WindowTest::kH; ++py) {
+        for (int px = 0; px < WindowTest::kW; ++px) {
+            const size_t at = static_cast<size_t>(py) * WindowTest::kW + px;
+            const int ax = px - window->x;
+            const int ay = py - window->y;
+            const bool inArt = ax >= 0 && ay >= 0 && ax < size.width && ay < size.height;
+            const uint16_t artPixel = inArt ? art[static_cast<size_t>(ay) * size.width + ax] : 0;
+            const uint16_t expected = artPixel != 0 ? artPixel : empty[at];
+            differences += small[at] != expected ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differences, 0);
+
+    // Restored, it is drawn whole again where it was.
+    window->Maximize();
+    EXPECT_EQ(Frame(), restored);
 }
 
 TEST_F(SkillWindow, TheWantedFlagMakesOneWindowAndRaisesIt) {
