@@ -79,9 +79,9 @@ constexpr uint8_t kSkillActionType = 0x24;
 
 bool g_skillGumpWanted = false;
 
-/// The "New Group" label sits on its button, in bitmap font 1, hue 7.
-constexpr int32_t kNewGroupLabelX = 24;
-constexpr int32_t kNewGroupLabelY = 3;
+/// The "New Group" label sits centred on its button, in bitmap font 1, hue 7.
+constexpr int32_t kNewGroupLabelFont = 1;
+constexpr int32_t kNewGroupLabelHue = 7;
 
 uint16_t HighlightColour() { return MakeColor(169, 152, 99); }
 
@@ -101,6 +101,15 @@ int32_t TextHeight(int font) {
     return h;
 }
 
+/// The fonts draw a line from its baseline; the window places the tops of its texts. One baseline per
+/// font, so that every line of the list sits alike.
+int32_t BaselineBelow(int font, int32_t top) {
+    int w = 0;
+    int h = 0;
+    int a = 0;
+    if (!MeasureText(font, "Aq", &w, &h, &a)) return top;
+    return top + a;
+}
 
 /// A line of bitmap text on a transparent surface of its own; never hit, so presses reach what lies under it.
 class SkillGumpLabel : public CGump {
@@ -110,8 +119,8 @@ public:
         kindName = "skill gump label";
         MakeSurface(0, stride, height);
         if (surfaces[0].surface)
-            DrawText(0, 0, font, hue, text, surfaces[0].surface->Pixels(), surfaces[0].surface->width,
-                     GumpRect{0, 0, width, height});
+            DrawText(0, BaselineBelow(font, 0), font, hue, text, surfaces[0].surface->Pixels(),
+                     surfaces[0].surface->width, GumpRect{0, 0, width, height});
     }
     bool HitTest(int, int) override { return false; }
 };
@@ -351,7 +360,9 @@ void CSkillGump::BuildChildren() {
 }
 
 void CSkillGump::AttachLabel(CGump* button) {
-    newGroupLabel = new SkillGumpLabel(button->x + kNewGroupLabelX, button->y + kNewGroupLabelY, "New Group", 1, 7);
+    newGroupLabel = new SkillGumpLabel(0, 0, "New Group", kNewGroupLabelFont, kNewGroupLabelHue);
+    newGroupLabel->x = button->x + (button->width - newGroupLabel->width) / 2;
+    newGroupLabel->y = button->y + (button->height - newGroupLabel->height) / 2;
     Attach(newGroupLabel, this);
 }
 
@@ -458,8 +469,8 @@ void CSkillGump::DrawLines(const std::vector<Line>& lines) {
                 DrawGumpArt(CopySpanTransparent, expanded[line.group] != 0 ? kOpenArt : kShutArt, listLeft, top - 1,
                             surface.Pixels(), surface.width, surface.height);
             if (!editing) {
-                DrawTextEllipsis(listLeft + 16, top, kHeaderFont, 0, name, surface.Pixels(), surface.width,
-                                 GumpRect{0, 0, width, height});
+                DrawTextEllipsis(listLeft + 16, BaselineBelow(kHeaderFont, top), kHeaderFont, 0, name,
+                                 surface.Pixels(), surface.width, GumpRect{0, 0, width, height});
                 FillRectWithArt(kHeaderRuleArt, surface, listLeft + 20 + nameWidth, top + 4,
                                 std::max(0, listRight - 12 - (listLeft + 20 + nameWidth)),
                                 GumpArtHeight(kHeaderRuleArt));
@@ -471,12 +482,13 @@ void CSkillGump::DrawLines(const std::vector<Line>& lines) {
             if (right % 2 == 0) right = width - 51;
             FillSurfaceRect(listLeft + 22, top, right, top + 16, HighlightColour(), surface);
         }
-        DrawTextEllipsis(listLeft + 22, top, kSkillFont, kSkillHue, SkillNameTable.Name(line.row), surface.Pixels(),
-                         surface.width, GumpRect{0, 0, width - 90, height});
+        DrawTextEllipsis(listLeft + 22, BaselineBelow(kSkillFont, top), kSkillFont, kSkillHue,
+                         SkillNameTable.Name(line.row), surface.Pixels(), surface.width,
+                         GumpRect{0, 0, width - 90, height});
         char number[32];
         FormatSkillTenths(number, sizeof(number), ShownValue(line.row));
-        DrawText(width - 74 - TextWidth(kSkillFont, number), top, kSkillFont, kSkillHue, number, surface.Pixels(),
-                 surface.width, whole);
+        DrawText(width - 74 - TextWidth(kSkillFont, number), BaselineBelow(kSkillFont, top), kSkillFont,
+                 kSkillHue, number, surface.Pixels(), surface.width, whole);
     }
 }
 
@@ -523,8 +535,8 @@ void CSkillGump::RedrawList(int32_t) {
     char text[32];
     FormatSkillTenths(text, sizeof(text), total);
     GumpSurface& surface = *surfaces[0].surface;
-    DrawText(width - 100, height - 72, kTotalFont, kTotalHue, text, surface.Pixels(), surface.width,
-             GumpRect{0, 0, width, height});
+    DrawText(width - 100, BaselineBelow(kTotalFont, height - 72), kTotalFont, kTotalHue, text,
+             surface.Pixels(), surface.width, GumpRect{0, 0, width, height});
     if (thumb != nullptr && IsValidObject(thumb)) thumb->SetPosition(scrollLine, std::max(lineCount, 1));
 }
 
@@ -852,7 +864,9 @@ void CSkillGump::PlaceLowerChildren() {
     place(showRealToggle, height - 60);
     place(showCapsToggle, height - 48);
     place(newGroupButton, height - 59);
-    place(newGroupLabel, height - 59 + kNewGroupLabelY);
+    if (newGroupButton != nullptr && IsValidObject(newGroupButton) && newGroupLabel != nullptr &&
+        IsValidObject(newGroupLabel))
+        newGroupLabel->y = newGroupButton->y + (newGroupButton->height - newGroupLabel->height) / 2;
     place(lineDownButton, height - gripHeight - 66);
     place(gripButton, height - gripHeight - 3);
     if (thumb != nullptr && IsValidObject(thumb)) thumb->maxY = std::max(thumb->minY, 72 + height - gripHeight - 70 - thumb->height);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -566,6 +567,46 @@ TEST_F(SkillWindow, ItsPictureFollowsTheFoldAndTheShownValues) {
     EXPECT_EQ(secondLine(), value) << "both off: the value again";
     Fold(window, 0);
     EXPECT_EQ(secondLine(), shut);
+}
+
+TEST_F(SkillWindow, ItsTextsStartAtTheTopOfTheirPlaces) {
+    // Each text is drawn twice, differently; the pixels that change are the text's own, and none of them may
+    // lie above the place it belongs to (the fonts draw from a baseline, the window places tops).
+    for (int32_t row = 0; row < kSkillRows; ++row) g_skills[row] = {111, 111, 0, 1000};
+    CSkillGump* window = Open();
+    Fold(window, 0);
+    const GumpSurface& surface = *window->surfaces[0].surface;
+    std::vector<uint16_t> before;
+    const auto change = [&](const std::function<void()>& redraw) {
+        before = surface.pixels;
+        redraw();
+        window->RedrawList(-1);
+        int top = surface.height;
+        for (int py = 0; py < surface.height; ++py)
+            for (int px = 0; px < surface.width; ++px)
+                if (surface.At(px, py) != before[static_cast<size_t>(py) * surface.width + px]) top = std::min(top, py);
+        return top;
+    };
+    const int header = LineY(window, 0);
+    const int firstSkill = LineY(window, 1);
+    const int32_t firstRow = SkillNameTable.sortedIndex[0];
+    const int headerInk = change([] { std::strcpy(SkillGroupTable.groupNames[0], "Mmmmmmmmmmmm"); });
+    EXPECT_GE(headerInk, header) << "header";
+    EXPECT_LT(headerInk, header + 17) << "header";
+    EXPECT_GE(change([&] { SkillNameTable.names[firstRow][0] = '\0'; }), firstSkill) << "skill name";
+    EXPECT_GE(change([&] { g_skills[firstRow].value = 888; }), firstSkill) << "skill value";
+    EXPECT_GE(change([&] { g_skills[57].value = 999; }), window->height - 72) << "total";
+
+    // The "New Group" label is readable on its button: its letters, not just their feet.
+    ASSERT_NE(window->newGroupLabel, nullptr);
+    const GumpSurface& label = *window->newGroupLabel->surfaces[0].surface;
+    int inkRows = 0;
+    for (int py = 0; py < label.height; ++py) {
+        bool ink = false;
+        for (int px = 0; px < label.width; ++px) ink = ink || label.At(px, py) != 0;
+        inkRows += ink ? 1 : 0;
+    }
+    EXPECT_GE(inkRows, label.height / 2);
 }
 
 TEST_F(SkillWindow, ADraggedSkillIsHighlightedWhereItWouldDrop) {
