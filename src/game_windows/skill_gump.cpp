@@ -671,6 +671,7 @@ void CSkillGump::EndGroupRename() {
 
 void CSkillGump::StartDrag() {
     dragging = 1;
+    lastDragX = lastDragY = INT32_MIN;
     EndGroupRename();
     if (pressedSkill != 0 && pressedLine >= 0 && pressedLine < SkillNameTable.count) {
         draggedSkill = pressedLine;
@@ -700,15 +701,32 @@ void CSkillGump::DragTo(int px, int py) {
         GetGameWindowBoundary().createSkillIcon(screenX, screenY, row);
         return;
     }
+    // The framework repeats the last pointer position every frame: only a pointer that moved chooses again,
+    // so lines that moved under a still pointer never undo the choice they followed from.
+    if (px == lastDragX && py == lastDragY) return;
+    lastDragX = px;
+    lastDragY = py;
     int32_t newDrop = SkillGroupTable.GroupOf(row);
     const int32_t visible = LineAt(py);
     const auto lines = BuildLines();
-    if (visible >= 0 && scrollLine + visible < static_cast<int32_t>(lines.size()))
-        newDrop = lines[scrollLine + visible].group;
-    if (newDrop != dropGroup) {
-        dropGroup = newDrop;
-        RedrawList(-1);
+    const bool overLine = visible >= 0 && scrollLine + visible < static_cast<int32_t>(lines.size());
+    if (overLine) newDrop = lines[scrollLine + visible].group;
+    if (newDrop == dropGroup) return;
+    dropGroup = newDrop;
+    // The dragged skill leaves one group and joins another, which moves the lines below either place: the
+    // list scrolls by as many lines as came or went above the pointer, so the line it chose stays under it.
+    if (overLine) {
+        const Line chosen = lines[scrollLine + visible];
+        const auto moved = BuildLines();
+        for (size_t i = 0; i < moved.size(); ++i) {
+            const bool same = moved[i].isGroup == chosen.isGroup &&
+                              (chosen.isGroup ? moved[i].group == chosen.group : moved[i].row == chosen.row);
+            if (!same) continue;
+            scrollLine = std::max(0, static_cast<int32_t>(i) - visible);
+            break;
+        }
     }
+    RedrawList(-1);
 }
 
 void CSkillGump::DropSkill() {

@@ -142,6 +142,9 @@ public:
     int32_t selectedGroup = -1;
     int32_t draggedSkill = -1;  ///< sorted position
     int32_t dropGroup = -2;
+    /// Where the pointer last chose the drop group while a skill is dragged.
+    int32_t lastDragX = 0;
+    int32_t lastDragY = 0;
     int32_t scrollLine = 0;
     int32_t lineCount = 1;
     int32_t dragging = 0;

@@ -490,6 +490,60 @@ TEST_F(SkillWindow, DraggingSkillsMovesThemBetweenGroupsOrOutAsAnIcon) {
     EXPECT_EQ(SkillGroupTable.skillGroup[0], 0);
 }
 
+TEST_F(SkillWindow, ASkillHeldStillOverAShutGroupDropsThere) {
+    // The last skills of an open "Miscellaneous" right above a shut, empty group: once the dragged skill
+    // leaves "Miscellaneous" the lines below it move up, and the frames that follow (the pointer held
+    // still, as the framework repeats the last position every frame) must not undo the choice.
+    CSkillGump* window = Open();
+    Fold(window, 0);
+    window->AddGroup();
+    window->LineUp();
+    window->LineUp();
+    const int32_t header = LineOf(window, true, 1);
+    ASSERT_EQ(header, 2);
+    const CSkillGump::Line first = window->BuildLines()[window->scrollLine];
+    ASSERT_FALSE(first.isGroup);
+    const int x = window->listLeft + 24;
+    g_now += 600;
+    window->OnLeftDown(x, LineY(window, 0) + 5);
+    window->OnMouseMove(x, LineY(window, 0) + 10);
+    const int headerY = LineY(window, header) + 5;
+    window->OnMouseMove(x, headerY);
+    EXPECT_EQ(window->dropGroup, 1);
+    EXPECT_EQ(window->LineAt(headerY), LineOf(window, true, 1)) << "the group's header stays under the pointer";
+    for (int frame = 0; frame < 3; ++frame) {
+        window->OnMouseMove(x, headerY);
+        window->OnHover();
+        EXPECT_EQ(window->dropGroup, 1) << "frame " << frame;
+    }
+    window->OnLeftUp(x, headerY);
+    EXPECT_EQ(SkillGroupTable.skillGroup[first.row], 1);
+    EXPECT_EQ(window->lineCount, window->CountLines());
+
+    // At the top of the list nothing can scroll in from above; held still, the choice stays all the same.
+    SkillGroupTable.Reset();
+    DestroyAllGumps();
+    window = Open();
+    window->AddGroup();
+    window->AddGroup();
+    const int32_t a = SkillNameTable.sortedIndex[0];
+    const int32_t b = SkillNameTable.sortedIndex[1];
+    for (int32_t row = 0; row < kSkillRows; ++row) SkillGroupTable.skillGroup[row] = row == a || row == b ? 0 : 2;
+    window->scrollLine = 0;
+    window->RedrawList(-1);
+    Fold(window, 0);
+    ASSERT_EQ(LineOf(window, true, 1), 3);
+    g_now += 600;
+    window->OnLeftDown(x, LineY(window, 2) + 5);
+    window->OnMouseMove(x, LineY(window, 2) + 10);
+    window->OnMouseMove(x, LineY(window, 3) + 5);
+    EXPECT_EQ(window->dropGroup, 1);
+    window->OnMouseMove(x, LineY(window, 3) + 5);
+    EXPECT_EQ(window->dropGroup, 1);
+    window->OnLeftUp(x, LineY(window, 3) + 5);
+    EXPECT_EQ(SkillGroupTable.skillGroup[b], 1);
+}
+
 TEST_F(SkillWindow, TheIconShowsTheNameAndUsesTheSkill) {
     auto* icon = new CSkillIconGump(10, 20, 3);
     CGump::Attach(icon, nullptr);
