@@ -349,7 +349,8 @@ void CSkillGump::BuildChildren() {
     gripButton = new CButtonGump(170, height - gripHeight - 3, this, CButtonGump::kPush, 0, OnResizeGrip, kGripArt,
                                  kGripPressedArt, 0);
     Attach(gripButton, this);
-    thumb = new CThumbGump(width - 50, 72, true, 72 + height - gripHeight - 70, this, kThumbArt);
+    // The thumb's track ends with the list, above the line-down arrow.
+    thumb = new CThumbGump(width - 50, 72, true, height - gripHeight - 70, this, kThumbArt);
     Attach(thumb, this);
     showRealToggle = new CToggleControl(width - 150, height - 60, this, kShowRealArt, kShowRealArt, 1, 902,
                                         "- Show Real", 0, 0, 0);
@@ -639,10 +640,12 @@ void CSkillGump::StartRename(int32_t group, int32_t lineY) {
     renaming = 1;
     selectedGroup = group;
     const int32_t fieldHeight = TextHeight(kHeaderFont) + 4;
-    renameField = new CInputControl(CInputControl::NoArt::Field, listLeft + 13, lineY - 8, this,
+    renameField = new CInputControl(CInputControl::NoArt::Field, listLeft + 13, lineY, this,
                                     listRight - listLeft, fieldHeight, CInputControl::kText, kRenameLength,
                                     kHeaderFont, 0, 1, 0, 0);
     renameField->kindName = "skill group name";
+    // Its text lies where the header's name was: the field's margin above the name's line.
+    renameField->y = lineY - renameField->marginY;
     Attach(renameField, this);
     renameField->SetText(SkillGroupTable.groupNames[group]);
     SetFocusGump(renameField);
@@ -887,7 +890,8 @@ void CSkillGump::PlaceLowerChildren() {
         newGroupLabel->y = newGroupButton->y + (newGroupButton->height - newGroupLabel->height) / 2;
     place(lineDownButton, height - gripHeight - 66);
     place(gripButton, height - gripHeight - 3);
-    if (thumb != nullptr && IsValidObject(thumb)) thumb->maxY = std::max(thumb->minY, 72 + height - gripHeight - 70 - thumb->height);
+    if (thumb != nullptr && IsValidObject(thumb))
+        thumb->maxY = std::max(thumb->minY, height - gripHeight - 70 - thumb->height);
 }
 
 void CSkillGump::Resize(int w, int h, int) {

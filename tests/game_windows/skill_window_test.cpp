@@ -19,6 +19,7 @@
 #include "gumps/gump_manager.h"
 #include "gumps/button_gump.h"
 #include "gumps/input_control.h"
+#include "gumps/thumb_gump.h"
 #include "gumps/toggle_control.h"
 #include "net/client_state.h"
 #include "net/feature_flags.h"
@@ -352,6 +353,17 @@ TEST_F(SkillWindow, SelectingAHeaderHighlightsItAndASecondClickRenamesIt) {
     ASSERT_NE(window->renameField, nullptr);
     EXPECT_EQ(FocusGump, window->renameField);
     EXPECT_EQ(window->renameField->text, "Miscellaneous");
+    // The field's text lies on the header's line, where the name was, not over the line above.
+    const GumpSurface& field = *window->renameField->CurrentSurface();
+    int inkTop = -1;
+    for (int py = 0; py < field.height && inkTop < 0; ++py)
+        for (int px = 0; px < field.width; ++px)
+            if (field.At(px, py) != 0) {
+                inkTop = py;
+                break;
+            }
+    ASSERT_GE(inkTop, 0);
+    EXPECT_GE(window->renameField->y + inkTop, LineY(window, 0));
     window->renameField->SetText("");
     window->OnEnter();
     EXPECT_EQ(window->renameField, nullptr);
@@ -590,6 +602,20 @@ TEST_F(SkillWindow, ToggleSwitchesBetweenRealAndCaps) {
     window->Resize(320, 400, 0);
     EXPECT_EQ(window->listBottom, 400 - GumpArtHeight(2094) - 70);
     EXPECT_EQ(window->gripButton->y, 400 - GumpArtHeight(2094) - 3);
+}
+
+TEST_F(SkillWindow, TheThumbRunsBesideTheListBetweenItsArrows) {
+    CSkillGump* window = Open();
+    Fold(window, 0);
+    for (const int height : {300, 420}) {
+        SCOPED_TRACE(height);
+        window->Resize(window->width, height, 0);
+        EXPECT_EQ(window->thumb->maxY + window->thumb->height, window->listBottom);
+        // At the last line it stays above the line-down arrow.
+        window->OnThumbMoved(1, 1, window->thumb);
+        window->thumb->SetPosition(window->lineCount, window->lineCount);
+        EXPECT_LE(window->thumb->y + window->thumb->height, window->lineDownButton->y);
+    }
 }
 
 TEST_F(SkillWindow, ItsPictureFollowsTheFoldAndTheShownValues) {
