@@ -648,6 +648,8 @@ void CSkillGump::StartRename(int32_t group, int32_t lineY) {
     renameField->y = lineY - renameField->marginY;
     Attach(renameField, this);
     renameField->SetText(SkillGroupTable.groupNames[group]);
+    renameField->caret = renameField->TextLength();
+    renameField->EnsureCaretVisible();
     SetFocusGump(renameField);
     RedrawList(-1);
 }

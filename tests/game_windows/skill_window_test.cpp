@@ -364,6 +364,10 @@ TEST_F(SkillWindow, SelectingAHeaderHighlightsItAndASecondClickRenamesIt) {
             }
     ASSERT_GE(inkTop, 0);
     EXPECT_GE(window->renameField->y + inkTop, LineY(window, 0));
+    // The caret starts at the end: a key removes the name's last letter, typing goes after it.
+    window->renameField->OnKey(0x08);
+    window->renameField->OnKey('!');
+    EXPECT_EQ(window->renameField->text, "Miscellaneou!");
     window->renameField->SetText("");
     window->OnEnter();
     EXPECT_EQ(window->renameField, nullptr);
