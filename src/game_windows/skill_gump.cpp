@@ -545,7 +545,14 @@ void CSkillGump::Draw(const GumpRect& clip) { DrawRestoredOrMinimized(clip); }
 
 bool CSkillGump::HitTest(int px, int py) {
     if (minimized != 0) return px >= 0 && py >= 0 && px < minimizedWidth && py < minimizedHeight;
-    return CGump::HitTest(px, py);
+    // The background's pixels, and the buttons that hang outside it: the minimise button above its top
+    // edge, the grip below its bottom.
+    if (CGump::HitTest(px, py)) return true;
+    for (CGump* child = firstChild; child != nullptr; child = child->next) {
+        if (!IsValidObject(child)) break;
+        if (child->visible != 0 && child->HitTest(px - child->x, py - child->y)) return true;
+    }
+    return false;
 }
 
 // ---- Scrolling ----

@@ -19,6 +19,7 @@
 #include "gumps/gump_manager.h"
 #include "gumps/button_gump.h"
 #include "gumps/input_control.h"
+#include "gumps/mouse_input.h"
 #include "gumps/thumb_gump.h"
 #include "gumps/toggle_control.h"
 #include "net/client_state.h"
@@ -606,6 +607,20 @@ TEST_F(SkillWindow, ToggleSwitchesBetweenRealAndCaps) {
     window->Resize(320, 400, 0);
     EXPECT_EQ(window->listBottom, 400 - GumpArtHeight(2094) - 70);
     EXPECT_EQ(window->gripButton->y, 400 - GumpArtHeight(2094) - 3);
+}
+
+TEST_F(SkillWindow, TheButtonsOutsideItsBackgroundTakePresses) {
+    // The minimise button above the background's top edge and the grip hanging below its bottom.
+    CSkillGump* window = Open(100, 100);
+    CGump* minimize = nullptr;
+    for (CGump* child = window->firstChild; child != nullptr; child = child->next)
+        if (child->x == 170 && child->y == 0) minimize = child;
+    ASSERT_NE(minimize, nullptr);
+    EXPECT_EQ(FindGumpAtPoint(window->x + 170 + minimize->width / 2, window->y + 2), minimize);
+    CGump* grip = window->gripButton;
+    EXPECT_EQ(FindGumpAtPoint(window->x + grip->x + grip->width / 2, window->y + grip->y + grip->height - 2), grip);
+    // Beside them the desktop stays reachable.
+    EXPECT_EQ(FindGumpAtPoint(window->x + 2, window->y + 2), nullptr);
 }
 
 TEST_F(SkillWindow, TheThumbRunsBesideTheListBetweenItsArrows) {
