@@ -62,8 +62,9 @@ constexpr int32_t kHeaderRuleArt = 2101;
 constexpr int32_t kTotalLabelArt = 2102;
 constexpr int32_t kUseArt = 2103;
 constexpr int32_t kUsePressedArt = 2104;
-constexpr int32_t kShowRealArt = 2360;
-constexpr int32_t kShowCapsArt = 2361;
+/// The toggles' box: off and on.
+constexpr int32_t kToggleOffArt = 2360;
+constexpr int32_t kToggleOnArt = 2361;
 constexpr int32_t kNewGroupArt = 2445;
 constexpr int32_t kLineHeight = 17;
 constexpr int32_t kHeaderFont = 6;
@@ -352,10 +353,10 @@ void CSkillGump::BuildChildren() {
     // The thumb's track ends with the list, above the line-down arrow.
     thumb = new CThumbGump(width - 50, 72, true, height - gripHeight - 70, this, kThumbArt);
     Attach(thumb, this);
-    showRealToggle = new CToggleControl(width - 150, height - 60, this, kShowRealArt, kShowRealArt, 1, 902,
+    showRealToggle = new CToggleControl(width - 150, height - 60, this, kToggleOffArt, kToggleOnArt, 1, 902,
                                         "- Show Real", 0, 0, 0);
     Attach(showRealToggle, this);
-    showCapsToggle = new CToggleControl(width - 150, height - 48, this, kShowCapsArt, kShowCapsArt, 1, 902,
+    showCapsToggle = new CToggleControl(width - 150, height - 48, this, kToggleOffArt, kToggleOnArt, 1, 902,
                                         "- Show Caps", 0, 0, 0);
     Attach(showCapsToggle, this);
 }

@@ -623,6 +623,23 @@ TEST_F(SkillWindow, TheButtonsOutsideItsBackgroundTakePresses) {
     EXPECT_EQ(FindGumpAtPoint(window->x + 2, window->y + 2), nullptr);
 }
 
+TEST_F(SkillWindow, EachToggleShowsWhetherItIsOn) {
+    CSkillGump* window = Open();
+    const auto look = [](CToggleControl* toggle) { return toggle->surfaces[0].surface->pixels; };
+    const std::vector<uint16_t> realOff = look(window->showRealToggle);
+    const std::vector<uint16_t> capsOff = look(window->showCapsToggle);
+    window->showRealToggle->OnLeftDown(2, 2);
+    window->showRealToggle->OnLeftUp(2, 2);
+    ASSERT_EQ(window->showReal, 1);
+    EXPECT_NE(look(window->showRealToggle), realOff);
+    // Show Caps on switches Show Real off, and each looks as its state.
+    window->showCapsToggle->OnLeftDown(2, 2);
+    window->showCapsToggle->OnLeftUp(2, 2);
+    ASSERT_EQ(window->showCaps, 1);
+    EXPECT_EQ(look(window->showRealToggle), realOff);
+    EXPECT_NE(look(window->showCapsToggle), capsOff);
+}
+
 TEST_F(SkillWindow, TheThumbRunsBesideTheListBetweenItsArrows) {
     CSkillGump* window = Open();
     Fold(window, 0);
