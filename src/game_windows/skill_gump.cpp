@@ -232,7 +232,7 @@ void CommitSkillGroupRename(CGump* gump) {
     // The focus holder is the rename field; its window ends the rename.
     CGump* window = gump != nullptr && IsValidObject(gump) ? gump->parent : nullptr;
     if (CSkillGump* skills = SkillGumpOf(window)) skills->EndGroupRename();
-    else if (CSkillGump* self = SkillGumpOf(gump)) self->EndGroupRename();
+    else if (CSkillGump* self = SkillGumpOf(gump)) self->EndSelection();
 }
 
 // ---- SkillStateButton ----
@@ -640,7 +640,16 @@ void CSkillGump::HeaderClick(int px) {
         StartRename(group, lineY);
         return;
     }
+    // The selected group takes the keys (Delete) until the focus goes elsewhere.
     selectedGroup = group;
+    SetFocusGump(this);
+    RedrawList(-1);
+}
+
+void CSkillGump::EndSelection() {
+    // A rename in progress ends through its own field.
+    if (renaming != 0 || selectedGroup < 0) return;
+    selectedGroup = -1;
     RedrawList(-1);
 }
 
@@ -842,6 +851,8 @@ void CSkillGump::DeleteSelectedGroup() {
     selectedGroup = -1;
     SaveSkillGroups();
     RedrawList(-1);
+    // Without a selection the window has no use for the keys: typing goes back to the speech line.
+    if (FocusGump == this) CommitFocusGump();
     if (moved) GetGumpBoundary().showSystemMessage(0, 3, "Skills moved to Miscellaneous.");
 }
 

@@ -72,6 +72,7 @@ protected:
             g_lineHues.push_back(hue);
         });
         GetGameWindowBoundary().createSkillIcon.StandIn(CreateDraggedSkillIcon);
+        GetGumpBoundary().commitFocus.StandIn(FocusCommit::SkillGroups, CommitSkillGroupRename);
         savedClock_ = g_timeSource;
         g_timeSource = FakeClock;
         savedDiff_ = SkillReportDiff;
@@ -418,6 +419,37 @@ TEST_F(SkillWindow, NewGroupDeleteAndTheirRefusals) {
     ASSERT_EQ(g_lines.size(), 1u);
     EXPECT_EQ(g_lines[0], "Skills moved to Miscellaneous.");
     EXPECT_EQ(window->lineCount, window->CountLines());
+}
+
+TEST_F(SkillWindow, ASelectedGroupTakesTheKeysSoDeleteReachesIt) {
+    CSkillGump* window = Open();
+    window->AddGroup();
+    window->AddGroup();
+    window->scrollLine = 0;
+    window->RedrawList(-1);
+    const auto headerY = [&](int32_t group) { return LineY(window, LineOf(window, true, group)) + 5; };
+    // Selecting takes the keyboard focus: the Delete key the frame hands to the focus reaches the window,
+    // and the focus is given up with the selection.
+    Click(window, window->listLeft + 30, headerY(2));
+    ASSERT_EQ(window->selectedGroup, 2);
+    EXPECT_EQ(FocusGump, window);
+    SendKeyToFocusGump(0xE02E);
+    EXPECT_EQ(SkillGroupTable.groupCount, 2);
+    EXPECT_NE(FocusGump, window);
+
+    // A second press on the selected group hands the focus on to the rename field, which stays.
+    Click(window, window->listLeft + 30, headerY(1));
+    Click(window, window->listLeft + 30, headerY(1));
+    ASSERT_NE(window->renameField, nullptr);
+    EXPECT_EQ(FocusGump, window->renameField);
+    EXPECT_EQ(window->renaming, 1);
+    window->OnEnter();
+
+    // The focus taken elsewhere ends a selection.
+    Click(window, window->listLeft + 30, headerY(1));
+    ASSERT_EQ(window->selectedGroup, 1);
+    CommitFocusGump();
+    EXPECT_EQ(window->selectedGroup, -1);
 }
 
 TEST_F(SkillWindow, LockAndUseButtonsSendTheirRequests) {
