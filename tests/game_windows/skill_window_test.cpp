@@ -559,7 +559,8 @@ TEST_F(SkillWindow, ASkillHeldStillOverAShutGroupDropsThere) {
     const int headerY = LineY(window, header) + 5;
     window->OnMouseMove(x, headerY);
     EXPECT_EQ(window->dropGroup, 1);
-    EXPECT_EQ(window->LineAt(headerY), LineOf(window, true, 1)) << "the group's header stays under the pointer";
+    EXPECT_EQ(window->LineAt(headerY), LineOf(window, true, 1))
+        << "the group's header stays under the pointer";
     for (int frame = 0; frame < 3; ++frame) {
         window->OnMouseMove(x, headerY);
         window->OnHover();
@@ -577,7 +578,8 @@ TEST_F(SkillWindow, ASkillHeldStillOverAShutGroupDropsThere) {
     window->AddGroup();
     const int32_t a = SkillNameTable.sortedIndex[0];
     const int32_t b = SkillNameTable.sortedIndex[1];
-    for (int32_t row = 0; row < kSkillRows; ++row) SkillGroupTable.skillGroup[row] = row == a || row == b ? 0 : 2;
+    for (int32_t row = 0; row < kSkillRows; ++row)
+        SkillGroupTable.skillGroup[row] = row == a || row == b ? 0 : 2;
     window->scrollLine = 0;
     window->RedrawList(-1);
     Fold(window, 0);
@@ -650,7 +652,8 @@ TEST_F(SkillWindow, TheButtonsOutsideItsBackgroundTakePresses) {
     ASSERT_NE(minimize, nullptr);
     EXPECT_EQ(FindGumpAtPoint(window->x + 170 + minimize->width / 2, window->y + 2), minimize);
     CGump* grip = window->gripButton;
-    EXPECT_EQ(FindGumpAtPoint(window->x + grip->x + grip->width / 2, window->y + grip->y + grip->height - 2), grip);
+    EXPECT_EQ(FindGumpAtPoint(window->x + grip->x + grip->width / 2, window->y + grip->y + grip->height - 2),
+              grip);
     // Beside them the desktop stays reachable.
     EXPECT_EQ(FindGumpAtPoint(window->x + 2, window->y + 2), nullptr);
 }
@@ -732,7 +735,8 @@ TEST_F(SkillWindow, ItsTextsStartAtTheTopOfTheirPlaces) {
         int top = surface.height;
         for (int py = 0; py < surface.height; ++py)
             for (int px = 0; px < surface.width; ++px)
-                if (surface.At(px, py) != before[static_cast<size_t>(py) * surface.width + px]) top = std::min(top, py);
+                if (surface.At(px, py) != before[static_cast<size_t>(py) * surface.width + px])
+                    top = std::min(top, py);
         return top;
     };
     const int header = LineY(window, 0);
