@@ -62,8 +62,9 @@ constexpr int32_t kHeaderRuleArt = 2101;
 constexpr int32_t kTotalLabelArt = 2102;
 constexpr int32_t kUseArt = 2103;
 constexpr int32_t kUsePressedArt = 2104;
-constexpr int32_t kShowRealArt = 2360;
-constexpr int32_t kShowCapsArt = 2361;
+/// The toggles' box: off and on.
+constexpr int32_t kToggleOffArt = 2360;
+constexpr int32_t kToggleOnArt = 2361;
 constexpr int32_t kNewGroupArt = 2445;
 constexpr int32_t kLineHeight = 17;
 constexpr int32_t kHeaderFont = 6;
@@ -79,9 +80,9 @@ constexpr uint8_t kSkillActionType = 0x24;
 
 bool g_skillGumpWanted = false;
 
-/// The "New Group" label sits on its button, in bitmap font 1, hue 7.
-constexpr int32_t kNewGroupLabelX = 24;
-constexpr int32_t kNewGroupLabelY = 3;
+/// The "New Group" label sits centred on its button, in bitmap font 1, hue 7.
+constexpr int32_t kNewGroupLabelFont = 1;
+constexpr int32_t kNewGroupLabelHue = 7;
 
 uint16_t HighlightColour() { return MakeColor(169, 152, 99); }
 
@@ -101,6 +102,15 @@ int32_t TextHeight(int font) {
     return h;
 }
 
+/// The fonts draw a line from its baseline; the window places the tops of its texts. One baseline per
+/// font, so that every line of the list sits alike.
+int32_t BaselineBelow(int font, int32_t top) {
+    int w = 0;
+    int h = 0;
+    int a = 0;
+    if (!MeasureText(font, "Aq", &w, &h, &a)) return top;
+    return top + a;
+}
 
 /// A line of bitmap text on a transparent surface of its own; never hit, so presses reach what lies under it.
 class SkillGumpLabel : public CGump {
@@ -110,8 +120,8 @@ public:
         kindName = "skill gump label";
         MakeSurface(0, stride, height);
         if (surfaces[0].surface)
-            DrawText(0, 0, font, hue, text, surfaces[0].surface->Pixels(), surfaces[0].surface->width,
-                     GumpRect{0, 0, width, height});
+            DrawText(0, BaselineBelow(font, 0), font, hue, text, surfaces[0].surface->Pixels(),
+                     surfaces[0].surface->width, GumpRect{0, 0, width, height});
     }
     bool HitTest(int, int) override { return false; }
 };
@@ -222,7 +232,7 @@ void CommitSkillGroupRename(CGump* gump) {
     // The focus holder is the rename field; its window ends the rename.
     CGump* window = gump != nullptr && IsValidObject(gump) ? gump->parent : nullptr;
     if (CSkillGump* skills = SkillGumpOf(window)) skills->EndGroupRename();
-    else if (CSkillGump* self = SkillGumpOf(gump)) self->EndGroupRename();
+    else if (CSkillGump* self = SkillGumpOf(gump)) self->EndSelection();
 }
 
 // ---- SkillStateButton ----
@@ -340,18 +350,21 @@ void CSkillGump::BuildChildren() {
     gripButton = new CButtonGump(170, height - gripHeight - 3, this, CButtonGump::kPush, 0, OnResizeGrip, kGripArt,
                                  kGripPressedArt, 0);
     Attach(gripButton, this);
-    thumb = new CThumbGump(width - 50, 72, true, 72 + height - gripHeight - 70, this, kThumbArt);
+    // The thumb's track ends with the list, above the line-down arrow.
+    thumb = new CThumbGump(width - 50, 72, true, height - gripHeight - 70, this, kThumbArt);
     Attach(thumb, this);
-    showRealToggle = new CToggleControl(width - 150, height - 60, this, kShowRealArt, kShowRealArt, 1, 902,
+    showRealToggle = new CToggleControl(width - 150, height - 60, this, kToggleOffArt, kToggleOnArt, 1, 902,
                                         "- Show Real", 0, 0, 0);
     Attach(showRealToggle, this);
-    showCapsToggle = new CToggleControl(width - 150, height - 48, this, kShowCapsArt, kShowCapsArt, 1, 902,
+    showCapsToggle = new CToggleControl(width - 150, height - 48, this, kToggleOffArt, kToggleOnArt, 1, 902,
                                         "- Show Caps", 0, 0, 0);
     Attach(showCapsToggle, this);
 }
 
 void CSkillGump::AttachLabel(CGump* button) {
-    newGroupLabel = new SkillGumpLabel(button->x + kNewGroupLabelX, button->y + kNewGroupLabelY, "New Group", 1, 7);
+    newGroupLabel = new SkillGumpLabel(0, 0, "New Group", kNewGroupLabelFont, kNewGroupLabelHue);
+    newGroupLabel->x = button->x + (button->width - newGroupLabel->width) / 2;
+    newGroupLabel->y = button->y + (button->height - newGroupLabel->height) / 2;
     Attach(newGroupLabel, this);
 }
 
@@ -458,8 +471,8 @@ void CSkillGump::DrawLines(const std::vector<Line>& lines) {
                 DrawGumpArt(CopySpanTransparent, expanded[line.group] != 0 ? kOpenArt : kShutArt, listLeft, top - 1,
                             surface.Pixels(), surface.width, surface.height);
             if (!editing) {
-                DrawTextEllipsis(listLeft + 16, top, kHeaderFont, 0, name, surface.Pixels(), surface.width,
-                                 GumpRect{0, 0, width, height});
+                DrawTextEllipsis(listLeft + 16, BaselineBelow(kHeaderFont, top), kHeaderFont, 0, name,
+                                 surface.Pixels(), surface.width, GumpRect{0, 0, width, height});
                 FillRectWithArt(kHeaderRuleArt, surface, listLeft + 20 + nameWidth, top + 4,
                                 std::max(0, listRight - 12 - (listLeft + 20 + nameWidth)),
                                 GumpArtHeight(kHeaderRuleArt));
@@ -471,12 +484,13 @@ void CSkillGump::DrawLines(const std::vector<Line>& lines) {
             if (right % 2 == 0) right = width - 51;
             FillSurfaceRect(listLeft + 22, top, right, top + 16, HighlightColour(), surface);
         }
-        DrawTextEllipsis(listLeft + 22, top, kSkillFont, kSkillHue, SkillNameTable.Name(line.row), surface.Pixels(),
-                         surface.width, GumpRect{0, 0, width - 90, height});
+        DrawTextEllipsis(listLeft + 22, BaselineBelow(kSkillFont, top), kSkillFont, kSkillHue,
+                         SkillNameTable.Name(line.row), surface.Pixels(), surface.width,
+                         GumpRect{0, 0, width - 90, height});
         char number[32];
         FormatSkillTenths(number, sizeof(number), ShownValue(line.row));
-        DrawText(width - 74 - TextWidth(kSkillFont, number), top, kSkillFont, kSkillHue, number, surface.Pixels(),
-                 surface.width, whole);
+        DrawText(width - 74 - TextWidth(kSkillFont, number), BaselineBelow(kSkillFont, top), kSkillFont,
+                 kSkillHue, number, surface.Pixels(), surface.width, whole);
     }
 }
 
@@ -523,8 +537,8 @@ void CSkillGump::RedrawList(int32_t) {
     char text[32];
     FormatSkillTenths(text, sizeof(text), total);
     GumpSurface& surface = *surfaces[0].surface;
-    DrawText(width - 100, height - 72, kTotalFont, kTotalHue, text, surface.Pixels(), surface.width,
-             GumpRect{0, 0, width, height});
+    DrawText(width - 100, BaselineBelow(kTotalFont, height - 72), kTotalFont, kTotalHue, text,
+             surface.Pixels(), surface.width, GumpRect{0, 0, width, height});
     if (thumb != nullptr && IsValidObject(thumb)) thumb->SetPosition(scrollLine, std::max(lineCount, 1));
 }
 
@@ -532,7 +546,14 @@ void CSkillGump::Draw(const GumpRect& clip) { DrawRestoredOrMinimized(clip); }
 
 bool CSkillGump::HitTest(int px, int py) {
     if (minimized != 0) return px >= 0 && py >= 0 && px < minimizedWidth && py < minimizedHeight;
-    return CGump::HitTest(px, py);
+    // The background's pixels, and the buttons that hang outside it: the minimise button above its top
+    // edge, the grip below its bottom.
+    if (CGump::HitTest(px, py)) return true;
+    for (CGump* child = firstChild; child != nullptr; child = child->next) {
+        if (!IsValidObject(child)) break;
+        if (child->visible != 0 && child->HitTest(px - child->x, py - child->y)) return true;
+    }
+    return false;
 }
 
 // ---- Scrolling ----
@@ -619,7 +640,16 @@ void CSkillGump::HeaderClick(int px) {
         StartRename(group, lineY);
         return;
     }
+    // The selected group takes the keys (Delete) until the focus goes elsewhere.
     selectedGroup = group;
+    SetFocusGump(this);
+    RedrawList(-1);
+}
+
+void CSkillGump::EndSelection() {
+    // A rename in progress ends through its own field.
+    if (renaming != 0 || selectedGroup < 0) return;
+    selectedGroup = -1;
     RedrawList(-1);
 }
 
@@ -627,12 +657,16 @@ void CSkillGump::StartRename(int32_t group, int32_t lineY) {
     renaming = 1;
     selectedGroup = group;
     const int32_t fieldHeight = TextHeight(kHeaderFont) + 4;
-    renameField = new CInputControl(CInputControl::NoArt::Field, listLeft + 13, lineY - 8, this,
+    renameField = new CInputControl(CInputControl::NoArt::Field, listLeft + 13, lineY, this,
                                     listRight - listLeft, fieldHeight, CInputControl::kText, kRenameLength,
                                     kHeaderFont, 0, 1, 0, 0);
     renameField->kindName = "skill group name";
+    // Its text lies where the header's name was: the field's margin above the name's line.
+    renameField->y = lineY - renameField->marginY;
     Attach(renameField, this);
     renameField->SetText(SkillGroupTable.groupNames[group]);
+    renameField->caret = renameField->TextLength();
+    renameField->EnsureCaretVisible();
     SetFocusGump(renameField);
     RedrawList(-1);
 }
@@ -659,6 +693,7 @@ void CSkillGump::EndGroupRename() {
 
 void CSkillGump::StartDrag() {
     dragging = 1;
+    lastDragX = lastDragY = INT32_MIN;
     EndGroupRename();
     if (pressedSkill != 0 && pressedLine >= 0 && pressedLine < SkillNameTable.count) {
         draggedSkill = pressedLine;
@@ -688,15 +723,32 @@ void CSkillGump::DragTo(int px, int py) {
         GetGameWindowBoundary().createSkillIcon(screenX, screenY, row);
         return;
     }
+    // The framework repeats the last pointer position every frame: only a pointer that moved chooses again,
+    // so lines that moved under a still pointer never undo the choice they followed from.
+    if (px == lastDragX && py == lastDragY) return;
+    lastDragX = px;
+    lastDragY = py;
     int32_t newDrop = SkillGroupTable.GroupOf(row);
     const int32_t visible = LineAt(py);
     const auto lines = BuildLines();
-    if (visible >= 0 && scrollLine + visible < static_cast<int32_t>(lines.size()))
-        newDrop = lines[scrollLine + visible].group;
-    if (newDrop != dropGroup) {
-        dropGroup = newDrop;
-        RedrawList(-1);
+    const bool overLine = visible >= 0 && scrollLine + visible < static_cast<int32_t>(lines.size());
+    if (overLine) newDrop = lines[scrollLine + visible].group;
+    if (newDrop == dropGroup) return;
+    dropGroup = newDrop;
+    // The dragged skill leaves one group and joins another, which moves the lines below either place: the
+    // list scrolls by as many lines as came or went above the pointer, so the line it chose stays under it.
+    if (overLine) {
+        const Line chosen = lines[scrollLine + visible];
+        const auto moved = BuildLines();
+        for (size_t i = 0; i < moved.size(); ++i) {
+            const bool same = moved[i].isGroup == chosen.isGroup &&
+                              (chosen.isGroup ? moved[i].group == chosen.group : moved[i].row == chosen.row);
+            if (!same) continue;
+            scrollLine = std::max(0, static_cast<int32_t>(i) - visible);
+            break;
+        }
     }
+    RedrawList(-1);
 }
 
 void CSkillGump::DropSkill() {
@@ -799,6 +851,8 @@ void CSkillGump::DeleteSelectedGroup() {
     selectedGroup = -1;
     SaveSkillGroups();
     RedrawList(-1);
+    // Without a selection the window has no use for the keys: typing goes back to the speech line.
+    if (FocusGump == this) CommitFocusGump();
     if (moved) GetGumpBoundary().showSystemMessage(0, 3, "Skills moved to Miscellaneous.");
 }
 
@@ -852,10 +906,13 @@ void CSkillGump::PlaceLowerChildren() {
     place(showRealToggle, height - 60);
     place(showCapsToggle, height - 48);
     place(newGroupButton, height - 59);
-    place(newGroupLabel, height - 59 + kNewGroupLabelY);
+    if (newGroupButton != nullptr && IsValidObject(newGroupButton) && newGroupLabel != nullptr &&
+        IsValidObject(newGroupLabel))
+        newGroupLabel->y = newGroupButton->y + (newGroupButton->height - newGroupLabel->height) / 2;
     place(lineDownButton, height - gripHeight - 66);
     place(gripButton, height - gripHeight - 3);
-    if (thumb != nullptr && IsValidObject(thumb)) thumb->maxY = std::max(thumb->minY, 72 + height - gripHeight - 70 - thumb->height);
+    if (thumb != nullptr && IsValidObject(thumb))
+        thumb->maxY = std::max(thumb->minY, height - gripHeight - 70 - thumb->height);
 }
 
 void CSkillGump::Resize(int w, int h, int) {

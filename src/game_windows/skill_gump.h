@@ -33,7 +33,7 @@ void SetSkillGumpEntry(bool lockStateWindow, int32_t index, int32_t value, int32
                        int32_t cap);
 /// `CSkillGump::RedrawList`(-1) on both.
 void RedrawSkillGumps();
-/// The focus left a rename field of a skills window: the rename ends.
+/// The focus left a skills window's rename field (the rename ends) or the window itself (its selection ends).
 void CommitSkillGroupRename(CGump* gump);
 
 /// A value in tenths as the window shows it: "%d.%d" (1005 gives "100.5").
@@ -87,6 +87,8 @@ public:
     void LineDown();
     /// Commits and ends an in-place rename.
     void EndGroupRename();
+    /// The window lost the keyboard focus: a selected group without a rename is no longer selected.
+    void EndSelection();
     /// "New Group" and Delete as the button and the key run them.
     void AddGroup();
     void DeleteSelectedGroup();
@@ -142,6 +144,9 @@ public:
     int32_t selectedGroup = -1;
     int32_t draggedSkill = -1;  ///< sorted position
     int32_t dropGroup = -2;
+    /// Where the pointer last chose the drop group while a skill is dragged.
+    int32_t lastDragX = 0;
+    int32_t lastDragY = 0;
     int32_t scrollLine = 0;
     int32_t lineCount = 1;
     int32_t dragging = 0;

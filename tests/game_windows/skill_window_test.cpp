@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "gumps/gump_manager.h"
 #include "gumps/button_gump.h"
 #include "gumps/input_control.h"
+#include "gumps/mouse_input.h"
+#include "gumps/thumb_gump.h"
 #include "gumps/toggle_control.h"
 #include "net/client_state.h"
 #include "net/feature_flags.h"
@@ -25,6 +28,9 @@
 #include "net/login_flow.h"
 #include "net/packet_codec.h"
 #include "render/colors.h"
+#include "render/frame_drawing.h"
+#include "render/spans.h"
+#include "render/text/bitmap_text.h"
 #include "render/text/gump_art.h"
 #include "server_windows/skill_icon_gump.h"
 #include "world/character_records.h"
@@ -66,6 +72,7 @@ protected:
             g_lineHues.push_back(hue);
         });
         GetGameWindowBoundary().createSkillIcon.StandIn(CreateDraggedSkillIcon);
+        GetGumpBoundary().commitFocus.StandIn(FocusCommit::SkillGroups, CommitSkillGroupRename);
         savedClock_ = g_timeSource;
         g_timeSource = FakeClock;
         savedDiff_ = SkillReportDiff;
@@ -124,6 +131,14 @@ protected:
         const size_t got = std::fread(buffer, 1, sizeof(buffer), file);
         std::fclose(file);
         return Bytes(buffer, buffer + got);
+    }
+    /// The whole screen after one frame is drawn.
+    std::vector<uint16_t> Frame() {
+        InvalidateWorldView();
+        DrawFrame();
+        std::vector<uint16_t> pixels;
+        EXPECT_TRUE(screen_.ReadBack(pixels));
+        return pixels;
     }
     static int CountTop(bool (CGump::*test)() const) {
         int count = 0;
@@ -340,6 +355,21 @@ TEST_F(SkillWindow, SelectingAHeaderHighlightsItAndASecondClickRenamesIt) {
     ASSERT_NE(window->renameField, nullptr);
     EXPECT_EQ(FocusGump, window->renameField);
     EXPECT_EQ(window->renameField->text, "Miscellaneous");
+    // The field's text lies on the header's line, where the name was, not over the line above.
+    const GumpSurface& field = *window->renameField->CurrentSurface();
+    int inkTop = -1;
+    for (int py = 0; py < field.height && inkTop < 0; ++py)
+        for (int px = 0; px < field.width; ++px)
+            if (field.At(px, py) != 0) {
+                inkTop = py;
+                break;
+            }
+    ASSERT_GE(inkTop, 0);
+    EXPECT_GE(window->renameField->y + inkTop, LineY(window, 0));
+    // The caret starts at the end: a key removes the name's last letter, typing goes after it.
+    window->renameField->OnKey(0x08);
+    window->renameField->OnKey('!');
+    EXPECT_EQ(window->renameField->text, "Miscellaneou!");
     window->renameField->SetText("");
     window->OnEnter();
     EXPECT_EQ(window->renameField, nullptr);
@@ -389,6 +419,37 @@ TEST_F(SkillWindow, NewGroupDeleteAndTheirRefusals) {
     ASSERT_EQ(g_lines.size(), 1u);
     EXPECT_EQ(g_lines[0], "Skills moved to Miscellaneous.");
     EXPECT_EQ(window->lineCount, window->CountLines());
+}
+
+TEST_F(SkillWindow, ASelectedGroupTakesTheKeysSoDeleteReachesIt) {
+    CSkillGump* window = Open();
+    window->AddGroup();
+    window->AddGroup();
+    window->scrollLine = 0;
+    window->RedrawList(-1);
+    const auto headerY = [&](int32_t group) { return LineY(window, LineOf(window, true, group)) + 5; };
+    // Selecting takes the keyboard focus: the Delete key the frame hands to the focus reaches the window,
+    // and the focus is given up with the selection.
+    Click(window, window->listLeft + 30, headerY(2));
+    ASSERT_EQ(window->selectedGroup, 2);
+    EXPECT_EQ(FocusGump, window);
+    SendKeyToFocusGump(0xE02E);
+    EXPECT_EQ(SkillGroupTable.groupCount, 2);
+    EXPECT_NE(FocusGump, window);
+
+    // A second press on the selected group hands the focus on to the rename field, which stays.
+    Click(window, window->listLeft + 30, headerY(1));
+    Click(window, window->listLeft + 30, headerY(1));
+    ASSERT_NE(window->renameField, nullptr);
+    EXPECT_EQ(FocusGump, window->renameField);
+    EXPECT_EQ(window->renaming, 1);
+    window->OnEnter();
+
+    // The focus taken elsewhere ends a selection.
+    Click(window, window->listLeft + 30, headerY(1));
+    ASSERT_EQ(window->selectedGroup, 1);
+    CommitFocusGump();
+    EXPECT_EQ(window->selectedGroup, -1);
 }
 
 TEST_F(SkillWindow, LockAndUseButtonsSendTheirRequests) {
@@ -478,6 +539,62 @@ TEST_F(SkillWindow, DraggingSkillsMovesThemBetweenGroupsOrOutAsAnIcon) {
     EXPECT_EQ(SkillGroupTable.skillGroup[0], 0);
 }
 
+TEST_F(SkillWindow, ASkillHeldStillOverAShutGroupDropsThere) {
+    // The last skills of an open "Miscellaneous" right above a shut, empty group: once the dragged skill
+    // leaves "Miscellaneous" the lines below it move up, and the frames that follow (the pointer held
+    // still, as the framework repeats the last position every frame) must not undo the choice.
+    CSkillGump* window = Open();
+    Fold(window, 0);
+    window->AddGroup();
+    window->LineUp();
+    window->LineUp();
+    const int32_t header = LineOf(window, true, 1);
+    ASSERT_EQ(header, 2);
+    const CSkillGump::Line first = window->BuildLines()[window->scrollLine];
+    ASSERT_FALSE(first.isGroup);
+    const int x = window->listLeft + 24;
+    g_now += 600;
+    window->OnLeftDown(x, LineY(window, 0) + 5);
+    window->OnMouseMove(x, LineY(window, 0) + 10);
+    const int headerY = LineY(window, header) + 5;
+    window->OnMouseMove(x, headerY);
+    EXPECT_EQ(window->dropGroup, 1);
+    EXPECT_EQ(window->LineAt(headerY), LineOf(window, true, 1))
+        << "the group's header stays under the pointer";
+    for (int frame = 0; frame < 3; ++frame) {
+        window->OnMouseMove(x, headerY);
+        window->OnHover();
+        EXPECT_EQ(window->dropGroup, 1) << "frame " << frame;
+    }
+    window->OnLeftUp(x, headerY);
+    EXPECT_EQ(SkillGroupTable.skillGroup[first.row], 1);
+    EXPECT_EQ(window->lineCount, window->CountLines());
+
+    // At the top of the list nothing can scroll in from above; held still, the choice stays all the same.
+    SkillGroupTable.Reset();
+    DestroyAllGumps();
+    window = Open();
+    window->AddGroup();
+    window->AddGroup();
+    const int32_t a = SkillNameTable.sortedIndex[0];
+    const int32_t b = SkillNameTable.sortedIndex[1];
+    for (int32_t row = 0; row < kSkillRows; ++row)
+        SkillGroupTable.skillGroup[row] = row == a || row == b ? 0 : 2;
+    window->scrollLine = 0;
+    window->RedrawList(-1);
+    Fold(window, 0);
+    ASSERT_EQ(LineOf(window, true, 1), 3);
+    g_now += 600;
+    window->OnLeftDown(x, LineY(window, 2) + 5);
+    window->OnMouseMove(x, LineY(window, 2) + 10);
+    window->OnMouseMove(x, LineY(window, 3) + 5);
+    EXPECT_EQ(window->dropGroup, 1);
+    window->OnMouseMove(x, LineY(window, 3) + 5);
+    EXPECT_EQ(window->dropGroup, 1);
+    window->OnLeftUp(x, LineY(window, 3) + 5);
+    EXPECT_EQ(SkillGroupTable.skillGroup[b], 1);
+}
+
 TEST_F(SkillWindow, TheIconShowsTheNameAndUsesTheSkill) {
     auto* icon = new CSkillIconGump(10, 20, 3);
     CGump::Attach(icon, nullptr);
@@ -526,6 +643,52 @@ TEST_F(SkillWindow, ToggleSwitchesBetweenRealAndCaps) {
     EXPECT_EQ(window->gripButton->y, 400 - GumpArtHeight(2094) - 3);
 }
 
+TEST_F(SkillWindow, TheButtonsOutsideItsBackgroundTakePresses) {
+    // The minimise button above the background's top edge and the grip hanging below its bottom.
+    CSkillGump* window = Open(100, 100);
+    CGump* minimize = nullptr;
+    for (CGump* child = window->firstChild; child != nullptr; child = child->next)
+        if (child->x == 170 && child->y == 0) minimize = child;
+    ASSERT_NE(minimize, nullptr);
+    EXPECT_EQ(FindGumpAtPoint(window->x + 170 + minimize->width / 2, window->y + 2), minimize);
+    CGump* grip = window->gripButton;
+    EXPECT_EQ(FindGumpAtPoint(window->x + grip->x + grip->width / 2, window->y + grip->y + grip->height - 2),
+              grip);
+    // Beside them the desktop stays reachable.
+    EXPECT_EQ(FindGumpAtPoint(window->x + 2, window->y + 2), nullptr);
+}
+
+TEST_F(SkillWindow, EachToggleShowsWhetherItIsOn) {
+    CSkillGump* window = Open();
+    const auto look = [](CToggleControl* toggle) { return toggle->surfaces[0].surface->pixels; };
+    const std::vector<uint16_t> realOff = look(window->showRealToggle);
+    const std::vector<uint16_t> capsOff = look(window->showCapsToggle);
+    window->showRealToggle->OnLeftDown(2, 2);
+    window->showRealToggle->OnLeftUp(2, 2);
+    ASSERT_EQ(window->showReal, 1);
+    EXPECT_NE(look(window->showRealToggle), realOff);
+    // Show Caps on switches Show Real off, and each looks as its state.
+    window->showCapsToggle->OnLeftDown(2, 2);
+    window->showCapsToggle->OnLeftUp(2, 2);
+    ASSERT_EQ(window->showCaps, 1);
+    EXPECT_EQ(look(window->showRealToggle), realOff);
+    EXPECT_NE(look(window->showCapsToggle), capsOff);
+}
+
+TEST_F(SkillWindow, TheThumbRunsBesideTheListBetweenItsArrows) {
+    CSkillGump* window = Open();
+    Fold(window, 0);
+    for (const int height : {300, 420}) {
+        SCOPED_TRACE(height);
+        window->Resize(window->width, height, 0);
+        EXPECT_EQ(window->thumb->maxY + window->thumb->height, window->listBottom);
+        // At the last line it stays above the line-down arrow.
+        window->OnThumbMoved(1, 1, window->thumb);
+        window->thumb->SetPosition(window->lineCount, window->lineCount);
+        EXPECT_LE(window->thumb->y + window->thumb->height, window->lineDownButton->y);
+    }
+}
+
 TEST_F(SkillWindow, ItsPictureFollowsTheFoldAndTheShownValues) {
     for (int32_t row = 0; row < kSkillRows; ++row) g_skills[row] = {500, 450, 0, 700};
     CSkillGump* window = Open();
@@ -555,6 +718,139 @@ TEST_F(SkillWindow, ItsPictureFollowsTheFoldAndTheShownValues) {
     EXPECT_EQ(secondLine(), value) << "both off: the value again";
     Fold(window, 0);
     EXPECT_EQ(secondLine(), shut);
+}
+
+TEST_F(SkillWindow, ItsTextsStartAtTheTopOfTheirPlaces) {
+    // Each text is drawn twice, differently; the pixels that change are the text's own, and none of them may
+    // lie above the place it belongs to (the fonts draw from a baseline, the window places tops).
+    for (int32_t row = 0; row < kSkillRows; ++row) g_skills[row] = {111, 111, 0, 1000};
+    CSkillGump* window = Open();
+    Fold(window, 0);
+    const GumpSurface& surface = *window->surfaces[0].surface;
+    std::vector<uint16_t> before;
+    const auto change = [&](const std::function<void()>& redraw) {
+        before = surface.pixels;
+        redraw();
+        window->RedrawList(-1);
+        int top = surface.height;
+        for (int py = 0; py < surface.height; ++py)
+            for (int px = 0; px < surface.width; ++px)
+                if (surface.At(px, py) != before[static_cast<size_t>(py) * surface.width + px])
+                    top = std::min(top, py);
+        return top;
+    };
+    const int header = LineY(window, 0);
+    const int firstSkill = LineY(window, 1);
+    const int32_t firstRow = SkillNameTable.sortedIndex[0];
+    const int headerInk = change([] { std::strcpy(SkillGroupTable.groupNames[0], "Mmmmmmmmmmmm"); });
+    EXPECT_GE(headerInk, header) << "header";
+    EXPECT_LT(headerInk, header + 17) << "header";
+    EXPECT_GE(change([&] { SkillNameTable.names[firstRow][0] = '\0'; }), firstSkill) << "skill name";
+    EXPECT_GE(change([&] { g_skills[firstRow].value = 888; }), firstSkill) << "skill value";
+    EXPECT_GE(change([&] { g_skills[57].value = 999; }), window->height - 72) << "total";
+
+    // The "New Group" label is readable on its button: its letters, not just their feet.
+    ASSERT_NE(window->newGroupLabel, nullptr);
+    const GumpSurface& label = *window->newGroupLabel->surfaces[0].surface;
+    int inkRows = 0;
+    for (int py = 0; py < label.height; ++py) {
+        bool ink = false;
+        for (int px = 0; px < label.width; ++px) ink = ink || label.At(px, py) != 0;
+        inkRows += ink ? 1 : 0;
+    }
+    EXPECT_GE(inkRows, label.height / 2);
+}
+
+TEST_F(SkillWindow, ADraggedSkillIsHighlightedWhereItWouldDrop) {
+    // A shut "Miscellaneous" above an open "New Group" holding Alchemy and Anatomy (row 1, not usable).
+    CSkillGump* window = Open();
+    window->AddGroup();
+    SkillGroupTable.skillGroup[0] = 1;
+    SkillGroupTable.skillGroup[1] = 1;
+    window->scrollLine = 0;
+    window->RedrawList(-1);
+    Fold(window, 1);
+    const GumpSurface& surface = *window->surfaces[0].surface;
+    const uint16_t highlight = MakeColor(169, 152, 99);
+    const auto lit = [&](int left, int right, int visible) {
+        int count = 0;
+        for (int py = LineY(window, visible); py <= LineY(window, visible) + 16; ++py)
+            for (int px = left; px < right; ++px) count += surface.At(px, py) == highlight ? 1 : 0;
+        return count;
+    };
+    const int anatomy = LineOf(window, false, 1);
+    ASSERT_EQ(anatomy, 3);
+    const int skillLeft = window->listLeft + 22;
+    // Width 320: the band ends at 269, the odd column below width - 50.
+    const int bandEnd = window->width - 51;
+    EXPECT_EQ(lit(0, window->width, anatomy), 0);
+
+    g_now += 600;
+    const int y = LineY(window, anatomy) + 5;
+    window->OnLeftDown(skillLeft + 2, y);
+    window->OnMouseMove(skillLeft + 2, y + 5);
+    ASSERT_EQ(window->dragging, 1);
+    for (int py = LineY(window, anatomy); py <= LineY(window, anatomy) + 16; ++py) {
+        EXPECT_EQ(surface.At(bandEnd, py), highlight) << "row " << py;
+        EXPECT_NE(surface.At(bandEnd + 1, py), highlight) << "row " << py;
+        EXPECT_NE(surface.At(skillLeft - 1, py), highlight) << "row " << py;
+    }
+    EXPECT_GT(lit(skillLeft, bandEnd + 1, anatomy), 17 * (bandEnd + 1 - skillLeft) / 2)
+        << "the band under the name and the number";
+    EXPECT_EQ(lit(0, window->width, anatomy - 1), 0) << "only the dragged line";
+
+    // Over the shut group's header the header lights up to its name's odd width, and the skill's line
+    // leaves the open group.
+    const int header = LineOf(window, true, 0);
+    window->OnMouseMove(skillLeft + 2, LineY(window, header) + 5);
+    ASSERT_EQ(window->dropGroup, 0);
+    int nameWidth = 0;
+    int nameHeight = 0;
+    int ascent = 0;
+    ASSERT_TRUE(MeasureText(6, "Miscellaneous", &nameWidth, &nameHeight, &ascent));
+    const int headerEnd = window->listLeft + 16 + (nameWidth % 2 == 0 ? nameWidth + 1 : nameWidth);
+    EXPECT_EQ(surface.At(headerEnd, LineY(window, header) + 16), highlight);
+    EXPECT_NE(surface.At(headerEnd + 1, LineY(window, header) + 16), highlight);
+    EXPECT_EQ(lit(0, window->width, anatomy), 0);
+
+    // Dropped: nothing stays lit.
+    window->OnLeftUp(skillLeft + 2, LineY(window, header) + 5);
+    EXPECT_EQ(SkillGroupTable.skillGroup[1], 0);
+    EXPECT_EQ(lit(0, window->width, header), 0);
+}
+
+TEST_F(SkillWindow, MinimisedItIsOnlyItsSmallPicture) {
+    const std::vector<uint16_t> empty = Frame();
+    CSkillGump* window = Open(100, 100);
+    const std::vector<uint16_t> restored = Frame();
+    ASSERT_NE(restored, empty);
+
+    window->Minimize();
+    const std::vector<uint16_t> small = Frame();
+    ASSERT_EQ(small.size(), empty.size());
+    // Art 2105 where the window now sits, and the screen as it was without the window everywhere else:
+    // no background, no buttons, no toggles.
+    const GumpArtSize size = GumpArtSizeOf(2105);
+    ASSERT_TRUE(size.Exists());
+    std::vector<uint16_t> art(static_cast<size_t>(size.width) * size.height, 0);
+    DrawGumpArt(CopySpanTransparent, 2105, 0, 0, art.data(), size.width, size.height);
+    int differences = 0;
+    for (int py = 0; py < WindowTest::kH; ++py) {
+        for (int px = 0; px < WindowTest::kW; ++px) {
+            const size_t at = static_cast<size_t>(py) * WindowTest::kW + px;
+            const int ax = px - window->x;
+            const int ay = py - window->y;
+            const bool inArt = ax >= 0 && ay >= 0 && ax < size.width && ay < size.height;
+            const uint16_t artPixel = inArt ? art[static_cast<size_t>(ay) * size.width + ax] : 0;
+            const uint16_t expected = artPixel != 0 ? artPixel : empty[at];
+            differences += small[at] != expected ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differences, 0);
+
+    // Restored, it is drawn whole again where it was.
+    window->Maximize();
+    EXPECT_EQ(Frame(), restored);
 }
 
 TEST_F(SkillWindow, TheWantedFlagMakesOneWindowAndRaisesIt) {
