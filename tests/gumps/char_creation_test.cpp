@@ -372,10 +372,12 @@ TEST_F(CharCreation, ThePageDrawnHeadless) {
     // column shows its ground inside the frame's band.
     int lit = 0;
     for (int y = 140; y < 154; ++y)
-        for (int x = 97; x < 97 + 121; ++x) lit += (at(male, x, y) >> 10) >= 24 ? 1 : 0;
+        for (int x = 97; x < 97 + 121; ++x)
+            lit += (at(male, x, y) >> 10) >= 24 ? 1 : 0;
     EXPECT_GT(lit, 0) << "the hair style label reads above its field";
     const uint16_t ground = at(male, 82 + 100, 125 + 120);
-    EXPECT_TRUE(ground == SampleData::kMenuTileA || ground == SampleData::kMenuTileB) << "the column's middle";
+    EXPECT_TRUE(ground == SampleData::kMenuTileA || ground == SampleData::kMenuTileB)
+        << "the column's middle";
     EXPECT_EQ(HashFrame(male), kExpectedMaleHumanHash);
     window->ChooseSex(1);
     window->ChooseRace(3);

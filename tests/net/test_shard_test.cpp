@@ -760,9 +760,11 @@ TEST_F(LocalTestShard, CreatesACharacterInAFreeSlotAndRefusesATakenSlotOrAnEmpty
 TEST_F(LocalTestShard, TheMirrorAsksForARaceChangeAndTheShardReadsTheChoiceAndTheCancel) {
     SetLocalIPv4AddressOverride(Platform::kLoopbackAddress);
     LogIn(kPassword);
-    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("OpenShardSelectionWindow") == 1; })) << shard_->Stderr();
+    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("OpenShardSelectionWindow") == 1; }))
+        << shard_->Stderr();
     SendShardChoice(1);
-    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("ShowCharacterSelectionWindow") == 1; })) << shard_->Stderr();
+    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("ShowCharacterSelectionWindow") == 1; }))
+        << shard_->Stderr();
     static std::vector<std::vector<uint8_t>> asked;
     asked.clear();
     const PacketHandler savedGeneral = SetPacketHandler(0xBF, [](PacketView packet) {
@@ -780,12 +782,15 @@ TEST_F(LocalTestShard, TheMirrorAsksForARaceChangeAndTheShardReadsTheChoiceAndTh
 
     const uint16_t chosen[5] = {1002, 8264, 1102, 8254, 1103};
     SendRaceChangeReply(chosen);
-    const char* read = "race change chosen: skin hue 1002, hair 8264 in hue 1102, facial hair 8254 in hue 1103";
-    EXPECT_TRUE(PumpUntil([&] { return shard_->Stderr().find(read) != std::string::npos; })) << shard_->Stderr();
+    const char* read =
+        "race change chosen: skin hue 1002, hair 8264 in hue 1102, facial hair 8254 in hue 1103";
+    EXPECT_TRUE(PumpUntil([&] { return shard_->Stderr().find(read) != std::string::npos; }))
+        << shard_->Stderr();
     EXPECT_EQ(shard_->Stderr().find("the race change was cancelled"), std::string::npos);
     SendRaceChangeReply(nullptr);
-    EXPECT_TRUE(PumpUntil([&] { return shard_->Stderr().find("the race change was cancelled") != std::string::npos; }))
-        << shard_->Stderr();
+    EXPECT_TRUE(PumpUntil([&] {
+        return shard_->Stderr().find("the race change was cancelled") != std::string::npos;
+    })) << shard_->Stderr();
 }
 
 /// The shard with --new-account: the sample account has no characters yet.

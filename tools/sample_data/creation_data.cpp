@@ -131,7 +131,8 @@ void AddCreationGumpArt(std::vector<TestSupport::KzpEntry>& gumps) {
     Face(gumps, 1802, 4, 30, Rgb(20, 16, 6), "");
     Face(gumps, 1803, 214, 3, Rgb(20, 16, 6), "");
     Face(gumps, 1804, 4, 30, Rgb(20, 16, 6), "");
-    // The title plate lies under the preview's head: its words stand at its right end, clear of hair and horns.
+    // The title plate lies under the preview's head: its words stand at its right end, clear of hair and
+    // horns.
     const std::string title = "Race change";
     const int titleLeft = 170 - static_cast<int>(title.size()) * 6 - 5;
     Add(gumps, 1897, 170, 16, [=](int x, int y) {
@@ -189,15 +190,18 @@ void AddCreationGumpArt(std::vector<TestSupport::KzpEntry>& gumps) {
     } pieces[] = {
         {kCreationFrameArt + 0, kFrameBand, kFrameBand, [=](int x, int y) { return band(std::min(x, y)); }},
         {kCreationFrameArt + 1, 8, kFrameBand, [=](int, int y) { return band(y); }},
-        {kCreationFrameArt + 2, kFrameBand, kFrameBand, [=](int x, int y) { return band(std::min(kFrameBand - 1 - x, y)); }},
+        {kCreationFrameArt + 2, kFrameBand, kFrameBand,
+         [=](int x, int y) { return band(std::min(kFrameBand - 1 - x, y)); }},
         {kCreationFrameArt + 3, kFrameBand, 8, [=](int x, int) { return band(x); }},
         {kCreationFrameArt + 5, kFrameBand, 8, [=](int x, int) { return band(kFrameBand - 1 - x); }},
-        {kCreationFrameArt + 6, kFrameBand, kFrameBand, [=](int x, int y) { return band(std::min(x, kFrameBand - 1 - y)); }},
+        {kCreationFrameArt + 6, kFrameBand, kFrameBand,
+         [=](int x, int y) { return band(std::min(x, kFrameBand - 1 - y)); }},
         {kCreationFrameArt + 7, 8, kFrameBand, [=](int, int y) { return band(kFrameBand - 1 - y); }},
         {kCreationFrameArt + 8, kFrameBand, kFrameBand,
          [=](int x, int y) { return band(std::min(kFrameBand - 1 - x, kFrameBand - 1 - y)); }},
     };
-    for (const auto& piece : pieces) Add(gumps, piece.art, piece.w, piece.h, piece.pixel);
+    for (const auto& piece : pieces)
+        Add(gumps, piece.art, piece.w, piece.h, piece.pixel);
 }
 
 void AddCreationItemArt(std::vector<TestSupport::KzpEntry>& art) {

@@ -1,6 +1,6 @@
-// Rules of the race change: a mirror stands north of the player after world entry. Using it (0x06, handed
-// on by the container topic) asks the client to restyle the player (0xBF 0x2A with the player's sex and
-// race); the client's answer (0xBF 0x2A with the five styles and colours, or the bare sub-command when
+// Rules of the race change: a mirror stands north-west of the player after world entry. Using it (0x06,
+// handed on by the container topic) asks the client to restyle the player (0xBF 0x2A with the player's sex
+// and race); the client's answer (0xBF 0x2A with the five styles and colours, or the bare sub-command when
 // cancelled) is logged.
 #include <cstdio>
 #include <string>
@@ -26,8 +26,9 @@ constexpr uint16_t kRaceChangeSub = 0x2A;
 constexpr uint8_t kPlayerSex = 0;
 constexpr uint8_t kPlayerRace = 1;
 
-/// Two tiles north of the start: west of it the stony slope rises in front of anything on the ground and
-/// would hide the mirror from the pointer.
+/// Two tiles north and two west of the start, straight above the player on the screen: south-west of the
+/// start the stony slope rises in front of anything on the ground there and would hide the mirror from the
+/// pointer.
 void PlaceMirror(RuleContext& context) {
     TestSupport::WorldItemFields mirror;
     mirror.serial = kMirror;
