@@ -24,9 +24,9 @@ namespace OverheadTest {
 inline constexpr uint16_t kLabelHue = 34;
 inline constexpr uint16_t kLabelColour = GumpTest::Rgb(31, 8, 8);
 inline constexpr uint16_t kHighlightColour = GumpTest::Rgb(8, 31, 8);
-/// A font of the sample install that draws every printable character, and a tall one.
+/// A font of the sample install that draws every printable character, and the tests' tall one.
 inline constexpr uint16_t kFont = 3;
-inline constexpr uint16_t kTallFont = 9;
+inline constexpr uint16_t kTallFont = GumpTest::kTallTestFont;
 
 class OverheadFixture : public testing::Test {
 protected:

@@ -23,7 +23,7 @@ using namespace OverheadTest;
 using GumpTest::kW;
 
 /// The picture the frame was checked against by eye (FNV-1a over the pixels, low byte first).
-constexpr uint64_t kExpectedFrameHash = 0x585FFE61E5C12855ULL;
+constexpr uint64_t kExpectedFrameHash = 0xCE4626AEE7FD5841ULL;
 
 class OverheadFrame : public OverheadFixture {};
 

@@ -156,8 +156,8 @@ TEST_F(OverheadText, NewerLabelsPushOlderOnesUpAndAStackLeavingTheTopIsLaidDownF
 
 TEST_F(OverheadText, AStackTallerThanTheViewLosesItsOldestButNeverTheNewest) {
     CItem* item = MakeItem(0x40000002, 300, 300, 340, 320);
-    // Eight lines of the tall font per label.
-    const char* text = "aaaaaaaaaa bbbbbbbbbb cccccccccc dddddddddd eeeeeeeeee ffffffffff gggggggggg hhhhhhhhhh";
+    // Seven lines of the tall font per label.
+    const char* text = "aaaaaaaaa bbbbbbbbb ccccccccc ddddddddd eeeeeeeee fffffffff ggggggggg";
     const int32_t h = SpeakerHeight(text, kTallFont);
     ASSERT_GT(3 * h, 479);
     ASSERT_LE(2 * h, 479);

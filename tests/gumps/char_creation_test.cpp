@@ -13,6 +13,7 @@
 #include "frontend/login_windows.h"
 #include "frontend/pending_frontend.h"
 #include "creation_install.h"
+#include "front_end_data.h"
 #include "gump_fixture.h"
 #include "frontend/frontend_boundary.h"
 #include "gumps/button_gump.h"
@@ -35,8 +36,8 @@ namespace {
 using namespace GumpTest;
 
 /// The pictures checked by eye (FNV-1a over the pixels, low byte first).
-constexpr uint64_t kExpectedMaleHumanHash = 9555720298243876630ULL;
-constexpr uint64_t kExpectedFemaleGargoyleHash = 10404410962898610370ULL;
+constexpr uint64_t kExpectedMaleHumanHash = 17946793941286869781ULL;
+constexpr uint64_t kExpectedFemaleGargoyleHash = 171226949172901231ULL;
 
 std::vector<FrontEndCall> g_calls;
 
@@ -367,6 +368,16 @@ TEST_F(CharCreation, ThePageDrawnHeadless) {
     const auto at = [](const std::vector<uint16_t>& frame, int x, int y) { return frame[static_cast<size_t>(y) * kW + x]; };
     EXPECT_NE(at(male, 238 + 80, 98 + 20), 0);
     EXPECT_EQ(at(male, 490 + 120, 154 + 23), HueSwatchColour(window->skinHue));
+    // The sample data reads: the "Hair Style" label stands light between its top and its field's, and the
+    // column shows its ground inside the frame's band.
+    int lit = 0;
+    for (int y = 140; y < 154; ++y)
+        for (int x = 97; x < 97 + 121; ++x)
+            lit += (at(male, x, y) >> 10) >= 24 ? 1 : 0;
+    EXPECT_GT(lit, 0) << "the hair style label reads above its field";
+    const uint16_t ground = at(male, 82 + 100, 125 + 120);
+    EXPECT_TRUE(ground == SampleData::kMenuTileA || ground == SampleData::kMenuTileB)
+        << "the column's middle";
     EXPECT_EQ(HashFrame(male), kExpectedMaleHumanHash);
     window->ChooseSex(1);
     window->ChooseRace(3);

@@ -97,6 +97,20 @@ bool WriteGumpArt(const std::filesystem::path& folder) {
     std::vector<TestSupport::FontSpec> fonts = SampleData::SampleFonts();
     std::vector<TestSupport::GlyphSpec>& glyphs = fonts[0].glyphs;
     for (int code : {0x80, 0x8A, 0xA9, 0xBF, 0xC4, 0xD7}) glyphs[static_cast<size_t>(code - 32)] = glyphs[0xE9 - 32];
+    // A tall font that no window names: font 9 drawn three times larger, for labels taller than a view.
+    fonts[kTallTestFont] = fonts[9];
+    for (TestSupport::GlyphSpec& glyph : fonts[kTallTestFont].glyphs) {
+        TestSupport::GlyphSpec tall;
+        tall.width = static_cast<uint8_t>(glyph.width * 3);
+        tall.height = static_cast<uint8_t>(glyph.height * 3);
+        tall.descent = static_cast<uint8_t>(glyph.descent * 3);
+        tall.pixels.resize(static_cast<size_t>(tall.width) * tall.height);
+        for (int y = 0; y < tall.height; ++y)
+            for (int x = 0; x < tall.width; ++x)
+                tall.pixels[static_cast<size_t>(y) * tall.width + x] =
+                    glyph.pixels[static_cast<size_t>(y / 3) * glyph.width + x / 3];
+        glyph = tall;
+    }
     return TestSupport::WriteKzp(folder / GetDataFileDesc(kGumpArtRow)->fileName, gumps) &&
            TestSupport::WriteBytesToFile(folder / "fonts.mul", TestSupport::BuildFontsFile(fonts));
 }

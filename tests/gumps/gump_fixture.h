@@ -68,7 +68,10 @@ protected:
     static bool OpenWith(const Adjust& adjust, bool withLocalisation);
 };
 
-/// The sample install with the tests' arts in its gump art and a few more characters in font 0.
+/// The font the tests' art install adds: font 9 three times larger.
+inline constexpr int kTallTestFont = 24;
+
+/// The sample install with the tests' arts in its gump art, a few more characters in font 0 and a tall font.
 class ArtInstall : public SharedInstall {
 public:
     static bool Open();

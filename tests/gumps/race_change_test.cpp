@@ -27,7 +27,7 @@ using namespace GumpTest;
 using TestSupport::TestPeer;
 
 /// The picture checked by eye (FNV-1a over the pixels, low byte first).
-constexpr uint64_t kExpectedRaceChangeHash = 1928726955059885210ULL;
+constexpr uint64_t kExpectedRaceChangeHash = 2287485983794875787ULL;
 
 std::vector<uint8_t> Request(uint8_t sex, uint8_t race) { return {0xBF, 0x00, 0x07, 0x00, 0x2A, sex, race}; }
 
@@ -173,6 +173,11 @@ TEST_F(RaceChange, TheWindowDrawnHeadless) {
     // The swatches' bottom-right corners, below and beside their panels' words.
     EXPECT_EQ(at(435 + 120, 74 + 23), HueSwatchColour(window->skinHue));
     EXPECT_EQ(at(435 + 120, 164 + 23), HueSwatchColour(window->facialHue));
+    // The sample data reads: the "Horn Style" label stands light between its top and its field's.
+    int lit = 0;
+    for (int y = 60; y < 74; ++y)
+        for (int x = 42; x < 42 + 121; ++x) lit += (at(x, y) >> 10) >= 24 ? 1 : 0;
+    EXPECT_GT(lit, 0) << "the horn style label reads above its field";
     EXPECT_EQ(HashFrame(frame), kExpectedRaceChangeHash);
 }
 

@@ -25,7 +25,7 @@ namespace {
 using namespace GumpTest;
 
 /// The pictures checked by eye (FNV-1a over the pixels, low byte first).
-constexpr uint64_t kExpectedShardHash = 0x37D4E1F20946DCA8ULL;
+constexpr uint64_t kExpectedShardHash = 0xFF87BD1B49E5168EULL;
 constexpr uint64_t kExpectedCharacterHash = 0x4E4A6E1BCDE83697ULL;
 
 class SelectionFrames : public testing::Test {

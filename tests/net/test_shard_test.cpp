@@ -31,6 +31,7 @@
 #include "net/client_state.h"
 #include "net/feature_flags.h"
 #include "net/game_connection.h"
+#include "net/general_info_requests.h"
 #include "net/handlers/play_commands.h"
 #include "net/handlers/server_gump_handlers.h"
 #include "net/login_flow.h"
@@ -752,6 +753,44 @@ TEST_F(LocalTestShard, CreatesACharacterInAFreeSlotAndRefusesATakenSlotOrAnEmpty
     ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("ShowCharacterSelectionWindow") == 2; })) << shard_->Stderr();
     EXPECT_EQ(GetCharacterList().slots[3].name, "Wren");
     EXPECT_EQ(FrontEndCallsOf("AddCharacterToSelection").size(), 3u + 4u);
+}
+
+// The mirror beside the player asks for a race change of the player's sex and race; the shard reads the
+// chosen styles and colours, and the bare sub-command of a cancel.
+TEST_F(LocalTestShard, TheMirrorAsksForARaceChangeAndTheShardReadsTheChoiceAndTheCancel) {
+    SetLocalIPv4AddressOverride(Platform::kLoopbackAddress);
+    LogIn(kPassword);
+    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("OpenShardSelectionWindow") == 1; }))
+        << shard_->Stderr();
+    SendShardChoice(1);
+    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("ShowCharacterSelectionWindow") == 1; }))
+        << shard_->Stderr();
+    static std::vector<std::vector<uint8_t>> asked;
+    asked.clear();
+    const PacketHandler savedGeneral = SetPacketHandler(0xBF, [](PacketView packet) {
+        if (packet.size >= 5 && packet.data[3] == 0 && packet.data[4] == 0x2A)
+            asked.emplace_back(packet.data, packet.data + packet.size);
+    });
+    EnterWorld("Mira", 1);
+    constexpr uint32_t kMirror = kItem | 0xA00;
+    const bool placed = PumpUntil([] { return FindObjBySerial(kMirror) != nullptr; });
+    if (placed) SendDoubleClickRequest(kMirror);
+    const bool wasAsked = placed && PumpUntil([] { return !asked.empty(); });
+    SetPacketHandler(0xBF, savedGeneral);
+    ASSERT_TRUE(wasAsked) << shard_->Stderr();
+    EXPECT_EQ(asked[0], (std::vector<uint8_t>{0xBF, 0, 7, 0, 0x2A, 0, 1})) << "a male human";
+
+    const uint16_t chosen[5] = {1002, 8264, 1102, 8254, 1103};
+    SendRaceChangeReply(chosen);
+    const char* read =
+        "race change chosen: skin hue 1002, hair 8264 in hue 1102, facial hair 8254 in hue 1103";
+    EXPECT_TRUE(PumpUntil([&] { return shard_->Stderr().find(read) != std::string::npos; }))
+        << shard_->Stderr();
+    EXPECT_EQ(shard_->Stderr().find("the race change was cancelled"), std::string::npos);
+    SendRaceChangeReply(nullptr);
+    EXPECT_TRUE(PumpUntil([&] {
+        return shard_->Stderr().find("the race change was cancelled") != std::string::npos;
+    })) << shard_->Stderr();
 }
 
 /// The shard with --new-account: the sample account has no characters yet.

@@ -22,7 +22,7 @@ namespace {
 using namespace GumpTest;
 
 /// The picture that was checked by eye (FNV-1a over the pixels, low byte first).
-constexpr uint64_t kExpectedHash = 0xF3F466142212F6DEULL;
+constexpr uint64_t kExpectedHash = 0x83AA748FAF66A5B9ULL;
 
 class CommaGrouping : public std::numpunct<char> {
 protected:

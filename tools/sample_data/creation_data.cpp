@@ -1,6 +1,7 @@
 // The sample install's character creation and race change art and texts.
 #include "creation_data.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <utility>
@@ -20,6 +21,10 @@ constexpr uint16_t kWhite = Rgb(31, 31, 31);
 constexpr int kW = kCreationBodyWidth;
 constexpr int kH = kCreationBodyHeight;
 constexpr int kCentre = kW / 2;
+/// The frame's bands from its outer edge inwards: a dark rim, a lit and a plain gold band, a dark line.
+constexpr int kFrameBand = 7;
+constexpr uint16_t kFrameBands[kFrameBand] = {Rgb(6, 4, 1),   Rgb(27, 22, 9), Rgb(27, 22, 9), Rgb(21, 16, 5),
+                                              Rgb(21, 16, 5), Rgb(12, 9, 3),  Rgb(4, 3, 1)};
 
 void Add(std::vector<TestSupport::KzpEntry>& gumps, int art, int w, int h,
          const std::function<uint16_t(int, int)>& pixel) {
@@ -126,7 +131,14 @@ void AddCreationGumpArt(std::vector<TestSupport::KzpEntry>& gumps) {
     Face(gumps, 1802, 4, 30, Rgb(20, 16, 6), "");
     Face(gumps, 1803, 214, 3, Rgb(20, 16, 6), "");
     Face(gumps, 1804, 4, 30, Rgb(20, 16, 6), "");
-    Face(gumps, 1897, 170, 16, Rgb(12, 9, 4), "Race change");
+    // The title plate lies under the preview's head: its words stand at its right end, clear of hair and
+    // horns.
+    const std::string title = "Race change";
+    const int titleLeft = 170 - static_cast<int>(title.size()) * 6 - 5;
+    Add(gumps, 1897, 170, 16, [=](int x, int y) {
+        if (PatternTextPixel(title, titleLeft, 4, 1, x, y)) return kWhite;
+        return x == 0 || y == 0 || x == 169 || y == 15 ? kRim : Rgb(12, 9, 4);
+    });
     // The bodies, female first: human, elf, gargoyle.
     Body(gumps, 1888, 1, true);
     Body(gumps, 1889, 1, false);
@@ -167,9 +179,29 @@ void AddCreationGumpArt(std::vector<TestSupport::KzpEntry>& gumps) {
     }
     Marker(gumps, 1895, true);
     Marker(gumps, 1896, false);
-    // The rest of the column frame whose corner (3600) the edit list's background gives.
-    for (int art : {3601, 3602, 3603, 3605, 3606, 3607, 3608})
-        Add(gumps, art, 4, 4, [](int, int) { return Rgb(20, 16, 6); });
+    // The columns' resizable frame 3600-3608: gold bands round the main menu's ground tile (3604), which
+    // fills its middle as it fills the menu and the hue pickers.
+    const auto band = [](int depth) { return kFrameBands[depth]; };
+    const struct {
+        int art;
+        int w;
+        int h;
+        std::function<uint16_t(int, int)> pixel;
+    } pieces[] = {
+        {kCreationFrameArt + 0, kFrameBand, kFrameBand, [=](int x, int y) { return band(std::min(x, y)); }},
+        {kCreationFrameArt + 1, 8, kFrameBand, [=](int, int y) { return band(y); }},
+        {kCreationFrameArt + 2, kFrameBand, kFrameBand,
+         [=](int x, int y) { return band(std::min(kFrameBand - 1 - x, y)); }},
+        {kCreationFrameArt + 3, kFrameBand, 8, [=](int x, int) { return band(x); }},
+        {kCreationFrameArt + 5, kFrameBand, 8, [=](int x, int) { return band(kFrameBand - 1 - x); }},
+        {kCreationFrameArt + 6, kFrameBand, kFrameBand,
+         [=](int x, int y) { return band(std::min(x, kFrameBand - 1 - y)); }},
+        {kCreationFrameArt + 7, 8, kFrameBand, [=](int, int y) { return band(kFrameBand - 1 - y); }},
+        {kCreationFrameArt + 8, kFrameBand, kFrameBand,
+         [=](int x, int y) { return band(std::min(kFrameBand - 1 - x, kFrameBand - 1 - y)); }},
+    };
+    for (const auto& piece : pieces)
+        Add(gumps, piece.art, piece.w, piece.h, piece.pixel);
 }
 
 void AddCreationItemArt(std::vector<TestSupport::KzpEntry>& art) {

@@ -1,6 +1,6 @@
 // The sample install's character creation and race change art, drawn by code: bodies, clothes, hair,
 // beards and horns in grey so that a hue shows, the sex and race buttons with their words, the markers,
-// the frame pieces and the preview's ornaments; and their tooltips and texts.
+// the columns' frame pieces and the preview's ornaments; and their tooltips and texts.
 #pragma once
 
 #include <string>
@@ -15,6 +15,10 @@ namespace SampleData {
 /// over them share this size, so that all of them line up at the preview's corner.
 inline constexpr int kCreationBodyWidth = 160;
 inline constexpr int kCreationBodyHeight = 240;
+
+/// The two columns' resizable frame: nine pieces from this number on (its middle, 3604, is the main menu's
+/// ground tile); the race change window also frames itself with it.
+inline constexpr int kCreationFrameArt = 3600;
 
 /// The test shard's mirror (a standing glass in a wooden frame), whose use asks for a race change.
 inline constexpr int kMirrorGraphic = 0x0B40;

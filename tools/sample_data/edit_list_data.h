@@ -11,9 +11,9 @@ namespace SampleData {
 
 constexpr uint16_t EditListRgb(int r, int g, int b) { return static_cast<uint16_t>(r << 10 | g << 5 | b); }
 
-/// The background 3600 and, one number below it, the art behind the rows 3599; both 170 x 160. (A server
-/// names the list's art; 2443 is the text fields' and the menu bar's small button.)
-inline constexpr int32_t kUnicodeEditListArt = 3600;
+/// The background 2431, the art the options window gives its obscene-word list, and, one number below
+/// it, the art behind the rows 2430; both 170 x 160.
+inline constexpr int32_t kUnicodeEditListArt = 2431;
 inline constexpr int kUnicodeEditListWidth = 170;
 inline constexpr int kUnicodeEditListHeight = 160;
 inline constexpr uint16_t kUnicodeEditListBackground = EditListRgb(9, 7, 5);

@@ -44,6 +44,9 @@ struct FontStyle {
 // and dark hues alike read on the light field, list and dialog arts and on the stone: font 5's hue takes
 // every pixel, and the outline's low level stays dark in every hue; font 2's hue takes only grey pixels,
 // and its outline is not grey.
+// Font 9 (labels, fields, lists and panels of the windows, set in tight rows: a label stands 14 pixels
+// above its field, list rows are 14 high) is one line of 10 pixels with a dark shadow that stays dark in
+// every hue, so that light hues read on dark frames and dark ones on the light fields.
 const FontStyle kStyles[] = {
     {0, 1, 1, Decoration::None, 0, 0, [](int) { return Grey(28); }},
     {1, 1, 1, Decoration::Shadow, Rgb(10, 4, 4), 1, [](int) { return Grey(31); }},
@@ -52,7 +55,7 @@ const FontStyle kStyles[] = {
     {5, 1, 1, Decoration::Outline, Grey(3), 0, [](int) { return Rgb(31, 31, 0); }},
     {6, 1, 1, Decoration::Outline, Rgb(0, 0, 31), 1, [](int) { return Grey(26); }},
     {8, 1, 1, Decoration::None, 0, 0, [](int) { return Grey(20); }},
-    {9, 3, 3, Decoration::None, 0, 3, [](int) { return Grey(30); }},
+    {9, 1, 1, Decoration::Shadow, Grey(2), 1, [](int) { return Grey(30); }},
 };
 
 /// Blank rows above every letter of a font.

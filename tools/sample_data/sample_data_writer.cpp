@@ -260,13 +260,29 @@ void AddWorldItemArt(std::vector<KzpEntry>& art) {
 
 /// "hues.mul": 375 groups of a 4-byte header and 8 entries of 32 colours, start and end colour and a
 /// 20-byte name. Entry n ramps from near black to a colour that turns with n; every 32nd entry is unused.
+/// Three hues that name texts drawn without an outline on dark frames and on the start map's water and land
+/// ramp to light colours of their own instead: 1153 (window labels, the chosen city) to a pale cream, 153
+/// (the city under the pointer) to cyan and 88 (the other cities, the skill change report) to amber.
 bool WriteHues(const fs::path& folder) {
+    struct LightHue {
+        int hue;
+        int red;
+        int green;
+        int blue;
+    };
+    constexpr LightHue kLightHues[] = {{1153, 31, 30, 24}, {153, 12, 31, 31}, {88, 31, 22, 6}};
     std::string out;
     for (int entry = 0; entry < 3000; ++entry) {
         if (entry % 8 == 0) Put32(out, 0);
-        const int red = (entry * 7) % 32;
-        const int green = (entry * 13) % 32;
-        const int blue = (entry * 29) % 32;
+        int red = (entry * 7) % 32;
+        int green = (entry * 13) % 32;
+        int blue = (entry * 29) % 32;
+        for (const LightHue& light : kLightHues) {
+            if (entry != light.hue - 1) continue;
+            red = light.red;
+            green = light.green;
+            blue = light.blue;
+        }
         const bool unused = red == 0 && green == 0 && blue == 0;
         uint16_t first = 0;
         uint16_t last = 0;

@@ -1,7 +1,7 @@
-// Rules of the race change: a mirror stands west of the player after world entry. Using it (0x06, handed on
-// by the container topic) asks the client to restyle the player (0xBF 0x2A with the player's sex and race);
-// the client's answer (0xBF 0x2A with the five styles and colours, or the bare sub-command when cancelled)
-// is logged.
+// Rules of the race change: a mirror stands north-west of the player after world entry. Using it (0x06,
+// handed on by the container topic) asks the client to restyle the player (0xBF 0x2A with the player's sex
+// and race); the client's answer (0xBF 0x2A with the five styles and colours, or the bare sub-command when
+// cancelled) is logged.
 #include <cstdio>
 #include <string>
 
@@ -26,12 +26,15 @@ constexpr uint16_t kRaceChangeSub = 0x2A;
 constexpr uint8_t kPlayerSex = 0;
 constexpr uint8_t kPlayerRace = 1;
 
+/// Two tiles north and two west of the start, straight above the player on the screen: south-west of the
+/// start the stony slope rises in front of anything on the ground there and would hide the mirror from the
+/// pointer.
 void PlaceMirror(RuleContext& context) {
     TestSupport::WorldItemFields mirror;
     mirror.serial = kMirror;
     mirror.graphic = SampleData::kMirrorGraphic;
     mirror.x = static_cast<uint16_t>(SampleData::kStartX - 2);
-    mirror.y = static_cast<uint16_t>(SampleData::kStartY + 1);
+    mirror.y = static_cast<uint16_t>(SampleData::kStartY - 2);
     mirror.z = 0;
     context.link.Send(TestSupport::WorldItemPacket(mirror));
 }
@@ -45,10 +48,11 @@ bool UseMirror(RuleContext& context, uint32_t serial) {
     return true;
 }
 
-// 0xBF 0x2A from the client: the chosen styles and colours, or nothing when cancelled.
+// 0xBF 0x2A from the client: the chosen styles and colours, or nothing when cancelled. The packet comes
+// as the rule book hands it, from the sub-command on.
 void LogAnswer(RuleContext& context, PacketView packet) {
     PacketReader in(packet);
-    in.Skip(5);
+    in.U16();
     uint16_t values[5] = {};
     for (uint16_t& value : values) value = in.U16();
     if (!in.Ok()) {
