@@ -139,9 +139,11 @@ constexpr uint32_t kFeatureThirdDawn = 0x10000;
 constexpr int kListFlagBit20 = 5;  // 0x20
 constexpr int kListFlagBit80 = 7;  // 0x80
 
+/// The page is the registered one: there is never a second (the profile window answers the type test that
+/// the name suggests, so the registry tells).
 ProfessionGump* AsProfession(CGump* gump) {
-    return gump != nullptr && IsValidObject(gump) && gump->IsProfGump() ? static_cast<ProfessionGump*>(gump)
-                                                                       : nullptr;
+    return gump != nullptr && gump == CurrentProfession && IsValidObject(gump) ? static_cast<ProfessionGump*>(gump)
+                                                                               : nullptr;
 }
 
 bool SameName(const char* a, const char* b) { return strcasecmp(a, b) == 0; }

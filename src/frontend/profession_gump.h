@@ -76,7 +76,6 @@ public:
     void OnLeftDown(int px, int py) override;
     void OnLeftUp(int px, int py) override;
     bool CloseWithAll() const override { return false; }
-    bool IsProfGump() const override { return true; }
 
     ListBoxGump* skillList = nullptr;
     int32_t pickerIndex = 0;
