@@ -160,6 +160,7 @@ void SetWindowResizable(bool resizable) {
     if (g_mainWindow != nullptr) g_mainWindow->SetResizable(resizable);
 }
 void SetPasswordNotRemembered(bool on) { ForgetPasswordFlag = on; }
+void ShowErrorBoxAndGoOn(const char* text, const char* caption) { ShowErrorBox(text, caption, false); }
 void PlayIntroMovie() { CreateIntroMovieGump(kIntroMovieMode, kIntroMovieSubtitles); }
 void ClearMailLists() {
     ClearMailMessages();
@@ -368,6 +369,7 @@ void WireFrontEndServices() {
     frontEnd.writeGlobalConfigKey.Claim(WriteGlobalKey, kFrame);
     frontEnd.usesServerFiles.Claim(CServerSettingsSync::UsesServerFiles, kPendingFrame);
     frontEnd.setPasswordNotRemembered.Claim(SetPasswordNotRemembered, kFrame);
+    frontEnd.showErrorBox.Claim(ShowErrorBoxAndGoOn, kFrame);
     frontEnd.createResizeGump.Claim(CreateResizeGump, "server_windows/resize_gump");
     GetGameWindowBoundary().createResizeGump.Claim(CreateResizeGump, "server_windows/resize_gump");
     GetGameWindowBoundary().createSkillIcon.Claim(CreateDraggedSkillIcon, "server_windows/skill_icon_gump");

@@ -11,6 +11,7 @@
 #include "frontend/login_start.h"
 #include "frontend/login_windows.h"
 #include "frontend/pending_frontend.h"
+#include "frontend/profession_gump.h"
 #include "gumps/button_gump.h"
 #include "gumps/choice_gumps.h"
 #include "gumps/gump_boundary.h"

@@ -46,6 +46,8 @@ struct FrontEndBoundary : BoundaryTable {
     /// The password-not-remembered switch of the configuration: while set, no password key is written
     /// or applied.
     BoundarySlot<void(bool on)> setPasswordNotRemembered{this, "setPasswordNotRemembered"};
+    /// `ShowErrorBox` (text, caption, no exit): the modal error message box of the platform.
+    BoundarySlot<void(const char* text, const char* caption)> showErrorBox{this, "showErrorBox"};
 
     // ---- The window floors beside the front end ----
     /// `CResizeGump` (x, y, width, height, minimum and maximum sizes, target, flag), not attached. Unclaimed:

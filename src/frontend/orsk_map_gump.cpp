@@ -15,7 +15,7 @@
 #include "frontend/frontend_registry.h"
 #include "frontend/login_road.h"
 #include "frontend/char_creation_gump.h"
-#include "frontend/pending_frontend.h"  // ProfessionGump until its window lands
+#include "frontend/profession_gump.h"
 #include "gumps/button_gump.h"
 #include "gumps/double_click_time.h"
 #include "gumps/gump_boundary.h"

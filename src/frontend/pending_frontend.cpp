@@ -83,13 +83,6 @@ void RunCharacterSelectionDefaultAction() {
     if (CLoginGump* window = GetCharacterSelection()) OnCharSelectPlay(window);
 }
 
-// Until the profession window lands:
-void OpenProfessionGump() { ReportFrontEndCall("OpenProfessionGump"); }
-ProfessionGump::ProfessionGump() : CGump(0, 0, 0, nullptr, 1, 640, 480) {}
-ProfessionGump::~ProfessionGump() {
-    if (CurrentProfession == this) CurrentProfession = nullptr;
-}
-
 void CloseFrontEndWindows() {
     // Out of the front end: the login box, the character list and the creation windows go.
     g_worldEntered = true;

@@ -56,16 +56,6 @@ void MarkCharacterSelectionChanged();
 /// The window's default action (play the selected character), run by the automatic login.
 void RunCharacterSelectionDefaultAction();
 
-// Until the profession window lands:
-/// `ProfessionGump`: the profession page, made, registered as `CurrentProfession` and attached at the top.
-void OpenProfessionGump();
-/// The profession page: a 640 x 480 window; its destructor clears `CurrentProfession`.
-class ProfessionGump : public CGump {
-public:
-    ProfessionGump();
-    ~ProfessionGump() override;
-};
-
 // World entry.
 /// Clears the front-end mode flag and destroys the front-end windows that are open: the waiting window,
 /// the selection list window and the three creation pages (the hidden profession page among them).

@@ -16,6 +16,7 @@
 #include "frontend/frontend_registry.h"
 #include "frontend/orsk_map_gump.h"
 #include "frontend/pending_frontend.h"
+#include "frontend/profession_gump.h"
 #include "frontend_fixture.h"
 #include "gumps/button_gump.h"
 #include "gumps/gump_manager.h"

@@ -12,6 +12,7 @@
 #include "frontend/hair_styles.h"
 #include "frontend/login_windows.h"
 #include "frontend/pending_frontend.h"
+#include "frontend/profession_gump.h"
 #include "creation_install.h"
 #include "front_end_data.h"
 #include "gump_fixture.h"

@@ -115,6 +115,13 @@ void AddProfessionGumpArt(std::vector<TestSupport::KzpEntry>& gumps) {
     }
     Solid(gumps, kCustomTemplateArt, 50, 50, Rgb(6, 20, 8), Rgb(31, 31, 31));
     Solid(gumps, kCustomTemplateArt + 2, 50, 50, Rgb(3, 10, 4), Rgb(31, 31, 31));
+    // The page's banner; the area a press on goes up one level (never drawn), and the arrow that marks it.
+    Solid(gumps, kProfessionBannerArt, 214, 46, Rgb(9, 7, 5), Rgb(18, 14, 8));
+    Solid(gumps, kProfessionUpArt, 100, 40, Rgb(14, 11, 6), Rgb(20, 16, 9));
+    gumps.push_back({Name(kProfessionUpArt + 1), TestSupport::BuildGumpArt(24, 16, [](int x, int y) {
+                         return y >= 2 && y <= 13 && x >= 12 - (y - 2) && x <= 12 + (y - 2) ? Rgb(28, 24, 10)
+                                                                                           : uint16_t{0};
+                     })});
 }
 
 bool WriteProfessionData(const std::filesystem::path& folder) {

@@ -18,6 +18,10 @@ inline constexpr int kSliderThumbArt = 216;
 inline constexpr int kProfessionButtonArt = 5510;
 /// The custom template's button and its pressed look.
 inline constexpr int kCustomTemplateArt = 5504;
+/// The page's banner (1419, 214 x 46, drawn opaque), the area a press on goes up one level (5545, 100 x 40,
+/// only measured) and the arrow drawn inside it (5546, 24 x 16).
+inline constexpr int kProfessionBannerArt = 1419;
+inline constexpr int kProfessionUpArt = 5545;
 /// The professions' names and descriptions: name 1061300 + 2n, description 1061301 + 2n.
 inline constexpr uint32_t kClilocProfessionTexts = 1061300;
 
