@@ -513,20 +513,8 @@ TEST_F(ProfessionPage, NewThenThreePagesSendTheCreateRequestByteForByte) {
         cities.push_back({city.index, city.city, city.building, city.x, city.y, 0, city.facet, city.description});
 
     // The name, the client block, then a female human's custom template with skills 0-3.
-    Bytes expected = {0xF8, 0xED, 0xED, 0xED, 0xED, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
-    TestSupport::PutText(expected, "Wren", 30);
-    Bytes block(30, 0);
-    block[5] = static_cast<uint8_t>(GetMapFileMask());
-    block[6] = static_cast<uint8_t>(GetMapFileMask() >> 8);
-    block[9] = 1;   // a new character's settings flag
-    block[13] = 1;  // the first play of this configuration
-    expected.insert(expected.end(), block.begin(), block.end());
-    ASSERT_EQ(expected.size(), 70u);
-    for (uint8_t v : {0x03, 0x2D, 0x23, 0x0A, 0x00, 0x1E, 0x01, 0x1E, 0x02, 0x1E, 0x03, 0x1E, 0x03, 0xEA, 0x20, 0x3B,
-                      0x04, 0x4E, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03})
-        expected.push_back(v);
-    TestSupport::Put32(expected, kOwnAddress);
-    for (uint8_t v : {0x00, 0xCA, 0x00, 0xCA}) expected.push_back(v);
+    const Bytes expected =
+        TestSupport::WrenCustomTemplateCreatePacket(kOwnAddress, static_cast<uint16_t>(GetMapFileMask()));
     ASSERT_EQ(expected.size(), 106u);
 
     TestSupport::OpenGameSocketForPeer();

@@ -104,4 +104,24 @@ inline Bytes DeleteRefusedPacket(uint8_t reason) { return {0x85, reason}; }
 /// 0x53 (2): the game login fails with the code.
 inline Bytes GameLoginErrorPacket(uint8_t code) { return {0x53, code}; }
 
+/// 0xF8 as a client writes it for "Wren", a female human of the custom template with the first pickers'
+/// values (statistics 45/35/10, skills 0-3 at 30 each), the default colours, start location 0 and slot 3,
+/// from a client at `ownAddress` whose map files give `mapMask`.
+inline Bytes WrenCustomTemplateCreatePacket(uint32_t ownAddress, uint16_t mapMask) {
+    Bytes b = {0xF8, 0xED, 0xED, 0xED, 0xED, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
+    PutText(b, "Wren", 30);
+    Bytes block(30, 0);
+    block[5] = static_cast<uint8_t>(mapMask);
+    block[6] = static_cast<uint8_t>(mapMask >> 8);
+    block[9] = 1;   // a new character's settings flag
+    block[13] = 1;  // the first play of this configuration
+    b.insert(b.end(), block.begin(), block.end());
+    for (uint8_t v : {0x03, 0x2D, 0x23, 0x0A, 0x00, 0x1E, 0x01, 0x1E, 0x02, 0x1E, 0x03, 0x1E, 0x03, 0xEA, 0x20, 0x3B,
+                      0x04, 0x4E, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03})
+        b.push_back(v);
+    Put32(b, ownAddress);
+    for (uint8_t v : {0x00, 0xCA, 0x00, 0xCA}) b.push_back(v);
+    return b;
+}
+
 }  // namespace TestSupport
