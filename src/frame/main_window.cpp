@@ -313,6 +313,19 @@ void SetMainWindowClientSize(int left, int top, int width, int height) {
     OnSize(clientWidth, clientHeight);
 }
 
+void FitMainWindowToGameView() {
+    if (g_mainWindow == nullptr || IsMainWindowFullScreen()) return;
+    int width = 0;
+    int height = 0;
+    g_mainWindow->GetClientSize(width, height);
+    const ClientSize gameView = GameViewSize();
+    if (width >= gameView.width && height >= gameView.height) return;
+    int left = 0;
+    int top = 0;
+    g_mainWindow->GetPosition(left, top);
+    SetMainWindowClientSize(left, top, std::max(width, gameView.width), std::max(height, gameView.height));
+}
+
 void GetMainWindowPosition(int& left, int& top) {
     left = 0;
     top = 0;

@@ -81,6 +81,7 @@ void FinishWorldEntry() {
         SwitchToFullScreen();
     } else {
         DebugLine("Using Windowed Mode...");
+        FitMainWindowToGameView();
         LayoutGameAreaEdges();
     }
     // 11. The view is drawn afresh.

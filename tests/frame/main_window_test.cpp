@@ -560,6 +560,24 @@ TEST_F(WindowProc, AWorldSizeSavedByAnEarlierRunDoesNotHoldTheFrontEndAtIt) {
     ::unsetenv("KZ_RUNTIME_DIR");
 }
 
+TEST_F(MainWindowReal, AWorldOfALargerViewGrowsTheWindowAndALargerWindowStays) {
+    // The front end's 640 x 480 window; the character's configuration gives the world an 800 x 600 view.
+    SetGameViewSize(800, 600);
+    FitMainWindowToGameView();
+    int width = 0, height = 0;
+    g_mainWindow->GetClientSize(width, height);
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
+    EXPECT_EQ(GetScreenWidth(), 800);
+    EXPECT_EQ(GetScreenHeight(), 600);
+    // Back to a smaller view: a window already large enough keeps its size.
+    SetGameViewSize(640, 480);
+    FitMainWindowToGameView();
+    g_mainWindow->GetClientSize(width, height);
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
+}
+
 TEST_F(MainWindowReal, TitleAddsTheTextWidenedByteByByteWithinItsLimit) {
     SetMainWindowTitle("Ann (Caf\xE9)");
     EXPECT_EQ(g_mainWindow->GetTitle(), "Veloria Online - Ann (Caf\xC3\xA9)");
