@@ -22,7 +22,7 @@ namespace {
 using namespace GumpTest;
 
 /// The pictures that were checked by eye (FNV-1a over the pixels, low byte first).
-constexpr uint64_t kExpectedOpenHash = 0x463650A968A27502ULL;
+constexpr uint64_t kExpectedOpenHash = 0x51046F2F8572B792ULL;
 constexpr uint64_t kExpectedMinimizedHash = 0x1A594213E15F2092ULL;
 
 class JournalPicture : public testing::Test {

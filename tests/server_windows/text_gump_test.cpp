@@ -96,15 +96,15 @@ protected:
 TEST_F(TextGump, GeometryAndChildrenFollowTheBackgroundArt) {
     auto* window = Open();
     EXPECT_STREQ(window->kindName, "text gump");
-    // Art 2080 is 275 wide: the window 280, its right text edge odd, wrapping 188 wide.
-    EXPECT_EQ(window->width, 280);
+    // Art 2080 is 300 wide: the window 304, its right text edge odd, wrapping 212 wide.
+    EXPECT_EQ(window->width, 304);
     EXPECT_EQ(window->height, 300);
-    EXPECT_EQ(window->minWidth, 280);
-    EXPECT_EQ(window->maxWidth, 280);
+    EXPECT_EQ(window->minWidth, 304);
+    EXPECT_EQ(window->maxWidth, 304);
     EXPECT_EQ(window->minHeight, 300);
     EXPECT_EQ(window->textLeft, 38);
     EXPECT_EQ(window->textTop, 68);
-    EXPECT_EQ(window->textRight, 225);
+    EXPECT_EQ(window->textRight, 249);
     EXPECT_EQ(window->textBottom, 222);
     EXPECT_EQ(window->minimizedWidth, 60);
     EXPECT_EQ(window->minimizedHeight, 44);
@@ -152,7 +152,7 @@ TEST_F(TextGump, ScrollToBottomFillsTheTextAreaWithTheNewestLines) {
     EXPECT_EQ(empty->firstVisible, nullptr);
     empty->ScrollUp();
     empty->OnScroll(50, 100);
-    empty->TrackClick(240, 100);
+    empty->TrackClick(264, 100);
     EXPECT_EQ(empty->firstVisible, nullptr);
     EXPECT_EQ(empty->offset, 0);
     EXPECT_FALSE(empty->ScrollLocked());
@@ -232,7 +232,7 @@ TEST_F(TextGump, PagingOnTheTrackNeverLeavesTheThumbBeyondThePressPoint) {
         window->firstVisible = EntryAt(c.start);
         window->offset = c.start == 19 || c.start == 9 ? 14 : 0;
         window->SetScrollLock(false);
-        window->OnLeftDown(240, c.pressY);
+        window->OnLeftDown(264, c.pressY);
         window->OnHover();  // the first tick pages
         EXPECT_EQ(IndexOf(window->firstVisible), c.firstVisible);
         EXPECT_EQ(window->offset, c.offset);
@@ -241,7 +241,7 @@ TEST_F(TextGump, PagingOnTheTrackNeverLeavesTheThumbBeyondThePressPoint) {
         const JournalEntry* held = window->firstVisible;
         window->OnHover();  // the second does not
         EXPECT_EQ(window->firstVisible, held);
-        window->OnLeftUp(240, c.pressY);
+        window->OnLeftUp(264, c.pressY);
     }
     // Outside the strip nothing pages.
     window->firstVisible = EntryAt(19);
@@ -281,7 +281,7 @@ TEST_F(TextGump, ResizeToMovesTheChildrenWithTheEdges) {
     CGump* down = ChildAtPlace(window, 249, 228);
     CGump* up = ChildAtPlace(window, 249, 56);
     CGump* minimize = ChildAtPlace(window, 137, 0);
-    window->Resize(280, 400, 0);
+    window->Resize(304, 400, 0);
     EXPECT_EQ(window->height, 400);
     EXPECT_EQ(window->textBottom, 322);
     EXPECT_EQ(grip->y, 377);
@@ -296,7 +296,7 @@ TEST_F(TextGump, ResizeToMovesTheChildrenWithTheEdges) {
     EXPECT_EQ(IndexOf(window->firstVisible), 39 - 16);
     // The width stays the background's, the height at least 300.
     window->ResizeTo(500, 250);
-    EXPECT_EQ(window->width, 280);
+    EXPECT_EQ(window->width, 304);
     EXPECT_EQ(window->height, 300);
     EXPECT_EQ(grip->y, 277);
 }
@@ -310,15 +310,15 @@ TEST_F(TextGump, TheGripsFrameKeepsTheWidthAndResizesOnlyALiveWindow) {
     ASSERT_NE(frame, nullptr);
     EXPECT_STREQ(frame->kindName, "resize gump");
     EXPECT_EQ(GetMouseCaptureGump(), frame);
-    EXPECT_EQ(frame->minWidth, 280);
-    EXPECT_EQ(frame->maxWidth, 280);
+    EXPECT_EQ(frame->minWidth, 304);
+    EXPECT_EQ(frame->maxWidth, 304);
     EXPECT_EQ(frame->minHeight, 220);
     EXPECT_EQ(frame->maxHeight, GetScreenHeight() - 20);
     EXPECT_EQ(frame->currentHeight, gripY);  // sized to the press
     // Whatever the pointer's x, the width stays; a release at 250 leaves the window at its least 300.
     frame->OnMouseMove(600, 250);
-    EXPECT_EQ(frame->currentWidth, 280);
-    EXPECT_EQ(frame->edges[1]->x, 278);
+    EXPECT_EQ(frame->currentWidth, 304);
+    EXPECT_EQ(frame->edges[1]->x, 302);
     EXPECT_EQ(frame->edges[2]->y, 248);
     OnLeftMouseUp(600, 250);
     EXPECT_EQ(FindGumpByKindName("resize gump"), nullptr);

@@ -17,7 +17,7 @@ namespace SampleData {
 namespace {
 
 constexpr int kPanelLeft = 34;
-constexpr int kPanelRight = 226;
+constexpr int kPanelRight = 251;
 constexpr int kPanelTop = 46;
 constexpr int kGrooveLeft = 253;
 constexpr int kGrooveRight = 268;

@@ -11,10 +11,10 @@ namespace SampleData {
 
 constexpr uint16_t JournalRgb(int r, int g, int b) { return static_cast<uint16_t>(r << 10 | g << 5 | b); }
 
-/// The strip: top 2080 (275 x 60), middles 2081 and 2082 (275 x 20), bottom 2083 (275 x 40). The text panel
-/// (dark) runs from art column 34 to 226 below top row 46, the thumb's groove from column 253 to 268.
+/// The strip: top 2080 (300 x 60), middles 2081 and 2082 (300 x 20), bottom 2083 (300 x 40). The text panel
+/// (dark) runs from art column 34 to 251 below top row 46, the thumb's groove from column 253 to 268.
 inline constexpr int kJournalTopArt = 2080;
-inline constexpr int kJournalArtWidth = 275;
+inline constexpr int kJournalArtWidth = 300;
 inline constexpr int kJournalTopHeight = 60;
 inline constexpr int kJournalMiddleHeight = 20;
 inline constexpr int kJournalBottomHeight = 40;
