@@ -45,7 +45,8 @@ protected:
 };
 
 TEST_F(BodyTypesTest, LinesAreParsedSkippedOrReplaced) {
-    const std::string longLine = std::string(1022, 'x') + "14 HUMAN 2\n";  // the rest is a line of its own
+    std::string longLine(1022, 'x');
+    longLine += "14 HUMAN 2\n";  // the rest is a line of its own
     ASSERT_TRUE(
         Load("0 MONSTER 0\n"
              "2048 ANIMAL 0\n"

@@ -287,7 +287,8 @@ TEST_F(DebugScreen, ClearedCellsAreBlanksWithAttributeSeven) {
 }
 
 TEST_F(DebugScreen, EightyOneBytesWrapToTheNextRow) {
-    const std::string text = std::string(80, 'a') + "b";
+    std::string text(80, 'a');
+    text += "b";
     DebugScreenPutText(text.c_str());
     EXPECT_EQ(At(79, 0), 'a');
     EXPECT_EQ(At(0, 1), 'b');

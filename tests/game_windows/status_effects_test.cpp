@@ -663,7 +663,9 @@ TEST_F(StatusBarPixels, ThePlayerOutsideAPartyHasThreeBlueRowsAt12And25And38) {
         SCOPED_TRACE(row.y);
         EXPECT_EQ(Overlay(bar, 34, row.y), kBlueFill);
         EXPECT_EQ(Overlay(bar, row.lastFilledColumn, row.y + 9), kBlueFill) << "rows y to y + 9";
-        if (row.lastFilledColumn < 141) EXPECT_NE(Overlay(bar, row.lastFilledColumn + 1, row.y), kBlueFill);
+        if (row.lastFilledColumn < 141) {
+            EXPECT_NE(Overlay(bar, row.lastFilledColumn + 1, row.y), kBlueFill);
+        }
     }
     EXPECT_EQ(Overlay(bar, 34, 23), 0) << "nothing between the rows";
 }

@@ -128,7 +128,9 @@ TEST(HairStyleTables, ListRowsCountOnlyTheStylesTheSexMayWear) {
         SCOPED_TRACE(c.name);
         const int index = StyleIndexOfRow(c.table, c.count, c.sex, c.row);
         EXPECT_EQ(index, c.index);
-        if (index >= 0) EXPECT_EQ(c.table[index].itemGraphic, c.item);
+        if (index >= 0) {
+            EXPECT_EQ(c.table[index].itemGraphic, c.item);
+        }
     }
 }
 

@@ -186,7 +186,9 @@ TEST_F(WalkingTest, NobodyStepsPastTheEdgeOfTheMap) {
         int32_t newZ = -1;
         bool door = false;
         EXPECT_EQ(CheckStepDirection(direction, newZ, true, door, false), c.passes);
-        if (c.passes) EXPECT_EQ(newZ, 0);
+        if (c.passes) {
+            EXPECT_EQ(newZ, 0);
+        }
     }
 }
 
