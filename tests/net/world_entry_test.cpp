@@ -134,6 +134,23 @@ protected:
         WorldPacketFixture::TearDown();
     }
 
+    /// Logs "alice" in to the peer's game server with the seed, waits for the character list and plays Bob;
+    /// `record` is the connection's record.
+    static void PlayBobOn(TestPeer& game, uint32_t key, CConnectionRecord*& record) {
+        EnsureClientSocket();
+        record = new CConnectionRecord();
+        record->serverName = std::string("Test Shard");
+        record->socket = GetMainConnection();
+        AddConnectionRecord(record);
+        SetCurrentRecord(record);
+        GetLoginFlow().accountName = "alice";
+        GetLoginFlow().password = "pw";
+        SetConnectionSeed(key);
+        ConnectToGameServer(game.Address(), game.Port());
+        ASSERT_TRUE(TestSupport::PumpNetworkUntil([] { return GetCharacterList().slots[0].index == 0; }));
+        EnterWorld("Bob", 0);
+    }
+
     TestSupport::TempDir temp_;
     fs::path savedDir_;
 };
@@ -213,18 +230,8 @@ TEST_P(WorldEntry, AScriptedWorldAfterThePlayRequestFillsTheWorldModel) {
     game.Expect(chatName);
     game.Start();
 
-    EnsureClientSocket();
-    auto* record = new CConnectionRecord();
-    record->serverName = std::string("Test Shard");
-    record->socket = GetMainConnection();
-    AddConnectionRecord(record);
-    SetCurrentRecord(record);
-    GetLoginFlow().accountName = "alice";
-    GetLoginFlow().password = "pw";
-    SetConnectionSeed(key);
-    ConnectToGameServer(game.Address(), game.Port());
-    ASSERT_TRUE(TestSupport::PumpNetworkUntil([] { return GetCharacterList().slots[0].index == 0; }));
-    EnterWorld("Bob", 0);
+    CConnectionRecord* record = nullptr;
+    ASSERT_NO_FATAL_FAILURE(PlayBobOn(game, key, record));
     ASSERT_TRUE(TestSupport::PumpNetworkUntil([] { return g_player->x == 2001; }));
     TestSupport::FinishPeer(game);
     EXPECT_EQ(GetCircleTrans().centreX, GetGameViewWidth() / 2);
@@ -332,18 +339,8 @@ TEST_P(WorldEntry, TheTipRequestGoesByTheCharactersTipSettings) {
     game.Send(TestSupport::LoginConfirmPacket(kSerial, 400, 2000, 2100, 5, 2, 0, 6144, 4096)).ExpectAny();
     game.Start();
 
-    EnsureClientSocket();
-    auto* record = new CConnectionRecord();
-    record->serverName = std::string("Test Shard");
-    record->socket = GetMainConnection();
-    AddConnectionRecord(record);
-    SetCurrentRecord(record);
-    GetLoginFlow().accountName = "alice";
-    GetLoginFlow().password = "pw";
-    SetConnectionSeed(key);
-    ConnectToGameServer(game.Address(), game.Port());
-    ASSERT_TRUE(TestSupport::PumpNetworkUntil([] { return GetCharacterList().slots[0].index == 0; }));
-    EnterWorld("Bob", 0);
+    CConnectionRecord* record = nullptr;
+    ASSERT_NO_FATAL_FAILURE(PlayBobOn(game, key, record));
     TestSupport::FinishPeer(game);
     ASSERT_FALSE(game.Received().empty());
     const Bytes& first = game.Received().back();
