@@ -87,6 +87,7 @@
 #include "server_windows/text_gump.h"
 #include "server_windows/trade_gump.h"
 #include "world/cell_grid.h"
+#include "world/facet_map.h"
 #include "world/item.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
@@ -443,6 +444,7 @@ void WireWorldLighting() {
     render.collectCellItems.Claim(CollectCellItems, kWorldModel);
     render.isPlayerGhost.Claim(IsPlayerAGhost, kWorldModel);
     render.playerX.Claim(GetPlayerTileX, kWorldModel);
+    render.landGraphicAt.Claim(GetLandGraphicAt, kWorldModel);
     WorldBoundary& world = GetWorldBoundary();
     world.season.Claim(GetEffectiveSeason, kRenderTables);
     world.seasonLandTile.Claim(SeasonLandGraphic, kRenderTables);

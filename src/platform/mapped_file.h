@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace Platform {
 
@@ -15,6 +16,54 @@ enum class MapFailure {
 
 /// Which step of a mapping failed; the callers react differently to a failed open and a failed map.
 enum class MapStep { None, Open, Map };
+
+/// An open file of the system. The handle owns it and closes it when destroyed, closed or replaced;
+/// moving passes the ownership on.
+class FileHandle {
+public:
+    FileHandle() = default;
+    /// Takes ownership of an open descriptor (-1: none).
+    explicit FileHandle(int descriptor) : fd_(descriptor) {}
+    ~FileHandle();
+    FileHandle(FileHandle&& other) noexcept;
+    FileHandle& operator=(FileHandle&& other) noexcept;
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+
+    bool IsOpen() const { return fd_ >= 0; }
+    int Descriptor() const { return fd_; }
+    /// Closes the file; harmless when none is open.
+    void Close();
+
+private:
+    int fd_ = -1;
+};
+
+/// One mapped view of a file: its first byte and its length. The handle owns the view and releases it
+/// when destroyed, released or replaced; moving passes the ownership on.
+class MappingHandle {
+public:
+    MappingHandle() = default;
+    /// Takes ownership of a view made by the mapping calls of this layer (null: none).
+    MappingHandle(uint8_t* data, uint64_t size) : data_(data), size_(data != nullptr ? size : 0) {}
+    ~MappingHandle();
+    MappingHandle(MappingHandle&& other) noexcept;
+    MappingHandle& operator=(MappingHandle&& other) noexcept;
+    MappingHandle(const MappingHandle&) = delete;
+    MappingHandle& operator=(const MappingHandle&) = delete;
+
+    bool IsMapped() const { return data_ != nullptr; }
+    uint8_t* Data() const { return data_; }
+    uint64_t Size() const { return size_; }
+    /// True when the `count` bytes from `address` lie inside the view.
+    bool Holds(const void* address, uint64_t count) const;
+    /// Releases the view; harmless when none is held.
+    void Unmap();
+
+private:
+    uint8_t* data_ = nullptr;
+    uint64_t size_ = 0;
+};
 
 /// One file and one view of it. The object owns both and releases them in `Unmap` or its destructor.
 /// Paths are native paths of this system (the client's path layer resolves them first).
@@ -37,9 +86,18 @@ public:
     /// Releases the view and closes the file; harmless when nothing is open.
     void Unmap();
 
-    uint8_t* Data() const { return data_; }
-    uint64_t Size() const { return size_; }
-    bool IsMapped() const { return data_ != nullptr; }
+    /// Replace the file or the view the object holds; what it held before is closed or released.
+    void SetFileHandle(FileHandle file) { file_ = std::move(file); }
+    void SetMappingHandle(MappingHandle view) { view_ = std::move(view); }
+    /// Hand the file or the view to the caller; the object no longer holds it.
+    FileHandle TakeFileHandle() { return std::move(file_); }
+    MappingHandle TakeMappingHandle() { return std::move(view_); }
+    const FileHandle& File() const { return file_; }
+    const MappingHandle& View() const { return view_; }
+
+    uint8_t* Data() const { return view_.Data(); }
+    uint64_t Size() const { return view_.Size(); }
+    bool IsMapped() const { return view_.IsMapped(); }
 
     /// The system error number of the last failed step (0 when none failed).
     int LastError() const { return lastError_; }
@@ -49,9 +107,8 @@ public:
 private:
     bool Fail(MapStep step, int error);
 
-    int fd_ = -1;
-    uint8_t* data_ = nullptr;
-    uint64_t size_ = 0;
+    FileHandle file_;
+    MappingHandle view_;
     int lastError_ = 0;
     MapFailure lastFailure_ = MapFailure::None;
     MapStep failedStep_ = MapStep::None;

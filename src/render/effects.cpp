@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cmath>
 #include <vector>
 
@@ -31,6 +32,13 @@ const RotationTables& Tables() {
 }
 
 enum class RotatedKind { Copy, Hued, Blended, BlendedHued };
+
+// Compared as numbers: an address from elsewhere is no element of the buffer's array.
+bool LiesIn(const void* address, const uint16_t* first, const uint16_t* end) {
+    const auto at = reinterpret_cast<uintptr_t>(address);
+    return first != nullptr && at >= reinterpret_cast<uintptr_t>(first) &&
+           at < reinterpret_cast<uintptr_t>(end);
+}
 
 uint16_t BlendPixel(uint16_t target, uint16_t source) {
     const BlendTable& table = *g_currentBlendTable;
@@ -74,7 +82,7 @@ void DrawRotated(const ArtImage& image, const ClipRect& placement, int angle, co
             const uint16_t pixel = GetArtImagePixel(image, static_cast<int>(u), static_cast<int>(v));
             if (pixel == 0) continue;
             uint16_t* const target = row + x;
-            if (target < bufferStart || target >= bufferEnd) continue;
+            if (!LiesIn(target, bufferStart, bufferEnd)) continue;
             // 4. The pixel as the kind asks: copied, hued, blended, or hued and blended.
             if constexpr (kKind == RotatedKind::Copy) {
                 *target = pixel;
@@ -173,6 +181,8 @@ void DrawRotatedArtBlendedHued(const ArtImage& image, const ClipRect& placement,
                                const ClipRect& clip, int hueIndex) {
     DrawRotated<RotatedKind::BlendedHued>(image, placement, angle, clip, hueIndex);
 }
+
+bool IsInBackBuffer(const void* address) { return LiesIn(address, GetBackBufferBits(), GetBackBufferEnd()); }
 
 void RegisterAnimatedObject(AnimatedObject* object) {
     if (object == nullptr || object->animatedListMarker != -1) return;

@@ -34,6 +34,10 @@ void DrawRotatedArtBlended(const ArtImage& image, const ClipRect& placement, int
 void DrawRotatedArtBlendedHued(const ArtImage& image, const ClipRect& placement, int angle,
                                const ClipRect& clip, int hueIndex);
 
+/// True when the address lies in the back buffer: from its first pixel up to, not including, its end
+/// (`GetBackBufferEnd`); false without a back buffer.
+bool IsInBackBuffer(const void* address);
+
 // ---- The animated-object list ----
 
 /// A world object that plays a server-requested animation. The world's objects implement the calls the

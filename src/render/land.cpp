@@ -105,7 +105,19 @@ struct Edge {
 
 int64_t FloorFixed(int64_t value) { return value >> kFixedShift; }
 
-template <bool kGrey>
+// What a filler writes per pixel, and whether its rows include their right end pixel.
+enum class TriangleFill {
+    Colour,           // texel, shaded; right end left out
+    ColourInclusive,  // texel, shaded; right end included
+    Grey,             // texel through `GreyTable`, shaded; right end included
+    LitGrey,          // no texel: the grey of a full channel, shaded; right end left out
+};
+
+constexpr bool IncludesRightEnd(TriangleFill fill) {
+    return fill == TriangleFill::ColourInclusive || fill == TriangleFill::Grey;
+}
+
+template <TriangleFill kFill>
 void FillSpan(uint16_t* rowBits, const uint16_t* texture, int sizeClass, const Edge::At& left,
               const Edge::At& right, const ClipRect& clip) {
     const int64_t xl = FloorFixed(left.x);
@@ -116,29 +128,36 @@ void FillSpan(uint16_t* rowBits, const uint16_t* texture, int sizeClass, const E
     const int64_t du = (right.u - left.u) * scale / kFixedOne;
     const int64_t dv = (right.v - left.v) * scale / kFixedOne;
     const int64_t dl = (right.light - left.light) * scale / kFixedOne;
-    const int64_t last = kGrey ? xr : xr - 1;
+    const int64_t last = IncludesRightEnd(kFill) ? xr : xr - 1;
     const int64_t from = std::max<int64_t>(xl, clip.left);
     const int64_t to = std::min<int64_t>(last, clip.right - 1);
     const int32_t size = 64 << sizeClass;
     for (int64_t px = from; px <= to; ++px) {
+        // Values start at the span's left end, so a span cut by the clip goes on where it would have been.
         const int64_t n = px - xl;
+        const auto row = static_cast<int>(std::clamp<int64_t>(FloorFixed(left.light + n * dl), 0, 31));
+        const auto& shade = kShadeTable[static_cast<size_t>(row)];
+        if constexpr (kFill == TriangleFill::LitGrey) {
+            const int grey = shade[31];
+            rowBits[px] = static_cast<uint16_t>(grey << 10 | grey << 5 | grey);
+            continue;
+        }
         // Rounding in the steps may reach a hair outside the texture; the texel is held inside it.
         const auto tu = static_cast<int32_t>(std::clamp<int64_t>(FloorFixed(left.u + n * du), 0, size - 1));
         const auto tv = static_cast<int32_t>(std::clamp<int64_t>(FloorFixed(left.v + n * dv), 0, size - 1));
         uint16_t texel = texture[tv * size + tu];
-        if constexpr (kGrey) texel = GreyTable[texel & 0x7FFF];
-        const auto row = static_cast<int>(std::clamp<int64_t>(FloorFixed(left.light + n * dl), 0, 31));
-        const auto& shade = kShadeTable[static_cast<size_t>(row)];
+        if constexpr (kFill == TriangleFill::Grey) texel = GreyTable[texel & 0x7FFF];
         rowBits[px] = static_cast<uint16_t>(shade[(texel >> 10) & 31] << 10 | shade[(texel >> 5) & 31] << 5 |
                                             shade[texel & 31]);
     }
 }
 
-template <bool kGrey>
+template <TriangleFill kFill>
 void FillTriangle(const uint16_t* texture, int sizeClass, const TriangleVertex vertices[3],
                   const ClipRect& clip) {
     uint16_t* const bits = GetDrawTargetBits();
-    if (texture == nullptr || bits == nullptr || (sizeClass != 0 && sizeClass != 1)) return;
+    const bool readsTexture = kFill != TriangleFill::LitGrey;
+    if ((readsTexture && texture == nullptr) || bits == nullptr || (sizeClass != 0 && sizeClass != 1)) return;
     const int pitch = GetDrawTargetPitch();
     // 1.-2. The corners in fixed point with their texture coordinates and light, sorted top to bottom.
     FixedVertex v[3];
@@ -178,7 +197,7 @@ void FillTriangle(const uint16_t* texture, int sizeClass, const TriangleVertex v
             left = {lo->fx, lo->u, lo->v, lo->light};
             right = {hi->fx, hi->u, hi->v, hi->light};
         }
-        FillSpan<kGrey>(bits + static_cast<ptrdiff_t>(y) * pitch, texture, sizeClass, left, right, clip);
+        FillSpan<kFill>(bits + static_cast<ptrdiff_t>(y) * pitch, texture, sizeClass, left, right, clip);
     }
 }
 
@@ -218,12 +237,22 @@ int TextureSizeClass(int32_t byteLength) {
 
 void DrawTexturedTriangle(const uint16_t* texture, int sizeClass, const TriangleVertex vertices[3],
                           const ClipRect& clip) {
-    FillTriangle<false>(texture, sizeClass, vertices, clip);
+    FillTriangle<TriangleFill::Colour>(texture, sizeClass, vertices, clip);
+}
+
+void DrawTexturedTriangleInclusive(const uint16_t* texture, int sizeClass, const TriangleVertex vertices[3],
+                                   const ClipRect& clip) {
+    FillTriangle<TriangleFill::ColourInclusive>(texture, sizeClass, vertices, clip);
+}
+
+void DrawLitTriangleGrey(const uint16_t* texture, int sizeClass, const TriangleVertex vertices[3],
+                         const ClipRect& clip) {
+    FillTriangle<TriangleFill::LitGrey>(texture, sizeClass, vertices, clip);
 }
 
 void DrawTexturedTriangleGrey(const uint16_t* texture, int sizeClass, const TriangleVertex vertices[3],
                               const ClipRect& clip) {
-    FillTriangle<true>(texture, sizeClass, vertices, clip);
+    FillTriangle<TriangleFill::Grey>(texture, sizeClass, vertices, clip);
 }
 
 void DrawTexturedTriangle(const uint8_t* texture, int32_t textureLength, const TriangleVertex vertices[3],

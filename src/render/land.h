@@ -62,6 +62,13 @@ void DrawTexturedTriangle(const uint16_t* texture, int sizeClass, const Triangle
 /// The same with each texel taken through `GreyTable` first; each row includes its right end pixel.
 void DrawTexturedTriangleGrey(const uint16_t* texture, int sizeClass, const TriangleVertex vertices[3],
                               const ClipRect& clip);
+/// The colour filler with each row's right end pixel included.
+void DrawTexturedTriangleInclusive(const uint16_t* texture, int sizeClass, const TriangleVertex vertices[3],
+                                   const ClipRect& clip);
+/// Fills the triangle with light alone: the texture is not read (it may be null), each pixel is the grey
+/// whose channels are all 31 through the shade row of its light; rows leave out their right end pixel.
+void DrawLitTriangleGrey(const uint16_t* texture, int sizeClass, const TriangleVertex vertices[3],
+                         const ClipRect& clip);
 /// The world's call: a texture record as read from the texture file (its length decides the size class;
 /// any other length draws nothing), greyed or lit.
 void DrawTexturedTriangle(const uint8_t* texture, int32_t textureLength, const TriangleVertex vertices[3],

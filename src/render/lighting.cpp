@@ -22,6 +22,10 @@ constexpr int32_t kDefaultColour = 666;
 constexpr int32_t kRaisedLightPixels = 60;
 constexpr int32_t kDarkNightsPlainLevel = 12;
 constexpr int32_t kDarkNightsColouredLevel = 12;
+// What the tinted row takes off each channel's darkness before shading.
+constexpr int32_t kTintLowerRed = 16;
+constexpr int32_t kTintLowerGreen = 16;
+constexpr int32_t kTintLowerBlue = 26;
 
 // Program: the two light files, mapped from start-up to exit.
 CMappedFile g_lightIndex;
@@ -111,6 +115,17 @@ uint16_t Store(int r, int g, int b, bool use565) {
     return static_cast<uint16_t>(use565 ? (r << 11 | g << 6 | b) : (r << 10 | g << 5 | b));
 }
 
+// Step 3 of the coloured pass for one row: each channel through the shade row of its own darkness. A
+// darkness above 31 (only a caller outside the pass can hand one in) counts as 31.
+void ShadeColouredRow(uint16_t* pixels, const uint8_t (*darkness)[3], int32_t count, bool use565) {
+    for (int32_t i = 0; i < count; ++i) {
+        const uint16_t p = pixels[i];
+        pixels[i] = Store(kShadeTable[std::min<uint8_t>(darkness[i][0], 31)][(p >> 10) & 31],
+                          kShadeTable[std::min<uint8_t>(darkness[i][1], 31)][(p >> 5) & 31],
+                          kShadeTable[std::min<uint8_t>(darkness[i][2], 31)][p & 31], use565);
+    }
+}
+
 void PlainBlock(const ClipRect& block, int32_t ambient) {
     uint8_t darkness[kLightBlockHeight][kLightBlockWidth];
     std::memset(darkness, ambient, sizeof(darkness));
@@ -160,15 +175,9 @@ void ColouredBlock(const ClipRect& block, int32_t ambient) {
     uint16_t* const bits = GetDrawTargetBits();
     const int pitch = GetDrawTargetPitch();
     const bool use565 = g_use565;
-    for (int32_t y = block.top; y < block.bottom; ++y) {
-        uint16_t* pixel = bits + static_cast<ptrdiff_t>(y) * pitch + block.left;
-        const auto* row = darkness[y - block.top];
-        for (int32_t i = 0; i < block.right - block.left; ++i) {
-            const uint16_t p = pixel[i];
-            pixel[i] = Store(kShadeTable[row[i][0]][(p >> 10) & 31], kShadeTable[row[i][1]][(p >> 5) & 31],
-                             kShadeTable[row[i][2]][p & 31], use565);
-        }
-    }
+    for (int32_t y = block.top; y < block.bottom; ++y)
+        ShadeColouredRow(bits + static_cast<ptrdiff_t>(y) * pitch + block.left, darkness[y - block.top],
+                         block.right - block.left, use565);
 }
 
 // In daylight most blocks have no darkness and no light over them: shade row 0 keeps every channel, so the
@@ -417,6 +426,29 @@ void ApplyColoredLighting(const ClipRect& rect) {
         ColoredAmbientDarkness(GetGlobalLightLevel(), GetPersonalLightLevel(), DarkNights, IsGhost());
     PrepareLights(true);
     WalkBlocks(rect, ambient, ColouredBlock);
+}
+
+void ApplyColoredShadeRow(uint16_t* pixels, const uint8_t (*darkness)[3], int32_t count) {
+    if (pixels == nullptr || darkness == nullptr) return;
+    ShadeColouredRow(pixels, darkness, count, false);
+}
+
+void ApplyTintedShadeRow(uint16_t* pixels, const uint8_t (*darkness)[3], int32_t count) {
+    if (pixels == nullptr || darkness == nullptr) return;
+    // The tint takes a fixed amount of darkness off each channel, more off blue; one short row at a time
+    // keeps the lowered darkness off the heap.
+    constexpr int32_t kChunk = 64;
+    uint8_t lowered[kChunk][3];
+    for (int32_t done = 0; done < count; done += kChunk) {
+        const int32_t n = std::min(count - done, kChunk);
+        for (int32_t i = 0; i < n; ++i) {
+            const uint8_t* d = darkness[done + i];
+            lowered[i][0] = Channel(std::min<int32_t>(d[0], 31) - kTintLowerRed);
+            lowered[i][1] = Channel(std::min<int32_t>(d[1], 31) - kTintLowerGreen);
+            lowered[i][2] = Channel(std::min<int32_t>(d[2], 31) - kTintLowerBlue);
+        }
+        ShadeColouredRow(pixels + done, lowered, n, false);
+    }
 }
 
 void AddLightDirtyRect(const LightSourceView& light) {

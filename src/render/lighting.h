@@ -66,6 +66,14 @@ struct CellItemView {
 void ApplyPlainLighting(const ClipRect& rect);
 void ApplyColoredLighting(const ClipRect& rect);
 
+/// The coloured pass's shading of one row of `count` pixels, stored as 555: each channel goes through the
+/// shade row of its own darkness (`darkness[i]` holds red, green, blue, 0-31; a value above 31 counts as
+/// 31). Nothing for a null row or a count of 0 or less.
+void ApplyColoredShadeRow(uint16_t* pixels, const uint8_t (*darkness)[3], int32_t count);
+/// The same after each darkness is lowered (not below 0) by 16 for red, 16 for green and 26 for blue; the
+/// darkness itself is left as it is.
+void ApplyTintedShadeRow(uint16_t* pixels, const uint8_t (*darkness)[3], int32_t count);
+
 /// Lists as dirty the view area a light source's light covers; nothing for ids of 100 and above.
 void AddLightDirtyRect(const LightSourceView& light);
 

@@ -76,6 +76,9 @@ struct RenderBoundary : BoundaryTable {
     BoundarySlot<bool()> isPlayerGhost{this, "isPlayerGhost"};
     /// The player's tile x, which picks the season's land of the two halves of a facet (0 without one).
     BoundarySlot<int32_t()> playerX{this, "playerX"};
+    /// The land graphic at a tile position of the current facet, season applied (`GetLandGraphicAt`; the
+    /// world answers 0x8001 off the map).
+    BoundarySlot<uint16_t(int32_t x, int32_t y)> landGraphicAt{this, "landGraphicAt"};
     /// A new game view size while connected: the server is asked for the range that fills the view.
     BoundarySlot<void()> setUpdateRangeForView{this, "setUpdateRangeForView"};
 

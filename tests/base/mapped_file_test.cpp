@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
 
@@ -76,6 +77,85 @@ TEST_F(MappedFileTest, MissingOrEmptyFilesGiveNullAndTheBoxOnlyWhenAsked) {
     }
     CMappedFile noPath("");
     EXPECT_EQ(noPath.Open(true), nullptr);
+}
+
+/// True while the descriptor names an open file of this process.
+bool IsOpenDescriptor(int fd) { return fd >= 0 && fcntl(fd, F_GETFD) != -1; }
+
+TEST_F(MappedFileTest, HandedDataFilesAndViewsReplaceTheirFieldsAndCloseReleasesWhatIsOwned) {
+    dir_.WriteFile("own.mul", "0123456789");
+    dir_.WriteFile("other.mul", "abcdef");
+    const std::string ownPath = (dir_.Path() / "own.mul").string();
+    const std::string otherPath = (dir_.Path() / "other.mul").string();
+    uint8_t block[4] = {'w', 'x', 'y', 'z'};
+
+    struct Case {
+        const char* what;
+        bool openFirst;  ///< the object maps "own.mul" before it is handed anything
+        /// Hands the object its data, file or view; `other` holds "other.mul" mapped.
+        void (*hand)(CMappedFile& file, Platform::FileMapping& other, uint8_t* block);
+        const char* contents;  ///< afterwards
+    };
+    const Case cases[] = {
+        {"a caller's block on a closed object", false,
+         [](CMappedFile& f, Platform::FileMapping&, uint8_t* b) { f.SetData(b, 4); }, "wxyz"},
+        {"a caller's block over the object's own view", true,
+         [](CMappedFile& f, Platform::FileMapping&, uint8_t* b) { f.SetData(b, 4); }, "wxyz"},
+        {"a negative size", false,
+         [](CMappedFile& f, Platform::FileMapping&, uint8_t* b) { f.SetData(b, -5); }, ""},
+        {"a null block with a size", false,
+         [](CMappedFile& f, Platform::FileMapping&, uint8_t*) { f.SetData(nullptr, 8); }, "<null>"},
+        {"another file's view and its data", false,
+         [](CMappedFile& f, Platform::FileMapping& other, uint8_t*) {
+             uint8_t* view = other.Data();
+             f.SetMappingHandle(other.TakeMappingHandle());
+             f.SetData(view, 6);
+         },
+         "abcdef"},
+        {"a new view while the data lies in the old one takes the data with it", true,
+         [](CMappedFile& f, Platform::FileMapping& other, uint8_t*) {
+             f.SetMappingHandle(other.TakeMappingHandle());
+         },
+         "<null>"},
+        {"a new view while the data is a caller's block leaves the data", false,
+         [](CMappedFile& f, Platform::FileMapping& other, uint8_t* b) {
+             f.SetData(b, 4);
+             f.SetMappingHandle(other.TakeMappingHandle());
+         },
+         "wxyz"},
+        {"another file's handle over the object's own", true,
+         [](CMappedFile& f, Platform::FileMapping& other, uint8_t*) {
+             f.SetFileHandle(other.TakeFileHandle());
+         },
+         "0123456789"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Platform::FileMapping other;
+        ASSERT_TRUE(other.MapReadOnly(otherPath));
+        const int otherFd = other.File().Descriptor();
+        CMappedFile file(ownPath.c_str());
+        if (c.openFirst) {
+            ASSERT_NE(file.Open(false), nullptr);
+        }
+        c.hand(file, other, block);
+        EXPECT_EQ(Contents(file), c.contents);
+
+        char copy[16] = {};
+        const size_t size = static_cast<size_t>(file.GetSize());
+        ASSERT_LT(size, sizeof copy);
+        EXPECT_EQ(file.CopyAt(0, size, copy), file.GetData() != nullptr);
+        EXPECT_FALSE(file.CopyAt(0, size + 1, copy)) << "reads stop at the size handed in";
+
+        // Whatever the object was handed it now owns; a caller's block it never frees (the sanitizer
+        // would catch a free of this stack block).
+        file.Close();
+        EXPECT_EQ(Contents(file), "<null>");
+        if (!other.File().IsOpen()) {
+            EXPECT_FALSE(IsOpenDescriptor(otherFd)) << "the handed file is closed";
+        }
+        EXPECT_EQ(std::string(block, block + 4), "wxyz");
+    }
 }
 
 TEST_F(MappedFileTest, WritableFileIsCreatedAndMappedAtItsMeasuredSize) {

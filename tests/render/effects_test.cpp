@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,34 @@ TEST_F(RotatedDrawers, BlendedAndHuedVariants) {
     std::fill(GetBackBufferBits(), GetBackBufferEnd(), uint16_t{0});
     DrawRotatedArtBlended(image, {0, 0, 4, 4}, 0, {0, 0, 64, 48});
     EXPECT_EQ(At(2, 1), p) << "mode 2 on black adds nothing to the source";
+}
+
+TEST_F(RotatedDrawers, IsInBackBufferFromItsFirstPixelToBeforeItsEnd) {
+    uint16_t* const first = GetBackBufferBits();
+    uint16_t* const end = GetBackBufferEnd();
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(static_cast<size_t>(end - first), GetBackBufferPixelCount());
+    const uint16_t elsewhere = 0;
+    const struct {
+        const char* what;
+        const void* address;
+        bool inside;
+    } cases[] = {
+        {"the first pixel", first, true},
+        {"a byte inside the first pixel", reinterpret_cast<const uint8_t*>(first) + 1, true},
+        {"the last pixel", end - 1, true},
+        {"the end pointer", end, false},
+        {"one pixel before the first", reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(first) - 2),
+         false},
+        {"a variable elsewhere", &elsewhere, false},
+        {"null", nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(IsInBackBuffer(c.address), c.inside);
+    }
+    FreeBackBufferDib();
+    EXPECT_FALSE(IsInBackBuffer(first)) << "without a back buffer nothing lies in it";
 }
 
 // A fake world object that records how its frames change.

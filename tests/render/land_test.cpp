@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "render/display_tables.h"
@@ -114,6 +115,85 @@ TEST(DrawTexturedTriangle, ShadesTexelsAndTreatsTheRightEndAsTheFillerSays) {
         EXPECT_EQ(line.At(x, 2) != kBackground, x >= 3 && x <= 9) << x;
     DrawTexturedTriangleGrey(white.data(), 0, flat, {0, 0, 12, 2});
     EXPECT_EQ(line.At(1, 2), kBackground);
+}
+
+// The flat-topped triangle (0, 0), (8, 0), (0, 4): row r runs from column 0 to column 8 - 2r.
+constexpr TriangleVertex kFlatTop[3] = {{0, 0, 1, 5}, {8, 0, 2, 5}, {0, 4, 4, 5}};
+
+/// The target as rows of '#' (the expected pixel) and '.' (the background); any other pixel shows as '?'.
+std::vector<std::string> Picture(const Target& target, uint16_t expected) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < target.height; ++y) {
+        std::string row;
+        for (int x = 0; x < target.width; ++x)
+            row += target.At(x, y) == expected ? '#' : target.At(x, y) == kBackground ? '.' : '?';
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST(DrawTexturedTriangle, InclusiveFillerKeepsTheRightEndAndTheClipsColumns) {
+    const std::vector<uint16_t> white = Texture(0, 0x7FFF);
+    // White at light 5: each channel 31 x 27 / 32 = 26.
+    constexpr uint16_t kLit = 26 << 10 | 26 << 5 | 26;
+    const struct {
+        const char* what;
+        ClipRect clip;
+        std::vector<std::string> picture;
+    } cases[] = {
+        {"unclipped: every row up to and including its right end",
+         {0, 0, 10, 6},
+         {"#########.", "#######...", "#####.....", "###.......", "#.........", ".........."}},
+        {"columns 2-5 and rows 1-3",
+         {2, 1, 6, 4},
+         {"..........", "..####....", "..###.....", "..#.......", "..........", ".........."}},
+        {"a clip left of the triangle", {-5, 0, 0, 6}, std::vector<std::string>(6, "..........")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Target target(10, 6);
+        DrawTexturedTriangleInclusive(white.data(), 0, kFlatTop, c.clip);
+        EXPECT_EQ(Picture(target, kLit), c.picture);
+    }
+}
+
+TEST(DrawTexturedTriangle, LitGreyFillerShadesFullWhiteByLightAlone) {
+    // The top row runs from light 0 at column 0 to light 16 at column 8: nine pixels, so the light steps
+    // by 16 x 4096 x (4096 / 9) / 4096 = 7280 per pixel and pixel n takes shade row n x 7280 / 4096:
+    // 0, 1, 3, 5, 7, 8, 10, 12. Row d turns 31 into 31 x (32 - d) / 32 in each channel.
+    auto grey = [](int v) { return static_cast<uint16_t>(v << 10 | v << 5 | v); };
+    const uint16_t rowZero[8] = {grey(31), grey(30), grey(28), grey(26),
+                                 grey(24), grey(23), grey(21), grey(19)};
+    const struct {
+        const char* what;
+        int32_t topLeftLight, topRightLight;
+        ClipRect clip;
+        int firstColumn;         // of row 0 written
+        const uint16_t* expect;  // row 0 from column 0; null: every written pixel is `flat`
+        uint16_t flat;
+    } cases[] = {
+        {"light 0 to 16 along the top row; the right end is left out", 0, 16, {0, 0, 10, 6}, 0, rowZero, 0},
+        {"a clip from column 3: the light goes on as if uncut", 0, 16, {3, 0, 10, 6}, 3, rowZero, 0},
+        {"negative light is the brightest row", -7, -7, {0, 0, 10, 6}, 0, nullptr, grey(31)},
+        {"light past the last row is the darkest", 40, 40, {0, 0, 10, 6}, 0, nullptr, grey(0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TriangleVertex v[3] = {
+            {0, 0, 1, c.topLeftLight}, {8, 0, 2, c.topRightLight}, {0, 4, 4, c.topLeftLight}};
+        Target target(10, 6);
+        DrawLitTriangleGrey(nullptr, 0, v, c.clip);  // the texture is never read
+        for (int x = 0; x < 10; ++x) {
+            SCOPED_TRACE(x);
+            if (x < c.firstColumn || x >= 8) {
+                EXPECT_EQ(target.At(x, 0), kBackground);
+            } else {
+                EXPECT_EQ(target.At(x, 0), c.expect != nullptr ? c.expect[x] : c.flat);
+            }
+        }
+        EXPECT_EQ(target.At(0, 4), kBackground) << "the one-pixel bottom row has no pixel before its end";
+        EXPECT_NE(target.At(c.firstColumn, 1), kBackground);
+    }
 }
 
 TEST(DrawTexturedTriangle, RecordLengthChoosesTheSizeClass) {

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -64,6 +65,62 @@ TEST(LightRules, CurvesAndColourVariants) {
         EXPECT_EQ(g, c.green);
         EXPECT_EQ(b, c.blue);
     }
+}
+
+TEST(LightRules, ShadeRowsTakeEachChannelThroughItsOwnDarkness) {
+    // Shade row d keeps c x (32 - d) / 32 of a channel c; 0x5294 is 20 in every channel.
+    const struct {
+        const char* what;
+        uint16_t pixel;
+        uint8_t darkness[3];  // red, green, blue
+        uint16_t shaded;      // the plain row
+        uint16_t tinted;      // the tinted row: darkness less 16, 16, 26 first
+    } cases[] = {
+        {"darkness 0 keeps the colour and drops the top bit", 0xFFFF, {0, 0, 0}, 0x7FFF, 0x7FFF},
+        {"each channel by its own darkness: 31 turns red off, 16 halves blue",
+         0x7FFF,
+         {31, 0, 16},
+         0x03EF,
+         0x43FF},
+        {"darkness 8 leaves 15 of 20", 0x5294, {8, 8, 8}, 0x3DEF, 0x5294},
+        {"full darkness tinted is 15, 15 and 5", 0x7FFF, {31, 31, 31}, 0x0000, 0x421A},
+        {"tinting floors each channel at 0", 0x7FFF, {10, 20, 30}, 0x5561, 0x7F7B},
+        {"darkness above 31 counts as 31", 0x7FFF, {200, 255, 32}, 0x0000, 0x421A},
+    };
+    constexpr int32_t kCount = static_cast<int32_t>(std::size(cases));
+    // The cases side by side as one row, and one pixel more that the count leaves alone.
+    std::vector<uint16_t> plain(kCount + 1, 0x1234);
+    uint8_t darkness[kCount + 1][3] = {};
+    for (int32_t i = 0; i < kCount; ++i) {
+        plain[i] = cases[i].pixel;
+        std::memcpy(darkness[i], cases[i].darkness, 3);
+    }
+    std::vector<uint16_t> tinted = plain;
+    ApplyColoredShadeRow(plain.data(), darkness, kCount);
+    ApplyTintedShadeRow(tinted.data(), darkness, kCount);
+    for (int32_t i = 0; i < kCount; ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(plain[i], cases[i].shaded);
+        EXPECT_EQ(tinted[i], cases[i].tinted);
+        EXPECT_EQ(std::memcmp(darkness[i], cases[i].darkness, 3), 0) << "the darkness is not changed";
+    }
+    EXPECT_EQ(plain[kCount], 0x1234);
+    EXPECT_EQ(tinted[kCount], 0x1234);
+    // Shading the tinting case again would darken it; a count of 0 or less shades nothing.
+    ApplyColoredShadeRow(plain.data() + 4, darkness + 4, 0);
+    ApplyColoredShadeRow(plain.data() + 4, darkness + 4, -1);
+    ApplyTintedShadeRow(tinted.data() + 4, darkness + 4, -1);
+    EXPECT_EQ(plain[4], 0x5561);
+    EXPECT_EQ(tinted[4], 0x7F7B);
+
+    // A row longer than the tint's working chunk is tinted to its end, and not beyond.
+    std::vector<uint16_t> longRow(151, 0x7FFF);
+    uint8_t full[150][3];
+    std::memset(full, 31, sizeof full);
+    ApplyTintedShadeRow(longRow.data(), full, 150);
+    for (size_t i = 0; i < 150; ++i)
+        ASSERT_EQ(longRow[i], 0x421A) << i;
+    EXPECT_EQ(longRow[150], 0x7FFF);
 }
 
 TEST(LightRules, LightIdAndColourBySource) {

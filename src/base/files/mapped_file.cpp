@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "base/files/data_paths.h"
 #include "base/files/path_resolver.h"
@@ -45,7 +46,7 @@ bool CMappedFile::MeasureSize() {
     size_ = 0;
     std::FILE* file = PathResolver::OpenFile(path_, "rb");
     if (file == nullptr) {
-        if (!mapping_.IsMapped() && !heapCopy_) data_ = nullptr;
+        if (!mapping_.IsMapped() && heapCopy_ == nullptr) data_ = nullptr;
         return true;
     }
     const long size = StreamSize(file);
@@ -65,7 +66,6 @@ const uint8_t* CMappedFile::Open(bool showError) {
     const std::string nativePath = PathResolver::Resolve(path_);
     if (size_ > 0 && mapping_.MapReadOnly(nativePath) && mapping_.Size() == static_cast<uint64_t>(size_)) {
         data_ = mapping_.Data();
-        heapCopy_ = false;
         return data_;
     }
     if (mapping_.IsMapped()) {
@@ -91,7 +91,7 @@ const uint8_t* CMappedFile::Open(bool showError) {
             } else if (std::fread(buffer, 1, static_cast<size_t>(size), file) == static_cast<size_t>(size)) {
                 data_ = buffer;
                 size_ = static_cast<int32_t>(size);
-                heapCopy_ = true;
+                heapCopy_ = buffer;
             } else {
                 std::free(buffer);  // a short read gives no data rather than a partly filled buffer
             }
@@ -115,11 +115,27 @@ const uint8_t* CMappedFile::Open(bool showError) {
 }
 
 void CMappedFile::Close() {
-    if (heapCopy_) std::free(data_);
+    std::free(heapCopy_);
+    heapCopy_ = nullptr;
     mapping_.Unmap();
     data_ = nullptr;
     size_ = 0;
-    heapCopy_ = false;
+}
+
+void CMappedFile::SetData(uint8_t* data, int32_t size) {
+    data_ = data;
+    size_ = data != nullptr && size > 0 ? size : 0;
+}
+
+void CMappedFile::SetFileHandle(Platform::FileHandle file) { mapping_.SetFileHandle(std::move(file)); }
+
+void CMappedFile::SetMappingHandle(Platform::MappingHandle view) {
+    // Here the view is the mapping: releasing the old one unmaps whatever data pointed into it.
+    if (mapping_.View().Holds(data_, 0)) {
+        data_ = nullptr;
+        size_ = 0;
+    }
+    mapping_.SetMappingHandle(std::move(view));
 }
 
 bool CMappedFile::CopyAt(size_t offset, size_t count, void* destination) const {
@@ -152,7 +168,6 @@ const uint8_t* CWritableMappedFile::Open(bool /*ignored*/) {
     // The size measured at construction bounds the view, even when the file has grown since.
     if (mapping_.MapReadWrite(PathResolver::Resolve(path_), static_cast<uint64_t>(size_))) {
         data_ = mapping_.Data();
-        heapCopy_ = false;
         return data_;
     }
     data_ = nullptr;

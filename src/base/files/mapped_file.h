@@ -39,10 +39,20 @@ public:
     /// not lie inside the data.
     bool CopyAt(size_t offset, size_t count, void* destination) const;
 
+    /// Point the data at a block of `size` bytes. The block is the caller's: `Close` forgets it but never
+    /// frees it, and the caller keeps it alive while the object shows it. A view or heap copy the object
+    /// holds stays its own until `Close`. A null block or a negative size gives size 0.
+    void SetData(uint8_t* data, int32_t size);
+    /// Hand the object a file or a view of one (from another mapping, say); what it held is closed or
+    /// released. A view replaced while the data lies inside it takes the data with it (data null, size 0).
+    void SetFileHandle(Platform::FileHandle file);
+    void SetMappingHandle(Platform::MappingHandle view);
+
     const uint8_t* GetData() const { return data_; }
     int32_t GetSize() const { return size_; }
     const char* GetPath() const { return path_.c_str(); }
-    bool IsHeapCopy() const { return heapCopy_; }
+    /// True while the object holds a copy of the file that it read into the heap.
+    bool IsHeapCopy() const { return heapCopy_ != nullptr; }
 
 protected:
     /// Shows the "File Error" box for the path and the system error number.
@@ -55,7 +65,8 @@ protected:
     uint8_t* data_ = nullptr;
     std::string path_;
     bool hasPath_ = false;
-    bool heapCopy_ = false;
+    /// The heap block `Open` read the file into when it could not map it; `Close` frees it.
+    uint8_t* heapCopy_ = nullptr;
 };
 
 /// A file mapped for reading and writing, created when absent; the data-file table uses it for the files
