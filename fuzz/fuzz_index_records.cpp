@@ -65,7 +65,7 @@ public:
         data_ = static_cast<uint8_t*>(std::malloc(bytes.size()));
         std::memcpy(data_, bytes.data(), bytes.size());
         size_ = static_cast<int32_t>(bytes.size());
-        heapCopy_ = true;
+        heapCopy_ = data_;
     }
     // The view stays what the input made it; after a write path closed it, the row has none.
     const uint8_t* Open(bool) override { return data_; }
