@@ -21,7 +21,7 @@ std::map<int32_t, std::unique_ptr<CSequence>> g_sequences;
 int32_t g_currentSequence = -1;
 int32_t g_nextSequenceId = 0;
 // The box that says a sequence message came out of turn. A server that repeats the mistake gets one box
-// on screen at a time; the repeats go to the log.
+// on screen at a time: while it is open it takes the newest message, and each repeat goes to the log.
 BasicGumpHandle<CWaitingGump> g_outOfTurnBox;
 
 constexpr size_t kRecordSizes[] = {12, 10, 4, 17, 15, 15, 13, 16, 8, 20, 18, 12, 25, 23, 23, 21, 16};
@@ -399,8 +399,9 @@ void AppendEffectSequenceRecord(int32_t kind, const uint8_t* bytes, uint32_t len
 namespace {
 
 void ShowOutOfTurnBox(const char* message) {
-    if (g_outOfTurnBox) {
-        LogWarning("effect sequence: %s (a box already says so)", message);
+    if (CWaitingGump* open = g_outOfTurnBox.Get()) {
+        LogWarning("effect sequence: %s (shown in the open box)", message);
+        if (open->message8 != message) open->SetText(message);
         return;
     }
     g_outOfTurnBox = ShowWaitingGump(message, nullptr, true, false, true);
