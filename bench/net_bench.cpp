@@ -118,7 +118,10 @@ void BM_ReceivePath(benchmark::State& state) {
         std::memcpy(space.data(), burst.masked.data(), burst.masked.size());
         pad.Unmask(space.data(), burst.masked.size());
         link.framer.CommitReceived(static_cast<uint32_t>(burst.masked.size()));
-        if (link.framer.ProcessReceived(link) != FrameResult::Ok || link.delivered != burst.packets) {
+        // The burst goes out a pass's share at a time, as the poll delivers it.
+        FrameResult result = link.framer.ProcessReceived(link);
+        while (result == FrameResult::Yielded) result = link.framer.ProcessReceived(link);
+        if (result != FrameResult::Ok || link.delivered != burst.packets) {
             state.SkipWithError("the burst did not frame cleanly");
             break;
         }

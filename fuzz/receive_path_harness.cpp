@@ -173,7 +173,10 @@ bool Feed(FuzzLink& link, std::vector<uint8_t> wire, size_t readSize, ReceivePad
         if (pad != nullptr) pad->Unmask(space.data(), n);
         link.framer.CommitReceived(static_cast<uint32_t>(n));
         sent += n;
-        if (link.framer.ProcessReceived(link) != FrameResult::Ok) {
+        // The packets are delivered a pass's share at a time, as the poll does, before the next read.
+        FrameResult result = link.framer.ProcessReceived(link);
+        while (result == FrameResult::Yielded) result = link.framer.ProcessReceived(link);
+        if (result != FrameResult::Ok) {
             link.framer.Reset();  // a corrupt stream drops the connection
             return false;
         }

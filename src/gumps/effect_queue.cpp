@@ -4,8 +4,10 @@
 #include <map>
 
 #include "base/little_endian_writer.h"
+#include "base/log.h"
 #include "gumps/effect_gumps.h"
 #include "gumps/gump_boundary.h"
+#include "gumps/gump_handle.h"
 #include "gumps/gump_manager.h"
 #include "gumps/waiting_gump.h"
 #include "world/mobile.h"
@@ -18,6 +20,9 @@ bool g_sequencing = false;
 std::map<int32_t, std::unique_ptr<CSequence>> g_sequences;
 int32_t g_currentSequence = -1;
 int32_t g_nextSequenceId = 0;
+// The box that says a sequence message came out of turn. A server that repeats the mistake gets one box
+// on screen at a time: while it is open it takes the newest message, and each repeat goes to the log.
+BasicGumpHandle<CWaitingGump> g_outOfTurnBox;
 
 constexpr size_t kRecordSizes[] = {12, 10, 4, 17, 15, 15, 13, 16, 8, 20, 18, 12, 25, 23, 23, 21, 16};
 
@@ -391,10 +396,23 @@ void AppendEffectSequenceRecord(int32_t kind, const uint8_t* bytes, uint32_t len
     sequence->Append(kind, bytes, length);
 }
 
+namespace {
+
+void ShowOutOfTurnBox(const char* message) {
+    if (CWaitingGump* open = g_outOfTurnBox.Get()) {
+        LogWarning("effect sequence: %s (shown in the open box)", message);
+        if (open->message8 != message) open->SetText(message);
+        return;
+    }
+    g_outOfTurnBox = ShowWaitingGump(message, nullptr, true, false, true);
+}
+
+}  // namespace
+
 void HandleEffectSequenceFlag(uint8_t flag) {
     if (flag == 0) {
         if (g_sequencing) {
-            ShowWaitingGump("already sequencing!", nullptr, true, false, true);
+            ShowOutOfTurnBox("already sequencing!");
             return;
         }
         g_sequencing = true;
@@ -405,7 +423,7 @@ void HandleEffectSequenceFlag(uint8_t flag) {
         return;
     }
     if (!g_sequencing) {
-        ShowWaitingGump("not sequencing!", nullptr, true, false, true);
+        ShowOutOfTurnBox("not sequencing!");
         return;
     }
     g_sequencing = false;

@@ -56,6 +56,7 @@ void CClientSock::ResetLinkState() {
     sendBuffer_.Clear();
     encipheredPrefix_ = 0;
     framer_.Reset();
+    streamEnded_ = false;
     loginCipher_.Reset();
     streamCipher_.Reset();
     receivePad_.Reset();
@@ -227,24 +228,25 @@ void CClientSock::FlushAll() {
     }
 }
 
+bool CClientSock::HasUndelivered() const { return IsOpen() && framer_.HasUndelivered(); }
+
 bool CClientSock::OnReadable() {
     const bool unmask = encryption && compression;
-    bool peerClosed = false;
-    bool failed = false;
-    // 1.-3. Read while there is room and the socket has bytes; unmask and count each read.
-    for (;;) {
+    // 1.-3. Read while there is room and the socket has bytes; unmask and count each read. Once the stream
+    //       has ended nothing more is read: the link waits only for what came before the end to be delivered.
+    while (!streamEnded_) {
         std::span<uint8_t> space = framer_.ReceiveSpace();
         if (space.empty()) break;
         const Platform::IoResult result = socket_.Recv(space);
         if (result.status == Platform::IoStatus::WouldBlock) break;
         if (result.status == Platform::IoStatus::Closed) {
             // The peer ended the stream in order: a lost link, once what came before it is delivered.
-            peerClosed = true;
+            streamEnded_ = true;
             break;
         }
         if (result.status != Platform::IoStatus::Done) {
             // A broken link: a lost link too, once what came before the break is delivered.
-            failed = true;
+            streamEnded_ = true;
             break;
         }
         const uint32_t n = static_cast<uint32_t>(result.bytes);
@@ -252,10 +254,11 @@ bool CClientSock::OnReadable() {
         framer_.CommitReceived(n);
         CountIncomingBytes(n);
     }
-    // 4. Frame and deliver. A stream that cannot be framed any further drops the link.
-    if (framer_.ReceivedLength() != 0) {
+    // 4. Frame and deliver this pass's share. A stream that cannot be framed any further drops the link.
+    if (framer_.ReceivedLength() != 0 || framer_.HasUndelivered()) {
         if (framer_.ProcessReceived(*this) == FrameResult::CorruptStream && IsOpen()) return DropLink();
     }
-    if ((peerClosed || failed) && IsOpen()) return DropLink();
-    return !failed;
+    // 5. An ended stream drops the link once nothing whole is left to deliver.
+    if (streamEnded_ && IsOpen() && !framer_.HasUndelivered()) return DropLink();
+    return true;
 }

@@ -54,8 +54,11 @@ public:
     virtual void OnDisconnect(const char* reason);
     /// An error condition from the poll: `Close`, `OnDisconnect`(""); returns false.
     virtual bool OnError();
-    /// Reads what has arrived, unmasks it and runs framing; false when the link was lost.
+    /// Reads what has arrived, unmasks it and runs framing for one pass's share of the packets; false when
+    /// the link was lost. Also called without new bytes while `HasUndelivered`.
     virtual bool OnReadable();
+    /// True while whole packets received earlier wait for the next pass (the framer's budget was spent).
+    bool HasUndelivered() const;
     /// `Flush`: true while bytes remain to be sent.
     virtual bool OnWritable();
     virtual bool HasOutput() const;
@@ -113,6 +116,9 @@ private:
     // queued, or the keystream at a flush. The keystream takes only the bytes after them.
     uint32_t encipheredPrefix_ = 0;
     PacketFramer framer_;
+    // The peer ended the stream (in order, or broken off); the link is dropped once the packets received
+    // before the end have all been delivered.
+    bool streamEnded_ = false;
     LoginCipher loginCipher_;
     CStreamCipher streamCipher_;
     ReceivePad receivePad_;

@@ -354,24 +354,28 @@ bool PrepareRecord(CConnectionRecord* record, PollSets& sets) {
     return true;
 }
 
-// Step 4 for one gathered link.
-void ServeEntry(const PollSets& sets, size_t index) {
+// Step 4 for one gathered link. `selected` is false when the select reported nothing (or failed): only a
+// link with packets left from the last pass is served then.
+void ServeEntry(const PollSets& sets, size_t index, bool selected) {
     C2DClientSock* socket = sets.entries[index].socket;
     CConnectionRecord* record = FindRecordBySocket(socket);
     if (record == nullptr || !socket->IsOpen()) return;
     g_currentRecord = record;
-    if (sets.error[index] != Platform::kInvalidSocket) {
+    const bool readable = selected && sets.read[index] != Platform::kInvalidSocket;
+    if (selected && sets.error[index] != Platform::kInvalidSocket) {
         // What the peer sent before the link broke is delivered first: a refusal followed by the close wins
-        // over the lost link. A handler that ends the link itself leaves nothing to report.
-        if (sets.read[index] != Platform::kInvalidSocket) socket->OnReadable();
-        if (socket->IsOpen() && FindRecordBySocket(socket) == record) socket->OnError();
+        // over the lost link. A handler that ends the link itself leaves nothing to report, and packets
+        // left for the next pass put the report off until they are delivered.
+        if (readable || socket->HasUndelivered()) socket->OnReadable();
+        if (socket->IsOpen() && FindRecordBySocket(socket) == record && !socket->HasUndelivered()) socket->OnError();
         return;
     }
     const int writeSlot = sets.entries[index].writeSlot;
-    if (writeSlot >= 0 && sets.write[static_cast<size_t>(writeSlot)] != Platform::kInvalidSocket) {
-        if (!socket->OnWritable()) return;
+    if (selected && writeSlot >= 0 && sets.write[static_cast<size_t>(writeSlot)] != Platform::kInvalidSocket) {
+        if (!socket->OnWritable() && !socket->HasUndelivered()) return;
     }
-    if (sets.read[index] != Platform::kInvalidSocket && socket->IsOpen()) socket->OnReadable();
+    // Packets left by the last pass are delivered whether or not the socket has anything new.
+    if ((readable || socket->HasUndelivered()) && socket->IsOpen()) socket->OnReadable();
 }
 
 }  // namespace
@@ -391,13 +395,15 @@ void PumpNetwork() {
         if (!PrepareRecord(record, sets)) break;
         if (index < g_connections.size() && g_connections[index].get() == record) ++index;
     }
-    // 3. Wait at most 1 ms for any of them.
+    // 3. Wait at most 1 ms for any of them; not at all while packets of the last pass wait.
+    bool undelivered = false;
+    for (size_t i = 0; i < sets.count; ++i) undelivered = undelivered || sets.entries[i].socket->HasUndelivered();
     Platform::SocketSets ready{std::span(sets.read.data(), sets.count), std::span(sets.write.data(), sets.writeCount),
                                std::span(sets.error.data(), sets.count)};
-    const int readyCount = Platform::Select(ready, kPollTimeoutMs);
-    // 4. Serve each ready link in list order.
-    if (readyCount > 0) {
-        for (size_t i = 0; i < sets.count; ++i) ServeEntry(sets, i);
+    const int readyCount = Platform::Select(ready, undelivered ? 0 : kPollTimeoutMs);
+    // 4. Serve each ready link, and each link with packets left, in list order.
+    if (readyCount > 0 || undelivered) {
+        for (size_t i = 0; i < sets.count; ++i) ServeEntry(sets, i, readyCount > 0);
     }
     // 5. The current record is only valid during the poll.
     g_currentRecord = nullptr;

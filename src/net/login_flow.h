@@ -34,6 +34,7 @@ struct LoginFlowState {
     uint32_t loginAddress = 0;
     uint16_t loginPort = 0;
     bool inWorld = false;           ///< the keep-alive runs while it is set; the login confirmation sets it
+    bool worldEntryFinished = false;  ///< the world-complete packet did its work in this world session
     bool gameLogin = false;         ///< the game login has been sent on the current link
     bool relayPending = false;      ///< a relay arrived; cleared by every login error
     bool reLogin = false;           ///< a character list is fetched again after a server switch

@@ -34,6 +34,7 @@ void PacketFramer::Reset() {
     paused_ = false;
     heldOffset_ = 0;
     heldCount_ = 0;
+    yielded_ = false;
     ++generation_;
 }
 
@@ -66,7 +67,10 @@ uint32_t PacketFramer::Receive(const uint8_t* bytes, uint32_t n) {
 uint32_t PacketFramer::ReceivedLength() const { return receiveLength_ - receiveStart_; }
 
 FrameResult PacketFramer::ProcessReceived(PacketLink& link) {
-    return link.IsCompressedLink() ? ProcessCompressed(link) : ProcessPlain(link);
+    yielded_ = false;
+    const FrameResult result = link.IsCompressedLink() ? ProcessCompressed(link) : ProcessPlain(link);
+    yielded_ = result == FrameResult::Yielded;
+    return result;
 }
 
 bool PacketFramer::StillOpen(const PacketLink& link, uint32_t generation) const {
@@ -146,7 +150,8 @@ PacketFramer::Delivery PacketFramer::ReplayHeldPackets(PacketLink& link, bool co
 }
 
 FrameResult PacketFramer::ProcessPlain(PacketLink& link) {
-    while (link.IsLinkOpen()) {
+    for (uint32_t delivered = 0; link.IsLinkOpen(); ++delivered) {
+        if (delivered == kPacketsPerPass) return FrameResult::Yielded;
         const uint32_t available = ReceivedLength();
         const uint32_t offset = heldOffset_;
         const uint8_t* packet = ActiveBuffer(false) + offset;
@@ -185,7 +190,8 @@ FrameResult PacketFramer::ProcessPlain(PacketLink& link) {
 }
 
 FrameResult PacketFramer::ProcessCompressed(PacketLink& link) {
-    while (link.IsLinkOpen()) {
+    for (uint32_t delivered = 0; link.IsLinkOpen(); ++delivered) {
+        if (delivered == kPacketsPerPass) return FrameResult::Yielded;
         // 1. Decode one packet, then drop the whole bytes decoded.
         HuffmanStream stream;
         stream.input = receive_.get() + receiveStart_;

@@ -20,10 +20,20 @@ class PacketFramer;
 //                         if (framer.ReceivedLength() != 0) switch (framer.ProcessReceived(link)) {
 //                             case FrameResult::CorruptStream: Close(); OnDisconnect("");  // the lost-link path
 //                             ... }
+//   on every poll pass:   while framer.HasUndelivered(), ProcessReceived again, whether or not the socket
+//                         has anything new: the packets already received wait for no more bytes.
 // ProcessReceived delivers each whole packet through link.HandlePacket (the connection's dispatcher), which
 // makes the connection's record current and calls DispatchPacket (net/packet_dispatch.h). A handler that
 // closes the link (IsLinkOpen false, or a Reset) stops framing at once; ProcessReceived then returns
 // LinkClosed without touching the buffers again.
+//
+// One call delivers at most kPacketsPerPass packets and then returns Yielded, so that a server that sends
+// thousands of packets at once cannot keep the main loop from drawing a frame or seeing a quit request.
+// The budget is a count rather than a time slice: every handler's work is bounded by its packet (at most
+// 64 KB), so a count bounds the pass as well, and it gives the same cut on every machine, which a test can
+// hold without a clock. The decoder's place in the received bytes, the decoded bytes and the hold queue
+// stay in the framer between calls: the next call goes on where this one stopped, nothing is decoded or
+// unmasked twice, and the order of the packets is the order on the wire.
 
 /// What framing and dispatch need from the connection that received the bytes (CClientSock implements it).
 class PacketLink {
@@ -46,6 +56,7 @@ public:
 
 enum class FrameResult : uint8_t {
     Ok,             // every whole packet was delivered; the rest waits for more bytes
+    Yielded,        // the pass's share was delivered; whole packets may still wait for the next call
     LinkClosed,     // a handler closed the link; the buffers were left alone
     CorruptStream,  // the stream cannot be framed any further: the connection must be dropped
 };
@@ -54,6 +65,9 @@ class PacketFramer {
 public:
     static constexpr uint32_t kReceiveCapacity = 524288;
     static constexpr uint32_t kDecodeCapacity = 65536;
+    /// The packets one call of ProcessReceived delivers at most (held packets count as delivered). At a
+    /// hundred packets a pass the ordinary traffic of a busy world still goes out in one or two passes.
+    static constexpr uint32_t kPacketsPerPass = 100;
 
     PacketFramer();
     ~PacketFramer();
@@ -72,8 +86,11 @@ public:
     /// Received bytes not yet consumed by framing (held packets on a plain link included).
     uint32_t ReceivedLength() const;
 
-    /// Frames and delivers every whole packet available (plain or Huffman-coded as the link says).
+    /// Frames and delivers the whole packets available (plain or Huffman-coded as the link says), at most
+    /// kPacketsPerPass of them; Yielded when it stopped there.
     FrameResult ProcessReceived(PacketLink& link);
+    /// True after a call that stopped at the budget: packets may be waiting that need no more bytes.
+    bool HasUndelivered() const { return yielded_; }
 
     /// The dispatcher's part of the pause packet: a 0x33 with a non-zero flag while not paused.
     void BeginPause() { paused_ = true; }
@@ -118,4 +135,5 @@ private:
     uint32_t heldCapacity_ = 0;
 
     uint32_t generation_ = 0;  // changes with every Reset, so a handler's reset is noticed
+    bool yielded_ = false;     // the last call stopped at the budget
 };

@@ -108,10 +108,7 @@ CTipsGump::CTipsGump(int32_t gx, int32_t gy, const std::vector<std::string>& tex
             kHeight) {
     kindName = "tips gump";
     isTip = tip ? 1 : 0;
-    // The text: the first lines, each cut to a record's length.
-    const size_t kept = std::min(text.size(), static_cast<size_t>(kMaxLines));
-    lines.reserve(kept);
-    for (size_t i = 0; i < kept; ++i) lines.push_back(text[i].substr(0, kMaxLineLength));
+    KeepLines(text);
     // 1.-2. The size, the surfaces and the text area.
     MakeSurface(0, std::max(stride, 1), height);
     const int32_t smallArt = tip ? kTipMinimizedArt : kNoticeMinimizedArt;
@@ -151,6 +148,21 @@ CTipsGump::CTipsGump(int32_t gx, int32_t gy, const std::vector<std::string>& tex
 }
 
 CTipsGump::~CTipsGump() = default;
+
+void CTipsGump::KeepLines(const std::vector<std::string>& text) {
+    // The first lines, each cut to a record's length.
+    const size_t kept = std::min(text.size(), static_cast<size_t>(kMaxLines));
+    lines.clear();
+    lines.reserve(kept);
+    for (size_t i = 0; i < kept; ++i) lines.push_back(text[i].substr(0, kMaxLineLength));
+}
+
+void CTipsGump::ReplaceText(const std::vector<std::string>& text) {
+    KeepLines(text);
+    firstLine = 0;
+    SyncThumb();
+    Redraw();
+}
 
 void CTipsGump::PlaceTextArea() {
     textLeft = kTextLeft;
@@ -318,7 +330,17 @@ void OpenTipsGump(int32_t x, int32_t y, uint8_t kind, uint32_t number, const std
         return;  // a version number: no window
     }
     if (kind == 0) LastTip = static_cast<int32_t>(number);
-    auto* window = new CTipsGump(x, y, lines, kind == 0);
+    // One window of each kind: a tip (or notice) that comes while one is open takes its place in it.
+    const bool tip = kind == 0;
+    for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) {
+        if (!IsValidObject(gump)) break;
+        CTipsGump* open = AsTips(gump);
+        if (open == nullptr || (open->isTip != 0) != tip) continue;
+        open->ReplaceText(lines);
+        open->BringToFront(false);
+        return;
+    }
+    auto* window = new CTipsGump(x, y, lines, tip);
     CGump::Attach(window, nullptr);
 }
 

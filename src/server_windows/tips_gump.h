@@ -26,6 +26,8 @@ public:
 
     /// Repaints surface 0: the strip, the heading and rules, the lines from the first one.
     void Redraw();
+    /// Shows new text from its first line (a tip that came while this window was open).
+    void ReplaceText(const std::vector<std::string>& text);
     /// The thumb was dragged: the first line from its place.
     void OnScroll(int32_t position, int32_t range);
     /// The scroll track pressed at a window point: ten lines towards it, the thumb no further than the
@@ -71,6 +73,8 @@ public:
     static constexpr int32_t kFont = 6;
 
 private:
+    /// Keeps at most `kMaxLines` of the text, each cut to `kMaxLineLength` characters.
+    void KeepLines(const std::vector<std::string>& text);
     void PlaceTextArea();
     int32_t LineCount() const { return static_cast<int32_t>(lines.size()); }
     int32_t LastFirstLine() const { return LineCount() > 0 ? LineCount() - 1 : 0; }
@@ -78,7 +82,8 @@ private:
 };
 
 /// The handler's opener: a tip (kind 0) or notice window at (x, y) with the lines, attached at the top; a
-/// tip's number becomes `LastTip`, and kind 1 only sets `CurrentVer`.
+/// tip's number becomes `LastTip`, and kind 1 only sets `CurrentVer`. When a window of the same kind is
+/// open it takes the lines instead and is raised.
 void OpenTipsGump(int32_t x, int32_t y, uint8_t kind, uint32_t number, const std::vector<std::string>& lines);
 
 /// The tip buttons: request the next (flag 1) or previous (flag 0) tip after `LastTip`, then close.

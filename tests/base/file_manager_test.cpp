@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -389,6 +390,28 @@ TEST(PathResolver, ExactNameWinsAndRelativePathsStayRelative) {
     EXPECT_EQ(PathResolver::Resolve(".\\a.TxT"), "./A.TXT");
     EXPECT_EQ(PathResolver::Resolve("a.TxT"), "A.TXT");
     fs::current_path(saved);
+}
+
+TEST(PathResolver, AFolderIsListedOnceUntilItChanges) {
+    TempDir dir;
+    dir.WriteFile("Data/Map.MUL", "");
+    const fs::path data = dir.Path() / "Data";
+    // A folder that has not changed for an hour, as an install folder has not.
+    fs::last_write_time(data, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    const std::string base = data.string() + "/";
+    const uint64_t before = PathResolver::FolderListingsMade();
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_EQ(PathResolver::Resolve(base + "missing.mul"), base + "missing.mul");
+        ASSERT_EQ(PathResolver::Resolve(base + "map.mul"), base + "Map.MUL");
+    }
+    EXPECT_EQ(PathResolver::FolderListingsMade() - before, 1u) << "one listing answers every later name";
+
+    // A new entry changes the folder: it is listed again and the newcomer is found; a removed one is gone.
+    dir.WriteFile("Data/Extra.Bin", "");
+    EXPECT_EQ(PathResolver::Resolve(base + "EXTRA.bin"), base + "Extra.Bin");
+    EXPECT_EQ(PathResolver::FolderListingsMade() - before, 2u);
+    fs::remove(data / "Map.MUL");
+    EXPECT_EQ(PathResolver::Resolve(base + "map.mul"), base + "map.mul");
 }
 
 }  // namespace

@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 #include <array>
+#include <chrono>
 
 #include "assets/legacy/difference_lists.h"
+#include "base/files/file_manager.h"
+#include "base/files/path_resolver.h"
 #include "frontend/race_change_gump.h"
 #include "general_info_status_harness.h"
 #include "game_windows/game_window_options.h"
@@ -31,6 +34,7 @@
 #include "net/login_flow.h"
 #include "render/render_boundary.h"
 #include "support/status_packet_bytes.h"
+#include "support/test_support.h"
 #include "world/character_records.h"
 #include "world/design_cache.h"
 #include "world/mobile.h"
@@ -168,6 +172,55 @@ TEST_F(GeneralInfoStatus, MapPatchCountsAreBoundedByTheFacetsAndThePacket) {
     EXPECT_EQ(GetMapDiffCount(5), 25);
     ClearStaticsDiffCounts();
     ClearMapDiffCounts();
+}
+
+TEST_F(GeneralInfoStatus, RepeatedMapPatchesReadTheListsOnlyWhenACountChanges) {
+    // A data folder that holds facet 0's map list and none of the other eleven, unchanged for an hour.
+    TestSupport::TempDir data;
+    // The list file, rewritten in place (the folder's entries stay as they are).
+    auto writeList = [&data](std::initializer_list<uint32_t> blocks) {
+        std::ofstream file(data.Path() / "mapdifl0.mul", std::ios::binary | std::ios::trunc);
+        for (uint32_t block : blocks) {
+            for (int shift = 0; shift < 32; shift += 8) file.put(static_cast<char>(block >> shift));
+        }
+    };
+    writeList({70, 71, 72});
+    std::filesystem::last_write_time(data.Path(),
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    const std::filesystem::path savedDir = std::filesystem::current_path();
+    std::filesystem::current_path(data.Path());
+    FileManager::shutdown();
+    ClearStaticsDiffCounts();
+    ClearMapDiffCounts();
+    auto patches = [](uint32_t mapCount) {
+        Bytes body = U32s({1});
+        Put32(body, 0);
+        Put32(body, mapCount);
+        const Bytes packet = GeneralInfoPacket(0x18, body);
+        for (int i = 0; i < 100; ++i) Dispatch(packet);
+    };
+
+    uint64_t before = PathResolver::FolderListingsMade();
+    patches(2);
+    EXPECT_EQ(PathResolver::FolderListingsMade() - before, 1u) << "the missing lists cost one listing";
+    EXPECT_EQ(FindMapDiff(71, 0), 1);
+    EXPECT_EQ(FindMapDiff(72, 0), -1) << "past the count";
+    // Unchanged counts read nothing: a list file changed since is not seen until a count changes.
+    writeList({80, 81, 82});
+    before = PathResolver::FolderListingsMade();
+    patches(2);
+    EXPECT_EQ(FindMapDiff(71, 0), 1) << "the lists were read again for unchanged counts";
+    EXPECT_EQ(PathResolver::FolderListingsMade() - before, 0u);
+    patches(3);
+    EXPECT_EQ(FindMapDiff(82, 0), 2) << "a changed count reads the lists again";
+    EXPECT_EQ(FindMapDiff(71, 0), -1);
+    EXPECT_EQ(PathResolver::FolderListingsMade() - before, 0u) << "the folder's listing still holds";
+
+    ClearStaticsDiffCounts();
+    ClearMapDiffCounts();
+    ReloadMapDiffs();
+    std::filesystem::current_path(savedDir);
+    FileManager::shutdown();
 }
 
 TEST_F(GeneralInfoStatus, MailNoticeIsSentAsAMessengerMail) {

@@ -2,6 +2,7 @@
 // the dispatch table, and the bytes of the requests the windows send.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -10,10 +11,13 @@
 #include "assets/legacy/localisation.h"
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
+#include "frame/client_config.h"
+#include "frame/config_keys.h"
 #include "frontend/frontend_boundary.h"
 #include "gumps/gump_options.h"
 #include "gumps/gump_manager.h"
 #include "gumps/pending_gumps.h"
+#include "server_windows/server_window_options.h"
 #include "server_windows/tips_gump.h"
 #include "net/handlers/notice_handlers.h"
 #include "net/help_request.h"
@@ -375,6 +379,43 @@ TEST_F(NoticePackets, TipsOpenAWindowAndNoticesOnlyRememberTheirNumber) {
     delete notice;
     const std::vector<std::pair<std::string, std::string>> keys = {{"LastTip", "12"}, {"CurrentVer", "77"}};
     EXPECT_EQ(g_keys, keys);
+    GetFrontEndBoundary().writeConfigKey.Reset();
+}
+
+TEST_F(NoticePackets, ATipOrVersionThatDidNotChangeLeavesTheConfigurationFileAlone) {
+    LastTip = -1;
+    CurrentVer = -1;
+    GetFrontEndBoundary().writeConfigKey.StandIn(
+        [](const char* key, const char* value) { return WriteConfigKey(LookupConfigKey(key), value, false); });
+    const fs::path config = dir_.Path() / kConfigFileName;
+    const fs::file_time_type untouched = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    struct Case {
+        const char* what;
+        Bytes packet;
+        bool written;
+    };
+    const Case cases[] = {
+        {"a first tip", TipPacket(0, 12, "A tip"), true},
+        {"the same tip again", TipPacket(0, 12, "A tip"), false},
+        {"the same number with another text", TipPacket(0, 12, "Other words"), false},
+        {"the next tip", TipPacket(0, 13, "Next"), true},
+        {"a first version", TipPacket(1, 77, ""), true},
+        {"the same version again", TipPacket(1, 77, ""), false},
+        {"a notice", TipPacket(2, 77, "News"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (fs::exists(config)) fs::last_write_time(config, untouched);
+        Dispatch(c.packet);
+        ASSERT_TRUE(fs::exists(config));
+        EXPECT_EQ(fs::last_write_time(config) != untouched, c.written);
+    }
+    const std::string text = TestSupport::ReadFile(config);
+    EXPECT_NE(text.find("LastTip=13"), std::string::npos) << text;
+    EXPECT_NE(text.find("CurrentVer=77"), std::string::npos) << text;
+    while (TopGumpList != nullptr) delete TopGumpList;
+    LastTip = -1;
+    CurrentVer = -1;
     GetFrontEndBoundary().writeConfigKey.Reset();
 }
 

@@ -239,6 +239,37 @@ TEST_P(Framer, HeldPacketsThatFillTheBufferEndThePause) {
     EXPECT_FALSE(link.framer.IsPaused());
 }
 
+TEST_P(Framer, ABurstIsDeliveredAPassAtATimeInOrderWithoutNewBytes) {
+    // Numbered keep-alives, two passes' worth and a half, then half of a world item. Each call delivers at
+    // most one pass's share; the next goes on where it stopped though nothing new was received, and the
+    // item completes once its second half comes.
+    const size_t share = PacketFramer::kPacketsPerPass;
+    const size_t count = share * 2 + share / 2;
+    ASSERT_LT(count, 256u);
+    std::vector<Bytes> expected;
+    Bytes wire;
+    for (size_t i = 0; i < count; ++i) {
+        expected.push_back({0x73, static_cast<uint8_t>(i)});
+        const Bytes one = Wire({expected.back()});
+        wire.insert(wire.end(), one.begin(), one.end());
+    }
+    const Bytes item = Wire({kWorldItem});
+    const size_t half = item.size() / 2;
+    wire.insert(wire.end(), item.begin(), item.begin() + static_cast<std::ptrdiff_t>(half));
+
+    EXPECT_EQ(Feed(wire), FrameResult::Yielded);
+    EXPECT_EQ(seen.size(), share);
+    EXPECT_TRUE(link.framer.HasUndelivered());
+    EXPECT_EQ(link.framer.ProcessReceived(link), FrameResult::Yielded);
+    EXPECT_EQ(seen.size(), 2 * share);
+    EXPECT_EQ(link.framer.ProcessReceived(link), FrameResult::Ok);
+    EXPECT_FALSE(link.framer.HasUndelivered());
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(Feed(item, half), FrameResult::Ok);
+    expected.push_back(kWorldItem);
+    EXPECT_EQ(seen, expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(Links, Framer, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Compressed" : "Plain"; });
 

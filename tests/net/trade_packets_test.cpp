@@ -238,11 +238,13 @@ TEST_F(TradePackets, ASecondTradeWithOnePartnerAndThePartnersReleaseLeaveNothing
     ASSERT_NE(second, first);
     EXPECT_EQ(Mobile(kPartner)->tradeWindow, second);
 
-    // The older window goes: the link still names the newer one.
+    // The older window goes: the link still names the newer one. The same trade opened again is raised.
     Dispatch(SecureTradePacket(1, kMine, 0, 0));
     EXPECT_EQ(Mobile(kPartner)->tradeWindow, second);
+    CGump::Attach(new CGump(0, 0, 0, nullptr, 0, 10, 10), nullptr);
     Dispatch(SecureTradePacket(0, kPartner, kMine + 2, kTheirs + 2, std::string("Orla")));
-    ASSERT_EQ(TradeWindows().size(), 2u);
+    ASSERT_EQ(TradeWindows().size(), 1u);
+    EXPECT_EQ(TopGumpList, second) << "raised above the window opened after it";
 
     // The partner goes: every trade with it closes; the world keeps no link to a closed window.
     Mobile(kPartner)->Release();

@@ -1,7 +1,9 @@
 // The per-facet lists of map and statics blocks that the server has patched, and the counts that bound them.
 #include "assets/legacy/difference_lists.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <map>
 
 #include "base/files/data_paths.h"
@@ -18,6 +20,10 @@ int32_t g_staticsDiffCounts[kFacetCount] = {};
 int32_t g_mapDiffCounts[kFacetCount] = {};
 DiffList g_staticsDiffLists[kFacetCount];
 DiffList g_mapDiffLists[kFacetCount];
+// The counts the lists were last read with: a list is read again only when its facet's count differs.
+// All 0 at start, which empty lists match.
+int32_t g_staticsListCounts[kFacetCount] = {};
+int32_t g_mapListCounts[kFacetCount] = {};
 
 /// The last `FindMapDiff` answer.
 struct MapDiffMemo {
@@ -27,8 +33,10 @@ struct MapDiffMemo {
 };
 MapDiffMemo g_mapDiffMemo;
 
-void LoadDiffLists(const char* nameFormat, const int32_t (&counts)[kFacetCount], DiffList (&lists)[kFacetCount]) {
+void LoadDiffLists(const char* nameFormat, const int32_t (&counts)[kFacetCount], DiffList (&lists)[kFacetCount],
+                   int32_t (&listCounts)[kFacetCount]) {
     for (int facet = 0; facet < kFacetCount; ++facet) {
+        listCounts[facet] = counts[facet];
         char name[32];
         std::snprintf(name, sizeof name, nameFormat, facet);
         DiffList& list = lists[facet];
@@ -53,6 +61,10 @@ int32_t Lookup(const DiffList& list, uint32_t block) {
 
 bool IsFacet(int facet) { return facet >= 0 && facet < kFacetCount; }
 
+bool SameCounts(const int32_t (&a)[kFacetCount], const int32_t (&b)[kFacetCount]) {
+    return std::equal(std::begin(a), std::end(a), std::begin(b));
+}
+
 }  // namespace
 
 void SetStaticsDiffCount(int facet, int32_t count) {
@@ -64,22 +76,27 @@ void SetMapDiffCount(int facet, int32_t count) {
 int32_t GetStaticsDiffCount(int facet) { return IsFacet(facet) ? g_staticsDiffCounts[facet] : 0; }
 int32_t GetMapDiffCount(int facet) { return IsFacet(facet) ? g_mapDiffCounts[facet] : 0; }
 
+// A cleared count also forgets what the lists were read with, so the next reload reads them afresh.
 void ClearStaticsDiffCounts() {
     for (int32_t& count : g_staticsDiffCounts) count = 0;
+    for (int32_t& count : g_staticsListCounts) count = -1;
 }
 void ClearMapDiffCounts() {
     for (int32_t& count : g_mapDiffCounts) count = 0;
+    for (int32_t& count : g_mapListCounts) count = -1;
 }
 
 void ReloadMapDiffs() {
-    LoadStaticsDiffList();
-    LoadMapDiffList();
+    if (!SameCounts(g_staticsDiffCounts, g_staticsListCounts)) LoadStaticsDiffList();
+    if (!SameCounts(g_mapDiffCounts, g_mapListCounts)) LoadMapDiffList();
 }
 
-void LoadStaticsDiffList() { LoadDiffLists("stadifl%d.mul", g_staticsDiffCounts, g_staticsDiffLists); }
+void LoadStaticsDiffList() {
+    LoadDiffLists("stadifl%d.mul", g_staticsDiffCounts, g_staticsDiffLists, g_staticsListCounts);
+}
 
 void LoadMapDiffList() {
-    LoadDiffLists("mapdifl%d.mul", g_mapDiffCounts, g_mapDiffLists);
+    LoadDiffLists("mapdifl%d.mul", g_mapDiffCounts, g_mapDiffLists, g_mapListCounts);
     // The memo answered for the old lists.
     g_mapDiffMemo = MapDiffMemo{};
 }

@@ -13,11 +13,12 @@ void SetStaticsDiffCount(int facet, int32_t count);
 void SetMapDiffCount(int facet, int32_t count);
 int32_t GetStaticsDiffCount(int facet);
 int32_t GetMapDiffCount(int facet);
-/// Set all six counts to 0.
+/// Set all six counts to 0; the next `ReloadMapDiffs` reads the lists again.
 void ClearStaticsDiffCounts();
 void ClearMapDiffCounts();
 
-/// `LoadStaticsDiffList` then `LoadMapDiffList`; run whenever the server sets the counts.
+/// `LoadStaticsDiffList` then `LoadMapDiffList`, each only when a count differs from the ones its lists
+/// were read with; run whenever the server sets the counts.
 void ReloadMapDiffs();
 /// Rebuild the six lists from the files; a missing file leaves its list empty, a block named twice keeps
 /// the later patch number.

@@ -1,6 +1,7 @@
 // The one path layer: turns the client's file names ("\" separators, any letter case) into paths of this system.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -13,8 +14,12 @@ namespace PathResolver {
 /// answer does not depend on folder order). The first component that matches nothing stays as given, and
 /// so does everything after it: a file about to be created keeps its name, a missing folder stays missing.
 /// "." and ".." pass unchanged. A relative path is looked up from the process's current directory and
-/// stays relative. The result has the same length as the input.
+/// stays relative. The result has the same length as the input. A folder is listed the first time a name
+/// in it must be matched without case, and again only after it changed, so a missing name costs a look-up.
 std::string Resolve(std::string_view clientPath);
+
+/// How many folder listings `Resolve` has made in this run (for tests and diagnostics).
+uint64_t FolderListingsMade();
 
 /// Opens a client path through `Resolve` with the C runtime's open modes ("rb", "wb", "rt", ...).
 std::FILE* OpenFile(std::string_view clientPath, const char* mode);

@@ -22,6 +22,7 @@
 #include "render/text/bitmap_text.h"
 #include "render/text/unicode_speech.h"
 #include "server_windows/pending_notice_windows.h"
+#include "server_windows/server_window_options.h"
 #include "server_windows/tips_gump.h"
 #include "server_windows/system_message.h"
 #include "world/item.h"
@@ -260,11 +261,14 @@ void HandleTipOrNoticePacket(PacketView packet) {
     const uint16_t length = in.U16();
     const std::string text(in.FixedText(length));
     if (!in.Ok()) return;
-    // Every type goes to the opener, which keeps the numbers; type 1 opens no window.
+    // Every type goes to the opener, which keeps the numbers; type 1 opens no window. The configuration
+    // file is written only for a number that changed: a server that repeats a tip costs no disk writes.
+    const int32_t lastTip = LastTip;
+    const int32_t currentVer = CurrentVer;
     OpenTipsGump(kTipsWindowX, kTipsWindowY, kind, number, kind != 1 ? SplitTipLines(text) : std::vector<std::string>());
     const std::string value = std::to_string(number);
-    if (kind == 0) GetFrontEndBoundary().writeConfigKey("LastTip", value.c_str());
-    if (kind == 1) GetFrontEndBoundary().writeConfigKey("CurrentVer", value.c_str());
+    if (kind == 0 && LastTip != lastTip) GetFrontEndBoundary().writeConfigKey("LastTip", value.c_str());
+    if (kind == 1 && CurrentVer != currentVer) GetFrontEndBoundary().writeConfigKey("CurrentVer", value.c_str());
 }
 
 void HandleObjectHelpTextPacket(PacketView packet) {

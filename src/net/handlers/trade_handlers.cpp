@@ -18,8 +18,23 @@ constexpr uint32_t kNameBytes = 30;
 
 enum : uint8_t { kOpen = 0, kClose = 1, kAcceptStates = 2, kPartnerOffer = 3, kBalances = 4 };
 
+/// The open window of the trade with these two containers, or null.
+CTradeGump* FindSameTrade(uint32_t myContainer, uint32_t theirContainer) {
+    CTradeGump* window = FindTradeGumpForContainer(myContainer);
+    if (window == nullptr || window->MyContainerSerial() != myContainer ||
+        window->TheirContainerSerial() != theirContainer) {
+        return nullptr;
+    }
+    return window;
+}
+
 void OpenTrade(uint32_t partnerSerial, uint32_t myContainer, uint32_t theirContainer, bool named,
                const std::string& name) {
+    // A repeated opening of a trade that is on screen raises its window rather than stacking another.
+    if (CTradeGump* open = FindSameTrade(myContainer, theirContainer)) {
+        open->BringToFront(false);
+        return;
+    }
     CItem* partner = FindObjBySerial(partnerSerial);
     if (partner == nullptr || !partner->IsMobile()) return;
     // An ignored player's trade is cancelled before anything shows.

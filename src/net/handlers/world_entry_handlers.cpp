@@ -156,6 +156,7 @@ void EnterWorldAt(const LoginConfirm& confirm, const CConnectionRecord* record) 
     // 7. A cleared back buffer; the client is in the world; the roof height over the player is found.
     ClearBackBuffer();
     GetLoginFlow().inWorld = true;
+    GetLoginFlow().worldEntryFinished = false;
     UpdateRoofHeight();
     // 8.-12. The first requests of the game.
     SendFirstRequests(confirm.serial);
@@ -190,6 +191,9 @@ void HandleLoginConfirmPacket(PacketView packet) {
 }
 
 void HandleWorldEntryCompletePacket(PacketView) {
+    // The world is settled once per world session; a server that says it again changes nothing.
+    if (GetLoginFlow().worldEntryFinished) return;
+    GetLoginFlow().worldEntryFinished = true;
     // The connecting box, and the main menu (with its login window) or else the shard window.
     DestroyCurrentWaitingBox();
     if (CurrentMainMenu != nullptr) {

@@ -10,5 +10,6 @@ inline constexpr uint16_t kLoginConfirmHue = 55;
 
 void HandleLoginConfirmPacket(PacketView packet);  // 0x1B
 /// 0x55: the login flow's last two windows (its box, and the main menu or the shard window) go; then the
-/// rest of world entry (`FinishWorldEntry`).
+/// rest of world entry (`FinishWorldEntry`). Only the first 0x55 after a login confirmation does this; a
+/// repeat is ignored.
 void HandleWorldEntryCompletePacket(PacketView packet);
