@@ -12,6 +12,7 @@
 #include "gumps/gump_manager.h"
 #include "net/packet_reader.h"
 #include "platform/clock.h"
+#include "render/back_buffer.h"
 #include "render/frame_drawing.h"
 #include "render/hues/hues.h"
 #include "render/text/unicode_font.h"
@@ -149,7 +150,8 @@ void CItemPropGump::BuildLabel() {
     // 4. The image.
     int32_t h2 = 0;
     const int32_t w2 = Measure(secondLine_, &h2);
-    width = std::max(w1, w2) + kImageExtraWidth;
+    // A line the screen cannot show does not make the image wider than the screen.
+    width = std::min(std::max(w1, w2) + kImageExtraWidth, GetScreenWidth());
     height = kImageExtraHeight + h2;
     stride = GumpStride(width);
     surfaces.resize(1);
@@ -202,8 +204,13 @@ void HandleObjectDescription(PacketReader& in) {
         if (code == kCodeCrafter) {
             const uint16_t n = std::min<uint32_t>(in.U16(), in.Remaining());
             std::string name;
-            for (uint16_t i = 0; i < n; ++i) name.push_back(static_cast<char>(in.U8()));
-            if (label != nullptr) label->SetCrafterName(reinterpret_cast<const uint8_t*>(name.data()), n);
+            // The whole name is read, so the next code follows it; only what a label can show is kept.
+            const uint16_t kept = std::min<uint16_t>(n, CItemPropGump::kMaxCrafterName);
+            for (uint16_t i = 0; i < n; ++i) {
+                const char byte = static_cast<char>(in.U8());
+                if (i < kept) name.push_back(byte);
+            }
+            if (label != nullptr) label->SetCrafterName(reinterpret_cast<const uint8_t*>(name.data()), kept);
         } else {
             const uint16_t value = in.U16();
             if (label != nullptr) label->AddProperty(static_cast<uint32_t>(code), value);

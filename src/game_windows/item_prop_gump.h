@@ -30,7 +30,8 @@ public:
     void AddProperty(uint32_t number, uint16_t value);
     /// A copy of the crafter's name (8-bit text); n below 1 leaves none.
     void SetCrafterName(const uint8_t* bytes, int32_t n);
-    /// Lays out, journals and draws both lines, and stands the label over its anchor.
+    /// Lays out, journals and draws both lines, and stands the label over its anchor. The image is never
+    /// wider than the screen: a longer line is drawn centred and cut at both sides.
     void BuildLabel();
 
     /// The two lines as built.
@@ -46,6 +47,8 @@ public:
     bool hasCrafterName = false;
 
     static constexpr int32_t kMaxProperties = 10;
+    /// The longest crafter name the notice's reader keeps: the text one overhead label holds.
+    static constexpr int32_t kMaxCrafterName = kTextCapacity - 1;
     static constexpr uint16_t kLabelHue = 1153;
     static constexpr uint16_t kNoValue = 0xFFFF;
     static constexpr uint32_t kCraftedByText = 1037009;

@@ -27,6 +27,14 @@ PointArrowBase* FindActive(uint32_t id) {
     return nullptr;
 }
 
+/// A reused arrow takes the id, the target and the art index of the new one.
+void Retarget(PointArrowBase& arrow, int32_t x, int32_t y, int32_t active, uint32_t id) {
+    arrow.id = id;
+    arrow.targetX = x;
+    arrow.targetY = y;
+    arrow.artIndex = active;
+}
+
 void DestroyAll(std::vector<BasicGumpHandle<PointArrowBase>>& list) {
     while (!list.empty()) {
         PointArrowBase* arrow = list.back().Get();
@@ -53,17 +61,19 @@ void ClearObjectLabels() { g_labels.clear(); }
 
 CGump* ShowPointGump(int32_t x, int32_t y, int32_t active, uint32_t id) {
     // 1. The active arrow of the id, or the last hidden one (given the id, the target and the art index), or
-    // a new one at the head of the list; it joins the active list.
+    // a new one at the head of the list; it joins the active list. With kMaxPointGumps arrows active, the
+    // one that became active first is taken over instead, so a flood of new ids grows no list.
     PointArrowBase* arrow = FindActive(id);
     if (arrow == nullptr) {
         Prune(g_freeArrows);
-        if (!g_freeArrows.empty()) {
+        if (g_activeArrows.size() >= kMaxPointGumps) {
+            arrow = g_activeArrows.front().Get();
+            g_activeArrows.erase(g_activeArrows.begin());
+            Retarget(*arrow, x, y, active, id);
+        } else if (!g_freeArrows.empty()) {
             arrow = g_freeArrows.back().Get();
             g_freeArrows.pop_back();
-            arrow->id = id;
-            arrow->targetX = x;
-            arrow->targetY = y;
-            arrow->artIndex = active;
+            Retarget(*arrow, x, y, active, id);
         } else {
             arrow = GetGumpBoundary().createPointGump(x, y, active, id);
             if (arrow == nullptr) return nullptr;

@@ -29,10 +29,14 @@ const ObjectLabel* FindObjectLabel(uint32_t serial);
 /// Empties the cache (logout, shut-down).
 void ClearObjectLabels();
 
+/// The most pointer arrows that exist at once. A server points at one place or a few; the pool holds no
+/// more than this many arrows, active and hidden together.
+inline constexpr size_t kMaxPointGumps = 16;
 /// `ShowPointGump`: the server's pointer arrow of an id. The active arrow of the id, else the last hidden
 /// one, else a new one on top (the frame's `createPointGump`); a non-zero active byte (also the art index of
 /// a taken arrow) points it at the tile (x, y) and shows it, 0 hides it into the pool. The arrow, made or
-/// reused; null when none can be made.
+/// reused; null when none can be made. At most kMaxPointGumps arrows are active: a new id past them takes
+/// over the arrow shown longest ago.
 CGump* ShowPointGump(int32_t x, int32_t y, int32_t active, uint32_t id);
 /// `FindPointGump`: the active arrow of an id, or null.
 CGump* FindPointGump(uint32_t id);

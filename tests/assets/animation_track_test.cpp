@@ -12,6 +12,7 @@
 #include "assets/definitions/animation_definition.h"
 #include "assets/definitions/body_animation.h"
 #include "assets/definitions/effect_factory.h"
+#include "base/log.h"
 #include "support/asset_writers.h"
 #include "support/definition_reports.h"
 #include "support/definition_writer.h"
@@ -164,6 +165,44 @@ TEST(AnimationTrackSet, FilledFromASequenceInTheWorldModelsOrder) {
     EXPECT_EQ(set.GetAllFrameData(5, 4, false), (std::vector<uint32_t>{0, 0, 0}));
     EXPECT_TRUE(set.SetActionPair(0, 5, 0.5F));
     EXPECT_FALSE(set.SetActionPair(0, 42, 0.5F));
+}
+
+TEST(AnimationTrackSet, ASequenceWithMoreFramesThanAnyBodyPlaysIsRefusedBeforeItsTracksAreBuilt) {
+    // A playable action and redirects to it: each redirect's tracks take the frames of the action it plays.
+    const auto record = [](uint32_t frames, uint32_t redirects, uint32_t extraFrames) {
+        SequenceRecord r;
+        r.id = 40;
+        r.actions = {Action(0, frames, 16)};
+        for (uint32_t i = 1; i <= redirects; ++i) r.actions.push_back(Action(i, 0, 0, 0));
+        if (extraFrames != 0) r.actions.push_back(Action(redirects + 1, extraFrames, 16));
+        return r;
+    };
+    const struct {
+        const char* name;
+        SequenceRecord record;
+        bool refused;
+    } cases[] = {
+        {"at the bound: 8192 frames played twice", record(8192, 1, 0), false},
+        {"one frame past it", record(8192, 1, 1), true},
+        {"the longest action and ninety redirects to it", record(kMaxActionFrameCount, 90, 0), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnimationSequenceLoader loader;
+        const SharedPtr<CAssetData> asset = loader.CreateFromBlob(40, 0, BlobFromBytes(AnimationSequenceBytes(c.record)));
+        if (c.refused) {
+            EXPECT_FALSE(asset);
+            EXPECT_NE(std::string(LogInternal::LastLine()).find("animation sequence #40 has"), std::string::npos);
+            continue;
+        }
+        const auto sequence = std::dynamic_pointer_cast<CAnimationDefinition>(asset);
+        ASSERT_NE(sequence, nullptr);
+        CAnimationTrackSet set(40);
+        FillTrackSet(set, *sequence);
+        size_t slots = 0;
+        for (const auto& [key, track] : set.GetTracks()) slots += track->GetFrameCount();
+        EXPECT_EQ(slots, 5 * kMaxSequenceFrames) << "five stored directions of every frame";
+    }
 }
 
 TEST(AnimationTrackSet, ASecondTrackOfAnActionAndDirectionIsRefused) {

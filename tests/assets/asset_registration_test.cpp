@@ -172,6 +172,10 @@ TEST(StringDictionary, StringsAreReadByTheirOwnLengths) {
         {"a count larger than the file", StringDictionaryBytes({"a", "bc"}, 0xFFFFFFFF), {"a", "bc"}, true},
         {"a string cut short", StringDictionaryBytes({"a", "bcdef"}).substr(0, 20), {"a"}, true},
         {"a header cut short", std::string(10, '\0'), {}, true},
+        // A string is a zero-terminated text: the first zero byte ends it, the rest of its length is skipped.
+        {"a zero byte inside", StringDictionaryBytes({std::string("ab\0cd", 5), "e"}), {"ab", "e"}, false},
+        {"a zero byte last", StringDictionaryBytes({std::string("abc\0", 4)}), {"abc"}, false},
+        {"65,535 zero bytes", StringDictionaryBytes({std::string(65535, '\0'), "f"}), {"", "f"}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -182,6 +186,8 @@ TEST(StringDictionary, StringsAreReadByTheirOwnLengths) {
         ReadStringDictionary(*blob, strings, &errorText);
         EXPECT_EQ(strings, c.strings);
         EXPECT_EQ(errorText.IsEmpty(), c.failed);
+        // A string holds its text, not the record it was read from.
+        for (const std::string& text : strings) EXPECT_LT(text.capacity(), text.size() + 32);
     }
 }
 

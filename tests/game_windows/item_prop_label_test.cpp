@@ -14,6 +14,7 @@
 #include "net/feature_flags.h"
 #include "net/handlers/general_info_handlers.h"
 #include "overhead_fixture.h"
+#include "render/back_buffer.h"
 #include "render/text/unicode_font.h"
 #include "render/text/unicode_text.h"
 #include "world/item.h"
@@ -152,6 +153,36 @@ TEST_F(ItemPropLabel, ASecondDescriptionReplacesTheFirstLabel) {
     Receive(Description(kDagger, codes));
     EXPECT_EQ(first.Get(), nullptr);
     EXPECT_NE(LabelOf(*dagger_), nullptr);
+}
+
+TEST_F(ItemPropLabel, ALongCrafterNameIsCutToOneLabelsTextAndTheImageToTheScreenWidth) {
+    const struct {
+        const char* name;
+        size_t length;
+    } cases[] = {
+        {"at the cut", CItemPropGump::kMaxCrafterName},
+        {"one past it", CItemPropGump::kMaxCrafterName + 1},
+        {"as long as a packet allows", 65000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> codes;
+        Code(codes, -3);
+        U16(codes, static_cast<uint16_t>(c.length));
+        codes.insert(codes.end(), c.length, 'W');
+        Code(codes, static_cast<int32_t>(kCharges));
+        U16(codes, 3);
+        Code(codes, -1);
+        Receive(Description(kDagger, codes));
+        CItemPropGump* label = LabelOf(*dagger_);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->crafterName, std::string(CItemPropGump::kMaxCrafterName, 'W'));
+        EXPECT_EQ(label->propertyCount, 1) << "the code after the name is still read";
+        // The line is far wider than the screen: the image takes the screen's width and one line's height.
+        EXPECT_EQ(label->width, GetScreenWidth());
+        EXPECT_LT(label->height, 36 + 40);
+        EXPECT_EQ(Pixels(label).size(), static_cast<size_t>(label->width) * static_cast<size_t>(label->height));
+    }
 }
 
 TEST_F(ItemPropLabel, AnUnknownSerialOrAPacketCutShortShowsNothingOrEndsTheList) {

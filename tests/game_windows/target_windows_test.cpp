@@ -170,6 +170,37 @@ TEST_F(TargetWindows, ArrowsAreReusedByIdAndHiddenOnesWaitInThePool) {
     GetGumpBoundary().createPointGump.StandIn(nullptr);
 }
 
+TEST_F(TargetWindows, AFloodOfNewArrowIdsTakesOverTheOldestArrowInsteadOfGrowingTheList) {
+    GetGumpBoundary().createPointGump.StandIn(NewPointGump);
+    const auto arrowsInList = [] {
+        size_t count = 0;
+        for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) count += gump->IsPointGump() ? 1 : 0;
+        return count;
+    };
+    // At the bound every id has its own arrow.
+    std::vector<CGump*> arrows;
+    for (uint32_t id = 1; id <= kMaxPointGumps; ++id) arrows.push_back(ShowPointGump(10, 20, 1, id));
+    EXPECT_EQ(ActivePointGumpCount(), kMaxPointGumps);
+    EXPECT_EQ(arrowsInList(), kMaxPointGumps);
+    // One past it, the arrow of id 1 (the first shown) points for the new id.
+    EXPECT_EQ(ShowPointGump(30, 40, 2, 1000), arrows[0]);
+    EXPECT_EQ(FindPointGump(1), nullptr);
+    EXPECT_EQ(FindPointGump(2), arrows[1]);
+    EXPECT_EQ(static_cast<PointGump*>(arrows[0])->targetX, 30);
+    EXPECT_EQ(ActivePointGumpCount(), kMaxPointGumps);
+    EXPECT_EQ(arrowsInList(), kMaxPointGumps);
+    // A flood with hidden arrows in the pool keeps the count, active and hidden together.
+    ShowPointGump(0, 0, 0, 2);
+    ShowPointGump(0, 0, 0, 3);
+    for (uint32_t id = 5000; id < 6000; ++id) ShowPointGump(10, 20, 1, id);
+    EXPECT_EQ(ActivePointGumpCount() + FreePointGumpCount(), kMaxPointGumps);
+    EXPECT_EQ(arrowsInList(), kMaxPointGumps);
+    EXPECT_NE(FindPointGump(5999), nullptr);
+    EXPECT_EQ(FindPointGump(5000), nullptr);
+    ClearPointGumps();
+    GetGumpBoundary().createPointGump.StandIn(nullptr);
+}
+
 TEST_F(TargetWindows, TheArrowStandsBesideItsTileAndInsideTheGameArea) {
     // The world view at (10, 20), 640 by 480; the view corner puts tile (1000, 1000) at (200, 150) of the
     // game area. Without a player the arrow's own tile is the player's: sector 3 (down and right), offsets

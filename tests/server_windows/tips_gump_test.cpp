@@ -160,6 +160,28 @@ TEST_F(Tips, TwelveLinesFitAndTheFirstLineStaysInRange) {
     for (const std::string& line : big->lines) EXPECT_LE(line.size(), 79u);
 }
 
+TEST_F(Tips, TheTextIsSplitNoFurtherThanTheLinesTheWindowKeeps) {
+    std::string words;
+    while (words.size() < 60000) words += "word ";
+    const struct {
+        const char* name;
+        std::string text;
+        size_t lines;
+        std::string last;
+    } cases[] = {
+        {"100 lines", NumberedLines(100), 100, "line 99"},
+        {"101 lines", NumberedLines(101), 100, "line 99"},
+        {"65,000 line ends", std::string(65000, '\r'), 100, ""},
+        {"one line of 60,000 characters, four words to a line", words, 100, "word word word word"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> lines = SplitTipLines(c.text);
+        ASSERT_EQ(lines.size(), c.lines);
+        EXPECT_EQ(lines.back(), c.last);
+    }
+}
+
 TEST_F(Tips, TheTrackPagesTenLinesAndTheThumbStopsAtThePress) {
     CTipsGump* tip = Receive(0, 1, NumberedLines(30));
     ASSERT_NE(tip, nullptr);

@@ -7,6 +7,7 @@
 #include "assets/definitions/definition_reader_internal.h"
 #include "assets/definitions/effect_factory.h"
 #include "assets/manager/asset_manager.h"
+#include "base/log.h"
 
 using DefinitionReading::CapCount;
 
@@ -191,6 +192,12 @@ float CAnimationDefinition::GetFrameRate(uint32_t action) const {
 uint32_t CAnimationDefinition::GetActionFrameCount(uint32_t action) const {
     const AnimationAction* found = FindAction(ResolveAction(action));
     return found != nullptr ? found->frameCount : 0;
+}
+
+uint64_t CAnimationDefinition::GetTotalFrameCount() const {
+    uint64_t total = 0;
+    for (const auto& entry : actions_) total += GetActionFrameCount(entry.first);
+    return total;
 }
 
 bool CAnimationDefinition::ActionHasNoFrameEvents(uint32_t action) const {
@@ -449,6 +456,15 @@ SharedPtr<CAssetData> AnimationSequenceLoader::CreateFromBlob(uint32_t, uint32_t
         ReadAnimationSequence(*blob, cursor, &errorText, factories != nullptr ? *factories : kNoFactories);
     // A sequence has no message of its own for a failed read.
     if (errorText.IsEmpty()) ReportDefinitionError(&errorText, "%s", "");
+    // Its tracks would take a frame slot for every frame: a sequence with more frames than any body plays is
+    // refused before a track set is built from it.
+    const uint64_t frames = sequence->GetTotalFrameCount();
+    if (frames > kMaxSequenceFrames) {
+        LogError("animation sequence #%u has %llu frames per direction, more than %llu: not used",
+                 sequence->GetSequenceId(), static_cast<unsigned long long>(frames),
+                 static_cast<unsigned long long>(kMaxSequenceFrames));
+        return {};
+    }
     return sequence;
 }
 

@@ -28,6 +28,11 @@ inline constexpr float kMissingActionFrameRate = 16.0F;
 /// number their frames within the 16 bits that frame sets use. A larger count is refused when the action
 /// is added, so that no file can size a track's frame array beyond that.
 inline constexpr uint32_t kMaxActionFrameCount = 0xFFFF / 5;
+/// The most frames per direction a whole sequence may have, redirects counted with the frames they play:
+/// the tracks built from it then hold at most five times as many frame slots. Frame sets address 256
+/// actions of a body; this allows each of them 64 frames, far more than any body plays. The loader refuses
+/// a sequence past it.
+inline constexpr uint64_t kMaxSequenceFrames = 16384;
 
 /// One action of a sequence. A playable action (redirect -1) owns a block of 5 x frame count indices of the
 /// sequence's frame index space from its first frame: frame count indices for each stored direction 3, 4,
@@ -72,6 +77,9 @@ public:
     float GetFrameRate(uint32_t action) const;
     /// Frame count of the resolved action; 0 when nothing resolves.
     uint32_t GetActionFrameCount(uint32_t action) const;
+    /// The frames per direction of every action summed, each redirect with the frames of the action it
+    /// plays: the frame slots a track set built from the sequence holds per stored direction.
+    uint64_t GetTotalFrameCount() const;
     /// True when the action (not resolved) is missing or has no frame events.
     bool ActionHasNoFrameEvents(uint32_t action) const;
     /// The event collection of a frame of the action (not resolved); empty when there is none.
@@ -169,7 +177,8 @@ SharedPtr<CAnimationDefinition> ReadAnimationSequence(const Blob& blob, uint32_t
 /// The loader of resource type 12 (packed mappings).
 class AnimationSequenceLoader : public AssetLoader {
 public:
-    /// Empty without a blob; otherwise the sequence read from the blob, complete or not.
+    /// Empty without a blob, or (with an error line) when the sequence has more than kMaxSequenceFrames
+    /// frames; otherwise the sequence read from the blob, complete or not.
     SharedPtr<CAssetData> CreateFromBlob(uint32_t assetId, uint32_t resourceKey, const SharedPtr<Blob>& blob) override;
     int GetKind() const override { return 1; }
 };

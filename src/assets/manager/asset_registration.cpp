@@ -92,11 +92,13 @@ void ReadStringDictionary(const Blob& blob, std::vector<std::string>& strings, E
     const uint32_t count = r.U32();
     r.U16();  // the declared maximum length: each string is read by its own length instead
     strings.reserve(strings.size() + DefinitionReading::CapCount(r, count, kStringRecordBytes));
+    std::string buffer;
     for (uint32_t i = 0; r.Ok() && i < count; ++i) {
         const uint16_t length = r.U16();
         if (!r.Ok()) break;
-        std::string text(length, '\0');
-        if (r.Bytes(text.data(), length)) strings.push_back(std::move(text));
+        buffer.assign(length, '\0');
+        // Each string is the zero-terminated text in the record: a zero byte inside ends it.
+        if (r.Bytes(buffer.data(), length)) strings.emplace_back(buffer.c_str());
     }
 }
 

@@ -43,8 +43,8 @@ inline constexpr const char* kLoaderConfigPath = "AssetLoaderConfig.xml";
 inline constexpr uint32_t kStringDictionaryHeaderBytes = 14;
 
 /// Appends the strings of a dictionary file to `strings`, in file order. Each string is read by its own
-/// length (the declared maximum is not relied on); the reading stops at the first record that does not
-/// fit, which is reported into the error text.
+/// length (the declared maximum is not relied on) and ends at its first zero byte; the reading stops at the
+/// first record that does not fit, which is reported into the error text.
 void ReadStringDictionary(const Blob& blob, std::vector<std::string>& strings, ErrorText* errorText);
 
 /// The format rules of the packed-format table. Raw: the type's entry becomes 1 for types 16, 18 and 25,

@@ -231,13 +231,15 @@ void HandleTextEntryRequestPacket(PacketView packet) {
 }
 
 std::vector<std::string> SplitTipLines(const std::string& text) {
+    // The window keeps the first lines only: the wrapping stops with the last of them, however long the text.
+    const size_t limit = static_cast<size_t>(CTipsGump::kMaxLines);
     std::vector<std::string> lines;
     size_t start = 0;
     while (start <= text.size()) {
         const size_t end = text.find('\r', start);
         std::string rest = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
         // Wrapped at the last blank that keeps the line inside the width.
-        for (;;) {
+        while (lines.size() < limit) {
             const int last = FindTextWrapPoint(kTipFont, rest.c_str(), kTipWrapWidth);
             if (last < 0) break;
             // At least one character per line, so that a glyph wider than the line cannot stall the wrap.
@@ -247,6 +249,7 @@ std::vector<std::string> SplitTipLines(const std::string& text) {
             if (next < rest.size() && rest[next] == ' ') ++next;
             rest.erase(0, next);
         }
+        if (lines.size() == limit) break;
         lines.push_back(rest);
         if (end == std::string::npos) break;
         start = end + 1;

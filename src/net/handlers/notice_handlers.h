@@ -47,7 +47,7 @@ void HandleObjectHelpTextPacket(PacketView packet);
 void HandleOpenWebPagePacket(PacketView packet);
 
 /// The display lines of a tip: CR starts a line; a line wider than 214 pixels in font 6 is wrapped at its
-/// last blank before that width.
+/// last blank before that width. At most the 100 lines the window keeps.
 std::vector<std::string> SplitTipLines(const std::string& text);
 /// True for a URL the browser may be given: not empty, not starting with "-", no control characters.
 bool IsAcceptableWebPageText(const std::string& url);
