@@ -25,6 +25,7 @@
 #include "frontend/login_road.h"
 #include "frontend/login_windows.h"
 #include "frontend/pending_frontend.h"
+#include "game_windows/paperdoll_gump.h"
 #include "gumps/dumb_gump.h"
 #include "gumps/gump_manager.h"
 #include "net/character_list.h"
@@ -264,6 +265,13 @@ protected:
         FeatureFlagsInternal::ResetForTests();
     }
 
+    /// The player says a line (Unicode speech, regular mode).
+    static void Say(const std::u16string& line) {
+        PacketBuffer<128> speech;
+        BuildUnicodeSpeechPacket(speech, line.c_str(), static_cast<int32_t>(line.size()), 0);
+        ASSERT_GT(SendPacket(speech), 0);
+    }
+
     /// The account login up to the shard list, as the login window starts it.
     void LogIn(const char* password) {
         g_loginSettings.acctId = kAccount;
@@ -427,7 +435,8 @@ TEST_P(LocalTestShardRoad, SampleAccountReachesTheSceneAndLogsInAgainAfterItsLin
     EXPECT_EQ(pack->CountContents(), 4) << "a pile of stones, two heaps of coins and a pouch";
     EXPECT_EQ(static_cast<const CContainer*>(bag)->CountContents(), 3);
 
-    // The sample gump opened after world entry; a reply to it brings a gump that lists what it held.
+    // The word "gump" opens the sample gump; a reply to it brings a gump that lists what it held.
+    Say(u"gump");
     ASSERT_TRUE(PumpUntil([] { return g_gumps.size() == 1; })) << shard_->Stderr();
     const ShardGump sample = g_gumps[0];
     // It opens right of the player and below the greeting over it - the player stands at the game area's
@@ -547,8 +556,9 @@ TEST_F(LocalTestShard, RefusesAStepOffTheLandSplitsAPileAndCompletesATrade) {
                                                      kStartY & 0xFF, west, 0}))
         << "refused where the player stands, at the edge";
 
-    // Two of the five stones in the backpack (which opens by itself): the other three stay where the pile
-    // lay, as an item of their own.
+    // Two of the five stones in the backpack (opened by its use): the other three stay where the pile lay, as
+    // an item of their own.
+    SendDoubleClickRequest(kItem | 0x104);
     ASSERT_TRUE(PumpUntil([] { return FindObjBySerial(kItem | 0x110) != nullptr; })) << shard_->Stderr();
     const auto* pack = static_cast<const CContainer*>(g_player->equipment[21]);
     PickUpObject(FindObjBySerial(kItem | 0x110), 2);
@@ -629,7 +639,9 @@ TEST_F(LocalTestShard, EchoesSpeechAndSaysThePromptsAnswerBack) {
     const PacketHandler savedSpeech =
         SetPacketHandler(0xAE, [](PacketView packet) { said.emplace_back(packet.data, packet.data + packet.size); });
     EnterWorld("Mira", 1);
-    // After the greeting the walker asks for a name: a prompt waits.
+    // The word "prompt" makes the walker ask for a name: a prompt waits.
+    ASSERT_TRUE(PumpUntil([] { return g_entryCompletes.load() == 1; })) << shard_->Stderr();
+    Say(u"prompt");
     const bool asked = PumpUntil([] { return g_pendingPrompt.pending != 0; });
     ASSERT_TRUE(asked) << shard_->Stderr();
     EXPECT_EQ(g_pendingPrompt.serial, 0x200u);
@@ -661,6 +673,75 @@ TEST_F(LocalTestShard, EchoesSpeechAndSaysThePromptsAnswerBack) {
     EXPECT_EQ(words(said[0]), u"Well met, Mira!");
     g_pendingPrompt = PendingPrompt();
     SetPacketHandler(0xAE, savedSpeech);
+}
+
+// The first minute in the world is quiet: world entry brings the scene but none of the windows, lines and
+// running parts that wait for a spoken word; each word then brings its part at once. The paperdoll's quest
+// and guild buttons are answered with a window each, while the design acknowledgement, the other encoded
+// command, still reaches the house.
+TEST_F(LocalTestShard, TheScenesPartsWaitForTheirWordsAndThePaperdollsButtonsAreAnswered) {
+    SetLocalIPv4AddressOverride(Platform::kLoopbackAddress);
+    LogIn(kPassword);
+    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("OpenShardSelectionWindow") == 1; })) << shard_->Stderr();
+    SendShardChoice(1);
+    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("ShowCharacterSelectionWindow") == 1; })) << shard_->Stderr();
+
+    // What each word brings, by the packet id (0xBF: the party invitation, sub-command 6 action 7).
+    const struct {
+        const char16_t* word;
+        uint8_t id;
+    } parts[] = {{u"prompt", 0x9A}, {u"party", 0xBF},  {u"buffs", 0xDF},   {u"skills", 0x3A}, {u"fight", 0x0B},
+                 {u"weather", 0x65}, {u"arrow", 0xBA}, {u"guard", 0x1C},   {u"strength", 0x11}};
+    static std::vector<uint8_t> seen;
+    seen.clear();
+    const auto record = [](PacketView packet) {
+        const bool invitation = packet.Id() == 0xBF && packet.size > 5 && packet.data[4] == 6 && packet.data[5] == 7;
+        if (packet.Id() != 0xBF || invitation) seen.push_back(packet.Id());
+    };
+    std::vector<std::pair<uint8_t, PacketHandler>> saved;
+    for (const auto& part : parts) saved.emplace_back(part.id, SetPacketHandler(part.id, record));
+    saved.emplace_back(0x24, SetPacketHandler(0x24, record));
+    saved.emplace_back(0x77, SetPacketHandler(0x77, record));
+    const auto restore = [&] {
+        for (auto it = saved.rbegin(); it != saved.rend(); ++it) SetPacketHandler(it->first, it->second);
+    };
+
+    EnterWorld("Mira", 1);
+    // The walking figure's first step comes after everything world entry sends.
+    const bool stepped = PumpUntil([] { return std::find(seen.begin(), seen.end(), 0x77) != seen.end(); });
+    if (!stepped) restore();
+    ASSERT_TRUE(stepped) << shard_->Stderr();
+    for (uint8_t id : {0x9A, 0xBF, 0xDF, 0x3A, 0x0B, 0x65, 0xBA, 0x1C, 0x24})
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), id), 0) << "packet " << int{id} << " before its word";
+    EXPECT_TRUE(g_gumps.empty()) << "no gump before its word";
+
+    for (const auto& part : parts) {
+        seen.clear();
+        Say(part.word);
+        const uint8_t id = part.id;
+        EXPECT_TRUE(PumpUntil([id] { return std::find(seen.begin(), seen.end(), id) != seen.end(); }))
+            << TestSupport::UnitsAscii(part.word) << "\n" << shard_->Stderr();
+    }
+    restore();
+    Say(u"gump");
+    ASSERT_TRUE(PumpUntil([] { return g_gumps.size() == 1; })) << shard_->Stderr();
+
+    // The paperdoll's quest and guild buttons, as the client sends them; the house's acknowledgement; a
+    // command no topic answers is only logged.
+    SendQuestButton();
+    SendGuildButton();
+    ASSERT_TRUE(PumpUntil([] { return g_gumps.size() == 3; })) << shard_->Stderr();
+    EXPECT_EQ(g_gumps[1].lines, (std::vector<std::string>{"Quest log", "No quests yet."}));
+    EXPECT_EQ(g_gumps[2].lines, (std::vector<std::string>{"Guild", "You belong to no guild."}));
+    for (uint16_t command : {15, 99}) {
+        PacketBuffer<16> encoded;
+        BuildEncodedCommandPacketRaw(encoded, g_player->serial, command, nullptr, 0);
+        ASSERT_GT(SendPacket(encoded), 0);
+    }
+    EXPECT_TRUE(PumpUntil([&] {
+        return shard_->Stderr().find("an encoded command 99 without a rule") != std::string::npos;
+    })) << shard_->Stderr();
+    EXPECT_NE(shard_->Stderr().find("design acknowledged"), std::string::npos);
 }
 
 /// The shard without the agreement marked: the agreement comes first, and its accept records it.
