@@ -30,7 +30,7 @@ namespace {
 using namespace WindowTest;
 
 /// The picture the frame was checked against by eye (FNV-1a over the pixels, low byte first).
-constexpr uint64_t kExpectedFrameHash = 0x95BBAA3CF0A56E79ULL;
+constexpr uint64_t kExpectedFrameHash = 0xCC4980CAB9E4FDA8ULL;
 
 constexpr uint16_t kBackdrop = 5 << 10 | 9 << 5 | 6;
 

@@ -272,6 +272,17 @@ protected:
         ASSERT_GT(SendPacket(speech), 0);
     }
 
+    /// The sample account's login on our own address, the first shard's choice, up to the character list.
+    void ReachCharacterList() {
+        SetLocalIPv4AddressOverride(Platform::kLoopbackAddress);
+        LogIn(kPassword);
+        ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("OpenShardSelectionWindow") == 1; }))
+            << shard_->Stderr();
+        SendShardChoice(1);
+        ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("ShowCharacterSelectionWindow") == 1; }))
+            << shard_->Stderr();
+    }
+
     /// The account login up to the shard list, as the login window starts it.
     void LogIn(const char* password) {
         g_loginSettings.acctId = kAccount;
@@ -522,11 +533,7 @@ INSTANTIATE_TEST_SUITE_P(Relays, LocalTestShardRoad,
 // The world's rules as a server plays them: a step off the sample land is refused; taking part of a pile
 // leaves the rest where it lay; a trade both sides accept moves the items and closes.
 TEST_F(LocalTestShard, RefusesAStepOffTheLandSplitsAPileAndCompletesATrade) {
-    SetLocalIPv4AddressOverride(Platform::kLoopbackAddress);
-    LogIn(kPassword);
-    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("OpenShardSelectionWindow") == 1; })) << shard_->Stderr();
-    SendShardChoice(1);
-    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("ShowCharacterSelectionWindow") == 1; })) << shard_->Stderr();
+    ASSERT_NO_FATAL_FAILURE(ReachCharacterList());
     EnterWorld("Mira", 1);
     ASSERT_TRUE(PumpUntil([] { return g_entryCompletes.load() == 1; })) << shard_->Stderr();
     ASSERT_TRUE(PumpUntil([] { return FindObjBySerial(kItem | 0x800) != nullptr; })) << shard_->Stderr();
@@ -628,11 +635,7 @@ TEST_F(LocalTestShard, RefusesAWrongPasswordAndAGameLoginWithoutItsRelay) {
 }
 
 TEST_F(LocalTestShard, EchoesSpeechAndSaysThePromptsAnswerBack) {
-    SetLocalIPv4AddressOverride(Platform::kLoopbackAddress);
-    LogIn(kPassword);
-    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("OpenShardSelectionWindow") == 1; })) << shard_->Stderr();
-    SendShardChoice(1);
-    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("ShowCharacterSelectionWindow") == 1; })) << shard_->Stderr();
+    ASSERT_NO_FATAL_FAILURE(ReachCharacterList());
     static std::vector<std::vector<uint8_t>> said;
     said.clear();
     g_pendingPrompt = PendingPrompt();
@@ -680,13 +683,10 @@ TEST_F(LocalTestShard, EchoesSpeechAndSaysThePromptsAnswerBack) {
 // and guild buttons are answered with a window each, while the design acknowledgement, the other encoded
 // command, still reaches the house.
 TEST_F(LocalTestShard, TheScenesPartsWaitForTheirWordsAndThePaperdollsButtonsAreAnswered) {
-    SetLocalIPv4AddressOverride(Platform::kLoopbackAddress);
-    LogIn(kPassword);
-    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("OpenShardSelectionWindow") == 1; })) << shard_->Stderr();
-    SendShardChoice(1);
-    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("ShowCharacterSelectionWindow") == 1; })) << shard_->Stderr();
+    ASSERT_NO_FATAL_FAILURE(ReachCharacterList());
 
-    // What each word brings, by the packet id (0xBF: the party invitation, sub-command 6 action 7).
+    // What each word brings, by the packet id (0xBF: the party invitation, sub-command 6 action 7; 0x3A: a
+    // skill's gain, type 0xDF, not the list the client asks for at world entry).
     const struct {
         const char16_t* word;
         uint8_t id;
@@ -695,8 +695,9 @@ TEST_F(LocalTestShard, TheScenesPartsWaitForTheirWordsAndThePaperdollsButtonsAre
     static std::vector<uint8_t> seen;
     seen.clear();
     const auto record = [](PacketView packet) {
-        const bool invitation = packet.Id() == 0xBF && packet.size > 5 && packet.data[4] == 6 && packet.data[5] == 7;
-        if (packet.Id() != 0xBF || invitation) seen.push_back(packet.Id());
+        const bool invitation = packet.size > 5 && packet.data[4] == 6 && packet.data[5] == 7;
+        const bool gain = packet.size > 3 && packet.data[3] == 0xDF;
+        if ((packet.Id() != 0xBF || invitation) && (packet.Id() != 0x3A || gain)) seen.push_back(packet.Id());
     };
     std::vector<std::pair<uint8_t, PacketHandler>> saved;
     for (const auto& part : parts) saved.emplace_back(part.id, SetPacketHandler(part.id, record));
@@ -778,11 +779,7 @@ TEST_F(LocalTestShardWithoutAgreement, ShowsTheAgreementThenTheShardListOnceAcce
 // start cities lie on two facets; an empty name and a taken slot are refused; a free slot takes the new
 // character, which enters the world under its name and is listed at the next login.
 TEST_F(LocalTestShard, CreatesACharacterInAFreeSlotAndRefusesATakenSlotOrAnEmptyName) {
-    SetLocalIPv4AddressOverride(Platform::kLoopbackAddress);
-    LogIn(kPassword);
-    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("OpenShardSelectionWindow") == 1; })) << shard_->Stderr();
-    SendShardChoice(1);
-    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("ShowCharacterSelectionWindow") == 1; })) << shard_->Stderr();
+    ASSERT_NO_FATAL_FAILURE(ReachCharacterList());
     EXPECT_EQ(GetFeatureMask(), 0x10u | 0x40u | 0x80u | 0x10000u);
     EXPECT_EQ(GetCharacterListFlags() & 0x1A8u, 0x08u | 0x20u | 0x80u | 0x100u);
     std::vector<uint32_t> facets;
@@ -902,11 +899,7 @@ protected:
 };
 
 TEST_F(LocalTestShardWithOldItemLabels, OffersNoPropertyListsAndDescribesALookedAtThingInTheOldStyle) {
-    SetLocalIPv4AddressOverride(Platform::kLoopbackAddress);
-    LogIn(kPassword);
-    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("OpenShardSelectionWindow") == 1; })) << shard_->Stderr();
-    SendShardChoice(1);
-    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("ShowCharacterSelectionWindow") == 1; })) << shard_->Stderr();
+    ASSERT_NO_FATAL_FAILURE(ReachCharacterList());
     EXPECT_FALSE(IsFeature5Enabled()) << "the character list's flag 0x20 stays clear";
     EXPECT_TRUE(IsCharacterListFlagSet(3)) << "context menus stay";
     EnterWorld("Mira", 1);
