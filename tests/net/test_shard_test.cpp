@@ -836,13 +836,7 @@ TEST_F(LocalTestShard, CreatesACharacterInAFreeSlotAndRefusesATakenSlotOrAnEmpty
 // The mirror beside the player asks for a race change of the player's sex and race; the shard reads the
 // chosen styles and colours, and the bare sub-command of a cancel.
 TEST_F(LocalTestShard, TheMirrorAsksForARaceChangeAndTheShardReadsTheChoiceAndTheCancel) {
-    SetLocalIPv4AddressOverride(Platform::kLoopbackAddress);
-    LogIn(kPassword);
-    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("OpenShardSelectionWindow") == 1; }))
-        << shard_->Stderr();
-    SendShardChoice(1);
-    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("ShowCharacterSelectionWindow") == 1; }))
-        << shard_->Stderr();
+    ASSERT_NO_FATAL_FAILURE(ReachCharacterList());
     static std::vector<std::vector<uint8_t>> asked;
     asked.clear();
     const PacketHandler savedGeneral = SetPacketHandler(0xBF, [](PacketView packet) {
