@@ -4,14 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "game_windows_fixture.h"
 #include "gumps/desktop_layout.h"
 #include "gumps/gump_manager.h"
 #include "net/handlers/status_handlers.h"
+#include "front_end_data.h"
+#include "paperdoll_button_data.h"
 #include "paperdoll_data.h"
 #include "world/mobile.h"
+#include "world/player.h"
 
 namespace {
 
@@ -102,6 +106,41 @@ protected:
     Screen screen_;
     CMobile* orla_ = nullptr;
 };
+
+// The player's paperdoll shows its button column with each button's word where the button stands: the
+// peace button outside war mode, the war button in it.
+TEST_F(PaperdollWindow, ThePlayersButtonsShowTheirWords) {
+    struct Row {
+        int y;
+        const char* peace;
+        const char* war;
+    };
+    const Row rows[] = {{44, "Help", "Help"},     {71, "Options", "Options"}, {98, "Log Out", "Log Out"},
+                        {124, "Quest", "Quest"},  {151, "Skills", "Skills"},  {179, "Guild", "Guild"},
+                        {205, "Peace", "War"},    {233, "Status", "Status"}};
+    auto* me = new CPlayer(0x101, 400, 0);
+    for (bool war : {false, true}) {
+        SCOPED_TRACE(war ? "war mode" : "peace");
+        auto* doll = new CPaperdollGump(0, 0, me, "Rowan", war);
+        CGump::Attach(doll, nullptr);
+        const std::vector<uint16_t> frame = Frame();
+        for (const Row& row : rows) {
+            const std::string word = war ? row.war : row.peace;
+            const int left = SampleData::LabelLeft(word, SampleData::kPaperdollButtonWidth);
+            const int top = (SampleData::kPaperdollButtonHeight - 7) / 2;
+            int wrong = 0;
+            for (int y = 0; y < SampleData::kPaperdollButtonHeight; ++y)
+                for (int x = 0; x < SampleData::kPaperdollButtonWidth; ++x) {
+                    const uint16_t pixel = frame[static_cast<size_t>(doll->y + row.y + y) * kW + doll->x + 185 + x];
+                    const bool letter = SampleData::PatternTextPixel(word, left, top, 1, x, y);
+                    wrong += (pixel == SampleData::kPaperdollButtonLetters) != letter ? 1 : 0;
+                }
+            EXPECT_EQ(wrong, 0) << word;
+        }
+        delete doll;
+    }
+    me->Release();
+}
 
 TEST_F(PaperdollWindow, OpensAndIsRaisedWithinTheScreen) {
     // Without a saved place: at the screen's right edge by the width of art 11, and drawn there.

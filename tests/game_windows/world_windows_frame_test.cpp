@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "game_windows/stack_gump.h"
+#include "game_windows/status_gump.h"
 #include "game_windows_fixture.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_options.h"
@@ -17,6 +20,9 @@
 #include "render/text/surface.h"
 #include "support/world_list_check.h"
 #include "world/item.h"
+#include "world/mobile.h"
+#include "status_party_data.h"
+#include "front_end_data.h"
 #include "world_window_data.h"
 
 namespace {
@@ -24,7 +30,7 @@ namespace {
 using namespace WindowTest;
 
 /// The picture the frame was checked against by eye (FNV-1a over the pixels, low byte first).
-constexpr uint64_t kExpectedFrameHash = 0x95BBAA3CF0A56E79ULL;
+constexpr uint64_t kExpectedFrameHash = 0xCC4980CAB9E4FDA8ULL;
 
 constexpr uint16_t kBackdrop = 5 << 10 | 9 << 5 | 6;
 
@@ -91,6 +97,19 @@ TEST_F(WorldWindowsFrame, ASplitterAndATooltipDrawTheKnownFrame) {
     EXPECT_EQ(splitter->slider->x, 28 + 95 * 25 / 100);
     EXPECT_EQ(at(200 + splitter->slider->x + 1 + 6, 150 + 16 + 6), SampleData::kSplitterThumbFills[0]);
     EXPECT_EQ(at(200 + 102 + 4, 150 + 37 + 4), SampleData::kSplitterOkFills[0]);
+    // Its words: the caption in the rim's colour, "OK" in white on the button.
+    const auto shows = [&](const std::string& word, int left, int top, uint16_t colour) {
+        int wrong = 0;
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < static_cast<int>(word.size()) * 6; ++x)
+                if (SampleData::PatternTextPixel(word, 0, 0, 1, x, y)) wrong += at(left + x, top + y) != colour ? 1 : 0;
+        return wrong == 0;
+    };
+    EXPECT_TRUE(shows(SampleData::kSplitterCaption, 200 + SampleData::kSplitterCaptionLeft,
+                      150 + SampleData::kSplitterCaptionTop, SampleData::kSplitterRim));
+    EXPECT_TRUE(shows(SampleData::kSplitterOkWord,
+                      200 + 102 + SampleData::LabelLeft(SampleData::kSplitterOkWord, SampleData::kSplitterOkWidth),
+                      150 + 37 + (SampleData::kSplitterOkHeight - 7) / 2, SampleData::kLabelColour));
     // The typed "25" and its caret: pixels of neither the fill nor the track between x 29 and 60 from y 42.
     int textPixels = 0;
     for (int y = 42; y < 58; ++y)
@@ -124,6 +143,65 @@ TEST_F(WorldWindowsFrame, ASplitterAndATooltipDrawTheKnownFrame) {
 
     const uint64_t hash = HashFrame(frame);
     EXPECT_EQ(hash, kExpectedFrameHash) << "frame hash 0x" << std::hex << hash;
+}
+
+// The status sheet of a mobile with wide values: its heading and every caption stand whole beside the fields,
+// no value drawn over a letter of them, and the values show.
+TEST_F(WorldWindowsFrame, TheStatusSheetsCaptionsStandClearOfItsValues) {
+    auto* orla = new CMobile(0x302, 400, 0);
+    auto* sheet = new CStatusGump(orla, false);
+    MobileStatusRecord& r = sheet->record;
+    std::snprintf(r.name, sizeof r.name, "%s", "Orla the Trader of Veloria");
+    r.strength = r.dexterity = r.intelligence = 125;
+    r.hits = r.maxHits = r.stamina = r.maxStamina = r.mana = r.maxMana = 150;
+    r.gold = 1234567;
+    r.weight = 450;
+    r.maxWeight = 500;
+    r.armour = 70;
+    r.fireResistance = -5;
+    r.coldResistance = r.poisonResistance = r.energyResistance = 70;
+    r.statCap = 225;
+    r.luck = 1200;
+    r.damageMinimum = 11;
+    r.damageMaximum = 13;
+    r.followers = 2;
+    r.maxFollowers = 5;
+    r.extended1 = 70;
+    for (int16_t& value : r.extended2to5) value = 70;
+    for (int16_t& value : r.extended7698) value = 100;
+    for (int16_t& value : r.extended10to14) value = 100;
+    r.extended15 = 100;
+    sheet->x = 0;
+    sheet->y = 0;
+    sheet->UpdateFields();
+    CGump::Attach(sheet, nullptr);
+    DrawGumpLayer(GumpRect{0, 0, kW, kH}, true);
+    std::vector<uint16_t> frame;
+    ASSERT_TRUE(screen_.ReadBack(frame));
+    const auto at = [&](int x, int y) { return frame[static_cast<size_t>(y) * kW + x]; };
+
+    // A word's box and a pixel round it: its letters in the caption colour, the rest bare parchment.
+    const uint16_t parchment = at(SampleData::kStatusSheetWidth - 10, 10);
+    const auto whole = [&](const char* word, int left, int top, int scale) {
+        int wrong = 0;
+        for (int y = -1; y <= 7 * scale; ++y)
+            for (int x = -1; x <= static_cast<int>(std::string(word).size()) * 6 * scale - scale; ++x) {
+                const bool letter = SampleData::PatternTextPixel(word, 0, 0, scale, x, y);
+                wrong += at(left + x, top + y) != (letter ? SampleData::kStatusCaptionColour : parchment) ? 1 : 0;
+            }
+        return wrong;
+    };
+    EXPECT_EQ(whole(SampleData::kStatusSheetHeading, SampleData::kStatusHeadingLeft, SampleData::kStatusHeadingTop, 2),
+              0);
+    for (const SampleData::StatusSheetCaption& caption : SampleData::kStatusSheetCaptions)
+        EXPECT_EQ(whole(caption.word, SampleData::StatusCaptionLeft(caption), caption.top, 1), 0) << caption.word;
+    // The strength's value beside its caption: text pixels on the parchment.
+    int valuePixels = 0;
+    for (int y = 80; y < 90; ++y)
+        for (int x = 75; x < 100; ++x) valuePixels += at(x, y) != parchment ? 1 : 0;
+    EXPECT_GT(valuePixels, 10);
+    delete sheet;
+    orla->Release();
 }
 
 }  // namespace

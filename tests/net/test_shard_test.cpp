@@ -25,6 +25,7 @@
 #include "frontend/login_road.h"
 #include "frontend/login_windows.h"
 #include "frontend/pending_frontend.h"
+#include "game_windows/paperdoll_gump.h"
 #include "gumps/dumb_gump.h"
 #include "gumps/gump_manager.h"
 #include "net/character_list.h"
@@ -264,6 +265,24 @@ protected:
         FeatureFlagsInternal::ResetForTests();
     }
 
+    /// The player says a line (Unicode speech, regular mode).
+    static void Say(const std::u16string& line) {
+        PacketBuffer<128> speech;
+        BuildUnicodeSpeechPacket(speech, line.c_str(), static_cast<int32_t>(line.size()), 0);
+        ASSERT_GT(SendPacket(speech), 0);
+    }
+
+    /// The sample account's login on our own address, the first shard's choice, up to the character list.
+    void ReachCharacterList() {
+        SetLocalIPv4AddressOverride(Platform::kLoopbackAddress);
+        LogIn(kPassword);
+        ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("OpenShardSelectionWindow") == 1; }))
+            << shard_->Stderr();
+        SendShardChoice(1);
+        ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("ShowCharacterSelectionWindow") == 1; }))
+            << shard_->Stderr();
+    }
+
     /// The account login up to the shard list, as the login window starts it.
     void LogIn(const char* password) {
         g_loginSettings.acctId = kAccount;
@@ -427,7 +446,8 @@ TEST_P(LocalTestShardRoad, SampleAccountReachesTheSceneAndLogsInAgainAfterItsLin
     EXPECT_EQ(pack->CountContents(), 4) << "a pile of stones, two heaps of coins and a pouch";
     EXPECT_EQ(static_cast<const CContainer*>(bag)->CountContents(), 3);
 
-    // The sample gump opened after world entry; a reply to it brings a gump that lists what it held.
+    // The word "gump" opens the sample gump; a reply to it brings a gump that lists what it held.
+    Say(u"gump");
     ASSERT_TRUE(PumpUntil([] { return g_gumps.size() == 1; })) << shard_->Stderr();
     const ShardGump sample = g_gumps[0];
     // It opens right of the player and below the greeting over it - the player stands at the game area's
@@ -513,11 +533,7 @@ INSTANTIATE_TEST_SUITE_P(Relays, LocalTestShardRoad,
 // The world's rules as a server plays them: a step off the sample land is refused; taking part of a pile
 // leaves the rest where it lay; a trade both sides accept moves the items and closes.
 TEST_F(LocalTestShard, RefusesAStepOffTheLandSplitsAPileAndCompletesATrade) {
-    SetLocalIPv4AddressOverride(Platform::kLoopbackAddress);
-    LogIn(kPassword);
-    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("OpenShardSelectionWindow") == 1; })) << shard_->Stderr();
-    SendShardChoice(1);
-    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("ShowCharacterSelectionWindow") == 1; })) << shard_->Stderr();
+    ASSERT_NO_FATAL_FAILURE(ReachCharacterList());
     EnterWorld("Mira", 1);
     ASSERT_TRUE(PumpUntil([] { return g_entryCompletes.load() == 1; })) << shard_->Stderr();
     ASSERT_TRUE(PumpUntil([] { return FindObjBySerial(kItem | 0x800) != nullptr; })) << shard_->Stderr();
@@ -547,8 +563,9 @@ TEST_F(LocalTestShard, RefusesAStepOffTheLandSplitsAPileAndCompletesATrade) {
                                                      kStartY & 0xFF, west, 0}))
         << "refused where the player stands, at the edge";
 
-    // Two of the five stones in the backpack (which opens by itself): the other three stay where the pile
-    // lay, as an item of their own.
+    // Two of the five stones in the backpack (opened by its use): the other three stay where the pile lay, as
+    // an item of their own.
+    SendDoubleClickRequest(kItem | 0x104);
     ASSERT_TRUE(PumpUntil([] { return FindObjBySerial(kItem | 0x110) != nullptr; })) << shard_->Stderr();
     const auto* pack = static_cast<const CContainer*>(g_player->equipment[21]);
     PickUpObject(FindObjBySerial(kItem | 0x110), 2);
@@ -618,18 +635,16 @@ TEST_F(LocalTestShard, RefusesAWrongPasswordAndAGameLoginWithoutItsRelay) {
 }
 
 TEST_F(LocalTestShard, EchoesSpeechAndSaysThePromptsAnswerBack) {
-    SetLocalIPv4AddressOverride(Platform::kLoopbackAddress);
-    LogIn(kPassword);
-    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("OpenShardSelectionWindow") == 1; })) << shard_->Stderr();
-    SendShardChoice(1);
-    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("ShowCharacterSelectionWindow") == 1; })) << shard_->Stderr();
+    ASSERT_NO_FATAL_FAILURE(ReachCharacterList());
     static std::vector<std::vector<uint8_t>> said;
     said.clear();
     g_pendingPrompt = PendingPrompt();
     const PacketHandler savedSpeech =
         SetPacketHandler(0xAE, [](PacketView packet) { said.emplace_back(packet.data, packet.data + packet.size); });
     EnterWorld("Mira", 1);
-    // After the greeting the walker asks for a name: a prompt waits.
+    // The word "prompt" makes the walker ask for a name: a prompt waits.
+    ASSERT_TRUE(PumpUntil([] { return g_entryCompletes.load() == 1; })) << shard_->Stderr();
+    Say(u"prompt");
     const bool asked = PumpUntil([] { return g_pendingPrompt.pending != 0; });
     ASSERT_TRUE(asked) << shard_->Stderr();
     EXPECT_EQ(g_pendingPrompt.serial, 0x200u);
@@ -661,6 +676,73 @@ TEST_F(LocalTestShard, EchoesSpeechAndSaysThePromptsAnswerBack) {
     EXPECT_EQ(words(said[0]), u"Well met, Mira!");
     g_pendingPrompt = PendingPrompt();
     SetPacketHandler(0xAE, savedSpeech);
+}
+
+// The first minute in the world is quiet: world entry brings the scene but none of the windows, lines and
+// running parts that wait for a spoken word; each word then brings its part at once. The paperdoll's quest
+// and guild buttons are answered with a window each, while the design acknowledgement, the other encoded
+// command, still reaches the house.
+TEST_F(LocalTestShard, TheScenesPartsWaitForTheirWordsAndThePaperdollsButtonsAreAnswered) {
+    ASSERT_NO_FATAL_FAILURE(ReachCharacterList());
+
+    // What each word brings, by the packet id (0xBF: the party invitation, sub-command 6 action 7; 0x3A: a
+    // skill's gain, type 0xDF, not the list the client asks for at world entry).
+    const struct {
+        const char16_t* word;
+        uint8_t id;
+    } parts[] = {{u"prompt", 0x9A}, {u"party", 0xBF},  {u"buffs", 0xDF},   {u"skills", 0x3A}, {u"fight", 0x0B},
+                 {u"weather", 0x65}, {u"arrow", 0xBA}, {u"guard", 0x1C},   {u"strength", 0x11}};
+    static std::vector<uint8_t> seen;
+    seen.clear();
+    const auto record = [](PacketView packet) {
+        const bool invitation = packet.size > 5 && packet.data[4] == 6 && packet.data[5] == 7;
+        const bool gain = packet.size > 3 && packet.data[3] == 0xDF;
+        if ((packet.Id() != 0xBF || invitation) && (packet.Id() != 0x3A || gain)) seen.push_back(packet.Id());
+    };
+    std::vector<std::pair<uint8_t, PacketHandler>> saved;
+    for (const auto& part : parts) saved.emplace_back(part.id, SetPacketHandler(part.id, record));
+    saved.emplace_back(0x24, SetPacketHandler(0x24, record));
+    saved.emplace_back(0x77, SetPacketHandler(0x77, record));
+    const auto restore = [&] {
+        for (auto it = saved.rbegin(); it != saved.rend(); ++it) SetPacketHandler(it->first, it->second);
+    };
+
+    EnterWorld("Mira", 1);
+    // The walking figure's first step comes after everything world entry sends.
+    const bool stepped = PumpUntil([] { return std::find(seen.begin(), seen.end(), 0x77) != seen.end(); });
+    if (!stepped) restore();
+    ASSERT_TRUE(stepped) << shard_->Stderr();
+    for (uint8_t id : {0x9A, 0xBF, 0xDF, 0x3A, 0x0B, 0x65, 0xBA, 0x1C, 0x24})
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), id), 0) << "packet " << int{id} << " before its word";
+    EXPECT_TRUE(g_gumps.empty()) << "no gump before its word";
+
+    for (const auto& part : parts) {
+        seen.clear();
+        Say(part.word);
+        const uint8_t id = part.id;
+        EXPECT_TRUE(PumpUntil([id] { return std::find(seen.begin(), seen.end(), id) != seen.end(); }))
+            << TestSupport::UnitsAscii(part.word) << "\n" << shard_->Stderr();
+    }
+    restore();
+    Say(u"gump");
+    ASSERT_TRUE(PumpUntil([] { return g_gumps.size() == 1; })) << shard_->Stderr();
+
+    // The paperdoll's quest and guild buttons, as the client sends them; the house's acknowledgement; a
+    // command no topic answers is only logged.
+    SendQuestButton();
+    SendGuildButton();
+    ASSERT_TRUE(PumpUntil([] { return g_gumps.size() == 3; })) << shard_->Stderr();
+    EXPECT_EQ(g_gumps[1].lines, (std::vector<std::string>{"Quest log", "No quests yet."}));
+    EXPECT_EQ(g_gumps[2].lines, (std::vector<std::string>{"Guild", "You belong to no guild."}));
+    for (uint16_t command : {15, 99}) {
+        PacketBuffer<16> encoded;
+        BuildEncodedCommandPacketRaw(encoded, g_player->serial, command, nullptr, 0);
+        ASSERT_GT(SendPacket(encoded), 0);
+    }
+    EXPECT_TRUE(PumpUntil([&] {
+        return shard_->Stderr().find("an encoded command 99 without a rule") != std::string::npos;
+    })) << shard_->Stderr();
+    EXPECT_NE(shard_->Stderr().find("design acknowledged"), std::string::npos);
 }
 
 /// The shard without the agreement marked: the agreement comes first, and its accept records it.
@@ -697,11 +779,7 @@ TEST_F(LocalTestShardWithoutAgreement, ShowsTheAgreementThenTheShardListOnceAcce
 // start cities lie on two facets; an empty name and a taken slot are refused; a free slot takes the new
 // character, which enters the world under its name and is listed at the next login.
 TEST_F(LocalTestShard, CreatesACharacterInAFreeSlotAndRefusesATakenSlotOrAnEmptyName) {
-    SetLocalIPv4AddressOverride(Platform::kLoopbackAddress);
-    LogIn(kPassword);
-    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("OpenShardSelectionWindow") == 1; })) << shard_->Stderr();
-    SendShardChoice(1);
-    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("ShowCharacterSelectionWindow") == 1; })) << shard_->Stderr();
+    ASSERT_NO_FATAL_FAILURE(ReachCharacterList());
     EXPECT_EQ(GetFeatureMask(), 0x10u | 0x40u | 0x80u | 0x10000u);
     EXPECT_EQ(GetCharacterListFlags() & 0x1A8u, 0x08u | 0x20u | 0x80u | 0x100u);
     std::vector<uint32_t> facets;
@@ -758,13 +836,7 @@ TEST_F(LocalTestShard, CreatesACharacterInAFreeSlotAndRefusesATakenSlotOrAnEmpty
 // The mirror beside the player asks for a race change of the player's sex and race; the shard reads the
 // chosen styles and colours, and the bare sub-command of a cancel.
 TEST_F(LocalTestShard, TheMirrorAsksForARaceChangeAndTheShardReadsTheChoiceAndTheCancel) {
-    SetLocalIPv4AddressOverride(Platform::kLoopbackAddress);
-    LogIn(kPassword);
-    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("OpenShardSelectionWindow") == 1; }))
-        << shard_->Stderr();
-    SendShardChoice(1);
-    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("ShowCharacterSelectionWindow") == 1; }))
-        << shard_->Stderr();
+    ASSERT_NO_FATAL_FAILURE(ReachCharacterList());
     static std::vector<std::vector<uint8_t>> asked;
     asked.clear();
     const PacketHandler savedGeneral = SetPacketHandler(0xBF, [](PacketView packet) {
@@ -821,11 +893,7 @@ protected:
 };
 
 TEST_F(LocalTestShardWithOldItemLabels, OffersNoPropertyListsAndDescribesALookedAtThingInTheOldStyle) {
-    SetLocalIPv4AddressOverride(Platform::kLoopbackAddress);
-    LogIn(kPassword);
-    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("OpenShardSelectionWindow") == 1; })) << shard_->Stderr();
-    SendShardChoice(1);
-    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("ShowCharacterSelectionWindow") == 1; })) << shard_->Stderr();
+    ASSERT_NO_FATAL_FAILURE(ReachCharacterList());
     EXPECT_FALSE(IsFeature5Enabled()) << "the character list's flag 0x20 stays clear";
     EXPECT_TRUE(IsCharacterListFlagSet(3)) << "context menus stay";
     EnterWorld("Mira", 1);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "assets/legacy/data_file_table.h"
+#include "paperdoll_button_data.h"
 #include "support/interface_writers.h"
 
 namespace SampleData {
@@ -46,12 +47,8 @@ void AddPaperdollGumpArt(std::vector<TestSupport::KzpEntry>& gumps) {
     Box(gumps, 2002, 22, 20, PaperdollRgb(24, 20, 12), PaperdollRgb(10, 7, 3));
     Box(gumps, 2030, 40, 40, PaperdollRgb(27, 24, 18), PaperdollRgb(12, 8, 4));
     Box(gumps, 113, 32, 32, PaperdollRgb(20, 16, 8), PaperdollRgb(10, 7, 3));
-    // The button column: up, pressed and hover faces of each button.
-    for (int art : {2006, 2007, 2008, 2009, 2010, 2011, 2015, 2016, 2017, 2021, 2022, 2023, 2024, 2025, 2026, 2027,
-                    2028, 2029, 2031, 2032, 2033, 22450, 22451, 22452, 22453, 22454, 22455}) {
-        const int face = art % 3;
-        Box(gumps, art, 60, 22, PaperdollRgb(8 + 4 * face, 6 + 2 * face, 3), PaperdollRgb(20, 16, 6));
-    }
+    // The button column, each face with its word.
+    AddPaperdollButtonArt(gumps);
     // The bodies: a head over a torso with arms and legs, in grey so a hue shows.
     for (int art : {12, 13})
         Add(gumps, art, kBodyWidth, kBodyHeight, [art](int x, int y) -> uint16_t {

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 #include "assets/legacy/data_file_table.h"
+#include "front_end_data.h"
 #include "support/interface_writers.h"
 
 namespace SampleData {
@@ -27,6 +29,19 @@ std::string Box(int w, int h, uint16_t fill, uint16_t rim) {
     });
 }
 
+/// The status sheet: parchment in a rim, its heading and the captions of its fields.
+std::string StatusSheet(uint16_t fill, uint16_t rim) {
+    return TestSupport::BuildGumpArt(kStatusSheetWidth, kStatusSheetHeight, [=](int x, int y) -> uint16_t {
+        if (x == 0 || y == 0 || x == kStatusSheetWidth - 1 || y == kStatusSheetHeight - 1) return rim;
+        if (PatternTextPixel(kStatusSheetHeading, kStatusHeadingLeft, kStatusHeadingTop, 2, x, y))
+            return kStatusCaptionColour;
+        for (const StatusSheetCaption& caption : kStatusSheetCaptions)
+            if (PatternTextPixel(caption.word, StatusCaptionLeft(caption), caption.top, 1, x, y))
+                return kStatusCaptionColour;
+        return fill;
+    });
+}
+
 std::string Solid(int w, int h, uint16_t colour) {
     return TestSupport::BuildGumpArt(w, h, [=](int, int) { return colour; });
 }
@@ -38,7 +53,7 @@ void AddStatusPartyGumpArt(std::vector<TestSupport::KzpEntry>& gumps) {
     const uint16_t parchment = Rgb(27, 25, 19);
     const uint16_t stone = Rgb(17, 15, 12);
     // The status sheet, and the player's, war-mode and other mobiles' small bars.
-    gumps.push_back({Name(kGumpArtRow, 10860), Box(540, 200, parchment, rim)});
+    gumps.push_back({Name(kGumpArtRow, kStatusSheetArt), StatusSheet(parchment, rim)});
     gumps.push_back({Name(kGumpArtRow, 2051), Box(160, 52, stone, rim)});
     gumps.push_back({Name(kGumpArtRow, 2052), Box(160, 52, Rgb(20, 20, 20), rim)});
     gumps.push_back({Name(kGumpArtRow, 2055), Box(160, 52, Rgb(22, 8, 6), rim)});

@@ -29,14 +29,13 @@ void Add(std::vector<KzpEntry>& gumps, int32_t art, int width, int height,
     gumps.push_back({name, TestSupport::BuildGumpArt(width, height, pixelAt)});
 }
 
-/// A face with a rim, cut corners and its number centred.
-void AddFace(std::vector<KzpEntry>& gumps, int32_t art, int width, int height, uint16_t fill, bool numbered) {
-    const std::string number = std::to_string(art);
-    const int left = (width - static_cast<int>(number.size()) * 6 + 1) / 2;
+/// A face with a rim, cut corners and its word (if any) centred.
+void AddFace(std::vector<KzpEntry>& gumps, int32_t art, int width, int height, uint16_t fill, const std::string& word) {
+    const int left = LabelLeft(word, width);
     const int top = (height - 7) / 2;
     Add(gumps, art, width, height, [=](int x, int y) -> uint16_t {
         if ((x < 2 || x >= width - 2) && (y < 2 || y >= height - 2)) return 0;
-        if (numbered && PatternTextPixel(number, left, top, 1, x, y)) return kLabelColour;
+        if (PatternTextPixel(word, left, top, 1, x, y)) return kLabelColour;
         if (x == 0 || y == 0 || x == width - 1 || y == height - 1) return kRim;
         return fill;
     });
@@ -47,17 +46,17 @@ void AddFace(std::vector<KzpEntry>& gumps, int32_t art, int width, int height, u
 void AddWorldWindowGumpArt(std::vector<KzpEntry>& gumps) {
     Add(gumps, kToolTipBackgroundArt, kToolTipBackgroundSize, kToolTipBackgroundSize,
         [](int, int) { return kToolTipBackgroundFill; });
-    const std::string number = std::to_string(kSplitterArt);
-    Add(gumps, kSplitterArt, kSplitterWidth, kSplitterHeight, [number](int x, int y) -> uint16_t {
-        if (PatternTextPixel(number, 4, 4, 1, x, y)) return kSplitterRim;
+    Add(gumps, kSplitterArt, kSplitterWidth, kSplitterHeight, [](int x, int y) -> uint16_t {
+        if (PatternTextPixel(kSplitterCaption, kSplitterCaptionLeft, kSplitterCaptionTop, 1, x, y))
+            return kSplitterRim;
         if (x < 2 || y < 2 || x >= kSplitterWidth - 2 || y >= kSplitterHeight - 2) return kSplitterRim;
         if (x >= kTrackLeft && x < kTrackRight && y >= kTrackTop && y < kTrackBottom) return kSplitterTrack;
         return kSplitterFill;
     });
-    AddFace(gumps, kSplitterThumbArt, kSplitterThumbSize, kSplitterThumbSize, kSplitterThumbFills[0], false);
-    AddFace(gumps, kSplitterThumbArt + 1, kSplitterThumbSize, kSplitterThumbSize, kSplitterThumbFills[1], false);
-    AddFace(gumps, kSplitterOkArt, kSplitterOkWidth, kSplitterOkHeight, kSplitterOkFills[0], true);
-    AddFace(gumps, kSplitterOkArt + 1, kSplitterOkWidth, kSplitterOkHeight, kSplitterOkFills[1], true);
+    AddFace(gumps, kSplitterThumbArt, kSplitterThumbSize, kSplitterThumbSize, kSplitterThumbFills[0], "");
+    AddFace(gumps, kSplitterThumbArt + 1, kSplitterThumbSize, kSplitterThumbSize, kSplitterThumbFills[1], "");
+    AddFace(gumps, kSplitterOkArt, kSplitterOkWidth, kSplitterOkHeight, kSplitterOkFills[0], kSplitterOkWord);
+    AddFace(gumps, kSplitterOkArt + 1, kSplitterOkWidth, kSplitterOkHeight, kSplitterOkFills[1], kSplitterOkWord);
 }
 
 }  // namespace SampleData

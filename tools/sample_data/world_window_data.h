@@ -1,5 +1,5 @@
 // The sample install's art of the small world windows: the tooltip's background and the amount splitter's
-// background, slider thumb and OK button. Every picture that is big enough shows its own art number.
+// background, slider thumb and OK button. The splitter and its button carry their words.
 #pragma once
 
 #include <cstdint>
@@ -23,12 +23,17 @@ inline constexpr int kSplitterHeight = 64;
 inline constexpr uint16_t kSplitterFill = WorldWindowRgb(24, 21, 15);
 inline constexpr uint16_t kSplitterRim = WorldWindowRgb(9, 7, 4);
 inline constexpr uint16_t kSplitterTrack = WorldWindowRgb(12, 10, 6);
+/// The splitter's caption at its top-left, above the track's start (in the rim's colour).
+inline constexpr const char* kSplitterCaption = "Amount";
+inline constexpr int kSplitterCaptionLeft = 6;
+inline constexpr int kSplitterCaptionTop = 5;
 inline constexpr int kSplitterThumbArt = 2117;
 inline constexpr int kSplitterThumbSize = 14;
 inline constexpr uint16_t kSplitterThumbFills[2] = {WorldWindowRgb(6, 10, 20), WorldWindowRgb(10, 16, 28)};
 inline constexpr int kSplitterOkArt = 2141;
 inline constexpr int kSplitterOkWidth = 40;
 inline constexpr int kSplitterOkHeight = 20;
+inline constexpr const char* kSplitterOkWord = "OK";
 inline constexpr uint16_t kSplitterOkFills[2] = {WorldWindowRgb(6, 14, 6), WorldWindowRgb(3, 7, 3)};
 
 /// Adds the tooltip's and the splitter's art to the gump-art package's entries.

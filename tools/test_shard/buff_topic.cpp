@@ -1,6 +1,6 @@
-// Rules of buffs: after world entry three buffs arrive (0xDF) - night sight for 60 s, bless for 30 s (sent
-// again every 20 s, so it keeps running), protection without a countdown - and protection is removed again
-// every 45 s (after the first time, the removal of a buff no longer there).
+// Rules of buffs: the spoken word "buffs" brings three buffs (0xDF) - night sight for 60 s, bless for 30 s
+// (sent again every 20 s, so it keeps running), protection without a countdown - and protection is removed
+// again every 45 s (after the first time, the removal of a buff no longer there).
 // With --old-item-labels the shard plays a server without property lists: a look at a thing of the scene
 // is answered with its old-style description (0xBF 0x10), which the client shows as a two-line label.
 #include <cstdint>
@@ -39,7 +39,7 @@ std::vector<uint8_t> Buff(uint32_t serial, uint16_t type, uint16_t seconds, int 
     return TestSupport::BuffPacket(serial, type, {entry});
 }
 
-void SendBuffs(RuleContext& context) {
+void SendBuffs(RuleContext& context, const std::string&) {
     ClientLink& link = context.link;
     const uint32_t player = link.State().playerSerial;
     link.Send(Buff(player, kNightSight, 60, 0, false));
@@ -71,9 +71,9 @@ bool DescribeOldStyle(RuleContext& context, uint32_t serial) {
 }
 
 void AddBuffRules(RuleBook& rules) {
-    rules.AfterWorldEntry(kTopic, SendBuffs);
-    rules.EveryWhileInWorld(kTopic, kBlessPeriodMs, RenewBless);
-    rules.EveryWhileInWorld(kTopic, kProtectionRemovalMs, RemoveProtection);
+    RegisterSpokenWord("buffs", SendBuffs);
+    rules.EveryAfterWord(kTopic, "buffs", kBlessPeriodMs, RenewBless);
+    rules.EveryAfterWord(kTopic, "buffs", kProtectionRemovalMs, RemoveProtection);
 }
 
 }  // namespace TestShard

@@ -1,7 +1,7 @@
 // Rules of containers: using (0x06) one of the scene's containers opens it - the container window's art
 // (0x24), then what it holds (0x3C). The player's backpack holds a pile of stones, coins and a pouch, and
-// opens by itself after world entry (the client has no paperdoll to open it from yet); the bag on the
-// ground and the corpse hold what the world topic put in them at world entry.
+// opens when the player uses it (from the paperdoll or the menu bar); the bag on the ground and the corpse
+// hold what the world topic put in them at world entry.
 #include <string>
 #include <vector>
 
@@ -80,15 +80,10 @@ void UseObject(RuleContext& context, PacketView packet) {
     }
 }
 
-void OpenBackpack(RuleContext& context) {
-    Open(context.link, kPlayerBackpack, kBackpackArt, BackpackContents());
-}
-
 }  // namespace
 
 void AddContainerRules(RuleBook& rules) {
     rules.OnPacket(0x06, kTopic, UseObject);
-    rules.AfterWorldEntry(kTopic, OpenBackpack);
 }
 
 }  // namespace TestShard

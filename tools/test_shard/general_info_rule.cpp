@@ -1,7 +1,8 @@
-// The general-information packet's routing by sub-command.
+// The routing of the sub-command packets.
 #include "general_info_rule.h"
 
 #include <map>
+#include <utility>
 
 #include "client_link.h"
 #include "net/packet_reader.h"
@@ -10,34 +11,56 @@ namespace TestShard {
 
 namespace {
 
-constexpr const char* kTopic = "general information";
+/// A packet whose rule hands on by a u16 sub-command after `skippedBytes` bytes of its body.
+struct SharedPacket {
+    uint8_t id;
+    uint32_t skippedBytes;
+    const char* topic;
+    const char* what;  // the sub-command's name in the log
+};
+constexpr SharedPacket kGeneralInfo = {0xBF, 0, "general information", "a general-information sub-command"};
+constexpr SharedPacket kEncodedCommand = {0xD7, 4, "encoded commands", "an encoded command"};
 
+/// The registered sub-commands of each rule book and packet id (a program has one book; tests may make more).
 struct SubRule {
     std::string topic;
     PacketRule rule;
 };
-/// The registered sub-commands of each rule book (a program has one; tests may make more).
-std::map<const RuleBook*, std::map<uint16_t, SubRule>> g_subRules;
+std::map<std::pair<const RuleBook*, uint8_t>, std::map<uint16_t, SubRule>> g_subRules;
 
-}  // namespace
-
-bool OnGeneralInfo(RuleBook& rules, uint16_t subCommand, const std::string& topic, PacketRule rule) {
-    auto& table = g_subRules[&rules];
+bool OnSubCommand(RuleBook& rules, const SharedPacket& shared, uint16_t subCommand, const std::string& topic,
+                  PacketRule rule) {
+    const auto key = std::make_pair(static_cast<const RuleBook*>(&rules), shared.id);
+    auto& table = g_subRules[key];
     if (table.empty()) {
-        const RuleBook* book = &rules;
-        rules.OnPacket(0xBF, kTopic, [book](RuleContext& context, PacketView packet) {
+        rules.OnPacket(shared.id, shared.topic, [key, shared](RuleContext& context, PacketView packet) {
             PacketReader reader(packet);
+            reader.Skip(shared.skippedBytes);
             const uint16_t sub = reader.U16();
-            const auto& subs = g_subRules[book];
+            const auto& subs = g_subRules[key];
             const auto found = subs.find(sub);
             if (!reader.Ok() || found == subs.end()) {
-                context.link.Log("a general-information sub-command " + std::to_string(sub) + " without a rule");
+                context.link.Log(std::string(shared.what) + " " + std::to_string(sub) + " without a rule");
                 return;
             }
             found->second.rule(context, packet);
         });
     }
-    return table.emplace(subCommand, SubRule{topic, std::move(rule)}).second;
+    const auto [entry, added] = table.emplace(subCommand, SubRule{topic, std::move(rule)});
+    if (!added)
+        LogLine("topic " + topic + " wants " + shared.what + " " + std::to_string(subCommand) + ", which topic " +
+                entry->second.topic + " answers already; kept " + entry->second.topic + "'s rule");
+    return added;
+}
+
+}  // namespace
+
+bool OnGeneralInfo(RuleBook& rules, uint16_t subCommand, const std::string& topic, PacketRule rule) {
+    return OnSubCommand(rules, kGeneralInfo, subCommand, topic, std::move(rule));
+}
+
+bool OnEncodedCommand(RuleBook& rules, uint16_t command, const std::string& topic, PacketRule rule) {
+    return OnSubCommand(rules, kEncodedCommand, command, topic, std::move(rule));
 }
 
 }  // namespace TestShard

@@ -1,4 +1,4 @@
-// Rules of server gumps: after world entry the shard opens a sample gump (compressed), and answers the
+// Rules of server gumps: the spoken word "gump" opens a sample gump (compressed); the shard answers the
 // client's reply to it with a second gump that lists what the reply held. A reply to that second gump (its
 // OK button, or closing it) is only logged.
 //
@@ -67,8 +67,8 @@ std::vector<std::u16string> SampleLines() {
             AsciiUnits("The second page")};
 }
 
-// After world entry: the sample gump.
-void OpenSampleGump(RuleContext& context) {
+// The word "gump": the sample gump.
+void OpenSampleGump(RuleContext& context, const std::string&) {
     TestSupport::ServerGumpFields gump;
     gump.serial = kSampleGumpSerial;
     gump.gumpId = kSampleGumpId;
@@ -123,7 +123,7 @@ void AnswerReply(RuleContext& context, PacketView packet) {
 }  // namespace
 
 void AddGumpRules(RuleBook& rules) {
-    rules.AfterWorldEntry(kTopic, OpenSampleGump);
+    RegisterSpokenWord("gump", OpenSampleGump);
     rules.OnPacket(0xB1, kTopic, AnswerReply);
 }
 

@@ -2,8 +2,7 @@
 // of the player and the shard names its design revision (0xBF 0x1D). A client without that revision in its
 // design cache asks for the design (0xBF 0x1E) and gets it as planes (0xD8 encoding 3): a plank floor on
 // the first level and stone walls along its north and west edges, with the acknowledge flag set; the
-// client's acknowledgement (0xD7 command 15) is logged as "design acknowledged", any other design command
-// by its number. After world entry the shard also sends a transfer log of two items (0xDB), which the
+// client's acknowledgement (0xD7 command 15) is logged as "design acknowledged". After world entry the shard also sends a transfer log of two items (0xDB), which the
 // client appends to its "translog.txt", and the trader's overview-map label (0xE5 kind 6).
 #include <string>
 #include <vector>
@@ -110,15 +109,8 @@ void AnswerDesignRequest(RuleContext& context, PacketView packet) {
     context.link.Send(DesignPacket());
 }
 
-// 0xD7: the encoded commands of house design.
-void LogDesignCommand(RuleContext& context, PacketView packet) {
-    PacketReader reader(packet);
-    reader.U32();
-    const uint16_t command = reader.U16();
-    if (!reader.Ok()) return;
-    context.link.Log(command == kAcknowledgeCommand ? std::string("design acknowledged")
-                                                    : "design command " + std::to_string(command));
-}
+// 0xD7 command 15: the client has applied a design.
+void LogDesignAcknowledged(RuleContext& context, PacketView) { context.link.Log("design acknowledged"); }
 
 }  // namespace
 
@@ -126,7 +118,7 @@ void AddHouseRules(RuleBook& rules) {
     rules.AfterWorldEntry(kTopic, RaiseHouse);
     rules.AfterWorldEntry(kTopic, SendTransferLogAndLabel);
     OnGeneralInfo(rules, kDesignRequestSub, kTopic, AnswerDesignRequest);
-    rules.OnPacket(0xD7, kTopic, LogDesignCommand);
+    OnEncodedCommand(rules, kAcknowledgeCommand, kTopic, LogDesignAcknowledged);
 }
 
 }  // namespace TestShard

@@ -1,6 +1,6 @@
 // Rules of notices, signs, books and the target cursor: after world entry a guard stands west of the player,
-// drawn in the marked hue (0xC4); a localised greeting with the character's name goes to the system text
-// (0xC1) and the guard calls out in 8-bit speech (0x1C). The client's tip requests (0xA7) are answered with
+// drawn in the marked hue (0xC4), and a localised greeting with the character's name goes to the system
+// text (0xC1); the spoken word "guard" makes the guard call out in 8-bit speech (0x1C). The client's tip requests (0xA7) are answered with
 // the next or previous of three tips (0xA6); the first request (tip 0xFFFF) gets the first, and one tip is
 // long enough to scroll. A sign-post and a book lie south of the player: using the sign-post opens its sign (0x8B), using the book opens it with its first pages
 // (0x93, 0x66). Saying "target" puts up a target cursor (0x6C), and the client's answer is logged.
@@ -106,8 +106,12 @@ void ShowScene(RuleContext& context) {
     if (session.character >= 0 && static_cast<size_t>(session.character) < context.shard.characters.size())
         name = context.shard.characters[static_cast<size_t>(session.character)].name;
     link.Send(LocalisedGreeting(name));
-    link.Send(AsciiSpeech(kGuardSerial, "Guard", "Halt! State your business."));
     link.Log("showed the guard, the sign-post, the book and a greeting");
+}
+
+// The word "guard": the guard calls out.
+void GuardCallsOut(RuleContext& context, const std::string&) {
+    context.link.Send(AsciiSpeech(kGuardSerial, "Guard", "Halt! State your business."));
 }
 
 void OpenSign(ClientLink& link) {
@@ -165,7 +169,9 @@ bool UseNoticeObject(RuleContext& context, uint32_t serial) {
 
 /// The three sample tips; the third has thirty lines.
 std::string SampleTip(uint32_t number) {
-    if (number == 0) return "Double-click the sign-post to read it.\rSay \"target\" to try a target cursor.";
+    if (number == 0)
+        return "Double-click the sign-post to read it.\rSay a word to see more: gump, prompt, party, skills, "
+               "strength, buffs, fight, weather, arrow, guard or target.";
     if (number == 1) return "The journal keeps every line you see.\rDrag its grip to make it taller.";
     std::string text = "Thirty lines to scroll through:";
     for (int line = 2; line <= 30; ++line) text += "\rLine " + std::to_string(line) + " of the long tip.";
@@ -222,6 +228,7 @@ void AddNoticeRules(RuleBook& rules) {
     HandOverUseOf(kSignPostSerial, UseNoticeObject);
     HandOverUseOf(kBookSerial, UseNoticeObject);
     RegisterSpokenWord("target", PutUpTargetCursor);
+    RegisterSpokenWord("guard", GuardCallsOut);
 }
 
 }  // namespace TestShard

@@ -1,13 +1,15 @@
 // Rules of paperdolls, targets and the pointer arrow: the use of the player's serial | 0x80000000 and of the
-// trader's serial brings their paperdolls (0x88); after world entry an arrow points ten tiles north-east of
-// the player (0xBA); the one-byte request 0xFA, the guild and quest commands (0xD7 0x28, 0x32) and the arrow's
-// clicks (0xBF 7) are logged.
+// trader's serial brings their paperdolls (0x88); the spoken word "arrow" makes an arrow point ten tiles
+// north-east of the player (0xBA); the paperdoll's quest and guild buttons (0xD7 commands 0x32 and 0x28) are
+// answered with a small window each (0xDD); the one-byte request 0xFA and the arrow's clicks (0xBF 7) are
+// logged.
 #include <string>
 
 #include "client_link.h"
 #include "general_info_rule.h"
 #include "net/packet_reader.h"
 #include "rule_book.h"
+#include "support/gump_wire.h"
 #include "topics.h"
 
 namespace TestShard {
@@ -21,6 +23,12 @@ constexpr int kPlayerSerials = 8;
 constexpr uint8_t kLiftAllowed = 0x02;
 constexpr uint32_t kArrowId = 1;
 constexpr int kArrowReach = 10;
+constexpr uint16_t kGuildCommand = 0x28;
+constexpr uint16_t kQuestCommand = 0x32;
+constexpr uint32_t kQuestGumpId = 0x00C0FF10;
+constexpr uint32_t kGuildGumpId = 0x00C0FF11;
+constexpr uint32_t kNoteX = 100;
+constexpr uint32_t kNoteY = 330;
 
 std::vector<uint8_t> PaperdollPacket(uint32_t serial, const std::string& title, uint8_t flags) {
     std::vector<uint8_t> packet = {0x88, static_cast<uint8_t>(serial >> 24), static_cast<uint8_t>(serial >> 16),
@@ -47,7 +55,7 @@ bool UsePaperdoll(RuleContext& context, uint32_t serial) {
     return false;
 }
 
-void PointNorthEast(RuleContext& context) {
+void PointNorthEast(RuleContext& context, const std::string&) {
     ClientLink& link = context.link;
     const int x = link.State().x + kArrowReach;
     const int y = link.State().y - kArrowReach;
@@ -58,12 +66,29 @@ void PointNorthEast(RuleContext& context) {
 
 void LogMessageFA(RuleContext& context, PacketView) { context.link.Log("the one-byte request 0xFA"); }
 
-void LogEncodedCommand(RuleContext& context, PacketView packet) {
-    PacketReader in(packet);
-    const uint32_t serial = in.U32();
-    const uint16_t command = in.U16();
-    if (!in.Ok()) return;
-    context.link.Log("encoded command " + std::to_string(command) + " for serial " + std::to_string(serial));
+/// A small window with a heading, a line and an OK button, below and left of the player, clear of the
+/// backpack and the paperdoll.
+void SendNoteWindow(ClientLink& link, uint32_t gumpId, const char* heading, const char* line) {
+    TestSupport::ServerGumpFields gump;
+    gump.serial = link.State().playerSerial;
+    gump.gumpId = gumpId;
+    gump.x = kNoteX;
+    gump.y = kNoteY;
+    gump.layout = "{resizepic 0 0 2600 220 110}{text 20 14 0 0}{text 20 40 0 1}{button 140 72 1153 1155 1 0 1}";
+    gump.lines = {TestSupport::AsciiUnits(heading), TestSupport::AsciiUnits(line)};
+    link.Send(TestSupport::CompressedServerGumpPacket(gump));
+}
+
+// 0xD7 command 0x32: the paperdoll's quest button.
+void AnswerQuestButton(RuleContext& context, PacketView) {
+    SendNoteWindow(context.link, kQuestGumpId, "Quest log", "No quests yet.");
+    context.link.Log("the quest log sent");
+}
+
+// 0xD7 command 0x28: the paperdoll's guild button.
+void AnswerGuildButton(RuleContext& context, PacketView) {
+    SendNoteWindow(context.link, kGuildGumpId, "Guild", "You belong to no guild.");
+    context.link.Log("the guild window sent");
 }
 
 void LogArrowClick(RuleContext& context, PacketView packet) {
@@ -82,9 +107,10 @@ void AddPaperdollRules(RuleBook& rules) {
     HandOverUseOf(kTraderSerial, UsePaperdoll);
     HandOverUseOf(kTraderSerial | kOwnPaperdollBit, UsePaperdoll);
     rules.OnPacket(0xFA, kTopic, LogMessageFA);
-    rules.OnPacket(0xD7, kTopic, LogEncodedCommand);
+    OnEncodedCommand(rules, kQuestCommand, kTopic, AnswerQuestButton);
+    OnEncodedCommand(rules, kGuildCommand, kTopic, AnswerGuildButton);
     OnGeneralInfo(rules, 7, kTopic, LogArrowClick);
-    rules.AfterWorldEntry(kTopic, PointNorthEast);
+    RegisterSpokenWord("arrow", PointNorthEast);
 }
 
 }  // namespace TestShard

@@ -1,6 +1,6 @@
-// Rules of the damage numbers and moving effects beside the party: every 5 seconds in the world the trader
-// (Orla) and the player take a hit (0x0B) and a bolt flies from the player to the trader, homing, with
-// both impact bits (it explodes there and flies back). Rename requests (0x75) and stat-lock changes (0xBF
+// Rules of the damage numbers and moving effects beside the party: once the player says "fight", at once and
+// then every 5 seconds the trader (Orla) and the player take a hit (0x0B) and a bolt flies from the player
+// to the trader, homing, with both impact bits (it explodes there and flies back). Rename requests (0x75) and stat-lock changes (0xBF
 // 0x1A) are logged.
 #include <cstdio>
 #include <string>
@@ -85,7 +85,8 @@ void StatLock(RuleContext& context, PacketView packet) {
 void AddPartyRules(RuleBook& rules) {
     rules.OnPacket(0x75, kTopic, Rename);
     OnGeneralInfo(rules, kStatLocks, kTopic, StatLock);
-    rules.EveryWhileInWorld(kTopic, kHitPeriodMs, Hit);
+    RegisterSpokenWord("fight", [](RuleContext& context, const std::string&) { Hit(context); });
+    rules.EveryAfterWord(kTopic, "fight", kHitPeriodMs, Hit);
 }
 
 }  // namespace TestShard

@@ -20,7 +20,11 @@ void RuleBook::AfterWorldEntry(const std::string& topic, WorldEntryStep step) {
 }
 
 void RuleBook::EveryWhileInWorld(const std::string& topic, uint32_t periodMs, WorldTick tick) {
-    ticks_.push_back({topic, periodMs, std::move(tick)});
+    ticks_.push_back({topic, periodMs, std::move(tick), {}});
+}
+
+void RuleBook::EveryAfterWord(const std::string& topic, const std::string& word, uint32_t periodMs, WorldTick tick) {
+    ticks_.push_back({topic, periodMs, std::move(tick), word});
 }
 
 void RuleBook::RunWorldTicks(RuleContext& context, uint32_t nowMs) const {
@@ -28,6 +32,11 @@ void RuleBook::RunWorldTicks(RuleContext& context, uint32_t nowMs) const {
     if (!session.inWorld) return;
     session.lastTickMs.resize(ticks_.size(), nowMs);
     for (size_t i = 0; i < ticks_.size(); ++i) {
+        // A tick whose word is not said yet keeps its clock at now, so that it first runs a period after it.
+        if (!ticks_[i].word.empty() && session.saidWords.count(ticks_[i].word) == 0) {
+            session.lastTickMs[i] = nowMs;
+            continue;
+        }
         if (nowMs - session.lastTickMs[i] < ticks_[i].periodMs) continue;
         session.lastTickMs[i] = nowMs;
         ticks_[i].step(context);

@@ -40,6 +40,9 @@ public:
 
     /// Adds a step that runs every `periodMs` on each link whose client is in the world.
     void EveryWhileInWorld(const std::string& topic, uint32_t periodMs, WorldTick tick);
+    /// The same, but only on a link whose player has said `word` since world entry (a spoken word registered
+    /// with the speech line topic); the first run comes a period after the word.
+    void EveryAfterWord(const std::string& topic, const std::string& word, uint32_t periodMs, WorldTick tick);
 
     /// Runs the rule of the packet's id; false when it has none.
     bool Dispatch(RuleContext& context, PacketView packet) const;
@@ -63,6 +66,7 @@ private:
         std::string topic;
         uint32_t periodMs;
         WorldTick step;
+        std::string word;  // empty: runs from world entry
     };
     std::vector<Tick> ticks_;
 };

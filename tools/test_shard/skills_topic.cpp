@@ -1,6 +1,6 @@
 // Rules of the skills. A skills request (0x34 type 5, handed on by the status topic's 0x34 rule) is
-// answered with the full list of the 58 skills with caps (0x3A type 2); every 10 s one skill grows by 0.1
-// (0x3A type 0xDF), round the table; lock requests (0x3A) are kept and logged, and skill uses (0x12 type
+// answered with the full list of the 58 skills with caps (0x3A type 2); once the player says "skills", at
+// once and then every 10 s one skill grows by 0.1 (0x3A type 0xDF), round the table; lock requests (0x3A) are kept and logged, and skill uses (0x12 type
 // 0x24, "skill 0") are logged.
 #include <array>
 #include <cstdio>
@@ -118,7 +118,8 @@ void AnswerSkillsRequest(RuleContext& context) {
 void AddSkillsRules(RuleBook& rules) {
     rules.OnPacket(0x3A, kTopic, LockRequest);
     rules.OnPacket(0x12, kTopic, ActionRequest);
-    rules.EveryWhileInWorld(kTopic, kGainStepMs, GrowOne);
+    RegisterSpokenWord("skills", [](RuleContext& context, const std::string&) { GrowOne(context); });
+    rules.EveryAfterWord(kTopic, "skills", kGainStepMs, GrowOne);
 }
 
 }  // namespace TestShard

@@ -1,7 +1,8 @@
 // Rules of the speech line: the player's words (0xAD) are said back over the player and echoed by the
 // scene's walker in the same mode, so a person sees their words answered; a line that is exactly a word
-// another topic registered goes to that topic instead. After world entry the walker asks for a name with a
-// text prompt (0x9A), and says the answer (0x9A or 0xC2 from the client) back.
+// a topic registered goes to that topic instead (and starts the topic's ticks that wait for it). The word
+// "prompt" makes the walker ask for a name with a text prompt (0x9A); the answer (0x9A or 0xC2 from the
+// client) is said back.
 #include <map>
 #include <string>
 
@@ -100,7 +101,9 @@ void AnswerSpeech(RuleContext& context, PacketView packet) {
     if (!ReadSpokenText(in, mode, text) || text.empty()) return;
     const auto word = SpokenWords().find(Lowered(text));
     if (word != SpokenWords().end()) {
-        word->second(context, Lowered(text));
+        context.link.State().saidWords.insert(word->first);
+        context.link.Log("the word \"" + word->first + "\" was said");
+        word->second(context, word->first);
         return;
     }
     const uint8_t plainMode = mode & static_cast<uint8_t>(~kKeywordBits);
@@ -110,8 +113,8 @@ void AnswerSpeech(RuleContext& context, PacketView packet) {
     context.link.Log("echoed a line of mode " + std::to_string(plainMode));
 }
 
-// After world entry: the walker asks, and a text prompt waits for the answer.
-void AskForName(RuleContext& context) {
+// The word "prompt": the walker asks, and a text prompt waits for the answer.
+void AskForName(RuleContext& context, const std::string&) {
     context.link.Send(SpeechOver(kTraderSerial, kWalkerName, u"What is your name? Type it and press Enter.", 0,
                                  kWalkerHue));
     TestSupport::Bytes b = {0x9A, 0, 0};
@@ -166,7 +169,7 @@ void AddSpeechLineRules(RuleBook& rules) {
     rules.OnPacket(0xAD, kTopic, AnswerSpeech);
     rules.OnPacket(0x9A, kTopic, AnswerPrompt);
     rules.OnPacket(0xC2, kTopic, AnswerUnicodePrompt);
-    rules.AfterWorldEntry(kTopic, AskForName);
+    RegisterSpokenWord("prompt", AskForName);
 }
 
 }  // namespace TestShard

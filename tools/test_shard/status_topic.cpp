@@ -1,10 +1,10 @@
 // Rules of the status, spellbook, party and death notices. After world entry the player's status (0x11
 // version 5, strength 60), its extended status (0xBF 0x19), a spellbook on the ground with its contents
-// (0xBF 0x1B) and a skull beside it; the player's strength grows by one every 20 seconds; the trader
-// invites the player to a party. Accepting (0xBF 6 action 8) makes the party [trader, player], and the
-// trader greets it. Status requests (0x34 type 4) are answered for any mobile, skills requests (type 5) by
-// the skills topic; using the skull (handed on by the container topic's use rule) brings the death screen
-// (0x2C).
+// (0xBF 0x1B) and a skull beside it. Once the player says "strength" its strength grows by one every 20
+// seconds; the word "party" brings the trader's invitation to a party. Accepting (0xBF 6 action 8) makes
+// the party [trader, player], and the trader greets it. Status requests (0x34 type 4) are answered for any
+// mobile, skills requests (type 5) by the skills topic; using the skull (handed on by the container topic's
+// use rule) brings the death screen (0x2C).
 #include <map>
 #include <string>
 
@@ -116,11 +116,15 @@ void AfterEntry(RuleContext& context) {
     skull.x = SampleData::kStartX - 1;
     skull.y = SampleData::kStartY + 1;
     link.Send(TestSupport::WorldItemPacket(skull));
-    // The trader's invitation.
+    link.Log("status, spellbook and skull sent");
+}
+
+// The word "party": the trader's invitation.
+void InviteToParty(RuleContext& context, const std::string&) {
     TestSupport::Bytes invite = {kPartyInvite};
     TestSupport::Put32(invite, kTraderSerial);
-    link.Send(Party(invite));
-    link.Log("status, spellbook and skull sent; the trader invites the player to a party");
+    context.link.Send(Party(invite));
+    context.link.Log("the trader invites the player to a party");
 }
 
 void GrowStrength(RuleContext& context) {
@@ -200,7 +204,9 @@ void AddStatusRules(RuleBook& rules) {
     HandOverUseOf(kSkull, UseStatusTopicObject);
     OnGeneralInfo(rules, kParty, kTopic, GeneralInfo);
     rules.AfterWorldEntry(kTopic, AfterEntry);
-    rules.EveryWhileInWorld(kTopic, kStrengthStepMs, GrowStrength);
+    RegisterSpokenWord("party", InviteToParty);
+    RegisterSpokenWord("strength", [](RuleContext& context, const std::string&) { GrowStrength(context); });
+    rules.EveryAfterWord(kTopic, "strength", kStrengthStepMs, GrowStrength);
 }
 
 }  // namespace TestShard

@@ -37,11 +37,11 @@ void AddMovementRules(RuleBook& rules);
 /// sound_topic.cpp: a sound effect at the player after world entry (0x54).
 void AddSoundRules(RuleBook& rules);
 
-/// weather_topic.cpp: the time of day, rain and an effect sequence after world entry; a sparkle beside the
-/// player every 10 s.
+/// weather_topic.cpp: on the word "weather" the time of day, rain and an effect sequence, then a sparkle
+/// beside the player every 10 s.
 void AddWeatherRules(RuleBook& rules);
 
-/// buff_topic.cpp: three buffs after world entry (0xDF), one renewed every 20 s, one removed after 45 s.
+/// buff_topic.cpp: on the word "buffs" three buffs (0xDF), one renewed every 20 s, one removed after 45 s.
 void AddBuffRules(RuleBook& rules);
 /// buff_topic.cpp: with --old-item-labels, the old-style description (0xBF 0x10) of a thing of the scene,
 /// sent as the answer to a look at it (the speech topic's 0x09 hands such looks on); false, and nothing
@@ -52,14 +52,15 @@ bool DescribeOldStyle(RuleContext& context, uint32_t serial);
 void AddSpeechRules(RuleBook& rules);
 
 /// speech_line_topic.cpp: the player's words (0xAD) said back over the player and echoed by the walker, a
-/// name prompt (0x9A) after world entry and its answer said back.
+/// name prompt (0x9A) on the word "prompt" and its answer said back.
 void AddSpeechLineRules(RuleBook& rules);
 /// A topic that answers a spoken word of its own (the whole line, in lower case) registers it here; the
-/// speech line topic then hands such a line to it instead of echoing it. False when the word is taken.
+/// speech line topic then hands such a line to it instead of echoing it, and from then on runs the ticks the
+/// topics added for the word (RuleBook::EveryAfterWord). False when the word is taken.
 using SpokenWordRule = std::function<void(RuleContext& context, const std::string& line)>;
 bool RegisterSpokenWord(const std::string& word, SpokenWordRule rule);
 
-/// gump_topic.cpp: the sample server gump after world entry, and the answer to its reply (0xB1).
+/// gump_topic.cpp: the sample server gump on the word "gump", and the answer to its reply (0xB1).
 void AddGumpRules(RuleBook& rules);
 
 /// container_topic.cpp: using the player's backpack, the bag or the corpse opens it (0x24, then 0x3C).
@@ -95,14 +96,15 @@ void AddPropertyRules(RuleBook& rules);
 /// boat_topic.cpp: a boat with a sailor south of the player, sailing a tile a second (0xF6).
 void AddBoatRules(RuleBook& rules);
 
-/// status_topic.cpp: the player's status and its growing strength, a spellbook, the trader's party, status
-/// requests answered for any mobile, and the skull whose use brings the death screen.
+/// status_topic.cpp: the player's status (its strength growing after the word "strength"), a spellbook, the
+/// trader's party invitation on the word "party", status requests answered for any mobile, and the skull
+/// whose use brings the death screen.
 void AddStatusRules(RuleBook& rules);
-/// party_topic.cpp: every 5 s hits on the trader and the player and a homing bolt from the player to the
-/// trader that explodes and flies back; rename requests and stat-lock changes logged.
+/// party_topic.cpp: from the word "fight", every 5 s hits on the trader and the player and a homing bolt from
+/// the player to the trader that explodes and flies back; rename requests and stat-lock changes logged.
 void AddPartyRules(RuleBook& rules);
-/// skills_topic.cpp: the full skill list on request, one skill growing by 0.1 every 10 s, lock requests
-/// (0x3A) and skill uses (0x12) logged.
+/// skills_topic.cpp: the full skill list on request, from the word "skills" one skill growing by 0.1 every
+/// 10 s, lock requests (0x3A) and skill uses (0x12) logged.
 void AddSkillsRules(RuleBook& rules);
 /// skills_topic.cpp: the answer to a skills request (0x34 type 5), handed on by the status topic.
 void AnswerSkillsRequest(RuleContext& context);
@@ -122,17 +124,18 @@ void HandOverUseOf(uint32_t serial, UseHandOver handler);
 bool HandUseToOwner(RuleContext& context, uint32_t serial);
 
 /// notice_topic.cpp: a marked guard, a sign-post and a book south of the player after world entry, a
-/// localised greeting, the guard's 8-bit speech and a tip; their signs and pages when used; the spoken word
-/// "target" puts up a target cursor (0x6C), whose answer is logged.
+/// localised greeting and a tip on request; their signs and pages when used; the guard's 8-bit speech on the
+/// word "guard"; the spoken word "target" puts up a target cursor (0x6C), whose answer is logged.
 void AddNoticeRules(RuleBook& rules);
 
 /// house_topic.cpp: a custom house east of the player with its design revision (0xBF 0x1D), the design as
-/// planes on request (0xBF 0x1E, 0xD8) and its acknowledgement (0xD7) logged; a transfer log (0xDB) and the
+/// planes on request (0xBF 0x1E, 0xD8) and its acknowledgement (0xD7 command 15) logged; a transfer log (0xDB) and the
 /// trader's overview-map label (0xE5) after world entry.
 void AddHouseRules(RuleBook& rules);
 
 /// paperdoll_topic.cpp: the player's and the trader's paperdolls (0x88) on use, a pointer arrow ten tiles
-/// north-east after world entry (0xBA), and the logged 0xFA, 0xD7 and 0xBF 7 requests.
+/// north-east on the word "arrow" (0xBA), the quest and guild buttons (0xD7 0x32, 0x28) answered with a
+/// window each, and the logged 0xFA and 0xBF 7 requests.
 void AddPaperdollRules(RuleBook& rules);
 
 /// Every topic's rules; world-entry steps run in this order.

@@ -1,5 +1,5 @@
-// Rules of weather and effects: after world entry the time of day, rain, and one effect sequence played
-// twice; every 10 s a sparkle beside the player.
+// Rules of weather and effects: the spoken word "weather" brings the time of day, rain, and one effect
+// sequence played twice; from then on every 10 s a sparkle beside the player.
 #include <cstdint>
 #include <vector>
 
@@ -49,7 +49,7 @@ std::vector<uint8_t> StationaryEffect(uint16_t graphic, uint16_t x, uint16_t y, 
     return b;
 }
 
-void SendWeatherAndSequence(RuleContext& context) {
+void SendWeatherAndSequence(RuleContext& context, const std::string&) {
     ClientLink& link = context.link;
     link.Send({0x5B, 12, 30, 0});
     link.Send({0x65, kRain, kRainParticles, 10});
@@ -70,8 +70,8 @@ void SendSparkle(RuleContext& context) {
 }  // namespace
 
 void AddWeatherRules(RuleBook& rules) {
-    rules.AfterWorldEntry(kTopic, SendWeatherAndSequence);
-    rules.EveryWhileInWorld(kTopic, kSparklePeriodMs, SendSparkle);
+    RegisterSpokenWord("weather", SendWeatherAndSequence);
+    rules.EveryAfterWord(kTopic, "weather", kSparklePeriodMs, SendSparkle);
 }
 
 }  // namespace TestShard

@@ -111,7 +111,7 @@ TestSupport::MobileFields Mobile(uint32_t serial, uint16_t x, uint16_t y, uint8_
 }
 
 // Where the scene's mobiles stand, from the player: in open ground, clear of the statics, of the slope and of
-// the windows that open at world entry (the backpack at the view's top left, the sample gump at its bottom
+// the windows the scene opens (the backpack at the view's top left, the sample gump at its bottom
 // right). The chair with its sitter and the walking figure's square lie in the view's upper right, the rider
 // in its lower left, south of the slope.
 constexpr int kChairDx = 1;
@@ -259,6 +259,7 @@ void EnterWorldAs(RuleContext& context, size_t index) {
     Session& session = link.State();
     session.character = static_cast<int>(index);
     session.inWorld = true;
+    session.saidWords.clear();
     session.playerSerial = kPlayerSerialBase + static_cast<uint32_t>(index);
     session.x = kPlayerX;
     session.y = kPlayerY;
