@@ -815,6 +815,36 @@ TEST_F(LocalTestShardNewAccount, ListsNoCharacterSoCreationOpensAndTheFirstTakes
 }
 
 /// The shard as a server without property lists.
+TEST_F(LocalTestShard, ASingleClickLabelsTheTraderAndTheCoinsWithTheirNames) {
+    SetLocalIPv4AddressOverride(Platform::kLoopbackAddress);
+    LogIn(kPassword);
+    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("OpenShardSelectionWindow") == 1; })) << shard_->Stderr();
+    SendShardChoice(1);
+    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("ShowCharacterSelectionWindow") == 1; })) << shard_->Stderr();
+    EnterWorld("Mira", 1);
+    ASSERT_TRUE(PumpUntil([] { return g_entryCompletes.load() == 1; })) << shard_->Stderr();
+    ASSERT_TRUE(PumpUntil([] { return FindObjBySerial(kItem | 0x111) != nullptr; })) << shard_->Stderr();
+
+    // The labels (0xAE mode 6) by speaker, their texts read from the big-endian units after the header.
+    static std::vector<std::pair<uint32_t, std::string>> labels;
+    labels.clear();
+    const PacketHandler savedSpeech = SetPacketHandler(0xAE, [](PacketView packet) {
+        if (packet.size < 50 || packet.data[9] != 6) return;
+        std::string text;
+        for (size_t i = 48; i + 1 < packet.size && (packet.data[i] != 0 || packet.data[i + 1] != 0); i += 2)
+            text.push_back(static_cast<char>(packet.data[i + 1]));
+        labels.emplace_back(static_cast<uint32_t>(packet.data[3] << 24 | packet.data[4] << 16 |
+                                                  packet.data[5] << 8 | packet.data[6]),
+                            text);
+    });
+    SendSingleClickRequest(0x200);
+    SendSingleClickRequest(kItem | 0x111);
+    const bool answered = PumpUntil([] { return labels.size() >= 2; });
+    SetPacketHandler(0xAE, savedSpeech);
+    ASSERT_TRUE(answered) << shard_->Stderr();
+    EXPECT_EQ(labels, (std::vector<std::pair<uint32_t, std::string>>{{0x200, "Orla"}, {kItem | 0x111, "120 gold coins"}}));
+}
+
 class LocalTestShardWithOldItemLabels : public LocalTestShard {
 protected:
     std::vector<std::string> ShardOptions() const override { return {"--old-item-labels"}; }
