@@ -32,9 +32,10 @@ constexpr int32_t kDefaultOrientation = 1;
 constexpr const char* kRotationButtonKind = "Rotation Button";
 /// The seconds text is cut to this many characters.
 constexpr size_t kSecondsChars = 5;
-/// The seconds drawn on an icon: font, hue and the gap to the icon's bottom edge.
+/// The seconds drawn on an icon: font, hue (0: the font's own light colours, which stand out on any icon)
+/// and the gap to the icon's bottom edge.
 constexpr int32_t kSecondsFont = 1;
-constexpr int32_t kSecondsHue = 902;
+constexpr int32_t kSecondsHue = 0;
 constexpr int kSecondsBottomGap = 1;
 
 int32_t g_buffIconArt[kArtTableSize];

@@ -13,7 +13,6 @@
 
 #include "base/pending_calls.h"
 #include "frame/boundary_wiring.h"
-#include "frame/main_window.h"
 #include "game_windows/game_area_edge_gump.h"
 #include "game_windows/game_window_boundary.h"
 #include "game_windows/game_window_options.h"
@@ -35,6 +34,7 @@
 #include "render/frame_drawing.h"
 #include "render/game_view.h"
 #include "support/test_peer.h"
+#include "support/window_messages.h"
 #include "world/corpse.h"
 #include "world/drag_record.h"
 #include "world/mobile.h"
@@ -313,15 +313,6 @@ TEST_F(MapGumpTest, ASingleClickFiresOneDoubleClickTimeAfterThePressAtThePressPo
     EXPECT_EQ(view_->leftClickState, 0);
 }
 
-/// A mouse message as the platform layer posts it, handed to the main window's procedure.
-void Post(Platform::MessageKind kind, int x, int y) {
-    Platform::Message message;
-    message.kind = kind;
-    message.x = x;
-    message.y = y;
-    MainWindowProc(message);
-}
-
 /// A window along the top that counts the presses it gets, where the menu bar lies.
 class PressCounter : public CGump {
 public:
@@ -333,6 +324,7 @@ public:
 
 TEST_F(MapGumpTest, AfterTheMapButtonAClickOnTheWorldLooksAndLeavesTheMouseToTheNextClicks) {
     using K = Platform::MessageKind;
+    using TestSupport::PostMouseMessage;
     auto* menuBar = new PressCounter();
     CGump::Attach(menuBar, nullptr);
     // The Map button opens the radar, still a window that shows nothing, over the world view.
@@ -348,18 +340,18 @@ TEST_F(MapGumpTest, AfterTheMapButtonAClickOnTheWorldLooksAndLeavesTheMouseToThe
     // world view looks at the item once the double-click time is over.
     SetMousePosition(310, 210);
     g_now = 1000;
-    Post(K::LButtonDown, 310, 210);
+    PostMouseMessage(K::LButtonDown, 310, 210);
     Frame(1040);
     g_now = 1080;
-    Post(K::LButtonUp, 310, 210);
+    PostMouseMessage(K::LButtonUp, 310, 210);
     Frame(1600);
     EXPECT_EQ(sent_.packets, (std::vector<std::vector<uint8_t>>{Packet(0x09, kItemBit | 0x10)}));
     // The right button still reaches the world view, and the menu bar takes its press.
-    Post(K::RButtonDown, 310, 210);
+    PostMouseMessage(K::RButtonDown, 310, 210);
     EXPECT_EQ(view_->rightDown, 1);
-    Post(K::RButtonUp, 310, 210);
-    Post(K::LButtonDown, 20, 10);
-    Post(K::LButtonUp, 20, 10);
+    PostMouseMessage(K::RButtonUp, 310, 210);
+    PostMouseMessage(K::LButtonDown, 20, 10);
+    PostMouseMessage(K::LButtonUp, 20, 10);
     EXPECT_EQ(menuBar->presses, 1);
     EXPECT_EQ(GetMouseCaptureGump(), nullptr);
 }

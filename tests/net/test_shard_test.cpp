@@ -271,6 +271,17 @@ protected:
         StartAccountVerification(kAccount, password, 0);
     }
 
+    /// Our own address, the sample account's login, the first shard and the world entry of Mira.
+    void EnterTheSceneAsMira() {
+        SetLocalIPv4AddressOverride(Platform::kLoopbackAddress);
+        LogIn(kPassword);
+        ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("OpenShardSelectionWindow") == 1; })) << shard_->Stderr();
+        SendShardChoice(1);
+        ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("ShowCharacterSelectionWindow") == 1; })) << shard_->Stderr();
+        EnterWorld("Mira", 1);
+        ASSERT_TRUE(PumpUntil([] { return g_entryCompletes.load() == 1; })) << shard_->Stderr();
+    }
+
     TestSupport::TempDir temp_;
     fs::path savedDir_;
     std::unique_ptr<TestSupport::ChildProcess> shard_;
@@ -513,13 +524,7 @@ INSTANTIATE_TEST_SUITE_P(Relays, LocalTestShardRoad,
 // The world's rules as a server plays them: a step off the sample land is refused; taking part of a pile
 // leaves the rest where it lay; a trade both sides accept moves the items and closes.
 TEST_F(LocalTestShard, RefusesAStepOffTheLandSplitsAPileAndCompletesATrade) {
-    SetLocalIPv4AddressOverride(Platform::kLoopbackAddress);
-    LogIn(kPassword);
-    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("OpenShardSelectionWindow") == 1; })) << shard_->Stderr();
-    SendShardChoice(1);
-    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("ShowCharacterSelectionWindow") == 1; })) << shard_->Stderr();
-    EnterWorld("Mira", 1);
-    ASSERT_TRUE(PumpUntil([] { return g_entryCompletes.load() == 1; })) << shard_->Stderr();
+    ASSERT_NO_FATAL_FAILURE(EnterTheSceneAsMira());
     ASSERT_TRUE(PumpUntil([] { return FindObjBySerial(kItem | 0x800) != nullptr; })) << shard_->Stderr();
 
     // Walking west from the start: a turn, a step to each tile up to the land's west edge, then one off it.
@@ -816,13 +821,7 @@ TEST_F(LocalTestShardNewAccount, ListsNoCharacterSoCreationOpensAndTheFirstTakes
 
 /// The shard as a server without property lists.
 TEST_F(LocalTestShard, ASingleClickLabelsTheTraderAndTheCoinsWithTheirNames) {
-    SetLocalIPv4AddressOverride(Platform::kLoopbackAddress);
-    LogIn(kPassword);
-    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("OpenShardSelectionWindow") == 1; })) << shard_->Stderr();
-    SendShardChoice(1);
-    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("ShowCharacterSelectionWindow") == 1; })) << shard_->Stderr();
-    EnterWorld("Mira", 1);
-    ASSERT_TRUE(PumpUntil([] { return g_entryCompletes.load() == 1; })) << shard_->Stderr();
+    ASSERT_NO_FATAL_FAILURE(EnterTheSceneAsMira());
     ASSERT_TRUE(PumpUntil([] { return FindObjBySerial(kItem | 0x111) != nullptr; })) << shard_->Stderr();
 
     // The labels (0xAE mode 6) by speaker, their texts read from the big-endian units after the header.
