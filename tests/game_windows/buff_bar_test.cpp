@@ -309,7 +309,7 @@ TEST_F(BuffBar, EachIconShowsTheSecondsItsTooltipGivesAndBothCountDownWithTheClo
     ASSERT_EQ(bar->ShownSeconds().size(), 2u);
     EXPECT_EQ(bar->ShownSeconds()[1], "") << "a buff without a countdown shows no number";
     std::vector<std::string> shown;
-    std::vector<uint16_t> lastPixels = iconPixels();
+    const std::vector<uint16_t> lastPixels = iconPixels();
     for (int second = 0; second <= 75; ++second) {
         if (second % 15 == 0) {
             EXPECT_EQ(bar->ShownSeconds()[0], tooltipSeconds()) << "at second " << second;
@@ -318,7 +318,9 @@ TEST_F(BuffBar, EachIconShowsTheSecondsItsTooltipGivesAndBothCountDownWithTheClo
         ++g_wallNow;
         GetTimerManager().CheckTimers(g_wallNow);
         GumpTick();
-        if (second == 5) EXPECT_NE(iconPixels(), lastPixels) << "the number on the icon is drawn again";
+        if (second == 5) {
+            EXPECT_NE(iconPixels(), lastPixels) << "the number on the icon is drawn again";
+        }
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"60", "45", "30", "15", "0", "0"}));
 }
