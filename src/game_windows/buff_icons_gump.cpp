@@ -19,6 +19,7 @@
 #include "gumps/pending_gumps.h"
 #include "gumps/standard_gumps.h"
 #include "render/cursor.h"
+#include "render/text/bitmap_text.h"
 #include "render/text/gump_art.h"
 #include "render/text/surface.h"
 
@@ -31,6 +32,11 @@ constexpr int32_t kDefaultOrientation = 1;
 constexpr const char* kRotationButtonKind = "Rotation Button";
 /// The seconds text is cut to this many characters.
 constexpr size_t kSecondsChars = 5;
+/// The seconds drawn on an icon: font, hue (0: the font's own light colours, which stand out on any icon)
+/// and the gap to the icon's bottom edge.
+constexpr int32_t kSecondsFont = 1;
+constexpr int32_t kSecondsHue = 0;
+constexpr int kSecondsBottomGap = 1;
 
 int32_t g_buffIconArt[kArtTableSize];
 
@@ -202,10 +208,41 @@ void CBuffIconsGump::DrawFrameAndIcons() {
         case 2: ix = 20, iy = 7, dx = cellWidth + 3; break;
         default: ix = layoutWidth - cellWidth - 20, iy = 7, dx = -(cellWidth + 3); break;
     }
+    shownSeconds.clear();
     for (const BuffIconRecord& icon : icons) {
         if (icon.artId >= 0) DrawGumpArt(CopySpanTransparent, icon.artId, ix, iy, pixels, sw, sh);
+        // The seconds left, centred along the icon's bottom edge: the very number its tooltip gives.
+        const std::string seconds = SecondsLeftText(icon);
+        if (!seconds.empty()) {
+            int tw = 0;
+            int th = 0;
+            int ascent = 0;
+            MeasureText(kSecondsFont, seconds.c_str(), &tw, &th, &ascent);
+            DrawText(ix + (cellWidth - tw) / 2, iy + cellHeight - th - kSecondsBottomGap, kSecondsFont, kSecondsHue,
+                     seconds.c_str(), pixels, sw, GumpRect{0, 0, sw, sh});
+        }
+        shownSeconds.push_back(seconds);
         ix += dx;
         iy += dy;
+    }
+}
+
+std::string CBuffIconsGump::SecondsLeftText(const BuffIconRecord& icon) {
+    if (icon.duration < 0 || icon.timerId == -1) return {};
+    const int64_t seconds = static_cast<int64_t>(GetTimerManager().GetTimeLeft(icon.timerId));
+    std::string digits = std::to_string(seconds);
+    if (digits.size() > kSecondsChars) digits.resize(kSecondsChars);
+    return digits;
+}
+
+void CBuffIconsGump::Tick() {
+    // The timers step on the game frame's beat; an icon whose seconds changed is drawn again.
+    if (batch || shownSeconds.size() != icons.size()) return;
+    for (size_t i = 0; i < icons.size(); ++i) {
+        if (SecondsLeftText(icons[i]) != shownSeconds[i]) {
+            DrawFrameAndIcons();
+            return;
+        }
     }
 }
 
@@ -328,12 +365,9 @@ void CBuffIconsGump::GetToolTipString(CWideString& text, int screenX, int screen
     text += CWideString("<B>");
     text += CWideString("<br>");
     text += TextWithArgs(icon.descriptionCliloc, icon.descriptionArgs);
-    if (icon.duration >= 0 && icon.timerId != -1) {
-        const int64_t seconds = static_cast<int64_t>(GetTimerManager().GetTimeLeft(icon.timerId));
-        LogPrint("CBuffIconsGump::GetToolTipString - time left  = %d for timer id %d\n", static_cast<int>(seconds),
-                 icon.timerId);
-        std::string digits = std::to_string(seconds);
-        if (digits.size() > kSecondsChars) digits.resize(kSecondsChars);
+    if (const std::string digits = SecondsLeftText(icon); !digits.empty()) {
+        LogPrint("CBuffIconsGump::GetToolTipString - time left  = %d for timer id %d\n",
+                 static_cast<int>(GetTimerManager().GetTimeLeft(icon.timerId)), icon.timerId);
         LogPrint("CBuffIconsGump::GetToolTipString - buf  = %s\n", digits.c_str());
         CWideString seconds16;
         CliLocLookup(seconds16, kSecondsLeftText);

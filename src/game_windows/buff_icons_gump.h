@@ -58,6 +58,8 @@ public:
     void OnMouseOver(int px, int py) override;
     void OnMouseMove(int px, int py) override { HandleCapturedMouseMove(px, py); }
     void OnHover() override;
+    /// Draws the icons again when the seconds shown on one of them changed.
+    void Tick() override;
     void UnnamedSlot23(int) override {}
     void OnChildKey(CGump*) override {}
     /// The framework passes local coordinates.
@@ -88,6 +90,11 @@ public:
     void HandleCapturedMouseMove(int px, int py);
 
     const std::vector<BuffIconRecord>& Icons() const { return icons; }
+    /// The seconds left of an icon's timer as the icon and its tooltip show them (cut to five
+    /// characters); empty for a buff without a countdown.
+    static std::string SecondsLeftText(const BuffIconRecord& icon);
+    /// The seconds drawn on each icon at the last drawing, in list order.
+    const std::vector<std::string>& ShownSeconds() const { return shownSeconds; }
 
     // ---- Fields, in their documented order ----
     int32_t rows = 0;
@@ -109,6 +116,8 @@ public:
     int32_t minMinorAxisSize = 0;
     int32_t dragging = 0;
     bool buttonHovered = false;
+    /// What the last drawing wrote on each icon (see `ShownSeconds`).
+    std::vector<std::string> shownSeconds;
 
     static constexpr int32_t kBackgroundArt = 1260;
     static constexpr int32_t kCellArt = 30010;

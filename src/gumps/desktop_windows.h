@@ -24,15 +24,16 @@ enum class DesktopWindowKind {
     Plain,              // the plain window of an art outside the standard list
 };
 
-/// A window of a fixed size that draws nothing, is hit inside its rectangle and remembers a number (the
-/// icon's spell, skill or ability; the radar's art) and a state byte (the books').
+/// A window of a fixed size that draws nothing and remembers a number (the icon's spell, skill or ability;
+/// the radar's art) and a state byte (the books'). Showing nothing, it lets the pointer through to what
+/// lies under it: an open radar stand-in must not swallow the clicks meant for the world or a window.
 class CDesktopWindowStandIn : public CGump {
 public:
     CDesktopWindowStandIn(DesktopWindowKind kind, int32_t gx, int32_t gy, int32_t w, int32_t h, int32_t number);
     ~CDesktopWindowStandIn() override;
 
     void Draw(const GumpRect&) override {}
-    bool HitTest(int px, int py) override { return px >= 0 && py >= 0 && px < width && py < height; }
+    bool HitTest(int, int) override { return false; }
 
     bool IsSpellIconGump() const override { return kind == DesktopWindowKind::SpellIcon; }
     bool IsSkillIconGump() const override { return kind == DesktopWindowKind::SkillIcon; }

@@ -34,6 +34,8 @@ struct MouseState {
     bool leftDown = false;
     bool rightDown = false;
     bool shiftAtRelease = false;
+    bool releasing = false;     // a button's release handler is running
+    bool captureGiven = false;  // a gump was given the capture while it ran
 };
 MouseState g_mouse;
 
@@ -49,6 +51,23 @@ struct HoverHelp {
 HoverHelp g_help;
 
 bool IsLive(const CGump* gump) { return gump != nullptr && IsValidObject(gump); }
+
+/// Hands a button's release to the capture gump. The capture ends with the release, so that a gump that
+/// takes a press and never lets go cannot keep every later press; it stays only when the handler gave it
+/// again (to itself, as a carried item does, or to a window it opened) or while the other button is still
+/// held, whose release ends it in turn.
+template <typename Handler>
+void ReleaseCapture(bool otherButtonDown, Handler&& handler) {
+    const bool outerReleasing = g_mouse.releasing;
+    const bool outerGiven = g_mouse.captureGiven;
+    g_mouse.releasing = true;
+    g_mouse.captureGiven = false;
+    handler();
+    const bool given = g_mouse.captureGiven;
+    g_mouse.releasing = outerReleasing;
+    g_mouse.captureGiven = outerGiven || given;
+    if (!given && !otherButtonDown) g_mouse.capture = nullptr;
+}
 
 /// The point a server gump is told when the pointer left it.
 constexpr int kPointerLeft = -1;
@@ -189,15 +208,17 @@ void OnLeftMouseUp(int x, int y) {
         g_mouse.capture = nullptr;
         return;
     }
-    // A gump of the popup takes the release in screen coordinates; the capture stays either way.
-    if (BelongsToPopup(capture)) {
-        capture->OnLeftUp(x, y);
-        return;
-    }
-    int lx = 0;
-    int ly = 0;
-    ToLocal(capture, x, y, lx, ly);
-    capture->OnLeftUp(lx, ly);
+    ReleaseCapture(g_mouse.rightDown, [&] {
+        // A gump of the popup takes the release in screen coordinates.
+        if (BelongsToPopup(capture)) {
+            capture->OnLeftUp(x, y);
+            return;
+        }
+        int lx = 0;
+        int ly = 0;
+        ToLocal(capture, x, y, lx, ly);
+        capture->OnLeftUp(lx, ly);
+    });
 }
 
 void OnRightMouseDown(int x, int y) {
@@ -225,10 +246,12 @@ void OnRightMouseUp(int x, int y) {
         if (!IsLive(capture) || BelongsToPopup(capture)) {
             g_mouse.capture = nullptr;
         } else {
-            int lx = 0;
-            int ly = 0;
-            ToLocal(capture, x, y, lx, ly);
-            capture->OnRightUp(lx, ly);
+            ReleaseCapture(g_mouse.leftDown, [&] {
+                int lx = 0;
+                int ly = 0;
+                ToLocal(capture, x, y, lx, ly);
+                capture->OnRightUp(lx, ly);
+            });
         }
     }
     // A release strictly inside the popup closes it; on its edge it does not.
@@ -314,7 +337,10 @@ void UpdateMouseHover() {
     if (IsLive(g_mouse.capture)) g_mouse.capture->OnHover();
 }
 
-void SetMouseCaptureGump(CGump* gump) { g_mouse.capture = IsLive(gump) ? gump : nullptr; }
+void SetMouseCaptureGump(CGump* gump) {
+    g_mouse.capture = IsLive(gump) ? gump : nullptr;
+    if (g_mouse.releasing && g_mouse.capture != nullptr) g_mouse.captureGiven = true;
+}
 
 void ReleaseCaptureIfGump(CGump* gump) {
     if (g_mouse.capture == gump) g_mouse.capture = nullptr;

@@ -9,8 +9,10 @@ class CGump;
 
 // The main window hands button and wheel events here in client coordinates; the frame runs the hover pass
 // once per drawn frame. The gump under the pointer gets the events in its local coordinates; the gump that
-// takes a press keeps the capture until it lets go or the wheel turns. Gumps that fail the liveness test
-// are dropped from the capture and hover slots instead of being called. Main thread only.
+// takes a press keeps the capture until the button's release (once no button is held) or the wheel turns,
+// unless its release handler gives the capture again, to itself (an item carried on past the release) or
+// to another gump. Gumps that fail the liveness test are dropped from the capture and hover slots instead
+// of being called. Main thread only.
 
 // What the handlers read of the world view (the pick, serials, the player's hover) goes through
 // gumps/gump_seams.h, where tests stand their own in; the Shift key is the frame's (gumps/gump_boundary.h).
@@ -33,7 +35,8 @@ CGump* FindGumpAtPoint(int x, int y);
 
 // ---- Capture and press ----
 
-/// Sets the capture; a gump that fails the liveness test clears it at once.
+/// Sets the capture; a gump that fails the liveness test clears it at once. Called from a release handler,
+/// it keeps the capture past that release.
 void SetMouseCaptureGump(CGump* gump);
 /// Clears the capture when the gump holds it.
 void ReleaseCaptureIfGump(CGump* gump);

@@ -340,6 +340,8 @@ void CDragGump::DropAndClose(uint16_t dx, uint16_t dy, int8_t dz, uint32_t targe
 }
 
 void CDragGump::OnLeftUp(int px, int py) {
+    // The picture keeps the capture while the item stays in hand; a drop deletes it, which lets go.
+    SetMouseCaptureGump(this);
     int sx = px;
     int sy = py;
     LocalToScreen(this, sx, sy);

@@ -289,6 +289,42 @@ TEST_F(BuffBar, IconRowsMeetAtTheirEdgesAndTheTooltipShowsTitleDescriptionAndSec
     EXPECT_NE(Narrow(text).find("Time left: 50 seconds"), std::string::npos);
 }
 
+TEST_F(BuffBar, EachIconShowsTheSecondsItsTooltipGivesAndBothCountDownWithTheClock) {
+    Add(Buff(1001, 60));
+    Add(Buff(1005, 0, 1));
+    CBuffIconsGump* bar = Open();
+    ASSERT_NE(bar, nullptr);
+    const auto tooltipSeconds = [&] {
+        const std::string text = Narrow(bar->GetTooltipText(30, 30));
+        const size_t at = text.find("Time left: ");
+        return at == std::string::npos ? std::string() : text.substr(at + 11, text.find(' ', at + 11) - at - 11);
+    };
+    const auto iconPixels = [&] {
+        const GumpSurface& surface = *bar->surfaces[0].surface;
+        std::vector<uint16_t> pixels;
+        for (int y = 25; y < 51; ++y)
+            for (int x = 25; x < 51; ++x) pixels.push_back(surface.At(x, y));
+        return pixels;
+    };
+    ASSERT_EQ(bar->ShownSeconds().size(), 2u);
+    EXPECT_EQ(bar->ShownSeconds()[1], "") << "a buff without a countdown shows no number";
+    std::vector<std::string> shown;
+    const std::vector<uint16_t> lastPixels = iconPixels();
+    for (int second = 0; second <= 75; ++second) {
+        if (second % 15 == 0) {
+            EXPECT_EQ(bar->ShownSeconds()[0], tooltipSeconds()) << "at second " << second;
+            shown.push_back(bar->ShownSeconds()[0]);
+        }
+        ++g_wallNow;
+        GetTimerManager().CheckTimers(g_wallNow);
+        GumpTick();
+        if (second == 5) {
+            EXPECT_NE(iconPixels(), lastPixels) << "the number on the icon is drawn again";
+        }
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"60", "45", "30", "15", "0", "0"}));
+}
+
 TEST_F(BuffBar, TheRotationTurnsTheBarOnTheNextFrameWithItsIconsAndItsFrameInPlace) {
     Add(Buff(1001, 60));
     CBuffIconsGump* bar = Open();

@@ -16,6 +16,7 @@
 #include "game_windows/game_area_edge_gump.h"
 #include "game_windows/game_window_boundary.h"
 #include "game_windows/game_window_options.h"
+#include "game_windows/menu_bar.h"
 #include "game_windows/new_item_prop_gump.h"
 #include "game_windows/pending_game_windows.h"
 #include "gumps/gump_boundary.h"
@@ -28,10 +29,12 @@
 #include "net/game_connection.h"
 #include "net/target_cursor.h"
 #include "platform/clock.h"
+#include "platform/messages.h"
 #include "render/cursor.h"
 #include "render/frame_drawing.h"
 #include "render/game_view.h"
 #include "support/test_peer.h"
+#include "support/window_messages.h"
 #include "world/corpse.h"
 #include "world/drag_record.h"
 #include "world/mobile.h"
@@ -308,6 +311,49 @@ TEST_F(MapGumpTest, ASingleClickFiresOneDoubleClickTimeAfterThePressAtThePressPo
     Frame(3000);
     EXPECT_EQ(sent_.packets.size(), 1u) << "one click, once";
     EXPECT_EQ(view_->leftClickState, 0);
+}
+
+/// A window along the top that counts the presses it gets, where the menu bar lies.
+class PressCounter : public CGump {
+public:
+    PressCounter() : CGump(0, 0, 0, nullptr, 0, 640, 27) {}
+    void OnLeftDown(int, int) override { ++presses; }
+    void OnLeftUp(int, int) override { ReleaseCaptureIfGump(this); }
+    int presses = 0;
+};
+
+TEST_F(MapGumpTest, AfterTheMapButtonAClickOnTheWorldLooksAndLeavesTheMouseToTheNextClicks) {
+    using K = Platform::MessageKind;
+    using TestSupport::PostMouseMessage;
+    auto* menuBar = new PressCounter();
+    CGump::Attach(menuBar, nullptr);
+    // The Map button opens the radar, still a window that shows nothing, over the world view.
+    OnMapButton(nullptr);
+    CGump* radar = TopGumpList;
+    ASSERT_NE(radar, nullptr);
+    ASSERT_TRUE(radar->IsRadarGump());
+    radar->x = 200;
+    radar->y = 100;
+    CItem* item = MakeItem(kItemBit | 0x10, 0x0EED, 1001, 1000, 0, false);
+    Put(item, 300, 200, 340, 240);
+    // A click on the item where the radar lies, press and release 80 ms apart with frames between: the
+    // world view looks at the item once the double-click time is over.
+    SetMousePosition(310, 210);
+    g_now = 1000;
+    PostMouseMessage(K::LButtonDown, 310, 210);
+    Frame(1040);
+    g_now = 1080;
+    PostMouseMessage(K::LButtonUp, 310, 210);
+    Frame(1600);
+    EXPECT_EQ(sent_.packets, (std::vector<std::vector<uint8_t>>{Packet(0x09, kItemBit | 0x10)}));
+    // The right button still reaches the world view, and the menu bar takes its press.
+    PostMouseMessage(K::RButtonDown, 310, 210);
+    EXPECT_EQ(view_->rightDown, 1);
+    PostMouseMessage(K::RButtonUp, 310, 210);
+    PostMouseMessage(K::LButtonDown, 20, 10);
+    PostMouseMessage(K::LButtonUp, 20, 10);
+    EXPECT_EQ(menuBar->presses, 1);
+    EXPECT_EQ(GetMouseCaptureGump(), nullptr);
 }
 
 TEST_F(MapGumpTest, TwoPressesInTimeOnAMobileUseItOnceAtTheSecondRelease) {

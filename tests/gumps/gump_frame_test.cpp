@@ -21,6 +21,7 @@
 #include "platform/messages.h"
 #include "render/back_buffer.h"
 #include "render/cursor.h"
+#include "support/window_messages.h"
 
 namespace {
 
@@ -256,12 +257,7 @@ public:
 };
 
 void Send(Platform::MessageKind kind, int x, int y, int64_t lParam = 0) {
-    Platform::Message message;
-    message.kind = kind;
-    message.x = x;
-    message.y = y;
-    message.lParam = lParam;
-    MainWindowProc(message);
+    TestSupport::PostMouseMessage(kind, x, y, lParam);
 }
 
 class ModalBox : public GumpFrame {

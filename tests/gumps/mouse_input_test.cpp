@@ -33,7 +33,10 @@ public:
         height = h;
     }
     void OnLeftDown(int px, int py) override { Note("left down", px, py); }
-    void OnLeftUp(int px, int py) override { Note("left up", px, py); }
+    void OnLeftUp(int px, int py) override {
+        Note("left up", px, py);
+        if (captureOnRelease != nullptr) SetMouseCaptureGump(captureOnRelease);
+    }
     void OnRightDown(int px, int py) override { Note("right down", px, py); }
     void OnRightUp(int px, int py) override { Note("right up", px, py); }
     void OnWheel(int px, int py, int notches) override { Note("wheel " + std::to_string(notches), px, py); }
@@ -54,6 +57,8 @@ public:
     bool serverGump = false;
     bool overheadText = false;
     bool itemPropLabel = false;
+    /// The gump the release gives the capture to (a carried picture keeps it, a window it opens takes it).
+    CGump* captureOnRelease = nullptr;
 
 private:
     void Note(const std::string& what, int px, int py) {
@@ -128,7 +133,7 @@ protected:
 
 using Log = std::vector<std::string>;
 
-TEST_F(MouseInput, APressTakesTheCaptureWhichKeepsTheReleaseAndTheNextPress) {
+TEST_F(MouseInput, APressTakesTheCaptureWhichGetsTheReleaseAndEndsWithIt) {
     RecordingGump* window = Add("window", 100, 50, 200, 100);
     RecordingGump* button = Add("button", 10, 20, 30, 10, window);
     Add("top", 400, 400, 20, 20);
@@ -139,17 +144,64 @@ TEST_F(MouseInput, APressTakesTheCaptureWhichKeepsTheReleaseAndTheNextPress) {
     GetLastMouseDownPos(&x, &y);
     EXPECT_EQ(x, 115);
     EXPECT_EQ(y, 75);
-    // The release far away still goes to the capture, in its local coordinates, and the capture stays.
+    // The release far away still goes to the capture, in its local coordinates; the capture ends with it.
     OnLeftMouseUp(405, 405);
     EXPECT_EQ(Take(), (Log{"button left up 295,335"}));
-    EXPECT_EQ(GetMouseCaptureGump(), button);
-    OnLeftMouseDown(405, 405);
-    EXPECT_EQ(Take(), (Log{"button left down 295,335"}));
-    ReleaseCaptureIfGump(window);
-    EXPECT_EQ(GetMouseCaptureGump(), button);
-    ReleaseCaptureIfGump(button);
+    EXPECT_EQ(GetMouseCaptureGump(), nullptr);
     OnLeftMouseDown(405, 405);
     EXPECT_EQ(Take(), (Log{"top left down 5,5"}));
+    // Released outside every gump, the same: the right button's capture too.
+    OnLeftMouseUp(600, 10);
+    OnRightMouseDown(115, 75);
+    OnRightMouseUp(600, 10);
+    EXPECT_EQ(Take(), (Log{"top left up 200,-390", "button right down 5,5", "button right up 490,-60"}));
+    EXPECT_EQ(GetMouseCaptureGump(), nullptr);
+}
+
+TEST_F(MouseInput, APlainGumpOverTheWorldViewLetsThePressAfterItsClickReachTheMenuBar) {
+    // A gump with no handlers of its own (a short-lived number or effect over the world, say) takes a
+    // click; the next press on the menu bar is the menu bar's.
+    Add("world", 0, 0, 640, 480);
+    Add("menu bar", 0, 0, 640, 27);
+    auto* plain = new CGump(300, 200, 0, nullptr, 0, 40, 20);
+    CGump::Attach(plain, nullptr);
+    OnLeftMouseDown(310, 205);
+    EXPECT_EQ(GetMouseCaptureGump(), plain);
+    OnLeftMouseUp(310, 205);
+    EXPECT_EQ(GetMouseCaptureGump(), nullptr);
+    OnLeftMouseDown(20, 10);
+    OnLeftMouseUp(20, 10);
+    OnRightMouseDown(310, 205);
+    OnRightMouseUp(310, 205);
+    OnRightMouseDown(100, 300);
+    EXPECT_EQ(Take(), (Log{"menu bar left down 20,10", "menu bar left up 20,10", "world right down 100,300"}));
+}
+
+TEST_F(MouseInput, TheCaptureOutlivesTheReleaseWhenTheHandlerGivesItOrAnotherButtonIsHeld) {
+    RecordingGump* picture = Add("picture", 0, 0, 50, 50);
+    RecordingGump* amount = Add("amount", 200, 200, 50, 50);
+    RecordingGump* other = Add("other", 100, 100, 50, 50);
+    // A carried picture gives the capture to itself again: the next press is its own.
+    picture->captureOnRelease = picture;
+    OnLeftMouseDown(10, 10);
+    OnLeftMouseUp(110, 110);
+    EXPECT_EQ(GetMouseCaptureGump(), picture);
+    // A release that opens a window hands the capture to it.
+    picture->captureOnRelease = amount;
+    OnLeftMouseDown(110, 110);
+    OnLeftMouseUp(110, 110);
+    EXPECT_EQ(GetMouseCaptureGump(), amount);
+    ReleaseCaptureIfGump(amount);
+    // With the right button still down the left release leaves the capture to the right one's release.
+    OnRightMouseDown(110, 110);
+    OnLeftMouseDown(10, 10);
+    OnLeftMouseUp(10, 10);
+    EXPECT_EQ(GetMouseCaptureGump(), other);
+    OnRightMouseUp(10, 10);
+    EXPECT_EQ(GetMouseCaptureGump(), nullptr);
+    EXPECT_EQ(Take(), (Log{"picture left down 10,10", "picture left up 110,110", "picture left down 110,110",
+                           "picture left up 110,110", "other right down 10,10", "other left down -90,-90",
+                           "other left up -90,-90", "other right up -90,-90"}));
 }
 
 TEST_F(MouseInput, AGumpOfThePopupGetsItsReleaseInScreenCoordinates) {

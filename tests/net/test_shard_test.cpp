@@ -290,6 +290,13 @@ protected:
         StartAccountVerification(kAccount, password, 0);
     }
 
+    /// Our own address, the sample account's login, the first shard and the world entry of Mira.
+    void EnterTheSceneAsMira() {
+        ASSERT_NO_FATAL_FAILURE(ReachCharacterList());
+        EnterWorld("Mira", 1);
+        ASSERT_TRUE(PumpUntil([] { return g_entryCompletes.load() == 1; })) << shard_->Stderr();
+    }
+
     TestSupport::TempDir temp_;
     fs::path savedDir_;
     std::unique_ptr<TestSupport::ChildProcess> shard_;
@@ -533,9 +540,7 @@ INSTANTIATE_TEST_SUITE_P(Relays, LocalTestShardRoad,
 // The world's rules as a server plays them: a step off the sample land is refused; taking part of a pile
 // leaves the rest where it lay; a trade both sides accept moves the items and closes.
 TEST_F(LocalTestShard, RefusesAStepOffTheLandSplitsAPileAndCompletesATrade) {
-    ASSERT_NO_FATAL_FAILURE(ReachCharacterList());
-    EnterWorld("Mira", 1);
-    ASSERT_TRUE(PumpUntil([] { return g_entryCompletes.load() == 1; })) << shard_->Stderr();
+    ASSERT_NO_FATAL_FAILURE(EnterTheSceneAsMira());
     ASSERT_TRUE(PumpUntil([] { return FindObjBySerial(kItem | 0x800) != nullptr; })) << shard_->Stderr();
 
     // Walking west from the start: a turn, a step to each tile up to the land's west edge, then one off it.
@@ -887,6 +892,30 @@ TEST_F(LocalTestShardNewAccount, ListsNoCharacterSoCreationOpensAndTheFirstTakes
 }
 
 /// The shard as a server without property lists.
+TEST_F(LocalTestShard, ASingleClickLabelsTheTraderAndTheCoinsWithTheirNames) {
+    ASSERT_NO_FATAL_FAILURE(EnterTheSceneAsMira());
+    ASSERT_TRUE(PumpUntil([] { return FindObjBySerial(kItem | 0x111) != nullptr; })) << shard_->Stderr();
+
+    // The labels (0xAE mode 6) by speaker, their texts read from the big-endian units after the header.
+    static std::vector<std::pair<uint32_t, std::string>> labels;
+    labels.clear();
+    const PacketHandler savedSpeech = SetPacketHandler(0xAE, [](PacketView packet) {
+        if (packet.size < 50 || packet.data[9] != 6) return;
+        std::string text;
+        for (size_t i = 48; i + 1 < packet.size && (packet.data[i] != 0 || packet.data[i + 1] != 0); i += 2)
+            text.push_back(static_cast<char>(packet.data[i + 1]));
+        labels.emplace_back(static_cast<uint32_t>(packet.data[3] << 24 | packet.data[4] << 16 |
+                                                  packet.data[5] << 8 | packet.data[6]),
+                            text);
+    });
+    SendSingleClickRequest(0x200);
+    SendSingleClickRequest(kItem | 0x111);
+    const bool answered = PumpUntil([] { return labels.size() >= 2; });
+    SetPacketHandler(0xAE, savedSpeech);
+    ASSERT_TRUE(answered) << shard_->Stderr();
+    EXPECT_EQ(labels, (std::vector<std::pair<uint32_t, std::string>>{{0x200, "Orla"}, {kItem | 0x111, "120 gold coins"}}));
+}
+
 class LocalTestShardWithOldItemLabels : public LocalTestShard {
 protected:
     std::vector<std::string> ShardOptions() const override { return {"--old-item-labels"}; }

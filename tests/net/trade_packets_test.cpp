@@ -10,13 +10,21 @@
 
 #include "base/number_grouping.h"
 #include "frame/boundary_wiring.h"
+#include "game_windows/map_gump.h"
 #include "gumps/gump.h"
 #include "gumps/gump_manager.h"
+#include "gumps/gump_options.h"
+#include "gumps/gump_seams.h"
 #include "gumps/input_control.h"
+#include "gumps/mouse_input.h"
 #include "gumps/toggle_control.h"
 #include "net/game_connection.h"
 #include "net/login_flow.h"
 #include "net/word_lists.h"
+#include "platform/clock.h"
+#include "render/cursor.h"
+#include "render/game_view.h"
+#include "server_windows/drag_gump.h"
 #include "server_windows/container_gump.h"
 #include "server_windows/trade_gump.h"
 #include "support/test_peer.h"
@@ -26,6 +34,7 @@
 #include "world/object_lists.h"
 #include "world/tile_data.h"
 #include "world/world_boundary.h"
+#include "world/world_objects.h"
 #include "world_packet_fixture.h"
 
 namespace {
@@ -56,6 +65,16 @@ Bytes TradeRequestBytes(uint8_t action, uint32_t container, uint32_t first, uint
     b.push_back(0);
     return b;
 }
+
+// The world view as the pointer meets it: coins left of x 200, the trader right of it.
+CDrawItem* g_coinsSpot = nullptr;
+CDrawItem* g_traderSpot = nullptr;
+CDrawItem* PickSpot(int32_t x, int32_t, bool, bool) { return x < 200 ? g_coinsSpot : g_traderSpot; }
+CObj* PickSpotObject(int32_t x, int32_t y, bool) { return static_cast<CObj*>(PickSpot(x, y, false, false)); }
+uint32_t SerialOfSpot(const CDrawItem& item) { return GetDrawItemSerial(item); }
+uint32_t g_clockMs = 1000;
+uint32_t ClockMs() { return g_clockMs; }
+const Platform::ClockOverride kPointerClock{ClockMs, nullptr, nullptr};
 
 std::vector<CTradeGump*> TradeWindows() {
     std::vector<CTradeGump*> windows;
@@ -481,6 +500,67 @@ TEST_F(TradePeer, ATradeOpensIsAcceptedWithdrawnOfferedAndCancelledOverTheWire) 
     EXPECT_EQ(TradeWindows().size(), 1u);
     ASSERT_TRUE(TestSupport::PumpNetworkUntil([] { return TradeWindows().empty(); }));
     TestSupport::FinishPeer(peer);
+}
+
+TEST_F(TradePeer, CoinsDraggedOffTheGroundAndReleasedOverTheTraderOpenTheTrade) {
+    constexpr uint32_t kCoins = 0x40000777;
+    // The world view over the whole game area, the coins and the trader where the picks find them.
+    WireWorldView();
+    WireCarriedItems();
+    SetGameViewSize(640, 480);
+    GameViewPos = GameViewPoint{};
+    CreateWorldViewGump();
+    ShowWorldViewGump();
+    CItem* coins = UpdateWorldObject(kCoins, 0x0EED, 0, 1, 1000, 1001, 0, 0, 0, CItem::kStatusMovable, 0, 0, 0);
+    ASSERT_NE(coins, nullptr);
+    g_coinsSpot = coins;
+    g_traderSpot = Mobile(kPartner);
+    GetGumpSeams().pickDrawItem = PickSpot;
+    GetGumpSeams().serialOf = SerialOfSpot;
+    GetMapGumpSeams().pickDrawItem = PickSpot;
+    GetMapGumpSeams().pickObject = PickSpotObject;
+    GetDragGumpSeams().pickObject = PickSpotObject;
+    const bool popupHelp = PopupHelpEnabled;
+    PopupHelpEnabled = false;
+    Platform::SetClockOverride(&kPointerClock);
+
+    TestPeer peer(TestPeer::Role::GameServer);
+    peer.Accept().ReadPreamble();
+    peer.ExpectAny().ExpectAny().Send(SecureTradePacket(0, kPartner, kMine, kTheirs, std::string("Orla")));
+    Connect(peer);
+
+    // Pressed on the coins, pulled a few pixels (a frame apart) over to the trader and let go there.
+    SetMousePosition(100, 100);
+    OnLeftMouseDown(100, 100);
+    for (int x = 100; x <= 300; x += 20) {
+        g_clockMs += 40;
+        SetMousePosition(x, 100);
+        UpdateMouseHover();
+    }
+    ASSERT_NE(GetDragGump(), nullptr) << "the coins are in hand";
+    OnLeftMouseUp(300, 100);
+    EXPECT_EQ(GetDragGump(), nullptr);
+    EXPECT_EQ(GetMouseCaptureGump(), nullptr);
+    const bool opened = TestSupport::PumpNetworkUntil([] { return !TradeWindows().empty(); });
+
+    Platform::SetClockOverride(nullptr);
+    PopupHelpEnabled = popupHelp;
+    ResetMouseInputState();
+    ResetGumpSeams();
+    ResetMapGumpSeams();
+    ResetDragGumpSeams();
+    g_coinsSpot = g_traderSpot = nullptr;
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(TradeWindows().front()->PartnerName(), "Orla");
+    TestSupport::FinishPeer(peer);
+    ASSERT_EQ(peer.Received().size(), 2u);
+    EXPECT_EQ(peer.Received()[0][0], 0x07) << "the pick-up";
+    const std::vector<uint8_t>& drop = peer.Received()[1];
+    ASSERT_GE(drop.size(), 14u);
+    EXPECT_EQ(drop[0], 0x08);
+    EXPECT_EQ((std::vector<uint8_t>(drop.begin() + 1, drop.begin() + 5)), (std::vector<uint8_t>{0x40, 0x00, 0x07, 0x77}));
+    EXPECT_EQ((std::vector<uint8_t>(drop.end() - 4, drop.end())), (std::vector<uint8_t>{0, 0, 0x02, 0x00}))
+        << "dropped on the trader";
 }
 
 }  // namespace

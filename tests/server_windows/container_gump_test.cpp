@@ -497,6 +497,48 @@ TEST_F(ContainerGump, ABodyDragFollowsThePointerUntilTheReleaseAtAnySpeed) {
     ResetMouseInputState();
 }
 
+TEST_F(ContainerGump, TheBackpackMovesFromItsLidAndItsBodyWithTheRadarOpenOverIt) {
+    // The Map button's radar opens as a window that shows nothing yet; lying over the backpack it must
+    // not take the presses meant for the backpack. A person's drag: 30 pixels a frame, 60 ms apart.
+    const struct {
+        const char* name;
+        int x, y;  // the press, in the window
+    } cases[] = {{"the lid", 115, 12}, {"the body", 60, 150}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetMouseInputState();
+        CContainerGump* window = Open();
+        OpenGumpByArtId(5010);
+        CGump* radar = TopGumpList;
+        ASSERT_NE(radar, nullptr);
+        ASSERT_TRUE(radar->IsRadarGump());
+        radar->x = window->x;
+        radar->y = window->y;
+        ASSERT_TRUE(window->HitTest(c.x, c.y));
+        const int startX = window->x;
+        const int startY = window->y;
+        int px = startX + c.x;
+        int py = startY + c.y;
+        g_now = 1000;
+        SetMousePosition(px, py);
+        OnLeftMouseDown(px, py);
+        for (int frame = 0; frame < 5; ++frame) {
+            px += 30;
+            py += 10;
+            SetMousePosition(px, py);
+            g_now += 60;
+            UpdateMouseHover();
+        }
+        OnLeftMouseUp(px, py);
+        EXPECT_EQ(window->x, startX + 150);
+        EXPECT_EQ(window->y, startY + 50);
+        EXPECT_EQ(GetMouseCaptureGump(), nullptr);
+        delete radar;
+        delete window;
+    }
+    ResetMouseInputState();
+}
+
 // ---- Drops and the item area ----
 
 TEST_F(ContainerGump, DropsLandInsideTheItemAreaOrIntoAContainerOrOntoAStack) {

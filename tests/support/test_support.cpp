@@ -1,5 +1,6 @@
 // Shared helpers of the test suites.
 #include "support/test_support.h"
+#include "support/window_messages.h"
 
 #include <atomic>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <sstream>
 
 #include "base/boundary.h"
+#include "frame/main_window.h"
 
 namespace TestSupport {
 
@@ -201,5 +203,14 @@ WiredBoundaries::WiredBoundaries(std::initializer_list<void (*)()> groups) {
 }
 
 WiredBoundaries::~WiredBoundaries() { ResetAllBoundaries(); }
+
+void PostMouseMessage(Platform::MessageKind kind, int x, int y, int64_t lParam) {
+    Platform::Message message;
+    message.kind = kind;
+    message.x = x;
+    message.y = y;
+    message.lParam = lParam;
+    MainWindowProc(message);
+}
 
 }  // namespace TestSupport

@@ -24,10 +24,11 @@ void Add(std::vector<KzpEntry>& gumps, int32_t art, int width, int height,
     gumps.push_back({name, TestSupport::BuildGumpArt(width, height, pixelAt)});
 }
 
-/// A rimmed square with the last digits of its number.
-void AddTile(std::vector<KzpEntry>& gumps, int32_t art, int width, int height, uint16_t fill, const std::string& mark) {
+/// A rimmed square with a mark, centred unless `markTop` places it.
+void AddTile(std::vector<KzpEntry>& gumps, int32_t art, int width, int height, uint16_t fill, const std::string& mark,
+             int markTop = -1) {
     const int left = (width - static_cast<int>(mark.size()) * 6 + 1) / 2;
-    const int top = (height - 7) / 2;
+    const int top = markTop >= 0 ? markTop : (height - 7) / 2;
     Add(gumps, art, width, height, [=](int x, int y) -> uint16_t {
         if (!mark.empty() && PatternTextPixel(mark, left, top, 1, x, y)) return kLabelColour;
         if (x == 0 || y == 0 || x == width - 1 || y == height - 1) return kRim;
@@ -46,9 +47,9 @@ void AddBuffGumpArt(std::vector<KzpEntry>& gumps) {
     AddTile(gumps, kBuffCellArt, kBuffCellSize, kBuffCellSize, BuffRgb(12, 12, 12), "");
     AddTile(gumps, kBuffButtonArt, kBuffButtonSize, kBuffButtonSize, kBuffButtonFills[0], "");
     AddTile(gumps, kBuffButtonHoverArt, kBuffButtonSize, kBuffButtonSize, kBuffButtonFills[1], "");
+    // The buff's initial at the top: the client writes the seconds left along the bottom.
     for (int i = 0; i < 3; ++i)
-        AddTile(gumps, kBuffIconArts[i], kBuffCellSize, kBuffCellSize, kBuffIconFills[i],
-                std::to_string(kBuffIconArts[i] % 100));
+        AddTile(gumps, kBuffIconArts[i], kBuffCellSize, kBuffCellSize, kBuffIconFills[i], kBuffIconMarks[i], 3);
     AddTile(gumps, kItemPropIconArt, kItemPropIconSize, kItemPropIconSize, kItemPropIconFill, "i");
     AddTile(gumps, kItemPropOtherIconArt, kItemPropIconSize, kItemPropIconSize, kItemPropOtherIconFill, "i");
     AddTile(gumps, kItemPropCollapsedArt, kItemPropCollapsedSize, kItemPropCollapsedSize, kItemPropCollapsedFill, "i");

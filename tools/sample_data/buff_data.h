@@ -29,6 +29,8 @@ inline constexpr uint16_t kBuffButtonFills[2] = {BuffRgb(20, 16, 4), BuffRgb(31,
 /// Three buff icons (26 x 26): 30028 red, 30046 blue, 30029 green.
 inline constexpr int kBuffIconArts[3] = {30028, 30046, 30029};
 inline constexpr uint16_t kBuffIconFills[3] = {BuffRgb(26, 4, 4), BuffRgb(4, 8, 26), BuffRgb(4, 22, 6)};
+/// The letters the icons carry: night sight, bless, protection.
+inline constexpr const char* kBuffIconMarks[3] = {"N", "B", "P"};
 /// The property window's collapsed pictures: 225 (Follow Mouse) and 236 (others as an icon) 24 x 24, 227
 /// (the collapsed window) 30 x 30; its edge tiles 9204 and 9203 (8 x 8).
 inline constexpr int kItemPropIconArt = 225;

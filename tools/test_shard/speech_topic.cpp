@@ -51,9 +51,10 @@ void SayGreeting(RuleContext& context) {
     context.link.Log("said a greeting over the player");
 }
 
-/// The names of the scene's items a player is likely to click (world_topic.cpp, container_topic.cpp,
-/// trade_topic.cpp); any other object is "something".
-std::string NameOf(uint32_t serial) {
+/// The names of the player, the scene's mobiles (world_topic.cpp) and the items a player is likely to
+/// click (world_topic.cpp, container_topic.cpp, trade_topic.cpp); any other object is "something".
+std::string NameOf(const RuleContext& context, uint32_t serial) {
+    if (std::string mobile = SceneMobileName(context, serial); !mobile.empty()) return mobile;
     switch (serial) {
         case 0x40000105: return "a torch";
         case 0x40000110: return "stones";
@@ -72,7 +73,7 @@ void AnswerSingleClick(RuleContext& context, PacketView packet) {
     const uint32_t serial = in.U32();
     if (!in.Ok()) return;
     if (DescribeOldStyle(context, serial)) return;
-    const std::string name = NameOf(serial);
+    const std::string name = NameOf(context, serial);
     context.link.Send(UnicodeSpeechPacket(serial, name, name, kSpeechModeLabel, kLabelHue));
     context.link.Log("named object " + std::to_string(serial));
 }

@@ -23,6 +23,8 @@ void AddWorldRules(RuleBook& rules);
 /// map's start, the scene, the end of world entry and every topic's steps after it. The play request and
 /// the creation of a character enter through it.
 void EnterWorldAs(RuleContext& context, size_t index);
+/// world_topic.cpp: the name of the player or of one of the scene's mobiles; empty for any other serial.
+std::string SceneMobileName(const RuleContext& context, uint32_t serial);
 /// creation_topic.cpp: a new character (0xF8) takes its slot until the shard restarts and enters the world;
 /// a taken slot or an empty name is refused (0x53).
 void AddCreationRules(RuleBook& rules);

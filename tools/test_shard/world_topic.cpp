@@ -233,18 +233,7 @@ void AnswerName(RuleContext& context, PacketView packet) {
     const uint32_t serial = in.U32();
     if (!in.Ok()) return;
     ClientLink& link = context.link;
-    const Session& session = link.State();
-    std::string name;
-    if (serial == session.playerSerial && session.character >= 0 &&
-        static_cast<size_t>(session.character) < context.shard.characters.size()) {
-        name = context.shard.characters[static_cast<size_t>(session.character)].name;
-    } else if (serial == kWalkerSerial) {
-        name = kWalkerName;
-    } else if (serial == kRiderSerial) {
-        name = kRiderName;
-    } else if (serial == kPacerSerial) {
-        name = kPacerName;
-    }
+    const std::string name = SceneMobileName(context, serial);
     if (name.empty()) {
         link.Log("a name request for serial " + std::to_string(serial) + ", which has no name: not answered");
         return;
@@ -253,6 +242,17 @@ void AnswerName(RuleContext& context, PacketView packet) {
 }
 
 }  // namespace
+
+std::string SceneMobileName(const RuleContext& context, uint32_t serial) {
+    const Session& session = context.link.State();
+    if (serial == session.playerSerial && session.character >= 0 &&
+        static_cast<size_t>(session.character) < context.shard.characters.size())
+        return context.shard.characters[static_cast<size_t>(session.character)].name;
+    if (serial == kWalkerSerial) return kWalkerName;
+    if (serial == kRiderSerial) return kRiderName;
+    if (serial == kPacerSerial) return kPacerName;
+    return {};
+}
 
 void EnterWorldAs(RuleContext& context, size_t index) {
     ClientLink& link = context.link;
