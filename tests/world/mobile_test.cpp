@@ -441,7 +441,9 @@ TEST_F(MobileTest, TheMovementAnimationAdvancesAndAsksTheDefinitionsForTheGroupO
         defined->running = c.running;
         defined->serverPoseFlag = c.pose;
         defined->actionPlaying = c.action;
-        if (c.held) ASSERT_TRUE(CMobile::Equip(AllocItem(kItem | 0x312, 0x0F49, 0, 0), defined, 2));
+        if (c.held) {
+            ASSERT_TRUE(CMobile::Equip(AllocItem(kItem | 0x312, 0x0F49, 0, 0), defined, 2));
+        }
         defined->animationFrame = 2;
         defined->UpdateAnimation();
         EXPECT_EQ(defined->animationFrame, 3u) << "the counter advances in every state";
