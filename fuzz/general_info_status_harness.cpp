@@ -12,6 +12,7 @@
 #include "net/game_connection.h"
 #include "net/packet_dispatch.h"
 #include "net/packet_table.h"
+#include "render/frame_drawing.h"
 #include "support/packet_bytes.h"
 #include "support/world_list_check.h"
 #include "world/character_records.h"
@@ -97,6 +98,8 @@ void RunGeneralInfoStatus(const uint8_t* data, size_t size) {
 
     SetCurrentRecord(nullptr);
     secondary.Reset();
+    // A death notice starts the fade; it runs out here so the next input (or test) starts without it.
+    while (IsScreenEffectActive()) ScreenEffectStep();
     while (TopGumpList != nullptr)
         delete TopGumpList;
     ClearPartyTable();

@@ -13,5 +13,10 @@ int32_t CKZAssetAnimation::ChooseIdleGroup(int32_t category, int32_t variant, in
     ReportPendingCall("ChooseIdleGroup", {animationBody, category, variant});
     return -1;
 }
+int32_t CKZAssetAnimation::ChooseMovementGroup(int32_t category, int32_t state, uint32_t heldGraphic,
+                                               int32_t*) const {
+    ReportPendingCall("ChooseMovementGroup", {animationBody, category, state, heldGraphic});
+    return -1;
+}
 bool CKZAssetAnimation::HasWeaponFrames(int32_t, uint32_t, int32_t) const { return false; }
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 // The animation state of mobiles and corpses lives in assets/definitions/kz_asset_animation.h; its group
-// choices (`GetMovementCategory`, `ChooseActionGroup`, `ChooseIdleGroup`, `HasWeaponFrames`) have their
-// placeholder bodies here.
+// choices (`GetMovementCategory`, `ChooseActionGroup`, `ChooseIdleGroup`, `ChooseMovementGroup`,
+// `HasWeaponFrames`) have their placeholder bodies here.
 #include "assets/definitions/kz_asset_animation.h"
 

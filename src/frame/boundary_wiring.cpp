@@ -22,6 +22,7 @@
 #include "frame/shell_services.h"
 #include "frame/world_entry.h"
 #include "frontend/command_buttons.h"
+#include "frontend/edit_list_gump.h"
 #include "frontend/frontend_boundary.h"
 #include "frontend/frontend_registry.h"
 #include "frontend/login_road.h"
@@ -58,6 +59,7 @@
 #include "gumps/unicode_edit_list.h"
 #include "mahjong/pending_mahjong.h"
 #include "net/facet_table.h"
+#include "net/feature_flags.h"
 #include "net/game_connection.h"
 #include "net/handlers/handler_boundary.h"
 #include "net/handlers/packet_handlers.h"
@@ -298,13 +300,13 @@ constexpr const char* kJournalWindow = "server_windows/text_gump";
 constexpr const char* kContainerWindows = "server_windows/container_gump";
 constexpr const char* kTradeWindows = "server_windows/trade_gump";
 constexpr const char* kServerGumps = "server_windows/generic_gump";
+constexpr const char* kWordFilter = "world/speech_filters";
 constexpr const char* kChat = "chat (pending)";
 constexpr const char* kMahjong = "mahjong (pending)";
 constexpr const char* kPendingWorld = "world (pending)";
 constexpr const char* kPendingGameWindows = "game_windows (pending)";
 constexpr const char* kPendingServerWindows = "server_windows (pending)";
 constexpr const char* kPendingFrontEnd = "frontend (pending)";
-constexpr const char* kPendingGumps = "gumps (pending)";
 constexpr const char* kPendingNet = "net (pending)";
 constexpr const char* kPendingAudio = "audio (pending)";
 constexpr const char* kPendingFrame = "frame (pending)";
@@ -483,11 +485,10 @@ void WireWorldModel() {
     RenderBoundary& render = GetRenderBoundary();
     render.getPlayerSerial.Claim(GetPlayerSerialOf, kWorldModel);
     render.objectExists.Claim(ObjectExists, kWorldModel);
-    // The word filter is the world's, not built yet.
-    render.containsReservedWord.Claim(ContainsReservedWord, kPendingWorld);
-    render.censorTextNarrow.Claim(CensorTextNarrow, kPendingWorld);
-    render.censorText.Claim(CensorText, kPendingWorld);
-    assets.censorText.Claim(CensorText, kPendingWorld);
+    render.containsReservedWord.Claim(ContainsReservedWord, kWordFilter);
+    render.censorTextNarrow.Claim(CensorTextNarrow, kWordFilter);
+    render.censorText.Claim(CensorText, kWordFilter);
+    assets.censorText.Claim(CensorText, kWordFilter);
 }
 
 void WireOverheadTexts() {
@@ -630,14 +631,14 @@ void WirePendingParts() {
     world.reloadWorld.Claim(ReloadWorld, kPendingWorld);
     world.seasonOption.Claim(SeasonKeepsFoliage, kPendingWorld);
     // The connection's state.
-    world.isTargeting.Claim(IsTargetCursorTargeting, kPendingNet);
-    world.currentCombatantSerial.Claim(GetCombatantSerial, kPendingNet);
-    world.isMarkedSerial.Claim(IsServerMarkedSerial, kPendingNet);
-    world.propertyListSwitch.Claim(IsPropertyListEnabled, kPendingNet);
+    world.isTargeting.Claim(IsTargetCursorTargeting, "net/handlers/target_handlers");
+    world.currentCombatantSerial.Claim(GetCombatantSerial, "net/combat_state");
+    world.isMarkedSerial.Claim(IsServerMarkedSerial, "net/handlers/target_handlers");
+    world.propertyListSwitch.Claim(IsPropertyListEnabled, "net/feature_flags");
     // The windows and the house designer.
     world.closeMobileWindows.Join(CloseTargetStatusGumpsOf, kPendingGameWindows);
     world.closeStatusGump.Claim(CloseStatusGumpOf, kPendingGameWindows);
-    world.closeGumpsOwnedBy.Claim(CloseGumpsOwnedBy, kPendingGumps);
+    world.closeGumpsOwnedBy.Claim(CloseGumpsOwnedBy, kGumpPass);
     world.invalidatePaperdolls.Claim(InvalidatePaperdollsOf, kPendingGameWindows);
     world.updateSplatIfTarget.Claim(UpdateSplatIfTarget, kPendingGameWindows);
     world.raiseCourseGump.Claim(RaiseCourseGump, kPendingGameWindows);
@@ -678,7 +679,7 @@ void WirePendingParts() {
     gumps.commitFocus.Claim(FocusCommit::SkillGroups, CommitSkillGroupRename, "game_windows/skill_gump");
     gumps.commitFocus.Claim(FocusCommit::BookGump, CommitBookGump, kPendingServerWindows);
     gumps.commitFocus.Claim(FocusCommit::BulletinMessage, CommitBulletinMessage, kPendingServerWindows);
-    gumps.commitFocus.Claim(FocusCommit::EditList, CommitEditList, kPendingFrontEnd);
+    gumps.commitFocus.Claim(FocusCommit::EditList, CommitEditList, "frontend/edit_list_gump");
     gumps.commitFocus.Claim(FocusCommit::UnicodeEditList, CommitUnicodeEditList, "gumps/unicode_edit_list");
 }
 

@@ -176,6 +176,10 @@ void CEditListGump::ClearSelection() {
     selected = nullptr;
 }
 
+void CommitEditList(CGump* gump) {
+    if (gump != nullptr && gump->IsEditListGump()) static_cast<CEditListGump*>(gump)->ClearSelection();
+}
+
 void CEditListGump::FocusNextItem() {
     EditListNode* node = NodeOf(FocusGump);
     if (node == nullptr || node->next == nullptr) return;

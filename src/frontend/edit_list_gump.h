@@ -91,3 +91,7 @@ private:
     /// The step rows move by when the view scrolls: the height of art 5031 and one.
     static int32_t Step();
 };
+
+/// The focus commit of an edit list (claimed for the framework's commit by kind): the list lost the keys,
+/// so its selection is cleared.
+void CommitEditList(CGump* gump);

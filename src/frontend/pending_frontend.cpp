@@ -99,6 +99,5 @@ void RunOptionsKeyCapture(CGump*, CGump*) {}
 void OptionsPlayerPickStarted(CGump*) {}
 bool OptionsPlayerPickRowChosen(CGump*) { return false; }
 bool OptionsPlayerPickRefuses(CObj*) { return false; }
-void CommitEditList(CGump*) {}
 
 void LoadMacros() { ReportPendingCall("LoadMacros"); }

@@ -77,8 +77,6 @@ void RunOptionsKeyCapture(CGump* window, CGump* control);
 void OptionsPlayerPickStarted(CGump* field);
 bool OptionsPlayerPickRowChosen(CGump* field);
 bool OptionsPlayerPickRefuses(CObj* target);
-/// The focus commit of the edit list window.
-void CommitEditList(CGump* gump);
 
 /// `LoadMacros`: reads the character's macros (world entry).
 void LoadMacros();

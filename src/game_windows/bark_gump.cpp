@@ -575,6 +575,16 @@ void DeleteObjectLabels(CObj& object) {
     }
 }
 
+void DeleteAllOverheadTexts() {
+    // Every label is a top-level gump; deleting one in bulk takes no other with it.
+    CGump* gump = TopGumpList;
+    while (gump != nullptr && IsValidObject(gump)) {
+        CGump* const next = gump->next;
+        if (CBarkGump* label = AsLabel(gump)) DeleteInBulk(label);
+        gump = next;
+    }
+}
+
 int32_t CountObjectLabels(const CObj& object) {
     int32_t count = 0;
     for (CBarkGump* label = AsLabel(object.overheadTexts); label != nullptr; label = label->older) ++count;

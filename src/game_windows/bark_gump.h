@@ -156,6 +156,8 @@ CGump* BarkOwnerWindow(CGump* gump);
 void PlaceBarkStack(CGump* gump);
 /// Deletes every label of an object (in bulk: no restacking).
 void DeleteObjectLabels(CObj& object);
+/// Deletes every label there is, over objects and without a speaker alike (in bulk).
+void DeleteAllOverheadTexts();
 /// Deletes the object's labels that are not kept, oldest first, while it has at least `keepBelow` (0:
 /// all that are not kept).
 void TrimObjectLabels(CObj& object, int32_t keepBelow);

@@ -561,6 +561,14 @@ const CMobile* GetWorldViewHoverMobile() {
                                                                             : nullptr;
 }
 
+void DropGameAreaHighlight() {
+    CMapGump* view = GetWorldViewGump();
+    if (view == nullptr) return;
+    CMobile* const old = view->highlightedMobile;
+    view->highlightedMobile = nullptr;
+    if (old != nullptr && IsLive(old)) old->Invalidate();
+}
+
 CMapGump* GetWorldViewGump() { return g_worldView != nullptr && IsLive(g_worldView) ? g_worldView : nullptr; }
 
 void ShowWorldViewGump() {

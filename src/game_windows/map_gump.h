@@ -114,6 +114,8 @@ CMapGump* GetWorldViewGump();
 /// (null without a world view).
 const CDrawItem* GetWorldViewHoverObject();
 const CMobile* GetWorldViewHoverMobile();
+/// Drops the world view's highlighted mobile (war mode changed); the mobile is redrawn in its own hue.
+void DropGameAreaHighlight();
 /// Makes it hit-testable (world entry) or not (logout).
 void ShowWorldViewGump();
 void HideWorldViewGump();

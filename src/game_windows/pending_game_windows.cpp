@@ -41,7 +41,6 @@ void RefreshPlayerStatusGumps() {
     }
 }
 bool IsStatusGumpOpen(uint32_t serial) { return FindStatusGumpBySerial(serial) != nullptr; }
-void DropGameAreaHighlight() { ReportPendingCall("DropGameAreaHighlight"); }
 void SetPlayerWarButtonArts(uint16_t normal, uint16_t highlighted, uint16_t pressed) {
     // The status gumps' half waits for the status bars; the paperdolls take theirs now.
     ReportPendingCall("SetPlayerWarButtonArts", {normal, highlighted, pressed});
@@ -188,9 +187,6 @@ void AddPartyChatLine(const char16_t* line) {
     ReportPendingCall("AddPartyChatLine");
     if (g_partyChatGump != nullptr && line != nullptr) g_partyChatGump->AddLine(CWideString(line));
 }
-void DeleteModalMessageBox() { ReportPendingCall("DeleteModalMessageBox"); }
-void DeleteAllOverheadTexts() { ReportPendingCall("DeleteAllOverheadTexts"); }
-void StartDeathScreenEffect() { ReportPendingCall("StartDeathScreenEffect"); }
 uint32_t GetDesignHouseSerial() { return 0; }
 void RefreshDesignView() { ReportPendingCall("RefreshDesignView"); }
 namespace CCustomHouseState {

@@ -32,8 +32,6 @@ void ResetTargetSystem();
 void ClearTargetMarkers();
 
 // What key commands and war mode ask of the world view and the character windows.
-/// Drops the game area's highlighted object (it is redrawn).
-void DropGameAreaHighlight();
 /// Sets the war-mode button of every open status gump and paperdoll of the player to the three arts
 /// (normal, highlighted, pressed).
 void SetPlayerWarButtonArts(uint16_t normal, uint16_t highlighted, uint16_t pressed);
@@ -150,11 +148,6 @@ void ShowPartyGumpControls(bool leader);
 void AddPartyChatLine(const char16_t* line);
 /// `RebuildPartyTargetList`: rebuilds the party category of the target lists.
 void RebuildPartyTargetList();
-/// The death screen's parts: the modal message box, every overhead text, and the world
-/// view's full-screen effect from step 0 with its closing flag set.
-void DeleteModalMessageBox();
-void DeleteAllOverheadTexts();
-void StartDeathScreenEffect();
 /// The house the designer customises (0 none), and the refresh of its floor view, heights and page.
 uint32_t GetDesignHouseSerial();
 void RefreshDesignView();

@@ -101,6 +101,28 @@ void CloseNonWorldGumps() {
     ClearViewBackdrop();
 }
 
+void CloseGumpsOwnedBy(uint32_t serial) {
+    if (serial == 0) return;
+    const GumpSeams& world = GetGumpSeams();
+    CloseTopLevel([&](CGump& gump) {
+        // A window knows its object by pointer, or by serial alone (a status bar of a mobile far away).
+        const bool owned = (gump.owner != nullptr && world.objectSerial(gump.owner) == serial) ||
+                           gump.ownerSerial == serial;
+        return owned && !gump.IsStatusGump() ? Verdict::Close : Verdict::Keep;
+    });
+}
+
+void DeleteModalMessageBox() {
+    // A dying gump clears the modal pointer when it names it; a pointer to a box already gone is forgotten.
+    CGump* const box = ModalGump;
+    if (box == nullptr) return;
+    if (!IsValidObject(box)) {
+        ModalGump = nullptr;
+        return;
+    }
+    delete box;
+}
+
 void CloseGenericGumps(uint32_t gumpId, int32_t /*unused*/) {
     CloseTopLevel([&](CGump& gump) {
         return gump.IsGenericGump() && ServerGumpId(&gump) == gumpId ? Verdict::Close : Verdict::Keep;

@@ -126,6 +126,11 @@ void CloseGumpsOnServerRequest();
 void CloseGumpsForHouseDesign();
 void CloseWorldSessionGumps();
 void CloseNonWorldGumps();
+/// Closes every top-level gump whose owner is the object with the serial, its status bars aside (the
+/// mobile became hidden); nothing for serial 0.
+void CloseGumpsOwnedBy(uint32_t serial);
+/// Deletes the modal gump (the message box that holds the mouse) when there is one.
+void DeleteModalMessageBox();
 void CloseGenericGumps(uint32_t gumpId, int32_t unused);
 CGump* FindGenericGumpById(uint32_t gumpId);
 /// The oldest top-level gump whose kind string equals the name, ignoring letter case.

@@ -28,8 +28,6 @@ bool RaiseContextHelpWindow() { return false; }
 void OpenContextHelpWindow(const char*) {}
 void GiveNameToActivePickField(const char* name) { ReportPendingCall("GiveNameToActivePickField", {}, name); }
 
-void CloseGumpsOwnedBy(uint32_t) {}
-
 
 namespace {
 // World session: whether the help window double is open.

@@ -44,12 +44,6 @@ void GiveNameToActivePickField(const char* name);
 // The effect queue, its missile creators and sequences are built (gumps/effect_queue.h).
 #include "gumps/effect_queue.h"
 
-// ---- What the world asks of the framework and is not built yet: claimed into the world's boundary table
-// at start-up (frame/boundary_wiring.cpp). ----
-
-/// Closes every gump whose owner is the serial, status gumps aside (a mobile became hidden).
-void CloseGumpsOwnedBy(uint32_t serial);
-
 // The desktop layout, the reopen queue and the standard windows by art id are built (gumps/desktop_layout.h,
 // gumps/standard_gumps.h), included here for the callers that still look for them in this file.
 #include "gumps/desktop_layout.h"

@@ -42,6 +42,9 @@ bool IsCharacterListFlagSet(int bit);
 uint32_t GetCharacterListFlags();
 /// Character-list flag bit 5 (the newer spellbook and body-table forms), or a direct game server.
 bool IsFeature5Enabled();
+/// The property-list switch: the server sends object property lists (the same flag bit 5, or a direct
+/// game server).
+inline bool IsPropertyListEnabled() { return IsFeature5Enabled(); }
 
 // Bit 1 of the character list's flags goes to the server-stored settings switch
 // (`NetBoundary::serverFilesSwitch`); until that is claimed the bit is dropped.

@@ -32,11 +32,9 @@ bool IsDesignToolTargetOnPress();
 
 // Numbers shown to the player.
 
-// ---- What the world's drawing reads of the connection's state not built yet (the target cursor's
-// targeting flag, the current combatant, the marked mobiles, the property-list switch), and the name
-// request of a picked mobile: claimed into the boundary tables at start-up (frame/boundary_wiring.cpp). ----
+// ---- The name request of a picked mobile: claimed into the gump boundary at start-up
+// (frame/boundary_wiring.cpp). ----
 
-bool IsPropertyListEnabled();
 /// The name request for a serial, which the player-pick field asks for (not sent yet).
 void RequestObjectName(uint32_t serial);
 

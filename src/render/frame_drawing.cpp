@@ -359,6 +359,8 @@ void StartScreenEffect(int32_t kind, bool replyFlag) {
     g_effect.replyFlag = replyFlag;
 }
 
+void StartDeathScreenEffect() { StartScreenEffect(0, true); }
+
 bool IsScreenEffectActive() { return g_effect.active; }
 int32_t GetScreenEffectStep() { return g_effect.step; }
 

@@ -95,6 +95,8 @@ inline constexpr int kScreenEffectKinds = 4;
 /// Starts a screen effect from step 0. With the reply flag (the death screen) the fade shows
 /// "You are dead." half way and tells the server when it ends.
 void StartScreenEffect(int32_t kind, bool replyFlag);
+/// The death screen: the fade to dark with the reply flag.
+void StartDeathScreenEffect();
 bool IsScreenEffectActive();
 /// The steps done by the running effect.
 int32_t GetScreenEffectStep();

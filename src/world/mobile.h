@@ -22,6 +22,9 @@ public:
     // ---- Operations after those of the object, in their order ----
     /// The figure's rectangle from its frames; stores the anchor and the cell offset.
     virtual void GetFigureBounds(WorldRect& bounds);
+    /// One tick of the movement animation: the frame counter advances; a body drawn from its definitions
+    /// takes the group of its movement state (standing, walking, running) unless a server pose or an action
+    /// holds it, and its counter wraps at that group's frame count.
     virtual void UpdateAnimation();
     /// The action frame while an action plays, else -1.
     virtual int32_t GetServerActionFrame() const { return actionPlaying != 0 ? animFrame : -1; }

@@ -26,6 +26,11 @@ constexpr uint32_t kIdleAfterMs = 15001;
 constexpr int32_t kMostMobilesForIdles = 20;
 constexpr int32_t kIdleCategory = 5;
 constexpr int32_t kDefaultFrames = 5;
+constexpr int32_t kRightHandLayer = 2;
+/// The movement states the body's definitions choose a group for.
+constexpr int32_t kMoveStanding = 0;
+constexpr int32_t kMoveWalking = 1;
+constexpr int32_t kMoveRunning = 2;
 constexpr uint16_t kRepeatingMonsterBody = 21;
 constexpr uint32_t kDeadSerialBit = 0x80000000;
 
@@ -254,6 +259,25 @@ void CMobile::PlayAction(int32_t action, int32_t subAction, int32_t variant) {
     if (chosen.group < 0) return;
     const bool repeat = (action == 1 || action == 2) && graphic == kRepeatingMonsterBody;
     PlayGroup(chosen.group, chosen.frames, 0, 1, 0, repeat ? 1 : 0);
+}
+
+void CMobile::UpdateAnimation() {
+    ++animationFrame;
+    // A legacy body's group and frame are chosen when it is drawn, from the counter (`SelectLegacyMoveGroup`).
+    if (!GetMobileTypeTable().HasFlag10000(graphic)) return;
+    // A pose the server set, or an action that plays, keeps its own group.
+    if (serverPoseFlag != 0 || actionPlaying != 0) return;
+    const int32_t state = standing != 0 ? kMoveStanding : (running != 0 ? kMoveRunning : kMoveWalking);
+    const CItem* held = equipment[kRightHandLayer];
+    int32_t frames = 0;
+    const int32_t group = ChooseMovementGroup(GetMovementCategory(), state, held != nullptr ? held->graphic : 0U,
+                                              &frames);
+    if (group < 0) return;
+    if (group != animationGroup) {
+        animationGroup = group;
+        frameRate = GetGroupFrameRate(group);
+    }
+    if (frames > 0 && animationFrame >= static_cast<uint32_t>(frames)) animationFrame = 0;
 }
 
 void CMobile::PlayGroup(int32_t group, int32_t frameCount, int32_t delay, int32_t repeatCount,

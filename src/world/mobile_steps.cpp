@@ -155,12 +155,12 @@ void CMobile::StepTick() {
             actionNumber = 0;
             if (UnregisterAnimatedObject(this)) return;  // it released the mobile
         }
-        ++animationFrame;
+        UpdateAnimation();
     } else if (standing != 0) {
         if (warMode == 0 && actionPlaying == 0) RandomIdle(*this);
         if (NeedsConstantAnimation(*this)) {
             takeOut();
-            ++animationFrame;
+            UpdateAnimation();
         }
     } else if (ElapsedTicks(now, lastUpdate) > kStandStillAfterMs || graphic == 80 || graphic == 81) {
         takeOut();
@@ -169,7 +169,7 @@ void CMobile::StepTick() {
     } else {
         if (NeedsConstantAnimation(*this)) {
             takeOut();
-            ++animationFrame;
+            UpdateAnimation();
         }
         if (IsFlying() && stepFramesLeft == 0 && !FlyingAnimations) {
             standing = 1;
@@ -224,13 +224,15 @@ void CMobile::StepTick() {
     if (namePlate != nullptr) boundary.placeNamePlate(*this, stepping || unplaced);
 }
 
+void CPlayer::UpdateAnimation() { AdvancePlayerWalkAnimFrame(); }
+
 void CPlayer::PlayerTick() {
     if (detached != 0) return;
     // 1. A body that animates in place keeps its walk animation going.
     if (standing != 0 && NeedsConstantAnimation(*this)) {
         const bool wasPlaced = placed != 0;
         if (wasPlaced) Unplace();
-        AdvancePlayerWalkAnimFrame();
+        UpdateAnimation();
         if (wasPlaced) Place();
     }
     // 2. In war mode the player faces its attack target; otherwise it may idle.

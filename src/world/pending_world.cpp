@@ -29,12 +29,6 @@ void MovePlacementPreviewToMouse() {}
 
 
 
-void CMobile::UpdateAnimation() {}
-
-
-
-
-
 
 void ShowOverheadTextOnObject(CObj* object, const char* text, int32_t hue, int32_t font) {
     ReportPendingCall("ShowOverheadTextOnObject", {object != nullptr ? object->graphic : -1, hue, font},

@@ -44,9 +44,6 @@ void ClearPlacementPreview();
 /// The game-clock second's aging of the kept overhead texts (`AgePendingTexts`, world/object_names.h).
 void AgeShortLivedObjects();
 
-// World objects whose behaviour later work brings: the mobiles' animation (`CMobile::UpdateAnimation`),
-// with an empty body in pending_world.cpp.
-
 
 // Multi movement, weather and lights that the player's steps touch.
 

@@ -30,6 +30,8 @@ public:
     /// Stores the notoriety and redraws every mobile.
     void SetNotoriety(int32_t value) override;
 
+    /// The player's frames come from its walk: the walk animation frame advances.
+    void UpdateAnimation() override;
     /// The player tick of the world tick: idles, facing the opponent, attached texts.
     virtual void PlayerTick();
     /// The drawing height during a step (`drawZ`) and the view corner that keeps the player at the centre.

@@ -15,10 +15,13 @@
 #include "frontend/frontend_boundary.h"
 #include "game_windows/game_window_boundary.h"
 #include "gumps/gump_boundary.h"
+#include "net/feature_flags.h"
+#include "net/game_connection.h"
 #include "net/handlers/handler_boundary.h"
 #include "net/net_boundary.h"
 #include "render/render_boundary.h"
 #include "server_windows/server_window_boundary.h"
+#include "world/mobile_draw.h"
 #include "world/world_boundary.h"
 
 namespace {
@@ -47,6 +50,32 @@ TEST_F(BoundaryWiring, AfterStartUpEverySlotOfEveryTableHasExactlyOneOwner) {
         SCOPED_TRACE(table->Name());
         EXPECT_FALSE(table->Slots().empty());
     }
+}
+
+TEST_F(BoundaryWiring, TheCorpseOrderOfAShirtFollowsTheCharacterListsPropertyListFlag) {
+    WireBoundaries();
+    // A corpse draws layer 4 before a layer-5 item of animation 1413 only while property lists are on:
+    // flag bit 5 of the character list (0x20), or a game server given directly.
+    struct Case {
+        const char* name;
+        uint32_t flags;
+        bool direct;
+        LayerOrder order;
+    } const cases[] = {
+        {"no flags", 0, false, LayerOrder::Normal},
+        {"property lists", 0x20, false, LayerOrder::R5},
+        {"context menus only", 0x08, false, LayerOrder::Normal},
+        {"a direct server", 0, true, LayerOrder::R5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetCharacterListFlags(c.flags);
+        if (c.direct) SetDirectServer(0x7F000001, 2593);
+        EXPECT_EQ(IsPropertyListSwitchOn(), c.order == LayerOrder::R5);
+        EXPECT_EQ(ChooseLayerOrder(1413, 0, 0, IsPropertyListSwitchOn(), false), c.order);
+        ClearDirectServer();
+    }
+    SetCharacterListFlags(0);
 }
 
 TEST_F(BoundaryWiring, ASecondClaimIsRefusedAndLoggedWithBothOwnersAndTheFirstOwnerStays) {

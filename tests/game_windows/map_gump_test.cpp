@@ -27,6 +27,7 @@
 #include "net/facet_table.h"
 #include "net/feature_flags.h"
 #include "net/game_connection.h"
+#include "net/handlers/play_commands.h"
 #include "net/target_cursor.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
@@ -935,6 +936,31 @@ TEST_F(MapGumpTest, TheHoverRecordHighlightsWhatThePointerIsOverAndRedrawsIt) {
     EXPECT_EQ(GetHoverMobile(), nullptr);
     MoveTo(1200, 600, 400);
     EXPECT_EQ(view_->highlightedMobile, nullptr);
+}
+
+TEST_F(MapGumpTest, AWarModeRequestDropsTheHighlightedMobileAndRedrawsIt) {
+    CMobile* mobile = MakeMobile(0xE8, 1002, 1000);
+    Put(mobile, 200, 100, 240, 180);
+    mobile->screenRect = WorldRect{ViewCorner.x + 200, ViewCorner.y + 100, ViewCorner.x + 240,
+                                   ViewCorner.y + 180};
+    g_player->warMode = 1;
+    MoveTo(1000, 210, 150);
+    ASSERT_EQ(view_->highlightedMobile, mobile);
+    DrawWorldDirtyRects();
+    ASSERT_EQ(GetDirtyRectCount(), 0);
+    SetWarMode(0);
+    EXPECT_EQ(view_->highlightedMobile, nullptr);
+    EXPECT_EQ(GetHoverMobile(), nullptr);
+    ASSERT_EQ(GetDirtyRectCount(), 1) << "the mobile is drawn again in its own hue";
+    EXPECT_EQ(GetDirtyRect(0).left, 200);
+    EXPECT_EQ(GetDirtyRect(0).top, 100);
+    // A highlighted mobile that is gone is only forgotten.
+    MoveTo(1100, 210, 150);
+    ASSERT_EQ(view_->highlightedMobile, mobile);
+    mobile->Release();
+    SetWarMode(1);
+    EXPECT_EQ(view_->highlightedMobile, nullptr);
+    ResetWarModeState();
 }
 
 TEST_F(MapGumpTest, AChangeOfHighlightListsTheOldAndTheNewObjectForRedrawing) {

@@ -16,6 +16,8 @@
 #include "gumps/gump_handle.h"
 #include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"
+#include "net/game_connection.h"
+#include "net/handlers/status_handlers.h"
 #include "overhead_fixture.h"
 #include "render/colors.h"
 #include "render/game_view.h"
@@ -23,6 +25,7 @@
 #include "render/text/bitmap_text.h"
 #include "render/text/unicode_speech.h"
 #include "server_windows/journal.h"
+#include "support/test_peer.h"
 #include "server_windows/system_message.h"
 #include "world/container.h"
 #include "world/item.h"
@@ -494,6 +497,76 @@ TEST_F(OverheadText, ADyingObjectTakesItsLabelsWithoutRestackingOthers) {
     EXPECT_FALSE(IsValidObject(a));
     EXPECT_FALSE(IsValidObject(b));
     EXPECT_TRUE(IsValidObject(system));
+}
+
+TEST_F(OverheadText, TheDeathNoticeClearsLabelsAndTheBoxThenFadesSaysSoAndAnswers) {
+    using TestSupport::TestPeer;
+    SetDirectServer(Platform::kLoopbackAddress, 1);
+    TestPeer peer(TestPeer::Role::DirectServer);
+    ASSERT_TRUE(peer.Listening());
+    // The one packet the client sends is the fade's answer at its end.
+    peer.Accept().Expect({0x2C, 0x02});
+    peer.Start();
+    ASSERT_NE(GetMainConnection(), nullptr) << "the screen's own connection";
+    ASSERT_TRUE(ConnectClientSocket(peer.Address(), peer.Port()));
+
+    CMobile* mobile = MakeMobile(0x120, 400, 100, 40, 140, 100);
+    const GumpHandle over(CreateBarkGump(mobile, "over", kLabelHue, kFont, nullptr, 0));
+    const GumpHandle kept(CreateBarkGump(mobile, "kept", kLabelHue, kFont, nullptr, 1));
+    const GumpHandle loose(ShowSystemMessage(kLabelHue, kFont, "loose"));
+    // A message box stays through the closing of all windows; only the notice's own deletion takes it.
+    struct Box : GumpTest::SolidGump {
+        Box() : SolidGump(200, 200, 40, 20, GumpTest::Rgb(1, 1, 1)) {}
+        bool CloseWithAll() const override { return false; }
+    };
+    auto* box = new Box;
+    CGump::Attach(box, nullptr);
+    ModalGump = box;
+    const GumpHandle boxHandle(box);
+    ASSERT_NE(over.Get(), nullptr);
+    ASSERT_NE(kept.Get(), nullptr);
+    ASSERT_NE(loose.Get(), nullptr);
+
+    const uint8_t notice[] = {0x2C, 0x00};
+    HandleDeathScreenPacket(PacketView{notice, sizeof(notice)});
+    EXPECT_EQ(over.Get(), nullptr);
+    EXPECT_EQ(kept.Get(), nullptr) << "a kept label goes too";
+    EXPECT_EQ(loose.Get(), nullptr);
+    EXPECT_EQ(mobile->overheadTexts, nullptr);
+    EXPECT_EQ(SystemBarkChain, nullptr);
+    EXPECT_EQ(boxHandle.Get(), nullptr);
+    EXPECT_EQ(ModalGump, nullptr);
+    ASSERT_TRUE(IsScreenEffectActive());
+
+    // Half way the text shows in the middle of the view, once.
+    const auto deathLabels = [] {
+        std::vector<CBarkGump*> found;
+        for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next)
+            if (gump->IsBarkGump() && std::strcmp(static_cast<CBarkGump*>(gump)->text, "You are dead.") == 0)
+                found.push_back(static_cast<CBarkGump*>(gump));
+        return found;
+    };
+    for (int step = 1; step <= 15; ++step) ScreenEffectStep();
+    EXPECT_TRUE(deathLabels().empty()) << "not before step 16";
+    ScreenEffectStep();
+    ASSERT_EQ(deathLabels().size(), 1U);
+    const CBarkGump* said = deathLabels().front();
+    EXPECT_EQ(said->hue, 0);
+    EXPECT_EQ(said->font, 3);
+    EXPECT_EQ(said->owner, nullptr);
+    EXPECT_EQ(said->x, 320 - said->width / 2);
+    EXPECT_EQ(said->y, 240 - said->height / 2);
+    // The last step ends the fade and answers the server.
+    for (int step = 17; step <= 31; ++step) ScreenEffectStep();
+    EXPECT_TRUE(IsScreenEffectActive());
+    ScreenEffectStep();
+    EXPECT_FALSE(IsScreenEffectActive());
+    EXPECT_EQ(deathLabels().size(), 1U);
+    GetMainConnection()->FlushAll();
+    EXPECT_TRUE(peer.Wait(5000));
+    EXPECT_EQ(peer.Failure(), "");
+    CloseClientSocket();
+    ClearDirectServer();
 }
 
 TEST_F(OverheadText, ReplacingKeepsOnlyTheKeptLabels) {

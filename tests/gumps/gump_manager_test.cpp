@@ -23,6 +23,7 @@
 #include "render/render_boundary.h"
 #include "world/container.h"
 #include "world/mobile.h"
+#include "world/world_boundary.h"
 
 namespace {
 
@@ -378,6 +379,36 @@ TEST_F(GumpManager, WorldObjectsAnswerThroughTheDefaultLinksAndForgetTheirWindow
     mobile->Release();
     EXPECT_EQ(CGump::FindForObject(orphan->owner, false, false, TopGumpList, false), nullptr);
     delete orphan;
+}
+
+TEST_F(GumpManager, AMobileThatHidesClosesTheWindowsItOwnsButItsStatusBars) {
+    GetGumpBoundary().Reset();
+    ResetGumpSeams();
+    GetWorldBoundary().closeGumpsOwnedBy.StandIn(CloseGumpsOwnedBy);
+    auto* mobile = new CMobile(0x00000120, 400, 0);
+    auto* other = new CMobile(0x00000121, 400, 0);
+    ClassGump* bar = Add("bar", {100});
+    bar->owner = mobile;
+    ClassGump* farBar = Add("far bar", {100});
+    farBar->ownerSerial = 0x120;  // knows its mobile by serial only
+    ClassGump* paperdoll = Add("paperdoll", {72});
+    paperdoll->owner = mobile;
+    ClassGump* note = Add("note", {});
+    note->ownerSerial = 0x120;
+    ClassGump* label = Add("label", {77, -76});  // stays through the closing of all windows, not this
+    label->owner = mobile;
+    ClassGump* others = Add("other's paperdoll", {72});
+    others->owner = other;
+    Add("unowned", {});
+    mobile->SetStatus(0x80);
+    EXPECT_EQ(Take(), (Log{"destroy label", "destroy note", "destroy paperdoll"}));
+    mobile->SetStatus(0x80);
+    EXPECT_EQ(Take(), Log{}) << "only the change to hidden closes";
+    CloseGumpsOwnedBy(0);
+    EXPECT_EQ(Take(), Log{}) << "serial 0 owns nothing, not the unowned windows";
+    mobile->Release();
+    other->Release();
+    GetWorldBoundary().closeGumpsOwnedBy.Reset();
 }
 
 TEST_F(GumpManager, ResettingTheDrawingContextRebuildsTheBackBufferAndKeepsTheGameViewInside) {

@@ -533,6 +533,25 @@ TEST_F(EditList, EmptyingAMiddleRowRemovesItAndFocusesTheRowAbove) {
     EXPECT_EQ(list->selected, nullptr);
 }
 
+TEST_F(EditList, TheFocusLeavingTheListClearsItsSelection) {
+    GetGumpBoundary().commitFocus.StandIn(FocusCommit::EditList, CommitEditList);
+    auto* list = new CEditListGump(0, 0, SampleData::kEditListArt, 10);
+    CGump::Attach(list, window_);
+    list->AddItem("alpha", 1);
+    list->AddItem(CEditListGump::kNewRowText, 0);
+    list->first->row->hue = 33;  // a row's own hue comes back, not the list's usual one
+    list->SelectItem(list->first->row);
+    ASSERT_EQ(FocusGump, list);
+    ASSERT_EQ(list->first->row->hue, CEditListGump::kSelectedHue);
+    SetFocusGump(window_);
+    EXPECT_EQ(list->selected, nullptr);
+    EXPECT_EQ(list->first->row->hue, 33);
+    // A commit that reaches some other gump, or none, is ignored.
+    CommitEditList(window_);
+    CommitEditList(nullptr);
+    GetGumpBoundary().commitFocus.Reset();
+}
+
 }  // namespace
 
 namespace {

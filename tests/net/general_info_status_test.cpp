@@ -32,6 +32,7 @@
 #include "net/handlers/general_info_handlers.h"
 #include "net/handlers/handler_boundary.h"
 #include "net/login_flow.h"
+#include "render/frame_drawing.h"
 #include "render/render_boundary.h"
 #include "support/status_packet_bytes.h"
 #include "support/test_support.h"
@@ -798,10 +799,11 @@ TEST_F(GeneralInfoStatus, PaperdollDeathAndGroupNotices) {
     delete doll;
 
     Dispatch({0x2C, 1});
-    EXPECT_EQ(CountCalls("StartDeathScreenEffect"), 0);
+    EXPECT_FALSE(IsScreenEffectActive());
     Dispatch({0x2C, 0});
-    EXPECT_EQ(CountCalls("StartDeathScreenEffect"), 1);
+    EXPECT_TRUE(IsScreenEffectActive()) << "the death fade";
     EXPECT_EQ(LastCall("PlayMusic")->args, (std::vector<int64_t>{42, 1, 1}));
+    while (IsScreenEffectActive()) ScreenEffectStep();
 
     auto notice = [](uint32_t leader, uint32_t member) {
         Bytes b = {0x39};

@@ -60,7 +60,6 @@ TEST_F(PlayCommands, TogglingTurnsTheRequestPendingElseThePlayersFlag) {
     EXPECT_EQ(GetLastWarModeRequest(), -1);
     SetWarMode(-1);
     EXPECT_EQ(TakePackets(), (std::vector<Bytes>{{0x72, 0, 0x0D, 0x0E, 0x0F}}));
-    EXPECT_EQ(CountCalls("DropGameAreaHighlight"), 4);
 }
 
 TEST_F(PlayCommands, TheServersWarModeSetsThePlayerAndTheWarButtonArts) {

@@ -26,6 +26,7 @@
 #include "world/player.h"
 #include "world/tile_data.h"
 #include "world/update_range.h"
+#include "world/walking.h"
 #include "world/world_boundary.h"
 #include "world/world_objects.h"
 #include "world_fixture.h"
@@ -407,6 +408,71 @@ TEST_F(MobileTest, ActionsThatDependOnTheOptionTheBodyOrItsDefinitions) {
     fighter->graphic = 402;  // a ghost is never at war
     fighter->SetStatus(0x40);
     EXPECT_EQ(fighter->warMode, 0);
+}
+
+TEST_F(MobileTest, TheMovementAnimationAdvancesAndAsksTheDefinitionsForTheGroupOfTheState) {
+    // A legacy body only counts on: its drawing takes the group and the frame from the counter.
+    CMobile* legacy = Make(0x310, kHuman);
+    legacy->animationGroup = 4;
+    legacy->animationFrame = 7;
+    legacy->UpdateAnimation();
+    EXPECT_EQ(legacy->animationFrame, 8u);
+    EXPECT_EQ(legacy->animationGroup, 4);
+    EXPECT_EQ(CountCalls("ChooseMovementGroup"), 0);
+
+    // A body of definitions asks for the group of its state, with the item held in its right hand.
+    CMobile* defined = Make(0x311, kDefinedBody);
+    struct Case {
+        const char* name;
+        int32_t standing, running, pose, action;
+        bool held;
+        int64_t state;  // -1: not asked
+    } const cases[] = {
+        {"standing", 1, 0, 0, 0, false, 0},
+        {"walking", 0, 0, 0, 0, false, 1},
+        {"running, an axe in hand", 0, 1, 0, 0, true, 2},
+        {"a pose the server set", 0, 0, 1, 0, false, -1},
+        {"an action playing", 1, 0, 0, 1, false, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_calls.clear();
+        defined->standing = c.standing;
+        defined->running = c.running;
+        defined->serverPoseFlag = c.pose;
+        defined->actionPlaying = c.action;
+        if (c.held) {
+            ASSERT_TRUE(CMobile::Equip(AllocItem(kItem | 0x312, 0x0F49, 0, 0), defined, 2));
+        }
+        defined->animationFrame = 2;
+        defined->UpdateAnimation();
+        EXPECT_EQ(defined->animationFrame, 3u) << "the counter advances in every state";
+        if (c.state < 0) {
+            EXPECT_EQ(CountCalls("ChooseMovementGroup"), 0);
+            continue;
+        }
+        ASSERT_EQ(CountCalls("ChooseMovementGroup"), 1);
+        std::vector<int64_t> args;
+        for (const PendingCall& call : g_calls)
+            if (call.name == "ChooseMovementGroup") args = call.args;
+        ASSERT_EQ(args.size(), 4u);
+        EXPECT_EQ(args[2], c.state);
+        EXPECT_EQ(args[3], c.held ? 0x0F49 : 0);
+    }
+    defined->Release();
+
+    // The player's frames are its walk's.
+    const int32_t walkFrame = GetPlayerWalkAnimFrame();
+    const uint32_t counter = g_player->animationFrame;
+    g_player->UpdateAnimation();
+    EXPECT_EQ(GetPlayerWalkAnimFrame(), walkFrame + 1);
+    EXPECT_EQ(g_player->animationFrame, counter);
+    // A mobile stepping advances through it once a tick.
+    CMobile* walker = Make(0x313, kHuman);
+    Move(*walker, 1003, 1000, 0, 2);
+    const uint32_t before = walker->animationFrame;
+    walker->StepTick();
+    EXPECT_EQ(walker->animationFrame, before + 1);
 }
 
 TEST_F(MobileTest, AnIdleNeedsStillnessFewMobilesAndTheRightRandomNumber) {

@@ -25,6 +25,10 @@ public:
                               int32_t* frameCount) const;
     /// The idle group of a movement category and variant, with its frame count; -1 when none.
     int32_t ChooseIdleGroup(int32_t category, int32_t variant, int32_t* frameCount) const;
+    /// The group of a movement state (0 standing, 1 walking, 2 running) in a movement category, for the
+    /// item graphic held in hand (0 for none; its object definition may change the group), with its frame
+    /// count; -1 when none.
+    int32_t ChooseMovementGroup(int32_t category, int32_t state, uint32_t heldGraphic, int32_t* frameCount) const;
     /// True when the body's definition (10000000 + body) has frames of the group, facing the direction,
     /// for the weapon of an item graphic (its object definition).
     bool HasWeaponFrames(int32_t group, uint32_t weaponGraphic, int32_t direction) const;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "game_windows/map_gump.h"
 #include "game_windows/pending_game_windows.h"
 #include "net/fighting_style.h"
 #include "net/packet_reader.h"

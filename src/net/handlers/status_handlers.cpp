@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "audio/pending_audio.h"
+#include "game_windows/bark_gump.h"
 #include "game_windows/skill_change_report.h"
 #include "game_windows/skill_gump.h"
 #include "game_windows/game_window_options.h"
@@ -18,6 +19,7 @@
 #include "net/handlers/play_commands.h"
 #include "net/packet_reader.h"
 #include "render/back_buffer.h"
+#include "render/frame_drawing.h"
 #include "render/text/gump_art.h"
 #include "server_windows/drag_gump.h"
 #include "server_windows/system_message.h"
