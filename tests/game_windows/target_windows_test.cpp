@@ -12,6 +12,7 @@
 #include "game_windows_fixture.h"
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
+#include "gumps/gump_options.h"
 #include "gumps/label_cache.h"
 #include "render/frame_drawing.h"
 #include "render/game_view.h"
@@ -19,6 +20,7 @@
 #include "net/game_connection.h"
 #include "net/login_flow.h"
 #include "net/packet_codec.h"
+#include "render/text/gump_art.h"
 #include "render/text/unicode_font.h"
 #include "render/text/unicode_text.h"
 #include "support/test_peer.h"
@@ -248,14 +250,26 @@ TEST_F(TargetWindows, TheMenuBarIsBuiltAtTheTopLeftAndItsButtonsAct) {
     EXPECT_EQ(ContextHelpButton, nullptr);
 }
 
-// In the sample install's art, at the Unicode font the labels are measured in: each button starts where the one
-// before it ends (the first right of the toggle), ends inside a 640-pixel-wide window, and holds its label.
-TEST_F(TargetWindows, TheMenuBarButtonsStandSideBySideWithTheirLabelsWholeInA640PixelWindow) {
+/// The sample install with its texts, for the menu bar's labels.
+class LocalisedInstall : public GumpTest::SharedInstall {
+public:
+    static bool Open() { return OpenWith({}, true); }
+};
+
+class MenuBarLayout : public TargetWindows {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(LocalisedInstall::Open()); }
+};
+
+// In the sample install's art and texts, at the Unicode font the labels are measured in: each button starts where
+// the one before it ends (the first right of the toggle), ends inside a 640-pixel-wide window, and holds its
+// label whole.
+TEST_F(MenuBarLayout, ButtonsStandSideBySideWithTheirLabelsWholeInA640PixelWindow) {
     auto* bar = static_cast<CGumpMenuBar*>(CreateMenuBarGump());
     CGump::Attach(bar, nullptr);
     const int savedFont = GetUnicodeFont();
     SetUnicodeFont(1);
-    int32_t right = bar->toggle->x + bar->toggle->width;
+    int32_t right = bar->toggle->x + GumpArtWidth(bar->toggle->onArt);  // the box (its empty label takes nothing)
     for (int i = 0; i < 10; ++i) {
         SCOPED_TRACE(i);
         const CButtonGumpLabeled* button = bar->buttons[i];

@@ -380,7 +380,9 @@ TEST_P(WorldWindowSize, IsTheSavedSizeElseTheInstallsForOldAndNewCharacters) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.character);
         g_loginChoices.characterName = c.character;
-        if (c.savedKey != ConfigKey::None) ASSERT_TRUE(WriteConfigKey(c.savedKey, c.savedValue, false));
+        if (c.savedKey != ConfigKey::None) {
+            ASSERT_TRUE(WriteConfigKey(c.savedKey, c.savedValue, false));
+        }
         ApplyConfigKey(ConfigKey::GamePlayWindowSize, "640x480", false);  // the front end's size
         FinishWorldEntry();
         EXPECT_EQ(GetGameViewWidth(), c.width);
