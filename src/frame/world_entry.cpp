@@ -51,8 +51,12 @@ void FinishWorldEntry() {
     // 1. The text style and font of the world.
     SetUnicodeTextStyle(0);
     SetUnicodeFont(0);
-    // 2.-3. The world's window size, then the configuration as the character keeps it.
+    // 2.-3. The world's window size, then the configuration as the character keeps it. One rule for every
+    // character: the size its own file saved, else the size the working directory's file saved (the first
+    // launch writes one there), else 640 x 480. The working directory's size is read on its own, because a
+    // character's file, once it exists, stands in for the working directory's file as a whole.
     ApplyConfigKey(ConfigKey::GamePlayWindowSize, kWorldWindowSize, false);
+    LoadConfigFile(kConfigFileName, false, ConfigKey::GamePlayWindowSize);
     LoadConfigFile(kConfigFileName, true, ConfigKey::All);
     // 4. Sound and music as configured.
     EnableMusic(Music);

@@ -46,6 +46,7 @@ constexpr int32_t kToggleY = 3;
 constexpr int32_t kToggleOff = 5537;
 constexpr int32_t kToggleOn = 5540;
 constexpr int32_t kButtonY = 1;
+constexpr int32_t kFirstButtonX = 30;
 constexpr int32_t kNarrowArt = 2443;
 constexpr int32_t kWideArt = 2445;
 constexpr uint8_t kSkillsStatusType = 5;
@@ -53,9 +54,33 @@ constexpr uint8_t kBackpackLayer = 21;
 
 bool IsLive(const CGump* gump) { return gump != nullptr && IsValidObject(gump); }
 
-/// Connected to a game server: the link is up and the game login went out on it (a login server's link
-/// is up too, in the front end).
-bool ConnectedToGameServer() { return IsGameConnectionUp() && GetLoginFlow().gameLogin; }
+/// The buttons in their order on the bar: art, label (a localised text; 0 for "< ? >") and action.
+struct ButtonRow {
+    int32_t art;
+    uint32_t cliloc;
+    ButtonCallback action;
+};
+const ButtonRow kButtonRows[10] = {
+    {kNarrowArt, 3000430, OnMapButton},        {kWideArt, 3001020, OnPaperdollButton},
+    {kWideArt, 3000431, OnInventoryButton},    {kWideArt, 3000129, OnJournalButton},
+    {kNarrowArt, 3000130, OnMenuSkillsButton}, {kNarrowArt, 3000131, OnChatButton},
+    {kNarrowArt, 3000134, OnMenuHelpButton},   {kNarrowArt, 0, OnContextHelpButton},
+    {kWideArt, 1158008, OnMessageFAButton},    {kNarrowArt, 1158390, OnShardChatButton},
+};
+
+/// The buttons stand side by side from the toggle on, each where the one before it ends, and the expanded
+/// bar ends with the last: its panel reaches no further, so a window wider than the buttons shows the world
+/// beside the bar rather than an empty strip of panel.
+int32_t ExpandedWidth() {
+    int32_t x = kFirstButtonX;
+    for (const ButtonRow& row : kButtonRows) x += GumpArtWidth(row.art);
+    return std::max(x, CGumpMenuBar::kCollapsedWidth);
+}
+
+/// In the world: the game login went out on a link that is still up, and world entry is done. The game
+/// link alone does not say so: the character list and the creation pages are served over it too, and a
+/// logout or a lost link ends the world.
+bool InTheWorld() { return IsGameConnectionUp() && GetLoginFlow().gameLogin && g_worldEntered; }
 
 /// The framed panel of art 5054 (the nine pieces 5054-5062) over a whole surface slot.
 void FillPanel(CGump& bar, int slot) {
@@ -76,40 +101,23 @@ void FillPanel(CGump& bar, int slot) {
 
 // ---- The menu bar ----
 
-CGumpMenuBar::CGumpMenuBar() : CGump(0, 0, 0, nullptr, 2, kExpandedWidth, kBarHeight) {
+CGumpMenuBar::CGumpMenuBar() : CGump(0, 0, 0, nullptr, 2, ExpandedWidth(), kBarHeight) {
     kindName = "menubar";
-    MakeSurface(0, kExpandedWidth, kBarHeight);
+    MakeSurface(0, width, kBarHeight);
     MakeSurface(1, kCollapsedWidth, kBarHeight);
     FillPanel(*this, 0);
     FillPanel(*this, 1);
     toggle = new CToggleControl(kToggleX, kToggleY, this, kToggleOff, kToggleOn, 1, 902, "", 1, 0, 0);
     Attach(toggle, this);
-    const int32_t w1 = GumpArtWidth(kNarrowArt);
-    const int32_t w2 = GumpArtWidth(kWideArt);
-    struct Row {
-        int32_t x;
-        int32_t art;
-        uint32_t cliloc;
-        ButtonCallback action;
-    };
-    const Row rows[10] = {
-        {30, kNarrowArt, 3000430, OnMapButton},
-        {w1 + 30, kWideArt, 3001020, OnPaperdollButton},
-        {w1 + w2 + 30, kWideArt, 3000431, OnInventoryButton},
-        {w1 + 2 * w2 + 30, kWideArt, 3000129, OnJournalButton},
-        {w1 + 3 * w2 + 30, kNarrowArt, 3000130, OnMenuSkillsButton},
-        {w1 + 3 * w2 + 30, kNarrowArt, 3000131, OnChatButton},
-        {2 * w1 + 3 * w2 + 30, kNarrowArt, 3000134, OnMenuHelpButton},
-        {3 * w1 + 3 * w2 + 30, kNarrowArt, 0, OnContextHelpButton},
-        {4 * w1 + 3 * w2 + 30, kWideArt, 1158008, OnMessageFAButton},
-        {4 * w1 + 4 * w2 + 30, kNarrowArt, 1158390, OnShardChatButton},
-    };
+    int32_t x = kFirstButtonX;
     for (int i = 0; i < 10; ++i) {
-        auto* button = new CButtonGumpLabeled(rows[i].x, kButtonY, this, CButtonGump::kPush, 0, rows[i].action,
-                                              rows[i].art, rows[i].art, 0);
-        button->hoverArt = rows[i].art;
-        if (rows[i].cliloc != 0)
-            button->SetLabelFromCliloc(rows[i].cliloc);
+        const ButtonRow& row = kButtonRows[i];
+        auto* button =
+            new CButtonGumpLabeled(x, kButtonY, this, CButtonGump::kPush, 0, row.action, row.art, row.art, 0);
+        x += GumpArtWidth(row.art);
+        button->hoverArt = row.art;
+        if (row.cliloc != 0)
+            button->SetLabelFromCliloc(row.cliloc);
         else
             button->SetLabel(u"< ? >");
         Attach(button, this);
@@ -125,8 +133,8 @@ CGumpMenuBar::~CGumpMenuBar() {
 bool CGumpMenuBar::Expanded() const { return IsLive(toggle) && toggle->isOn != 0; }
 
 void CGumpMenuBar::Draw(const GumpRect& clip) {
-    // 1. Hidden while no game server is connected.
-    if (!ConnectedToGameServer()) {
+    // 1. Hidden outside the world.
+    if (!InTheWorld()) {
         visible = 0;
         return;
     }
@@ -135,7 +143,7 @@ void CGumpMenuBar::Draw(const GumpRect& clip) {
     int sx = 0;
     int sy = 0;
     LocalToScreen(this, sx, sy);
-    if (!RectsIntersect(GumpRect{sx, sy, sx + kExpandedWidth, sy + kBarHeight}, clip)) return;
+    if (!RectsIntersect(GumpRect{sx, sy, sx + width, sy + kBarHeight}, clip)) return;
     uint16_t* bits = GetGumpDrawBits();
     const bool expanded = Expanded();
     currentSurface = expanded ? 0 : 1;
@@ -154,7 +162,7 @@ void CGumpMenuBar::Draw(const GumpRect& clip) {
 }
 
 bool CGumpMenuBar::HitTest(int px, int py) {
-    if (px < 0 || py < 0 || visible == 0) return false;
+    if (px < 0 || py < 0 || visible == 0 || !InTheWorld()) return false;
     currentSurface = Expanded() ? 0 : 1;
     const GumpSurface* surface = CurrentSurface();
     if (surface == nullptr || px >= surface->width || py >= surface->height) return false;
@@ -324,7 +332,7 @@ void PointGump::Tick() {
 }
 
 void PointGump::Draw(const GumpRect& clip) {
-    if (visible == 0 || !ConnectedToGameServer()) return;
+    if (visible == 0 || !InTheWorld()) return;
     CGump::Draw(clip);
 }
 

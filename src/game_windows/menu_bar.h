@@ -12,7 +12,8 @@ class CToggleControl;
 
 // The menu bar: a strip with one labelled button per main window, collapsible to its toggle and draggable.
 // The framework's gump pass makes it (through its createMenuBar link), keeps it topmost and removes it
-// while the `DisableMenubar` option is on. Hidden while no game server is connected. Main thread only.
+// while the `DisableMenubar` option is on. Hidden (not drawn, not hit) outside the world: in the front end,
+// after a logout and once the link is lost. Main thread only.
 class CGumpMenuBar : public CGump {
 public:
     CGumpMenuBar();
@@ -34,7 +35,6 @@ public:
     CButtonGumpLabeled* buttons[10] = {};
     int32_t pressed = 0;
 
-    static constexpr int32_t kExpandedWidth = 826;
     static constexpr int32_t kCollapsedWidth = 30;
     static constexpr int32_t kBarHeight = 27;
     static constexpr int32_t kPanelArt = 5054;

@@ -1,6 +1,6 @@
 // The target markers, the menu bar and the pointer arrow: bar fractions and size classes, the health bar's
-// saved place and its answer to a target cursor, the collapsed menu bar and its buttons, the arrow's angle
-// and sector and the pool of hidden arrows.
+// saved place and its answer to a target cursor, the menu bar (its buttons' layout and actions, collapsed and
+// expanded, shown only in the world), the arrow's angle and sector and the pool of hidden arrows.
 #include "game_windows/menu_bar.h"
 #include "game_windows/target_markers.h"
 
@@ -12,11 +12,18 @@
 #include "game_windows_fixture.h"
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
+#include "gumps/gump_options.h"
 #include "gumps/label_cache.h"
 #include "render/frame_drawing.h"
 #include "render/game_view.h"
 #include "gumps/toggle_control.h"
+#include "net/game_connection.h"
+#include "net/login_flow.h"
 #include "net/packet_codec.h"
+#include "render/text/gump_art.h"
+#include "render/text/unicode_font.h"
+#include "render/text/unicode_text.h"
+#include "support/test_peer.h"
 #include "net/target_cursor.h"
 #include "world/item.h"
 #include "world/object_lists.h"
@@ -251,23 +258,19 @@ TEST_F(TargetWindows, TheArrowStandsBesideItsTileAndInsideTheGameArea) {
     delete GetWorldViewGump();
 }
 
-TEST_F(TargetWindows, TheCollapsedMenuBarAnswersOnlyOverItsToggleAndTheButtonsAct) {
+TEST_F(TargetWindows, TheMenuBarIsBuiltAtTheTopLeftAndItsButtonsAct) {
     SentPackets sent_;
     auto* bar = static_cast<CGumpMenuBar*>(CreateMenuBarGump());
     CGump::Attach(bar, nullptr);
     EXPECT_STREQ(bar->kindName, "menubar");
-    EXPECT_EQ(bar->width, 826);
+    EXPECT_EQ(bar->width, bar->buttons[9]->x + bar->buttons[9]->width) << "the bar ends with its last button";
     EXPECT_EQ(bar->height, 27);
     ASSERT_NE(bar->toggle, nullptr);
     EXPECT_EQ(bar->toggle->x, 5);
     EXPECT_EQ(bar->toggle->y, 3);
     EXPECT_TRUE(bar->Expanded());
     EXPECT_EQ(bar->buttons[0]->x, 30);
-    EXPECT_EQ(bar->buttons[4]->x, bar->buttons[5]->x) << "skills and chat share a place";
     EXPECT_EQ(ContextHelpButton, bar->buttons[7]);
-    bar->toggle->isOn = 0;
-    EXPECT_FALSE(bar->HitTest(100, 10)) << "where the buttons were, the click passes through";
-    EXPECT_FALSE(bar->HitTest(-1, 10));
     // Inventory without a backpack sends nothing; the message button sends the one byte 0xFA.
     OnInventoryButton(bar);
     EXPECT_TRUE(sent_.packets.empty());
@@ -276,6 +279,96 @@ TEST_F(TargetWindows, TheCollapsedMenuBarAnswersOnlyOverItsToggleAndTheButtonsAc
     EXPECT_EQ(sent_.packets[0], (std::vector<uint8_t>{0xFA}));
     delete bar;
     EXPECT_EQ(ContextHelpButton, nullptr);
+}
+
+/// The sample install with its texts, for the menu bar's labels.
+class LocalisedInstall : public GumpTest::SharedInstall {
+public:
+    static bool Open() { return OpenWith({}, true); }
+};
+
+class MenuBarLayout : public TargetWindows {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(LocalisedInstall::Open()); }
+};
+
+// In the sample install's art and texts, at the Unicode font the labels are measured in: each button starts where
+// the one before it ends (the first right of the toggle), ends inside a 640-pixel-wide window, and holds its
+// label whole.
+TEST_F(MenuBarLayout, ButtonsStandSideBySideWithTheirLabelsWholeInA640PixelWindow) {
+    auto* bar = static_cast<CGumpMenuBar*>(CreateMenuBarGump());
+    CGump::Attach(bar, nullptr);
+    const int savedFont = GetUnicodeFont();
+    SetUnicodeFont(1);
+    int32_t right = bar->toggle->x + GumpArtWidth(bar->toggle->onArt);  // the box (its empty label takes nothing)
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        const CButtonGumpLabeled* button = bar->buttons[i];
+        EXPECT_GE(button->x, right) << "clear of the toggle and the button before";
+        right = button->x + button->width;
+        EXPECT_LE(right, 640);
+        const int textWidth = GetUnicodeTextWidth(button->label.c_str());
+        EXPECT_GT(textWidth, 0);
+        EXPECT_LE(button->labelX + textWidth, button->width) << "the label whole on its face";
+    }
+    SetUnicodeFont(savedFont);
+    delete bar;
+}
+
+// The bar is the world's. On the character list and the creation pages the game link is up and the game login
+// went out on it, yet the bar is neither drawn nor hit; world entry shows it; a logout or a lost link hides it.
+TEST_F(TargetWindows, TheMenuBarIsDrawnAndHitOnlyInTheWorld) {
+    C2DClientSock* const viewConnection = GetMainConnection();
+    SetMainConnection(nullptr);
+    TestSupport::OpenGameSocketForPeer();
+    TestSupport::TestPeer peer(TestSupport::TestPeer::Role::GameServer);
+    peer.Accept().ExpectEndOfStream();
+    ASSERT_TRUE(TestSupport::ConnectGameSocketToPeer(peer));
+    GetLoginFlow().gameLogin = true;
+    GetGumpBoundary().createMenuBar.StandIn(CreateMenuBarGump);
+    const auto frame = [this] {
+        DrawGumpLayer(GumpRect{0, 0, kW, kH}, true);
+        std::vector<uint16_t> pixels;
+        EXPECT_TRUE(screen_.ReadBack(pixels));
+        return HashFrame(pixels);
+    };
+    g_worldEntered = false;
+    const uint64_t withoutBar = frame();
+    DisableMenubar = false;
+    const uint64_t frontEnd = frame();
+    ASSERT_NE(MenuBarGump, nullptr);
+    const CButtonGumpLabeled* journal = static_cast<CGumpMenuBar*>(MenuBarGump)->buttons[3];
+    const int jx = journal->x + journal->width / 2;
+    const int jy = journal->y + journal->height / 2;
+    EXPECT_EQ(frontEnd, withoutBar) << "nothing drawn in the front end";
+    EXPECT_EQ(GumpAtPoint(jx, jy, nullptr, false), nullptr);
+
+    g_worldEntered = true;
+    EXPECT_NE(frame(), withoutBar);
+    EXPECT_EQ(GumpAtPoint(jx, jy, nullptr, false), journal);
+    // Collapsed, only the toggle's strip answers: where the buttons were, the click passes through.
+    CToggleControl* const toggle = static_cast<CGumpMenuBar*>(MenuBarGump)->toggle;
+    toggle->isOn = 0;
+    EXPECT_EQ(GumpAtPoint(jx, jy, nullptr, false), nullptr);
+    EXPECT_EQ(GumpAtPoint(toggle->x + 2, toggle->y + 2, nullptr, false), toggle);
+    toggle->isOn = 1;
+
+    g_worldEntered = false;  // logged out
+    frame();
+    EXPECT_EQ(MenuBarGump->visible, 0);
+    EXPECT_EQ(GumpAtPoint(jx, jy, nullptr, false), nullptr);
+
+    g_worldEntered = true;
+    CloseClientSocket();  // the link is lost in the world
+    EXPECT_EQ(GumpAtPoint(jx, jy, nullptr, false), nullptr) << "not hit even before the next frame";
+    frame();
+    EXPECT_EQ(MenuBarGump->visible, 0);
+
+    g_worldEntered = false;
+    ResetLoginFlow();
+    TestSupport::FinishPeer(peer);
+    ShutdownClientSocket();
+    SetMainConnection(viewConnection);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "base/files/file_manager.h"
 #include "frame/client_config.h"
 #include "frame/shell_services.h"
+#include "frame/world_entry.h"
 #include "frame/boundary_wiring.h"
 #include "frontend/login_road.h"
 #include "frontend/login_windows.h"
@@ -354,6 +355,44 @@ TEST_P(WorldEntry, TheTipRequestGoesByTheCharactersTipSettings) {
 
 INSTANTIATE_TEST_SUITE_P(ShowTips, WorldEntry, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "On" : "Off"; });
+
+// The world's window size follows one rule for every character: what the character's own file saved, else
+// what the working directory's file saved (the first launch writes 800x600 there), else 640x480. A character
+// with a file of its own that names no size must not fall back to 640x480 while a new one, read from the
+// working directory's file, gets that file's size.
+class WorldWindowSize : public WorldEntry {};
+
+TEST_P(WorldWindowSize, IsTheSavedSizeElseTheInstallsForOldAndNewCharacters) {
+    g_loginSettings.acctId = "alice";
+    ASSERT_TRUE(WriteGlobalConfigKey(ConfigKey::GamePlayWindowSize, "800x600"));
+    struct Case {
+        const char* character;
+        int32_t savedKey;  // a key the character's own file holds; none for a new character
+        const char* savedValue;
+        int width;
+        int height;
+    };
+    const Case cases[] = {
+        {"Rowan", ConfigKey::LastTip, "3", 800, 600},                       // saved settings without a size
+        {"Nova", ConfigKey::None, nullptr, 800, 600},                       // new: no file of its own
+        {"Mira", ConfigKey::GamePlayWindowSize, "1024x768", 1024, 768},  // its own saved size
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.character);
+        g_loginChoices.characterName = c.character;
+        if (c.savedKey != ConfigKey::None) {
+            ASSERT_TRUE(WriteConfigKey(c.savedKey, c.savedValue, false));
+        }
+        ApplyConfigKey(ConfigKey::GamePlayWindowSize, "640x480", false);  // the front end's size
+        FinishWorldEntry();
+        EXPECT_EQ(GetGameViewWidth(), c.width);
+        EXPECT_EQ(GetGameViewHeight(), c.height);
+    }
+    g_worldEntered = false;
+    ApplyConfigKey(ConfigKey::GamePlayWindowSize, "640x480", false);
+}
+
+INSTANTIATE_TEST_SUITE_P(TipsOff, WorldWindowSize, testing::Values(false));
 
 class SecondaryLoginConfirm : public NetWorldTest::WorldPacketFixture {
 protected:

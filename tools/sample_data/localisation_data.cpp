@@ -67,7 +67,8 @@ std::vector<ClilocRecord> EnglishTexts() {
         {3000131, "Chat"},
         {3000134, "Help"},
         {1158008, "Store"},
-        {1158390, "Shard Chat"},
+        // The shard chat button is one of the bar's narrow ones: a short word, so that it shows whole.
+        {1158390, "Shard"},
     };
     for (const ClilocRecord& text : NoticeTexts()) texts.push_back(text);
     for (const ClilocRecord& text : SampleData::HouseTexts()) texts.push_back(text);

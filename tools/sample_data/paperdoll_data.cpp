@@ -1,4 +1,4 @@
-// The sample install's paperdoll, target marker, menu bar and pointer arrow art, drawn by code.
+// The sample install's paperdoll, target marker and pointer arrow art, drawn by code.
 #include "paperdoll_data.h"
 
 #include <cmath>
@@ -110,9 +110,6 @@ void AddPaperdollGumpArt(std::vector<TestSupport::KzpEntry>& gumps) {
     // The plates under mobiles.
     Box(gumps, 4200, 40, 10, Grey(22), Grey(28));
     Box(gumps, 4201, 34, 10, Grey(24), Grey(30));
-    // The menu bar's buttons, narrow and wide (2443 is also the text fields' background).
-    Box(gumps, 2443, 60, 24, PaperdollRgb(10, 8, 4), PaperdollRgb(22, 18, 8));
-    Box(gumps, 2445, 80, 24, PaperdollRgb(10, 8, 4), PaperdollRgb(22, 18, 8));
     // The pointer arrows: a wedge pointing up, up-right, right, ... (screen directions by sector).
     const double angles[8] = {-90, -45, 0, 45, 90, 135, 180, -135};
     for (int d = 0; d < 8; ++d) {

@@ -1,4 +1,4 @@
-// The sample install's paperdoll, target marker, menu bar and pointer arrow art, drawn by code.
+// The sample install's paperdoll, target marker and pointer arrow art, drawn by code.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +19,7 @@ inline constexpr int kBodyHeight = 240;
 /// The pointer arrows 4500-4507: 32 x 32, each pointing its sector's screen direction.
 inline constexpr int kArrowSize = 32;
 
-/// Adds the art of the paperdoll, the target markers, the menu bar and the pointer arrow.
+/// Adds the art of the paperdoll, the target markers and the pointer arrow.
 void AddPaperdollGumpArt(std::vector<TestSupport::KzpEntry>& gumps);
 
 }  // namespace SampleData

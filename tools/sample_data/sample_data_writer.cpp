@@ -37,6 +37,7 @@
 #include "support/tiledata_writer.h"
 #include "container_data.h"
 #include "paperdoll_data.h"
+#include "menu_bar_data.h"
 #include "skills_data.h"
 #include "creation_data.h"
 #include "edit_list_data.h"
@@ -611,6 +612,7 @@ bool WritePackages(const fs::path& folder) {
     SampleData::AddProfessionGumpArt(gumps);
     SampleData::AddCreationGumpArt(gumps);
     SampleData::AddStartLocationGumpArt(gumps);
+    SampleData::AddMenuBarGumpArt(gumps);
     const struct {
         int row;
         const std::vector<KzpEntry>& entries;
