@@ -200,7 +200,8 @@ void HandleObjectDescription(PacketReader& in) {
             break;
         }
         if (code == kCodeCrafter) {
-            const uint16_t n = std::min<uint32_t>(in.U16(), in.Remaining());
+            const uint16_t declared = in.U16();
+            const uint16_t n = std::min<uint32_t>(declared, in.Remaining());
             std::string name;
             for (uint16_t i = 0; i < n; ++i) name.push_back(static_cast<char>(in.U8()));
             if (label != nullptr) label->SetCrafterName(reinterpret_cast<const uint8_t*>(name.data()), n);
