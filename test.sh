@@ -41,10 +41,9 @@ echo "test.sh: $ran tests ran in the sanitizer build in $((tested - built)) s"
 # The same tests built by g++, the compiler of the build that ./run.sh ships. The two compilers evaluate a
 # call's arguments in different orders, so a statement that reads one packet or file twice can pass in the
 # clang build and fail in the shipped one; this build runs them as shipped. Optimised as ./run.sh builds
-# (-O2: the order and the optimiser are the shipped ones), but without debug information, which would cost
-# more than the code itself, and without the benchmarks and fuzz targets: the test programs, the client,
-# the sample-data writer and the test shard (which the tests start). A folder that another compiler
-# configured starts afresh.
+# (-O2: the order and the optimiser are the shipped ones), but without debug information (nothing reads it
+# here) and without the benchmarks and fuzz targets: the test programs, the client, the sample-data writer
+# and the test shard (which the tests start). A folder that another compiler configured starts afresh.
 gcc_build="$kz_root/build/gcc"
 if [ -f "$gcc_build/CMakeCache.txt" ] &&
    ! grep -Eq '^CMAKE_CXX_COMPILER:[A-Z]*=(.*/)?g\+\+(-[0-9]+)?$' "$gcc_build/CMakeCache.txt"; then
