@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian machine, builds the sanitizer configuration and runs every test, then the fuzz
-# targets' corpora and a short fuzzing run of each.
+# Sets up a fresh Debian machine, builds the sanitizer configuration and runs every test, builds the tests
+# again with g++ and runs them again, then the fuzz targets' corpora and a short fuzzing run of each.
 set -euo pipefail
 kz_root="$(cd "$(dirname "$0")" && pwd)"
 cd "$kz_root"
@@ -36,10 +36,35 @@ rm -rf "$build/test-results"
 ctest --test-dir "$build" --output-on-failure -j "$(kz_jobs)"
 tested=$SECONDS
 ran="$(cat "$build"/test-results/*.xml | grep -c '<testcase .*status="run"' || true)"
-echo "test.sh: $ran tests ran in $((tested - built)) s"
+echo "test.sh: $ran tests ran in the sanitizer build in $((tested - built)) s"
 
-# The libFuzzer targets on the same build: every kept input, then briefly each (KZ_FUZZ_SECONDS, 10 by
+# The same tests built by g++, the compiler of the build that ./run.sh ships. The two compilers evaluate a
+# call's arguments in different orders, so a statement that reads one packet or file twice can pass in the
+# clang build and fail in the shipped one; this build runs them as shipped. Optimised as ./run.sh builds
+# (-O2: the order and the optimiser are the shipped ones), but without debug information (nothing reads it
+# here) and without the benchmarks and fuzz targets: the test programs, the client, the sample-data writer
+# and the test shard (which the tests start). A folder that another compiler configured starts afresh.
+gcc_build="$kz_root/build/gcc"
+if [ -f "$gcc_build/CMakeCache.txt" ] &&
+   ! grep -Eq '^CMAKE_CXX_COMPILER:[A-Z]*=(.*/)?g\+\+(-[0-9]+)?$' "$gcc_build/CMakeCache.txt"; then
+    rm -rf "$gcc_build"
+fi
+cmake -S . -B "$gcc_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 \
+      -DCMAKE_C_FLAGS_RELEASE=-O2 -DKZ_BUILD_BENCH=OFF -DKZ_BUILD_FUZZ=OFF \
+      -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
+      -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache
+cmake --build "$gcc_build" -j "$(kz_jobs)"
+gcc_built=$SECONDS
+rm -rf "$gcc_build/test-results"
+ctest --test-dir "$gcc_build" --output-on-failure -j "$(kz_jobs)"
+gcc_tested=$SECONDS
+gcc_ran="$(cat "$gcc_build"/test-results/*.xml | grep -c '<testcase .*status="run"' || true)"
+echo "test.sh: $gcc_ran tests ran in the g++ build in $((gcc_tested - gcc_built)) s"
+
+# The libFuzzer targets on the sanitizer build: every kept input, then briefly each (KZ_FUZZ_SECONDS, 10 by
 # default); a longer run is one command: fuzz/run_fuzzers.sh SECONDS
 KZ_FUZZ_BUILD="$build" fuzz/run_fuzzers.sh "${KZ_FUZZ_SECONDS:-10}"
 
-echo "test.sh: build $((built - started)) s, tests $((tested - built)) s, fuzzing $((SECONDS - tested)) s"
+echo "test.sh: sanitizer build $((built - started)) s, its $ran tests $((tested - built)) s;" \
+     "g++ build $((gcc_built - tested)) s, its $gcc_ran tests $((gcc_tested - gcc_built)) s;" \
+     "fuzzing $((SECONDS - gcc_tested)) s"

@@ -229,9 +229,12 @@ std::string RunOverheadText(const uint8_t* data, size_t size) {
                 DrawGumpLayer(GumpRect{0, 0, kScreenWidth, kScreenHeight}, false);
                 RestoreSaveUnder();
                 break;
-            default:
-                ShowSystemMessage(in.U16(), in.U8() % 3, "a system line");
+            default: {
+                const uint16_t hue = in.U16();
+                const uint8_t font = in.U8() % 3;
+                ShowSystemMessage(hue, font, "a system line");
                 break;
+            }
         }
         if (broken.empty()) broken = Check(speakers);
     }

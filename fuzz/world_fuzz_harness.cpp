@@ -307,17 +307,27 @@ void RunWorldSequence(const uint8_t* data, size_t size) {
                 const auto dy = static_cast<int8_t>(in.U8());
                 const uint16_t hue = in.U16();
                 const uint8_t status = in.U8();
-                UpdateWorldObject(s, g, in.U8() % 4, in.U16(), GetViewCentreX() + dx / 4,
-                                  GetViewCentreY() + dy / 4, static_cast<int8_t>(in.U8()), in.U8(), hue,
-                                  status, 0, kind, in.U8());
+                // One read per statement: an input takes its bytes in the same order whichever compiler built this.
+                const uint8_t increment = in.U8() % 4;
+                const uint16_t amount = in.U16();
+                const auto z = static_cast<int8_t>(in.U8());
+                const uint8_t direction = in.U8();
+                const uint8_t loopAnimation = in.U8();
+                const int32_t x = GetViewCentreX() + dx / 4;
+                const int32_t y = GetViewCentreY() + dy / 4;
+                UpdateWorldObject(s, g, increment, amount, x, y, z, direction, hue, status, 0, kind,
+                                  loopAnimation);
                 break;
             }
             case 1: {
                 const uint32_t s = serial(in.U8());
                 const uint16_t g = graphic(in.U8());
                 const uint32_t container = serial(in.U8());
-                AddObjectToContainer(s, g, 0, in.U16(), static_cast<int16_t>(in.U16()),
-                                     static_cast<int16_t>(in.U16()), container, in.U16());
+                const uint16_t amount = in.U16();
+                const auto x = static_cast<int16_t>(in.U16());
+                const auto y = static_cast<int16_t>(in.U16());
+                const uint16_t hue = in.U16();
+                AddObjectToContainer(s, g, 0, amount, x, y, container, hue);
                 break;
             }
             case 2: {

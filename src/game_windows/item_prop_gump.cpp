@@ -202,7 +202,8 @@ void HandleObjectDescription(PacketReader& in) {
             break;
         }
         if (code == kCodeCrafter) {
-            const uint16_t n = std::min<uint32_t>(in.U16(), in.Remaining());
+            const uint16_t declared = in.U16();
+            const uint16_t n = std::min<uint32_t>(declared, in.Remaining());
             std::string name;
             // The whole name is read, so the next code follows it; only what a label can show is kept.
             const uint16_t kept = std::min<uint16_t>(n, CItemPropGump::kMaxCrafterName);

@@ -236,6 +236,15 @@ TEST(StringTable, MalformedTablesLoadAsFarAsTheirDataGo) {
         EXPECT_EQ(table->GetString(6000), nullptr);
     }
     {
+        SCOPED_TRACE("a key count larger than the chunk reads the keys after it and no more");
+        const auto table = ParseTable(HandMadeTable(
+            Info("enu", 1), IffChunk("TEXT", std::string("k\0", 2)) +
+                                IffChunk("TKEY", IffU32(0) + IffU32(5) + IffU32(70) + IffU32(71))));
+        ASSERT_EQ(table->keyLists.size(), 1u);
+        EXPECT_EQ(table->keyLists[0].keys, (std::vector<uint32_t>{70, 71}));
+        EXPECT_EQ(table->GetString(0), nullptr);
+    }
+    {
         SCOPED_TRACE("records cut short by their chunk");
         const auto table =
             ParseTable(HandMadeTable(Info("enu", 3), IffChunk("TEXT", std::string("a\0b\0c\0", 6)) +

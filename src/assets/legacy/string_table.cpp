@@ -91,8 +91,10 @@ void ReadKeyLists(IffReader& reader, CStringTable& table) {
     for (int32_t i = 0; i < table.count && reader.BytesLeft() >= 8; ++i) {
         CStringTable::KeyList& list = table.keyLists.emplace_back();
         list.stringIndex = reader.ReadU32();
-        // The key count comes from the file: held to the keys the chunk still holds, and at most 1000 kept.
-        const uint32_t keyCount = std::min(reader.ReadU32(), reader.BytesLeft() / 4);
+        // The key count comes from the file: held to the keys the chunk still holds after it, and at most
+        // 1000 kept.
+        const uint32_t declared = reader.ReadU32();
+        const uint32_t keyCount = std::min(declared, reader.BytesLeft() / 4);
         for (uint32_t k = 0; k < keyCount; ++k) {
             const uint32_t key = reader.ReadU32();
             if (list.keys.size() < static_cast<size_t>(CStringTable::kMaxKeys)) list.keys.push_back(key);
