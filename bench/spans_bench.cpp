@@ -121,9 +121,13 @@ void BM_ArtScene(benchmark::State& state) {
     PrepareHues();
     std::mt19937 random(7);
     std::vector<std::string> images;
-    for (int i = 0; i < 16; ++i)
-        images.push_back(
-            ShapedArt(44 + static_cast<int>(random() % 21), 44 + static_cast<int>(random() % 53), random()));
+    for (int i = 0; i < 16; ++i) {
+        // One draw per statement, so both compilers shape the same images.
+        const int width = 44 + static_cast<int>(random() % 21);
+        const int height = 44 + static_cast<int>(random() % 53);
+        const auto seed = static_cast<uint32_t>(random());
+        images.push_back(ShapedArt(width, height, seed));
+    }
     struct Item {
         int image, x, y;
         SpanFunction span;

@@ -153,9 +153,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 }
                 break;
             }
-            case 1:
-                ShowDamageNumber(PickSerial(in), in.U8() - 8);
+            case 1: {
+                const uint32_t serial = PickSerial(in);
+                const uint8_t amount = in.U8();
+                ShowDamageNumber(serial, amount - 8);
                 break;
+            }
             case 2: {
                 const auto kind = static_cast<MissileKind>(in.U8() % 4);
                 const uint8_t a = in.U8();
@@ -169,8 +172,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     break;
                 if (from.mobile != 0 && FindObjBySerial(from.mobile) == nullptr) break;
                 if (to.mobile != 0 && FindObjBySerial(to.mobile) == nullptr) break;
-                AttachMissile(kind, static_cast<uint16_t>(0x3700 + in.U8()), from, to, in.U8(), in.U8(), in.U8() & 1,
-                              in.U8() & 3, in.U8(), in.U8());
+                // One read per statement: the order of a call's arguments is the compiler's choice.
+                uint8_t v[7];
+                for (uint8_t& value : v) value = in.U8();
+                AttachMissile(kind, static_cast<uint16_t>(0x3700 + v[0]), from, to, v[1], v[2], v[3] & 1, v[4] & 3, v[5],
+                              v[6]);
                 break;
             }
             case 3: {
@@ -190,7 +196,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             case 4:
                 if ((op & 0x10) != 0)
-                    ShiftMissileGumps(static_cast<int8_t>(in.U8()), static_cast<int8_t>(in.U8()));
+                {
+                    const auto dx = static_cast<int8_t>(in.U8());
+                    const auto dy = static_cast<int8_t>(in.U8());
+                    ShiftMissileGumps(dx, dy);
+                }
                 else
                     DestroyAllMissileGumps();
                 break;
@@ -199,9 +209,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 std::vector<CStatusGump*> bars = Bars();
                 if (bars.empty()) break;
                 CStatusGump* bar = bars[in.U8() % bars.size()];
-                bar->OnLeftDown(in.U8() % 40, in.U8() % 40);
-                for (int moves = in.U8() % 4; moves >= 0 && IsLiveBar(bar); --moves)
-                    bar->OnMouseMove(static_cast<int8_t>(in.U8()), static_cast<int8_t>(in.U8()));
+                const int pressX = in.U8() % 40;
+                const int pressY = in.U8() % 40;
+                bar->OnLeftDown(pressX, pressY);
+                for (int moves = in.U8() % 4; moves >= 0 && IsLiveBar(bar); --moves) {
+                    const auto moveX = static_cast<int8_t>(in.U8());
+                    const auto moveY = static_cast<int8_t>(in.U8());
+                    bar->OnMouseMove(moveX, moveY);
+                }
                 g_alt = (op & 0x20) != 0;
                 if (IsLiveBar(bar)) bar->OnLeftUp(0, 0);
                 g_alt = false;
@@ -235,7 +250,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             default:
                 if ((op & 0x10) != 0)
-                    SetViewCentre(1000 + (in.U8() & 15), 1000 + (in.U8() & 15), 0);
+                {
+                    const int x = 1000 + (in.U8() & 15);
+                    const int y = 1000 + (in.U8() & 15);
+                    SetViewCentre(x, y, 0);
+                }
                 else
                     CloseStatusGumpOf(PickSerial(in));
                 break;

@@ -161,14 +161,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     if ((op & 0x20) != 0 && GetTargetHealthBar() == bar) bar->OnRightUp(px, py);
                 }
                 break;
-            case 9:
-                if (auto* arrow = static_cast<PointGump*>(ShowPointGump(in.U8(), in.U8(), 1, in.U8() % 4))) {
+            case 9: {
+                const uint8_t arrowX = in.U8();
+                const uint8_t arrowY = in.U8();
+                const int arrowId = in.U8() % 4;
+                if (auto* arrow = static_cast<PointGump*>(ShowPointGump(arrowX, arrowY, 1, arrowId))) {
                     if ((op & 0x10) != 0)
                         arrow->OnLeftUp(0, 0);
                     else
                         arrow->OnRightUp(0, 0);
                 }
                 break;
+            }
             case 10:
                 Frames(1 + (op >> 4));
                 break;

@@ -186,7 +186,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 }
                 break;
             default:
-                if (window != nullptr) window->TrackClick(static_cast<int16_t>(in.U16()), static_cast<int16_t>(in.U16()));
+                if (window != nullptr) {
+                    const auto clickX = static_cast<int16_t>(in.U16());
+                    const auto clickY = static_cast<int16_t>(in.U16());
+                    window->TrackClick(clickX, clickY);
+                }
                 break;
         }
         Check();
