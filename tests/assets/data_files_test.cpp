@@ -308,6 +308,20 @@ TEST_F(DataFilesTest, EmptyRequiredFileIsNamedAsEmpty) {
     EXPECT_EQ(err.find("Error 0"), std::string::npos) << err;
 }
 
+// A folder standing where an archive belongs is named as a folder, not as a read-only file, and its path is
+// shown with "/".
+TEST_F(DataFilesTest, FolderInPlaceOfAnArchiveIsNamedAsAFolder) {
+    files_.erase("artLegacyMUL.kzp");
+    fs::create_directory(dir_.Path() / "artLegacyMUL.kzp");
+    testing::internal::CaptureStderr();
+    Open();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("artLegacyMUL.kzp: is a folder."), std::string::npos) << err;
+    EXPECT_EQ(err.find("read-only"), std::string::npos) << err;
+    EXPECT_EQ(err.find("Error 0"), std::string::npos) << err;
+    EXPECT_EQ(err.find('\\'), std::string::npos) << err;
+}
+
 TEST_F(DataFilesTest, FilesAreFoundWithoutRegardToCase) {
     const std::string bytes = files_["skills.idx"];
     files_.erase("skills.idx");

@@ -52,13 +52,15 @@ TEST_F(MappedFileTest, ReadOnlyViewHoldsTheWholeFileUntilClosed) {
 
 TEST_F(MappedFileTest, MissingOrEmptyFilesGiveNullAndTheBoxOnlyWhenAsked) {
     dir_.WriteFile("empty.mul", "");
+    fs::create_directory(dir_.Path() / "art.kzp");
     const struct {
         const char* name;
         bool showError;
         const char* box;  ///< the box's text after the path; null: no box
     } cases[] = {{"missing.mul", false, nullptr},
-                 {"missing.mul", true, ": Error 2."},  // the system's "no such file"
+                 {"missing.mul", true, ": No such file or directory (error 2)."},
                  {"empty.mul", true, ": the file is empty."},
+                 {"art.kzp", true, ": is a folder."},  // opens for reading, but holds no data
                  {"empty.mul", false, nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.showError ? " with box" : ""));
@@ -67,7 +69,8 @@ TEST_F(MappedFileTest, MissingOrEmptyFilesGiveNullAndTheBoxOnlyWhenAsked) {
         EXPECT_EQ(file.Open(c.showError), nullptr);
         const std::string err = testing::internal::GetCapturedStderr();
         if (c.box != nullptr) {
-            EXPECT_NE(err.find("File Error: Failed to open file " + ClientPath(c.name) + c.box),
+            // The path is shown with "/" throughout.
+            EXPECT_NE(err.find("File Error: Failed to open file " + (dir_.Path() / c.name).string() + c.box),
                       std::string::npos)
                 << err;
         } else {

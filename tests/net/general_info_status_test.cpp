@@ -21,6 +21,7 @@
 #include "game_windows/paperdoll_gump.h"
 #include "game_windows/skill_gump.h"
 #include "game_windows/damage_numbers.h"
+#include "game_windows/health_bar_slots.h"
 #include "game_windows/pending_game_windows.h"
 #include "game_windows/target_markers.h"
 #include "game_windows/target_system.h"
@@ -511,6 +512,35 @@ TEST_F(GeneralInfoStatus, MemberListDecidesWhoLeadsAndAsksForEachStatus) {
     ASSERT_EQ(GetTargetSystemState().lists[1].size(), 1U) << "the party category loses the removed member";
     EXPECT_EQ(GetTargetSystemState().lists[1][0].serial, kOrla);
     ClearTargetLists();
+}
+
+// The leader leaving ends the party for the player too, who stays: the table empties, the player may lead
+// again, and the bars of the leader and the other members leave the party slots.
+TEST_F(GeneralInfoStatus, LeaderRemovedEndsThePartyForThePlayer) {
+    for (uint32_t serial : {kBram, kOrla})
+        CGump::Attach(CreateStatusGump(FindObjBySerial(serial)), nullptr);
+    Dispatch(GeneralInfoPacket(6, MemberList({kBram, kPlayerSerial, kOrla})));
+    ASSERT_EQ(PartyCanLead, 0);
+    for (uint32_t serial : {kBram, kOrla}) {
+        ASSERT_GE(FindHealthBarSlot(serial), kPartySlotFirst);
+        ASSERT_LT(FindHealthBarSlot(serial), kOtherSlotFirst);
+    }
+
+    Bytes removal = {2, 2};
+    Put32(removal, kBram);
+    Put32(removal, kPlayerSerial);
+    Put32(removal, kOrla);
+    Dispatch(GeneralInfoPacket(6, removal));
+    EXPECT_EQ(PartyMemberCount(), 0);
+    EXPECT_EQ(PartyCanLead, 1);
+    const PendingCall* controls = LastCall("ShowPartyGumpControls");
+    ASSERT_NE(controls, nullptr);
+    EXPECT_EQ(controls->args, (std::vector<int64_t>{1}));
+    for (uint32_t serial : {kBram, kOrla}) {
+        SCOPED_TRACE(serial);
+        EXPECT_TRUE(IsStatusGumpOpen(serial));
+        EXPECT_GE(FindHealthBarSlot(serial), kOtherSlotFirst) << "the bar left the party slots";
+    }
 }
 
 TEST_F(GeneralInfoStatus, MessagesAndInvitations) {

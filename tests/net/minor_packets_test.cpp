@@ -2,7 +2,9 @@
 // the overview-map labels, the packets read and ignored, the development packets and `DirectionAngle256`.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -146,6 +148,19 @@ TEST_F(TransferLog, MarkerTotalAndPacketEndBoundTheRecord) {
     fs::remove(install_->Folder() / kTransferLogFileName);
     Dispatch(TransferLogPacket(9, {{7, {}, true}}, 187, 0xFFFFFFFF));
     EXPECT_EQ(LogText(), Header(9) + "Item 7 - \n" + "\n\n");
+}
+
+// A log that cannot be written is named once, with the reason, however many records are lost.
+TEST_F(TransferLog, AnUnwritableLogIsNamedOnce) {
+    fs::create_directory(install_->Folder() / kTransferLogFileName);
+    testing::internal::CaptureStderr();
+    for (uint32_t id : {5U, 6U})
+        Dispatch(TransferLogPacket(id, {{7, {}, true}}));
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string line = std::string("translog.txt\" could not be written: ") + std::strerror(EISDIR) + ".";
+    const size_t first = err.find(line);
+    EXPECT_NE(first, std::string::npos) << err;
+    EXPECT_EQ(err.find(line, first + 1), std::string::npos) << err;
 }
 
 TEST_F(TransferLog, ArgumentsKeepAtMost511Characters) {

@@ -104,6 +104,10 @@ bool ProbeFile(const DataFileDesc& desc) {
     if (!desc.writable) return CanOpen(desc.fileName, "rb");
     if (CanOpen(desc.fileName, "r+b")) return true;
     if (!CanOpen(desc.fileName, "rb")) return false;
+    // A folder in the file's place opens for reading too, but is no read-only file: opening the row says
+    // what it is.
+    std::error_code error;
+    if (std::filesystem::is_directory(PathResolver::Resolve(desc.fileName), error)) return true;
     Row(desc.row).readOnly = true;
     LogWarning("\"%s\" is read-only: the server's patches to it are not kept.\n", desc.fileName);
     return true;

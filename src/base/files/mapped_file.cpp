@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <limits>
+#include <string>
 #include <utility>
 
 #include "base/files/data_paths.h"
@@ -23,6 +25,21 @@ long StreamSize(std::FILE* file) {
     const long size = std::ftell(file);
     if (std::fseek(file, 0, SEEK_SET) != 0) return -1;
     return size;
+}
+
+/// The path as the user reads it in a message: "/" between the names.
+std::string ShownPath(std::string path) {
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    return path;
+}
+
+/// Why a file did not open, in words: a folder standing in its place, else the system's text of the error.
+std::string OpenFailureCause(const std::string& nativePath, int error) {
+    std::error_code ignored;
+    if (!nativePath.empty() && std::filesystem::is_directory(nativePath, ignored)) return "is a folder";
+    if (error == 0) return "it could not be read";
+    return std::string(std::strerror(error)) + " (error " + std::to_string(error) + ")";
 }
 
 }  // namespace
@@ -147,13 +164,14 @@ bool CMappedFile::CopyAt(size_t offset, size_t count, void* destination) const {
 
 void CMappedFile::ShowOpenError(int error) const {
     char text[1200];
-    std::snprintf(text, sizeof text, "Failed to open file %s: Error %d.", path_.c_str(), error);
+    const std::string cause = OpenFailureCause(PathResolver::Resolve(path_), error);
+    std::snprintf(text, sizeof text, "Failed to open file %s: %s.", ShownPath(path_).c_str(), cause.c_str());
     Platform::MessageBox(kFileErrorCaption, text, Platform::MessageBoxButtons::Ok);
 }
 
 void CMappedFile::ShowEmptyFileError() const {
     char text[1200];
-    std::snprintf(text, sizeof text, "Failed to open file %s: the file is empty.", path_.c_str());
+    std::snprintf(text, sizeof text, "Failed to open file %s: the file is empty.", ShownPath(path_).c_str());
     Platform::MessageBox(kFileErrorCaption, text, Platform::MessageBoxButtons::Ok);
 }
 

@@ -1,6 +1,7 @@
 // The party notices: the member list, removals, messages and invitations.
 #include "net/handlers/party_handlers.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -75,6 +76,9 @@ void ReadMemberRemoved(PacketReader& reader) {
     const bool partyOver = removed == PartyMembers[0].serial || removed == PlayerSerial();
     ClearPartyTable();
     if (partyOver) {
+        // The removed leader's own bar leaves the party slots with the rest.
+        if (removed != PlayerSerial() && std::find(serials.begin(), serials.end(), removed) == serials.end())
+            serials.push_back(removed);
         for (uint32_t serial : serials) {
             CMobile* mobile = FindMobile(serial);
             if (mobile == nullptr || mobile->IsPlayer()) continue;

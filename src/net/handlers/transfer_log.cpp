@@ -1,10 +1,15 @@
 // The character transfer log 0xDB.
 #include "net/handlers/transfer_log.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <set>
+#include <string>
 
 #include "assets/legacy/localisation.h"
 #include "base/files/path_resolver.h"
+#include "base/log.h"
 #include "base/threads/text_format.h"
 #include "base/wide_string.h"
 #include "base/wide_text.h"
@@ -16,6 +21,14 @@
 namespace {
 
 inline constexpr uint32_t kFirstItemOffset = 16;
+/// Says once a run that a log file could not be written, naming it and why; later records are lost quietly.
+void ReportUnwritable(const char* path, int error) {
+    static std::set<std::string> reported;
+    if (!reported.insert(path).second) return;
+    LogError("\"%s\" could not be written: %s.\n", path,
+             error != 0 ? std::strerror(error) : "the system gave no reason");
+}
+
 inline constexpr const char* kRule = "--------------------------------------------------------------------------------\n";
 
 /// UTF-16 little-endian argument bytes, at most 511 characters, up to a 0 unit.
@@ -123,10 +136,19 @@ void WriteTransferLogTo(PacketView packet, const char* path) {
     const std::string text = BuildTransferLogText(packet, names, local);
     if (text.empty()) return;
     // Appending adds to what is there; an interrupted write cannot lose the earlier records.
+    errno = 0;
     std::FILE* file = PathResolver::OpenFile(path, "a");
-    if (file == nullptr) return;
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fclose(file);
+    if (file == nullptr) {
+        ReportUnwritable(path, errno);
+        return;
+    }
+    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    int error = written ? 0 : errno;
+    if (std::fclose(file) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (!written) ReportUnwritable(path, error);
 }
 
 void WriteTransferLog(PacketView packet) { WriteTransferLogTo(packet, kTransferLogFileName); }
