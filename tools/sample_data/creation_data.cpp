@@ -108,13 +108,14 @@ void Beard(std::vector<TestSupport::KzpEntry>& gumps, int art, int style) {
     });
 }
 
-/// A round marker, filled when selected.
+/// A round marker, filled when selected. The empty one's inside is a dark opaque colour, not a hole, so
+/// that a click anywhere on the disc reaches the marker (a button takes only its opaque pixels).
 void Marker(std::vector<TestSupport::KzpEntry>& gumps, int art, bool filled) {
     Add(gumps, art, 16, 16, [=](int x, int y) -> uint16_t {
         const int r = (x - 8) * (x - 8) + (y - 8) * (y - 8);
         if (r > 49) return 0;
         if (r >= 30) return Rgb(28, 24, 8);
-        return filled ? Rgb(26, 20, 4) : 0;
+        return filled ? Rgb(26, 20, 4) : Rgb(3, 3, 2);
     });
 }
 
