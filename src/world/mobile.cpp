@@ -165,8 +165,9 @@ void CMobile::SetStatus(uint8_t status) {
 }
 
 void CMobile::ShiftedCell(int32_t& cellX, int32_t& cellY) const {
-    cellX = x + cellOffset;
-    cellY = y - cellOffset;
+    MovementCell(cellX, cellY);
+    cellX += cellOffset;
+    cellY -= cellOffset;
 }
 
 void CMobile::GetRangePosition(int32_t& px, int32_t& py) const {

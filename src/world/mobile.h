@@ -206,7 +206,11 @@ protected:
     void GetRangePosition(int32_t& px, int32_t& py) const override;
     /// The mobile's own part of its destruction, run while the object is still whole.
     void DestroyMobileState();
-    /// The cell the mobile is filed in: its tile moved by its cell offset.
+    /// The tile whose cell the mobile is filed in before its cell offset: its own, or for the player in the
+    /// middle of a walk step the tile ahead, so that the figure is drawn over the tile it steps onto (a stair
+    /// it climbs would otherwise be painted over its legs).
+    void MovementCell(int32_t& cellX, int32_t& cellY) const;
+    /// The cell the mobile is filed in: its movement cell moved by its cell offset.
     void ShiftedCell(int32_t& cellX, int32_t& cellY) const;
 };
 

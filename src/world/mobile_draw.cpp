@@ -698,10 +698,19 @@ void CMobile::Place() {
     ReleaseFigurePieces(*this);
     if (!IsInWorld()) return;
     SetSortKeys(MobileSortZ(z, GetHeight()));
-    int32_t cellX = x;
-    int32_t cellY = y;
+    int32_t tileX = 0;
+    int32_t tileY = 0;
+    MovementCell(tileX, tileY);
+    int32_t cellX = tileX;
+    int32_t cellY = tileY;
     InsertIntoCellShifted(this, cellX, cellY);
-    PlaceMobilePieces(*this, x + cellOffset, y - cellOffset);
+    PlaceMobilePieces(*this, tileX + cellOffset, tileY - cellOffset);
+}
+
+void CMobile::MovementCell(int32_t& cellX, int32_t& cellY) const {
+    cellX = x;
+    cellY = y;
+    if (IsPlayer() && IsPlayerStepInProgress()) ShiftCellForWalkingPlayer(direction & 7, cellX, cellY);
 }
 
 void CMobile::Unplace() {

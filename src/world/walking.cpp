@@ -498,6 +498,7 @@ void PlayerWalkTick(uint32_t /*elapsedMs*/) { AdvancePlayerStep(); }
 
 int32_t GetPlayerWalkAnimFrame() { return GetWalkQueue().walkAnimFrame; }
 void AdvancePlayerWalkAnimFrame() { ++GetWalkQueue().walkAnimFrame; }
+bool IsPlayerStepInProgress() { return GetWalkQueue().stepFrame != 0; }
 bool IsPlayerStepRunning() { return GetWalkQueue().currentRun != 0; }
 
 int32_t GetPlayerDrawZ() {

@@ -37,6 +37,8 @@ void RequestWalk(int32_t screenDirection, int32_t run, int32_t check);
 /// The player's walking animation counter, and its advance by one.
 int32_t GetPlayerWalkAnimFrame();
 void AdvancePlayerWalkAnimFrame();
+/// True while a step of the player is being shown (between its first and its last frame).
+bool IsPlayerStepInProgress();
 /// True when the step being shown is a running step.
 bool IsPlayerStepRunning();
 /// The walk scroll offsets of the step being shown (`SetWalkScrollOffset`), in pixels.

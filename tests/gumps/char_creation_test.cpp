@@ -37,8 +37,8 @@ namespace {
 using namespace GumpTest;
 
 /// The pictures checked by eye (FNV-1a over the pixels, low byte first).
-constexpr uint64_t kExpectedMaleHumanHash = 17946793941286869781ULL;
-constexpr uint64_t kExpectedFemaleGargoyleHash = 171226949172901231ULL;
+constexpr uint64_t kExpectedMaleHumanHash = 2546100526842046075ULL;
+constexpr uint64_t kExpectedFemaleGargoyleHash = 5952104419493415945ULL;
 
 std::vector<FrontEndCall> g_calls;
 
@@ -159,6 +159,22 @@ TEST_F(CharCreation, OpensAsAMaleHumanWithShortHairAndThePickersFirstColours) {
     EXPECT_EQ(window->skirtPanel->visible, 0);
     EXPECT_EQ(window->humanSkinPicker->width, 125) << "125 wide, so that the grid stays on the screen";
     EXPECT_EQ(window->humanSkinPicker->visible, 0);
+}
+
+TEST_F(CharCreation, AClickOnAnEmptyMarkersMiddleReachesTheMarker) {
+    CCharCreationGump* window = Open();
+    ASSERT_EQ(window->sex, 0);
+    ASSERT_EQ(window->race, 1);
+    // The markers of the choices not taken: female, elf, gargoyle.
+    for (CButtonGump* marker : {window->sexUnselected[1], window->raceUnselected[1], window->raceUnselected[2]}) {
+        ASSERT_NE(marker, nullptr);
+        ASSERT_NE(marker->visible, 0);
+        int x = marker->width / 2;
+        int y = marker->height / 2;
+        CGump::LocalToScreen(marker, x, y);
+        CGump::ScreenToLocal(window, x, y);
+        EXPECT_EQ(window->ChildAt(x, y, nullptr), marker) << marker->artId;
+    }
 }
 
 TEST_F(CharCreation, SwitchingSexOrRaceKeepsOrReplacesTheStyleAsTheRulesSay) {

@@ -122,6 +122,8 @@ void CountContents(PacketView packet) {
 // The packets of one id that came, id cut off: the sounds played, the mobiles' steps.
 std::vector<std::vector<uint8_t>> g_sounds;
 void RecordSound(PacketView packet) { g_sounds.emplace_back(packet.data + 1, packet.data + packet.size); }
+std::vector<std::vector<uint8_t>> g_statuses;
+void RecordStatus(PacketView packet) { g_statuses.emplace_back(packet.data, packet.data + packet.size); }
 // The server gumps the shard opens: serial, gump id, layout and lines as ASCII.
 struct ShardGump {
     int32_t x = 0;
@@ -362,12 +364,21 @@ TEST_P(LocalTestShardRoad, SampleAccountReachesTheSceneAndLogsInAgainAfterItsLin
     // The play request; the scene at the sample map's start, and after it sound 1 played once at the player's
     // tile.
     g_sounds.clear();
+    g_statuses.clear();
     const PacketHandler savedSound = SetPacketHandler(0x54, RecordSound);
+    const PacketHandler savedStatus = SetPacketHandler(0x11, RecordStatus);
     EnterWorld("Mira", 1);
     ASSERT_TRUE(PumpUntil([] { return g_entryCompletes.load() == 1; })) << shard_->Stderr();
     const bool sounded = PumpUntil([] { return !g_sounds.empty(); });
+    const bool statusSent = PumpUntil([] { return !g_statuses.empty(); });
     SetPacketHandler(0x54, savedSound);
+    SetPacketHandler(0x11, savedStatus);
     ASSERT_TRUE(sounded) << shard_->Stderr();
+    ASSERT_TRUE(statusSent) << shard_->Stderr();
+    // The player's status names the character played (30 bytes after the length and serial).
+    ASSERT_GE(g_statuses[0].size(), 37u);
+    const std::string statusName(reinterpret_cast<const char*>(g_statuses[0].data() + 7), 30);
+    EXPECT_STREQ(statusName.c_str(), "Mira");
     EXPECT_EQ(g_sounds[0], (std::vector<uint8_t>{1, 0, 1, 0, 0, kStartX >> 8, kStartX & 0xFF, kStartY >> 8,
                                                  kStartY & 0xFF, 0, 0}));
     EXPECT_TRUE(GetLoginFlow().inWorld);

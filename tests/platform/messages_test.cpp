@@ -287,6 +287,36 @@ TEST_F(SdlEventsTest, KeysBecomeKeyMessagesWithControlCharacters) {
     });
 }
 
+TEST_F(SdlEventsTest, KeypadDigitsAreTheNavigationKeysWithNumLockOff) {
+    struct Case {
+        SDL_Keycode key;
+        SDL_Scancode scancode;
+        uint32_t numLockOff;
+        uint32_t numLockOn;
+    };
+    const Case cases[] = {
+        {SDLK_KP_7, SDL_SCANCODE_KP_7, 0x24, 0x67}, {SDLK_KP_8, SDL_SCANCODE_KP_8, 0x26, 0x68},
+        {SDLK_KP_9, SDL_SCANCODE_KP_9, 0x21, 0x69}, {SDLK_KP_4, SDL_SCANCODE_KP_4, 0x25, 0x64},
+        {SDLK_KP_5, SDL_SCANCODE_KP_5, 0x0C, 0x65}, {SDLK_KP_6, SDL_SCANCODE_KP_6, 0x27, 0x66},
+        {SDLK_KP_1, SDL_SCANCODE_KP_1, 0x23, 0x61}, {SDLK_KP_2, SDL_SCANCODE_KP_2, 0x28, 0x62},
+        {SDLK_KP_3, SDL_SCANCODE_KP_3, 0x22, 0x63}, {SDLK_KP_0, SDL_SCANCODE_KP_0, 0x2D, 0x60},
+        {SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD, 0x2E, 0x6E},
+        // Keys that Num Lock does not change.
+        {SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS, 0x6B, 0x6B}, {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, 0x0D, 0x0D},
+        {SDLK_PAGEUP, SDL_SCANCODE_PAGEUP, 0x21, 0x21}, {SDLK_a, SDL_SCANCODE_A, 0x41, 0x41},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.numLockOn);
+        PushKey(SDL_KEYDOWN, c.key, c.scancode);
+        PushKey(SDL_KEYDOWN, c.key, c.scancode, KMOD_NUM);
+        const std::vector<Message> got = Drain();
+        std::vector<uint32_t> keys;
+        for (const Message& m : got)
+            if (m.kind == MessageKind::KeyDown) keys.push_back(m.wParam);
+        EXPECT_EQ(keys, (std::vector<uint32_t>{c.numLockOff, c.numLockOn}));
+    }
+}
+
 TEST_F(SdlEventsTest, TextBecomesOneCharPerUtf16Unit) {
     PushText("a\xC3\xA9\xF0\x9F\x98\x80");         // a, e-acute, an emoji outside the basic plane
     PushText("\xC3\x28\xE2\x82\xED\xA0\x80\xFF");  // broken, cut short, a surrogate, a stray byte

@@ -2,6 +2,7 @@
 // the step ticks with their scroll offsets, drawing heights and view corner.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "render/display_tables.h"
 #include "render/frame_drawing.h"
 #include "render/game_view.h"
+#include "world/cell_grid.h"
 #include "world/facet_map.h"
 #include "world/item.h"
 #include "world/land_tile.h"
@@ -486,6 +488,35 @@ TEST_F(WalkingTest, AStairTurnedRightIsClimbedInPhasesAndTheViewFollows) {
     EXPECT_EQ(g_player->drawZ, 8) << "leaving the stair top eastward";
     EXPECT_EQ(ViewCorner.x, (kX + 1 + mapWidth - kY) * 22 + 5 - GetGameViewHalfWidth() + 1);
     EXPECT_EQ(ViewCorner.y, (kX + 1 + kY) * 22 + 5 - 8 * 4 - GetGameViewHalfHeight() + 23);
+}
+
+TEST_F(WalkingTest, MidStepThePlayerIsFiledAfterTheStairItClimbsOnto) {
+    g_player->direction = 2;  // east
+    const CObj* stair = Static(kStairGraphic, kX + 1, kY, 0);
+    const auto cellOf = [](int32_t x, int32_t y) {
+        std::vector<const CDrawItem*> items;
+        for (const CDrawItem* item = CellHead(x, y); item != nullptr; item = item->nextInCell) items.push_back(item);
+        return items;
+    };
+    const auto holds = [](const std::vector<const CDrawItem*>& items, const CDrawItem* wanted) {
+        return std::find(items.begin(), items.end(), wanted) != items.end();
+    };
+    RequestWalk(kScreenEast, 0, 1);
+    ASSERT_EQ(GetWalkQueue().count, 1);
+    ASSERT_EQ(Tick(), 1);
+    ASSERT_EQ(g_player->x, kX) << "the step is still being shown";
+    // The figure goes with the cell ahead, after the stair there, so the stair is painted first.
+    const std::vector<const CDrawItem*> ahead = cellOf(kX + 1 + g_player->cellOffset, kY - g_player->cellOffset);
+    ASSERT_TRUE(holds(ahead, stair));
+    ASSERT_TRUE(holds(ahead, g_player));
+    EXPECT_LT(std::find(ahead.begin(), ahead.end(), stair), std::find(ahead.begin(), ahead.end(), g_player));
+    EXPECT_FALSE(holds(cellOf(kX + g_player->cellOffset, kY - g_player->cellOffset), g_player));
+    // Standing on the stair after the step the player is filed at its own tile, still after the stair.
+    while (Tick() != 0) {
+    }
+    ASSERT_EQ(g_player->x, kX + 1);
+    const std::vector<const CDrawItem*> onStair = cellOf(kX + 1 + g_player->cellOffset, kY - g_player->cellOffset);
+    EXPECT_TRUE(holds(onStair, g_player));
 }
 
 TEST_F(WalkingTest, AStepTableValueBelowOneStillGivesOneTickSteps) {

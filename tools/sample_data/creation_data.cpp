@@ -108,13 +108,14 @@ void Beard(std::vector<TestSupport::KzpEntry>& gumps, int art, int style) {
     });
 }
 
-/// A round marker, filled when selected.
+/// A round marker, filled when selected. The empty one's inside is a dark opaque colour, not a hole, so
+/// that a click anywhere on the disc reaches the marker (a button takes only its opaque pixels).
 void Marker(std::vector<TestSupport::KzpEntry>& gumps, int art, bool filled) {
     Add(gumps, art, 16, 16, [=](int x, int y) -> uint16_t {
         const int r = (x - 8) * (x - 8) + (y - 8) * (y - 8);
         if (r > 49) return 0;
         if (r >= 30) return Rgb(28, 24, 8);
-        return filled ? Rgb(26, 20, 4) : 0;
+        return filled ? Rgb(26, 20, 4) : Rgb(3, 3, 2);
     });
 }
 
@@ -131,13 +132,17 @@ void AddCreationGumpArt(std::vector<TestSupport::KzpEntry>& gumps) {
     Face(gumps, 1802, 4, 30, Rgb(20, 16, 6), "");
     Face(gumps, 1803, 214, 3, Rgb(20, 16, 6), "");
     Face(gumps, 1804, 4, 30, Rgb(20, 16, 6), "");
-    // The title plate lies under the preview's head: its words stand at its right end, clear of hair and
-    // horns.
+    // The race change window's title: the art starts over the preview (which lies 30 pixels left of it
+    // and is 160 wide), so its part over the preview is clear and the plate with its words stands to the
+    // right of the preview.
     const std::string title = "Race change";
-    const int titleLeft = 170 - static_cast<int>(title.size()) * 6 - 5;
-    Add(gumps, 1897, 170, 16, [=](int x, int y) {
-        if (PatternTextPixel(title, titleLeft, 4, 1, x, y)) return kWhite;
-        return x == 0 || y == 0 || x == 169 || y == 15 ? kRim : Rgb(12, 9, 4);
+    constexpr int kPlateLeft = kW - 30 + 2;
+    const int plateWidth = static_cast<int>(title.size()) * 6 + 10;
+    const int titleWidth = kPlateLeft + plateWidth;
+    Add(gumps, 1897, titleWidth, 16, [=](int x, int y) -> uint16_t {
+        if (x < kPlateLeft) return 0;
+        if (PatternTextPixel(title, kPlateLeft + 5, 4, 1, x, y)) return kWhite;
+        return x == kPlateLeft || y == 0 || x == titleWidth - 1 || y == 15 ? kRim : Rgb(12, 9, 4);
     });
     // The bodies, female first: human, elf, gargoyle.
     Body(gumps, 1888, 1, true);

@@ -102,10 +102,7 @@ void ShowScene(RuleContext& context) {
     link.Send({0xC4, 0, 0, 0x02, 0x10, 1});
     link.Send(TestSupport::WorldItemPacket(GroundItem(kSignPostSerial, SampleData::kSignPostGraphic, 1, 2)));
     link.Send(TestSupport::WorldItemPacket(GroundItem(kBookSerial, SampleData::kBookGraphic, 2, 2)));
-    std::string name;
-    if (session.character >= 0 && static_cast<size_t>(session.character) < context.shard.characters.size())
-        name = context.shard.characters[static_cast<size_t>(session.character)].name;
-    link.Send(LocalisedGreeting(name));
+    link.Send(LocalisedGreeting(context.shard.CharacterName(session.character)));
     link.Log("showed the guard, the sign-post, the book and a greeting");
 }
 

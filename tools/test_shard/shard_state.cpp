@@ -23,4 +23,9 @@ ShardState::ShardState(const ShardSettings& shardSettings)
     nextRelayKey = random() | 1;  // never 0: 0 marks a link without a relay
 }
 
+std::string ShardState::CharacterName(int index) const {
+    if (index < 0 || static_cast<size_t>(index) >= characters.size()) return {};
+    return characters[static_cast<size_t>(index)].name;
+}
+
 }  // namespace TestShard

@@ -48,6 +48,9 @@ struct ShardState {
     std::vector<uint32_t> pendingRelayKeys;
 
     explicit ShardState(const ShardSettings& shardSettings);
+
+    /// The name of the character played at the given list index; empty when that slot holds none.
+    std::string CharacterName(int index) const;
 };
 
 }  // namespace TestShard

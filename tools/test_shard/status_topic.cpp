@@ -13,6 +13,7 @@
 #include "net/packet_reader.h"
 #include "rule_book.h"
 #include "sample_map_data.h"
+#include "shard_state.h"
 #include "support/packet_bytes.h"
 #include "support/status_packet_bytes.h"
 #include "topics.h"
@@ -45,10 +46,12 @@ constexpr uint8_t kPartyAccept = 8;
 // The player's strength by link number.
 std::map<int, uint16_t> g_strength;
 
-TestSupport::StatusFields PlayerStatus(ClientLink& link) {
+// The player's status names the character played, as its paperdoll does.
+TestSupport::StatusFields PlayerStatus(const RuleContext& context) {
+    ClientLink& link = context.link;
     TestSupport::StatusFields f;
     f.serial = link.State().playerSerial;
-    f.name = "Tester";
+    f.name = context.shard.CharacterName(link.State().character);
     f.hits = 55;
     f.maxHits = 60;
     f.version = 5;
@@ -85,7 +88,7 @@ void AfterEntry(RuleContext& context) {
     ClientLink& link = context.link;
     g_strength[link.Number()] = kFirstStrength;
     const uint32_t player = link.State().playerSerial;
-    link.Send(TestSupport::StatusPacket(PlayerStatus(link)));
+    link.Send(TestSupport::StatusPacket(PlayerStatus(context)));
     // Extended status version 5: alive, strength locked, dexterity down, intelligence up, no action.
     TestSupport::Bytes extended = {5};
     TestSupport::Put32(extended, player);
@@ -130,7 +133,7 @@ void InviteToParty(RuleContext& context, const std::string&) {
 void GrowStrength(RuleContext& context) {
     ClientLink& link = context.link;
     ++g_strength[link.Number()];
-    link.Send(TestSupport::StatusPacket(PlayerStatus(link)));
+    link.Send(TestSupport::StatusPacket(PlayerStatus(context)));
 }
 
 // The short status (version 0) of a mobile other than the player.
@@ -160,7 +163,7 @@ void StatusRequest(RuleContext& context, PacketView packet) {
     }
     if (type != kStatusType || serial >= kItem) return;
     if (serial == link.State().playerSerial) {
-        link.Send(TestSupport::StatusPacket(PlayerStatus(link)));
+        link.Send(TestSupport::StatusPacket(PlayerStatus(context)));
         return;
     }
     link.Send(TestSupport::StatusPacket(OtherStatus(serial)));

@@ -76,7 +76,8 @@ uint32_t ControlCharacterFor(uint32_t virtualKey, uint16_t mods) {
 }
 
 void TranslateKeyEvent(const SDL_KeyboardEvent& event) {
-    uint32_t virtualKey = VirtualKeyFromSdl(event.keysym.sym, event.keysym.scancode);
+    const uint32_t keyOnTop = VirtualKeyFromSdl(event.keysym.sym, event.keysym.scancode);
+    const uint32_t virtualKey = KeypadKeyUnderNumLock(keyOnTop, (event.keysym.mod & KMOD_NUM) != 0);
     if (virtualKey == 0) return;
     bool down = event.type == SDL_KEYDOWN;
     bool system = (event.keysym.mod & KMOD_ALT) != 0 || virtualKey == kVkF10 || virtualKey == kVkMenu;

@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <iterator>
+
 namespace Platform {
 
 namespace {
@@ -43,6 +45,19 @@ constexpr KeyPair kByScancode[] = {
 };
 
 }  // namespace
+
+uint32_t KeypadKeyUnderNumLock(uint32_t virtualKey, bool numLockOn) {
+    // Keypad 0..9, then the point.
+    constexpr uint32_t kKeypad0 = 0x60;
+    constexpr uint32_t kKeypadPoint = 0x6E;
+    constexpr uint32_t kUnderDigit[] = {0x2D, 0x23, 0x28, 0x22, 0x25, 0x0C, 0x27, 0x24, 0x26, 0x21};
+    constexpr uint32_t kUnderPoint = 0x2E;
+    if (numLockOn) return virtualKey;
+    if (virtualKey >= kKeypad0 && virtualKey < kKeypad0 + std::size(kUnderDigit))
+        return kUnderDigit[virtualKey - kKeypad0];
+    if (virtualKey == kKeypadPoint) return kUnderPoint;
+    return virtualKey;
+}
 
 uint32_t VirtualKeyFromSdl(int32_t sdlKeycode, int32_t sdlScancode) {
     if (sdlKeycode >= SDLK_a && sdlKeycode <= SDLK_z) return 0x41u + static_cast<uint32_t>(sdlKeycode - SDLK_a);
