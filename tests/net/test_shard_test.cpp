@@ -905,6 +905,7 @@ TEST_F(LocalTestShardNewAccount, ListsNoCharacterSoCreationOpensAndTheFirstTakes
 /// The shard as a server without property lists.
 TEST_F(LocalTestShard, ASingleClickLabelsTheTraderAndTheCoinsWithTheirNames) {
     ASSERT_NO_FATAL_FAILURE(EnterTheSceneAsMira());
+    SendDoubleClickRequest(kItem | 0x104);  // the coins lie in the backpack, which opens on its use
     ASSERT_TRUE(PumpUntil([] { return FindObjBySerial(kItem | 0x111) != nullptr; })) << shard_->Stderr();
 
     // The labels (0xAE mode 6) by speaker, their texts read from the big-endian units after the header.
