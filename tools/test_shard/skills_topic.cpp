@@ -2,6 +2,7 @@
 // answered with the full list of the 58 skills with caps (0x3A type 2); once the player says "skills", at
 // once and then every 10 s one skill grows by 0.1 (0x3A type 0xDF), round the table; lock requests (0x3A) are kept and logged, and skill uses (0x12 type
 // 0x24, "skill 0") are logged.
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <map>
@@ -49,8 +50,10 @@ LinkSkills& SkillsOf(ClientLink& link) {
 }
 
 TestSupport::Bytes Framed(TestSupport::Bytes body) {
-    TestSupport::Bytes packet = {0x3A, 0, 0};
-    packet.insert(packet.end(), body.begin(), body.end());
+    // Sized once and copied into: growing a three-byte vector trips a false bounds warning in g++ 12.
+    TestSupport::Bytes packet(3 + body.size());
+    packet[0] = 0x3A;
+    std::copy(body.begin(), body.end(), packet.begin() + 3);
     packet[1] = static_cast<uint8_t>(packet.size() >> 8);
     packet[2] = static_cast<uint8_t>(packet.size());
     return packet;
