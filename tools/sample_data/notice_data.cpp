@@ -47,6 +47,19 @@ void AddNoticeItemArt(std::vector<TestSupport::KzpEntry>& art) {
     art.push_back({Name(kArtRow, 0x4000 + kFigurineGraphic), TestSupport::BuildItemArt(16, 24, [](int x, int y) {
                        return std::abs(x - 8) <= (y < 8 ? 3 : 6) ? Rgb(16, 16, 17) : -1;
                    })});
+    // The spellbook: a blue cover with a gold edge.
+    art.push_back({Name(kArtRow, 0x4000 + kSpellbookGraphic), TestSupport::BuildItemArt(20, 14, [](int x, int y) {
+                       return x >= 17 || y >= 12 ? Rgb(28, 22, 6) : Rgb(4, 6, 22);
+                   })});
+    // The skull: a pale round head with two dark eyes, on a jaw.
+    art.push_back({Name(kArtRow, 0x4000 + kSkullGraphic), TestSupport::BuildItemArt(16, 16, [](int x, int y) {
+                       const int dx = x - 8;
+                       const int dy = y - 7;
+                       if (y >= 12) return std::abs(dx) <= 4 ? Rgb(26, 25, 21) : -1;
+                       if (dx * dx + dy * dy > 36) return -1;
+                       const bool eye = y >= 5 && y <= 7 && (std::abs(dx + 3) <= 1 || std::abs(dx - 3) <= 1);
+                       return eye ? Rgb(3, 3, 3) : Rgb(29, 28, 24);
+                   })});
 }
 
 }  // namespace SampleData

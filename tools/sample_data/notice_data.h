@@ -1,5 +1,6 @@
 // The sample install's pieces of the notice scene: the localised texts the shard's greeting and unnamed
-// system lines use, the sign window's art, and the item art of the sign-post, the book and a figurine.
+// system lines use, the sign window's art, and the item art of the sign-post, the book, a figurine, the
+// spellbook and the skull.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,9 @@ inline constexpr int kSignHeight = 140;
 inline constexpr uint16_t kSignPostGraphic = 0x0B98;
 inline constexpr uint16_t kBookGraphic = 0x0FEF;
 inline constexpr uint16_t kFigurineGraphic = 8406;
+/// The spellbook and the skull the status topic lays beside the player (using the skull brings the death screen).
+inline constexpr uint16_t kSpellbookGraphic = 3834;
+inline constexpr uint16_t kSkullGraphic = 0x1AE2;
 
 std::vector<TestSupport::ClilocRecord> NoticeTexts();
 void AddNoticeGumpArt(std::vector<TestSupport::KzpEntry>& gumps);

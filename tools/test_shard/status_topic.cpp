@@ -12,6 +12,7 @@
 #include "general_info_rule.h"
 #include "net/packet_reader.h"
 #include "rule_book.h"
+#include "notice_data.h"
 #include "sample_map_data.h"
 #include "shard_state.h"
 #include "support/packet_bytes.h"
@@ -26,9 +27,9 @@ constexpr const char* kTopic = "status";
 
 constexpr uint32_t kItem = 0x40000000;
 constexpr uint32_t kSpellbook = kItem | 0xA00;
-constexpr uint16_t kSpellbookGraphic = 3834;
+constexpr uint16_t kSpellbookGraphic = SampleData::kSpellbookGraphic;
 constexpr uint32_t kSkull = kItem | 0xA01;
-constexpr uint16_t kSkullGraphic = 0x1AE2;
+constexpr uint16_t kSkullGraphic = SampleData::kSkullGraphic;
 constexpr const char* kTraderName = "Orla";
 /// The scene's rider (world_topic.cpp): it answers with a full status and may be renamed.
 constexpr uint32_t kRiderSerial = 0x00000201;
