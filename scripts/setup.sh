@@ -4,7 +4,7 @@
 
 kz_packages=(cmake ninja-build g++ pkg-config libsdl2-dev zlib1g-dev nettle-dev libtinyxml2-dev
              libgtest-dev libgmock-dev libbenchmark-dev xvfb ccache
-             clang libclang-rt-14-dev lld)
+             clang libclang-rt-14-dev lld libfluidsynth-dev libmpg123-dev lame)
 
 kz_install_packages() {
     local missing=()
