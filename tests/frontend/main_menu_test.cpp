@@ -32,7 +32,7 @@ namespace {
 using namespace FrontEndTest;
 
 /// The picture the menu was checked against by eye (FNV-1a over the pixels, low byte first).
-constexpr uint64_t kExpectedMenuHash = 0x7d3741f69394ff93ULL;
+constexpr uint64_t kExpectedMenuHash = 0x358A9E2E74EC6397ULL;
 
 class MainMenu : public testing::Test {
 protected:

@@ -29,7 +29,7 @@ namespace {
 using namespace GumpTest;
 
 /// The picture the frame was checked against by eye (FNV-1a over the pixels, low byte first).
-constexpr uint64_t kExpectedFrameHash = 0x57B7065968148CFAULL;
+constexpr uint64_t kExpectedFrameHash = 0x9FE716BB366564C8ULL;
 
 // The sample install's item graphics: a 44 x 44 grey diamond, white at its centre; a 64 x 96 post.
 constexpr uint16_t kDiamond = 0x10;

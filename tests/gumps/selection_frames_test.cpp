@@ -25,8 +25,8 @@ namespace {
 using namespace GumpTest;
 
 /// The pictures checked by eye (FNV-1a over the pixels, low byte first).
-constexpr uint64_t kExpectedShardHash = 0xFF87BD1B49E5168EULL;
-constexpr uint64_t kExpectedCharacterHash = 0x4E4A6E1BCDE83697ULL;
+constexpr uint64_t kExpectedShardHash = 0x6655B1FD2203FCD2ULL;
+constexpr uint64_t kExpectedCharacterHash = 0x6A3430F7398AB51FULL;
 
 class SelectionFrames : public testing::Test {
 protected:

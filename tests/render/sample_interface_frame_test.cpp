@@ -27,7 +27,7 @@ constexpr uint16_t kDesk = Rgb(2, 3, 5);
 constexpr uint16_t kInk = Rgb(31, 24, 6);
 
 /// The picture the frame was checked against by eye (FNV-1a over the pixels, low byte first).
-constexpr uint64_t kExpectedFrameHash = 0xE72BD87339BAB731ULL;
+constexpr uint64_t kExpectedFrameHash = 0xAA40A17E959ACC08ULL;
 
 uint64_t HashFrame(const std::vector<uint16_t>& pixels) {
     uint64_t hash = 0xCBF29CE484222325ULL;

@@ -43,8 +43,8 @@ struct Expected {
 constexpr Expected kExpected[] = {
     {"agreement short", 0x23CF76421E0AEABCULL},
     {"agreement long", 0x1285EE0B530407B0ULL},
-    {"tip", 0x472FEA5D495077B9ULL},
-    {"notice", 0x8E7A7D645766FD25ULL},
+    {"tip", 0xA89D4E7F974A0835ULL},
+    {"notice", 0x7369D36058E1DF8DULL},
     {"fighting style", 0xD4634382871F0529ULL},
     {"three dice", 0xC5E36F9822A4000AULL},
 };

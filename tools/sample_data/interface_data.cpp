@@ -58,8 +58,11 @@ const FontStyle kStyles[] = {
     {9, 1, 1, Decoration::Shadow, Grey(2), 1, [](int) { return Grey(30); }},
 };
 
-/// Blank rows above every letter of a font.
-int Leading(const FontStyle& style) { return 2 * style.scaleY; }
+/// Blank rows above every letter of a font. An outlined font's outline fills two of them, so it gets two more:
+/// list rows one line apart stay visibly apart.
+int Leading(const FontStyle& style) {
+    return 2 * style.scaleY + (style.decoration == Decoration::Outline ? 2 : 0);
+}
 
 GlyphSpec MakeGlyph(const uint8_t columns[5], const FontStyle& style) {
     const int bodyWidth = 5 * style.scaleX;

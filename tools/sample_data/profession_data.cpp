@@ -5,6 +5,7 @@
 #include <string>
 
 #include "assets/legacy/data_file_table.h"
+#include "front_end_data.h"
 #include "support/index_file_writer.h"
 #include "support/interface_writers.h"
 
@@ -116,7 +117,12 @@ void AddProfessionGumpArt(std::vector<TestSupport::KzpEntry>& gumps) {
     Solid(gumps, kCustomTemplateArt, 50, 50, Rgb(6, 20, 8), Rgb(31, 31, 31));
     Solid(gumps, kCustomTemplateArt + 2, 50, 50, Rgb(3, 10, 4), Rgb(31, 31, 31));
     // The page's banner; the area a press on goes up one level (never drawn), and the arrow that marks it.
-    Solid(gumps, kProfessionBannerArt, 214, 46, Rgb(9, 7, 5), Rgb(18, 14, 8));
+    // The banner carries the words of the area it lies under, left of the arrow.
+    gumps.push_back({Name(kProfessionBannerArt), TestSupport::BuildGumpArt(214, 46, [](int x, int y) {
+                         if (PatternTextPixel("Up one level", 8, 19, 1, x, y)) return Rgb(31, 31, 31);
+                         if (x == 0 || y == 0 || x == 213 || y == 45) return Rgb(18, 14, 8);
+                         return Rgb(9, 7, 5);
+                     })});
     Solid(gumps, kProfessionUpArt, 100, 40, Rgb(14, 11, 6), Rgb(20, 16, 9));
     gumps.push_back({Name(kProfessionUpArt + 1), TestSupport::BuildGumpArt(24, 16, [](int x, int y) {
                          return y >= 2 && y <= 13 && x >= 12 - (y - 2) && x <= 12 + (y - 2) ? Rgb(28, 24, 10)

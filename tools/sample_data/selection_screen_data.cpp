@@ -106,7 +106,11 @@ void AddSelectionScreenGumpArt(std::vector<TestSupport::KzpEntry>& gumps) {
     AddButton(gumps, 2366, kSortButtonWidth, kSortButtonHeight, SelectionRgb(6, 18, 6), "Sort: load");
     AddButton(gumps, 2369, kSortButtonWidth, kSortButtonHeight, SelectionRgb(6, 8, 20), "Sort: ping");
     // The shard window: the decoration behind the last shard's button and line, and that button.
-    gumps.push_back({Name(1417), Face(kDecorationWidth, kDecorationHeight, SelectionRgb(10, 9, 7))});
+    // It is also the profession page's ornament over that page's banner, so it is a frame with nothing inside.
+    gumps.push_back({Name(1417), TestSupport::BuildGumpArt(kDecorationWidth, kDecorationHeight, [](int x, int y) {
+                         const bool rim = x < 2 || y < 2 || x >= kDecorationWidth - 2 || y >= kDecorationHeight - 2;
+                         return rim ? SelectionRgb(24, 20, 8) : uint16_t{0};
+                     })});
     gumps.push_back({Name(5608), Face(70, 40, SelectionRgb(18, 14, 6), "Last shard")});
     gumps.push_back({Name(5609), Face(70, 40, SelectionRgb(24, 20, 8), "Last shard")});
     gumps.push_back({Name(5610), Face(70, 40, SelectionRgb(12, 9, 4), "Last shard")});

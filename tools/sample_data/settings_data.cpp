@@ -12,7 +12,18 @@ namespace SampleData {
 
 namespace {
 
-constexpr const char* kItemPropsIconKey = "ItemPropsIcon";
+/// The lines the sample install starts with: the item property window's small icon stands in for it while it
+/// is shut; the buff bar waits for the first buff rather than opening at world entry over the lines of the
+/// lower left corner (the test shard sends buffs only when asked).
+struct SampleSetting {
+    const char* key;
+    const char* value;
+};
+constexpr SampleSetting kSampleSettings[] = {{"ItemPropsIcon", "on"}, {"ShowBuffIconsGumpAtStartup", "0"}};
+/// The local test shard's sample account, its shard and its characters: the folders of their own settings.
+constexpr const char* kSampleAccount = "tester";
+constexpr const char* kSampleShard = "Lakeside";
+constexpr const char* kSampleCharacters[] = {"Rowan", "Mira", "Tobias"};
 
 /// True when a line of the text sets the key (its name compared without letter case, before '=').
 bool HasKeyLine(const std::string& text, const std::string& key) {
@@ -33,15 +44,36 @@ bool HasKeyLine(const std::string& text, const std::string& key) {
 
 }  // namespace
 
-bool WriteSampleSettings(const std::filesystem::path& folder) {
-    const std::filesystem::path file = folder / "kz.cfg";
+namespace {
+
+/// Appends to a settings file the lines of those settings it has no line of yet.
+bool AppendMissingSettings(const std::filesystem::path& file, const SampleSetting* first, const SampleSetting* last) {
     std::string text;
     if (std::ifstream in(file, std::ios::binary); in) text.assign(std::istreambuf_iterator<char>(in), {});
-    if (HasKeyLine(text, kItemPropsIconKey)) return true;
+    std::string added;
+    for (const SampleSetting* setting = first; setting != last; ++setting)
+        if (!HasKeyLine(text, setting->key)) added += std::string(setting->key) + "=" + setting->value + "\r\n";
+    if (added.empty()) return true;
     std::ofstream out(file, std::ios::binary | std::ios::app);
     if (!text.empty() && text.back() != '\n') out << "\r\n";
-    out << kItemPropsIconKey << "=on\r\n";
-    if (out.flush()) return true;
+    out << added;
+    return static_cast<bool>(out.flush());
+}
+
+}  // namespace
+
+bool WriteSampleSettings(const std::filesystem::path& folder) {
+    bool ok = AppendMissingSettings(folder / "kz.cfg", std::begin(kSampleSettings), std::end(kSampleSettings));
+    // A character's own settings start again from the defaults at world entry, so the characters of the local
+    // test shard's sample account get the buff bar's line in their own files too.
+    const SampleSetting& buffBar = kSampleSettings[1];
+    for (const char* character : kSampleCharacters) {
+        const std::filesystem::path characterFolder = folder / kSampleAccount / kSampleShard / character;
+        std::error_code ec;
+        std::filesystem::create_directories(characterFolder, ec);
+        ok = AppendMissingSettings(characterFolder / "kz.cfg", &buffBar, &buffBar + 1) && ok;
+    }
+    if (ok) return true;
     std::fprintf(stderr, "sample_data_writer: cannot write kz.cfg\n");
     return false;
 }

@@ -38,11 +38,11 @@ struct StartCity {
     uint32_t facet;
     uint32_t description;
 };
-/// Two cities of facet 0 and one of facet 1; the second lies near the map's lower right corner, so that its
-/// label turns to the left of and above its marker.
+/// Two cities of facet 0 and one of facet 1; the second lies near the right shore of the southern island, so
+/// that its label turns to the left of its marker and stays beside it.
 inline constexpr StartCity kStartCities[] = {
     {0, "Orskavel", "The Old Well", 1500, 1600, 0, 1149560},
-    {1, "Hollowmere", "The Stone Wall", 4900, 3950, 0, 1149561},
+    {1, "Hollowmere", "The Stone Wall", 4530, 3250, 0, 1149561},
     {2, "Duskhaven", "The Lantern Gate", 2600, 1100, 1, 1149562},
 };
 
