@@ -434,6 +434,10 @@ void WireWorldPass() {
     render.drawObjectsInRect.Claim(DrawWorldObjectsInRect, kWorldModel);
     render.pickAtViewPoint.Claim(PickDrawItemAtScreenPoint, kWorldModel);
     render.setUpdateRangeForView.Claim(SetUpdateRangeForView, kWorldModel);
+    // The player's movement state places the view's corner around the player at the view's centre.
+    render.gameViewResized.Claim(+[] {
+        if (g_player != nullptr) g_player->UpdateMovement();
+    }, kWorldModel);
     // The placement preview is the world's, not built yet.
     render.isPlacementPreviewActive.Claim(IsPlacementPreviewActive, kPendingWorld);
     render.movePlacementPreviewToMouse.Claim(MovePlacementPreviewToMouse, kPendingWorld);

@@ -40,6 +40,7 @@ void SetGameViewSize(int width, int height) {
     GetRenderBoundary().resetGumpDC();
     // A larger view shows more of the world: the server is asked for the range that fills it.
     if (IsGameConnectionUp()) GetRenderBoundary().setUpdateRangeForView();
+    GetRenderBoundary().gameViewResized();
 }
 
 int GetFullScreenWidth() { return g_fullScreen.width; }

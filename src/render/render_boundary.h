@@ -81,6 +81,8 @@ struct RenderBoundary : BoundaryTable {
     BoundarySlot<uint16_t(int32_t x, int32_t y)> landGraphicAt{this, "landGraphicAt"};
     /// A new game view size while connected: the server is asked for the range that fills the view.
     BoundarySlot<void()> setUpdateRangeForView{this, "setUpdateRangeForView"};
+    /// A new game view size: the view's corner follows it, so that the player stays at the view's centre.
+    BoundarySlot<void()> gameViewResized{this, "gameViewResized"};
 
     // ---- Speech shown in the world ----
     /// The settings received speech reads, owned by the configuration and by chat.

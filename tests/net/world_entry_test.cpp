@@ -22,6 +22,7 @@
 #include "game_windows/skill_gump.h"
 #include "gumps/desktop_layout.h"
 #include "render/circle_trans.h"
+#include "render/frame_drawing.h"
 #include "render/game_view.h"
 #include "net/character_list.h"
 #include "net/client_state.h"
@@ -34,6 +35,7 @@
 #include "world/container.h"
 #include "world/corpse.h"
 #include "world/cut_away.h"
+#include "world/facet_map.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
 #include "world/player.h"
@@ -363,6 +365,7 @@ INSTANTIATE_TEST_SUITE_P(ShowTips, WorldEntry, testing::Bool(),
 class WorldWindowSize : public WorldEntry {};
 
 TEST_P(WorldWindowSize, IsTheSavedSizeElseTheInstallsForOldAndNewCharacters) {
+    WireWorldPass();  // the view's corner follows a new size
     g_loginSettings.acctId = "alice";
     ASSERT_TRUE(WriteGlobalConfigKey(ConfigKey::GamePlayWindowSize, "800x600"));
     struct Case {
@@ -384,9 +387,16 @@ TEST_P(WorldWindowSize, IsTheSavedSizeElseTheInstallsForOldAndNewCharacters) {
             ASSERT_TRUE(WriteConfigKey(c.savedKey, c.savedValue, false));
         }
         ApplyConfigKey(ConfigKey::GamePlayWindowSize, "640x480", false);  // the front end's size
+        g_player->UpdateMovement();  // the view placed at the front end's size
         FinishWorldEntry();
         EXPECT_EQ(GetGameViewWidth(), c.width);
         EXPECT_EQ(GetGameViewHeight(), c.height);
+        // The player stands at the centre of the grown view, not at the centre of the front end's 640 x 480:
+        // the corner is the player's tile's screen point less half the view.
+        const int32_t tileX = (g_player->x + GetMapState().mapWidth - g_player->y) * 22;
+        const int32_t tileY = (g_player->x + g_player->y) * 22 - g_player->drawZ * 4;
+        EXPECT_EQ(ViewCorner.x, tileX - c.width / 2 + 1);
+        EXPECT_EQ(ViewCorner.y, tileY - c.height / 2 + 23);
     }
     g_worldEntered = false;
     ApplyConfigKey(ConfigKey::GamePlayWindowSize, "640x480", false);
