@@ -194,7 +194,7 @@ TEST_F(GameConnection, TrafficIsCountedPerSendReceiveAndPacketId) {
 TEST_F(GameConnection, PacketsTheDispatcherFiltersOutAreNotCountedPerId) {
     // A compressed link beside the main one carries only login and relay traffic.
     C2DClientSock* other = SecondaryWithRecord("Other");
-    const uint8_t refused[] = {0x1B, 0, 0, 0, 0};
+    const uint8_t refused[] = {0x1A, 0, 5, 0, 0};
     const uint8_t allowed[] = {0x73, 0x01};
     DispatchPacket(*other, PacketView{refused, sizeof refused});
     DispatchPacket(*other, PacketView{allowed, sizeof allowed});

@@ -61,8 +61,12 @@ TEST_F(TrafficStatistics, MeterBucketsBySecondAndKeepsTheLastMinute) {
         EXPECT_EQ(meter.OldestBucket(), c.oldest);
         EXPECT_EQ(meter.EndBucket(), c.end);
         EXPECT_EQ(meter.Buckets().size(), c.end - c.oldest);
-        if (!c.buckets.empty()) EXPECT_EQ(meter.Buckets(), c.buckets);
-        if (!meter.Buckets().empty()) EXPECT_EQ(meter.Buckets().back(), c.newestBytes);
+        if (!c.buckets.empty()) {
+            EXPECT_EQ(meter.Buckets(), c.buckets);
+        }
+        if (!meter.Buckets().empty()) {
+            EXPECT_EQ(meter.Buckets().back(), c.newestBytes);
+        }
     }
 }
 
