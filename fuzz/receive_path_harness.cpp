@@ -21,6 +21,7 @@
 #include "net/packet_reader.h"
 #include "net/packet_table.h"
 #include "net/stream_cipher.h"
+#include "net/traffic_stats.h"
 #include "platform/messages.h"
 #include "world/item.h"
 #include "world/object_lists.h"
@@ -158,8 +159,18 @@ struct FuzzLink : PacketLink {
         DispatchPacket(*this, packet);
         if (afterPacket != nullptr) afterPacket(packet);
     }
-    void CountIncomingPacket(uint8_t, uint32_t) override {}
+    void CountIncomingPacket(uint8_t id, uint32_t length) override { traffic.CountPacket(id, length); }
     PacketFramer& Framer() override { return framer; }
+
+    // Kept across inputs, as a connection's statistics are: whatever the peer sends, the length sets stay
+    // within one set per id, and every packet counted per id is counted in total.
+    TrafficDirectionStats traffic;
+    void CheckTraffic() const {
+        if (traffic.ids.LengthSetBytes() > 256 * sizeof(CPacketIdStats::LengthSet)) std::abort();
+        uint64_t perId = 0;
+        for (const auto& [id, totals] : traffic.ids.Totals()) perId += totals.packets;
+        if (perId != traffic.packets.Read().packets) std::abort();
+    }
 };
 
 /// Hands the bytes to the framer in reads of at most `readSize` bytes; false when the framing failed.
@@ -194,7 +205,9 @@ bool FeedMainLink(const uint8_t* bytes, size_t size, size_t readSize,
     link.main = true;
     link.check = false;
     link.afterPacket = afterPacket;
-    return Feed(link, std::vector<uint8_t>(bytes, bytes + size), readSize == 0 ? size : readSize, nullptr);
+    const bool framed = Feed(link, std::vector<uint8_t>(bytes, bytes + size), readSize == 0 ? size : readSize, nullptr);
+    link.CheckTraffic();
+    return framed;
 }
 
 void RunReceivePath(const uint8_t* data, size_t size) {
@@ -231,6 +244,7 @@ void RunReceivePath(const uint8_t* data, size_t size) {
         Feed(link, std::move(wire), readSize, link.compressed ? &pad : nullptr);
         ReleaseWorldObjects();
     }
+    link.CheckTraffic();
     // The windows the packets opened (server gumps, boxes) go with the input that opened them.
     while (TopGumpList != nullptr) delete TopGumpList;
 }

@@ -341,6 +341,7 @@ void WireFrameServices() {
     gumps.setDefaultCursor.Claim(SetDefaultCursor, kFrame);
     gumps.isKeyDown.Claim(IsKeyDown, kFrame);
     gumps.isShiftDown.Claim(ShiftDown, kFrame);
+    gumps.showErrorBox.Claim(ShowErrorBoxAndGoOn, kFrame);
     gumps.playSoundEffect.Claim(PlayWindowSound, kFrame);
 
     WorldBoundary& world = GetWorldBoundary();

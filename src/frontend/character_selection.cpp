@@ -2,10 +2,10 @@
 #include "frontend/character_selection.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 #include "assets/legacy/localisation.h"
+#include "base/text_search.h"
 #include "base/wide_string.h"
 #include "frontend/char_creation_gump.h"
 #include "frontend/frontend_boundary.h"
@@ -416,12 +416,7 @@ CDeleteCharGump::CDeleteCharGump(const char* characterName, const char*)
 
 void CDeleteCharGump::OnEnter() { OnDeleteCharConfirm(this); }
 
-bool ConfirmsDeletion(const std::string& text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower.find("delete") != std::string::npos;
-}
+bool ConfirmsDeletion(const std::string& text) { return FindTextNoCase("Delete", text.c_str()) >= 0; }
 
 void OnDeleteCharConfirm(CGump* gump) {
     if (gump == nullptr || !IsValidObject(gump)) return;

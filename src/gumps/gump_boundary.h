@@ -64,6 +64,8 @@ struct GumpBoundary : BoundaryTable {
     BoundarySlot<bool(uint32_t virtualKey)> isKeyDown{this, "isKeyDown"};
     /// The Shift key's state, as the pointer's release notes it.
     BoundarySlot<bool()> isShiftDown{this, "isShiftDown"};
+    /// `ShowErrorBox` (text, caption, no exit): the modal error message box of the platform.
+    BoundarySlot<void(const char* text, const char* caption)> showErrorBox{this, "showErrorBox"};
 
     // ---- Front end ----
     /// `LogoutToMainMenu`.

@@ -7,7 +7,6 @@
 #include "net/game_connection.h"
 #include "net/huffman.h"
 #include "net/login_flow.h"
-#include "net/pending_net.h"
 #include "net/wire_constants.h"
 
 namespace {
@@ -38,11 +37,6 @@ void CSocket::Close() {
 bool CSocket::SetNonBlocking() { return socket_.SetBlocking(false); }
 bool CSocket::SetBlocking() { return socket_.SetBlocking(true); }
 bool CSocket::SetNoDelay() { return socket_.SetNoDelay(); }
-
-// ---- CTrackingSocket ----
-
-void CTrackingSocket::CountIncomingBytes(uint32_t bytes) { CountTrafficBytes(*this, TrafficDirection::Incoming, bytes); }
-void CTrackingSocket::CountOutgoingBytes(uint32_t bytes) { CountTrafficBytes(*this, TrafficDirection::Outgoing, bytes); }
 
 // ---- CClientSock ----
 
@@ -89,11 +83,11 @@ bool CClientSock::HasOutput() const { return !sendBuffer_.Empty(); }
 bool CClientSock::IsMainConnection() const { return GetMainConnection() == this; }
 
 void CClientSock::CountOutgoingPacket(uint8_t id, uint32_t length) {
-    CountTrafficPacket(*this, TrafficDirection::Outgoing, id, length);
+    traffic_.outgoing.CountPacket(id, length);
 }
 
 void CClientSock::CountIncomingPacket(uint8_t id, uint32_t length) {
-    CountTrafficPacket(*this, TrafficDirection::Incoming, id, length);
+    traffic_.incoming.CountPacket(id, length);
 }
 
 int CClientSock::SendPacket(OutPacket& packet) { return SendPacketTo(*this, packet); }

@@ -9,6 +9,7 @@
 #include "net/packet_codec.h"
 #include "net/packet_framer.h"
 #include "net/stream_cipher.h"
+#include "net/traffic_stats.h"
 #include "platform/socket.h"
 
 /// A socket handle, -1 when closed.
@@ -34,11 +35,18 @@ protected:
     Platform::Socket socket_;
 };
 
-/// A socket whose traffic is counted: bytes per direction and packets per id and direction.
+/// A socket whose traffic is counted: bytes per direction and packets per id and direction. The counts
+/// last as long as the socket object, across reconnections.
 class CTrackingSocket : public CSocket {
 public:
-    void CountIncomingBytes(uint32_t bytes);
-    void CountOutgoingBytes(uint32_t bytes);
+    /// The bytes one recv() call gave.
+    void CountIncomingBytes(uint32_t bytes) { traffic_.incoming.meter.Add(bytes); }
+    /// The bytes one send() call took, and the connect preamble's last piece.
+    void CountOutgoingBytes(uint32_t bytes) { traffic_.outgoing.meter.Add(bytes); }
+    const TrafficStats& Traffic() const { return traffic_; }
+
+protected:
+    TrafficStats traffic_;
 };
 
 /// One link to a login or game server. Lives on the heap; deleted only through the deletion queue of the

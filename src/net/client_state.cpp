@@ -14,6 +14,7 @@
 #include "base/files/data_paths.h"
 #include "base/files/file_manager.h"
 #include "base/files/path_resolver.h"
+#include "base/text_search.h"
 #include "net/client_files_internal.h"
 #include "net/game_connection.h"
 #include "net/login_flow.h"
@@ -142,20 +143,24 @@ bool EqualsNoCaseAt(std::string_view text, size_t at, std::string_view word) {
     return true;
 }
 
-/// True when the word occurs anywhere in the name with a separator or an end on both sides.
-bool ContainsWholeWord(std::string_view name, std::string_view word) {
-    for (size_t at = 0; at + word.size() <= name.size(); ++at) {
-        if (!EqualsNoCaseAt(name, at, word)) continue;
-        const bool startOk = at == 0 || IsNameSeparator(name[at - 1]);
-        const size_t end = at + word.size();
-        const bool endOk = end == name.size() || IsNameSeparator(name[end]);
+/// True when the word occurs anywhere in the name with a separator or an end on both sides. Each
+/// occurrence is tried in turn, so a word inside a longer one does not hide a whole one further on.
+bool ContainsWholeWord(const char* name, const char* word) {
+    const size_t length = std::strlen(word);
+    if (length == 0) return false;
+    for (const char* from = name;;) {
+        const int32_t found = FindTextNoCase(word, from);
+        if (found < 0) return false;
+        const char* at = from + found;
+        const bool startOk = at == name || IsNameSeparator(at[-1]);
+        const bool endOk = at[length] == 0 || IsNameSeparator(at[length]);
         if (startOk && endOk) return true;
+        from = at + 1;
     }
-    return false;
 }
 
 template <size_t N>
-bool HoldsAnyWord(std::string_view name, const char* const (&table)[N]) {
+bool HoldsAnyWord(const char* name, const char* const (&table)[N]) {
     return std::any_of(std::begin(table), std::end(table),
                        [name](const char* word) { return ContainsWholeWord(name, word); });
 }
@@ -281,8 +286,8 @@ int ValidateCharacterName(const char* name) {
         if (EqualsNoCaseAt(text, 0, prefix)) return 1;
     }
     // 4. Forbidden whole words.
-    if (HoldsAnyWord(text, kForbiddenTitles) || HoldsAnyWord(text, kForbiddenClientNames) ||
-        HoldsAnyWord(text, kForbiddenImpersonation) || HoldsAnyWord(text, kForbiddenObscenities)) {
+    if (HoldsAnyWord(name, kForbiddenTitles) || HoldsAnyWord(name, kForbiddenClientNames) ||
+        HoldsAnyWord(name, kForbiddenImpersonation) || HoldsAnyWord(name, kForbiddenObscenities)) {
         return 1;
     }
     return 0;

@@ -10,8 +10,6 @@ void CreateMessengerConnection() {}
 void DeleteMessengerConnection() {}
 void ResetSessionState() {}
 void PumpMessengerConnection() {}
-void CountTrafficBytes(CTrackingSocket&, TrafficDirection, uint32_t) {}
-void CountTrafficPacket(CTrackingSocket&, TrafficDirection, uint8_t, uint32_t) {}
 
 
 bool IsDesignToolTargetOnPress() { return false; }

@@ -15,11 +15,6 @@ void ResetSessionState();
 /// One poll of the messenger link.
 void PumpMessengerConnection();
 
-// Traffic statistics: the byte and packet counts of each tracked socket.
-class CTrackingSocket;
-enum class TrafficDirection { Incoming, Outgoing };
-void CountTrafficBytes(CTrackingSocket& socket, TrafficDirection direction, uint32_t bytes);
-void CountTrafficPacket(CTrackingSocket& socket, TrafficDirection direction, uint8_t id, uint32_t length);
 
 
 

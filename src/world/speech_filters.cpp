@@ -1,23 +1,17 @@
 // The obscenity filter and the reserved-word test.
 #include "world/speech_filters.h"
 
-#include <array>
+#include <bitset>
 #include <cstring>
+#include <string_view>
 
-#include "base/text_functions.h"
+#include "base/text_search.h"
+#include "base/wide_text.h"
 #include "net/word_lists.h"
 
 namespace {
 
-constexpr char16_t Fold(char16_t unit) { return unit >= u'A' && unit <= u'Z' ? unit + (u'a' - u'A') : unit; }
-
 bool IsSeparator(char16_t unit) { return unit == u' ' || unit == u'\'' || unit == u'-' || unit == u'.'; }
-
-bool MatchesAt(const char16_t* at, const char16_t* word, size_t length) {
-    for (size_t i = 0; i < length; ++i)
-        if (at[i] == 0 || Fold(at[i]) != Fold(word[i])) return false;
-    return true;
-}
 
 void Blot(char16_t* at, size_t length) {
     for (size_t i = 0; i < length; ++i)
@@ -31,43 +25,60 @@ bool HoldsCensorCharacter(const std::u16string& word) {
     return false;
 }
 
-/// Where each folded ASCII unit occurs in a text, so that a word is compared only where its first unit
-/// stands: a line against the whole list costs about the number of matching first letters, not the
-/// text's length times the list's.
-class FirstUnitIndex {
+/// Censors every occurrence of the word in the text's first `length` units. The search goes on after each
+/// blotted occurrence: a word of replacement characters that blot to themselves would otherwise be found
+/// again for ever.
+void CensorWordIn(std::u16string_view word, char16_t* text, size_t length) {
+    if (word.empty()) return;
+    for (size_t from = 0; from < length;) {
+        const int32_t found = FindWideTextNoCase(word, std::u16string_view(text + from, length - from));
+        if (found < 0) return;
+        Blot(text + from + static_cast<size_t>(found), word.size());
+        from += static_cast<size_t>(found) + word.size();
+    }
+}
+
+/// Which folded units, and which pairs of neighbouring folded units, a text holds (hashed into bit sets,
+/// so a collision only lets a word through to the search). A word can occur only where every unit and
+/// every pair of it occurs, so a line against the whole list searches for few words besides those it
+/// holds, and the list costs about one or two look-ups per word.
+class TextDigest {
 public:
-    explicit FirstUnitIndex(const char16_t* text, size_t length) {
-        heads_.fill(-1);
-        next_.assign(length, -1);
-        // Built from the end so that each chain runs in rising position order.
-        for (size_t i = length; i-- > 0;) {
-            const char16_t unit = Fold(text[i]);
-            if (unit >= 128) continue;
-            next_[i] = heads_[unit];
-            heads_[unit] = static_cast<int32_t>(i);
+    TextDigest(const char16_t* text, size_t length) {
+        char16_t previous = 0;
+        for (size_t i = 0; i < length; ++i) {
+            const char16_t unit = WideCharToLower(text[i]);
+            units_.set(unit % kBits);
+            if (i > 0) pairs_.set(PairBit(previous, unit));
+            previous = unit;
         }
     }
-    int32_t First(char16_t unit) const { return unit < 128 ? heads_[unit] : -1; }
-    int32_t Next(int32_t position) const { return next_[static_cast<size_t>(position)]; }
+    /// False when the word cannot occur in the text as it was digested.
+    bool MayHold(const std::u16string& word) const {
+        char16_t previous = 0;
+        for (size_t i = 0; i < word.size(); ++i) {
+            const char16_t unit = WideCharToLower(word[i]);
+            if (!units_.test(unit % kBits)) return false;
+            if (i > 0 && !pairs_.test(PairBit(previous, unit))) return false;
+            previous = unit;
+        }
+        return true;
+    }
 
 private:
-    std::array<int32_t, 128> heads_{};
-    std::vector<int32_t> next_;
+    static constexpr size_t kBits = 4096;
+    static size_t PairBit(char16_t first, char16_t second) { return (size_t{first} * 67 + second) % kBits; }
+
+    std::bitset<kBits> units_;
+    std::bitset<kBits> pairs_;
 };
 
-/// Censors every occurrence from the start. Since the replacement characters are no letters, an occurrence
-/// censored never makes a new one before it, so one pass in rising order is the same as searching again
-/// from the start after each; a word that holds a replacement character takes the plain search.
-void CensorWordIndexed(const std::u16string& word, char16_t* text, const FirstUnitIndex& index) {
-    const size_t length = word.size();
-    const char16_t first = Fold(word[0]);
-    if (first >= 128 || HoldsCensorCharacter(word)) {
-        CensorWord(word.c_str(), text);
-        return;
-    }
-    for (int32_t at = index.First(first); at >= 0; at = index.Next(at)) {
-        if (MatchesAt(text + at, word.data(), length)) Blot(text + at, length);
-    }
+/// Censors the word unless the digest shows it cannot occur. Blotting only turns units into replacement
+/// characters (which fold to themselves alone), so every pair of other units in the text was there when it
+/// was digested: the digest never rules out a word that occurs, unless the word holds a replacement
+/// character, and such a word is always searched.
+void CensorWordIndexed(const std::u16string& word, char16_t* text, size_t length, const TextDigest& digest) {
+    if (HoldsCensorCharacter(word) || digest.MayHold(word)) CensorWordIn(word, text, length);
 }
 
 std::u16string Widen(const char* text) {
@@ -80,16 +91,8 @@ std::u16string Widen(const char* text) {
 }  // namespace
 
 void CensorWord(const char16_t* word, char16_t* text) {
-    if (word == nullptr || text == nullptr || word[0] == 0) return;
-    const size_t length = std::char_traits<char16_t>::length(word);
-    // The search goes on after each blotted occurrence: a word of replacement characters that blot to
-    // themselves would otherwise be found again for ever.
-    char16_t* from = text;
-    while (const char16_t* found = FindPrefixNoCaseW(from, word)) {
-        char16_t* at = text + (found - text);
-        Blot(at, length);
-        from = at + length;
-    }
+    if (word == nullptr || text == nullptr) return;
+    CensorWordIn(word, text, std::char_traits<char16_t>::length(text));
 }
 
 void CensorText(char16_t* text) {
@@ -97,9 +100,9 @@ void CensorText(char16_t* text) {
     const std::vector<std::u16string>& words = GetObsceneWordList();
     if (words.empty()) return;
     const size_t length = std::char_traits<char16_t>::length(text);
-    const FirstUnitIndex index(text, length);
+    const TextDigest digest(text, length);
     for (const std::u16string& word : words) {
-        if (!word.empty()) CensorWordIndexed(word, text, index);
+        if (!word.empty()) CensorWordIndexed(word, text, length, digest);
     }
 }
 
@@ -122,8 +125,9 @@ bool ContainsReservedWord(const char16_t* text) {
     if (text == nullptr) return false;
     for (const std::u16string& word : GetReservedWords()) {
         // Only the first occurrence of each word is looked at.
-        const char16_t* found = FindPrefixNoCaseW(text, word.c_str());
-        if (found == nullptr) continue;
+        const int32_t at = FindWideTextNoCase(word.c_str(), text);
+        if (at < 0) continue;
+        const char16_t* found = text + at;
         const bool startsWord = found == text || IsSeparator(found[-1]);
         const char16_t after = found[word.size()];
         const bool endsWord = after == 0 || IsSeparator(after);

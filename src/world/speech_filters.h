@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-// Both match letters A-Z without regard to case on UTF-16 text; 8-bit texts are widened byte for byte
-// (0x80-0xFF become U+0080-U+00FF) and narrowed back the same way. The obscene words are the list that
-// net/word_lists.h loads. Main thread only.
+// Both match letters without regard to case on UTF-16 text, folded by `WideCharToLower` (so "CRÈME"
+// matches "crème"); 8-bit texts are widened byte for byte (0x80-0xFF become U+0080-U+00FF) and narrowed
+// back the same way. The obscene words are the list that net/word_lists.h loads. Main thread only.
 
 /// The seven characters that stand in for a censored character c: entry c mod 7. None is a letter, so a
 /// censored word never makes a new word.

@@ -223,7 +223,8 @@ TEST_F(CharacterWindow, TheDeleteWordIsCheckedWithoutRegardToCase) {
         bool passes;
     };
     const WordCase cases[] = {{"Delete", true}, {"dElEtE", true}, {"DELETE", true}, {"Delet", false},
-                              {"", false},       {"elete", false}};
+                              {"", false},       {"elete", false},
+                              {"I said deletE", true}, {"ddeletee", true}};
     for (const WordCase& c : cases) EXPECT_EQ(ConfirmsDeletion(c.text), c.passes) << c.text;
 }
 

@@ -287,6 +287,7 @@ TEST(CharacterName, ValidationTable) {
         {"Admin-Bob", 1},
         {"Badminton", 0},  // ...but not inside another word
         {"Bob Administer", 0},
+        {"Badmin Admin", 1},  // a whole word after the same letters inside another
         {"Customer Service", 1},
     };
     for (const Case& c : cases) {

@@ -147,6 +147,63 @@ TEST_F(GameConnection, LoginLinkSendsTheTwentyOneBytePreambleThenLoginCipheredPa
     EXPECT_EQ(g_delivered[2], entered);
 }
 
+uint64_t MeterTotal(const CTrafficMeter& meter) {
+    uint64_t total = 0;
+    for (uint32_t bytes : meter.Buckets()) total += bytes;
+    return total;
+}
+
+TEST_F(GameConnection, TrafficIsCountedPerSendReceiveAndPacketId) {
+    const Bytes login = [] {
+        Bytes b(62, 0);
+        b[0] = 0x80;
+        return b;
+    }();
+    const Bytes shards = VariablePacket(0xA8, 40, 7);
+    TestPeer peer(TestPeer::Role::LoginServer);
+    ASSERT_TRUE(peer.Listening());
+    peer.Accept().ReadPreamble().Expect(login).Expect(Bytes{0x73, 0x00}).Send(shards).Send(Bytes{0x55});
+    peer.Start();
+
+    MainWithRecord(false);
+    ASSERT_TRUE(ConnectClientSocket(peer.Address(), peer.Port()));
+    EXPECT_EQ(Queue(login), 62);
+    EXPECT_EQ(Queue({0x73, 0x00}), 2);
+    FinishPeer(peer);
+    EXPECT_TRUE(PumpUntil([] { return g_delivered.size() == 2; }));
+
+    const TrafficStats& traffic = GetMainConnection()->Traffic();
+    // Out: the preamble's last piece (4 bytes of the 21) and the two packets; in: what recv() gave.
+    EXPECT_EQ(MeterTotal(traffic.outgoing.meter), 4u + 62u + 2u);
+    EXPECT_EQ(MeterTotal(traffic.incoming.meter), 40u + 1u);
+    const auto& out = traffic.outgoing.ids.Totals();
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out.at(0x80).packets, 1u);
+    EXPECT_EQ(out.at(0x80).bytes, 62u);
+    EXPECT_EQ(out.at(0x73).bytes, 2u);
+    EXPECT_TRUE(traffic.outgoing.ids.SawLength(0x80, 62));
+    const auto& in = traffic.incoming.ids.Totals();
+    ASSERT_EQ(in.size(), 2u);
+    EXPECT_EQ(in.at(0xA8).bytes, 40u);
+    EXPECT_EQ(in.at(0x55).packets, 1u);
+    EXPECT_EQ(traffic.incoming.packets.Read().packets, 2u);
+    EXPECT_EQ(traffic.incoming.packets.Read().bytes, 41u);
+    EXPECT_EQ(traffic.outgoing.packets.Read().bytes, 64u);
+}
+
+TEST_F(GameConnection, PacketsTheDispatcherFiltersOutAreNotCountedPerId) {
+    // A compressed link beside the main one carries only login and relay traffic.
+    C2DClientSock* other = SecondaryWithRecord("Other");
+    const uint8_t refused[] = {0x1A, 0, 5, 0, 0};
+    const uint8_t allowed[] = {0x73, 0x01};
+    DispatchPacket(*other, PacketView{refused, sizeof refused});
+    DispatchPacket(*other, PacketView{allowed, sizeof allowed});
+    const auto& in = other->Traffic().incoming.ids.Totals();
+    ASSERT_EQ(in.size(), 1u);
+    EXPECT_EQ(in.at(0x73).packets, 1u);
+    EXPECT_EQ(other->Traffic().incoming.packets.Read().packets, 1u);
+}
+
 TEST_F(GameConnection, GameLinkSendsTheKeyAloneThenKeystreamOutAndPadWithHuffmanIn) {
     const uint32_t key = 0xC0A80117u;  // the key a relay hands over
     SetConnectionSeed(key);

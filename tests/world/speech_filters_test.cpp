@@ -41,6 +41,10 @@ TEST_F(SpeechFilters, CensorTextTable) {
         {"an empty word censors nothing", {u""}, u"text", u"text"},
         {"a word made of replacement characters", {u"*#"}, u"a*#b", u"a" + Blotted(u"*#") + u"b"},
         {"a word that blots to itself ends", {u"*"}, u"a**", u"a**"},
+        {"Latin-1 letters match across case", {u"cr\u00E8me"}, u"CR\u00C8ME!", Blotted(u"CR\u00C8ME") + u"!"},
+        {"a word starting with a Latin-1 letter", {u"\u00E9t\u00E9"}, u"l'\u00C9T\u00C9", u"l'" + Blotted(u"\u00C9T\u00C9")},
+        {"a later word finds its first letter where an earlier one was blotted",
+         {u"ab", u"bc"}, u"abbc", Blotted(u"ab") + Blotted(u"bc")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -98,6 +102,14 @@ TEST_F(SpeechFilters, ReservedWordTable) {
         EXPECT_EQ(ContainsReservedWord(c.text.c_str()), c.answer);
         EXPECT_EQ(ContainsReservedWordNarrow(Narrow(c.text).c_str()), c.answer);
     }
+}
+
+TEST_F(SpeechFilters, WideLettersBeyondLatinOneAreFoldedToo) {
+    UseWords({u"\u0151\u00F3d\u017A"});
+    std::u16string text = u"w \u0150\u00D3D\u0179 i";
+    CensorText(text.data());
+    EXPECT_EQ(text, u"w " + Blotted(u"\u0150\u00D3D\u0179") + u" i");
+    EXPECT_TRUE(ContainsReservedWord(u"ask the ADMIN"));
 }
 
 TEST_F(SpeechFilters, NarrowReservedTestLooksAtTheCensoredTextAndKeepsTheText) {

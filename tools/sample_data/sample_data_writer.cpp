@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "assets/legacy/data_file_table.h"
+#include "net/word_lists.h"
 #include "context_menu_data.h"
 #include "front_end_data.h"
 #include "gump_panel_data.h"
@@ -507,6 +508,15 @@ bool WriteAliasTables(const fs::path& folder) {
     return true;
 }
 
+/// The obscene-word list, holding one word with a letter beyond ASCII, so that the filter's case folding
+/// can be seen: with `ObscenityFilter=on` in "kz.cfg", saying "CRÈME" comes back blotted.
+bool WriteObsceneWordList(const fs::path& folder) {
+    const std::vector<uint8_t> bytes = SerializeObsceneWordList({u"cr\u00E8me"});
+    const std::string text(bytes.begin(), bytes.end());
+    if (!TestSupport::WriteBytesToFile(folder / kObsceneWordListFileName, text)) return Fail(kObsceneWordListFileName);
+    return true;
+}
+
 /// A facet image: a 4-byte header (u16 width, u16 height), then per row a u32 byte count and runs of
 /// {u8 length, u16 colour}.
 std::string FacetImage(int width, int height) {
@@ -771,7 +781,7 @@ int main(int argc, char** argv) {
     if (!WriteMaps(folder) || !WritePackages(folder) || !WritePairs(folder) || !WriteFlatFiles(folder)) return 1;
     if (!WriteHues(folder)) return 1;
     if (!WriteAnimationTables(folder)) return 1;
-    if (!WriteLights(folder) || !WriteAliasTables(folder)) return 1;
+    if (!WriteLights(folder) || !WriteAliasTables(folder) || !WriteObsceneWordList(folder)) return 1;
     if (!SampleData::WriteSampleFonts(folder)) return 1;
     if (!WriteTileData(folder)) return 1;
     if (!SampleData::WriteLocalisationData(folder)) return 1;
