@@ -270,7 +270,8 @@ CharacterFile::Place CharacterFile::Write(const void* data, size_t size) const {
         const std::string path = NativePath(Place::Own);
         const Platform::ReplaceResult result = Platform::ReplaceFileContents(path, data, size);
         if (result == Platform::ReplaceResult::Written) return Place::Own;
-        ownRefusal = RefusalText(result, errno, path);
+        const int error = errno;
+        ownRefusal = RefusalText(result, error, path);
     }
     fs::create_directories(PathResolver::Resolve(base_ + fallbackFolder_), ec);
     const std::string path = NativePath(Place::Fallback);
@@ -282,7 +283,8 @@ CharacterFile::Place CharacterFile::Write(const void* data, size_t size) const {
         }
         return Place::Fallback;
     }
-    const std::string refusal = RefusalText(result, errno, path);
+    const int error = errno;
+    const std::string refusal = RefusalText(result, error, path);
     if (ownExists) {
         LogError("%s could not be saved in %s (%s) nor in %s (%s)\n", name_.c_str(), ownFolder_.c_str(),
                  ownRefusal.c_str(), fallbackFolder_.c_str(), refusal.c_str());
