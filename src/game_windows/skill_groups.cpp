@@ -64,13 +64,9 @@ void SetGroupName(int32_t group, const char* text, size_t length) {
 
 bool CharacterChosen() { return !g_loginChoices.shardName.empty() && !g_loginChoices.characterName.empty(); }
 
-/// The character's folder below the client folder ("account/shard/character", every part made safe);
-/// empty when a part is empty after that.
-std::string CharacterFolder() {
-    std::string folder =
-        GetCharacterFolder(g_loginSettings.acctId, g_loginChoices.shardName, g_loginChoices.characterName);
-    std::replace(folder.begin(), folder.end(), '\\', '/');
-    return folder;
+/// This character's groups file in its folder or, when that folder refuses it, in the desktop folder.
+CharacterFile CharacterGroupsFile() {
+    return CharacterFile(FileManager::getCurrentDir(), CurrentCharacterFolder(), kSkillGroupsFileName);
 }
 
 std::string NativePath(const std::string& clientPath) {
@@ -83,9 +79,10 @@ std::vector<std::string> ReadPaths() {
     if (CharacterChosen()) {
         if (GetNetBoundary().usesServerFiles()) {
             paths.push_back(std::string("Desktop/common/") + kSkillGroupsFileName);
-        } else if (const std::string folder = CharacterFolder(); !folder.empty()) {
-            paths.push_back(folder + "/" + kSkillGroupsFileName);
-            paths.push_back("Desktop/" + folder + "/" + kSkillGroupsFileName);
+        } else {
+            // The newer of the character's two copies.
+            const CharacterFile file = CharacterGroupsFile();
+            if (std::string path = file.ClientPath(file.ChooseRead()); !path.empty()) paths.push_back(std::move(path));
         }
     }
     paths.push_back(kSkillGroupsFileName);
@@ -193,16 +190,10 @@ bool SaveSkillGroups() {
     if (CharacterChosen()) {
         if (GetNetBoundary().usesServerFiles()) {
             if (WriteInFolder("Desktop/common", bytes)) return true;
-        } else if (const std::string folder = CharacterFolder(); !folder.empty()) {
+        } else if (const std::string folder = CurrentCharacterFolder(); !folder.empty()) {
             // The character's folder when it exists, else its desktop folder, which is made; never the
             // client folder, where another character would read this one's groups.
-            std::error_code error;
-            if (std::filesystem::is_directory(NativePath(folder), error) &&
-                WriteWhole(folder + "/" + kSkillGroupsFileName, bytes))
-                return true;
-            if (WriteInFolder("Desktop/" + folder, bytes)) return true;
-            LogError("Could not open file for writing: Desktop/%s/%s\n", folder.c_str(), kSkillGroupsFileName);
-            return false;
+            return CharacterGroupsFile().Write(bytes.data(), bytes.size()) != CharacterFile::Place::None;
         }
     }
     if (WriteWhole(kSkillGroupsFileName, bytes)) return true;

@@ -594,12 +594,9 @@ bool ReadWholeFile(const std::string& clientPath, std::vector<uint8_t>& out) {
 
 bool HasAccountAndShard() { return !g_loginSettings.acctId.empty() && !g_loginChoices.shardName.empty(); }
 
-/// The per-character folder below the client folder ("account/shard/character"), empty when a part is.
-std::string CharacterFolder() {
-    std::string folder = GetCharacterFolder(g_loginSettings.acctId, g_loginChoices.shardName,
-                                            g_loginChoices.characterName);
-    std::replace(folder.begin(), folder.end(), '\\', '/');
-    return folder;
+/// This character's desktop file in its folder or, when that folder refuses it, in the desktop folder.
+CharacterFile CharacterDesktopFile() {
+    return CharacterFile(FileManager::getCurrentDir(), CurrentCharacterFolder(), kDesktopFileName);
 }
 
 bool WriteFile(const std::string& clientPath, const std::vector<uint8_t>& bytes) {
@@ -625,12 +622,8 @@ bool WriteDesktopFile(const std::vector<uint8_t>& bytes) {
             if (WriteFile(path, bytes)) return true;
             if (MakeFolder("Desktop/common") && WriteFile(path, bytes)) return true;
             LogError("Could not open file for writing: %s\n", path.c_str());
-        } else if (const std::string folder = CharacterFolder(); !folder.empty()) {
-            if (WriteFile(folder + "/" + kDesktopFileName, bytes)) return true;
-            const std::string desktop = "Desktop/" + folder;
-            const std::string path = desktop + "/" + kDesktopFileName;
-            if (MakeFolder(desktop) && WriteFile(path, bytes)) return true;
-            LogError("Could not open file for writing: %s\n", path.c_str());
+        } else if (CharacterDesktopFile().Write(bytes.data(), bytes.size()) != CharacterFile::Place::None) {
+            return true;
         }
     }
     const int32_t slot = GetLoginFlow().selectedSlot;
@@ -641,11 +634,20 @@ bool WriteDesktopFile(const std::vector<uint8_t>& bytes) {
     return false;
 }
 
+/// Reads a desktop file's bytes; a damaged file says where and why its reading stopped, naming the file.
+void LoadDesktopFile(const std::string& clientPath, const std::vector<uint8_t>& bytes) {
+    std::string problem;
+    LoadDesktop(bytes.data(), bytes.size(), &problem);
+    if (!problem.empty()) {
+        LogWarning("The desktop layout %s is damaged: %s\n", clientPath.c_str(), problem.c_str());
+    }
+}
+
 /// Step 6 of the reader's file choice: the generic desktop.
-void ReadGenericDesktop(const std::vector<uint8_t>& bytes) {
+void ReadGenericDesktop(const std::string& clientPath, const std::vector<uint8_t>& bytes) {
     g_desktop.genericMode = true;
     GetGumpBoundary().genericDesktopOpened();
-    LoadDesktop(bytes.data(), bytes.size());
+    LoadDesktopFile(clientPath, bytes);
     g_desktop.genericMode = false;
 }
 
@@ -684,18 +686,27 @@ std::vector<uint8_t> BuildDesktopLayout() {
     return std::move(out.bytes);
 }
 
-int LoadDesktop(const uint8_t* bytes, size_t size) {
+int LoadDesktop(const uint8_t* bytes, size_t size, std::string* problem) {
     ByteSource in{bytes, size};
     // 1. The stored serial is read; the current player's stands in its place.
     in.U32();
+    if (!in.ok && problem != nullptr) *problem = size == 0 ? "the file is empty" : "the file is shorter than its header";
     g_desktop.restoring = true;
     g_desktop.pendingCount = 0;
     bool sawBuffBar = false;
     int applied = 0;
     // 2.-3. Records until the end, a truncated record or an unknown type.
     while (in.ok && in.pos < in.size) {
+        const size_t at = in.pos;
         const uint8_t type = in.U8();
-        if (!ReadRecord(in, type, sawBuffBar)) break;
+        if (!ReadRecord(in, type, sawBuffBar)) {
+            if (problem != nullptr) {
+                *problem = (in.ok ? "an unknown record type " : "a record of type ") + std::to_string(type) +
+                           " at byte " + std::to_string(at) + (in.ok ? " ends" : " is cut short, which ends") +
+                           " the reading; the records after it are skipped";
+            }
+            break;
+        }
         ++applied;
     }
     // 4. Without entries nothing is being restored; the buff bar has its default place.
@@ -716,18 +727,11 @@ void SaveDesktopLayout() {
     if (!WriteDesktopFile(BuildDesktopLayout())) LogError("The desktop layout was not saved\n");
 }
 
-std::vector<std::string> DesktopReadPaths() {
-    std::vector<std::string> paths;
-    if (!HasAccountAndShard()) return paths;
-    if (GetNetBoundary().usesServerFiles()) {
-        paths.push_back(std::string("Desktop/common/") + kDesktopFileName);
-        return paths;
-    }
-    const std::string folder = CharacterFolder();
-    if (folder.empty()) return paths;
-    paths.push_back(folder + "/" + kDesktopFileName);
-    paths.push_back("Desktop/" + folder + "/" + kDesktopFileName);
-    return paths;
+std::string DesktopReadPath() {
+    if (!HasAccountAndShard()) return {};
+    if (GetNetBoundary().usesServerFiles()) return std::string("Desktop/common/") + kDesktopFileName;
+    const CharacterFile file = CharacterDesktopFile();
+    return file.ClientPath(file.ChooseRead());
 }
 
 void OpenDesktopFile() {
@@ -738,20 +742,18 @@ void OpenDesktopFile() {
     GetGumpBoundary().loadCharacterFiles();
     // 5. This character's desktop.
     std::vector<uint8_t> bytes;
-    bool opened = false;
-    for (const std::string& path : DesktopReadPaths()) {
-        if ((opened = ReadWholeFile(path, bytes))) break;
-    }
+    std::string path = DesktopReadPath();
+    const bool opened = !path.empty() && ReadWholeFile(path, bytes);
     const bool serverFiles = HasAccountAndShard() && GetNetBoundary().usesServerFiles();
     const bool newCharacter = serverFiles && GetGumpBoundary().characterCreationFlag();
     if (opened && newCharacter) {
-        ReadGenericDesktop(bytes);
+        ReadGenericDesktop(path, bytes);
     } else if (opened) {
         g_desktop.genericMode = false;
-        LoadDesktop(bytes.data(), bytes.size());
-    } else if (ReadWholeFile(kGenericDesktopFileName, bytes)) {
+        LoadDesktopFile(path, bytes);
+    } else if (path = kGenericDesktopFileName; ReadWholeFile(path, bytes)) {
         // 6. The generic desktop.
-        ReadGenericDesktop(bytes);
+        ReadGenericDesktop(path, bytes);
     } else {
         LoadDesktop(nullptr, 0);
     }

@@ -82,8 +82,9 @@ void ResetDesktopState();
 /// by depth, and the remembered positions.
 std::vector<uint8_t> BuildDesktopLayout();
 /// `CGumpManager::LoadDesktop` over a file's bytes: every record applied in turn, stopping at the end, at
-/// a truncated record or at a type outside the table. The number of records applied.
-int LoadDesktop(const uint8_t* bytes, size_t size);
+/// a truncated record or at a type outside the table. The number of records applied. When reading stopped
+/// before the end (or the file is too short for its header), `problem`, if given, says where and why.
+int LoadDesktop(const uint8_t* bytes, size_t size, std::string* problem = nullptr);
 
 /// `SaveDesktopLayout`: while in the game, the desktop file of this character (or the common one with
 /// server-kept settings; the slot's fallback file without a shard or character). An unwritable place is
@@ -91,8 +92,10 @@ int LoadDesktop(const uint8_t* bytes, size_t size);
 void SaveDesktopLayout();
 /// `OpenDesktopFile`: at world entry, reads this character's desktop or the generic one.
 void OpenDesktopFile();
-/// The places the desktop of this character is read from, first that opens wins (client-folder paths).
-std::vector<std::string> DesktopReadPaths();
+/// The file this character's desktop is read from (a client-folder path): the common one with server-kept
+/// settings, else the newer of the copies in the character's folder and in its desktop folder; empty
+/// without an account, shard or character, or when neither copy exists.
+std::string DesktopReadPath();
 
 // ---- The windows the server opens later ----
 

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "base/log.h"
 #include "net/client_files_internal.h"
 #include "net/client_state.h"
+#include "net/login_flow.h"
 #include "platform/file_replace.h"
 
 namespace fs = std::filesystem;
@@ -202,6 +205,107 @@ bool HasAcceptedAgreement() {
     const char* start = text + std::strspn(text, separators);
     if (*start == '\0') return false;
     return std::strtol(start, nullptr, 10) == kAgreementVersion;
+}
+
+// ---- A character's files and the place they fall back to ----
+
+namespace {
+
+/// What stopped a replacement, for a log line; `error` is errno as the replacement left it.
+std::string RefusalText(Platform::ReplaceResult result, int error, const std::string& nativePath) {
+    std::error_code ec;
+    switch (result) {
+        case Platform::ReplaceResult::ReadOnly:
+            return "the file is read-only";
+        case Platform::ReplaceResult::NotAFile:
+            return fs::is_directory(nativePath, ec) ? "a folder stands in its place"
+                                                    : "something that is not a file stands in its place";
+        case Platform::ReplaceResult::Failed:
+            return std::strerror(error);
+        case Platform::ReplaceResult::Written:
+            break;
+    }
+    return {};
+}
+
+/// A regular file's modification time; nothing for a missing entry or one that is not a regular file.
+std::optional<fs::file_time_type> FileTime(const std::string& nativePath) {
+    std::error_code ec;
+    if (!fs::is_regular_file(nativePath, ec)) return std::nullopt;
+    const fs::file_time_type time = fs::last_write_time(nativePath, ec);
+    if (ec) return std::nullopt;
+    return time;
+}
+
+}  // namespace
+
+std::string CurrentCharacterFolder() {
+    std::string folder =
+        GetCharacterFolder(g_loginSettings.acctId, g_loginChoices.shardName, g_loginChoices.characterName);
+    std::replace(folder.begin(), folder.end(), '\\', '/');
+    return folder;
+}
+
+CharacterFile::CharacterFile(std::string base, std::string characterFolder, const char* name)
+    : base_(std::move(base)), ownFolder_(std::move(characterFolder)), name_(name != nullptr ? name : "") {
+    if (!ownFolder_.empty()) fallbackFolder_ = "Desktop/" + ownFolder_;
+}
+
+std::string CharacterFile::ClientPath(Place place) const {
+    if (ownFolder_.empty() || place == Place::None) return {};
+    return (place == Place::Own ? ownFolder_ : fallbackFolder_) + "/" + name_;
+}
+
+std::string CharacterFile::NativePath(Place place) const {
+    if (ownFolder_.empty() || place == Place::None) return {};
+    return PathResolver::Resolve(base_ + ClientPath(place));
+}
+
+CharacterFile::Place CharacterFile::Write(const void* data, size_t size) const {
+    if (ownFolder_.empty()) return Place::None;
+    std::error_code ec;
+    const bool ownExists = fs::is_directory(PathResolver::Resolve(base_ + ownFolder_), ec);
+    std::string ownRefusal;
+    if (ownExists) {
+        const std::string path = NativePath(Place::Own);
+        const Platform::ReplaceResult result = Platform::ReplaceFileContents(path, data, size);
+        if (result == Platform::ReplaceResult::Written) return Place::Own;
+        const int error = errno;
+        ownRefusal = RefusalText(result, error, path);
+    }
+    fs::create_directories(PathResolver::Resolve(base_ + fallbackFolder_), ec);
+    const std::string path = NativePath(Place::Fallback);
+    const Platform::ReplaceResult result = Platform::ReplaceFileContents(path, data, size);
+    if (result == Platform::ReplaceResult::Written) {
+        if (ownExists) {
+            LogWarning("%s could not be saved in %s (%s); it was saved in %s instead\n", name_.c_str(),
+                       ownFolder_.c_str(), ownRefusal.c_str(), fallbackFolder_.c_str());
+        }
+        return Place::Fallback;
+    }
+    const int error = errno;
+    const std::string refusal = RefusalText(result, error, path);
+    if (ownExists) {
+        LogError("%s could not be saved in %s (%s) nor in %s (%s)\n", name_.c_str(), ownFolder_.c_str(),
+                 ownRefusal.c_str(), fallbackFolder_.c_str(), refusal.c_str());
+    } else {
+        LogError("Could not open file for writing: %s (%s)\n", ClientPath(Place::Fallback).c_str(), refusal.c_str());
+    }
+    return Place::None;
+}
+
+CharacterFile::Place CharacterFile::ChooseRead() const {
+    if (ownFolder_.empty()) return Place::None;
+    const std::optional<fs::file_time_type> own = FileTime(NativePath(Place::Own));
+    const std::optional<fs::file_time_type> fallback = FileTime(NativePath(Place::Fallback));
+    if (!fallback) return own ? Place::Own : Place::None;
+    if (own && *own >= *fallback) return Place::Own;
+    std::error_code ec;
+    if (fs::is_directory(PathResolver::Resolve(base_ + ownFolder_), ec)) {
+        LogWarning("%s is read from %s, where the last save went: %s has %s\n", name_.c_str(),
+                   fallbackFolder_.c_str(), ownFolder_.c_str(), own ? "an older copy" : "no copy that can be read");
+    }
+    return Place::Fallback;
 }
 
 // ---- Whole files ----

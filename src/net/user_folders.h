@@ -59,3 +59,43 @@ bool WriteAgreementFile();
 /// False with an empty account name or a missing or empty file; else whether the file's first number
 /// (separators blank, tab, line breaks, form feed and "=") equals the current version.
 bool HasAcceptedAgreement();
+
+// ---- A character's files and the place they fall back to ----
+
+/// The chosen character's folder below the client folder, "account/shard/character" with "/" between
+/// (the login's account, the chosen shard and character, each made safe); empty when a part is.
+std::string CurrentCharacterFolder();
+
+/// A file kept in the character's folder (the desktop layout, the skill groups, the house designs). When
+/// that folder refuses the file (the disk is full, the folder or file is read-only, something else stands in
+/// the file's place), the file goes to the same name in "Desktop/<character folder>" instead, so both places
+/// may hold a copy. A read takes the newer copy (a tie goes to the character's folder): removing the older
+/// one after a fallback write would not work in the very cases that made the write fall back (a read-only
+/// folder, a folder in the file's place), while the times of the two copies always tell which was saved last.
+/// Whenever the character's folder exists but the other place is used, one line says so: one when the file
+/// is written there, one when it is read back from there. A missing character's folder is not a refusal:
+/// the desktop folder is then the file's usual place.
+class CharacterFile {
+public:
+    enum class Place { None, Own, Fallback };
+
+    /// `base` is put before both client paths before they are resolved: the root folder with its trailing
+    /// separator, or "" for the working folder. `characterFolder` as `CurrentCharacterFolder` gives it.
+    CharacterFile(std::string base, std::string characterFolder, const char* name);
+
+    /// Writes the whole file (replacing it) in the character's folder when that folder exists, else in the
+    /// desktop folder, whose folders are made. `None` (and an error line naming the file) when neither took it.
+    Place Write(const void* data, size_t size) const;
+    /// The copy a read takes: the newer regular file of the two places; `None` when neither holds one.
+    Place ChooseRead() const;
+    /// The client path of a place's copy ("" for `None`).
+    std::string ClientPath(Place place) const;
+    /// The native path of a place's copy ("" for `None`).
+    std::string NativePath(Place place) const;
+
+private:
+    std::string base_;
+    std::string ownFolder_;
+    std::string fallbackFolder_;
+    std::string name_;
+};

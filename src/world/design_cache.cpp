@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "base/files/path_resolver.h"
-#include "net/login_flow.h"
+#include "base/log.h"
 #include "net/user_folders.h"
 #include "platform/file_replace.h"
 #include "world/item.h"
@@ -151,11 +151,15 @@ void RemoveDesignComponent(uint32_t serial, const DesignEntry& entry) {
 
 // ---- The file ----
 
-std::string CharacterMultiCachePath() {
-    const std::string folder = GetCharacterFolder(GetLoginFlow().accountName, g_loginChoices.shardName,
-                                                  g_loginChoices.characterName);
-    return folder.empty() ? std::string() : folder + "/" + kMultiCacheFileName;
-}
+namespace {
+
+/// This character's cache in its folder or, when that folder refuses it, in its desktop folder (both below
+/// the working folder).
+CharacterFile CharacterCacheFile() { return CharacterFile("", CurrentCharacterFolder(), kMultiCacheFileName); }
+
+bool IsBlank(const std::string& read) { return read.find_first_not_of(" \t\r\n") == std::string::npos; }
+
+}  // namespace
 
 std::string BuildMultiCacheText() {
     std::string text = " ver 5\n";
@@ -174,22 +178,43 @@ std::string BuildMultiCacheText() {
     return text;
 }
 
-void ReadMultiCacheText(const std::string& text) {
+std::string ReadMultiCacheText(const std::string& text) {
+    std::string problem;
+    const auto note = [&problem](const std::string& what) {
+        if (problem.empty()) problem = what;
+    };
     bool reading = false;
     uint64_t expected = 0;
     CachedDesign design;
+    int lineNumber = 1;
+    bool lineEnded = false;
     for (const std::string& read : SplitReads(text)) {
+        // A line longer than one read keeps its number for all its pieces.
+        if (lineEnded) ++lineNumber;
+        lineEnded = read.back() == '\n';
+        if (IsBlank(read)) continue;
         const char* line = read.c_str();
-        if (read.empty() || read == "\n") continue;
+        const std::string where = "line " + std::to_string(lineNumber);
         long version = 0;
         if (IsVersionLine(line, version)) {
-            if (version < kMultiCacheVersion) return;
+            if (version < kMultiCacheVersion) {
+                note(where + " gives version " + std::to_string(version) + ", older than " +
+                     std::to_string(kMultiCacheVersion) + ", so the rest is not read");
+                return problem;
+            }
             continue;
         }
         int64_t values[7] = {};
         if (!reading) {
             const int count = ReadNumbers(line, values, 7);
-            if (count < 1 || values[2] <= 0) continue;
+            if (count < 1) {
+                note(where + " holds no numbers and is skipped");
+                continue;
+            }
+            if (values[2] <= 0) {
+                note(where + " is a design of " + std::to_string(values[2]) + " entries and is skipped");
+                continue;
+            }
             design = CachedDesign();
             design.serial = static_cast<uint32_t>(values[0]);
             design.revision = static_cast<uint32_t>(values[1]);
@@ -202,7 +227,10 @@ void ReadMultiCacheText(const std::string& text) {
             continue;
         }
         // Entries grow as their lines come, so a corrupt count asks for nothing up front.
-        if (ReadNumbers(line, values, 5) < 1) continue;
+        if (ReadNumbers(line, values, 5) < 1) {
+            note(where + " holds no numbers and is skipped");
+            continue;
+        }
         design.entries.push_back({static_cast<uint16_t>(values[0]), static_cast<uint16_t>(values[1]),
                                   static_cast<int16_t>(values[2]), static_cast<int16_t>(values[3]),
                                   static_cast<int16_t>(values[4])});
@@ -211,29 +239,36 @@ void ReadMultiCacheText(const std::string& text) {
         g_designs.push_back(std::move(design));
         if (static_cast<int32_t>(g_designs.size()) > Limit()) ShrinkMultiCacheToLimit();
     }
+    if (reading) {
+        note("the design of serial " + std::to_string(design.serial) + " ends after " +
+             std::to_string(design.entries.size()) + " of its " + std::to_string(expected) + " entries and is dropped");
+    }
+    return problem;
 }
 
 void ReadMultiCache() {
     while (!g_designs.empty()) TrimMultiCache(UINT32_MAX);
-    // The character's folder; the older desktop folder (every name made safe: they come from the server
-    // and the user); the working folder.
+    // The newer of the character's two copies; else the one cache of the working folder, where every
+    // character's designs went before they were kept apart, so that nothing saved then is lost.
+    const CharacterFile file = CharacterCacheFile();
+    std::string path = file.ClientPath(file.ChooseRead());
+    if (path.empty()) path = kMultiCacheFileName;
     std::string text;
-    const std::string account = MakeSafeFileName(GetLoginFlow().accountName);
-    const std::string shard = MakeSafeFileName(g_loginChoices.shardName);
-    const std::string character = MakeSafeFileName(g_loginChoices.characterName);
-    const std::string characterPath = CharacterMultiCachePath();
-    bool opened = !characterPath.empty() && ReadFileText(characterPath, text);
-    if (!opened && !account.empty() && !shard.empty() && !character.empty()) {
-        opened = ReadFileText("Desktop/" + account + "/" + shard + "/" + character + "/" + kMultiCacheFileName, text);
+    if (!ReadFileText(path, text)) return;
+    const std::string problem = ReadMultiCacheText(text);
+    if (!problem.empty()) {
+        LogWarning("The house design cache %s is damaged: %s\n", path.c_str(), problem.c_str());
     }
-    if (!opened) opened = ReadFileText(kMultiCacheFileName, text);
-    if (opened) ReadMultiCacheText(text);
 }
 
 void WriteMultiCache() {
     const std::string text = BuildMultiCacheText();
-    const std::string characterPath = CharacterMultiCachePath();
-    if (!characterPath.empty() && WriteFileText(characterPath, text)) return;
+    // A character's designs stay with the character: when neither of its places takes them, they are not
+    // mixed into another character's cache (the server sends a design again when it is asked for).
+    if (!CurrentCharacterFolder().empty()) {
+        CharacterCacheFile().Write(text.data(), text.size());
+        return;
+    }
     WriteFileText(kMultiCacheFileName, text);
 }
 

@@ -43,15 +43,17 @@ void ApplyCachedDesign(uint32_t serial);
 void AddDesignComponent(uint32_t serial, const DesignEntry& entry);
 void RemoveDesignComponent(uint32_t serial, const DesignEntry& entry);
 
-/// The file's path in the character's folder ("account\shard\character\Multicache.dat"); empty when a
-/// name is missing.
-std::string CharacterMultiCachePath();
-/// Reads the file: the character's folder, else "Desktop/account/shard/character/", else the working folder.
+/// Reads the file: the newer of the character's copies (its folder below the working folder, or that
+/// folder's place below "Desktop/"), else the working folder's own "Multicache.dat". A damaged file is read
+/// as far as it can be, with one log line naming it and its first fault.
 void ReadMultiCache();
-/// Writes the file (ages lowered by one first): the character's folder, else the working folder.
+/// Writes the file (ages lowered by one first): with a character chosen, its folder, else its desktop
+/// folder (never the working folder's file, which every character would read); without one, the working
+/// folder.
 void WriteMultiCache();
-/// Reads the file's text into the cache (the part of `ReadMultiCache` after opening).
-void ReadMultiCacheText(const std::string& text);
+/// Reads the file's text into the cache (the part of `ReadMultiCache` after opening). The first fault found
+/// (a line without numbers, a design of no entries, an old version, a design cut off at the end), or "".
+std::string ReadMultiCacheText(const std::string& text);
 /// The file's text for the cache, lowering each age by one.
 std::string BuildMultiCacheText();
 

@@ -1,13 +1,19 @@
 // Tests of the desktop layout: the record sizes the reader takes, the writer's order, a round trip through
-// the character's folder, the pending table's limit, the generic desktop and the standard windows by art.
+// the character's folder, a save that fell back to the desktop folder and comes back, damaged files, the
+// pending table's limit, the generic desktop and the standard windows by art.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "base/files/file_manager.h"
 #include "base/time_source.h"
+#include "frame/boundary_wiring.h"
+#include "game_windows/skill_groups.h"
 #include "gumps/desktop_layout.h"
 #include "gumps/desktop_windows.h"
 #include "gumps/gump.h"
@@ -21,6 +27,7 @@
 #include "world/object_lists.h"
 #include "world/player.h"
 #include "world/tile_data.h"
+#include "world/design_cache.h"
 #include "world_packet_fixture.h"
 
 namespace {
@@ -228,6 +235,168 @@ TEST_F(DesktopLayout, AnUnwritablePlaceIsReportedAndTheClientGoesOn) {
     SaveDesktopLayout();
     EXPECT_TRUE(fs::exists(dir_.Path() / "desktop.kz3"));
     GetLoginFlow().selectedSlot = 0;
+}
+
+/// How many lines of the text hold the piece.
+size_t CountLines(const std::string& text, const std::string& piece) {
+    size_t count = 0;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        if (text.substr(start, end - start).find(piece) != std::string::npos) ++count;
+        start = end + 1;
+    }
+    return count;
+}
+
+std::string Text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+TEST_F(DesktopLayout, ASaveThatFellBackComesBackAtTheNextLogin) {
+    // The character's files are saved and read around the layout, as at start-up.
+    WireDesktopLayout();
+    const char* const kFiles[] = {"desktop.kzs", "skillgrp.mul", "Multicache.dat"};
+    const struct {
+        const char* name;
+        const char* character;
+        bool readOnlyCopies;  // else a folder stands in each file's place
+    } cases[] = {
+        {"the last session's copies are read-only: they stay, older", "Bob", true},
+        {"a folder stands in each file's place", "Ann", false},
+    };
+    PackAndBag();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_loginChoices.characterName = c.character;
+        const fs::path own = dir_.Path() / "acct" / "Lost Lands" / c.character;
+        const std::string fallback = std::string("Desktop/acct/Lost Lands/") + c.character;
+        fs::create_directories(own);
+        if (c.readOnlyCopies) {
+            // A session before: the bag stood elsewhere, no groups, no designs; saved in the character's folder.
+            CGump::Attach(new TestWindow(false, kBag, 10, 10), nullptr);
+            SkillGroupTable.Reset();
+            GetDesignCache().clear();
+            SaveDesktopLayout();
+            DestroyTopGumps();
+            for (const char* file : kFiles) {
+                ASSERT_TRUE(fs::is_regular_file(own / file)) << file;
+                fs::permissions(own / file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+                fs::last_write_time(own / file, fs::last_write_time(own / file) - std::chrono::hours(1));
+            }
+        } else {
+            for (const char* file : kFiles)
+                fs::create_directories(own / file / "in the way");
+        }
+
+        // The last session: the bag moved, a group made, a house design learnt; the logout saves.
+        CGump::Attach(new TestWindow(false, kPack, 300, 120), nullptr);
+        CGump::Attach(new TestWindow(false, kBag, 320, 140), nullptr);
+        SkillGroupTable.Reset();
+        SkillGroupTable.groupCount = 2;
+        std::snprintf(SkillGroupTable.groupNames[1], kSkillGroupNameBytes, "Crafts");
+        SkillGroupTable.skillGroup[7] = 1;
+        GetDesignCache().clear();
+        CachedDesign design;
+        design.serial = 0x40000200;
+        design.revision = 9;
+        design.entries = {{1, 0, 0, 0, 0}, {0x64, 0, 1, 0, 0}};
+        AddCachedDesign(design, true);
+        testing::internal::CaptureStderr();
+        SaveDesktopLayout();
+        const std::string saved = testing::internal::GetCapturedStderr();
+        for (const char* file : kFiles) {
+            EXPECT_EQ(CountLines(saved, std::string(file) + " could not be saved in"), 1u) << file << "\n" << saved;
+            EXPECT_TRUE(fs::is_regular_file(dir_.Path() / fallback / file)) << file;
+        }
+        EXPECT_NE(saved.find(fallback), std::string::npos) << saved;
+        EXPECT_EQ(saved.find("was not saved"), std::string::npos) << saved;
+
+        // Logged out: nothing of the session stays in memory. The next login reads the character's files.
+        DestroyTopGumps();
+        ResetDesktopState();
+        SkillGroupTable.Reset();
+        GetDesignCache().clear();
+        testing::internal::CaptureStderr();
+        OpenDesktopFile();
+        const std::string read = testing::internal::GetCapturedStderr();
+        for (const char* file : kFiles)
+            EXPECT_EQ(CountLines(read, std::string(file) + " is read from " + fallback), 1u) << file << "\n" << read;
+        EXPECT_EQ(GetDesktopState().reopenQueue, (std::vector<uint32_t>{kPack, kBag}));
+        CGump* bag = new TestWindow(false, kBag, 0, 0);
+        CGump::Attach(bag, nullptr);
+        EXPECT_TRUE(TakeReopenPlacement(bag, kBag));
+        EXPECT_EQ(bag->x, 320) << "the last session's place, not the older one";
+        EXPECT_EQ(bag->y, 140);
+        EXPECT_EQ(SkillGroupTable.groupCount, 2);
+        EXPECT_STREQ(SkillGroupTable.groupNames[1], "Crafts");
+        EXPECT_EQ(SkillGroupTable.GroupOf(7), 1);
+        ASSERT_EQ(GetDesignCache().size(), 1u);
+        EXPECT_EQ(GetDesignCache().front().revision, 9u);
+        EXPECT_EQ(GetDesignCache().front().entries.size(), 2u);
+        DestroyTopGumps();
+        ResetDesktopState();
+    }
+    // Once the character's folder takes the files again, they are saved and read there, without a word.
+    fs::remove_all(dir_.Path() / "acct" / "Lost Lands" / "Ann");
+    fs::create_directories(dir_.Path() / "acct" / "Lost Lands" / "Ann");
+    testing::internal::CaptureStderr();
+    SaveDesktopLayout();
+    ResetDesktopState();
+    OpenDesktopFile();
+    const std::string again = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(again.find("could not be saved"), std::string::npos) << again;
+    EXPECT_EQ(again.find("is read from"), std::string::npos) << again;
+    for (const char* file : kFiles)
+        EXPECT_TRUE(fs::is_regular_file(dir_.Path() / "acct" / "Lost Lands" / "Ann" / file)) << file;
+    SkillGroupTable.Reset();
+    GetDesignCache().clear();
+}
+
+TEST_F(DesktopLayout, ADamagedDesktopOrDesignCacheIsNamedOnceAndTheRestSkipped) {
+    WireDesktopLayout();
+    const fs::path folder = fs::path("Desktop") / "acct" / "Lost Lands" / "Bob";
+    const Bytes help = Record(9, 9, 7, 8);
+    const struct {
+        const char* name;
+        const char* file;
+        std::string bytes;
+        const char* what;  // in the log line
+    } cases[] = {
+        {"an empty layout", "desktop.kzs", "", "the file is empty"},
+        {"a layout shorter than its header", "desktop.kzs", "\x01\x02", "shorter than its header"},
+        {"an unknown record", "desktop.kzs", Text(File({help, Bytes{18}, help})),
+         "an unknown record type 18 at byte 13"},
+        {"a record cut short", "desktop.kzs", Text(File({help, Bytes{9, 1, 2}})),
+         "a record of type 9 at byte 13 is cut short"},
+        {"a cache line of text", "Multicache.dat", " ver 5\nhello\n5\t1\t1\t0\t0\t0\t1\n1\t0\t0\t0\t0\n",
+         "line 2 holds no numbers"},
+        {"a cache design of no entries", "Multicache.dat", " ver 5\n5\t1\t0\t0\t0\t0\t1\n", "line 2 is a design of 0 entries"},
+        {"a cache cut off", "Multicache.dat", " ver 5\n5\t1\t3\t0\t0\t0\t1\n1\t0\t0\t0\t0\n",
+         "the design of serial 5 ends after 1 of its 3 entries"},
+        {"an old cache", "Multicache.dat", " ver 4\n5\t1\t1\t0\t0\t0\t1\n1\t0\t0\t0\t0\n", "version 4, older than 5"},
+        {"binary bytes", "Multicache.dat", std::string("\x00\xff\x01\n\x7f", 5), "line 1 holds no numbers"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_.Path() / "Desktop");
+        dir_.WriteFile((folder / c.file).string(), c.bytes);
+        ResetDesktopState();
+        testing::internal::CaptureStderr();
+        OpenDesktopFile();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(CountLines(err, "damaged"), 1u) << err;
+        EXPECT_NE(err.find((folder / c.file).string() + " is damaged: "), std::string::npos) << err;
+        EXPECT_NE(err.find(c.what), std::string::npos) << err;
+    }
+    // What came before the damage is kept: the help place of the layout, the design of the cache.
+    fs::remove_all(dir_.Path() / "Desktop");
+    dir_.WriteFile((folder / "desktop.kzs").string(), Text(File({help, Bytes{18}})));
+    dir_.WriteFile((folder / "Multicache.dat").string(), " ver 5\nhello\n5\t1\t1\t0\t0\t0\t1\n1\t0\t0\t0\t0\n");
+    ResetDesktopState();
+    testing::internal::CaptureStderr();
+    OpenDesktopFile();
+    EXPECT_EQ(CountLines(testing::internal::GetCapturedStderr(), "damaged"), 2u);
+    EXPECT_EQ(GetDesktopState().help.x, 7);
+    EXPECT_EQ(GetDesignCache().size(), 1u);
+    GetDesignCache().clear();
 }
 
 TEST_F(DesktopLayout, SixtyPaperdollRecordsKeepFortyNineEntriesAndWarnForTheRest) {
