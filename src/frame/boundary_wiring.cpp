@@ -617,6 +617,7 @@ void WirePendingParts() {
     net.usesServerFiles.Claim(CServerSettingsSync::UsesServerFiles, kPendingFrame);
     net.serverFilesSwitch.Claim(CServerSettingsSync::SetUsesServerFiles, kPendingFrame);
     GetHandlerBoundary().hardwareSurvey.Claim(HardwareSurvey, kPendingFrame);
+    GetAssetsBoundary().processorCoreCount.Claim(GetProcessorCoreCount, kPendingFrame);
     GetHandlerBoundary().storeReceivedSettingsSlot.Claim(CServerSettingsSync::StoreReceivedSlot, kPendingFrame);
 
     WorldBoundary& world = GetWorldBoundary();
