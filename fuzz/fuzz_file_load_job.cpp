@@ -17,17 +17,6 @@ namespace {
 
 using namespace QX::Jobs;
 
-std::FILE* BytesAsFile(const uint8_t* data, size_t size) {
-    std::FILE* file = std::tmpfile();
-    if (file == nullptr) return nullptr;
-    if (size != 0 && std::fwrite(data, 1, size, file) != size) {
-        std::fclose(file);
-        return nullptr;
-    }
-    std::rewind(file);
-    return file;
-}
-
 bool SameContent(const MemoryFile* a, const MemoryFile* b) {
     if (a == nullptr || b == nullptr) return a == b;
     if (a->Size() != b->Size()) return false;
@@ -50,7 +39,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::FILE* file = BytesAsFile(data, size);
+    std::FILE* file = Fuzz::BytesAsFile(data, size);
     if (file == nullptr) return 0;
     auto archive = std::make_unique<ZanArchive>("fuzz.kzp", file, false);
     if (!archive->IsOpen()) return 0;
