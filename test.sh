@@ -38,6 +38,16 @@ tested=$SECONDS
 ran="$(cat "$build"/test-results/*.xml | grep -c '<testcase .*status="run"' || true)"
 echo "test.sh: $ran tests ran in the sanitizer build in $((tested - built)) s"
 
+# The job system's tests once more under ThreadSanitizer, which the builds above cannot combine with their
+# sanitizers: a small build of their own (tests/jobs_tsan/), clang like the sanitizer build.
+tsan_build="$kz_root/build/tsan"
+cmake -S tests/jobs_tsan -B "$tsan_build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+      -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache
+cmake --build "$tsan_build" -j "$(kz_jobs)"
+TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1}" "$tsan_build/test_jobs_tsan" --gtest_brief=1
+tsan_tested=$SECONDS
+echo "test.sh: the job tests ran under ThreadSanitizer in $((tsan_tested - tested)) s"
+
 # The same tests built by g++, the compiler of the build that ./run.sh ships. The two compilers evaluate a
 # call's arguments in different orders, so a statement that reads one packet or file twice can pass in the
 # clang build and fail in the shipped one; this build runs them as shipped. Optimised as ./run.sh builds
@@ -66,5 +76,6 @@ echo "test.sh: $gcc_ran tests ran in the g++ build in $((gcc_tested - gcc_built)
 KZ_FUZZ_BUILD="$build" fuzz/run_fuzzers.sh "${KZ_FUZZ_SECONDS:-10}"
 
 echo "test.sh: sanitizer build $((built - started)) s, its $ran tests $((tested - built)) s;" \
-     "g++ build $((gcc_built - tested)) s, its $gcc_ran tests $((gcc_tested - gcc_built)) s;" \
+     "the ThreadSanitizer job tests $((tsan_tested - tested)) s;" \
+     "g++ build $((gcc_built - tsan_tested)) s, its $gcc_ran tests $((gcc_tested - gcc_built)) s;" \
      "fuzzing $((SECONDS - gcc_tested)) s"

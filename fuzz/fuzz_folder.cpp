@@ -81,4 +81,15 @@ const fs::path& EnterOwnTemporaryFolder(int* argc, char*** argv, const char* nam
     return g_folder;
 }
 
+std::FILE* BytesAsFile(const uint8_t* data, size_t size) {
+    std::FILE* file = std::tmpfile();
+    if (file == nullptr) return nullptr;
+    if (size != 0 && std::fwrite(data, 1, size, file) != size) {
+        std::fclose(file);
+        return nullptr;
+    }
+    std::rewind(file);
+    return file;
+}
+
 }  // namespace Fuzz

@@ -12,18 +12,6 @@
 
 namespace {
 
-/// The bytes in an anonymous temporary file, positioned at the start; the archive takes the handle.
-std::FILE* BytesAsFile(const uint8_t* data, size_t size) {
-    std::FILE* file = std::tmpfile();
-    if (file == nullptr) return nullptr;
-    if (size != 0 && std::fwrite(data, 1, size, file) != size) {
-        std::fclose(file);
-        return nullptr;
-    }
-    std::rewind(file);
-    return file;
-}
-
 void ReadEveryEntry(ZanArchive& archive) {
     const auto count = static_cast<int32_t>(archive.GetEntryCount());
     for (int32_t index = -1; index <= count; ++index) {
@@ -51,7 +39,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::FILE* file = BytesAsFile(data, size);
+    std::FILE* file = Fuzz::BytesAsFile(data, size);
     if (file == nullptr) return 0;
     auto archive = std::make_unique<ZanArchive>("fuzz.kzp", file, false);
     if (!archive->IsOpen()) return 0;

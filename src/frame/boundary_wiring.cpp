@@ -622,6 +622,7 @@ void WirePendingParts() {
     net.usesServerFiles.Claim(CServerSettingsSync::UsesServerFiles, kPendingFrame);
     net.serverFilesSwitch.Claim(CServerSettingsSync::SetUsesServerFiles, kPendingFrame);
     GetHandlerBoundary().hardwareSurvey.Claim(HardwareSurvey, kPendingFrame);
+    GetAssetsBoundary().processorCoreCount.Claim(GetProcessorCoreCount, kPendingFrame);
     GetHandlerBoundary().storeReceivedSettingsSlot.Claim(CServerSettingsSync::StoreReceivedSlot, kPendingFrame);
 
     WorldBoundary& world = GetWorldBoundary();

@@ -11,6 +11,8 @@ void Update(bool) {}
 bool PatchListExists() { return false; }
 bool ApplyPatchList() { return false; }
 void HardwareSurvey() {}
+// No processor identification yet: 0 cores, which the job system raises to one thread per pool.
+uint32_t GetProcessorCoreCount() { return 0; }
 
 void SaveOptions() {}
 

@@ -22,6 +22,10 @@ bool ApplyPatchList();
 // Hardware survey.
 void HardwareSurvey();
 
+// Processor identification: packages times cores per package (claimed into the assets' boundary table
+// for the job system).
+uint32_t GetProcessorCoreCount();
+
 // Client options: writes the options file.
 void SaveOptions();
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -143,7 +144,22 @@ std::unique_ptr<MemoryFile> OpenFile(OpenFileMode mode, const std::string& path)
     return OpenFile(static_cast<int>(mode), path);
 }
 
-std::unique_ptr<MemoryFile> OpenFile(int mode, const std::string& path) {
+std::unique_ptr<MemoryFile> OpenFile(int mode, const std::string& path) { return OpenFile(mode, path, nullptr); }
+
+namespace {
+
+/// The content of an archive entry, or its stored bytes for the target. Callers hold the disk lock.
+std::unique_ptr<MemoryFile> OpenEntry(ZanArchive& archive, int32_t entryIndex, StoredEntryBytes* target) {
+    if (target != nullptr && PrepareCompressedEntry(archive, entryIndex, *target)) return nullptr;
+    auto file = std::make_unique<PackedMemoryFile>(archive, entryIndex);
+    // An entry that holds bytes but cannot be read is not handed out as empty content.
+    if (file->GetBuffer() == nullptr && archive.GetEntrySize(entryIndex) != 0) return nullptr;
+    return file;
+}
+
+}  // namespace
+
+std::unique_ptr<MemoryFile> OpenFile(int mode, const std::string& path, StoredEntryBytes* target) {
     // 1. The lock covers the lookup, the read and the inflation.
     const std::lock_guard<std::mutex> lock(s_diskCriticalSection);
     mode = NormaliseMode(mode);
@@ -158,14 +174,34 @@ std::unique_ptr<MemoryFile> OpenFile(int mode, const std::string& path) {
     // 3. The archives, newest first, unless disk only.
     if (mode != 1) {
         int32_t entryIndex = 0;
-        if (ZanArchive* archive = FindNewestHolder(path, entryIndex)) {
-            auto file = std::make_unique<PackedMemoryFile>(*archive, entryIndex);
-            // An entry that holds bytes but cannot be read is not handed out as empty content.
-            if (file->GetBuffer() == nullptr && archive->GetEntrySize(entryIndex) != 0) return nullptr;
-            return file;
-        }
+        if (ZanArchive* archive = FindNewestHolder(path, entryIndex)) return OpenEntry(*archive, entryIndex, target);
     }
     return nullptr;
+}
+
+bool PrepareCompressedEntry(ZanArchive& archive, int32_t entryIndex, StoredEntryBytes& target) {
+    ArchiveEntry entry;
+    if (!archive.GetEntry(entryIndex, entry) || entry.compression != 1) return false;
+    // What the synchronous read would refuse is not handed to a job either, so both give the same.
+    if (entry.storedSize == 0 || entry.size == 0 || !ZanArchive::IsSizeReachable(entry)) return false;
+    if (!archive.EntryLiesInFile(entry)) return false;
+    HeapBytes stored(static_cast<uint8_t*>(std::malloc(entry.storedSize)));
+    if (!stored || !archive.ReadRawEntry(entryIndex, stored.get(), entry.storedSize)) return false;
+    target.bytes = std::move(stored);
+    target.storedSize = entry.storedSize;
+    target.size = entry.size;
+    return true;
+}
+
+bool OpenPackedFile(const std::string& path, StoredEntryBytes* target, std::unique_ptr<MemoryFile>& file) {
+    // The archives' one stream must not be read by two threads at once, so this takes the disk lock too.
+    const std::lock_guard<std::mutex> lock(s_diskCriticalSection);
+    file.reset();
+    int32_t entryIndex = 0;
+    ZanArchive* archive = FindNewestHolder(path, entryIndex);
+    if (archive == nullptr) return false;
+    file = OpenEntry(*archive, entryIndex, target);
+    return true;
 }
 
 bool FindArchiveEntry(const std::string& path, ZanArchive** archive, int32_t* entryIndex) {

@@ -51,6 +51,24 @@ bool FileExistsOnDisk(const std::string& path);
 std::unique_ptr<MemoryFile> OpenFile(OpenFileMode mode, const std::string& path);
 std::unique_ptr<MemoryFile> OpenFile(int mode, const std::string& path);
 
+/// A compressed package entry's stored bytes, read for a load job that inflates them outside the disk
+/// lock: the bytes, their count and the size they inflate to.
+struct StoredEntryBytes {
+    HeapBytes bytes;
+    uint32_t storedSize = 0;
+    uint32_t size = 0;
+};
+/// `OpenFile` for a load job: as above, except that a compressed archive entry (one that has content)
+/// is not inflated here: its stored bytes go to `target` and the answer is null. A null target is the
+/// plain `OpenFile`.
+std::unique_ptr<MemoryFile> OpenFile(int mode, const std::string& path, StoredEntryBytes* target);
+/// Reads a compressed entry's stored bytes into the target. False (and the target left empty) when the
+/// entry is not compressed, has no content, claims a size its stored bytes cannot give, or cannot be read.
+bool PrepareCompressedEntry(ZanArchive& archive, int32_t entryIndex, StoredEntryBytes& target);
+/// The archives-only half of `OpenFile` (newest archive first, the same target rule): true when some
+/// archive holds the path, with the file (or null: unreadable, or stored bytes handed to the target).
+bool OpenPackedFile(const std::string& path, StoredEntryBytes* target, std::unique_ptr<MemoryFile>& file);
+
 /// The newest mounted archive holding the packed form of the path, and the entry index; false with
 /// null and 0 when none. Not locked: use it where no `OpenFile` runs at the same time.
 bool FindArchiveEntry(const std::string& path, ZanArchive** archive, int32_t* entryIndex);

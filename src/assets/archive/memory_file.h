@@ -46,6 +46,10 @@ public:
     uint8_t* GetBuffer() { return buffer_.get(); }
     /// Hands the buffer to the caller and leaves the memory file empty.
     HeapBytes Detach();
+    /// Two flag bytes, cleared at creation, for whoever made the file: byte 0 is set on a file that a
+    /// load job inflated on the worker pool.
+    uint8_t GetFlagByte(int index) const { return flagBytes_[index & 1]; }
+    void SetFlagByte(int index, uint8_t value) { flagBytes_[index & 1] = value; }
 
 protected:
     void Reset(HeapBytes buffer, uint32_t size);
@@ -54,6 +58,7 @@ private:
     HeapBytes buffer_;
     uint32_t size_ = 0;
     uint64_t cursor_ = 0;
+    uint8_t flagBytes_[2] = {};
 };
 
 /// The content of one package entry, inflated when it is compressed. An entry that cannot be read gives

@@ -131,6 +131,9 @@ public:
     /// as zlib can inflate them to for a compressed one. A size from a damaged file that fails this is
     /// never allocated.
     static bool IsSizeReachable(const ArchiveEntry& entry);
+    /// True when the entry's data header and stored bytes lie inside the file: what a read may allocate
+    /// for them is bounded by the file's own size.
+    bool EntryLiesInFile(const ArchiveEntry& entry) const;
 
     const std::string& GetPath() const { return path_; }
     /// The archive's stream; null once a failed open has closed it.
@@ -157,8 +160,6 @@ private:
     bool ReadEntryTable();
     bool ReadBlock(uint64_t blockOffset, uint32_t tableLimit, uint64_t& slotBudget, uint64_t& nextOffset);
     void TakeSlot(const uint8_t* bytes);
-    /// True when the entry's data header and stored bytes lie inside the file.
-    bool EntryLiesInFile(const ArchiveEntry& entry) const;
     /// True when the entry's data header, [offset, offset + header length), lies inside the file.
     bool HeaderLiesInFile(const ArchiveEntry& entry) const;
     bool ReadAt(uint64_t offset, void* buffer, size_t length);
