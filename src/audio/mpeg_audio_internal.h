@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace MpegAudio {
 
@@ -24,9 +25,16 @@ public:
         if (position >= limit) return 0;
         const uint64_t byte = position >> 3;
         const uint64_t limitBytes = (limit + 7) >> 3;
-        uint64_t window = 0;
-        for (uint64_t i = 0; i < 5; ++i) window = (window << 8) | (byte + i < limitBytes ? data[byte + i] : 0u);
-        uint32_t bits = static_cast<uint32_t>((window << (position & 7)) >> 8);
+        uint32_t bits = 0;
+        if (limitBytes - byte >= 8) {
+            uint64_t window = 0;
+            std::memcpy(&window, data + byte, 8);
+            bits = static_cast<uint32_t>((__builtin_bswap64(window) << (position & 7)) >> 32);
+        } else {
+            uint64_t window = 0;
+            for (uint64_t i = 0; i < 5; ++i) window = (window << 8) | (byte + i < limitBytes ? data[byte + i] : 0u);
+            bits = static_cast<uint32_t>((window << (position & 7)) >> 8);
+        }
         const uint64_t available = limit - position;
         if (available < 32) bits &= ~(0xFFFFFFFFu >> available);
         return bits;

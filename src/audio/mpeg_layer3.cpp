@@ -43,11 +43,19 @@ constexpr uint8_t kLsfPartitions[6][3][4] = {
     {{6, 6, 6, 3}, {12, 9, 9, 6}, {6, 12, 9, 6}},    {{8, 8, 5, 0}, {15, 12, 9, 0}, {6, 18, 9, 0}},
 };
 
-using HuffmanTree = std::vector<std::array<int16_t, 2>>;
+// A binary tree of the code words (a child is 0 when absent, a node index when positive and a leaf,
+// -(symbol + 1), when negative), with a table of the first 8 bits: a symbol and its length when the code
+// is that short (kLeaf set), else the node those bits lead to (kNoCode: none).
+struct HuffmanTree {
+    static constexpr uint32_t kLeaf = 0x80000000u;
+    static constexpr uint32_t kNoCode = 0xFFFFFFFFu;
+    std::vector<std::array<int16_t, 2>> nodes;
+    std::array<uint32_t, 256> first{};
+};
 
 struct Tables {
     std::array<float, 8207> pow43{};
-    float imdctLong[18][18];  // rows 0-8: outputs 0-8; rows 9-17: outputs 18-26
+    float imdctLong[18][18];  // [input][row]; rows 0-8: outputs 0-8; rows 9-17: outputs 18-26
     float imdctShort[12][6];
     float windows[4][36];     // by block type; type 2 is the 12-point window in its first 12 entries
     float aliasCs[8], aliasCa[8];
@@ -58,7 +66,7 @@ struct Tables {
         for (size_t i = 0; i < pow43.size(); ++i) pow43[i] = static_cast<float>(std::pow(double(i), 4.0 / 3.0));
         for (int row = 0; row < 18; ++row) {
             const int i = row < 9 ? row : row + 9;
-            for (int k = 0; k < 18; ++k) imdctLong[row][k] = float(std::cos(kPi / 72.0 * (2 * i + 19) * (2 * k + 1)));
+            for (int k = 0; k < 18; ++k) imdctLong[k][row] = float(std::cos(kPi / 72.0 * (2 * i + 19) * (2 * k + 1)));
         }
         for (int i = 0; i < 12; ++i) {
             for (int k = 0; k < 6; ++k) imdctShort[i][k] = float(std::cos(kPi / 24.0 * (2 * i + 7) * (2 * k + 1)));
@@ -80,26 +88,42 @@ struct Tables {
         quadTree = Build(kQuadTables[0]);
     }
 
-    // A binary tree from the code words: a child is 0 when absent, a node index when positive and a
-    // leaf, -(symbol + 1), when negative.
     static HuffmanTree Build(const HuffmanCodeTable& table) {
-        HuffmanTree tree(1, {0, 0});
+        HuffmanTree tree;
+        tree.nodes.assign(1, {0, 0});
         const int symbols = table.size * table.size;
         for (int symbol = 0; symbol < symbols; ++symbol) {
-            const int length = table.lengths[symbol];
             size_t node = 0;
-            for (int bit = length - 1; bit >= 0; --bit) {
-                const int branch = (table.codes[symbol] >> bit) & 1;
+            for (int bit = table.lengths[symbol] - 1; bit >= 0; --bit) {
+                auto& child = tree.nodes[node][static_cast<size_t>((table.codes[symbol] >> bit) & 1)];
                 if (bit == 0) {
-                    tree[node][static_cast<size_t>(branch)] = static_cast<int16_t>(-(symbol + 1));
+                    child = static_cast<int16_t>(-(symbol + 1));
                 } else {
-                    if (tree[node][static_cast<size_t>(branch)] <= 0) {
-                        tree[node][static_cast<size_t>(branch)] = static_cast<int16_t>(tree.size());
-                        tree.push_back({0, 0});
+                    if (child <= 0) {
+                        child = static_cast<int16_t>(tree.nodes.size());
+                        tree.nodes.push_back({0, 0});
                     }
-                    node = static_cast<size_t>(tree[node][static_cast<size_t>(branch)]);
+                    node = static_cast<size_t>(tree.nodes[node][static_cast<size_t>((table.codes[symbol] >> bit) & 1)]);
                 }
             }
+        }
+        for (uint32_t prefix = 0; prefix < 256; ++prefix) {
+            size_t node = 0;
+            uint32_t entry = 0;
+            for (int used = 1; used <= 8; ++used) {
+                const int16_t child = tree.nodes[node][(prefix >> (8 - used)) & 1];
+                if (child < 0) {
+                    entry = HuffmanTree::kLeaf | (static_cast<uint32_t>(used) << 16) | static_cast<uint32_t>(-child - 1);
+                    break;
+                }
+                if (child == 0) {
+                    entry = HuffmanTree::kNoCode;
+                    break;
+                }
+                node = static_cast<size_t>(child);
+                entry = static_cast<uint32_t>(node);
+            }
+            tree.first[prefix] = entry;
         }
         return tree;
     }
@@ -113,9 +137,19 @@ const Tables& Layer3Tables() {
 // Reads one code word; -1 when the bits match none (the tables are complete codes, so only past the end).
 int ReadSymbol(BitReader& in, const HuffmanTree& tree) {
     uint32_t bits = in.Peek32();
-    size_t node = 0;
-    for (int used = 1; used <= 24; ++used) {
-        const int16_t child = tree[node][bits >> 31];
+    const uint32_t entry = tree.first[bits >> 24];
+    if (entry & HuffmanTree::kLeaf) {
+        if (entry == HuffmanTree::kNoCode) {
+            in.Skip(32);
+            return -1;
+        }
+        in.Skip((entry >> 16) & 0xFF);
+        return static_cast<int>(entry & 0xFFFF);
+    }
+    size_t node = entry;
+    bits <<= 8;
+    for (int used = 9; used <= 24; ++used) {
+        const int16_t child = tree.nodes[node][bits >> 31];
         bits <<= 1;
         if (child < 0) {
             in.Skip(static_cast<uint64_t>(used));
@@ -516,16 +550,17 @@ void InverseTransform(const float* in, int blockType, float* overlap, float* out
     const Tables& tables = Layer3Tables();
     float z[36] = {};
     if (blockType != 2) {
-        for (int row = 0; row < 18; ++row) {
-            float sum = 0.0f;
-            for (int k = 0; k < 18; ++k) sum += tables.imdctLong[row][k] * in[k];
-            if (row < 9) {
-                z[row] = sum;
-                z[17 - row] = -sum;
-            } else {
-                z[row + 9] = sum;
-                z[44 - row] = sum;
-            }
+        float sums[18] = {};
+        for (int k = 0; k < 18; ++k) {
+            const float value = in[k];
+            if (value == 0.0f) continue;
+            for (int row = 0; row < 18; ++row) sums[row] += tables.imdctLong[k][row] * value;
+        }
+        for (int row = 0; row < 9; ++row) {
+            z[row] = sums[row];
+            z[17 - row] = -sums[row];
+            z[row + 18] = sums[row + 9];
+            z[35 - row] = sums[row + 9];
         }
         const float* window = tables.windows[blockType];
         for (int i = 0; i < 36; ++i) z[i] *= window[i];

@@ -1,6 +1,7 @@
 // The polyphase synthesis filterbank that turns 32 subband samples into 32 output samples: a floating-point
 // form for layers I and II and a fixed-point form for layer III, over the same window.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -30,18 +31,26 @@ constexpr int32_t kWindowHalf[257] = {
     -64019, -65290, -66494, -67629, -68692, -69679, -70590, -71420, -72169, -72835, -73415, -73908, -74313, -74630, -74856, -74992,
     75038};
 
+// 1 / (2 cos((2i + 1) pi / 2N)) for the halving step of an N-point transform.
+template <int N>
+const float* CosineFactors() {
+    static const auto factors = [] {
+        std::array<float, N / 2> values{};
+        for (int i = 0; i < N / 2; ++i) {
+            values[static_cast<size_t>(i)] =
+                static_cast<float>(0.5 / std::cos((2 * i + 1) * 3.14159265358979323846 / (2.0 * N)));
+        }
+        return values;
+    }();
+    return factors.data();
+}
+
 struct Tables {
-    // Matrixing: cosine[j][k] = cos((2k + 1) j pi / 64), the 32 values from which the 64 of V derive.
-    float cosine[32][32];
     // The window by output sample j: window[m][j] = D[64m + j], window[m][32 + j] = D[64m + 32 + j].
     float window[8][64];
     alignas(16) int16_t fixedWindow[8][64];
 
     Tables() {
-        constexpr double kPi = 3.14159265358979323846;
-        for (int j = 0; j < 32; ++j) {
-            for (int k = 0; k < 32; ++k) cosine[j][k] = static_cast<float>(std::cos((2 * k + 1) * j * kPi / 64.0));
-        }
         for (int i = 0; i < 512; ++i) {
             int32_t d = 0;
             if (i <= 256) {
@@ -62,17 +71,38 @@ const Tables& SynthesisTables() {
     return tables;
 }
 
+// The 32-point cosine transform A[j] = sum over k of x[k] cos((2k + 1) j pi / 64), by halving: the sums
+// x[i] + x[N-1-i] give the even outputs, the scaled differences the odd ones.
+template <int N>
+void FastCosine(float* x) {
+    if constexpr (N == 1) {
+        return;
+    } else {
+        constexpr int kHalf = N / 2;
+        const float* factors = CosineFactors<N>();
+        float even[kHalf], odd[kHalf];
+        for (int i = 0; i < kHalf; ++i) {
+            even[i] = x[i] + x[N - 1 - i];
+            odd[i] = (x[i] - x[N - 1 - i]) * factors[i];
+        }
+        FastCosine<kHalf>(even);
+        FastCosine<kHalf>(odd);
+        for (int i = 0; i < kHalf - 1; ++i) {
+            x[2 * i] = even[i];
+            x[2 * i + 1] = odd[i] + odd[i + 1];
+        }
+        x[N - 2] = even[kHalf - 1];
+        x[N - 1] = odd[kHalf - 1];
+    }
+}
+
 // Matrixing: the 64 values of V for one set of subband samples, from the 32-point cosine transform A
 // (V[i] = A[16 + i] for i < 16, 0 at 16, -A[48 - i] up to 48 and -A[i - 48] above).
 template <typename Store>
 void Matrix(const float* subbands, Store store) {
-    const Tables& tables = SynthesisTables();
     float a[32];
-    for (int j = 0; j < 32; ++j) {
-        float sum = 0.0f;
-        for (int k = 0; k < 32; ++k) sum += tables.cosine[j][k] * subbands[k];
-        a[j] = sum;
-    }
+    std::copy(subbands, subbands + 32, a);
+    FastCosine<32>(a);
     for (int i = 0; i < 16; ++i) store(i, a[16 + i]);
     store(16, 0.0f);
     for (int i = 17; i <= 48; ++i) store(i, -a[48 - i]);
@@ -85,7 +115,10 @@ int16_t Saturate(int32_t value) {
 
 }  // namespace
 
-void PrepareSynthesisTables() { SynthesisTables(); }
+void PrepareSynthesisTables() {
+    SynthesisTables();
+    CosineFactors<32>(), CosineFactors<16>(), CosineFactors<8>(), CosineFactors<4>(), CosineFactors<2>();
+}
 
 void FloatSynthesis::Reset() {
     for (auto& channel : history) channel.fill(0.0f);
@@ -127,7 +160,7 @@ void FixedSynthesis::Run(int channel, const float* subbands, int16_t* out) {
     // keep their shape; the window is in units of 2^-14, hence the shift by 12.
     Matrix(subbands, [newest](int i, float value) {
         const float scaled = std::clamp(value * 8192.0f, -32768.0f, 32767.0f);
-        newest[i] = static_cast<int16_t>(std::lrint(scaled));
+        newest[i] = static_cast<int16_t>(scaled < 0.0f ? scaled - 0.5f : scaled + 0.5f);
     });
     int32_t sums[32] = {};
     for (int m = 0; m < 8; ++m) {
