@@ -74,6 +74,8 @@ struct FrameHeader {
     int samplesPerFrame = 0;  ///< per channel
 };
 
+/// The four bytes at `bytes` as a big-endian header word (the caller checks that there are four).
+uint32_t HeaderWord(const uint8_t* bytes);
 /// Parses a 32-bit header word. False for no sync (including MPEG 2.5), free format, bit-rate index 15,
 /// sampling-frequency index 3 and the reserved layer.
 bool ParseHeader(uint32_t word, FrameHeader* header);
