@@ -145,6 +145,8 @@ void MpegDecoderState::StoreOutput(int frameChannels) {
 
 MpegAudioDecoder::MpegAudioDecoder() : state(std::make_unique<MpegDecoderState>()) {
     MpegAudio::PrepareSynthesisTables();
+    MpegAudio::PrepareLayer12Tables();
+    MpegAudio::PrepareLayer3Tables();
 }
 
 MpegAudioDecoder::~MpegAudioDecoder() = default;

@@ -83,8 +83,11 @@ bool ParseHeader(uint32_t word, FrameHeader* header);
 /// Decoded samples of one frame, per channel.
 using FramePcm = std::array<std::array<int16_t, kMaxFrameSamples>, kMaxChannels>;
 
-/// Builds the synthesis tables; called once at program start so no decoder builds them mid-stream.
+/// Build the constant tables (synthesis, layers I/II, layer III) on first use; the decoder's constructor
+/// calls them, so no table is built mid-stream on the thread that feeds the device.
 void PrepareSynthesisTables();
+void PrepareLayer12Tables();
+void PrepareLayer3Tables();
 
 /// The polyphase synthesis of layers I and II: floating point, each sample truncated towards zero.
 class FloatSynthesis {

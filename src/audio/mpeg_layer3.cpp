@@ -581,6 +581,8 @@ void InverseTransform(const float* in, int blockType, float* overlap, float* out
 
 }  // namespace
 
+void PrepareLayer3Tables() { Layer3Tables(); }
+
 void Layer3State::Reset() {
     reservoirFill = 0;
     for (auto& channel : overlap) channel.fill(0.0f);
