@@ -139,6 +139,23 @@ INSTANTIATE_TEST_SUITE_P(
                     LameCase{"noiseBursts", {"-b", "128"}, true}),
     [](const testing::TestParamInfo<LameCase>& info) { return std::string(info.param.name); });
 
+// Lame writes no intensity stereo: its joint-stereo frames with the intensity bit set in every header make
+// the right channel's scale factors intensity positions above its last non-zero line. Long blocks only:
+// in short blocks lame's scale factors reach positions 8-15, which the standard leaves undefined (libmpg123
+// extrapolates the ratio, infinite at 9; this decoder leaves such bands as plain stereo).
+TEST(MpegAudioDecoder, IntensityStereoMatchesLibmpg123) {
+    std::vector<uint8_t> stream = Encode({"joint", {"-m", "j", "-b", "96"}});
+    int joint = 0;
+    for (const size_t at : FrameStarts(stream)) {
+        if ((stream[at + 3] >> 6) == 1) ++joint, stream[at + 3] |= 0x10;
+    }
+    EXPECT_GT(joint, 10);
+    const PcmStream ref = TestSupport::DecodeWithLibmpg123(stream);
+    ASSERT_GT(ref.rate, 0);
+    EXPECT_GT(Rms(ref.samples), 200.0);
+    EXPECT_LE(RmsAgainstReference(DecodeAll(stream), ref, 1105), kRmsLimit);
+}
+
 struct RandomFramesCase {
     const char* name;
     MpegFrameSpec spec;
