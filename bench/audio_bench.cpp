@@ -1,5 +1,5 @@
 // Benchmarks of the audio mixer: eight busy channels into one callback's worth of output, against a plain
-// copy of the source bytes they read.
+// copy of the source bytes they read; and of the MPEG audio decoder against libmpg123 on one lame file.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -7,7 +7,14 @@
 #include <random>
 #include <vector>
 
+#include <mpg123.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "audio/mpeg_audio_decoder.h"
 #include "platform/audio_device.h"
+#include "support/mpeg_test_streams.h"
 
 namespace {
 
@@ -61,5 +68,76 @@ void BM_MixSourceMemcpy(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(source.size()), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_MixSourceMemcpy);
+
+}  // namespace
+
+namespace {
+
+constexpr size_t kRequestBytes = 4608;
+
+// Ten seconds of stereo tones at 44100 Hz, encoded once at 128 kbit/s, held in memory.
+const std::vector<uint8_t>& TenSecondFile() {
+    static const std::vector<uint8_t> file = [] {
+        char pattern[] = "/tmp/mpeg_bench_XXXXXX";
+        const char* folder = mkdtemp(pattern);
+        if (folder == nullptr) return std::vector<uint8_t>{};
+        const TestSupport::PcmStream signal = TestSupport::TonesSignal(44100, 2, 10.0, 1);
+        std::vector<uint8_t> bytes = TestSupport::EncodeWithLame(signal, {"-b", "128"}, folder);
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+        return bytes;
+    }();
+    return file;
+}
+
+// The whole file through our decoder per iteration, in 4608-byte requests until the position passes the end.
+void BM_MpegDecodeLayer3(benchmark::State& state) {
+    const std::vector<uint8_t>& file = TenSecondFile();
+    if (file.empty()) {
+        state.SkipWithError("lame failed");
+        return;
+    }
+    std::vector<uint8_t> out(kRequestBytes);
+    MpegAudioDecoder decoder;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        decoder.Init(file.data(), file.size());
+        while (decoder.BitPosition() / 8 <= file.size()) {
+            bytes += decoder.Decode(out.data(), out.size());
+            benchmark::DoNotOptimize(out.data());
+        }
+    }
+    state.counters["pcm_bytes_per_second"] = benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MpegDecodeLayer3)->Unit(benchmark::kMillisecond);
+
+// The same file through libmpg123, fed whole and read in 4608-byte requests.
+void BM_Libmpg123DecodeLayer3(benchmark::State& state) {
+    const std::vector<uint8_t>& file = TenSecondFile();
+    if (file.empty()) {
+        state.SkipWithError("lame failed");
+        return;
+    }
+    std::vector<unsigned char> out(kRequestBytes);
+    size_t bytes = 0;
+    for (auto _ : state) {
+        mpg123_handle* handle = mpg123_new(nullptr, nullptr);
+        mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+        mpg123_format_none(handle);
+        mpg123_format(handle, 44100, MPG123_STEREO, MPG123_ENC_SIGNED_16);
+        mpg123_open_feed(handle);
+        mpg123_feed(handle, file.data(), file.size());
+        for (;;) {
+            size_t done = 0;
+            const int result = mpg123_read(handle, out.data(), out.size(), &done);
+            bytes += done;
+            benchmark::DoNotOptimize(out.data());
+            if (result != MPG123_OK && result != MPG123_NEW_FORMAT) break;
+        }
+        mpg123_delete(handle);
+    }
+    state.counters["pcm_bytes_per_second"] = benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Libmpg123DecodeLayer3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
