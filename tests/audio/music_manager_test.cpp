@@ -7,10 +7,13 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/audio_device.h"
+#include "support/mpeg_test_streams.h"
 
 namespace {
 
@@ -60,7 +63,9 @@ protected:
         g_featureOn = false;
     }
 
-    std::unique_ptr<CMusicManager> Make(MusicFileTable files, uint32_t streamFrames = 0) {
+    using StreamOpener = std::function<std::unique_ptr<MusicStream>(const std::string& path)>;
+
+    std::unique_ptr<CMusicManager> Make(MusicFileTable files, uint32_t streamFrames = 0, StreamOpener opener = {}) {
         MusicManagerSetup setup;
         setup.device = device_.get();
         setup.clock = [] { return g_now; };
@@ -72,6 +77,7 @@ protected:
             const bool left = path.find("left") != std::string::npos;
             return std::make_unique<FakeStream>(left ? 16000 : 0, left ? 0 : 16000, streamFrames);
         };
+        if (opener) setup.openStream = std::move(opener);
         setup.folder = "root\\";
         setup.files = std::move(files);
         setup.startThread = false;
@@ -258,6 +264,39 @@ TEST_F(MusicManagerTest, DigitalMusicNeedsTheFeatureFlagExceptTracks8And78) {
     // The tracks before fade out: one current, three in the set.
     EXPECT_EQ(manager->TrackCount(), 3u);
     EXPECT_TRUE(manager->IsPlaying());
+}
+
+TEST_F(MusicManagerTest, AMonoMp3PlaysForItsLengthOnBothSides) {
+    // One second of a mono tone at 22050 Hz, encoded by lame and decoded by our decoder.
+    const TestSupport::PcmStream tone = TestSupport::TonesSignal(22050, 1, 1.0, 7);
+    const std::filesystem::path folder = std::filesystem::current_path() / "lame";
+    std::filesystem::create_directories(folder);
+    const std::vector<uint8_t> bytes = TestSupport::EncodeWithLame(tone, {"-m", "m", "-b", "64"}, folder);
+    ASSERT_FALSE(bytes.empty());
+    auto manager = Make({{8, {"mono"}}}, 0, [&bytes](const std::string&) -> std::unique_ptr<MusicStream> {
+        auto stream = std::make_unique<Mp3Stream>();
+        if (!stream->OpenBytes(bytes.data(), static_cast<uint32_t>(bytes.size()))) return nullptr;
+        return stream;
+    });
+    device_->StartTap(Platform::kAudioOutputRate * 4);
+    MusicTrack* track = manager->PlayTrack(8);
+    ASSERT_NE(track, nullptr);
+    EXPECT_EQ(device_->GetFrequency(track->buffer), 22050u);
+    Run(*manager, 3000);
+    EXPECT_EQ(manager->TrackCount(), 0u);
+    const std::vector<int16_t> tap = device_->TapSamples();
+    size_t first = tap.size();
+    size_t last = 0;
+    for (size_t i = 0; i < tap.size(); i += 2) {
+        ASSERT_EQ(tap[i], tap[i + 1]) << "frame " << i / 2;
+        if (tap[i] == 0) continue;
+        first = std::min(first, i / 2);
+        last = i / 2;
+    }
+    ASSERT_LT(first, last);
+    // Its length, give or take the encoder's padding; copied in unchanged it would last half as long.
+    const double seconds = static_cast<double>(last - first) / Platform::kAudioOutputRate;
+    EXPECT_NEAR(seconds, 1.0, 0.15);
 }
 
 TEST_F(MusicManagerTest, AStreamErrorRemovesTheTrack) {

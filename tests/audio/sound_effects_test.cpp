@@ -242,7 +242,7 @@ TEST_F(SoundEffects, AWorldSoundPlaysAtItsMobileOrUnplacedAtMinus1000) {
     // Footsteps and the like: without a mobile at -1000, centred; at a mobile from its tile.
     PlaySoundAtMobile(1, nullptr);
     EXPECT_EQ(Channel(0).soundId, 1);
-    EXPECT_EQ(Level(0), -1000);
+    EXPECT_EQ(Level(0), ScaleAttenuation(kUnplacedSoundAttenuation, 1.0f));
     EXPECT_EQ(Device().GetPan(Channel(0).buffer), 0);
     CreatePlayerObject(1);
     g_player->x = 100;
