@@ -1,5 +1,6 @@
 // Fuzz target: any bytes as the digital music configuration file. Every entry it gives names a file under
 // "MUSIC\DIGITAL\" (or is refused), and no track id is left without entries.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,16 +14,12 @@ namespace {
 constexpr const char* kFolder = "root\\";
 constexpr const char* kUnder = "root\\MUSIC\\DIGITAL\\";
 
+// Whether the part after the music folder climbs out of it or starts from a root or a drive.
 bool LeavesTheFolder(const std::string& path) {
-    const std::string rest = path.substr(std::string(kUnder).size());
-    size_t start = 0;
-    while (start <= rest.size()) {
-        size_t end = rest.find_first_of("\\/", start);
-        if (end == std::string::npos) end = rest.size();
-        if (rest.compare(start, end - start, "..") == 0) return true;
-        start = end + 1;
-    }
-    return rest.empty() || rest[0] == '\\' || rest[0] == '/' || rest.find(':') != std::string::npos;
+    std::string rest = path.substr(std::string(kUnder).size());
+    std::replace(rest.begin(), rest.end(), '/', '\\');
+    if (rest.empty() || rest[0] == '\\' || rest.find(':') != std::string::npos) return true;
+    return ("\\" + rest + "\\").find("\\..\\") != std::string::npos;
 }
 
 }  // namespace

@@ -7,11 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/midi_player.h"
+
 class DigitalMusic;
 class MusicRequestStack;
-namespace Platform {
-class MidiPlayer;
-}
 
 inline constexpr int kMusicTrackCount = 103;
 /// A new piece never cuts one that started less than this long ago, unless forced.

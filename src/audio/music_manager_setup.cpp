@@ -1,11 +1,13 @@
 // The program's digital music manager: made over the sound output with the configuration file, the
 // server's feature flag, the program's clock and random numbers, and MP3 streams.
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "audio/music_manager.h"
 #include "base/files/file_manager.h"
+#include "base/files/path_resolver.h"
 #include "base/time_source.h"
 #include "net/client_state.h"
 #include "net/feature_flags.h"
@@ -15,18 +17,19 @@ namespace {
 // The feature bit under which the server allows digital music.
 constexpr uint32_t kFeatureDigitalMusic = 0x8;
 constexpr const char* kConfigPath = "MUSIC\\DIGITAL\\CONFIG.TXT";
-// A configuration larger than this is not read (it lists file names, a few kilobytes at most).
+// Only this much of the configuration is read (it lists file names, a few kilobytes at most).
 constexpr size_t kConfigMaxBytes = 1u << 20;
 
 // Program lifetime: from InitMidiMusic to ShutdownMusic.
 std::unique_ptr<CMusicManager> g_musicManager;
 
 MusicFileTable ReadMusicConfig(const std::string& folder) {
+    std::FILE* file = PathResolver::OpenFile(folder + kConfigPath, "rb");
+    if (file == nullptr) return {};
     std::vector<char> text(kConfigMaxBytes);
-    void* buffer = text.data();
-    const int32_t count = FileManager::loadFile((folder + kConfigPath).c_str(), &buffer, text.size());
-    if (count <= 0) return {};
-    return ParseMusicConfig(std::string(text.data(), static_cast<size_t>(count)));
+    const size_t count = std::fread(text.data(), 1, text.size(), file);
+    std::fclose(file);
+    return ParseMusicConfig(std::string(text.data(), count));
 }
 
 }  // namespace

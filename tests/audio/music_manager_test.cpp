@@ -14,6 +14,7 @@
 
 #include "platform/audio_device.h"
 #include "support/mpeg_test_streams.h"
+#include "support/sample_install.h"
 
 namespace {
 
@@ -145,7 +146,9 @@ TEST(MusicConfig, EntriesOptionsAndPaths) {
         std::string option = "unset";
         const std::string path = MusicEntryPath("C\\", c.entry, &option);
         EXPECT_EQ(path, c.path);
-        if (!path.empty()) EXPECT_EQ(option, c.option);
+        if (!path.empty()) {
+            EXPECT_EQ(option, c.option);
+        }
         EXPECT_EQ(!path.empty() && IsMp3Path(path), c.mp3);
     }
 }
@@ -297,6 +300,23 @@ TEST_F(MusicManagerTest, AMonoMp3PlaysForItsLengthOnBothSides) {
     // Its length, give or take the encoder's padding; copied in unchanged it would last half as long.
     const double seconds = static_cast<double>(last - first) / Platform::kAudioOutputRate;
     EXPECT_NEAR(seconds, 1.0, 0.15);
+}
+
+TEST(MusicManagerSetup, ReadsTheInstallsConfigurationAndPlaysItsMp3s) {
+    TestSupport::SampleInstallSession install;
+    ASSERT_TRUE(install.Open());
+    auto device = AudioDevice::Open(AudioDevice::Mode::Manual);
+    ASSERT_TRUE(CreateMusicManager(device.get()));
+    ASSERT_NE(GetMusicManager(), nullptr);
+    MusicTrack* fanfare = GetMusicManager()->PlayTrack(78);
+    ASSERT_NE(fanfare, nullptr);
+    EXPECT_EQ(device->GetFrequency(fanfare->buffer), 22050u);
+    EXPECT_FALSE(fanfare->stream->loop);
+    MusicTrack* menu = GetMusicManager()->PlayTrack(8);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->stream->loop);
+    EXPECT_EQ(GetMusicManager()->PlayTrack(1), nullptr);  // MIDI only
+    DestroyMusicManager();
 }
 
 TEST_F(MusicManagerTest, AStreamErrorRemovesTheTrack) {
