@@ -64,7 +64,7 @@ std::unique_ptr<MidiPlayer> CreateSynthMidiPlayer(AudioDevice* device, const std
 /// The sound font the system installs for General MIDI, or empty when none is installed.
 std::string FindSystemSoundFont();
 
-/// A player that opens any file that exists, plays nothing, and ends a piece only when told
+/// A player that opens any path it is given, plays nothing, and ends a piece only when told
 /// (`NullMidiPlayer::Finish`). Tests use it to drive the music control.
 class NullMidiPlayer : public MidiPlayer {
 public:
