@@ -23,6 +23,10 @@ constexpr int kSampleRates[2][3] = {{22050, 24000, 16000}, {44100, 48000, 32000}
 
 }  // namespace
 
+uint32_t HeaderWord(const uint8_t* bytes) {
+    return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) | uint32_t{bytes[3]};
+}
+
 bool ParseHeader(uint32_t word, FrameHeader* header) {
     if ((word >> 20) != 0xFFF) return false;  // also refuses MPEG 2.5, whose twelfth bit is clear
     FrameHeader h;
@@ -77,9 +81,7 @@ struct MpegDecoderState {
     /// A later header is taken only when it parses and keeps the first frame's version, layer and rate.
     bool Matches(size_t at, FrameHeader* header) const {
         if (at > length || length - at < 4) return false;
-        const uint32_t word = (uint32_t{data[at]} << 24) | (uint32_t{data[at + 1]} << 16) |
-                              (uint32_t{data[at + 2]} << 8) | uint32_t{data[at + 3]};
-        if (!MpegAudio::ParseHeader(word, header)) return false;
+        if (!MpegAudio::ParseHeader(MpegAudio::HeaderWord(data + at), header)) return false;
         return header->mpeg1 == first.mpeg1 && header->layer == first.layer &&
                header->sampleRate == first.sampleRate;
     }
@@ -143,6 +145,8 @@ void MpegDecoderState::StoreOutput(int frameChannels) {
 
 MpegAudioDecoder::MpegAudioDecoder() : state(std::make_unique<MpegDecoderState>()) {
     MpegAudio::PrepareSynthesisTables();
+    MpegAudio::PrepareLayer12Tables();
+    MpegAudio::PrepareLayer3Tables();
 }
 
 MpegAudioDecoder::~MpegAudioDecoder() = default;
@@ -150,10 +154,8 @@ MpegAudioDecoder::~MpegAudioDecoder() = default;
 int MpegAudioDecoder::Init(const uint8_t* data, size_t length) {
     *state = MpegDecoderState{};
     if (data == nullptr || length < 4) return -1;
-    const uint32_t word = (uint32_t{data[0]} << 24) | (uint32_t{data[1]} << 16) | (uint32_t{data[2]} << 8) |
-                          uint32_t{data[3]};
     FrameHeader first;
-    if (!MpegAudio::ParseHeader(word, &first)) return -1;
+    if (!MpegAudio::ParseHeader(MpegAudio::HeaderWord(data), &first)) return -1;
     state->data = data;
     state->length = length;
     state->first = first;

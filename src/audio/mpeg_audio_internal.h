@@ -74,6 +74,8 @@ struct FrameHeader {
     int samplesPerFrame = 0;  ///< per channel
 };
 
+/// The four bytes at `bytes` as a big-endian header word (the caller checks that there are four).
+uint32_t HeaderWord(const uint8_t* bytes);
 /// Parses a 32-bit header word. False for no sync (including MPEG 2.5), free format, bit-rate index 15,
 /// sampling-frequency index 3 and the reserved layer.
 bool ParseHeader(uint32_t word, FrameHeader* header);
@@ -81,8 +83,11 @@ bool ParseHeader(uint32_t word, FrameHeader* header);
 /// Decoded samples of one frame, per channel.
 using FramePcm = std::array<std::array<int16_t, kMaxFrameSamples>, kMaxChannels>;
 
-/// Builds the synthesis tables; called once at program start so no decoder builds them mid-stream.
+/// Build the constant tables (synthesis, layers I/II, layer III) on first use; the decoder's constructor
+/// calls them, so no table is built mid-stream on the thread that feeds the device.
 void PrepareSynthesisTables();
+void PrepareLayer12Tables();
+void PrepareLayer3Tables();
 
 /// The polyphase synthesis of layers I and II: floating point, each sample truncated towards zero.
 class FloatSynthesis {

@@ -80,6 +80,8 @@ int StereoBound(const FrameHeader& header, int subbandLimit) {
 
 }  // namespace
 
+void PrepareLayer12Tables() { ScaleFactorTable(); }
+
 void DecodeLayer1(BitReader& in, const FrameHeader& header, FloatSynthesis& synthesis, FramePcm& pcm) {
     const int channels = header.channels;
     const int bound = channels == 1 ? 32 : StereoBound(header, 32);

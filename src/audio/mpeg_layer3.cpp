@@ -421,8 +421,8 @@ void Requantise(const int32_t* values, const Granule& g, const ScaleSet& s, bool
 
 // Intensity stereo of one band's lines, given its position; false when the position marks the band as not
 // intensity-coded, which leaves it to middle/side or plain stereo.
-bool ApplyIntensity(float* left, float* right, uint32_t begin, uint32_t end, int position, int limit, bool mpeg1,
-                    int intensityScale) {
+bool ApplyIntensity(float* left, float* right, uint32_t begin, uint32_t end, uint32_t stride, int position, int limit,
+                    bool mpeg1, int intensityScale) {
     float toLeft = 1.0f, toRight = 1.0f;
     if (mpeg1) {
         if (position >= 7) return false;
@@ -439,7 +439,7 @@ bool ApplyIntensity(float* left, float* right, uint32_t begin, uint32_t end, int
             toRight = float(std::pow(step, position / 2));
         }
     }
-    for (uint32_t i = begin; i < end; ++i) {
+    for (uint32_t i = begin; i < end; i += stride) {
         const float value = left[i];
         left[i] = value * toLeft;
         right[i] = value * toRight;
@@ -447,17 +447,18 @@ bool ApplyIntensity(float* left, float* right, uint32_t begin, uint32_t end, int
     return true;
 }
 
-void MiddleSide(float* left, float* right, uint32_t begin, uint32_t end) {
+void MiddleSide(float* left, float* right, uint32_t begin, uint32_t end, uint32_t stride = 1) {
     constexpr float kRoot = 0.70710678f;
-    for (uint32_t i = begin; i < end; ++i) {
+    for (uint32_t i = begin; i < end; i += stride) {
         const float m = left[i], s = right[i];
         left[i] = (m + s) * kRoot;
         right[i] = (m - s) * kRoot;
     }
 }
 
-// Joint stereo: middle/side and intensity, the latter above the right channel's last non-zero line (per
-// window in short blocks).
+// Joint stereo on the reordered lines: middle/side and intensity, the latter above the right channel's last
+// non-zero line (per window in short blocks, whose lines lie three apart after reordering). `rightValues` are
+// the right channel's values in their decoded order.
 void JointStereo(float (*xr)[576], const FrameHeader& header, const Granule& right, const ScaleSet& s,
                  const int32_t* rightValues, uint32_t processEnd) {
     const bool ms = (header.modeExtension & 2) != 0;
@@ -469,8 +470,8 @@ void JointStereo(float (*xr)[576], const FrameHeader& header, const Granule& rig
     const int row = BandRow(header);
     const uint16_t* longs = kLongBands[row];
     const uint16_t* shorts = kShortBands[row];
-    auto plain = [&](uint32_t begin, uint32_t end) {
-        if (ms) MiddleSide(xr[0], xr[1], begin, end);
+    auto plain = [&](uint32_t begin, uint32_t end, uint32_t stride) {
+        if (ms) MiddleSide(xr[0], xr[1], begin, end, stride);
     };
     const int longCount = right.blockType == 2 ? (right.mixed ? (header.mpeg1 ? 8 : 6) : 0) : 22;
     bool nonzeroAboveLong = false;
@@ -487,13 +488,13 @@ void JointStereo(float (*xr)[576], const FrameHeader& header, const Granule& rig
             }
             if (lastBand >= 0) nonzeroAboveLong = true;
             for (int sfb = first; sfb < 13; ++sfb) {
-                const uint32_t width = shorts[sfb + 1] - shorts[sfb];
-                const uint32_t begin = 3u * shorts[sfb] + static_cast<uint32_t>(w) * width;
+                const uint32_t begin = 3u * shorts[sfb] + static_cast<uint32_t>(w);
+                const uint32_t end = 3u * shorts[sfb + 1];
                 const int positionBand = sfb == 12 ? 11 : sfb;
                 const bool coded = sfb > lastBand &&
-                                   ApplyIntensity(xr[0], xr[1], begin, begin + width, s.shorts[positionBand][w],
+                                   ApplyIntensity(xr[0], xr[1], begin, end, 3, s.shorts[positionBand][w],
                                                   s.shortLimit[positionBand], header.mpeg1, s.intensityScale);
-                if (!coded) plain(begin, begin + width);
+                if (!coded) plain(begin, end, 3);
             }
         }
     }
@@ -507,10 +508,10 @@ void JointStereo(float (*xr)[576], const FrameHeader& header, const Granule& rig
     if (nonzeroAboveLong) lastBand = longCount;
     for (int sfb = 0; sfb < longCount; ++sfb) {
         const int positionBand = sfb == 21 ? 20 : sfb;
-        const bool coded = sfb > lastBand && ApplyIntensity(xr[0], xr[1], longs[sfb], longs[sfb + 1],
+        const bool coded = sfb > lastBand && ApplyIntensity(xr[0], xr[1], longs[sfb], longs[sfb + 1], 1,
                                                             s.longs[positionBand], s.longLimit[positionBand],
                                                             header.mpeg1, s.intensityScale);
-        if (!coded) plain(longs[sfb], longs[sfb + 1]);
+        if (!coded) plain(longs[sfb], longs[sfb + 1], 1);
     }
 }
 
@@ -581,6 +582,8 @@ void InverseTransform(const float* in, int blockType, float* overlap, float* out
 
 }  // namespace
 
+void PrepareLayer3Tables() { Layer3Tables(); }
+
 void Layer3State::Reset() {
     reservoirFill = 0;
     for (auto& channel : overlap) channel.fill(0.0f);
@@ -649,6 +652,19 @@ void DecodeLayer3(BitReader& in, const FrameHeader& header, Layer3State& state, 
             }
             Requantise(values[ch], g, scales[ch], header.mpeg1, row, nonzero[ch], xr[ch]);
         }
+        for (int ch = 0; ch < channels; ++ch) {
+            const Granule& g = side.granules[gr][ch];
+            if (g.blockType != 2) continue;
+            ReorderShort(xr[ch], g, row);
+            // Reordering spreads a short band's lines over the whole band.
+            const uint16_t* shorts = kShortBands[row];
+            for (int sfb = 0; sfb < 13 && nonzero[ch] > 0; ++sfb) {
+                if (3u * shorts[sfb + 1] >= nonzero[ch]) {
+                    nonzero[ch] = 3u * shorts[sfb + 1];
+                    break;
+                }
+            }
+        }
         if (channels == 2 && header.mode == 1) {
             const uint32_t end = std::max(nonzero[0], nonzero[1]);
             JointStereo(xr, header, side.granules[gr][1], scales[1], values[1], end);
@@ -657,17 +673,6 @@ void DecodeLayer3(BitReader& in, const FrameHeader& header, Layer3State& state, 
         for (int ch = 0; ch < channels; ++ch) {
             const Granule& g = side.granules[gr][ch];
             float* lines = xr[ch];
-            if (g.blockType == 2) {
-                ReorderShort(lines, g, row);
-                // Reordering spreads a short band's lines over the whole band.
-                const uint16_t* shorts = kShortBands[row];
-                for (int sfb = 0; sfb < 13 && nonzero[ch] > 0; ++sfb) {
-                    if (3u * shorts[sfb + 1] >= nonzero[ch]) {
-                        nonzero[ch] = 3u * shorts[sfb + 1];
-                        break;
-                    }
-                }
-            }
             const int used = std::min(32, static_cast<int>((nonzero[ch] + 17) / 18));
             if (g.blockType != 2) {
                 AliasReduce(lines, std::min(31, used));

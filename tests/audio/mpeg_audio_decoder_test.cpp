@@ -60,6 +60,17 @@ double RmsAgainstReference(const std::vector<int16_t>& ours, const PcmStream& re
     return std::sqrt(sum / static_cast<double>(std::max<size_t>(count, 1)));
 }
 
+// Where each frame of a stream starts, up to the first bytes that are not a frame header.
+std::vector<size_t> FrameStarts(const std::vector<uint8_t>& stream) {
+    std::vector<size_t> starts;
+    MpegAudio::FrameHeader header;
+    for (size_t at = 0; at + 4 <= stream.size() && MpegAudio::ParseHeader(MpegAudio::HeaderWord(&stream[at]), &header);
+         at += header.frameBytes + 4) {
+        starts.push_back(at);
+    }
+    return starts;
+}
+
 double Rms(const std::vector<int16_t>& samples) {
     double sum = 0.0;
     for (int16_t s : samples) sum += double(s) * s;
@@ -99,7 +110,9 @@ TEST_P(MpegLayer3AgainstReference, MatchesLibmpg123AfterTheSkip) {
     const LameCase& c = GetParam();
     const std::vector<uint8_t> stream = Encode(c);
     ASSERT_FALSE(stream.empty()) << "lame failed";
-    if (c.bursts) EXPECT_GT(TestSupport::CountShortBlockGranules(stream), 8);
+    if (c.bursts) {
+        EXPECT_GT(TestSupport::CountShortBlockGranules(stream), 8);
+    }
     const PcmStream ref = TestSupport::DecodeWithLibmpg123(stream);
     ASSERT_GT(ref.rate, 0);
     int rate = 0, channels = 0;
@@ -125,6 +138,23 @@ INSTANTIATE_TEST_SUITE_P(
                     LameCase{"kbit160", {"-b", "160"}}, LameCase{"kbit320", {"-b", "320"}},
                     LameCase{"noiseBursts", {"-b", "128"}, true}),
     [](const testing::TestParamInfo<LameCase>& info) { return std::string(info.param.name); });
+
+// Lame writes no intensity stereo: its joint-stereo frames with the intensity bit set in every header make
+// the right channel's scale factors intensity positions above its last non-zero line. Long blocks only:
+// in short blocks lame's scale factors reach positions 8-15, which the standard leaves undefined (libmpg123
+// extrapolates the ratio, infinite at 9; this decoder leaves such bands as plain stereo).
+TEST(MpegAudioDecoder, IntensityStereoMatchesLibmpg123) {
+    std::vector<uint8_t> stream = Encode({"joint", {"-m", "j", "-b", "96"}});
+    int joint = 0;
+    for (const size_t at : FrameStarts(stream)) {
+        if ((stream[at + 3] >> 6) == 1) ++joint, stream[at + 3] |= 0x10;
+    }
+    EXPECT_GT(joint, 10);
+    const PcmStream ref = TestSupport::DecodeWithLibmpg123(stream);
+    ASSERT_GT(ref.rate, 0);
+    EXPECT_GT(Rms(ref.samples), 200.0);
+    EXPECT_LE(RmsAgainstReference(DecodeAll(stream), ref, 1105), kRmsLimit);
+}
 
 struct RandomFramesCase {
     const char* name;
@@ -268,22 +298,30 @@ TEST(MpegAudioDecoder, RequestsOfAnySizeEqualOneLargeRequest) {
     }
 }
 
+// The float adapter hands out one channel of the same stream, in full scale 1.0.
+TEST(MpegAudioDecoder, FloatAdapterGivesOneChannelOfTheSameOutput) {
+    const std::vector<uint8_t>& stream = JointStereoFile();
+    MpegAudioDecoder bytes;
+    ASSERT_EQ(bytes.Init(stream.data(), stream.size()), 0);
+    std::vector<uint8_t> pcm(4 * 3000);
+    bytes.Decode(pcm.data(), pcm.size());
+    const std::vector<int16_t> samples = ToSamples(pcm);
+    MpegAudioDecoder floats;
+    ASSERT_EQ(floats.Init(stream.data(), stream.size()), 0);
+    std::vector<float> right(3000);
+    EXPECT_EQ(floats.DecodeChannelFloat(1, right.data(), right.size()), right.size());
+    for (size_t i = 0; i < right.size(); ++i) ASSERT_EQ(right[i], float(samples[2 * i + 1]) / 32768.0f) << i;
+}
+
 // A damaged header gives one silent frame and the decoder finds the next; bytes after the last frame (a
 // tag) are silent, and the position passes the end so the caller stops.
 TEST(MpegAudioDecoder, ADamagedHeaderIsSilentAndTheNextIsFound) {
     const std::vector<uint8_t>& clean = JointStereoFile();
     ASSERT_GT(clean.size(), 20u * 418);
     std::vector<uint8_t> damaged = clean;
-    // Frame 10 starts where the first ten frames' lengths end.
-    size_t at = 0;
-    for (int f = 0; f < 10; ++f) {
-        MpegAudio::FrameHeader header;
-        const uint32_t word = (uint32_t{damaged[at]} << 24) | (uint32_t{damaged[at + 1]} << 16) |
-                              (uint32_t{damaged[at + 2]} << 8) | damaged[at + 3];
-        ASSERT_TRUE(MpegAudio::ParseHeader(word, &header));
-        at += header.frameBytes + 4;
-    }
-    damaged[at + 2] |= 0xF0;  // bit-rate index 15
+    const std::vector<size_t> starts = FrameStarts(clean);
+    ASSERT_GT(starts.size(), 20u);
+    damaged[starts[10] + 2] |= 0xF0;  // frame 10's bit-rate index: 15
     const std::string tag = "TAG" + std::string(125, 'x');
     damaged.insert(damaged.end(), tag.begin(), tag.end());
 
@@ -328,12 +366,7 @@ TEST(MpegAudioDecoder, GranulesWithSideInformationOutOfRangeAreSilent) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<uint8_t> stream = clean;
-        size_t at = 0;
-        while (at + 4 <= stream.size()) {
-            MpegAudio::FrameHeader header;
-            const uint32_t word = (uint32_t{stream[at]} << 24) | (uint32_t{stream[at + 1]} << 16) |
-                                  (uint32_t{stream[at + 2]} << 8) | stream[at + 3];
-            if (!MpegAudio::ParseHeader(word, &header)) break;
+        for (const size_t at : FrameStarts(clean)) {
             if (c.mainDataInFrame) stream[at + 4] = 0, stream[at + 5] &= 0x7F;
             for (int gr = 0; gr < 2; ++gr) {
                 const size_t granule = 8 * (at + 4) + 18 + 59 * static_cast<size_t>(gr);
@@ -349,7 +382,6 @@ TEST(MpegAudioDecoder, GranulesWithSideInformationOutOfRangeAreSilent) {
                     }
                 }
             }
-            at += header.frameBytes + 4;
         }
         const std::vector<int16_t> ours = DecodeAll(stream);
         EXPECT_GT(ours.size(), 40000u);
