@@ -11,11 +11,13 @@
 #include "assets/legacy/def_tables.h"
 #include "audio/audio_boundary.h"
 #include "audio/audio_options.h"
+#include "audio/music_control.h"
 #include "audio/sound_channel.h"
 #include "base/log.h"
 #include "net/client_state.h"
 #include "platform/message_box.h"
 #include "world/facet_map.h"
+#include "world/mobile.h"
 #include "world/player.h"
 #include "world/world_boundary.h"
 
@@ -219,6 +221,14 @@ int32_t PlaySoundAtObject(int32_t id, int16_t x, int16_t y, float volumeFactor, 
     return PlaySoundEffect(id, level.pan, level.attenuation, loop, spread, force);
 }
 
+void PlaySoundAtMobile(int32_t sound, const CMobile* at) {
+    if (at == nullptr) {
+        PlaySoundEffect(sound, 0, kUnplacedSoundAttenuation, 0, 0, 0);
+        return;
+    }
+    PlaySoundAtObject(sound, at->x, at->y, 1.0f, 0, 0, 0);
+}
+
 void SetLoopedSound(int32_t id) {
     // 1. The looped sound already playing changes nothing.
     if (id == g_state.currentLoopId) return;
@@ -253,6 +263,8 @@ void UpdateSounds() {
     for (auto& channel : g_channels) {
         if (channel != nullptr && !channel->IsIdle()) channel->Service();
     }
+    // The MIDI music's ring is refilled with the channels.
+    ServiceMidiMusic();
     // 2. A finished fade-out frees its channel, so that the next service does not start it again.
     if (g_state.previousLoopChannel != -1) {
         g_state.previousLoopLevel -= kLoopFadeStep;

@@ -12,6 +12,11 @@ class SoundChannel;
 inline constexpr int kSoundChannelCount = 8;
 inline constexpr int32_t kHighestSoundId = 1667;
 inline constexpr int32_t kNoSound = 0xFFFF;
+/// A world sound (footsteps among them) at a mobile's tile at full factor, or without a position at
+/// `kUnplacedSoundAttenuation` for a null mobile.
+class CMobile;
+inline constexpr int32_t kUnplacedSoundAttenuation = -1000;
+void PlaySoundAtMobile(int32_t sound, const CMobile* at);
 /// The looped background sound rises to this level and falls to `kLoopFadeFloor`, 20 per update.
 inline constexpr int32_t kLoopSteadyLevel = -2200;
 inline constexpr int32_t kLoopFadeFloor = -5000;

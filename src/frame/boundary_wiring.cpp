@@ -9,6 +9,7 @@
 #include "audio/audio_options.h"
 #include "audio/pending_audio.h"
 #include "audio/sound_effects.h"
+#include "audio/music_control.h"
 #include "base/base_boundary.h"
 #include "chat/chat_options.h"
 #include "chat/input_window.h"
@@ -309,6 +310,8 @@ constexpr const char* kPendingServerWindows = "server_windows (pending)";
 constexpr const char* kPendingFrontEnd = "frontend (pending)";
 constexpr const char* kPendingNet = "net (pending)";
 constexpr const char* kPendingAudio = "audio (pending)";
+constexpr const char* kMusic = "audio/music_control";
+constexpr const char* kSounds = "audio/sound_effects";
 constexpr const char* kPendingFrame = "frame (pending)";
 
 }  // namespace
@@ -378,8 +381,8 @@ void WireFrontEndServices() {
     GetGameWindowBoundary().createResizeGump.Claim(CreateResizeGump, "server_windows/resize_gump");
     GetGameWindowBoundary().createSkillIcon.Claim(CreateDraggedSkillIcon, "server_windows/skill_icon_gump");
     GetGumpBoundary().createSkillIcon.Claim(CreateSkillIconGump, "server_windows/skill_icon_gump");
-    frontEnd.isMusicOn.Claim(IsMusicOn, kPendingAudio);
-    frontEnd.playMusicTrack.Claim(PlayMusicTrack, kPendingAudio);
+    frontEnd.isMusicOn.Claim(IsMusicOn, kMusic);
+    frontEnd.playMusicTrack.Claim(PlayMusicTrack, kMusic);
     frontEnd.playIntroMovie.Claim(PlayIntroMovie, kPendingAudio);
     frontEnd.hideWorldViewGump.Claim(HideWorldViewGump, kWorldView);
     frontEnd.clearSystemMessages.Claim(ClearSystemMessages, kPendingServerWindows);
@@ -662,7 +665,7 @@ void WirePendingParts() {
     world.componentState.Claim(DesignComponentStateOf, kPendingGameWindows);
     world.shouldHideObject.Claim(DesignHidesObject, kPendingGameWindows);
     world.isThreeUnitOffsetTile.Claim(DesignTileIsThreeUnitOffset, kPendingGameWindows);
-    world.playSound.Claim(PlaySoundAtMobile, kPendingAudio);
+    world.playSound.Claim(PlaySoundAtMobile, kSounds);
 
     GumpBoundary& gumps = GetGumpBoundary();
     gumps.isKeyCaptureField.Claim(IsOptionsKeyCaptureField, kPendingFrontEnd);

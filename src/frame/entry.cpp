@@ -17,6 +17,7 @@
 #include "assets/pending_assets.h"
 #include "audio/pending_audio.h"
 #include "audio/sound_effects.h"
+#include "audio/music_control.h"
 #include "base/command_line.h"
 #include "base/exit_list.h"
 #include "base/files/file_manager.h"

@@ -3,6 +3,7 @@
 
 #include "audio/pending_audio.h"
 #include "audio/sound_effects.h"
+#include "audio/music_control.h"
 #include "base/time_source.h"
 #include "chat/pending_chat.h"
 #include "frame/main_window.h"

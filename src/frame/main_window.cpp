@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/music_control.h"
 #include "base/log.h"
 #include "frame/client_config.h"
 #include "frame/entry.h"
@@ -242,6 +243,9 @@ void MainWindowProc(const Platform::Message& message) {
             break;
         case Platform::MessageKind::Paint:
             if (g_mainWindow != nullptr) g_mainWindow->RepresentLast();
+            break;
+        case Platform::MessageKind::MidiNotify:
+            OnMciNotify();
             break;
         case Platform::MessageKind::WindowLost:
             // Another program destroyed the window, or the display went away (the platform said which on

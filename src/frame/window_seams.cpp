@@ -5,6 +5,7 @@
 
 #include "audio/pending_audio.h"
 #include "audio/sound_effects.h"
+#include "audio/music_control.h"
 #include "chat/input_window_keys.h"
 #include "chat/input_window.h"
 #include "chat/pending_chat.h"

@@ -8,6 +8,7 @@
 #include "audio/audio_options.h"
 #include "audio/pending_audio.h"
 #include "audio/sound_effects.h"
+#include "audio/music_control.h"
 #include "chat/chat_packets.h"
 #include "chat/input_window.h"
 #include "frame/client_config.h"

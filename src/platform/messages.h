@@ -33,6 +33,7 @@ enum class MessageKind : uint16_t {
     Timer,          // wParam: timer id
     Command,        // wParam: command id (menus, accelerators)
     WindowLost,     // wParam: the WindowLoss (window.h); the window went away from outside the program
+    MidiNotify,     // a MIDI piece played its last sample or was closed while playing
     User = 0x400,   // first number free for the program's own messages
 };
 

@@ -17,6 +17,9 @@
 #include "audio/sound_channel.h"
 #include "net/client_state.h"
 #include "support/sample_install.h"
+#include "world/mobile.h"
+#include "world/player.h"
+#include "world/world_boundary.h"
 
 namespace {
 
@@ -233,6 +236,27 @@ TEST_F(SoundEffects, PositionGivesLevelAndPan) {
         EXPECT_EQ(level.attenuation, c.attenuation);
         EXPECT_EQ(level.pan, c.pan);
     }
+}
+
+TEST_F(SoundEffects, AWorldSoundPlaysAtItsMobileOrUnplacedAtMinus1000) {
+    // Footsteps and the like: without a mobile at -1000, centred; at a mobile from its tile.
+    PlaySoundAtMobile(1, nullptr);
+    EXPECT_EQ(Channel(0).soundId, 1);
+    EXPECT_EQ(Level(0), ScaleAttenuation(kUnplacedSoundAttenuation, 1.0f));
+    EXPECT_EQ(Device().GetPan(Channel(0).buffer), 0);
+    CreatePlayerObject(1);
+    g_player->x = 100;
+    g_player->y = 100;
+    CMobile* walker = new CMobile(0x300, 400, 0);
+    walker->x = 109;
+    walker->y = 100;
+    PlaySoundAtMobile(2, walker);
+    EXPECT_EQ(Channel(1).soundId, 2);
+    const PositionalLevel expected = ComputePositionalLevel(9, 9, GetEffectiveUpdateRange(), 1.0f, false);
+    EXPECT_EQ(Level(1), expected.attenuation);
+    EXPECT_EQ(Device().GetPan(Channel(1).buffer), expected.pan);
+    delete walker;
+    DeletePlayerObject();
 }
 
 TEST_F(SoundEffects, LoopFadesInAndAFinishedFadeOutLeavesItsChannelIdle) {

@@ -21,6 +21,8 @@
 #include "gumps/weather.h"
 #include "net/handlers/effect_handlers.h"
 #include "render/seasons.h"
+#include "audio/music_control.h"
+#include "audio/music_request_stack.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
 #include "world/player.h"
@@ -270,11 +272,18 @@ TEST_F(EffectPackets, ASoundRecordDoesNotWaitAndStrayFramesSayWhy) {
 // ---- Music, season, time, buffs, damage ----
 
 TEST_F(EffectPackets, MusicTakesTheLowTwelveBitsAndTheMode) {
+    // No player and no manager: the requests land on the stack and nothing plays.
+    MusicControlTesting::Install(nullptr, nullptr);
+    const std::vector<MusicRequest>& requests = GetMusicRequestStack().Requests();
     Dispatch({0x6D, 0x10, 0x05});
-    ASSERT_NE(LastCall("SetMusicRequest"), nullptr);
-    EXPECT_EQ(LastCall("SetMusicRequest")->args, (std::vector<int64_t>{5, 1}));
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].level, 2);
+    EXPECT_EQ(requests[0].track, 5);
     Dispatch({0x6D, 0x0F, 0xFF});
-    EXPECT_EQ(LastCall("SetMusicRequest")->args, (std::vector<int64_t>{0xFFFF, 0}));
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].level, 0);
+    EXPECT_EQ(requests[1].track, 0xFFFF);
+    MusicControlTesting::Uninstall();
 }
 
 TEST_F(EffectPackets, SeasonsAreNormalisedAndFourNeedsTheOption) {

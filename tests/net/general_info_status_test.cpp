@@ -13,6 +13,8 @@
 #include <chrono>
 
 #include "assets/legacy/difference_lists.h"
+#include "audio/music_control.h"
+#include "audio/music_manager.h"
 #include "base/files/file_manager.h"
 #include "base/files/path_resolver.h"
 #include "frontend/race_change_gump.h"
@@ -828,11 +830,22 @@ TEST_F(GeneralInfoStatus, PaperdollDeathAndGroupNotices) {
     EXPECT_EQ(FindPaperdollGump(0x40000000U | (kOrla & 0xFFFFFF)), nullptr);
     delete doll;
 
+    // The death tune, forced past a piece that has just started.
+    struct AnyTrack : DigitalMusic {
+        bool StartTrack(int32_t) override { return playing = true; }
+        void StopAll() override { playing = false; }
+        bool IsPlaying() override { return playing; }
+        void SetVolume(int32_t) override {}
+        bool playing = false;
+    } music;
+    MusicControlTesting::Install(&music, nullptr);
+    ASSERT_EQ(PlayMusic(3, 1, 0), 1);
     Dispatch({0x2C, 1});
     EXPECT_FALSE(IsScreenEffectActive());
     Dispatch({0x2C, 0});
     EXPECT_TRUE(IsScreenEffectActive()) << "the death fade";
-    EXPECT_EQ(LastCall("PlayMusic")->args, (std::vector<int64_t>{42, 1, 1}));
+    EXPECT_EQ(GetMusicState().currentTrack, 42);
+    MusicControlTesting::Uninstall();
     while (IsScreenEffectActive()) ScreenEffectStep();
 
     auto notice = [](uint32_t leader, uint32_t member) {

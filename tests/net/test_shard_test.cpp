@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <cstdio>
@@ -15,6 +16,10 @@
 #include <thread>
 #include <vector>
 
+#include "audio/audio_options.h"
+#include "audio/music_control.h"
+#include "audio/music_manager.h"
+#include "audio/sound_effects.h"
 #include "base/files/file_manager.h"
 #include "base/time_source.h"
 #include "frame/client_config.h"
@@ -46,6 +51,8 @@
 #include "net/shard_list.h"
 #include "net/shard_ping.h"
 #include "net/user_folders.h"
+#include "platform/audio_device.h"
+#include "platform/messages.h"
 #include "platform/socket.h"
 #include "buff_data.h"
 #include "sample_map_data.h"
@@ -759,6 +766,84 @@ TEST_F(LocalTestShard, TheScenesPartsWaitForTheirWordsAndThePaperdollsButtonsAre
         return shard_->Stderr().find("an encoded command 99 without a rule") != std::string::npos;
     })) << shard_->Stderr();
     EXPECT_NE(shard_->Stderr().find("design acknowledged"), std::string::npos);
+}
+
+// The music packets (0x6D) the shard sends, recorded before the client's own handler takes them.
+std::vector<uint16_t> g_musicValues;
+PacketHandler g_musicHandler = nullptr;
+void RecordMusic(PacketView packet) {
+    PacketReader in(packet);
+    const uint16_t value = in.U16();
+    if (in.Ok()) g_musicValues.push_back(value);
+    if (g_musicHandler != nullptr) g_musicHandler(packet);
+}
+
+/// The loudest 100-ms stretch of the tap from a frame on, in dB of full scale (RMS).
+double LoudestDbfs(const std::vector<int16_t>& tap, uint32_t fromFrame) {
+    constexpr size_t kWindow = Platform::kAudioOutputRate / 10 * 2;
+    double loudest = 0.0;
+    for (size_t at = static_cast<size_t>(fromFrame) * 2; at + kWindow <= tap.size(); at += kWindow) {
+        double sum = 0.0;
+        for (size_t i = at; i < at + kWindow; ++i) sum += static_cast<double>(tap[i]) * tap[i];
+        loudest = std::max(loudest, std::sqrt(sum / kWindow));
+    }
+    return loudest > 0.0 ? 20.0 * std::log10(loudest / 32768.0) : -200.0;
+}
+
+TEST_F(LocalTestShard, TheRegularTuneSoundsAfterTwelveSecondsAndTheWordMusicBringsTheFanfare) {
+    // The sample install's music in the client's data folder; the output a manual device that the test
+    // moves on with the real clock.
+    const fs::path sample = temp_.Path() / "sample";
+    ASSERT_TRUE(TestSupport::WriteSampleInstall(sample));
+    fs::copy(sample / "music", temp_.Path() / "music", fs::copy_options::recursive);
+    Music = true;
+    MusicVol = 255;
+    Sound = true;
+    InitSoundState();
+    InitDirectSoundOn(Platform::AudioDevice::Open(Platform::AudioDevice::Mode::Manual));
+    InitMidiMusic();
+    Platform::AudioDevice* device = GetAudioDevice();
+    ASSERT_NE(device, nullptr);
+    device->StartTap(Platform::kAudioOutputRate * 40);
+    g_musicValues.clear();
+    g_musicHandler = SetPacketHandler(0x6D, RecordMusic);
+    auto last = std::chrono::steady_clock::now();
+    const auto playAudio = [&] {
+        const auto now = std::chrono::steady_clock::now();
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count();
+        if (ms < 10) return;
+        last = now;
+        device->Advance(static_cast<uint32_t>(ms) * Platform::kAudioOutputRate / 1000);
+        UpdateSounds();
+    };
+    const auto finish = [&] {
+        SetPacketHandler(0x6D, g_musicHandler);
+        ShutdownMusic();
+        ShutdownDirectSound();
+        Platform::ClearMessageQueue();
+    };
+
+    EnterTheSceneAsMira();
+    const bool regular = PumpUntil([&] { playAudio(); return !g_musicValues.empty(); }, 20000);
+    if (!regular) finish();
+    ASSERT_TRUE(regular) << shard_->Stderr();
+    EXPECT_EQ(g_musicValues[0], 0x0001);
+    const uint32_t askedAt = device->TapFrames();
+    PumpUntil([&] { playAudio(); return device->TapFrames() - askedAt >= Platform::kAudioOutputRate * 3; });
+    EXPECT_GT(LoudestDbfs(device->TapSamples(), askedAt), -40.0) << "the MIDI tune within 3 s";
+    EXPECT_EQ(GetMusicState().currentTrack, 1);
+
+    Say(u"music");
+    EXPECT_TRUE(PumpUntil([&] { playAudio(); return g_musicValues.size() == 2; })) << shard_->Stderr();
+    const uint32_t fanfareAt = device->TapFrames();
+    PumpUntil([&] { playAudio(); return device->TapFrames() - fanfareAt >= Platform::kAudioOutputRate * 2; });
+    ASSERT_EQ(g_musicValues.size(), 2u);
+    EXPECT_EQ(g_musicValues[1], 0x104E);
+    EXPECT_EQ(GetMusicState().currentTrack, 78);
+    ASSERT_NE(GetMusicManager(), nullptr);
+    EXPECT_NE(GetMusicManager()->Current(), nullptr) << "the fanfare's MP3 plays";
+    EXPECT_GT(LoudestDbfs(device->TapSamples(), fanfareAt), -40.0);
+    finish();
 }
 
 /// The shard without the agreement marked: the agreement comes first, and its accept records it.

@@ -32,6 +32,8 @@ struct Session {
     // The spoken words (registered ones, in lower case) the player has said since world entry: each starts a
     // part of the scene.
     std::set<std::string> saidWords;
+    // The music topic's regular track has been asked for since world entry.
+    bool regularMusicSent = false;
 };
 
 class ClientLink {

@@ -13,6 +13,7 @@ void AddAllTopics(RuleBook& rules) {
     AddCombatRules(rules);
     AddMovementRules(rules);
     AddSoundRules(rules);
+    AddMusicRules(rules);
     AddSpeechRules(rules);
     AddSpeechLineRules(rules);
     AddGumpRules(rules);

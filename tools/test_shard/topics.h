@@ -39,6 +39,10 @@ void AddMovementRules(RuleBook& rules);
 /// sound_topic.cpp: a sound effect at the player after world entry (0x54).
 void AddSoundRules(RuleBook& rules);
 
+/// music_topic.cpp: 12 s after world entry (past the menu tune's guard) the regular track 1 (0x6D 0x0001, a
+/// MIDI tune); the word "music" asks for track 78 over it (0x6D 0x104E, a digital fanfare).
+void AddMusicRules(RuleBook& rules);
+
 /// weather_topic.cpp: on the word "weather" the time of day, rain and an effect sequence, then a sparkle
 /// beside the player every 10 s.
 void AddWeatherRules(RuleBook& rules);

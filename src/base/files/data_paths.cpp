@@ -6,10 +6,12 @@
 #include "base/files/file_manager.h"
 #include "platform/crash_handler.h"
 #include "platform/message_box.h"
+#include "platform/settings_store.h"
 
 namespace {
 
 std::string g_dataFilePath;
+std::string g_instCDFilePath;
 
 constexpr const char* kOutOfMemoryCaption = "Out of memory";
 constexpr const char* kOutOfMemoryText =
@@ -25,6 +27,17 @@ const char* MakeDataFilePath(const char* fileName) {
     if (fileName != nullptr) g_dataFilePath += fileName;
     if (g_dataFilePath.empty()) g_dataFilePath = "./";
     return g_dataFilePath.c_str();
+}
+
+const char* MakeInstCDFilePath(const char* fileName) {
+    // Without a known install medium there is nowhere to look: the caller tries no path.
+    const auto folder =
+        Platform::SettingsRead(Platform::SettingsHive::LocalMachine, FileManager::kInstallSettingsKey, "InstCDPath");
+    if (!folder || folder->empty()) return nullptr;
+    g_instCDFilePath = *folder;
+    if (g_instCDFilePath.back() != '\\') g_instCDFilePath += '\\';
+    if (fileName != nullptr) g_instCDFilePath += fileName;
+    return g_instCDFilePath.c_str();
 }
 
 void ReportOutOfMemory() {

@@ -6,5 +6,9 @@
 /// an empty result becomes "./". Main thread only.
 const char* MakeDataFilePath(const char* fileName);
 
+/// The install-media folder (the "InstCDPath" setting), a "\" and the file name, in a static text that the
+/// next call overwrites; null when no such folder is set, so the caller skips that place. Main thread only.
+const char* MakeInstCDFilePath(const char* fileName);
+
 /// Shows the "Out of memory" message box and ends the process with exit code 1 (no clean-ups run).
 [[noreturn]] void ReportOutOfMemory();

@@ -19,7 +19,7 @@ namespace {
 
 // The client's own separator. Folder texts end with it and the path layer turns it into "/".
 constexpr const char* kSeparatorUnset = "NOT SET!";
-constexpr const char* kInstallKey = "SOFTWARE\\Vantrel Worlds Online\\Veloria Online\\1.0";
+constexpr const char* kInstallKey = FileManager::kInstallSettingsKey;
 constexpr size_t kInstallBufferSize = 1024;
 
 // Program lifetime: built by init, dropped by shutdown.

@@ -27,6 +27,9 @@ struct FileSlot {
 /// initialises first when that has not happened.
 namespace FileManager {
 
+/// The settings key (local machine) that holds the install's values, "InstCDPath" among them.
+inline constexpr const char* kInstallSettingsKey = "SOFTWARE\\Vantrel Worlds Online\\Veloria Online\\1.0";
+
 inline constexpr int kMaxSearchPaths = 16;
 inline constexpr size_t kMaxSearchPathLength = 511;
 inline constexpr int kSlotCount = 1000;

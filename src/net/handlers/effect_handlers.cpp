@@ -5,6 +5,7 @@
 
 #include "audio/pending_audio.h"
 #include "audio/sound_effects.h"
+#include "audio/music_control.h"
 #include "game_windows/data_repository.h"
 #include "game_windows/damage_numbers.h"
 #include "game_windows/pending_game_windows.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "audio/pending_audio.h"
+#include "audio/music_control.h"
 #include "game_windows/bark_gump.h"
 #include "game_windows/skill_change_report.h"
 #include "game_windows/skill_gump.h"

@@ -1,0 +1,59 @@
+// The program's digital music manager: made over the sound output with the configuration file, the
+// server's feature flag, the program's clock and random numbers, and MP3 streams.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/music_manager.h"
+#include "base/files/file_manager.h"
+#include "base/files/path_resolver.h"
+#include "base/time_source.h"
+#include "net/client_state.h"
+#include "net/feature_flags.h"
+
+namespace {
+
+// The feature bit under which the server allows digital music.
+constexpr uint32_t kFeatureDigitalMusic = 0x8;
+constexpr const char* kConfigPath = "MUSIC\\DIGITAL\\CONFIG.TXT";
+// Only this much of the configuration is read (it lists file names, a few kilobytes at most).
+constexpr size_t kConfigMaxBytes = 1u << 20;
+
+// Program lifetime: from InitMidiMusic to ShutdownMusic.
+std::unique_ptr<CMusicManager> g_musicManager;
+
+MusicFileTable ReadMusicConfig(const std::string& folder) {
+    std::FILE* file = PathResolver::OpenFile(folder + kConfigPath, "rb");
+    if (file == nullptr) return {};
+    std::vector<char> text(kConfigMaxBytes);
+    const size_t count = std::fread(text.data(), 1, text.size(), file);
+    std::fclose(file);
+    return ParseMusicConfig(std::string(text.data(), count));
+}
+
+}  // namespace
+
+bool CreateMusicManager(Platform::AudioDevice* device) {
+    g_musicManager.reset();
+    MusicManagerSetup setup;
+    setup.device = device;
+    setup.clock = [] { return g_timeSource(); };
+    setup.digitalAllowed = [] { return IsFeatureEnabled(kFeatureDigitalMusic); };
+    setup.randomBelow = [](int32_t n) { return RandomBelow(n); };
+    setup.openStream = [](const std::string& path) -> std::unique_ptr<MusicStream> {
+        auto stream = std::make_unique<Mp3Stream>();
+        if (!stream->Open(path)) return nullptr;
+        return stream;
+    };
+    setup.folder = FileManager::getCurrentDir();
+    setup.files = ReadMusicConfig(setup.folder);
+    auto manager = std::make_unique<CMusicManager>(std::move(setup));
+    if (!manager->IsUsable()) return false;
+    g_musicManager = std::move(manager);
+    return true;
+}
+
+void DestroyMusicManager() { g_musicManager.reset(); }
+
+CMusicManager* GetMusicManager() { return g_musicManager.get(); }

@@ -1,0 +1,137 @@
+// Tests of the MIDI player over the synthesiser with the test sound font, on a manual output: the pitch
+// in the tap, the one notification after the last sample or on a close while playing, and the refusals.
+#include "platform/midi_player.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/audio_device.h"
+#include "support/index_file_writer.h"
+#include "support/music_writers.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Platform::AudioDevice;
+
+constexpr uint32_t kStepFrames = Platform::kAudioOutputRate / 100;
+
+class MidiPlayerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        font_ = fs::current_path() / "waves.sf2";
+        ASSERT_TRUE(TestSupport::WriteBytesToFile(font_, TestSupport::BuildSoundFont()));
+        TestSupport::MidiTune tune;
+        tune.notes.push_back({0, 480, 69, 110});  // A4 for half a second
+        note_ = fs::current_path() / "a4.mid";
+        ASSERT_TRUE(TestSupport::WriteBytesToFile(note_, TestSupport::BuildMidiFile(tune)));
+        device_ = AudioDevice::Open(AudioDevice::Mode::Manual);
+        ASSERT_NE(device_, nullptr);
+        device_->PlayPrimary();
+        player_ = Platform::CreateSynthMidiPlayer(device_.get(), font_.string());
+        ASSERT_NE(player_, nullptr);
+        player_->SetNotify([this] {
+            ++notifications_;
+            notifiedAtFrame_ = device_->TapFrames();
+        });
+    }
+
+    // Services and mixes 10 ms at a time for up to `ms`.
+    void Run(uint32_t ms) {
+        for (uint32_t t = 0; t < ms; t += 10) {
+            player_->Service();
+            device_->Advance(kStepFrames);
+        }
+    }
+
+    fs::path font_;
+    fs::path note_;
+    std::unique_ptr<AudioDevice> device_;
+    std::unique_ptr<Platform::MidiPlayer> player_;
+    int notifications_ = 0;
+    uint32_t notifiedAtFrame_ = 0;
+};
+
+TEST_F(MidiPlayerTest, OneA4NoteSoundsAt440HzAndNotifiesOnceAfterItsLastSample) {
+    device_->StartTap(Platform::kAudioOutputRate * 5);
+    ASSERT_TRUE(player_->Open(note_.string()));
+    ASSERT_TRUE(player_->Play());
+    EXPECT_TRUE(player_->IsPlaying());
+    Run(4000);
+    EXPECT_EQ(notifications_, 1);
+    EXPECT_FALSE(player_->IsPlaying());
+    const std::vector<int16_t> tap = device_->TapSamples();
+    // The note's extent in the tap (left side).
+    size_t first = tap.size();
+    size_t last = 0;
+    for (size_t i = 0; i < tap.size(); i += 2) {
+        if (tap[i] == 0) continue;
+        first = std::min(first, i / 2);
+        last = i / 2;
+    }
+    ASSERT_LT(first, last);
+    EXPECT_GT(last - first, Platform::kAudioOutputRate * 4 / 10);  // about half a second with its release
+    EXPECT_LT(last - first, Platform::kAudioOutputRate);
+    // The notification came after the last sample; not long after (the sequencer itself reports its end
+    // about a second after the last event, and the ring holds 0.74 s).
+    EXPECT_GE(notifiedAtFrame_, last);
+    EXPECT_LT(notifiedAtFrame_ - last, Platform::kAudioOutputRate * 3);
+    // The pitch from the upward zero crossings over the middle of the note.
+    const size_t from = first + Platform::kAudioOutputRate / 10;
+    const size_t to = first + Platform::kAudioOutputRate * 4 / 10;
+    std::vector<size_t> crossings;
+    for (size_t f = from; f < to; ++f) {
+        if (tap[f * 2] < 0 && tap[(f + 1) * 2] >= 0) crossings.push_back(f);
+    }
+    ASSERT_GE(crossings.size(), 10u);
+    const double seconds = static_cast<double>(crossings.back() - crossings.front()) / Platform::kAudioOutputRate;
+    EXPECT_NEAR(static_cast<double>(crossings.size() - 1) / seconds, 440.0, 5.0);
+    // Nothing more comes, and a close after the end says nothing.
+    Run(500);
+    player_->Close();
+    EXPECT_EQ(notifications_, 1);
+}
+
+TEST_F(MidiPlayerTest, ACloseWhilePlayingNotifiesOnceAndSilencesTheRing) {
+    ASSERT_TRUE(player_->Open(note_.string()));
+    ASSERT_TRUE(player_->Play());
+    Run(200);
+    EXPECT_EQ(notifications_, 0);
+    player_->Close();
+    EXPECT_EQ(notifications_, 1);
+    EXPECT_FALSE(player_->IsPlaying());
+    player_->Close();
+    device_->StartTap(Platform::kAudioOutputRate);
+    Run(800);
+    EXPECT_EQ(notifications_, 1);
+    for (int16_t sample : device_->TapSamples()) ASSERT_EQ(sample, 0);
+}
+
+TEST_F(MidiPlayerTest, RefusesWhatItCannotPlay) {
+    const fs::path text = fs::current_path() / "not-midi.mid";
+    ASSERT_TRUE(TestSupport::WriteBytesToFile(text, "this is not a MIDI file at all"));
+    EXPECT_FALSE(player_->Open(text.string()));
+    EXPECT_FALSE(player_->Open((fs::current_path() / "missing.mid").string()));
+    EXPECT_FALSE(player_->Play());
+    auto fontless = Platform::CreateSynthMidiPlayer(device_.get(), (fs::current_path() / "none.sf2").string());
+    ASSERT_NE(fontless, nullptr);
+    EXPECT_FALSE(fontless->Open(note_.string()));
+    EXPECT_EQ(Platform::CreateSynthMidiPlayer(nullptr, font_.string()), nullptr);
+}
+
+TEST(MidiVolume, MapperVolumeToRingAttenuation) {
+    struct Case {
+        uint32_t half;
+        int32_t attenuation;
+    };
+    for (const Case& c : {Case{255 * 256, -3}, Case{128 * 256, -602}, Case{256, -4816}, Case{0, -10000},
+                          Case{0xFFFF, 0}, Case{1, -9632}}) {
+        EXPECT_EQ(Platform::MidiVolumeAttenuation(c.half), c.attenuation) << c.half;
+    }
+}
+
+}  // namespace
