@@ -76,6 +76,12 @@ struct FrontEndBoundary : BoundaryTable {
     /// `PerCharacterOptionChanged`: read, and put down before the window applies its rows.
     BoundarySlot<bool()> perCharacterOptionChanged{this, "perCharacterOptionChanged"};
     BoundarySlot<void()> clearPerCharacterOptionChanged{this, "clearPerCharacterOptionChanged"};
+    /// The obscenity filter switch (`ObscenityFilter`) and the lock over its settings (`FilterPWOn`), live
+    /// in memory. Unclaimed: off, and setting does nothing.
+    BoundarySlot<bool()> obscenityFilterOn{this, "obscenityFilterOn"};
+    BoundarySlot<void(bool on)> setObscenityFilter{this, "setObscenityFilter"};
+    BoundarySlot<bool()> filterLockOn{this, "filterLockOn"};
+    BoundarySlot<void(bool on)> setFilterLock{this, "setFilterLock"};
     /// The filter lock's check: true when the typed text is the password (an old stored value is
     /// accepted once and then rewritten as a hash). Unclaimed: false.
     BoundarySlot<bool(std::string_view typed)> checkFilterPassword{this, "checkFilterPassword"};
