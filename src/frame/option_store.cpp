@@ -152,6 +152,10 @@ CodeColor FindCodeColor(Key key) {
 
 bool Names(std::u16string_view key, const char* effectKey) { return KeyMatches(key, effectKey); }
 
+/// A 32-bit row's live value and default; 0 without a row.
+int32_t LiveValue(const NumberOptionRow* row) { return row != nullptr ? *row->target : 0; }
+int32_t DefaultValue(const NumberOptionRow* row) { return row != nullptr ? row->defaultValue : 0; }
+
 const NumberOptionRow* CurrentFontBlock() { return GetFontOptionBlock(GetLanguageIndex()); }
 
 /// The switch table, then, for a key ending in "$", the deferred table without the "$".
@@ -423,13 +427,11 @@ void SetOptionColor(std::u16string_view key, int32_t value) {
 bool IsNumberOption(std::u16string_view key) { return FindRow(kNumbers, key) != nullptr; }
 
 int32_t GetOptionNumber(std::u16string_view key) {
-    const NumberOptionRow* row = FindRow(kNumbers, key);
-    return row != nullptr ? *row->target : 0;
+    return LiveValue(FindRow(kNumbers, key));
 }
 
 int32_t GetOptionNumberDefault(std::u16string_view key) {
-    const NumberOptionRow* row = FindRow(kNumbers, key);
-    return row != nullptr ? row->defaultValue : 0;
+    return DefaultValue(FindRow(kNumbers, key));
 }
 
 void SetOptionNumber(std::u16string_view key, int32_t value) {
@@ -449,13 +451,11 @@ void SetOptionNumber(std::u16string_view key, int32_t value) {
 bool IsFontOption(std::u16string_view key) { return FindRow(CurrentFontBlock(), key) != nullptr; }
 
 int32_t GetFontOption(std::u16string_view key) {
-    const NumberOptionRow* row = FindRow(CurrentFontBlock(), key);
-    return row != nullptr ? *row->target : 0;
+    return LiveValue(FindRow(CurrentFontBlock(), key));
 }
 
 int32_t GetFontOptionDefault(std::u16string_view key) {
-    const NumberOptionRow* row = FindRow(CurrentFontBlock(), key);
-    return row != nullptr ? row->defaultValue : 0;
+    return DefaultValue(FindRow(CurrentFontBlock(), key));
 }
 
 void SetFontOption(std::u16string_view key, int32_t value) {
@@ -470,13 +470,11 @@ void SetFontOption(std::u16string_view key, int32_t value) {
 bool IsIntOption(std::u16string_view key) { return FindRow(kInts, key) != nullptr; }
 
 int32_t GetOptionInt(std::u16string_view key) {
-    const NumberOptionRow* row = FindRow(kInts, key);
-    return row != nullptr ? *row->target : 0;
+    return LiveValue(FindRow(kInts, key));
 }
 
 int32_t GetOptionIntDefault(std::u16string_view key) {
-    const NumberOptionRow* row = FindRow(kInts, key);
-    return row != nullptr ? row->defaultValue : 0;
+    return DefaultValue(FindRow(kInts, key));
 }
 
 void SetOptionInt(std::u16string_view key, int32_t value) {

@@ -3,17 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
-#include "base/command_line.h"
-#include "base/files/file_manager.h"
 #include "frame/client_config.h"
 #include "net/client_state.h"
-#include "net/login_flow.h"
-#include "support/test_support.h"
-
-namespace fs = std::filesystem;
+#include "working_folder_test.h"
 
 namespace {
 
@@ -37,40 +31,20 @@ TEST(FilterPasswordHash, SaltedHashesMatchOnlyTheirPassword) {
     EXPECT_FALSE(IsFilterPasswordHash("pbkdf2-sha256$0$" + first.substr(first.size() - 97)));
 }
 
-class FilterPasswordTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        savedCwd_ = fs::current_path();
-        fs::current_path(dir_.Path());
-        SetCommandLineArgs({"client"});
-        FileManager::shutdown();
-        FileManager::init();
-        g_loginSettings = LoginSettings{};
-        g_loginSettings.clientLogin = 2;
-        g_loginChoices = LoginChoices{};
-    }
-    void TearDown() override {
-        g_loginSettings = LoginSettings{};
-        FileManager::shutdown();
-        fs::current_path(savedCwd_);
-    }
-
-    TestSupport::TempDir dir_;
-    fs::path savedCwd_;
-};
+using FilterPasswordTest = WorkingFolderTest;
 
 TEST_F(FilterPasswordTest, AnOldValueIsAcceptedOnceThenStoredAsItsHash) {
     // "abc" as the file stored it before: scrambled.
     std::string scrambled = "abc";
     ScrambleText(scrambled.data());
-    dir_.WriteFile("kz.cfg", "FilterPassword=" + scrambled + "\r\n");
+    Write("kz.cfg", "FilterPassword=" + scrambled + "\r\n");
     ASSERT_TRUE(LoadConfigFile("kz.cfg", false, ConfigKey::All));
     EXPECT_FALSE(CheckFilterPassword("abd"));
     EXPECT_EQ(g_loginSettings.filterPassword, "abc") << "a wrong password changes nothing";
     EXPECT_TRUE(CheckFilterPassword("abc"));
     const std::string stored = g_loginSettings.filterPassword;
     EXPECT_TRUE(IsFilterPasswordHash(stored));
-    EXPECT_EQ(TestSupport::ReadFile(dir_.Path() / "kz.cfg"), "FilterPassword=" + stored + "\r\n");
+    EXPECT_EQ(Read("kz.cfg"), "FilterPassword=" + stored + "\r\n");
 
     // The next start reads the hash as it is, and the password still opens the lock.
     g_loginSettings.filterPassword.clear();

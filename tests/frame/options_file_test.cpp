@@ -5,29 +5,23 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "audio/audio_options.h"
-#include "base/command_line.h"
-#include "base/files/file_manager.h"
 #include "frame/client_config.h"
 #include "frame/option_store.h"
 #include "frontend/frontend_options.h"
 #include "gumps/gump_options.h"
 #include "net/client_state.h"
-#include "net/login_flow.h"
 #include "render/back_buffer.h"
 #include "render/colors.h"
 #include "render/spans.h"
-#include "support/test_support.h"
+#include "working_folder_test.h"
 
 namespace fs = std::filesystem;
-using TestSupport::ReadFile;
-using TestSupport::TempDir;
 
 namespace {
 
@@ -42,42 +36,26 @@ size_t CountOf(const std::string& text, const std::string& part) {
     return count;
 }
 
-/// A fresh working folder with the file manager rooted there, the options at their defaults and no
-/// character chosen.
-class OptionsFileTest : public ::testing::Test {
+/// The options at their defaults in a fresh working folder.
+class OptionsFileTest : public WorkingFolderTest {
 protected:
     void SetUp() override {
-        savedCwd_ = fs::current_path();
-        fs::current_path(dir_.Path());
-        SetCommandLineArgs({"client"});
-        FileManager::shutdown();
-        FileManager::init();
-        ResetState();
+        WorkingFolderTest::SetUp();
+        ResetOptions();
     }
     void TearDown() override {
-        ResetState();
-        FileManager::shutdown();
-        fs::current_path(savedCwd_);
+        ResetOptions();
+        WorkingFolderTest::TearDown();
     }
-    static void ResetState() {
+    static void ResetOptions() {
         ResetOptionDefaults();
         ResetOptionStoreForTests();
-        g_loginSettings = LoginSettings{};
-        g_loginSettings.clientLogin = 2;
-        g_loginChoices = LoginChoices{};
-        ForgetPasswordFlag = false;
         GamePlayWindowSize = "640x480";
         g_fullScreenRes = "640x480";
         ItemPropsMode.clear();
         CustomizeBackpack.clear();
         SetUse565(false);
     }
-
-    std::string Read(const std::string& relative) const { return ReadFile(dir_.Path() / relative); }
-    void Write(const std::string& relative, const std::string& content) const { dir_.WriteFile(relative, content); }
-
-    TempDir dir_;
-    fs::path savedCwd_;
 };
 
 TEST(OptionLine, TheSeparatorAndLinesWhoseFirstTokenMatchesARow) {
