@@ -14,8 +14,6 @@ void HardwareSurvey() {}
 // No processor identification yet: 0 cores, which the job system raises to one thread per pool.
 uint32_t GetProcessorCoreCount() { return 0; }
 
-void SaveOptions() {}
-
 namespace CServerSettingsSync {
 void SetUsesServerFiles(bool) {}
 void StoreReceivedSlot(uint8_t slot, const uint8_t*, uint32_t length) {

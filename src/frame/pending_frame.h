@@ -26,9 +26,6 @@ void HardwareSurvey();
 // for the job system).
 uint32_t GetProcessorCoreCount();
 
-// Client options: writes the options file.
-void SaveOptions();
-
 // Server-stored settings: bit 1 of the character list's flags switches them (claimed into the net's
 // boundary table at start-up).
 namespace CServerSettingsSync {

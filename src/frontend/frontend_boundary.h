@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "base/boundary.h"
 
@@ -48,6 +50,46 @@ struct FrontEndBoundary : BoundaryTable {
     BoundarySlot<void(bool on)> setPasswordNotRemembered{this, "setPasswordNotRemembered"};
     /// `ShowErrorBox` (text, caption, no exit): the modal error message box of the platform.
     BoundarySlot<void(const char* text, const char* caption)> showErrorBox{this, "showErrorBox"};
+
+    // ---- The option store (frame/option_store.h) and the filter lock's password ----
+    // Keys are UTF-16 and match a row they equal or begin, case-sensitive, first row first. Unclaimed: no
+    // row matches (false, 0, the empty text) and a setter does nothing.
+    BoundarySlot<bool(std::u16string_view key)> isBoolOption{this, "isBoolOption"};
+    BoundarySlot<bool(std::u16string_view key)> getOptionBool{this, "getOptionBool"};
+    BoundarySlot<bool(std::u16string_view key)> getOptionBoolDefault{this, "getOptionBoolDefault"};
+    BoundarySlot<void(std::u16string_view key, bool value)> setOptionBool{this, "setOptionBool"};
+    BoundarySlot<bool(std::u16string_view key)> isColorOption{this, "isColorOption"};
+    BoundarySlot<int32_t(std::u16string_view key)> getOptionColor{this, "getOptionColor"};
+    BoundarySlot<int32_t(std::u16string_view key)> getOptionColorDefault{this, "getOptionColorDefault"};
+    BoundarySlot<void(std::u16string_view key, int32_t value)> setOptionColor{this, "setOptionColor"};
+    /// The numbers table, as the window's sliders use it.
+    BoundarySlot<int32_t(std::u16string_view key)> getOptionSlider{this, "getOptionSlider"};
+    BoundarySlot<int32_t(std::u16string_view key)> getOptionSliderDefault{this, "getOptionSliderDefault"};
+    BoundarySlot<void(std::u16string_view key, int32_t value)> setOptionSlider{this, "setOptionSlider"};
+    BoundarySlot<int32_t(std::u16string_view key)> getFontOption{this, "getFontOption"};
+    BoundarySlot<int32_t(std::u16string_view key)> getFontOptionDefault{this, "getFontOptionDefault"};
+    BoundarySlot<void(std::u16string_view key, int32_t value)> setFontOption{this, "setFontOption"};
+    /// 8-bit texts; the setter narrows the UTF-16 value.
+    BoundarySlot<std::string(std::u16string_view key)> getOptionText{this, "getOptionText"};
+    BoundarySlot<std::string(std::u16string_view key)> getOptionTextDefault{this, "getOptionTextDefault"};
+    BoundarySlot<void(std::u16string_view key, std::u16string_view value)> setOptionText{this, "setOptionText"};
+    /// `PerCharacterOptionChanged`: read, and put down before the window applies its rows.
+    BoundarySlot<bool()> perCharacterOptionChanged{this, "perCharacterOptionChanged"};
+    BoundarySlot<void()> clearPerCharacterOptionChanged{this, "clearPerCharacterOptionChanged"};
+    /// The obscenity filter switch (`ObscenityFilter`) and the lock over its settings (`FilterPWOn`), live
+    /// in memory. Unclaimed: off, and setting does nothing.
+    BoundarySlot<bool()> obscenityFilterOn{this, "obscenityFilterOn"};
+    BoundarySlot<void(bool on)> setObscenityFilter{this, "setObscenityFilter"};
+    BoundarySlot<bool()> filterLockOn{this, "filterLockOn"};
+    BoundarySlot<void(bool on)> setFilterLock{this, "setFilterLock"};
+    /// The filter lock's check: true when the typed text is the password (an old stored value is
+    /// accepted once and then rewritten as a hash). Unclaimed: false.
+    BoundarySlot<bool(std::string_view typed)> checkFilterPassword{this, "checkFilterPassword"};
+    /// A new lock password, held hashed at once.
+    BoundarySlot<void(std::string_view password)> setFilterPassword{this, "setFilterPassword"};
+    /// The value the lists page's Apply writes for `FilterPassword` (already in its stored form: write it
+    /// as it is). Unclaimed: "".
+    BoundarySlot<std::string()> filterPasswordValue{this, "filterPasswordValue"};
 
     // ---- The window floors beside the front end ----
     /// `CResizeGump` (x, y, width, height, minimum and maximum sizes, target, flag), not attached. Unclaimed:
