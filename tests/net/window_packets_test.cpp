@@ -13,6 +13,7 @@
 #include "game_windows/target_system.h"
 #include "gumps/gump.h"
 #include "gumps/gump_manager.h"
+#include "gumps/hue_gump.h"
 #include "net/handlers/object_state_handlers.h"
 #include "net/handlers/target_handlers.h"
 #include "net/target_cursor.h"
@@ -300,9 +301,15 @@ TEST_F(WindowPackets, DyeWindowOpensOnceForASerial) {
     const Bytes dye = Hex({0x95, 0x40, 0, 5, 0, 0, 7, 0x0F, 0xAB});
     Dispatch(dye);
     Dispatch(dye);
-    EXPECT_EQ(LastCall("CHueGump")->args, (std::vector<int64_t>{0x40000500, 7, 0x0FAB}));
-    EXPECT_EQ(CountCalls("CHueGump"), 1);
-    EXPECT_EQ(CountCalls("RaiseHueGump"), 1);
+    std::vector<CHueGump*> windows;
+    for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next)
+        if (gump->IsHueGump()) windows.push_back(static_cast<CHueGump*>(gump));
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(windows[0]->dyeMode, 1);
+    EXPECT_EQ(windows[0]->objectSerial, 0x40000500u);
+    EXPECT_EQ(windows[0]->echoValue, 7);
+    EXPECT_EQ(windows[0]->graphic, 0x0FAB);
+    delete windows[0];
 }
 
 // ---- Course maps, pins, signs ----
