@@ -28,6 +28,7 @@
 #include "frontend/login_road.h"
 #include "frontend/message_boxes.h"
 #include "frontend/minimized_gumps.h"
+#include "frontend/options_gump.h"
 #include "frontend/pending_frontend.h"
 #include "frontend/quit_logout.h"
 #include "game_windows/bark_gump.h"
@@ -378,6 +379,7 @@ void WireFrontEndServices() {
     GetGameWindowBoundary().createSkillIcon.Claim(CreateDraggedSkillIcon, "server_windows/skill_icon_gump");
     GetGumpBoundary().createSkillIcon.Claim(CreateSkillIconGump, "server_windows/skill_icon_gump");
     frontEnd.isMusicOn.Claim(IsMusicOn, kPendingAudio);
+    frontEnd.setTranslationFlags.Claim(SetTranslationFlags, kChat);
     frontEnd.playMusicTrack.Claim(PlayMusicTrack, kPendingAudio);
     frontEnd.playIntroMovie.Claim(PlayIntroMovie, kPendingAudio);
     frontEnd.hideWorldViewGump.Claim(HideWorldViewGump, kWorldView);
@@ -661,9 +663,10 @@ void WirePendingParts() {
     GumpBoundary& gumps = GetGumpBoundary();
     gumps.isKeyCaptureField.Claim(IsOptionsKeyCaptureField, kPendingFrontEnd);
     gumps.runKeyCapture.Claim(RunOptionsKeyCapture, kPendingFrontEnd);
-    gumps.playerPickStarted.Claim(OptionsPlayerPickStarted, kPendingFrontEnd);
-    gumps.playerPickRowChosen.Claim(OptionsPlayerPickRowChosen, kPendingFrontEnd);
-    gumps.playerPickRefuses.Claim(OptionsPlayerPickRefuses, kPendingFrontEnd);
+    gumps.playerPickStarted.Claim(OptionsPlayerPickStarted, "frontend/options_gump");
+    gumps.playerPickRowChosen.Claim(OptionsPlayerPickRowChosen, "frontend/options_gump");
+    gumps.playerPickRefuses.Claim(OptionsPlayerPickRefuses, "frontend/options_gump");
+    gumps.createOptionsGump.Claim(CreateOptionsGump, "frontend/options_gump");
     gumps.createMenuBar.Claim(CreateMenuBarGump, kPendingGameWindows);
     gumps.createPointGump.Claim(NewPointGump, "game_windows/menu_bar");
     gumps.radarTick.Claim(RadarTick, kPendingGameWindows);
