@@ -29,6 +29,7 @@
 #include "frontend/message_boxes.h"
 #include "frontend/minimized_gumps.h"
 #include "frontend/options_gump.h"
+#include "net/world_requests.h"
 #include "frontend/pending_frontend.h"
 #include "frontend/quit_logout.h"
 #include "game_windows/bark_gump.h"
@@ -308,7 +309,6 @@ constexpr const char* kPendingWorld = "world (pending)";
 constexpr const char* kPendingGameWindows = "game_windows (pending)";
 constexpr const char* kPendingServerWindows = "server_windows (pending)";
 constexpr const char* kPendingFrontEnd = "frontend (pending)";
-constexpr const char* kPendingNet = "net (pending)";
 constexpr const char* kPendingAudio = "audio (pending)";
 constexpr const char* kPendingFrame = "frame (pending)";
 
@@ -676,7 +676,7 @@ void WirePendingParts() {
     gumps.shopCompanion.Claim(ShopCompanionWindow, kPendingGameWindows);
     gumps.loadSkillGroups.Claim(LoadSkillGroups, "game_windows/skill_groups");
     gumps.clearWindowGlobals.Claim(ClearWindowGlobals, kPendingGameWindows);
-    gumps.requestObjectName.Claim(RequestObjectName, kPendingNet);
+    gumps.requestObjectName.Claim(SendNameRequest, "net/world_requests");
     gumps.commitFocus.Claim(FocusCommit::ProfGump, CommitProfileGump, kPendingGameWindows);
     gumps.commitFocus.Claim(FocusCommit::StackGump, CommitStackGumpAmount, kPendingGameWindows);
     gumps.commitFocus.Claim(FocusCommit::SkillGroups, CommitSkillGroupRename, "game_windows/skill_gump");

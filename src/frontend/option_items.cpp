@@ -79,21 +79,6 @@ int ListRowAt(int py, int top, int labelHeight, int count) {
     return std::clamp(row, 0, std::max(count - 1, 0));
 }
 
-std::u16string Widen(const std::string& text) {
-    std::u16string out;
-    for (char c : text) out.push_back(static_cast<unsigned char>(c));
-    return out;
-}
-
-bool EqualsIgnoringAsciiCase(const std::u16string& a, const std::u16string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
 uint16_t To565(uint16_t colour) { return static_cast<uint16_t>(((colour & 0x7FE0) << 1) | (colour & 0x1F)); }
 
 /// Colour 16 of a hue's ramp, the value used as the table index.
@@ -309,7 +294,7 @@ void OptionItemSlider::Draw(GumpSurface& surface, int y, const GumpRect& clip) {
     }
     DrawArt(surface, kTrackRightArt, tx, trackY, clip, false);
     tx += GumpArtWidth(kTrackRightArt);
-    const std::u16string number = Widen(std::to_string(value));
+    const std::u16string number = WidenBytes(std::to_string(value));
     {
         const OptionsTextStyle style;
         DrawUnicodeText(surface.Pixels(), surface.width, number.c_str(), tx + kNumberGap, trackY, OptionsTextColour(),
@@ -389,7 +374,7 @@ OptionItemRadio::OptionItemRadio(int32_t itemTab, const std::u16string& labelTex
     : OptionItem(itemTab, labelText, optionKey, owner), choices(choiceTexts) {
     if (choices.size() > kMaxRadioChoices) choices.resize(kMaxRadioChoices);
     choiceCount = static_cast<int32_t>(choices.size());
-    TakeValue(Widen(Store().getOptionText(key)));
+    TakeValue(WidenBytes(Store().getOptionText(key)));
 }
 
 void OptionItemRadio::TakeValue(const std::u16string& text) {
@@ -432,7 +417,7 @@ bool OptionItemRadio::OnClick(int, int py, int top) {
 
 void OptionItemRadio::ResetToDefault() {
     const std::u16string before = value;
-    TakeValue(Widen(Store().getOptionTextDefault(key)));
+    TakeValue(WidenBytes(Store().getOptionTextDefault(key)));
     NoteReset(before != value);
 }
 

@@ -64,11 +64,6 @@ constexpr int kBarX = 565;
 constexpr int kBarY = 45;
 constexpr int kBarLength = 360;
 
-/// A button of the window hands its command id to the window.
-void WindowButtonActed(CGump* window) {
-    if (window != nullptr) window->OnCommand(window->commandId);
-}
-
 int32_t TabArt(int tab, bool current) {
     const TabArts& arts = kTabArts[tab];
     return current ? arts.current : arts.other;
@@ -88,7 +83,7 @@ OptionsGump::OptionsGump()
     MakeSurface(0, width, height);
     for (const CommandButton& spec : kCommandButtons) {
         CButtonGump* button = AttachPushButton(this, spec.x, kCommandY, spec.up, spec.pressed, spec.hover,
-                                               WindowButtonActed);
+                                               ButtonActed);
         button->buttonId = spec.command;
         button->hasButtonId = 1;
     }
@@ -353,16 +348,22 @@ void OptionsGump::OnCommand(int commandIdentifier) {
     }
 }
 
+void OptionsGump::ButtonActed(CGump* window) {
+    if (window != nullptr) window->OnCommand(window->commandId);
+}
+
 OptionsGump* FindOptionsGump() {
     for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next)
         if (IsValidObject(gump) && gump->IsOptionsGump()) return static_cast<OptionsGump*>(gump);
     return nullptr;
 }
 
-bool IsInsideOptionsGump(const CGump* gump) {
+OptionsGump* OptionsWindowOf(CGump* gump) {
     for (; gump != nullptr && IsValidObject(gump); gump = gump->parent)
-        if (gump->IsOptionsGump()) return true;
-    return false;
+        if (gump->IsOptionsGump()) return static_cast<OptionsGump*>(gump);
+    return nullptr;
 }
+
+bool IsInsideOptionsGump(CGump* gump) { return OptionsWindowOf(gump) != nullptr; }
 
 CGump* CreateOptionsGump() { return new OptionsGump(); }

@@ -100,6 +100,8 @@ public:
     void OnChildKey(CGump*) override {}
     void OnCommand(int commandIdentifier) override;
     bool IsOptionsGump() const override { return true; }
+    /// The act of the window's buttons: the window hears the button's command id.
+    static void ButtonActed(CGump* window);
 
     std::vector<std::unique_ptr<OptionItem>> items;
     std::array<std::u16string, kTabCount> tabNames{};
@@ -138,8 +140,10 @@ private:
 
 /// The first top-level options window, or null.
 OptionsGump* FindOptionsGump();
+/// The options window a gump is, or lies in; null when none.
+OptionsGump* OptionsWindowOf(CGump* gump);
 /// Whether a gump or one of its ancestors is an options window.
-bool IsInsideOptionsGump(const CGump* gump);
+bool IsInsideOptionsGump(CGump* gump);
 /// A new options window for art 5000 (the gump framework's slot), not attached.
 CGump* CreateOptionsGump();
 /// Esc while a pick waits: an options window on its pick page goes back to the lists page.

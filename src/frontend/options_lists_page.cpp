@@ -76,13 +76,9 @@ constexpr uint32_t kPickSelfRefusal = 1151921;
 constexpr uint16_t kClilocLineHue = 995;
 constexpr uint16_t kClilocLineFont = 3;
 
-void WindowButtonActed(CGump* window) {
-    if (window != nullptr) window->OnCommand(window->commandId);
-}
-
 CButtonGump* CommandButton(OptionsGump* window, Place place, int32_t art, int32_t pressed, int32_t hover, int command,
                            uint8_t page, int32_t kind = CButtonGump::kPush, int32_t state = 0) {
-    auto* button = new CButtonGump(place.x, place.y, window, kind, state, WindowButtonActed, art, pressed, 0);
+    auto* button = new CButtonGump(place.x, place.y, window, kind, state, OptionsGump::ButtonActed, art, pressed, 0);
     button->hoverArt = hover;
     button->buttonId = command;
     button->hasButtonId = 1;
@@ -160,7 +156,7 @@ std::vector<IgnoreEntry> NameListEntries(const CEditListGump* list, size_t capac
         if (entries.size() >= capacity) break;
         IgnoreEntry entry;
         entry.name = node->row->text.substr(0, kIgnoreNameBytes - 1);
-        entry.serial = static_cast<uint32_t>(node->tag);
+        entry.serial = static_cast<uint32_t>(node->row->value);
         entries.push_back(std::move(entry));
     }
     return entries;
@@ -173,12 +169,6 @@ std::vector<std::u16string> WordListEntries(const CUnicodeEditListGump* list) {
         words.push_back(row->field->text.substr(0, kMaxObsceneWordLength));
     }
     return words;
-}
-
-OptionsGump* OptionsWindowOf(CGump* gump) {
-    for (; gump != nullptr && IsValidObject(gump); gump = gump->parent)
-        if (gump->IsOptionsGump()) return static_cast<OptionsGump*>(gump);
-    return nullptr;
 }
 
 void ShowBox(const char* text) { ShowWaitingGump(text, nullptr, true, false, false); }
@@ -215,7 +205,7 @@ void OptionsGump::BuildListsPage() {
     for (const std::u16string& word : GetObsceneWordList()) obsceneList->AddItem(word, 0);
     obsceneList->AddItem(std::u16string(), 0);
     profanityHotArea = new CButtonGump(kWordList.x, kWordList.y, kWordList.x + kHotAreaWidth - 1,
-                                       kWordList.y + kHotAreaHeight - 1, this, CButtonGump::kPush, 0, WindowButtonActed, 0);
+                                       kWordList.y + kHotAreaHeight - 1, this, CButtonGump::kPush, 0, OptionsGump::ButtonActed, 0);
     profanityHotArea->buttonId = kProfanityListCommand;
     profanityHotArea->hasButtonId = 1;
     profanityHotArea->group = kListsPage;

@@ -31,15 +31,6 @@ bool StartsWith(std::u16string_view text, std::u16string_view prefix) {
     return text.size() >= prefix.size() && text.substr(0, prefix.size()) == prefix;
 }
 
-bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
 /// The tab digit of a "#TAB" entry, or -1 when there is none.
 int TabDigit(std::u16string_view entry) {
     if (!StartsWith(entry, u"#TAB") || entry.size() < 5) return -1;
@@ -77,13 +68,22 @@ const char* FindOverride(const OverridePair* table, const std::u16string& key) {
     return nullptr;
 }
 
-std::u16string Widen(const char* text) {
-    std::u16string out;
-    for (; *text != '\0'; ++text) out.push_back(static_cast<unsigned char>(*text));
-    return out;
+}  // namespace
+
+bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
 }
 
-}  // namespace
+std::u16string WidenBytes(std::string_view text) {
+    std::u16string out;
+    for (char c : text) out.push_back(static_cast<unsigned char>(c));
+    return out;
+}
 
 const char* ColourRowLabelOverride(const std::u16string& key) { return FindOverride(kColourLabelOverrides, key); }
 const char* RadioRowTypeOverride(const std::u16string& key) { return FindOverride(kRadioTypeOverrides, key); }
@@ -149,9 +149,9 @@ OptionsTableSpec ParseOptionsTable(const std::vector<std::u16string>& entries) {
         if (currentTab == kListsTab && ++listsLabels > kMaxListsPageLabels) continue;
         if (currentTab == kMacroTab && ++macroLabels > kMaxMacroPageLabels) continue;
         if (row.kind == OptionRowKind::Color || row.kind == OptionRowKind::Hue) {
-            if (const char* label = ColourRowLabelOverride(row.key)) row.label = Widen(label);
+            if (const char* label = ColourRowLabelOverride(row.key)) row.label = WidenBytes(label);
         } else if (row.kind == OptionRowKind::Radio) {
-            if (const char* line = RadioRowTypeOverride(row.key)) row.typeLine = Widen(line);
+            if (const char* line = RadioRowTypeOverride(row.key)) row.typeLine = WidenBytes(line);
             row.choices = ParseRadioChoices(row.typeLine);
         } else if (row.kind == OptionRowKind::Slider) {
             ParseSliderRange(row.typeLine, row.minimum, row.maximum);

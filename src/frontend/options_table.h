@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Entry 0 is the notice shown when an option kept per character changed. From entry 1 on: "##" and a
@@ -45,6 +46,11 @@ inline constexpr int kMaxListsPageLabels = 5;
 inline constexpr int kMaxMacroPageLabels = 6;
 inline constexpr int kListsTab = 9;
 inline constexpr int kMacroTab = 4;
+
+/// Equality of two texts with the ASCII letters compared without case ("#END", radio choices).
+bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b);
+/// 8-bit text widened unit by unit.
+std::u16string WidenBytes(std::string_view text);
 
 /// Reads the entries (entry 0 first) by the grammar above.
 OptionsTableSpec ParseOptionsTable(const std::vector<std::u16string>& entries);

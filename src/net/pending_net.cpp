@@ -16,7 +16,6 @@ void CountTrafficPacket(CTrackingSocket&, TrafficDirection, uint8_t, uint32_t) {
 
 bool IsDesignToolTargetOnPress() { return false; }
 
-void RequestObjectName(uint32_t) {}
 
 void OpenServerConnection(const char* address) {
     ReportPendingCall("OpenServerConnection", {}, address != nullptr ? address : "");

@@ -451,3 +451,20 @@ TEST_F(OptionsWindow, TheWindowDrawsItsFrameTabsAndRows) {
 }
 
 }  // namespace
+namespace {
+TEST_F(OptionsWindow, DISABLED_DumpFrames) {
+    OptionsGump* window = Open();
+    for (int tab : {0, 1, 9, 6}) {
+        window->SelectTab(tab);
+        if (tab == 6) window->ScrollTo(50, 100);
+        std::vector<uint16_t> frame = Frame();
+        std::ofstream out("/tmp/h62/tab" + std::to_string(tab) + ".ppm", std::ios::binary);
+        out << "P6\n" << kW << " " << kH << "\n255\n";
+        for (uint16_t p : frame) {
+            const char rgb[3] = {static_cast<char>((p >> 10 & 31) << 3), static_cast<char>((p >> 5 & 31) << 3),
+                                 static_cast<char>((p & 31) << 3)};
+            out.write(rgb, 3);
+        }
+    }
+}
+}  // namespace
