@@ -21,5 +21,6 @@ void PlayMusic(int track, int first, int second) { ReportPendingCall("PlayMusic"
 void CreateMovieGump(const char*, int, int) {}
 void CreateIntroMovieGump(int, int) {}
 void EnableMusic(bool) {}
+void SetMusicVolume(int32_t) {}
 
 void PlaySoundAtMobile(int32_t, const CMobile*) {}

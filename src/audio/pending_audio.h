@@ -19,6 +19,8 @@ void CreateMovieGump(const char* fileName, int mode, int flag);  // CGumpBinkMov
 void CreateIntroMovieGump(int mode, int flag);
 /// Switch music on or off (sound effects: audio/sound_effects.h).
 void EnableMusic(bool on);
+/// The music volume, 0-255.
+void SetMusicVolume(int32_t volume);
 
 /// No movie plays until the movie player is built; tests stand a playing one in to run the frame's
 /// movie branch.

@@ -714,6 +714,7 @@ void WireBoundaries() {
     WireDesktopLayout();
     WireEffectsAndWeather();
     WireBuffsAndItemProperties();
+    WireOptionStore();
     WireSmallWindows();
     WirePendingParts();
     // The net core's dispatch by packet id: each id's handler, listed once in net/handlers.

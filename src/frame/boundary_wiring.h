@@ -70,6 +70,9 @@ void WireDesktopLayout();
 void WireEffectsAndWeather();
 /// The buff bar, its repository and the item property window and label (frame/buff_wiring.cpp).
 void WireBuffsAndItemProperties();
+/// The option store and the filter lock's password, as the options window asks them
+/// (frame/options_wiring.cpp).
+void WireOptionStore();
 /// The agreement, tips and fighting-style windows (frame/small_windows_wiring.cpp).
 void WireSmallWindows();
 /// The stand-ins of the parts not built yet (in their subsystems' pending files).

@@ -17,6 +17,7 @@
 #include "chat/chat_options.h"
 #include "chat/pending_chat.h"
 #include "frame/config_internal.h"
+#include "frame/filter_password.h"
 #include "frame/main_loop.h"
 #include "frame/pending_frame.h"
 #include "frontend/frontend_options.h"
@@ -453,7 +454,8 @@ void ApplyTextKey(int32_t key, const char* value) {
             login.password = Unscrambled(value);
             break;
         case ConfigKey::FilterPassword:
-            login.filterPassword = Unscrambled(value);
+            // The lock's password is stored as its hash; a value from before the hash is scrambled.
+            login.filterPassword = IsFilterPasswordHash(value) ? std::string(value) : Unscrambled(value);
             break;
         case ConfigKey::AcctPassword:
             if (!ForgetPasswordFlag) login.acctPassword = Unscrambled(value);

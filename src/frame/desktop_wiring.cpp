@@ -5,6 +5,7 @@
 
 #include "frame/boundary_wiring.h"
 #include "frame/main_window.h"
+#include "frame/options_file.h"
 #include "frame/pending_frame.h"
 #include "frontend/pending_frontend.h"
 #include "game_windows/game_window_options.h"

@@ -2,8 +2,10 @@
 // option lines of the store's seven tables; written into the global file and the character's copy.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// The line between the kept configuration lines and the option lines.
 inline constexpr const char* kOptionsSeparator = ";------------------------------";
@@ -15,11 +17,15 @@ bool IsOptionLine(std::string_view line);
 /// Which copy a text is built for: the character's copy never holds the password keys.
 enum class OptionsFileCopy { Global, Character };
 
-/// The new text of an options file from the old one: the old lines that are not option lines, whole and
-/// in order, with empty lines at the end dropped; the separator; the option lines. Lines end in CR LF.
+/// Reads an open options file's lines whole (`ReadTextLine`). False when the file is larger than any
+/// options file this client writes: such a file is left as it is.
+bool ReadOptionsFileLines(std::FILE* file, std::vector<std::string>& lines);
+
+/// The new text of an options file from the old one's lines: those that are not option lines, whole and in
+/// order, with empty lines at the end dropped; the separator; the option lines. Lines end in CR LF.
 /// "AcctPassword", "RememberAcctPW" and "NumPassTries" lines are left out of the character's copy, and
 /// out of the global one while `ForgetPasswordFlag` is set.
-std::string BuildOptionsFileText(std::string_view oldText, OptionsFileCopy copy);
+std::string BuildOptionsFileText(const std::vector<std::string>& oldLines, OptionsFileCopy copy);
 
 /// Rewrites the global options file ("kz.cfg" where the file manager finds it). A missing file is not
 /// created; a file that cannot be read whole is left as it is. Written through a temporary file and a

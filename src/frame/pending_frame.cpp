@@ -12,8 +12,6 @@ bool PatchListExists() { return false; }
 bool ApplyPatchList() { return false; }
 void HardwareSurvey() {}
 
-void SaveOptions() {}
-
 namespace CServerSettingsSync {
 void SetUsesServerFiles(bool) {}
 void StoreReceivedSlot(uint8_t slot, const uint8_t*, uint32_t length) {

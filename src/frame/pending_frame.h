@@ -22,9 +22,6 @@ bool ApplyPatchList();
 // Hardware survey.
 void HardwareSurvey();
 
-// Client options: writes the options file.
-void SaveOptions();
-
 // Server-stored settings: bit 1 of the character list's flags switches them (claimed into the net's
 // boundary table at start-up).
 namespace CServerSettingsSync {

@@ -9,6 +9,7 @@
 #include "chat/input_window.h"
 #include "chat/pending_chat.h"
 #include "frame/key_commands.h"
+#include "frame/options_file.h"
 #include "frame/pending_frame.h"
 #include "frontend/pending_frontend.h"
 #include "frontend/quit_logout.h"
