@@ -184,6 +184,21 @@ void OptionsGump::SetIgnoreSelectState(uint8_t page) { group = page; }
 
 void OptionsGump::BuildListsPage() {
     const FrontEndBoundary& store = GetFrontEndBoundary();
+    // The word list, its hot area and hint lie under the other controls: the hot area reaches over the lock
+    // button and the password entry, which must still take their presses.
+    obsceneList = new CUnicodeEditListGump(kWordList.x, kWordList.y, 0, 0, kWordListArt, kWordListCapacity, kWordLength);
+    obsceneList->group = kHiddenPage;
+    Attach(obsceneList, this);
+    for (const std::u16string& word : GetObsceneWordList()) obsceneList->AddItem(word, 0);
+    obsceneList->AddItem(std::u16string(), 0);
+    profanityHotArea = new CButtonGump(kWordList.x, kWordList.y, kWordList.x + kHotAreaWidth - 1,
+                                       kWordList.y + kHotAreaHeight - 1, this, CButtonGump::kPush, 0,
+                                       OptionsGump::ButtonActed, 0);
+    profanityHotArea->buttonId = kProfanityListCommand;
+    profanityHotArea->hasButtonId = 1;
+    profanityHotArea->group = kListsPage;
+    Attach(profanityHotArea, this);
+    profanityHint = HintPicture(this, kProfanityHint);
     passwordEntry = PasswordField(this, kPasswordEntry, kListsPage);
     ignoreList = NameList(this, kIgnoreList, kNameListCapacity, kListsPage);
     FillNameList(ignoreList, GetIgnoreList());
@@ -199,24 +214,12 @@ void OptionsGump::BuildListsPage() {
                                  kListsPage, CButtonGump::kToggle, store.obscenityFilterOn() ? 1 : 0);
     lockButton = CommandButton(this, kLockButton, kLatchArt, kLatchPressedArt, kLatchHoverArt, kLockCommand, kListsPage,
                                CButtonGump::kToggle, store.filterLockOn() ? 1 : 0);
-    obsceneList = new CUnicodeEditListGump(kWordList.x, kWordList.y, 0, 0, kWordListArt, kWordListCapacity, kWordLength);
-    obsceneList->group = kHiddenPage;
-    Attach(obsceneList, this);
-    for (const std::u16string& word : GetObsceneWordList()) obsceneList->AddItem(word, 0);
-    obsceneList->AddItem(std::u16string(), 0);
-    profanityHotArea = new CButtonGump(kWordList.x, kWordList.y, kWordList.x + kHotAreaWidth - 1,
-                                       kWordList.y + kHotAreaHeight - 1, this, CButtonGump::kPush, 0, OptionsGump::ButtonActed, 0);
-    profanityHotArea->buttonId = kProfanityListCommand;
-    profanityHotArea->hasButtonId = 1;
-    profanityHotArea->group = kListsPage;
-    Attach(profanityHotArea, this);
     changePasswordButton = CommandButton(this, kChangePasswordButton, 2472, 2473, 2474, kChangePasswordCommand,
                                          kListsPage);
     newPassword1 = PasswordField(this, kNewPassword1, kPasswordPage);
     newPassword2 = PasswordField(this, kNewPassword2, kPasswordPage);
     CommandButton(this, kCancelChange, 2455, 2454, 2453, kCancelPasswordCommand, kPasswordPage);
     CommandButton(this, kConfirmChange, 2450, 2451, 2452, kConfirmPasswordCommand, kPasswordPage);
-    profanityHint = HintPicture(this, kProfanityHint);
     HintPicture(this, kPickHint);
     HintPicture(this, kCancelHint);
     pickList = NameList(this, kPickList, kPickListCapacity, kPickPage);

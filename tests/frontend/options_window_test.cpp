@@ -335,6 +335,10 @@ TEST_F(OptionsWindow, TheLockAsksForThePasswordBeforeTheFilterChanges) {
     g_store.password = "secret";
     OptionsGump* window = Open();
     window->SelectTab(9);
+    // The word list's hot area reaches over the lock button and the password entry; they take the presses.
+    EXPECT_EQ(window->ChildAt(128 + 5, 242 + 5, nullptr), window->lockButton);
+    EXPECT_EQ(window->ChildAt(132 + 20, 270 + 5, nullptr), window->passwordEntry);
+    EXPECT_EQ(window->ChildAt(122 + 100, 141 + 10, nullptr), window->profanityHotArea);
     // Wrong password: every locked command refuses, the buttons keep showing the state.
     for (int command : {2, 3, 6, 7}) {
         SCOPED_TRACE(command);
@@ -450,21 +454,4 @@ TEST_F(OptionsWindow, TheWindowDrawsItsFrameTabsAndRows) {
     EXPECT_NE(at(70 + 8, top + 8), GetGumpArtPixel(211, 8, 8));
 }
 
-}  // namespace
-namespace {
-TEST_F(OptionsWindow, DISABLED_DumpFrames) {
-    OptionsGump* window = Open();
-    for (int tab : {0, 1, 9, 6}) {
-        window->SelectTab(tab);
-        if (tab == 6) window->ScrollTo(50, 100);
-        std::vector<uint16_t> frame = Frame();
-        std::ofstream out("/tmp/h62/tab" + std::to_string(tab) + ".ppm", std::ios::binary);
-        out << "P6\n" << kW << " " << kH << "\n255\n";
-        for (uint16_t p : frame) {
-            const char rgb[3] = {static_cast<char>((p >> 10 & 31) << 3), static_cast<char>((p >> 5 & 31) << 3),
-                                 static_cast<char>((p & 31) << 3)};
-            out.write(rgb, 3);
-        }
-    }
-}
 }  // namespace

@@ -61,10 +61,10 @@ std::string Swatch() {
     });
 }
 
-/// A tab 47 x 60 with its number; the current tab bright, the others dark.
+/// A tab 40 x 60 with its number; the current tab bright, the others dark.
 std::string Tab(int tab, bool current) {
     const std::string label = std::to_string(tab);
-    return LabelledBox(47, 60, current ? kBright : kDark, label);
+    return LabelledBox(40, 60, current ? kBright : kDark, label);
 }
 
 /// The palette window's picture: a panel with a sunken palette area and a preview box.
@@ -105,11 +105,13 @@ TestSupport::StringTableContents OptionsTable() {
     for (const char16_t* label : {u"Key", u"Action", u"Value", u"Add", u"Delete", u"Move"}) row(label, u"#DUMMY");
     tab(u"5", u"Display", u"The size of the game-play window.");
     row(u"Game-play window size", u"#RADIO[640x480|800x600|1024x768|1152x864|1280x720]%GamePlayWindowSize");
-    tab(u"6", u"Many rows", u"Thirty rows, to show the scroll bar at work.");
-    // Label-only rows have no height, so the thirty rows that scroll are check boxes of one option.
+    tab(u"6", u"Many rows", u"Thirty rows, to show the scroll bar at work; nothing here is saved.");
+    // Label-only rows have no height, so the thirty rows that scroll are sliders; their keys name no option,
+    // so Apply keeps nothing of them.
     for (int i = 1; i <= 30; ++i) {
-        const std::string label = "Row " + std::to_string(i) + ": play sound effects";
-        row(std::u16string(label.begin(), label.end()), u"#CHECKBOX%Sound");
+        const std::string label = "Sample row " + std::to_string(i) + " (not saved)";
+        const std::string type = "#SLIDER[0-10]%SampleRow" + std::to_string(i);
+        row(std::u16string(label.begin(), label.end()), std::u16string(type.begin(), type.end()));
     }
     tab(u"7", u"Interface", u"Nothing to set here yet.");
     tab(u"8", u"Misc", u"Nothing to set here yet.");
@@ -136,12 +138,12 @@ void AddOptionsGumpArt(std::vector<TestSupport::KzpEntry>& gumps) {
         {248, LabelledBox(60, 24, kDark, "OK")}, {249, LabelledBox(60, 24, kFace, "OK")},
         {2151, LabelledBox(24, 24, kDark, "off")}, {2152, LabelledBox(24, 24, kBright, "")},
         {2153, LabelledBox(24, 24, kBright, "on")}, {2154, LabelledBox(24, 24, kFace, "")},
-        {2433, Solid(165, 120, kDark)}, {2440, Solid(150, 24, kBright)},
+        {2433, Solid(165, 100, kDark)}, {2440, Solid(150, 24, kBright)},
         {2450, LabelledBox(60, 24, kFace, "OK")}, {2451, LabelledBox(60, 24, kDark, "OK")},
         {2452, LabelledBox(60, 24, kBright, "OK")}, {2453, LabelledBox(60, 24, kBright, "Cancel")},
         {2454, LabelledBox(60, 24, kDark, "Cancel")}, {2455, LabelledBox(60, 24, kFace, "Cancel")},
-        {2472, LabelledBox(120, 24, kFace, "Password")}, {2473, LabelledBox(120, 24, kDark, "Password")},
-        {2474, LabelledBox(120, 24, kBright, "Password")},
+        {2472, LabelledBox(24, 24, kFace, "*")}, {2473, LabelledBox(24, 24, kDark, "*")},
+        {2474, LabelledBox(24, 24, kBright, "*")},
         {2310, HuePicture()}, {2311, LabelledBox(40, 20, kFace, "OK")}, {2312, LabelledBox(40, 20, kDark, "OK")},
         {2313, LabelledBox(40, 20, kBright, "OK")}, {2117, LabelledBox(12, 12, kBright, "")},
         {2118, LabelledBox(12, 12, kFace, "")},

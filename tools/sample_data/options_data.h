@@ -12,15 +12,15 @@ namespace SampleData {
 
 constexpr uint16_t OptionsRgb(int r, int g, int b) { return static_cast<uint16_t>(r << 10 | g << 5 | b); }
 
-/// The window's side arts (30 wide each, so the window is 615 wide) and its slider track (ends 5 wide,
-/// middle 30 wide: a track of 100), thumb 10 x 12.
-inline constexpr int kOptionsSideWidth = 30;
+/// The window's side arts (50 wide each, so the window is 655 wide and its right tabs stand clear of the
+/// frame and the scroll bar) and its slider track (ends 5 wide, middle 30 wide: a track of 100), thumb 10 x 12.
+inline constexpr int kOptionsSideWidth = 50;
 /// The colour swatch 212: a 24 x 16 rim whose inside is left empty for the row's colour.
 inline constexpr int kOptionsSwatchWidth = 24;
 inline constexpr int kOptionsSwatchHeight = 16;
 
 /// The "options" table: tab 0 sound, music, volume and property pop-ups; tab 1 speech hue and help text
-/// colour; tab 3 the help text font; tab 5 the game-play window size; tab 6 thirty rows to scroll; tab 4
+/// colour; tab 3 the help text font; tab 5 the game-play window size; tab 6 thirty sliders of no option, to scroll; tab 4
 /// six and tab 9 five labels.
 TestSupport::StringTableContents OptionsTable();
 
