@@ -3,7 +3,8 @@
 // overhead text (a hundred mobiles with three labels each, half of them covered by a neighbour's); a frame
 // of a hundred name plates placed over their objects and drawn while the view scrolls; a tooltip frame; and
 // one character typed into the speech line; the buff bar's tooltip over twenty buffs and a hovered frame of
-// the item property window; the skills window's repaint and a skill update with it open.
+// the item property window; the skills window's repaint and a skill update with it open; the options
+// window's repaint.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,6 +25,8 @@
 #include "chat/input_window.h"
 #include "frame/boundary_wiring.h"
 #include "frontend/char_creation_gump.h"
+#include "frontend/frontend_boundary.h"
+#include "frontend/options_gump.h"
 #include "game_windows/bark_gump.h"
 #include "game_windows/status_gump.h"
 #include "game_windows/bark_seams.h"
@@ -47,6 +50,7 @@
 #include "gumps/object_handles.h"
 #include "gumps/standard_gumps.h"
 #include "net/feature_flags.h"
+#include "options_data.h"
 #include "net/game_connection.h"
 #include "net/login_flow.h"
 #include "net/handlers/status_handlers.h"
@@ -841,3 +845,35 @@ void BM_HueControlHover(benchmark::State& state) {
     delete owner;
 }
 BENCHMARK(BM_HueControlHover)->Unit(benchmark::kMicrosecond);
+
+// The options window's whole repaint on a tab of sixteen rows of every kind (check boxes, colours, hues,
+// sliders, font and radio lists, labels), as every changed value runs it.
+void BM_OptionsRedraw(benchmark::State& state) {
+    std::vector<TestSupport::KzpEntry> arts;
+    SampleData::AddOptionsGumpArt(arts);
+    TestSupport::MinimalInstallSession session({TestSupport::PackageFile(kGumpArtRow, arts)});
+    FrontEndBoundary& store = GetFrontEndBoundary();
+    store.isBoolOption.StandIn([](std::u16string_view) { return true; });
+    store.isColorOption.StandIn([](std::u16string_view) { return true; });
+    store.getOptionSlider.StandIn([](std::u16string_view) { return int32_t{40}; });
+    const std::u16string kinds[] = {u"#CHECKBOX%A", u"#COLOR%B", u"#HUE%%C", u"#SLIDER[0-255]%D",
+                                    u"#RADIO[one|two|three]%E", u"#UNIFONT%F", u"#DUMMY", u"#CHECKBOX%G"};
+    std::vector<std::u16string> table = {u"notice", u"##", u"#TAB0", u"Bench", u"Sixteen rows of every kind."};
+    for (int row = 0; row < 16; ++row) {
+        table.push_back(u"A row whose label is long enough to wrap once it passes the width of the row area");
+        table.push_back(kinds[row % 8]);
+    }
+    auto* window = new OptionsGump();
+    window->BuildOptionsFromEntries(table);
+    window->currentTab = -1;
+    window->SelectTab(0);
+    for (auto _ : state) {
+        window->Redraw();
+        benchmark::DoNotOptimize(window->surfaces[0].surface->At(300, 200));
+    }
+    state.counters["redraws_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    delete window;
+    store.Reset();
+}
+BENCHMARK(BM_OptionsRedraw)->Unit(benchmark::kMicrosecond);

@@ -19,6 +19,9 @@ void ClearMailMessages() {}
 void ClearMailAddresses() {}
 void ResetChatState() {}
 bool IsTranslationOnRequest() { return false; }
+void SetTranslationFlags(bool automatic, bool onRequest) {
+    ReportPendingCall("SetTranslationFlags", {automatic ? 1 : 0, onRequest ? 1 : 0});
+}
 bool SetTranslationSourceLanguage(const char*) { return false; }
 void RequestTranslation(const char16_t*, void (*)(uint32_t, const char16_t*), uint32_t data) {
     ReportPendingCall("RequestTranslation", {data});

@@ -24,6 +24,8 @@ bool RequestSpeechTranslation(uint32_t serial, uint8_t mode, uint16_t hue, uint1
                               const char* name, const char16_t* text);
 /// The translation client's translation-on-request flag.
 bool IsTranslationOnRequest();
+/// The translation client's two flags: automatic translation and translation on request.
+void SetTranslationFlags(bool automatic, bool onRequest);
 /// `SetTranslationSourceLanguage`: remembers the language; true when it differs from the client's.
 bool SetTranslationSourceLanguage(const char* language);
 /// `RequestTranslation`: asks for a translation of the text; the reply routine gets the data and the text.

@@ -29,6 +29,8 @@
 #include "frontend/login_road.h"
 #include "frontend/message_boxes.h"
 #include "frontend/minimized_gumps.h"
+#include "frontend/options_gump.h"
+#include "net/world_requests.h"
 #include "frontend/pending_frontend.h"
 #include "frontend/quit_logout.h"
 #include "game_windows/bark_gump.h"
@@ -308,7 +310,6 @@ constexpr const char* kPendingWorld = "world (pending)";
 constexpr const char* kPendingGameWindows = "game_windows (pending)";
 constexpr const char* kPendingServerWindows = "server_windows (pending)";
 constexpr const char* kPendingFrontEnd = "frontend (pending)";
-constexpr const char* kPendingNet = "net (pending)";
 constexpr const char* kPendingAudio = "audio (pending)";
 constexpr const char* kMusic = "audio/music_control";
 constexpr const char* kSounds = "audio/sound_effects";
@@ -383,6 +384,7 @@ void WireFrontEndServices() {
     GetGumpBoundary().createSkillIcon.Claim(CreateSkillIconGump, "server_windows/skill_icon_gump");
     frontEnd.isMusicOn.Claim(IsMusicOn, kMusic);
     frontEnd.playMusicTrack.Claim(PlayMusicTrack, kMusic);
+    frontEnd.setTranslationFlags.Claim(SetTranslationFlags, kChat);
     frontEnd.playIntroMovie.Claim(PlayIntroMovie, kPendingAudio);
     frontEnd.hideWorldViewGump.Claim(HideWorldViewGump, kWorldView);
     frontEnd.clearSystemMessages.Claim(ClearSystemMessages, kPendingServerWindows);
@@ -670,9 +672,10 @@ void WirePendingParts() {
     GumpBoundary& gumps = GetGumpBoundary();
     gumps.isKeyCaptureField.Claim(IsOptionsKeyCaptureField, kPendingFrontEnd);
     gumps.runKeyCapture.Claim(RunOptionsKeyCapture, kPendingFrontEnd);
-    gumps.playerPickStarted.Claim(OptionsPlayerPickStarted, kPendingFrontEnd);
-    gumps.playerPickRowChosen.Claim(OptionsPlayerPickRowChosen, kPendingFrontEnd);
-    gumps.playerPickRefuses.Claim(OptionsPlayerPickRefuses, kPendingFrontEnd);
+    gumps.playerPickStarted.Claim(OptionsPlayerPickStarted, "frontend/options_gump");
+    gumps.playerPickRowChosen.Claim(OptionsPlayerPickRowChosen, "frontend/options_gump");
+    gumps.playerPickRefuses.Claim(OptionsPlayerPickRefuses, "frontend/options_gump");
+    gumps.createOptionsGump.Claim(CreateOptionsGump, "frontend/options_gump");
     gumps.createMenuBar.Claim(CreateMenuBarGump, kPendingGameWindows);
     gumps.createPointGump.Claim(NewPointGump, "game_windows/menu_bar");
     gumps.radarTick.Claim(RadarTick, kPendingGameWindows);
@@ -682,7 +685,7 @@ void WirePendingParts() {
     gumps.shopCompanion.Claim(ShopCompanionWindow, kPendingGameWindows);
     gumps.loadSkillGroups.Claim(LoadSkillGroups, "game_windows/skill_groups");
     gumps.clearWindowGlobals.Claim(ClearWindowGlobals, kPendingGameWindows);
-    gumps.requestObjectName.Claim(RequestObjectName, kPendingNet);
+    gumps.requestObjectName.Claim(SendNameRequest, "net/world_requests");
     gumps.commitFocus.Claim(FocusCommit::ProfGump, CommitProfileGump, kPendingGameWindows);
     gumps.commitFocus.Claim(FocusCommit::StackGump, CommitStackGumpAmount, kPendingGameWindows);
     gumps.commitFocus.Claim(FocusCommit::SkillGroups, CommitSkillGroupRename, "game_windows/skill_gump");

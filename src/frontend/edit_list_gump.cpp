@@ -85,6 +85,8 @@ void CEditListGump::AddItem(const char* text, int32_t tag) {
     auto* row = new CInputControl(CInputControl::NoArt::Field, rowX, y, this, kRowWidth, kRowHeight,
                                   CInputControl::kText, maxLength, 1, kRowHue, 0, 0, 0);
     row->pickPlayer = 1;
+    // The row's field carries the tag too: a player pick changes the field's value, never the node.
+    row->value = tag;
     if (y < 3 || y + kRowHeight > height) row->visible = 0;
     CGump::Attach(row, this);
     row->SetText(text);

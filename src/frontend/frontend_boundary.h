@@ -99,6 +99,9 @@ struct FrontEndBoundary : BoundaryTable {
         createResizeGump{this, "createResizeGump"};
     /// `CEULAGump` (), not attached. Unclaimed: none.
     BoundarySlot<CGump*()> createAgreementWindow{this, "createAgreementWindow"};
+    /// The translation client's two flags (automatic translation, translation on request), as the options
+    /// window's automatic-translation row applies them.
+    BoundarySlot<void(bool automatic, bool onRequest)> setTranslationFlags{this, "setTranslationFlags"};
 
     // ---- Audio and video ----
     /// The music option. Unclaimed: off.

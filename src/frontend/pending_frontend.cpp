@@ -96,8 +96,5 @@ void CloseFrontEndWindows() {
 
 bool IsOptionsKeyCaptureField(CGump*, CGump*) { return false; }
 void RunOptionsKeyCapture(CGump*, CGump*) {}
-void OptionsPlayerPickStarted(CGump*) {}
-bool OptionsPlayerPickRowChosen(CGump*) { return false; }
-bool OptionsPlayerPickRefuses(CObj*) { return false; }
 
 void LoadMacros() { ReportPendingCall("LoadMacros"); }

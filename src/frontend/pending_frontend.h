@@ -72,11 +72,6 @@ class CObj;
 /// Whether a control is the key-capture field of its options window, and that window's capture operation.
 bool IsOptionsKeyCaptureField(CGump* window, CGump* control);
 void RunOptionsKeyCapture(CGump* window, CGump* control);
-/// The options window's player pick: a pick starts from a field; a double-clicked field is a row of its
-/// pick list; the window refuses a target.
-void OptionsPlayerPickStarted(CGump* field);
-bool OptionsPlayerPickRowChosen(CGump* field);
-bool OptionsPlayerPickRefuses(CObj* target);
 
 /// `LoadMacros`: reads the character's macros (world entry).
 void LoadMacros();

@@ -46,7 +46,6 @@ void SetPlayerWarButtonArts(uint16_t normal, uint16_t highlighted, uint16_t pres
     ReportPendingCall("SetPlayerWarButtonArts", {normal, highlighted, pressed});
     SetPaperdollWarButtonArts(normal, highlighted, pressed);
 }
-void ReturnOptionsWindowFromTargeting() { ReportPendingCall("ReturnOptionsWindowFromTargeting"); }
 void ResetHouseDesignTool() { ReportPendingCall("ResetHouseDesignTool"); }
 
 void ShowClilocMessage(int32_t cliloc) { ReportPendingCall("ShowClilocMessage", {cliloc}); }

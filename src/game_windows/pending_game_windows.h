@@ -35,8 +35,6 @@ void ClearTargetMarkers();
 /// Sets the war-mode button of every open status gump and paperdoll of the player to the three arts
 /// (normal, highlighted, pressed).
 void SetPlayerWarButtonArts(uint16_t normal, uint16_t highlighted, uint16_t pressed);
-/// An open options window waiting for a target (state 70) goes back to its state 9.
-void ReturnOptionsWindowFromTargeting();
 /// While the house design window is open, its tool goes back to tool mode 6.
 void ResetHouseDesignTool();
 

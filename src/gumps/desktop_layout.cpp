@@ -221,7 +221,7 @@ void WriteTopLevelWindows(LittleEndianWriter& out) {
             out.U8(static_cast<uint32_t>(StandInNumber(gump)));
         } else if (gump->IsSkillGump()) {
             WriteSizedWindow(out, kSkills, gump);
-        } else if (gump->IsClientCfgGump()) {
+        } else if (gump->IsOptionsGump()) {
             WriteWindow(out, kClientCfg, gump);
         } else if (gump->IsFightingGump()) {
             WriteWindow(out, kFighting, gump);

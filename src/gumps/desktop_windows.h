@@ -13,7 +13,6 @@ enum class DesktopWindowKind {
     SkillIcon,          // IsSkillIconGump
     AbilityIcon,        // IsAbilityIconGump
     RacialAbilityIcon,  // IsRacialAbilityIconGump
-    ClientCfg,          // IsClientCfgGump
     Fighting,           // IsFightingGump
     Radar,              // IsRadarGump
     ShardChat,          // IsShardChatGump
@@ -39,7 +38,6 @@ public:
     bool IsSkillIconGump() const override { return kind == DesktopWindowKind::SkillIcon; }
     bool IsAbilityIconGump() const override { return kind == DesktopWindowKind::AbilityIcon; }
     bool IsRacialAbilityIconGump() const override { return kind == DesktopWindowKind::RacialAbilityIcon; }
-    bool IsClientCfgGump() const override { return kind == DesktopWindowKind::ClientCfg; }
     bool IsFightingGump() const override { return kind == DesktopWindowKind::Fighting; }
     bool IsRadarGump() const override { return kind == DesktopWindowKind::Radar; }
     bool IsShardChatGump() const override { return kind == DesktopWindowKind::ShardChat; }

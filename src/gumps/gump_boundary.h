@@ -87,6 +87,8 @@ struct GumpBoundary : BoundaryTable {
     BoundarySlot<void(CGump* field)> playerPickStarted{this, "playerPickStarted"};
     BoundarySlot<bool(CGump* field)> playerPickRowChosen{this, "playerPickRowChosen"};
     BoundarySlot<bool(CObj* target)> playerPickRefuses{this, "playerPickRefuses"};
+    /// A new options window (`OptionsGump`), not attached (art 5000 of `OpenGumpByArtId`); null: none.
+    BoundarySlot<CGump*()> createOptionsGump{this, "createOptionsGump"};
 
     // ---- World view and character windows ----
     /// A new menu bar (`CGumpMenuBar`), not yet attached. Unclaimed: the framework's own stand-in.

@@ -249,7 +249,7 @@ bool HasFocusGump() { return FocusGump != nullptr && IsValidObject(FocusGump); }
 bool FocusGumpIsKeyCaptureField() {
     if (!HasFocusGump()) return false;
     CGump* const window = FocusGump->parent;
-    if (window == nullptr || !IsValidObject(window) || !(window->IsClientCfgGump() || window->IsOptionsGump()))
+    if (window == nullptr || !IsValidObject(window) || !window->IsOptionsGump())
         return false;
     const GumpBoundary& boundary = GetGumpBoundary();
     return boundary.isKeyCaptureField(window, FocusGump);

@@ -61,8 +61,11 @@ constexpr int kPickTargetKind = 2;
 constexpr int kIconInset = 3;
 constexpr int kIconTop = 2;
 
-// World session: the field that runs a player pick.
+// World session: the field that runs a player pick, and the field that picked a mobile and waits for the
+// server to name it.
 CInputControl* g_activePickField = nullptr;
+GumpHandle g_nameWaitingField;
+uint32_t g_nameWaitingSerial = 0;
 // Program lifetime: every live field, so that a gump can be recognised as one without a cast on trust.
 std::unordered_set<const CGump*> g_liveFields;
 
@@ -470,6 +473,8 @@ void OnPickTarget(CObj* target) {
         const uint32_t serial = world.objectSerial(target);
         field->value = static_cast<int32_t>(serial);
         field->SetText(kPickedMobileText);
+        g_nameWaitingField = GumpHandle(field);
+        g_nameWaitingSerial = serial;
         if (field->parent != nullptr) field->parent->OnChildKey(field);
         boundary.requestObjectName(serial);
     } else {
@@ -478,6 +483,15 @@ void OnPickTarget(CObj* target) {
     // 3. The cursor ends; no pick is pending any more.
     EndTargetCursor();
     g_activePickField = nullptr;
+}
+
+void GiveNameToActivePickField(uint32_t serial, const char* name) {
+    auto* field = static_cast<CInputControl*>(g_nameWaitingField.Get());
+    if (field == nullptr || serial != g_nameWaitingSerial || name == nullptr) return;
+    g_nameWaitingField = GumpHandle();
+    g_nameWaitingSerial = 0;
+    field->SetText(name);
+    if (field->parent != nullptr && IsValidObject(field->parent)) field->parent->OnChildKey(field);
 }
 
 // ---- Keys ----

@@ -170,3 +170,6 @@ CInputControl* GetActivePickField();
 /// The pick's answer with the targeted object: a mobile fills the active pick field with its serial and
 /// "(mobile)" and asks the server for its name; anything else shows "Not a mobile.". The cursor ends.
 void OnPickTarget(CObj* target);
+/// The name the server gave for a serial: a field that picked that mobile and still waits for its name
+/// takes it, is redrawn and stops waiting; nothing when none waits.
+void GiveNameToActivePickField(uint32_t serial, const char* name);

@@ -26,7 +26,6 @@ void SingleClickObject(CObj* object) {
 }
 bool RaiseContextHelpWindow() { return false; }
 void OpenContextHelpWindow(const char*) {}
-void GiveNameToActivePickField(const char* name) { ReportPendingCall("GiveNameToActivePickField", {}, name); }
 
 
 namespace {

@@ -38,8 +38,6 @@ void OpenContextHelpWindow(const char* text);
 class CGump;
 class CItem;
 class CMobile;
-/// A player-pick field waiting for a name takes it, is redrawn and stops waiting; nothing when none waits.
-void GiveNameToActivePickField(const char* name);
 
 // The effect queue, its missile creators and sequences are built (gumps/effect_queue.h).
 #include "gumps/effect_queue.h"

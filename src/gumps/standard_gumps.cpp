@@ -111,7 +111,7 @@ CGump* NewStandIn(DesktopWindowKind kind, int32_t art, int32_t gx, int32_t gy, i
 CGump* RaiseSingleWindow(int32_t artId) {
     for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) {
         if (!IsValidObject(gump)) continue;
-        const bool match = (artId == kClientCfgArt && gump->IsClientCfgGump()) ||
+        const bool match = (artId == kClientCfgArt && gump->IsOptionsGump()) ||
                            (artId == kShardChatArt && gump->IsShardChatGump()) ||
                            (artId == kAbilityBookArt && gump->IsAbilityBookGump()) ||
                            (artId == kRacialBookArt && gump->IsRacialBookGump());
@@ -169,13 +169,13 @@ CGump* OpenPaperdoll(CItem* object) {
     return doll;
 }
 
-/// Art 5000: the client configuration window needs its two arts; without them an error box and nothing.
+/// Art 5000: the options window needs its two arts; without them an error box and nothing.
 CGump* OpenClientCfg() {
     if (!GumpArtSizeOf(kClientCfgArt).Exists() || !GumpArtSizeOf(kClientCfgArt + 1).Exists()) {
         Platform::MessageBox("Error", "Missing ClientCfg GUMP art!", Platform::MessageBoxButtons::Ok);
         return nullptr;
     }
-    return NewStandIn(DesktopWindowKind::ClientCfg, kClientCfgArt, 0, 0, 0, 0);
+    return GetGumpBoundary().createOptionsGump();
 }
 
 /// Step 4: a new window for the art.

@@ -14,7 +14,6 @@ void PumpMessengerConnection() {}
 
 bool IsDesignToolTargetOnPress() { return false; }
 
-void RequestObjectName(uint32_t) {}
 
 void OpenServerConnection(const char* address) {
     ReportPendingCall("OpenServerConnection", {}, address != nullptr ? address : "");

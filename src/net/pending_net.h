@@ -27,12 +27,6 @@ bool IsDesignToolTargetOnPress();
 
 // Numbers shown to the player.
 
-// ---- The name request of a picked mobile: claimed into the gump boundary at start-up
-// (frame/boundary_wiring.cpp). ----
-
-/// The name request for a serial, which the player-pick field asks for (not sent yet).
-void RequestObjectName(uint32_t serial);
-
 // The GM command line's connection commands.
 /// `OpenServerConnection`: opens a second server connection to the address text.
 void OpenServerConnection(const char* address);

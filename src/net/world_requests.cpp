@@ -142,6 +142,12 @@ void SendSingleClickRequest(uint32_t serial) {
     SendPacket(packet);
 }
 
+void SendNameRequest(uint32_t serial) {
+    PacketBuffer<8> packet;
+    BuildNameRequestPacket(packet, serial);
+    SendPacket(packet);
+}
+
 void SendStatusRequest(uint8_t type, uint32_t serial) {
     PacketBuffer<16> packet;
     BuildStatusRequestPacket(packet, type, serial);

@@ -59,6 +59,8 @@ void SendAttackRequest(uint32_t serial);
 void SendDoubleClickRequest(uint32_t serial);
 /// Queues 0x09 for a serial on the main connection.
 void SendSingleClickRequest(uint32_t serial);
+/// Queues 0x98 (the name of the object with the serial) on the main connection.
+void SendNameRequest(uint32_t serial);
 /// Queues 0x34 on the main connection.
 void SendStatusRequest(uint8_t type, uint32_t serial);
 /// Queues 0x07 (pick up an amount of an item) on the main connection.

@@ -11,7 +11,6 @@ namespace {
 // World session: what the doubles keep of their "open" windows.
 std::map<uint32_t, BookPages> g_books;
 std::set<uint32_t> g_boards;
-std::set<uint32_t> g_hueWindows;
 std::set<uint32_t> g_courseWindows;
 
 std::string Narrow(const std::u16string& text) {
@@ -97,14 +96,6 @@ void OpenStringPickerGump(uint32_t serial, uint16_t menuId, const std::string& t
 
 void RefreshShopGumpsOfVendor(uint32_t vendor) { ReportPendingCall("RefreshShopGumpsOfVendor", {vendor}); }
 
-void OpenHueGump(uint32_t serial, uint16_t value, uint16_t graphic) {
-    if (!g_hueWindows.insert(serial).second) {
-        ReportPendingCall("RaiseHueGump", {serial});
-        return;
-    }
-    ReportPendingCall("CHueGump", {serial, value, graphic});
-}
-
 void OpenCourseGump(uint16_t art, uint32_t serial, const uint16_t (&values)[6], uint16_t facet) {
     g_courseWindows.insert(serial);
     ReportPendingCall("CCourseGump",
@@ -122,7 +113,6 @@ namespace NoticeWindowsInternal {
 void ResetForTests() {
     g_books.clear();
     g_boards.clear();
-    g_hueWindows.clear();
     g_courseWindows.clear();
 }
 }  // namespace NoticeWindowsInternal

@@ -54,9 +54,6 @@ void OpenStringPickerGump(uint32_t serial, uint16_t menuId, const std::string& t
 /// The shop windows of a vendor: clear the selection and redraw (with the bill), or close without sending.
 void RefreshShopGumpsOfVendor(uint32_t vendor);
 
-/// `CHueGump` (serial, value, graphic): an open one for the serial is brought to the front, else made.
-void OpenHueGump(uint32_t serial, uint16_t value, uint16_t graphic);
-
 /// `CCourseGump` at (0, 0) with art, object, x1, y1, x2, y2, width, height and facet, attached.
 void OpenCourseGump(uint16_t art, uint32_t serial, const uint16_t (&values)[6], uint16_t facet);
 /// Whether a course window of the map is open; its pins edited (1 add .. 5 clear) and redrawn; its editable

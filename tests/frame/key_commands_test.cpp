@@ -80,11 +80,8 @@ TEST_F(KeyCommands, EscapeWhileTargetingCancelsTheTargetOnly) {
     HandleKeyCommand(27);
     EXPECT_FALSE(IsTargetCursorActive());
     EXPECT_FALSE(IsTextCommandTargetPending());
-    EXPECT_EQ(Args("ReturnOptionsWindowFromTargeting").size(), 1u);
     EXPECT_EQ(Args("ResetHouseDesignTool").size(), 1u);
-    // Without a target up, Escape leaves the options window alone.
     HandleKeyCommand(27);
-    EXPECT_EQ(Args("ReturnOptionsWindowFromTargeting").size(), 1u);
     EXPECT_EQ(Args("ResetHouseDesignTool").size(), 2u);
 }
 

@@ -13,10 +13,16 @@
 #include "game_windows/target_system.h"
 #include "gumps/gump.h"
 #include "gumps/gump_manager.h"
+#include "gumps/hue_gump.h"
+#include "gumps/gump_boundary.h"
+#include "gumps/input_control.h"
+#include "frontend/edit_list_gump.h"
+#include "frontend/options_gump.h"
 #include "net/handlers/object_state_handlers.h"
 #include "net/handlers/target_handlers.h"
 #include "net/target_cursor.h"
 #include "net/window_requests.h"
+#include "net/world_requests.h"
 #include "server_windows/pending_notice_windows.h"
 #include "support/packet_bytes.h"
 #include "world/container.h"
@@ -300,9 +306,69 @@ TEST_F(WindowPackets, DyeWindowOpensOnceForASerial) {
     const Bytes dye = Hex({0x95, 0x40, 0, 5, 0, 0, 7, 0x0F, 0xAB});
     Dispatch(dye);
     Dispatch(dye);
-    EXPECT_EQ(LastCall("CHueGump")->args, (std::vector<int64_t>{0x40000500, 7, 0x0FAB}));
-    EXPECT_EQ(CountCalls("CHueGump"), 1);
-    EXPECT_EQ(CountCalls("RaiseHueGump"), 1);
+    std::vector<CHueGump*> windows;
+    for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next)
+        if (gump->IsHueGump()) windows.push_back(static_cast<CHueGump*>(gump));
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(windows[0]->dyeMode, 1);
+    EXPECT_EQ(windows[0]->objectSerial, 0x40000500u);
+    EXPECT_EQ(windows[0]->echoValue, 7);
+    EXPECT_EQ(windows[0]->graphic, 0x0FAB);
+    delete windows[0];
+}
+
+// The options window's player pick over the connection: a double click on the ignore list's "(new)" row
+// starts a client-side cursor; the player himself is refused; a mobile sends its name request (no target
+// answer goes to the server) and the reply names the row; the pick page closes again.
+TEST_F(WindowPackets, APlayerPickAsksTheServerForTheNameThatFillsTheRow) {
+    GumpBoundary& gumps = GetGumpBoundary();
+    gumps.playerPickStarted.StandIn(OptionsPlayerPickStarted);
+    gumps.playerPickRowChosen.StandIn(OptionsPlayerPickRowChosen);
+    gumps.playerPickRefuses.StandIn(OptionsPlayerPickRefuses);
+    gumps.requestObjectName.StandIn(SendNameRequest);
+    std::vector<std::string> lines;
+    static std::vector<std::string>* s_lines = &lines;
+    gumps.showSystemMessage.StandIn([](uint16_t, uint16_t, const char* text) { s_lines->emplace_back(text); });
+    auto* window = new OptionsGump();
+    CGump::Attach(window, nullptr);
+    window->SelectTab(9);
+    CInputControl* row = window->ignoreList->first->row;
+    ASSERT_EQ(row->text, "(new)");
+    for (int click = 0; click < 2; ++click) {
+        row->OnLeftDown(2, 2);
+        row->OnLeftUp(2, 2);
+    }
+    ASSERT_TRUE(IsTargetCursorActive());
+    EXPECT_EQ(window->group, OptionsGump::kPickPage);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "Select a player. Press ESC to cancel.");
+    TakeSent();
+    // The player: refused, the pick goes on.
+    AnswerTargetCursor(g_player);
+    EXPECT_TRUE(IsTargetCursorActive());
+    EXPECT_EQ(window->group, OptionsGump::kPickPage);
+    EXPECT_EQ(row->text, "(new)");
+    // A mobile: "(mobile)" and its serial, the name request and nothing else.
+    AnswerTargetCursor(FindObjBySerial(kFoe));
+    EXPECT_FALSE(IsTargetCursorActive());
+    EXPECT_EQ(window->group, OptionsGump::kListsPage);
+    EXPECT_EQ(row->text, "(mobile)");
+    EXPECT_EQ(static_cast<uint32_t>(row->value), kFoe);
+    const std::vector<Bytes> sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], Hex({0x98, 0, 7, 0, 0, 6, 0}));
+    // The server's answer names the row; an answer for another serial does not.
+    Bytes other = {0x98, 0, 0};
+    Put32(other, kFriend);
+    PutText(other, "Pell", 30);
+    Dispatch(TestSupport::Close(other));
+    EXPECT_EQ(row->text, "(mobile)");
+    Bytes name = {0x98, 0, 0};
+    Put32(name, kFoe);
+    PutText(name, "Orla", 30);
+    Dispatch(TestSupport::Close(name));
+    EXPECT_EQ(row->text, "Orla");
+    gumps.Reset();
 }
 
 // ---- Course maps, pins, signs ----

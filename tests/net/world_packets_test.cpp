@@ -272,15 +272,8 @@ TEST_F(WorldPackets, PersonalLightMovesThePersonalLevelByItsDifferenceAndStaysIn
     EXPECT_EQ(g_player->personalLight, -100);
 }
 
-// The name plate's part is tested with the plates (tests/game_windows).
-TEST_F(WorldPackets, ANameGoesToTheWaitingPickField) {
-    Bytes name = {0x98, 0, 0};
-    TestSupport::Put32(name, 0x123);
-    TestSupport::PutText(name, "Orla", 30);
-    Dispatch(TestSupport::Close(name));
-    ASSERT_NE(LastCall("GiveNameToActivePickField"), nullptr);
-    EXPECT_EQ(LastCall("GiveNameToActivePickField")->text, "Orla");
-}
+// The name plate's part is tested with the plates (tests/game_windows); the pick field's with the options
+// window's player pick (tests/frontend).
 
 // ---- Mobiles ----
 

@@ -12,6 +12,7 @@
 #include "buff_data.h"
 #include "creation_data.h"
 #include "front_end_data.h"
+#include "options_data.h"
 #include "glyph_pattern.h"
 #include "house_data.h"
 #include "notice_data.h"
@@ -125,6 +126,7 @@ std::vector<std::pair<std::string, StringTableContents>> StringTables() {
     options.texts = {u"Sound", u"Music", u"Language", u"Display"};
     options.fonts = {1, 1, 1, 2};
     tables.push_back({"optnkzql", options});
+    tables.push_back({"options", OptionsTable()});
     return tables;
 }
 

@@ -39,6 +39,7 @@
 #include "container_data.h"
 #include "paperdoll_data.h"
 #include "menu_bar_data.h"
+#include "options_data.h"
 #include "skills_data.h"
 #include "creation_data.h"
 #include "edit_list_data.h"
@@ -624,6 +625,7 @@ bool WritePackages(const fs::path& folder) {
     SampleData::AddCreationGumpArt(gumps);
     SampleData::AddStartLocationGumpArt(gumps);
     SampleData::AddMenuBarGumpArt(gumps);
+    SampleData::AddOptionsGumpArt(gumps);
     const struct {
         int row;
         const std::vector<KzpEntry>& entries;

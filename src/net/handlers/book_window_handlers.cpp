@@ -8,6 +8,7 @@
 #include "base/wide_text.h"
 #include "gumps/gump.h"
 #include "gumps/gump_manager.h"
+#include "gumps/hue_gump.h"
 #include "gumps/sign_gump.h"
 #include "net/packet_reader.h"
 #include "net/window_requests.h"

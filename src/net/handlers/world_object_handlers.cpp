@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game_windows/pending_game_windows.h"
+#include "gumps/input_control.h"
 #include "gumps/object_handles.h"
 #include "gumps/pending_gumps.h"
 #include "net/packet_reader.h"
@@ -166,7 +167,7 @@ void HandleNameAnswerPacket(PacketView packet) {
     const uint32_t serial = in.U32();
     const std::string name(in.FixedText(kNameBytes));
     if (!in.Ok()) return;
-    GiveNameToActivePickField(name.c_str());
+    GiveNameToActivePickField(serial, name.c_str());
     SetNamePlateName(serial, name.c_str());
     SetTradePartnerName(serial, name.c_str());
 }
