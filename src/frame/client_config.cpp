@@ -154,7 +154,13 @@ ConfigFile LoadConfigText(const std::string& clientPath) {
         // missing: a writer creates its target).
         std::error_code ec;
         file.unreadable = fs::exists(fs::path(file.nativePath), ec) || ec;
-        if (file.unreadable) LogError("\"%s\" could not be read.\n", clientPath.c_str());
+        if (file.unreadable && g_reportedFiles.insert(file.nativePath).second) {
+            if (fs::is_directory(fs::path(file.nativePath), ec)) {
+                LogError("\"%s\" is not a file and was left as it is.\n", file.nativePath.c_str());
+            } else {
+                LogError("\"%s\" could not be read.\n", clientPath.c_str());
+            }
+        }
         return file;
     }
     file.exists = true;
@@ -171,6 +177,13 @@ ConfigFile LoadConfigText(const std::string& clientPath) {
     }
     FileManager::close(stream);
     return file;
+}
+
+/// Whether a writer may replace the file as it was read; a file that was there but could not be read in
+/// whole is left as it is (its reader said so already, or this says it, once).
+bool MayReplace(const ConfigFile& file) {
+    if (file.tooLarge) ReportFileOnce(file.nativePath, "is too large for a configuration file and was left as it is");
+    return !file.tooLarge && !file.unreadable;
 }
 
 /// Replaces the file's whole content (see `Platform::ReplaceFileContents`: through a temporary file that
@@ -351,7 +364,7 @@ bool EditConfigText(const std::string& content, int32_t key, const std::string& 
 /// be written.
 bool SetKeyInWorkingFile(int32_t key, const std::string& line, bool newlineFirst) {
     const ConfigFile file = LoadConfigText(kConfigFileName);
-    if (file.tooLarge || file.unreadable) return false;
+    if (!MayReplace(file)) return false;
     std::string edited;
     if (!EditConfigText(file.content, key, line, newlineFirst, edited)) return true;
     return SaveConfigText(file.nativePath, edited);
@@ -373,7 +386,7 @@ bool BlocksPasswordKey(int32_t key, bool isCharacter) {
 bool SetKeyInCharacterFile(const std::string& clientPath, int32_t key, const std::string& line,
                            bool newlineFirst) {
     ConfigFile place = LoadConfigText(clientPath);
-    if (place.tooLarge || place.unreadable) return false;
+    if (!MayReplace(place)) return false;
     const std::string& placeLine = BlocksPasswordKey(key, true) ? std::string() : line;
     TextLine found;
     std::string edited;
@@ -387,11 +400,6 @@ bool SetKeyInCharacterFile(const std::string& clientPath, int32_t key, const std
     }
     if (!EditConfigText(place.content, key, placeLine, newlineFirst, edited)) return true;
     return SaveConfigText(place.nativePath, WithoutPasswordLines(edited));
-}
-
-void ReportWriteFailure(int32_t key) {
-    // The value is never logged: it may be a password.
-    LogError("The configuration key %s could not be written to \"%s\".\n", GetConfigKeyName(key), kConfigFileName);
 }
 
 }  // namespace
@@ -494,17 +502,14 @@ bool WriteConfigKey(int32_t key, const char* value, bool newlineFirst) {
     if (place.isCharacter && SetKeyInCharacterFile(place.path, key, line, newlineFirst)) return true;
     // The working directory's file, on its own content: also when the character's file cannot be written.
     const std::string globalLine = BlocksPasswordKey(key, false) ? std::string() : line;
-    if (SetKeyInWorkingFile(key, globalLine, newlineFirst)) return true;
-    ReportWriteFailure(key);
-    return false;
+    // A failure was said once for the file, not again for every key written to it.
+    return SetKeyInWorkingFile(key, globalLine, newlineFirst);
 }
 
 bool WriteGlobalConfigKey(int32_t key, const char* value) {
     if (GetConfigKeyName(key) == nullptr) return false;
     const std::string line = BlocksPasswordKey(key, false) ? std::string() : MakeKeyLine(key, value);
-    if (SetKeyInWorkingFile(key, line, false)) return true;
-    ReportWriteFailure(key);
-    return false;
+    return SetKeyInWorkingFile(key, line, false);
 }
 
 namespace ClientConfigInternal {

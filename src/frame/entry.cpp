@@ -61,6 +61,7 @@
 #include "net/word_lists.h"
 #include "platform/message_box.h"
 #include "platform/named_object.h"
+#include "platform/quit_request.h"
 #include "platform/window.h"
 #include "render/cursor.h"
 #include "render/display_tables.h"
@@ -270,6 +271,9 @@ void RunStartupInitialisers() {
         RegisterCleanup(row.secondCleanup, row.secondLabel);
         // The debug text screen is set up right after the object registry, outside the table.
         if (row.init == CreateObjectRegistry) SetDebugScreenScrolling();
+        // A quit asked for meanwhile (SIGTERM while a file box was up, say) ends the start-up here; the rows
+        // that ran are cleaned up at exit.
+        if (Platform::IsQuitPending()) return;
     }
 }
 
@@ -352,8 +356,9 @@ int WinMain(int argc, const char* const* argv, int showCommand) {
 
     // 1. A pending patch is handed over before anything else runs.
     if (PatchListExists() && ApplyPatchList()) return 0;
-    // 2. The crash filter.
+    // 2. The crash filter, and SIGTERM and SIGINT as quit requests.
     Platform::InstallCrashHandler(CrashReportFilter);
+    Platform::InstallQuitSignals();
     // 3. The log, whose closing is the first clean-up.
     Trace("startup", "log");
     OpenLog();
@@ -362,9 +367,11 @@ int WinMain(int argc, const char* const* argv, int showCommand) {
     if (FindMainWindowClass()) AskSecondInstance();
     // 5. The initialisers. The debug text screen is set up right after the object registry.
     RunStartupInitialisers();
+    if (Platform::IsQuitPending()) return 0;
     // 6.-8. Patcher, a client starting at the same moment, colour depth: refusals run no clean-ups.
     CheckPatcherAndSecondClient();
     CheckColorDepth();
+    if (Platform::IsQuitPending()) return 0;
     // 9. The wait pointer while start-up goes on; clean-up of the cursor timer.
     Platform::SetWaitCursor(true);
     AtExit(KillCursorTimerAtExit, "cursor timer");

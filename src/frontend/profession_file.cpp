@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <string>
 #include <strings.h>
 
 #include "assets/legacy/localisation.h"
@@ -152,15 +153,49 @@ bool ReadLine(std::FILE* file, std::string& line) {
     return any;
 }
 
-/// The grammar over the lines that `next` yields.
+/// What was wrong with a damaged file: the first fault and its line, and the entries it cost.
+struct FileDamage {
+    const char* first = nullptr;
+    int line = 0;
+    int entriesLost = 0;
+
+    void Note(const char* what, int lineNumber) {
+        if (first != nullptr) return;
+        first = what;
+        line = lineNumber;
+    }
+    /// One line for the whole file, however many faults it has.
+    void Report(const std::string& fileName) const {
+        if (first == nullptr) return;
+        LogError("\"%s\" is damaged: %s (line %d)%s.\n", PathResolver::ShownPath(fileName).c_str(), first, line,
+                 entriesLost == 0 ? "" : entriesLost == 1 ? "; an unfinished entry was skipped"
+                                                           : "; unfinished entries were skipped");
+    }
+};
+
+/// Text has no control characters besides the tab and the carriage return.
+bool HoldsNonText(const std::string& line) {
+    return std::any_of(line.begin(), line.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && c != '\t' && c != '\r') || byte == 0x7F;
+    });
+}
+
+/// The grammar over the lines that `next` yields; `fileName` names the file in the log.
 template <typename NextLine>
-void ParseProfessions(NextLine next) {
+void ParseProfessions(NextLine next, const std::string& fileName) {
     std::unique_ptr<ProfessionEntry> current;
     std::string line;
     int lineNumber = 0;
+    FileDamage damage;
     while (next(line)) {
         ++lineNumber;
+        if (HoldsNonText(line)) damage.Note("it holds bytes that are not text", lineNumber);
         if (line.find("Begin") != std::string::npos) {
+            if (current) {
+                damage.Note("an entry is not ended before the next Begin", lineNumber);
+                ++damage.entriesLost;
+            }
             current = std::make_unique<ProfessionEntry>();
             continue;
         }
@@ -182,6 +217,11 @@ void ParseProfessions(NextLine next) {
         const std::string_view keyword = words.Next(kKeywordSeparators);
         if (!keyword.empty()) ApplyKeyword(*current, keyword, words);
     }
+    if (current) {
+        damage.Note("the file ends inside an entry", lineNumber);
+        ++damage.entriesLost;
+    }
+    damage.Report(fileName);
 }
 
 }  // namespace
@@ -204,14 +244,15 @@ void LoadProfessionsFromText(std::string_view text) {
         line.assign(text.substr(pos, std::min(end - pos, kLineLimit)));
         pos = end + 1;
         return true;
-    });
+    }, kProfessionFileName);
 }
 
 void LoadProfessions() {
     if (!g_professionList.empty()) return;
-    std::FILE* file = PathResolver::OpenFile(MakeDataFilePath(kProfessionFileName), "r");
+    const std::string path = MakeDataFilePath(kProfessionFileName);
+    std::FILE* file = PathResolver::OpenFile(path, "r");
     if (file == nullptr) return;
-    ParseProfessions([file](std::string& line) { return ReadLine(file, line); });
+    ParseProfessions([file](std::string& line) { return ReadLine(file, line); }, path);
     std::fclose(file);
 }
 

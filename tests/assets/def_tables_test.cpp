@@ -115,6 +115,35 @@ TEST_F(DefTablesTest, LoadKeepsTheFirstAcceptedLineAndReadsLongLinesInPieces) {
     EXPECT_EQ(missing.Size(), 0U);
 }
 
+// Lines that hold no entry and are no comment are passed over as before, and the file is named once with
+// where its damage starts; a file of entries, blanks and comments says nothing.
+TEST_F(DefTablesTest, ADamagedFileIsNamedOnceWithItsFirstDamagedLine) {
+    const struct {
+        const char* name;
+        std::string text;
+        size_t entries;
+        const char* said;  ///< after the file's name; null: nothing said
+    } cases[] = {
+        {"good", "# comment\n\n  \t\n100 {200} 1\n101 {5,6,7} 3", 2, nullptr},
+        {"one bad line", "100 {200} 1\n# fine\nbad line\n101 {5} 3\n", 2,
+         "\" is damaged: 1 line from line 3 could not be read and was skipped.\n"},
+        {"a cut entry and bytes that are not text", "100 {200} 1\n101 {5,\n\x01\x02\x03\n102 {7} 0\n", 2,
+         "\" is damaged: 2 lines from line 2 could not be read and were skipped.\n"},
+        {"a long line: the first piece is judged, the rest is not",
+         "7 {1" + std::string(250, ' ') + "9 {4} 2\n", 1,
+         "\" is damaged: 1 line from line 1 could not be read and was skipped.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const char* path = Write("t.def", c.text);
+        testing::internal::CaptureStderr();
+        ArtTable table(path);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(table.Size(), c.entries);
+        EXPECT_EQ(err, c.said == nullptr ? "" : "error: \"" + std::string(path) + c.said);
+    }
+}
+
 TEST_F(DefTablesTest, PickRandomAliasDrawsOnceFromTheThreadGenerator) {
     ArtTable table(Write("t.def", "1 {7, 8, 9} 0\n2 {4} 0\n3 {1,2,3,4,5} 0\n4 {} 0\n"));
     EXPECT_EQ(table.PickRandomAlias(1, 0), 9);  // 38 % 3

@@ -170,6 +170,45 @@ TEST_F(ZanArchiveTest, MissingAndEmptyFilesAreNotOpen) {
     }
 }
 
+// A damaged archive is skipped with one line that names it and says what was wrong; a good one, or one
+// that is missing or empty (the row's opening speaks of those), says nothing.
+TEST_F(ZanArchiveTest, ADamagedArchiveIsNamedOnceWithWhatWasWrong) {
+    const auto entries = SampleEntries(9, 0);
+    KzpOptions looped;
+    looped.slotsPerBlock = 3;
+    looped.entryCount = 20;  // more than the chain holds, so only the chain can end the walk
+    KzpLayout layout;
+    const std::string good = BuildKzp(entries, looped, &layout);
+    std::string loop = good;
+    PatchLittleEndian(loop, layout.blockOffsets[2] + 4, layout.blockOffsets[0], 8);
+    KzpOptions version7;
+    version7.version = 7;
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* said;  ///< what was wrong; null: nothing said
+    } cases[] = {
+        {"good", good, nullptr},
+        {"empty", "", nullptr},
+        {"cut inside the header", good.substr(0, 39), "it is shorter than an archive's header"},
+        {"an unknown version", BuildKzp(entries, version7), "its version is 7, where 4 or 5 is read"},
+        {"a block chain that loops", loop, "its entry table is damaged"},
+        {"cut inside the entry table", good.substr(0, good.size() - 1), "its entry table is damaged"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = "test" + std::to_string(files_) + ".kzp";
+        testing::internal::CaptureStderr();
+        auto archive = Open(c.bytes);
+        const std::string err = testing::internal::GetCapturedStderr();
+        const std::string line = c.said == nullptr ? std::string()
+                                                   : "error: \"" + (dir_.Path() / name).string() +
+                                                         "\" is skipped as a damaged archive: " + c.said + ".\n";
+        EXPECT_EQ(err, line);
+        EXPECT_EQ(archive->IsOpen(), c.said == nullptr && !c.bytes.empty());
+    }
+}
+
 TEST_F(ZanArchiveTest, RawReadsAndRangesStopAtTheStoredSize) {
     const auto entries = SampleEntries(4, 1);
     auto archive = Open(BuildKzp(entries));

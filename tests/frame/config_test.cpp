@@ -1,6 +1,7 @@
 // Tests of the configuration file: the key table, the line rules, the places and the writers.
 #include "frame/client_config.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -814,7 +815,7 @@ TEST_F(ConfigTest, ReadOnlyFileIsLeftAloneAndTheFailureReported) {
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("error: \"" + file.string() + "\" is read-only and was left as it is."), std::string::npos)
         << err;
-    EXPECT_NE(err.find("error: The configuration key Sound could not be written"), std::string::npos) << err;
+    EXPECT_EQ(err.find("configuration key"), std::string::npos) << err;  // the file's line says it all
     EXPECT_EQ(Read("kz.cfg"), "Sound=on\r\n");
     EXPECT_EQ(InodeOf(file), before);
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, kReadOnly);
@@ -833,6 +834,59 @@ TEST_F(ConfigTest, ReadOnlyFileIsLeftAloneAndTheFailureReported) {
             std::_Exit(!written && InodeOf(file) == before && Read("kz.cfg") == "Sound=on\r\n" ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "is read-only and was left as it is");
+}
+
+// A file that cannot be written is said once, by name, however many keys are written to it: a read-only
+// working folder once gave a line for every key. Checked as an ordinary user, since modes do not bind root.
+TEST_F(ConfigTest, AFileThatCannotBeWrittenIsNamedOnceForAllItsKeys) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const fs::path file = dir_.Path() / "kz.cfg";
+    const struct {
+        const char* name;
+        std::function<void()> arrange;
+        const char* said;  ///< the one line's text after the file's name
+    } cases[] = {
+        {"a read-only working folder",
+         [&] {
+             Write("kz.cfg", "Sound=on\r\n");
+             TestSupport::GiveToUnprivileged(file);
+             fs::permissions(dir_.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+         },
+         "\" could not be written: Permission denied."},
+        {"a read-only file", [&] { Write("kz.cfg", "Sound=on\r\n"); fs::permissions(file, kReadOnly); },
+         "\" is read-only and was left as it is."},
+        {"a folder in the file's place", [&] { fs::create_directory(file); },
+         "\" is not a file and was left as it is."},
+        {"a file too large to be the client's", [&] { Write("kz.cfg", std::string(5 * 1024 * 1024, 'x')); },
+         "\" is too large for a configuration file and was left as it is."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_.Path());
+        fs::create_directories(dir_.Path());
+        TestSupport::GiveToUnprivileged(dir_.Path());
+        c.arrange();
+        ClientConfigInternal::ResetForTests();
+        // The child runs in a temporary folder of its own: the line is matched from the file's name on.
+        const std::string expected = "/kz.cfg" + std::string(c.said) + "\n";
+        // Exactly one line in all the child said, and it is this one.
+        const auto onceAndNamed = [&](const std::string& err) {
+            return err.find(expected) != std::string::npos && err.find("error: ") == err.rfind("error: ");
+        };
+        EXPECT_EXIT(
+            {
+                TestSupport::BecomeUnprivileged();
+                int keys = 0;
+                for (int32_t key = ConfigKey::Sound; keys < 15; ++key) {
+                    if (GetConfigKeyName(key) == nullptr) continue;
+                    WriteConfigKey(key, "1", false);
+                    ++keys;
+                }
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(0), ::testing::Truly(onceAndNamed));
+        fs::permissions(dir_.Path(), fs::perms::owner_all);
+    }
 }
 
 TEST_F(ConfigTest, UnreadableFileIsNeitherTakenAsEmptyNorReplaced) {

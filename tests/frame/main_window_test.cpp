@@ -15,10 +15,12 @@
 #include "gumps/pending_gumps.h"
 #include "net/game_connection.h"
 #include "net/pending_net.h"
+#include "platform/message_box.h"
 #include "platform/messages.h"
 #include "platform/window.h"
 #include "render/back_buffer.h"
 #include "render/game_view.h"
+#include "support/scripted_message_box.h"
 #include "support/test_support.h"
 
 namespace {
@@ -605,6 +607,42 @@ TEST_F(MainWindowReal, ClosingWithoutAConnectionDestroysTheWindowAndQuits) {
     ASSERT_TRUE(DrainUntil(Platform::MessageKind::Destroy));
     MainWindowProc(Msg(Platform::MessageKind::Destroy));
     EXPECT_TRUE(DrainUntil(Platform::MessageKind::Quit));
+}
+
+// A box shown during play gives way to a quit request from outside; the request then takes the normal
+// quit's road with the saves it makes: the quit sequence while connected, else the desktop's save and the
+// quit message.
+TEST_F(MainWindowReal, AQuitThatEndsABoxTakesTheNormalQuitsRoad) {
+    const struct {
+        const char* name;
+        bool connected;
+        std::vector<std::string> calls;
+        bool quitMessage;
+    } cases[] = {
+        {"in the world", true, {"quit"}, false},
+        {"at the menus", false, {"save desktop"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Platform::ClearMessageQueue();
+        g_calls.clear();
+        g_scenario.connected = c.connected;
+        TestSupport::ScriptedMessageBox box;
+        box.signalAtLook = 1;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Platform::MessageBox("Error", "Missing ClientCfg GUMP art!", Platform::MessageBoxButtons::Ok),
+                  Platform::MessageBoxResult::Quit);
+        testing::internal::GetCapturedStderr();
+        // The main loop's reading of the queue, up to the quit message.
+        bool quit = false;
+        Platform::Message message;
+        while (!quit && Platform::PeekMessage(message)) {
+            if (message.kind == Platform::MessageKind::Quit) quit = true;
+            else MainWindowProc(message);
+        }
+        EXPECT_EQ(g_calls, c.calls);
+        EXPECT_EQ(quit, c.quitMessage);
+    }
 }
 
 TEST_F(MainWindowReal, FullScreenSwitchSavesTheWindowedSizeAndComesBackToIt) {

@@ -1,10 +1,12 @@
 // Start-up order and clean-up order, in process and through the real client binary.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -14,7 +16,9 @@
 #include "frame/entry.h"
 #include "frontend/quit_logout.h"
 #include "platform/named_object.h"
+#include "platform/quit_request.h"
 #include "support/packet_bytes.h"
+#include "support/scripted_message_box.h"
 #include "support/test_peer.h"
 #include "support/test_support.h"
 
@@ -75,6 +79,62 @@ TEST(Startup, InitialisersRunInTableOrderAndCleanUpInReverse) {
     ::unsetenv("XDG_CONFIG_HOME");
     EXPECT_EQ(g_trace, kExpectedCleanup);
     EXPECT_FALSE(ObjectRegistryExists());
+}
+
+// The start-up's file boxes wait for the user; a quit from outside (SIGTERM) takes the box down, ends the
+// start-up after the row that showed it, and cleans up what ran.
+TEST(Startup, AQuitWhileAFileBoxIsUpEndsTheStartUpThroughTheCleanUps) {
+    const struct {
+        const char* name;
+        const char* file;
+        bool folder;       ///< a folder in the file's place; else an empty file
+        const char* said;  ///< the box's text after the file's path
+    } cases[] = {
+        {"a folder in place of the sound archive", "soundLegacyMUL.kzp", true, ": is a folder."},
+        {"a folder in place of the art archive", "artLegacyMUL.kzp", true, ": is a folder."},
+        {"a folder in place of the gump art archive", "gumpartLegacyMUL.kzp", true, ": is a folder."},
+        {"an empty sound archive", "soundLegacyMUL.kzp", false, ": the file is empty."},
+    };
+    const auto dataFilesRow = std::find(kExpectedStartup.begin(), kExpectedStartup.end(), "startup: data-file table");
+    const std::vector<std::string> ran(kExpectedStartup.begin(), dataFilesRow + 1);
+    const std::vector<std::string> cleanedUp(std::find(kExpectedCleanup.begin(), kExpectedCleanup.end(),
+                                                       "cleanup: data-file cache name"),
+                                             kExpectedCleanup.end());
+    const auto previous = std::filesystem::current_path();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::TempDir install;
+        ASSERT_TRUE(TestSupport::WriteSampleInstall(install.Path()));
+        const std::filesystem::path file = install.Path() / c.file;
+        std::filesystem::remove(file);
+        if (c.folder) std::filesystem::create_directory(file);
+        else std::ofstream(file).close();
+        std::filesystem::current_path(install.Path());
+        ::setenv("XDG_DATA_HOME", (install.Path() / "xdg-data").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (install.Path() / "xdg-config").c_str(), 1);
+        TestSupport::ScriptedMessageBox box;
+        box.signalAtLook = 2;
+        g_trace.clear();
+        SetStartupTrace(Record);
+        ASSERT_EQ(ExitListSize(), 0);
+        RunStartupInitialisers();
+        EXPECT_EQ(g_trace, ran);
+        EXPECT_EQ(box.opened, 1);
+        EXPECT_EQ(box.closed, 1);
+        EXPECT_EQ(box.caption, "File Error");
+        EXPECT_NE(box.text.find(std::string(c.file) + c.said), std::string::npos) << box.text;
+
+        g_trace.clear();
+        RunExitList();
+        SetStartupTrace(nullptr);
+        std::filesystem::current_path(previous);
+        EXPECT_EQ(g_trace, cleanedUp);
+        EXPECT_FALSE(ObjectRegistryExists());
+        // The request ended this start-up; the next case starts without one.
+        EXPECT_TRUE(Platform::TakeQuitRequest());
+    }
+    ::unsetenv("XDG_DATA_HOME");
+    ::unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST(Startup, TableHasEveryRowOnceWithItsCleanups) {

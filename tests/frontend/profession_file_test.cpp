@@ -135,6 +135,37 @@ TEST_F(ProfessionFile, LongValuesAreCutEmptyKeywordsSkippedAndShortProfessionsDr
     EXPECT_EQ(SkillKeywordToIndex("EvaluateIntelligence"), 16);
 }
 
+// A damaged file keeps what it loads, and the log names it once with its first fault and its line.
+TEST_F(ProfessionFile, ADamagedFileIsNamedOnceWithItsFirstFault) {
+    const std::string smith =
+        "Begin\nName Smith\nSkill Blacksmith 50\nSkill Mining 30\nSkill Tinkering 20\nSkill ArmsLore 20\nEnd\n";
+    const struct {
+        const char* name;
+        std::string text;
+        size_t listed;
+        const char* said;  ///< null: nothing said
+    } cases[] = {
+        {"good", kFile, 3, nullptr},
+        {"cut inside an entry", smith + "Begin\nName Tailor\nSkill Tailoring 50\n", 1,
+         "error: \"prof.txt\" is damaged: the file ends inside an entry (line 10); an unfinished entry was "
+         "skipped.\n"},
+        {"a Begin before the End, twice", "Begin\nName Lost\nBegin\nName Also lost\n" + smith, 1,
+         "error: \"prof.txt\" is damaged: an entry is not ended before the next Begin (line 3); unfinished "
+         "entries were skipped.\n"},
+        {"bytes that are not text", smith + std::string("\x01\x02\0\x7F\n", 5) + smith, 2,
+         "error: \"prof.txt\" is damaged: it holds bytes that are not text (line 8).\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearProfessions();
+        testing::internal::CaptureStderr();
+        LoadProfessionsFromText(c.text);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(GetProfessionList().size(), c.listed);
+        EXPECT_EQ(err, c.said == nullptr ? "" : c.said);
+    }
+}
+
 TEST_F(ProfessionFile, ParentsComeFromTheLastListingEntryAndAMissingChildIsSkipped) {
     LoadProfessionsFromText(
         "Begin\nName Crafts\nType Category\nTopLevel true\nChildren Smith Ghost\nEnd\n"

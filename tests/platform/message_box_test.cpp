@@ -1,9 +1,17 @@
-// Tests of the headless message box: the text on stderr and the default or named answer.
+// Tests of the message box: headless, the text on stderr and the default or named answer; on a display,
+// the answer of the box shown, or a quit request that takes the box down.
 #include "platform/message_box.h"
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <cstdlib>
+#include <string>
+
+#include "platform/messages.h"
+#include "platform/quit_request.h"
+#include "support/scripted_message_box.h"
 
 namespace {
 
@@ -40,6 +48,74 @@ TEST(MessageBoxTest, HeadlessBoxWritesTheTextAndAnswersDefaultOrTheNamedButton) 
         EXPECT_EQ(written, "Multiple Instances Running: Proceed?\n\nReally?\n");
     }
     unsetenv("KZ_MESSAGEBOX_ANSWER");
+}
+
+/// The Close messages the queue holds: one for each quit request the window is to act on.
+int CloseMessagesQueued() {
+    int closes = 0;
+    Platform::Message message;
+    while (Platform::PeekMessage(message)) closes += message.kind == Platform::MessageKind::Close ? 1 : 0;
+    return closes;
+}
+
+// A box up on the screen runs no loop of ours; a quit from outside must still end it, and reach the main
+// loop as the close that ends the client.
+TEST(MessageBoxTest, AQuitRequestTakesTheBoxDownAndStaysForTheMainLoop) {
+    struct Case {
+        const char* name;
+        MessageBoxButtons buttons;
+        bool quitBefore;  ///< a request is waiting when the box is to be shown
+        int signalNumber;
+        int signalAtLook;
+        int signalCount;
+        int answerAtLook;
+        int answer;
+        bool opens;
+        MessageBoxResult expected;
+        int closed;        ///< boxes taken down unanswered
+        int closeMessages;
+        bool textOnStderr;
+    };
+    const Case cases[] = {
+        {"SIGTERM while the start-up file box is up", MessageBoxButtons::Ok, false, SIGTERM, 3, 1, 0, 0, true,
+         MessageBoxResult::Quit, 1, 1, false},
+        {"SIGINT while a question is up", MessageBoxButtons::YesNo, false, SIGINT, 1, 1, 0, 0, true,
+         MessageBoxResult::Quit, 1, 1, false},
+        {"three signals close the window once", MessageBoxButtons::Ok, false, SIGTERM, 2, 3, 0, 0, true,
+         MessageBoxResult::Quit, 1, 1, false},
+        {"a quit already waiting: no box, the text on stderr", MessageBoxButtons::Ok, true, SIGTERM, 0, 0, 0, 0,
+         true, MessageBoxResult::Quit, 0, 1, true},
+        {"answered before any quit", MessageBoxButtons::YesNo, false, SIGTERM, 0, 0, 4, 1, true,
+         MessageBoxResult::No, 0, 0, false},
+        {"an answer and a signal at one look: the answer holds, the quit goes on", MessageBoxButtons::YesNo,
+         false, SIGTERM, 2, 1, 2, 0, true, MessageBoxResult::Yes, 0, 1, false},
+        {"closed without a button", MessageBoxButtons::OkCancel, false, SIGTERM, 0, 0, 1,
+         Platform::MessageBoxDisplay::kNoButton, true, MessageBoxResult::Cancel, 0, 0, false},
+        {"a box that cannot be shown answers as headless", MessageBoxButtons::YesNo, false, SIGTERM, 0, 0, 0, 0,
+         false, MessageBoxResult::Yes, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Platform::ClearMessageQueue();
+        Platform::InstallQuitSignals();
+        Platform::TakeQuitRequest();
+        if (c.quitBefore) raise(SIGTERM);
+        TestSupport::ScriptedMessageBox box;
+        box.opens = c.opens;
+        box.signalNumber = c.signalNumber;
+        box.signalAtLook = c.signalAtLook;
+        box.signalCount = c.signalCount;
+        box.answerAtLook = c.answerAtLook;
+        box.answer = c.answer;
+        testing::internal::CaptureStderr();
+        const MessageBoxResult result = Platform::MessageBox("File Error", "Failed to open file sound.kzp.", c.buttons);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(result, c.expected);
+        EXPECT_EQ(box.closed, c.closed);
+        EXPECT_EQ(box.opened, c.quitBefore || !c.opens ? 0 : 1);
+        EXPECT_EQ(err, c.textOnStderr ? "File Error: Failed to open file sound.kzp.\n" : "");
+        EXPECT_EQ(CloseMessagesQueued(), c.closeMessages);
+    }
 }
 
 }  // namespace

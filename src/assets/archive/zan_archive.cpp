@@ -8,6 +8,8 @@
 #include <unordered_set>
 
 #include "assets/archive/lookup3.h"
+#include "base/files/path_resolver.h"
+#include "base/log.h"
 
 namespace {
 
@@ -58,12 +60,22 @@ ZanArchive::ZanArchive(const std::string& path, std::FILE* handle, bool readWrit
     else stream_ = std::make_unique<Win32FileStream>(path, handle);
     // 2. A missing or empty file is not open (the stream stays, its size answers IsOpen).
     if (stream_->GetHandle() == nullptr || stream_->Size() == 0) return;
-    // 3.-7. Header, version test, entry table. A damaged archive is closed and holds nothing.
-    if (!ReadHeader() || !ReadEntryTable()) {
-        stream_.reset();
-        index_.reset();
-        entries_.clear();
+    // 3.-7. Header, version test, entry table. A damaged archive is closed and holds nothing, and the log
+    // says which file it was and what was wrong with it.
+    std::string damage;
+    if (!ReadHeader()) {
+        damage = stream_->Size() < kHeaderSize ? "it is shorter than an archive's header"
+                                               : "its version is " + std::to_string(header_.version) +
+                                                     ", where 4 or 5 is read";
+    } else if (!ReadEntryTable()) {
+        damage = "its entry table is damaged";
     }
+    if (damage.empty()) return;
+    LogError("\"%s\" is skipped as a damaged archive: %s.\n", PathResolver::ShownPath(path_).c_str(),
+             damage.c_str());
+    stream_.reset();
+    index_.reset();
+    entries_.clear();
 }
 
 ZanArchive::~ZanArchive() = default;

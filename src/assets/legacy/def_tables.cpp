@@ -11,6 +11,7 @@
 #include "assets/legacy/data_files.h"
 #include "base/files/data_paths.h"
 #include "base/files/path_resolver.h"
+#include "base/log.h"
 #include "base/std_random.h"
 #include "net/body_conversion.h"
 #include "net/feature_flags.h"
@@ -76,16 +77,24 @@ bool ParseAliasList(std::string_view text, size_t* pos, std::vector<uint16_t>* a
     return true;
 }
 
+/// A line that holds no entry by design: only blanks, or a comment.
+bool IsBlankOrComment(std::string_view line) {
+    size_t pos = 0;
+    while (pos < line.size() && IsSpace(line[pos]))
+        ++pos;
+    return pos >= line.size() || line[pos] == '#';
+}
+
 }  // namespace
 
 bool ParseDefLine(std::string_view line, uint16_t* id, DefAliasEntry* entry) {
     const size_t nul = line.find('\0');
     if (nul != std::string_view::npos) line = line.substr(0, nul);
     // 1. A blank line or a comment is no entry.
+    if (IsBlankOrComment(line)) return false;
     size_t pos = 0;
-    while (pos < line.size() && IsSpace(line[pos]))
+    while (IsSpace(line[pos]))
         ++pos;
-    if (pos >= line.size() || line[pos] == '#') return false;
     // 2. The id.
     uint32_t number = 0;
     if (!ReadSigned(line, &pos, &number)) return false;
@@ -121,6 +130,12 @@ void ArtTable::LoadWith(const char* path, bool useOverrides) {
     std::FILE* file = PathResolver::OpenFile(path, "r");
     if (file == nullptr) return;
     std::string piece;
+    // Lines that are neither an entry, a blank line nor a comment are passed over and counted, so that the
+    // log can say once that the file is damaged and where.
+    int lineNumber = 1;
+    int damagedLines = 0;
+    int firstDamagedLine = 0;
+    bool atLineStart = true;
     for (;;) {
         // A piece ends after a newline or at 254 characters; the rest of a longer line is a piece of its own.
         piece.clear();
@@ -130,9 +145,17 @@ void ArtTable::LoadWith(const char* path, bool useOverrides) {
             if (c == '\n') break;
         }
         if (piece.empty()) break;
+        const bool startsLine = atLineStart;
+        const int pieceLine = lineNumber;
+        atLineStart = piece.back() == '\n';
+        if (atLineStart) ++lineNumber;
         uint16_t id = 0;
         DefAliasEntry entry;
-        if (!ParseDefLine(piece, &id, &entry)) continue;
+        if (!ParseDefLine(piece, &id, &entry)) {
+            // The rest of a long line is not judged: a good file may hold lines longer than a piece.
+            if (startsLine && !IsBlankOrComment(piece) && damagedLines++ == 0) firstDamagedLine = pieceLine;
+            continue;
+        }
         const bool held = useOverrides ? Contains(id) : ArtTable::Contains(id);
         if (held) continue;
         if (useOverrides) {
@@ -142,6 +165,11 @@ void ArtTable::LoadWith(const char* path, bool useOverrides) {
         }
     }
     std::fclose(file);
+    if (damagedLines > 0) {
+        LogError("\"%s\" is damaged: %d line%s from line %d could not be read and %s skipped.\n",
+                 PathResolver::ShownPath(path).c_str(), damagedLines, damagedLines == 1 ? "" : "s", firstDamagedLine,
+                 damagedLines == 1 ? "was" : "were");
+    }
 }
 
 bool ArtTable::Contains(uint16_t id) const { return entries_.count(id) != 0; }

@@ -27,13 +27,6 @@ long StreamSize(std::FILE* file) {
     return size;
 }
 
-/// The path as the user reads it in a message: "/" between the names.
-std::string ShownPath(std::string path) {
-    for (char& c : path)
-        if (c == '\\') c = '/';
-    return path;
-}
-
 /// Why a file did not open, in words: a folder standing in its place, else the system's text of the error.
 std::string OpenFailureCause(const std::string& nativePath, int error) {
     std::error_code ignored;
@@ -165,13 +158,15 @@ bool CMappedFile::CopyAt(size_t offset, size_t count, void* destination) const {
 void CMappedFile::ShowOpenError(int error) const {
     char text[1200];
     const std::string cause = OpenFailureCause(PathResolver::Resolve(path_), error);
-    std::snprintf(text, sizeof text, "Failed to open file %s: %s.", ShownPath(path_).c_str(), cause.c_str());
+    const std::string shown = PathResolver::ShownPath(path_);
+    std::snprintf(text, sizeof text, "Failed to open file %s: %s.", shown.c_str(), cause.c_str());
     Platform::MessageBox(kFileErrorCaption, text, Platform::MessageBoxButtons::Ok);
 }
 
 void CMappedFile::ShowEmptyFileError() const {
     char text[1200];
-    std::snprintf(text, sizeof text, "Failed to open file %s: the file is empty.", ShownPath(path_).c_str());
+    const std::string shown = PathResolver::ShownPath(path_);
+    std::snprintf(text, sizeof text, "Failed to open file %s: the file is empty.", shown.c_str());
     Platform::MessageBox(kFileErrorCaption, text, Platform::MessageBoxButtons::Ok);
 }
 

@@ -141,4 +141,10 @@ bool Exists(std::string_view clientPath) {
     return fs::exists(fs::path(native), ec);
 }
 
+std::string ShownPath(std::string_view clientPath) {
+    std::string shown(clientPath);
+    std::replace(shown.begin(), shown.end(), '\\', '/');
+    return shown;
+}
+
 }  // namespace PathResolver

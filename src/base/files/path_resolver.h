@@ -27,4 +27,7 @@ std::FILE* OpenFile(std::string_view clientPath, const char* mode);
 /// True when the client path names an existing entry (file or folder) after resolution.
 bool Exists(std::string_view clientPath);
 
+/// The client path as a message shows it to the user: "/" between the names, nothing looked up.
+std::string ShownPath(std::string_view clientPath);
+
 }  // namespace PathResolver

@@ -1,14 +1,29 @@
-// Modal message boxes: SDL's box on a display, else the text on stderr and the default answer.
+// Modal message boxes: SDL's box on a display, shown by a process of its own so that a quit request can take
+// it down; else the text on stderr and the default answer.
 #include "platform/message_box.h"
 
+#include "platform/quit_request.h"
 #include "platform/window.h"
 
 #include <SDL.h>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <thread>
 #include <vector>
+
+extern char** environ;
 
 namespace Platform {
 
@@ -32,11 +47,15 @@ std::vector<ButtonChoice> ChoicesFor(MessageBoxButtons buttons) {
     }
 }
 
-MessageBoxResult HeadlessAnswer(const std::string& caption, const std::string& text,
-                                const std::vector<ButtonChoice>& choices) {
+void WriteBoxText(const std::string& caption, const std::string& text) {
     std::string line = caption + ": " + text + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
+}
+
+MessageBoxResult HeadlessAnswer(const std::string& caption, const std::string& text,
+                                const std::vector<ButtonChoice>& choices) {
+    WriteBoxText(caption, text);
     if (const char* wanted = std::getenv("KZ_MESSAGEBOX_ANSWER"); wanted != nullptr) {
         for (const ButtonChoice& choice : choices)
             if (std::strcmp(wanted, choice.answer) == 0) return choice.result;
@@ -44,12 +63,24 @@ MessageBoxResult HeadlessAnswer(const std::string& caption, const std::string& t
     return choices.front().result;
 }
 
-}  // namespace
+// --- The box's own process ---------------------------------------------------------------------------------
+//
+// SDL's box runs a loop of its own until a button is pressed; nothing of ours runs meanwhile. So the box is
+// shown by this program started again with the box in its environment: the static initialiser below sees
+// it, shows the box and ends with the button's index as its exit code, before anything else of the program
+// runs. The process leads a process group of its own, so that taking the box down ends SDL's helper
+// process with it.
 
-MessageBoxResult MessageBox(const std::string& caption, const std::string& text, MessageBoxButtons buttons) {
-    std::vector<ButtonChoice> choices = ChoicesFor(buttons);
-    if (IsHeadless() || !InitWindowSystem() || IsHeadless()) return HeadlessAnswer(caption, text, choices);
+constexpr const char* kBoxParentVariable = "KZ_MESSAGE_BOX_PARENT";
+constexpr const char* kBoxCaptionVariable = "KZ_MESSAGE_BOX_CAPTION";
+constexpr const char* kBoxTextVariable = "KZ_MESSAGE_BOX_TEXT";
+constexpr const char* kBoxButtonsVariable = "KZ_MESSAGE_BOX_BUTTONS";
+constexpr int kExitNoButton = 100;
+constexpr int kExitFailed = 101;
 
+/// SDL's box with the choices' labels; the index of the button pressed, kNoButton, or kFailed.
+int ShowSdlBox(const std::string& caption, const std::string& text, MessageBoxButtons buttons) {
+    const std::vector<ButtonChoice> choices = ChoicesFor(buttons);
     std::vector<SDL_MessageBoxButtonData> buttonData;
     for (size_t i = 0; i < choices.size(); ++i) {
         SDL_MessageBoxButtonData data{};
@@ -69,11 +100,143 @@ MessageBoxResult MessageBox(const std::string& caption, const std::string& text,
     box.numbuttons = static_cast<int>(buttonData.size());
     box.buttons = buttonData.data();
     int pressed = -1;
-    if (SDL_ShowMessageBox(&box, &pressed) != 0) return HeadlessAnswer(caption, text, choices);
-    // Closing the box without a button counts as Cancel where there is one, else as the default.
-    if (pressed < 0 || pressed >= static_cast<int>(choices.size()))
-        return buttons == MessageBoxButtons::OkCancel ? MessageBoxResult::Cancel : choices.front().result;
-    return choices[static_cast<size_t>(pressed)].result;
+    if (SDL_ShowMessageBox(&box, &pressed) != 0) return MessageBoxDisplay::kFailed;
+    if (pressed < 0 || pressed >= static_cast<int>(choices.size())) return MessageBoxDisplay::kNoButton;
+    return pressed;
+}
+
+/// An end of the program that started the box ends the box too.
+void EndBoxGroup(int /*signalNumber*/) {
+    kill(0, SIGKILL);
+}
+
+/// In the box's process: shows the box and ends; elsewhere: nothing.
+bool RunAsBoxProcessWhenAsked() {
+    const char* parent = std::getenv(kBoxParentVariable);
+    if (parent == nullptr) return false;
+    const char* caption = std::getenv(kBoxCaptionVariable);
+    const char* text = std::getenv(kBoxTextVariable);
+    const char* buttons = std::getenv(kBoxButtonsVariable);
+    if (caption == nullptr || text == nullptr || buttons == nullptr) std::_Exit(kExitFailed);
+    signal(SIGTERM, EndBoxGroup);
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (std::to_string(getppid()) != parent) std::_Exit(kExitFailed);  // the program is gone already
+    const int pressed = ShowSdlBox(caption, text, static_cast<MessageBoxButtons>(std::atoi(buttons)));
+    std::_Exit(pressed >= 0 ? pressed : pressed == MessageBoxDisplay::kNoButton ? kExitNoButton : kExitFailed);
+}
+
+[[maybe_unused]] const bool g_isBoxProcess = RunAsBoxProcessWhenAsked();
+
+/// The platform's display: the box's own process, started from this program's file.
+class BoxProcess : public MessageBoxDisplay {
+public:
+    ~BoxProcess() override { Close(); }
+
+    bool Open(const std::string& caption, const std::string& text, MessageBoxButtons buttons) override {
+        std::vector<std::string> settings = {
+            std::string(kBoxParentVariable) + "=" + std::to_string(getpid()),
+            std::string(kBoxCaptionVariable) + "=" + caption,
+            std::string(kBoxTextVariable) + "=" + text,
+            std::string(kBoxButtonsVariable) + "=" + std::to_string(static_cast<int>(buttons)),
+        };
+        std::vector<char*> environment;
+        for (std::string& setting : settings) environment.push_back(setting.data());
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            if (std::strncmp(*entry, "KZ_MESSAGE_BOX_", 15) != 0) environment.push_back(*entry);
+        }
+        environment.push_back(nullptr);
+        char name[] = "message-box";
+        char* arguments[] = {name, nullptr};
+
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t none;
+        sigemptyset(&none);
+        sigset_t ours;
+        sigemptyset(&ours);
+        sigaddset(&ours, SIGTERM);
+        sigaddset(&ours, SIGINT);
+        posix_spawnattr_setpgroup(&attributes, 0);
+        posix_spawnattr_setsigmask(&attributes, &none);
+        posix_spawnattr_setsigdefault(&attributes, &ours);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        // The box holds none of the program's files, sockets or locks.
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addclosefrom_np(&files, STDERR_FILENO + 1);
+        pid_t child = -1;
+        const int error =
+            posix_spawn(&child, "/proc/self/exe", &files, &attributes, arguments, environment.data());
+        posix_spawn_file_actions_destroy(&files);
+        posix_spawnattr_destroy(&attributes);
+        if (error != 0) return false;
+        child_ = child;
+        return true;
+    }
+
+    int Poll() override {
+        if (child_ <= 0) return kFailed;
+        int status = 0;
+        const pid_t done = waitpid(child_, &status, WNOHANG);
+        if (done == 0) return kStillOpen;
+        child_ = -1;
+        if (done < 0) return kFailed;
+        if (WIFSIGNALED(status)) return kNoButton;  // ended from outside, as a closed window is
+        const int code = WEXITSTATUS(status);
+        if (code == kExitNoButton) return kNoButton;
+        return code < kExitNoButton ? code : kFailed;
+    }
+
+    void Close() override {
+        if (child_ <= 0) return;
+        kill(-child_, SIGKILL);
+        int status = 0;
+        while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+        }
+        child_ = -1;
+    }
+
+private:
+    pid_t child_ = -1;
+};
+
+MessageBoxDisplay* g_display = nullptr;
+
+constexpr auto kPollInterval = std::chrono::milliseconds(10);
+
+}  // namespace
+
+void SetMessageBoxDisplay(MessageBoxDisplay* display) { g_display = display; }
+
+MessageBoxResult MessageBox(const std::string& caption, const std::string& text, MessageBoxButtons buttons) {
+    InstallQuitSignals();
+    const std::vector<ButtonChoice> choices = ChoicesFor(buttons);
+    // The program is ending: nothing waits for an answer, and the text is not lost.
+    if (IsQuitPending()) {
+        WriteBoxText(caption, text);
+        return MessageBoxResult::Quit;
+    }
+    BoxProcess own;
+    MessageBoxDisplay* display = g_display;
+    if (display == nullptr) {
+        if (IsHeadless() || !InitWindowSystem() || IsHeadless()) return HeadlessAnswer(caption, text, choices);
+        display = &own;
+    }
+    if (!display->Open(caption, text, buttons)) return HeadlessAnswer(caption, text, choices);
+    for (;;) {
+        const int pressed = display->Poll();
+        if (pressed == MessageBoxDisplay::kFailed) return HeadlessAnswer(caption, text, choices);
+        if (pressed >= 0 && pressed < static_cast<int>(choices.size()))
+            return choices[static_cast<size_t>(pressed)].result;
+        // Closing the box without a button counts as Cancel where there is one, else as the default.
+        if (pressed != MessageBoxDisplay::kStillOpen)
+            return buttons == MessageBoxButtons::OkCancel ? MessageBoxResult::Cancel : choices.front().result;
+        if (IsQuitPending()) {
+            display->Close();
+            return MessageBoxResult::Quit;
+        }
+        std::this_thread::sleep_for(kPollInterval);
+    }
 }
 
 }  // namespace Platform

@@ -2,6 +2,7 @@
 #include "platform/messages.h"
 
 #include "platform/clock.h"
+#include "platform/quit_request.h"
 #include "platform/sdl2/display_loss.h"
 #include "platform/sdl2/virtual_keys.h"
 
@@ -181,6 +182,8 @@ void PumpWindowEvents() {
 
 bool PeekMessage(Message& out) {
     PumpWindowEvents();
+    // Signals that came since the last look close the window once, as the window manager's close does.
+    if (TakeQuitRequest()) Queue(MessageKind::Close);
     if (const WindowLoss loss = DisplayLoss::TakeUnannouncedLoss(); loss != WindowLoss::Intact)
         Queue(MessageKind::WindowLost, static_cast<uint32_t>(loss));
     std::lock_guard<std::mutex> lock(g_queueLock);

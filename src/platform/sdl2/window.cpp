@@ -2,6 +2,7 @@
 #include "platform/window.h"
 
 #include "platform/messages.h"
+#include "platform/quit_request.h"
 #include "platform/sdl2/display_loss.h"
 
 #include <SDL.h>
@@ -50,6 +51,10 @@ bool InitWindowSystem(std::string* lastError) {
     }
     // One close request per close: the window's own event, not a second quit event after it.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // SIGTERM and SIGINT are our own quit requests, which a message box up at the time also sees: SDL's
+    // handlers would only queue an event that nothing reads while a box is up.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    InstallQuitSignals();
     // Before SDL's video: SDL keeps the handlers it finds and hands X errors on to them.
     if (HasDisplay()) DisplayLoss::InstallHandlers();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
