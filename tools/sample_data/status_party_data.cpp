@@ -82,7 +82,7 @@ void AddStatusPartyGumpArt(std::vector<TestSupport::KzpEntry>& gumps) {
             gumps.push_back({Name(kGumpArtRow, buttons[b][face]),
                              Box(30, 22, face == 1 ? Rgb(28, 28, 20) : colours[b], rim)});
     gumps.push_back({Name(kGumpArtRow, 4002), Box(18, 18, parchment, rim)});
-    for (int face : {247, 248, 249}) gumps.push_back({Name(kGumpArtRow, face), Box(60, 24, Rgb(6, 10, 22), rim)});
+    // The party window's close button (247-249) is the options window's labelled "OK".
     // The lightning frames: a jagged bright line, each frame bent differently.
     for (int frame = 0; frame < 10; ++frame) {
         gumps.push_back({Name(kGumpArtRow, 20000 + frame), TestSupport::BuildGumpArt(24, 110, [frame](int x, int y) {
