@@ -423,7 +423,7 @@ void OptionItemRadio::ResetToDefault() {
 
 // ---- From the table ----
 
-std::unique_ptr<OptionItem> MakeOptionItem(const OptionRowSpec& row, OptionsGump* owner) {
+std::unique_ptr<OptionItem> MakeOptionItem(const OptionRowLayout& row, OptionsGump* owner) {
     const std::u16string label = OptionLabelText(row.label);
     switch (row.kind) {
         case OptionRowKind::Checkbox:

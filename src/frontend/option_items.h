@@ -138,7 +138,7 @@ public:
 
 /// The row a table row makes, or null when the store has no such option of the row's kind. The label is
 /// the row's text, or the localised text of the number after a leading "#".
-std::unique_ptr<OptionItem> MakeOptionItem(const OptionRowSpec& row, OptionsGump* owner);
+std::unique_ptr<OptionItem> MakeOptionItem(const OptionRowLayout& row, OptionsGump* owner);
 /// The label as shown: "#1234" is the localised text 1234.
 std::u16string OptionLabelText(const std::u16string& label);
 

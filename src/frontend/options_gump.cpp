@@ -81,10 +81,10 @@ OptionsGump::OptionsGump()
     x = restoreX = (GetScreenWidth() - width) / 2;
     y = restoreY = (GetScreenHeight() - height) / 2;
     MakeSurface(0, width, height);
-    for (const CommandButton& spec : kCommandButtons) {
-        CButtonGump* button = AttachPushButton(this, spec.x, kCommandY, spec.up, spec.pressed, spec.hover,
+    for (const CommandButton& command : kCommandButtons) {
+        CButtonGump* button = AttachPushButton(this, command.x, kCommandY, command.up, command.pressed, command.hover,
                                                ButtonActed);
-        button->buttonId = spec.command;
+        button->buttonId = command.command;
         button->hasButtonId = 1;
     }
     BuildListsPage();
@@ -116,12 +116,12 @@ void OptionsGump::BuildOptionsFromTable() {
 }
 
 void OptionsGump::BuildOptionsFromEntries(const std::vector<std::u16string>& entries) {
-    OptionsTableSpec spec = ParseOptionsTable(entries);
-    notice = std::move(spec.notice);
-    tabNames = std::move(spec.tabNames);
-    tabDescriptions = std::move(spec.tabDescriptions);
+    OptionsTableLayout table = ParseOptionsTable(entries);
+    notice = std::move(table.notice);
+    tabNames = std::move(table.tabNames);
+    tabDescriptions = std::move(table.tabDescriptions);
     items.clear();
-    for (const OptionRowSpec& row : spec.rows)
+    for (const OptionRowLayout& row : table.rows)
         if (std::unique_ptr<OptionItem> item = MakeOptionItem(row, this)) items.push_back(std::move(item));
 }
 

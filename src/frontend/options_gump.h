@@ -25,7 +25,7 @@ class OptionItem;
 // pick, 99 hidden). Main thread only.
 class OptionsGump : public CScrollingWindow {
 public:
-    static constexpr int kTabCount = OptionsTableSpec::kTabCount;
+    static constexpr int kTabCount = OptionsTableLayout::kTabCount;
     static constexpr int kHeight = 480;
     static constexpr int kRowsTop = 104;
     static constexpr int kRowsBottom = 400;

@@ -36,7 +36,7 @@ int TabDigit(std::u16string_view entry) {
     if (!StartsWith(entry, u"#TAB") || entry.size() < 5) return -1;
     const int c = entry[4];
     const int digit = c >= 'A' ? c - 55 : c - 48;
-    return digit >= 0 && digit < OptionsTableSpec::kTabCount ? digit : -1;
+    return digit >= 0 && digit < OptionsTableLayout::kTabCount ? digit : -1;
 }
 
 /// Unsigned decimal digits from `pos`, held to the largest int; `pos` moves past them.
@@ -103,10 +103,10 @@ std::vector<std::u16string> ParseRadioChoices(const std::u16string& typeLine) {
     return choices;
 }
 
-OptionsTableSpec ParseOptionsTable(const std::vector<std::u16string>& entries) {
-    OptionsTableSpec spec;
-    if (entries.empty()) return spec;
-    spec.notice = entries[0];
+OptionsTableLayout ParseOptionsTable(const std::vector<std::u16string>& entries) {
+    OptionsTableLayout table;
+    if (entries.empty()) return table;
+    table.notice = entries[0];
     int currentTab = -1;
     int listsLabels = 0;
     int macroLabels = 0;
@@ -125,8 +125,8 @@ OptionsTableSpec ParseOptionsTable(const std::vector<std::u16string>& entries) {
             if (!take(header)) break;
             const int tab = TabDigit(header);
             if (tab < 0 || !take(name) || !take(description)) break;
-            spec.tabNames[static_cast<size_t>(tab)] = name;
-            spec.tabDescriptions[static_cast<size_t>(tab)] = description;
+            table.tabNames[static_cast<size_t>(tab)] = name;
+            table.tabDescriptions[static_cast<size_t>(tab)] = description;
             currentTab = tab;
             continue;
         }
@@ -136,7 +136,7 @@ OptionsTableSpec ParseOptionsTable(const std::vector<std::u16string>& entries) {
         for (const TypePrefix& candidate : kTypePrefixes)
             if (StartsWith(typeLine, candidate.prefix)) type = &candidate;
         if (type == nullptr) break;
-        OptionRowSpec row;
+        OptionRowLayout row;
         row.tab = currentTab;
         row.label = entry;
         row.kind = type->kind;
@@ -156,7 +156,7 @@ OptionsTableSpec ParseOptionsTable(const std::vector<std::u16string>& entries) {
         } else if (row.kind == OptionRowKind::Slider) {
             ParseSliderRange(row.typeLine, row.minimum, row.maximum);
         }
-        spec.rows.push_back(std::move(row));
+        table.rows.push_back(std::move(row));
     }
-    return spec;
+    return table;
 }

@@ -17,7 +17,7 @@
 
 enum class OptionRowKind : uint8_t { Checkbox, Color, Hue, Radio, Unifont, Slider, Dummy };
 
-struct OptionRowSpec {
+struct OptionRowLayout {
     int32_t tab = 0;
     std::u16string label;
     OptionRowKind kind = OptionRowKind::Dummy;
@@ -32,12 +32,12 @@ struct OptionRowSpec {
     int32_t maximum = 0;
 };
 
-struct OptionsTableSpec {
+struct OptionsTableLayout {
     static constexpr int kTabCount = 10;
     std::u16string notice;
     std::array<std::u16string, kTabCount> tabNames{};
     std::array<std::u16string, kTabCount> tabDescriptions{};
-    std::vector<OptionRowSpec> rows;
+    std::vector<OptionRowLayout> rows;
 };
 
 inline constexpr size_t kMaxRadioChoices = 12;
@@ -53,7 +53,7 @@ bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b);
 std::u16string WidenBytes(std::string_view text);
 
 /// Reads the entries (entry 0 first) by the grammar above.
-OptionsTableSpec ParseOptionsTable(const std::vector<std::u16string>& entries);
+OptionsTableLayout ParseOptionsTable(const std::vector<std::u16string>& entries);
 
 /// A radio type line's choices: from the first '[' up to the end or a ']', split at '|'; "[]" gives none.
 /// At most `kMaxRadioChoices`; further ones are not kept.

@@ -16,7 +16,7 @@
 
 namespace {
 
-using TestSupport::MpegFrameSpec;
+using TestSupport::MpegFrameShape;
 using TestSupport::PcmStream;
 
 // 2^-11 / sqrt(12) of full scale, in 16-bit steps.
@@ -158,21 +158,21 @@ TEST(MpegAudioDecoder, IntensityStereoMatchesLibmpg123) {
 
 struct RandomFramesCase {
     const char* name;
-    MpegFrameSpec spec;
+    MpegFrameShape shape;
 };
 
 class MpegLayers1And2AgainstReference : public testing::TestWithParam<RandomFramesCase> {};
 
 TEST_P(MpegLayers1And2AgainstReference, MatchesLibmpg123AfterTheSkip) {
-    const MpegFrameSpec& spec = GetParam().spec;
-    const std::vector<uint8_t> stream = TestSupport::WriteRandomMpegFrames(spec, 24, 11);
+    const MpegFrameShape& shape = GetParam().shape;
+    const std::vector<uint8_t> stream = TestSupport::WriteRandomMpegFrames(shape, 24, 11);
     const PcmStream ref = TestSupport::DecodeWithLibmpg123(stream);
     ASSERT_GT(ref.rate, 0);
     int channels = 0;
     const std::vector<int16_t> ours = DecodeAll(stream, nullptr, &channels);
     EXPECT_EQ(channels, ref.channels);
     EXPECT_GT(Rms(ref.samples), 200.0);
-    EXPECT_LE(RmsAgainstReference(ours, ref, spec.layer == 1 ? 545 : 481), kRmsLimit);
+    EXPECT_LE(RmsAgainstReference(ours, ref, shape.layer == 1 ? 545 : 481), kRmsLimit);
 }
 
 // Layer, MPEG-1, rate index, bit-rate index, mode, mode extension, check word, padding.

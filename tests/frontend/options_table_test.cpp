@@ -19,7 +19,7 @@ Entries WithTab0(Entries rest) {
 }
 
 TEST(OptionsTable, RowsTakeTheirKindKeyAndTab) {
-    const OptionsTableSpec spec = ParseOptionsTable(WithTab0({
+    const OptionsTableLayout table = ParseOptionsTable(WithTab0({
         u"Sound", u"#CHECKBOX%Sound",
         u"Speech", u"#HUE%%SpeechHue",
         u"Help colour", u"#COLOR%PopupHelpTextColor",
@@ -30,11 +30,11 @@ TEST(OptionsTable, RowsTakeTheirKindKeyAndTab) {
         u"##", u"#TAB9", u"Lists", u"Filter",
         u"Filter", u"#DUMMY",
     }));
-    EXPECT_EQ(spec.notice, u"notice");
-    EXPECT_EQ(spec.tabNames[0], u"General");
-    EXPECT_EQ(spec.tabDescriptions[0], u"What you hear");
-    EXPECT_EQ(spec.tabNames[9], u"Lists");
-    ASSERT_EQ(spec.rows.size(), 8u);
+    EXPECT_EQ(table.notice, u"notice");
+    EXPECT_EQ(table.tabNames[0], u"General");
+    EXPECT_EQ(table.tabDescriptions[0], u"What you hear");
+    EXPECT_EQ(table.tabNames[9], u"Lists");
+    ASSERT_EQ(table.rows.size(), 8u);
     const struct {
         OptionRowKind kind;
         const char16_t* key;
@@ -47,16 +47,16 @@ TEST(OptionsTable, RowsTakeTheirKindKeyAndTab) {
                     {OptionRowKind::Radio, u"ItemPropsMode", 0},
                     {OptionRowKind::Dummy, u"", 0},
                     {OptionRowKind::Dummy, u"", 9}};
-    for (size_t i = 0; i < spec.rows.size(); ++i) {
+    for (size_t i = 0; i < table.rows.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(spec.rows[i].kind, expected[i].kind);
-        EXPECT_EQ(spec.rows[i].key, expected[i].key);
-        EXPECT_EQ(spec.rows[i].tab, expected[i].tab);
+        EXPECT_EQ(table.rows[i].kind, expected[i].kind);
+        EXPECT_EQ(table.rows[i].key, expected[i].key);
+        EXPECT_EQ(table.rows[i].tab, expected[i].tab);
     }
-    EXPECT_EQ(spec.rows[3].minimum, 0);
-    EXPECT_EQ(spec.rows[3].maximum, 255);
-    EXPECT_EQ(spec.rows[5].choices, (std::vector<std::u16string>{u"At Icon", u"Always Up"}));
-    EXPECT_EQ(spec.rows[6].label, u"#1000") << "the window looks the number up";
+    EXPECT_EQ(table.rows[3].minimum, 0);
+    EXPECT_EQ(table.rows[3].maximum, 255);
+    EXPECT_EQ(table.rows[5].choices, (std::vector<std::u16string>{u"At Icon", u"Always Up"}));
+    EXPECT_EQ(table.rows[6].label, u"#1000") << "the window looks the number up";
 }
 
 TEST(OptionsTable, ReadingStopsWhereTheGrammarBreaksAndKeepsWhatCameBefore) {
@@ -85,12 +85,12 @@ TEST(OptionsTable, ReadingStopsWhereTheGrammarBreaksAndKeepsWhatCameBefore) {
 }
 
 TEST(OptionsTable, ATabDeclaredAgainTakesTheNewTextsAndKeepsItsRows) {
-    const OptionsTableSpec spec = ParseOptionsTable(WithTab0(
+    const OptionsTableLayout table = ParseOptionsTable(WithTab0(
         {u"A", u"#DUMMY", u"##", u"#TAB5", u"Five", u"5", u"B", u"#DUMMY", u"##", u"#TAB0", u"Again", u"0", u"C", u"#DUMMY"}));
-    EXPECT_EQ(spec.tabNames[0], u"Again");
-    ASSERT_EQ(spec.rows.size(), 3u);
-    EXPECT_EQ(spec.rows[1].tab, 5);
-    EXPECT_EQ(spec.rows[2].tab, 0);
+    EXPECT_EQ(table.tabNames[0], u"Again");
+    ASSERT_EQ(table.rows.size(), 3u);
+    EXPECT_EQ(table.rows[1].tab, 5);
+    EXPECT_EQ(table.rows[2].tab, 0);
 }
 
 TEST(OptionsTable, RowsWithoutAKeyAndLabelsPastTheFixedPagesRoomAreNotKept) {
@@ -99,9 +99,9 @@ TEST(OptionsTable, RowsWithoutAKeyAndLabelsPastTheFixedPagesRoomAreNotKept) {
         rest.insert(rest.end(), {u"##", u"#TAB" + std::u16string(1, static_cast<char16_t>(u'0' + tab)), u"t", u"d"});
         for (int i = 0; i < 8; ++i) rest.insert(rest.end(), {u"L", u"#DUMMY"});
     }
-    const OptionsTableSpec spec = ParseOptionsTable(WithTab0(rest));
+    const OptionsTableLayout table = ParseOptionsTable(WithTab0(rest));
     int perTab[10] = {};
-    for (const OptionRowSpec& row : spec.rows) {
+    for (const OptionRowLayout& row : table.rows) {
         ++perTab[row.tab];
         EXPECT_TRUE(row.kind == OptionRowKind::Dummy || !row.key.empty());
     }
@@ -133,14 +133,14 @@ TEST(OptionsTable, RadioChoicesAndSliderRanges) {
     ASSERT_EQ(kept.size(), kMaxRadioChoices);
     EXPECT_EQ(kept.back(), u"l");
     // Slider ranges: digits only, a missing part reads 0, a huge number is held.
-    const OptionsTableSpec spec = ParseOptionsTable(WithTab0({u"S", u"#SLIDER[5-5]%A", u"T", u"#SLIDER%B", u"U",
+    const OptionsTableLayout table = ParseOptionsTable(WithTab0({u"S", u"#SLIDER[5-5]%A", u"T", u"#SLIDER%B", u"U",
                                                               u"#SLIDER[99999999999-3]%C"}));
-    ASSERT_EQ(spec.rows.size(), 3u);
-    EXPECT_EQ(spec.rows[0].minimum, 5);
-    EXPECT_EQ(spec.rows[0].maximum, 5);
-    EXPECT_EQ(spec.rows[1].maximum, 0);
-    EXPECT_EQ(spec.rows[2].minimum, 2147483647);
-    EXPECT_EQ(spec.rows[2].maximum, 3);
+    ASSERT_EQ(table.rows.size(), 3u);
+    EXPECT_EQ(table.rows[0].minimum, 5);
+    EXPECT_EQ(table.rows[0].maximum, 5);
+    EXPECT_EQ(table.rows[1].maximum, 0);
+    EXPECT_EQ(table.rows[2].minimum, 2147483647);
+    EXPECT_EQ(table.rows[2].maximum, 3);
 }
 
 }  // namespace

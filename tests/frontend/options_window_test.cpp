@@ -385,7 +385,8 @@ TEST_F(OptionsWindow, TheLockAsksForThePasswordBeforeTheFilterChanges) {
 TEST_F(OptionsWindow, ApplyWritesTheFilterKeysAndTheListsCutToWhatTheyHold) {
     // 79 names and the "(new)" row fill the control's 80 rows; 120 words of 30 characters its word list.
     for (int i = 0; i < 79; ++i) GetIgnoreList().push_back({"name" + std::to_string(i), static_cast<uint32_t>(1000 + i)});
-    for (int i = 0; i < 120; ++i) GetObsceneWordList().push_back(std::u16string(30, u'a'));
+    const std::u16string word(30, u'a');
+    for (int i = 0; i < 120; ++i) GetObsceneWordList().push_back(word);
     OptionsGump* window = Open();
     ASSERT_EQ(window->ignoreList->count, 80);
     g_store.filterOn = true;

@@ -78,9 +78,9 @@ const Row kG{4, {3, 5, 7, 9, 15, 31, 63, 127, 255, 511, 1023, 2047, 4095, 8191, 
 const Row kH{3, {3, 5, 9, 15, 31, 63, 127}};
 const Row kI{2, {3, 5, 9}};
 
-std::vector<const Row*> RowsFor(const MpegFrameSpec& spec, int kbps, int rate, int channels) {
+std::vector<const Row*> RowsFor(const MpegFrameShape& shape, int kbps, int rate, int channels) {
     std::vector<const Row*> rows;
-    if (!spec.mpeg1) {
+    if (!shape.mpeg1) {
         for (int sb = 0; sb < 30; ++sb) rows.push_back(sb < 4 ? &kG : sb < 11 ? &kH : &kI);
         return rows;
     }
@@ -238,7 +238,7 @@ int CountShortBlockGranules(const std::vector<uint8_t>& stream) {
     return count;
 }
 
-std::vector<uint8_t> WriteRandomMpegFrames(const MpegFrameSpec& spec, int frames, uint32_t seed) {
+std::vector<uint8_t> WriteRandomMpegFrames(const MpegFrameShape& shape, int frames, uint32_t seed) {
     static const int kRates[2][3] = {{22050, 24000, 16000}, {44100, 48000, 32000}};
     static const int kKbps[2][2][15] = {
         {{0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},
@@ -247,16 +247,16 @@ std::vector<uint8_t> WriteRandomMpegFrames(const MpegFrameSpec& spec, int frames
          {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384}}};
     std::mt19937 random(seed);
     auto below = [&random](uint32_t n) { return static_cast<uint32_t>(random() % n); };
-    const int m1 = spec.mpeg1 ? 1 : 0;
-    const int kbps = kKbps[m1][spec.layer - 1][spec.bitRateIndex];
-    const int rate = kRates[m1][spec.rateIndex];
-    const int channels = spec.mode == 3 ? 1 : 2;
-    const size_t frameBytes = spec.layer == 1 ? static_cast<size_t>((12000 * kbps / rate + spec.padding) * 4)
-                                              : static_cast<size_t>(144000 * kbps / rate + spec.padding);
+    const int m1 = shape.mpeg1 ? 1 : 0;
+    const int kbps = kKbps[m1][shape.layer - 1][shape.bitRateIndex];
+    const int rate = kRates[m1][shape.rateIndex];
+    const int channels = shape.mode == 3 ? 1 : 2;
+    const size_t frameBytes = shape.layer == 1 ? static_cast<size_t>((12000 * kbps / rate + shape.padding) * 4)
+                                              : static_cast<size_t>(144000 * kbps / rate + shape.padding);
     const std::vector<const Row*> rows =
-        spec.layer == 2 ? RowsFor(spec, kbps, rate, channels) : std::vector<const Row*>(32, nullptr);
+        shape.layer == 2 ? RowsFor(shape, kbps, rate, channels) : std::vector<const Row*>(32, nullptr);
     const int limit = static_cast<int>(rows.size());
-    const int bound = channels == 1 ? limit : spec.mode == 1 ? std::min(4 * (spec.modeExtension + 1), limit) : limit;
+    const int bound = channels == 1 ? limit : shape.mode == 1 ? std::min(4 * (shape.modeExtension + 1), limit) : limit;
     std::vector<uint8_t> out;
     for (int f = 0; f < frames; ++f) {
         // 1. Choose allocations, dropping the highest subbands until the frame's bits suffice.
@@ -264,21 +264,21 @@ std::vector<uint8_t> WriteRandomMpegFrames(const MpegFrameSpec& spec, int frames
         int scfsi[2][32] = {};
         for (int sb = 0; sb < limit; ++sb) {
             for (int ch = 0; ch < channels; ++ch) {
-                const uint32_t most = spec.layer == 1 ? 14u : static_cast<uint32_t>(rows[sb]->levels.size());
+                const uint32_t most = shape.layer == 1 ? 14u : static_cast<uint32_t>(rows[sb]->levels.size());
                 alloc[ch][sb] = below(3) == 0 ? 0 : static_cast<int>(1 + below(std::min(most, 9u)));
                 if (ch == 1 && sb >= bound) alloc[1][sb] = alloc[0][sb];
                 scfsi[ch][sb] = static_cast<int>(below(4));
             }
         }
         auto bitsNeeded = [&]() {
-            size_t bits = 32 + (spec.crc ? 16 : 0);
+            size_t bits = 32 + (shape.crc ? 16 : 0);
             for (int sb = 0; sb < limit; ++sb) {
-                const int fieldBits = spec.layer == 1 ? 4 : rows[sb]->bits;
+                const int fieldBits = shape.layer == 1 ? 4 : rows[sb]->bits;
                 bits += static_cast<size_t>(fieldBits * (sb < bound ? channels : 1));
                 for (int ch = 0; ch < channels; ++ch) {
                     if (alloc[ch][sb] == 0) continue;
                     const bool shared = ch == 1 && sb >= bound;
-                    if (spec.layer == 1) {
+                    if (shape.layer == 1) {
                         bits += 6 + (shared ? 0 : 12u * static_cast<size_t>(alloc[ch][sb] + 1));
                         continue;
                     }
@@ -293,25 +293,25 @@ std::vector<uint8_t> WriteRandomMpegFrames(const MpegFrameSpec& spec, int frames
         for (int sb = limit - 1; sb >= 0 && bitsNeeded() > 8 * frameBytes; --sb) alloc[0][sb] = alloc[1][sb] = 0;
         // 2. Write the header, the check word's place, the allocations and the scale-factor selection.
         BitWriter w;
-        w.Put(0xFFF, 12), w.Put(static_cast<uint32_t>(m1), 1), w.Put(static_cast<uint32_t>(4 - spec.layer), 2);
-        w.Put(spec.crc ? 0 : 1, 1), w.Put(static_cast<uint32_t>(spec.bitRateIndex), 4);
-        w.Put(static_cast<uint32_t>(spec.rateIndex), 2), w.Put(spec.padding ? 1 : 0, 1), w.Put(0, 1);
-        w.Put(static_cast<uint32_t>(spec.mode), 2), w.Put(static_cast<uint32_t>(spec.modeExtension), 2), w.Put(0, 4);
-        if (spec.crc) w.Put(0, 16);
+        w.Put(0xFFF, 12), w.Put(static_cast<uint32_t>(m1), 1), w.Put(static_cast<uint32_t>(4 - shape.layer), 2);
+        w.Put(shape.crc ? 0 : 1, 1), w.Put(static_cast<uint32_t>(shape.bitRateIndex), 4);
+        w.Put(static_cast<uint32_t>(shape.rateIndex), 2), w.Put(shape.padding ? 1 : 0, 1), w.Put(0, 1);
+        w.Put(static_cast<uint32_t>(shape.mode), 2), w.Put(static_cast<uint32_t>(shape.modeExtension), 2), w.Put(0, 4);
+        if (shape.crc) w.Put(0, 16);
         const size_t sideStart = w.used;
         for (int sb = 0; sb < limit; ++sb) {
             for (int ch = 0; ch < (sb < bound ? channels : 1); ++ch) {
-                w.Put(static_cast<uint32_t>(alloc[ch][sb]), spec.layer == 1 ? 4 : rows[sb]->bits);
+                w.Put(static_cast<uint32_t>(alloc[ch][sb]), shape.layer == 1 ? 4 : rows[sb]->bits);
             }
         }
-        if (spec.layer == 2) {
+        if (shape.layer == 2) {
             for (int sb = 0; sb < limit; ++sb) {
                 for (int ch = 0; ch < channels; ++ch) {
                     if (alloc[ch][sb] != 0) w.Put(static_cast<uint32_t>(scfsi[ch][sb]), 2);
                 }
             }
         }
-        if (spec.crc) {
+        if (shape.crc) {
             const uint16_t crc = Crc16(w.bytes, sideStart, w.used, Crc16(w.bytes, 16, 32, 0xFFFF));
             w.bytes[4] = static_cast<uint8_t>(crc >> 8);
             w.bytes[5] = static_cast<uint8_t>(crc & 0xFF);
@@ -320,16 +320,16 @@ std::vector<uint8_t> WriteRandomMpegFrames(const MpegFrameSpec& spec, int frames
         for (int sb = 0; sb < limit; ++sb) {
             for (int ch = 0; ch < channels; ++ch) {
                 if (alloc[ch][sb] == 0) continue;
-                const int count = spec.layer == 1 ? 1 : (scfsi[ch][sb] == 0 ? 3 : scfsi[ch][sb] == 2 ? 1 : 2);
+                const int count = shape.layer == 1 ? 1 : (scfsi[ch][sb] == 0 ? 3 : scfsi[ch][sb] == 2 ? 1 : 2);
                 for (int i = 0; i < count; ++i) w.Put(8 + below(55), 6);
             }
         }
-        const int groups = spec.layer == 1 ? 12 : 12;
+        const int groups = shape.layer == 1 ? 12 : 12;
         for (int g = 0; g < groups; ++g) {
             for (int sb = 0; sb < limit; ++sb) {
                 for (int ch = 0; ch < (sb < bound ? channels : 1); ++ch) {
                     if (alloc[ch][sb] == 0) continue;
-                    if (spec.layer == 1) {
+                    if (shape.layer == 1) {
                         const int bits = alloc[ch][sb] + 1;
                         w.Put(below((1u << bits) - 1), bits);
                         continue;

@@ -32,7 +32,7 @@ PcmStream DecodeWithLibmpg123(const std::vector<uint8_t>& stream);
 int CountShortBlockGranules(const std::vector<uint8_t>& stream);
 
 /// The header fields of the frames `WriteRandomMpegFrames` writes.
-struct MpegFrameSpec {
+struct MpegFrameShape {
     int layer = 2;            ///< 1 or 2
     bool mpeg1 = true;
     int rateIndex = 0;
@@ -45,6 +45,6 @@ struct MpegFrameSpec {
 
 /// `frames` layer I or II frames with random allocations, scale factors and sample codes, all valid, that
 /// fill their frames' bits without overrunning them.
-std::vector<uint8_t> WriteRandomMpegFrames(const MpegFrameSpec& spec, int frames, uint32_t seed);
+std::vector<uint8_t> WriteRandomMpegFrames(const MpegFrameShape& shape, int frames, uint32_t seed);
 
 }  // namespace TestSupport
