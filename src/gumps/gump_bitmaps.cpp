@@ -76,13 +76,23 @@ bool ReadPlainRow(TgaReader& reader, int bytesPerPixel, uint16_t* row, size_t wi
     return true;
 }
 
-std::vector<uint8_t> ReadWholeFile(std::FILE* file) {
+/// The most bytes a picture of the surface's size can take: the header, the longest identification and,
+/// at worst, a run header and four bytes for every pixel. What lies beyond is never read.
+size_t LargestPictureBytes(const GumpSurface& surface) {
+    constexpr size_t kLongestId = 255;
+    constexpr size_t kWorstBytesPerPixel = 5;
+    return kTgaHeaderBytes + kLongestId +
+           static_cast<size_t>(surface.width) * static_cast<size_t>(surface.height) * kWorstBytesPerPixel;
+}
+
+std::vector<uint8_t> ReadFileStart(std::FILE* file, size_t limit) {
     std::vector<uint8_t> bytes;
     uint8_t chunk[16384];
-    for (;;) {
-        const size_t got = FileManager::read(chunk, 1, sizeof chunk, file);
+    while (bytes.size() < limit) {
+        const size_t want = std::min(sizeof chunk, limit - bytes.size());
+        const size_t got = FileManager::read(chunk, 1, want, file);
         bytes.insert(bytes.end(), chunk, chunk + got);
-        if (got < sizeof chunk) break;
+        if (got < want) break;
     }
     return bytes;
 }
@@ -127,7 +137,7 @@ TgaResult DecodeTgaIntoSurface(std::span<const uint8_t> bytes, GumpSurface& surf
 bool LoadTgaIntoGump(const char* fileName, GumpSurface& surface) {
     std::FILE* file = fileName != nullptr ? FileManager::open(fileName, "rb") : nullptr;
     if (file == nullptr) return false;
-    const std::vector<uint8_t> bytes = ReadWholeFile(file);
+    const std::vector<uint8_t> bytes = ReadFileStart(file, LargestPictureBytes(surface));
     FileManager::close(file);
     switch (DecodeTgaIntoSurface(bytes, surface)) {
     case TgaResult::Loaded:

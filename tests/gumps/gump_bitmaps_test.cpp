@@ -181,6 +181,24 @@ TEST_F(TgaFile, APictureOfTheSurfacesSizeFillsItBottomRowFirst) {
     EXPECT_TRUE(g_errorBoxes.empty());
 }
 
+// The file is read only as far as a picture of the surface's size can reach: the longest identification and
+// a packet header for every pixel still load whole, and a long tail after the picture is left unread.
+TEST_F(TgaFile, TheLongestPictureOfTheSizeLoadsAndItsTailIsNotNeeded) {
+    Bytes pixels;
+    for (int i = 0; i < 4 * 3; ++i) {
+        pixels.push_back(0x00);  // a raw packet of one pixel
+        const Bytes bgr = Bgr(8, 16, 255);
+        pixels.insert(pixels.end(), bgr.begin(), bgr.end());
+    }
+    Bytes file = Tga(10, 24, 4, 3, pixels, 0, 255);
+    file.insert(file.end(), 4 * 1024 * 1024, 0xEE);
+    Write("long.tga", file);
+    GumpSurface surface(4, 3);
+    ASSERT_TRUE(LoadTgaIntoGump("long.tga", surface));
+    EXPECT_EQ(surface.At(0, 0), 0x7C41);
+    EXPECT_EQ(surface.At(3, 2), 0x7C41);
+}
+
 TEST_F(TgaFile, FailuresAndTheirMessages) {
     Write("big.tga", Tga(2, 24, 800, 600, Bytes(800 * 600 * 3, 0x40)));
     Write("mapped.tga", Tga(1, 24, 4, 4, Bytes(48, 0x40)));
