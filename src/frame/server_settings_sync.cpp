@@ -87,10 +87,14 @@ bool ReadSlotFile(int slot, std::vector<uint8_t>& bytes) {
     if (name.empty()) return false;
     std::FILE* file = FileManager::open(name.c_str(), "rb");
     if (file == nullptr) return false;
-    bytes.resize(kMostFileBytes + 1);
-    const size_t got = FileManager::read(bytes.data(), 1, bytes.size(), file);
+    // In chunks: settings files are small, and a buffer of the largest size would be filled for each.
+    uint8_t chunk[4096];
+    size_t got = 0;
+    while (bytes.size() <= kMostFileBytes && (got = FileManager::read(chunk, 1, sizeof chunk, file)) > 0) {
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
     FileManager::close(file);
-    bytes.resize(got);
+    if (bytes.size() > kMostFileBytes + 1) bytes.resize(kMostFileBytes + 1);
     return true;
 }
 
