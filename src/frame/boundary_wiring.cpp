@@ -20,6 +20,7 @@
 #include "frame/key_routing.h"
 #include "frame/main_window.h"
 #include "frame/pending_frame.h"
+#include "frame/server_settings_sync.h"
 #include "frame/shell_services.h"
 #include "frame/world_entry.h"
 #include "frontend/command_buttons.h"
@@ -314,6 +315,9 @@ constexpr const char* kPendingAudio = "audio (pending)";
 constexpr const char* kMusic = "audio/music_control";
 constexpr const char* kSounds = "audio/sound_effects";
 constexpr const char* kPendingFrame = "frame (pending)";
+constexpr const char* kSettingsSync = "frame/server_settings_sync";
+
+void UploadChangedSettings() { CServerSettingsSync::Update(true); }
 
 }  // namespace
 
@@ -375,7 +379,12 @@ void WireFrontEndServices() {
     frontEnd.clientVersionString.Claim(GetClientVersionString, kFrame);
     frontEnd.writeConfigKey.Claim(WriteKey, kFrame);
     frontEnd.writeGlobalConfigKey.Claim(WriteGlobalKey, kFrame);
-    frontEnd.usesServerFiles.Claim(CServerSettingsSync::UsesServerFiles, kPendingFrame);
+    frontEnd.usesServerFiles.Claim(CServerSettingsSync::UsesServerFiles, kSettingsSync);
+    frontEnd.setUseServerFiles.Claim(CServerSettingsSync::SetUseServerFiles, kSettingsSync);
+    frontEnd.uploadChangedSettings.Claim(UploadChangedSettings, kSettingsSync);
+    frontEnd.settingsSavePending.Claim(CServerSettingsSync::SavePending, kSettingsSync);
+    frontEnd.setSettingsSavePending.Claim(CServerSettingsSync::SetSavePending, kSettingsSync);
+    frontEnd.setPendingQuitToken.Claim(CServerSettingsSync::SetPendingQuitToken, kSettingsSync);
     frontEnd.setPasswordNotRemembered.Claim(SetPasswordNotRemembered, kFrame);
     frontEnd.showErrorBox.Claim(ShowErrorBoxAndGoOn, kFrame);
     frontEnd.createResizeGump.Claim(CreateResizeGump, "server_windows/resize_gump");
@@ -624,11 +633,14 @@ void WireMahjong() {
 
 void WirePendingParts() {
     NetBoundary& net = GetNetBoundary();
-    net.usesServerFiles.Claim(CServerSettingsSync::UsesServerFiles, kPendingFrame);
-    net.serverFilesSwitch.Claim(CServerSettingsSync::SetUsesServerFiles, kPendingFrame);
+    net.usesServerFiles.Claim(CServerSettingsSync::UsesServerFiles, kSettingsSync);
+    net.serverFilesSwitch.Claim(CServerSettingsSync::SetUseServerFiles, kSettingsSync);
     GetHandlerBoundary().hardwareSurvey.Claim(HardwareSurvey, kPendingFrame);
     GetAssetsBoundary().processorCoreCount.Claim(GetProcessorCoreCount, kPendingFrame);
-    GetHandlerBoundary().storeReceivedSettingsSlot.Claim(CServerSettingsSync::StoreReceivedSlot, kPendingFrame);
+    HandlerBoundary& handlers = GetHandlerBoundary();
+    handlers.storeReceivedSettingsSlot.Claim(CServerSettingsSync::StoreReceivedSlot, kSettingsSync);
+    handlers.clearSettingsForLogoutAnswer.Claim(CServerSettingsSync::ClearForLogoutAnswer, kSettingsSync);
+    handlers.pendingQuitToken.Claim(CServerSettingsSync::PendingQuitToken, kSettingsSync);
 
     WorldBoundary& world = GetWorldBoundary();
     // The world's own parts.

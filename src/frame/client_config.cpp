@@ -15,7 +15,7 @@
 #include "base/files/path_resolver.h"
 #include "base/log.h"
 #include "frame/config_internal.h"
-#include "frame/pending_frame.h"
+#include "frame/server_settings_sync.h"
 #include "net/client_state.h"
 #include "net/login_flow.h"
 #include "net/pending_net.h"
@@ -279,6 +279,13 @@ WritePlace CurrentWritePlace() {
 
 // --- Reading -------------------------------------------------------------------------------------
 
+/// Keys that name this machine's folders and servers: a file the server keeps may not set them (a shard
+/// could otherwise point the client at another login server or add folders it reads from).
+bool IsThisMachinesConfigKey(int32_t key) {
+    return key == ConfigKey::CdRomDataPath || key == ConfigKey::EditServer || key == ConfigKey::UserCentral ||
+           key == ConfigKey::LoginServerFile || key == ConfigKey::FileManagerAddSearchPath;
+}
+
 void ApplyConfigText(const std::string& content, bool perCharacter, int32_t onlyKey, bool characterRead) {
     LineReader reader(content);
     TextLine line;
@@ -290,6 +297,7 @@ void ApplyConfigText(const std::string& content, bool perCharacter, int32_t only
         if (onlyKey != ConfigKey::All && key != onlyKey) continue;
         if ((!parsed.hasValue || parsed.value.empty()) && key != ConfigKey::CurrentChatChannel) continue;
         if (characterRead && IsGlobalOnlyConfigKey(key)) continue;
+        if (ConfigInternal::ApplyingServerSettingsFile && IsThisMachinesConfigKey(key)) continue;
         ApplyConfigKey(key, parsed.value.c_str(), perCharacter);
     }
 }

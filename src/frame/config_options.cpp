@@ -19,7 +19,7 @@
 #include "frame/config_internal.h"
 #include "frame/filter_password.h"
 #include "frame/main_loop.h"
-#include "frame/pending_frame.h"
+#include "frame/server_settings_sync.h"
 #include "frontend/frontend_options.h"
 #include "frontend/pending_frontend.h"
 #include "game_windows/new_item_prop_gump.h"

@@ -6,7 +6,7 @@
 #include "frame/boundary_wiring.h"
 #include "frame/main_window.h"
 #include "frame/options_file.h"
-#include "frame/pending_frame.h"
+#include "frame/server_settings_sync.h"
 #include "frontend/pending_frontend.h"
 #include "game_windows/game_window_options.h"
 #include "game_windows/paperdoll_gump.h"
@@ -96,7 +96,7 @@ void PlaySoundAtPlace(int32_t sound, int32_t x, int32_t y, int32_t /*z*/) {
     PlaySoundAtObject(sound, static_cast<int16_t>(x), static_cast<int16_t>(y), 1.0F, 0, 0, 0);
 }
 
-bool NoCharacterCreationFlag() { return false; }
+bool CharacterCreationFlag() { return CServerSettingsSync::GetCharacterFlag() != 0; }
 void GenericDesktopOpened() {}
 
 }  // namespace
@@ -110,7 +110,7 @@ void WireDesktopLayout() {
     gumps.restoreMainWindow.Claim(RestorePlacement, kDesktopOwner);
     gumps.saveCharacterFiles.Claim(SaveCharacterFilesFirst, kDesktopOwner);
     gumps.loadCharacterFiles.Claim(LoadCharacterFilesFirst, kDesktopOwner);
-    gumps.characterCreationFlag.Claim(NoCharacterCreationFlag, kDesktopOwner);
+    gumps.characterCreationFlag.Claim(CharacterCreationFlag, kDesktopOwner);
     gumps.genericDesktopOpened.Claim(GenericDesktopOpened, kDesktopOwner);
     gumps.buffBarAtStartup.Claim(OpenBuffBarAtStartup, kDesktopOwner);
 }

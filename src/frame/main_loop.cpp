@@ -7,7 +7,7 @@
 #include "base/time_source.h"
 #include "chat/pending_chat.h"
 #include "frame/main_window.h"
-#include "frame/pending_frame.h"
+#include "frame/server_settings_sync.h"
 #include "frame/window_commands.h"
 #include "frontend/pending_frontend.h"
 #include "game_windows/pending_game_windows.h"

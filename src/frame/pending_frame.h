@@ -6,12 +6,6 @@
 
 #include "platform/crash_handler.h"
 
-// Server-stored settings.
-namespace CServerSettingsSync {
-bool UsesServerFiles();
-void Update(bool force);
-}  // namespace CServerSettingsSync
-
 // Patch hand-over: true when a pending patch list was found and applied.
 bool PatchListExists();
 bool ApplyPatchList();
@@ -25,14 +19,6 @@ void HardwareSurvey();
 // Processor identification: packages times cores per package (claimed into the assets' boundary table
 // for the job system).
 uint32_t GetProcessorCoreCount();
-
-// Server-stored settings: bit 1 of the character list's flags switches them (claimed into the net's
-// boundary table at start-up).
-namespace CServerSettingsSync {
-void SetUsesServerFiles(bool on);
-/// Writes a settings file the server sent in 0xD0 (claimed into the handlers' boundary table).
-void StoreReceivedSlot(uint8_t slot, const uint8_t* data, uint32_t length);
-}  // namespace CServerSettingsSync
 
 // Installation flags (0x01: a partial installation).
 bool IsInstallFlagSet(uint32_t mask);

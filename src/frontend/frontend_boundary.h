@@ -45,6 +45,15 @@ struct FrontEndBoundary : BoundaryTable {
     BoundarySlot<bool(const char* key, const char* value)> writeGlobalConfigKey{this, "writeGlobalConfigKey"};
     /// Whether the settings live on the server (`CServerSettingsSync::UsesServerFiles`). Unclaimed: no.
     BoundarySlot<bool()> usesServerFiles{this, "usesServerFiles"};
+    /// `CServerSettingsSync::SetUseServerFiles`: the settings live on the server (or not) from now on.
+    BoundarySlot<void(bool on)> setUseServerFiles{this, "setUseServerFiles"};
+    /// `CServerSettingsSync::Update` (forced): every changed settings file sent now, none read again.
+    BoundarySlot<void()> uploadChangedSettings{this, "uploadChangedSettings"};
+    /// The byte a logout or quit sets while it waits for the server's logout answer. Unclaimed: clear.
+    BoundarySlot<bool()> settingsSavePending{this, "settingsSavePending"};
+    BoundarySlot<void(bool pending)> setSettingsSavePending{this, "setSettingsSavePending"};
+    /// The token of the quit that the server's logout answer resumes.
+    BoundarySlot<void(void* token)> setPendingQuitToken{this, "setPendingQuitToken"};
     /// The password-not-remembered switch of the configuration: while set, no password key is written
     /// or applied.
     BoundarySlot<void(bool on)> setPasswordNotRemembered{this, "setPasswordNotRemembered"};

@@ -16,7 +16,6 @@ void MacroTick() {}
 int FindMacroForKey(uint32_t, bool, bool, bool) { return -1; }
 void StartMacro(int) {}
 void RunCreditsRoll() {}
-void* GetPendingQuitToken() { return nullptr; }
 
 void ResetPendingFrontEndWindows() {
     ResetAgreementFlow();

@@ -20,9 +20,6 @@ void StartMacro(int position);
 /// The credits roll: runs to its end and returns.
 void RunCreditsRoll();
 
-/// The token of a quit that waits for the server's logout answer (settings kept on the server), or null.
-void* GetPendingQuitToken();
-
 // The shard and character windows. The login handlers call these; until the windows are built each call
 // keeps the little state that the login flow asks back and tells the front end's observer
 // (frontend/login_windows.h), through which tests watch the flow.

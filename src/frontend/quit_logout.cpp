@@ -1,11 +1,13 @@
 // Leaving the world: the logout back to the main menu and the quit that ends the program.
 #include "frontend/quit_logout.h"
 
+#include "assets/legacy/localisation.h"
 #include "base/exit_list.h"
 #include "frontend/frontend_boundary.h"
 #include "frontend/frontend_registry.h"
 #include "frontend/login_windows.h"
 #include "frontend/main_menu.h"
+#include "frontend/message_boxes.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_positions.h"
 #include "gumps/label_cache.h"
@@ -13,17 +15,59 @@
 #include "gumps/pending_gumps.h"
 #include "render/back_buffer_clears.h"
 #include "net/game_connection.h"
+#include "net/client_state.h"
 #include "net/login_flow.h"
 #include "net/pending_net.h"
 #include "world/player.h"
 
 namespace {
 
+/// The settings' notice while the server saves them (cliloc 1043327).
+constexpr uint32_t kSavingSettingsCliloc = 1043327;
+
+enum class LeaveStep { GoOn, WaitForAnswer };
+
+/// The first half of a logout or quit while the settings live on the server. With the world's connection
+/// open, the first call saves the desktop, sends every changed settings file, asks the server to log the
+/// character out and shows a notice until the server's logout answer, which makes the second call; that
+/// one lets the leaving go on without the server's files. In that mode the account name is forgotten,
+/// connected or not. `quitToken` is the quit's token, null for a logout.
+LeaveStep UploadSettingsBeforeLeaving(void* quitToken) {
+    const FrontEndBoundary& boundary = GetFrontEndBoundary();
+    if (!boundary.usesServerFiles()) return LeaveStep::GoOn;
+    if (g_worldEntered && IsGameConnectionUp()) {
+        if (!boundary.settingsSavePending()) {
+            // 1. Both save the desktop before the forced upload, so that its file goes up too.
+            SaveDesktopLayout();
+            if (quitToken != nullptr) boundary.setPendingQuitToken(quitToken);
+            boundary.uploadChangedSettings();
+            boundary.setSettingsSavePending(true);
+            SendLogoutRequest();
+            CloseWorldSessionGumps();
+            CWideString text;
+            CliLocLookup(text, kSavingSettingsCliloc);
+            CGump::Attach(new CIGR_SaveGump(text.c_str(), 0), nullptr);
+            return LeaveStep::WaitForAnswer;
+        }
+        // 2. The server answered.
+        boundary.setSettingsSavePending(false);
+        boundary.setUseServerFiles(false);
+        if (quitToken != nullptr) g_worldEntered = false;
+    }
+    g_loginSettings.acctId.clear();
+    return LeaveStep::GoOn;
+}
+
 }  // namespace
 
-void QuitGame(void* /*token*/) {
-    // 1. The settings live on this machine: the desktop layout is saved here and now.
-    SaveDesktopLayout();
+void QuitGame(void* token) {
+    // 1. With the settings on the server, they go up first (the server's answer calls again); here, the
+    // desktop layout is saved here and now.
+    if (GetFrontEndBoundary().usesServerFiles()) {
+        if (UploadSettingsBeforeLeaving(token) == LeaveStep::WaitForAnswer) return;
+    } else {
+        SaveDesktopLayout();
+    }
     // 2. The world session ends with its windows.
     ResetSessionState();
     CloseWorldSessionGumps();
@@ -31,11 +75,18 @@ void QuitGame(void* /*token*/) {
     ExitRuntime(kQuitExitCode);
 }
 
+void OnLogoutConfirmed(CGump* /*box*/) { LogoutToMainMenu(); }
+
 void LogoutToMainMenu() {
     ReportFrontEndCall("LogoutToMainMenu");
     const FrontEndBoundary& boundary = GetFrontEndBoundary();
-    // The windows' places are kept for the next login while the world is still there.
-    SaveDesktopLayout();
+    // With the settings on the server they go up first and the server's answer calls again; here the
+    // windows' places are kept for the next login while the world is still there.
+    if (boundary.usesServerFiles()) {
+        if (UploadSettingsBeforeLeaving(nullptr) == LeaveStep::WaitForAnswer) return;
+    } else {
+        SaveDesktopLayout();
+    }
     // 1.-2. Every connection hears that the client leaves and closes; the list is empty afterwards.
     CloseEveryConnection();
     // 3.-4. A client socket object for the next login; out of the world, no login under way; the player's

@@ -6,8 +6,10 @@
 /// desktop layout, resets the session state, closes the world session's windows and ends the program
 /// with exit code 0; the exit-time clean-ups run. Main thread only.
 ///
-/// This is the quit of settings kept on this machine. With settings kept on the server the first call
-/// will upload them and wait for the server's logout answer instead; that half comes with those settings.
+/// With the settings kept on the server and the world's connection open, the first call saves the
+/// desktop, sends the changed settings files, asks the server to log out, keeps the token and shows
+/// "saving" until the server's logout answer calls again, which then ends the program. In that mode the
+/// account name is forgotten.
 void QuitGame(void* token);
 
 /// `LogoutToMainMenu`: every connection told that the client leaves and closed, the login's and the
@@ -15,9 +17,13 @@ void QuitGame(void* token);
 /// them), the messenger link made anew, and a fresh main menu built in front-end mode at 640 x 480. Main
 /// thread only; it may run inside a window's button action, whose window it destroys.
 ///
-/// As for the quit, this is the logout of settings kept on this machine: with settings kept on the server
-/// the upload and the wait for the server's answer will come first, with those settings.
+/// As for the quit, with the settings kept on the server the upload and the wait for the server's answer
+/// come first, and the account name is forgotten.
 void LogoutToMainMenu();
+
+class CGump;
+/// `OnLogoutConfirmed`: the yes of the logout question; runs `LogoutToMainMenu`.
+void OnLogoutConfirmed(CGump* box);
 
 /// The exit code of a quit.
 inline constexpr int kQuitExitCode = 0;

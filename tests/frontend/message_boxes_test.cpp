@@ -24,6 +24,9 @@
 #include "net/client_state.h"
 #include "net/game_connection.h"
 #include "net/login_flow.h"
+#include "net/net_boundary.h"
+#include "support/test_peer.h"
+#include "base/exit_list.h"
 #include "render/back_buffer.h"
 #include "render/game_view.h"
 #include "render/text/gump_art.h"
@@ -328,6 +331,130 @@ TEST_F(MessageBoxes, TheLogoutBoxsButtonEndsTheSessionAndBuildsAFreshMenuInOrder
     EXPECT_EQ(g_steps, (std::vector<std::string>{"world view hidden", "system messages", "mail", "client 640x480",
                                                  "client 640x480", "party after the menu", "targets", "repository",
                                                  "chat"}));
+}
+
+// ---- Leaving with the settings kept on the server ----
+
+struct ServerSettingsStandIns {
+    static inline bool mode = true;
+    static inline bool pending = false;
+    static inline void* token = nullptr;
+    static void Install() {
+        mode = true;
+        pending = false;
+        token = nullptr;
+        g_steps.clear();
+        FrontEndBoundary& boundary = GetFrontEndBoundary();
+        boundary.usesServerFiles.StandIn([] { return mode; });
+        boundary.setUseServerFiles.StandIn([](bool on) {
+            mode = on;
+            g_steps.push_back(on ? "mode on" : "mode off");
+        });
+        boundary.uploadChangedSettings.StandIn([] { g_steps.push_back("upload"); });
+        boundary.settingsSavePending.StandIn([] { return pending; });
+        boundary.setSettingsSavePending.StandIn([](bool on) { pending = on; });
+        boundary.setPendingQuitToken.StandIn([](void* t) { token = t; });
+        GetNetBoundary().usesServerFiles.StandIn([] { return mode; });
+    }
+};
+
+TEST_F(MessageBoxes, ALogoutWithTheSettingsOnTheServerSendsThemAndWaitsForTheServersAnswer) {
+    using TestSupport::TestPeer;
+    ServerSettingsStandIns::Install();
+    SetDirectServer(Platform::kLoopbackAddress, 1);
+    TestPeer peer(TestPeer::Role::DirectServer);
+    ASSERT_TRUE(peer.Listening());
+    peer.Accept().Expect({0xD1, 0x01});
+    peer.Start();
+    ASSERT_TRUE(ConnectClientSocket(peer.Address(), peer.Port()));
+    g_loginSettings.acctId = "tester";
+    g_worldEntered = true;
+
+    // The first call: the settings go up, the server is asked, and a notice without a button waits.
+    LogoutToMainMenu();
+    EXPECT_EQ(g_steps, std::vector<std::string>{"upload"});
+    EXPECT_TRUE(ServerSettingsStandIns::pending);
+    EXPECT_EQ(ServerSettingsStandIns::token, nullptr) << "a logout keeps no quit token";
+    ASSERT_NE(TopGumpList, nullptr);
+    EXPECT_STREQ(TopGumpList->kindName, "IGRSave gump");
+    EXPECT_EQ(ModalGump, TopGumpList);
+    EXPECT_EQ(CurrentMainMenu, nullptr);
+    EXPECT_EQ(g_loginSettings.acctId, "tester");
+    GetMainConnection()->FlushAll();
+    EXPECT_TRUE(peer.Wait(5000));
+    EXPECT_EQ(peer.Failure(), "");
+
+    // The server's answer calls again: the server's files are left and the main menu comes, without the
+    // account name.
+    g_steps.clear();
+    LogoutToMainMenu();
+    EXPECT_FALSE(ServerSettingsStandIns::pending);
+    EXPECT_EQ(g_steps, std::vector<std::string>{"mode off"});
+    ASSERT_NE(CurrentMainMenu, nullptr);
+    EXPECT_EQ(CurrentAcctLogin->accountField->text, "");
+    EXPECT_EQ(g_loginSettings.acctId, "");
+
+    // Without the mode, one call does it all and the account stays.
+    ServerSettingsStandIns::mode = false;
+    g_loginSettings.acctId = "tester";
+    LogoutToMainMenu();
+    EXPECT_EQ(g_steps, std::vector<std::string>{"mode off"});
+    EXPECT_EQ(CurrentAcctLogin->accountField->text, "tester");
+    ClearDirectServer();
+    GetNetBoundary().usesServerFiles.Reset();
+}
+
+TEST_F(MessageBoxes, AQuitThatWaitsKeepsItsTokenAndTheAnswerEndsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    static char token = 0;
+    // Not connected: no upload and no notice; the account is forgotten and the program ends.
+    EXPECT_EXIT(
+        {
+            ServerSettingsStandIns::Install();
+            g_loginSettings.acctId = "tester";
+            g_worldEntered = false;
+            // The newest clean-up runs first: it reports and ends there, before the install's own clean-ups,
+            // which this test binary cannot run at exit.
+            AtExit([] {
+                std::fprintf(stderr, "steps %zu, account '%s'\n", g_steps.size(), g_loginSettings.acctId.c_str());
+                std::_Exit(kQuitExitCode);
+            });
+            QuitGame(&token);
+            std::_Exit(3);
+        },
+        ::testing::ExitedWithCode(kQuitExitCode), "steps 0, account ''");
+
+    // Connected: the first call keeps the token and waits; the answer's call ends the program.
+    using TestSupport::TestPeer;
+    ServerSettingsStandIns::Install();
+    SetDirectServer(Platform::kLoopbackAddress, 1);
+    TestPeer peer(TestPeer::Role::DirectServer);
+    ASSERT_TRUE(peer.Listening());
+    peer.Accept().Expect({0xD1, 0x01});
+    peer.Start();
+    ASSERT_TRUE(ConnectClientSocket(peer.Address(), peer.Port()));
+    g_worldEntered = true;
+    QuitGame(&token);
+    EXPECT_EQ(ServerSettingsStandIns::token, &token);
+    EXPECT_TRUE(ServerSettingsStandIns::pending);
+    EXPECT_STREQ(TopGumpList->kindName, "IGRSave gump");
+    GetMainConnection()->FlushAll();
+    EXPECT_TRUE(peer.Wait(5000));
+    EXPECT_EQ(peer.Failure(), "");
+    EXPECT_EXIT(
+        {
+            AtExit([] {
+                std::fprintf(stderr, "connected %d\n", g_worldEntered ? 1 : 0);
+                std::_Exit(kQuitExitCode);
+            });
+            QuitGame(&token);
+            std::_Exit(3);
+        },
+        ::testing::ExitedWithCode(kQuitExitCode), "connected 0");
+    CloseClientSocket();
+    ClearDirectServer();
+    GetNetBoundary().usesServerFiles.Reset();
+    g_worldEntered = false;
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "base/time_source.h"
 #include "frame/client_config.h"
 #include "frame/boundary_wiring.h"
+#include "frame/server_settings_sync.h"
 #include "frontend/agreement_flow.h"
 #include "frontend/frontend_boundary.h"
 #include "frontend/frontend_registry.h"
@@ -38,11 +39,13 @@
 #include "net/feature_flags.h"
 #include "net/game_connection.h"
 #include "net/general_info_requests.h"
+#include "net/handlers/handler_boundary.h"
 #include "net/handlers/play_commands.h"
 #include "net/handlers/server_gump_handlers.h"
 #include "net/login_flow.h"
 #include "net/login_packets.h"
 #include "net/movement_requests.h"
+#include "net/net_boundary.h"
 #include "net/packet_dispatch.h"
 #include "net/packet_reader.h"
 #include "net/prompt.h"
@@ -1057,6 +1060,54 @@ TEST_F(LocalTestShardWithOldItemLabels, OffersNoPropertyListsAndDescribesALooked
         const uint32_t speaker = static_cast<uint32_t>(p[3] << 24 | p[4] << 16 | p[5] << 8 | p[6]);
         EXPECT_NE(speaker, kItem | 0x601) << "no name label for the coins";
     }
+}
+
+
+class LocalTestShardWithServerSettings : public LocalTestShard {
+protected:
+    std::vector<std::string> ShardOptions() const override { return {"--server-settings"}; }
+    void SetUp() override {
+        LocalTestShard::SetUp();
+        CServerSettingsSync::ResetForTesting();
+        GetNetBoundary().usesServerFiles.StandIn(CServerSettingsSync::UsesServerFiles);
+        GetNetBoundary().serverFilesSwitch.StandIn(CServerSettingsSync::SetUseServerFiles);
+        GetHandlerBoundary().storeReceivedSettingsSlot.StandIn(CServerSettingsSync::StoreReceivedSlot);
+    }
+    void TearDown() override {
+        GetNetBoundary().usesServerFiles.Reset();
+        GetNetBoundary().serverFilesSwitch.Reset();
+        GetHandlerBoundary().storeReceivedSettingsSlot.Reset();
+        CServerSettingsSync::ResetForTesting();
+        LocalTestShard::TearDown();
+    }
+};
+
+TEST_F(LocalTestShardWithServerSettings, ASettingsFileDeletedHereComesBackFromTheShardByteForByte) {
+    ASSERT_NO_FATAL_FAILURE(ReachCharacterList());
+    EXPECT_TRUE(CServerSettingsSync::UsesServerFiles()) << "the character list's flag 0x02";
+    EnterWorld("Mira", 1);
+    ASSERT_TRUE(PumpUntil([] { return g_entryCompletes.load() == 1; })) << shard_->Stderr();
+
+    // A skill groups file made in the world goes up with the next check.
+    const std::string groups = "Crafting: any bytes go up and come back as they were";
+    temp_.WriteFile("Desktop/common/skillgrp.mul", groups);
+    CServerSettingsSync::Update(true);
+    ASSERT_TRUE(PumpUntil([this] { return shard_->Stderr().find("settings file 7 kept") != std::string::npos; }))
+        << shard_->Stderr();
+
+    // Deleted here, it is written again from the shard's copy before the next world entry completes.
+    fs::remove(temp_.Path() / "Desktop/common/skillgrp.mul");
+    ShutdownClientSocket();
+    DestroyPingWorker();
+    ResetLoginFlow();
+    LogIn(kPassword);
+    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("OpenShardSelectionWindow") == 2; })) << shard_->Stderr();
+    SendShardChoice(1);
+    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("ShowCharacterSelectionWindow") == 2; })) << shard_->Stderr();
+    EnterWorld("Mira", 1);
+    ASSERT_TRUE(PumpUntil([] { return g_entryCompletes.load() == 2; })) << shard_->Stderr();
+    EXPECT_EQ(TestSupport::ReadFile(temp_.Path() / "Desktop/common/skillgrp.mul"), groups);
+    EXPECT_NE(shard_->Stderr().find("settings file 7 sent back"), std::string::npos) << shard_->Stderr();
 }
 
 }  // namespace

@@ -25,6 +25,8 @@ constexpr uint8_t kDeleteNoCharacter = 1;
 // What the game login grants: the server's features and the character list's flags.
 constexpr uint32_t kFeatures = 0x10 | 0x40 | 0x80 | 0x10000;
 constexpr uint32_t kListFlags = 0x08 | 0x20 | 0x80 | 0x100;
+/// The client keeps its settings files on the server (--server-settings).
+constexpr uint32_t kServerSettingsFlag = 0x02;
 
 bool IsSampleAccount(const ShardState& shard, std::string_view account, std::string_view password) {
     return account == shard.account && password == shard.password;
@@ -103,7 +105,8 @@ void GameLogin(RuleContext& context, PacketView packet) {
     // professions and skills of two expansions (features 0x10 and 0x40, flag 0x80), elves (feature 0x80,
     // flag 0x100) and gargoyles (feature 0x10000).
     link.Send(TestSupport::FeatureFlagsPacket(kFeatures));
-    const uint32_t listFlags = context.shard.settings.oldItemLabels ? kListFlags & ~0x20u : kListFlags;
+    uint32_t listFlags = context.shard.settings.oldItemLabels ? kListFlags & ~0x20u : kListFlags;
+    if (context.shard.settings.serverSettings) listFlags |= kServerSettingsFlag;
     link.Send(TestSupport::CharacterListPacket(context.shard.characters, context.shard.startLocations, listFlags));
 }
 

@@ -2,13 +2,16 @@
 // loopback, for the sample install. It runs until it is killed (SIGTERM or SIGINT end it in order).
 //
 // Usage: test_shard [--login-port N] [--game-port N] [--ping-port N] [--account NAME] [--password TEXT]
-//                   [--accept-agreement] [--new-account] [--old-item-labels] [--exit-with-parent]
+//                   [--accept-agreement] [--new-account] [--old-item-labels] [--server-settings]
+//                   [--exit-with-parent]
 // The account and password default to the sample account's (see the README). Port 0 takes an ephemeral
 // port; the "ready" line on standard error names the ports in use. With --accept-agreement the sample account's agreement is first marked as accepted in this user's folders
 // (as the client's agreement window would), so that the client opens the shard list at once. With
 // --new-account the sample account starts without characters, so that the client opens character creation. With
 // --old-item-labels the shard offers no property lists (the character list's flag 0x20 stays clear) and
 // answers a look at a thing of the scene with its old-style description (0xBF 0x10). With
+// --server-settings the character list says that the client's settings live on the shard, which keeps each
+// settings file the client sends and sends them back when that character enters the world. With
 // --exit-with-parent the shard stops once the process that started it is gone (run.sh's launcher starts it
 // beside the client and waits for both).
 #include <csignal>
@@ -35,7 +38,7 @@ void RequestStop(int) { g_stop = 1; }
 void Usage(const char* program) {
     std::fprintf(stderr,
                  "usage: %s [--login-port N] [--game-port N] [--ping-port N] [--account NAME] [--password TEXT] "
-                 "[--accept-agreement] [--new-account] [--old-item-labels] [--exit-with-parent]\n",
+                 "[--accept-agreement] [--new-account] [--old-item-labels] [--server-settings] [--exit-with-parent]\n",
                  program);
 }
 
@@ -66,6 +69,8 @@ bool ParseArguments(int argc, char** argv, TestShard::ShardSettings& settings, b
             settings.newAccount = true;
         } else if (option == "--old-item-labels") {
             settings.oldItemLabels = true;
+        } else if (option == "--server-settings") {
+            settings.serverSettings = true;
         } else if (option == "--exit-with-parent") {
             exitWithParent = true;
         } else {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ struct ShardSettings {
     bool acceptAgreement = false;    // mark the agreement as accepted for the sample account, then serve
     bool newAccount = false;         // the sample account starts without characters
     bool oldItemLabels = false;      // no property lists: looks get old-style descriptions (0xBF 0x10)
+    bool serverSettings = false;     // the client's settings files are kept here (list flag 0x02, 0xD0)
     std::string account = kSampleAccount;
     std::string password = kSamplePassword;
 };
@@ -46,6 +48,8 @@ struct ShardState {
     uint32_t nextRelayKey = 0;
     /// Keys of relays whose game login has not come yet (the newest last; the oldest go beyond a few).
     std::vector<uint32_t> pendingRelayKeys;
+    /// With --server-settings: the last 0xD0 payload of each settings slot, per account and character name.
+    std::map<std::string, std::map<uint8_t, std::vector<uint8_t>>> keptSettings;
 
     explicit ShardState(const ShardSettings& shardSettings);
 

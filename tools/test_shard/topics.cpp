@@ -8,6 +8,7 @@ namespace TestShard {
 void AddAllTopics(RuleBook& rules) {
     AddLoginRules(rules);
     AddSessionRules(rules);
+    AddSettingsRules(rules);
     AddWorldRules(rules);
     AddCreationRules(rules);
     AddCombatRules(rules);

@@ -30,6 +30,12 @@ std::string SceneMobileName(const RuleContext& context, uint32_t serial);
 void AddCreationRules(RuleBook& rules);
 /// session_topic.cpp: keep-alive, logout, the client version.
 void AddSessionRules(RuleBook& rules);
+/// settings_topic.cpp: with --server-settings, each settings file the client sends (0xD0) is kept per
+/// account and character, and logged.
+void AddSettingsRules(RuleBook& rules);
+/// settings_topic.cpp: with --server-settings, the kept files of the character entering the world, sent
+/// before the login confirmation so that the client writes them before it reads its files.
+void SendKeptSettings(RuleContext& context);
 
 /// combat_topic.cpp: war mode requests granted.
 void AddCombatRules(RuleBook& rules);

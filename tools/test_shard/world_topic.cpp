@@ -267,6 +267,7 @@ void EnterWorldAs(RuleContext& context, size_t index) {
     session.z = kPlayerZ;
     session.facing = kPlayerDirection;
 
+    SendKeptSettings(context);
     link.Send(TestSupport::LoginConfirmPacket(session.playerSerial, kHumanBody, kPlayerX, kPlayerY,
                                               static_cast<uint16_t>(kPlayerZ), kPlayerDirection));
     SendScene(link, session.playerSerial);

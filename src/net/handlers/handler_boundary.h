@@ -32,6 +32,12 @@ struct HandlerBoundary : BoundaryTable {
     /// `CServerSettingsSync::StoreReceivedSlot`: a settings file the server sent (file number, its bytes).
     BoundarySlot<void(uint8_t slot, const uint8_t* data, uint32_t length)> storeReceivedSettingsSlot{
         this, "storeReceivedSettingsSlot"};
+    /// The server's logout answer reaches the settings synchroniser: its check timer and the character flag
+    /// cleared (`CServerSettingsSync::ClearForLogoutAnswer`). The handler clears the flag itself too.
+    BoundarySlot<void()> clearSettingsForLogoutAnswer{this, "clearSettingsForLogoutAnswer"};
+    /// The token of a quit that waits for the server's logout answer (settings kept on the server). Unclaimed:
+    /// none.
+    BoundarySlot<void*()> pendingQuitToken{this, "pendingQuitToken"};
 };
 
 /// The table in use.

@@ -471,8 +471,10 @@ void HandleKeepAlivePacket(PacketView) {}
 
 void HandleLogoutConfirmationPacket(PacketView) {
     if (RuntimeDebugMsg) ShowSystemLine(kDebugHue, "Got Logout OK packet!");
+    HandlerBoundary& boundary = GetHandlerBoundary();
     GetLoginFlow().characterSettingsFlag = 0;
-    if (void* token = GetPendingQuitToken()) {
+    boundary.clearSettingsForLogoutAnswer();
+    if (void* token = boundary.pendingQuitToken()) {
         QuitGame(token);
     } else {
         LogoutToMainMenu();
