@@ -31,6 +31,7 @@ void AddAllTopics(RuleBook& rules) {
     AddPaperdollRules(rules);
     AddSkillsRules(rules);
     AddRaceChangeRules(rules);
+    AddChatRules(rules);
 }
 
 namespace {
