@@ -381,6 +381,7 @@ void BM_ChatMessagePacket(benchmark::State& state) {
             37, u"0Speaker<" + std::u16string(serial.begin(), serial.end()) + u">",
             u"{enu} Well met, traveller. The road north is clear today."));
     }
+    RegisterPacketHandlers();
     const PacketHandler handler = GetPacketDispatchEntry(0xB2).handler;
     size_t next = 0;
     for (auto _ : state) {
