@@ -4,13 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "assets/legacy/localisation.h"
-#include "base/command_line.h"
-#include "base/files/file_manager.h"
 #include "base/wide_text.h"
 #include "chat/channel_chat.h"
 #include "chat/chat_boundary.h"
@@ -22,10 +18,10 @@
 #include "net/client_state.h"
 #include "net/game_connection.h"
 #include "net/word_lists.h"
-#include "platform/locale.h"
 #include "render/render_boundary.h"
 #include "support/chat_packet_bytes.h"
 #include "support/localisation_writers.h"
+#include "support/localised_folder.h"
 #include "support/test_peer.h"
 #include "support/test_support.h"
 #include "world/player.h"
@@ -33,7 +29,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using TestSupport::Bytes;
 using TestSupport::ChatMessagePacket;
 
@@ -80,15 +75,7 @@ class ChannelChat : public NetWorldTest::WorldPacketFixture {
 protected:
     void SetUp() override {
         WorldPacketFixture::SetUp();
-        savedCwd_ = fs::current_path();
-        fs::current_path(dir_.Path());
-        SetCommandLineArgs({"client"});
-        FileManager::shutdown();
-        FileManager::init();
-        dir_.WriteFile("cliloc.enu", TestSupport::ClilocFile(kClilocs));
-        dir_.WriteFile("chat.enu", ChatTableFile());
-        Platform::SetLocaleNameSource([] { return std::string("en_US"); });
-        InitLocalisation();
+        texts_.Open(kClilocs, {{"chat.enu", ChatTableFile()}});
         SetClientLanguageCode("enu");
         ClearChat();
         ConferenceChatColor = kConferenceHue;
@@ -111,10 +98,7 @@ protected:
     void TearDown() override {
         ClearChat();
         ConferenceChatColor = 0;
-        ShutdownLocalisation();
-        Platform::SetLocaleNameSource(nullptr);
-        FileManager::shutdown();
-        fs::current_path(savedCwd_);
+        texts_.Close();
         WorldPacketFixture::TearDown();
     }
 
@@ -143,8 +127,7 @@ protected:
         return calls;
     }
 
-    TestSupport::TempDir dir_;
-    fs::path savedCwd_;
+    TestSupport::LocalisedFolder texts_;
 };
 
 // ---- The notices ----

@@ -21,8 +21,6 @@
 #include "audio/music_manager.h"
 #include "audio/sound_effects.h"
 #include "base/files/file_manager.h"
-#include "assets/legacy/localisation.h"
-#include "base/command_line.h"
 #include "base/time_source.h"
 #include "base/wide_text.h"
 #include "chat/channel_chat.h"
@@ -60,13 +58,12 @@
 #include "net/user_folders.h"
 #include "platform/audio_device.h"
 #include "platform/messages.h"
-#include "platform/locale.h"
 #include "platform/socket.h"
 #include "render/render_boundary.h"
 #include "buff_data.h"
 #include "sample_map_data.h"
 #include "support/gump_wire.h"
-#include "support/localisation_writers.h"
+#include "support/localised_folder.h"
 #include "support/property_packet_bytes.h"
 #include "support/test_peer.h"
 #include "support/test_support.h"
@@ -1079,11 +1076,8 @@ TEST_F(LocalTestShard, RejoinsTheSavedChannelAndAshAnswersALineSaidInIt) {
     });
     ASSERT_NO_FATAL_FAILURE(EnterTheSceneAsMira());
     // The joined notice's text, as the sample install has it.
-    temp_.WriteFile("cliloc.enu", TestSupport::ClilocFile({{1078966, "You have joined %1."}}));
-    SetCommandLineArgs({"client"});
-    FileManager::init();
-    Platform::SetLocaleNameSource([] { return std::string("en_US"); });
-    InitLocalisation();
+    TestSupport::LocalisedFolder texts;
+    texts.Open({{1078966, "You have joined %1."}});
     SetClientLanguageCode("enu");
     ChatSavedChannel = "General";
     const auto shown = [](const std::string& line) {
@@ -1106,8 +1100,6 @@ TEST_F(LocalTestShard, RejoinsTheSavedChannelAndAshAnswersALineSaidInIt) {
     EXPECT_EQ(RecentChatSpeakers.front().serial, 4660u);
     ResetChatState();
     ChatChannelName.clear();
-    ShutdownLocalisation();
-    Platform::SetLocaleNameSource(nullptr);
 }
 
 }  // namespace
