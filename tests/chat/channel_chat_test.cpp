@@ -222,7 +222,9 @@ TEST_F(ChannelChat, SpokenLinesShowTheSenderAndTheTextAndRememberTheSpeaker) {
         RecentChatSpeakers.clear();
         Dispatch(ChatMessagePacket(37, c.sender, c.message, "fra"));
         EXPECT_EQ(Texts(), c.lines);
-        if (!g_lines.empty()) EXPECT_EQ(g_lines[0].language, "fra");
+        if (!g_lines.empty()) {
+            EXPECT_EQ(g_lines[0].language, "fra");
+        }
         if (c.remembered == 0) {
             EXPECT_TRUE(RecentChatSpeakers.empty());
         } else {
