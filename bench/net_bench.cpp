@@ -20,6 +20,8 @@
 #include "support/huffman_encoder.h"
 #include "support/packet_bytes.h"
 #include "support/status_packet_bytes.h"
+#include "support/chat_packet_bytes.h"
+#include "chat/chat_state.h"
 #include "game_windows/pending_game_windows.h"
 #include "gumps/gump.h"
 #include "gumps/gump_manager.h"
@@ -368,5 +370,28 @@ void BM_StatusPacket(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 BENCHMARK(BM_StatusPacket);
+
+/// 0xB2 type 37 through the dispatch table: a line spoken in a channel, shown and its speaker remembered.
+/// Forty speakers take turns, so the recent speakers keep moving and dropping their oldest.
+void BM_ChatMessagePacket(benchmark::State& state) {
+    std::vector<TestSupport::Bytes> packets;
+    for (int speaker = 0; speaker < 40; ++speaker) {
+        const std::string serial = std::to_string(5000 + speaker);
+        packets.push_back(TestSupport::ChatMessagePacket(
+            37, u"0Speaker<" + std::u16string(serial.begin(), serial.end()) + u">",
+            u"{enu} Well met, traveller. The road north is clear today."));
+    }
+    RegisterPacketHandlers();
+    const PacketHandler handler = GetPacketDispatchEntry(0xB2).handler;
+    size_t next = 0;
+    for (auto _ : state) {
+        handler(TestSupport::View(packets[next]));
+        next = next + 1 == packets.size() ? 0 : next + 1;
+    }
+    benchmark::DoNotOptimize(RecentChatSpeakers.size());
+    ResetChatState();
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+BENCHMARK(BM_ChatMessagePacket);
 
 }  // namespace

@@ -1,6 +1,6 @@
 // What the chat windows and the speech input line ask of the window floors beside them: the typed line's
-// display gump, the party table, the journal and the shard chat roster. One table, claimed at start-up by
-// the frame's wiring.
+// display gump, the party table, the journal and the shard chat roster; and what channel chat asks of the
+// configuration. One table, claimed at start-up by the frame's wiring.
 #pragma once
 
 #include <cstddef>
@@ -48,6 +48,12 @@ struct ChatBoundary : BoundaryTable {
     /// `AddShardChatLine`: a line into a contact's conversation in a 16-bit colour.
     BoundarySlot<void(const char16_t* text, int32_t colour, int32_t contact)> addShardChatLine{this,
                                                                                               "addShardChatLine"};
+
+    // ---- The configuration, for channel chat ----
+    /// `WriteConfigKey` (newline flag clear), the key named as in "kz.cfg": the saved channel.
+    BoundarySlot<bool(const char* key, const char* value)> writeConfigKey{this, "writeConfigKey"};
+    /// The obscenity filter switch, which channel messages obey.
+    BoundarySlot<bool()> obscenityFilterOn{this, "obscenityFilterOn"};
 };
 
 /// The table in use.

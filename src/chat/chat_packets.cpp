@@ -17,3 +17,11 @@ void BuildChatNamePacket(OutPacket& packet, const char16_t* name) {
     }
     PacketWriteU16(packet, 0);
 }
+
+void BuildChatTextPacket(OutPacket& packet, const char* language, const char16_t* text) {
+    PacketBegin(packet, 0xB3);
+    const char none[4] = {0, 0, 0, 0};
+    PacketWriteBytes(packet, language != nullptr ? language : none, 4);
+    for (const char16_t* unit = text; unit != nullptr && *unit != 0; ++unit) PacketWriteU16(packet, *unit);
+    PacketWriteU16(packet, 0);
+}

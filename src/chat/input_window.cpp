@@ -10,6 +10,7 @@
 #include "base/pending_calls.h"
 #include "base/wide_string.h"
 #include "base/windows1252.h"
+#include "chat/channel_chat.h"
 #include "chat/chat_boundary.h"
 #include "chat/chat_options.h"
 #include "chat/input_window_keys.h"

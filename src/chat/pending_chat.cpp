@@ -17,7 +17,6 @@ bool RequestSpeechTranslation(uint32_t, uint8_t, uint16_t, uint16_t, const char*
 }
 void ClearMailMessages() {}
 void ClearMailAddresses() {}
-void ResetChatState() {}
 bool IsTranslationOnRequest() { return false; }
 void SetTranslationFlags(bool automatic, bool onRequest) {
     ReportPendingCall("SetTranslationFlags", {automatic ? 1 : 0, onRequest ? 1 : 0});
@@ -29,11 +28,38 @@ void RequestTranslation(const char16_t*, void (*)(uint32_t, const char16_t*), ui
 
 void CommitChatControl(CGump*) {}
 
-void SendChatText(const char16_t* text) {
-    std::string utf8;
-    if (text != nullptr) utf8 = WideStringToUtf8(text);
-    ReportPendingCall("SendChatText", {}, utf8);
+namespace {
+// World session: whether the chooser and the chat window stand-ins are open.
+bool g_channelSelectOpen = false;
+bool g_chatGumpOpen = false;
+
+std::string Utf8(const char16_t* text) { return text != nullptr ? WideStringToUtf8(text) : std::string(); }
+}  // namespace
+
+void CreateChannelSelectGump(int32_t x, int32_t y, int32_t width, int32_t height) {
+    g_channelSelectOpen = true;
+    ReportPendingCall("ChannelSelectGump", {x, y, width, height});
 }
+void CloseChannelSelectGump() {
+    if (g_channelSelectOpen) ReportPendingCall("ChannelSelectGump::Close");
+    g_channelSelectOpen = false;
+}
+bool IsChannelSelectGumpOpen() { return g_channelSelectOpen; }
+void AddChannelSelectLine(const char16_t* name) { ReportPendingCall("ChannelSelectGump::AddLine", {}, Utf8(name)); }
+void RemoveChannelSelectLine(const char16_t* name) {
+    ReportPendingCall("ChannelSelectGump::RemoveLine", {}, Utf8(name));
+}
+void CreateChatGump(int32_t x, int32_t y, int32_t width, int32_t height, const char16_t* title) {
+    g_chatGumpOpen = true;
+    ReportPendingCall("ChatGump", {x, y, width, height}, Utf8(title));
+}
+void CloseChatGump() {
+    if (g_chatGumpOpen) ReportPendingCall("ChatGump::Close");
+    g_chatGumpOpen = false;
+}
+bool IsChatGumpOpen() { return g_chatGumpOpen; }
+void ShowChatGumpChannel(const char16_t* name) { ReportPendingCall("ChatGump::ShowChannel", {}, Utf8(name)); }
+void MarkChatGumpActivity() { ReportPendingCall("ChatGump::MarkActivity"); }
 
 CGump* GetHelpPageBox() { return nullptr; }
 void ClearHelpPageBox() {}

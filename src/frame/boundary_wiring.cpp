@@ -13,6 +13,8 @@
 #include "base/base_boundary.h"
 #include "chat/chat_options.h"
 #include "chat/input_window.h"
+#include "chat/chat_boundary.h"
+#include "chat/chat_state.h"
 #include "chat/pending_chat.h"
 #include "frame/client_config.h"
 #include "frame/config_keys.h"
@@ -400,7 +402,7 @@ void WireFrontEndServices() {
     frontEnd.clearMailLists.Claim(ClearMailLists, kChat);
     frontEnd.clearPartyMembers.Claim(ClearPartyMembers, "game_windows/party_gump");
     frontEnd.resetTargetSystem.Claim(ResetTargetSystem, kPendingGameWindows);
-    frontEnd.resetChatState.Claim(ResetChatState, kChat);
+    frontEnd.resetChatState.Claim(ResetChatState, "chat/chat_state");
 }
 
 void WireFrontEnd() {
@@ -609,6 +611,9 @@ void WireServerGumps() {
 
 void WireChat() {
     GetAssetsBoundary().shutdownTranslationClient.Claim(ShutdownTranslationClient, kChat);
+    ChatBoundary& chat = GetChatBoundary();
+    chat.writeConfigKey.Claim(WriteKey, kFrame);
+    chat.obscenityFilterOn.Claim(IsObscenityFilterOn, kFrame);
     RenderBoundary& render = GetRenderBoundary();
     render.requestSpeechTranslation.Claim(RequestSpeechTranslation, kChat);
     render.clearInputLine.Claim(ClearInputWindowLine, kChat);

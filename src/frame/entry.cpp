@@ -24,6 +24,7 @@
 #include "base/log.h"
 #include "base/threads/text_utils.h"
 #include "chat/chat_options.h"
+#include "chat/client_language.h"
 #include "chat/input_window.h"
 #include "chat/pending_chat.h"
 #include "frame/boundary_wiring.h"
@@ -143,6 +144,12 @@ void InitFileManager() { FileManager::init(); }
 void ShutdownFileManager() { FileManager::shutdown(); }
 void LoadDefTablesStep() { LoadDefTables(); }
 void LoadEquipConvStep() { LoadEquipConv(); }
+/// Right after the localisation: the translation client starts, then the client's language code follows
+/// the chosen language.
+void InitClientLanguage() {
+    InitTranslationClient();
+    SetClientLanguageCode(GetLanguageCode());
+}
 
 // The start-up initialisers, in the order that later ones rely on: the file manager before every
 // file reader, the data files before tile data, the client state (configuration) before the window.
@@ -169,7 +176,7 @@ constexpr StartupRow kStartupTable[] = {
     {"main menu", nullptr, DestroyMainMenu, nullptr, nullptr},
     {"window state", InitWindowState, ReleaseAnimationManagerAndComponents, nullptr, nullptr},
     {"localisation", InitLocalisation, ShutdownLocalisation, nullptr, nullptr},
-    {"translation client", InitTranslationClient, nullptr, nullptr, nullptr},
+    {"translation client", InitClientLanguage, nullptr, nullptr, nullptr},
     {"client state", InitClientState, FreeClientState, nullptr, nullptr},
     {"sound state", InitSoundState, ShutdownDirectSound, ShutdownMusic, "music"},
     {"path search", InitPathSearch, FreePathSearch, nullptr, nullptr},

@@ -7,6 +7,7 @@
 
 #include "base/wide_text.h"
 #include "chat/chat_options.h"
+#include "chat/client_language.h"
 #include "game_windows/party_gump.h"
 #include "game_windows/pending_game_windows.h"
 #include "game_windows/input_gump.h"
@@ -351,7 +352,8 @@ TEST_F(SpeechLine, ShardChatSendsTheStanzaOrReportsWhoIsOffline) {
 // a prompt; the conference request goes out while the link is up.
 TEST_F(SpeechLine, ThePeerReceivesSpeechPromptAnswersAndTheStanza) {
     TestSupport::TestPeer peer(TestSupport::TestPeer::Role::GameServer);
-    peer.Accept().ReadPreamble().ExpectAny().ExpectAny().ExpectAny().ExpectAny();
+    peer.Accept().ReadPreamble().ExpectAny().ExpectAny().ExpectAny().ExpectAny().ExpectAny();
+    SetClientLanguageCode("enu");
     // The screen's own connection object stays the screen's: the peer's socket takes its place meanwhile.
     C2DClientSock* const screenConnection = GetMainConnection();
     SetMainConnection(nullptr);
@@ -372,7 +374,7 @@ TEST_F(SpeechLine, ThePeerReceivesSpeechPromptAnswersAndTheStanza) {
     Type(u"' yo\r");
     Type(u",chan\r");
     TestSupport::FinishPeer(peer);
-    ASSERT_EQ(peer.Received().size(), 4u);
+    ASSERT_EQ(peer.Received().size(), 5u);
     EXPECT_EQ(Describe(peer.Received()[0]), "AD 0 hello");
     EXPECT_EQ(Describe(peer.Received()[1]), "9A 17 34 1 yes");
     EXPECT_EQ(Describe(peer.Received()[2]), "9A 17 35 0 ");
@@ -384,9 +386,8 @@ TEST_F(SpeechLine, ThePeerReceivesSpeechPromptAnswersAndTheStanza) {
     EXPECT_EQ(std::u16string(GetConversationRing(0)->head->text.wide), u"Me");
     EXPECT_EQ(GetConversationRing(0)->head->hue, ChatColorSelfName);
     EXPECT_EQ(std::u16string(GetConversationRing(0)->tail->text.wide), u"yo");
-    const std::vector<PendingCall> chat = CallsNamed("SendChatText");
-    ASSERT_EQ(chat.size(), 1u);
-    EXPECT_EQ(chat[0].text, "achan");
+    EXPECT_EQ(peer.Received()[4], (std::vector<uint8_t>{0xB3, 0x00, 0x13, 'e', 'n', 'u', 0, 0, 'a', 0, 'c', 0, 'h',
+                                                         0, 'a', 0, 'n', 0, 0}));
     g_loginChoices.characterName.clear();
     ShutdownClientSocket();
     SetMainConnection(screenConnection);

@@ -28,6 +28,7 @@
 #include "render/render_boundary.h"
 #include "render/text/unicode_speech.h"
 #include "support/localisation_writers.h"
+#include "support/localised_folder.h"
 #include "support/test_support.h"
 #include "world/item.h"
 #include "world/object_lists.h"
@@ -119,15 +120,8 @@ class NoticePackets : public NetWorldTest::WorldPacketFixture {
 protected:
     void SetUp() override {
         WorldPacketFixture::SetUp();
-        savedCwd_ = fs::current_path();
-        fs::current_path(dir_.Path());
-        SetCommandLineArgs({"client"});
-        FileManager::shutdown();
-        FileManager::init();
-        dir_.WriteFile("cliloc.enu", TestSupport::ClilocFile({{kGreetingCliloc, "Welcome, ~1_NAME~, to ~2_PLACE~."},
-                                                              {kUnnamedSystemLineCliloc, "System: ~1_TEXT~"}}));
-        Platform::SetLocaleNameSource([] { return std::string("en_US"); });
-        InitLocalisation();
+        texts_.Open({{kGreetingCliloc, "Welcome, ~1_NAME~, to ~2_PLACE~."},
+                     {kUnnamedSystemLineCliloc, "System: ~1_TEXT~"}});
         WordListsInternal::ResetForTests();
         UnicodeSpeechInternal::ResetForTests();
         g_shown.clear();
@@ -140,10 +134,7 @@ protected:
     void TearDown() override {
         WordListsInternal::ResetForTests();
         UnicodeSpeechInternal::ResetForTests();
-        ShutdownLocalisation();
-        Platform::SetLocaleNameSource(nullptr);
-        FileManager::shutdown();
-        fs::current_path(savedCwd_);
+        texts_.Close();
         CloseHelpGump();
         WorldPacketFixture::TearDown();
     }
@@ -197,8 +188,7 @@ protected:
         return lines;
     }
 
-    TestSupport::TempDir dir_;
-    fs::path savedCwd_;
+    TestSupport::LocalisedFolder texts_;
 };
 
 // ---- Localised messages ----
@@ -387,7 +377,7 @@ TEST_F(NoticePackets, ATipOrVersionThatDidNotChangeLeavesTheConfigurationFileAlo
     CurrentVer = -1;
     GetFrontEndBoundary().writeConfigKey.StandIn(
         [](const char* key, const char* value) { return WriteConfigKey(LookupConfigKey(key), value, false); });
-    const fs::path config = dir_.Path() / kConfigFileName;
+    const fs::path config = texts_.Path() / kConfigFileName;
     const fs::file_time_type untouched = fs::file_time_type::clock::now() - std::chrono::hours(1);
     struct Case {
         const char* what;

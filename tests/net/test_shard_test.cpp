@@ -22,6 +22,11 @@
 #include "audio/sound_effects.h"
 #include "base/files/file_manager.h"
 #include "base/time_source.h"
+#include "base/wide_text.h"
+#include "chat/channel_chat.h"
+#include "chat/chat_packets.h"
+#include "chat/chat_state.h"
+#include "chat/client_language.h"
 #include "frame/client_config.h"
 #include "frame/boundary_wiring.h"
 #include "frame/server_settings_sync.h"
@@ -57,9 +62,11 @@
 #include "platform/audio_device.h"
 #include "platform/messages.h"
 #include "platform/socket.h"
+#include "render/render_boundary.h"
 #include "buff_data.h"
 #include "sample_map_data.h"
 #include "support/gump_wire.h"
+#include "support/localised_folder.h"
 #include "support/property_packet_bytes.h"
 #include "support/test_peer.h"
 #include "support/test_support.h"
@@ -1108,6 +1115,42 @@ TEST_F(LocalTestShardWithServerSettings, ASettingsFileDeletedHereComesBackFromTh
     ASSERT_TRUE(PumpUntil([] { return g_entryCompletes.load() == 2; })) << shard_->Stderr();
     EXPECT_EQ(TestSupport::ReadFile(temp_.Path() / "Desktop/common/skillgrp.mul"), groups);
     EXPECT_NE(shard_->Stderr().find("settings file 7 sent back"), std::string::npos) << shard_->Stderr();
+}
+
+// Channel chat with the shard: the saved channel is rejoined after world entry, and a line said in it comes
+// back as the player's own and is answered by the channel's member, each a line in the conference hue.
+TEST_F(LocalTestShard, RejoinsTheSavedChannelAndAshAnswersALineSaidInIt) {
+    static std::vector<std::string> lines;
+    lines.clear();
+    GetRenderBoundary().showUnicodeBark.StandIn([](const char16_t* text, uint16_t, uint16_t, const char*) {
+        lines.push_back(WideStringToUtf8(text));
+    });
+    ASSERT_NO_FATAL_FAILURE(EnterTheSceneAsMira());
+    // The joined notice's text, as the sample install has it.
+    TestSupport::LocalisedFolder texts;
+    texts.Open({{1078966, "You have joined %1."}});
+    SetClientLanguageCode("enu");
+    ChatSavedChannel = "General";
+    const auto shown = [](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    // The chat name request that ends world entry (the fixture counts world entry's end instead of running it).
+    PacketBuffer<64> chatName;
+    BuildChatNamePacket(chatName, nullptr);
+    ASSERT_GT(SendPacket(chatName), 0);
+    ASSERT_TRUE(PumpUntil([&] { return shown("You have joined General."); })) << shard_->Stderr();
+    EXPECT_EQ(ChatChannelList, (std::vector<std::u16string>{u"General", u"Trade", u"Help"}));
+    EXPECT_EQ(ChatChannelName, u"General");
+    // ",hello" on the speech line: the line goes out behind the letter "a".
+    SendChatText(u"ahello");
+    ASSERT_TRUE(PumpUntil([&] { return shown("Ash<4660>: Well met, Mira."); })) << shard_->Stderr();
+    const auto own = std::find(lines.begin(), lines.end(), "Mira: hello");
+    const auto answer = std::find(lines.begin(), lines.end(), "Ash<4660>: Well met, Mira.");
+    EXPECT_LT(own, answer) << "the player's own line first";
+    ASSERT_FALSE(RecentChatSpeakers.empty());
+    EXPECT_EQ(RecentChatSpeakers.front().serial, 4660u);
+    ResetChatState();
+    ChatChannelName.clear();
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "buff_data.h"
@@ -77,6 +79,20 @@ std::vector<ClilocRecord> EnglishTexts() {
     for (const ClilocRecord& text : SmallWindowTexts()) texts.push_back(text);
     for (const ClilocRecord& text : SampleData::CreationTexts()) texts.push_back(text);
     for (const ClilocRecord& text : StartLocationTexts()) texts.push_back(text);
+    // Channel chat's notices; "%1" is the channel or the player it names.
+    const ClilocRecord chatTexts[] = {
+        {1078933, "There is no channel named %1."},
+        {1078934, "You are already in %1."},
+        {1114069, "%1 is not in this channel."},
+        {1078939, "%1 does not let you in."},
+        {1078952, "%1 is ignoring you."},
+        {1078964, "%1 is no longer ignored."},
+        {1078966, "You have joined %1."},
+        {1114068, "You have left %1."},
+        {1151671, "%1 is full."},
+        {1114313, "You may not join %1."},
+    };
+    for (const ClilocRecord& text : chatTexts) texts.push_back(text);
     return texts;
 }
 
@@ -116,10 +132,31 @@ std::vector<std::pair<std::string, StringTableContents>> StringTables() {
         tips.keys = {{0, {1, 10}}, {1, {2}}, {2, {3, 30}}};
         tables.push_back({name, tips});
     }
+    // Channel chat's table is keyed: its notices by code, and the typed command prefixes (each compared
+    // without its last character).
     StringTableContents chat;
     chat.tableName = "chat";
-    chat.texts = {u"You have joined the conference.", u"You have left the conference.", u"That name is taken."};
-    chat.colours = {0x00FF00, 0xFFFF00, 0xFF0000};
+    const std::pair<uint32_t, std::u16string> chatEntries[] = {
+        {36, u"You are not in a channel."},
+        {44, u"%1 has joined the channel."},
+        {45, u"%1 has left the channel."},
+        {51, u"%1 is now a moderator."},
+        {52, u"%1 is no longer a moderator."},
+        {53, u"%1 may now speak."},
+        {54, u"%1 may no longer speak."},
+        {57, u"%1: %2"},
+        {65, u"/join "},
+        {66, u"/create "},
+        {67, u"/d "},
+        {72, u"/i "},
+        {73, u"/j "},
+        {85, u"/v "},
+        {91, u"/leave "},
+    };
+    for (const auto& [key, text] : chatEntries) {
+        chat.keys.push_back({static_cast<uint32_t>(chat.texts.size()), {key}});
+        chat.texts.push_back(text);
+    }
     tables.push_back({"chat", chat});
     StringTableContents options;
     options.tableName = "optnkzql";

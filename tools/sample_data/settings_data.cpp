@@ -14,12 +14,16 @@ namespace {
 
 /// The lines the sample install starts with: the item property window's small icon stands in for it while it
 /// is shut; the buff bar waits for the first buff rather than opening at world entry over the lines of the
-/// lower left corner (the test shard sends buffs only when asked).
+/// lower left corner (the test shard sends buffs only when asked); the chat channel "General" of the test
+/// shard is rejoined at world entry, and channel chat shows in hue 23, a pale cyan.
 struct SampleSetting {
     const char* key;
     const char* value;
 };
-constexpr SampleSetting kSampleSettings[] = {{"ItemPropsIcon", "on"}, {"ShowBuffIconsGumpAtStartup", "0"}};
+constexpr SampleSetting kSampleSettings[] = {{"ItemPropsIcon", "on"},
+                                             {"ShowBuffIconsGumpAtStartup", "0"},
+                                             {"CurrentChatChannel", "General"},
+                                             {"ConferenceChatColor", "23"}};
 /// The local test shard's sample account, its shard and its characters: the folders of their own settings.
 constexpr const char* kSampleAccount = "tester";
 constexpr const char* kSampleShard = "Lakeside";
@@ -65,13 +69,12 @@ bool AppendMissingSettings(const std::filesystem::path& file, const SampleSettin
 bool WriteSampleSettings(const std::filesystem::path& folder) {
     bool ok = AppendMissingSettings(folder / "kz.cfg", std::begin(kSampleSettings), std::end(kSampleSettings));
     // A character's own settings start again from the defaults at world entry, so the characters of the local
-    // test shard's sample account get the buff bar's line in their own files too.
-    const SampleSetting& buffBar = kSampleSettings[1];
+    // test shard's sample account get the buff bar's and the chat's lines in their own files too.
     for (const char* character : kSampleCharacters) {
         const std::filesystem::path characterFolder = folder / kSampleAccount / kSampleShard / character;
         std::error_code ec;
         std::filesystem::create_directories(characterFolder, ec);
-        ok = AppendMissingSettings(characterFolder / "kz.cfg", &buffBar, &buffBar + 1) && ok;
+        ok = AppendMissingSettings(characterFolder / "kz.cfg", &kSampleSettings[1], std::end(kSampleSettings)) && ok;
     }
     if (ok) return true;
     std::fprintf(stderr, "sample_data_writer: cannot write kz.cfg\n");

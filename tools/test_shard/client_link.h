@@ -34,6 +34,8 @@ struct Session {
     std::set<std::string> saidWords;
     // The music topic's regular track has been asked for since world entry.
     bool regularMusicSent = false;
+    // The chat channel the player is in (empty: none).
+    std::u16string chatChannel;
 };
 
 class ClientLink {

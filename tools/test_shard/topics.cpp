@@ -32,6 +32,7 @@ void AddAllTopics(RuleBook& rules) {
     AddPaperdollRules(rules);
     AddSkillsRules(rules);
     AddRaceChangeRules(rules);
+    AddChatRules(rules);
 }
 
 namespace {

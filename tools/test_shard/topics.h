@@ -150,6 +150,11 @@ void AddHouseRules(RuleBook& rules);
 /// window each, and the logged 0xFA and 0xBF 7 requests.
 void AddPaperdollRules(RuleBook& rules);
 
+/// chat_topic.cpp: the chat channels "General", "Trade" and "Help" announced on the chat name request
+/// (0xB5) with a request to rejoin the saved one; joins, leaves, creations and lines in a channel (0xB3)
+/// answered, a line in "General" or "Trade" greeted by the channel's member.
+void AddChatRules(RuleBook& rules);
+
 /// Every topic's rules; world-entry steps run in this order.
 void AddAllTopics(RuleBook& rules);
 

@@ -2,6 +2,7 @@
 #include "net/handlers/packet_handlers.h"
 
 #include "net/handlers/book_window_handlers.h"
+#include "net/handlers/chat_handlers.h"
 #include "net/handlers/container_handlers.h"
 #include "net/handlers/effect_handlers.h"
 #include "net/handlers/general_info_handlers.h"

@@ -3,9 +3,6 @@
 
 #include "base/pending_calls.h"
 
-void HandleChatMessagePacket(PacketView) {}
-void HandleChatTextPacket(PacketView) {}
-void HandleChatNamePacket(PacketView) {}
 void HandleProfilePacket(PacketView) {}
 void HandleHelpQueueListPacket(PacketView) {}
 void HandleHelpQueueCountPacket(PacketView) {}

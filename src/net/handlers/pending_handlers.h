@@ -5,9 +5,6 @@
 // The status, skill, paperdoll, death and group packets.
 #include "net/handlers/status_handlers.h"
 
-void HandleChatMessagePacket(PacketView packet);
-void HandleChatTextPacket(PacketView packet);
-void HandleChatNamePacket(PacketView packet);
 void HandleProfilePacket(PacketView packet);
 void HandleHelpQueueListPacket(PacketView packet);
 void HandleHelpQueueCountPacket(PacketView packet);
