@@ -468,17 +468,8 @@ void RunDesignDecode(benchmark::State& state, const TestSupport::Bytes& packet) 
 void RunDesignPacket(benchmark::State& state, const TestSupport::Bytes& packet) {
     constexpr uint32_t kHouse = 0x40000F0A;
     constexpr uint16_t kHouseMulti = 0x64;
-    SetEffectiveUpdateRangeSource(Range);
-    ResetCellGrid();
-    ResetWorldLists();
-    StoreCurrentFacet(0);
-    InitMapState();
-    AllocTileData();
+    StartBenchWorld();
     InitMultiCache();
-    CreatePlayerObject(0xABC);
-    g_player->updateRange = kRange;
-    g_player->MoveToInWorld(1000, 1000, 0);
-    SetViewCentre(1000, 1000, 0);
     auto multi = std::make_shared<KZMultiCollection>(kHouseMulti, 2);
     multi->SetComponent(0, 0x0064, -10, -5, 0, false, false, {}, nullptr);
     multi->SetComponent(1, 0x0064, 9, 4, 0, false, false, {}, nullptr);
@@ -493,14 +484,7 @@ void RunDesignPacket(benchmark::State& state, const TestSupport::Bytes& packet) 
         CountComponents(*house->multiComponents) != kDesignComponents)
         state.SkipWithError("the house did not get its components");
     FreeMultiCache();
-    ClearWorld();
-    DeletePlayerObject();
-    while (ObjectListHead != nullptr) ObjectListHead->Release();
-    ResetMapCaches();
-    ResetCellGrid();
-    FreeTileData();
-    SetEffectiveUpdateRangeSource(nullptr);
-    ClearMultiDefinitions();
+    EndBenchWorld();
 }
 
 }  // namespace

@@ -70,12 +70,16 @@ bool CCustomHouseInfoTable::CCustomHouseCategoryRowWalls::Parse(const char* line
     return ParseColumns(line, columns, 17);
 }
 
-bool CCustomHouseInfoTable::CCustomHouseCategoryRowFloors::Parse(const char* line) {
+bool Row::ParseIdSixteenGraphics(const char* line) {
     int32_t* const columns[] = {&id,           &graphics[0],  &graphics[1],  &graphics[2],  &graphics[3],
                                 &graphics[4],  &graphics[5],  &graphics[6],  &graphics[7],  &graphics[8],
                                 &graphics[9],  &graphics[10], &graphics[11], &graphics[12], &graphics[13],
                                 &graphics[14], &graphics[15], &featureMask};
     return ParseColumns(line, columns, 17);
+}
+
+bool CCustomHouseInfoTable::CCustomHouseCategoryRowFloors::Parse(const char* line) {
+    return ParseIdSixteenGraphics(line);
 }
 
 bool CCustomHouseInfoTable::CCustomHouseCategoryRowDoors::Parse(const char* line) {
@@ -98,11 +102,7 @@ bool CCustomHouseInfoTable::CCustomHouseCategoryRowMisc::Parse(const char* line)
 }
 
 bool CCustomHouseInfoTable::CCustomHouseCategoryRowTeleporters::Parse(const char* line) {
-    int32_t* const columns[] = {&id,           &graphics[0],  &graphics[1],  &graphics[2],  &graphics[3],
-                                &graphics[4],  &graphics[5],  &graphics[6],  &graphics[7],  &graphics[8],
-                                &graphics[9],  &graphics[10], &graphics[11], &graphics[12], &graphics[13],
-                                &graphics[14], &graphics[15], &featureMask};
-    return ParseColumns(line, columns, 17);
+    return ParseIdSixteenGraphics(line);
 }
 
 bool CCustomHouseInfoTable::CCustomHouseCategoryRowRoof::Parse(const char* line) {

@@ -42,6 +42,8 @@ public:
         /// Reads integers into the columns in order until one does not convert; true when at least
         /// `required` did.
         static bool ParseColumns(const char* line, std::span<int32_t* const> columns, size_t required);
+        /// The columns floors and teleporters share: `id`, `graphics` 0..15, `featureMask` (17 required).
+        bool ParseIdSixteenGraphics(const char* line);
     };
 
     /// `group`, `id`, `nameCliloc`, `graphics` 0..7, `altGraphics` 0..5, `featureMask`.

@@ -4,24 +4,21 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "assets/definitions/multi_collection.h"
-#include "base/command_line.h"
-#include "base/files/file_manager.h"
 #include "base/pending_calls.h"
 #include "house/support_table.h"
 #include "support/house_text_writers.h"
-#include "support/test_support.h"
 #include "world/item.h"
 #include "world/multi.h"
 #include "world/tile_data.h"
 #include "world/world_objects.h"
 #include "world_fixture.h"
+#include "house_data_folder.h"
 
 namespace {
 
@@ -121,12 +118,8 @@ class DesignGridTest : public WorldTest::WorldFixture {
 protected:
     void SetUp() override {
         WorldFixture::SetUp();
-        savedCwd_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_.Path());
-        SetCommandLineArgs({"client"});
-        FileManager::shutdown();
-        FileManager::init();
-        dir_.WriteFile(kSuppInfoFileName, TestSupport::SuppInfoText(FixtureSupport()));
+        folder_ = std::make_unique<HouseTest::HouseDataFolder>();
+        folder_->Write(kSuppInfoFileName, TestSupport::SuppInfoText(FixtureSupport()));
         SetTile(kFloor, kSurface, 0);
         SetTile(kTallStep, kSurface, 10);
         SetTile(kCarrier, kWallFlag, 20);
@@ -142,8 +135,7 @@ protected:
     }
     void TearDown() override {
         SetPendingCallObserver(nullptr);
-        FileManager::shutdown();
-        std::filesystem::current_path(savedCwd_);
+        folder_.reset();
         GetSuppInfoTable().Clear();
         WorldFixture::TearDown();
     }
@@ -171,8 +163,7 @@ protected:
         return texts;
     }
 
-    TestSupport::TempDir dir_;
-    std::filesystem::path savedCwd_;
+    std::unique_ptr<HouseTest::HouseDataFolder> folder_;
 };
 
 // ---- Where a component falls ----
@@ -314,7 +305,7 @@ TEST_F(DesignGridTest, TheFirstFaultInScanOrderIsTheOneShown) {
 }
 
 TEST_F(DesignGridTest, WithoutTheSupportFileEveryObjectIsIllegal) {
-    std::filesystem::remove(dir_.Path() / kSuppInfoFileName);
+    folder_->Remove(kSuppInfoFileName);
     const auto grid = GridOf({{"....", ".Cf.", "...."}}, 1);
     EXPECT_EQ(GetSuppInfoTable().Size(), 0u);
     EXPECT_EQ(Verdict(*grid, 0), (Level{"....", ".xo.", "...."}));

@@ -1,37 +1,22 @@
 // The house designer's text tables: the support table ("suppinfo.txt") and the category rows.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "base/command_line.h"
-#include "base/files/file_manager.h"
 #include "house/category_table.h"
 #include "house/support_table.h"
 #include "support/house_text_writers.h"
-#include "support/test_support.h"
+#include "house_data_folder.h"
 
 namespace {
 
-/// A working folder with the file manager rooted there.
+/// A working folder of the test's own; the program's support table is emptied afterwards.
 class HouseTablesTest : public testing::Test {
 protected:
-    void SetUp() override {
-        savedCwd_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_.Path());
-        SetCommandLineArgs({"client"});
-        FileManager::shutdown();
-        FileManager::init();
-    }
-    void TearDown() override {
-        FileManager::shutdown();
-        std::filesystem::current_path(savedCwd_);
-        GetSuppInfoTable().Clear();
-    }
+    void TearDown() override { GetSuppInfoTable().Clear(); }
 
-    TestSupport::TempDir dir_;
-    std::filesystem::path savedCwd_;
+    HouseTest::HouseDataFolder folder_;
 };
 
 // ---- The support table ----
@@ -83,7 +68,7 @@ TEST_F(HouseTablesTest, LoadSuppInfoSkipsTwoHeadersKeepsTheFirstRecordOfAGraphic
     text.insert(0, "header 12 0 1 0 0 0 0 0 0 0 0 0 0 0 0\n");
     text += "long 13 0 1 0 0 0 0 0 0 0 0 0 0 0 0" + std::string(260, ' ') +
             "tail 14 0 1 0 0 0 0 0 0 0 0 0 0 0 0\n";
-    dir_.WriteFile(kSuppInfoFileName, text);
+    folder_.Write(kSuppInfoFileName, text);
     ASSERT_TRUE(LoadSuppInfo());
     const CSuppInfoTable& table = GetSuppInfoTable();
     EXPECT_TRUE(table.StandsAlone(10));
@@ -95,7 +80,7 @@ TEST_F(HouseTablesTest, LoadSuppInfoSkipsTwoHeadersKeepsTheFirstRecordOfAGraphic
     EXPECT_EQ(table.Size(), 3u);
 
     // Read again on every load: a missing file leaves the table empty.
-    std::filesystem::remove(dir_.Path() / kSuppInfoFileName);
+    folder_.Remove(kSuppInfoFileName);
     EXPECT_FALSE(LoadSuppInfo());
     EXPECT_EQ(table.Size(), 0u);
     EXPECT_FALSE(table.StandsAlone(10));
@@ -198,7 +183,7 @@ TEST_F(HouseTablesTest, RowColumnsLandInTheirFields) {
 }
 
 TEST_F(HouseTablesTest, AFileSkipsTwoHeadersAndShortLinesAndAMissingFileIsEmpty) {
-    dir_.WriteFile("doors.txt", TestSupport::HouseCategoryText({{0, 1, 2, 3, 4, 5, 6, 7, 8}, {1, 2, 3}, {2, 9}}));
+    folder_.Write("doors.txt", TestSupport::HouseCategoryText({{0, 1, 2, 3, 4, 5, 6, 7, 8}, {1, 2, 3}, {2, 9}}));
     // The writer's two header lines, then three rows: one too short.
     CCustomHouseInfoTable doors(HouseCategoryFileName(HouseCategory::Doors), HouseCategory::Doors);
     ASSERT_EQ(doors.Rows().size(), 1u);
