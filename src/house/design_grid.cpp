@@ -114,12 +114,12 @@ bool HouseDesignGrid::MapToCell(uint16_t graphic, int32_t x, int32_t y, int32_t 
 }
 
 void HouseDesignGrid::Clear() {
-    // Every cell of the levels in use, not only width x height: a component the bounds do not cover is
-    // still recorded, and it must not outlive the rebuild that dropped it.
+    // Every cell, not only width x height x floors: a component beyond the bounds or above the top storey
+    // is still recorded, and it must not outlive the rebuild that dropped it.
     if (!IsUsable()) return;
     for (int32_t x = 0; x < kSize; ++x) {
         for (int32_t y = 0; y < kSize; ++y) {
-            for (int32_t level = 0; level < floors_; ++level) {
+            for (int32_t level = 0; level < kLevels; ++level) {
                 HouseDesignCell& cell = At(x, y, level);
                 cell.floorTile = 0;
                 cell.objectTile = 0;

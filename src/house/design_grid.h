@@ -72,7 +72,8 @@ public:
     /// The cell at (x, y, level), which must be in 0..31 and 0..3.
     const HouseDesignCell& Cell(int32_t x, int32_t y, int32_t level) const;
 
-    /// Empties the tiles and blocked flags of every cell in width x height x floors.
+    /// Empties the tiles and blocked flags of every cell (all 32 x 32 x 4, so nothing recorded outside
+    /// the bounds or above the top storey outlives a rebuild).
     void Clear();
     /// Records one component at a position relative to the house; outside the grid it is ignored.
     void AddTile(int32_t x, int32_t y, int32_t z, uint16_t graphic);

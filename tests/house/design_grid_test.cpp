@@ -339,10 +339,14 @@ TEST_F(DesignGridTest, RebuildFromHouseReadsTheHousesComponentsAndIsComponentLeg
     CItem* house = UpdateWorldObject(kHouse, kHouseMulti, 0, 1, kHouseX, kHouseY, 0, 0, 0, 0, 0,
                                      kWorldObjectKindMulti, 0);
     ASSERT_NE(house, nullptr);
-    // The house item, a floor in the corner cell (never legal), a legal floor and a wall beside it.
-    const DesignEntry design[] = {
-        {1, 0, 0, 0, 0}, {kFloor, 0, -3, -3, 7}, {kFloor, 0, 1, 1, 7}, {kCarrier, 0, 2, 1, 7}};
-    BuildMultiFromDesign(*house, design, 4);
+    // The house item, a floor in the corner cell (never legal), a legal floor and a wall beside it, and a
+    // floor above the third and top storey.
+    const DesignEntry design[] = {{1, 0, 0, 0, 0},
+                                  {kFloor, 0, -3, -3, 7},
+                                  {kFloor, 0, 1, 1, 7},
+                                  {kCarrier, 0, 2, 1, 7},
+                                  {kFloor, 0, 1, 1, 67}};
+    BuildMultiFromDesign(*house, design, 5);
 
     HouseDesignGrid grid(kHouseX, kHouseY, 0, kHouseX - 3, kHouseX + 4, kHouseY - 3, kHouseY + 5, 3);
     grid.RebuildFromHouse(kHouse);
@@ -355,10 +359,13 @@ TEST_F(DesignGridTest, RebuildFromHouseReadsTheHousesComponentsAndIsComponentLeg
     // A serial without a house leaves the grid as it was.
     grid.RebuildFromHouse(0x40000999);
     EXPECT_FALSE(grid.IsComponentLegal(kFloor, 997, 997, 7));
-    // A component removed from the house is gone after the next rebuild.
+    EXPECT_FALSE(grid.IsComponentLegal(kFloor, 1001, 1001, 67)) << "no storey carries it";
+    // Components removed from the house are gone after the next rebuild, above the top storey too.
     ASSERT_TRUE(RemoveComponent(*house->multiComponents, kFloor, 0, -3, -3, 7));
+    ASSERT_TRUE(RemoveComponent(*house->multiComponents, kFloor, 0, 1, 1, 67));
     grid.RebuildFromHouse(kHouse);
     EXPECT_TRUE(grid.IsValid());
+    EXPECT_TRUE(grid.IsComponentLegal(kFloor, 1001, 1001, 67));
     ClearMultiDefinitions();
 }
 
