@@ -171,6 +171,8 @@ protected:
 TEST_F(DesignGridTest, MapToCellTakesTheLevelFromTheRelativeHeightRoofsLower) {
     // The house of the examples: at (1000, 1000, 0), bounds from 997.
     const HouseDesignGrid grid(1000, 1000, 0, 997, 1004, 997, 1005, 3);
+    EXPECT_EQ(grid.Width(), 8);
+    EXPECT_EQ(grid.Height(), 9) << "the grid counts both end rows";
     struct Case {
         const char* what;
         uint16_t graphic;
