@@ -27,8 +27,6 @@ void RequestTranslation(const char16_t*, void (*)(uint32_t, const char16_t*), ui
     ReportPendingCall("RequestTranslation", {data});
 }
 
-void CommitChatControl(CGump*) {}
-
 void SendChatText(const char16_t* text) {
     std::string utf8;
     if (text != nullptr) utf8 = WideStringToUtf8(text);
