@@ -35,14 +35,11 @@ void ChatScrollBar::SetBounds(int32_t bx, int32_t by, int32_t barHeight) {
     stride = GumpStride(width);
     MakeSurface(0, width, height);
     TileArtOverSurface(kTrackArt, *surfaces[0].surface);
-    downButton->y = height - downButton->height;
-    delete thumb;
-    thumb = new CThumbGump(0, upButton->height, true, downButton->y, this, kThumbArt);
-    Attach(thumb, this);
+    thumb = RebuildScrollThumb(this, upButton, downButton, thumb, kThumbArt);
 }
 
 void ChatScrollBar::SetThumbPosition(int32_t value, int32_t range) {
-    if (thumb != nullptr) thumb->SetPosition(value, range == 0 ? 1 : range);
+    SetScrollThumbPosition(thumb, value, range);
 }
 
 void ChatScrollBar::OnLeftDown(int px, int py) {

@@ -60,16 +60,12 @@ void CScrollBarGump::SetBounds(int32_t bx, int32_t by, int32_t barHeight) {
     stride = GumpStride(width);
     MakeSurface(0, width, height);
     DrawTrack();
-    // 6. The down button at the bottom.
-    downButton->y = height - downButton->height;
-    // 7. A new thumb between the buttons.
-    delete thumb;
-    thumb = new CThumbGump(0, upButton->height, true, height - downButton->height, this, kThumbArt);
-    Attach(thumb, this);
+    // 6-7. The down button at the bottom, a new thumb between the buttons.
+    thumb = RebuildScrollThumb(this, upButton, downButton, thumb, kThumbArt);
 }
 
 void CScrollBarGump::SetThumbPosition(int32_t position, int32_t range) {
-    if (thumb != nullptr) thumb->SetPosition(position, range == 0 ? 1 : range);
+    SetScrollThumbPosition(thumb, position, range);
 }
 
 void CScrollBarGump::OnLeftDown(int px, int py) {

@@ -2,6 +2,7 @@
 #include "gumps/scroll_arrows.h"
 
 #include "gumps/button_gump.h"
+#include "gumps/thumb_gump.h"
 
 namespace {
 
@@ -33,4 +34,16 @@ void PassToScrollArrow(CButtonGump* arrow, int px, int py, bool press) {
     } else {
         arrow->OnLeftUp(ax, ay);
     }
+}
+
+CThumbGump* RebuildScrollThumb(CGump* bar, CButtonGump* up, CButtonGump* down, CThumbGump* oldThumb, int32_t thumbArt) {
+    down->y = bar->height - down->height;
+    delete oldThumb;
+    auto* thumb = new CThumbGump(0, up->height, true, down->y, bar, thumbArt);
+    CGump::Attach(thumb, bar);
+    return thumb;
+}
+
+void SetScrollThumbPosition(CThumbGump* thumb, int32_t value, int32_t range) {
+    if (thumb != nullptr) thumb->SetPosition(value, range == 0 ? 1 : range);
 }

@@ -30,6 +30,12 @@ constexpr uint16_t kWhite = 0x7FFF;
 constexpr uint16_t kInk = Rgb(31, 31, 0);
 constexpr uint16_t kPaper = Rgb(0, 0, 8);
 
+/// The sample install as written: its scroll bar (16 x 16 arrows, a 12-high thumb) and border strips (8 thick).
+class SampleInstall : public SharedInstall {
+public:
+    static bool Open() { return OpenWith({}, false); }
+};
+
 /// A window that records what its controls tell it.
 class Recorder : public ChatControl {
 public:
@@ -60,7 +66,7 @@ public:
 
 class ChatControls : public testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(ArtInstall::Open()); }
+    static void SetUpTestSuite() { ASSERT_TRUE(SampleInstall::Open()); }
     static void TearDownTestSuite() { SharedInstall::Close(); }
     void SetUp() override {
         ASSERT_TRUE(screen_.Open("chat controls"));
@@ -402,7 +408,8 @@ TEST_F(ChatControls, APulldownsPixelsOnTheScreen) {
     ChatColorMenuOption = kInk;
     auto* list = new ChatPulldown(window_, items, 3, kPaper);
     ChatColorMenuOption = savedColour;
-    CGump::MoveTo(list, 100, 50, false, nullptr, false);
+    list->x = 100;
+    list->y = 50;
     window_->visible = 1;
     DrawGumpLayer(GumpRect{0, 0, kW, kH}, true);
     std::vector<uint16_t> shown;
