@@ -38,9 +38,11 @@
 #include "game_windows/game_window_boundary.h"
 #include "game_windows/object_handle_gump.h"
 #include "game_windows/paperdoll_gump.h"
+#include "game_windows/party_gump.h"
 #include "game_windows/skill_groups.h"
 #include "game_windows/skill_gump.h"
 #include "game_windows/tool_tip_gump.h"
+#include "gumps/chat_text_box.h"
 #include "gumps/gump.h"
 #include "gumps/hue_control.h"
 #include "gumps/gump_boundary.h"
@@ -807,6 +809,32 @@ std::vector<TestSupport::KzpEntry> CreationArt() {
     add(3604, 32, 32, 0x1084, 17);
     return entries;
 }
+
+// An 80-character line added to a full party chat box (128 lines): the oldest line goes, the new one is
+// measured wrapped to the box and the box's surface is drawn again.
+void BM_ChatTextBoxAddLine(benchmark::State& state) {
+    TooltipInstall install;
+    SetScreenSize(1280, 720);
+    InitGumpSystem();
+    auto* chat = new CPartyChatGump();
+    CGump::Attach(chat, nullptr);
+    std::u16string line;
+    for (int i = 0; i < 80; ++i) line.push_back(i % 6 == 5 ? u' ' : static_cast<char16_t>(u'a' + i % 26));
+    const CWideString text(line.c_str());
+    for (int i = 0; i < CPartyChatGump::kMaxLines; ++i) chat->AddLine(text);
+    int64_t added = 0;
+    for (auto _ : state) {
+        chat->AddLine(text);
+        ++added;
+    }
+    if (chat->textBox->LineCount() != CPartyChatGump::kMaxLines) state.SkipWithError("the box is not full");
+    state.SetItemsProcessed(added);
+    while (TopGumpList != nullptr) delete TopGumpList;
+    ShutdownGumpSystem();
+    GetGumpBoundary().Reset();
+    FreeBackBufferDib();
+}
+BENCHMARK(BM_ChatTextBoxAddLine)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

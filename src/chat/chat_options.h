@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <string>
 
+// The chat controls' own text settings (the chat font, its space width and compact drawing, the drop-down
+// rows' colour) belong to the gump framework, where the controls live.
+#include "gumps/gump_options.h"
+
 // Program lifetime, main thread only. The speech input line, the chat and its colours
 // (15-bit colours, or a negative number as configured), the party and channel colours, and the context
 // help.
@@ -16,7 +20,6 @@ extern int32_t ChatColorMutedText;
 extern int32_t ChatColorMutedName;
 extern int32_t ChatColorText;
 extern int32_t ChatColorName;
-extern int32_t ChatColorMenuOption;
 extern int32_t ChatColorInput;
 extern int32_t ChatColorSystemMessage;
 extern int32_t ChatColorConferenceMenuBackground;
@@ -25,9 +28,6 @@ extern int32_t ChatColorUserListBackground;
 extern int32_t ChatColorTextBackground;
 extern int32_t ChatColorInputBackground;
 extern int32_t ChatColorDialogBackground;
-extern int32_t ChatFontNumber;
-extern int32_t ChatSpaceWidth;
-extern bool ChatAntiAlias;
 extern int32_t BarkFontNumber;
 extern int32_t PartyMessageColor;
 extern uint16_t PartyMessageHue;  ///< the 16-bit copy used as the party message hue

@@ -26,8 +26,6 @@ void RequestTranslation(const char16_t*, void (*)(uint32_t, const char16_t*), ui
     ReportPendingCall("RequestTranslation", {data});
 }
 
-void CommitChatControl(CGump*) {}
-
 namespace {
 // World session: whether the chooser and the chat window stand-ins are open.
 bool g_channelSelectOpen = false;

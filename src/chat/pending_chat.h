@@ -60,10 +60,6 @@ void MarkChatGumpActivity();
 // ---- Calls up a floor into chat not built yet: claimed into the lower floors' boundary tables at start-up
 // (frame/boundary_wiring.cpp). ----
 
-class CGump;
-/// The chat control's own focus commit.
-void CommitChatControl(CGump* gump);
-
 // The help queue (GM help-queue tools), for the escalation window.
 class CGump;
 /// The page box (an `HTMLBox` without parent), or null while there is none.

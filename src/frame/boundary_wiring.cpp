@@ -54,6 +54,7 @@
 #include "game_windows/skill_gump.h"
 #include "game_windows/stack_gump.h"
 #include "game_windows/tool_tip_gump.h"
+#include "gumps/chat_control.h"
 #include "gumps/context_menu.h"
 #include "gumps/missile_gump.h"
 #include "gumps/gump_boundary.h"
@@ -623,7 +624,7 @@ void WireChat() {
     labels.setTranslationSourceLanguage.Claim(SetTranslationSourceLanguage, kChat);
     labels.requestTranslation.Claim(RequestTranslation, kChat);
     GumpBoundary& gumps = GetGumpBoundary();
-    gumps.commitFocus.Claim(FocusCommit::ChatControl, CommitChatControl, kChat);
+    gumps.commitFocus.Claim(FocusCommit::ChatControl, CommitChatControl, "gumps/chat_control");
     gumps.redrawSpeechLine.Claim(UpdateInputWindowDisplay, kChat);
     GetHandlerBoundary().clearMailLists.Claim(ClearMailLists, kChat);
     GetHandlerBoundary().partyMessageHue.Claim(+[] { return PartyMessageHue; }, "chat/chat_options");

@@ -6,9 +6,10 @@
 #include <cstring>
 
 #include "game_windows/game_window_boundary.h"
-#include "base/pending_calls.h"
 #include "game_windows/pending_game_windows.h"
 #include "gumps/button_gump.h"
+#include "gumps/chat_scroll_bar.h"
+#include "gumps/chat_text_box.h"
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"
@@ -32,6 +33,14 @@ constexpr int32_t kRowArt = 1141;
 constexpr int32_t kInviteArt = 4008;
 
 void SystemLine(const char* text) { GetGumpBoundary().showSystemMessage(0, 3, text); }
+
+// The party chat's border arts: above and below, and beside.
+constexpr int32_t kPartyChatEdgeArt = 2700;
+constexpr int32_t kPartyChatSideArt = 2701;
+
+void OnPartyChatGrip(CGump* window) {
+    if (window != nullptr && IsValidObject(window) && window == g_partyChatGump) g_partyChatGump->StartResize();
+}
 
 int32_t Baseline(int32_t font, const char* text) {
     int w = 0, h = 0, a = 0;
@@ -287,11 +296,10 @@ void OpenPartyManifest() {
 }
 
 PartyChatLayout ComputePartyChatLayout(int32_t w, int32_t h) {
-    const int32_t a = GumpArtWidth(2700), b = GumpArtHeight(2700);
-    const int32_t c = GumpArtWidth(2701);
-    const int32_t e = GumpArtWidth(252);
-    const int32_t gw = GumpArtWidth(2703), gh = GumpArtHeight(2703);
-    (void)a;
+    const int32_t b = GumpArtHeight(kPartyChatEdgeArt);
+    const int32_t c = GumpArtWidth(kPartyChatSideArt);
+    const int32_t e = GumpArtWidth(ChatScrollBar::kDownArt);
+    const int32_t gw = GumpArtWidth(CPartyChatGump::kGripArt), gh = GumpArtHeight(CPartyChatGump::kGripArt);
     PartyChatLayout layout;
     layout.topBorder = GumpRect{0, 0, w, b};
     layout.bottomBorder = GumpRect{0, h - b, w, h};
@@ -303,25 +311,44 @@ PartyChatLayout ComputePartyChatLayout(int32_t w, int32_t h) {
     return layout;
 }
 
-CPartyChatGump::CPartyChatGump() : CGump(1, 1, 0, nullptr, 1, 200, 100) {
+CPartyChatGump::CPartyChatGump() : ChatControl(1, 1, 0, nullptr, 1, 200, 100) {
     kindName = "party chat gump";
     g_partyChatGump = this;
-    layout = ComputePartyChatLayout(width, height);
+    for (ChatBorder*& border : borders) border = new ChatBorder(this);
+    scrollBar = new ChatScrollBar(this);
+    textBox = new ChatTextBox(this, true, false, kMaxLines, 0, 0);
+    grip = new CButtonGump(0, 0, this, CButtonGump::kPush, 0, OnPartyChatGrip, kGripArt, kGripArt, 0);
+    CGump::Attach(grip, this);
+    LayOut();
 }
 
 CPartyChatGump::~CPartyChatGump() {
     if (g_partyChatGump == this) g_partyChatGump = nullptr;
 }
 
-void CPartyChatGump::Draw(const GumpRect& clip) {
-    // The chat controls draw the window; until they exist, its children alone.
-    for (CGump* child = lastChild; child != nullptr; child = child->prev) {
-        if (!IsValidObject(child)) break;
-        child->Draw(clip);
+void CPartyChatGump::LayOut() {
+    layout = ComputePartyChatLayout(width, height);
+    const auto length = [](const GumpRect& r, bool vertical) { return vertical ? r.bottom - r.top : r.right - r.left; };
+    const GumpRect* strips[4] = {&layout.topBorder, &layout.bottomBorder, &layout.leftBorder, &layout.rightBorder};
+    for (int i = 0; i < 4; ++i) {
+        const bool vertical = i >= 2;
+        borders[i]->BuildTiledStrip(vertical, vertical ? kPartyChatSideArt : kPartyChatEdgeArt, strips[i]->left,
+                                    strips[i]->top, length(*strips[i], vertical));
     }
+    scrollBar->SetBounds(layout.scrollBar.left, layout.scrollBar.top, layout.scrollBar.bottom - layout.scrollBar.top);
+    textBox->SetBounds(layout.textBox.left, layout.textBox.top, layout.textBox.right - layout.textBox.left,
+                       layout.textBox.bottom - layout.textBox.top);
+    grip->x = grip->restoreX = layout.resizeGrip.left;
+    grip->y = grip->restoreY = layout.resizeGrip.top;
 }
 
-bool CPartyChatGump::HitTest(int px, int py) { return px >= 0 && py >= 0 && px < width && py < height; }
+bool CPartyChatGump::HitTest(int px, int py) {
+    for (CGump* child = firstChild; child != nullptr; child = child->next) {
+        if (!IsValidObject(child)) break;
+        if (child->visible != 0 && child->HitTest(px - child->x, py - child->y)) return true;
+    }
+    return false;
+}
 
 void CPartyChatGump::OnLeftDown(int px, int py) {
     dragX = px;
@@ -342,18 +369,40 @@ void CPartyChatGump::OnMouseMove(int px, int py) {
 }
 
 void CPartyChatGump::Resize(int w, int h, int) {
-    width = w;
-    height = h;
-    layout = ComputePartyChatLayout(w, h);
+    width = std::max(w, 1);
+    height = std::max(h, 1);
+    stride = GumpStride(width);
+    LayOut();
+}
+
+void CPartyChatGump::OnContentChanged(int position, int range, int) {
+    if (scrollBar != nullptr) scrollBar->SetThumbPosition(position, range);
+}
+
+void CPartyChatGump::OnBarThumbMoved(int value, int range, ChatScrollBar*) {
+    if (textBox != nullptr) textBox->ScrollToThumb(value, range);
+}
+
+void CPartyChatGump::OnBarArrow(int direction, ChatScrollBar*) {
+    if (textBox != nullptr) textBox->ScrollByLine(direction);
+}
+
+void CPartyChatGump::StartResize() {
+    const int32_t maximumWidth = std::max(GetScreenWidth() - x, kMinimumWidth);
+    const int32_t maximumHeight = std::max(GetScreenHeight() - y, kMinimumHeight);
+    CGump* frame = GetGameWindowBoundary().createResizeGump(x, y, width, height, kMinimumWidth, kMinimumHeight,
+                                                            maximumWidth, maximumHeight, this, 0);
+    if (frame != nullptr) CGump::Attach(frame, nullptr);
 }
 
 void CPartyChatGump::AddLine(const CWideString& text) {
-    Line line;
-    line.text = text;
-    line.colour = static_cast<uint16_t>(GetGameWindowBoundary().partyMessageColour());
-    lines.push_back(line);
-    if (lines.size() > static_cast<size_t>(kMaxLines)) lines.erase(lines.begin());
-    ReportPendingCall("ChatTextBox::AddLine");
+    const auto colour = static_cast<uint16_t>(GetGameWindowBoundary().partyMessageColour());
+    textBox->AddLine(text.c_str(), colour, colour, -1, -1, nullptr);
+}
+
+void AddPartyChatLine(const char16_t* line) {
+    if (g_partyChatGump != nullptr && IsValidObject(g_partyChatGump) && line != nullptr)
+        g_partyChatGump->AddLine(CWideString(line));
 }
 
 CPartyChatGump* OpenPartyChat() {

@@ -4,14 +4,16 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "base/wide_string.h"
+#include "gumps/chat_control.h"
 #include "gumps/gump.h"
 #include "world/character_records.h"
 
 class CButtonGump;
 class CToggleControl;
+class ChatScrollBar;
+class ChatTextBox;
 
 /// The party table under its documented name.
 inline PartyMember (&PartyMemberTable)[kPartySize] = PartyMembers;
@@ -70,35 +72,54 @@ struct PartyChatLayout {
 };
 PartyChatLayout ComputePartyChatLayout(int32_t w, int32_t h);
 
-class CPartyChatGump : public CGump {
+class CPartyChatGump : public ChatControl {
 public:
+    /// At (1, 1), 200 x 100: the borders, the scroll bar, a wrapping box of at most 128 lines and the grip.
     CPartyChatGump();
     ~CPartyChatGump() override;
 
-    void Draw(const GumpRect& clip) override;
+    /// Any child takes the point.
     bool HitTest(int px, int py) override;
     void OnLeftDown(int px, int py) override;
     void OnLeftUp(int px, int py) override;
+    /// Closes the window.
     void OnRightUp(int px, int py) override;
     void OnMouseMove(int px, int py) override;
+    /// The default pointer: the window has no parent to hand the hover to.
+    void OnMouseOver(int px, int py) override { CGump::OnMouseOver(px, py); }
+    /// The new size, and every control laid out for it.
     void Resize(int w, int h, int unused) override;
+    void OnContentChanged(int position, int range, int boxId) override;
+    void OnBarThumbMoved(int value, int range, ChatScrollBar* bar) override;
+    void OnBarArrow(int direction, ChatScrollBar* bar) override;
 
     /// Appends a line in the colour of the party message option (at most 128 are kept).
     void AddLine(const CWideString& text);
 
-    struct Line {
-        CWideString text;
-        uint16_t colour = 0;
-    };
-    std::vector<Line> lines;
+    /// The grip's press: a resize frame from the window's size, at least 93 x 98, at most to the screen's
+    /// right and bottom edges.
+    void StartResize();
+
     PartyChatLayout layout;
+    ChatBorder* borders[4] = {};  // top, bottom, left, right
+    ChatScrollBar* scrollBar = nullptr;
+    ChatTextBox* textBox = nullptr;
+    CButtonGump* grip = nullptr;
     int32_t pressed = 0;
     int32_t dragX = 0;
     int32_t dragY = 0;
 
     static constexpr int32_t kMaxLines = 128;
+    static constexpr int32_t kGripArt = 2703;
+    static constexpr int32_t kMinimumWidth = 93;
+    static constexpr int32_t kMinimumHeight = 98;
+
+private:
+    void LayOut();
 };
 
+/// `CPartyChatGump::AddLine` when the party chat window is open (the party handler's text messages).
+void AddPartyChatLine(const char16_t* line);
 /// The one party chat window, or null.
 extern CPartyChatGump* g_partyChatGump;
 /// Raises the party chat or, in a party, makes it at (1, 1), 200 x 100 with "Party Chat" as its first

@@ -182,10 +182,6 @@ void ShowPartyGumpControls(bool leader) {
     ReportPendingCall("ShowPartyGumpControls", {leader ? 1 : 0});
     if (g_partyGump != nullptr) g_partyGump->ShowLeaderButtons(leader);
 }
-void AddPartyChatLine(const char16_t* line) {
-    ReportPendingCall("AddPartyChatLine");
-    if (g_partyChatGump != nullptr && line != nullptr) g_partyChatGump->AddLine(CWideString(line));
-}
 uint32_t GetDesignHouseSerial() { return 0; }
 void RefreshDesignView() { ReportPendingCall("RefreshDesignView"); }
 namespace CCustomHouseState {

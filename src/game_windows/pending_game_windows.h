@@ -142,8 +142,6 @@ void MoveStatusGumpToPartySlot(uint32_t serial);
 void MoveStatusGumpOutOfParty(uint32_t serial, bool destroyWhenStuck);
 /// The party window shows its leader or its member controls.
 void ShowPartyGumpControls(bool leader);
-/// `CPartyChatGump::AddLine` when the party chat window is open.
-void AddPartyChatLine(const char16_t* line);
 /// `RebuildPartyTargetList`: rebuilds the party category of the target lists.
 void RebuildPartyTargetList();
 /// The house the designer customises (0 none), and the refresh of its floor view, heights and page.

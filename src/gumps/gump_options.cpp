@@ -17,3 +17,7 @@ bool PopupHelpChosenByUser = false;
 bool PopupHelpSticky = false;
 bool PopupHelpPersistant = true;
 int32_t PopupHelpPreDelay = 1000;
+int32_t ChatFontNumber = 1;
+int32_t ChatSpaceWidth = 6;
+bool ChatAntiAlias = false;
+int32_t ChatColorMenuOption = 0x7FFF;

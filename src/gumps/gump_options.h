@@ -25,3 +25,9 @@ extern bool PopupHelpChosenByUser;
 extern bool PopupHelpSticky;
 extern bool PopupHelpPersistant;
 extern int32_t PopupHelpPreDelay;
+/// The chat controls' text: the Unicode font, the space width and the compact (anti-aliased) drawing, and the
+/// colour of a drop-down list's rows (15-bit, or a negative number as configured).
+extern int32_t ChatFontNumber;
+extern int32_t ChatSpaceWidth;
+extern bool ChatAntiAlias;
+extern int32_t ChatColorMenuOption;

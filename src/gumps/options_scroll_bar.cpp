@@ -6,6 +6,7 @@
 #include "gumps/button_gump.h"
 #include "gumps/gump_handle.h"
 #include "gumps/mouse_input.h"
+#include "gumps/scroll_arrows.h"
 #include "gumps/thumb_gump.h"
 #include "render/text/gump_art.h"
 
@@ -14,39 +15,13 @@ namespace {
 constexpr int kUpCommand = 0;
 constexpr int kDownCommand = 1;
 
-/// A button's act: the bar hears its command id.
-void BarButtonActed(CGump* bar) {
-    if (bar != nullptr) bar->OnCommand(bar->commandId);
-}
-
-CButtonGump* MakeBarButton(CGump* bar, int32_t art, int32_t pressedArt, int command) {
-    auto* button = new CButtonGump(0, 0, bar, CButtonGump::kRepeat, 0, BarButtonActed, art, pressedArt, 0);
-    button->buttonId = command;
-    button->hasButtonId = 1;
-    CGump::Attach(button, bar);
-    return button;
-}
-
-/// Passes a press or a release at a point of the bar to a child button, in the button's coordinates.
-void ToButton(CGump* bar, CButtonGump* button, int px, int py, bool press) {
-    int sx = px;
-    int sy = py;
-    CGump::LocalToScreen(bar, sx, sy);
-    CGump::ScreenToLocal(button, sx, sy);
-    if (press) {
-        button->OnLeftDown(sx, sy);
-    } else {
-        button->OnLeftUp(sx, sy);
-    }
-}
-
 }  // namespace
 
 CScrollBarGump::CScrollBarGump(CScrollingWindow* window) : CGump(0, 0, 0, nullptr, 1, 1, 1) {
     kindName = "scroll bar gump";
     MakeSurface(0, 1, 1);
-    upButton = MakeBarButton(this, kUpArt, kUpPressedArt, kUpCommand);
-    downButton = MakeBarButton(this, kDownArt, kDownPressedArt, kDownCommand);
+    upButton = MakeScrollArrow(this, kUpArt, kUpPressedArt, kUpCommand);
+    downButton = MakeScrollArrow(this, kDownArt, kDownPressedArt, kDownCommand);
     chosenButton = downButton;
     Attach(this, window);
 }
@@ -85,29 +60,24 @@ void CScrollBarGump::SetBounds(int32_t bx, int32_t by, int32_t barHeight) {
     stride = GumpStride(width);
     MakeSurface(0, width, height);
     DrawTrack();
-    // 6. The down button at the bottom.
-    downButton->y = height - downButton->height;
-    // 7. A new thumb between the buttons.
-    delete thumb;
-    thumb = new CThumbGump(0, upButton->height, true, height - downButton->height, this, kThumbArt);
-    Attach(thumb, this);
+    // 6-7. The down button at the bottom, a new thumb between the buttons.
+    thumb = RebuildScrollThumb(this, upButton, downButton, thumb, kThumbArt);
 }
 
 void CScrollBarGump::SetThumbPosition(int32_t position, int32_t range) {
-    if (thumb != nullptr) thumb->SetPosition(position, range == 0 ? 1 : range);
+    SetScrollThumbPosition(thumb, position, range);
 }
 
 void CScrollBarGump::OnLeftDown(int px, int py) {
-    const int thumbTop = thumb != nullptr ? thumb->y : 0;
-    chosenButton = py < thumbTop ? upButton : downButton;
+    chosenButton = ScrollArrowForPress(upButton, downButton, thumb != nullptr ? thumb->y : 0, py);
     pressed = 1;
-    ToButton(this, chosenButton, px, py, true);
+    PassToScrollArrow(chosenButton, px, py, true);
 }
 
 void CScrollBarGump::OnLeftUp(int px, int py) {
     pressed = 0;
     SetMouseCaptureGump(nullptr);
-    ToButton(this, chosenButton, px, py, false);
+    PassToScrollArrow(chosenButton, px, py, false);
 }
 
 void CScrollBarGump::OnHover() {

@@ -12,6 +12,7 @@
 #include "game_windows/party_gump.h"
 #include "game_windows/status_gump.h"
 #include "game_windows/target_markers.h"
+#include "gumps/chat_text_box.h"
 #include "gumps/effect_queue.h"
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_handle.h"
@@ -394,8 +395,8 @@ TEST_F(StatusEffects, ThePartyChatOpensOnlyInAParty) {
     ASSERT_NE(chat, nullptr);
     EXPECT_EQ(chat->x, 1);
     EXPECT_EQ(chat->width, 200);
-    ASSERT_EQ(chat->lines.size(), 1u);
-    EXPECT_TRUE(chat->lines[0].text == u"Party Chat");
+    ASSERT_EQ(chat->textBox->LineCount(), 1);
+    EXPECT_EQ(chat->textBox->Lines().front().text, u"Party Chat");
     EXPECT_EQ(OpenPartyChat(), chat) << "raised, not made again";
 }
 

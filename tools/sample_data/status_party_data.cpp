@@ -83,6 +83,13 @@ void AddStatusPartyGumpArt(std::vector<TestSupport::KzpEntry>& gumps) {
                              Box(30, 22, face == 1 ? Rgb(28, 28, 20) : colours[b], rim)});
     gumps.push_back({Name(kGumpArtRow, 4002), Box(18, 18, parchment, rim)});
     // The party window's close button (247-249) is the options window's labelled "OK".
+    // The party chat's resize grip: a corner triangle of diagonal ridges, pointing at the corner it drags.
+    gumps.push_back({Name(kGumpArtRow, kPartyChatGripArt),
+                     TestSupport::BuildGumpArt(kPartyChatGripSize, kPartyChatGripSize, [](int x, int y) -> uint16_t {
+                         const int diagonal = x + y - (kPartyChatGripSize - 1);
+                         if (diagonal < 0) return 0;
+                         return diagonal % 3 == 0 ? Rgb(30, 30, 26) : Rgb(12, 12, 14);
+                     })});
     // The lightning frames: a jagged bright line, each frame bent differently.
     for (int frame = 0; frame < 10; ++frame) {
         gumps.push_back({Name(kGumpArtRow, 20000 + frame), TestSupport::BuildGumpArt(24, 110, [frame](int x, int y) {

@@ -1,6 +1,6 @@
 // The sample install's art of the status bars, the party manifest and the moving effects: the status
 // sheet and the small bars with their fills, the lock and party buttons, the manifest's rows and buttons,
-// the lightning frames, the explosions and a four-frame bolt.
+// the party chat's resize grip, the lightning frames, the explosions and a four-frame bolt.
 #pragma once
 
 #include <cstdint>
@@ -47,6 +47,10 @@ constexpr int StatusCaptionLeft(const StatusSheetCaption& caption) {
 /// The bolt's four item arts (its tile data's layer byte says four frames).
 inline constexpr int kSampleBoltFirst = 0x36E4;
 inline constexpr int kSampleBoltFrames = 4;
+
+/// The party chat's resize grip: a 12 x 12 corner triangle.
+inline constexpr int kPartyChatGripArt = 2703;
+inline constexpr int kPartyChatGripSize = 12;
 
 /// Adds the status, party and lightning gump arts to the gump-art package's entries.
 void AddStatusPartyGumpArt(std::vector<TestSupport::KzpEntry>& gumps);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game_windows/party_gump.h"
 #include "game_windows/pending_game_windows.h"
 #include "net/general_info_requests.h"
 #include "net/handlers/handler_boundary.h"
