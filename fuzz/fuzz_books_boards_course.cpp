@@ -375,6 +375,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Fuzz::EnsureTileData();
     Fuzz::StartWorld(0, kWorldX, kWorldY);
+    // The world's release notices, which the last input's tear-down reset: a released item's windows close.
+    GetWorldBoundary().itemReleased.Join(CloseBookWindowsOfItem, "server_windows/book_gump");
     g_now = 0;
     PlaceScene();
     Reader in(data, size);
