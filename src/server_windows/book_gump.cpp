@@ -14,6 +14,7 @@
 #include "net/window_requests.h"
 #include "platform/clock.h"
 #include "render/spans.h"
+#include "render/text/bitmap_font.h"
 #include "render/text/bitmap_text.h"
 #include "render/text/gump_art.h"
 #include "render/text/unicode_font.h"
@@ -59,7 +60,7 @@ int32_t MeasureLineHeight() {
     int w = 0;
     int h = 0;
     int ascent = 0;
-    if (!MeasureText(kLineFont, "Aq", &w, &h, &ascent) || h <= 0) {
+    if (!IsFontLoaded(kLineFont) || !MeasureText(kLineFont, "Aq", &w, &h, &ascent) || h <= 0) {
         const BookFontScope font;
         int top = 0;
         MeasureUnicodeText(u"Aq", &w, &h, &top);
