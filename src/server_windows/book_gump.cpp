@@ -20,6 +20,7 @@
 #include "render/text/unicode_font.h"
 #include "render/text/unicode_text.h"
 #include "server_windows/book_internal.h"
+#include "server_windows/window_moves.h"
 #include "world/item.h"
 #include "world/object_lists.h"
 
@@ -45,6 +46,7 @@ constexpr int32_t kTitleY = 62;
 constexpr int32_t kAuthorY = 156;
 constexpr int32_t kFieldWidth = 157;
 constexpr int32_t kFieldFont = 1;
+/// The fields are written in the page's ink (their colour is set after the hue's).
 constexpr int32_t kFieldHue = 0;
 /// Bitmap font 4 sets the page's line limits; below 10 pixels more than 21 lines would fit 210.
 constexpr int kLineFont = 4;
@@ -110,11 +112,13 @@ CBookGump::CBookGump(int32_t gx, int32_t gy, int32_t art, CItem* item, const std
                                             2 * (lineHeight + 4), CUnicodeInputControl::kText, kTitleLength,
                                             kFieldFont, kFieldHue, canEdit, 0, 0);
     titleControl->multiLine = 1;
+    titleControl->colour = kInkColour;
     titleControl->SetText(title);
     titleControl->Redraw();
     authorControl = new CUnicodeInputControl(CUnicodeInputControl::NoArt::Field, kFieldX, kAuthorY, this, kFieldWidth,
                                              lineHeight + 4, CUnicodeInputControl::kText, kAuthorLength, kFieldFont,
                                              kFieldHue, canEdit, 0, 0);
+    authorControl->colour = kInkColour;
     authorControl->SetText(author);
     authorControl->Redraw();
     CGump::Attach(titleControl, this);
@@ -302,16 +306,7 @@ void CBookGump::OnLeftDown(int px, int py) {
     const bool hadFocus = FocusGump == this;
     // 1. An edit of the title or author is committed before anything else.
     if (FocusGump != nullptr && (FocusGump == titleControl || FocusGump == authorControl)) CommitFocusGump();
-    BringToFront(false);
-    pressed = 1;
-    if (clickState == 1) {
-        clickState = 2;
-    } else {
-        clickState = 1;
-        firstClickTime = Platform::TickMs();
-    }
-    pressX = px;
-    pressY = py;
+    PressWindow(*this, px, py, pressed, clickState, firstClickTime);
     if (writable != 0 && editable != 0) PlaceCaret(px, py);
     if (hadFocus && FocusGump == nullptr) SetFocusGump(this);
 }
