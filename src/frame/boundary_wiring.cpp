@@ -84,6 +84,7 @@
 #include "render/seasons.h"
 #include "render/text/bitmap_font.h"
 #include "render/text/unicode_speech.h"
+#include "server_windows/book_gump.h"
 #include "server_windows/container_gump.h"
 #include "server_windows/drag_gump.h"
 #include "server_windows/generic_gump.h"
@@ -306,6 +307,7 @@ constexpr const char* kCarriedItems = "server_windows/drag_gump and the paperdol
 constexpr const char* kJournalWindow = "server_windows/text_gump";
 constexpr const char* kContainerWindows = "server_windows/container_gump";
 constexpr const char* kTradeWindows = "server_windows/trade_gump";
+constexpr const char* kBookWindows = "server_windows/book_gump";
 constexpr const char* kServerGumps = "server_windows/generic_gump";
 constexpr const char* kWordFilter = "world/speech_filters";
 constexpr const char* kChat = "chat (pending)";
@@ -597,6 +599,11 @@ void WireContainerWindows() {
     world.closeUnseenContainers.Claim(CloseUnseenContainerWindows, kContainerWindows);
 }
 
+void WireBookWindows() {
+    GetGumpBoundary().commitFocus.Claim(FocusCommit::BookGump, CommitBookGump, kBookWindows);
+    GetWorldBoundary().itemReleased.Join(CloseBookWindowsOfItem, kBookWindows);
+}
+
 void WireTradeWindows() {
     GetGumpBoundary().commitFocus.Claim(FocusCommit::InputControl, CommitTradeOfferField, kTradeWindows);
     GetWorldBoundary().closeMobileWindows.Join(CloseTradeWindowsOfMobile, kTradeWindows);
@@ -707,7 +714,6 @@ void WirePendingParts() {
     gumps.commitFocus.Claim(FocusCommit::ProfGump, CommitProfileGump, kPendingGameWindows);
     gumps.commitFocus.Claim(FocusCommit::StackGump, CommitStackGumpAmount, kPendingGameWindows);
     gumps.commitFocus.Claim(FocusCommit::SkillGroups, CommitSkillGroupRename, "game_windows/skill_gump");
-    gumps.commitFocus.Claim(FocusCommit::BookGump, CommitBookGump, kPendingServerWindows);
     gumps.commitFocus.Claim(FocusCommit::BulletinMessage, CommitBulletinMessage, kPendingServerWindows);
     gumps.commitFocus.Claim(FocusCommit::EditList, CommitEditList, "frontend/edit_list_gump");
     gumps.commitFocus.Claim(FocusCommit::UnicodeEditList, CommitUnicodeEditList, "gumps/unicode_edit_list");
@@ -733,6 +739,7 @@ void WireBoundaries() {
     WireCarriedItems();
     WireJournalWindow();
     WireContainerWindows();
+    WireBookWindows();
     WireTradeWindows();
     WireServerGumps();
     WireChat();

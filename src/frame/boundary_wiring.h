@@ -54,6 +54,8 @@ void WireCarriedItems();
 void WireJournalWindow();
 /// Container windows for the framework and the world.
 void WireContainerWindows();
+/// The book windows: their focus commit, and their closing when the world releases their item.
+void WireBookWindows();
 /// The secure trade windows for the framework's focus commit and the world.
 void WireTradeWindows();
 /// Server gumps (id, closable flag, reply, focus commit) for the framework.

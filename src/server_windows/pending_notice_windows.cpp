@@ -1,7 +1,6 @@
 // Pending: doubles of the windows that the notice, book, board, menu, shop, dye and map packets open.
 #include "server_windows/pending_notice_windows.h"
 
-#include <map>
 #include <set>
 
 #include "base/pending_calls.h"
@@ -9,7 +8,6 @@
 namespace {
 
 // World session: what the doubles keep of their "open" windows.
-std::map<uint32_t, BookPages> g_books;
 std::set<uint32_t> g_boards;
 std::set<uint32_t> g_courseWindows;
 
@@ -34,27 +32,6 @@ void OpenStringQueryGump(uint32_t serial, uint16_t parentId, const std::string& 
                          uint8_t entryStyle, uint32_t limit, const std::string& description) {
     ReportPendingCall("CStringQueryGump", {serial, parentId, cancelFlag, entryStyle, limit}, Join({title, description}));
 }
-
-void OpenBookGump(int32_t x, int32_t y, uint16_t art, uint32_t serial, const std::u16string& title,
-                  const std::u16string& author, uint16_t pageCount, uint8_t flagA, uint8_t flagB, uint8_t textKind) {
-    BookPages& book = g_books[serial];
-    book = BookPages();
-    book.pages.resize(pageCount);
-    ReportPendingCall("CBookGump", {x, y, art, serial, pageCount, flagA, flagB, textKind},
-                      Join({Narrow(title), Narrow(author)}));
-}
-
-BookPages* FindBookGumpPages(uint32_t serial) {
-    auto it = g_books.find(serial);
-    return it != g_books.end() ? &it->second : nullptr;
-}
-
-void SetBookGumpHeader(uint32_t serial, const std::u16string& title, const std::u16string& author) {
-    ReportPendingCall("SetBookGumpHeader", {serial}, Join({Narrow(title), Narrow(author)}));
-}
-
-void RedrawBookGump(uint32_t serial) { ReportPendingCall("RedrawBookGump", {serial}); }
-void CloseBookGump(uint32_t serial) { g_books.erase(serial); }
 
 bool IsBulletinBoardOpen(uint32_t board) { return g_boards.count(board) != 0; }
 void RaiseBulletinBoard(uint32_t board) { ReportPendingCall("RaiseBulletinBoard", {board}); }
@@ -111,7 +88,6 @@ void SetCourseGumpEditable(uint32_t serial, bool editable) {
 
 namespace NoticeWindowsInternal {
 void ResetForTests() {
-    g_books.clear();
     g_boards.clear();
     g_courseWindows.clear();
 }

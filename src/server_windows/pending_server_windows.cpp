@@ -23,6 +23,5 @@ void OpenSellWindow(CMobile* vendor, const std::vector<SellListEntry>& table) {
 }
 void ClearSystemMessages() {}
 
-void CommitBookGump(CGump*) {}
 void CommitBulletinMessage(CGump*) {}
 bool IsSerialInShopOrBillGump(uint32_t) { return false; }

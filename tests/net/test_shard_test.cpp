@@ -39,6 +39,7 @@
 #include "game_windows/paperdoll_gump.h"
 #include "gumps/dumb_gump.h"
 #include "gumps/gump_manager.h"
+#include "server_windows/book_gump.h"
 #include "net/character_list.h"
 #include "net/client_state.h"
 #include "net/feature_flags.h"
@@ -1021,6 +1022,49 @@ TEST_F(LocalTestShard, ASingleClickLabelsTheTraderAndTheCoinsWithTheirNames) {
     SetPacketHandler(0xAE, savedSpeech);
     ASSERT_TRUE(answered) << shard_->Stderr();
     EXPECT_EQ(labels, (std::vector<std::pair<uint32_t, std::string>>{{0x200, "Orla"}, {kItem | 0x111, "120 gold coins"}}));
+}
+
+TEST_F(LocalTestShard, TheBookAnswersPageRequestsAndTheGuestBookKeepsWhatIsWritten) {
+    ASSERT_NO_FATAL_FAILURE(EnterTheSceneAsMira());
+    WireBookWindows();
+    const auto book = [](uint32_t serial) -> CBookGump* { return FindBookGump(serial); };
+    ASSERT_TRUE(PumpUntil([] { return FindObjBySerial(kItem | 0x702) != nullptr; })) << shard_->Stderr();
+
+    // The read-only book: five pages, each spread asked for and answered.
+    SendDoubleClickRequest(kItem | 0x701);
+    ASSERT_TRUE(PumpUntil([&] { return book(kItem | 0x701) != nullptr && book(kItem | 0x701)->FindPage(1)->lineCount > 0; }))
+        << shard_->Stderr();
+    CBookGump* roads = book(kItem | 0x701);
+    EXPECT_EQ(roads->pageCount, 5);
+    EXPECT_EQ(roads->FindPage(1)->lines[0], u"The north road");
+    roads->NextPage();
+    roads->NextPage();
+    ASSERT_TRUE(PumpUntil([&] { return roads->FindPage(5)->lineCount > 0; })) << shard_->Stderr();
+    EXPECT_EQ(roads->FindPage(4)->lines[0], u"The south road");
+    EXPECT_NE(shard_->Stderr().find("page request for page 5"), std::string::npos);
+    delete roads;
+
+    // The guest book: writable, eight pages; a line split by Enter goes back when it closes and comes again.
+    SendDoubleClickRequest(kItem | 0x702);
+    ASSERT_TRUE(PumpUntil([&] { return book(kItem | 0x702) != nullptr && book(kItem | 0x702)->FindPage(1) != nullptr; }))
+        << shard_->Stderr();
+    CBookGump* guests = book(kItem | 0x702);
+    EXPECT_EQ(guests->pageCount, 8);
+    EXPECT_EQ(guests->writable, 1);
+    SetFocusGump(guests);
+    guests->caretLine = 0;
+    guests->caretColumn = 5;
+    guests->OnKey(13);
+    delete guests;
+    ASSERT_TRUE(PumpUntil([&] { return shard_->Stderr().find("kept page 1 of the guest book") != std::string::npos; }))
+        << shard_->Stderr();
+    SendDoubleClickRequest(kItem | 0x702);
+    ASSERT_TRUE(PumpUntil([&] { return book(kItem | 0x702) != nullptr && book(kItem | 0x702)->FindPage(1) != nullptr; }))
+        << shard_->Stderr();
+    const BookPageRecord* page = book(kItem | 0x702)->FindPage(1);
+    ASSERT_GE(page->lineCount, 2);
+    EXPECT_EQ(page->lines[0], u"Write");
+    EXPECT_EQ(page->lines[1], u" your name");
 }
 
 class LocalTestShardWithOldItemLabels : public LocalTestShard {

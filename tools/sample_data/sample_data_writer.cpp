@@ -25,6 +25,7 @@
 #include "localisation_data.h"
 #include "buff_data.h"
 #include "notice_data.h"
+#include "book_data.h"
 #include "profession_data.h"
 #include "login_config_data.h"
 #include "settings_data.h"
@@ -613,6 +614,7 @@ bool WritePackages(const fs::path& folder) {
     SampleData::AddJournalGumpArt(gumps);
     SampleData::AddContainerGumpArt(gumps);
     SampleData::AddNoticeGumpArt(gumps);
+    SampleData::AddBookGumpArt(gumps);
     SampleData::AddTradeWindowGumpArt(gumps);
     SampleData::AddContextMenuGumpArt(gumps);
     SampleData::AddWeatherGumpArt(gumps);
