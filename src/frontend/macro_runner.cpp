@@ -16,7 +16,9 @@
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/standard_gumps.h"
+#include "net/feature_flags.h"
 #include "net/game_connection.h"
+#include "net/general_info_requests.h"
 #include "net/target_cursor.h"
 #include "net/packet_codec.h"
 #include "net/play_requests.h"
@@ -31,6 +33,7 @@
 #include "world/spell_tables.h"
 #include "render/mount_tables.h"
 #include "world/update_range.h"
+#include "world/weapon_abilities.h"
 #include "world/walking.h"
 
 int ActionDelayCounter = 0;
@@ -72,6 +75,9 @@ constexpr const char* kQuestion = "Quit         Veloria Online?";
 constexpr const char* kAlwaysRunOn = "Always Run is now on.";
 constexpr const char* kAlwaysRunOff = "Always Run is now off.";
 constexpr const char* kDesktopSaved = "Done saving desktop.";
+constexpr const char* kOpeningCancelled = "Cancelled opening containers.";
+// The encoded command that equips the last weapon again.
+constexpr uint16_t kEquipLastWeaponCommand = 0x1E;
 
 // Text commands (0x12) the actions send.
 constexpr uint8_t kUseSkillCommand = 0x24;
@@ -308,6 +314,26 @@ void UseObjectOfKind(int32_t kind) {
     if (CObj* object = FindBackpackItemOfKind(kind)) UseObject(object);
 }
 
+// The weapon's primary or secondary ability: toggled here when the server lets the client choose, else
+// the server is asked for its combat special.
+void WeaponAbility(bool primary) {
+    if (IsFeatureEnabled(kFeatureLevel6)) {
+        SelectAbility(primary ? GetPrimaryAbility() : GetSecondaryAbility());
+    } else if (primary) {
+        SendFirstCombatSpecial();
+    } else {
+        SendSecondCombatSpecial();
+    }
+}
+
+void EquipLastWeapon() {
+    ClearAbility();
+    UpdateWeaponAbilities();
+    PacketBuffer<32> packet;
+    BuildEncodedCommandPacket(packet, PlayerSerial(), kEquipLastWeaponCommand, {});
+    SendPacket(packet);
+}
+
 // What a step needs before it runs.
 enum Need : uint8_t { kOnline = 1, kFree = 2, kTargeting = 4 };
 
@@ -388,6 +414,10 @@ bool RunStep(const MacroStep& step) {
     case M::CloseGumps: CloseClosableGumps(); break;
     case M::AlwaysRun: ToggleAlwaysRun(); break;
     case M::SaveDesktop: SaveDesktopLayout(); SystemText(kDesktopSaved); break;
+    case M::KillGumpOpen: ClearReopenQueue(); SystemText(kOpeningCancelled); break;
+    case M::PrimaryAbility: WeaponAbility(true); break;
+    case M::SecondaryAbility: WeaponAbility(false); break;
+    case M::EquipLastWeapon: EquipLastWeapon(); break;
     case M::SetUpdateRange: SetUpdateRangeTo(TextNumber(step.text)); break;
     case M::ModifyUpdateRange: ChangeUpdateRangeBy(TextNumber(step.text)); break;
     case M::IncreaseUpdateRange: IncreaseUpdateRange(); break;
@@ -417,8 +447,7 @@ bool RunStep(const MacroStep& step) {
     case M::Arm: Arm(argument); break;
     case M::UseObject: UseObjectOfKind(argument); break;
     // Not built yet: these steps load, save and edit, and count as done when run.
-    case M::Paste: case M::AllNames: case M::TargetNext: case M::KillGumpOpen: case M::PrimaryAbility:
-    case M::SecondaryAbility: case M::EquipLastWeapon: case M::SelectNext: case M::SelectPrevious:
+    case M::Paste: case M::AllNames: case M::TargetNext: case M::SelectNext: case M::SelectPrevious:
     case M::SelectNearest: case M::AttackSelectedTarget: case M::UseSelectedTarget: case M::CurrentTarget:
     case M::BandageSelf: case M::BandageTarget:
     case M::None: break;

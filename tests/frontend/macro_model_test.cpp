@@ -177,7 +177,9 @@ TEST_F(MacroFileTest, TheOldFileIsCopiedOnceToTheNewNameAndLeftAlone) {
             ASSERT_EQ(list.size(), 1u);
             EXPECT_EQ(list[0].steps[0].text, c.loaded);
         }
-        if (c.copiedTo != nullptr) EXPECT_TRUE(fs::exists(folder.Path() / c.copiedTo));
+        if (c.copiedTo != nullptr) {
+            EXPECT_TRUE(fs::exists(folder.Path() / c.copiedTo));
+        }
         // The old file stays as it was.
         for (const auto& [path, text] : c.files) EXPECT_TRUE(fs::exists(folder.Path() / path)) << path;
         fs::current_path(dir_.Path());
@@ -239,7 +241,9 @@ TEST_F(MacroFileTest, EveryKeywordAndArgumentSurvivesFormatAndParse) {
     for (const Case& c : cases) {
         SCOPED_TRACE(MacroKeyword(c.step.action));
         const std::u16string line = FormatMacroStep(c.step);
-        if (c.line != nullptr) EXPECT_EQ(line, c.line);
+        if (c.line != nullptr) {
+            EXPECT_EQ(line, c.line);
+        }
         MacroStep read;
         ASSERT_TRUE(ParseMacroStep(line, read));
         EXPECT_EQ(read, c.step);

@@ -8,7 +8,9 @@
 
 #include "frontend/frontend_boundary.h"
 #include "frontend/macro_model.h"
+#include "gumps/gump.h"
 #include "gumps/gump_boundary.h"
+#include "gumps/gump_manager.h"
 #include "net/client_sock.h"
 #include "net/game_connection.h"
 #include "support/test_peer.h"
@@ -238,6 +240,50 @@ TEST_F(MacroRunnerOnlineTest, ArmAndDisarmSwapTheWeaponAndWaitBetween) {
     Ticks(1);
     Finish(peer);
     sword->Release();
+}
+
+// Windows that answer the type tests the window list asks.
+class FakeWindow : public CGump {
+public:
+    enum class Kind { Mail, Party, Options };
+    explicit FakeWindow(Kind kind) : kind_(kind) {}
+    bool IsHTMLMailList() const override { return kind_ == Kind::Mail; }
+    bool IsPartyGump() const override { return kind_ == Kind::Party; }
+    bool IsOptionsGump() const override { return kind_ == Kind::Options; }
+
+private:
+    Kind kind_;
+};
+
+bool IsOpen(const CGump* window) {
+    for (const CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) {
+        if (gump == window) return true;
+    }
+    return false;
+}
+
+TEST_F(MacroRunnerOnlineTest, CloseAndMinimizeFindOnlyTheirOwnWindow) {
+    TestPeer peer(TestPeer::Role::DirectServer);
+    ASSERT_TRUE(peer.Listening());
+    peer.Accept();
+    ASSERT_NO_FATAL_FAILURE(Connect(peer));
+    auto* party = new FakeWindow(FakeWindow::Kind::Party);
+    auto* mail = new FakeWindow(FakeWindow::Kind::Mail);
+    auto* options = new FakeWindow(FakeWindow::Kind::Options);
+    for (CGump* window : {static_cast<CGump*>(party), static_cast<CGump*>(mail), static_cast<CGump*>(options)})
+        CGump::Attach(window, nullptr);
+    ReplaceMacroList({Macro({Step(MacroAction::Close, 9), Step(MacroAction::Minimize, 0)})});
+    StartMacro(0);
+    Ticks(1);
+    EXPECT_FALSE(IsOpen(mail));
+    EXPECT_TRUE(IsOpen(party));
+    EXPECT_TRUE(IsOpen(options));
+    // The options window has no minimised form: it closes.
+    Ticks(1);
+    EXPECT_FALSE(IsOpen(options));
+    EXPECT_TRUE(IsOpen(party));
+    delete party;
+    Finish(peer);
 }
 
 }  // namespace
