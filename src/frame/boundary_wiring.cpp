@@ -750,6 +750,7 @@ void WireBoundaries() {
     WireBuffsAndItemProperties();
     WireOptionStore();
     WireSmallWindows();
+    WireMacros();
     WirePendingParts();
     // The net core's dispatch by packet id: each id's handler, listed once in net/handlers.
     RegisterPacketHandlers();

@@ -77,5 +77,7 @@ void WireBuffsAndItemProperties();
 void WireOptionStore();
 /// The agreement, tips and fighting-style windows (frame/small_windows_wiring.cpp).
 void WireSmallWindows();
+/// The macros' calls into the target system, the target answers and the war mode (frame/macro_wiring.cpp).
+void WireMacros();
 /// The stand-ins of the parts not built yet (in their subsystems' pending files).
 void WirePendingParts();

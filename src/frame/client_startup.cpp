@@ -4,6 +4,7 @@
 #include "base/command_line.h"
 #include "frame/client_config.h"
 #include "frame/main_loop.h"
+#include "frontend/macro_model.h"
 #include "net/client_state.h"
 #include "net/fighting_style.h"
 #include "net/user_folders.h"
@@ -31,9 +32,12 @@ void InitClientState() {
     LoadSpeechKeywords();
     ComputeMapFileMask();
     ResetSpamClock();
+    // No character yet: only the key names load.
+    LoadMacros();
 }
 
 void ShutdownClientState() {
     EndClientState();
     ClearSpeechQueue();
+    FreeMacros();
 }

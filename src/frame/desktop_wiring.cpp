@@ -7,6 +7,7 @@
 #include "frame/main_window.h"
 #include "frame/options_file.h"
 #include "frame/server_settings_sync.h"
+#include "frontend/macro_model.h"
 #include "frontend/pending_frontend.h"
 #include "game_windows/game_window_options.h"
 #include "game_windows/paperdoll_gump.h"
@@ -75,12 +76,15 @@ void RestorePlacement(const MainWindowPlacement& saved) {
 }
 
 void SaveCharacterFilesFirst() {
+    SaveMacros();
     SaveSkillGroups();
     SaveOptions();
     WriteMultiCache();
 }
 
 void LoadCharacterFilesFirst() {
+    // Macro steps name skills by the names loaded before the groups.
+    LoadMacros();
     LoadSkillGroups();
     LoadSkillNames();
     ReadMultiCache();

@@ -13,7 +13,7 @@
 #include "base/log.h"
 #include "frame/client_config.h"
 #include "frame/config_keys.h"
-#include "frontend/pending_frontend.h"
+#include "frontend/macro_model.h"
 #include "game_windows/skill_groups.h"
 #include "gumps/desktop_layout.h"
 #include "net/client_state.h"
@@ -44,8 +44,6 @@ namespace {
 
 constexpr uint16_t kDebugHue = 33;
 constexpr uint16_t kDebugFont = 3;
-/// The macro file the macro editor reads and writes.
-constexpr const char* kMacroFileName = "macros2d.txt";
 /// A received file inflates into a buffer that starts here and doubles up to `kMostFileBytes`.
 constexpr size_t kFirstInflateBytes = 8192;
 

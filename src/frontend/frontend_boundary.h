@@ -132,6 +132,21 @@ struct FrontEndBoundary : BoundaryTable {
     BoundarySlot<void()> clearDataRepository{this, "clearDataRepository"};
     BoundarySlot<void()> resetChatState{this, "resetChatState"};
 
+    // ---- The macros' actions in the window floors and the world view's input ----
+    /// `ShowClilocMessage`: a localised text as a system line in hue 995, font 3.
+    BoundarySlot<void(int32_t cliloc)> showClilocMessage{this, "showClilocMessage"};
+    /// The target system's wait for a target cursor (0 none, else the ticks waited plus 1). Unclaimed: 0.
+    BoundarySlot<int32_t()> getTargetWait{this, "getTargetWait"};
+    BoundarySlot<void(int32_t ticks)> setTargetWait{this, "setTargetWait"};
+    /// The open target cursor answered with the last target and ended.
+    BoundarySlot<void()> answerTargetWithLastTarget{this, "answerTargetWithLastTarget"};
+    /// The serial of the last target (0 none). Unclaimed: 0.
+    BoundarySlot<uint32_t()> lastTargetSerial{this, "lastTargetSerial"};
+    /// The target system switched on or off (the `CurrentStatusGump` key), announced.
+    BoundarySlot<void()> toggleTargetSystem{this, "toggleTargetSystem"};
+    /// `SetWarMode` (-1): war mode toggles.
+    BoundarySlot<void()> toggleWarMode{this, "toggleWarMode"};
+
 private:
     static const char* EmptyText() { return ""; }
 };

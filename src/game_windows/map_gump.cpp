@@ -9,6 +9,7 @@
 #include "game_windows/game_window_options.h"
 #include "game_windows/new_item_prop_gump.h"
 #include "game_windows/pending_game_windows.h"
+#include "game_windows/target_system.h"
 #include "gumps/double_click_time.h"
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"

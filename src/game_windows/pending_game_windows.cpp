@@ -48,7 +48,6 @@ void SetPlayerWarButtonArts(uint16_t normal, uint16_t highlighted, uint16_t pres
 }
 void ResetHouseDesignTool() { ReportPendingCall("ResetHouseDesignTool"); }
 
-void ShowClilocMessage(int32_t cliloc) { ReportPendingCall("ShowClilocMessage", {cliloc}); }
 bool IsPartyMember(uint32_t serial) { return PartyHasMember(serial); }
 
 void SetPartyMemberForTests(int32_t slot, uint32_t serial, const char* name) {
@@ -201,7 +200,6 @@ namespace HouseDesignGrid {
 void RebuildFromHouse() { ReportPendingCall("HouseDesignGrid::RebuildFromHouse"); }
 }  // namespace HouseDesignGrid
 
-void TargetCurrentTarget() { ReportPendingCall("TargetCurrentTarget"); }
 void ChannelSelectGump(int32_t x, int32_t y, int32_t w, int32_t h) { ReportPendingCall("ChannelSelectGump", {x, y, w, h}); }
 void CContextHelpInterface() { ReportPendingCall("CContextHelpInterface"); }
 void RequestCharacterProfile(uint32_t serial) { ReportPendingCall("RequestCharacterProfile", {serial}); }

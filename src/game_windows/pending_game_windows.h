@@ -42,8 +42,6 @@ void ResetHouseDesignTool();
 class CGump;
 class CObj;
 class CMobile;
-/// `ShowClilocMessage`: a localised text as a system line in hue 995, font 3 (the macros keep it).
-void ShowClilocMessage(int32_t cliloc);
 /// True when the serial is in the party member table (`PartyHasMember`).
 bool IsPartyMember(uint32_t serial);
 /// Fills a slot of the party member table (world/character_records.h) for tests.
@@ -164,8 +162,6 @@ void RebuildFromHouse();
 }  // namespace HouseDesignGrid
 
 // ---- The target system's and the paperdoll's calls into windows not built yet. ----
-/// `TargetCurrentTarget`: the macros answer the open target cursor with the current target.
-void TargetCurrentTarget();
 /// `ChannelSelectGump` made at (x, y) with a size, attached; `CContextHelpInterface` made, showing the
 /// current page of the help history or the contents page.
 void ChannelSelectGump(int32_t x, int32_t y, int32_t w, int32_t h);

@@ -374,6 +374,25 @@ void SetTargetSystem(bool off, bool announce) {
     if (announce) ShowClilocMessage(static_cast<int32_t>(off ? kSystemOff : kSystemOn));
 }
 
+void ShowClilocMessage(int32_t cliloc) {
+    CWideString text;
+    CliLocLookup(text, static_cast<uint32_t>(cliloc));
+    ShowSystemMessageW(kMessageHue, kMessageFont, text.c_str(), GetLanguageCode());
+}
+
+void TargetCurrentTarget() {
+    if (!IsTargetCursorActive() || g_state.currentTarget == 0) return;
+    if (CItem* target = FindObjBySerial(g_state.currentTarget)) AnswerTargetCursor(target);
+}
+
+void SetTargetAfterCastFlags() {
+    g_state.targetWait = 1;
+    g_state.autoTargetPending = 1;
+}
+
+int32_t GetTargetWait() { return g_state.targetWait; }
+void SetTargetWait(int32_t ticks) { g_state.targetWait = ticks; }
+
 void ShowTargetCategoryMessage(int32_t category) {
     if (category < 0 || category >= kTargetCategoryCount) return;
     CWideString text;

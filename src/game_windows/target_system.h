@@ -75,6 +75,16 @@ void ResetTargetSystem();
 void SetTargetSystem(bool off, bool announce);
 /// The category's name substituted into cliloc 1075673, as a system line in hue 995, font 3.
 void ShowTargetCategoryMessage(int32_t category);
+/// `ShowClilocMessage`: the localised text of a number as a system line in hue 995, font 3.
+void ShowClilocMessage(int32_t cliloc);
+/// `TargetCurrentTarget`: the open target cursor answered with the current target, when both exist.
+void TargetCurrentTarget();
+/// The flags a cast sets when it will target the current target: the macros' target wait starts (1) and
+/// the next world ticks answer the cursor.
+void SetTargetAfterCastFlags();
+/// The macros' target wait (`targetWait`).
+int32_t GetTargetWait();
+void SetTargetWait(int32_t ticks);
 void RebuildPartyTargetList();
 void RebuildFollowerTargetList();
 void RebuildHostileTargetList();

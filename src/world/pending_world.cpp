@@ -47,7 +47,6 @@ bool SeasonKeepsFoliage() { return false; }
 void RebuildSpellBookGumps() { ReportPendingCall("RebuildSpellBookGumps"); }
 void RefreshSpellBookGumps() { ReportPendingCall("RefreshSpellBookGumps"); }
 void RedrawSpellIconGumps(int32_t spell) { ReportPendingCall("RedrawSpellIconGumps", {spell}); }
-void SetTargetAfterCastFlags() { ReportPendingCall("SetTargetAfterCastFlags"); }
 void RefreshAbilityBookGumps() { ReportPendingCall("RefreshAbilityBookGumps"); }
 void UpdateAbilityIconGumps(int32_t kind, int32_t ability, int32_t art, uint32_t cliloc, uint16_t hue) {
     ReportPendingCall("UpdateAbilityIconGumps", {kind, ability, art, cliloc, hue});

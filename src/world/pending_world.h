@@ -105,8 +105,6 @@ void RebuildSpellBookGumps();
 void RefreshSpellBookGumps();
 /// Every spell icon of the spell redraws (highlighted with hue 33 while its toggle is on).
 void RedrawSpellIconGumps(int32_t spell);
-/// The targeting code's two target-after-cast flags are set.
-void SetTargetAfterCastFlags();
 /// Every open ability book runs its refresh.
 void RefreshAbilityBookGumps();
 /// Every ability icon of a kind (1 primary, 2 secondary) takes the ability, its art and its tool-tip

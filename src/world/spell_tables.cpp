@@ -646,7 +646,7 @@ void CastSpell(int32_t id, uint32_t bookSerial, bool remember) {
         PacketWriteU16(packet, static_cast<uint16_t>(id));
         SendPacket(packet);
         if (remember) lastCastSpell = id;
-        if (CastTargetingSetting() && GetCurrentTargetSerial() != 0) SetTargetAfterCastFlags();
+        if (CastTargetingSetting() && GetCurrentTargetSerial() != 0) GetWorldBoundary().setTargetAfterCastFlags();
         return;
     }
     char text[32];

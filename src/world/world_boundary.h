@@ -45,6 +45,8 @@ struct WorldBoundary : BoundaryTable {
     BoundaryList<void(CMobile& mobile)> closeMobileWindows{this, "closeMobileWindows"};
     /// Closes the first status gump that shows the serial (`CGump` slot 100).
     BoundarySlot<void(uint32_t serial)> closeStatusGump{this, "closeStatusGump"};
+    /// A cast that will target the current target: the target system's wait and answer start.
+    BoundarySlot<void()> setTargetAfterCastFlags{this, "setTargetAfterCastFlags"};
     /// Closes every gump whose owner is the serial, status gumps aside (a mobile became hidden).
     BoundarySlot<void(uint32_t serial)> closeGumpsOwnedBy{this, "closeGumpsOwnedBy"};
     /// Invalidates every paperdoll gump of a mobile (`CPaperdollGump::Invalidate`).

@@ -32,6 +32,7 @@
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "render/cursor.h"
+#include "render/render_boundary.h"
 #include "render/frame_drawing.h"
 #include "render/game_view.h"
 #include "support/test_peer.h"
@@ -70,6 +71,19 @@ bool KeyState(uint32_t key) { return g_keys.count(key) != 0; }
 
 std::vector<PendingCall> g_calls;
 void Record(const PendingCall& call) { g_calls.push_back(call); }
+// A localised system line, recorded as its number: without a text table the line ends with the number.
+void RecordLocalisedLine(const char16_t* text, uint16_t hue, uint16_t font, const char*) {
+    std::u16string line(text != nullptr ? text : u"");
+    size_t digits = line.size();
+    while (digits > 0 && line[digits - 1] >= u'0' && line[digits - 1] <= u'9') --digits;
+    int64_t number = 0;
+    for (size_t i = digits; i < line.size(); ++i) number = number * 10 + (line[i] - u'0');
+    PendingCall call;
+    call.name = "ShowClilocMessage";
+    call.args = {number, hue, font};
+    g_calls.push_back(call);
+}
+
 std::vector<std::vector<int64_t>> CallsOf(const std::string& name) {
     std::vector<std::vector<int64_t>> found;
     for (const PendingCall& call : g_calls)
@@ -171,6 +185,7 @@ protected:
         popupHelp_ = PopupHelpEnabled;
         PopupHelpEnabled = false;  // the framework's hover help requests are not the world view's
         GetGumpBoundary().isKeyDown.StandIn(KeyState);
+        GetRenderBoundary().showUnicodeBark.StandIn(RecordLocalisedLine);
         GetGumpSeams().pickDrawItem = FakePick;
         GetGumpSeams().serialOf = SerialOfItem;
         GetMapGumpSeams().pickDrawItem = FakePick;
@@ -203,6 +218,7 @@ protected:
         ResetMapGumpSeams();
         GetGameWindowBoundary().openYesNoBox.Reset();
         GetGameWindowBoundary().allowWindowResize.Reset();
+        GetRenderBoundary().showUnicodeBark.Reset();
         GetGumpBoundary().Reset();
         ResetGumpSeams();
         SetPendingCallObserver(nullptr);
@@ -814,7 +830,7 @@ TEST_F(MapGumpTest, DoubleClickOnOneselfMountedInWarModeMayBeBlocked) {
     DoubleClickWorldObject(g_player);
     EXPECT_TRUE(sent_.packets.empty());
     ASSERT_EQ(CallsOf("ShowClilocMessage").size(), 1u);
-    EXPECT_EQ(CallsOf("ShowClilocMessage")[0][0], 1158783);
+    EXPECT_EQ(CallsOf("ShowClilocMessage")[0], (std::vector<int64_t>{1158783, 995, 3}));
     BlockDismountOnWar = false;
     DoubleClickWorldObject(g_player);
     ASSERT_EQ(sent_.packets.size(), 1u);

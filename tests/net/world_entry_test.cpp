@@ -17,6 +17,7 @@
 #include "frame/boundary_wiring.h"
 #include "frontend/login_road.h"
 #include "frontend/login_windows.h"
+#include "frontend/macro_model.h"
 #include "frontend/pending_frontend.h"
 #include "game_windows/new_item_prop_gump.h"
 #include "game_windows/skill_gump.h"
@@ -233,13 +234,15 @@ TEST_P(WorldEntry, AScriptedWorldAfterThePlayRequestFillsTheWorldModel) {
     game.Expect(chatName);
     game.Start();
 
+    ReplaceMacroList({MacroRecord{}});
     CConnectionRecord* record = nullptr;
     ASSERT_NO_FATAL_FAILURE(PlayBobOn(game, key, record));
     ASSERT_TRUE(TestSupport::PumpNetworkUntil([] { return g_player->x == 2001; }));
     TestSupport::FinishPeer(game);
     EXPECT_EQ(GetCircleTrans().centreX, GetGameViewWidth() / 2);
     EXPECT_EQ(GetCircleTrans().centreY, GetGameViewHeight() / 2 - 5);
-    EXPECT_EQ(CountCalls("LoadMacros"), 1);
+    // World entry reloads the macros: the list held before is gone, as Bob has no macro file.
+    EXPECT_TRUE(GetMacroList().empty());
     // No desktop was saved for Bob: nothing waits to be restored and the buff bar has its default place.
     EXPECT_FALSE(GetDesktopState().restoring);
     EXPECT_EQ(GetDesktopState().buffBar.y, kDefaultBuffBarY);

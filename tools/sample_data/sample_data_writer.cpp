@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "macro_data.h"
 #include "assets/legacy/data_file_table.h"
 #include "net/word_lists.h"
 #include "context_menu_data.h"
@@ -798,6 +799,7 @@ int main(int argc, char** argv) {
     if (!SampleData::WriteProfessionData(folder)) return 1;
     if (!SampleData::WriteAssetSystemData(folder)) return 1;
     if (!SampleData::WriteMusicData(folder)) return 1;
+    if (!SampleData::WriteMacroData(folder)) return 1;
 
     // Every row of the table must now be there.
     for (int row = 0; row < kDataFileCount; ++row) {

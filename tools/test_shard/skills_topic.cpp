@@ -1,7 +1,8 @@
 // Rules of the skills. A skills request (0x34 type 5, handed on by the status topic's 0x34 rule) is
 // answered with the full list of the 58 skills with caps (0x3A type 2); once the player says "skills", at
-// once and then every 10 s one skill grows by 0.1 (0x3A type 0xDF), round the table; lock requests (0x3A) are kept and logged, and skill uses (0x12 type
-// 0x24, "skill 0") are logged.
+// once and then every 10 s one skill grows by 0.1 (0x3A type 0xDF), round the table; lock requests (0x3A)
+// are kept and logged. Skill uses and casts without a book (0x12 types 0x24 "3 0" and 0x56 "1") are logged
+// and answered over the player ("You use skill 3.", "You cast spell 1.").
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -25,6 +26,7 @@ constexpr uint32_t kGainStepMs = 10000;
 constexpr uint8_t kFullListWithCaps = 2;
 constexpr uint8_t kOneSkillWithCap = 0xDF;
 constexpr uint8_t kSkillUse = 0x24;
+constexpr uint8_t kSpellCast = 0x56;
 
 struct SkillState {
     uint16_t value = 0;
@@ -96,8 +98,17 @@ void ActionRequest(RuleContext& context, PacketView packet) {
         if (c == 0) break;
         text.push_back(static_cast<char>(c));
     }
-    if (type == kSkillUse) context.link.Log("skill use requested: \"" + text + "\"");
-    else context.link.Log("action request " + std::to_string(type) + ": \"" + text + "\"");
+    // The first number of the text: the skill's row, or the spell.
+    const std::string number = text.substr(0, text.find(' '));
+    if (type == kSkillUse) {
+        context.link.Log("skill use requested: \"" + text + "\"");
+        SayOverPlayer(context, u"You use skill " + std::u16string(number.begin(), number.end()) + u".");
+    } else if (type == kSpellCast) {
+        context.link.Log("spell cast requested: \"" + text + "\"");
+        SayOverPlayer(context, u"You cast spell " + std::u16string(number.begin(), number.end()) + u".");
+    } else {
+        context.link.Log("action request " + std::to_string(type) + ": \"" + text + "\"");
+    }
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TestSupport::Bytes SpeechOver(uint32_t serial, const std::string& name, const st
     return TestSupport::Close(b);
 }
 
-std::string PlayerName(const RuleContext& context) {
+std::string PlayerNameOf(const RuleContext& context) {
     const Session& session = context.link.State();
     if (session.character >= 0 && static_cast<size_t>(session.character) < context.shard.characters.size())
         return context.shard.characters[static_cast<size_t>(session.character)].name;
@@ -108,7 +108,7 @@ void AnswerSpeech(RuleContext& context, PacketView packet) {
     }
     const uint8_t plainMode = mode & static_cast<uint8_t>(~kKeywordBits);
     const uint32_t player = context.link.State().playerSerial;
-    context.link.Send(SpeechOver(player, PlayerName(context), text, plainMode, hue));
+    context.link.Send(SpeechOver(player, PlayerNameOf(context), text, plainMode, hue));
     context.link.Send(SpeechOver(kTraderSerial, kWalkerName, text, plainMode, kWalkerHue));
     context.link.Log("echoed a line of mode " + std::to_string(plainMode));
 }
@@ -170,6 +170,11 @@ void AddSpeechLineRules(RuleBook& rules) {
     rules.OnPacket(0x9A, kTopic, AnswerPrompt);
     rules.OnPacket(0xC2, kTopic, AnswerUnicodePrompt);
     RegisterSpokenWord("prompt", AskForName);
+}
+
+void SayOverPlayer(RuleContext& context, const std::u16string& text) {
+    const uint32_t player = context.link.State().playerSerial;
+    context.link.Send(SpeechOver(player, PlayerNameOf(context), text, 0, 0));
 }
 
 }  // namespace TestShard

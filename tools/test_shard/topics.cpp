@@ -31,6 +31,7 @@ void AddAllTopics(RuleBook& rules) {
     AddHouseRules(rules);
     AddPaperdollRules(rules);
     AddSkillsRules(rules);
+    AddSpellRules(rules);
     AddRaceChangeRules(rules);
     AddChatRules(rules);
 }

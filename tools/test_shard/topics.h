@@ -71,6 +71,12 @@ void AddSpeechLineRules(RuleBook& rules);
 /// topics added for the word (RuleBook::EveryAfterWord). False when the word is taken.
 using SpokenWordRule = std::function<void(RuleContext& context, const std::string& line)>;
 bool RegisterSpokenWord(const std::string& word, SpokenWordRule rule);
+/// A plain line over the player in the player's name (0xAE), as the topics answer what the player did.
+void SayOverPlayer(RuleContext& context, const std::u16string& text);
+
+/// spell_topic.cpp: a cast in the newer spellbook form (0xBF sub-command 0x1C) is answered over the player
+/// ("You cast spell 1.").
+void AddSpellRules(RuleBook& rules);
 
 /// gump_topic.cpp: the sample server gump on the word "gump", and the answer to its reply (0xB1).
 void AddGumpRules(RuleBook& rules);

@@ -90,6 +90,26 @@ bool IsHostileNotoriety(const CMobile& mobile) {
 }  // namespace
 
 const LastTarget& GetLastTarget() { return g_lastTarget; }
+uint32_t LastTargetSerial() { return g_lastTarget.kind == 1 ? g_lastTarget.serial : 0; }
+
+void AnswerTargetWithLastTarget() {
+    if (!IsTargetCursorActive() || g_lastTarget.kind == 0) return;
+    if (g_lastTarget.kind == 1) {
+        // An object answers as itself when it is still in the world.
+        if (CItem* object = FindObjBySerial(g_lastTarget.serial)) AnswerTargetCursor(object);
+        return;
+    }
+    if (!ServerCursorUp()) return;
+    TargetResponse answer;
+    answer.type = 1;
+    answer.x = static_cast<uint16_t>(g_lastTarget.x);
+    answer.y = static_cast<uint16_t>(g_lastTarget.y);
+    answer.z = static_cast<uint16_t>(g_lastTarget.z);
+    if (g_lastTarget.kind == 3) answer.graphic = g_lastTarget.graphic;
+    SendAnswer(answer);
+    EndServerCursor();
+}
+
 const ServerTargetCursor& GetServerTargetCursor() {
     g_cursor.active = ServerCursorUp();
     return g_cursor;

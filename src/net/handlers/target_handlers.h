@@ -19,6 +19,11 @@ struct LastTarget {
     uint16_t graphic = 0;
 };
 const LastTarget& GetLastTarget();
+/// The open target cursor answered with the last target (an object by its serial, land by its place, a
+/// static by its place and graphic) and ended; nothing while no cursor is up or nothing was targeted yet.
+void AnswerTargetWithLastTarget();
+/// The serial of the last target object (0 none).
+uint32_t LastTargetSerial();
 
 /// The server target cursor: its id, target type (0 object, 1 location) and flags (0 neutral, 1 harmful,
 /// 2 helpful; non-zero while a server target is active).

@@ -1,0 +1,344 @@
+// The macro list, the key names and the macro file.
+#include "frontend/macro_model.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include "base/files/file_manager.h"
+#include "base/files/path_resolver.h"
+#include "base/log.h"
+#include "base/text_functions.h"
+#include "frontend/frontend_boundary.h"
+#include "frontend/macro_runner.h"
+#include "net/client_state.h"
+#include "net/login_flow.h"
+#include "net/user_folders.h"
+#include "platform/file_replace.h"
+#include "platform/key_names.h"
+#include "world/skill_names.h"
+
+namespace {
+
+// Program lifetime: the list from the first load to shut-down, and the key names of the last load
+// (nothing for a name when "keynames.txt" was missing).
+std::vector<MacroRecord> g_macroList;
+std::array<std::optional<std::string>, kMacroKeyNameCount> g_keyNames;
+
+constexpr const char* kKeyNamesFile = "keynames.txt";
+constexpr const char* kOldMacroFile = "macros.txt";
+constexpr const char* kMacroFile = kMacroFileName;
+// While this file exists the old macro file is not copied to the new name (the server-stored settings
+// are being replaced).
+constexpr const char* kNoCopyMarker = "tempNewBuffWithFile";
+// A macro file is a few kilobytes; more than this is not a macro file and is not read past it.
+constexpr size_t kMacroFileCap = 4 * 1024 * 1024;
+// Bytes a line keeps; the rest of a longer line is read and dropped.
+constexpr size_t kLineKept = 510;
+
+// ---- Lines ----
+
+// A whole small file in memory, read line by line. A line ends at LF, CR, CR LF or LF CR; `ended` tells
+// whether it had an end or ran into the end of the file.
+class LineSource {
+public:
+    explicit LineSource(std::string bytes) : bytes_(std::move(bytes)) {}
+
+    bool Next(std::string& line, bool& ended) {
+        line.clear();
+        ended = false;
+        if (at_ >= bytes_.size()) return false;
+        while (at_ < bytes_.size()) {
+            const char c = bytes_[at_++];
+            if (c == '\n' || c == '\r') {
+                ended = true;
+                if (at_ < bytes_.size()) {
+                    const char after = bytes_[at_];
+                    if ((after == '\n' || after == '\r') && after != c) ++at_;
+                }
+                break;
+            }
+            if (line.size() < kLineKept) line += c;
+        }
+        return true;
+    }
+
+private:
+    std::string bytes_;
+    size_t at_ = 0;
+};
+
+std::string ClientPath(const std::string& path) { return std::string(FileManager::getCurrentDir()) + path; }
+
+bool FileExists(const std::string& path) { return PathResolver::Exists(ClientPath(path)); }
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+    std::FILE* file = PathResolver::OpenFile(ClientPath(path), "rb");
+    if (file == nullptr) return std::nullopt;
+    std::string bytes;
+    char buffer[4096];
+    size_t got = 0;
+    while (bytes.size() < kMacroFileCap && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        bytes.append(buffer, std::min(got, kMacroFileCap - bytes.size()));
+    }
+    std::fclose(file);
+    return bytes;
+}
+
+// Copies `from` to `to` when `to` does not exist yet; an existing file is never overwritten.
+void CopyIfMissing(const std::string& from, const std::string& to) {
+    if (FileExists(to) || !FileExists(from)) return;
+    std::error_code ec;
+    std::filesystem::copy_file(PathResolver::Resolve(ClientPath(from)), PathResolver::Resolve(ClientPath(to)),
+                               std::filesystem::copy_options::skip_existing, ec);
+    if (ec) LogWarning("macros: could not copy %s to %s: %s\n", from.c_str(), to.c_str(), ec.message().c_str());
+}
+
+// ---- Where the macro file lives ----
+
+struct MacroPlace {
+    std::string oldPath;  // "macros.txt" beside it, copied to the new name once
+    std::string path;
+    bool honourMarker;    // the copy waits while "tempNewBuffWithFile" exists
+};
+
+// The places to try in order: the server-stored settings' common folder, or the character's folder and
+// then its folder below "Desktop"; the working folder last. Every name part is made safe first, so no
+// name from the server or the login can lead outside the client's folders.
+std::vector<MacroPlace> MacroPlaces() {
+    std::vector<MacroPlace> places;
+    const std::string& shard = g_loginChoices.shardName;
+    const std::string& character = g_loginChoices.characterName;
+    if (!shard.empty() && !character.empty()) {
+        if (GetFrontEndBoundary().usesServerFiles()) {
+            places.push_back({std::string("Desktop/common/") + kOldMacroFile, std::string("Desktop/common/") + kMacroFile, true});
+        } else {
+            if (const std::string folder = CurrentCharacterFolder(); !folder.empty())
+                places.push_back({folder + "/" + kOldMacroFile, folder + "/" + kMacroFile, false});
+            const std::string account = MakeSafeFileName(g_loginSettings.acctId);
+            const std::string safeShard = MakeSafeFileName(shard);
+            const std::string safeCharacter = MakeSafeFileName(character);
+            if (!account.empty() && !safeShard.empty() && !safeCharacter.empty()) {
+                const std::string desktop = "Desktop/" + account + "/" + safeShard + "/" + safeCharacter + "/";
+                places.push_back({desktop + kOldMacroFile, desktop + kMacroFile, true});
+            }
+        }
+    }
+    places.push_back({kOldMacroFile, kMacroFile, false});
+    return places;
+}
+
+void MakeNewFromOld(const MacroPlace& place) {
+    if (place.honourMarker && FileExists(kNoCopyMarker)) return;
+    CopyIfMissing(place.oldPath, place.path);
+}
+
+// ---- Reading ----
+
+void LoadKeyNames() {
+    g_keyNames.fill(std::nullopt);
+    std::optional<std::string> bytes = ReadWholeFile(kKeyNamesFile);
+    if (!bytes) return;
+    LineSource lines(std::move(*bytes));
+    std::string line;
+    bool ended = false;
+    for (auto& name : g_keyNames) {
+        name = lines.Next(line, ended) ? line : std::string();
+    }
+}
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+               return lower(x) == lower(y);
+           });
+}
+
+// The flags' text after a key name: its first three blank-separated pieces as decimal numbers, 1 when
+// not 0.
+std::array<int32_t, 3> ReadFlags(std::string_view text) {
+    std::array<int32_t, 3> flags{};
+    size_t at = 0;
+    for (int32_t& flag : flags) {
+        while (at < text.size() && text[at] == ' ') ++at;
+        const size_t start = at;
+        while (at < text.size() && text[at] != ' ') ++at;
+        const std::string piece(text.substr(start, at - start));
+        flag = std::strtol(piece.c_str(), nullptr, 10) != 0 ? 1 : 0;
+    }
+    return flags;
+}
+
+// A key line: the key name, a blank and the Ctrl, Alt and Shift flags. The flags are the last three "0"
+// or "1" bytes of the line, so a name may itself hold digits ("Num 1 1 0 1").
+std::optional<MacroRecord> ReadKeyLine(std::string_view line) {
+    int found = 0;
+    size_t leftmost = line.size();
+    for (size_t i = line.size(); i-- > 0 && found < 3;) {
+        if (line[i] == '0' || line[i] == '1') {
+            ++found;
+            leftmost = i;
+        }
+    }
+    if (found < 3 || leftmost == 0) return std::nullopt;
+    const std::string_view name = line.substr(0, leftmost - 1);
+    for (int32_t code = 0; code < kMacroKeyNameCount; ++code) {
+        if (!g_keyNames[code] || !SameNameIgnoringCase(*g_keyNames[code], name)) continue;
+        MacroRecord record;
+        record.virtualKey = static_cast<int32_t>(Platform::VirtualKeyOfScanCode(static_cast<uint32_t>(code)));
+        record.keyParam = code << 16;
+        const std::array<int32_t, 3> flags = ReadFlags(line.substr(leftmost));
+        record.ctrl = flags[0];
+        record.alt = flags[1];
+        record.shift = flags[2];
+        return record;
+    }
+    return std::nullopt;
+}
+
+bool IsEndLine(std::string_view line) { return line.substr(0, kMacroEndLine.size()) == kMacroEndLine; }
+
+// A step line: "+" and UTF-16 little-endian units, or 8-bit text widened byte by byte. A unit or byte of
+// 0 ends the text.
+std::u16string StepLineText(std::string line) {
+    std::u16string text;
+    if (!line.empty() && line[0] == '+') {
+        // A line whose first unit's high byte is a blank came from a writer that put 8-bit text into the
+        // units' low bytes only: the high bytes are cleared.
+        if (line.size() > 2 && line[2] == ' ') {
+            for (size_t i = 2; i <= 254 && i < line.size(); i += 2) line[i] = 0;
+        }
+        for (size_t i = 1; i + 1 < line.size() && text.size() < kMacroLineLimit; i += 2) {
+            const auto unit = static_cast<char16_t>(static_cast<uint8_t>(line[i]) | (static_cast<uint8_t>(line[i + 1]) << 8));
+            if (unit == 0) break;
+            text += unit;
+        }
+    } else {
+        for (size_t i = 0; i < line.size() && text.size() < kMacroLineLimit && line[i] != 0; ++i)
+            text += static_cast<char16_t>(static_cast<uint8_t>(line[i]));
+    }
+    return text;
+}
+
+void SkipToEndLine(LineSource& lines) {
+    std::string line;
+    bool ended = false;
+    while (lines.Next(line, ended)) {
+        if (IsEndLine(line)) return;
+    }
+}
+
+std::vector<MacroRecord> ReadMacroBlocks(std::string bytes) {
+    std::vector<MacroRecord> list;
+    LineSource lines(std::move(bytes));
+    std::string line;
+    bool ended = false;
+    while (lines.Next(line, ended)) {
+        if (line.empty()) continue;
+        std::optional<MacroRecord> record = ReadKeyLine(line);
+        if (!record) {
+            SkipToEndLine(lines);
+            continue;
+        }
+        while (lines.Next(line, ended)) {
+            if (IsEndLine(line)) break;
+            // A line the end of the file cut short is not a whole step.
+            if (!ended || line.empty()) continue;
+            // Steps past the tenth have no place in a macro and are dropped.
+            if (record->stepCount >= kMacroStepLimit) continue;
+            if (!ParseMacroStep(StepLineText(line), record->steps[record->stepCount])) {
+                record->steps[record->stepCount] = {};
+                SkipToEndLine(lines);
+                break;
+            }
+            ++record->stepCount;
+        }
+        list.push_back(std::move(*record));
+    }
+    return list;
+}
+
+// ---- Writing ----
+
+// The file is written as text files were: every LF byte, one inside a UTF-16 unit too, follows a CR.
+void AppendTextBytes(std::string& out, std::string_view bytes) {
+    for (char c : bytes) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+}
+
+std::string FormatMacroFile(const std::vector<MacroRecord>& list) {
+    std::string out;
+    for (const MacroRecord& record : list) {
+        std::string keyLine = MacroKeyName(record.keyParam);
+        AppendFormat(keyLine, " %d %d %d\n", record.ctrl, record.alt, record.shift);
+        AppendTextBytes(out, keyLine);
+        const int32_t count = std::clamp(record.stepCount, 0, kMacroStepLimit);
+        for (int32_t i = 0; i < count; ++i) {
+            std::string stepLine = "+";
+            for (char16_t unit : FormatMacroStep(record.steps[i])) {
+                stepLine += static_cast<char>(unit & 0xFF);
+                stepLine += static_cast<char>(unit >> 8);
+            }
+            stepLine += '\n';
+            AppendTextBytes(out, stepLine);
+        }
+        AppendTextBytes(out, std::string(kMacroEndLine) + "\n");
+    }
+    return out;
+}
+
+bool WriteMacroFile(const std::string& path, const std::string& bytes) {
+    const std::string native = PathResolver::Resolve(ClientPath(path));
+    return Platform::ReplaceFileContents(native, bytes.data(), bytes.size()) == Platform::ReplaceResult::Written;
+}
+
+}  // namespace
+
+const std::vector<MacroRecord>& GetMacroList() { return g_macroList; }
+
+void ReplaceMacroList(std::vector<MacroRecord> list) {
+    StopMacro();
+    g_macroList = std::move(list);
+}
+
+std::string MacroKeyName(int32_t keyParam) {
+    std::string name = Platform::KeyNameOfScanCode((static_cast<uint32_t>(keyParam) >> 16) & 0xFF);
+    if (name.size() > 19) name.resize(19);
+    return name;
+}
+
+void LoadMacros() {
+    ReplaceMacroList({});
+    // Step arguments name skills, so the names are fresh before steps are read.
+    if (SkillNameTable.count > 0) LoadSkillNames();
+    LoadKeyNames();
+    if (g_loginChoices.shardName.empty() || g_loginChoices.characterName.empty()) return;
+    for (const MacroPlace& place : MacroPlaces()) {
+        MakeNewFromOld(place);
+        if (std::optional<std::string> bytes = ReadWholeFile(place.path)) {
+            ReplaceMacroList(ReadMacroBlocks(std::move(*bytes)));
+            return;
+        }
+    }
+}
+
+bool SaveMacros() {
+    const std::string bytes = FormatMacroFile(g_macroList);
+    const std::vector<MacroPlace> places = MacroPlaces();
+    // The first place that holds a character's file, then the working folder.
+    for (const MacroPlace* place : {&places.front(), &places.back()}) {
+        MakeNewFromOld(*place);
+        if (WriteMacroFile(place->path, bytes)) return true;
+    }
+    LogError("Cannot open file 'macros.txt' for writing.\n");
+    return false;
+}
+
+void FreeMacros() {
+    ReplaceMacroList({});
+    g_keyNames.fill(std::nullopt);
+}
