@@ -9,6 +9,7 @@
 #include "frame/main_window.h"
 #include "frame/pending_frame.h"
 #include "frame/window_commands.h"
+#include "frontend/macro_runner.h"
 #include "frontend/pending_frontend.h"
 #include "game_windows/pending_game_windows.h"
 #include "game_windows/timer_manager.h"

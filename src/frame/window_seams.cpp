@@ -12,6 +12,7 @@
 #include "frame/key_commands.h"
 #include "frame/options_file.h"
 #include "frame/pending_frame.h"
+#include "frontend/macro_runner.h"
 #include "frontend/pending_frontend.h"
 #include "frontend/quit_logout.h"
 #include "game_windows/pending_game_windows.h"

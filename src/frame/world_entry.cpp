@@ -16,6 +16,7 @@
 #include "frame/main_window.h"
 #include "frame/pending_frame.h"
 #include "frontend/message_boxes.h"
+#include "frontend/macro_model.h"
 #include "frontend/pending_frontend.h"
 #include "game_windows/new_item_prop_gump.h"
 #include "game_windows/game_area_edge_gump.h"

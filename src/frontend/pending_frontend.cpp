@@ -11,10 +11,6 @@
 #include "gumps/gump_manager.h"
 #include "net/game_connection.h"
 
-int ActionDelayCounter = 0;
-void MacroTick() {}
-int FindMacroForKey(uint32_t, bool, bool, bool) { return -1; }
-void StartMacro(int) {}
 void RunCreditsRoll() {}
 void* GetPendingQuitToken() { return nullptr; }
 
@@ -97,4 +93,3 @@ void CloseFrontEndWindows() {
 bool IsOptionsKeyCaptureField(CGump*, CGump*) { return false; }
 void RunOptionsKeyCapture(CGump*, CGump*) {}
 
-void LoadMacros() { ReportPendingCall("LoadMacros"); }

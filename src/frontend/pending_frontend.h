@@ -7,16 +7,6 @@
 
 #include "gumps/gump.h"
 
-/// Set to 22 when an action starts; each world tick lowers it by one.
-extern int ActionDelayCounter;
-void MacroTick();
-
-// The main window's calls: macro key bindings.
-/// The position in the macro list of the first macro bound to the key and modifier states, or -1.
-int FindMacroForKey(uint32_t virtualKey, bool ctrl, bool alt, bool shift);
-/// Starts the macro at a position of the macro list.
-void StartMacro(int position);
-
 /// The credits roll: runs to its end and returns.
 void RunCreditsRoll();
 
@@ -72,6 +62,3 @@ class CObj;
 /// Whether a control is the key-capture field of its options window, and that window's capture operation.
 bool IsOptionsKeyCaptureField(CGump* window, CGump* control);
 void RunOptionsKeyCapture(CGump* window, CGump* control);
-
-/// `LoadMacros`: reads the character's macros (world entry).
-void LoadMacros();

@@ -15,7 +15,8 @@ enum class MessageKind : uint16_t {
     Activate,       // wParam: 1 active, 0 inactive
     Size,           // x, y: new client size
     Paint,          // the window needs its last frame presented again
-    KeyDown,        // wParam: virtual key; lParam: repeat count in bits 0-15, bit 30 previous state
+    KeyDown,        // wParam: virtual key; lParam: repeat count in bits 0-15, scan code in bits 16-23,
+                    // bit 30 previous state
     KeyUp,
     SysKeyDown,     // Alt held, or F10
     SysKeyUp,

@@ -267,23 +267,26 @@ TEST_F(SdlEventsTest, KeysBecomeKeyMessagesWithControlCharacters) {
     PushKey(SDL_KEYDOWN, SDLK_LALT, SDL_SCANCODE_LALT);
     PushKey(SDL_KEYUP, SDLK_LALT, SDL_SCANCODE_LALT);
     PushKey(SDL_KEYDOWN, SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN);
+    // Key messages carry the key's set-1 scan code in bits 16-23 (A 30, Enter 28, Backspace 14, Esc 1, V 47,
+    // 1 2, F10 68, Alt 56), character messages the scan code of the key that typed them.
+    auto scan = [](int64_t code) { return code << 16; };
     ExpectMessages(Drain(), {
-        {MessageKind::KeyDown, 0x41, 1},
-        {MessageKind::KeyDown, 0x41, 1 | kRepeat},
-        {MessageKind::KeyUp, 0x41, 1 | kUp},
-        {MessageKind::KeyDown, 0x0D, 1},
-        {MessageKind::Char, 13, 1},
-        {MessageKind::KeyDown, 0x08, 1 | kRepeat},
-        {MessageKind::Char, 8, 1 | kRepeat},
-        {MessageKind::KeyDown, 0x1B, 1},
-        {MessageKind::Char, 27, 1},
-        {MessageKind::KeyDown, 0x56, 1},
-        {MessageKind::Char, 0x16, 1},
-        {MessageKind::SysKeyDown, 0x31, 1},
-        {MessageKind::SysKeyUp, 0x31, 1 | kUp},
-        {MessageKind::SysKeyDown, 0x79, 1},
-        {MessageKind::SysKeyDown, 0x12, 1},
-        {MessageKind::SysKeyUp, 0x12, 1 | kUp},
+        {MessageKind::KeyDown, 0x41, 1 | scan(30)},
+        {MessageKind::KeyDown, 0x41, 1 | kRepeat | scan(30)},
+        {MessageKind::KeyUp, 0x41, 1 | kUp | scan(30)},
+        {MessageKind::KeyDown, 0x0D, 1 | scan(28)},
+        {MessageKind::Char, 13, 1 | scan(28)},
+        {MessageKind::KeyDown, 0x08, 1 | kRepeat | scan(14)},
+        {MessageKind::Char, 8, 1 | kRepeat | scan(14)},
+        {MessageKind::KeyDown, 0x1B, 1 | scan(1)},
+        {MessageKind::Char, 27, 1 | scan(1)},
+        {MessageKind::KeyDown, 0x56, 1 | scan(47)},
+        {MessageKind::Char, 0x16, 1 | scan(47)},
+        {MessageKind::SysKeyDown, 0x31, 1 | scan(2)},
+        {MessageKind::SysKeyUp, 0x31, 1 | kUp | scan(2)},
+        {MessageKind::SysKeyDown, 0x79, 1 | scan(68)},
+        {MessageKind::SysKeyDown, 0x12, 1 | scan(56)},
+        {MessageKind::SysKeyUp, 0x12, 1 | kUp | scan(56)},
     });
 }
 

@@ -2,6 +2,7 @@
 #include "platform/messages.h"
 
 #include "platform/clock.h"
+#include "platform/key_names.h"
 #include "platform/quit_request.h"
 #include "platform/sdl2/display_loss.h"
 #include "platform/sdl2/virtual_keys.h"
@@ -83,6 +84,7 @@ void TranslateKeyEvent(const SDL_KeyboardEvent& event) {
     bool down = event.type == SDL_KEYDOWN;
     bool system = (event.keysym.mod & KMOD_ALT) != 0 || virtualKey == kVkF10 || virtualKey == kVkMenu;
     int64_t lParam = 1;  // repeat count
+    lParam |= static_cast<int64_t>(ScanCodeOfVirtualKey(virtualKey)) << 16;
     if (!down) lParam |= kKeyPreviousState | kKeyTransitionUp;
     else if (event.repeat) lParam |= kKeyPreviousState;
     MessageKind kind = down ? (system ? MessageKind::SysKeyDown : MessageKind::KeyDown)
