@@ -11,7 +11,6 @@
 #include "gumps/gump_manager.h"
 #include "net/game_connection.h"
 
-void RunCreditsRoll() {}
 void* GetPendingQuitToken() { return nullptr; }
 
 void ResetPendingFrontEndWindows() {
@@ -90,6 +89,4 @@ void CloseFrontEndWindows() {
     ReportFrontEndCall("CloseFrontEndWindows");
 }
 
-bool IsOptionsKeyCaptureField(CGump*, CGump*) { return false; }
-void RunOptionsKeyCapture(CGump*, CGump*) {}
 
