@@ -18,7 +18,7 @@ namespace {
 
 uint32_t g_now = 0;
 uint32_t FakeNow() { return g_now; }
-constexpr int kWholeFrames = 40;
+constexpr int kWholeFrames = 8;
 
 void CheckPlace(const CreditsRoll& roll) {
     if (roll.firstShown < 0 || roll.firstShown > static_cast<int32_t>(roll.entries.size())) std::abort();

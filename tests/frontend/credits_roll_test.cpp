@@ -129,7 +129,9 @@ TEST_F(Credits, DirectivesGiveTheNextLineItsColourAndFontAndOnlyABareBangStartsO
         EXPECT_EQ(std::u16string(roll.entries[i].text.c_str()), expected[i].text);
         EXPECT_EQ(roll.entries[i].colour, expected[i].colour);
         EXPECT_EQ(roll.entries[i].font, expected[i].font);
-        if (expected[i].height >= 0) EXPECT_EQ(roll.entries[i].height, expected[i].height);
+        if (expected[i].height >= 0) {
+            EXPECT_EQ(roll.entries[i].height, expected[i].height);
+        }
     }
     // "A" in font 3 is as high as its glyph and one row more; it is centred by its width.
     EXPECT_GT(roll.entries[0].height, 0);
