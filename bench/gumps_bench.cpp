@@ -4,7 +4,7 @@
 // of a hundred name plates placed over their objects and drawn while the view scrolls; a tooltip frame; and
 // one character typed into the speech line; the buff bar's tooltip over twenty buffs and a hovered frame of
 // the item property window; the skills window's repaint and a skill update with it open; the options
-// window's repaint.
+// window's repaint; a frame of the credits roll.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -25,6 +25,7 @@
 #include "chat/input_window.h"
 #include "frame/boundary_wiring.h"
 #include "frontend/char_creation_gump.h"
+#include "frontend/credits_roll.h"
 #include "frontend/frontend_boundary.h"
 #include "frontend/options_gump.h"
 #include "game_windows/bark_gump.h"
@@ -52,6 +53,8 @@
 #include "gumps/object_handles.h"
 #include "gumps/standard_gumps.h"
 #include "net/feature_flags.h"
+#include "front_end_data.h"
+#include "localisation_data.h"
 #include "options_data.h"
 #include "net/game_connection.h"
 #include "net/login_flow.h"
@@ -905,3 +908,65 @@ void BM_OptionsRedraw(benchmark::State& state) {
     store.Reset();
 }
 BENCHMARK(BM_OptionsRedraw)->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+/// An install with the sample's front-end art (the credits background 1280 among it), Unicode fonts 0, 1
+/// and 3 and the sample "credits.dat" of 27 lines; removed with the object.
+class CreditsInstall {
+public:
+    CreditsInstall()
+        : session_(Files()) {
+        LoadUnicodeFonts();
+        SetScreenSize(CreditsRoll::kScreenWidth, CreditsRoll::kScreenHeight);
+        SetGameViewSize(CreditsRoll::kScreenWidth, CreditsRoll::kScreenHeight);
+    }
+    ~CreditsInstall() {
+        FreeBackBufferDib();
+        FreeUnicodeFonts();
+    }
+
+private:
+    static std::map<std::string, std::string> Files() {
+        std::vector<TestSupport::KzpEntry> arts;
+        SampleData::AddFrontEndGumpArt(arts);
+        std::map<std::string, std::string> files = {{"credits.dat", SampleData::SampleCreditsFile()},
+                                                    TestSupport::PackageFile(kGumpArtRow, arts)};
+        for (int font : {0, 1, 3}) {
+            const std::string name = font == 0 ? "unifont.mul" : "unifont" + std::to_string(font) + ".mul";
+            files[name] = TestSupport::UnicodeFontFile(SampleData::SampleUnicodeGlyphs(font));
+        }
+        return files;
+    }
+    TestSupport::MinimalInstallSession session_;
+};
+
+// One frame of the credits roll without its wait: the roll moves up a pixel, the background and every line
+// on the screen are drawn and the picture goes into the back buffer. The roll starts again when it ends.
+// The screen runs at 30 frames a second; `frames_per_second` should stay far above 300 on one core.
+void BM_CreditsFrame(benchmark::State& state) {
+    CreditsInstall install;
+    CreditsRoll roll;
+    if (!roll.Load()) {
+        state.SkipWithError("the sample credits did not load");
+        return;
+    }
+    // Half the lines on the screen from the first frame on.
+    roll.offset = CreditsRoll::kScreenHeight / 2;
+    for (auto _ : state) {
+        roll.Advance();
+        if (roll.stopped) {
+            roll.stopped = false;
+            roll.firstShown = 0;
+            roll.offset = CreditsRoll::kStartOffset;
+        }
+        roll.Draw();
+        benchmark::DoNotOptimize(GetBackBufferBits()[CreditsRoll::kScreenWidth * 240 + 320]);
+    }
+    state.counters["frames_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["lines"] = static_cast<double>(roll.entries.size());
+}
+BENCHMARK(BM_CreditsFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

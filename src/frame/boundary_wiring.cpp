@@ -315,7 +315,6 @@ constexpr const char* kMahjong = "mahjong (pending)";
 constexpr const char* kPendingWorld = "world (pending)";
 constexpr const char* kPendingGameWindows = "game_windows (pending)";
 constexpr const char* kPendingServerWindows = "server_windows (pending)";
-constexpr const char* kPendingFrontEnd = "frontend (pending)";
 constexpr const char* kPendingAudio = "audio (pending)";
 constexpr const char* kMusic = "audio/music_control";
 constexpr const char* kSounds = "audio/sound_effects";
@@ -398,6 +397,8 @@ void WireFrontEndServices() {
     GetGumpBoundary().createSkillIcon.Claim(CreateSkillIconGump, "server_windows/skill_icon_gump");
     frontEnd.isMusicOn.Claim(IsMusicOn, kMusic);
     frontEnd.playMusicTrack.Claim(PlayMusicTrack, kMusic);
+    frontEnd.stopMusic.Claim(StopMusic, kMusic);
+    frontEnd.capturedKey.Claim(+[] { return CapturedKey{g_keyCapture.key, g_keyCapture.flags}; }, kFrame);
     frontEnd.setTranslationFlags.Claim(SetTranslationFlags, kChat);
     frontEnd.playIntroMovie.Claim(PlayIntroMovie, kPendingAudio);
     frontEnd.hideWorldViewGump.Claim(HideWorldViewGump, kWorldView);
@@ -695,8 +696,8 @@ void WirePendingParts() {
     world.playSound.Claim(PlaySoundAtMobile, kSounds);
 
     GumpBoundary& gumps = GetGumpBoundary();
-    gumps.isKeyCaptureField.Claim(IsOptionsKeyCaptureField, kPendingFrontEnd);
-    gumps.runKeyCapture.Claim(RunOptionsKeyCapture, kPendingFrontEnd);
+    gumps.isKeyCaptureField.Claim(IsOptionsKeyCaptureField, "frontend/options_gump");
+    gumps.runKeyCapture.Claim(RunOptionsKeyCapture, "frontend/options_gump");
     gumps.playerPickStarted.Claim(OptionsPlayerPickStarted, "frontend/options_gump");
     gumps.playerPickRowChosen.Claim(OptionsPlayerPickRowChosen, "frontend/options_gump");
     gumps.playerPickRefuses.Claim(OptionsPlayerPickRefuses, "frontend/options_gump");

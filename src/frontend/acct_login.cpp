@@ -7,6 +7,7 @@
 
 #include "assets/legacy/localisation.h"
 #include "base/threads/text_utils.h"
+#include "frontend/credits_roll.h"
 #include "frontend/frontend_boundary.h"
 #include "frontend/frontend_options.h"
 #include "frontend/frontend_registry.h"

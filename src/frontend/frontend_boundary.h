@@ -10,6 +10,13 @@
 
 class CGump;
 
+/// A key press the window procedure took for the options window's key field: its virtual key and its
+/// message parameter (scan code in bits 16-23).
+struct CapturedKey {
+    uint32_t virtualKey = 0;
+    uint32_t keyParam = 0;
+};
+
 // The front end's windows drive the main window (its size, title and display mode), write the
 // configuration file and start music and movies; and leaving the world clears state that the world view,
 // item and chat windows keep. Those live in the frame and in floors the front end may not include, so it
@@ -108,6 +115,8 @@ struct FrontEndBoundary : BoundaryTable {
         createResizeGump{this, "createResizeGump"};
     /// `CEULAGump` (), not attached. Unclaimed: none.
     BoundarySlot<CGump*()> createAgreementWindow{this, "createAgreementWindow"};
+    /// The key the window procedure captured last for an options window's key field. Unclaimed: none.
+    BoundarySlot<CapturedKey()> capturedKey{this, "capturedKey"};
     /// The translation client's two flags (automatic translation, translation on request), as the options
     /// window's automatic-translation row applies them.
     BoundarySlot<void(bool automatic, bool onRequest)> setTranslationFlags{this, "setTranslationFlags"};
@@ -117,6 +126,8 @@ struct FrontEndBoundary : BoundaryTable {
     BoundarySlot<bool()> isMusicOn{this, "isMusicOn"};
     /// `PlayMusic` (track, 1, 0).
     BoundarySlot<void(int track)> playMusicTrack{this, "playMusicTrack"};
+    /// `StopMusic`: the piece that plays ends.
+    BoundarySlot<void()> stopMusic{this, "stopMusic"};
     /// The intro movie with its subtitles (`CGumpBinkIntroMovie` with 3 and 1).
     BoundarySlot<void()> playIntroMovie{this, "playIntroMovie"};
 

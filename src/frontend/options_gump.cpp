@@ -88,6 +88,7 @@ OptionsGump::OptionsGump()
         button->hasButtonId = 1;
     }
     BuildListsPage();
+    BuildMacroPage();
     if (GumpArtSizeOf(CScrollBarGump::kBottomCapArt).Exists() || GumpArtSizeOf(CScrollBarGump::kMiddleArt).Exists() ||
         GumpArtSizeOf(CScrollBarGump::kTopCapArt).Exists()) {
         scrollBar = new CScrollBarGump(this);
@@ -306,7 +307,8 @@ void OptionsGump::Apply() {
     // 1-2. Every row of every tab, the per-character flag put down first.
     store.clearPerCharacterOptionChanged();
     for (const auto& item : items) item->Apply();
-    // 3. (The macro page keeps no working list yet.) 4. The lists page.
+    // 3. The macro page. 4. The lists page.
+    ApplyMacroPage();
     ApplyListsPage();
     // 5. The desktop and a full redraw of the world.
     SaveDesktopLayout();
@@ -344,6 +346,8 @@ void OptionsGump::OnCommand(int commandIdentifier) {
         default:
             if (commandIdentifier >= kProfanityListCommand && commandIdentifier <= kLockCommand)
                 RunListsCommand(commandIdentifier);
+            if (commandIdentifier >= kNewMacroCommand && commandIdentifier <= kNextMacroCommand)
+                RunMacroCommand(commandIdentifier);
             return;
     }
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/macro_model.h"
 #include "frontend/options_table.h"
 #include "gumps/options_scroll_bar.h"
 
@@ -15,7 +16,9 @@ class CButtonGump;
 class CDumbGump;
 class CEditListGump;
 class CInputControl;
+class CMacroListGump;
 class CObj;
+class CToggleControl;
 class CUnicodeEditListGump;
 class OptionItem;
 
@@ -46,6 +49,11 @@ public:
     static constexpr int kOkCommand = 21;
     static constexpr int kApplyCommand = 22;
     static constexpr int kDefaultsCommand = 23;
+    // The macro page's commands.
+    static constexpr int kNewMacroCommand = 10;
+    static constexpr int kDeleteMacroCommand = 11;
+    static constexpr int kPreviousMacroCommand = 12;
+    static constexpr int kNextMacroCommand = 13;
 
     /// Reads the table, places and paints the window on tab 0 (not attached).
     OptionsGump();
@@ -97,7 +105,7 @@ public:
     void OnRightUp(int px, int py) override;
     void OnWheel(int px, int py, int notches) override;
     void OnMouseMove(int px, int py) override;
-    void OnChildKey(CGump*) override {}
+    void OnChildKey(CGump* child) override;
     void OnCommand(int commandIdentifier) override;
     bool IsOptionsGump() const override { return true; }
     /// The act of the window's buttons: the window hears the button's command id.
@@ -132,7 +140,38 @@ public:
     CDumbGump* profanityHint = nullptr;
     CEditListGump* pickList = nullptr;
 
+    // The macro page (tab 4): a working copy of the macro list, one macro shown at a time.
+    void BuildMacroPage();
+    /// Shows the current macro's key, flags and steps (an empty page without one).
+    void ShowCurrentMacro();
+    /// The macro page's part of Apply: the working list replaces the macro list, and the file is saved.
+    void ApplyMacroPage();
+    /// The macro shown, or null when the working list is empty.
+    MacroRecord* CurrentMacro();
+    /// Whether a control is the macro page's key field.
+    bool IsMacroKeyField(const CGump* control) const;
+
+    std::vector<MacroRecord> workingMacros;
+    int currentMacro = -1;
+    CMacroListGump* stepList = nullptr;
+    CInputControl* keyField = nullptr;
+    CToggleControl* shiftBox = nullptr;
+    CToggleControl* altBox = nullptr;
+    CToggleControl* ctrlBox = nullptr;
+    /// The key the window procedure captured for the key field: its virtual key and message parameter.
+    uint32_t capturedVirtualKey = 0;
+    uint32_t capturedKeyParam = 0;
+
+    // Controls the pages share.
+    /// A command button (push, toggle or repeat) on a page.
+    CButtonGump* AddCommandButton(int bx, int by, int32_t art, int32_t pressed, int32_t hover, int command,
+                                  uint8_t page, int32_t kind = 0, int32_t state = 0);
+    /// A row label of the "options" table as a one-line picture on a page.
+    CDumbGump* AddLabelPicture(int lx, int ly, const std::u16string& label, uint8_t page);
+
 private:
+    void RunMacroCommand(int command);
+    void OnMacroPageChildKey(CGump* child);
     /// A failing password check shows why and answers false.
     bool PasswordCheckPasses();
     void RunListsCommand(int command);
@@ -146,6 +185,10 @@ OptionsGump* OptionsWindowOf(CGump* gump);
 bool IsInsideOptionsGump(CGump* gump);
 /// A new options window for art 5000 (the gump framework's slot), not attached.
 CGump* CreateOptionsGump();
+/// The key capture of the options window's key field, for the window procedure (the gump framework's
+/// slots): whether the focused control is it, and the capture that stores the pressed key.
+bool IsOptionsKeyCaptureField(CGump* window, CGump* control);
+void RunOptionsKeyCapture(CGump* window, CGump* control);
 /// Esc while a pick waits: an options window on its pick page goes back to the lists page.
 void ReturnOptionsWindowFromTargeting();
 /// The player pick's calls from the text fields (the gump framework's slots).

@@ -76,17 +76,6 @@ constexpr uint32_t kPickSelfRefusal = 1151921;
 constexpr uint16_t kClilocLineHue = 995;
 constexpr uint16_t kClilocLineFont = 3;
 
-CButtonGump* CommandButton(OptionsGump* window, Place place, int32_t art, int32_t pressed, int32_t hover, int command,
-                           uint8_t page, int32_t kind = CButtonGump::kPush, int32_t state = 0) {
-    auto* button = new CButtonGump(place.x, place.y, window, kind, state, OptionsGump::ButtonActed, art, pressed, 0);
-    button->hoverArt = hover;
-    button->buttonId = command;
-    button->hasButtonId = 1;
-    button->group = page;
-    CGump::Attach(button, window);
-    return button;
-}
-
 CInputControl* PasswordField(OptionsGump* window, Place place, uint8_t page) {
     auto* field = new CInputControl(place.x, place.y, window, kPasswordArt, 0, CInputControl::kText, kPasswordLength,
                                     kFieldFont, kFieldHue, 1, 0, 0);
@@ -137,18 +126,6 @@ CDumbGump* HintPicture(OptionsGump* window, const Hint& hint) {
     });
 }
 
-CDumbGump* LabelPicture(OptionsGump* window, Place place, const std::u16string& label) {
-    const OptionsTextStyle style;
-    int w = 0;
-    int h = 0;
-    int top = 0;
-    MeasureUnicodeText(label.c_str(), &w, &h, &top);
-    return Picture(window, place, w, h, OptionsGump::kListsPage,
-                   [&label](uint16_t* pixels, int pitch, const GumpRect& clip) {
-                       DrawUnicodeText(pixels, pitch, label.c_str(), 0, 0, OptionsTextColour(), clip);
-                   });
-}
-
 /// The rows of a name list but the last (the "(new)" row), at most `capacity` of them.
 std::vector<IgnoreEntry> NameListEntries(const CEditListGump* list, size_t capacity) {
     std::vector<IgnoreEntry> entries;
@@ -174,6 +151,28 @@ std::vector<std::u16string> WordListEntries(const CUnicodeEditListGump* list) {
 void ShowBox(const char* text) { ShowWaitingGump(text, nullptr, true, false, false); }
 
 }  // namespace
+
+CButtonGump* OptionsGump::AddCommandButton(int bx, int by, int32_t art, int32_t pressed, int32_t hover, int command,
+                                           uint8_t page, int32_t kind, int32_t state) {
+    auto* button = new CButtonGump(bx, by, this, kind, state, ButtonActed, art, pressed, 0);
+    button->hoverArt = hover;
+    button->buttonId = command;
+    button->hasButtonId = 1;
+    button->group = page;
+    Attach(button, this);
+    return button;
+}
+
+CDumbGump* OptionsGump::AddLabelPicture(int lx, int ly, const std::u16string& label, uint8_t page) {
+    const OptionsTextStyle style;
+    int w = 0;
+    int h = 0;
+    int top = 0;
+    MeasureUnicodeText(label.c_str(), &w, &h, &top);
+    return Picture(this, Place{lx, ly}, w, h, page, [&label](uint16_t* pixels, int pitch, const GumpRect& clip) {
+        DrawUnicodeText(pixels, pitch, label.c_str(), 0, 0, OptionsTextColour(), clip);
+    });
+}
 
 bool OptionsGump::IsIgnoreList(const CGump* list) const { return list != nullptr && list == ignoreList; }
 bool OptionsGump::IsConferenceIgnoreList(const CGump* list) const {
@@ -208,18 +207,20 @@ void OptionsGump::BuildListsPage() {
     size_t label = 0;
     for (const auto& item : items) {
         if (item->tab != kListsTab || label >= std::size(kLabelPlaces)) continue;
-        LabelPicture(this, kLabelPlaces[label++], item->label);
+        const Place place = kLabelPlaces[label++];
+        AddLabelPicture(place.x, place.y, item->label, kListsPage);
     }
-    filterButton = CommandButton(this, kFilterButton, kLatchArt, kLatchPressedArt, kLatchHoverArt, kFilterCommand,
-                                 kListsPage, CButtonGump::kToggle, store.obscenityFilterOn() ? 1 : 0);
-    lockButton = CommandButton(this, kLockButton, kLatchArt, kLatchPressedArt, kLatchHoverArt, kLockCommand, kListsPage,
-                               CButtonGump::kToggle, store.filterLockOn() ? 1 : 0);
-    changePasswordButton = CommandButton(this, kChangePasswordButton, 2472, 2473, 2474, kChangePasswordCommand,
-                                         kListsPage);
+    filterButton = AddCommandButton(kFilterButton.x, kFilterButton.y, kLatchArt, kLatchPressedArt, kLatchHoverArt,
+                                    kFilterCommand, kListsPage, CButtonGump::kToggle,
+                                    store.obscenityFilterOn() ? 1 : 0);
+    lockButton = AddCommandButton(kLockButton.x, kLockButton.y, kLatchArt, kLatchPressedArt, kLatchHoverArt,
+                                  kLockCommand, kListsPage, CButtonGump::kToggle, store.filterLockOn() ? 1 : 0);
+    changePasswordButton = AddCommandButton(kChangePasswordButton.x, kChangePasswordButton.y, 2472, 2473, 2474,
+                                            kChangePasswordCommand, kListsPage);
     newPassword1 = PasswordField(this, kNewPassword1, kPasswordPage);
     newPassword2 = PasswordField(this, kNewPassword2, kPasswordPage);
-    CommandButton(this, kCancelChange, 2455, 2454, 2453, kCancelPasswordCommand, kPasswordPage);
-    CommandButton(this, kConfirmChange, 2450, 2451, 2452, kConfirmPasswordCommand, kPasswordPage);
+    AddCommandButton(kCancelChange.x, kCancelChange.y, 2455, 2454, 2453, kCancelPasswordCommand, kPasswordPage);
+    AddCommandButton(kConfirmChange.x, kConfirmChange.y, 2450, 2451, 2452, kConfirmPasswordCommand, kPasswordPage);
     HintPicture(this, kPickHint);
     HintPicture(this, kCancelHint);
     pickList = NameList(this, kPickList, kPickListCapacity, kPickPage);

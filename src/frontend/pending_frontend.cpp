@@ -11,7 +11,6 @@
 #include "gumps/gump_manager.h"
 #include "net/game_connection.h"
 
-void RunCreditsRoll() {}
 
 void ResetPendingFrontEndWindows() {
     ResetAgreementFlow();
@@ -89,6 +88,4 @@ void CloseFrontEndWindows() {
     ReportFrontEndCall("CloseFrontEndWindows");
 }
 
-bool IsOptionsKeyCaptureField(CGump*, CGump*) { return false; }
-void RunOptionsKeyCapture(CGump*, CGump*) {}
 

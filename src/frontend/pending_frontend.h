@@ -7,8 +7,6 @@
 
 #include "gumps/gump.h"
 
-/// The credits roll: runs to its end and returns.
-void RunCreditsRoll();
 
 // The shard and character windows. The login handlers call these; until the windows are built each call
 // keeps the little state that the login flow asks back and tells the front end's observer
@@ -51,11 +49,3 @@ void CloseFrontEndWindows();
 /// Returns the state the windows above keep to its start (the observer's installation does it).
 void ResetPendingFrontEndWindows();
 
-// ---- Calls up a floor into the options window, not built yet: claimed into the gump framework's boundary
-// table at start-up (frame/boundary_wiring.cpp). ----
-
-class CGump;
-class CObj;
-/// Whether a control is the key-capture field of its options window, and that window's capture operation.
-bool IsOptionsKeyCaptureField(CGump* window, CGump* control);
-void RunOptionsKeyCapture(CGump* window, CGump* control);

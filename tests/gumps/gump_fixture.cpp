@@ -60,6 +60,11 @@ void AddTestArts(std::vector<TestSupport::KzpEntry>& gumps) {
     AddSolid(gumps, kStripBase, 4, 5, PieceColour(0));
     AddSolid(gumps, kStripBase + 1, 6, 5, PieceColour(1));
     AddSolid(gumps, kStripBase + 2, 4, 5, PieceColour(2));
+    AddSolid(gumps, kBar3Base, 8, 4, PieceColour(0));
+    gumps.push_back({Name(kBar3Base + 1), TestSupport::BuildGumpArt(10, 4, [](int x, int) {
+                         return x == 9 ? uint16_t{0} : PieceColour(1);
+                     })});
+    AddSolid(gumps, kBar3Base + 2, 8, 4, PieceColour(2));
     AddSolid(gumps, kStripWithoutMiddle, 4, 5, PieceColour(0));
     AddSolid(gumps, kStripWithoutMiddle + 2, 4, 5, PieceColour(2));
     gumps.push_back({Name(kBarBase), TestSupport::BuildGumpArt(3, 4, [](int x, int y) {

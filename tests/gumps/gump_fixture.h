@@ -36,6 +36,9 @@ inline constexpr uint16_t kDecorationB = Rgb(0, 31, 31);
 /// A strip 4 + 6 + 4 wide, 5 high; and one whose middle is missing.
 inline constexpr int32_t kStripBase = 9100;
 inline constexpr int32_t kStripWithoutMiddle = 9200;
+/// A three-piece bar: caps 8 x 4 (left PieceColour(0), right PieceColour(2)) and a 10 x 4 middle
+/// (PieceColour(1)) whose last column is transparent.
+inline constexpr int32_t kBar3Base = 9110;
 /// Highlight bar ends, 3 x 4: the left end without its top-left pixel, the right end without its
 /// bottom-right pixel.
 inline constexpr int32_t kBarBase = 9300;

@@ -145,6 +145,65 @@ void AddFrontEndGumpArt(std::vector<KzpEntry>& gumps) {
     }
     // The OK box's outer frame.
     AddFrameFamily(gumps, kOkFrameArt, 10, 10, FrontRgb(12, 14, 20), kOkFrameFill);
+    // The credits screen's background: dark, so that the rolling lines read on it.
+    Add(gumps, kCreditsBackgroundArt, 640, 480, [](int x, int y) -> uint16_t {
+        if (PatternTextPixel("Credits", 8, 8, 2, x, y)) return kLabelColour;
+        if (x == 2 || y == 2 || x == 637 || y == 477) return kStripColour;
+        return kCreditsBackgroundFill;
+    });
+}
+
+std::string SampleCreditsFile() {
+    // Directive lines begin with "!"; each text line takes the colour and font named just before it, or
+    // the defaults.
+    static const char* const kLines[] = {
+        "! defaultcolor #d8d8d8 defaultfont 1",
+        "! song 1 song 2",
+        "! color #ffd040 font 3",
+        "Veloria Online",
+        "",
+        "! color #80c0ff",
+        "The sample credits",
+        "! font 0",
+        "(press a key or a mouse button to end them)",
+        "",
+        "! color #ffd040",
+        "Programming",
+        "The client's engineers",
+        "The test shard's engineers",
+        "",
+        "! color #ffd040",
+        "Art",
+        "Every picture drawn by the sample writer",
+        "Labelled buttons and titled panels",
+        "",
+        "! color #ffd040",
+        "Music",
+        "Song 1, then song 2, then song 1 again",
+        "Every tune written by the sample writer",
+        "",
+        "",
+        "! color #ffd040",
+        "Fonts",
+        "! font 0",
+        "Font 0: the small one",
+        "Font 1: the default of this roll",
+        "! font 3",
+        "Font 3: the title's",
+        "",
+        "! color #80ff80",
+        "Thank you for playing",
+        "",
+        "",
+        "! color #ffd040 font 3",
+        "The end",
+    };
+    std::string text;
+    for (const char* line : kLines) {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
 }
 
 std::vector<TestSupport::ClilocRecord> FrontEndTexts() {
@@ -174,6 +233,7 @@ bool WriteFrontEndData(const fs::path& folder) {
     bool ok = TestSupport::WriteBytesToFile(folder / "language" / "tooltips.enu",
                                             TestSupport::StringTableFile(TooltipsTable()));
     ok = TestSupport::WriteBytesToFile(folder / "verinfo", kSampleVerInfo) && ok;
+    ok = TestSupport::WriteBytesToFile(folder / "credits.dat", SampleCreditsFile()) && ok;
     if (!ok) std::fprintf(stderr, "sample_data_writer: cannot write the front end's data\n");
     return ok;
 }

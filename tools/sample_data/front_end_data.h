@@ -31,6 +31,8 @@ inline constexpr int kYesNoHeight = 101;
 inline constexpr int kOkFrameArt = 5054;
 /// The rating board's button (60 x 60).
 inline constexpr int kRatingArt = 9013;
+/// The credits screen's background (640 x 480): a dark field in a thin frame, "Credits" at its top left.
+inline constexpr int kCreditsBackgroundArt = 1280;
 
 /// The colours of the menu's art, for tests that compute pixels by hand.
 constexpr uint16_t FrontRgb(int r, int g, int b) { return static_cast<uint16_t>(r << 10 | g << 5 | b); }
@@ -39,6 +41,7 @@ inline constexpr uint16_t kMenuTileB = FrontRgb(5, 7, 12);
 inline constexpr uint16_t kMenuPictureFill = FrontRgb(10, 4, 14);
 inline constexpr uint16_t kLoginPanelFill = FrontRgb(14, 12, 8);
 inline constexpr uint16_t kLabelColour = FrontRgb(31, 31, 31);
+inline constexpr uint16_t kCreditsBackgroundFill = FrontRgb(2, 3, 6);
 /// The title the splash and the main menu's picture show.
 inline constexpr const char* kProductTitle = "Veloria Online";
 /// The fills of a button art's three states: up, down, hover.
@@ -53,6 +56,9 @@ struct FrontEndButtonArt {
 /// The account window's buttons in the order of the window's table: login, home page, quit, account
 /// page, support page, intro, credits.
 const std::vector<FrontEndButtonArt>& FrontEndButtonArts();
+
+/// The sample "credits.dat": 27 lines to show in three colours and fonts 0, 1 and 3, with songs 1 and 2.
+std::string SampleCreditsFile();
 
 /// True when (x, y) lies on a stroke of the text drawn from (left, top) with the 5 x 7 pattern at a scale
 /// (each character 6 columns apart): how the sample arts write their labels, titles and numbers.

@@ -54,6 +54,17 @@ std::string CheckBox(bool on) {
     });
 }
 
+/// A piece of the macro steps' pop-up list, 150 wide: the top and bottom 4 high with a rim on their outer
+/// edge, the middles 14 high with a rim on both sides.
+std::string PopupPiece(bool top, bool bottom) {
+    constexpr int w = 150;
+    const int h = top || bottom ? 4 : 14;
+    return TestSupport::BuildGumpArt(w, h, [=](int x, int y) {
+        const bool rim = x == 0 || x == w - 1 || (top && y == 0) || (bottom && y == h - 1);
+        return rim ? kRim : kBright;
+    });
+}
+
 std::string Swatch() {
     return TestSupport::BuildGumpArt(kOptionsSwatchWidth, kOptionsSwatchHeight, [](int x, int y) {
         const bool rim = x < 2 || y < 2 || x >= kOptionsSwatchWidth - 2 || y >= kOptionsSwatchHeight - 2;
@@ -101,8 +112,8 @@ TestSupport::StringTableContents OptionsTable() {
     row(u"Help text colour", u"#COLOR%PopupHelpTextColor");
     tab(u"3", u"Fonts", u"The font of the help texts.");
     row(u"Help text font", u"#UNIFONT%PopupHelpTextFont");
-    tab(u"4", u"Macros", u"Keys that run commands (the macro page comes later).");
-    for (const char16_t* label : {u"Key", u"Action", u"Value", u"Add", u"Delete", u"Move"}) row(label, u"#DUMMY");
+    tab(u"4", u"Macros", u"Keys that run steps: click the key field and press a key, then pick the steps.");
+    for (const char16_t* label : {u"Key", u"(press it)", u"Shift", u"Alt", u"Ctrl", u"Steps"}) row(label, u"#DUMMY");
     tab(u"5", u"Display", u"The size of the game-play window.");
     row(u"Game-play window size", u"#RADIO[640x480|800x600|1024x768|1152x864|1280x720]%GamePlayWindowSize");
     tab(u"6", u"Many rows", u"Thirty rows, to show the scroll bar at work; nothing here is saved.");
@@ -147,6 +158,17 @@ void AddOptionsGumpArt(std::vector<TestSupport::KzpEntry>& gumps) {
         {2310, HuePicture()}, {2311, LabelledBox(40, 20, kFace, "OK")}, {2312, LabelledBox(40, 20, kDark, "OK")},
         {2313, LabelledBox(40, 20, kBright, "OK")}, {2117, LabelledBox(12, 12, kBright, "")},
         {2118, LabelledBox(12, 12, kFace, "")},
+        // The macro page: new, delete, previous and next (face, pressed, hover), the steps' argument and
+        // text field, and the pop-up list of the step choices (top, three middles, bottom).
+        {2460, LabelledBox(48, 22, kFace, "New")}, {2461, LabelledBox(48, 22, kDark, "New")},
+        {2462, LabelledBox(48, 22, kBright, "New")}, {2463, LabelledBox(60, 22, kFace, "Delete")},
+        {2464, LabelledBox(60, 22, kDark, "Delete")}, {2465, LabelledBox(60, 22, kBright, "Delete")},
+        {2466, LabelledBox(48, 22, kFace, "< Prev")}, {2467, LabelledBox(48, 22, kDark, "< Prev")},
+        {2468, LabelledBox(48, 22, kBright, "< Prev")}, {2469, LabelledBox(48, 22, kFace, "Next >")},
+        {2470, LabelledBox(48, 22, kDark, "Next >")}, {2471, LabelledBox(48, 22, kBright, "Next >")},
+        {2446, LabelledBox(150, 24, kBright, "")},
+        {2485, PopupPiece(true, false)}, {2486, PopupPiece(false, false)}, {2487, PopupPiece(false, false)},
+        {2488, PopupPiece(false, false)}, {2489, PopupPiece(false, true)},
     };
     const std::pair<int, int> tabs[] = {{217, 0}, {219, 1}, {223, 3}, {236, 4}, {225, 5},
                                         {227, 6}, {229, 7}, {231, 8}, {234, 9}};
