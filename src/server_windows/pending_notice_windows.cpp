@@ -1,8 +1,7 @@
-// Pending: doubles of the windows that the notice, book, board, menu, shop, dye and map packets open.
+// Pending: doubles of the windows that the notice, book, menu, shop and dye packets open.
 #include "server_windows/pending_notice_windows.h"
 
 #include <map>
-#include <set>
 
 #include "base/pending_calls.h"
 
@@ -10,8 +9,6 @@ namespace {
 
 // World session: what the doubles keep of their "open" windows.
 std::map<uint32_t, BookPages> g_books;
-std::set<uint32_t> g_boards;
-std::set<uint32_t> g_courseWindows;
 
 std::string Narrow(const std::u16string& text) {
     std::string out;
@@ -56,25 +53,6 @@ void SetBookGumpHeader(uint32_t serial, const std::u16string& title, const std::
 void RedrawBookGump(uint32_t serial) { ReportPendingCall("RedrawBookGump", {serial}); }
 void CloseBookGump(uint32_t serial) { g_books.erase(serial); }
 
-bool IsBulletinBoardOpen(uint32_t board) { return g_boards.count(board) != 0; }
-void RaiseBulletinBoard(uint32_t board) { ReportPendingCall("RaiseBulletinBoard", {board}); }
-void OpenBulletinBoard(uint32_t board, const std::u16string& name) {
-    g_boards.insert(board);
-    ReportPendingCall("CBBGump", {board}, Narrow(name));
-}
-void AddBulletinSummary(uint32_t board, uint32_t message, uint32_t parent, const std::u16string& poster,
-                        const std::u16string& subject, const std::u16string& time) {
-    ReportPendingCall("AddBulletinSummary", {board, message, parent},
-                      Join({Narrow(poster), Narrow(subject), Narrow(time)}));
-}
-void OpenBulletinMessage(uint32_t board, uint32_t message, const std::u16string& poster,
-                         const std::u16string& subject, const std::u16string& time,
-                         const std::vector<std::u16string>& lines) {
-    std::string text = Join({Narrow(poster), Narrow(subject), Narrow(time)});
-    for (const std::u16string& line : lines) text += "\n" + Narrow(line);
-    ReportPendingCall("CBBMsgGump", {board, message, static_cast<int64_t>(lines.size())}, text);
-}
-
 namespace {
 std::string EntryTexts(const std::string& title, const std::vector<PickMenuEntry>& entries) {
     std::string text = title;
@@ -96,23 +74,8 @@ void OpenStringPickerGump(uint32_t serial, uint16_t menuId, const std::string& t
 
 void RefreshShopGumpsOfVendor(uint32_t vendor) { ReportPendingCall("RefreshShopGumpsOfVendor", {vendor}); }
 
-void OpenCourseGump(uint16_t art, uint32_t serial, const uint16_t (&values)[6], uint16_t facet) {
-    g_courseWindows.insert(serial);
-    ReportPendingCall("CCourseGump",
-                      {art, serial, values[0], values[1], values[2], values[3], values[4], values[5], facet});
-}
-bool IsCourseGumpOpen(uint32_t serial) { return g_courseWindows.count(serial) != 0; }
-void EditCourseGumpPins(uint32_t serial, uint8_t command, uint8_t pin, uint16_t x, uint16_t y) {
-    ReportPendingCall("EditCourseGumpPins", {serial, command, pin, x, y});
-}
-void SetCourseGumpEditable(uint32_t serial, bool editable) {
-    ReportPendingCall("SetCourseGumpEditable", {serial, editable ? 1 : 0});
-}
-
 namespace NoticeWindowsInternal {
 void ResetForTests() {
     g_books.clear();
-    g_boards.clear();
-    g_courseWindows.clear();
 }
 }  // namespace NoticeWindowsInternal

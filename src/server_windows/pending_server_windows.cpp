@@ -24,5 +24,4 @@ void OpenSellWindow(CMobile* vendor, const std::vector<SellListEntry>& table) {
 void ClearSystemMessages() {}
 
 void CommitBookGump(CGump*) {}
-void CommitBulletinMessage(CGump*) {}
 bool IsSerialInShopOrBillGump(uint32_t) { return false; }
