@@ -24,6 +24,7 @@
 #include "localisation_data.h"
 #include "buff_data.h"
 #include "notice_data.h"
+#include "book_data.h"
 #include "board_course_data.h"
 #include "profession_data.h"
 #include "login_config_data.h"
@@ -614,6 +615,7 @@ bool WritePackages(const fs::path& folder) {
     SampleData::AddJournalGumpArt(gumps);
     SampleData::AddContainerGumpArt(gumps);
     SampleData::AddNoticeGumpArt(gumps);
+    SampleData::AddBookGumpArt(gumps);
     SampleData::AddBoardCourseGumpArt(gumps);
     SampleData::AddTradeWindowGumpArt(gumps);
     SampleData::AddContextMenuGumpArt(gumps);
