@@ -1,8 +1,9 @@
 // Benchmarks of server gumps: parsing a layout of 500 elements on five pages (groups, texts, buttons,
 // entries, pictures) into the element tree, and one redraw of that gump over an 800 x 600 panel. Of the
 // container window: a content list of 125 items into an open backpack window, one redraw of that window,
-// and the item under a point (the hover asks it every frame). Of the course map window: one redraw of a
-// 400 x 400 map with 20 pins while its picture is up to date, and one with the picture read again.
+// and the item under a point (the hover asks it every frame). Of the book window: one character typed at
+// the start of a full book of 20 pages, its text flowing on to the end. Of the course map window: one redraw
+// of a 400 x 400 map with 20 pins while its picture is up to date, and one with the picture read again.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "render/text/unicode_font.h"
 #include "net/packet_dispatch.h"
 #include "render/back_buffer.h"
+#include "server_windows/book_gump.h"
 #include "server_windows/container_gump.h"
 #include "server_windows/course_gump.h"
 #include "server_windows/generic_gump.h"
@@ -260,6 +262,60 @@ void BM_ContainerItemAt(benchmark::State& state) {
     state.counters["hit share"] = static_cast<double>(hits) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
 }
 BENCHMARK(BM_ContainerItemAt);
+
+// ---- The book window ----
+
+/// A temporary install with the open book's art (412 x 260) and Unicode font 1 of 7 x 10 boxes (8-pixel
+/// advances: 19 characters to a page's line).
+class BookInstall {
+public:
+    BookInstall()
+        : session_({TestSupport::PackageFile(kGumpArtRow, BookArt()),
+                    {"unifont1.mul", TestSupport::BoxGlyphUnicodeFontFile(7, 4, 0)}}) {
+        LoadUnicodeFonts();
+    }
+    ~BookInstall() { FreeUnicodeFonts(); }
+
+private:
+    static std::vector<TestSupport::KzpEntry> BookArt() {
+        char name[kPackedNameSize];
+        BuildPackedRecordName(kGumpArtRow, CBookGump::kArt, name);
+        return {{name, TestSupport::BuildGumpArt(412, 260, [](int x, int y) { return uint16_t(0x3DEF + (x ^ y) % 4); })}};
+    }
+    TestSupport::MinimalInstallSession session_;
+};
+
+/// Every line of every page full: words of four letters, four to a line ("abcd abcd abcd abcd", 19
+/// characters), as many lines as the page takes.
+void FillBook(CBookGump& book) {
+    const std::vector<std::u16string> page(static_cast<size_t>(CBookGump::kPageTextHeight / book.lineHeight),
+                                           u"abcd abcd abcd abcd");
+    for (uint16_t n = 1; n <= book.pageCount; ++n) book.ReceivePage(n, page);
+}
+
+void BM_BookKeystroke(benchmark::State& state) {
+    BookInstall install;
+    auto* book = new CBookGump(0, 0, CBookGump::kArt, nullptr, u"Bench", u"Mark", 20, 1, 1,
+                               CBookGump::HeaderFormat::kFixed);
+    CGump::Attach(book, nullptr);
+    SetFocusGump(book);
+    for (auto _ : state) {
+        state.PauseTiming();
+        FillBook(*book);
+        book->caretLeft = 0;
+        book->caretLine = 0;
+        book->caretColumn = 0;
+        state.ResumeTiming();
+        // A character at the start of page 1: every line of the book passes its last word on.
+        book->OnKey(u'x');
+        benchmark::DoNotOptimize(book->FindPage(20));
+    }
+    state.counters["keystrokes"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["pages"] = book->pageCount;
+    FocusGump = nullptr;
+    delete book;
+}
+BENCHMARK(BM_BookKeystroke)->Unit(benchmark::kMicrosecond);
 
 // ---- The course map ----
 

@@ -204,7 +204,7 @@ void CheckBooks() {
         if (book->leftPage > book->pageCount) Fail("a left page past the book");
         if (book->ItemSerial() != 0 && FindObjBySerial(book->ItemSerial()) == nullptr)
             Fail("a book outlived its item");
-        if (book->writable != 0 && book->KeptPageCount() > 64) Fail("pages kept that nothing was put in");
+        if (book->KeptPageCount() > book->pageCount) Fail("a page kept past the book");
         for (int32_t page = book->leftPage; page <= book->leftPage + 1; ++page) CheckPage(*book, page);
         const int32_t caretPage = book->caretLeft != 0 ? book->leftPage : book->leftPage + 1;
         const BookPageRecord* record = book->FindPage(caretPage);
@@ -364,6 +364,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     SetScreenSize(800, 600);
     InitGumpSystem();
     WireGumpPass();
+    WireBookWindows();
     Platform::SetClockOverride(&kClock);
     SetMainPacketTarget(&g_sink);
     static Link link;

@@ -82,6 +82,7 @@
 #include "render/text/unicode_speech.h"
 #include "server_windows/bb_gump.h"
 #include "server_windows/bb_msg_gump.h"
+#include "server_windows/book_gump.h"
 #include "server_windows/container_gump.h"
 #include "server_windows/course_gump.h"
 #include "server_windows/drag_gump.h"
@@ -307,6 +308,7 @@ constexpr const char* kContainerWindows = "server_windows/container_gump";
 constexpr const char* kBoardWindows = "server_windows/bb_gump";
 constexpr const char* kCourseWindow = "server_windows/course_gump";
 constexpr const char* kTradeWindows = "server_windows/trade_gump";
+constexpr const char* kBookWindows = "server_windows/book_gump";
 constexpr const char* kServerGumps = "server_windows/generic_gump";
 constexpr const char* kWordFilter = "world/speech_filters";
 constexpr const char* kChat = "chat (pending)";
@@ -600,6 +602,11 @@ void WireBoardAndCourseWindows() {
     world.raiseCourseGump.Claim(RaiseCourseGump, kCourseWindow);
 }
 
+void WireBookWindows() {
+    GetGumpBoundary().commitFocus.Claim(FocusCommit::BookGump, CommitBookGump, kBookWindows);
+    GetWorldBoundary().itemReleased.Join(CloseBookWindowsOfItem, kBookWindows);
+}
+
 void WireTradeWindows() {
     GetGumpBoundary().commitFocus.Claim(FocusCommit::InputControl, CommitTradeOfferField, kTradeWindows);
     GetWorldBoundary().closeMobileWindows.Join(CloseTradeWindowsOfMobile, kTradeWindows);
@@ -703,7 +710,6 @@ void WirePendingParts() {
     gumps.commitFocus.Claim(FocusCommit::ProfGump, CommitProfileGump, kPendingGameWindows);
     gumps.commitFocus.Claim(FocusCommit::StackGump, CommitStackGumpAmount, kPendingGameWindows);
     gumps.commitFocus.Claim(FocusCommit::SkillGroups, CommitSkillGroupRename, "game_windows/skill_gump");
-    gumps.commitFocus.Claim(FocusCommit::BookGump, CommitBookGump, kPendingServerWindows);
     gumps.commitFocus.Claim(FocusCommit::EditList, CommitEditList, "frontend/edit_list_gump");
     gumps.commitFocus.Claim(FocusCommit::UnicodeEditList, CommitUnicodeEditList, "gumps/unicode_edit_list");
 }
@@ -729,6 +735,7 @@ void WireBoundaries() {
     WireJournalWindow();
     WireContainerWindows();
     WireBoardAndCourseWindows();
+    WireBookWindows();
     WireTradeWindows();
     WireServerGumps();
     WireChat();

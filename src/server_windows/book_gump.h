@@ -14,12 +14,14 @@ class CItem;
 class CUnicodeInputControl;
 
 /// One page of a book: up to 21 lines of up to 79 characters, and whether it changed since it was last
-/// sent back.
+/// sent back. Slots past the line count are empty. One slot more than the 21 lines takes the line that an
+/// edit pushes past a full page for the moment before it passes on to the next page.
 struct BookPageRecord {
     static constexpr int32_t kMaxLines = 21;
+    static constexpr int32_t kLineSlots = kMaxLines + 1;
     static constexpr int32_t kMaxLineLength = 79;
     int32_t lineCount = 0;
-    std::array<std::u16string, kMaxLines> lines;
+    std::array<std::u16string, kLineSlots> lines;
     int32_t changed = 0;
 };
 
@@ -76,8 +78,8 @@ public:
     /// Stores a page the server sent; a page the window does not hold is dropped. Lines keep 78
     /// characters, pages 21 lines.
     void ReceivePage(uint16_t page, const std::vector<std::u16string>& pageLines);
-    /// A header for the open book: shows the new title and author.
-    void SetHeader(const std::u16string& bookTitle, const std::u16string& bookAuthor);
+    /// The item is being released: the window no longer refers to it (it is closed next).
+    void ItemReleased();
 
     // ---- Page editing ----
     void PlaceCaret(int px, int py);
@@ -152,6 +154,14 @@ private:
     /// The record of a page the editor writes to (made for a writable book when missing); null when the
     /// window holds none.
     BookPageRecord* EditPage(int32_t page);
+    /// The page's record, or an empty page when the window keeps none.
+    const BookPageRecord& PageOrEmpty(int32_t page) const;
+    /// True while the book's item is in the world.
+    bool ItemLives() const;
+    /// The caret's line and column kept within its page (after its page changed under it).
+    void KeepCaretInPage();
+    /// The caret is on page `page`.
+    bool CaretOn(int32_t page) const { return page >= 1 && CaretPage() == page; }
     bool LineFits(int32_t lineIndex) const { return (lineIndex + 1) * lineHeight <= kPageTextHeight; }
     bool PageFull(const BookPageRecord& record) const { return !LineFits(record.lineCount); }
     int32_t WrapSplit(const std::u16string& line) const;
@@ -165,7 +175,7 @@ private:
     void RequestPage(uint16_t page);
     void KeyPageUp();
     void KeyPageDown();
-    bool KeyLeft();
+    void KeyLeft();
     bool KeyRight();
     void KeyUp();
     void KeyDown();
@@ -174,7 +184,8 @@ private:
     void KeyCharacter(char16_t character);
     /// Removes line `line` of a page and pulls lines up from the pages after it while they give one.
     void RemoveLineAndPull(int32_t page, int32_t line);
-    void DrawPage(GumpSurface& surface, const BookPageRecord* record, int32_t textX, bool caretHere, int32_t h);
+    void DrawPage(GumpSurface& surface, const BookPageRecord& record, int32_t textX, const GumpRect& area,
+                  bool caretHere, int32_t h);
 
     /// Writable book: page n's record under key n, made when something is put in it.
     std::map<int32_t, BookPageRecord> writablePages_;
@@ -184,3 +195,7 @@ private:
 
 /// The open book window of an item, or null: the top-level book whose owner is the item.
 CBookGump* FindBookGump(uint32_t serial);
+/// The released item's open book closes without sending (the world's release notice).
+void CloseBookWindowsOfItem(CItem& item);
+/// The book's focus commit: it is drawn again without its caret.
+void CommitBookGump(CGump* gump);

@@ -2,9 +2,14 @@
 // drawn in the marked hue (0xC4), and a localised greeting with the character's name goes to the system
 // text (0xC1); the spoken word "guard" makes the guard call out in 8-bit speech (0x1C). The client's tip requests (0xA7) are answered with
 // the next or previous of three tips (0xA6); the first request (tip 0xFFFF) gets the first, and one tip is
-// long enough to scroll. A sign-post and a book lie south of the player: using the sign-post opens its sign (0x8B), using the book opens it with its first pages
-// (0x93, 0x66). Saying "target" puts up a target cursor (0x6C), and the client's answer is logged.
+// long enough to scroll. A sign-post, a book and a guest book lie south of the player: using the sign-post opens its sign (0x8B); using the book opens
+// its five read-only pages (0x93), which the client asks for a spread at a time (0x66 requests, each logged and
+// answered). The guest book (0xD4, writable, eight pages) keeps what the client sends back of it (0x66 pages,
+// 0x93 and 0xD4 headers) for as long as the shard runs, and gives it back at the next opening. A bulletin
+// board and a map lie beside them (see their rules below). Saying "target" puts up a target cursor (0x6C),
+// and the client's answer is logged.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -33,6 +38,8 @@ constexpr const char* kTopic = "notice";
 constexpr uint32_t kGuardSerial = 0x00000210;
 constexpr uint32_t kSignPostSerial = 0x40000700;
 constexpr uint32_t kBookSerial = 0x40000701;
+constexpr uint32_t kGuestBookSerial = 0x40000702;
+constexpr uint16_t kGuestBookHue = 0x0059;
 constexpr uint32_t kTargetCursorId = 0x00004301;
 constexpr uint16_t kHumanBody = 400;
 constexpr uint16_t kGuardHue = 0x03EA;
@@ -106,8 +113,11 @@ void ShowScene(RuleContext& context) {
     link.Send({0xC4, 0, 0, 0x02, 0x10, 1});
     link.Send(TestSupport::WorldItemPacket(GroundItem(kSignPostSerial, SampleData::kSignPostGraphic, 1, 2)));
     link.Send(TestSupport::WorldItemPacket(GroundItem(kBookSerial, SampleData::kBookGraphic, 2, 2)));
+    TestSupport::WorldItemFields guestBook = GroundItem(kGuestBookSerial, SampleData::kBookGraphic, 3, 2);
+    guestBook.hue = kGuestBookHue;
+    link.Send(TestSupport::WorldItemPacket(guestBook));
     link.Send(LocalisedGreeting(context.shard.CharacterName(session.character)));
-    link.Log("showed the guard, the sign-post, the book and a greeting");
+    link.Log("showed the guard, the sign-post, the books and a greeting");
 }
 
 // The word "guard": the guard calls out.
@@ -129,30 +139,122 @@ void OpenSign(ClientLink& link) {
     link.Log("opened the sign-post's sign");
 }
 
+// ---- Books ----
+
+/// The read-only book's five pages.
+const std::vector<std::vector<std::string>>& BookText() {
+    static const std::vector<std::vector<std::string>> text = {
+        {"The north road", "climbs to the gate."},
+        {"The harbour road", "is flat and busy", "on market days."},
+        {"The east road", "runs past the mill."},
+        {"The south road", "is closed for", "repairs."},
+        {"Safe travels,", "from the surveyor."}};
+    return text;
+}
+
+/// The guest book as the client last wrote it; it outlives the sessions until the shard stops.
+struct GuestBook {
+    static constexpr uint16_t kPages = 8;
+    std::string title = "Guest book";
+    std::string author = "Visitors";
+    std::array<std::vector<std::string>, kPages> pages = {
+        std::vector<std::string>{"Write your name", "and a greeting."}};
+};
+GuestBook& TheGuestBook() {
+    static GuestBook book;
+    return book;
+}
+
+/// 0x66 with one page's lines.
+Bytes BookPage(uint32_t serial, uint16_t page, const std::vector<std::string>& lines) {
+    Bytes b = {0x66, 0, 0};
+    Put32(b, serial);
+    Put16(b, 1);
+    Put16(b, page);
+    Put16(b, static_cast<uint16_t>(lines.size()));
+    for (const std::string& line : lines) {
+        b.insert(b.end(), line.begin(), line.end());
+        b.push_back(0);
+    }
+    return TestSupport::Close(b);
+}
+
 void OpenBook(ClientLink& link) {
     Bytes header = {0x93};
     Put32(header, kBookSerial);
     header.push_back(0);
     header.push_back(1);
-    Put16(header, 2);
+    Put16(header, static_cast<uint16_t>(BookText().size()));
     PutText(header, "Roads of Veloria", 60);
     PutText(header, "A Surveyor", 30);
     link.Send(header);
-    Bytes pages = {0x66, 0, 0};
-    Put32(pages, kBookSerial);
-    Put16(pages, 2);
-    const std::vector<std::vector<std::string>> text = {{"The north road", "climbs to the gate."},
-                                                        {"The harbour road", "is flat."}};
-    for (size_t page = 0; page < text.size(); ++page) {
-        Put16(pages, static_cast<uint16_t>(page + 1));
-        Put16(pages, static_cast<uint16_t>(text[page].size()));
-        for (const std::string& line : text[page]) {
-            pages.insert(pages.end(), line.begin(), line.end());
-            pages.push_back(0);
-        }
+    link.Log("opened the book with " + std::to_string(BookText().size()) + " pages");
+}
+
+void OpenGuestBook(ClientLink& link) {
+    const GuestBook& book = TheGuestBook();
+    Bytes header = {0xD4, 0, 0};
+    Put32(header, kGuestBookSerial);
+    header.push_back(1);
+    header.push_back(1);
+    Put16(header, GuestBook::kPages);
+    for (const std::string* text : {&book.title, &book.author}) {
+        Put16(header, static_cast<uint16_t>(text->size() + 1));
+        header.insert(header.end(), text->begin(), text->end());
+        header.push_back(0);
     }
-    link.Send(TestSupport::Close(pages));
-    link.Log("opened the book with 2 pages");
+    link.Send(TestSupport::Close(header));
+    // A writable book holds every page: all of them come at once.
+    for (uint16_t page = 1; page <= GuestBook::kPages; ++page)
+        link.Send(BookPage(kGuestBookSerial, page, book.pages[page - 1u]));
+    link.Log("opened the guest book");
+}
+
+// 0x66 from the client: a page request (line count 0xFFFF) of the book, or a written page of the guest book.
+void AnswerBookPage(RuleContext& context, PacketView packet) {
+    PacketReader in(packet);
+    const uint32_t serial = in.U32();
+    in.U16();
+    const uint16_t page = in.U16();
+    const uint16_t lineCount = in.U16();
+    if (!in.Ok()) return;
+    if (lineCount == 0xFFFF) {
+        context.link.Log("page request for page " + std::to_string(page) + " of book " + std::to_string(serial));
+        if (serial != kBookSerial || page < 1 || page > BookText().size()) return;
+        context.link.Send(BookPage(kBookSerial, page, BookText()[page - 1u]));
+        return;
+    }
+    std::vector<std::string> lines;
+    for (uint16_t i = 0; i < lineCount && in.Ok(); ++i) lines.emplace_back(in.Text());
+    if (!in.Ok() || serial != kGuestBookSerial || page < 1 || page > GuestBook::kPages) return;
+    TheGuestBook().pages[page - 1u] = lines;
+    context.link.Log("kept page " + std::to_string(page) + " of the guest book (" + std::to_string(lines.size()) +
+                     " lines)");
+}
+
+// 0x93 and 0xD4 from the client: a book's new title and author.
+void KeepBookHeader(RuleContext& context, PacketView packet, bool lengthPrefixed) {
+    PacketReader in(packet);
+    const uint32_t serial = in.U32();
+    in.U8();
+    in.U8();
+    in.U16();
+    std::string title;
+    std::string author;
+    if (lengthPrefixed) {
+        const uint16_t titleLength = in.U16();
+        title = std::string(in.FixedText(titleLength));
+        const uint16_t authorLength = in.U16();
+        author = std::string(in.FixedText(authorLength));
+    } else {
+        title = std::string(in.FixedText(60));
+        author = std::string(in.FixedText(30));
+    }
+    if (!in.Ok() || serial != kGuestBookSerial) return;
+    TheGuestBook().title = title.substr(0, title.find('\0'));
+    TheGuestBook().author = author.substr(0, author.find('\0'));
+    context.link.Log("kept the guest book's title \"" + TheGuestBook().title + "\" by \"" + TheGuestBook().author +
+                     "\"");
 }
 
 bool UseNoticeObject(RuleContext& context, uint32_t serial) {
@@ -162,6 +264,9 @@ bool UseNoticeObject(RuleContext& context, uint32_t serial) {
             return true;
         case kBookSerial:
             OpenBook(context.link);
+            return true;
+        case kGuestBookSerial:
+            OpenGuestBook(context.link);
             return true;
         default:
             return false;
@@ -270,7 +375,7 @@ TestSupport::ContentFields MessageRecord(const BoardMessage& message, int index)
 
 void ShowBoardAndMap(RuleContext& context) {
     context.link.Send(TestSupport::WorldItemPacket(GroundItem(kBoardSerial, SampleData::kBoardGraphic, 0, 3)));
-    context.link.Send(TestSupport::WorldItemPacket(GroundItem(kMapSerial, SampleData::kMapGraphic, 3, 2)));
+    context.link.Send(TestSupport::WorldItemPacket(GroundItem(kMapSerial, SampleData::kMapGraphic, 4, 2)));
     context.link.Log("showed the bulletin board and the map");
 }
 
@@ -425,6 +530,10 @@ void AddNoticeRules(RuleBook& rules) {
     rules.OnPacket(0xA7, kTopic, AnswerTipRequest);
     HandOverUseOf(kSignPostSerial, UseNoticeObject);
     HandOverUseOf(kBookSerial, UseNoticeObject);
+    HandOverUseOf(kGuestBookSerial, UseNoticeObject);
+    rules.OnPacket(0x66, kTopic, AnswerBookPage);
+    rules.OnPacket(0x93, kTopic, [](RuleContext& context, PacketView packet) { KeepBookHeader(context, packet, false); });
+    rules.OnPacket(0xD4, kTopic, [](RuleContext& context, PacketView packet) { KeepBookHeader(context, packet, true); });
     RegisterSpokenWord("target", PutUpTargetCursor);
     RegisterSpokenWord("guard", GuardCallsOut);
     // The bulletin board and the course map.

@@ -14,6 +14,7 @@
 #include "net/window_requests.h"
 #include "server_windows/bb_gump.h"
 #include "server_windows/course_gump.h"
+#include "server_windows/book_gump.h"
 #include "server_windows/pending_notice_windows.h"
 #include "server_windows/pending_server_windows.h"
 #include "server_windows/system_message.h"
@@ -39,14 +40,16 @@ std::u16string ReadByteLengthUtf8(PacketReader& in, size_t limit) {
     return text;
 }
 
-void ShowBookHeader(uint32_t serial, uint8_t flagA, uint8_t flagB, uint16_t pageCount, const std::u16string& title,
-                    const std::u16string& author, uint8_t textKind) {
-    if (FindObjBySerial(serial) == nullptr) return;
-    if (FindBookGumpPages(serial) != nullptr) {
-        SetBookGumpHeader(serial, title, author);
+void ShowBookHeader(uint32_t serial, uint8_t writable, uint8_t editable, uint16_t pageCount,
+                    const std::u16string& title, const std::u16string& author, CBookGump::HeaderFormat format) {
+    CItem* item = FindObjBySerial(serial);
+    if (item == nullptr) return;
+    // A book already open is only drawn again: no second window.
+    if (CBookGump* open = FindBookGump(serial)) {
+        open->Redraw();
         return;
     }
-    OpenBookGump(0, 0, kBookArt, serial, title, author, pageCount, flagA, flagB, textKind);
+    CGump::Attach(new CBookGump(0, 0, kBookArt, item, title, author, pageCount, writable, editable, format), nullptr);
 }
 
 bool IsSignOpenFor(const CObj* object) {
@@ -82,7 +85,7 @@ void HandleBookHeaderPacket(PacketView packet) {
     const std::u16string title = FromUtf8(in.FixedText(kBookTitleBytes));
     const std::u16string author = FromUtf8(in.FixedText(kBookAuthorBytes));
     if (!in.Ok()) return;
-    ShowBookHeader(serial, flagA, flagB, pageCount, title, author, 1);
+    ShowBookHeader(serial, flagA, flagB, pageCount, title, author, CBookGump::HeaderFormat::kFixed);
 }
 
 void HandleBookHeaderLengthPrefixedPacket(PacketView packet) {
@@ -96,7 +99,7 @@ void HandleBookHeaderLengthPrefixedPacket(PacketView packet) {
     const uint16_t authorLength = in.U16();
     const std::u16string author = FromUtf8(in.FixedText(authorLength));
     if (!in.Ok()) return;
-    ShowBookHeader(serial, flagA, flagB, pageCount, title, author, 2);
+    ShowBookHeader(serial, flagA, flagB, pageCount, title, author, CBookGump::HeaderFormat::kLengthPrefixed);
 }
 
 void HandleBookPagesPacket(PacketView packet) {
@@ -104,17 +107,20 @@ void HandleBookPagesPacket(PacketView packet) {
     const uint32_t serial = in.U32();
     const uint16_t pageCount = in.U16();
     if (!in.Ok()) return;
-    BookPages* book = FindBookGumpPages(serial);
-    for (uint16_t i = 0; i < pageCount && book != nullptr; ++i) {
+    if (FindObjBySerial(serial) == nullptr) return;
+    CBookGump* book = FindBookGump(serial);
+    if (book == nullptr) return;
+    // Each record is read whole before the window takes it; lines past a page's 21 are read and dropped.
+    for (uint16_t i = 0; i < pageCount; ++i) {
         const uint16_t page = in.U16();
         const uint16_t lineCount = in.U16();
         std::vector<std::u16string> lines;
-        for (uint16_t l = 0; l < lineCount && in.Ok(); ++l) lines.push_back(FromUtf8(in.Text()));
+        for (uint16_t l = 0; l < lineCount && in.Ok(); ++l) {
+            std::u16string line = FromUtf8(in.Text());
+            if (lines.size() < static_cast<size_t>(BookPageRecord::kMaxLines)) lines.push_back(std::move(line));
+        }
         if (!in.Ok()) return;
-        // A page without a slot in the window is dropped.
-        if (!book->Fill(page, lines)) continue;
-        const int32_t slot = book->SlotOf(page);
-        if (!book->twoPageLayout || slot == 0 || slot == 1) RedrawBookGump(serial);
+        book->ReceivePage(page, lines);
     }
 }
 
