@@ -176,10 +176,15 @@ void CCourseGump::Redraw() {
         RenderPicture();
         pictureStale = 0;
     }
-    // 2. The frame with the picture in it.
+    // 2. The frame with the picture in it. The frame never changes: it is drawn once and copied.
     GumpSurface& window = *surfaces[3].surface;
     const GumpSurface& picture = *surfaces[0].surface;
-    DrawFramedPanel(kFrameArt, window, false);
+    if (frame_.size() != window.pixels.size()) {
+        DrawFramedPanel(kFrameArt, window, false);
+        frame_ = window.pixels;
+    } else {
+        window.pixels = frame_;
+    }
     BlitSurface(CopySpan, picture.Pixels(), picture.width, picture.height, kPictureX, kPictureY, window.Pixels(),
                 window.width, window.height);
     if (map == nullptr) return;

@@ -74,6 +74,7 @@ private:
     void SendPlot(uint8_t action, uint8_t pin, int32_t px, int32_t py);
 
     std::vector<uint16_t> savedWindow_;  ///< the window under the rubber band while a pin is dragged
+    std::vector<uint16_t> frame_;        ///< the framed panel without the picture, drawn once
 };
 
 /// The buttons: ask the server to switch editing (the toggle keeps its old face until the server
