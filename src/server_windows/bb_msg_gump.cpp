@@ -109,18 +109,6 @@ void StartMessageResize(CGump* window) {
     CGump::Attach(frame, nullptr);
 }
 
-/// The resize grip acts at the press: the frame it opens takes the pointer until the release.
-class ResizeGrip : public CButtonGump {
-public:
-    using CButtonGump::CButtonGump;
-    void OnLeftDown(int px, int py) override {
-        CButtonGump::OnLeftDown(px, py);
-        held = 0;
-        currentSurface = 0;
-        Act();
-    }
-};
-
 }  // namespace
 
 CBBMsgGump::CBBMsgGump(CItem* item, uint32_t parentMessage, const std::u16string& authorText,
@@ -161,8 +149,8 @@ CBBMsgGump::CBBMsgGump(CItem* item, uint32_t parentMessage, const std::u16string
     thumb = new CThumbGump(kThumbX, kTextTop, true, TextBottom(), this, kThumbArt);
     thumb->SetPosition(0, 1);
     CGump::Attach(thumb, this);
-    CGump::Attach(new ResizeGrip(kGripX, height - grip - 3, this, CButtonGump::kPush, 0, StartMessageResize, kGripArt,
-                                 kGripPressedArt, 0),
+    CGump::Attach(new CResizeGripButton(kGripX, height - grip - 3, this, CButtonGump::kPush, 0, StartMessageResize,
+                                        kGripArt, kGripPressedArt, 0),
                   this);
     CGump::Attach(new CButtonGump(kArrowX, kUpY, this, CButtonGump::kRepeat, 0, OnBulletinBodyUp, kUpArt, kUpArt, 0),
                   this);
@@ -220,7 +208,8 @@ void CBBMsgGump::DrawStaticPicture() {
                                 kTextColour, clip);
     }
     const int32_t dividerHeight = GumpArtHeight(kDividerArt);
-    if (dividerHeight > 0) FillRectWithArt(kDividerArt, picture, kTextLeft, kDividerY, kTextRight - kTextLeft, dividerHeight);
+    if (dividerHeight > 0)
+        FillRectWithArt(kDividerArt, picture, kTextLeft, kDividerY, kTextRight - kTextLeft, dividerHeight);
 }
 
 void CBBMsgGump::DrawBody() {

@@ -14,8 +14,6 @@
 #include "platform/clock.h"
 #include "server_windows/bb_gump.h"
 #include "support/flat_file_writer.h"
-#include "support/interface_writers.h"
-#include "support/kzp_writer.h"
 #include "support/world_list_check.h"
 #include "world/object_lists.h"
 #include "world/player.h"
@@ -27,10 +25,7 @@ namespace BoardCourseTest {
 
 namespace {
 
-struct ArtSize {
-    int32_t first, last, w, h;
-};
-constexpr ArtSize kArts[] = {
+constexpr SmallWindowsTest::SolidArts kArts[] = {
     {2170, 2170, 400, 360},  {5411, 5411, 12, 12},   {5401, 5401, 14, 14},   {55, 56, 10, 10},
     {2088, 2088, 14, 16},    {2080, 2080, 250, 60},  {2081, 2082, 250, 20},  {2083, 2083, 250, 40},
     {2091, 2091, 200, 3},    {2094, 2095, 24, 16},   {2084, 2085, 16, 14},   {2101, 2101, 20, 4},
@@ -57,16 +52,7 @@ std::string FacetImage() {
 }
 
 bool WriteBoardArt(const std::filesystem::path& folder) {
-    std::vector<TestSupport::KzpEntry> gumps;
-    for (const ArtSize& size : kArts) {
-        for (int32_t art = size.first; art <= size.last; ++art) {
-            char name[kPackedNameSize];
-            BuildPackedRecordName(kGumpArtRow, art, name);
-            const uint16_t colour = ArtColour(art);
-            gumps.push_back({name, TestSupport::BuildGumpArt(size.w, size.h, [colour](int, int) { return colour; })});
-        }
-    }
-    if (!TestSupport::WriteKzp(folder / GetDataFileDesc(kGumpArtRow)->fileName, gumps)) return false;
+    if (!SmallWindowsTest::WriteSolidArts(folder, kArts)) return false;
     TestSupport::FlatFileWriter image(1);
     image.AppendBytes(FacetImage());
     return image.Write(folder / GetDataFileDesc(kFacetImageRow)->fileName);
