@@ -2,7 +2,8 @@
 // entries, pictures) into the element tree, and one redraw of that gump over an 800 x 600 panel. Of the
 // container window: a content list of 125 items into an open backpack window, one redraw of that window,
 // and the item under a point (the hover asks it every frame). Of the book window: one character typed at
-// the start of a full book of 20 pages, its text flowing on to the end.
+// the start of a full book of 20 pages, its text flowing on to the end. Of the course map window: one redraw
+// of a 400 x 400 map with 20 pins while its picture is up to date, and one with the picture read again.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,9 +25,11 @@
 #include "render/back_buffer.h"
 #include "server_windows/book_gump.h"
 #include "server_windows/container_gump.h"
+#include "server_windows/course_gump.h"
 #include "server_windows/generic_gump.h"
 #include "support/packet_bytes.h"
 #include "world/container.h"
+#include "world/map_item.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
 #include "world/player.h"
@@ -313,5 +316,95 @@ void BM_BookKeystroke(benchmark::State& state) {
     delete book;
 }
 BENCHMARK(BM_BookKeystroke)->Unit(benchmark::kMicrosecond);
+
+// ---- The course map ----
+
+constexpr int32_t kCourseSide = 400;
+constexpr int kCoursePins = 20;
+
+/// A facet image of 401 rows, each 50 runs of 8 pixels in turn light and dark.
+std::string CourseFacetImage() {
+    std::string bytes(4, '\0');
+    for (int row = 0; row <= kCourseSide; ++row) {
+        const uint32_t count = 50 * 3;
+        for (int shift = 0; shift < 32; shift += 8) bytes += static_cast<char>(count >> shift & 0xFF);
+        for (int run = 0; run < 50; ++run) {
+            const uint16_t colour = (run + row / 8) % 2 == 0 ? 0x3DEF : 0x1CE7;
+            bytes += static_cast<char>(8);
+            bytes += static_cast<char>(colour & 0xFF);
+            bytes += static_cast<char>(colour >> 8);
+        }
+    }
+    return bytes;
+}
+
+/// The frame's nine pieces and the pin.
+std::vector<TestSupport::KzpEntry> CourseGumpArt() {
+    std::vector<TestSupport::KzpEntry> entries;
+    auto add = [&entries](int32_t art, int w, int h, uint16_t colour) {
+        char name[kPackedNameSize];
+        BuildPackedRecordName(kGumpArtRow, art, name);
+        entries.push_back({name, TestSupport::BuildGumpArt(w, h, [colour](int, int) { return colour; })});
+    };
+    for (int piece = 0; piece < 9; ++piece) add(5170 + piece, 10, 10, uint16_t(0x2108 + piece));
+    add(5020, 9, 9, 0x7C00);
+    return entries;
+}
+
+/// An open course window over a 400 x 400 map with 20 pins; the world taken down with it.
+class OpenCourseMap {
+public:
+    static constexpr uint32_t kMap = 0x40000704;
+    static constexpr uint16_t kMapGraphic = 0x14EB;
+
+    OpenCourseMap()
+        : session_({TestSupport::PackageFile(kGumpArtRow, CourseGumpArt()),
+                    {GetDataFileDesc(kFacetImageRow)->fileName, CourseFacetImage()}}) {
+        SetScreenSize(800, 600);
+        InitGumpSystem();
+        ResetWorldLists();
+        AllocTileData();
+        if (StaticTileRecord* record = EditStaticTileRecord(kMapGraphic)) record->flags = kTileFlagMap;
+        map = static_cast<CMapItem*>(CreateObjectOfGraphic(kMap, kMapGraphic, 0, 1));
+        const uint16_t region[6] = {0, 0, kCourseSide, kCourseSide, kCourseSide, kCourseSide};
+        OpenCourseGump(5021, kMap, region, 0);
+        window = static_cast<CCourseGump*>(map->courseGump);
+        for (int pin = 0; pin < kCoursePins; ++pin)
+            map->EditPins(1, 0, static_cast<uint16_t>(30 + (pin * 97) % 380), static_cast<uint16_t>(40 + (pin * 53) % 380));
+    }
+    ~OpenCourseMap() {
+        delete window;
+        FreeTileData();
+    }
+    CMapItem* map = nullptr;
+    CCourseGump* window = nullptr;
+
+private:
+    TestSupport::MinimalInstallSession session_;
+};
+
+void BM_CourseMapRedraw(benchmark::State& state) {
+    OpenCourseMap course;
+    course.window->Redraw();
+    for (auto _ : state) {
+        course.window->Redraw();
+        benchmark::DoNotOptimize(course.window->surfaces[3].surface->Pixels());
+    }
+    state.counters["pins"] = static_cast<double>(course.map->pins.size());
+    state.counters["picture pixels"] = kCourseSide * kCourseSide;
+}
+BENCHMARK(BM_CourseMapRedraw)->Unit(benchmark::kMicrosecond);
+
+void BM_CourseMapPicture(benchmark::State& state) {
+    OpenCourseMap course;
+    for (auto _ : state) {
+        course.window->pictureStale = 1;
+        course.window->Redraw();
+        benchmark::DoNotOptimize(course.window->surfaces[3].surface->Pixels());
+    }
+    state.counters["pins"] = static_cast<double>(course.map->pins.size());
+    state.counters["picture pixels"] = kCourseSide * kCourseSide;
+}
+BENCHMARK(BM_CourseMapPicture)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

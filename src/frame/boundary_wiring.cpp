@@ -84,8 +84,11 @@
 #include "render/seasons.h"
 #include "render/text/bitmap_font.h"
 #include "render/text/unicode_speech.h"
+#include "server_windows/bb_gump.h"
+#include "server_windows/bb_msg_gump.h"
 #include "server_windows/book_gump.h"
 #include "server_windows/container_gump.h"
+#include "server_windows/course_gump.h"
 #include "server_windows/drag_gump.h"
 #include "server_windows/generic_gump.h"
 #include "server_windows/journal.h"
@@ -306,6 +309,8 @@ constexpr const char* kToolTipsAndSplitter = "game_windows/tool_tip_gump and sta
 constexpr const char* kCarriedItems = "server_windows/drag_gump and the paperdolls";
 constexpr const char* kJournalWindow = "server_windows/text_gump";
 constexpr const char* kContainerWindows = "server_windows/container_gump";
+constexpr const char* kBoardWindows = "server_windows/bb_gump";
+constexpr const char* kCourseWindow = "server_windows/course_gump";
 constexpr const char* kTradeWindows = "server_windows/trade_gump";
 constexpr const char* kBookWindows = "server_windows/book_gump";
 constexpr const char* kServerGumps = "server_windows/generic_gump";
@@ -600,6 +605,16 @@ void WireContainerWindows() {
     world.closeUnseenContainers.Claim(CloseUnseenContainerWindows, kContainerWindows);
 }
 
+void WireBoardAndCourseWindows() {
+    GetGumpBoundary().commitFocus.Claim(FocusCommit::BulletinMessage, CommitBulletinMessage, kBoardWindows);
+    WorldBoundary& world = GetWorldBoundary();
+    world.itemAddedToContainer.Join(BoardWindowsItemAdded, kBoardWindows);
+    world.itemLeftWorld.Join(BoardWindowsItemLeftWorld, kBoardWindows);
+    world.itemReleased.Join(BoardWindowsItemReleased, kBoardWindows);
+    world.itemReleased.Join(CourseWindowsItemReleased, kCourseWindow);
+    world.raiseCourseGump.Claim(RaiseCourseGump, kCourseWindow);
+}
+
 void WireBookWindows() {
     GetGumpBoundary().commitFocus.Claim(FocusCommit::BookGump, CommitBookGump, kBookWindows);
     GetWorldBoundary().itemReleased.Join(CloseBookWindowsOfItem, kBookWindows);
@@ -678,7 +693,6 @@ void WirePendingParts() {
     world.closeGumpsOwnedBy.Claim(CloseGumpsOwnedBy, kGumpPass);
     world.invalidatePaperdolls.Claim(InvalidatePaperdollsOf, kPendingGameWindows);
     world.updateSplatIfTarget.Claim(UpdateSplatIfTarget, kPendingGameWindows);
-    world.raiseCourseGump.Claim(RaiseCourseGump, kPendingGameWindows);
     world.refileTargetObject.Claim(RefileInTargetLists, kPendingGameWindows);
     world.destroyAllMissiles.Claim(DestroyAllMissileGumps, "gumps/missile_gump");
     world.rebuildRadar.Claim(RebuildRadarGump, kPendingGameWindows);
@@ -715,7 +729,6 @@ void WirePendingParts() {
     gumps.commitFocus.Claim(FocusCommit::ProfGump, CommitProfileGump, kPendingGameWindows);
     gumps.commitFocus.Claim(FocusCommit::StackGump, CommitStackGumpAmount, kPendingGameWindows);
     gumps.commitFocus.Claim(FocusCommit::SkillGroups, CommitSkillGroupRename, "game_windows/skill_gump");
-    gumps.commitFocus.Claim(FocusCommit::BulletinMessage, CommitBulletinMessage, kPendingServerWindows);
     gumps.commitFocus.Claim(FocusCommit::EditList, CommitEditList, "frontend/edit_list_gump");
     gumps.commitFocus.Claim(FocusCommit::UnicodeEditList, CommitUnicodeEditList, "gumps/unicode_edit_list");
 }
@@ -740,6 +753,7 @@ void WireBoundaries() {
     WireCarriedItems();
     WireJournalWindow();
     WireContainerWindows();
+    WireBoardAndCourseWindows();
     WireBookWindows();
     WireTradeWindows();
     WireServerGumps();

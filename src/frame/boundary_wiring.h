@@ -54,6 +54,9 @@ void WireCarriedItems();
 void WireJournalWindow();
 /// Container windows for the framework and the world.
 void WireContainerWindows();
+/// The bulletin board windows (message focus commit, summaries asked and lines removed as messages come and
+/// go, windows of released boards) and the course map windows (raised on use, closed with their map).
+void WireBoardAndCourseWindows();
 /// The book windows: their focus commit, and their closing when the world releases their item.
 void WireBookWindows();
 /// The secure trade windows for the framework's focus commit and the world.

@@ -76,7 +76,6 @@ void BeginStatusGumpPull(CGump* status) {
 void CloseStatusGumpOf(uint32_t serial) {
     if (CStatusGump* bar = FindStatusGumpBySerial(serial)) delete bar;
 }
-bool RaiseCourseGump(CMapItem&) { return false; }
 void RebuildRadarGump() {}
 uint32_t HelpQueueSelectedSerial() { return 0; }
 bool IsHouseDesignMode() { return false; }

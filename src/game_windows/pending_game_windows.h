@@ -71,15 +71,12 @@ void RemoveFromTargetLists(uint32_t serial);
 // tables at start-up (frame/boundary_wiring.cpp) until the windows replace them. ----
 
 class CItem;
-class CMapItem;
 class CMobile;
 struct ClipRect;
 /// Closes the first status gump that shows the serial.
 void CloseStatusGumpOf(uint32_t serial);
 /// `UpdateSplatIfTarget`: re-aims the target splat when the serial is the current target.
 void UpdateSplatIfTarget(uint32_t serial);
-/// Brings a map's open course gump to the front; false when none is open.
-bool RaiseCourseGump(CMapItem& map);
 /// `RefileTargetObject`: re-files an object in the target lists.
 void RefileInTargetLists(CItem& item);
 /// `CRadarGump::Rebuild` of the open overview map.

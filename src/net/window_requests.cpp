@@ -28,10 +28,12 @@ std::string Utf8Cut(const std::u16string& text, size_t limit) {
     return out;
 }
 
-void WriteByteLengthText(OutPacket& packet, const std::u16string& text) {
-    const std::string bytes = Utf8Cut(text, 255);
-    PacketWriteU8(packet, static_cast<uint8_t>(bytes.size()));
+/// A u8 length counting the terminating zero, the UTF-8 bytes and the zero (at most 254 bytes of text).
+void WriteByteLengthTextWithZero(OutPacket& packet, const std::u16string& text) {
+    const std::string bytes = Utf8Cut(text, 254);
+    PacketWriteU8(packet, static_cast<uint8_t>(bytes.size() + 1));
     PacketWriteBytes(packet, bytes.data(), static_cast<uint32_t>(bytes.size()));
+    PacketWriteU8(packet, 0);
 }
 
 }  // namespace
@@ -114,10 +116,15 @@ void BuildBulletinPostPacket(OutPacket& packet, uint8_t subCommand, uint32_t boa
     PacketWriteU8(packet, subCommand);
     PacketWriteU32(packet, board);
     PacketWriteU32(packet, answered);
-    WriteByteLengthText(packet, subject);
+    // An empty subject is a lone zero length; a text counts its terminating zero in its length.
+    if (subject.empty()) {
+        PacketWriteU8(packet, 0);
+    } else {
+        WriteByteLengthTextWithZero(packet, subject);
+    }
     const size_t count = std::min<size_t>(lines.size(), 255);
     PacketWriteU8(packet, static_cast<uint8_t>(count));
-    for (size_t i = 0; i < count; ++i) WriteByteLengthText(packet, lines[i]);
+    for (size_t i = 0; i < count; ++i) WriteByteLengthTextWithZero(packet, lines[i]);
 }
 
 void BuildMenuChoicePacket(OutPacket& packet, uint32_t serial, uint16_t menuId, uint16_t entry, uint16_t graphic,

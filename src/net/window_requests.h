@@ -30,8 +30,9 @@ void BuildBookPagePacket(OutPacket& packet, uint32_t serial, uint16_t page, cons
 
 /// `BuildBulletinBoardPacket` (0x71) as a request: u8 sub-command, u32 board, u32 message.
 void BuildBulletinBoardPacket(OutPacket& packet, uint8_t subCommand, uint32_t board, uint32_t message);
-/// 0x71 as a post: u8 sub-command, u32 board, u32 message answered (0 for a new thread), u8 length + UTF-8
-/// subject (a lone 0 when empty), u8 line count, each line as u8 length + UTF-8 (each cut to 255 bytes).
+/// 0x71 as a post: u8 sub-command, u32 board, u32 message answered (0 for a new thread), the subject as a u8
+/// length and the UTF-8 bytes with their terminating zero (a lone 0 when empty), u8 line count, each line as
+/// a u8 length and the UTF-8 bytes with their zero (an empty line is 1, 0). Texts are cut to 254 bytes.
 void BuildBulletinPostPacket(OutPacket& packet, uint8_t subCommand, uint32_t board, uint32_t answered,
                              const std::u16string& subject, const std::vector<std::u16string>& lines);
 

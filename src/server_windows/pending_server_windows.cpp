@@ -23,5 +23,4 @@ void OpenSellWindow(CMobile* vendor, const std::vector<SellListEntry>& table) {
 }
 void ClearSystemMessages() {}
 
-void CommitBulletinMessage(CGump*) {}
 bool IsSerialInShopOrBillGump(uint32_t) { return false; }

@@ -47,12 +47,6 @@ void ShowItemProps(uint32_t serial, bool click);
 /// `HideItemPropGump`: hides the properties unless they are always shown.
 void HideItemPropGump(int32_t flag);
 
-// ---- Calls up a floor into the bulletin windows not built yet: claimed into the gump framework's
-// boundary table at start-up (frame/boundary_wiring.cpp). ----
-
-/// The focus commit of the bulletin message window.
-void CommitBulletinMessage(CGump* gump);
-
 /// True when an open shop or bill window lists an item of the serial (the two serial lookups of those
 /// windows); none exists yet.
 bool IsSerialInShopOrBillGump(uint32_t serial);

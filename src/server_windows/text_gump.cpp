@@ -62,18 +62,6 @@ void StartJournalResize(CGump* window) {
     if (window != nullptr && IsValidObject(window)) GetServerWindowBoundary().startGumpResize(window);
 }
 
-/// The resize grip acts at the press: the frame it opens takes the pointer until the release.
-class ResizeGrip : public CButtonGump {
-public:
-    using CButtonGump::CButtonGump;
-    void OnLeftDown(int px, int py) override {
-        CButtonGump::OnLeftDown(px, py);
-        held = 0;
-        currentSurface = 0;
-        Act();
-    }
-};
-
 }  // namespace
 
 CTextGump::CTextGump(int32_t gx, int32_t gy)
@@ -97,7 +85,7 @@ CTextGump::CTextGump(int32_t gx, int32_t gy)
     CGump::Attach(thumb, this);
     auto* minimize = new CButtonGump(137, 0, this, CButtonGump::kPush, 0, MinimizeJournal, kMinimizeArt, kMinimizeArt, 0);
     CGump::Attach(minimize, this);
-    auto* grip = new ResizeGrip(137, height - h94 - 3, this, CButtonGump::kPush, 0, StartJournalResize, kResizeArt,
+    auto* grip = new CResizeGripButton(137, height - h94 - 3, this, CButtonGump::kPush, 0, StartJournalResize, kResizeArt,
                                 kResizePressedArt, 0);
     CGump::Attach(grip, this);
     scrollLock = new CButtonGump(233, height - h94 - 52, this, CButtonGump::kToggle, 0, JournalScrollLockChanged, 0,

@@ -80,18 +80,6 @@ void StartTipsResize(CGump* window) {
 /// The arrows do nothing: the track and the thumb scroll the window.
 void NoAction(CGump*) {}
 
-/// The resize grip acts at the press: the frame it opens takes the pointer until the release.
-class ResizeGrip : public CButtonGump {
-public:
-    using CButtonGump::CButtonGump;
-    void OnLeftDown(int px, int py) override {
-        CButtonGump::OnLeftDown(px, py);
-        held = 0;
-        currentSurface = 0;
-        Act();
-    }
-};
-
 void RequestTip(CGump* window, uint8_t flag) {
     CTipsGump* tips = AsTips(window);
     if (tips == nullptr) return;
@@ -124,7 +112,7 @@ CTipsGump::CTipsGump(int32_t gx, int32_t gy, const std::vector<std::string>& tex
     CGump::Attach(thumb, this);
     CGump::Attach(new CButtonGump(137, 0, this, CButtonGump::kPush, 0, MinimizeTips, kMinimizeArt, kMinimizeArt, 0),
                   this);
-    CGump::Attach(new ResizeGrip(137, height - h94 - 3, this, CButtonGump::kPush, 0, StartTipsResize, kResizeArt,
+    CGump::Attach(new CResizeGripButton(137, height - h94 - 3, this, CButtonGump::kPush, 0, StartTipsResize, kResizeArt,
                                  kResizePressedArt, 0),
                   this);
     CGump::Attach(new CButtonGump(249, 56, this, CButtonGump::kRepeat, 0, NoAction, kUpArt, kUpArt, 0), this);

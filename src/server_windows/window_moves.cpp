@@ -66,3 +66,10 @@ void MoveChildrenWithEdges(CGump& window, CThumbGump* thumb, CGump* pinned, int3
         }
     }
 }
+
+void CResizeGripButton::OnLeftDown(int px, int py) {
+    CButtonGump::OnLeftDown(px, py);
+    held = 0;
+    currentSurface = 0;
+    Act();
+}

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "gumps/button_gump.h"
+
 class CGump;
 class CThumbGump;
 
@@ -24,3 +26,11 @@ void ReleasePressedWindow(CGump& window, int32_t& pressed, int32_t& dragging, in
 /// edge and its track grows with the height; `pinned` (when given) keeps to the bottom right corner; every
 /// other child lying past half the old width or height moves with the right or bottom edge.
 void MoveChildrenWithEdges(CGump& window, CThumbGump* thumb, CGump* pinned, int32_t newWidth, int32_t newHeight);
+
+/// A resize grip: a push button that acts at the press, so that the resize frame it opens takes the pointer
+/// until the release.
+class CResizeGripButton : public CButtonGump {
+public:
+    using CButtonGump::CButtonGump;
+    void OnLeftDown(int px, int py) override;
+};

@@ -82,6 +82,7 @@ TEST_F(BoundaryWiring, ASecondClaimIsRefusedAndLoggedWithBothOwnersAndTheFirstOw
     WireBoundaries();
     WorldBoundary& world = GetWorldBoundary();
     const char* const owner = world.itemAddedToContainer.Owners().front();
+    const size_t parties = world.itemAddedToContainer.Owners().size();
     const char* const holder = GetGumpBoundary().openJournal.Owner();
     ASSERT_NE(holder, nullptr);
     testing::internal::CaptureStderr();
@@ -104,7 +105,7 @@ TEST_F(BoundaryWiring, ASecondClaimIsRefusedAndLoggedWithBothOwnersAndTheFirstOw
     WireBoundaries();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the same claims again are the same claims";
     EXPECT_EQ(UnclaimedBoundarySlots(), std::vector<std::string>{});
-    EXPECT_EQ(world.itemAddedToContainer.Owners().size(), 1u) << "a party joins an event once";
+    EXPECT_EQ(world.itemAddedToContainer.Owners().size(), parties) << "a party joins an event once";
 }
 
 }  // namespace

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "frame/boundary_wiring.h"
 #include "game_windows/pending_game_windows.h"
 #include "game_windows/target_markers.h"
 #include "game_windows/target_system.h"
+#include "gumps/button_gump.h"
 #include "gumps/gump.h"
 #include "gumps/gump_manager.h"
 #include "gumps/hue_gump.h"
@@ -23,6 +25,9 @@
 #include "net/target_cursor.h"
 #include "net/window_requests.h"
 #include "net/world_requests.h"
+#include "server_windows/bb_gump.h"
+#include "server_windows/bb_msg_gump.h"
+#include "server_windows/course_gump.h"
 #include "server_windows/pending_notice_windows.h"
 #include "support/packet_bytes.h"
 #include "world/container.h"
@@ -74,6 +79,7 @@ class WindowPackets : public NetWorldTest::WorldPacketFixture {
 protected:
     void SetUp() override {
         WorldPacketFixture::SetUp();
+        WireBoardAndCourseWindows();
         NoticeWindowsInternal::ResetForTests();
         ResetTargetState();
         ResetTargetSystem();
@@ -141,27 +147,49 @@ TEST(BookRequests, HeaderAndPageRequestsByteForByte) {
 // ---- Boards, menus, prices, shops, dyes ----
 
 TEST_F(WindowPackets, BulletinBoardOpensOnceAndTakesSummariesAndMessages) {
+    // The vendor's pack stands in for a board: a container whose contents are the messages.
     auto board = [](uint8_t sub, const Bytes& rest) {
         Bytes b = {0x71, 0, 0, sub};
-        Put32(b, kBook);
+        Put32(b, kVendorPack);
         b.insert(b.end(), rest.begin(), rest.end());
         return TestSupport::Close(b);
+    };
+    auto windows = [](bool (CGump::*test)() const) {
+        int n = 0;
+        for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) n += (gump->*test)() ? 1 : 0;
+        return n;
     };
     Bytes name;
     PutText(name, "Town board", 30);
     Dispatch(board(0, name));
     Dispatch(board(0, name));
-    EXPECT_EQ(CountCalls("CBBGump"), 1);
-    EXPECT_EQ(CountCalls("RaiseBulletinBoard"), 1);
+    EXPECT_EQ(windows(&CGump::IsBBGump), 1) << "the second opening raises the first window";
+    CBBGump* window = FindBulletinBoard(kVendorPack);
+    ASSERT_NE(window, nullptr);
+
+    // A message item entering the open board asks for its summary.
+    constexpr uint32_t kMessage = 0x40000901;
+    TakeSent();
+    Dispatch(TestSupport::ContainerContentsPacket({{kMessage, 0x0EB0, 0, 1, 10, 10, kVendorPack, 0}}));
+    const std::vector<Bytes> sent = TakeSent();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), Hex({0x71, 0, 12, 4, 0x40, 0, 5, 2, 0x40, 0, 9, 1}));
+
     Bytes summary;
-    Put32(summary, 9);
+    Put32(summary, kMessage);
     Put32(summary, 0);
     for (const std::string text : {"Orla", "Hello", "Today"}) {
         summary.push_back(static_cast<uint8_t>(text.size()));
         summary.insert(summary.end(), text.begin(), text.end());
     }
     Dispatch(board(1, summary));
-    EXPECT_EQ(LastCall("AddBulletinSummary")->text, "Orla\nHello\nToday");
+    ASSERT_EQ(window->lines.size(), 1u);
+    EXPECT_EQ(window->lines[0]->messageSerial, kMessage);
+    Bytes stranger = summary;
+    stranger[3] = 2;  // a message the world does not hold
+    Dispatch(board(1, stranger));
+    EXPECT_EQ(window->lines.size(), 1u);
+
     Bytes message = summary;
     message.erase(message.begin() + 4, message.begin() + 8);  // a message has no parent serial
     Put16(message, 0);
@@ -174,8 +202,12 @@ TEST_F(WindowPackets, BulletinBoardOpensOnceAndTakesSummariesAndMessages) {
         message.insert(message.end(), line.begin(), line.end());
     }
     Dispatch(board(2, message));
-    EXPECT_EQ(LastCall("CBBMsgGump")->text, "Orla\nHello\nToday\nline one\nline two");
+    ASSERT_TRUE(TopGumpList != nullptr && TopGumpList->IsBBMsgGump());
+    const auto* view = static_cast<CBBMsgGump*>(TopGumpList);
+    EXPECT_EQ(view->subject, u"Hello");
+    EXPECT_EQ(view->body.lines, (std::vector<std::u16string>{u"line one", u"line two"}));
     Dispatch(board(7, {}));  // other sub-commands are ignored
+    EXPECT_EQ(windows(&CGump::IsBBMsgGump), 1);
 }
 
 TEST_F(WindowPackets, PickMenuChoosesItsWindowByTheFirstGraphic) {
@@ -333,21 +365,24 @@ protected:
 
 TEST_F(MapPackets, CourseMapOpensForAMapFromArt5021AndPinsMoveIntoWindowCoordinates) {
     ASSERT_TRUE(FindObjBySerial(kMap)->IsMapItem());
+    auto* map = static_cast<CMapItem*>(FindObjBySerial(kMap));
     Dispatch(Course(kMap, 5020));
     Dispatch(Course(kBook, 5021));
-    EXPECT_EQ(CountCalls("CCourseGump"), 0);
+    EXPECT_FALSE(IsCourseGumpOpen(kMap));
     Dispatch(Pin(1, 0, 10, 10));
-    EXPECT_EQ(CountCalls("EditCourseGumpPins"), 0) << "no window, no pins";
+    EXPECT_TRUE(map->pins.empty()) << "no window, no pins";
     Dispatch(Course(kMap, 5021));
-    EXPECT_EQ(LastCall("CCourseGump")->args, (std::vector<int64_t>{5021, kMap, 100, 200, 300, 400, 200, 150, 0}));
+    ASSERT_TRUE(IsCourseGumpOpen(kMap));
+    auto* course = static_cast<CCourseGump*>(map->courseGump);
+    EXPECT_EQ(course->width, 241);
+    EXPECT_EQ(course->height, 209);
     Dispatch(Pin(1, 0, 10, 10));
-    EXPECT_EQ(LastCall("EditCourseGumpPins")->args, (std::vector<int64_t>{kMap, 1, 0, 31, 39}));
-    auto* map = static_cast<CMapItem*>(FindObjBySerial(kMap));
     ASSERT_EQ(map->pins.size(), 1u);
     EXPECT_EQ(map->pins[0].x, 31);
     EXPECT_EQ(map->pins[0].y, 39);
     Dispatch(Pin(7, 1, 0, 0));
-    EXPECT_EQ(LastCall("SetCourseGumpEditable")->args, (std::vector<int64_t>{kMap, 1}));
+    EXPECT_EQ(course->editing, 1);
+    EXPECT_EQ(course->clearButton->visible, 1);
     Dispatch(Pin(8, 0, 0, 0));
     EXPECT_EQ(SystemLines().back(), "Request to edit denied.");
     PacketBuffer<16> out;
@@ -376,7 +411,10 @@ TEST(WindowRequests, BoardMenuShopDyeRenameAndCrashReportByteForByte) {
     BuildBulletinBoardPacket(packet, 3, 0x01020304, 0x05060708);
     EXPECT_EQ(Built(packet), Hex({0x71, 0, 12, 3, 1, 2, 3, 4, 5, 6, 7, 8}));
     BuildBulletinPostPacket(packet, 5, 0x01020304, 0, u"", {u"hi"});
-    EXPECT_EQ(Built(packet), Hex({0x71, 0, 17, 5, 1, 2, 3, 4, 0, 0, 0, 0, 0, 1, 2, 'h', 'i'}));
+    EXPECT_EQ(Built(packet), Hex({0x71, 0, 18, 5, 1, 2, 3, 4, 0, 0, 0, 0, 0, 1, 3, 'h', 'i', 0}));
+    // A new thread with a subject and an empty line: every text counts its terminating zero.
+    BuildBulletinPostPacket(packet, 5, 0x40000703, 0, u"Hi", {u"", u"ok"});
+    EXPECT_EQ(Built(packet), Hex({0x71, 0, 0x17, 5, 0x40, 0, 7, 3, 0, 0, 0, 0, 3, 'H', 'i', 0, 2, 1, 0, 3, 'o', 'k', 0}));
     BuildMenuChoicePacket(packet, 0x01020304, 5, 2, 0x0EED, 0x21);
     EXPECT_EQ(Built(packet), Hex({0x7D, 1, 2, 3, 4, 0, 5, 0, 2, 0x0E, 0xED, 0, 0x21}));
     BuildBuyRequestPacket(packet, 0x01020304, 2, {{0x1A, 0x40000001, 3}});

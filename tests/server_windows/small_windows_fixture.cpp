@@ -16,10 +16,7 @@ namespace SmallWindowsTest {
 
 namespace {
 
-struct ArtSize {
-    int32_t first, last, w, h;
-};
-constexpr ArtSize kArts[] = {
+constexpr SolidArts kArts[] = {
     {2080, 2080, 250, 60},   {2081, 2082, 250, 20},   {2083, 2083, 250, 40},  {2084, 2085, 16, 14},
     {2091, 2091, 200, 3},    {2093, 2093, 24, 20},    {2094, 2095, 24, 16},   {31, 31, 14, 16},
     {2506, 2506, 40, 16},    {2514, 2514, 70, 16},    {2507, 2507, 60, 44},   {2515, 2515, 60, 44},
@@ -29,20 +26,22 @@ constexpr ArtSize kArts[] = {
     {2117, 2118, 10, 14},    {2119, 2130, 56, 22},    {11280, 11285, 20, 20},
 };
 
-bool WriteSmallArt(const std::filesystem::path& folder) {
+bool WriteSmallArt(const std::filesystem::path& folder) { return WriteSolidArts(folder, kArts); }
+
+}  // namespace
+
+bool WriteSolidArts(const std::filesystem::path& folder, std::span<const SolidArts> runs) {
     std::vector<TestSupport::KzpEntry> gumps;
-    for (const ArtSize& size : kArts) {
-        for (int32_t art = size.first; art <= size.last; ++art) {
+    for (const SolidArts& run : runs) {
+        for (int32_t art = run.first; art <= run.last; ++art) {
             char name[kPackedNameSize];
             BuildPackedRecordName(kGumpArtRow, art, name);
             const uint16_t colour = ArtColour(art);
-            gumps.push_back({name, TestSupport::BuildGumpArt(size.w, size.h, [colour](int, int) { return colour; })});
+            gumps.push_back({name, TestSupport::BuildGumpArt(run.w, run.h, [colour](int, int) { return colour; })});
         }
     }
     return TestSupport::WriteKzp(folder / GetDataFileDesc(kGumpArtRow)->fileName, gumps);
 }
-
-}  // namespace
 
 uint16_t ArtColour(int32_t art) {
     return static_cast<uint16_t>(((art * 2654435761u) >> 12 & 0x7FFF) | 0x0421);

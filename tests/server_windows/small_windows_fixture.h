@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <span>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -17,6 +19,13 @@ using Bytes = std::vector<uint8_t>;
 
 /// The colour of a fixture art: distinct for every number.
 uint16_t ArtColour(int32_t art);
+
+/// The arts first to last, all of one size.
+struct SolidArts {
+    int32_t first, last, w, h;
+};
+/// Writes the install's gump art: every art of the runs solid in its `ArtColour`.
+bool WriteSolidArts(const std::filesystem::path& folder, std::span<const SolidArts> runs);
 
 /// The arts' sizes: the strip 2080 is 250 wide, the grip 2094 and the thumb 31 16 high, the fighting
 /// window 2110 290 x 210 with a 10-wide slider thumb, a die 20 x 20.

@@ -27,6 +27,7 @@
 #include "buff_data.h"
 #include "notice_data.h"
 #include "book_data.h"
+#include "board_course_data.h"
 #include "profession_data.h"
 #include "login_config_data.h"
 #include "settings_data.h"
@@ -580,6 +581,7 @@ bool WritePackages(const fs::path& folder) {
     AddWorldItemArt(art);
     SampleData::AddContainerItemArt(art);
     SampleData::AddNoticeItemArt(art);
+    SampleData::AddBoardCourseItemArt(art);
     SampleData::AddHouseItemArt(art);
     BuildPackedRecordName(kArtRow, 0x4000 + kLampGraphic, name);
     art.push_back({name, ItemArt(10, 40, kStone)});
@@ -616,6 +618,7 @@ bool WritePackages(const fs::path& folder) {
     SampleData::AddContainerGumpArt(gumps);
     SampleData::AddNoticeGumpArt(gumps);
     SampleData::AddBookGumpArt(gumps);
+    SampleData::AddBoardCourseGumpArt(gumps);
     SampleData::AddTradeWindowGumpArt(gumps);
     SampleData::AddContextMenuGumpArt(gumps);
     SampleData::AddWeatherGumpArt(gumps);
@@ -766,6 +769,9 @@ bool WriteTileData(const fs::path& folder) {
     // Light sources: the quality byte is the light id.
     tiles.Static(kLampGraphic) = {0x800000 | 0x4000, 255, kLampLight, 1, 0, 0, kLampLight, 20, "lamp post"};
     tiles.Static(kTorchGraphic) = {0x800000 | 0x4000, 1, kTorchLight, 1, 0, 0, kTorchLight, 5, "torch"};
+    // The test shard's bulletin board (a container) and map.
+    tiles.Static(SampleData::kBoardGraphic) = {0x200000, 255, 0, 1, 0, 0, 0, 10, "bulletin board"};
+    tiles.Static(SampleData::kMapGraphic) = {0x100000 | 0x4000, 1, 0, 1, 0, 0, 0, 1, "map"};
     if (!tiles.Write(folder / "tiledata.mul")) return Fail("tiledata.mul");
     return true;
 }

@@ -5,14 +5,18 @@
 // long enough to scroll. A sign-post, a book and a guest book lie south of the player: using the sign-post opens its sign (0x8B); using the book opens
 // its five read-only pages (0x93), which the client asks for a spread at a time (0x66 requests, each logged and
 // answered). The guest book (0xD4, writable, eight pages) keeps what the client sends back of it (0x66 pages,
-// 0x93 and 0xD4 headers) for as long as the shard runs, and gives it back at the next opening.
-// Saying "target" puts up a target cursor (0x6C), and the client's answer is logged.
+// 0x93 and 0xD4 headers) for as long as the shard runs, and gives it back at the next opening. A bulletin
+// board and a map lie beside them (see their rules below). Saying "target" puts up a target cursor (0x6C),
+// and the client's answer is logged.
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "client_link.h"
 #include "net/packet_reader.h"
+#include "board_course_data.h"
 #include "notice_data.h"
 #include "rule_book.h"
 #include "sample_map_data.h"
@@ -321,6 +325,203 @@ void PutUpTargetCursor(RuleContext& context, const std::string&) {
     context.link.Log("put up a target cursor");
 }
 
+// ---- The bulletin board and the course map beside the sign-post ----
+//
+// Using the board opens it ("Veloria notices", 0x71 sub-command 0) and lays its messages in it (0x3C): a
+// post, its reply and a second post. The client asks for each summary (sub-command 4, answered by 1) and
+// for whole messages (3, answered by 2); a post (5) becomes a new message item (0x25) whose summary the
+// client then asks for. Using the map opens its course window (0xF5, art 5021, the region (0, 0)-(64, 64)
+// at 200 x 150) with its pins (0x56 action 1 each); the first request to edit (action 6) is refused (8),
+// later ones allow and forbid editing in turn (7 with 1, then 0); the pin actions 1-5 are kept.
+
+constexpr uint32_t kBoardSerial = 0x40000703;
+constexpr uint32_t kMapSerial = 0x40000704;
+constexpr uint16_t kMessageGraphic = 0x0EB0;
+
+struct BoardMessage {
+    uint32_t serial = 0;
+    uint32_t parent = 0;
+    std::string author;
+    std::string subject;
+    std::string time;
+    std::vector<std::string> lines;
+};
+
+// Shard lifetime: the board's messages, the map's pins and how often editing was asked for.
+std::vector<BoardMessage> g_boardMessages = {
+    {0x40000710, 0, "Orla", "Welcome to Veloria", "morning", {"The market opens at dawn.", "Mind the guard."}},
+    {0x40000711, 0x40000710, "Sir Bertram", "RE: Welcome to Veloria", "noon", {"The roads are safe today."}},
+    {0x40000712, 0, "Pell", "Lost: a grey cat", "evening", {"Answers to Smoke.", "", "Reward offered."}},
+};
+uint32_t g_nextMessageSerial = 0x40000720;
+std::vector<std::pair<uint16_t, uint16_t>> g_mapPins = {{30, 40}, {120, 60}, {160, 120}};
+int g_editRequests = 0;
+
+const BoardMessage* FindBoardMessage(uint32_t serial) {
+    for (const BoardMessage& message : g_boardMessages)
+        if (message.serial == serial) return &message;
+    return nullptr;
+}
+
+void PutShortText(Bytes& b, const std::string& text) {
+    const size_t length = std::min<size_t>(text.size(), 255);
+    b.push_back(static_cast<uint8_t>(length));
+    b.insert(b.end(), text.begin(), text.begin() + static_cast<std::ptrdiff_t>(length));
+}
+
+TestSupport::ContentFields MessageRecord(const BoardMessage& message, int index) {
+    return {message.serial, kMessageGraphic, 0, 1, static_cast<uint16_t>(20 + 10 * index), 20, kBoardSerial, 0};
+}
+
+void ShowBoardAndMap(RuleContext& context) {
+    context.link.Send(TestSupport::WorldItemPacket(GroundItem(kBoardSerial, SampleData::kBoardGraphic, 0, 3)));
+    context.link.Send(TestSupport::WorldItemPacket(GroundItem(kMapSerial, SampleData::kMapGraphic, 4, 2)));
+    context.link.Log("showed the bulletin board and the map");
+}
+
+void OpenBoard(ClientLink& link) {
+    Bytes b = {0x71, 0, 0, 0};
+    Put32(b, kBoardSerial);
+    PutText(b, "Veloria notices", 30);
+    link.Send(TestSupport::Close(b));
+    std::vector<TestSupport::ContentFields> records;
+    for (size_t i = 0; i < g_boardMessages.size(); ++i)
+        records.push_back(MessageRecord(g_boardMessages[i], static_cast<int>(i)));
+    link.Send(TestSupport::ContainerContentsPacket(records));
+    link.Log("opened the bulletin board with " + std::to_string(records.size()) + " messages");
+}
+
+Bytes BoardMessagePacket(uint8_t sub, const BoardMessage& message) {
+    Bytes b = {0x71, 0, 0, sub};
+    Put32(b, kBoardSerial);
+    Put32(b, message.serial);
+    if (sub == 1) Put32(b, message.parent);
+    PutShortText(b, message.author);
+    PutShortText(b, message.subject);
+    PutShortText(b, message.time);
+    if (sub == 2) {
+        Put16(b, 0);
+        Put16(b, 0);
+        b.push_back(0);  // no pairs
+        b.push_back(static_cast<uint8_t>(std::min<size_t>(message.lines.size(), 255)));
+        for (const std::string& line : message.lines) PutShortText(b, line);
+    }
+    return TestSupport::Close(b);
+}
+
+/// A length byte and that many bytes, without the terminating zero the client counts in.
+std::string ReadPostText(PacketReader& in) {
+    const uint8_t length = in.U8();
+    std::string text(in.FixedText(length));
+    return text;
+}
+
+// 0x71 from the client: summaries (4), whole messages (3) and posts (5).
+void AnswerBoard(RuleContext& context, PacketView packet) {
+    PacketReader in(packet);
+    const uint8_t sub = in.U8();
+    const uint32_t board = in.U32();
+    const uint32_t serial = in.U32();
+    if (!in.Ok() || board != kBoardSerial) return;
+    if (sub == 3 || sub == 4) {
+        const BoardMessage* message = FindBoardMessage(serial);
+        if (message == nullptr) return;
+        context.link.Send(BoardMessagePacket(sub == 4 ? 1 : 2, *message));
+        context.link.Log(std::string(sub == 4 ? "sent the summary of " : "sent the message ") + message->subject);
+        return;
+    }
+    if (sub != 5) return;
+    BoardMessage post;
+    post.serial = g_nextMessageSerial++;
+    post.parent = serial;
+    post.subject = ReadPostText(in);
+    const uint8_t count = in.U8();
+    for (uint8_t i = 0; i < count && in.Ok(); ++i) post.lines.push_back(ReadPostText(in));
+    if (!in.Ok()) return;
+    post.author = context.shard.CharacterName(context.link.State().character);
+    post.time = "just now";
+    if (post.subject.empty()) post.subject = "(no subject)";
+    g_boardMessages.push_back(post);
+    context.link.Send(TestSupport::ItemIntoContainerPacket(
+        MessageRecord(post, static_cast<int>(g_boardMessages.size() - 1))));
+    context.link.Log("posted \"" + post.subject + "\" with " + std::to_string(post.lines.size()) + " lines");
+}
+
+Bytes MapPlot(uint8_t action, uint8_t pin, uint16_t x, uint16_t y) {
+    Bytes b = {0x56};
+    Put32(b, kMapSerial);
+    b.push_back(action);
+    b.push_back(pin);
+    Put16(b, x);
+    Put16(b, y);
+    return b;
+}
+
+void OpenMap(ClientLink& link) {
+    Bytes b = {0xF5};
+    Put32(b, kMapSerial);
+    Put16(b, SampleData::kCourseMapArt);
+    for (uint16_t value : {0, 0, 64, 64, 200, 150, 0}) Put16(b, value);
+    link.Send(b);
+    for (const auto& [x, y] : g_mapPins) link.Send(MapPlot(1, 0, x, y));
+    link.Log("opened the map with " + std::to_string(g_mapPins.size()) + " pins");
+}
+
+// 0x56 from the client: editing asked for, and the pin actions kept.
+void AnswerMapPlot(RuleContext& context, PacketView packet) {
+    PacketReader in(packet);
+    const uint32_t serial = in.U32();
+    const uint8_t action = in.U8();
+    const uint8_t pin = in.U8();
+    const uint16_t x = in.U16();
+    const uint16_t y = in.U16();
+    if (!in.Ok() || serial != kMapSerial) return;
+    const size_t count = g_mapPins.size();
+    switch (action) {
+        case 1:
+            g_mapPins.emplace_back(x, y);
+            break;
+        case 2:
+            if (pin <= count) g_mapPins.insert(g_mapPins.begin() + pin, {x, y});
+            break;
+        case 3:
+            if (pin < count) g_mapPins[pin] = {x, y};
+            break;
+        case 4:
+            if (pin < count) g_mapPins.erase(g_mapPins.begin() + pin);
+            break;
+        case 5:
+            g_mapPins.clear();
+            break;
+        case 6: {
+            // The first request is refused; then editing is allowed and forbidden in turn.
+            const int request = g_editRequests++;
+            if (request == 0) {
+                context.link.Send(MapPlot(8, 0, 0, 0));
+            } else {
+                context.link.Send(MapPlot(7, request % 2 == 1 ? 1 : 0, 0, 0));
+            }
+            context.link.Log("answered edit request " + std::to_string(request + 1));
+            return;
+        }
+        default:
+            return;
+    }
+    context.link.Log("map action " + std::to_string(action) + ": " + std::to_string(g_mapPins.size()) + " pins");
+}
+
+bool UseBoardOrMap(RuleContext& context, uint32_t serial) {
+    if (serial == kBoardSerial) {
+        OpenBoard(context.link);
+        return true;
+    }
+    if (serial == kMapSerial) {
+        OpenMap(context.link);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void AddNoticeRules(RuleBook& rules) {
@@ -335,6 +536,12 @@ void AddNoticeRules(RuleBook& rules) {
     rules.OnPacket(0xD4, kTopic, [](RuleContext& context, PacketView packet) { KeepBookHeader(context, packet, true); });
     RegisterSpokenWord("target", PutUpTargetCursor);
     RegisterSpokenWord("guard", GuardCallsOut);
+    // The bulletin board and the course map.
+    rules.AfterWorldEntry(kTopic, ShowBoardAndMap);
+    rules.OnPacket(0x71, kTopic, AnswerBoard);
+    rules.OnPacket(0x56, kTopic, AnswerMapPlot);
+    HandOverUseOf(kBoardSerial, UseBoardOrMap);
+    HandOverUseOf(kMapSerial, UseBoardOrMap);
 }
 
 }  // namespace TestShard

@@ -12,6 +12,8 @@
 #include "gumps/sign_gump.h"
 #include "net/packet_reader.h"
 #include "net/window_requests.h"
+#include "server_windows/bb_gump.h"
+#include "server_windows/course_gump.h"
 #include "server_windows/book_gump.h"
 #include "server_windows/pending_notice_windows.h"
 #include "server_windows/pending_server_windows.h"
