@@ -80,12 +80,6 @@ void CloseStatusGumpOf(uint32_t serial) {
 bool RaiseCourseGump(CMapItem&) { return false; }
 void RebuildRadarGump() {}
 uint32_t HelpQueueSelectedSerial() { return 0; }
-bool IsHouseDesignMode() { return false; }
-bool IsPlayerInsideDesign() { return false; }
-void DesignStepDone() {}
-int32_t DesignComponentStateOf(const CObj&) { return -1; }
-bool DesignHidesObject(const CObj&) { return false; }
-bool DesignTileIsThreeUnitOffset(uint16_t) { return false; }
 void RadarTick() {}
 void UpdateStatusGumpFields(CGump* status) {
     ReportPendingCall("UpdateStatusGumpFields", {status != nullptr && IsValidObject(status) ? status->ownerSerial : 0});
@@ -186,24 +180,6 @@ void AddPartyChatLine(const char16_t* line) {
     ReportPendingCall("AddPartyChatLine");
     if (g_partyChatGump != nullptr && line != nullptr) g_partyChatGump->AddLine(CWideString(line));
 }
-uint32_t GetDesignHouseSerial() { return 0; }
-void RefreshDesignView() { ReportPendingCall("RefreshDesignView"); }
-namespace CCustomHouseState {
-void BeginCustomizing(uint32_t serial) { ReportPendingCall("CCustomHouseState::BeginCustomizing", {serial}); }
-void EndDesign() { ReportPendingCall("CCustomHouseState::EndDesign"); }
-void AddComponent(uint32_t serial, uint16_t graphic, int16_t x, int16_t y, int8_t z) {
-    ReportPendingCall("CCustomHouseState::AddComponent", {serial, graphic, x, y, z});
-}
-void RemoveComponent(uint32_t serial, uint16_t graphic, int16_t x, int16_t y, int8_t z) {
-    ReportPendingCall("CCustomHouseState::RemoveComponent", {serial, graphic, x, y, z});
-}
-void RefreshFloorView() { ReportPendingCall("CCustomHouseState::RefreshFloorView"); }
-void RecountComponents() { ReportPendingCall("CCustomHouseState::RecountComponents"); }
-void ComputeFloorCount() { ReportPendingCall("CCustomHouseState::ComputeFloorCount"); }
-}  // namespace CCustomHouseState
-namespace HouseDesignGrid {
-void RebuildFromHouse() { ReportPendingCall("HouseDesignGrid::RebuildFromHouse"); }
-}  // namespace HouseDesignGrid
 
 void TargetCurrentTarget() { ReportPendingCall("TargetCurrentTarget"); }
 void ChannelSelectGump(int32_t x, int32_t y, int32_t w, int32_t h) { ReportPendingCall("ChannelSelectGump", {x, y, w, h}); }

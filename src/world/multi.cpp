@@ -67,6 +67,14 @@ MultiComponentNode* AddComponent(CMultiComponentList& list, CItem* multi, CObj* 
     return node;
 }
 
+MultiComponentNode* AddComponentObject(CItem& multi, uint16_t graphic, uint16_t hue, int16_t dx, int16_t dy,
+                                       int16_t dz) {
+    CMultiComponentList& list = *multi.multiComponents;
+    MultiComponentNode* node = AddComponent(list, &multi, MakeComponentObject(multi, graphic, hue), dx, dy, dz);
+    list.radius = std::max(list.radius, ComponentDistance(dx, dy));
+    return node;
+}
+
 bool RemoveComponent(CMultiComponentList& list, uint16_t graphic, uint16_t hue, int16_t dx, int16_t dy, int16_t dz) {
     for (MultiComponentNode* node = list.first; node != nullptr; node = node->next) {
         if (node->dx != dx || node->dy != dy || node->dz != dz || node->object == nullptr) continue;

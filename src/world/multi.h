@@ -47,6 +47,10 @@ public:
 /// object into the world's multi-component list.
 MultiComponentNode* AddComponent(CMultiComponentList& list, CItem* multi, CObj* object, int16_t dx, int16_t dy,
                                  int16_t dz);
+/// Makes a component object of the graphic and hue for the multi and adds it at the offsets (a house
+/// design's piece added while it is being designed).
+MultiComponentNode* AddComponentObject(CItem& multi, uint16_t graphic, uint16_t hue, int16_t dx, int16_t dy,
+                                       int16_t dz);
 /// Removes and releases the first node at the offset whose object has the graphic and hue; false for none.
 bool RemoveComponent(CMultiComponentList& list, uint16_t graphic, uint16_t hue, int16_t dx, int16_t dy, int16_t dz);
 /// Removes and releases every node at the offset.
