@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 #include <system_error>
@@ -18,6 +19,8 @@
 #include "gumps/gump_handle.h"
 #include "gumps/missile_gump.h"
 #include "gumps/weather.h"
+#include "house/design_grid.h"
+#include "house/support_table.h"
 #include "net/facet_table.h"
 #include "net/handlers/house_design_handlers.h"
 #include "net/handlers/packet_handlers.h"
@@ -521,6 +524,105 @@ static void BM_HouseDesignPlanesDecode(benchmark::State& state) { RunDesignDecod
 BENCHMARK(BM_HouseDesignPlanesDecode)->Unit(benchmark::kMicrosecond);
 static void BM_HouseDesignListDecode(benchmark::State& state) { RunDesignDecode(state, BenchDesignPackets().list); }
 BENCHMARK(BM_HouseDesignListDecode)->Unit(benchmark::kMicrosecond);
+
+// ---- The house design grid ----
+
+namespace {
+
+constexpr uint32_t kGridHouse = 0x40000F20;
+constexpr uint16_t kGridHouseMulti = 0x65;
+constexpr uint16_t kGridFloor = 0x0600;
+constexpr uint16_t kGridWall = 0x0601;
+constexpr uint16_t kGridRoof = 0x0602;
+constexpr int kGridComponents = 1100;
+
+/// A full-size design (32 x 32 cells, 4 levels) of 1,100 components that the grid finds legal: on each of
+/// the three lower levels a ring of carrying walls with a middle wall line, on levels 1 and 2 ten rows of
+/// floors bridging between them, and roofs on the ring of the top level. Offsets run from -16, so cell =
+/// offset + 16.
+std::vector<DesignEntry> GridBenchDesign() {
+    std::vector<DesignEntry> entries{{1, 0, 0, 0, 0}};  // the house item itself
+    const auto put = [&](uint16_t graphic, int x, int y, int z) {
+        entries.push_back({graphic, 0, static_cast<int16_t>(x - 16), static_cast<int16_t>(y - 16),
+                           static_cast<int16_t>(z)});
+    };
+    const auto onRing = [](int x, int y) { return x == 1 || x == 30 || y == 1 || y == 30; };
+    for (int level = 0; level < 3; ++level) {
+        for (int x = 1; x <= 30; ++x) {
+            for (int y = 1; y <= 30; ++y) {
+                if (onRing(x, y) || (x == 16 && y > 1 && y < 30)) put(kGridWall, x, y, 7 + 20 * level);
+            }
+        }
+        if (level == 0) continue;
+        for (int y = 2; y <= 29; y += 3) {
+            for (int x = 1; x <= 30; ++x) put(kGridFloor, x, y, 7 + 20 * level);
+        }
+    }
+    for (int x = 1; x <= 30 && entries.size() <= kGridComponents; ++x) {
+        for (int y = 1; y <= 30 && entries.size() <= kGridComponents; ++y) {
+            if (onRing(x, y)) put(kGridRoof, x, y, 67);
+        }
+    }
+    return entries;
+}
+
+}  // namespace
+
+/// One rebuild of the design grid from the house's 1,100 components (32 x 32 cells, 4 levels: the tiles
+/// recorded, the support spread level by level) and the validity check over every level.
+static void BM_DesignGridRebuild(benchmark::State& state) {
+    SetEffectiveUpdateRangeSource(Range);
+    ResetCellGrid();
+    ResetWorldLists();
+    StoreCurrentFacet(0);
+    InitMapState();
+    AllocTileData();
+    CreatePlayerObject(0xABC);
+    g_player->updateRange = kRange;
+    g_player->MoveToInWorld(1000, 1000, 0);
+    SetViewCentre(1000, 1000, 0);
+    EditStaticTileRecord(kGridFloor)->flags = 0x200;
+    EditStaticTileRecord(kGridWall)->flags = 0x10;
+    EditStaticTileRecord(kGridWall)->height = 20;
+    EditStaticTileRecord(kGridRoof)->flags = 0x10000000;
+    EditStaticTileRecord(kGridRoof)->height = 3;
+    auto multi = std::make_shared<KZMultiCollection>(kGridHouseMulti, 1);
+    multi->SetComponent(0, 0x0064, 0, 0, 0, false, false, {}, nullptr);
+    AddMultiDefinition(kGridHouseMulti, multi);
+    CItem* house =
+        UpdateWorldObject(kGridHouse, kGridHouseMulti, 0, 1, 1000, 1000, 0, 0, 0, 0, 0, kWorldObjectKindMulti, 0);
+    const std::vector<DesignEntry> design = GridBenchDesign();
+    if (house != nullptr) BuildMultiFromDesign(*house, design.data(), static_cast<uint32_t>(design.size()));
+
+    auto grid = std::make_unique<HouseDesignGrid>(1000, 1000, 0, 984, 1015, 984, 1015, 4);
+    SuppInfoRecord wall;
+    wall.standsAlone = 1;
+    wall.supportsAbove = 1;
+    GetSuppInfoTable().Insert(kGridWall, wall);
+    bool valid = true;
+    for (auto _ : state) {
+        grid->RebuildFromHouse(kGridHouse);
+        valid = grid->IsValid() && valid;
+    }
+    state.counters["rebuilds_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    if (house == nullptr || house->multiComponents == nullptr ||
+        CountComponents(*house->multiComponents) != kGridComponents) {
+        state.SkipWithError("the house did not get its components");
+    } else if (!valid) {
+        state.SkipWithError("the design is not legal");
+    }
+    GetSuppInfoTable().Clear();
+    ClearWorld();
+    DeletePlayerObject();
+    while (ObjectListHead != nullptr) ObjectListHead->Release();
+    ResetMapCaches();
+    ResetCellGrid();
+    FreeTileData();
+    SetEffectiveUpdateRangeSource(nullptr);
+    ClearMultiDefinitions();
+}
+BENCHMARK(BM_DesignGridRebuild)->Unit(benchmark::kMicrosecond);
 
 // ---- Moving effects ----
 

@@ -19,6 +19,7 @@
 #include "front_end_data.h"
 #include "gump_panel_data.h"
 #include "house_data.h"
+#include "house_support_data.h"
 #include "status_party_data.h"
 #include "interface_data.h"
 #include "localisation_data.h"
@@ -787,6 +788,7 @@ int main(int argc, char** argv) {
     if (!WriteLights(folder) || !WriteAliasTables(folder) || !WriteObsceneWordList(folder)) return 1;
     if (!SampleData::WriteSampleFonts(folder)) return 1;
     if (!WriteTileData(folder)) return 1;
+    if (!SampleData::WriteHouseSupportData(folder)) return 1;
     if (!SampleData::WriteLocalisationData(folder)) return 1;
     if (!SampleData::WriteLoginConfig(folder)) return 1;
     if (clientSettings && !SampleData::WriteSampleSettings(folder)) return 1;
