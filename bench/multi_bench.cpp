@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "assets/definitions/multi_collection.h"
+#include "bench_world.h"
 #include "base/time_source.h"
 #include "net/facet_table.h"
 #include "net/login_flow.h"
@@ -31,37 +32,10 @@ struct Discard : PacketSendTarget {
 
 uint32_t g_now = 1;
 
-/// A world on flat land with the player at (1000, 1000).
-void StartWorld() {
-    SetEffectiveUpdateRangeSource([] { return int32_t{18}; });
-    ResetCellGrid();
-    ResetWorldLists();
-    StoreCurrentFacet(0);
-    InitMapState();
-    AllocTileData();
-    CreatePlayerObject(0xABC);
-    g_player->updateRange = 18;
-    g_player->MoveToInWorld(1000, 1000, 0);
-    SetViewCentre(1000, 1000, 0);
-}
-
-void EndWorld() {
-    GetMultiMoveManager().Clear();
-    ClearWorld();
-    DeletePlayerObject();
-    while (ObjectListHead != nullptr) ObjectListHead->Release();
-    ResetMapCaches();
-    ResetCellGrid();
-    FreeTileData();
-    GetWorldBoundary().Reset();
-    SetEffectiveUpdateRangeSource(nullptr);
-    ClearMultiDefinitions();
-}
-
 // 200 queued serials of items beside the player with 15 outstanding: each pass walks the map, counts the
 // outstanding requests and sends nothing more (the answers are what frees places).
 void BM_PropertyRequestPass(benchmark::State& state) {
-    StartWorld();
+    StartBenchWorld();
     Discard discard;
     SetMainPacketTarget(&discard);
     const TimeSourceFn savedTime = g_timeSource;
@@ -88,14 +62,14 @@ void BM_PropertyRequestPass(benchmark::State& state) {
     GetLoginFlow().inWorld = false;
     g_timeSource = savedTime;
     SetMainPacketTarget(nullptr);
-    EndWorld();
+    EndBenchWorld();
 }
 BENCHMARK(BM_PropertyRequestPass);
 
 // A boat of 40 components carrying 10 objects, advancing through its steps east at speed 4 (250 ms a
 // step, 76 ms a tick): each advance sets the offsets of the boat, its components and its load.
 void BM_MultiMoveAdvance(benchmark::State& state) {
-    StartWorld();
+    StartBenchWorld();
     constexpr uint32_t kBoat = 0x40000B00;
     constexpr uint16_t kNumber = 0x30;
     auto boat = std::make_shared<KZMultiCollection>(kNumber, 41);
@@ -128,7 +102,7 @@ void BM_MultiMoveAdvance(benchmark::State& state) {
     }
     state.counters["advances_per_second"] =
         benchmark::Counter(static_cast<double>(advances), benchmark::Counter::kIsRate);
-    EndWorld();
+    EndBenchWorld();
 }
 BENCHMARK(BM_MultiMoveAdvance);
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "assets/legacy/data_file_table.h"
+#include "bench_world.h"
 #include "assets/legacy/data_files.h"
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
@@ -571,16 +572,7 @@ std::vector<DesignEntry> GridBenchDesign() {
 /// One rebuild of the design grid from the house's 1,100 components (32 x 32 cells, 4 levels: the tiles
 /// recorded, the support spread level by level) and the validity check over every level.
 static void BM_DesignGridRebuild(benchmark::State& state) {
-    SetEffectiveUpdateRangeSource(Range);
-    ResetCellGrid();
-    ResetWorldLists();
-    StoreCurrentFacet(0);
-    InitMapState();
-    AllocTileData();
-    CreatePlayerObject(0xABC);
-    g_player->updateRange = kRange;
-    g_player->MoveToInWorld(1000, 1000, 0);
-    SetViewCentre(1000, 1000, 0);
+    StartBenchWorld();
     EditStaticTileRecord(kGridFloor)->flags = 0x200;
     EditStaticTileRecord(kGridWall)->flags = 0x10;
     EditStaticTileRecord(kGridWall)->height = 20;
@@ -613,14 +605,7 @@ static void BM_DesignGridRebuild(benchmark::State& state) {
         state.SkipWithError("the design is not legal");
     }
     GetSuppInfoTable().Clear();
-    ClearWorld();
-    DeletePlayerObject();
-    while (ObjectListHead != nullptr) ObjectListHead->Release();
-    ResetMapCaches();
-    ResetCellGrid();
-    FreeTileData();
-    SetEffectiveUpdateRangeSource(nullptr);
-    ClearMultiDefinitions();
+    EndBenchWorld();
 }
 BENCHMARK(BM_DesignGridRebuild)->Unit(benchmark::kMicrosecond);
 

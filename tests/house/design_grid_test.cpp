@@ -211,7 +211,9 @@ TEST_F(DesignGridTest, MapToCellTakesTheLevelFromTheRelativeHeightRoofsLower) {
         SCOPED_TRACE(c.what);
         DesignCellIndex cell{-1, -1, -1};
         EXPECT_EQ(grid.MapToCell(c.graphic, c.x, c.y, c.z, c.kind, cell), c.inGrid);
-        if (c.inGrid) EXPECT_EQ(cell, c.cell);
+        if (c.inGrid) {
+            EXPECT_EQ(cell, c.cell);
+        }
     }
 }
 
