@@ -568,17 +568,22 @@ std::vector<DesignEntry> GridBenchDesign() {
     return entries;
 }
 
+/// The tile data of the benchmark design's floor, wall and roof pieces.
+void SetGridBenchTiles() {
+    EditStaticTileRecord(kGridFloor)->flags = 0x200;
+    EditStaticTileRecord(kGridWall)->flags = 0x10;
+    EditStaticTileRecord(kGridWall)->height = 20;
+    EditStaticTileRecord(kGridRoof)->flags = 0x10000000;
+    EditStaticTileRecord(kGridRoof)->height = 3;
+}
+
 }  // namespace
 
 /// One rebuild of the design grid from the house's 1,100 components (32 x 32 cells, 4 levels: the tiles
 /// recorded, the support spread level by level) and the validity check over every level.
 static void BM_DesignGridRebuild(benchmark::State& state) {
     StartBenchWorld();
-    EditStaticTileRecord(kGridFloor)->flags = 0x200;
-    EditStaticTileRecord(kGridWall)->flags = 0x10;
-    EditStaticTileRecord(kGridWall)->height = 20;
-    EditStaticTileRecord(kGridRoof)->flags = 0x10000000;
-    EditStaticTileRecord(kGridRoof)->height = 3;
+    SetGridBenchTiles();
     auto multi = std::make_shared<KZMultiCollection>(kGridHouseMulti, 1);
     multi->SetComponent(0, 0x0064, 0, 0, 0, false, false, {}, nullptr);
     AddMultiDefinition(kGridHouseMulti, multi);
@@ -615,11 +620,7 @@ BENCHMARK(BM_DesignGridRebuild)->Unit(benchmark::kMicrosecond);
 /// rebuild. The piece is taken away again outside the timing, so every addition meets the same design.
 static void BM_DesignAddComponent(benchmark::State& state) {
     StartBenchWorld();
-    EditStaticTileRecord(kGridFloor)->flags = 0x200;
-    EditStaticTileRecord(kGridWall)->flags = 0x10;
-    EditStaticTileRecord(kGridWall)->height = 20;
-    EditStaticTileRecord(kGridRoof)->flags = 0x10000000;
-    EditStaticTileRecord(kGridRoof)->height = 3;
+    SetGridBenchTiles();
     // The definition spans offsets -16..15 (with the front row, 32 x 32 cells), so the design gets a full grid.
     auto multi = std::make_shared<KZMultiCollection>(kGridHouseMulti, 2);
     multi->SetComponent(0, 0x0064, -16, -16, 0, false, false, {}, nullptr);

@@ -15,22 +15,8 @@ namespace {
 
 using namespace HouseTest;
 
-constexpr uint16_t kFloor = 0x0500;  // flat
-constexpr uint16_t kWall = 0x0600;   // height 20
-constexpr uint16_t kRoof = 0x0700;   // roof flag
 
-class DesignState : public HouseFixture {
-protected:
-    void SetUp() override {
-        HouseFixture::SetUp();
-        SetTile(kWall, 0x10, 20);
-        SetTile(kRoof, kHouseRoofFlag, 0);
-        SetTile(1436, kHouseRoofFlag, 0);
-    }
-    static void Add(uint16_t graphic, int16_t x, int16_t y, int16_t z) {
-        State().AddComponent(kHouse, {graphic, 0, x, y, z});
-    }
-};
+class DesignState : public HouseFixture {};
 
 TEST(CustomHouseState, StartsWithDesignModeOff) {
     const CCustomHouseState state;

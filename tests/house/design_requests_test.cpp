@@ -17,9 +17,6 @@ namespace {
 using namespace HouseTest;
 using TestSupport::Bytes;
 
-constexpr uint16_t kFloor = 0x0500;  // flat
-constexpr uint16_t kWall = 0x0600;   // height 20
-constexpr uint16_t kRoof = 0x0700;   // roof flag
 
 /// 0xBF 0x20: house serial, type, graphic, x, y, z.
 Bytes DesignChange(uint32_t serial, uint8_t type, uint16_t graphic, int16_t x, int16_t y, int8_t z) {
@@ -45,18 +42,12 @@ class DesignRequests : public HouseFixture {
 protected:
     void SetUp() override {
         HouseFixture::SetUp();
-        SetTile(kWall, 0x10, 20);
-        SetTile(kRoof, kHouseRoofFlag, 0);
-        SetTile(1436, kHouseRoofFlag, 0);
         // The requests carry the player's serial; 0x1234 as in the written examples.
         SetItemSerial(g_player, 0x1234);
     }
     void TearDown() override {
         SetItemSerial(g_player, NetWorldTest::kPlayerSerial);
         HouseFixture::TearDown();
-    }
-    static void Add(uint16_t graphic, int16_t x, int16_t y, int16_t z) {
-        State().AddComponent(kHouse, {graphic, 0, x, y, z});
     }
     size_t InWorldPlaceholders() const {
         size_t n = 0;

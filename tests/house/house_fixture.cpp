@@ -27,6 +27,9 @@ void HouseFixture::SetUp() {
     FreeCustomHouseState();
     InitMultiCache();
     AddMultiDefinition(kFoundationMulti, SquareMulti(kFoundationMulti, 8, -3));
+    SetTile(kWall, 0x10, 20);
+    SetTile(kRoof, kHouseRoofFlag, 0);
+    SetTile(1436, kHouseRoofFlag, 0);
     auto damaged = std::make_shared<KZMultiCollection>(kDamagedMulti, 2);
     damaged->SetComponent(0, kFoundationTile, -100, -100, 0, false, false, {}, nullptr);
     damaged->SetComponent(1, kFoundationTile, 100, 100, 0, false, false, {}, nullptr);
