@@ -371,12 +371,12 @@ void CCustomHouseState::AddComponent(uint32_t serial, DesignComponentRecord reco
     // 3-5. In roof mode the piece goes at the roof height; the record keeps its own z.
     int16_t z = record.z;
     if (roofMode) z = static_cast<int16_t>(z + roofZ - (IsThreeUnitOffsetTile(record.graphic) ? 3 : 0));
-    AddComponentObject(*house, record.graphic, record.hue, record.x, record.y, z);
+    MultiComponentNode* added = AddComponentObject(*house, record.graphic, record.hue, record.x, record.y, z);
     AddDesignComponent(serial, DesignEntry{record.graphic, record.hue, record.x, record.y, z});
     // 6. A floor takes its cell's placeholder away.
     if (IsFlatGraphic(record.graphic)) RemoveFloorObjectAt(house->x + record.x, house->y + record.y, house->z + record.z);
-    // 7-9. Drawn, counted, and the grid follows.
-    PlaceComponents(*house, house->x, house->y, house->z);
+    // 7-9. Drawn (the rest of the house stands where it stood), counted, and the grid follows.
+    PlaceAddedComponent(*house, *added);
     ++componentCount;
     if (IsFixture(record.graphic)) ++fixtureCount;
     RebuildGrid();

@@ -82,6 +82,9 @@ void SetMultiHue(CItem& item, uint16_t hue);
 /// Places each component at the position plus its offsets and hands the covered area to the multi-move
 /// manager; the list counts as placed.
 void PlaceComponents(CItem& item, int32_t x, int32_t y, int32_t z);
+/// `PlaceComponents` for a list in which only one component is new: that one is placed where the item
+/// stands (the others already are), with the same covered area, redraw and roof refresh.
+void PlaceAddedComponent(CItem& item, MultiComponentNode& added);
 /// One design entry: graphic, hue and offsets.
 struct DesignEntry {
     uint16_t graphic = 0;

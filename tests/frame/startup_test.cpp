@@ -141,7 +141,7 @@ TEST(Startup, AQuitWhileAFileBoxIsUpEndsTheStartUpThroughTheCleanUps) {
 TEST(Startup, TableHasEveryRowOnceWithItsCleanups) {
     int count = 0;
     const StartupRow* rows = GetStartupTable(count);
-    ASSERT_EQ(count, 34);
+    ASSERT_EQ(count, 35);
     int withInit = 0;
     int withCleanup = 0;
     for (int i = 0; i < count; ++i) {
