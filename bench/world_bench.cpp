@@ -20,6 +20,7 @@
 #include "gumps/gump_handle.h"
 #include "gumps/missile_gump.h"
 #include "gumps/weather.h"
+#include "house/custom_house_state.h"
 #include "house/design_grid.h"
 #include "house/support_table.h"
 #include "net/facet_table.h"
@@ -551,17 +552,22 @@ std::vector<DesignEntry> GridBenchDesign() {
     return entries;
 }
 
+/// The tile data of the benchmark design's floor, wall and roof pieces.
+void SetGridBenchTiles() {
+    EditStaticTileRecord(kGridFloor)->flags = 0x200;
+    EditStaticTileRecord(kGridWall)->flags = 0x10;
+    EditStaticTileRecord(kGridWall)->height = 20;
+    EditStaticTileRecord(kGridRoof)->flags = 0x10000000;
+    EditStaticTileRecord(kGridRoof)->height = 3;
+}
+
 }  // namespace
 
 /// One rebuild of the design grid from the house's 1,100 components (32 x 32 cells, 4 levels: the tiles
 /// recorded, the support spread level by level) and the validity check over every level.
 static void BM_DesignGridRebuild(benchmark::State& state) {
     StartBenchWorld();
-    EditStaticTileRecord(kGridFloor)->flags = 0x200;
-    EditStaticTileRecord(kGridWall)->flags = 0x10;
-    EditStaticTileRecord(kGridWall)->height = 20;
-    EditStaticTileRecord(kGridRoof)->flags = 0x10000000;
-    EditStaticTileRecord(kGridRoof)->height = 3;
+    SetGridBenchTiles();
     auto multi = std::make_shared<KZMultiCollection>(kGridHouseMulti, 1);
     multi->SetComponent(0, 0x0064, 0, 0, 0, false, false, {}, nullptr);
     AddMultiDefinition(kGridHouseMulti, multi);
@@ -592,6 +598,47 @@ static void BM_DesignGridRebuild(benchmark::State& state) {
     EndBenchWorld();
 }
 BENCHMARK(BM_DesignGridRebuild)->Unit(benchmark::kMicrosecond);
+
+/// One flat floor piece added by the server to the same 1,100-component design while it is being
+/// designed: the house's component list and drawing, the placeholder of its cell, the counts and the grid's
+/// rebuild. The piece is taken away again outside the timing, so every addition meets the same design.
+static void BM_DesignAddComponent(benchmark::State& state) {
+    StartBenchWorld();
+    SetGridBenchTiles();
+    // The definition spans offsets -16..15 (with the front row, 32 x 32 cells), so the design gets a full grid.
+    auto multi = std::make_shared<KZMultiCollection>(kGridHouseMulti, 2);
+    multi->SetComponent(0, 0x0064, -16, -16, 0, false, false, {}, nullptr);
+    multi->SetComponent(1, 0x0064, 15, 14, 0, false, false, {}, nullptr);
+    AddMultiDefinition(kGridHouseMulti, multi);
+    CItem* house =
+        UpdateWorldObject(kGridHouse, kGridHouseMulti, 0, 1, 1000, 1000, 0, 0, 0, 0, 0, kWorldObjectKindMulti, 0);
+    const std::vector<DesignEntry> design = GridBenchDesign();
+    if (house != nullptr) BuildMultiFromDesign(*house, design.data(), static_cast<uint32_t>(design.size()));
+    CCustomHouseState& designState = GetCustomHouseState();
+    designState.BeginCustomizing(kGridHouse);
+    SuppInfoRecord wall;
+    wall.standsAlone = 1;
+    wall.supportsAbove = 1;
+    GetSuppInfoTable().Insert(kGridWall, wall);
+    // Cell (20, 3) of the first upper storey: a placeholder until the piece is laid.
+    const DesignComponentRecord piece{kGridFloor, 0, 4, -13, 27};
+    for (auto _ : state) {
+        designState.AddComponent(kGridHouse, piece);
+        state.PauseTiming();
+        designState.RemoveComponent(kGridHouse, piece);
+        state.ResumeTiming();
+    }
+    state.counters["additions_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    if (designState.grid == nullptr || designState.grid->Width() != 32 || designState.grid->Floors() != 4)
+        state.SkipWithError("the design did not get its full grid");
+    else if (designState.componentCount != kGridComponents)
+        state.SkipWithError("the design's count moved");
+    GetSuppInfoTable().Clear();
+    FreeCustomHouseState();
+    EndBenchWorld();
+}
+BENCHMARK(BM_DesignAddComponent)->Unit(benchmark::kMicrosecond);
 
 // ---- Moving effects ----
 

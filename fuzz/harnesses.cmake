@@ -12,7 +12,8 @@ add_library(kz_fuzz_harnesses STATIC
   ${CMAKE_CURRENT_LIST_DIR}/input_line_harness.cpp
   ${CMAKE_CURRENT_LIST_DIR}/general_info_status_harness.cpp
   ${CMAKE_CURRENT_LIST_DIR}/speech_window_harness.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/house_minor_harness.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/house_minor_harness.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/house_designer_harness.cpp)
 target_include_directories(kz_fuzz_harnesses PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(kz_fuzz_harnesses PUBLIC client_core kz_fixture_writers)
 target_compile_definitions(kz_fuzz_harnesses PUBLIC KZ_FUZZ_CORPUS_DIR="${CMAKE_CURRENT_LIST_DIR}/corpus")

@@ -64,6 +64,8 @@
 #include "gumps/standard_gumps.h"
 #include "gumps/weather.h"
 #include "gumps/unicode_edit_list.h"
+#include "house/custom_house_state.h"
+#include "house/pending_house.h"
 #include "mahjong/pending_mahjong.h"
 #include "net/facet_table.h"
 #include "net/feature_flags.h"
@@ -327,6 +329,7 @@ constexpr const char* kPendingFrame = "frame (pending)";
 constexpr const char* kSettingsSync = "frame/server_settings_sync";
 
 void UploadChangedSettings() { CServerSettingsSync::Update(true); }
+constexpr const char* kHouseDesign = "house/custom_house_state";
 
 }  // namespace
 
@@ -701,12 +704,20 @@ void WirePendingParts() {
     world.currentTargetSerial.Claim(CurrentTargetSerial, kPendingGameWindows);
     world.castTargeting.Claim(+[] { return AutoCastSpellTarget; }, "game_windows/game_window_options");
     world.helpQueueSelectedSerial.Claim(HelpQueueSelectedSerial, kPendingGameWindows);
-    world.isHouseDesignMode.Claim(IsHouseDesignMode, kPendingGameWindows);
-    world.isPlayerInsideDesign.Claim(IsPlayerInsideDesign, kPendingGameWindows);
-    world.designStepDone.Claim(DesignStepDone, kPendingGameWindows);
-    world.componentState.Claim(DesignComponentStateOf, kPendingGameWindows);
-    world.shouldHideObject.Claim(DesignHidesObject, kPendingGameWindows);
-    world.isThreeUnitOffsetTile.Claim(DesignTileIsThreeUnitOffset, kPendingGameWindows);
+    world.isHouseDesignMode.Claim(+[] { return GetCustomHouseState().toolMode != kToolOff; }, kHouseDesign);
+    world.isPlayerInsideDesign.Claim(+[] { return GetCustomHouseState().IsPlayerInsideDesign(); }, kHouseDesign);
+    world.designStepDone.Claim(+[] {
+        RefreshMultiComponentsByHeight();
+        RebuildHouseComponentsPage();
+    }, kHouseDesign);
+    world.componentState.Claim(+[](const CObj& o) { return GetCustomHouseState().GetComponentState(o); }, kHouseDesign);
+    world.shouldHideObject.Claim(+[](const CObj& o) { return GetCustomHouseState().ShouldHideObject(o); }, kHouseDesign);
+    world.isThreeUnitOffsetTile.Claim(CCustomHouseState::IsThreeUnitOffsetTile, kHouseDesign);
+    world.designToolMode.Claim(+[] { return GetCustomHouseState().toolMode; }, kHouseDesign);
+    world.designCurrentFloor.Claim(+[] { return GetCustomHouseState().GetCurrentFloor(); }, kHouseDesign);
+    world.designFloorLowZ.Claim(+[](int32_t floor) { return GetCustomHouseState().GetFloorLowZ(floor); }, kHouseDesign);
+    world.designPlacementCheck.Claim(CanPlaceAt, kHouseDesign);
+    world.designToolTargetOnPress.Claim(DesignToolActsOnPress, kHouseDesign);
     world.playSound.Claim(PlaySoundAtMobile, kSounds);
 
     GumpBoundary& gumps = GetGumpBoundary();

@@ -37,6 +37,7 @@
 #include "frame/pending_frame.h"
 #include "frame/shell_services.h"
 #include "frame/window_commands.h"
+#include "house/custom_house_state.h"
 #include "frontend/main_menu.h"
 #include "frontend/splash_screen.h"
 #include "game_windows/bark_gump.h"
@@ -182,6 +183,7 @@ constexpr StartupRow kStartupTable[] = {
     {"path search", InitPathSearch, FreePathSearch, nullptr, nullptr},
     {"flagged draw list", InitFlaggedDrawList, nullptr, nullptr, nullptr},
     {"house design cache", InitMultiCache, FreeMultiCache, nullptr, nullptr},
+    {"house design state", nullptr, FreeCustomHouseState, nullptr, nullptr},
     {"unicode fonts", nullptr, FreeUnicodeFonts, nullptr, nullptr},
     {"weather", InitWeather, FreeWeather, nullptr, nullptr},
     {"animation data", LoadAnimData, FreeAnimData, nullptr, nullptr},

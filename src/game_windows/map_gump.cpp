@@ -32,6 +32,7 @@
 #include "world/object_lists.h"
 #include "world/path_search.h"
 #include "world/pending_world.h"
+#include "world/world_boundary.h"
 #include "world/picking.h"
 #include "world/player.h"
 #include "world/walk_queue.h"

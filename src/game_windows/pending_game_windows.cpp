@@ -78,12 +78,6 @@ void CloseStatusGumpOf(uint32_t serial) {
 }
 void RebuildRadarGump() {}
 uint32_t HelpQueueSelectedSerial() { return 0; }
-bool IsHouseDesignMode() { return false; }
-bool IsPlayerInsideDesign() { return false; }
-void DesignStepDone() {}
-int32_t DesignComponentStateOf(const CObj&) { return -1; }
-bool DesignHidesObject(const CObj&) { return false; }
-bool DesignTileIsThreeUnitOffset(uint16_t) { return false; }
 void RadarTick() {}
 void UpdateStatusGumpFields(CGump* status) {
     ReportPendingCall("UpdateStatusGumpFields", {status != nullptr && IsValidObject(status) ? status->ownerSerial : 0});
@@ -180,24 +174,6 @@ void ShowPartyGumpControls(bool leader) {
     ReportPendingCall("ShowPartyGumpControls", {leader ? 1 : 0});
     if (g_partyGump != nullptr) g_partyGump->ShowLeaderButtons(leader);
 }
-uint32_t GetDesignHouseSerial() { return 0; }
-void RefreshDesignView() { ReportPendingCall("RefreshDesignView"); }
-namespace CCustomHouseState {
-void BeginCustomizing(uint32_t serial) { ReportPendingCall("CCustomHouseState::BeginCustomizing", {serial}); }
-void EndDesign() { ReportPendingCall("CCustomHouseState::EndDesign"); }
-void AddComponent(uint32_t serial, uint16_t graphic, int16_t x, int16_t y, int8_t z) {
-    ReportPendingCall("CCustomHouseState::AddComponent", {serial, graphic, x, y, z});
-}
-void RemoveComponent(uint32_t serial, uint16_t graphic, int16_t x, int16_t y, int8_t z) {
-    ReportPendingCall("CCustomHouseState::RemoveComponent", {serial, graphic, x, y, z});
-}
-void RefreshFloorView() { ReportPendingCall("CCustomHouseState::RefreshFloorView"); }
-void RecountComponents() { ReportPendingCall("CCustomHouseState::RecountComponents"); }
-void ComputeFloorCount() { ReportPendingCall("CCustomHouseState::ComputeFloorCount"); }
-}  // namespace CCustomHouseState
-namespace HouseDesignGrid {
-void RebuildFromHouse() { ReportPendingCall("HouseDesignGrid::RebuildFromHouse"); }
-}  // namespace HouseDesignGrid
 
 void ChannelSelectGump(int32_t x, int32_t y, int32_t w, int32_t h) { ReportPendingCall("ChannelSelectGump", {x, y, w, h}); }
 void CContextHelpInterface() { ReportPendingCall("CContextHelpInterface"); }

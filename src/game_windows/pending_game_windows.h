@@ -84,14 +84,6 @@ void RebuildRadarGump();
 /// The player's current target; the serial selected in the help-queue window (0: none).
 uint32_t CurrentTargetSerial();
 uint32_t HelpQueueSelectedSerial();
-/// The house designer (`CCustomHouseState`): design mode, the player inside the design, a step done inside
-/// it, an object's component state (-1: none), objects it hides and the tiles it raises by three units.
-bool IsHouseDesignMode();
-bool IsPlayerInsideDesign();
-void DesignStepDone();
-int32_t DesignComponentStateOf(const CObj& object);
-bool DesignHidesObject(const CObj& object);
-bool DesignTileIsThreeUnitOffset(uint16_t graphic);
 /// The radar's periodic rebuild and point blink.
 void RadarTick();
 /// `CStatusGump::UpdateFields` with every part, and the target health bar's refresh.
@@ -139,24 +131,6 @@ void MoveStatusGumpOutOfParty(uint32_t serial, bool destroyWhenStuck);
 void ShowPartyGumpControls(bool leader);
 /// `RebuildPartyTargetList`: rebuilds the party category of the target lists.
 void RebuildPartyTargetList();
-/// The house the designer customises (0 none), and the refresh of its floor view, heights and page.
-uint32_t GetDesignHouseSerial();
-void RefreshDesignView();
-namespace CCustomHouseState {
-void BeginCustomizing(uint32_t serial);
-void EndDesign();
-void AddComponent(uint32_t serial, uint16_t graphic, int16_t x, int16_t y, int8_t z);
-void RemoveComponent(uint32_t serial, uint16_t graphic, int16_t x, int16_t y, int8_t z);
-/// After a design of the house being customised arrived: the floor view, the component count and the
-/// number of floors are brought up to date.
-void RefreshFloorView();
-void RecountComponents();
-void ComputeFloorCount();
-}  // namespace CCustomHouseState
-namespace HouseDesignGrid {
-/// Rebuilds the design grid from the house's components.
-void RebuildFromHouse();
-}  // namespace HouseDesignGrid
 
 // ---- The target system's and the paperdoll's calls into windows not built yet. ----
 /// `ChannelSelectGump` made at (x, y) with a size, attached; `CContextHelpInterface` made, showing the

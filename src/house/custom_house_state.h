@@ -1,9 +1,10 @@
 // The house design in progress: `CCustomHouseState`, the one global object that knows which house is being
 // designed, the active tool, the storeys and their view modes, the component counts and limits, the design
 // grid and the placeholder floors. The server's design messages, the design tools and the world model
-// (drawing and walking) all ask it; main thread only.
+// (drawing and walking, through its boundary table) all ask it. Main thread only.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -12,6 +13,7 @@
 
 class CObj;
 class CItem;
+class CCustomHouseInfoTable;
 
 /// One component as added or removed: the graphic, its hue and the position relative to the house object.
 struct DesignComponentRecord {
@@ -31,34 +33,195 @@ struct PreviewStateRecord {
     int16_t z = 0;
 };
 
-/// Design bounds in absolute world coordinates; all four 0 means not yet computed.
+/// Design bounds in absolute world coordinates (offsets while computed from a definition alone); all four
+/// 0 means not yet computed.
 struct DesignBounds {
     int32_t minX = 0;
     int32_t minY = 0;
     int32_t maxX = 0;
     int32_t maxY = 0;
+    bool IsSet() const { return minX != 0 || minY != 0 || maxX != 0 || maxY != 0; }
+    bool Contains(int32_t x, int32_t y) const { return x >= minX && x <= maxX && y >= minY && y <= maxY; }
 };
 
-/// The tile-data flag of roof tiles; they are cut off and placed three units (or six) lower.
+/// The tile-data flag of roof tiles; their cut-off and placement heights are three units (or six) off.
 inline constexpr uint64_t kHouseRoofFlag = 0x10000000;
 /// `baseZ` before it is taken from the house object.
 inline constexpr int32_t kUnknownBaseZ = -999;
+/// The design tools (`toolMode`).
+inline constexpr int32_t kToolOff = -1;
+inline constexpr int32_t kToolPlace = 0;
+inline constexpr int32_t kToolErase = 1;
+inline constexpr int32_t kToolPlaceWall = 2;
+inline constexpr int32_t kToolPlaceStaircase = 3;
+inline constexpr int32_t kToolPlaceStair = 4;
+inline constexpr int32_t kToolPick = 5;
+inline constexpr int32_t kToolIdle = 6;
+/// The blank floor tile laid where a flat piece of the first storey is erased; it is never erased itself.
+inline constexpr uint16_t kBlankFloorGraphic = 12788;
+/// The hue of an illegal component and of the placeholder under the pointer.
+inline constexpr uint16_t kIllegalComponentHue = 43;
+inline constexpr uint16_t kHighlightedFloorHue = 52;
+/// The draw flags the view modes set on components.
+inline constexpr uint64_t kDesignDrawHidden = 0x4;
+inline constexpr uint64_t kDesignDrawSeeThrough = 0x8;
+inline constexpr int32_t kViewModeCount = 7;
+/// Storeys 1..4 above the ground level (storey 0).
+inline constexpr int32_t kTopStorey = 4;
 
 class CCustomHouseState {
 public:
+    /// Start values; the seven category tables are read from their files.
     CCustomHouseState();
     ~CCustomHouseState();
     CCustomHouseState(const CCustomHouseState&) = delete;
     CCustomHouseState& operator=(const CCustomHouseState&) = delete;
 
+    // ---- Storeys, bounds and limits ----
     /// The nine roof graphics whose cut-off height is z + 6 instead of z + 3.
     static bool IsThreeUnitOffsetTile(uint16_t graphic);
+    /// The z range of a storey (0..4, or -1 for the current one); 0..0 while no house gives the base.
+    void GetFloorZRange(int32_t floor, int32_t& low, int32_t& high);
+    int32_t GetFloorLowZ(int32_t floor);
+    /// The storey the player stands on: 0 unless design mode is active for the player.
+    int32_t GetCurrentFloor();
+    /// The storey 1..4 of an absolute z, else 0.
+    int32_t FloorOfZ(int32_t z);
+    /// Whether the object's cut-off height (z, or z + 3 for a roof tile, z + 6 for the nine) is in range.
+    static bool IsWithinZRange(const CObj& object, int32_t low, int32_t high);
+    bool IsInCurrentFloorRange(const CObj& object);
+    /// The offsets a multi definition spans, with one row more on the +y side unless asked not to; false
+    /// without a definition or components.
+    static bool ComputeMultiBounds(int32_t multiId, bool addFrontRow, DesignBounds& bounds);
+    /// The bounds of the house being designed (computed once, then cached); false without them.
+    bool GetDesignBounds(DesignBounds& bounds);
+    /// The bounds of any multi item, from its own definition, not cached.
+    static bool GetDesignBoundsOf(const CItem& multi, DesignBounds& bounds);
+    /// 4 when the design is more than 13 wide or deep, else 3.
+    static int32_t FloorCountFor(const DesignBounds& bounds);
+    static int32_t ComponentLimitFor(const DesignBounds& bounds);
+    int32_t GetDesignFloorCount();
+    int32_t GetComponentLimit();
+    int32_t GetFixtureLimit();
+    int32_t GetCostFigure() const { return componentCount * 500; }
+    bool IsFixture(uint16_t graphic) const;
+    bool IsStairGraphic(uint16_t graphic) const;
+    int32_t GetStairPieceKind(uint16_t graphic) const;
+    /// 1..6 for `roofZ` -3..12.
+    int32_t GetRoofLevelNumber() const { return (roofZ + 3) / 3 + 1; }
+    void AdjustRoofZ(int32_t delta);
+    void SetRoofMode(bool on) { roofMode = on; }
+    /// How far the pointer is lowered before it names a world cell: the player's height above the base,
+    /// four pixels a unit, so that it addresses the storey the player stands on.
+    int32_t PlayerLevelDeltaPixels();
 
-    uint32_t houseSerial = 0;
-    int32_t toolMode = -1;
+    // ---- The design's lifetime and tools ----
+    void BeginCustomizing(uint32_t serial);
+    void EndDesign();
+    /// Run when the design window goes: forgets the design and tells the server the window closed.
+    void CloseDesign();
+    void SetToolMode(int32_t mode);
+    void SelectFloor(int32_t floor);
+    void CycleFloorView(int32_t floor);
+    void RefreshFloorView();
+    void RecountComponents();
+    /// True when the counts differ from those last shown, which then follow them.
+    bool CountsChanged();
+    void AddComponent(uint32_t serial, DesignComponentRecord record);
+    void RemoveComponent(uint32_t serial, DesignComponentRecord record);
+
+    // ---- What the world asks ----
+    bool IsPlayerInsideDesign();
+    bool ShouldHideObject(const CObj& object);
+    /// The hue a component is drawn in, or -1 for its own.
+    int32_t GetComponentState(const CObj& object);
+    /// The first multi whose design bounds hold the point; null for none.
+    static CItem* FindHouseAt(int32_t x, int32_t y);
+    /// The first component of the house being designed at an absolute position, optionally of a graphic,
+    /// optionally only a tall one (height above 1); null for none.
+    CObj* FindComponentAt(int32_t x, int32_t y, int32_t z, uint16_t graphic, bool matchGraphic, bool tallOnly);
+    static bool IsComponentOfHouse(const CItem& house, const CObj& object);
+    /// The house being designed when it exists; null otherwise.
+    CItem* House() const;
+
+    // ---- Requests to the server and the tools' clicks ----
+    void RequestBackup();
+    void RequestRestore();
+    void RequestSynch();
+    void RequestClear();
+    void RequestRevert();
+    /// Sends the commit only when the grid accepts the design.
+    void RequestCommit();
+    /// Places the selected piece at the cell under the pointer.
+    void PlaceSelected(CItem& house);
+    void PlaceSelectedAt(CItem& house, int32_t cellX, int32_t cellY);
+    void PlaceStaircase(CItem& house);
+    void PlaceStaircaseAt(CItem& house, int32_t cellX, int32_t cellY);
+    void EraseAt(CItem& house, CObj* object);
+    void PickComponent(CObj* object);
+    void ArmEraseTool();
+    void ArmPickTool();
+    void EndPreview();
+    /// The refreshes after the server's new revision and new design data of a house.
+    void OnDesignRevision(uint32_t serial);
+    void OnDesignData(uint32_t serial);
+
+    // ---- Placeholder floors ----
+    void RebuildPlaceholderFloors();
+    void AddFloorObject(int32_t x, int32_t y, int32_t z);
+    void RemoveFloorObjectAt(int32_t x, int32_t y, int32_t z);
+    void DeleteFloorObjects();
+    /// Placeholders above the player's head leave the drawing; those at or below come back.
+    void RefreshFloorObjectsByHeight();
+
+    std::unique_ptr<HouseDesignGrid> grid;
+    std::unique_ptr<CCustomHouseInfoTable> wallsTable;
+    std::unique_ptr<CCustomHouseInfoTable> floorsTable;
+    std::unique_ptr<CCustomHouseInfoTable> doorsTable;
+    std::unique_ptr<CCustomHouseInfoTable> miscTable;
+    std::unique_ptr<CCustomHouseInfoTable> stairsTable;
+    std::unique_ptr<CCustomHouseInfoTable> teleportersTable;
+    std::unique_ptr<CCustomHouseInfoTable> roofTable;
+    int32_t toolMode = kToolOff;
     int32_t selectedGraphic = -1;
     int32_t baseZ = kUnknownBaseZ;
+    std::array<int32_t, kTopStorey> floorViewModes{};
+    uint32_t houseSerial = 0;
+    std::vector<PreviewStateRecord> previewStates;
+    /// Owned; each is deleted through `DeleteFloorObjects` or `RemoveFloorObjectAt`.
+    std::vector<CMultiMagicFloorObj*> floorObjects;
+    CMultiMagicFloorObj* highlightedFloorObject = nullptr;
+    uint16_t savedHue = 81;
+    int32_t componentCount = 0;
+    int32_t fixtureCount = 0;
+    int32_t shownComponentCount = -1;
+    int32_t shownFixtureCount = -1;
+    int32_t roofZ = 0;
+    bool roofMode = false;
+    DesignBounds bounds;
+
+private:
+    void ReadTables();
+    /// Takes `baseZ` from the house when it is still unknown.
+    void EnsureBaseZ();
+    /// Forgets the house, counts, bounds, grid and placeholders (the shared part of ending a design).
+    void ForgetDesign();
+    void ApplyViewMode(int32_t floor);
+    void ClearComponentDrawFlags();
+    void RemoveHighlights();
+    void RebuildGrid();
+    /// The flags of the house's components in a storey's range, by the storey's view mode.
+    void SetDrawFlagsInRange(int32_t low, int32_t high, uint64_t flatFlags, uint64_t otherFlags);
 };
 
-/// The program's one design state (created at start-up, freed at exit).
+/// The program's one design state, made on first use (which reads the category tables).
 CCustomHouseState& GetCustomHouseState();
+/// Exit-time clean-up (tests also start afresh with it): frees the tables, grid, highlights and placeholders.
+void FreeCustomHouseState();
+
+/// The completion of the target cursor while a design tool is armed.
+void DesignClickCallback(CObj* clicked);
+/// Placeholders and components shown or hidden by the player's height (after a step or a new revision).
+void RefreshMultiComponentsByHeight();
+/// The design tool's cursor is up and its tool acts on presses (tools 0, 2 and 4).
+bool DesignToolActsOnPress();

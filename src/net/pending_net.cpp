@@ -12,7 +12,6 @@ void ResetSessionState() {}
 void PumpMessengerConnection() {}
 
 
-bool IsDesignToolTargetOnPress() { return false; }
 
 
 void OpenServerConnection(const char* address) {

@@ -21,9 +21,6 @@ void PumpMessengerConnection();
 class CObj;
 // The target cursor's type, location test, answer and cancel are built (net/target_cursor.h).
 #include "net/target_cursor.h"
-/// True when the open cursor's answer routine is the house design mode's and its design tool acts on
-/// presses (tools 0, 2 and 4).
-bool IsDesignToolTargetOnPress();
 
 // Numbers shown to the player.
 

@@ -67,6 +67,14 @@ MultiComponentNode* AddComponent(CMultiComponentList& list, CItem* multi, CObj* 
     return node;
 }
 
+MultiComponentNode* AddComponentObject(CItem& multi, uint16_t graphic, uint16_t hue, int16_t dx, int16_t dy,
+                                       int16_t dz) {
+    CMultiComponentList& list = *multi.multiComponents;
+    MultiComponentNode* node = AddComponent(list, &multi, MakeComponentObject(multi, graphic, hue), dx, dy, dz);
+    list.radius = std::max(list.radius, ComponentDistance(dx, dy));
+    return node;
+}
+
 bool RemoveComponent(CMultiComponentList& list, uint16_t graphic, uint16_t hue, int16_t dx, int16_t dy, int16_t dz) {
     for (MultiComponentNode* node = list.first; node != nullptr; node = node->next) {
         if (node->dx != dx || node->dy != dy || node->dz != dz || node->object == nullptr) continue;
@@ -229,6 +237,32 @@ void PlaceComponents(CItem& item, int32_t x, int32_t y, int32_t z) {
         minY = std::min(minY, cy);
         maxX = std::max(maxX, cx);
         maxY = std::max(maxY, cy);
+    }
+    if (item.serial != 0) GetMultiMoveManager().SetArea(item.serial, minX, minY, maxX, maxY);
+    list->needsPlacing = 1;
+    InvalidateWorldView();
+    UpdateRoofHeight();
+}
+
+void PlaceAddedComponent(CItem& item, MultiComponentNode& added) {
+    CMultiComponentList* list = item.multiComponents;
+    if (list == nullptr || added.object == nullptr) return;
+    CObj* object = added.object;
+    object->extraDrawOffsetX = item.extraDrawOffsetX;
+    object->extraDrawOffsetY = item.extraDrawOffsetY;
+    if (object->detached == 0) object->RemoveFromWorld();
+    object->MoveTo(item.x + added.dx, item.y + added.dy, item.z + added.dz);
+    // The covered area as `PlaceComponents` gives it, from the offsets alone.
+    int32_t minX = item.x;
+    int32_t minY = item.y;
+    int32_t maxX = item.x;
+    int32_t maxY = item.y;
+    for (const MultiComponentNode* node = list->first; node != nullptr; node = node->next) {
+        if (node->object == nullptr) continue;
+        minX = std::min(minX, item.x + node->dx);
+        minY = std::min(minY, item.y + node->dy);
+        maxX = std::max(maxX, item.x + node->dx);
+        maxY = std::max(maxY, item.y + node->dy);
     }
     if (item.serial != 0) GetMultiMoveManager().SetArea(item.serial, minX, minY, maxX, maxY);
     list->needsPlacing = 1;

@@ -47,6 +47,10 @@ public:
 /// object into the world's multi-component list.
 MultiComponentNode* AddComponent(CMultiComponentList& list, CItem* multi, CObj* object, int16_t dx, int16_t dy,
                                  int16_t dz);
+/// Makes a component object of the graphic and hue for the multi and adds it at the offsets (a house
+/// design's piece added while it is being designed).
+MultiComponentNode* AddComponentObject(CItem& multi, uint16_t graphic, uint16_t hue, int16_t dx, int16_t dy,
+                                       int16_t dz);
 /// Removes and releases the first node at the offset whose object has the graphic and hue; false for none.
 bool RemoveComponent(CMultiComponentList& list, uint16_t graphic, uint16_t hue, int16_t dx, int16_t dy, int16_t dz);
 /// Removes and releases every node at the offset.
@@ -78,6 +82,9 @@ void SetMultiHue(CItem& item, uint16_t hue);
 /// Places each component at the position plus its offsets and hands the covered area to the multi-move
 /// manager; the list counts as placed.
 void PlaceComponents(CItem& item, int32_t x, int32_t y, int32_t z);
+/// `PlaceComponents` for a list in which only one component is new: that one is placed where the item
+/// stands (the others already are), with the same covered area, redraw and roof refresh.
+void PlaceAddedComponent(CItem& item, MultiComponentNode& added);
 /// One design entry: graphic, hue and offsets.
 struct DesignEntry {
     uint16_t graphic = 0;

@@ -16,14 +16,6 @@
 void InitWorldViewState() {}
 void InitFlaggedDrawList() {}
 void CreatePlacementPreview() {}
-std::vector<MultiPreviewPiece> GetMultiPreviewPieces(uint16_t multiId) {
-    ReportPendingCall("GetMultiPreviewPieces", {multiId});
-    return {};
-}
-int32_t GetDesignToolMode() { return -1; }
-int32_t GetDesignCurrentFloor() { return 0; }
-int32_t GetDesignFloorLowZ(int32_t) { return 0; }
-bool DesignPlacementCheck(int32_t, int32_t) { return false; }
 bool IsPlacementPreviewActive() { return false; }
 void MovePlacementPreviewToMouse() {}
 

@@ -25,14 +25,6 @@ void InitFlaggedDrawList();
 #include "world/placement_preview.h"
 void CreatePlacementPreview();
 void ShutdownPlacementPreview();
-/// A multi's components as the preview shows them (none until multi definitions are read).
-std::vector<MultiPreviewPiece> GetMultiPreviewPieces(uint16_t multiId);
-/// The house design state as the preview reads it (`CCustomHouseState`): the tool mode (-1 outside design
-/// mode), the current floor, a floor's lower z, and the placement check of a tile.
-int32_t GetDesignToolMode();
-int32_t GetDesignCurrentFloor();
-int32_t GetDesignFloorLowZ(int32_t floor);
-bool DesignPlacementCheck(int32_t x, int32_t y);
 /// True while a placement preview is shown.
 bool IsPlacementPreviewActive();
 /// Moves the preview to the world position under the mouse when the mouse is over the world view gump.

@@ -3,9 +3,12 @@
 
 #include <memory>
 
+#include "assets/definitions/multi_collection.h"
+#include "world/multi.h"
 #include "world/object_lists.h"
 #include "world/pending_world.h"
 #include "world/preview_object.h"
+#include "world/world_boundary.h"
 #include "world/world_objects.h"
 
 namespace {
@@ -21,6 +24,15 @@ void Replace(std::unique_ptr<PreviewDefinition> definition) {
 }
 
 }  // namespace
+
+std::vector<MultiPreviewPiece> GetMultiPreviewPieces(uint16_t multiId) {
+    std::vector<MultiPreviewPiece> pieces;
+    const auto definition = GetMultiDefinition(multiId);
+    if (definition == nullptr) return pieces;
+    for (const MultiComponent& component : definition->GetComponents())
+        pieces.push_back({component.x, component.y, component.z, component.graphic, component.flag2});
+    return pieces;
+}
 
 bool BeginMultiPlacementPreview(uint16_t multiId, int16_t dx, int16_t dy, int16_t dz, uint16_t hue) {
     const std::vector<MultiPreviewPiece> pieces = GetMultiPreviewPieces(multiId);

@@ -53,6 +53,9 @@ struct PreviewState {
     bool active = false;
 };
 
+/// A multi's components as the preview shows them, from its definition (none without one); a component
+/// whose second flag is set starts hidden.
+std::vector<MultiPreviewPiece> GetMultiPreviewPieces(uint16_t multiId);
 /// `BeginMultiPlacementPreview`: a "multi" definition from the multi's components (offsets less the given
 /// ones; the hue for pieces that do not start hidden, else 0). False, nothing changed, without components.
 bool BeginMultiPlacementPreview(uint16_t multiId, int16_t dx, int16_t dy, int16_t dz, uint16_t hue);

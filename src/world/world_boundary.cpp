@@ -122,3 +122,13 @@ int32_t GetDesignComponentState(const CObj& object) { return GetWorldBoundary().
 bool ShouldDesignHideObject(const CObj& object) { return GetWorldBoundary().shouldHideObject(object); }
 
 bool IsThreeUnitOffsetTile(uint16_t graphic) { return GetWorldBoundary().isThreeUnitOffsetTile(graphic); }
+
+int32_t GetDesignToolMode() { return GetWorldBoundary().designToolMode(); }
+
+int32_t GetDesignCurrentFloor() { return GetWorldBoundary().designCurrentFloor(); }
+
+int32_t GetDesignFloorLowZ(int32_t floor) { return GetWorldBoundary().designFloorLowZ(floor); }
+
+bool DesignPlacementCheck(int32_t x, int32_t y) { return GetWorldBoundary().designPlacementCheck(x, y); }
+
+bool IsDesignToolTargetOnPress() { return GetWorldBoundary().designToolTargetOnPress(); }

@@ -151,6 +151,14 @@ struct WorldBoundary : BoundaryTable {
     BoundarySlot<bool(const CObj& object)> shouldHideObject{this, "shouldHideObject"};
     /// `CCustomHouseState::IsThreeUnitOffsetTile`.
     BoundarySlot<bool(uint16_t graphic)> isThreeUnitOffsetTile{this, "isThreeUnitOffsetTile"};
+    /// The design tool (`toolMode`, -1 outside design mode), the storey the player stands on, a storey's
+    /// lowest z, and whether the selected piece may go at a cell: the placement ghost's base reads them.
+    BoundarySlot<int32_t()> designToolMode{this, "designToolMode", NoDesignTool};
+    BoundarySlot<int32_t()> designCurrentFloor{this, "designCurrentFloor"};
+    BoundarySlot<int32_t(int32_t floor)> designFloorLowZ{this, "designFloorLowZ"};
+    BoundarySlot<bool(int32_t x, int32_t y)> designPlacementCheck{this, "designPlacementCheck"};
+    /// The design tool's target cursor is up and its tool acts on presses (tools 0, 2 and 4).
+    BoundarySlot<bool()> designToolTargetOnPress{this, "designToolTargetOnPress"};
 
     // ---- Multis ----
     /// Sets the components of multi `multiNumber` at the position (`SetMulti`). The multi slots stand
@@ -256,6 +264,7 @@ struct WorldBoundary : BoundaryTable {
 
 private:
     static int32_t NoComponentState(const CObj&) { return -1; }
+    static int32_t NoDesignTool() { return -1; }
     static uint16_t SameLandTile(uint16_t graphic) { return graphic; }
     static int32_t SameFacing(int32_t direction) { return direction; }
 };
@@ -307,3 +316,9 @@ bool IsPropertyListSwitchOn();
 int32_t GetDesignComponentState(const CObj& object);
 bool ShouldDesignHideObject(const CObj& object);
 bool IsThreeUnitOffsetTile(uint16_t graphic);
+/// The house design state as the placement ghost reads it (the slots above).
+int32_t GetDesignToolMode();
+int32_t GetDesignCurrentFloor();
+int32_t GetDesignFloorLowZ(int32_t floor);
+bool DesignPlacementCheck(int32_t x, int32_t y);
+bool IsDesignToolTargetOnPress();

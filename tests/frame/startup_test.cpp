@@ -46,7 +46,8 @@ const std::vector<std::string> kExpectedStartup = {
 // The clean-ups in the order they run: the reverse of registration; music before sound.
 const std::vector<std::string> kExpectedCleanup = {
     "cleanup: context help",     "cleanup: lights",        "cleanup: animation data",
-    "cleanup: weather",          "cleanup: unicode fonts", "cleanup: house design cache",
+    "cleanup: weather",          "cleanup: unicode fonts", "cleanup: house design state",
+    "cleanup: house design cache",
     "cleanup: path search",      "cleanup: music",         "cleanup: sound state",
     "cleanup: client state",     "cleanup: localisation",  "cleanup: window state",
     "cleanup: main menu",        "cleanup: gump system",   "cleanup: alias tables",
@@ -140,7 +141,7 @@ TEST(Startup, AQuitWhileAFileBoxIsUpEndsTheStartUpThroughTheCleanUps) {
 TEST(Startup, TableHasEveryRowOnceWithItsCleanups) {
     int count = 0;
     const StartupRow* rows = GetStartupTable(count);
-    ASSERT_EQ(count, 34);
+    ASSERT_EQ(count, 35);
     int withInit = 0;
     int withCleanup = 0;
     for (int i = 0; i < count; ++i) {

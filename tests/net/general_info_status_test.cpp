@@ -29,6 +29,7 @@
 #include "game_windows/target_system.h"
 #include "gumps/gump.h"
 #include "gumps/gump_manager.h"
+#include "house/custom_house_state.h"
 #include "net/feature_flags.h"
 #include "net/game_connection.h"
 #include "net/general_info_requests.h"
@@ -337,10 +338,11 @@ TEST_F(GeneralInfoStatus, SmallNoticesReachTheirOwners) {
     Put16(custom, 0xFFFE);
     Put16(custom, 3);
     custom.push_back(7);
+    // A design change for a house the world does not hold changes nothing (the house designer's own
+    // tests give it a house).
     Dispatch(GeneralInfoPacket(0x20, custom));
-    const PendingCall* add = LastCall("CCustomHouseState::AddComponent");
-    ASSERT_NE(add, nullptr);
-    EXPECT_EQ(add->args, (std::vector<int64_t>{0x40000500, 0x64, -2, 3, 7}));
+    EXPECT_EQ(GetCustomHouseState().componentCount, 0);
+    FreeCustomHouseState();
 
     armedAbility = 4;
     Dispatch(GeneralInfoPacket(0x21, {}));

@@ -40,6 +40,7 @@
 #include "gumps/dumb_gump.h"
 #include "gumps/gump_manager.h"
 #include "server_windows/book_gump.h"
+#include "house/custom_house_state.h"
 #include "net/character_list.h"
 #include "net/client_state.h"
 #include "net/feature_flags.h"
@@ -799,6 +800,24 @@ double LoudestDbfs(const std::vector<int16_t>& tap, uint32_t fromFrame) {
         loudest = std::max(loudest, std::sqrt(sum / kWindow));
     }
     return loudest > 0.0 ? 20.0 * std::log10(loudest / 32768.0) : -200.0;
+}
+
+// The house designer's words: "customize" puts the player on the house's first storey in design mode,
+// "upstairs" a storey higher, and "end design" ends it, the client reporting its window closed.
+TEST_F(LocalTestShard, TheHouseWordsBeginChangeStoreyAndEndDesignMode) {
+    ASSERT_NO_FATAL_FAILURE(EnterTheSceneAsMira());
+    Say(u"customize");
+    ASSERT_TRUE(PumpUntil([] {
+        const CCustomHouseState& state = GetCustomHouseState();
+        return state.houseSerial == 0x40000C00 && state.toolMode == kToolIdle && g_player->z == 7;
+    })) << shard_->Stderr();
+    Say(u"upstairs");
+    ASSERT_TRUE(PumpUntil([] { return g_player->z == 27; })) << shard_->Stderr();
+    Say(u"end design");
+    ASSERT_TRUE(PumpUntil([&] { return shard_->Stderr().find("design closed") != std::string::npos; }))
+        << shard_->Stderr();
+    EXPECT_EQ(GetCustomHouseState().houseSerial, 0u);
+    FreeCustomHouseState();
 }
 
 TEST_F(LocalTestShard, TheRegularTuneSoundsAfterTwelveSecondsAndTheWordMusicBringsTheFanfare) {

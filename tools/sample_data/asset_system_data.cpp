@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "assets/definitions/animation_definition.h"
+#include "house_data.h"
 #include "support/asset_writers.h"
 #include "support/definition_writer.h"
 #include "support/kzp_writer.h"
@@ -93,6 +94,17 @@ std::string Multi() {
     return MultiCollectionBytes(multi);
 }
 
+/// The custom house's foundation: 8 x 8 tiles, offsets -3..4.
+std::string FoundationMulti() {
+    using namespace TestSupport;
+    MultiRecord multi;
+    multi.id = kFoundationMulti;
+    for (int16_t y = -3; y <= 4; ++y) {
+        for (int16_t x = -3; x <= 4; ++x) multi.components.push_back({kFoundationTileGraphic, x, y, 0, 1, 0, {5}});
+    }
+    return MultiCollectionBytes(multi);
+}
+
 /// A frame set of a playable action: every frame of the five stored directions, each direction its own
 /// colour, the frames growing a pixel taller one by one.
 std::string FrameSet(const SampleAction& action) {
@@ -154,7 +166,8 @@ bool WriteAssetSystemData(const std::filesystem::path& folder) {
                  {{PackedName("Build/StringDictionary/string_dictionary.bin"), TestSupport::StringDictionaryBytes(strings)}}) &&
            Write(folder, kObjectDefinitionPackage, ObjectDefinitions()) &&
            Write(folder, kAnimationSequencePackage, {Entry(12, kSampleSequence, Sequence())}) &&
-           Write(folder, kMultiCollectionPackage, {Entry(19, kSampleMulti, Multi())}) &&
+           Write(folder, kMultiCollectionPackage,
+                 {Entry(19, kSampleMulti, Multi()), Entry(19, kFoundationMulti, FoundationMulti())}) &&
            Write(folder, kAnimationFramePackage, frameSets);
 }
 

@@ -24,6 +24,13 @@ void AddHouseItemArt(std::vector<TestSupport::KzpEntry>& art) {
                        return ((y + x / 2) % 12 == 0 || (x + (y / 12) * 7) % 16 == 0) ? (8 << 10 | 8 << 5 | 8)
                                                                                      : (18 << 10 | 17 << 5 | 15);
                    })});
+    BuildPackedRecordName(kArtRow, 0x4000 + kPlaceholderFloorGraphic, name);
+    art.push_back({name, TestSupport::BuildItemArt(44, 44, [](int x, int y) {
+                       if (std::abs(x - 21) + std::abs(y - 21) > 22) return -1;
+                       // A pale grey diamond with a lighter rim, so a grid of them shows its cells.
+                       return std::abs(x - 21) + std::abs(y - 21) > 19 ? (30 << 10 | 30 << 5 | 30)
+                                                                       : (25 << 10 | 25 << 5 | 26);
+                   })});
 }
 
 std::vector<TestSupport::ClilocRecord> HouseTexts() {

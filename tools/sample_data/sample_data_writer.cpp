@@ -748,6 +748,9 @@ bool WriteTileData(const fs::path& folder) {
     for (uint32_t graphic = 0x0CCA; graphic <= 0x0CCC; ++graphic)
         tiles.Static(graphic) = {0x20000 | 0x40 | 0x4000, 255, 0, 1, 0, 0, 0, 20, "tree"};  // foliage
     tiles.Static(0x10) = {0x4000, 1, 0, 1, 0, 0, 0, 1, "tile"};
+    // The custom house's pieces: a flat floor that is a surface, a wall 20 high.
+    tiles.Static(SampleData::kHouseFloorGraphic) = {0x200, 255, 0, 1, 0, 0, 0, 0, "plank floor"};
+    tiles.Static(SampleData::kHouseWallGraphic) = {0x10, 255, 0, 1, 0, 0, 0, 20, "stone wall"};
     tiles.Static(0x11) = {0x40000 | 0x4000, 30, 0, 1, 0, 0, 0, 20, "post"};
     tiles.Static(0x12) = {0x800 | 0x4000, 2, 0, 1, 0, 0, 0, 3, "stone%s%"};  // stackable
     tiles.Static(3821) = {0x800 | 0x4000, 0, 0, 1, 0, 0, 0, 0, "gold coin%s%"};  // stackable

@@ -11,6 +11,7 @@
 #include "gumps/context_menu.h"
 #include "gumps/gump.h"
 #include "gumps/gump_manager.h"
+#include "house/custom_house_state.h"
 #include "net/facet_table.h"
 #include "net/game_connection.h"
 #include "net/general_info_requests.h"
@@ -257,7 +258,7 @@ void ReadHouseRevision(PacketReader& reader) {
     } else {
         SendHouseDesignRequest(house);
     }
-    if (IsPlayerInsideDesign() && GetDesignHouseSerial() == house) RefreshDesignView();
+    GetCustomHouseState().OnDesignRevision(house);
 }
 
 // Every component of the house at the offset goes, and the rest is placed again where the house stands;
@@ -279,19 +280,19 @@ void ReadHouseCustomising(PacketReader& reader) {
     if (!reader.Ok()) return;
     switch (type) {
         case 1:
-            CCustomHouseState::AddComponent(house, graphic, x, y, z);
+            GetCustomHouseState().AddComponent(house, {graphic, 0, x, y, z});
             break;
         case 2:
-            CCustomHouseState::RemoveComponent(house, graphic, x, y, z);
+            GetCustomHouseState().RemoveComponent(house, {graphic, 0, x, y, z});
             break;
         case 3:
             RemoveHouseComponentsAt(house, x, y, z);
             break;
         case 4:
-            CCustomHouseState::BeginCustomizing(house);
+            GetCustomHouseState().BeginCustomizing(house);
             break;
         case 5:
-            CCustomHouseState::EndDesign();
+            GetCustomHouseState().EndDesign();
             break;
         default:
             break;

@@ -8,7 +8,7 @@
 #include <span>
 
 #include "assets/definitions/multi_collection.h"
-#include "game_windows/pending_game_windows.h"
+#include "house/custom_house_state.h"
 #include "net/packet_reader.h"
 #include "world/design_cache.h"
 #include "world/item.h"
@@ -181,14 +181,6 @@ void DecodePlanes(std::span<const uint8_t> data, const HouseDesignBounds& bounds
     }
 }
 
-void RefreshDesignTool(uint32_t house) {
-    if (!IsPlayerInsideDesign() || GetDesignHouseSerial() != house) return;
-    CCustomHouseState::RefreshFloorView();
-    CCustomHouseState::RecountComponents();
-    HouseDesignGrid::RebuildFromHouse();
-    CCustomHouseState::ComputeFloorCount();
-}
-
 void SendDesignAcknowledge() {
     if (g_player == nullptr) return;
     PacketBuffer<16> packet;
@@ -296,6 +288,6 @@ void HandleHouseDesignPacket(PacketView packet) {
     TrimMultiCache(serial);
     AddCachedDesign(std::move(design), true);
     ApplyCachedDesign(serial);
-    RefreshDesignTool(serial);
+    GetCustomHouseState().OnDesignData(serial);
     if (decoded.acknowledge != 0) SendDesignAcknowledge();
 }
