@@ -32,8 +32,13 @@ Bytes Compress(const std::string& text) {
 }
 
 Bytes Packet(uint8_t slot, const Bytes& payload) {
-    Bytes packet = {0xD0, static_cast<uint8_t>((payload.size() + 4) >> 8),
-                    static_cast<uint8_t>((payload.size() + 4) & 0xFF), slot};
+    const size_t length = payload.size() + 4;
+    Bytes packet;
+    packet.reserve(length);
+    packet.push_back(0xD0);
+    packet.push_back(static_cast<uint8_t>(length >> 8));
+    packet.push_back(static_cast<uint8_t>(length & 0xFF));
+    packet.push_back(slot);
     packet.insert(packet.end(), payload.begin(), payload.end());
     return packet;
 }

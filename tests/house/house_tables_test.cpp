@@ -28,14 +28,20 @@ TEST_F(HouseTablesTest, SuppInfoLinesNeedAllSixteenFieldsAndABoundedOneWordName)
         std::string line;
         bool parses;
     };
+    // Built in steps: g++ 12 misreads a concatenated temporary here as an out-of-bounds copy.
+    std::string name63(63, 'n');
+    name63 += tail15;
+    std::string name64(60, 'n');
+    name64 += "1234";
+    name64 += tail15;
     const Case cases[] = {
         {"a full line", "wall" + tail15, true},
         {"fourteen numbers", "wall 300 0 1 0 0 1 0 0 0 1 0 1 0 1", false},
         {"a word among the numbers", "wall 300 0 1 0 0 1 0 0 zero 1 0 1 0 1 0", false},
         {"no name", tail15, false},
-        {"a name of 63 characters", std::string(63, 'n') + tail15, true},
+        {"a name of 63 characters", name63, true},
         // Its 64th character onwards must not be taken for the graphic.
-        {"a name of 64 characters ending in digits", std::string(60, 'n') + "1234" + tail15, false},
+        {"a name of 64 characters ending in digits", name64, false},
         {"an empty line", "", false},
     };
     for (const Case& c : cases) {

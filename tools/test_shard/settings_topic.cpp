@@ -51,7 +51,12 @@ void SendKeptSettings(RuleContext& context) {
     for (const auto& [slot, payload] : kept->second) {
         if (payload.size() > kMostPayloadBytes) continue;
         const size_t length = payload.size() + 4;
-        std::vector<uint8_t> packet = {0xD0, static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length), slot};
+        std::vector<uint8_t> packet;
+        packet.reserve(length);
+        packet.push_back(0xD0);
+        packet.push_back(static_cast<uint8_t>(length >> 8));
+        packet.push_back(static_cast<uint8_t>(length));
+        packet.push_back(slot);
         packet.insert(packet.end(), payload.begin(), payload.end());
         context.link.Send(packet);
         context.link.Log("settings file " + std::to_string(slot) + " sent back (" + std::to_string(payload.size()) +
