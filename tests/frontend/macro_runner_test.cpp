@@ -72,6 +72,11 @@ protected:
     void TearDown() override {
         ReplaceMacroList({});
         ResetMacroRunner();
+        // The stand-ins of the tests: the front end's table whole, and the slots of the other tables.
+        GetFrontEndBoundary().Reset();
+        GetGumpBoundary().setSkillGumpWanted.Reset();
+        GetWorldBoundary().showObjectText.Reset();
+        GetWorldBoundary().currentTargetSerial.Reset();
         WorldFixture::TearDown();
     }
 
@@ -183,6 +188,11 @@ TEST_F(MacroRunnerOnlineTest, SpeechSkillsSpellsAndTheLastSkillGoToTheServer) {
     SkillNameTable = SkillNameRows();
     SkillNameTable.count = 4;
     LastUsedSkill = 3;
+    // The skill list that answers the request opens the window when it is wanted (the skills window's
+    // own tests show the answer opening it).
+    static bool s_skillsWanted = false;
+    s_skillsWanted = false;
+    GetGumpBoundary().setSkillGumpWanted.StandIn([](bool wanted) { s_skillsWanted = wanted; });
     const uint32_t p = WorldTest::kPlayerSerial;
     TestPeer peer(TestPeer::Role::DirectServer);
     ASSERT_TRUE(peer.Listening());
@@ -202,6 +212,7 @@ TEST_F(MacroRunnerOnlineTest, SpeechSkillsSpellsAndTheLastSkillGoToTheServer) {
     Finish(peer);
     ASSERT_EQ(peer.Received().size(), 5u);
     EXPECT_EQ(peer.Received()[0][0], 0xAD);
+    EXPECT_TRUE(s_skillsWanted);
     const std::vector<uint8_t>& cast = peer.Received()[2];
     ASSERT_GE(cast.size(), 3u);
     EXPECT_TRUE(cast[0] == 0xBF || cast[0] == 0x12) << "a cast request";
