@@ -17,6 +17,7 @@ bool RequestSpeechTranslation(uint32_t, uint8_t, uint16_t, uint16_t, const char*
 }
 void ClearMailMessages() {}
 void ClearMailAddresses() {}
+void OpenMailGump() {}
 bool IsTranslationOnRequest() { return false; }
 void SetTranslationFlags(bool automatic, bool onRequest) {
     ReportPendingCall("SetTranslationFlags", {automatic ? 1 : 0, onRequest ? 1 : 0});

@@ -35,6 +35,8 @@ void RequestTranslation(const char16_t* text, void (*reply)(uint32_t data, const
 /// `ClearMailMessages`, `ClearMailAddresses`: empty the messenger mail lists.
 void ClearMailMessages();
 void ClearMailAddresses();
+/// `OpenMailGump`: opens the messenger's mail list window.
+void OpenMailGump();
 
 // ---- The channel chooser (`ChannelSelectGump`) and the chat window (`ChatGump`), which the chat windows'
 // work builds. Until then each is a stand-in that remembers whether it is open and reports what channel

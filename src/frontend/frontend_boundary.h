@@ -9,6 +9,7 @@
 #include "base/boundary.h"
 
 class CGump;
+class CItem;
 
 /// A key press the window procedure took for the options window's key field: its virtual key and its
 /// message parameter (scan code in bits 16-23).
@@ -157,6 +158,29 @@ struct FrontEndBoundary : BoundaryTable {
     BoundarySlot<void()> toggleTargetSystem{this, "toggleTargetSystem"};
     /// `SetWarMode` (-1): war mode toggles.
     BoundarySlot<void()> toggleWarMode{this, "toggleWarMode"};
+    /// The last target becomes an object (kind 1) with the serial.
+    BoundarySlot<void(uint32_t serial)> setLastTargetObject{this, "setLastTargetObject"};
+    /// The target system's choice of the next (0), previous (1) or nearest (2) object of a category (0-4),
+    /// made the current target; its serial, or 0 when none was chosen (the system says why). Unclaimed: 0.
+    BoundarySlot<uint32_t(int32_t choice, int32_t category)> chooseTarget{this, "chooseTarget"};
+    /// The current target attacked, used (double-clicked), or given to the open target cursor, each with
+    /// the target system's own checks and messages.
+    BoundarySlot<void()> attackCurrentTarget{this, "attackCurrentTarget"};
+    BoundarySlot<void()> useCurrentTarget{this, "useCurrentTarget"};
+    BoundarySlot<void()> targetCurrentTarget{this, "targetCurrentTarget"};
+    /// `OpenTargetGump`: the target window of an object.
+    BoundarySlot<void(CItem* object)> openTargetGump{this, "openTargetGump"};
+    /// The clipboard's text pasted into the focused text field or the speech line.
+    BoundarySlot<void()> pasteClipboard{this, "pasteClipboard"};
+    /// Windows of other floors: the mail list, the party manifest and the party chat opened; the guild
+    /// and quest buttons' requests sent.
+    BoundarySlot<void()> openMailGump{this, "openMailGump"};
+    BoundarySlot<void()> openPartyManifest{this, "openPartyManifest"};
+    BoundarySlot<void()> openPartyChat{this, "openPartyChat"};
+    BoundarySlot<void()> sendGuildButton{this, "sendGuildButton"};
+    BoundarySlot<void()> sendQuestButton{this, "sendQuestButton"};
+    /// The party chat window when it is open. Unclaimed: none.
+    BoundarySlot<CGump*()> partyChatWindow{this, "partyChatWindow"};
 
 private:
     static const char* EmptyText() { return ""; }

@@ -23,11 +23,15 @@
 #include "net/packet_codec.h"
 #include "net/play_requests.h"
 #include "net/world_requests.h"
+#include "render/frame_drawing.h"
+#include "render/game_view.h"
 #include "render/text/unicode_speech.h"
+#include "world/bandages_figurines.h"
 #include "world/item.h"
 #include "world/mobile.h"
 #include "world/object_actions.h"
 #include "world/object_lists.h"
+#include "world/object_names.h"
 #include "world/player.h"
 #include "world/skill_names.h"
 #include "world/spell_tables.h"
@@ -35,6 +39,8 @@
 #include "world/update_range.h"
 #include "world/weapon_abilities.h"
 #include "world/walking.h"
+#include "world/world_boundary.h"
+#include "world/world_object.h"
 
 int ActionDelayCounter = 0;
 
@@ -63,6 +69,7 @@ RunnerState g_runner;
 std::array<DressSet, kMacroSetCount> g_dressSets{};
 std::array<ArmSet, kMacroSetCount> g_armSets{};
 std::array<uint32_t, 2> g_armMemory{};  // index 0: hand 1 (layer 2), index 1: hand 2 (layer 1)
+uint32_t g_targetNextSerial = 0;        // the mobile "TargetNext" chose last
 
 // The macro texts of the system.
 constexpr const char* kArmWait = "You must wait to perform another action.";
@@ -76,6 +83,12 @@ constexpr const char* kAlwaysRunOn = "Always Run is now on.";
 constexpr const char* kAlwaysRunOff = "Always Run is now off.";
 constexpr const char* kDesktopSaved = "Done saving desktop.";
 constexpr const char* kOpeningCancelled = "Cancelled opening containers.";
+constexpr const char* kNoMobilesToSelect = "There are no mobiles on screen to select.";
+// Localised refusals: an action of the target system while dragging (one per action, select next first),
+// no current target, no bandage.
+constexpr int32_t kClilocDraggingSelectNext = 1075980;
+constexpr int32_t kClilocNoCurrentTarget = 1075979;
+constexpr int32_t kClilocNoBandage = 1076216;
 // The encoded command that equips the last weapon again.
 constexpr uint16_t kEquipLastWeaponCommand = 0x1E;
 
@@ -86,7 +99,7 @@ constexpr uint8_t kGestureCommand = 0xC7;
 constexpr uint8_t kVirtueCommand = 0xF4;
 
 void SystemText(const char* text) { GetGumpBoundary().showSystemMessage(0, 3, text); }
-[[maybe_unused]] void Cliloc(int32_t number) { GetFrontEndBoundary().showClilocMessage(number); }
+void Cliloc(int32_t number) { GetFrontEndBoundary().showClilocMessage(number); }
 
 uint32_t PlayerSerial() { return g_player != nullptr ? g_player->serial : 0; }
 
@@ -101,6 +114,7 @@ bool FoundAs(CGump* gump, int32_t window) {
     case 0: return gump->IsOptionsGump();
     case 1: return IsPlayersWindow(gump, &CGump::IsPaperdollGump);
     case 2: return IsPlayersWindow(gump, &CGump::IsStatusGump);
+    case 3: return gump->IsTextGump();  // the journal is the one text window
     case 4: return gump->IsSkillGump();
     case 5: case 12: case 13: case 15: case 16: case 18: case 20: case 22: return gump->IsSpellBookGump();
     case 6: return gump->IsChatGump();
@@ -155,7 +169,12 @@ void OpenMacroWindow(int32_t window) {
     case 8: OpenGumpByArtId(5010); break;
     case 14: OpenGumpByArtId(11010); break;
     case 21: OpenGumpByArtId(11049); break;
-    default: break;  // mail, party, guild and quest windows: not reachable from here yet
+    case 9: GetFrontEndBoundary().openMailGump(); break;
+    case 10: GetFrontEndBoundary().openPartyManifest(); break;
+    case 11: GetFrontEndBoundary().openPartyChat(); break;
+    case 17: GetFrontEndBoundary().sendGuildButton(); break;
+    case 19: GetFrontEndBoundary().sendQuestButton(); break;
+    default: break;  // the chat window opens from its own button only
     }
 }
 
@@ -170,7 +189,8 @@ void MinimizeMacroWindow(int32_t window, bool minimize) {
         else OpenMacroWindow(window);
         return;
     }
-    CGump* gump = FindMacroWindow(window);
+    // The party chat is never found by the window table, but minimises and restores as the current one.
+    CGump* gump = window == 11 ? GetFrontEndBoundary().partyChatWindow() : FindMacroWindow(window);
     if (gump == nullptr) return;
     if (minimize) gump->Minimize();
     else gump->Maximize();
@@ -334,6 +354,77 @@ void EquipLastWeapon() {
     SendPacket(packet);
 }
 
+// ---- Names and targets ----
+
+bool OverlapsGameArea(const CDrawItem& object) {
+    const WorldRect& rect = object.screenRect;
+    return rect.right > ViewCorner.x && rect.left < ViewCorner.x + GetGameViewWidth() &&
+           rect.bottom > ViewCorner.y && rect.top < ViewCorner.y + GetGameViewHeight();
+}
+
+// A look request for every visible mobile but the player on the game area, then for every corpse there.
+void RequestAllNames() {
+    for (CMobile* mobile = MobileListHead; mobile != nullptr; mobile = mobile->mobileNext) {
+        if (mobile == g_player || mobile->graphic == 0 || (mobile->statusFlags & CItem::kStatusHidden) != 0 ||
+            !OverlapsGameArea(*mobile))
+            continue;
+        SendSingleClickRequest(mobile->serial);
+    }
+    for (CItem* item = ObjectListHead; item != nullptr; item = item->objectNext) {
+        if (item->IsCorpse() && OverlapsGameArea(*item)) SendSingleClickRequest(item->serial);
+    }
+}
+
+// The mobile after the one chosen last, in the world's list order, wrapping to the first; when the last
+// one left the world, the one after the first.
+void TargetNextMobile() {
+    CMobile* chosen = MobileListHead;
+    if (g_targetNextSerial != 0 && chosen != nullptr) {
+        CMobile* last = nullptr;
+        for (CMobile* mobile = MobileListHead; mobile != nullptr; mobile = mobile->mobileNext) {
+            if (mobile->serial == g_targetNextSerial) {
+                last = mobile;
+                break;
+            }
+        }
+        const CMobile* from = last != nullptr ? last : MobileListHead;
+        chosen = from->mobileNext != nullptr ? from->mobileNext : MobileListHead;
+    }
+    if (chosen == nullptr) {
+        SystemText(kNoMobilesToSelect);
+        return;
+    }
+    g_targetNextSerial = chosen->serial;
+    GetFrontEndBoundary().openTargetGump(chosen);
+}
+
+// Select next, previous or nearest of a category (the argument 1-5 names categories 0-4).
+void SelectTargetOfCategory(int32_t choice, int32_t argument) {
+    FrontEndBoundary& links = GetFrontEndBoundary();
+    const int32_t category = argument >= 1 && argument <= 5 ? argument - 1 : 0;
+    if (const uint32_t serial = links.chooseTarget(choice, category); serial != 0)
+        links.setLastTargetObject(serial);
+}
+
+void Bandage(bool self) {
+    const uint32_t target = self ? PlayerSerial() : GetCurrentTargetSerial();
+    if (!self && target == 0) {
+        Cliloc(kClilocNoCurrentTarget);
+        return;
+    }
+    const CObj* bandage = FindBandageInBackpack();
+    if (bandage == nullptr) {
+        Cliloc(kClilocNoBandage);
+        return;
+    }
+    if (target != 0) SendUseTargeted(GetDrawItemSerial(*bandage), target);
+}
+
+bool IsTargetSystemAction(int32_t action) {
+    return action >= static_cast<int32_t>(MacroAction::SelectNext) &&
+           action <= static_cast<int32_t>(MacroAction::CurrentTarget);
+}
+
 // What a step needs before it runs.
 enum Need : uint8_t { kOnline = 1, kFree = 2, kTargeting = 4 };
 
@@ -368,6 +459,11 @@ bool NeedsMet(uint8_t needs) {
 bool RunStep(const MacroStep& step) {
     using M = MacroAction;
     if (!NeedsMet(NeedsOf(step.action))) return true;
+    // The target system's actions refuse while the player drags an object, each with its own message.
+    if (IsTargetSystemAction(step.action) && IsHoldingObject()) {
+        Cliloc(kClilocDraggingSelectNext + step.action - static_cast<int32_t>(MacroAction::SelectNext));
+        return true;
+    }
     const int32_t argument = step.argument;
     FrontEndBoundary& links = GetFrontEndBoundary();
     switch (static_cast<M>(step.action)) {
@@ -376,8 +472,7 @@ bool RunStep(const MacroStep& step) {
     case M::Whisper: Speak(step, 8); break;
     case M::Yell: Speak(step, 9); break;
     case M::Walk:
-        if (g_player != nullptr && g_player->followState[0] != 0)
-            StopFollowing(static_cast<uint32_t>(g_player->followState[CPlayer::kFollowedSerial]));
+        StopClientFollow();
         RequestWalk(argument, 0, 1);
         break;
     case M::WarPeace: links.toggleWarMode(); break;
@@ -446,10 +541,17 @@ bool RunStep(const MacroStep& step) {
     case M::Disarm: Disarm(); break;
     case M::Arm: Arm(argument); break;
     case M::UseObject: UseObjectOfKind(argument); break;
-    // Not built yet: these steps load, save and edit, and count as done when run.
-    case M::Paste: case M::AllNames: case M::TargetNext: case M::SelectNext: case M::SelectPrevious:
-    case M::SelectNearest: case M::AttackSelectedTarget: case M::UseSelectedTarget: case M::CurrentTarget:
-    case M::BandageSelf: case M::BandageTarget:
+    case M::Paste: links.pasteClipboard(); break;
+    case M::AllNames: RequestAllNames(); break;
+    case M::TargetNext: TargetNextMobile(); break;
+    case M::SelectNext: SelectTargetOfCategory(0, argument); break;
+    case M::SelectPrevious: SelectTargetOfCategory(1, argument); break;
+    case M::SelectNearest: SelectTargetOfCategory(2, argument); break;
+    case M::AttackSelectedTarget: links.attackCurrentTarget(); break;
+    case M::UseSelectedTarget: links.useCurrentTarget(); break;
+    case M::CurrentTarget: links.targetCurrentTarget(); break;
+    case M::BandageSelf: Bandage(true); break;
+    case M::BandageTarget: Bandage(false); break;
     case M::None: break;
     }
     return true;
@@ -543,5 +645,6 @@ void ResetMacroRunner() {
     g_dressSets = {};
     g_armSets = {};
     g_armMemory = {};
+    g_targetNextSerial = 0;
     ActionDelayCounter = 0;
 }

@@ -170,14 +170,6 @@ void ShowOverPlayer(const char* text, int32_t hue, int32_t font) {
     if (g_player != nullptr) ShowObjectOverheadText(g_player->serial, text, hue, font);
 }
 
-/// "Stopped following." over the player when it follows a mobile, which it then forgets.
-void StopClientFollow() {
-    if (g_player->followState[CPlayer::kFollowFlag] == 0) return;
-    ShowOverPlayer(kStoppedFollowingText, 0, kSystemFont);
-    g_player->followState[CPlayer::kFollowFlag] = 0;
-    g_player->followState[CPlayer::kFollowedSerial] = 0;
-}
-
 bool IsPilotingMulti() { return PilotedMultiSerial != 0; }
 
 void LandHard(const WalkQueue& queue) {
@@ -219,6 +211,13 @@ void FollowScreenMove(int32_t dx, int32_t dy) {
 }
 
 }  // namespace
+
+void StopClientFollow() {
+    if (g_player == nullptr || g_player->followState[CPlayer::kFollowFlag] == 0) return;
+    ShowOverPlayer(kStoppedFollowingText, 0, kSystemFont);
+    g_player->followState[CPlayer::kFollowFlag] = 0;
+    g_player->followState[CPlayer::kFollowedSerial] = 0;
+}
 
 // ---- Requests ----
 

@@ -25,6 +25,8 @@ extern uint32_t PilotedMultiSerial;
 /// `WalkCommand`: the step of keys and macros (screen direction 0-7); flag 0x40000000 routes it through
 /// `WalkOrFollowStep`.
 void WalkCommand(int32_t screenDirection, uint32_t flags);
+/// "Stopped following." over the player when it follows a mobile, which it then forgets.
+void StopClientFollow();
 /// The world tick's step of walking (`AdvancePlayerStep`).
 void PlayerWalkTick(uint32_t elapsedMs);
 /// True when no requested step waits in the walk queue.

@@ -13,12 +13,20 @@
 #include "gumps/gump_manager.h"
 #include "net/client_sock.h"
 #include "net/game_connection.h"
+#include "render/frame_drawing.h"
+#include "render/game_view.h"
 #include "support/test_peer.h"
+#include "world/container.h"
+#include "world/drag_record.h"
 #include "world/item.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
 #include "world/player.h"
+#include "world/object_actions.h"
 #include "world/skill_names.h"
+#include "world/tile_data.h"
+#include "world/world_boundary.h"
+#include "world/world_objects.h"
 #include "world_fixture.h"
 
 namespace {
@@ -64,6 +72,11 @@ protected:
     void TearDown() override {
         ReplaceMacroList({});
         ResetMacroRunner();
+        // The stand-ins of the tests: the front end's table whole, and the slots of the other tables.
+        GetFrontEndBoundary().Reset();
+        GetGumpBoundary().setSkillGumpWanted.Reset();
+        GetWorldBoundary().showObjectText.Reset();
+        GetWorldBoundary().currentTargetSerial.Reset();
         WorldFixture::TearDown();
     }
 
@@ -175,6 +188,11 @@ TEST_F(MacroRunnerOnlineTest, SpeechSkillsSpellsAndTheLastSkillGoToTheServer) {
     SkillNameTable = SkillNameRows();
     SkillNameTable.count = 4;
     LastUsedSkill = 3;
+    // The skill list that answers the request opens the window when it is wanted (the skills window's
+    // own tests show the answer opening it).
+    static bool s_skillsWanted = false;
+    s_skillsWanted = false;
+    GetGumpBoundary().setSkillGumpWanted.StandIn([](bool wanted) { s_skillsWanted = wanted; });
     const uint32_t p = WorldTest::kPlayerSerial;
     TestPeer peer(TestPeer::Role::DirectServer);
     ASSERT_TRUE(peer.Listening());
@@ -194,6 +212,7 @@ TEST_F(MacroRunnerOnlineTest, SpeechSkillsSpellsAndTheLastSkillGoToTheServer) {
     Finish(peer);
     ASSERT_EQ(peer.Received().size(), 5u);
     EXPECT_EQ(peer.Received()[0][0], 0xAD);
+    EXPECT_TRUE(s_skillsWanted);
     const std::vector<uint8_t>& cast = peer.Received()[2];
     ASSERT_GE(cast.size(), 3u);
     EXPECT_TRUE(cast[0] == 0xBF || cast[0] == 0x12) << "a cast request";
@@ -245,11 +264,12 @@ TEST_F(MacroRunnerOnlineTest, ArmAndDisarmSwapTheWeaponAndWaitBetween) {
 // Windows that answer the type tests the window list asks.
 class FakeWindow : public CGump {
 public:
-    enum class Kind { Mail, Party, Options };
+    enum class Kind { Mail, Party, Options, Journal, PartyChat };
     explicit FakeWindow(Kind kind) : kind_(kind) {}
     bool IsHTMLMailList() const override { return kind_ == Kind::Mail; }
     bool IsPartyGump() const override { return kind_ == Kind::Party; }
     bool IsOptionsGump() const override { return kind_ == Kind::Options; }
+    bool IsTextGump() const override { return kind_ == Kind::Journal; }
 
 private:
     Kind kind_;
@@ -284,6 +304,220 @@ TEST_F(MacroRunnerOnlineTest, CloseAndMinimizeFindOnlyTheirOwnWindow) {
     EXPECT_TRUE(IsOpen(party));
     delete party;
     Finish(peer);
+}
+
+TEST_F(MacroRunnerOnlineTest, JournalAndPartyChatAreFoundForCloseAndMinimize) {
+    TestPeer peer(TestPeer::Role::DirectServer);
+    ASSERT_TRUE(peer.Listening());
+    peer.Accept();
+    ASSERT_NO_FATAL_FAILURE(Connect(peer));
+    auto* chat = new FakeWindow(FakeWindow::Kind::PartyChat);
+    auto* mail = new FakeWindow(FakeWindow::Kind::Mail);
+    auto* journal = new FakeWindow(FakeWindow::Kind::Journal);
+    for (CGump* window : {static_cast<CGump*>(chat), static_cast<CGump*>(mail), static_cast<CGump*>(journal)})
+        CGump::Attach(window, nullptr);
+    static CGump* s_chat = nullptr;
+    s_chat = chat;
+    GetFrontEndBoundary().partyChatWindow.StandIn([] { return s_chat; });
+    ReplaceMacroList({Macro({Step(MacroAction::Close, 3), Step(MacroAction::Close, 11),
+                             Step(MacroAction::Minimize, 11)})});
+    StartMacro(0);
+    Ticks(1);
+    EXPECT_FALSE(IsOpen(journal));
+    EXPECT_TRUE(IsOpen(mail));
+    // "Close PartyChat" never finds it; minimising finds the current one.
+    Ticks(1);
+    EXPECT_TRUE(IsOpen(chat));
+    EXPECT_EQ(chat->minimized, 0);
+    Ticks(1);
+    EXPECT_NE(chat->minimized, 0);
+    delete chat;
+    delete mail;
+    Finish(peer);
+}
+
+// The windows and requests of other floors, reached through the front end's links.
+TEST_F(MacroRunnerOnlineTest, OpenAndPasteReachTheirWindows) {
+    static std::vector<std::string> s_calls;
+    s_calls.clear();
+    FrontEndBoundary& links = GetFrontEndBoundary();
+    links.openMailGump.StandIn([] { s_calls.push_back("mail"); });
+    links.openPartyManifest.StandIn([] { s_calls.push_back("party"); });
+    links.openPartyChat.StandIn([] { s_calls.push_back("party chat"); });
+    links.sendGuildButton.StandIn([] { s_calls.push_back("guild"); });
+    links.sendQuestButton.StandIn([] { s_calls.push_back("quest"); });
+    links.pasteClipboard.StandIn([] { s_calls.push_back("paste"); });
+    TestPeer peer(TestPeer::Role::DirectServer);
+    ASSERT_TRUE(peer.Listening());
+    peer.Accept();
+    ASSERT_NO_FATAL_FAILURE(Connect(peer));
+    ReplaceMacroList({Macro({Step(MacroAction::Open, 9), Step(MacroAction::Open, 10),
+                             Step(MacroAction::Open, 11), Step(MacroAction::Open, 17),
+                             Step(MacroAction::Open, 19), Step(MacroAction::Paste),
+                             Step(MacroAction::Maximize, 10)})});
+    StartMacro(0);
+    Ticks(7);
+    // "Maximize PartyManifest" opens it instead.
+    EXPECT_EQ(s_calls, (std::vector<std::string>{"mail", "party", "party chat", "guild", "quest", "paste",
+                                                  "party"}));
+    Finish(peer);
+}
+
+TEST_F(MacroRunnerOnlineTest, WalkingStopsAFollowWithItsLine) {
+    static std::vector<std::string> s_overhead;
+    s_overhead.clear();
+    GetWorldBoundary().showObjectText.StandIn([](uint32_t serial, const char* text, int32_t hue, int32_t font) {
+        s_overhead.push_back(std::to_string(serial) + " " + text + " " + std::to_string(hue) + " " +
+                             std::to_string(font));
+    });
+    TestPeer peer(TestPeer::Role::DirectServer);
+    ASSERT_TRUE(peer.Listening());
+    peer.Accept();  // the fixture has no map to step on: the step itself is refused locally
+    ASSERT_NO_FATAL_FAILURE(Connect(peer));
+    g_player->followState[CPlayer::kFollowFlag] = 1;
+    g_player->followState[CPlayer::kFollowedSerial] = 0x77;
+    // The second walk follows nobody: no second line.
+    ReplaceMacroList({Macro({Step(MacroAction::Walk, 1), Step(MacroAction::Walk, 1)})});
+    StartMacro(0);
+    Ticks(2);
+    EXPECT_EQ(g_player->followState[CPlayer::kFollowFlag], 0);
+    EXPECT_EQ(s_overhead, (std::vector<std::string>{std::to_string(WorldTest::kPlayerSerial) +
+                                                    " Stopped following. 0 3"}));
+    Finish(peer);
+}
+
+// ---- The target system's actions ----
+
+std::vector<int32_t> g_clilocs;
+
+class MacroTargetTest : public MacroRunnerOnlineTest {
+protected:
+    void SetUp() override {
+        MacroRunnerOnlineTest::SetUp();
+        g_clilocs.clear();
+        GetFrontEndBoundary().showClilocMessage.StandIn([](int32_t number) { g_clilocs.push_back(number); });
+    }
+    void TearDown() override {
+        g_dragInProgress = false;
+        MacroRunnerOnlineTest::TearDown();
+    }
+    /// Runs the steps, one a tick, against a server that receives `expected`.
+    void RunOnline(std::vector<MacroStep> steps, std::vector<std::vector<uint8_t>> expected = {}) {
+        TestPeer peer(TestPeer::Role::DirectServer);
+        ASSERT_TRUE(peer.Listening());
+        TestPeer& script = peer.Accept();
+        for (const std::vector<uint8_t>& packet : expected) script.Expect(packet);
+        ASSERT_NO_FATAL_FAILURE(Connect(peer));
+        const int count = static_cast<int>(steps.size());
+        ReplaceMacroList({Macro(std::move(steps))});
+        StartMacro(0);
+        Ticks(count);
+        Finish(peer);
+        EXPECT_EQ(peer.Received().size(), expected.size());
+    }
+};
+
+TEST_F(MacroTargetTest, WhileDraggingEachTargetActionRefusesWithItsOwnMessage) {
+    g_dragInProgress = true;
+    RunOnline({Step(MacroAction::SelectNext, 1), Step(MacroAction::SelectPrevious, 1),
+               Step(MacroAction::SelectNearest, 1), Step(MacroAction::AttackSelectedTarget),
+               Step(MacroAction::UseSelectedTarget), Step(MacroAction::CurrentTarget)});
+    EXPECT_EQ(g_clilocs, (std::vector<int32_t>{1075980, 1075981, 1075982, 1075983, 1075984, 1075985}));
+}
+
+TEST_F(MacroTargetTest, ASelectedTargetBecomesTheLastTarget) {
+    static std::vector<std::pair<int32_t, int32_t>> s_asked;
+    static std::vector<uint32_t> s_last;
+    s_asked.clear();
+    s_last.clear();
+    FrontEndBoundary& links = GetFrontEndBoundary();
+    // Category 2 (followers) has a target; the others have none.
+    links.chooseTarget.StandIn([](int32_t choice, int32_t category) {
+        s_asked.emplace_back(choice, category);
+        return category == 2 ? 0x55u : 0u;
+    });
+    links.setLastTargetObject.StandIn([](uint32_t serial) { s_last.push_back(serial); });
+    RunOnline({Step(MacroAction::SelectNext, 3), Step(MacroAction::SelectPrevious, 1),
+               Step(MacroAction::SelectNearest, 9)});
+    EXPECT_EQ(s_asked, (std::vector<std::pair<int32_t, int32_t>>{{0, 2}, {1, 0}, {2, 0}}));
+    EXPECT_EQ(s_last, (std::vector<uint32_t>{0x55}));
+}
+
+TEST_F(MacroTargetTest, TargetNextWalksTheMobilesAndWraps) {
+    static std::vector<uint32_t> s_opened;
+    s_opened.clear();
+    GetFrontEndBoundary().openTargetGump.StandIn([](CItem* object) { s_opened.push_back(object->serial); });
+    auto* first = new CMobile(0x101, 400, 0);
+    auto* second = new CMobile(0x102, 400, 0);
+    std::vector<uint32_t> order;
+    for (CMobile* mobile = MobileListHead; mobile != nullptr; mobile = mobile->mobileNext)
+        order.push_back(mobile->serial);
+    ASSERT_EQ(order.size(), 3u);
+    ReplaceMacroList({Macro({Step(MacroAction::TargetNext)})});
+    for (int press = 0; press < 4; ++press) {
+        StartMacro(0);
+        Ticks(1);
+    }
+    EXPECT_EQ(s_opened, (std::vector<uint32_t>{order[0], order[1], order[2], order[0]}));
+    // The one chosen last left the world: the one after the first.
+    const uint32_t gone = order[0];
+    (gone == first->serial ? first : gone == second->serial ? second : nullptr)->RemoveFromWorld();
+    std::vector<uint32_t> left;
+    for (CMobile* mobile = MobileListHead; mobile != nullptr; mobile = mobile->mobileNext)
+        left.push_back(mobile->serial);
+    StartMacro(0);
+    Ticks(1);
+    EXPECT_EQ(s_opened.back(), left[1]);
+    EXPECT_TRUE(g_shown.empty());
+    for (CMobile* mobile : {first, second})
+        if (mobile->serial != gone) mobile->RemoveFromWorld();
+    first->Release();
+    second->Release();
+}
+
+TEST_F(MacroTargetTest, BandagesNeedABandageAndATarget) {
+    static uint32_t s_target = 0;
+    s_target = 0;
+    GetWorldBoundary().currentTargetSerial.StandIn([] { return s_target; });
+    // No bandage, no target.
+    ASSERT_NO_FATAL_FAILURE(RunOnline({Step(MacroAction::BandageSelf), Step(MacroAction::BandageTarget)}));
+    EXPECT_EQ(g_clilocs, (std::vector<int32_t>{1076216, 1075979}));
+    ShutdownClientSocket();
+    // A bandage in the backpack: used on the player, then on the current target.
+    constexpr uint16_t kBag = 0x0E75;
+    SetTile(kBag, kTileFlagContainer);
+    CItem* backpack = UpdateWorldObject(0x40000021, kBag, 0, 1, 1001, 1000, 0, 0, 0, 0, 0, 0, 0);
+    ASSERT_TRUE(CMobile::Equip(backpack, g_player, 21));
+    CItem* bandage = UpdateWorldObject(0x40000032, kBandageGraphic, 0, 1, 1001, 1000, 0, 0, 0, 0, 0, 0, 0);
+    AddToContainer(bandage, backpack, 10, 10, 0);
+    s_target = 0x99;
+    const uint32_t p = WorldTest::kPlayerSerial;
+    const auto useOn = [](uint32_t target) {
+        return std::vector<uint8_t>{0xBF, 0x00, 0x0D, 0x00, 0x2C, 0x40, 0x00, 0x00, 0x32,
+                                    static_cast<uint8_t>(target >> 24), static_cast<uint8_t>(target >> 16),
+                                    static_cast<uint8_t>(target >> 8), static_cast<uint8_t>(target)};
+    };
+    g_clilocs.clear();
+    RunOnline({Step(MacroAction::BandageSelf), Step(MacroAction::BandageTarget)}, {useOn(p), useOn(0x99)});
+    EXPECT_TRUE(g_clilocs.empty());
+}
+
+TEST_F(MacroTargetTest, AllNamesAsksForVisibleMobilesAndCorpsesOnTheGameArea) {
+    SetGameViewSize(640, 480);
+    ViewCorner = {};
+    auto* shown = new CMobile(0x201, 400, 0);
+    shown->screenRect = {600, 400, 700, 500};  // overlaps the corner
+    auto* hidden = new CMobile(0x202, 400, 0);
+    hidden->screenRect = {10, 10, 50, 50};
+    hidden->statusFlags = CItem::kStatusHidden;
+    auto* away = new CMobile(0x203, 400, 0);
+    away->screenRect = {640, 10, 700, 50};
+    g_player->screenRect = {10, 10, 50, 50};
+    RunOnline({Step(MacroAction::AllNames)}, {{0x09, 0x00, 0x00, 0x02, 0x01}});
+    for (CMobile* mobile : {shown, hidden, away}) {
+        mobile->RemoveFromWorld();
+        mobile->Release();
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "render/game_view.h"
 #include "world/facet_map.h"
 #include "game_windows/pending_game_windows.h"
+#include "game_windows/target_macro_actions.h"
 #include "game_windows/target_markers.h"
 #include "gumps/gump_manager.h"
 #include "world/item.h"
@@ -19,6 +20,7 @@
 #include "world/player.h"
 #include "world/tile_data.h"
 #include "world/world_objects.h"
+#include "world/world_options.h"
 #include "world_fixture.h"
 
 namespace {
@@ -176,6 +178,32 @@ TEST_F(TargetSystem, ALostTargetBecomesTheLastAndIsReacquiredWhenFiledAgain) {
     EXPECT_EQ(GetTargetHealthBar(), nullptr);
     EXPECT_EQ(CurrentTargetSerial(), 0U);
     EXPECT_EQ(GetTargetSystemState().lastTarget, 0U);
+}
+
+TEST_F(TargetSystem, AChosenTargetIsMarkedUnlessItCannotBeAndAttacksHonourTheBlocks) {
+    CMobile* near = Mobile(kA, 1, 0, 5);
+    CMobile* far = Mobile(kB, 2, 0, 6);
+    RefileTargetObject(near);
+    RefileTargetObject(far);
+    ASSERT_EQ(Serials(0), (std::vector<uint32_t>{kA, kB}));
+    EXPECT_EQ(ChooseTargetOfCategory(TargetChoice::Next, 0), kA);
+    EXPECT_EQ(CurrentTargetSerial(), kA);
+    EXPECT_NE(GetSplat(), nullptr);
+    // Hidden since it was filed: dropped from the list, nothing chosen, the current target kept.
+    far->statusFlags = CItem::kStatusHidden;
+    EXPECT_EQ(ChooseTargetOfCategory(TargetChoice::Next, 0), 0u);
+    EXPECT_EQ(Serials(0), (std::vector<uint32_t>{kA}));
+    EXPECT_EQ(CurrentTargetSerial(), kA);
+    EXPECT_EQ(ChooseTargetOfCategory(TargetChoice::Nearest, 1), 0u) << "an empty category";
+
+    // Blocking war on the friendly: a hostile is attacked, an innocent is not.
+    BlockWarOnFriendly = true;
+    WorldTest::PacketCatcher sent;
+    AttackCurrentTarget();
+    near->notoriety = 1;
+    AttackCurrentTarget();
+    BlockWarOnFriendly = false;
+    EXPECT_EQ(sent.packets, (std::vector<std::vector<uint8_t>>{{0x05, 0x00, 0x00, 0x01, 0x01}}));
 }
 
 }  // namespace

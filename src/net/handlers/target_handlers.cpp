@@ -92,6 +92,12 @@ bool IsHostileNotoriety(const CMobile& mobile) {
 const LastTarget& GetLastTarget() { return g_lastTarget; }
 uint32_t LastTargetSerial() { return g_lastTarget.kind == 1 ? g_lastTarget.serial : 0; }
 
+void SetLastTargetObject(uint32_t serial) {
+    g_lastTarget = LastTarget{};
+    g_lastTarget.kind = 1;
+    g_lastTarget.serial = serial;
+}
+
 void AnswerTargetWithLastTarget() {
     if (!IsTargetCursorActive() || g_lastTarget.kind == 0) return;
     if (g_lastTarget.kind == 1) {

@@ -24,6 +24,8 @@ const LastTarget& GetLastTarget();
 void AnswerTargetWithLastTarget();
 /// The serial of the last target object (0 none).
 uint32_t LastTargetSerial();
+/// The last target becomes the object with the serial (kind 1), as a chosen target of the target system.
+void SetLastTargetObject(uint32_t serial);
 
 /// The server target cursor: its id, target type (0 object, 1 location) and flags (0 neutral, 1 harmful,
 /// 2 helpful; non-zero while a server target is active).
