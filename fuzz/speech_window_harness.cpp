@@ -7,6 +7,7 @@
 #include <string>
 
 #include "assets/legacy/allocation.h"
+#include "frame/boundary_wiring.h"
 #include "gumps/gump.h"
 #include "gumps/gump_manager.h"
 #include "net/handlers/target_handlers.h"
@@ -140,6 +141,10 @@ void RunSpeechWindowPackets(const uint8_t* data, size_t size) {
     EnterOwnWorldFolder("kz-fuzz-speech-window-packets");
     EnsureTileData();
     StartWorldAgain(0, kX, kY);
+    // The book, board and map windows close with their items, as start-up wires them (the world's notices
+    // are reset with the world).
+    WireBookWindows();
+    WireBoardAndCourseWindows();
     g_started = true;
     SetMainPacketTarget(&g_discard);
     FuzzInput in(data, size);
