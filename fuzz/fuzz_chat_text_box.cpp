@@ -82,7 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CGump::Attach(holder, nullptr);
     const int32_t limit = 1 + in.U8() % 8;
     auto* box = new ChatTextBox(holder, true, (in.U8() & 1) != 0, limit, 3, 0);
-    box->SetBounds(0, 0, 20 + in.U8(), 1 + in.U8() % 120);
+    const int width = 20 + in.U8();
+    const int height = 1 + in.U8() % 120;
+    box->SetBounds(0, 0, width, height);
     std::vector<std::u16string> texts;
     for (uint8_t n = in.U8() % 30; n > 0; --n) texts.push_back(u"row " + Text(in));
     std::vector<ChatPulldownItem> items;
