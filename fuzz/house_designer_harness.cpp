@@ -10,6 +10,7 @@
 #include "assets/definitions/multi_collection.h"
 #include "house/custom_house_state.h"
 #include "house/magic_floor.h"
+#include "house/house_components_gump.h"
 #include "house/pending_house.h"
 #include "net/packet_dispatch.h"
 #include "world/design_cache.h"

@@ -65,6 +65,7 @@
 #include "gumps/weather.h"
 #include "gumps/unicode_edit_list.h"
 #include "house/custom_house_state.h"
+#include "house/house_components_gump.h"
 #include "house/pending_house.h"
 #include "mahjong/pending_mahjong.h"
 #include "net/facet_table.h"

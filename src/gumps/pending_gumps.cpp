@@ -43,3 +43,5 @@ void OpenHelpGump(int32_t x, int32_t y, int32_t width, int32_t height, const cha
     g_helpGumpOpen = true;
     ReportPendingCall("HelpGump", {x, y, width, height}, narrow);
 }
+
+void ShowHelpTopic(int32_t topic, int32_t openFlag) { ReportPendingCall("ShowHelpTopic", {topic, openFlag}); }

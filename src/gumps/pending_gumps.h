@@ -55,3 +55,5 @@ void CloseHelpGump();
 /// A new `HelpGump` of width x height at (x, y) with the text; it becomes the help window. Its size, for
 /// the caller that centres it.
 void OpenHelpGump(int32_t x, int32_t y, int32_t width, int32_t height, const char16_t* text);
+/// `ShowHelpTopic` (topic, open flag): the help window on a topic; the help pages are not built yet.
+void ShowHelpTopic(int32_t topic, int32_t openFlag);

@@ -9,6 +9,7 @@
 #include "house/category_table.h"
 #include "house/design_grid.h"
 #include "house/design_requests.h"
+#include "house/house_components_gump.h"
 #include "house/magic_floor.h"
 #include "house/pending_house.h"
 #include "net/target_cursor.h"

@@ -3,6 +3,7 @@
 #include "house/custom_house_state.h"
 #include "house/design_grid.h"
 #include "house/design_requests.h"
+#include "house/house_components_gump.h"
 #include "house/pending_house.h"
 #include "gumps/mouse_input.h"
 #include "net/target_cursor.h"
@@ -186,8 +187,9 @@ void CCustomHouseState::EraseAt(CItem& house, CObj* object) {
 }
 
 void CCustomHouseState::PickComponent(CObj* object) {
-    if (object == nullptr || !::FindCategoryOf(object->graphic)) return;
-    SelectHouseComponentsPageFromPick(object->graphic);
+    HouseCategoryMatch match;
+    if (object == nullptr || !FindCategoryOf(object->graphic, match)) return;
+    SelectHouseComponentsPageFromPick(object->graphic, match);
 }
 
 void CCustomHouseState::ArmEraseTool() {

@@ -169,3 +169,16 @@ private:
 
 /// The open design window; null when none.
 CHouseComponentsGump* HouseComponentsGump();
+
+// The design state's calls on its window.
+/// Opens the design window at (x, y).
+void OpenHouseComponentsGump(int32_t x, int32_t y);
+/// Destroys the open window, which ends design mode; nothing when none is open.
+void CloseHouseComponentsGump();
+bool IsHouseComponentsGumpOpen();
+/// Redraws the open window's page.
+void RebuildHouseComponentsPage();
+/// Shows the row the pick tool found in the open window and selects the piece.
+void SelectHouseComponentsPageFromPick(int32_t graphic, const HouseCategoryMatch& match);
+/// Destroys the window without ending design mode (the design state is being freed).
+void ForgetHouseComponentsGump();

@@ -1,5 +1,5 @@
-// Pending: the placement rules, the hover preview, the category pages and the design window, which are not
-// built yet (empty bodies, or the documented default).
+// Pending: the placement rules and the hover preview, which are not built yet (empty bodies, or the
+// documented default).
 #pragma once
 
 #include <cstdint>
@@ -24,21 +24,3 @@ void ReplaceComponentsAt(CItem& house, int32_t x, int32_t y, int32_t z, uint16_t
 void AddStaircaseLocally(CItem& house, int32_t multiId, int32_t x, int32_t y, int32_t z);
 /// `RemoveStairRun` (house, the erased stair piece's graphic and offsets).
 void RemoveStairRun(CItem& house, uint16_t graphic, int32_t x, int32_t y, int32_t z);
-
-// ---- Category pages ----
-/// `FindCategoryOf`: the category page that holds a graphic; false for none.
-bool FindCategoryOf(uint16_t graphic);
-
-// ---- The design window (`CHouseComponentsGump`) ----
-/// Opens the window at (x, y): its construction's part in the design state (tool 6, no selection, view
-/// modes 0, the windows design mode does not allow closed, the house under the player chosen).
-void OpenHouseComponentsGump(int32_t x, int32_t y);
-/// Destroys the open window: design mode ends (tool -1, `CCustomHouseState::CloseDesign`). Nothing when
-/// none is open.
-void CloseHouseComponentsGump();
-bool IsHouseComponentsGumpOpen();
-/// `CHouseComponentsGump::RebuildPage` and `CHouseComponentsGump::SelectFromPick` of the open window.
-void RebuildHouseComponentsPage();
-void SelectHouseComponentsPageFromPick(uint16_t graphic);
-/// The window is forgotten without ending design mode (the design state is being freed).
-void ForgetHouseComponentsGump();
