@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -52,6 +53,8 @@
 #include "gumps/gump_seams.h"
 #include "gumps/object_handles.h"
 #include "gumps/standard_gumps.h"
+#include "house/custom_house_state.h"
+#include "house/house_components_gump.h"
 #include "net/feature_flags.h"
 #include "front_end_data.h"
 #include "localisation_data.h"
@@ -970,3 +973,46 @@ void BM_CreditsFrame(benchmark::State& state) {
 BENCHMARK(BM_CreditsFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+/// Sixteen floor pieces of item art (44 x 44 diamonds) and a floors file with their row.
+std::map<std::string, std::string> FloorPageInstall() {
+    std::vector<TestSupport::KzpEntry> art;
+    char name[kPackedNameSize];
+    std::string row = "0";
+    for (int i = 0; i < 16; ++i) {
+        const int graphic = 0x500 + i;
+        BuildPackedRecordName(kArtRow, 0x4000 + graphic, name);
+        art.push_back({name, TestSupport::BuildItemArt(44, 44, [i](int x, int y) {
+                           if (std::abs(x - 21) + std::abs(y - 21) > 22) return -1;
+                           return ((x + y + i) % 5 == 0) ? 0x2108 : 0x4210 + i;
+                       })});
+        row += " " + std::to_string(graphic);
+    }
+    return {TestSupport::PackageFile(kArtRow, art), {"floors.txt", "floors\nid graphics\n" + row + "\n"}};
+}
+
+}  // namespace
+
+// The design window's whole page rebuild on a 16-cell floors page: cells decoded, cropped and centred, the
+// frame, and the counters, as every count change and page turn runs it.
+void BM_ComponentsPageRebuild(benchmark::State& state) {
+    TestSupport::MinimalInstallSession session(FloorPageInstall());
+    FreeCustomHouseState();
+    OpenHouseComponentsGump(50, 50);
+    CHouseComponentsGump* window = HouseComponentsGump();
+    window->ShowFloors();
+    int drawn = 0;
+    for (const int32_t graphic : window->cellGraphics) drawn += graphic != 0 ? 1 : 0;
+    if (drawn != 16) state.SkipWithError("the floors page does not hold sixteen pieces");
+    for (auto _ : state) {
+        window->RebuildPage();
+        benchmark::DoNotOptimize(window->surfaces[0].surface->At(150, 60));
+    }
+    state.counters["rebuilds_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    CloseHouseComponentsGump();
+    FreeCustomHouseState();
+}
+BENCHMARK(BM_ComponentsPageRebuild)->Unit(benchmark::kMicrosecond);
