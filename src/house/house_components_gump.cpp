@@ -880,6 +880,8 @@ CWideString CHouseComponentsGump::GetTooltipText(int px, int py) {
                 std::to_string(state.GetComponentLimit()) + "\t" + std::to_string(state.GetFixtureLimit());
             return std::u16string(plain.begin(), plain.end());
         }();
+        // The arguments are substituted into the looked-up text.
+        CliLocLookup(text, kLimitsTooltip);
         CliLocLookupWithArgs(text, arguments.c_str(), kLimitsTooltip, false, false);
         return text;
     }

@@ -9,6 +9,7 @@
 
 #include "assets/definitions/animation_definition.h"
 #include "house_data.h"
+#include "house_design_data.h"
 #include "support/asset_writers.h"
 #include "support/definition_writer.h"
 #include "support/kzp_writer.h"
@@ -167,7 +168,8 @@ bool WriteAssetSystemData(const std::filesystem::path& folder) {
            Write(folder, kObjectDefinitionPackage, ObjectDefinitions()) &&
            Write(folder, kAnimationSequencePackage, {Entry(12, kSampleSequence, Sequence())}) &&
            Write(folder, kMultiCollectionPackage,
-                 {Entry(19, kSampleMulti, Multi()), Entry(19, kFoundationMulti, FoundationMulti())}) &&
+                 {Entry(19, kSampleMulti, Multi()), Entry(19, kFoundationMulti, FoundationMulti()),
+                  Entry(19, kDesignStaircaseMulti, DesignStaircaseMulti())}) &&
            Write(folder, kAnimationFramePackage, frameSets);
 }
 

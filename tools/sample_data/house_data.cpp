@@ -1,5 +1,6 @@
 // The sample install's custom house art and texts.
 #include "house_data.h"
+#include "house_design_data.h"
 
 #include <cstdlib>
 
@@ -34,10 +35,12 @@ void AddHouseItemArt(std::vector<TestSupport::KzpEntry>& art) {
 }
 
 std::vector<TestSupport::ClilocRecord> HouseTexts() {
-    return {
+    std::vector<TestSupport::ClilocRecord> texts = {
         {kClilocTransferMoved, "~1_ITEM~ moved to your new shard"},
         {kClilocTraderLabel, "~1_NAME~'s stall"},
     };
+    for (const TestSupport::ClilocRecord& text : HouseDesignTexts()) texts.push_back(text);
+    return texts;
 }
 
 }  // namespace SampleData

@@ -20,6 +20,7 @@
 #include "front_end_data.h"
 #include "gump_panel_data.h"
 #include "house_data.h"
+#include "house_design_data.h"
 #include "house_support_data.h"
 #include "status_party_data.h"
 #include "interface_data.h"
@@ -583,6 +584,7 @@ bool WritePackages(const fs::path& folder) {
     SampleData::AddNoticeItemArt(art);
     SampleData::AddBoardCourseItemArt(art);
     SampleData::AddHouseItemArt(art);
+    SampleData::AddHouseDesignItemArt(art);
     BuildPackedRecordName(kArtRow, 0x4000 + kLampGraphic, name);
     art.push_back({name, ItemArt(10, 40, kStone)});
     // The stair piece: a light top diamond over two shaded faces, with a tread line every 8 rows.
@@ -633,6 +635,7 @@ bool WritePackages(const fs::path& folder) {
     SampleData::AddStartLocationGumpArt(gumps);
     SampleData::AddMenuBarGumpArt(gumps);
     SampleData::AddOptionsGumpArt(gumps);
+    SampleData::AddHouseDesignGumpArt(gumps);
     const struct {
         int row;
         const std::vector<KzpEntry>& entries;
@@ -751,6 +754,7 @@ bool WriteTileData(const fs::path& folder) {
     // The custom house's pieces: a flat floor that is a surface, a wall 20 high.
     tiles.Static(SampleData::kHouseFloorGraphic) = {0x200, 255, 0, 1, 0, 0, 0, 0, "plank floor"};
     tiles.Static(SampleData::kHouseWallGraphic) = {0x10, 255, 0, 1, 0, 0, 0, 20, "stone wall"};
+    SampleData::AddHouseDesignTiles(tiles);
     tiles.Static(0x11) = {0x40000 | 0x4000, 30, 0, 1, 0, 0, 0, 20, "post"};
     tiles.Static(0x12) = {0x800 | 0x4000, 2, 0, 1, 0, 0, 0, 3, "stone%s%"};  // stackable
     tiles.Static(3821) = {0x800 | 0x4000, 0, 0, 1, 0, 0, 0, 0, "gold coin%s%"};  // stackable
@@ -800,7 +804,7 @@ int main(int argc, char** argv) {
     if (!WriteLights(folder) || !WriteAliasTables(folder) || !WriteObsceneWordList(folder)) return 1;
     if (!SampleData::WriteSampleFonts(folder)) return 1;
     if (!WriteTileData(folder)) return 1;
-    if (!SampleData::WriteHouseSupportData(folder)) return 1;
+    if (!SampleData::WriteHouseSupportData(folder) || !SampleData::WriteHouseCategoryFiles(folder)) return 1;
     if (!SampleData::WriteLocalisationData(folder)) return 1;
     if (!SampleData::WriteLoginConfig(folder)) return 1;
     if (clientSettings && !SampleData::WriteSampleSettings(folder)) return 1;
