@@ -14,7 +14,9 @@
 #include "house_fixture.h"
 #include "net/feature_flags.h"
 #include "support/house_text_writers.h"
+#include "assets/definitions/multi_collection.h"
 #include "world/item.h"
+#include "world/multi.h"
 
 namespace HouseTest {
 namespace {
@@ -244,6 +246,25 @@ TEST_F(ComponentsWindow, StoreyButtonsFollowTheStoreyCount) {
     State().CycleFloorView(1);
     window.UpdateFloorViewButtons();
     EXPECT_EQ(window.viewButtons[0]->artId, 22324);
+}
+
+TEST_F(ComponentsWindow, AFourStoreyDesignShowsTheTopStoreysControls) {
+    // A 16 x 16 foundation is wider than 13: four storeys.
+    constexpr uint16_t kWideMulti = 0x13EE;
+    AddMultiDefinition(kWideMulti, SquareMulti(kWideMulti, 16, -7));
+    BeginDesign(0, kWideMulti);
+    CHouseComponentsGump& window = *HouseComponentsGump();
+    ASSERT_EQ(State().GetDesignFloorCount(), 4);
+    EXPECT_EQ(window.storeyButtons[3]->visible, 1);
+    EXPECT_EQ(window.storeyIndicators[3]->visible, 1);
+    EXPECT_EQ(window.viewButtons[3]->visible, 1);
+    EXPECT_EQ(window.storeyButtons[3]->artId, 22250);
+    EXPECT_EQ(window.storeyButtons[2]->artId, 22256) << "storey 3 is a middle storey now";
+    EXPECT_EQ(window.storeyIndicators[2]->artId, 22222);
+    EXPECT_EQ(window.viewButtons[2]->artId, 22309);
+    EXPECT_EQ(window.viewButtons[3]->artId, 22300);
+    // The player stands on the first storey: its buttons show it chosen.
+    EXPECT_EQ(window.storeyButtons[0]->artId, State().GetCurrentFloor() == 1 ? 22265 : 22262);
 }
 
 }  // namespace
