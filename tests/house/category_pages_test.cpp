@@ -150,7 +150,7 @@ TEST_F(CategoryPages, RoofCellsCarryTheirGroupsTooltipNumbers) {
     for (int32_t g = 0; g < 20; ++g) {
         for (int32_t id = 0; id < 2; ++id) {
             for (const int32_t number : state.GetRoofPage(g, id).tooltips) {
-                if (number != 0) EXPECT_TRUE(number >= 1070640 && number <= 1070689) << g << "/" << id;
+                EXPECT_TRUE(number == 0 || (number >= 1070640 && number <= 1070689)) << g << "/" << id;
             }
         }
     }
