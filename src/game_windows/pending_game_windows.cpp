@@ -61,7 +61,6 @@ void PlaceStatusGumpInPartySlot(CGump* status) {
     if (auto* bar = dynamic_cast<CStatusGump*>(status); bar != nullptr && IsValidObject(status)) bar->MoveToPartySlot();
 }
 void RequestPlayerPaperdoll() { RequestOwnPaperdoll(); }
-void HouseDesignHoverUpdate(CObj*) {}
 void BeginStatusGumpPull(CGump* status) {
     auto* bar = status != nullptr && IsValidObject(status) ? dynamic_cast<CStatusGump*>(status) : nullptr;
     if (bar == nullptr) return;

@@ -59,8 +59,6 @@ void SelectTargetObject(CObj* object);
 bool IsInFollowerList(uint32_t serial);
 bool IsFollowerMobile(const CMobile* mobile);
 int32_t TileDistanceToPlayer(const CObj* object);
-/// The house design mode's hover update (null: no object).
-void HouseDesignHoverUpdate(CObj* object);
 /// A status bar being pulled off the world view: its grab point in the middle of its art, marked as pulled
 /// (it then follows the pointer while it holds the mouse capture).
 void BeginStatusGumpPull(CGump* status);
