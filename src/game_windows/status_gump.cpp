@@ -291,12 +291,12 @@ void CStatusGump::UpdateFields(int32_t, int32_t, int32_t, int32_t) {
     GumpSurface* overlay = Surface(*this, kSurfaceOverlay);
     // 3. The large background (only while it shows: every return to the large layout runs this again).
     if (minimized == 0) {
-        Clear(large);
+        ::Clear(large);
         Art(large, kLargeArt, 0, 0, 0);
     }
     // 4. The small background.
     if (!party) {
-        Clear(small);
+        ::Clear(small);
         if (player) {
             Art(small, mobile != nullptr && mobile->warMode != 0 ? kSmallWarArt : kSmallPlayerArt, 0, 0, 0);
         } else {
@@ -375,7 +375,7 @@ void CStatusGump::UpdateFields(int32_t, int32_t, int32_t, int32_t) {
         std::snprintf(name, sizeof name, "%s", record.name);
         if (party) {
             if (minimized != 0) {
-                Clear(small);
+                ::Clear(small);
                 const bool present = mobile != nullptr;
                 const char* shown = player ? "[* SELF *]" : name;
                 const int32_t hue = player ? 1153 : (present ? GetNotorietyHue(mobile) : kAbsentHue);
@@ -390,7 +390,7 @@ void CStatusGump::UpdateFields(int32_t, int32_t, int32_t, int32_t) {
 void CStatusGump::DrawBars() {
     GumpSurface* overlay = Surface(*this, kSurfaceOverlay);
     if (minimized == 0) {
-        Clear(overlay);
+        ::Clear(overlay);
         return;
     }
     // In the small layout only the bar's corner of the overlay is ever drawn: switching layouts clears the
@@ -664,7 +664,7 @@ void CStatusGump::OnLeftUp(int, int) {
         // The sheet is far wider than the bar it grew from: a bar near the screen's edge must not leave
         // the sheet's columns outside it.
         ClampToScreen(this);
-        Clear(Surface(*this, kSurfaceOverlay));
+        ::Clear(Surface(*this, kSurfaceOverlay));
         DetachFromGroup();
         UpdateFields();
     } else if (minimized != 0) {

@@ -188,7 +188,7 @@ bool CReticleGump::Redraw() {
     const CItem* object = ObjectOf(ownerSerial);
     if (object == nullptr || surfaces.empty() || !surfaces[0].surface) return false;
     GumpSurface& surface = *surfaces[0].surface;
-    Clear(surface);
+    ::Clear(surface);
     const bool convert = g_use565;
     g_use565 = false;
     const GumpRect all{0, 0, surface.width, surface.height};
@@ -356,8 +356,8 @@ void CTargetStatusGump::UpdateFields() {
     if (visible == 0 || surfaces.size() < 3 || !surfaces[1].surface || !surfaces[2].surface) return;
     GumpSurface& back = *surfaces[1].surface;
     GumpSurface& layer = *surfaces[2].surface;
-    Clear(back);
-    Clear(layer);
+    ::Clear(back);
+    ::Clear(layer);
     const bool convert = g_use565;
     g_use565 = false;
     const GumpRect all{0, 0, back.width, back.height};
@@ -537,7 +537,7 @@ TargetGump::~TargetGump() {
 void TargetGump::Redraw() {
     if (surfaces.empty() || !surfaces[0].surface) return;
     GumpSurface& surface = *surfaces[0].surface;
-    Clear(surface);
+    ::Clear(surface);
     const bool convert = g_use565;
     g_use565 = false;
     const CItem* object = ObjectOf(serial);

@@ -55,7 +55,7 @@ public:
     /// Removes the first line whose text equals `text`.
     void RemoveLine(const char16_t* text);
     /// Removes every line; the position goes to 0.
-    void Clear();
+    void Clear() override;
 
     /// Sets the position, reports and redraws.
     void SetScrollOffset(int32_t pixels);

@@ -42,7 +42,7 @@ public:
     ~CChoiceGumpBase() override;
 
     /// Empties the row count; `ClearItems` also empties every row.
-    void Clear() { count = 0; }
+    void Clear() override { count = 0; }
     void ClearItems();
     /// The row under a local point, or -1 (outside the rows area or past the last row).
     int32_t RowAt(int px, int py) const;

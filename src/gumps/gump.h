@@ -108,35 +108,35 @@ public:
     /// Slot 37: positioned from the game view position.
     virtual bool IsGameViewRelative() const;
     // Slots 38-66: the house design commands; only the house design window gives them behaviour.
-    virtual void HouseDesignCommand38();
-    virtual void HouseDesignCommand39();
-    virtual void HouseDesignCommand40();
-    virtual void HouseDesignCommand41();
-    virtual void HouseDesignCommand42();
-    virtual void HouseDesignCommand43();
-    virtual void HouseDesignCommand44();
-    virtual void HouseDesignCommand45();
-    virtual void HouseDesignCommand46();
-    virtual void HouseDesignCommand47();
-    virtual void HouseDesignCommand48();
-    virtual void HouseDesignCommand49();
-    virtual void HouseDesignCommand50();
-    virtual void HouseDesignCommand51();
-    virtual void HouseDesignCommand52();
-    virtual void HouseDesignCommand53();
-    virtual void HouseDesignCommand54();
-    virtual void HouseDesignCommand55();
-    virtual void HouseDesignCommand56();
-    virtual void HouseDesignCommand57();
-    virtual void HouseDesignCommand58();
-    virtual void HouseDesignCommand59();
-    virtual void HouseDesignCommand60();
-    virtual void HouseDesignCommand61();
-    virtual void HouseDesignCommand62();
-    virtual void HouseDesignCommand63();
-    virtual void HouseDesignCommand64();
-    virtual void HouseDesignCommand65();
-    virtual void HouseDesignCommand66();
+    virtual void NextPage();  // 38
+    virtual void PrevPage();  // 39
+    virtual void SelectStorey1();  // 40
+    virtual void SelectStorey2();  // 41
+    virtual void SelectStorey3();  // 42
+    virtual void SelectStorey4();  // 43
+    virtual void ShowWallsOverview();  // 44
+    virtual void ShowFloors();  // 45
+    virtual void ShowDoors();  // 46
+    virtual void ShowStairs();  // 47
+    virtual void ShowMiscOverview();  // 48
+    virtual void ShowTeleporters();  // 49
+    virtual void ShowRoofOverview();  // 50
+    virtual void PickTool();  // 51
+    virtual void ShowMenu();  // 52
+    virtual void BackToOverview();  // 53
+    virtual void CycleView4();  // 54
+    virtual void CycleView3();  // 55
+    virtual void CycleView2();  // 56
+    virtual void CycleView1();  // 57
+    virtual void ShowHelp();  // 58
+    virtual void Backup();  // 59
+    virtual void Commit();  // 60
+    virtual void Restore();  // 61
+    virtual void Synch();  // 62
+    virtual void Clear();  // 63
+    virtual void Revert();  // 64
+    virtual void RoofUp();  // 65
+    virtual void RoofDown();  // 66
     virtual void OnMinimize();  // 67
 
     // Slots 68-151: type tests. Each answers true in the classes named and false elsewhere; the base

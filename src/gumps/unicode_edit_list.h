@@ -53,7 +53,7 @@ public:
     /// `RedrawBackground`: the art, and while there are rows the art below it over the rows' part.
     void RedrawBackground();
     /// The list's commit when it loses the focus: repaints the field of `editRow` and forgets it.
-    void Commit();
+    void Commit() override;
 
     void Draw(const GumpRect& clip) override;
     bool HitTest(int px, int py) override;

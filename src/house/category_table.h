@@ -115,6 +115,27 @@ private:
     std::vector<std::unique_ptr<CCustomHouseCategoryRowBase>> rows_;
 };
 
+/// The cells of one page of a category: up to 16 graphics (0 for an empty cell), a localised-text number per
+/// cell for the tooltip (0 for none) and the feature bits the shown row needs (0 for none).
+struct HouseCategoryPage {
+    static constexpr size_t kCells = 16;
+    std::array<int32_t, kCells> graphics{};
+    std::array<int32_t, kCells> tooltips{};
+    int32_t featureMask = 0;
+};
+
+/// Where a graphic was found: category 1..7, the row's group (walls, misc and roofs; 0 otherwise), the
+/// row's id, and whether it matched one of a wall row's alternates.
+struct HouseCategoryMatch {
+    int32_t category = 0;
+    int32_t group = 0;
+    int32_t rowId = 0;
+    bool alternate = false;
+};
+
+/// The groups of a grouped table (walls, misc, roofs) shown on one overview page.
+inline constexpr int32_t kHouseGroupsPerOverviewPage = 16;
+
 /// The file of each category, by number 1..7 ("walls.txt" ... "roof.txt").
 const char* HouseCategoryFileName(HouseCategory category);
 

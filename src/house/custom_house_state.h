@@ -9,11 +9,11 @@
 #include <memory>
 #include <vector>
 
+#include "house/category_table.h"
 #include "house/fwd.h"
 
 class CObj;
 class CItem;
-class CCustomHouseInfoTable;
 
 /// One component as added or removed: the graphic, its hue and the position relative to the house object.
 struct DesignComponentRecord {
@@ -109,6 +109,30 @@ public:
     bool IsFixture(uint16_t graphic) const;
     bool IsStairGraphic(uint16_t graphic) const;
     int32_t GetStairPieceKind(uint16_t graphic) const;
+
+    // ---- Category pages (the pieces a design offers, read from the category tables) ----
+    /// With a group, the rows of that group; with -1, the overview pages (one per 16 named groups).
+    int32_t CountWallRows(int32_t group) const;
+    int32_t CountMiscRows(int32_t group) const;
+    int32_t CountRoofRows(int32_t group) const;
+    /// A wall row's 8 graphics (with its alternates when asked), or with group -1 overview page `rowId`
+    /// (16 cells, each the group's fifth graphic with the group's name as its tooltip).
+    HouseCategoryPage GetWallsPage(int32_t group, int32_t rowId, bool alternates) const;
+    /// A misc row's 8 graphics; with group -1 an overview page.
+    HouseCategoryPage GetMiscPage(int32_t group, int32_t rowId) const;
+    /// A roof row's 16 graphics with a tooltip number per cell; with group -1 an overview page.
+    HouseCategoryPage GetRoofPage(int32_t group, int32_t rowId) const;
+    /// The row with the id of floors (2, 16 graphics), doors (3, 8), stairs (4, 16) or teleporters (6, 16).
+    HouseCategoryPage GetPlainPage(int32_t rowId, int32_t category) const;
+    /// The rows of floors, doors, stairs or teleporters (2, 3, 4, 6); 0 for another category.
+    int32_t GetRowCount(int32_t category) const;
+    /// The stairs page of a row: mode 0 the pieces, mode 1 the staircase multis in cells 4..7.
+    HouseCategoryPage GetStairsPage(int32_t rowId, int32_t mode) const;
+    /// The staircase multi behind a cell (0..15) of the stairs row's page; 0 elsewhere.
+    int32_t GetStairMultiAt(int32_t cell, int32_t rowId) const;
+    /// The first row (categories 1..7 in order, rows in file order) that shows the graphic; false for none.
+    bool FindCategoryOf(int32_t graphic, HouseCategoryMatch& match) const;
+
     /// 1..6 for `roofZ` -3..12.
     int32_t GetRoofLevelNumber() const { return (roofZ + 3) / 3 + 1; }
     void AdjustRoofZ(int32_t delta);

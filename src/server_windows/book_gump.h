@@ -66,8 +66,8 @@ public:
 
     /// Repaints the spread.
     virtual void Redraw();
-    virtual void NextPage();
-    virtual void PrevPage();
+    void NextPage() override;
+    void PrevPage() override;
     /// The single-click action at a local point: the corners turn one spread.
     virtual void HandleClick(int px, int py);
     /// The double-click action: the corners go to the cover or the last spread.
