@@ -192,7 +192,7 @@ void CCustomHouseState::EraseAt(CItem& house, CObj* object) {
 }
 
 void CCustomHouseState::PickComponent(CObj* object) {
-    if (object == nullptr || !FindCategoryOf(object->graphic)) return;
+    if (object == nullptr || !::FindCategoryOf(object->graphic)) return;
     SelectHouseComponentsPageFromPick(object->graphic);
 }
 

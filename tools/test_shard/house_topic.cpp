@@ -297,7 +297,7 @@ void ApplyDesignCommand(RuleContext& context, uint16_t command, const std::vecto
         case 4:
             designs.committed = designs.working;
             ++designs.revision;
-            context.link.Log("design committed as revision " + std::to_string(designs.revision));
+            context.link.Log("revision " + std::to_string(designs.revision) + " kept");
             context.link.Send(DesignPacket(designs.committed, designs.revision));
             SendDesignChange(context, kEndDesign);
             break;
