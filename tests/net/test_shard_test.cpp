@@ -41,6 +41,7 @@
 #include "gumps/gump_manager.h"
 #include "server_windows/book_gump.h"
 #include "house/custom_house_state.h"
+#include "house/design_requests.h"
 #include "house/support_table.h"
 #include "assets/definitions/multi_collection.h"
 #include "house_data.h"
@@ -933,6 +934,14 @@ TEST_F(LocalTestShard, ADesignIsClearedBuiltOnAndCommitted) {
     EXPECT_EQ(CountOf(shard_->Stderr(), "design commit"), 1u);
     EXPECT_NE(shard_->Stderr().find("revision 2 kept"), std::string::npos);
     EXPECT_EQ(CountOf(shard_->Stderr(), "design closed"), 1u);
+
+    // The sample staircase (multi 102) asked for at (1, 0) goes onto the player's storey, its foot at y 3;
+    // Synch sends the working design with it.
+    SendDesignRequest(kDesignPlaceStaircase, {102, 1, 0});
+    design.RequestSynch();
+    ASSERT_TRUE(PumpUntil([&] { return pieceAt(0x3041, 1, 3, 7) && pieceAt(0x3041, 1, 0, 22); })) << shard_->Stderr();
+    EXPECT_TRUE(pieceAt(SampleData::kHouseWallGraphic, 1, 1, 7));
+
     GetSuppInfoTable().Clear();
     FreeCustomHouseState();
     FreeMultiCache();

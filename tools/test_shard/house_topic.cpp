@@ -258,7 +258,11 @@ struct SampleStaircase {
 };
 
 const std::vector<SampleStaircase>& SampleStaircases() {
-    static const std::vector<SampleStaircase> staircases = {};
+    // The sample stairs row's staircase (multi 102): four steps of piece 0x3041 climbing north, the top at
+    // y 0 and z 15.
+    static const std::vector<SampleStaircase> staircases = {
+        {102, {{0x3041, 0, 0, 15}, {0x3041, 0, 1, 10}, {0x3041, 0, 2, 5}, {0x3041, 0, 3, 0}}},
+    };
     return staircases;
 }
 
