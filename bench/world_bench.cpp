@@ -599,13 +599,13 @@ static void BM_DesignGridRebuild(benchmark::State& state) {
 }
 BENCHMARK(BM_DesignGridRebuild)->Unit(benchmark::kMicrosecond);
 
-/// One flat floor piece added by the server to the same 1,100-component design while it is being
-/// designed: the house's component list and drawing, the placeholder of its cell, the counts and the grid's
-/// rebuild. The piece is taken away again outside the timing, so every addition meets the same design.
-static void BM_DesignAddComponent(benchmark::State& state) {
+namespace {
+
+/// The 1,100-component design on a house being designed, in a world of its own. The definition spans
+/// offsets -16..15 (with the front row, 32 x 32 cells), so the design gets a full grid.
+CCustomHouseState& BeginGridBenchDesign() {
     StartBenchWorld();
     SetGridBenchTiles();
-    // The definition spans offsets -16..15 (with the front row, 32 x 32 cells), so the design gets a full grid.
     auto multi = std::make_shared<KZMultiCollection>(kGridHouseMulti, 2);
     multi->SetComponent(0, 0x0064, -16, -16, 0, false, false, {}, nullptr);
     multi->SetComponent(1, 0x0064, 15, 14, 0, false, false, {}, nullptr);
@@ -620,6 +620,16 @@ static void BM_DesignAddComponent(benchmark::State& state) {
     wall.standsAlone = 1;
     wall.supportsAbove = 1;
     GetSuppInfoTable().Insert(kGridWall, wall);
+    return designState;
+}
+
+}  // namespace
+
+/// One flat floor piece added by the server to the same 1,100-component design while it is being
+/// designed: the house's component list and drawing, the placeholder of its cell, the counts and the grid's
+/// rebuild. The piece is taken away again outside the timing, so every addition meets the same design.
+static void BM_DesignAddComponent(benchmark::State& state) {
+    CCustomHouseState& designState = BeginGridBenchDesign();
     // Cell (20, 3) of the first upper storey: a placeholder until the piece is laid.
     const DesignComponentRecord piece{kGridFloor, 0, 4, -13, 27};
     for (auto _ : state) {
@@ -639,6 +649,39 @@ static void BM_DesignAddComponent(benchmark::State& state) {
     EndBenchWorld();
 }
 BENCHMARK(BM_DesignAddComponent)->Unit(benchmark::kMicrosecond);
+
+/// One forced hover of the wall tool over the same 1,100-component design, the pointer alternating
+/// between two cells of the ground storey's wall ring: every component weighed against the cell, the
+/// highlight records of the old cell dropped and the new one's made, the placement rules asked for the
+/// ghost's hue.
+static void BM_DesignHover(benchmark::State& state) {
+    CCustomHouseState& designState = BeginGridBenchDesign();
+    // Another wall piece than the design's, so that the walls it would replace are highlighted; the player
+    // on the first storey, where the ring's walls stand (z 7).
+    constexpr uint16_t kOtherWall = 0x0603;
+    EditStaticTileRecord(kOtherWall)->flags = 0x10;
+    EditStaticTileRecord(kOtherWall)->height = 20;
+    g_player->MoveToInWorld(1000, 1000, 7);
+    designState.toolMode = kToolPlaceWall;
+    designState.selectedGraphic = kOtherWall;
+    designState.BeginComponentPreview();
+    // Cells (1, 5) and (1, 6) of the ring: offsets -15, -11 and -10, a wall at z 7 in each.
+    int32_t hovers = 0;
+    for (auto _ : state) {
+        designState.UpdateHoverAtCell(985, 989 + (hovers & 1), true);
+        ++hovers;
+    }
+    state.counters["hovers_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    if (designState.componentCount != kGridComponents)
+        state.SkipWithError("the design's count moved");
+    else if (designState.previewStates.empty())
+        state.SkipWithError("the hover highlighted nothing");
+    GetSuppInfoTable().Clear();
+    FreeCustomHouseState();
+    EndBenchWorld();
+}
+BENCHMARK(BM_DesignHover)->Unit(benchmark::kMicrosecond);
 
 // ---- Moving effects ----
 

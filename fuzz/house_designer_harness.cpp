@@ -11,7 +11,6 @@
 #include "house/custom_house_state.h"
 #include "house/magic_floor.h"
 #include "house/house_components_gump.h"
-#include "house/pending_house.h"
 #include "net/packet_dispatch.h"
 #include "world/design_cache.h"
 #include "world/item.h"
@@ -28,6 +27,8 @@ namespace {
 constexpr uint32_t kHouse = 0x40000F0A;
 constexpr uint32_t kOtherHouse = 0x40000777;
 constexpr uint16_t kFoundationMulti = 0x13EC;
+/// A four-step staircase (y 0..3) for the staircase tool.
+constexpr uint16_t kStaircaseMulti = 0x13EE;
 constexpr int32_t kHouseX = 1000;
 constexpr int32_t kHouseY = 1000;
 
@@ -109,6 +110,12 @@ void EnterWithHouse() {
                             static_cast<int16_t>(static_cast<int32_t>(i / 8) - 3), 0, false, false, {}, nullptr);
     }
     AddMultiDefinition(kFoundationMulti, multi);
+    auto staircase = std::make_shared<KZMultiCollection>(kStaircaseMulti, 4);
+    for (uint32_t i = 0; i < 4; ++i) {
+        staircase->SetComponent(i, 0x0751, 0, static_cast<int16_t>(3 - i), static_cast<int16_t>(5 * i), false, false,
+                                {}, nullptr);
+    }
+    AddMultiDefinition(kStaircaseMulti, staircase);
     UpdateWorldObject(kHouse, kFoundationMulti, 0, 1, kHouseX, kHouseY, 0, 0, 0, 0, 0, kWorldObjectKindMulti, 0);
     UpdateWorldObject(kOtherHouse, kFoundationMulti, 0, 1, kHouseX + 10, kHouseY, 0, 0, 0, 0, 0,
                       kWorldObjectKindMulti, 0);
@@ -205,6 +212,59 @@ void MovePlayer(Cursor& in) {
     RefreshMultiComponentsByHeight();
 }
 
+/// The placeholder under the pointer is one the design still owns (or none): a deleted one left
+/// highlighted would have its hue written into freed memory by the next hover.
+void CheckHighlightLive() {
+    const CCustomHouseState& state = GetCustomHouseState();
+    const CMultiMagicFloorObj* lit = state.highlightedFloorObject;
+    if (lit != nullptr && std::find(state.floorObjects.begin(), state.floorObjects.end(), lit) == state.floorObjects.end())
+        Fault("a highlighted placeholder the design no longer owns");
+}
+
+/// The tool's graphic: for the staircase tool an odd choice takes the sample staircase.
+int32_t ToolGraphic(int32_t tool, uint16_t graphic) {
+    if (graphic == 0xFFFF) return -1;
+    return tool == kToolPlaceStaircase && (graphic & 1) != 0 ? kStaircaseMulti : graphic;
+}
+
+/// The component at a choice of position in the house's list, or null.
+CObj* ChosenComponent(CItem& house, uint8_t choice) {
+    if (house.multiComponents == nullptr) return nullptr;
+    int i = 0;
+    for (MultiComponentNode* node = house.multiComponents->first; node != nullptr; node = node->next, ++i) {
+        if (i == choice) return node->object;
+    }
+    return nullptr;
+}
+
+/// A hover of tools 0-5 (u8 tool, u16 graphic, s8 x, s8 y, u8 flags: bit 0 forced, bit 1 arm the tool
+/// first, the rest the erase tool's component choice).
+void Hover(Cursor& in) {
+    CCustomHouseState& state = GetCustomHouseState();
+    const uint8_t tool = in.U8();
+    const uint16_t graphic = in.U16();
+    const int8_t x = in.S8();
+    const int8_t y = in.S8();
+    const uint8_t flags = in.U8();
+    CItem* house = state.House();
+    if (house == nullptr) return;
+    state.toolMode = tool % 6;
+    state.selectedGraphic = ToolGraphic(state.toolMode, graphic);
+    if ((flags & 2) != 0) {
+        if (state.toolMode == kToolPlaceStaircase) {
+            state.BeginStairsPreview();
+        } else {
+            state.BeginComponentPreview();
+        }
+    }
+    if (state.toolMode == kToolErase) {
+        state.UpdateEraseHover(ChosenComponent(*house, static_cast<uint8_t>(flags >> 2)));
+    } else {
+        state.UpdateHoverAtCell(kHouseX + x % 12, kHouseY + y % 12, (flags & 1) != 0);
+    }
+    CheckHighlightLive();
+}
+
 void ToolClick(Cursor& in) {
     CCustomHouseState& state = GetCustomHouseState();
     const uint8_t tool = in.U8();
@@ -215,14 +275,8 @@ void ToolClick(Cursor& in) {
     CItem* house = state.House();
     if (house == nullptr) return;
     state.toolMode = tool % 7;
-    state.selectedGraphic = graphic == 0xFFFF ? -1 : graphic;
-    CObj* target = nullptr;
-    if (house->multiComponents != nullptr) {
-        int i = 0;
-        for (MultiComponentNode* node = house->multiComponents->first; node != nullptr; node = node->next, ++i) {
-            if (i == choice) target = node->object;
-        }
-    }
+    state.selectedGraphic = ToolGraphic(state.toolMode, graphic);
+    CObj* target = ChosenComponent(*house, choice);
     switch (state.toolMode) {
         case kToolPlace:
         case kToolPlaceWall:
@@ -236,6 +290,7 @@ void ToolClick(Cursor& in) {
             DesignClickCallback(target);
             break;
     }
+    CheckHighlightLive();
 }
 
 void Button(Cursor& in) {
@@ -266,15 +321,17 @@ void RunHouseDesigner(const uint8_t* data, size_t size) {
     EnterWithHouse();
     int steps = 0;
     while (in.Left() > 0 && steps++ < 64) {
-        switch (in.U8() % 7) {
+        switch (in.U8() % 8) {
             case 0: DesignChange(in); break;
             case 1: Revision(in); break;
             case 2: DesignData(in); break;
             case 3: MovePlayer(in); break;
             case 4: ToolClick(in); break;
             case 5: Button(in); break;
-            default: CloseHouseComponentsGump(); break;
+            case 6: CloseHouseComponentsGump(); break;
+            default: Hover(in); break;
         }
+        CheckHighlightLive();
     }
     Leave();
 }

@@ -66,7 +66,6 @@
 #include "gumps/unicode_edit_list.h"
 #include "house/custom_house_state.h"
 #include "house/house_components_gump.h"
-#include "house/pending_house.h"
 #include "mahjong/pending_mahjong.h"
 #include "net/facet_table.h"
 #include "net/feature_flags.h"
@@ -468,10 +467,10 @@ void WireWorldPass() {
     render.gameViewResized.Claim(+[] {
         if (g_player != nullptr) g_player->UpdateMovement();
     }, kWorldModel);
-    // The placement preview is the world's, not built yet.
-    render.isPlacementPreviewActive.Claim(IsPlacementPreviewActive, kPendingWorld);
-    render.movePlacementPreviewToMouse.Claim(MovePlacementPreviewToMouse, kPendingWorld);
-    render.clearPlacementPreview.Claim(ClearPlacementPreview, kPendingWorld);
+    // The placement preview is the world's; the world view moves its ghost to the pointer.
+    render.isPlacementPreviewActive.Claim(IsPlacementPreviewActive, "world/placement_preview");
+    render.movePlacementPreviewToMouse.Claim(MovePlacementPreviewToMouse, kWorldView);
+    render.clearPlacementPreview.Claim(ClearPlacementPreview, "world/placement_preview");
 }
 
 void WireWorldLighting() {
@@ -717,7 +716,10 @@ void WirePendingParts() {
     world.designToolMode.Claim(+[] { return GetCustomHouseState().toolMode; }, kHouseDesign);
     world.designCurrentFloor.Claim(+[] { return GetCustomHouseState().GetCurrentFloor(); }, kHouseDesign);
     world.designFloorLowZ.Claim(+[](int32_t floor) { return GetCustomHouseState().GetFloorLowZ(floor); }, kHouseDesign);
-    world.designPlacementCheck.Claim(CanPlaceAt, kHouseDesign);
+    world.designPlacementCheck.Claim(+[](int32_t x, int32_t y) { return GetCustomHouseState().CanPlaceAt(x, y); },
+                                     kHouseDesign);
+    world.designLevelDeltaPixels.Claim(+[] { return GetCustomHouseState().PlayerLevelDeltaPixels(); }, kHouseDesign);
+    GetGameWindowBoundary().houseDesignHover.Claim(+[] { GetCustomHouseState().UpdateHover(false); }, kHouseDesign);
     world.designToolTargetOnPress.Claim(DesignToolActsOnPress, kHouseDesign);
     world.playSound.Claim(PlaySoundAtMobile, kSounds);
 

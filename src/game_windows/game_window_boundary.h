@@ -74,6 +74,10 @@ struct GameWindowBoundary : BoundaryTable {
     /// A skill icon (`CSkillIconGump`) of a skill row centred on a screen point, attached at the top,
     /// pressed and holding the mouse capture so that it takes over a drag. Unclaimed: none.
     BoundarySlot<CGump*(int32_t screenX, int32_t screenY, int32_t skill)> createSkillIcon{this, "createSkillIcon"};
+
+    // ---- The house designer ----
+    /// The design mode's hover update, each time the pointer moves over or leaves the world view.
+    BoundarySlot<void()> houseDesignHover{this, "houseDesignHover"};
 private:
     static uint8_t PlainPrefix(char name[31]) {
         name[0] = 0;

@@ -286,7 +286,7 @@ void CMapGump::OnMouseLeave() {
         SetHoveredObject(nullptr);
         HideItemPropGump(1);
     }
-    HouseDesignHoverUpdate(nullptr);
+    GetGameWindowBoundary().houseDesignHover();
     if (leftClickState == 1) LeftTimeout();
 }
 
@@ -377,7 +377,7 @@ void CMapGump::UpdateHover(int px, int py) {
     // 4. The movable item to highlight.
     SetHoveredObject(counts && object->IsMovable() ? object : nullptr);
     // 5. The house designer hears the pointer left its preview.
-    HouseDesignHoverUpdate(nullptr);
+    GetGameWindowBoundary().houseDesignHover();
 }
 
 void CMapGump::BeginDrag(int px, int py) {
@@ -657,4 +657,21 @@ void ShowAttackWarning(uint32_t serial) {
 bool IsInnocentOnWarningFacet(const CMobile* mobile) {
     return GetCurrentFacetFlag() != 0 && NotorietyQuery && mobile != nullptr &&
            GetNotorietyHue(mobile) == kInnocentHue;
+}
+
+void MovePlacementPreviewToMouse() {
+    int mouseX = 0;
+    int mouseY = 0;
+    GetMousePosition(&mouseX, &mouseY);
+    CMapGump* view = GetWorldViewGump();
+    if (view == nullptr || GumpAtPoint(mouseX, mouseY, nullptr, true) != view) return;
+    // The house designer's placing tools aim at the storey the player stands on, not the ground below it.
+    int viewY = mouseY - GameViewPos.y;
+    const int32_t mode = GetDesignToolMode();
+    if (mode == 0 || mode == 2 || mode == 3 || mode == 4) viewY += GetDesignLevelDeltaPixels();
+    int tileX = -1;
+    int tileY = -1;
+    GetWorldPosAtScreenPoint(mouseX - GameViewPos.x, viewY, &tileX, &tileY);
+    if (tileX < 0) return;
+    BuildPreviewGhosts(tileX, tileY);
 }

@@ -110,6 +110,9 @@ void ResetMapGumpSeams();
 void CreateWorldViewGump();
 /// The world view gump, or null.
 CMapGump* GetWorldViewGump();
+/// The frame's move of the placement ghost: while the pointer is over the world view, the ghost is built
+/// at the cell under it (for the house designer's placing tools, at the player's storey).
+void MovePlacementPreviewToMouse();
 /// The world view's hover record, as world drawing reads it: the object and the mobile under the mouse
 /// (null without a world view).
 const CDrawItem* GetWorldViewHoverObject();

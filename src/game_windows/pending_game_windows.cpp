@@ -46,7 +46,6 @@ void SetPlayerWarButtonArts(uint16_t normal, uint16_t highlighted, uint16_t pres
     ReportPendingCall("SetPlayerWarButtonArts", {normal, highlighted, pressed});
     SetPaperdollWarButtonArts(normal, highlighted, pressed);
 }
-void ResetHouseDesignTool() { ReportPendingCall("ResetHouseDesignTool"); }
 
 bool IsPartyMember(uint32_t serial) { return PartyHasMember(serial); }
 
@@ -61,7 +60,6 @@ void PlaceStatusGumpInPartySlot(CGump* status) {
     if (auto* bar = dynamic_cast<CStatusGump*>(status); bar != nullptr && IsValidObject(status)) bar->MoveToPartySlot();
 }
 void RequestPlayerPaperdoll() { RequestOwnPaperdoll(); }
-void HouseDesignHoverUpdate(CObj*) {}
 void BeginStatusGumpPull(CGump* status) {
     auto* bar = status != nullptr && IsValidObject(status) ? dynamic_cast<CStatusGump*>(status) : nullptr;
     if (bar == nullptr) return;

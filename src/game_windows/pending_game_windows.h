@@ -35,8 +35,6 @@ void ClearTargetMarkers();
 /// Sets the war-mode button of every open status gump and paperdoll of the player to the three arts
 /// (normal, highlighted, pressed).
 void SetPlayerWarButtonArts(uint16_t normal, uint16_t highlighted, uint16_t pressed);
-/// While the house design window is open, its tool goes back to tool mode 6.
-void ResetHouseDesignTool();
 
 // What the world view asks of the windows around it.
 class CGump;
@@ -59,8 +57,6 @@ void SelectTargetObject(CObj* object);
 bool IsInFollowerList(uint32_t serial);
 bool IsFollowerMobile(const CMobile* mobile);
 int32_t TileDistanceToPlayer(const CObj* object);
-/// The house design mode's hover update (null: no object).
-void HouseDesignHoverUpdate(CObj* object);
 /// A status bar being pulled off the world view: its grab point in the middle of its art, marked as pulled
 /// (it then follows the pointer while it holds the mouse capture).
 void BeginStatusGumpPull(CGump* status);

@@ -11,7 +11,6 @@
 #include "house/design_requests.h"
 #include "house/house_components_gump.h"
 #include "house/magic_floor.h"
-#include "house/pending_house.h"
 #include "net/target_cursor.h"
 #include "render/frame_drawing.h"
 #include "world/design_cache.h"

@@ -69,6 +69,8 @@ inline constexpr int32_t kViewModeCount = 7;
 /// Storeys 1..4 above the ground level (storey 0).
 inline constexpr int32_t kTopStorey = 4;
 
+class CDrawItem;
+
 class CCustomHouseState {
 public:
     /// Start values; the seven category tables are read from their files.
@@ -198,6 +200,37 @@ public:
     /// Placeholders above the player's head leave the drawing; those at or below come back.
     void RefreshFloorObjectsByHeight();
 
+    // ---- Placement rules and hover preview ----
+    /// Whether the selected piece may go at the world cell (x, y) with the current tool: walls and single
+    /// pieces inside the design and leaning on its open sides, single stair pieces on the front-steps row,
+    /// whole staircases strictly inside and clear of tall pieces. False without a selection.
+    bool CanPlaceAt(int32_t x, int32_t y);
+    /// The hover under the pointer: the components the selected piece would replace (or erase) get
+    /// highlight hues and the ghost turns 38 where the piece may not go. Called unforced as the pointer
+    /// moves over the world, forced after a refused click; a pointer resting on one cell costs nothing.
+    void UpdateHover(bool forced);
+    /// The placing tools' hover at a world cell, and the erase tool's at a draw item (null: none).
+    void UpdateHoverAtCell(int32_t x, int32_t y, bool forced);
+    void UpdateEraseHover(const CDrawItem* item);
+    /// Arms tools 0, 2 and 4 (the selected graphic as a one-piece ghost, at `roofZ` in roof mode) and
+    /// tool 3 (the selected staircase multi as the ghost), with the design target cursor.
+    void BeginComponentPreview();
+    void BeginStairsPreview();
+    /// The current storey's placeholder at the world cell is drawn in hue 52; the one before gets its hue
+    /// back.
+    void HighlightFloorObject(int32_t x, int32_t y);
+    /// Applies a placement locally: the pieces of the new one's class (flat or tall) at the house-relative
+    /// position within `span` units above it go, then the piece is added.
+    void ReplaceComponentsAt(CItem& house, int32_t x, int32_t y, int32_t z, uint16_t graphic, uint16_t hue,
+                             int32_t span);
+    /// Applies a whole staircase (multi id) locally at the house-relative position.
+    void AddStaircaseLocally(CItem& house, int32_t multiId, int32_t x, int32_t y, int32_t z);
+    /// After a stair piece (house-relative record) was erased: the rest of its four-cell run goes too.
+    void RemoveStairRun(CItem& house, const DesignComponentRecord& erased);
+    /// Removes the tall components (and the flat ones when asked) of the current storey at a house-relative
+    /// cell.
+    void RemoveTallAt(int32_t x, int32_t y, bool includeFlat);
+
     std::unique_ptr<HouseDesignGrid> grid;
     std::unique_ptr<CCustomHouseInfoTable> wallsTable;
     std::unique_ptr<CCustomHouseInfoTable> floorsTable;
@@ -223,6 +256,19 @@ public:
     int32_t roofZ = 0;
     bool roofMode = false;
     DesignBounds bounds;
+    /// What the last hover looked at: a world cell (placing tools) or a draw item (the erase tool). The
+    /// item is only compared, never followed: with its graphic and position, so that a new item made where
+    /// a freed one was is not taken for it.
+    int32_t lastHoverX = -1;
+    int32_t lastHoverY = -1;
+    struct HoveredItem {
+        const CDrawItem* item = nullptr;
+        int32_t graphic = -1;
+        int32_t x = 0;
+        int32_t y = 0;
+        int32_t z = 0;
+        bool operator==(const HoveredItem&) const = default;
+    } lastHoverItem;
 
 private:
     void ReadTables();

@@ -2,9 +2,9 @@
 // messages (see custom_house_state.h). Every change goes to the server and is applied locally at once.
 #include "house/custom_house_state.h"
 #include "house/design_grid.h"
+#include "house/design_pointer_internal.h"
 #include "house/design_requests.h"
 #include "house/house_components_gump.h"
-#include "house/pending_house.h"
 #include "gumps/mouse_input.h"
 #include "net/target_cursor.h"
 #include "render/cursor.h"
@@ -12,19 +12,19 @@
 #include "server_windows/system_message.h"
 #include "world/item.h"
 #include "world/multi.h"
+#include "world/picking.h"
 #include "world/player.h"
 #include "world/tile_data.h"
 
 namespace {
 
-/// The target kind the design tools arm the cursor with.
-constexpr int kDesignTargetKind = 0;
 constexpr const char* kNotCommitting = "House not legal, not committing!";
 
 uint32_t Offset(int32_t value) { return static_cast<uint32_t>(value); }
 
-/// The world cell under the pointer, the pointer lowered to the storey the player stands on.
-void PointerCell(CCustomHouseState& state, int32_t& x, int32_t& y) {
+}  // namespace
+
+void DesignPointerCell(CCustomHouseState& state, int32_t& x, int32_t& y) {
     int mouseX = 0;
     int mouseY = 0;
     GetMousePosition(&mouseX, &mouseY);
@@ -36,7 +36,12 @@ void PointerCell(CCustomHouseState& state, int32_t& x, int32_t& y) {
     y = tileY;
 }
 
-}  // namespace
+CDrawItem* DesignPointerItem() {
+    int mouseX = 0;
+    int mouseY = 0;
+    GetMousePosition(&mouseX, &mouseY);
+    return PickDrawItemAtScreenPoint(mouseX - GameViewPos.x, mouseY - GameViewPos.y, false, false);
+}
 
 // ---- The window's buttons ----
 
@@ -94,7 +99,7 @@ bool DesignToolActsOnPress() {
 void CCustomHouseState::PlaceSelected(CItem& house) {
     int32_t x = 0;
     int32_t y = 0;
-    PointerCell(*this, x, y);
+    DesignPointerCell(*this, x, y);
     PlaceSelectedAt(house, x, y);
 }
 
@@ -131,7 +136,7 @@ void CCustomHouseState::PlaceSelectedAt(CItem& house, int32_t cellX, int32_t cel
 void CCustomHouseState::PlaceStaircase(CItem& house) {
     int32_t x = 0;
     int32_t y = 0;
-    PointerCell(*this, x, y);
+    DesignPointerCell(*this, x, y);
     PlaceStaircaseAt(house, x, y);
 }
 
@@ -182,7 +187,7 @@ void CCustomHouseState::EraseAt(CItem& house, CObj* object) {
     RemoveComponent(serial, {graphic, hue, x, y, z});
     DesignBounds b;
     GetDesignBounds(b);
-    if (IsStairGraphic(graphic) && (floor >= 2 || objectY != b.maxY)) RemoveStairRun(house, graphic, x, y, z);
+    if (IsStairGraphic(graphic) && (floor >= 2 || objectY != b.maxY)) RemoveStairRun(house, {graphic, hue, x, y, z});
     if (floor == 1 && flat && !roof) AddComponent(serial, {kBlankFloorGraphic, 0, x, y, z});
 }
 

@@ -14,7 +14,6 @@
 #include "gumps/pending_gumps.h"
 #include "gumps/toggle_control.h"
 #include "house/custom_house_state.h"
-#include "house/pending_house.h"
 #include "net/feature_flags.h"
 #include "render/art.h"
 #include "render/text/bitmap_text.h"
@@ -918,4 +917,8 @@ void ForgetHouseComponentsGump() {
     CHouseComponentsGump* window = g_houseComponentsGump;
     g_houseComponentsGump = nullptr;
     delete window;
+}
+
+void ResetHouseDesignTool() {
+    if (g_houseComponentsGump != nullptr) g_houseComponentsGump->SetToolMode6();
 }

@@ -182,3 +182,5 @@ void RebuildHouseComponentsPage();
 void SelectHouseComponentsPageFromPick(int32_t graphic, const HouseCategoryMatch& match);
 /// Destroys the window without ending design mode (the design state is being freed).
 void ForgetHouseComponentsGump();
+/// Escape: while the design window is open, its tool goes back to tool mode 6.
+void ResetHouseDesignTool();

@@ -16,8 +16,6 @@
 void InitWorldViewState() {}
 void InitFlaggedDrawList() {}
 void CreatePlacementPreview() {}
-bool IsPlacementPreviewActive() { return false; }
-void MovePlacementPreviewToMouse() {}
 
 
 
@@ -28,7 +26,6 @@ void ShowOverheadTextOnObject(CObj* object, const char* text, int32_t hue, int32
 }
 int32_t ClassifyItemGraphic(uint16_t) { return 0; }
 void StopSteeredMovement() {}
-bool PlacementPreviewTakesPress() { return false; }
 void DropWithoutItem(int32_t x, int32_t y) { ReportPendingCall("DropWithoutItem", {x, y}); }
 
 

@@ -25,10 +25,6 @@ void InitFlaggedDrawList();
 #include "world/placement_preview.h"
 void CreatePlacementPreview();
 void ShutdownPlacementPreview();
-/// True while a placement preview is shown.
-bool IsPlacementPreviewActive();
-/// Moves the preview to the world position under the mouse when the mouse is over the world view gump.
-void MovePlacementPreviewToMouse();
 /// Deletes the preview's ghost objects, each listing its area as dirty.
 void ClearPlacementPreview();
 
@@ -47,8 +43,6 @@ void AgeShortLivedObjects();
 void DropWithoutItem(int32_t x, int32_t y);
 /// Stops a steered movement of the multi the player pilots.
 void StopSteeredMovement();
-/// True when an active placement preview takes a left press over the world view.
-bool PlacementPreviewTakesPress();
 /// `ClassifyItemGraphic`: the kind code of an item graphic (non-zero for the classified kinds).
 int32_t ClassifyItemGraphic(uint16_t graphic);
 

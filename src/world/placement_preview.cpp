@@ -120,6 +120,8 @@ bool RefreshPlacementPreview() {
 }
 
 bool HasPlacementPreviewDefinition() { return g_definition != nullptr; }
+bool IsPlacementPreviewActive() { return g_definition != nullptr; }
+bool PlacementPreviewTakesPress() { return RefreshPlacementPreview(); }
 int32_t GetPlacementPreviewZ() { return g_state.currentZ; }
 void ShutdownPlacementPreview() { EndPlacementPreview(); }
 

@@ -69,6 +69,11 @@ void BuildPreviewGhosts(int32_t x, int32_t y);
 void SetPreviewHue(uint16_t hue);
 /// `EndPlacementPreview`: the definition freed, the z offset and current z 0.
 void EndPlacementPreview();
+/// True while a definition exists: the frame then moves the ghost to the pointer and takes it away again.
+bool IsPlacementPreviewActive();
+/// Whether the preview takes a left press on the world view (`RefreshPlacementPreview`): a definition
+/// begun since the last press is ended and lets the press through.
+bool PlacementPreviewTakesPress();
 
 const PreviewDefinition* GetPreviewDefinition();
 const PreviewState& GetPreviewState();

@@ -132,3 +132,5 @@ int32_t GetDesignFloorLowZ(int32_t floor) { return GetWorldBoundary().designFloo
 bool DesignPlacementCheck(int32_t x, int32_t y) { return GetWorldBoundary().designPlacementCheck(x, y); }
 
 bool IsDesignToolTargetOnPress() { return GetWorldBoundary().designToolTargetOnPress(); }
+
+int32_t GetDesignLevelDeltaPixels() { return GetWorldBoundary().designLevelDeltaPixels(); }

@@ -159,6 +159,9 @@ struct WorldBoundary : BoundaryTable {
     BoundarySlot<bool(int32_t x, int32_t y)> designPlacementCheck{this, "designPlacementCheck"};
     /// The design tool's target cursor is up and its tool acts on presses (tools 0, 2 and 4).
     BoundarySlot<bool()> designToolTargetOnPress{this, "designToolTargetOnPress"};
+    /// How far the pointer is lowered before it names a cell while a placing tool is armed
+    /// (`PlayerLevelDeltaPixels`). Unclaimed: 0.
+    BoundarySlot<int32_t()> designLevelDeltaPixels{this, "designLevelDeltaPixels"};
 
     // ---- Multis ----
     /// Sets the components of multi `multiNumber` at the position (`SetMulti`). The multi slots stand
@@ -322,3 +325,4 @@ int32_t GetDesignCurrentFloor();
 int32_t GetDesignFloorLowZ(int32_t floor);
 bool DesignPlacementCheck(int32_t x, int32_t y);
 bool IsDesignToolTargetOnPress();
+int32_t GetDesignLevelDeltaPixels();

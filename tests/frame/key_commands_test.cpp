@@ -80,9 +80,7 @@ TEST_F(KeyCommands, EscapeWhileTargetingCancelsTheTargetOnly) {
     HandleKeyCommand(27);
     EXPECT_FALSE(IsTargetCursorActive());
     EXPECT_FALSE(IsTextCommandTargetPending());
-    EXPECT_EQ(Args("ResetHouseDesignTool").size(), 1u);
     HandleKeyCommand(27);
-    EXPECT_EQ(Args("ResetHouseDesignTool").size(), 2u);
 }
 
 // The keys no macro and no focused control took reach the speech line: in the world its arrow and page

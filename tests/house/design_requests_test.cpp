@@ -9,6 +9,7 @@
 #include "house_fixture.h"
 #include "support/house_packet_bytes.h"
 #include "world/design_cache.h"
+#include "world/multi.h"
 #include "world/object_lists.h"
 #include "world/player.h"
 
@@ -88,6 +89,7 @@ TEST_F(DesignRequests, EachSubCommandHasItsBytes) {
           0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x02, 0x0A}},
         {"staircase 500 at (-2, 3)",
          [&] {
+             AddMultiDefinition(500, SquareMulti(500, 1, 0));
              state.toolMode = kToolPlaceStaircase;
              state.selectedGraphic = 500;
              state.PlaceStaircaseAt(*house, 998, 1003);

@@ -41,6 +41,10 @@
 #include "gumps/gump_manager.h"
 #include "server_windows/book_gump.h"
 #include "house/custom_house_state.h"
+#include "house/design_requests.h"
+#include "house/support_table.h"
+#include "assets/definitions/multi_collection.h"
+#include "house_data.h"
 #include "net/character_list.h"
 #include "net/client_state.h"
 #include "net/feature_flags.h"
@@ -74,6 +78,9 @@
 #include "support/test_support.h"
 #include "world/container.h"
 #include "world/corpse.h"
+#include "world/design_cache.h"
+#include "world/multi.h"
+#include "world/placement_preview.h"
 #include "world/drag_record.h"
 #include "world/mobile.h"
 #include "world/object_actions.h"
@@ -818,6 +825,127 @@ TEST_F(LocalTestShard, TheHouseWordsBeginChangeStoreyAndEndDesignMode) {
         << shard_->Stderr();
     EXPECT_EQ(GetCustomHouseState().houseSerial, 0u);
     FreeCustomHouseState();
+}
+
+/// Forwards the client's packets to its connection and keeps a copy of each (as queued, before ciphering).
+class SentPacketCopier : public PacketSendTarget {
+public:
+    explicit SentPacketCopier(PacketSendTarget* connection) : connection_(connection) {}
+    void CountOutgoingPacket(uint8_t id, uint32_t length) override { connection_->CountOutgoingPacket(id, length); }
+    bool AppendToSendBuffer(const uint8_t* bytes, uint32_t n) override {
+        sent.emplace_back(bytes, bytes + n);
+        return connection_->AppendToSendBuffer(bytes, n);
+    }
+    std::vector<std::vector<uint8_t>> sent;
+
+private:
+    PacketSendTarget* connection_;
+};
+
+size_t CountOf(const std::string& text, const std::string& line) {
+    size_t count = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + line.size())) ++count;
+    return count;
+}
+
+// A design session against the shard: the sample design arrives with its stray floor, Clear takes the
+// design back to the foundation, a wall's ghost follows the pointer (hue 0 over the house, 38 on the
+// front-steps row), a click places it at once and asks the shard, and Commit brings the next revision and
+// the end of design mode.
+TEST_F(LocalTestShard, ADesignIsClearedBuiltOnAndCommitted) {
+    constexpr uint32_t kHouse = 0x40000C00;
+    constexpr int32_t kHouseX = kStartX + 8;
+    constexpr int32_t kHouseY = kStartY;
+    // What the sample install gives the client: the foundation's definition and the pieces' tile data.
+    InitMultiCache();
+    auto foundation = std::make_shared<KZMultiCollection>(SampleData::kFoundationMulti, 64);
+    for (uint32_t i = 0; i < 64; ++i) {
+        foundation->SetComponent(i, SampleData::kFoundationTileGraphic, static_cast<int16_t>(static_cast<int>(i % 8) - 3),
+                                 static_cast<int16_t>(static_cast<int>(i / 8) - 3), 0, false, false, {}, nullptr);
+    }
+    AddMultiDefinition(SampleData::kFoundationMulti, foundation);
+    SetTile(SampleData::kHouseFloorGraphic, 0x200, 0);
+    SetTile(SampleData::kHouseWallGraphic, 0x10, 20);
+    const auto pieceAt = [](uint16_t graphic, int16_t x, int16_t y, int16_t z) {
+        CItem* house = FindObjBySerial(kHouse);
+        return house != nullptr && house->multiComponents != nullptr &&
+               FindComponent(*house->multiComponents, x, y, z, graphic) != nullptr;
+    };
+
+    ASSERT_NO_FATAL_FAILURE(EnterTheSceneAsMira());
+    Say(u"customize");
+    ASSERT_TRUE(PumpUntil([&] {
+        return GetCustomHouseState().houseSerial == kHouse && g_player->z == 7 &&
+               pieceAt(SampleData::kHouseFloorGraphic, 0, -3, 7);
+    })) << shard_->Stderr();
+    CCustomHouseState& design = GetCustomHouseState();
+    CItem* house = FindObjBySerial(kHouse);
+    ASSERT_NE(house, nullptr);
+
+    design.RequestClear();
+    ASSERT_TRUE(PumpUntil([&] { return !pieceAt(SampleData::kHouseFloorGraphic, 0, -3, 7); })) << shard_->Stderr();
+    EXPECT_TRUE(pieceAt(SampleData::kFoundationTileGraphic, 0, -3, 0));
+
+    design.toolMode = kToolPlaceWall;
+    design.selectedGraphic = SampleData::kHouseWallGraphic;
+    design.BeginComponentPreview();
+    ASSERT_NE(GetPreviewDefinition(), nullptr);
+    design.UpdateHoverAtCell(kHouseX + 1, kHouseY + 1, false);
+    EXPECT_EQ(GetPreviewDefinition()->components.at(0).hue, 0);
+    design.UpdateHoverAtCell(kHouseX + 1, kHouseY + 5, false);
+    EXPECT_EQ(GetPreviewDefinition()->components.at(0).hue, 38);
+
+    // A wall stands on its own (the sample install's support line; the design read the file when it began).
+    SuppInfoRecord wall;
+    wall.standsAlone = 1;
+    wall.supportsAbove = 1;
+    GetSuppInfoTable().Insert(SampleData::kHouseWallGraphic, wall);
+
+    // The click: one 0xD7 command 6 (graphic, x 1, y 1) and the wall stands at once.
+    PacketSendTarget* connection = GetMainPacketTarget();
+    ASSERT_NE(connection, nullptr);
+    SentPacketCopier copier(connection);
+    SetMainPacketTarget(&copier);
+    design.PlaceSelectedAt(*house, kHouseX + 1, kHouseY + 1);
+    SetMainPacketTarget(connection);
+    const uint32_t serial = g_player->serial;
+    const std::vector<uint8_t> place = {0xD7, 0x00, 0x19, static_cast<uint8_t>(serial >> 24),
+                                        static_cast<uint8_t>(serial >> 16), static_cast<uint8_t>(serial >> 8),
+                                        static_cast<uint8_t>(serial), 0x00, 0x06, 0x00, 0x00, 0x00, 0x00,
+                                        static_cast<uint8_t>(SampleData::kHouseWallGraphic), 0x00, 0x00, 0x00, 0x00,
+                                        0x01, 0x00, 0x00, 0x00, 0x00, 0x01, 0x0A};
+    EXPECT_EQ(copier.sent, std::vector<std::vector<uint8_t>>{place});
+    EXPECT_TRUE(pieceAt(SampleData::kHouseWallGraphic, 1, 1, 7));
+    ASSERT_TRUE(PumpUntil([&] { return shard_->Stderr().find("design place 65 1 1") != std::string::npos; }))
+        << shard_->Stderr();
+
+    // Commit: revision 2 arrives with the wall, design mode ends and the window's closing is told once.
+    design.RequestCommit();
+    ASSERT_TRUE(PumpUntil([&] {
+        const auto& cache = GetDesignCache();
+        return std::any_of(cache.begin(), cache.end(), [](const CachedDesign& d) {
+                   return d.serial == kHouse && d.revision == 2;
+               }) &&
+               GetCustomHouseState().houseSerial == 0 && shard_->Stderr().find("design closed") != std::string::npos;
+    })) << shard_->Stderr();
+    EXPECT_TRUE(pieceAt(SampleData::kHouseWallGraphic, 1, 1, 7));
+    EXPECT_FALSE(pieceAt(SampleData::kHouseFloorGraphic, 0, -3, 7));
+    PumpUntil([] { return false; }, 300);
+    EXPECT_EQ(CountOf(shard_->Stderr(), "design commit"), 1u);
+    EXPECT_NE(shard_->Stderr().find("revision 2 kept"), std::string::npos);
+    EXPECT_EQ(CountOf(shard_->Stderr(), "design closed"), 1u);
+
+    // The sample staircase (multi 102) asked for at (1, 0) goes onto the player's storey, its foot at y 3;
+    // Synch sends the working design with it.
+    SendDesignRequest(kDesignPlaceStaircase, {102, 1, 0});
+    design.RequestSynch();
+    ASSERT_TRUE(PumpUntil([&] { return pieceAt(0x3041, 1, 3, 7) && pieceAt(0x3041, 1, 0, 22); })) << shard_->Stderr();
+    EXPECT_TRUE(pieceAt(SampleData::kHouseWallGraphic, 1, 1, 7));
+
+    GetSuppInfoTable().Clear();
+    FreeCustomHouseState();
+    FreeMultiCache();
+    ClearMultiDefinitions();
 }
 
 TEST_F(LocalTestShard, TheRegularTuneSoundsAfterTwelveSecondsAndTheWordMusicBringsTheFanfare) {
