@@ -22,6 +22,7 @@
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
 #include "base/time_source.h"
+#include "bench_world.h"
 #include "chat/chat_boundary.h"
 #include "chat/chat_options.h"
 #include "chat/input_window.h"
@@ -1034,31 +1035,17 @@ std::map<std::string, std::string> RadarFiles() {
 class RadarWorld {
 public:
     RadarWorld() : session_(RadarFiles()) {
-        SetEffectiveUpdateRangeSource([] { return int32_t{4}; });
-        ResetCellGrid();
-        ResetWorldLists();
-        StoreCurrentFacet(0);
-        InitMapState();
-        AllocTileData();
+        StartBenchWorld();
         LoadTileData();
         StoreCurrentFacet(kRadarFacet);
         SetCurrentFacet(kRadarFacet);
-        CreatePlayerObject(0xABC);
-        g_player->updateRange = 4;
         g_player->MoveToInWorld(1000, 1000, 0);
         SetViewCentre(1000, 1000, 0);
         radar = static_cast<CRadarGump*>(CreateRadarGump(CRadarGump::kLargeArt));
     }
     ~RadarWorld() {
         delete radar;
-        ClearWorld();
-        DeletePlayerObject();
-        while (ObjectListHead != nullptr) ObjectListHead->Release();
-        ResetMapCaches();
-        ResetCellGrid();
-        FreeTileData();
-        GetWorldBoundary().Reset();
-        SetEffectiveUpdateRangeSource(nullptr);
+        EndBenchWorld();
     }
     RadarWorld(const RadarWorld&) = delete;
     RadarWorld& operator=(const RadarWorld&) = delete;
@@ -1069,9 +1056,9 @@ private:
     TestSupport::MinimalInstallSession session_;
 };
 
-// One rebuild of the large radar (100 x 100 tiles: land with slopes, 507 statics among them 169 tree tops,
-// the turned 200 x 200 picture): a rebuild is asked for each time. `rebuilds_per_second` counts the images
-// recomputed and should stay above 500 on one core.
+// One rebuild of the large radar (100 x 100 tiles: land with slopes, a stone, a hued crate and a tree top in
+// every block, the turned 200 x 200 picture): a rebuild is asked for each time. `rebuilds_per_second`
+// counts the images recomputed and should stay above 500 on one core.
 void BM_RadarRebuild(benchmark::State& state) {
     RadarWorld world;
     if (world.radar->tileW != 100) {

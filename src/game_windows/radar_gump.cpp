@@ -3,7 +3,8 @@
 #include "game_windows/radar_gump.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cstdlib>
+#include <iterator>
 
 #include "base/files/file_manager.h"
 #include "base/time_source.h"

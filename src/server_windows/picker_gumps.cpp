@@ -184,7 +184,7 @@ void CObjPickerGump::Redraw() {
     const uint16_t shade = MakeColor(kStripShade, kStripShade, kStripShade);
     for (int32_t row = kStripTop; row < bottom; ++row)
         std::fill_n(&surface.At(kStripLeft, row), right - kStripLeft, shade);
-    const uint16_t* savedBits = GetDrawTargetBits();
+    uint16_t* const savedBits = GetDrawTargetBits();
     const int savedPitch = GetDrawTargetPitch();
     const int savedHue = g_spanHueIndex;
     SetDrawTarget(surface.Pixels(), surface.width);
@@ -212,7 +212,7 @@ void CObjPickerGump::Redraw() {
         }
         x += w;
     }
-    SetDrawTarget(const_cast<uint16_t*>(savedBits), savedPitch);
+    SetDrawTarget(savedBits, savedPitch);
     g_spanHueIndex = savedHue;
     if (g_use565) {
         for (int32_t row = kStripTop; row < bottom; ++row)

@@ -9,6 +9,7 @@
 #include "assets/legacy/data_file_table.h"
 #include "gumps/gump_manager.h"
 #include "gumps/input_control.h"
+#include "gumps/mouse_input.h"
 #include "gumps/toggle_control.h"
 #include "gumps/waiting_gump.h"
 #include "render/colors.h"
