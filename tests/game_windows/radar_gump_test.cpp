@@ -16,6 +16,7 @@
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/label_cache.h"
+#include "gumps/standard_gumps.h"
 #include "render/hues/hues.h"
 #include "render/light_level.h"
 #include "support/interface_writers.h"
@@ -351,7 +352,13 @@ TEST_F(Radar, ADoubleClickOpensTheLargeRadarAtItsPlaceAndARightClickCloses) {
     EXPECT_EQ(large->y, 40);
     EXPECT_EQ(TopGumpList, large);
     EXPECT_EQ(large->next, nullptr);
-    large->OnRightUp(10, 10);
+    // Asked for again, the large one gives the small one back, whichever number is asked.
+    CGump* small = OpenGumpByArtId(nullptr, CRadarGump::kLargeArt, 0, 0, 0);
+    ASSERT_EQ(small, GetRadarGump());
+    EXPECT_EQ(small->artId, CRadarGump::kSmallArt);
+    EXPECT_EQ(small->x, 30);
+    EXPECT_EQ(small->next, nullptr);
+    GetRadarGump()->OnRightUp(10, 10);
     EXPECT_EQ(GetRadarGump(), nullptr);
     EXPECT_EQ(TopGumpList, nullptr);
 }
