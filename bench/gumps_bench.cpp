@@ -4,7 +4,7 @@
 // of a hundred name plates placed over their objects and drawn while the view scrolls; a tooltip frame; and
 // one character typed into the speech line; the buff bar's tooltip over twenty buffs and a hovered frame of
 // the item property window; the skills window's repaint and a skill update with it open; the options
-// window's repaint; a frame of the credits roll.
+// window's repaint; a frame of the credits roll; the overview map's rebuild and its idle frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,6 +21,8 @@
 #include "assets/legacy/data_files.h"
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
+#include "base/time_source.h"
+#include "bench_world.h"
 #include "chat/chat_boundary.h"
 #include "chat/chat_options.h"
 #include "chat/input_window.h"
@@ -41,6 +43,7 @@
 #include "game_windows/object_handle_gump.h"
 #include "game_windows/paperdoll_gump.h"
 #include "game_windows/party_gump.h"
+#include "game_windows/radar_gump.h"
 #include "game_windows/skill_groups.h"
 #include "game_windows/skill_gump.h"
 #include "game_windows/tool_tip_gump.h"
@@ -79,6 +82,10 @@
 #include "support/interface_writers.h"
 #include "support/kzp_writer.h"
 #include "support/localisation_writers.h"
+#include "support/map_writer.h"
+#include "support/tiledata_writer.h"
+#include "net/facet_table.h"
+#include "world/facet_map.h"
 #include "world/cell_grid.h"
 #include "world/item.h"
 #include "world/object_lists.h"
@@ -1016,3 +1023,120 @@ void BM_ComponentsPageRebuild(benchmark::State& state) {
     FreeCustomHouseState();
 }
 BENCHMARK(BM_ComponentsPageRebuild)->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+// The overview map's fixture: facet 4 around (1000, 1000), land rising and falling in waves, a stone, a
+// hued crate and a tree in every block, and the large radar's 200 x 200 background (100 x 100 tiles).
+constexpr int kRadarFacet = 4;
+constexpr int kRadarBlocksHigh = 181;
+constexpr uint16_t kRadarTree = 0x0CCA;
+constexpr uint16_t kRadarStone = 0x0100;
+constexpr uint16_t kRadarCrate = 0x0101;
+
+std::map<std::string, std::string> RadarFiles() {
+    TestSupport::MapPackageWriter map(TestSupport::UniformMapBlock(3, 0));
+    TestSupport::IndexFileWriter statics;
+    const int first = 1000 / 8 - 8;
+    const int last = 1000 / 8 + 8;
+    map.Cover(first * kRadarBlocksHigh + first, last * kRadarBlocksHigh + last);
+    for (int bx = first; bx <= last; ++bx) {
+        for (int by = first; by <= last; ++by) {
+            const int block = bx * kRadarBlocksHigh + by;
+            map.SetBlock(block, TestSupport::MapBlock([bx, by](int cx, int cy) {
+                             const int x = bx * 8 + cx;
+                             const int y = by * 8 + cy;
+                             return TestSupport::MapCell{static_cast<uint16_t>(3 + (x + y) % 3),
+                                                         static_cast<int8_t>((x * 7 + y * 3) % 13 - 6)};
+                         }));
+            statics.Add(block, TestSupport::Statics({{kRadarStone, 1, 1, 0, 0},
+                                                     {kRadarCrate, 4, 2, 2, 0x21},
+                                                     {kRadarTree, 5, 5, 0, 0}}));
+        }
+    }
+    TestSupport::TileDataWriter tiles;
+    tiles.Static(kRadarTree) = {0x20000, 255, 0, 1, 0, 0, 0, 20, "tree"};
+    tiles.Static(kRadarStone) = {0, 255, 0, 1, 0, 0, 0, 4, "stone"};
+    tiles.Static(kRadarCrate) = {0, 2, 0, 1, 0, 0, 0, 6, "crate"};
+    std::string colours((16384 + 65500) * 2, '\0');
+    for (size_t i = 0; i < colours.size(); i += 2) colours[i] = static_cast<char>(i * 37);
+    std::vector<TestSupport::KzpEntry> arts;
+    char name[kPackedNameSize];
+    BuildPackedRecordName(kGumpArtRow, CRadarGump::kLargeArt, name);
+    arts.push_back({name, TestSupport::BuildGumpArt(200, 200, [](int x, int y) -> uint16_t {
+                        return std::abs(x - 100) + std::abs(y - 100) < 97 ? 0x421 : 0x2108;
+                    })});
+    const int mapRow = GetFacetFileIdC(kRadarFacet);
+    return {{GetDataFileDesc(mapRow)->fileName, TestSupport::BuildKzp(map.Entries(GetPackageFolderName(mapRow)))},
+            {GetDataFileDesc(GetFacetFileIdB(kRadarFacet))->fileName, statics.IndexBytes()},
+            {GetDataFileDesc(GetFacetFileIdA(kRadarFacet))->fileName, statics.DataBytes()},
+            {"tiledata.mul", tiles.Bytes()},
+            {"radarcol.mul", colours},
+            TestSupport::PackageFile(kGumpArtRow, arts)};
+}
+
+/// The fixture's install and world with the player at (1000, 1000) and the large radar open; all gone with
+/// the object.
+class RadarWorld {
+public:
+    RadarWorld() : session_(RadarFiles()) {
+        StartBenchWorld();
+        LoadTileData();
+        StoreCurrentFacet(kRadarFacet);
+        SetCurrentFacet(kRadarFacet);
+        g_player->MoveToInWorld(1000, 1000, 0);
+        SetViewCentre(1000, 1000, 0);
+        radar = static_cast<CRadarGump*>(CreateRadarGump(CRadarGump::kLargeArt));
+    }
+    ~RadarWorld() {
+        delete radar;
+        EndBenchWorld();
+    }
+    RadarWorld(const RadarWorld&) = delete;
+    RadarWorld& operator=(const RadarWorld&) = delete;
+
+    CRadarGump* radar = nullptr;
+
+private:
+    TestSupport::MinimalInstallSession session_;
+};
+
+// One rebuild of the large radar (100 x 100 tiles: land with slopes, a stone, a hued crate and a tree top in
+// every block, the turned 200 x 200 picture): a rebuild is asked for each time. `rebuilds_per_second`
+// counts the images recomputed and should stay above 500 on one core.
+void BM_RadarRebuild(benchmark::State& state) {
+    RadarWorld world;
+    if (world.radar->tileW != 100) {
+        state.SkipWithError("the radar's background did not load");
+        return;
+    }
+    const uint32_t before = world.radar->rebuildCount;
+    for (auto _ : state) {
+        world.radar->RequestRebuild();
+        world.radar->Rebuild();
+        benchmark::DoNotOptimize(world.radar->tiles.data());
+    }
+    state.counters["rebuilds_per_second"] =
+        benchmark::Counter(static_cast<double>(world.radar->rebuildCount - before), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RadarRebuild)->Unit(benchmark::kMicrosecond);
+
+// One frame of the radar while nothing changes: the due check (with the clock past the half second, so
+// the comparison runs every frame) and the dot's blink. It should cost at most a thousandth of a rebuild;
+// `rebuilds` must stay 0.
+void BM_RadarIdleFrame(benchmark::State& state) {
+    RadarWorld world;
+    const uint32_t before = world.radar->rebuildCount;
+    world.radar->lastRebuildTime = g_timeSource() - 2 * CRadarGump::kRebuildIntervalMs;
+    for (auto _ : state) {
+        world.radar->RebuildIfDue();
+        world.radar->BlinkPlayer();
+        benchmark::DoNotOptimize(world.radar->blinkCounter);
+    }
+    state.counters["frames_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["rebuilds"] = static_cast<double>(world.radar->rebuildCount - before);
+}
+BENCHMARK(BM_RadarIdleFrame)->Unit(benchmark::kNanosecond);
+
+}  // namespace

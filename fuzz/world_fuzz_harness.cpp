@@ -165,15 +165,10 @@ void StartWorldAgain(int facet, int32_t x, int32_t y, int32_t updateRange) {
     SetViewCentre(x, y, 0);
 }
 
-namespace {
-
-/// The player and the view a step further, as walking does it.
 void Step(int32_t dx, int32_t dy) {
     g_player->MoveToInWorld(g_player->x + dx, g_player->y + dy, 0);
     MoveView(dx, dy, 0);
 }
-
-}  // namespace
 
 void EnterOwnWorldFolder(const char* name) {
     static fs::path folder;
@@ -233,7 +228,28 @@ void RunMapViewInput(const uint8_t* data, size_t size) {
     const std::string map = in.TakeText(in.U16());
     const std::string index = in.TakeText(in.U16());
     const std::string statics = in.TakeText(size);
+    LoadFacetFiles(facet, map, index, statics);
 
+    // Near the start of the facet (where the blocks of entry 0 lie), or about the wrap seam and the strip.
+    const int32_t base = nearSeam ? GetFacetWrapWidth(facet) - 48 : -32;
+    StartWorld(facet, base + offsetX, offsetY - 32, kMapViewRange);
+    CheckLists("centring the view");
+    for (int i = 0; i < steps; ++i) {
+        const uint8_t move = in.U8();
+        if (move % 16 == 15) {
+            Step(70, 0);  // a jump that clears the grid
+        } else {
+            Step(move % 3 - 1, (move / 3) % 3 - 1);
+        }
+        // The grid, whose walk takes longest, is checked after the walk.
+        CheckLists("a view step", TestSupport::Cells::Skip);
+    }
+    CheckLists("the walk");
+    EndWorld();
+}
+
+void LoadFacetFiles(int facet, const std::string& map, const std::string& index, const std::string& statics,
+                    const std::map<int, std::string>& extraRows) {
     // The facet's map package entry 0 and statics pair from the input; an empty file does not map.
     const int mapRow = GetFacetFileIdC(facet);
     char entryName[kPackedNameSize];
@@ -259,25 +275,10 @@ void RunMapViewInput(const uint8_t* data, size_t size) {
     EnsureTileData();
     for (const auto& [name, bytes] : files)
         TestSupport::WriteBytesToFile(name, bytes);
+    for (const auto& [row, bytes] : extraRows) TestSupport::WriteBytesToFile(GetDataFileDesc(row)->fileName, bytes);
     for (const int row : {mapRow, GetFacetFileIdB(facet), GetFacetFileIdA(facet)}) ReopenDataFileRow(row);
+    for (const auto& [row, bytes] : extraRows) ReopenDataFileRow(row);
     generationLeft = GetDataRecordGeneration();
-
-    // Near the start of the facet (where the blocks of entry 0 lie), or about the wrap seam and the strip.
-    const int32_t base = nearSeam ? GetFacetWrapWidth(facet) - 48 : -32;
-    StartWorld(facet, base + offsetX, offsetY - 32, kMapViewRange);
-    CheckLists("centring the view");
-    for (int i = 0; i < steps; ++i) {
-        const uint8_t move = in.U8();
-        if (move % 16 == 15) {
-            Step(70, 0);  // a jump that clears the grid
-        } else {
-            Step(move % 3 - 1, (move / 3) % 3 - 1);
-        }
-        // The grid, whose walk takes longest, is checked after the walk.
-        CheckLists("a view step", TestSupport::Cells::Skip);
-    }
-    CheckLists("the walk");
-    EndWorld();
 }
 
 void RunWorldSequence(const uint8_t* data, size_t size) {

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <string>
 
 namespace Fuzz {
 
@@ -31,6 +33,9 @@ void EndWorldKeepingLand();
 /// placed again: loading the land around the view is most of the work of a new world.
 void StartWorldAgain(int facet, int32_t x, int32_t y, int32_t updateRange = 18);
 
+/// The player and the view a step further, as walking does it.
+void Step(int32_t dx, int32_t dy);
+
 /// Makes a fresh temporary folder the current folder (removed at exit) and starts the file manager there.
 /// Every target and the replay test run in such a folder of their own.
 void EnterOwnWorldFolder(const char* name);
@@ -39,6 +44,12 @@ void EnterOwnWorldFolder(const char* name);
 /// of {u16 group, u16 length, that many bytes} to the end. The file is loaded, names and records of every
 /// kind of graphic are read, and the updates are applied (with their write-back into the file).
 void RunTileDataInput(const uint8_t* data, size_t size);
+
+/// Writes a facet's map package entry 0, statics index and statics data (an empty one is made a file that
+/// does not map) and the files of further data rows into the working folder, making the minimal install
+/// and the data files the first time, and maps those rows again.
+void LoadFacetFiles(int facet, const std::string& map, const std::string& index, const std::string& statics,
+                    const std::map<int, std::string>& extraRows = {});
 
 /// Map and statics blocks through the view. Input: byte 0 the facet (even: 4, odd: 0) and the region
 /// (bit 1: near the wrap seam or in the strip), u16 x and u16 y offsets, a step count byte, u16 map

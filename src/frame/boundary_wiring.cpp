@@ -50,6 +50,7 @@
 #include "game_windows/target_markers.h"
 #include "game_windows/target_system.h"
 #include "game_windows/pending_game_windows.h"
+#include "game_windows/radar_gump.h"
 #include "game_windows/skill_groups.h"
 #include "game_windows/skill_gump.h"
 #include "game_windows/stack_gump.h"
@@ -321,6 +322,7 @@ constexpr const char* kChat = "chat (pending)";
 constexpr const char* kMahjong = "mahjong (pending)";
 constexpr const char* kPendingWorld = "world (pending)";
 constexpr const char* kPendingGameWindows = "game_windows (pending)";
+constexpr const char* kRadar = "game_windows/radar_gump";
 constexpr const char* kPendingServerWindows = "server_windows (pending)";
 constexpr const char* kPendingAudio = "audio (pending)";
 constexpr const char* kMusic = "audio/music_control";
@@ -698,7 +700,7 @@ void WirePendingParts() {
     world.updateSplatIfTarget.Claim(UpdateSplatIfTarget, kPendingGameWindows);
     world.refileTargetObject.Claim(RefileInTargetLists, kPendingGameWindows);
     world.destroyAllMissiles.Claim(DestroyAllMissileGumps, "gumps/missile_gump");
-    world.rebuildRadar.Claim(RebuildRadarGump, kPendingGameWindows);
+    world.rebuildRadar.Claim(RebuildRadarGump, kRadar);
     world.drawItemArtCentered.Claim(DrawEffectArtCentered, "gumps/missile_gump");
     world.closeMobileWindows.Join(DestroyMissilesOf, "gumps/missile_gump");
     world.currentTargetSerial.Claim(CurrentTargetSerial, kPendingGameWindows);
@@ -732,7 +734,8 @@ void WirePendingParts() {
     gumps.createOptionsGump.Claim(CreateOptionsGump, "frontend/options_gump");
     gumps.createMenuBar.Claim(CreateMenuBarGump, kPendingGameWindows);
     gumps.createPointGump.Claim(NewPointGump, "game_windows/menu_bar");
-    gumps.radarTick.Claim(RadarTick, kPendingGameWindows);
+    gumps.radarTick.Claim(RadarTick, kRadar);
+    gumps.createRadarGump.Claim(CreateRadarGump, kRadar);
     gumps.updateStatusFields.Claim(UpdateStatusGumpFields, kPendingGameWindows);
     gumps.updateTargetStatus.Claim(UpdateTargetStatusGump, kPendingGameWindows);
     gumps.statusGroupEdges.Claim(StatusGroupEdges, kPendingGameWindows);

@@ -30,7 +30,6 @@ bool AutoTargetRequested = false;
 void InitTranslationClient() {}
 
 void ShutdownTranslationClient() {}
-void CloseRadarGump() { ReportPendingCall("CloseRadarGump"); }
 void RefreshPlayerStatusGumps() {
     ReportPendingCall("RefreshPlayerStatusGumps");
     if (g_player == nullptr) return;
@@ -74,9 +73,7 @@ void BeginStatusGumpPull(CGump* status) {
 void CloseStatusGumpOf(uint32_t serial) {
     if (CStatusGump* bar = FindStatusGumpBySerial(serial)) delete bar;
 }
-void RebuildRadarGump() {}
 uint32_t HelpQueueSelectedSerial() { return 0; }
-void RadarTick() {}
 void UpdateStatusGumpFields(CGump* status) {
     ReportPendingCall("UpdateStatusGumpFields", {status != nullptr && IsValidObject(status) ? status->ownerSerial : 0});
     if (auto* bar = status != nullptr && IsValidObject(status) ? dynamic_cast<CStatusGump*>(status) : nullptr)

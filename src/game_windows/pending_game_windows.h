@@ -15,9 +15,7 @@ bool IsTargetCursorUp();
 // Unicode system lines and the translation client's end.
 void ShutdownTranslationClient();
 
-// The overview map, status bars, target lists and the skills window, as the world packets call them.
-/// Closes the open overview map (`CRadarGump`).
-void CloseRadarGump();
+// The status bars, target lists and the skills window, as the world packets call them.
 /// `CStatusGump::UpdateFields`(1, 1, 1, 1) on every top-level status gump that shows the player.
 void RefreshPlayerStatusGumps();
 /// True when a status gump (health bar) of the serial is open, searched from the topmost gump down.
@@ -75,13 +73,9 @@ void CloseStatusGumpOf(uint32_t serial);
 void UpdateSplatIfTarget(uint32_t serial);
 /// `RefileTargetObject`: re-files an object in the target lists.
 void RefileInTargetLists(CItem& item);
-/// `CRadarGump::Rebuild` of the open overview map.
-void RebuildRadarGump();
 /// The player's current target; the serial selected in the help-queue window (0: none).
 uint32_t CurrentTargetSerial();
 uint32_t HelpQueueSelectedSerial();
-/// The radar's periodic rebuild and point blink.
-void RadarTick();
 /// `CStatusGump::UpdateFields` with every part, and the target health bar's refresh.
 void UpdateStatusGumpFields(CGump* status);
 void UpdateTargetStatusGump();

@@ -81,8 +81,9 @@ constexpr int32_t kSkippedRecordBytes = 24;
 
 // Art numbers of the standard windows the reader opens.
 constexpr int32_t kClientCfgArt = 5000;
-constexpr int32_t kLargeRadarArt = 5010;
-constexpr int32_t kSmallRadarArt = 5011;
+/// The radar's stored byte: 1 names art 5010 (the small radar), anything else art 5011 (the large one).
+constexpr int32_t kSmallRadarArt = 5010;
+constexpr int32_t kLargeRadarArt = 5011;
 constexpr int32_t kShardChatArt = 1596;
 constexpr int32_t kAbilityBookArt = 11010;
 constexpr int32_t kRacialBookArt = 11049;
@@ -238,7 +239,7 @@ void WriteTopLevelWindows(LittleEndianWriter& out) {
             RememberWindow(g_desktop.chat, gump);
         } else if (gump->IsRadarGump()) {
             WriteXY(out, kRadar, gump);
-            out.U8(StandInNumber(gump) == kLargeRadarArt ? 1 : 0);
+            out.U8(gump->artId == kSmallRadarArt ? 1 : 0);
         } else if (gump->IsShardChatGump()) {
             WriteSizedWindow(out, kShardChat, gump);
         }
@@ -522,9 +523,9 @@ bool ReadRecord(ByteSource& in, uint8_t type, bool& sawBuffBar) {
         case kRadar: {
             const int32_t x = in.I32();
             const int32_t y = in.I32();
-            const uint8_t large = in.U8();
+            const uint8_t small = in.U8();
             if (!in.ok) return false;
-            PlaceAt(OpenGumpByArtId(nullptr, large == 1 ? kLargeRadarArt : kSmallRadarArt, 0, 0, 0), x, y);
+            PlaceAt(OpenGumpByArtId(nullptr, small == 1 ? kSmallRadarArt : kLargeRadarArt, 0, 0, 0), x, y);
             return true;
         }
         case kSkipped:

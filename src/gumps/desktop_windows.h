@@ -1,5 +1,5 @@
 // Stand-ins for the standard windows the desktop layout remembers whose own classes are not built yet: the
-// icons, the books, the radar, the chat windows, the buff bar and the like. Each answers its type test and
+// icons, the books, the chat windows, the buff bar and the like. Each answers its type test and
 // keeps the values the desktop file stores for it.
 #pragma once
 
@@ -14,7 +14,6 @@ enum class DesktopWindowKind {
     AbilityIcon,        // IsAbilityIconGump
     RacialAbilityIcon,  // IsRacialAbilityIconGump
     Fighting,           // IsFightingGump
-    Radar,              // IsRadarGump
     ShardChat,          // IsShardChatGump
     AbilityBook,        // IsAbilityBookGump
     RacialBook,         // IsRacialBookGump
@@ -23,9 +22,9 @@ enum class DesktopWindowKind {
     Plain,              // the plain window of an art outside the standard list
 };
 
-/// A window of a fixed size that draws nothing and remembers a number (the icon's spell, skill or ability;
-/// the radar's art) and a state byte (the books'). Showing nothing, it lets the pointer through to what
-/// lies under it: an open radar stand-in must not swallow the clicks meant for the world or a window.
+/// A window of a fixed size that draws nothing and remembers a number (the icon's spell, skill or ability)
+/// and a state byte (the books'). Showing nothing, it lets the pointer through to what lies under it: an
+/// open stand-in must not swallow the clicks meant for the world or a window.
 class CDesktopWindowStandIn : public CGump {
 public:
     CDesktopWindowStandIn(DesktopWindowKind kind, int32_t gx, int32_t gy, int32_t w, int32_t h, int32_t number);
@@ -39,7 +38,6 @@ public:
     bool IsAbilityIconGump() const override { return kind == DesktopWindowKind::AbilityIcon; }
     bool IsRacialAbilityIconGump() const override { return kind == DesktopWindowKind::RacialAbilityIcon; }
     bool IsFightingGump() const override { return kind == DesktopWindowKind::Fighting; }
-    bool IsRadarGump() const override { return kind == DesktopWindowKind::Radar; }
     bool IsShardChatGump() const override { return kind == DesktopWindowKind::ShardChat; }
     bool IsAbilityBookGump() const override { return kind == DesktopWindowKind::AbilityBook; }
     bool IsRacialBookGump() const override { return kind == DesktopWindowKind::RacialBook; }

@@ -120,6 +120,8 @@ struct GumpBoundary : BoundaryTable {
     BoundarySlot<CGump*(CObj* object)> createObjectHandle{this, "createObjectHandle"};
     BoundarySlot<void(CGump* plate, bool force)> placeObjectHandle{this, "placeObjectHandle"};
     BoundarySlot<void(CGump* plate, const char* text)> setObjectHandleText{this, "setObjectHandleText"};
+    /// A new overview map of a background art (5010 small, 5011 large), not attached; null when none.
+    BoundarySlot<CGump*(int32_t art)> createRadarGump{this, "createRadarGump"};
     /// The radar's periodic rebuild and point blink; the item property gump's timed hide and show.
     BoundarySlot<void()> radarTick{this, "radarTick"};
     BoundarySlot<void()> itemPropTick{this, "itemPropTick"};

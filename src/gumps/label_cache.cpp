@@ -59,6 +59,10 @@ const ObjectLabel* FindObjectLabel(uint32_t serial) {
 
 void ClearObjectLabels() { g_labels.clear(); }
 
+void ForEachObjectLabel(void (*visit)(const ObjectLabel& label, void* context), void* context) {
+    for (const auto& [serial, label] : g_labels) visit(label, context);
+}
+
 CGump* ShowPointGump(int32_t x, int32_t y, int32_t active, uint32_t id) {
     // 1. The active arrow of the id, or the last hidden one (given the id, the target and the art index), or
     // a new one at the head of the list; it joins the active list. With kMaxPointGumps arrows active, the

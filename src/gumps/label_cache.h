@@ -28,6 +28,8 @@ void ForgetObjectLabel(uint32_t serial);
 const ObjectLabel* FindObjectLabel(uint32_t serial);
 /// Empties the cache (logout, shut-down).
 void ClearObjectLabels();
+/// Calls `visit` with every cached label, in serial order; the visitor must not change the cache.
+void ForEachObjectLabel(void (*visit)(const ObjectLabel& label, void* context), void* context);
 
 /// The most pointer arrows that exist at once. A server points at one place or a few; the pool holds no
 /// more than this many arrows, active and hidden together.

@@ -30,13 +30,12 @@ constexpr int32_t kPaperdollArt = 10;
 constexpr int32_t kShopArt = 48;
 constexpr int32_t kShardChatArt = 1596;
 constexpr int32_t kClientCfgArt = 5000;
-constexpr int32_t kLargeRadarArt = 5010;
-constexpr int32_t kSmallRadarArt = 5011;
+constexpr int32_t kSmallRadarArt = 5010;
+constexpr int32_t kLargeRadarArt = 5011;
 constexpr int32_t kAbilityBookArt = 11010;
 constexpr int32_t kRacialBookArt = 11049;
 /// A radar at most this many pixels a side is the small one.
 constexpr int32_t kSmallRadarLimit = 100;
-constexpr int32_t kLargeRadarSize = 256;
 constexpr int32_t kShopX = 150;
 constexpr int32_t kShopY = 5;
 constexpr int32_t kShopFallbackW = 240;
@@ -122,15 +121,22 @@ CGump* RaiseSingleWindow(int32_t artId) {
 
 /// A radar open while either size is asked for: it goes and the other size opens at its place.
 CGump* SwapRadar() {
-    CGump* radar = FindDesktopWindow(DesktopWindowKind::Radar);
+    CGump* radar = nullptr;
+    for (CGump* gump = TopGumpList; gump != nullptr && radar == nullptr; gump = gump->next) {
+        if (!IsValidObject(gump)) break;
+        if (gump->IsRadarGump()) radar = gump;
+    }
     if (radar == nullptr) return nullptr;
     const int32_t rx = radar->x;
     const int32_t ry = radar->y;
     const bool wasSmall = radar->width <= kSmallRadarLimit && radar->height <= kSmallRadarLimit;
     delete radar;
-    const int32_t art = wasSmall ? kLargeRadarArt : kSmallRadarArt;
-    return NewStandIn(DesktopWindowKind::Radar, art, rx, ry, art == kLargeRadarArt ? kLargeRadarSize : kSmallRadarLimit,
-                      art == kLargeRadarArt ? kLargeRadarSize : kSmallRadarLimit);
+    CGump* swapped = GetGumpBoundary().createRadarGump(wasSmall ? kLargeRadarArt : kSmallRadarArt);
+    if (swapped != nullptr) {
+        swapped->x = swapped->restoreX = rx;
+        swapped->y = swapped->restoreY = ry;
+    }
+    return swapped;
 }
 
 void DestroyShopWindows() {
@@ -193,10 +199,9 @@ CGump* NewStandardWindow(CItem* object, int32_t artId, bool statusFlag) {
                               kShardChatFallbackW, kShardChatFallbackH);
         case kClientCfgArt:
             return OpenClientCfg();
-        case kLargeRadarArt:
-            return NewStandIn(DesktopWindowKind::Radar, artId, 0, 0, kLargeRadarSize, kLargeRadarSize);
         case kSmallRadarArt:
-            return NewStandIn(DesktopWindowKind::Radar, artId, 0, 0, kSmallRadarLimit, kSmallRadarLimit);
+        case kLargeRadarArt:
+            return GetGumpBoundary().createRadarGump(artId);
         case kAbilityBookArt:
         case kRacialBookArt:
             return NewStandIn(artId == kAbilityBookArt ? DesktopWindowKind::AbilityBook : DesktopWindowKind::RacialBook,
@@ -232,7 +237,7 @@ CGump* OpenGumpByArtId(CItem* object, int32_t artId, int32_t optionA, int32_t op
         }
         // 3. Windows that exist once; the radar's swap; a new shop closes the others.
         if (CGump* single = RaiseSingleWindow(artId); single != nullptr) return single;
-        if (artId == kLargeRadarArt || artId == kSmallRadarArt) {
+        if (artId == kSmallRadarArt || artId == kLargeRadarArt) {
             if (CGump* swapped = SwapRadar(); swapped != nullptr) {
                 CGump::Attach(swapped, nullptr);
                 return swapped;

@@ -19,6 +19,7 @@
 #include "game_windows/menu_bar.h"
 #include "game_windows/new_item_prop_gump.h"
 #include "game_windows/pending_game_windows.h"
+#include "game_windows/radar_gump.h"
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_options.h"
@@ -344,8 +345,10 @@ TEST_F(MapGumpTest, AfterTheMapButtonAClickOnTheWorldLooksAndLeavesTheMouseToThe
     using TestSupport::PostMouseMessage;
     auto* menuBar = new PressCounter();
     CGump::Attach(menuBar, nullptr);
-    // The Map button opens the radar, still a window that shows nothing, over the world view.
+    // The Map button opens the small radar over the world view, beside the item.
+    GetGumpBoundary().createRadarGump.StandIn(CreateRadarGump);
     OnMapButton(nullptr);
+    GetGumpBoundary().createRadarGump.StandIn(nullptr);
     CGump* radar = TopGumpList;
     ASSERT_NE(radar, nullptr);
     ASSERT_TRUE(radar->IsRadarGump());

@@ -13,10 +13,12 @@
 #include "base/files/file_manager.h"
 #include "base/time_source.h"
 #include "frame/boundary_wiring.h"
+#include "game_windows/radar_gump.h"
 #include "game_windows/skill_groups.h"
 #include "gumps/desktop_layout.h"
 #include "gumps/desktop_windows.h"
 #include "gumps/gump.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/standard_gumps.h"
 #include "net/client_state.h"
@@ -453,18 +455,43 @@ TEST_F(DesktopLayout, AGenericDesktopGivesContainersTheBackpackOrSkipsThem) {
 }
 
 TEST_F(DesktopLayout, TheRadarSwapsItsSizeInPlaceAndSingleWindowsComeUp) {
-    CGump* large = OpenGumpByArtId(nullptr, 5010, 0, 0, 0);
-    ASSERT_NE(large, nullptr);
-    large->x = 30;
-    large->y = 40;
+    GetGumpBoundary().createRadarGump.StandIn(CreateRadarGump);
     CGump* small = OpenGumpByArtId(nullptr, 5010, 0, 0, 0);
     ASSERT_NE(small, nullptr);
-    EXPECT_EQ(CDesktopWindowStandIn::Of(small)->number, 5011) << "a large radar gives the small one";
-    EXPECT_EQ(small->x, 30);
-    EXPECT_EQ(small->y, 40);
-    CGump* again = OpenGumpByArtId(nullptr, 5011, 0, 0, 0);
-    EXPECT_EQ(CDesktopWindowStandIn::Of(again)->number, 5010) << "and the small one the large";
-    EXPECT_EQ(FindDesktopWindow(DesktopWindowKind::Radar), again);
+    EXPECT_EQ(small->artId, 5010) << "art 5010 is the small radar";
+    small->x = 30;
+    small->y = 40;
+    // Either number asked while a radar is open gives the other size at its place.
+    CGump* large = OpenGumpByArtId(nullptr, 5010, 0, 0, 0);
+    ASSERT_NE(large, nullptr);
+    EXPECT_EQ(large->artId, 5011) << "a small radar gives the large one";
+    EXPECT_EQ(large->x, 30);
+    EXPECT_EQ(large->y, 40);
+    EXPECT_EQ(GetRadarGump(), large);
+    EXPECT_EQ(TopGumpList, large);
+    EXPECT_EQ(large->next, nullptr) << "one radar at a time";
+    // The desktop file keeps byte 1 for art 5010, the small radar, and 0 for the large one.
+    for (const int32_t art : {5010, 5011}) {
+        SCOPED_TRACE(art);
+        CloseRadarGump();
+        CGump* radar = OpenGumpByArtId(nullptr, art, 0, 0, 0);
+        ASSERT_NE(radar, nullptr);
+        radar->x = 12;
+        radar->y = 34;
+        const std::vector<uint8_t> saved = BuildDesktopLayout();
+        const Bytes record = Record(15, 10, 12, 34);
+        const auto at = std::search(saved.begin(), saved.end(), record.begin(), record.begin() + 9);
+        ASSERT_NE(at, saved.end());
+        EXPECT_EQ(at[9], art == 5010 ? 1 : 0);
+        CloseRadarGump();
+        Bytes file = File({record});
+        file.back() = art == 5010 ? 1 : 0;
+        LoadDesktop(file.data(), file.size());
+        ASSERT_NE(GetRadarGump(), nullptr);
+        EXPECT_EQ(GetRadarGump()->artId, art);
+        EXPECT_EQ(GetRadarGump()->x, 12);
+    }
+    GetGumpBoundary().createRadarGump.StandIn(nullptr);
     // The ability book exists once.
     CGump* book = OpenGumpByArtId(nullptr, 11010, 0, 0, 0);
     EXPECT_EQ(OpenGumpByArtId(nullptr, 11010, 0, 0, 0), book);

@@ -17,7 +17,9 @@
 #include "gumps/gump_options.h"
 #include "gumps/gump_manager.h"
 #include "gumps/pending_gumps.h"
+#include "gumps/input_control.h"
 #include "server_windows/server_window_options.h"
+#include "server_windows/string_query_gump.h"
 #include "server_windows/tips_gump.h"
 #include "net/handlers/notice_handlers.h"
 #include "net/help_request.h"
@@ -328,10 +330,17 @@ TEST_F(NoticePackets, TextEntryRequestOpensTheQueryWindow) {
     Put16(b, 4);
     b.insert(b.end(), {'D', 'e', 's', 'c'});
     Dispatch(TestSupport::Close(b));
-    const PendingCall* call = LastCall("CStringQueryGump");
-    ASSERT_NE(call, nullptr);
-    EXPECT_EQ(call->args, (std::vector<int64_t>{0x1234, 7, 1, 2, 30}));
-    EXPECT_EQ(call->text, "Title\nDesc");
+    ASSERT_NE(TopGumpList, nullptr);
+    ASSERT_STREQ(TopGumpList->kindName, "Stringquery gump");
+    const auto* query = static_cast<const CStringQueryGump*>(TopGumpList);
+    EXPECT_EQ(query->serial, 0x1234u);
+    EXPECT_EQ(query->id, 7);
+    EXPECT_EQ(query->cancelFlag, 1);
+    EXPECT_EQ(query->style, CStringQueryGump::kNumberField);
+    ASSERT_NE(query->field, nullptr);
+    EXPECT_EQ(query->field->maxLength, 30);
+    EXPECT_EQ(ModalGump, query);
+    delete query;
 }
 
 Bytes TipPacket(uint8_t kind, uint32_t number, const std::string& text) {

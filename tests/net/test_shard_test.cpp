@@ -733,7 +733,8 @@ TEST_F(LocalTestShard, TheScenesPartsWaitForTheirWordsAndThePaperdollsButtonsAre
         const char16_t* word;
         uint8_t id;
     } parts[] = {{u"prompt", 0x9A}, {u"party", 0xBF},  {u"buffs", 0xDF},   {u"skills", 0x3A}, {u"fight", 0x0B},
-                 {u"weather", 0x65}, {u"arrow", 0xBA}, {u"guard", 0x1C},   {u"strength", 0x11}};
+                 {u"weather", 0x65}, {u"arrow", 0xBA}, {u"guard", 0x1C},   {u"strength", 0x11}, {u"menu", 0x7C},
+                 {u"choose", 0x7C},  {u"ask", 0xAB}};
     static std::vector<uint8_t> seen;
     seen.clear();
     const auto record = [](PacketView packet) {

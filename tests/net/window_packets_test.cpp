@@ -29,6 +29,7 @@
 #include "server_windows/bb_msg_gump.h"
 #include "server_windows/course_gump.h"
 #include "server_windows/pending_notice_windows.h"
+#include "server_windows/picker_gumps.h"
 #include "support/packet_bytes.h"
 #include "world/container.h"
 #include "world/land_tile.h"
@@ -226,12 +227,25 @@ TEST_F(WindowPackets, PickMenuChoosesItsWindowByTheFirstGraphic) {
         }
         return TestSupport::Close(b);
     };
+    auto kinds = [] {
+        std::vector<std::string> names;
+        for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) names.emplace_back(gump->kindName);
+        return names;
+    };
     Dispatch(menu({{0x0EED, "Gold"}, {0, "Text"}}));
-    Dispatch(menu({{0, "Yes"}, {0, "No"}}));
+    ASSERT_EQ(kinds(), (std::vector<std::string>{"objpicker gump"}));
+    const auto* pictures = static_cast<const CObjPickerGump*>(TopGumpList);
+    EXPECT_EQ(pictures->serial, 0x1111u);
+    EXPECT_EQ(pictures->menuId, 3);
+    EXPECT_EQ(pictures->title, "Menu");
+    EXPECT_EQ(pictures->graphics, (std::vector<uint16_t>{0x0EED, 0}));
+    EXPECT_EQ(pictures->texts[0], "Gold");
+    // A menu whose first entry has no picture is a text menu, even when a later one has.
+    Dispatch(menu({{0, "Yes"}, {0x0EED, "No"}}));
+    EXPECT_EQ(kinds(), (std::vector<std::string>{"stringpicker gump", "objpicker gump"}));
+    EXPECT_EQ(ModalGump, TopGumpList);
     Dispatch(menu({}));
-    EXPECT_EQ(CountCalls("CObjPickerGump"), 1);
-    EXPECT_EQ(CountCalls("CStringPickerGump"), 2);
-    EXPECT_EQ(LastCall("CObjPickerGump")->text, "Menu\n3821/0 Gold\n0/0 Text");
+    EXPECT_EQ(kinds(), (std::vector<std::string>{"stringpicker gump", "stringpicker gump", "objpicker gump"}));
 }
 
 TEST_F(WindowPackets, VendorPricesGoToAsManyItemsAsThereAre) {

@@ -9,6 +9,7 @@
 #include "gumps/desktop_layout.h"
 #include "gumps/effect_gumps.h"
 #include "gumps/gump.h"
+#include "game_windows/radar_gump.h"
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "net/handlers/container_handlers.h"
@@ -566,12 +567,17 @@ TEST_F(WorldPackets, OpenGumpChoosesTheArtByObjectAndOption) {
     EXPECT_EQ(TopGumpList->owner, nullptr);
     EXPECT_TRUE(IsContainerReopenQueueDone());
     DestroyTopGumps();
-    // A spellbook window for an unknown serial opens nothing; serial 0 with the radar art closes the map.
+    // A spellbook window for an unknown serial opens nothing; the radar art opens the map for serial 1
+    // and closes it for serial 0.
     Calls().clear();
+    GetGumpBoundary().createRadarGump.StandIn(CreateRadarGump);
     Dispatch(TestSupport::OpenGumpPacket(kItem | 0xCFF, 0xFFFF));
-    Dispatch(TestSupport::OpenGumpPacket(0, 5010));
+    Dispatch(TestSupport::OpenGumpPacket(1, 5010));
     EXPECT_EQ(CountCalls("OpenSpellbookGump"), 0);
-    EXPECT_EQ(CountCalls("CloseRadarGump"), 1);
+    EXPECT_NE(GetRadarGump(), nullptr);
+    Dispatch(TestSupport::OpenGumpPacket(0, 5010));
+    EXPECT_EQ(GetRadarGump(), nullptr);
+    GetGumpBoundary().createRadarGump.StandIn(nullptr);
     GetGumpBoundary().createPaperdollGump.StandIn(nullptr);
 }
 

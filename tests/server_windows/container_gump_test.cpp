@@ -12,6 +12,7 @@
 #include "container_data.h"
 #include "frame/boundary_wiring.h"
 #include "gump_fixture.h"
+#include "game_windows/radar_gump.h"
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_options.h"
@@ -498,8 +499,8 @@ TEST_F(ContainerGump, ABodyDragFollowsThePointerUntilTheReleaseAtAnySpeed) {
 }
 
 TEST_F(ContainerGump, TheBackpackMovesFromItsLidAndItsBodyWithTheRadarOpenOverIt) {
-    // The Map button's radar opens as a window that shows nothing yet; lying over the backpack it must
-    // not take the presses meant for the backpack. A person's drag: 30 pixels a frame, 60 ms apart.
+    // The Map button's small radar lies over the backpack's top-left corner; it must not take the presses
+    // meant for the backpack beside it. A person's drag: 30 pixels a frame, 60 ms apart.
     const struct {
         const char* name;
         int x, y;  // the press, in the window
@@ -508,7 +509,9 @@ TEST_F(ContainerGump, TheBackpackMovesFromItsLidAndItsBodyWithTheRadarOpenOverIt
         SCOPED_TRACE(c.name);
         ResetMouseInputState();
         CContainerGump* window = Open();
+        GetGumpBoundary().createRadarGump.StandIn(CreateRadarGump);
         OpenGumpByArtId(5010);
+        GetGumpBoundary().createRadarGump.StandIn(nullptr);
         CGump* radar = TopGumpList;
         ASSERT_NE(radar, nullptr);
         ASSERT_TRUE(radar->IsRadarGump());

@@ -35,6 +35,7 @@
 #include "selection_screen_data.h"
 #include "start_location_data.h"
 #include "small_windows_data.h"
+#include "picker_radar_data.h"
 #include "support/flat_file_writer.h"
 #include "support/index_file_writer.h"
 #include "support/interface_writers.h"
@@ -627,6 +628,7 @@ bool WritePackages(const fs::path& folder) {
     SampleData::AddEditListGumpArt(gumps);
     SampleData::AddBuffGumpArt(gumps);
     SampleData::AddSmallWindowGumpArt(gumps);
+    SampleData::AddPickerRadarGumpArt(gumps);
     SampleData::AddPaperdollGumpArt(gumps);
     SampleData::AddStatusPartyGumpArt(gumps);
     SampleData::AddSkillsGumpArt(gumps);
@@ -804,6 +806,7 @@ int main(int argc, char** argv) {
     if (!WriteLights(folder) || !WriteAliasTables(folder) || !WriteObsceneWordList(folder)) return 1;
     if (!SampleData::WriteSampleFonts(folder)) return 1;
     if (!WriteTileData(folder)) return 1;
+    if (!SampleData::WriteRadarColours(folder)) return 1;
     if (!SampleData::WriteHouseSupportData(folder) || !SampleData::WriteHouseCategoryFiles(folder)) return 1;
     if (!SampleData::WriteLocalisationData(folder)) return 1;
     if (!SampleData::WriteLoginConfig(folder)) return 1;

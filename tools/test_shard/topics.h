@@ -160,6 +160,9 @@ void AddPaperdollRules(RuleBook& rules);
 /// (0xB5) with a request to rejoin the saved one; joins, leaves, creations and lines in a channel (0xB3)
 /// answered, a line in "General" or "Trade" greeted by the channel's member.
 void AddChatRules(RuleBook& rules);
+/// picker_topic.cpp: the words "menu" (a picture menu, 0x7C), "choose" (a text menu, 0x7C) and "ask" (a
+/// number query with Cancel, 0xAB); the answers (0x7D, 0xAC) logged and said back.
+void AddPickerRules(RuleBook& rules);
 
 /// Every topic's rules; world-entry steps run in this order.
 void AddAllTopics(RuleBook& rules);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game_windows/pending_game_windows.h"
+#include "game_windows/radar_gump.h"
 #include "gumps/pending_gumps.h"
 #include "gumps/standard_gumps.h"
 #include "net/net_options.h"

@@ -21,7 +21,7 @@
 #include "render/render_boundary.h"
 #include "render/text/bitmap_text.h"
 #include "render/text/unicode_speech.h"
-#include "server_windows/pending_notice_windows.h"
+#include "server_windows/string_query_gump.h"
 #include "server_windows/server_window_options.h"
 #include "server_windows/tips_gump.h"
 #include "server_windows/system_message.h"
