@@ -55,6 +55,13 @@ bool IsTranslationOnRequest();
 void SetTranslationFlags(bool automatic, bool onRequest);
 /// Applies one translation key of "kz.cfg" (`TranslationServer` .. `TranslationServerAutomatic`).
 void ApplyTranslationConfigKey(int32_t key, const char* value);
+/// Reads `TranslationServerIPAddress`: four groups of one to three digits (each at most 255) with full
+/// stops between them, a comma and a port of four or five digits (at most 65535) that no further digit
+/// follows. False, leaving the outputs alone, for any other text.
+bool ParseTranslationServerAddress(const char* text, uint32_t& address, uint16_t& port);
+/// Back to the state before start-up, with the connection closed and the settings at their defaults
+/// (tests; the program has one run).
+void ResetTranslationClient();
 
 /// Received speech: with automatic translation on and a line in another language than the client's, asks
 /// for its translation, whose answer shows the line over the speaker. True when the request was taken.
@@ -64,6 +71,8 @@ bool RequestSpeechTranslation(uint32_t serial, uint8_t mode, uint16_t hue, uint1
 void RequestLabelTranslation(const char16_t* text, void (*reply)(uint32_t data, const char16_t* translated),
                              uint32_t data);
 
+/// Whether the connection to the translation program stands (requests are taken only then).
+bool IsTranslationConnected();
 /// The number of requests waiting for their answer (sent or not) and of those not yet sent.
 int32_t PendingTranslationCount();
 int32_t UnsentTranslationCount();
