@@ -34,6 +34,7 @@ void AddAllTopics(RuleBook& rules) {
     AddSpellRules(rules);
     AddRaceChangeRules(rules);
     AddChatRules(rules);
+    AddTranslationRules(rules);
 }
 
 namespace {

@@ -161,6 +161,10 @@ void AddPaperdollRules(RuleBook& rules);
 /// answered, a line in "General" or "Trade" greeted by the channel's member.
 void AddChatRules(RuleBook& rules);
 
+/// translation_topic.cpp: the trader answers the word "hallo" in German (0xAE, language "DEU"), for the
+/// client's translation through the stand-in translation program beside the shard.
+void AddTranslationRules(RuleBook& rules);
+
 /// Every topic's rules; world-entry steps run in this order.
 void AddAllTopics(RuleBook& rules);
 
