@@ -202,13 +202,7 @@ void CancelTranslationRequests(const void* ownerOrUserData) { State().requests.C
 bool SetTranslationSourceLanguage(const char* code) {
     if (code == nullptr || code[0] == 0) return false;
     if (SameLanguage(code, ClientLanguageCode)) return false;
-    char* source = State().sourceLanguage;
-    bool ended = false;
-    for (int i = 0; i < 3; ++i) {
-        if (code[i] == 0) ended = true;
-        source[i] = ended ? 0 : code[i];
-    }
-    source[3] = 0;
+    CopyLanguageCode(State().sourceLanguage, code);
     return true;
 }
 

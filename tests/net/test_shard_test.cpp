@@ -895,6 +895,7 @@ protected:
     void TearDown() override {
         ResetTranslationClient();
         GetRenderBoundary().requestSpeechTranslation.Reset();
+        GetRenderBoundary().objectExists.Reset();
         GetRenderBoundary().showOverheadTextW.Reset();
         LocalTestShard::TearDown();
     }
@@ -905,6 +906,7 @@ TEST_F(LocalTestShardWithTranslator, TheTradersGermanGreetingIsTranslated) {
     static std::vector<std::pair<uint32_t, std::string>> overhead;
     overhead.clear();
     GetRenderBoundary().requestSpeechTranslation.StandIn(RequestSpeechTranslation);
+    GetRenderBoundary().objectExists.StandIn([](uint32_t serial) { return FindObjBySerial(serial) != nullptr; });
     GetRenderBoundary().showOverheadTextW.StandIn(
         [](uint32_t serial, const char16_t* text, uint16_t, uint16_t, const char*, bool) {
             overhead.emplace_back(serial, WideStringToUtf8(text));
