@@ -235,8 +235,10 @@ bool MainLoopPass(int& exitCode) {
         UpdateSounds();
         TranslationPump();
     }
-    // 4.-6. Network, sound, frames.
+    // 4.-6. Network, sound, frames. The translation client too: an answer that comes while no message does
+    // would otherwise wait for the next mouse move.
     PumpNetwork();
+    TranslationPump();
     UpdateSounds();
     PaceFrames(g_timeSource());
     // 7. What the cursor timer drew on the screen since the last pass.
