@@ -22,6 +22,9 @@
 #include "support/status_packet_bytes.h"
 #include "support/chat_packet_bytes.h"
 #include "chat/chat_state.h"
+#include "chat/client_language.h"
+#include "chat/translation_client.h"
+#include "support/fake_translator.h"
 #include "game_windows/pending_game_windows.h"
 #include "gumps/gump.h"
 #include "gumps/gump_manager.h"
@@ -393,5 +396,53 @@ void BM_ChatMessagePacket(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 BENCHMARK(BM_ChatMessagePacket);
+
+/// A translation's round trip through the loopback stand-in program: the request made and sent, the
+/// program's answer received, matched among 100 requests that wait for theirs, and its callback run.
+void BM_TranslationRoundTrip(benchmark::State& state) {
+    ResetTranslationClient();
+    SetClientLanguageCode("enu");
+    TestSupport::FakeTranslator translator;
+    if (!translator.Start()) {
+        state.SkipWithError("the stand-in translation program cannot listen");
+        return;
+    }
+    const std::string address = "127.0.0.1," + std::to_string(translator.Port());
+    ApplyTranslationConfigKey(113, "1");
+    ApplyTranslationConfigKey(114, address.c_str());
+    TranslationClientStart();
+    for (int i = 0; i < 1000 && !IsTranslationConnected(); ++i) {
+        TranslationPump();
+        translator.Poll();
+    }
+    if (!IsTranslationConnected() || !SetTranslationSourceLanguage("DEU")) {
+        state.SkipWithError("the client does not reach the stand-in translation program");
+        ResetTranslationClient();
+        return;
+    }
+    static int64_t answered = 0;
+    const TranslationCallback count = [](void*, void*, const char16_t*, const char16_t*) { ++answered; };
+    for (int i = 0; i < 100; ++i) RequestTranslation(nullptr, u"Wartet noch", count, nullptr, nullptr);
+    answered = 0;
+    int64_t expected = 0;
+    for (auto _ : state) {
+        if (RequestTranslation(u"Orla: ", u"Guten Tag", count, nullptr, nullptr) < 0) {
+            state.SkipWithError("a request was refused");
+            break;
+        }
+        const size_t heard = translator.requests.size();
+        while (translator.requests.size() == heard) {
+            TranslationPump();
+            translator.Poll();
+        }
+        translator.Answer(translator.requests.back(), u"Good day");
+        ++expected;
+        while (answered < expected && IsTranslationConnected()) TranslationPump();
+    }
+    if (answered != expected || PendingTranslationCount() != 100) state.SkipWithError("an answer went astray");
+    state.SetItemsProcessed(answered);
+    ResetTranslationClient();
+}
+BENCHMARK(BM_TranslationRoundTrip);
 
 }  // namespace

@@ -5,12 +5,14 @@
 
 char ClientLanguageCode[4] = {0, 0, 0, 0};
 
-void SetClientLanguageCode(const char* code) {
+void SetClientLanguageCode(const char* code) { CopyLanguageCode(ClientLanguageCode, code); }
+
+void CopyLanguageCode(char out[4], const char* code) {
     if (code == nullptr) return;
     bool ended = false;
     for (size_t i = 0; i < 3; ++i) {
         if (!ended && code[i] == 0) ended = true;
-        ClientLanguageCode[i] = ended ? 0 : code[i];
+        out[i] = ended ? 0 : code[i];
     }
-    ClientLanguageCode[3] = 0;
+    out[3] = 0;
 }

@@ -8,3 +8,5 @@ extern char ClientLanguageCode[4];
 /// Copies up to three letters of the code and a NUL into `ClientLanguageCode` (a shorter code is padded
 /// with NULs); null changes nothing.
 void SetClientLanguageCode(const char* code);
+/// The same copy into any four-byte language code.
+void CopyLanguageCode(char out[4], const char* code);

@@ -27,9 +27,6 @@
 
 bool AutoTargetRequested = false;
 
-void InitTranslationClient() {}
-
-void ShutdownTranslationClient() {}
 void RefreshPlayerStatusGumps() {
     ReportPendingCall("RefreshPlayerStatusGumps");
     if (g_player == nullptr) return;

@@ -27,7 +27,9 @@
 #include "chat/chat_packets.h"
 #include "chat/chat_state.h"
 #include "chat/client_language.h"
+#include "chat/translation_client.h"
 #include "frame/client_config.h"
+#include "frame/config_keys.h"
 #include "frame/boundary_wiring.h"
 #include "frame/server_settings_sync.h"
 #include "frontend/agreement_flow.h"
@@ -240,7 +242,7 @@ protected:
         BuildUserFolders(GetDocumentsRoot(), GetSharedRoot());
 
         std::vector<std::string> arguments = {KZ_TEST_SHARD_BINARY, "--login-port", "0", "--game-port", "0",
-                                              "--ping-port", "0"};
+                                              "--ping-port", "0", "--translator-port", "0"};
         if (AcceptsAgreement()) arguments.push_back("--accept-agreement");
         for (const std::string& option : ShardOptions()) arguments.push_back(option);
         shard_ = std::make_unique<TestSupport::ChildProcess>(arguments, std::vector<std::string>{});
@@ -1003,6 +1005,65 @@ TEST_F(LocalTestShard, TheRegularTuneSoundsAfterTwelveSecondsAndTheWordMusicBrin
     EXPECT_NE(GetMusicManager()->Current(), nullptr) << "the fanfare's MP3 plays";
     EXPECT_GT(LoudestDbfs(device->TapSamples(), fanfareAt), -40.0);
     finish();
+}
+
+/// The shard with its stand-in translation program on a port of this test's own.
+class LocalTestShardWithTranslator : public LocalTestShard {
+protected:
+    void SetUp() override {
+        // A free port for the translator: taken from the system, then let go for the shard to listen on.
+        Platform::Socket probe;
+        ASSERT_TRUE(probe.OpenTcp() && probe.Listen(Platform::kLoopbackAddress, 0));
+        translatorPort_ = probe.LocalPort();
+        probe.Close();
+        LocalTestShard::SetUp();
+    }
+    std::vector<std::string> ShardOptions() const override {
+        return {"--translator-port", std::to_string(translatorPort_)};
+    }
+    void TearDown() override {
+        ResetTranslationClient();
+        GetRenderBoundary().requestSpeechTranslation.Reset();
+        GetRenderBoundary().objectExists.Reset();
+        GetRenderBoundary().showOverheadTextW.Reset();
+        LocalTestShard::TearDown();
+    }
+    uint16_t translatorPort_ = 0;
+};
+
+TEST_F(LocalTestShardWithTranslator, TheTradersGermanGreetingIsTranslated) {
+    static std::vector<std::pair<uint32_t, std::string>> overhead;
+    overhead.clear();
+    GetRenderBoundary().requestSpeechTranslation.StandIn(RequestSpeechTranslation);
+    GetRenderBoundary().objectExists.StandIn([](uint32_t serial) { return FindObjBySerial(serial) != nullptr; });
+    GetRenderBoundary().showOverheadTextW.StandIn(
+        [](uint32_t serial, const char16_t* text, uint16_t, uint16_t, const char*, bool) {
+            overhead.emplace_back(serial, WideStringToUtf8(text));
+        });
+    ResetTranslationClient();
+    SetClientLanguageCode("enu");
+    ApplyTranslationConfigKey(ConfigKey::TranslationServer, "1");
+    ApplyTranslationConfigKey(ConfigKey::TranslationServerIPAddress,
+                              ("127.0.0.1," + std::to_string(translatorPort_)).c_str());
+    ApplyTranslationConfigKey(ConfigKey::TranslationServerAutomatic, "1");
+    TranslationClientStart();
+    ASSERT_NO_FATAL_FAILURE(EnterTheSceneAsMira());
+    ASSERT_TRUE(PumpUntil([] {
+        TranslationPump();
+        return IsTranslationConnected();
+    })) << shard_->Stderr();
+
+    Say(u"hallo");
+    const auto translated = [] {
+        return std::find(overhead.begin(), overhead.end(),
+                         std::pair<uint32_t, std::string>(0x200, "[enu] GUTEN TAG")) != overhead.end();
+    };
+    EXPECT_TRUE(PumpUntil([&] {
+        TranslationPump();
+        return translated();
+    })) << shard_->Stderr();
+    EXPECT_EQ(std::count_if(overhead.begin(), overhead.end(), [](const auto& line) { return line.first == 0x200; }), 1)
+        << "the German line waits for its translation instead of showing too";
 }
 
 /// The shard without the agreement marked: the agreement comes first, and its accept records it.

@@ -15,7 +15,9 @@ namespace {
 /// The lines the sample install starts with: the item property window's small icon stands in for it while it
 /// is shut; the buff bar waits for the first buff rather than opening at world entry over the lines of the
 /// lower left corner (the test shard sends buffs only when asked); the chat channel "General" of the test
-/// shard is rejoined at world entry, and channel chat shows in hue 23, a pale cyan.
+/// shard is rejoined at world entry, and channel chat shows in hue 23, a pale cyan; lines in another language
+/// are translated as they arrive by the stand-in translation program beside the test shard, on this
+/// computer's default translation port.
 struct SampleSetting {
     const char* key;
     const char* value;
@@ -23,7 +25,14 @@ struct SampleSetting {
 constexpr SampleSetting kSampleSettings[] = {{"ItemPropsIcon", "on"},
                                              {"ShowBuffIconsGumpAtStartup", "0"},
                                              {"CurrentChatChannel", "General"},
-                                             {"ConferenceChatColor", "23"}};
+                                             {"ConferenceChatColor", "23"},
+                                             {"TranslationServer", "1"},
+                                             {"TranslationServerIPAddress", "127.0.0.1,28888"},
+                                             {"TranslationServerTranslatorName", "Systran"},
+                                             {"TranslationServerSystranNFWMarker", ">?>"},
+                                             {"TranslationServerSystranTopicalGlossaries", "S"},
+                                             {"TranslationServerSystranDocumentType", "S"},
+                                             {"TranslationServerAutomatic", "1"}};
 /// The local test shard's sample account, its shard and its characters: the folders of their own settings.
 constexpr const char* kSampleAccount = "tester";
 constexpr const char* kSampleShard = "Lakeside";

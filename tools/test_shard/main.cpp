@@ -1,7 +1,8 @@
 // The local test shard: a login server, three listed shards and a game server with a small world, on
 // loopback, for the sample install. It runs until it is killed (SIGTERM or SIGINT end it in order).
 //
-// Usage: test_shard [--login-port N] [--game-port N] [--ping-port N] [--account NAME] [--password TEXT]
+// Usage: test_shard [--login-port N] [--game-port N] [--ping-port N] [--translator-port N] [--account NAME]
+//                   [--password TEXT]
 //                   [--accept-agreement] [--new-account] [--old-item-labels] [--server-settings]
 //                   [--exit-with-parent]
 // The account and password default to the sample account's (see the README). Port 0 takes an ephemeral
@@ -13,7 +14,9 @@
 // --server-settings the character list says that the client's settings live on the shard, which keeps each
 // settings file the client sends and sends them back when that character enters the world. With
 // --exit-with-parent the shard stops once the process that started it is gone (run.sh's launcher starts it
-// beside the client and waits for both).
+// beside the client and waits for both). Beside the shard a stand-in translation program listens on the
+// translator port (28888, where the client looks by default; 0 leaves it out): it answers every request
+// with "[enu] " and the text in capitals.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -37,7 +40,8 @@ void RequestStop(int) { g_stop = 1; }
 
 void Usage(const char* program) {
     std::fprintf(stderr,
-                 "usage: %s [--login-port N] [--game-port N] [--ping-port N] [--account NAME] [--password TEXT] "
+                 "usage: %s [--login-port N] [--game-port N] [--ping-port N] [--translator-port N] [--account NAME] "
+                 "[--password TEXT] "
                  "[--accept-agreement] [--new-account] [--old-item-labels] [--server-settings] [--exit-with-parent]\n",
                  program);
 }
@@ -56,6 +60,7 @@ bool ParseArguments(int argc, char** argv, TestShard::ShardSettings& settings, b
         uint16_t* port = option == "--login-port" ? &settings.loginPort
                          : option == "--game-port" ? &settings.gamePort
                          : option == "--ping-port" ? &settings.pingPort
+                         : option == "--translator-port" ? &settings.translatorPort
                                                    : nullptr;
         if (port != nullptr) {
             if (i + 1 >= argc || !ParsePort(argv[++i], *port)) return false;

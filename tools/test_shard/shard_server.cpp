@@ -47,14 +47,37 @@ bool ShardServer::Open(std::string& error) {
         LogLine("the ping echo cannot bind " + Endpoint(settings.address, settings.pingPort) +
                 " (udp); no shard answers pings");
     }
+    OpenTranslator();
     LogLine("ready: login " + Endpoint(settings.address, LoginPort()) + ", game " +
             Endpoint(settings.address, GamePort()) + ", pings " + Endpoint(settings.address, PingPort()) +
-            " (udp); account \"" + shard_.account + "\"");
+            " (udp), translator " + (TranslatorPort() != 0 ? Endpoint(settings.address, TranslatorPort()) : "off") + "; account \"" + shard_.account +
+            "\"");
     return true;
+}
+
+void ShardServer::OpenTranslator() {
+    const uint16_t port = shard_.settings.translatorPort;
+    if (port == 0) return;
+    translatorOpen_ = translator_.Start(port);
+    if (!translatorOpen_) {
+        LogLine("the translation stand-in cannot listen on " + Endpoint(Platform::kLoopbackAddress, port) +
+                "; lines in other languages stay untranslated");
+        return;
+    }
+    translator_.answer = [](const TestSupport::TranslatorRequest& request) -> std::optional<std::u16string> {
+        std::u16string text = u"[enu] ";
+        for (char16_t unit : request.text) {
+            const bool lower = (unit >= u'a' && unit <= u'z') || (unit >= 0xE0 && unit <= 0xFE && unit != 0xF7);
+            text.push_back(lower ? static_cast<char16_t>(unit - 0x20) : unit);
+        }
+        LogLine("translator: request " + std::to_string(request.number) + " answered");
+        return text;
+    };
 }
 
 void ShardServer::Poll(uint32_t timeoutMs) {
     std::vector<Platform::SocketHandle> reads = {loginListener_.Handle(), gameListener_.Handle(), pingEcho_.Handle()};
+    translator_.AddHandles(reads);
     std::vector<Platform::SocketHandle> writes;
     for (const auto& link : links_) {
         reads.push_back(link->Socket().Handle());
@@ -65,6 +88,7 @@ void ShardServer::Poll(uint32_t timeoutMs) {
         RunTicks();
         return;
     }
+    translator_.Poll();
 
     if (reads[0] != Platform::kInvalidSocket) AcceptFrom(loginListener_, TestSupport::ServerLink::Role::LoginServer);
     if (reads[1] != Platform::kInvalidSocket) AcceptFrom(gameListener_, TestSupport::ServerLink::Role::GameServer);

@@ -10,6 +10,7 @@
 #include "platform/socket.h"
 #include "rule_book.h"
 #include "shard_state.h"
+#include "support/fake_translator.h"
 
 namespace TestShard {
 
@@ -24,6 +25,8 @@ public:
     uint16_t GamePort() const { return gameListener_.LocalPort(); }
     /// 0 when the echo could not bind.
     uint16_t PingPort() const { return pingEcho_.IsOpen() ? pingEcho_.LocalPort() : 0; }
+    /// 0 when the stand-in translation program is left out or could not listen.
+    uint16_t TranslatorPort() const { return translatorOpen_ ? translator_.Port() : 0; }
 
     /// One round: waits at most timeoutMs for traffic and serves what came.
     void Poll(uint32_t timeoutMs);
@@ -31,6 +34,8 @@ public:
 private:
     void AcceptFrom(Platform::Socket& listener, TestSupport::ServerLink::Role role);
     void EchoPings();
+    // The stand-in translation program on its port, when the settings want one.
+    void OpenTranslator();
     // Reads and serves one link; false when it is to be closed.
     bool Serve(ClientLink& link);
     // Runs the rule book's world ticks on every link whose client is in the world; what they send goes with the next poll.
@@ -41,6 +46,8 @@ private:
     Platform::Socket loginListener_;
     Platform::Socket gameListener_;
     Platform::Socket pingEcho_;
+    TestSupport::FakeTranslator translator_;
+    bool translatorOpen_ = false;
     std::vector<std::unique_ptr<ClientLink>> links_;
     int nextLinkNumber_ = 1;
 };

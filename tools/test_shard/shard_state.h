@@ -22,6 +22,7 @@ struct ShardSettings {
     uint16_t loginPort = SampleData::kLocalShardLoginPort;  // the sample "login.cfg" names it
     uint16_t gamePort = 7780;
     uint16_t pingPort = 12000;       // where the client probes each listed shard
+    uint16_t translatorPort = 28888; // the stand-in translation program (0: none)
     bool acceptAgreement = false;    // mark the agreement as accepted for the sample account, then serve
     bool newAccount = false;         // the sample account starts without characters
     bool oldItemLabels = false;      // no property lists: looks get old-style descriptions (0xBF 0x10)

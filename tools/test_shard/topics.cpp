@@ -35,6 +35,7 @@ void AddAllTopics(RuleBook& rules) {
     AddRaceChangeRules(rules);
     AddChatRules(rules);
     AddPickerRules(rules);
+    AddTranslationRules(rules);
 }
 
 namespace {

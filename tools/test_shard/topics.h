@@ -164,6 +164,10 @@ void AddChatRules(RuleBook& rules);
 /// number query with Cancel, 0xAB); the answers (0x7D, 0xAC) logged and said back.
 void AddPickerRules(RuleBook& rules);
 
+/// translation_topic.cpp: the trader answers the word "hallo" in German (0xAE, language "DEU"), for the
+/// client's translation through the stand-in translation program beside the shard.
+void AddTranslationRules(RuleBook& rules);
+
 /// Every topic's rules; world-entry steps run in this order.
 void AddAllTopics(RuleBook& rules);
 
