@@ -263,55 +263,34 @@ std::vector<uint8_t> FrameEncoder::DeltaFrame(const IndexedImage& image) {
 
 namespace {
 
-struct Planes {
-    int width = 0;
-    int height = 0;
-    // Luma as the signed sample (Y - 128), chroma as the offset from 128, chroma at full resolution.
-    std::vector<double> y, cb, cr;
+// Luma as the signed sample (Y - 128), chroma as offsets from 128, of the pixel at (x, y) (edges repeated).
+struct Ycc {
+    double y, cb, cr;
 };
 
-Planes ToPlanes(const RgbImage& image, bool studio) {
-    Planes p;
-    p.width = image.width;
-    p.height = image.height;
-    const size_t count = static_cast<size_t>(image.width) * image.height;
-    p.y.resize(count);
-    p.cb.resize(count);
-    p.cr.resize(count);
-    for (size_t i = 0; i < count; ++i) {
-        const double r = image.rgb[3 * i];
-        const double g = image.rgb[3 * i + 1];
-        const double b = image.rgb[3 * i + 2];
-        if (studio) {
-            p.y[i] = 16 + (65.481 * r + 128.553 * g + 24.966 * b) / 255 - 128;
-            p.cb[i] = (-37.797 * r - 74.203 * g + 112.0 * b) / 255;
-            p.cr[i] = (112.0 * r - 93.786 * g - 18.214 * b) / 255;
-        } else {
-            p.y[i] = 0.299 * r + 0.587 * g + 0.114 * b - 128;
-            p.cb[i] = -0.168736 * r - 0.331264 * g + 0.5 * b;
-            p.cr[i] = 0.5 * r - 0.418688 * g - 0.081312 * b;
-        }
+Ycc SampleAt(const RgbImage& image, bool studio, int x, int y) {
+    const size_t i = static_cast<size_t>(std::clamp(y, 0, image.height - 1)) * image.width + std::clamp(x, 0, image.width - 1);
+    const double r = image.rgb[3 * i];
+    const double g = image.rgb[3 * i + 1];
+    const double b = image.rgb[3 * i + 2];
+    if (studio) {
+        return {16 + (65.481 * r + 128.553 * g + 24.966 * b) / 255 - 128, (-37.797 * r - 74.203 * g + 112.0 * b) / 255,
+                (112.0 * r - 93.786 * g - 18.214 * b) / 255};
     }
-    return p;
+    return {0.299 * r + 0.587 * g + 0.114 * b - 128, -0.168736 * r - 0.331264 * g + 0.5 * b,
+            0.5 * r - 0.418688 * g - 0.081312 * b};
 }
 
-double At(const std::vector<double>& plane, const Planes& p, int x, int y) {
-    return plane[static_cast<size_t>(std::clamp(y, 0, p.height - 1)) * p.width + std::clamp(x, 0, p.width - 1)];
-}
-
-// The six 8 × 8 sample blocks of the macroblock at (x0, y0) (edges repeated), chroma averaged 2 × 2.
-std::array<std::array<double, 64>, 6> MacroblockBlocks(const Planes& p, int x0, int y0) {
+// The six 8 × 8 sample blocks of the macroblock at (x0, y0), chroma averaged 2 × 2.
+std::array<std::array<double, 64>, 6> MacroblockBlocks(const RgbImage& image, bool studio, int x0, int y0) {
     std::array<std::array<double, 64>, 6> blocks{};
-    for (int b = 0; b < 4; ++b) {
-        for (int i = 0; i < 64; ++i) {
-            blocks[b][i] = At(p.y, p, x0 + (b % 2) * 8 + i % 8, y0 + (b / 2) * 8 + i / 8);
+    for (int py = 0; py < 16; ++py) {
+        for (int px = 0; px < 16; ++px) {
+            const Ycc s = SampleAt(image, studio, x0 + px, y0 + py);
+            blocks[(py / 8) * 2 + px / 8][(py % 8) * 8 + px % 8] = s.y;
+            blocks[4][(py / 2) * 8 + px / 2] += s.cb / 4;
+            blocks[5][(py / 2) * 8 + px / 2] += s.cr / 4;
         }
-    }
-    for (int i = 0; i < 64; ++i) {
-        const int x = x0 + 2 * (i % 8);
-        const int y = y0 + 2 * (i / 8);
-        blocks[4][i] = (At(p.cb, p, x, y) + At(p.cb, p, x + 1, y) + At(p.cb, p, x, y + 1) + At(p.cb, p, x + 1, y + 1)) / 4;
-        blocks[5][i] = (At(p.cr, p, x, y) + At(p.cr, p, x + 1, y) + At(p.cr, p, x, y + 1) + At(p.cr, p, x + 1, y + 1)) / 4;
     }
     return blocks;
 }
@@ -326,13 +305,20 @@ std::array<double, 64> ForwardTransform(const std::array<double, 64>& samples) {
         }
         return c;
     }();
+    // Rows first (horizontal frequency a of each row), then down the columns (vertical frequency b).
+    double rows[8][8];
+    for (int row = 0; row < 8; ++row) {
+        for (int a = 0; a < 8; ++a) {
+            double sum = 0;
+            for (int col = 0; col < 8; ++col) sum += samples[8 * row + col] * basis[a][col];
+            rows[row][a] = sum;
+        }
+    }
     std::array<double, 64> out{};
     for (int a = 0; a < 8; ++a) {
         for (int b = 0; b < 8; ++b) {
             double sum = 0;
-            for (int row = 0; row < 8; ++row) {
-                for (int col = 0; col < 8; ++col) sum += samples[8 * row + col] * basis[a][col] * basis[b][row];
-            }
+            for (int row = 0; row < 8; ++row) sum += rows[row][a] * basis[b][row];
             out[8 * a + b] = sum / 64;
         }
     }
@@ -451,11 +437,10 @@ std::vector<uint8_t> FrameEncoder::BlocksFrame(const RgbImage& image, int qualit
     std::vector<uint8_t> out;
     PutColourHeader(out, image, quality);
     out.insert(out.end(), 3, 0);
-    const Planes planes = ToPlanes(image, false);
     const std::array<int32_t, 64> quant = Kind3Quantisation(quality);
     for (int y0 = 0; y0 < image.height; y0 += 16) {
         for (int x0 = 0; x0 < image.width; x0 += 16) {
-            const auto blocks = MacroblockBlocks(planes, x0, y0);
+            const auto blocks = MacroblockBlocks(image, false, x0, y0);
             // A macroblock of one colour takes the short form.
             bool flat = true;
             for (const auto& block : blocks) {
@@ -507,7 +492,6 @@ std::vector<uint8_t> FrameEncoder::MotionBlocksFrame(const RgbImage& image, int 
     PutColourHeader(out, image, quality);
     out.insert(out.end(), 2, 0);
     out.push_back(flags);
-    const Planes planes = ToPlanes(image, (flags & 2) != 0);
     const std::array<int32_t, 64> quant = Kind4Quantisation(quality);
     // Without flag bit 0 every macroblock starts with its motion bit; copies need a last frame of this size.
     const bool motionBits = (flags & 1) == 0;
@@ -523,9 +507,11 @@ std::vector<uint8_t> FrameEncoder::MotionBlocksFrame(const RgbImage& image, int 
                 const int columns = std::min(16, image.width - x0);
                 const int rows = std::min(16, image.height - y0);
                 const long limit = 2L * 3 * columns * rows;
+                // The sum may not run ahead of its share of the limit row by row, so poor candidates stop early.
                 const auto cost = [&](int dx, int dy) {
                     long sum = 0;
-                    for (int py = 0; py < rows && sum <= limit; ++py) {
+                    for (int py = 0; py < rows; ++py) {
+                        if (sum > limit * py / rows + 3 * columns) return limit + 1;
                         const int sy = std::clamp(y0 + py - dy, 0, image.height - 1);
                         for (int px = 0; px < columns; ++px) {
                             const int sx = std::clamp(x0 + px - dx, 0, image.width - 1);
@@ -555,7 +541,7 @@ std::vector<uint8_t> FrameEncoder::MotionBlocksFrame(const RgbImage& image, int 
                 }
             }
             if (motionBits) bits.Write(0, 1);
-            const auto blocks = MacroblockBlocks(planes, x0, y0);
+            const auto blocks = MacroblockBlocks(image, (flags & 2) != 0, x0, y0);
             for (int b = 0; b < 6; ++b) {
                 const int component = b < 4 ? 0 : b - 3;
                 WriteKind4Block(bits, Quantise(ForwardTransform(blocks[b]), quant), component != 0,
