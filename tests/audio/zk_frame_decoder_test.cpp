@@ -352,6 +352,36 @@ TEST(ZkColourFrame, FlatMacroblockForms) {
     }
 }
 
+TEST(ZkColourFrame, OtherOpcodesSkipTheirMacroblock) {
+    Video video(ZkPixelFormat::Xrgb8888(), 0, 32, 16);
+    std::vector<uint8_t> body;
+    PutU16(body, 32);
+    PutU16(body, 16);
+    body.insert(body.end(), {100, 0, 0, 0});
+    body.insert(body.end(), {2, 0x55, 0x55, 3, 20, 0, 0});  // opcode 2 and its two bytes, then a flat macroblock
+    ASSERT_TRUE(video.Decode(3, body));
+    EXPECT_EQ(ZkCurrentWorkSurface(*video.state)->Pixel(0, 0), 0u);
+    EXPECT_EQ(ZkCurrentWorkSurface(*video.state)->Pixel(16, 0), ZkPixelFormat::Xrgb8888().Pack(150, 148, 151));
+}
+
+// The studio-range tables carry the brightness: at 50 % every component of a grey frame about halves (the
+// half-sample steps and the 1.164 luma gain put a few levels of error on the full value).
+TEST(ZkColourFrame, BrightnessScalesStudioRangeFrames) {
+    RgbImage grey;
+    grey.width = 16;
+    grey.height = 16;
+    grey.rgb.assign(16 * 16 * 3, 200);
+    Video video(ZkPixelFormat::Xrgb8888(), 0, 16, 16);
+    const std::vector<uint8_t> body = FrameEncoder().MotionBlocksFrame(grey, 100, 3);
+    const RgbImage full = video.Frame(4, body);
+    ZkSetBrightness(*video.state, 50);
+    const RgbImage half = video.Frame(4, body);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR(full.rgb[c], 200, 5);
+        EXPECT_NEAR(half.rgb[c], 100, 3);
+    }
+}
+
 TEST(ZkColourFrame, ColourFramesOnAnEightBitDestinationAreDropped) {
     Video video(ZkPixelFormat::Indexed8());
     FrameEncoder encoder;
