@@ -160,8 +160,10 @@ ZkTest::RgbImage ZkScene(int t) {
             const double u = x + 3 * t;
             const double v = y + t;
             const double disc = std::exp(-((u - 160) * (u - 160) + (v - 80) * (v - 80)) / 900.0);
-            image.rgb.push_back(static_cast<uint8_t>(std::clamp(60 + 0.5 * u + 120 * disc + 12 * std::sin(u * 0.4), 0.0, 255.0)));
-            image.rgb.push_back(static_cast<uint8_t>(std::clamp(40 + v + 60 * disc + 10 * std::cos(v * 0.3), 0.0, 255.0)));
+            image.rgb.push_back(static_cast<uint8_t>(
+                std::clamp(60 + 0.5 * u + 120 * disc + 12 * std::sin(u * 0.4), 0.0, 255.0)));
+            image.rgb.push_back(
+                static_cast<uint8_t>(std::clamp(40 + v + 60 * disc + 10 * std::cos(v * 0.3), 0.0, 255.0)));
             image.rgb.push_back(static_cast<uint8_t>(std::clamp(200 - 0.4 * u - 0.5 * v, 0.0, 255.0)));
         }
     }
@@ -173,11 +175,14 @@ ZkTest::IndexedImage ZkPalettePicture(int t) {
     ZkTest::IndexedImage image;
     image.width = kZkWidth;
     image.height = kZkHeight;
-    for (int i = 0; i < 256; ++i) image.palette[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 7)};
+    for (int i = 0; i < 256; ++i)
+        image.palette[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i),
+                            static_cast<uint8_t>(i * 7)};
     for (int y = 0; y < kZkHeight; ++y) {
         for (int x = 0; x < kZkWidth; ++x) {
             uint8_t v = static_cast<uint8_t>(((x + 2 * t) / 10 + y / 12) % 40);
-            if (x >= 60 + 4 * t && x < 140 + 4 * t && y >= 30 && y < 110) v = static_cast<uint8_t>(40 + (x ^ y ^ t) % 60);
+            if (x >= 60 + 4 * t && x < 140 + 4 * t && y >= 30 && y < 110)
+                v = static_cast<uint8_t>(40 + (x ^ y ^ t) % 60);
             image.pixels.push_back(v);
         }
     }
@@ -198,14 +203,16 @@ void RunZkFrames(benchmark::State& state, int kind, const std::vector<uint8_t>& 
         ZkSwapWorkSurfaces(*video);
         next = (next + 1) % frames.size();
     }
-    state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // Kind 4 with motion copies: the panning scene at quality 75.
 void BM_ZkDecodeKind4(benchmark::State& state) {
     ZkTest::FrameEncoder encoder;
     std::vector<std::vector<uint8_t>> frames;
-    for (int t = 0; t < kZkFrames; ++t) frames.push_back(encoder.MotionBlocksFrame(ZkScene(t), 75));
+    for (int t = 0; t < kZkFrames; ++t)
+        frames.push_back(encoder.MotionBlocksFrame(ZkScene(t), 75));
     RunZkFrames(state, 4, {}, frames);
 }
 BENCHMARK(BM_ZkDecodeKind4);
@@ -215,7 +222,8 @@ void BM_ZkDecodeKind2(benchmark::State& state) {
     ZkTest::FrameEncoder encoder;
     const std::vector<uint8_t> key = encoder.KeyFrame(ZkPalettePicture(0));
     std::vector<std::vector<uint8_t>> frames;
-    for (int t = 1; t <= kZkFrames; ++t) frames.push_back(encoder.DeltaFrame(ZkPalettePicture(t)));
+    for (int t = 1; t <= kZkFrames; ++t)
+        frames.push_back(encoder.DeltaFrame(ZkPalettePicture(t)));
     RunZkFrames(state, 2, key, frames);
 }
 BENCHMARK(BM_ZkDecodeKind2);

@@ -26,7 +26,8 @@ const std::vector<uint8_t>& KeyFrame() {
         image.height = 16;
         for (int i = 0; i < 256; ++i) {
             image.pixels.push_back(static_cast<uint8_t>(i / 5));
-            image.palette[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i * 3), static_cast<uint8_t>(i * 7)};
+            image.palette[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i * 3),
+                                static_cast<uint8_t>(i * 7)};
         }
         return ZkTest::FrameEncoder().KeyFrame(image);
     }();
@@ -78,7 +79,8 @@ void Audio(int coding, bool stereo, const std::vector<uint8_t>& body) {
     }
     size_t expected = 0;
     if (coding == Zk::kCodingPcm) {
-        expected = static_cast<size_t>(body[0] | (body[1] << 8) | (body[2] << 16) | (uint32_t{body[3]} << 24)) * 4;
+        expected =
+            static_cast<size_t>(body[0] | (body[1] << 8) | (body[2] << 16) | (uint32_t{body[3]} << 24)) * 4;
     } else if (coding == Zk::kCodingFilterAdpcm) {
         expected = (body.size() - 12) / (stereo ? 30 : 15) * 112;
     } else {
@@ -97,9 +99,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> body(data + 1, data + size);
     const int pick = data[0] & 7;
     const bool variant = (data[0] & 8) != 0;
-    if (pick < 4) Frame(pick + 1, variant, body);
-    else if (pick == 4) Audio(Zk::kCodingPcm, variant, body);
-    else if (pick == 5) Audio(Zk::kCodingFilterAdpcm, variant, body);
-    else Audio(Zk::kCodingImaAdpcm, variant, body);
+    if (pick < 4)
+        Frame(pick + 1, variant, body);
+    else if (pick == 4)
+        Audio(Zk::kCodingPcm, variant, body);
+    else if (pick == 5)
+        Audio(Zk::kCodingFilterAdpcm, variant, body);
+    else
+        Audio(Zk::kCodingImaAdpcm, variant, body);
     return 0;
 }

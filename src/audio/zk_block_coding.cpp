@@ -25,9 +25,7 @@ constexpr std::array<uint8_t, 64> kKind4Weights = {
     27, 29, 35, 38, 46, 56, 69, 83,
 };
 
-int32_t ClampToInt32(int64_t v) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
+int32_t ClampToInt32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 }  // namespace
 
@@ -63,6 +61,7 @@ std::array<int32_t, 64> Kind4Quantisation(int quality) {
     return table;
 }
 
+// clang-format off
 const std::array<Code, 9> kLumaDcSizeCodes = {{
     {0b100, 3}, {0b00, 2}, {0b01, 2}, {0b101, 3}, {0b110, 3},
     {0b1110, 4}, {0b11110, 5}, {0b111110, 6}, {0b1111110, 7},
@@ -117,6 +116,7 @@ const std::array<RunLevelCode, 111> kRunLevelCodes = {{
     {28, 1, {0b0000000000011110, 16}}, {29, 1, {0b0000000000011101, 16}}, {30, 1, {0b0000000000011100, 16}},
     {31, 1, {0b0000000000011011, 16}},
 }};
+// clang-format on
 
 uint32_t ByteBitReader::Read(int n) {
     if (!ok_ || static_cast<size_t>(n) > bytes_.size() * 8 - position_) {
@@ -124,7 +124,8 @@ uint32_t ByteBitReader::Read(int n) {
         return 0;
     }
     uint32_t value = 0;
-    for (int i = 0; i < n; ++i, ++position_) value |= ((bytes_[position_ >> 3] >> (position_ & 7)) & 1u) << i;
+    for (int i = 0; i < n; ++i, ++position_)
+        value |= ((bytes_[position_ >> 3] >> (position_ & 7)) & 1u) << i;
     return value;
 }
 
@@ -191,16 +192,19 @@ const Kind4Tables& Tables() {
             for (int size = 0; size < 9; ++size) {
                 const Code& c = codes[size];
                 const int first = c.bits << (7 - c.length);
-                for (int i = 0; i < (1 << (7 - c.length)); ++i) table[first + i] = static_cast<uint8_t>(c.length | (size << 4));
+                for (int i = 0; i < (1 << (7 - c.length)); ++i)
+                    table[first + i] = static_cast<uint8_t>(c.length | (size << 4));
             }
         };
         fillDc(t.lumaDc, kLumaDcSizeCodes);
         fillDc(t.chromaDc, kChromaDcSizeCodes);
         const auto fillShort = [&t](Code c, RunLevelEntry e) {
             const int first = c.bits << (8 - c.length);
-            for (int i = 0; i < (1 << (8 - c.length)); ++i) t.shortCodes[first + i] = e;
+            for (int i = 0; i < (1 << (8 - c.length)); ++i)
+                t.shortCodes[first + i] = e;
         };
-        for (int i = 0; i < 4; ++i) t.shortCodes[i] = {kLongMark, 0, 0};
+        for (int i = 0; i < 4; ++i)
+            t.shortCodes[i] = {kLongMark, 0, 0};
         fillShort(kEndOfBlock, {kEndMark, 0, kEndOfBlock.length});
         fillShort(kEscape, {kEscapeMark, 0, kEscape.length});
         for (const RunLevelCode& c : kRunLevelCodes) {
@@ -210,7 +214,8 @@ const Kind4Tables& Tables() {
             }
             const int rest = c.code.length - 6;
             const int first = (c.code.bits & ((1 << rest) - 1)) << (10 - rest);
-            for (int i = 0; i < (1 << (10 - rest)); ++i) t.longCodes[first + i] = {c.run, c.level, c.code.length};
+            for (int i = 0; i < (1 << (10 - rest)); ++i)
+                t.longCodes[first + i] = {c.run, c.level, c.code.length};
         }
         return t;
     }();
@@ -279,17 +284,26 @@ bool ReadKind3Block(ByteBitReader& bits, const std::array<int32_t, 64>& quant, i
             if (level == kKind3EscapeLevel) level = SignExtend(bits.Read(8), 8);
         } else {
             switch (selector | (bits.Read(1) << 2)) {
-            case kForm3Zero: zeros = 1; break;
-            case kForm3PlusOne: level = 1; break;
-            case kForm3MinusOne: level = -1; break;
-            case kForm3TwoZeros: zeros = 2; break;
-            case kForm3ZeroRun: {
-                const int n = static_cast<int>(bits.Read(5));
-                if (n == 0) return false;
-                zeros = 2 * n + 1;
-                break;
-            }
-            default: return false;
+                case kForm3Zero:
+                    zeros = 1;
+                    break;
+                case kForm3PlusOne:
+                    level = 1;
+                    break;
+                case kForm3MinusOne:
+                    level = -1;
+                    break;
+                case kForm3TwoZeros:
+                    zeros = 2;
+                    break;
+                case kForm3ZeroRun: {
+                    const int n = static_cast<int>(bits.Read(5));
+                    if (n == 0) return false;
+                    zeros = 2 * n + 1;
+                    break;
+                }
+                default:
+                    return false;
             }
         }
         if (!bits.Ok()) return false;
@@ -387,13 +401,15 @@ void InverseTransform(const int32_t* coefficients, int32_t* halfSamples) {
             if (k > 0 && group[k] != 0) acZero = false;
         }
         if (acZero) {
-            for (int row = 0; row < 8; ++row) intermediate[8 * row + g] = group[0];
+            for (int row = 0; row < 8; ++row)
+                intermediate[8 * row + g] = group[0];
             continue;
         }
         int64_t out[8];
         Transform8(group, 1, out);
         constexpr int64_t kRound = int64_t{1} << (kConstBits - 1);
-        for (int row = 0; row < 8; ++row) intermediate[8 * row + g] = (out[row] + kRound) >> kConstBits;
+        for (int row = 0; row < 8; ++row)
+            intermediate[8 * row + g] = (out[row] + kRound) >> kConstBits;
     }
     // Second pass: each row over the horizontal frequencies → eight samples, shifted to half samples.
     for (int row = 0; row < 8; ++row) {

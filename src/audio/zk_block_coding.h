@@ -27,13 +27,13 @@ std::array<int32_t, 64> Kind4Quantisation(int quality);
 // Kind-3 code forms: the selector is read from the low bits of the stream first. A two-bit selector of 3
 // is the level form; otherwise a third bit follows and the three bits (first bit lowest) pick the form.
 enum Kind3Form : uint8_t {
-    kForm3Zero = 0,       ///< one coefficient 0
-    kForm3PlusOne = 1,    ///< one coefficient, level +1
-    kForm3MinusOne = 2,   ///< one coefficient, level −1
-    kForm3TwoZeros = 4,   ///< two coefficients 0
-    kForm3ZeroRun = 5,    ///< then 5 bits n (1-31): 2n + 1 coefficients 0
-    kForm3Unused = 6,     ///< not a code: the frame is refused
-    kForm3Level = 3,      ///< two-bit selector; then 6 bits of signed level, lowest first
+    kForm3Zero = 0,      ///< one coefficient 0
+    kForm3PlusOne = 1,   ///< one coefficient, level +1
+    kForm3MinusOne = 2,  ///< one coefficient, level −1
+    kForm3TwoZeros = 4,  ///< two coefficients 0
+    kForm3ZeroRun = 5,   ///< then 5 bits n (1-31): 2n + 1 coefficients 0
+    kForm3Unused = 6,    ///< not a code: the frame is refused
+    kForm3Level = 3,     ///< two-bit selector; then 6 bits of signed level, lowest first
 };
 /// The 6-bit level that announces an escaped 8-bit level.
 constexpr int kKind3EscapeLevel = -1;
@@ -76,7 +76,8 @@ private:
 /// for good.
 class WordBitReader {
 public:
-    explicit WordBitReader(std::span<const uint8_t> bytes) : bytes_(bytes), total_(((bytes.size() + 3) / 4) * 32) {}
+    explicit WordBitReader(std::span<const uint8_t> bytes)
+        : bytes_(bytes), total_(((bytes.size() + 3) / 4) * 32) {}
     bool Ok() const { return ok_; }
     /// The next n bits (1-32) without consuming them, the first the most significant.
     uint32_t Peek(int n) const;

@@ -33,7 +33,8 @@ void StoreIndexedRows(ZkVideoState& video, const uint8_t* frame, bool indices) {
         const uint8_t* source = frame + static_cast<size_t>(y) * static_cast<size_t>(width);
         Pixel* target = reinterpret_cast<Pixel*>(surface.Row(y));
         for (int x = 0; x < width; ++x) {
-            const Pixel value = indices ? static_cast<Pixel>(source[x]) : static_cast<Pixel>(video.colourTable[source[x]]);
+            const Pixel value =
+                indices ? static_cast<Pixel>(source[x]) : static_cast<Pixel>(video.colourTable[source[x]]);
             if constexpr (kDoubled) {
                 target[2 * x] = value;
                 target[2 * x + 1] = value;
@@ -50,18 +51,24 @@ void StoreIndexedFrame(ZkVideoState& video) {
     video.Current().Palette() = video.palette;
     const bool doubled = video.Doubled();
     switch (video.format.BytesPerPixel()) {
-    case 1:
-        if (doubled) StoreIndexedRows<uint8_t, true>(video, frame, true);
-        else StoreIndexedRows<uint8_t, false>(video, frame, true);
-        break;
-    case 2:
-        if (doubled) StoreIndexedRows<uint16_t, true>(video, frame, false);
-        else StoreIndexedRows<uint16_t, false>(video, frame, false);
-        break;
-    default:
-        if (doubled) StoreIndexedRows<uint32_t, true>(video, frame, false);
-        else StoreIndexedRows<uint32_t, false>(video, frame, false);
-        break;
+        case 1:
+            if (doubled)
+                StoreIndexedRows<uint8_t, true>(video, frame, true);
+            else
+                StoreIndexedRows<uint8_t, false>(video, frame, true);
+            break;
+        case 2:
+            if (doubled)
+                StoreIndexedRows<uint16_t, true>(video, frame, false);
+            else
+                StoreIndexedRows<uint16_t, false>(video, frame, false);
+            break;
+        default:
+            if (doubled)
+                StoreIndexedRows<uint32_t, true>(video, frame, false);
+            else
+                StoreIndexedRows<uint32_t, false>(video, frame, false);
+            break;
     }
 }
 
@@ -77,8 +84,8 @@ bool DecodeKeyFrame(ZkVideoState& video, std::span<const uint8_t> body) {
     in.Skip(2);
     const int paletteCount = in.U16();
     in.Skip(4);
-    if (!in.Ok() || width == 0 || height == 0 || width > ZkSurface::kMaxSide || height > ZkSurface::kMaxSide ||
-        paletteCount > 256) {
+    if (!in.Ok() || width == 0 || height == 0 || width > ZkSurface::kMaxSide ||
+        height > ZkSurface::kMaxSide || paletteCount > 256) {
         return false;
     }
     std::array<ZkPaletteEntry, 256> palette = video.palette;
@@ -96,7 +103,8 @@ bool DecodeKeyFrame(ZkVideoState& video, std::span<const uint8_t> body) {
     const std::span<const uint8_t> packed = in.Take(in.Remaining());
     const size_t sizeAt = (!packed.empty() && (packed[0] & 1)) ? 5 : 2;
     if (packed.size() < sizeAt + 3) return false;
-    const size_t stated = (size_t{packed[sizeAt]} << 16) | (size_t{packed[sizeAt + 1]} << 8) | packed[sizeAt + 2];
+    const size_t stated =
+        (size_t{packed[sizeAt]} << 16) | (size_t{packed[sizeAt + 1]} << 8) | packed[sizeAt + 2];
     if (stated < static_cast<size_t>(width) * static_cast<size_t>(height)) return false;
     std::vector<uint8_t> image(IndexedBufferSize(width, height), 0);
     const std::optional<size_t> unpacked =
@@ -143,7 +151,8 @@ bool DecodeDeltaFrame(ZkVideoState& video, std::span<const uint8_t> body) {
     const int blocksDown = (height + 3) / 4;
     const size_t blockCount = static_cast<size_t>(blocksAcross) * static_cast<size_t>(blocksDown);
     if (!in.Ok() || indexBits > 32) return false;
-    const std::span<const uint8_t> indexBytes = in.Take((blockCount * static_cast<size_t>(indexBits) + 7) / 8);
+    const std::span<const uint8_t> indexBytes =
+        in.Take((blockCount * static_cast<size_t>(indexBits) + 7) / 8);
     if (!in.Ok()) return false;
 
     const int64_t stride = width;
@@ -162,7 +171,8 @@ bool DecodeDeltaFrame(ZkVideoState& video, std::span<const uint8_t> body) {
         const uint32_t k = indexReader.Read(indexBits);
         if (k >= total) return false;
         if (k < motionCount) {
-            const int64_t place = (static_cast<int64_t>(b / blocksAcross) * 4) * stride + static_cast<int64_t>(b % blocksAcross) * 4;
+            const int64_t place = (static_cast<int64_t>(b / blocksAcross) * 4) * stride +
+                                  static_cast<int64_t>(b % blocksAcross) * 4;
             const int64_t source = place + video.motionOffsets[k];
             if (source < 0 || source + 3 * stride + 4 > bufferSize) return false;
         }
@@ -175,7 +185,8 @@ bool DecodeDeltaFrame(ZkVideoState& video, std::span<const uint8_t> body) {
     uint8_t* frame = video.indexed[video.indexedCurrent].data();
     for (size_t b = 0; b < blockCount; ++b) {
         const uint32_t k = video.blockIndices[b];
-        const int64_t place = (static_cast<int64_t>(b / blocksAcross) * 4) * stride + static_cast<int64_t>(b % blocksAcross) * 4;
+        const int64_t place = (static_cast<int64_t>(b / blocksAcross) * 4) * stride +
+                              static_cast<int64_t>(b % blocksAcross) * 4;
         uint8_t block[16];
         const uint8_t* rows = block;
         int64_t rowStep = 4;
@@ -187,10 +198,13 @@ bool DecodeDeltaFrame(ZkVideoState& video, std::span<const uint8_t> body) {
         } else {
             // Four colours, then sixteen two-bit selectors: selector j picks the colour of byte 15 - j.
             const uint8_t* fc = fourColour.data() + static_cast<size_t>(k - motionCount - literalCount) * 8;
-            const uint32_t selectors = fc[4] | (fc[5] << 8) | (fc[6] << 16) | (static_cast<uint32_t>(fc[7]) << 24);
-            for (int j = 0; j < 16; ++j) block[15 - j] = fc[(selectors >> (2 * j)) & 3];
+            const uint32_t selectors =
+                fc[4] | (fc[5] << 8) | (fc[6] << 16) | (static_cast<uint32_t>(fc[7]) << 24);
+            for (int j = 0; j < 16; ++j)
+                block[15 - j] = fc[(selectors >> (2 * j)) & 3];
         }
-        for (int row = 0; row < 4; ++row) std::memcpy(frame + place + row * stride, rows + row * rowStep, 4);
+        for (int row = 0; row < 4; ++row)
+            std::memcpy(frame + place + row * stride, rows + row * rowStep, 4);
     }
     StoreIndexedFrame(video);
     return true;
@@ -201,8 +215,8 @@ bool DecodeDeltaFrame(ZkVideoState& video, std::span<const uint8_t> body) {
 bool ZkFitWorkSurfaces(ZkVideoState& video, int width, int height) {
     const int surfaceWidth = video.Doubled() ? width * 2 : width;
     for (ZkSurface* surface : video.surfaces) {
-        if (surface->Width() == surfaceWidth && surface->Height() == height && surface->Format() == video.format &&
-            !surface->Empty()) {
+        if (surface->Width() == surfaceWidth && surface->Height() == height &&
+            surface->Format() == video.format && !surface->Empty()) {
             continue;
         }
         if (!surface->Create(surfaceWidth, height, video.format)) return false;
@@ -246,11 +260,20 @@ void ZkSetBrightness(ZkVideoState& video, int percent) {
 bool ZkDecodeFrame(ZkVideoState& video, int kind, std::span<const uint8_t> body) {
     bool ok = false;
     switch (kind) {
-    case 1: ok = DecodeKeyFrame(video, body); break;
-    case 2: ok = DecodeDeltaFrame(video, body); break;
-    case 3: ok = ZkDecodeBlocksFrame(video, body); break;
-    case 4: ok = ZkDecodeMotionBlocksFrame(video, body); break;
-    default: break;
+        case 1:
+            ok = DecodeKeyFrame(video, body);
+            break;
+        case 2:
+            ok = DecodeDeltaFrame(video, body);
+            break;
+        case 3:
+            ok = ZkDecodeBlocksFrame(video, body);
+            break;
+        case 4:
+            ok = ZkDecodeMotionBlocksFrame(video, body);
+            break;
+        default:
+            break;
     }
     video.lastDropped = !ok;
     if (ok) video.haveFrame = true;
@@ -261,7 +284,8 @@ bool ZkPresentFrame(ZkVideoState& video) {
     if ((video.setup.flags & kZkFlagCallerBuffers) || video.lastDropped || !video.haveFrame) return false;
     ZkSurface& destination = *video.setup.destination;
     if (video.format.bitsPerPixel == 8) destination.Palette() = video.palette;
-    return ZkBlitFrame(video.Current(), video.frameWidth, video.frameHeight, video.setup.placement, destination);
+    return ZkBlitFrame(video.Current(), video.frameWidth, video.frameHeight, video.setup.placement,
+                       destination);
 }
 
 void ZkSwapWorkSurfaces(ZkVideoState& video) {

@@ -21,9 +21,9 @@ constexpr uint32_t kZkFlagOffsetX = 0x1;
 constexpr uint32_t kZkFlagOffsetY = 0x2;
 constexpr uint32_t kZkFlagCentreX = 0x4;
 constexpr uint32_t kZkFlagCentreY = 0x8;
-constexpr uint32_t kZkFlagRowsTwice = 0x10;       ///< every frame row blitted to two successive rows
-constexpr uint32_t kZkFlagRowsStretched = 0x20;   ///< every frame row stretched over two rows
-constexpr uint32_t kZkFlagDoubleWidth = 0x40;     ///< work surfaces twice the frame's width
+constexpr uint32_t kZkFlagRowsTwice = 0x10;      ///< every frame row blitted to two successive rows
+constexpr uint32_t kZkFlagRowsStretched = 0x20;  ///< every frame row stretched over two rows
+constexpr uint32_t kZkFlagDoubleWidth = 0x40;    ///< work surfaces twice the frame's width
 constexpr uint32_t kZkFlagTargetWidth = 0x80;
 constexpr uint32_t kZkFlagTargetHeight = 0x100;
 constexpr uint32_t kZkFlagCallerBuffers = 0x800;  ///< decode into the caller's two surfaces, never present
@@ -39,8 +39,8 @@ struct ZkVideoSetup {
     /// the pixel format to decode in.
     ZkSurface* callerBuffers[2] = {nullptr, nullptr};
     ZkPixelFormat callerFormat;
-    ZkPlacement placement;     ///< offsets and target size; its flags are copied from `flags`
-    int brightness = 100;      ///< percent; used only with kZkFlagKeepBrightness
+    ZkPlacement placement;  ///< offsets and target size; its flags are copied from `flags`
+    int brightness = 100;   ///< percent; used only with kZkFlagKeepBrightness
 };
 
 /// The frame kinds as the container names them by tag.

@@ -55,7 +55,7 @@ struct ZkVideoState {
     int current = 0;
     int frameWidth = 0;
     int frameHeight = 0;
-    bool haveFrame = false;    ///< a frame was decoded since the last dropped one
+    bool haveFrame = false;  ///< a frame was decoded since the last dropped one
     bool lastDropped = false;
 
     // Palette frames: two 8-bit buffers (current and previous), `stride` wide and the height raised to

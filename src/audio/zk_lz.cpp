@@ -56,10 +56,12 @@ std::optional<size_t> ZkDecompressLz(std::span<const uint8_t> input, std::span<u
         // Literals first, then the copy from earlier output, byte by byte so that an overlapping copy
         // repeats what it has just written.
         if (literals > inSize - in || literals > unpacked - out) return std::nullopt;
-        for (size_t i = 0; i < literals; ++i) output[out++] = input[in++];
+        for (size_t i = 0; i < literals; ++i)
+            output[out++] = input[in++];
         if (count > 0) {
             if (distance > out || count > unpacked - out) return std::nullopt;
-            for (size_t i = 0; i < count; ++i, ++out) output[out] = output[out - distance];
+            for (size_t i = 0; i < count; ++i, ++out)
+                output[out] = output[out - distance];
         }
         if (last) return out == unpacked ? std::optional<size_t>(unpacked) : std::nullopt;
     }

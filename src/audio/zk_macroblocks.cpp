@@ -30,11 +30,11 @@ struct Converter {
 };
 
 Converter FullRange(const ZkColourTables& t) {
-    return {t.fullRed.data(), t.fullGreen.data(), t.fullBlue.data(), t.fullCrRed.data(),
+    return {t.fullRed.data(),     t.fullGreen.data(),   t.fullBlue.data(),  t.fullCrRed.data(),
             t.fullCbGreen.data(), t.fullCrGreen.data(), t.fullCbBlue.data()};
 }
 Converter StudioRange(const ZkColourTables& t) {
-    return {t.studioRed.data(), t.studioGreen.data(), t.studioBlue.data(), t.studioCrRed.data(),
+    return {t.studioRed.data(),     t.studioGreen.data(),   t.studioBlue.data(),  t.studioCrRed.data(),
             t.studioCbGreen.data(), t.studioCrGreen.data(), t.studioCbBlue.data()};
 }
 
@@ -59,8 +59,8 @@ void StoreMacroblock(ZkSurface& surface, int x0, int y0, int frameWidth, int fra
                 for (int dx = 0; dx < 2 && 2 * cx + dx < columns; ++dx) {
                     const int px = 2 * cx + dx;
                     const int y = ZkLumaIndex(luma[px & 7]);
-                    const Pixel pixel =
-                        static_cast<Pixel>(c.red[y + redOffset] | c.green[y + greenOffset] | c.blue[y + blueOffset]);
+                    const Pixel pixel = static_cast<Pixel>(c.red[y + redOffset] | c.green[y + greenOffset] |
+                                                           c.blue[y + blueOffset]);
                     if constexpr (kDoubled) {
                         row[2 * (x0 + px)] = pixel;
                         row[2 * (x0 + px) + 1] = pixel;
@@ -165,7 +165,8 @@ bool ZkDecodeBlocksFrame(ZkVideoState& video, std::span<const uint8_t> body) {
             if (!in.Ok()) return false;
             const auto flat = [&](int l0, int l1, int l2, int l3, int cb, int cr) {
                 const int lumas[4] = {l0, l1, l2, l3};
-                for (int q = 0; q < 4; ++q) FillFlat(samples.luma[q], FlatHalf(static_cast<int8_t>(lumas[q]), quant[0]));
+                for (int q = 0; q < 4; ++q)
+                    FillFlat(samples.luma[q], FlatHalf(static_cast<int8_t>(lumas[q]), quant[0]));
                 FillFlat(samples.cb, FlatHalf(static_cast<int8_t>(cb), quant[0]));
                 FillFlat(samples.cr, FlatHalf(static_cast<int8_t>(cr), quant[0]));
             };
@@ -177,8 +178,8 @@ bool ZkDecodeBlocksFrame(ZkVideoState& video, std::span<const uint8_t> body) {
                 flat(payload[0], payload[2], payload[4], payload[6], payload[8], payload[10]);
             } else if (size >= 13) {
                 ByteBitReader bits(payload);
-                int32_t* outputs[6] = {samples.luma[0], samples.luma[1], samples.luma[2], samples.luma[3], samples.cb,
-                                       samples.cr};
+                int32_t* outputs[6] = {samples.luma[0], samples.luma[1], samples.luma[2],
+                                       samples.luma[3], samples.cb,      samples.cr};
                 for (int32_t* output : outputs) {
                     if (!ReadKind3Block(bits, quant, coefficients)) return false;
                     InverseTransform(coefficients, output);
@@ -221,11 +222,12 @@ bool ZkDecodeMotionBlocksFrame(ZkVideoState& video, std::span<const uint8_t> bod
                 CopyMacroblock(video, x0, y0, dx, dy);
                 continue;
             }
-            int32_t* outputs[6] = {samples.luma[0], samples.luma[1], samples.luma[2], samples.luma[3], samples.cb,
-                                   samples.cr};
+            int32_t* outputs[6] = {samples.luma[0], samples.luma[1], samples.luma[2],
+                                   samples.luma[3], samples.cb,      samples.cr};
             for (int b = 0; b < 6; ++b) {
                 const int component = b < 4 ? 0 : b - 3;
-                if (!ReadKind4Block(bits, component != 0, predictors[component], quant, coefficients)) return false;
+                if (!ReadKind4Block(bits, component != 0, predictors[component], quant, coefficients))
+                    return false;
                 InverseTransform(coefficients, outputs[b]);
             }
             store(surface, x0, y0, header.width, header.height, samples, converter);

@@ -6,10 +6,14 @@
 
 int ZkPixelFormat::BytesPerPixel() const {
     switch (bitsPerPixel) {
-    case 8: return 1;
-    case 16: return 2;
-    case 32: return 4;
-    default: return 0;
+        case 8:
+            return 1;
+        case 16:
+            return 2;
+        case 32:
+            return 4;
+        default:
+            return 0;
     }
 }
 
@@ -19,13 +23,15 @@ uint32_t ZkPixelFormat::Pack(int red, int green, int blue) const {
         const uint32_t v = static_cast<uint32_t>(std::clamp(value, 0, 255));
         return bits >= 8 ? (v << (bits - 8)) << shift : (v >> (8 - bits)) << shift;
     };
-    return field(red, redBits, redShift) | field(green, greenBits, greenShift) | field(blue, blueBits, blueShift);
+    return field(red, redBits, redShift) | field(green, greenBits, greenShift) |
+           field(blue, blueBits, blueShift);
 }
 
 bool ZkSurface::Create(int width, int height, ZkPixelFormat format) {
     Release();
     const int bytesPerPixel = format.BytesPerPixel();
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || bytesPerPixel == 0) return false;
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || bytesPerPixel == 0)
+        return false;
     width_ = width;
     height_ = height;
     pitch_ = width * bytesPerPixel;
@@ -43,17 +49,18 @@ void ZkSurface::Release() {
 uint32_t ZkSurface::Pixel(int x, int y) const {
     const uint8_t* p = Row(y) + static_cast<size_t>(x) * static_cast<size_t>(format_.BytesPerPixel());
     switch (format_.BytesPerPixel()) {
-    case 1: return p[0];
-    case 2: {
-        uint16_t v;
-        std::memcpy(&v, p, 2);
-        return v;
-    }
-    default: {
-        uint32_t v;
-        std::memcpy(&v, p, 4);
-        return v;
-    }
+        case 1:
+            return p[0];
+        case 2: {
+            uint16_t v;
+            std::memcpy(&v, p, 2);
+            return v;
+        }
+        default: {
+            uint32_t v;
+            std::memcpy(&v, p, 4);
+            return v;
+        }
     }
 }
 
@@ -61,7 +68,8 @@ void ZkSurface::Fill(uint32_t value) {
     const int bytesPerPixel = format_.BytesPerPixel();
     for (int y = 0; y < height_; ++y) {
         uint8_t* row = Row(y);
-        for (int x = 0; x < width_; ++x) std::memcpy(row + x * bytesPerPixel, &value, bytesPerPixel);
+        for (int x = 0; x < width_; ++x)
+            std::memcpy(row + x * bytesPerPixel, &value, bytesPerPixel);
     }
 }
 
@@ -84,8 +92,8 @@ namespace {
 
 // Stretches source rows [sourceTop, sourceTop + sourceRows) of the work surface over destination rows
 // [top, top + rows) and columns [left, left + width), nearest pixel, clipped to the destination.
-void StretchRows(const ZkSurface& work, int sourceTop, int sourceRows, ZkSurface& destination, int left, int top,
-                 int width, int rows) {
+void StretchRows(const ZkSurface& work, int sourceTop, int sourceRows, ZkSurface& destination, int left,
+                 int top, int width, int rows) {
     if (width <= 0 || rows <= 0 || sourceRows <= 0) return;
     const int bytesPerPixel = work.Format().BytesPerPixel();
     const int x0 = std::max(left, 0);
@@ -115,7 +123,8 @@ void StretchRows(const ZkSurface& work, int sourceTop, int sourceRows, ZkSurface
 bool ZkBlitFrame(const ZkSurface& work, int frameWidth, int frameHeight, const ZkPlacement& placement,
                  ZkSurface& destination) {
     if (work.Empty() || destination.Empty() || !(work.Format() == destination.Format())) return false;
-    const ZkRect rect = ZkPresentRect(placement, frameWidth, frameHeight, destination.Width(), destination.Height());
+    const ZkRect rect =
+        ZkPresentRect(placement, frameWidth, frameHeight, destination.Width(), destination.Height());
     // The frame occupies the top rows of the work surface; a frame smaller than the surface is not expected,
     // but the blit never reads outside either.
     const int rows = std::min(frameHeight, work.Height());

@@ -35,10 +35,12 @@ TEST(ZkLz, CommandsCopyLiteralsThenRunsFromEarlierOutput) {
         std::vector<uint8_t> expected;
     };
     std::vector<uint8_t> longBack(260);
-    for (size_t i = 0; i < longBack.size(); ++i) longBack[i] = static_cast<uint8_t>(i * 7);
+    for (size_t i = 0; i < longBack.size(); ++i)
+        longBack[i] = static_cast<uint8_t>(i * 7);
     std::vector<uint8_t> longBackExpected = longBack;
     longBackExpected.push_back(0xAA);
-    for (int i = 0; i < 9; ++i) longBackExpected.push_back(longBackExpected[longBackExpected.size() - 259]);
+    for (int i = 0; i < 9; ++i)
+        longBackExpected.push_back(longBackExpected[longBackExpected.size() - 259]);
     std::vector<uint8_t> longBackStream = Header(longBackExpected.size());
     for (size_t i = 0; i < 260; i += 4) {
         longBackStream.push_back(0xE0);
@@ -52,11 +54,13 @@ TEST(ZkLz, CommandsCopyLiteralsThenRunsFromEarlierOutput) {
          {1, 2, 3, 4, 5, 6, 7, 8, 3, 4, 5, 6, 7, 8, 3, 4, 5, 6}},
         // 0x85 0x41 0x02: one literal, then 9 bytes from 259 back.
         {"three-byte copy from 259 back", longBackStream, longBackExpected},
-        {"four literals, then three and the end", Cat(Header(7), {0xE0, 1, 2, 3, 4, 0xFF, 5, 6, 7}),
+        {"four literals, then three and the end",
+         Cat(Header(7), {0xE0, 1, 2, 3, 4, 0xFF, 5, 6, 7}),
          {1, 2, 3, 4, 5, 6, 7}},
         {"five-byte header when bit 0 is set", {0x11, 0xFB, 0, 0, 9, 0, 0, 2, 0xFE, 8, 9}, {8, 9}},
         // 0xC0-0xDF: literals b0 & 3, 5 + b3 bytes from (b1 << 8 | b2) + 1 back.
-        {"four-byte copy", Cat(Header(9), {0xE0, 1, 2, 3, 4, 0xC0, 0x00, 0x03, 0x00, 0xFC}),
+        {"four-byte copy",
+         Cat(Header(9), {0xE0, 1, 2, 3, 4, 0xC0, 0x00, 0x03, 0x00, 0xFC}),
          {1, 2, 3, 4, 1, 2, 3, 4, 1}},
     };
     for (const Case& c : cases) {
@@ -99,9 +103,12 @@ TEST(ZkLz, EncoderStreamsUnpackToTheirInput) {
     std::vector<uint8_t> data(70000);
     // Runs, repeats at every distance form and noise.
     for (size_t i = 0; i < data.size(); ++i) {
-        if (i > 40000 && i % 3000 < 1500) data[i] = data[i - 20000];
-        else if (i % 500 < 200) data[i] = static_cast<uint8_t>(i / 500);
-        else data[i] = static_cast<uint8_t>(random() % 6);
+        if (i > 40000 && i % 3000 < 1500)
+            data[i] = data[i - 20000];
+        else if (i % 500 < 200)
+            data[i] = static_cast<uint8_t>(i / 500);
+        else
+            data[i] = static_cast<uint8_t>(random() % 6);
     }
     const std::vector<uint8_t> packed = ZkTest::CompressLz(data);
     EXPECT_LT(packed.size(), data.size() / 2);
@@ -122,7 +129,8 @@ TEST(ZkBlocks, QuantisationTablesFollowTheQuality) {
     EXPECT_EQ(q100[0], kBase * 8);
     EXPECT_EQ(q100[63], kBase * 10);
     // Kind 4: every entry base × 8 at q 100; the first entry always so; others the weight × (107 − q) / 16.
-    for (int32_t entry : Kind4Quantisation(100)) EXPECT_EQ(entry, kBase * 8);
+    for (int32_t entry : Kind4Quantisation(100))
+        EXPECT_EQ(entry, kBase * 8);
     const auto k4 = Kind4Quantisation(75);
     EXPECT_EQ(k4[0], kBase * 8);
     EXPECT_EQ(k4[63], int64_t{kBase} * (83 * 32 * 65536 / 16) / 65536);
@@ -136,17 +144,17 @@ std::array<int32_t, 64> UnitQuant() {
 
 TEST(ZkBlocks, Kind3BlockEndsAfterItsLastCoefficientAndTheNextDcFollows) {
     LowBits s;
-    s.Write(0x05, 8);                                // DC 5
-    s.Write(kForm3PlusOne, 3);                       // position 1: +1
-    s.Write(kForm3MinusOne, 3);                      // 2: -1
+    s.Write(0x05, 8);                                                     // DC 5
+    s.Write(kForm3PlusOne, 3);                                            // position 1: +1
+    s.Write(kForm3MinusOne, 3);                                           // 2: -1
     s.Write(kForm3Level, 2).Write(static_cast<uint32_t>(-20) & 0x3F, 6);  // 3: -20
-    s.Write(kForm3Level, 2).Write(0x3F, 6).Write(0x90, 8);                  // 4: escaped -112
-    s.Write(kForm3TwoZeros, 3);                      // 5, 6
-    s.Write(kForm3Zero, 3);                          // 7
-    s.Write(kForm3ZeroRun, 3).Write(27, 5);            // 8 .. 62 (55 zeros)
-    s.Write(kForm3Level, 2).Write(31, 6);              // 63: 31, and the block is complete
-    s.Write(0xF6, 8);                                // the next block's DC: -10
-    s.Write(kForm3ZeroRun, 3).Write(31, 5);            // 1 .. 63
+    s.Write(kForm3Level, 2).Write(0x3F, 6).Write(0x90, 8);                // 4: escaped -112
+    s.Write(kForm3TwoZeros, 3);                                           // 5, 6
+    s.Write(kForm3Zero, 3);                                               // 7
+    s.Write(kForm3ZeroRun, 3).Write(27, 5);                               // 8 .. 62 (55 zeros)
+    s.Write(kForm3Level, 2).Write(31, 6);                                 // 63: 31, and the block is complete
+    s.Write(0xF6, 8);                                                     // the next block's DC: -10
+    s.Write(kForm3ZeroRun, 3).Write(31, 5);                               // 1 .. 63
     ZkBlocks::ByteBitReader bits(s.bytes);
     int32_t c[64];
     ASSERT_TRUE(ReadKind3Block(bits, UnitQuant(), c));
@@ -155,7 +163,8 @@ TEST(ZkBlocks, Kind3BlockEndsAfterItsLastCoefficientAndTheNextDcFollows) {
     EXPECT_EQ(c[kScan[2]], -1);
     EXPECT_EQ(c[kScan[3]], -20);
     EXPECT_EQ(c[kScan[4]], -112);
-    for (int p = 5; p < 63; ++p) EXPECT_EQ(c[kScan[p]], 0) << p;
+    for (int p = 5; p < 63; ++p)
+        EXPECT_EQ(c[kScan[p]], 0) << p;
     EXPECT_EQ(c[kScan[63]], 31);
     ASSERT_TRUE(ReadKind3Block(bits, UnitQuant(), c));
     EXPECT_EQ(c[0], -10);
@@ -185,19 +194,22 @@ TEST(ZkBlocks, Kind4LevelsDcDifferencesAndEscapes) {
     struct Case {
         const char* name;
         WordBits stream;
-        int dc;                 // the predictor after the block (from 0)
-        int position;           // scan position of the one AC level
+        int dc;        // the predictor after the block (from 0)
+        int position;  // scan position of the one AC level
         int level;
     };
     const auto dc3 = [](uint32_t bits) { return WordBits().Write(kLumaDcSizeCodes[3]).Write(bits, 3); };
     Case cases[] = {
         {"DC size 3, bits 101", dc3(0b101).Write(kEndOfBlock), 5, 0, 0},
         {"DC size 3, bits 010", dc3(0b010).Write(kEndOfBlock), -5, 0, 0},
-        {"escape 0x80 0x10", dc3(0b101).Write(kEscape).Write(2, 6).Write(0x80, 8).Write(0x10, 8).Write(kEndOfBlock), 5, 3, -240},
-        {"escape 0x00 0xC8", dc3(0b101).Write(kEscape).Write(0, 6).Write(0x00, 8).Write(0xC8, 8).Write(kEndOfBlock), 5, 1, 200},
+        {"escape 0x80 0x10",
+         dc3(0b101).Write(kEscape).Write(2, 6).Write(0x80, 8).Write(0x10, 8).Write(kEndOfBlock), 5, 3, -240},
+        {"escape 0x00 0xC8",
+         dc3(0b101).Write(kEscape).Write(0, 6).Write(0x00, 8).Write(0xC8, 8).Write(kEndOfBlock), 5, 1, 200},
         {"escape 0xFF", dc3(0b101).Write(kEscape).Write(62, 6).Write(0xFF, 8).Write(kEndOfBlock), 5, 63, -1},
         {"code with its sign bit", dc3(0b101).Write(0b0100, 4).Write(1, 1).Write(kEndOfBlock), 5, 1, -2},
-        {"sixteen-bit code: run 31", dc3(0b101).Write(0b0000000000011011, 16).Write(0, 1).Write(kEndOfBlock), 5, 32, 1},
+        {"sixteen-bit code: run 31", dc3(0b101).Write(0b0000000000011011, 16).Write(0, 1).Write(kEndOfBlock),
+         5, 32, 1},
         {"twelve zero bits end the block", dc3(0b101).Write(0b011, 3).Write(0, 1).Write(0, 12), 5, 2, 1},
     };
     for (Case& c : cases) {
@@ -209,7 +221,8 @@ TEST(ZkBlocks, Kind4LevelsDcDifferencesAndEscapes) {
         ASSERT_TRUE(ReadKind4Block(bits, false, predictor, UnitQuant(), coefficients));
         EXPECT_EQ(predictor, c.dc);
         EXPECT_EQ(coefficients[0], c.dc);
-        for (int p = 1; p < 64; ++p) EXPECT_EQ(coefficients[kScan[p]], p == c.position ? c.level : 0) << p;
+        for (int p = 1; p < 64; ++p)
+            EXPECT_EQ(coefficients[kScan[p]], p == c.position ? c.level : 0) << p;
     }
 }
 
@@ -246,7 +259,8 @@ TEST(ZkBlocks, Kind4CodesReadBackAsThemselves) {
 TEST(ZkBlocks, InverseTransformIsWithinOneHalfSampleOfTheExactTransform) {
     double basis[8][8];
     for (int f = 0; f < 8; ++f) {
-        for (int x = 0; x < 8; ++x) basis[f][x] = std::cos((2 * x + 1) * f * M_PI / 16) * (f == 0 ? 1 : std::sqrt(2.0));
+        for (int x = 0; x < 8; ++x)
+            basis[f][x] = std::cos((2 * x + 1) * f * M_PI / 16) * (f == 0 ? 1 : std::sqrt(2.0));
     }
     std::mt19937 random(1180);
     double peak = 0;
@@ -258,11 +272,13 @@ TEST(ZkBlocks, InverseTransformIsWithinOneHalfSampleOfTheExactTransform) {
         const int density = 1 + static_cast<int>(random() % 64);
         for (int i = 0; i < 64; ++i) {
             if (static_cast<int>(random() % 64) < density) {
-                coefficients[i] = static_cast<int32_t>(static_cast<int64_t>(random() % (2 * range * 65536 + 1)) - range * 65536);
+                coefficients[i] = static_cast<int32_t>(
+                    static_cast<int64_t>(random() % (2 * range * 65536 + 1)) - range * 65536);
             }
         }
         if (n % 4 == 1) {
-            for (int i = 0; i < 64; ++i) if (i % 8 != 0 && (i / 8) % 2 == 0) coefficients[i] = 0;
+            for (int i = 0; i < 64; ++i)
+                if (i % 8 != 0 && (i / 8) % 2 == 0) coefficients[i] = 0;
         }
         int32_t out[64];
         InverseTransform(coefficients, out);
@@ -270,7 +286,8 @@ TEST(ZkBlocks, InverseTransformIsWithinOneHalfSampleOfTheExactTransform) {
             for (int q = 0; q < 8; ++q) {
                 double sum = 0;
                 for (int a = 0; a < 8; ++a) {
-                    for (int b = 0; b < 8; ++b) sum += coefficients[8 * a + b] * basis[a][q] * basis[b][p];
+                    for (int b = 0; b < 8; ++b)
+                        sum += coefficients[8 * a + b] * basis[a][q] * basis[b][p];
                 }
                 peak = std::max(peak, std::abs(out[8 * p + q] - std::floor(sum / 131072.0)));
             }

@@ -53,11 +53,14 @@ IndexedImage MovingPattern(int width, int height, int t) {
     image.width = width;
     image.height = height;
     image.pixels.resize(static_cast<size_t>(width) * height);
-    for (int i = 0; i < 256; ++i) image.palette[i] = {static_cast<uint8_t>(i * 9), static_cast<uint8_t>(255 - i * 5), static_cast<uint8_t>(i * 31)};
+    for (int i = 0; i < 256; ++i)
+        image.palette[i] = {static_cast<uint8_t>(i * 9), static_cast<uint8_t>(255 - i * 5),
+                            static_cast<uint8_t>(i * 31)};
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             uint8_t v = static_cast<uint8_t>(((x + 2 * t) / 6 + y / 8) % 5);
-            if (x >= 10 + 3 * t && x < 26 + 3 * t && y >= 8 + t && y < 24 + t) v = static_cast<uint8_t>(5 + (x * y + t) % 15);
+            if (x >= 10 + 3 * t && x < 26 + 3 * t && y >= 8 + t && y < 24 + t)
+                v = static_cast<uint8_t>(5 + (x * y + t) % 15);
             image.pixels[static_cast<size_t>(y) * width + x] = v;
         }
     }
@@ -68,7 +71,8 @@ RgbImage ToRgb(const IndexedImage& image) {
     RgbImage rgb;
     rgb.width = image.width;
     rgb.height = image.height;
-    for (uint8_t p : image.pixels) rgb.rgb.insert(rgb.rgb.end(), {image.palette[p].red, image.palette[p].green, image.palette[p].blue});
+    for (uint8_t p : image.pixels)
+        rgb.rgb.insert(rgb.rgb.end(), {image.palette[p].red, image.palette[p].green, image.palette[p].blue});
     return rgb;
 }
 
@@ -98,7 +102,8 @@ TEST(ZkFrameRoundTrip, PaletteFramesAreExactInEveryDepth) {
         SCOPED_TRACE(std::to_string(format.bitsPerPixel) + " bits");
         Video video(format);
         FrameEncoder encoder;
-        EXPECT_EQ(video.Frame(1, encoder.KeyFrame(MovingPattern(64, 48, 0))).rgb, ToRgb(MovingPattern(64, 48, 0)).rgb);
+        EXPECT_EQ(video.Frame(1, encoder.KeyFrame(MovingPattern(64, 48, 0))).rgb,
+                  ToRgb(MovingPattern(64, 48, 0)).rgb);
         for (int t = 1; t < 6; ++t) {
             SCOPED_TRACE(t);
             const IndexedImage image = MovingPattern(64, 48, t);
@@ -115,10 +120,8 @@ TEST(ZkFrameRoundTrip, ColourFramesKeepThirtyDecibels) {
         uint8_t flags;
     };
     const Case cases[] = {
-        {"kind 3 at quality 75", 3, 75, 0},
-        {"kind 3 at quality 50", 3, 50, 0},
-        {"kind 4 with motion", 4, 80, 0},
-        {"kind 4 without motion copies", 4, 80, 1},
+        {"kind 3 at quality 75", 3, 75, 0},       {"kind 3 at quality 50", 3, 50, 0},
+        {"kind 4 with motion", 4, 80, 0},         {"kind 4 without motion copies", 4, 80, 1},
         {"kind 4 in the studio range", 4, 80, 2},
     };
     for (const Case& c : cases) {
@@ -128,8 +131,9 @@ TEST(ZkFrameRoundTrip, ColourFramesKeepThirtyDecibels) {
         for (int t = 0; t < 6; ++t) {
             SCOPED_TRACE(t);
             const RgbImage image = Scene(64, 48, 3 * t, t);
-            const std::vector<uint8_t> body =
-                c.kind == 3 ? encoder.BlocksFrame(image, c.quality) : encoder.MotionBlocksFrame(image, c.quality, c.flags);
+            const std::vector<uint8_t> body = c.kind == 3
+                                                  ? encoder.BlocksFrame(image, c.quality)
+                                                  : encoder.MotionBlocksFrame(image, c.quality, c.flags);
             EXPECT_GE(ZkTest::Psnr(image, video.Frame(c.kind, body)), 30.0);
         }
     }
@@ -149,16 +153,19 @@ std::vector<uint8_t> DeltaBody(const std::vector<std::pair<int, int>>& motions, 
     for (const auto& [dx, dy] : motions) {
         for (int v : {dx, dy}) {
             for (int i = 0; i < 10; ++i, ++bit) {
-                if ((static_cast<uint32_t>(v) >> i) & 1) fields[bit / 8] |= static_cast<uint8_t>(1 << (bit % 8));
+                if ((static_cast<uint32_t>(v) >> i) & 1)
+                    fields[bit / 8] |= static_cast<uint8_t>(1 << (bit % 8));
             }
         }
     }
     out.insert(out.end(), fields.begin(), fields.end());
     for (int i = 0; i < literals; ++i) {
-        for (int j = 0; j < 16; ++j) out.push_back(static_cast<uint8_t>(100 + 16 * i + j));
+        for (int j = 0; j < 16; ++j)
+            out.push_back(static_cast<uint8_t>(100 + 16 * i + j));
     }
     out.insert(out.end(), fourColour.begin(), fourColour.end());
-    for (uint16_t index : indices) PutU16(out, index);
+    for (uint16_t index : indices)
+        PutU16(out, index);
     return out;
 }
 
@@ -167,8 +174,10 @@ std::vector<uint8_t> SmallKeyFrame(int paletteCount = 256) {
     IndexedImage image;
     image.width = 8;
     image.height = 4;
-    for (int i = 0; i < 32; ++i) image.pixels.push_back(static_cast<uint8_t>(i));
-    for (int i = 0; i < 256; ++i) image.palette[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i / 2), 7};
+    for (int i = 0; i < 32; ++i)
+        image.pixels.push_back(static_cast<uint8_t>(i));
+    for (int i = 0; i < 256; ++i)
+        image.palette[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i / 2), 7};
     return FrameEncoder().KeyFrame(image, paletteCount);
 }
 
@@ -176,7 +185,8 @@ std::vector<uint8_t> Indices(const Video& video) {
     std::vector<uint8_t> out;
     const ZkSurface* surface = ZkCurrentWorkSurface(*video.state);
     for (int y = 0; y < surface->Height(); ++y) {
-        for (int x = 0; x < surface->Width(); ++x) out.push_back(static_cast<uint8_t>(surface->Pixel(x, y)));
+        for (int x = 0; x < surface->Width(); ++x)
+            out.push_back(static_cast<uint8_t>(surface->Pixel(x, y)));
     }
     return out;
 }
@@ -185,7 +195,8 @@ std::vector<uint8_t> Indices(const Video& video) {
 std::vector<uint8_t> Block(const std::vector<uint8_t>& frame, int bx) {
     std::vector<uint8_t> out;
     for (int y = 0; y < 4; ++y) {
-        for (int x = 0; x < 4; ++x) out.push_back(frame[y * 8 + bx * 4 + x]);
+        for (int x = 0; x < 4; ++x)
+            out.push_back(frame[y * 8 + bx * 4 + x]);
     }
     return out;
 }
@@ -200,9 +211,11 @@ TEST(ZkDeltaFrame, BlocksComeFromMotionLiteralAndFourColourEntries) {
     ASSERT_TRUE(video.Decode(2, DeltaBody({{-4, 0}}, 1, fourColour, {1, 2})));
     const std::vector<uint8_t> frame = Indices(video);
     std::vector<uint8_t> literal;
-    for (int j = 0; j < 16; ++j) literal.push_back(static_cast<uint8_t>(100 + j));
+    for (int j = 0; j < 16; ++j)
+        literal.push_back(static_cast<uint8_t>(100 + j));
     EXPECT_EQ(Block(frame, 0), literal);
-    EXPECT_EQ(Block(frame, 1), std::vector<uint8_t>({10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 40, 30, 20, 10}));
+    EXPECT_EQ(Block(frame, 1),
+              std::vector<uint8_t>({10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 40, 30, 20, 10}));
     ZkSwapWorkSurfaces(*video.state);
     // Block 1 copied from 4 to the left of its place in the previous frame: the literal block.
     ASSERT_TRUE(video.Decode(2, DeltaBody({{-4, 0}}, 1, {}, {1, 0})));
@@ -219,7 +232,8 @@ TEST(ZkDeltaFrame, RefusedBodiesLeaveThePreviousFrame) {
         {"motion source before the buffer", DeltaBody({{0, -1}}, 0, {}, {0, 0})},
         {"motion source past the buffer", DeltaBody({{0, 400}}, 0, {}, {0, 0})},
         {"indices cut short", DeltaBody({{0, 0}}, 0, {}, {0})},
-        {"index width above 32", [] {
+        {"index width above 32",
+         [] {
              std::vector<uint8_t> b = DeltaBody({}, 1, {}, {0, 0});
              b[6] = 33;
              return b;
@@ -237,7 +251,8 @@ TEST(ZkDeltaFrame, RefusedBodiesLeaveThePreviousFrame) {
         // The next good delta frame copies the key frame unchanged: the buffers did not move.
         ASSERT_TRUE(video.Decode(2, DeltaBody({{0, 0}}, 0, {}, {0, 0})));
         std::vector<uint8_t> key;
-        for (int i = 0; i < 32; ++i) key.push_back(static_cast<uint8_t>(i));
+        for (int i = 0; i < 32; ++i)
+            key.push_back(static_cast<uint8_t>(i));
         EXPECT_EQ(Indices(video), key);
     }
 }
@@ -282,12 +297,14 @@ std::vector<uint8_t> MotionFrame(uint8_t flags, const std::vector<uint8_t>& stre
 // A coded kind-4 macroblock: luma DC difference `luma` in the first block, the rest 0, every block ended.
 ZkTest::WordBitWriter& Macroblock(ZkTest::WordBitWriter& out, int luma) {
     int size = 0;
-    for (int v = std::abs(luma); v > 0; v >>= 1) ++size;
+    for (int v = std::abs(luma); v > 0; v >>= 1)
+        ++size;
     out.Write(ZkBlocks::kLumaDcSizeCodes[size]);
     if (size > 0) out.Write(static_cast<uint32_t>(luma > 0 ? luma : luma + (1 << size) - 1), size);
     out.Write(ZkBlocks::kEndOfBlock);
     for (int b = 1; b < 6; ++b) {
-        out.Write(b < 4 ? ZkBlocks::kLumaDcSizeCodes[0] : ZkBlocks::kChromaDcSizeCodes[0]).Write(ZkBlocks::kEndOfBlock);
+        out.Write(b < 4 ? ZkBlocks::kLumaDcSizeCodes[0] : ZkBlocks::kChromaDcSizeCodes[0])
+            .Write(ZkBlocks::kEndOfBlock);
     }
     return out;
 }
@@ -322,7 +339,8 @@ TEST(ZkMotionFrame, DcPredictorsStartAtZeroAndSkipMotionCopies) {
 }
 
 TEST(ZkColourFrame, FlatMacroblockForms) {
-    // Kind 3 at quality 100 (first entry 1.0): a value v is the sample v, looked up by half: Y = 2(v/2) + 1 + 128.
+    // Kind 3 at quality 100 (first entry 1.0): a value v is the sample v, looked up by half: Y = 2(v/2) + 1 +
+    // 128.
     struct Case {
         const char* name;
         std::vector<uint8_t> macroblock;
@@ -358,10 +376,12 @@ TEST(ZkColourFrame, OtherOpcodesSkipTheirMacroblock) {
     PutU16(body, 32);
     PutU16(body, 16);
     body.insert(body.end(), {100, 0, 0, 0});
-    body.insert(body.end(), {2, 0x55, 0x55, 3, 20, 0, 0});  // opcode 2 and its two bytes, then a flat macroblock
+    body.insert(body.end(),
+                {2, 0x55, 0x55, 3, 20, 0, 0});  // opcode 2 and its two bytes, then a flat macroblock
     ASSERT_TRUE(video.Decode(3, body));
     EXPECT_EQ(ZkCurrentWorkSurface(*video.state)->Pixel(0, 0), 0u);
-    EXPECT_EQ(ZkCurrentWorkSurface(*video.state)->Pixel(16, 0), ZkPixelFormat::Xrgb8888().Pack(150, 148, 151));
+    EXPECT_EQ(ZkCurrentWorkSurface(*video.state)->Pixel(16, 0),
+              ZkPixelFormat::Xrgb8888().Pack(150, 148, 151));
 }
 
 // The studio-range tables carry the brightness: at 50 % every component of a grey frame about halves (the
@@ -407,7 +427,8 @@ TEST(ZkFrameFaults, EveryTruncationOfEveryKindIsSafe) {
             Video video(ZkPixelFormat::Rgb555(), 0, 32, 16);
             ASSERT_TRUE(video.Decode(1, key));
             ZkSwapWorkSurfaces(*video.state);
-            const std::vector<uint8_t> part(c.body->begin(), c.body->begin() + static_cast<std::ptrdiff_t>(cut));
+            const std::vector<uint8_t> part(c.body->begin(),
+                                            c.body->begin() + static_cast<std::ptrdiff_t>(cut));
             if (!video.Decode(c.kind, part)) {
                 EXPECT_FALSE(ZkPresentFrame(*video.state));
             }
@@ -465,7 +486,8 @@ TEST(ZkPresent, EachFlagPlacesTheFrame) {
                 uint32_t expected = 0x7FFF;
                 if (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height) {
                     const int index = ((y - r.y) * 2 / r.height) * 4 + (x - r.x) * 4 / r.width;
-                    expected = ZkPixelFormat::Rgb555().Pack(image.palette[index].red, image.palette[index].green, 128);
+                    expected = ZkPixelFormat::Rgb555().Pack(image.palette[index].red,
+                                                            image.palette[index].green, 128);
                 }
                 EXPECT_EQ(destination.Pixel(x, y), expected) << x << "," << y;
             }
@@ -478,7 +500,8 @@ TEST(ZkPresent, EightBitDestinationsGetTheFramePaletteAndCallerBuffersAreNeverPr
     image.width = 4;
     image.height = 2;
     image.pixels = {0, 1, 2, 3, 3, 2, 1, 0};
-    for (int i = 0; i < 4; ++i) image.palette[i] = {static_cast<uint8_t>(50 * i), 1, 2};
+    for (int i = 0; i < 4; ++i)
+        image.palette[i] = {static_cast<uint8_t>(50 * i), 1, 2};
     ZkSurface destination;
     destination.Create(4, 2, ZkPixelFormat::Indexed8());
     ZkVideoSetup setup;

@@ -23,7 +23,8 @@ void PutU16(std::vector<uint8_t>& out, int v) {
 // ---- Key-frame compression ----
 
 // Emits pending literals in runs of four (up to 112) until at most three remain.
-void FlushLiteralRuns(std::vector<uint8_t>& out, std::span<const uint8_t> data, size_t& literalStart, size_t end) {
+void FlushLiteralRuns(std::vector<uint8_t>& out, std::span<const uint8_t> data, size_t& literalStart,
+                      size_t end) {
     while (end - literalStart > 3) {
         const size_t run = std::min<size_t>(112, (end - literalStart) & ~size_t{3});
         out.push_back(static_cast<uint8_t>(0xE0 + run / 4 - 1));
@@ -58,7 +59,8 @@ std::vector<uint8_t> CompressLz(std::span<const uint8_t> data) {
             for (int depth = 0; depth < kDepth && candidate >= 0 && i - candidate <= kWindow; ++depth) {
                 size_t length = 0;
                 const size_t limit = std::min<size_t>(1028, size - i);
-                while (length < limit && data[candidate + length] == data[i + length]) ++length;
+                while (length < limit && data[candidate + length] == data[i + length])
+                    ++length;
                 if (length > bestLength) {
                     bestLength = length;
                     bestDistance = i - static_cast<size_t>(candidate);
@@ -134,7 +136,8 @@ WordBitWriter& WordBitWriter::Write(uint32_t value, int bits) {
 std::vector<uint8_t> WordBitWriter::Bytes() const {
     std::vector<uint8_t> out;
     for (uint32_t w : words_) {
-        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(w >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<uint8_t>(w >> (8 * i)));
     }
     return out;
 }
@@ -159,7 +162,6 @@ std::vector<uint8_t> FrameEncoder::KeyFrame(const IndexedImage& image, int palet
     return out;
 }
 
-
 std::vector<uint8_t> FrameEncoder::DeltaFrame(const IndexedImage& image) {
     const IndexedImage& previous = lastIndexed_;
     const int width = image.width;
@@ -167,7 +169,8 @@ std::vector<uint8_t> FrameEncoder::DeltaFrame(const IndexedImage& image) {
     const int across = (width + 3) / 4;
     const int down = (height + 3) / 4;
     const auto pixelAt = [](const IndexedImage& im, int x, int y) {
-        return im.pixels[static_cast<size_t>(std::clamp(y, 0, im.height - 1)) * im.width + std::clamp(x, 0, im.width - 1)];
+        return im.pixels[static_cast<size_t>(std::clamp(y, 0, im.height - 1)) * im.width +
+                         std::clamp(x, 0, im.width - 1)];
     };
     std::vector<std::pair<int, int>> motions;
     std::vector<std::array<uint8_t, 16>> literals;
@@ -177,7 +180,8 @@ std::vector<uint8_t> FrameEncoder::DeltaFrame(const IndexedImage& image) {
     for (int by = 0; by < down; ++by) {
         for (int bx = 0; bx < across; ++bx) {
             std::array<uint8_t, 16> block;
-            for (int i = 0; i < 16; ++i) block[i] = pixelAt(image, bx * 4 + i % 4, by * 4 + i / 4);
+            for (int i = 0; i < 16; ++i)
+                block[i] = pixelAt(image, bx * 4 + i % 4, by * 4 + i / 4);
             // An exact copy from the previous frame within 8 pixels, whole inside it: the offsets already
             // used first, then every other.
             const auto matches = [&](int dx, int dy) {
@@ -185,12 +189,14 @@ std::vector<uint8_t> FrameEncoder::DeltaFrame(const IndexedImage& image) {
                 const int sy = by * 4 + dy;
                 if (sx < 0 || sy < 0 || sx + 4 > width || sy + 4 > previous.height) return false;
                 for (int i = 0; i < 16; ++i) {
-                    if (previous.pixels[static_cast<size_t>(sy + i / 4) * width + sx + i % 4] != block[i]) return false;
+                    if (previous.pixels[static_cast<size_t>(sy + i / 4) * width + sx + i % 4] != block[i])
+                        return false;
                 }
                 return true;
             };
             int found = -1;
-            if (previous.width == width && previous.height == height && bx * 4 + 4 <= width && by * 4 + 4 <= height) {
+            if (previous.width == width && previous.height == height && bx * 4 + 4 <= width &&
+                by * 4 + 4 <= height) {
                 for (size_t m = 0; m < motions.size() && found < 0; ++m) {
                     if (matches(motions[m].first, motions[m].second)) found = static_cast<int>(m);
                 }
@@ -215,11 +221,14 @@ std::vector<uint8_t> FrameEncoder::DeltaFrame(const IndexedImage& image) {
                 std::array<uint8_t, 8> fc{};
                 uint32_t selectors = 0;
                 for (int j = 0; j < 16; ++j) {
-                    const uint32_t s = static_cast<uint32_t>(std::find(colours.begin(), colours.end(), block[15 - j]) - colours.begin());
+                    const uint32_t s = static_cast<uint32_t>(
+                        std::find(colours.begin(), colours.end(), block[15 - j]) - colours.begin());
                     selectors |= s << (2 * j);
                 }
-                for (int c = 0; c < 4; ++c) fc[c] = colours[c];
-                for (int c = 0; c < 4; ++c) fc[4 + c] = static_cast<uint8_t>(selectors >> (8 * c));
+                for (int c = 0; c < 4; ++c)
+                    fc[c] = colours[c];
+                for (int c = 0; c < 4; ++c)
+                    fc[4 + c] = static_cast<uint8_t>(selectors >> (8 * c));
                 fourColours.push_back(fc);
                 choices.emplace_back(Kind::FourColour, fourColours.size() - 1);
             } else {
@@ -232,7 +241,8 @@ std::vector<uint8_t> FrameEncoder::DeltaFrame(const IndexedImage& image) {
     const size_t r = literals.size();
     const size_t q = fourColours.size();
     int indexBits = 1;
-    while ((size_t{1} << indexBits) < n + r + q) ++indexBits;
+    while ((size_t{1} << indexBits) < n + r + q)
+        ++indexBits;
 
     std::vector<uint8_t> out;
     PutU16(out, static_cast<int>(n));
@@ -247,8 +257,10 @@ std::vector<uint8_t> FrameEncoder::DeltaFrame(const IndexedImage& image) {
     }
     motionBits.bytes.resize((motionBits.bytes.size() + 3) & ~size_t{3}, 0);
     out.insert(out.end(), motionBits.bytes.begin(), motionBits.bytes.end());
-    for (const auto& block : literals) out.insert(out.end(), block.begin(), block.end());
-    for (const auto& block : fourColours) out.insert(out.end(), block.begin(), block.end());
+    for (const auto& block : literals)
+        out.insert(out.end(), block.begin(), block.end());
+    for (const auto& block : fourColours)
+        out.insert(out.end(), block.begin(), block.end());
     LowFirstBitWriter indices;
     for (const auto& [kind, at] : choices) {
         const size_t index = kind == Kind::Motion ? at : (kind == Kind::Literal ? n + at : n + r + at);
@@ -269,13 +281,14 @@ struct Ycc {
 };
 
 Ycc SampleAt(const RgbImage& image, bool studio, int x, int y) {
-    const size_t i = static_cast<size_t>(std::clamp(y, 0, image.height - 1)) * image.width + std::clamp(x, 0, image.width - 1);
+    const size_t i = static_cast<size_t>(std::clamp(y, 0, image.height - 1)) * image.width +
+                     std::clamp(x, 0, image.width - 1);
     const double r = image.rgb[3 * i];
     const double g = image.rgb[3 * i + 1];
     const double b = image.rgb[3 * i + 2];
     if (studio) {
-        return {16 + (65.481 * r + 128.553 * g + 24.966 * b) / 255 - 128, (-37.797 * r - 74.203 * g + 112.0 * b) / 255,
-                (112.0 * r - 93.786 * g - 18.214 * b) / 255};
+        return {16 + (65.481 * r + 128.553 * g + 24.966 * b) / 255 - 128,
+                (-37.797 * r - 74.203 * g + 112.0 * b) / 255, (112.0 * r - 93.786 * g - 18.214 * b) / 255};
     }
     return {0.299 * r + 0.587 * g + 0.114 * b - 128, -0.168736 * r - 0.331264 * g + 0.5 * b,
             0.5 * r - 0.418688 * g - 0.081312 * b};
@@ -301,7 +314,8 @@ std::array<double, 64> ForwardTransform(const std::array<double, 64>& samples) {
     static const auto basis = [] {
         std::array<std::array<double, 8>, 8> c{};
         for (int f = 0; f < 8; ++f) {
-            for (int x = 0; x < 8; ++x) c[f][x] = std::cos((2 * x + 1) * f * M_PI / 16) * (f == 0 ? 1.0 : std::sqrt(2.0));
+            for (int x = 0; x < 8; ++x)
+                c[f][x] = std::cos((2 * x + 1) * f * M_PI / 16) * (f == 0 ? 1.0 : std::sqrt(2.0));
         }
         return c;
     }();
@@ -310,7 +324,8 @@ std::array<double, 64> ForwardTransform(const std::array<double, 64>& samples) {
     for (int row = 0; row < 8; ++row) {
         for (int a = 0; a < 8; ++a) {
             double sum = 0;
-            for (int col = 0; col < 8; ++col) sum += samples[8 * row + col] * basis[a][col];
+            for (int col = 0; col < 8; ++col)
+                sum += samples[8 * row + col] * basis[a][col];
             rows[row][a] = sum;
         }
     }
@@ -318,7 +333,8 @@ std::array<double, 64> ForwardTransform(const std::array<double, 64>& samples) {
     for (int a = 0; a < 8; ++a) {
         for (int b = 0; b < 8; ++b) {
             double sum = 0;
-            for (int row = 0; row < 8; ++row) sum += rows[row][a] * basis[b][row];
+            for (int row = 0; row < 8; ++row)
+                sum += rows[row][a] * basis[b][row];
             out[8 * a + b] = sum / 64;
         }
     }
@@ -326,7 +342,8 @@ std::array<double, 64> ForwardTransform(const std::array<double, 64>& samples) {
 }
 
 // Levels in scan order (position 0 the DC) for a quantisation table.
-std::array<int, 64> Quantise(const std::array<double, 64>& coefficients, const std::array<int32_t, 64>& quant) {
+std::array<int, 64> Quantise(const std::array<double, 64>& coefficients,
+                             const std::array<int32_t, 64>& quant) {
     std::array<int, 64> levels{};
     for (int position = 0; position < 64; ++position) {
         const int k = kScan[position];
@@ -341,7 +358,8 @@ void WriteKind3Block(LowFirstBitWriter& out, const std::array<int, 64>& levels) 
     while (position < 64) {
         if (levels[position] == 0) {
             int zeros = 0;
-            while (position + zeros < 64 && levels[position + zeros] == 0) ++zeros;
+            while (position + zeros < 64 && levels[position + zeros] == 0)
+                ++zeros;
             position += zeros;
             while (zeros > 0) {
                 if (zeros >= 3) {
@@ -378,14 +396,16 @@ void WriteKind3Block(LowFirstBitWriter& out, const std::array<int, 64>& levels) 
 
 int SizeOf(int value) {
     int size = 0;
-    for (int v = std::abs(value); v > 0; v >>= 1) ++size;
+    for (int v = std::abs(value); v > 0; v >>= 1)
+        ++size;
     return size;
 }
 
 void WriteKind4Block(WordBitWriter& out, const std::array<int, 64>& levels, bool chroma, int& predictor) {
     static const auto codes = [] {
         std::map<std::pair<int, int>, Code> m;
-        for (const RunLevelCode& c : kRunLevelCodes) m[{c.run, c.level}] = c.code;
+        for (const RunLevelCode& c : kRunLevelCodes)
+            m[{c.run, c.level}] = c.code;
         return m;
     }();
     const int dc = std::clamp(levels[0], -255, 255);
@@ -444,17 +464,20 @@ std::vector<uint8_t> FrameEncoder::BlocksFrame(const RgbImage& image, int qualit
             // A macroblock of one colour takes the short form.
             bool flat = true;
             for (const auto& block : blocks) {
-                for (double v : block) flat = flat && std::abs(v - block[0]) < 1e-9;
+                for (double v : block)
+                    flat = flat && std::abs(v - block[0]) < 1e-9;
             }
             if (flat) {
                 const auto value = [&quant](double sample) {
-                    return static_cast<uint8_t>(std::clamp<long>(std::lround(sample * 65536.0 / quant[0]), -128, 127));
+                    return static_cast<uint8_t>(
+                        std::clamp<long>(std::lround(sample * 65536.0 / quant[0]), -128, 127));
                 };
                 out.insert(out.end(), {3, value(blocks[0][0]), value(blocks[4][0]), value(blocks[5][0])});
                 continue;
             }
             std::array<std::array<int, 64>, 6> levels;
-            for (int b = 0; b < 6; ++b) levels[b] = Quantise(ForwardTransform(blocks[b]), quant);
+            for (int b = 0; b < 6; ++b)
+                levels[b] = Quantise(ForwardTransform(blocks[b]), quant);
             // A coded macroblock holds at most 255 bytes: drop the highest frequencies until it fits.
             for (int keep = 64;; keep -= 4) {
                 LowFirstBitWriter bits;
@@ -507,7 +530,8 @@ std::vector<uint8_t> FrameEncoder::MotionBlocksFrame(const RgbImage& image, int 
                 const int columns = std::min(16, image.width - x0);
                 const int rows = std::min(16, image.height - y0);
                 const long limit = 2L * 3 * columns * rows;
-                // The sum may not run ahead of its share of the limit row by row, so poor candidates stop early.
+                // The sum may not run ahead of its share of the limit row by row, so poor candidates stop
+                // early.
                 const auto cost = [&](int dx, int dy) {
                     long sum = 0;
                     for (int py = 0; py < rows; ++py) {
@@ -515,8 +539,10 @@ std::vector<uint8_t> FrameEncoder::MotionBlocksFrame(const RgbImage& image, int 
                         const int sy = std::clamp(y0 + py - dy, 0, image.height - 1);
                         for (int px = 0; px < columns; ++px) {
                             const int sx = std::clamp(x0 + px - dx, 0, image.width - 1);
-                            const uint8_t* a = &image.rgb[3 * (static_cast<size_t>(y0 + py) * image.width + x0 + px)];
-                            const uint8_t* b = &lastRgb_.rgb[3 * (static_cast<size_t>(sy) * image.width + sx)];
+                            const uint8_t* a =
+                                &image.rgb[3 * (static_cast<size_t>(y0 + py) * image.width + x0 + px)];
+                            const uint8_t* b =
+                                &lastRgb_.rgb[3 * (static_cast<size_t>(sy) * image.width + sx)];
                             sum += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
                         }
                     }
@@ -576,7 +602,8 @@ RgbImage SurfaceToRgb(const ZkSurface& surface) {
     const ZkPixelFormat& f = surface.Format();
     const auto field = [](uint32_t pixel, int bits, int shift) {
         const uint32_t v = (pixel >> shift) & ((1u << bits) - 1);
-        return static_cast<uint8_t>(bits >= 8 ? v >> (bits - 8) : (v << (8 - bits)) | (v >> (2 * bits - 8 > 0 ? 2 * bits - 8 : 0)));
+        return static_cast<uint8_t>(
+            bits >= 8 ? v >> (bits - 8) : (v << (8 - bits)) | (v >> (2 * bits - 8 > 0 ? 2 * bits - 8 : 0)));
     };
     for (int y = 0; y < image.height; ++y) {
         for (int x = 0; x < image.width; ++x) {
