@@ -402,6 +402,31 @@ TEST(ZkColourFrame, BrightnessScalesStudioRangeFrames) {
     }
 }
 
+// Double width stores every pixel twice, in 16 and in 32 bits, for both colour kinds.
+TEST(ZkColourFrame, DoubleWidthRepeatsEveryPixel) {
+    for (ZkPixelFormat format : {ZkPixelFormat::Rgb565(), ZkPixelFormat::Xrgb8888()}) {
+        for (int kind : {3, 4}) {
+            SCOPED_TRACE(std::to_string(format.bitsPerPixel) + " bits, kind " + std::to_string(kind));
+            const RgbImage image = Scene(40, 24, 0, 0);
+            const std::vector<uint8_t> body = kind == 3 ? FrameEncoder().BlocksFrame(image, 80)
+                                                        : FrameEncoder().MotionBlocksFrame(image, 80);
+            Video single(format);
+            Video doubled(format, kZkFlagDoubleWidth);
+            ASSERT_TRUE(single.Decode(kind, body));
+            ASSERT_TRUE(doubled.Decode(kind, body));
+            const ZkSurface* one = ZkCurrentWorkSurface(*single.state);
+            const ZkSurface* two = ZkCurrentWorkSurface(*doubled.state);
+            ASSERT_EQ(two->Width(), 80);
+            for (int y = 0; y < 24; ++y) {
+                for (int x = 0; x < 40; ++x) {
+                    ASSERT_EQ(two->Pixel(2 * x, y), one->Pixel(x, y)) << x << "," << y;
+                    ASSERT_EQ(two->Pixel(2 * x + 1, y), one->Pixel(x, y)) << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
 TEST(ZkColourFrame, ColourFramesOnAnEightBitDestinationAreDropped) {
     Video video(ZkPixelFormat::Indexed8());
     FrameEncoder encoder;
