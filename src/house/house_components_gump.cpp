@@ -539,7 +539,7 @@ void CHouseComponentsGump::ClickCell() {
             if (!IsPageUsable()) return;
             state.selectedGraphic = graphic;
             state.SetToolMode(page == kPageWalls ? kToolPlaceWall : kToolPlace);
-            BeginComponentPreview();
+            state.BeginComponentPreview();
             SetEraseToggle(false);
             return;
         case kPageStairs:
@@ -547,13 +547,13 @@ void CHouseComponentsGump::ClickCell() {
             if (cell >= kCellColumns) {
                 state.selectedGraphic = graphic;
                 state.SetToolMode(kToolPlaceStair);
-                BeginComponentPreview();
+                state.BeginComponentPreview();
             } else {
                 const int32_t multi = state.GetStairMultiAt(cell, stairsPageIndex);
                 if (multi != 0) {
                     state.selectedGraphic = multi;
                     state.SetToolMode(kToolPlaceStaircase);
-                    BeginStairsPreview();
+                    state.BeginStairsPreview();
                 }
             }
             SetEraseToggle(false);
@@ -752,7 +752,7 @@ void CHouseComponentsGump::SelectFromPick(int32_t graphic, int32_t category, int
     if (!IsPageUsable()) return;
     state.selectedGraphic = graphic;
     state.SetToolMode(category == static_cast<int32_t>(HouseCategory::Walls) ? kToolPlaceWall : kToolPlace);
-    BeginComponentPreview();
+    state.BeginComponentPreview();
 }
 
 // ---- Storeys and views ----
