@@ -1,0 +1,61 @@
+// The test side's Zk frame encoder: makes the frame bodies of the four kinds (a key frame and delta frames
+// of a palette image, colour frames without and with motion copies) that the movie writer wraps in chunks.
+// Kinds 1 and 2 are exact; kinds 3 and 4 are lossy at the quality asked for.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "audio/zk_surfaces.h"
+
+namespace ZkTest {
+
+/// A palette image: one index per pixel, row by row.
+struct IndexedImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;
+    std::array<ZkPaletteEntry, 256> palette{};
+};
+
+/// A colour image: red, green, blue bytes per pixel, row by row.
+struct RgbImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;
+};
+
+/// The key-frame compression: a stream `ZkDecompressLz` unpacks to `data`.
+std::vector<uint8_t> CompressLz(std::span<const uint8_t> data);
+
+/// Makes the frame bodies of one movie, remembering what the delta and motion frames refer to.
+class FrameEncoder {
+public:
+    /// Kind 1: the whole image with `paletteCount` palette entries (0 keeps the decoder's palette).
+    std::vector<uint8_t> KeyFrame(const IndexedImage& image, int paletteCount = 256);
+    /// Kind 2 against the last palette frame (a key frame must come first; same size): blocks that moved
+    /// by at most 8 pixels become motion copies, blocks of up to four colours four-colour blocks, the
+    /// rest literal blocks. The palette is the key frame's.
+    std::vector<uint8_t> DeltaFrame(const IndexedImage& image);
+    /// Kind 3 at quality 0-100: flat macroblocks in the short form, the rest coded.
+    std::vector<uint8_t> BlocksFrame(const RgbImage& image, int quality);
+    /// Kind 4 at quality 0-100 with frame flags `flags` (bit 0: no motion copies; bit 1: studio range).
+    /// Without bit 0, a macroblock that the last colour frame (same size) holds within 8 pixels of its place
+    /// becomes a motion copy.
+    std::vector<uint8_t> MotionBlocksFrame(const RgbImage& image, int quality, uint8_t flags = 0);
+
+private:
+    IndexedImage lastIndexed_;
+    RgbImage lastRgb_;
+};
+
+/// Peak signal-to-noise ratio in dB of `decoded` against `original` over the three components (99 when
+/// they are equal). Both the same size.
+double Psnr(const RgbImage& original, const RgbImage& decoded);
+
+/// Reads a surface back as colours (8-bit surfaces through their palette).
+RgbImage SurfaceToRgb(const ZkSurface& surface);
+
+}  // namespace ZkTest
