@@ -48,11 +48,15 @@ enum class ZkFrameKind : int { Key = 1, Delta = 2, Blocks = 3, MotionBlocks = 4 
 
 /// The decoder state of one movie (opaque: frame buffers, palette, colour and quantisation tables).
 struct ZkVideoState;
+struct ZkVideoStateDeleter {
+    void operator()(ZkVideoState* video) const;
+};
+using ZkVideoPtr = std::unique_ptr<ZkVideoState, ZkVideoStateDeleter>;
 
 /// Sets up the video of a movie: reads the destination's format (or takes the caller's), makes the
 /// colour tables at brightness 100 (or the setup's with kZkFlagKeepBrightness). Null when there is nowhere
 /// to decode to: no destination (nor caller buffers), or a depth other than 8, 16 or 32 bits.
-std::unique_ptr<ZkVideoState> ZkInitVideo(const ZkVideoSetup& setup);
+ZkVideoPtr ZkInitVideo(const ZkVideoSetup& setup);
 /// Stores the brightness (percent, clamped to 0-1000) and rebuilds the colour tables; applies to palette
 /// frames from the next key frame's palette on, and to the studio-range colour frames at once.
 void ZkSetBrightness(ZkVideoState& video, int percent);
@@ -67,7 +71,7 @@ bool ZkPresentFrame(ZkVideoState& video);
 /// Makes the current work surface the previous one; nothing after a dropped frame.
 void ZkSwapWorkSurfaces(ZkVideoState& video);
 /// Frees the work surfaces the video code made, the frame buffers and the tables.
-void ZkReleaseVideo(std::unique_ptr<ZkVideoState>& video);
+void ZkReleaseVideo(ZkVideoPtr& video);
 
 /// The work surface the last decoded frame went to (until the swap): the subtitle hooks draw into it.
 /// Null before the first frame.
