@@ -46,12 +46,13 @@ struct ZkVideoSetup {
 /// The frame kinds as the container names them by tag.
 enum class ZkFrameKind : int { Key = 1, Delta = 2, Blocks = 3, MotionBlocks = 4 };
 
-/// The decoder state of one movie (opaque: frame buffers, palette, colour and quantisation tables).
+/// The decoder state of one movie (opaque: frame buffers, palette, colour and quantisation tables),
+/// owned through `ZkVideoPtr`.
 struct ZkVideoState;
-struct ZkVideoStateDeleter {
+struct ZkVideoStateDelete {
     void operator()(ZkVideoState* video) const;
 };
-using ZkVideoPtr = std::unique_ptr<ZkVideoState, ZkVideoStateDeleter>;
+using ZkVideoPtr = std::unique_ptr<ZkVideoState, ZkVideoStateDelete>;
 
 /// Sets up the video of a movie: reads the destination's format (or takes the caller's), makes the
 /// colour tables at brightness 100 (or the setup's with kZkFlagKeepBrightness). Null when there is nowhere
