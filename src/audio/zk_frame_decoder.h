@@ -49,10 +49,10 @@ enum class ZkFrameKind : int { Key = 1, Delta = 2, Blocks = 3, MotionBlocks = 4 
 /// The decoder state of one movie (opaque: frame buffers, palette, colour and quantisation tables),
 /// owned through `ZkVideoPtr`.
 struct ZkVideoState;
-struct ZkVideoStateDelete {
+struct ZkVideoStateDeleter {
     void operator()(ZkVideoState* video) const;
 };
-using ZkVideoPtr = std::unique_ptr<ZkVideoState, ZkVideoStateDelete>;
+using ZkVideoPtr = std::unique_ptr<ZkVideoState, ZkVideoStateDeleter>;
 
 /// Sets up the video of a movie: reads the destination's format (or takes the caller's), makes the
 /// colour tables at brightness 100 (or the setup's with kZkFlagKeepBrightness). Null when there is nowhere
