@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -13,8 +15,10 @@
 #include <filesystem>
 
 #include "audio/mpeg_audio_decoder.h"
+#include "audio/zk_frame_decoder.h"
 #include "platform/audio_device.h"
 #include "support/mpeg_test_streams.h"
+#include "support/zk_frame_encoder.h"
 
 namespace {
 
@@ -139,5 +143,81 @@ void BM_Libmpg123DecodeLayer3(benchmark::State& state) {
     state.counters["pcm_bytes_per_second"] = benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Libmpg123DecodeLayer3)->Unit(benchmark::kMillisecond);
+
+// Zk movie frames at the intro's size, 320 × 160, decoded onto a 565 surface one after another (the work
+// surfaces swapped between frames, as the player does); a counter of frames decoded per second.
+constexpr int kZkWidth = 320;
+constexpr int kZkHeight = 160;
+constexpr int kZkFrames = 16;
+
+// A panning colour scene: gradients, a soft disc and texture, moved 3 pixels right and 1 down per frame.
+ZkTest::RgbImage ZkScene(int t) {
+    ZkTest::RgbImage image;
+    image.width = kZkWidth;
+    image.height = kZkHeight;
+    for (int y = 0; y < kZkHeight; ++y) {
+        for (int x = 0; x < kZkWidth; ++x) {
+            const double u = x + 3 * t;
+            const double v = y + t;
+            const double disc = std::exp(-((u - 160) * (u - 160) + (v - 80) * (v - 80)) / 900.0);
+            image.rgb.push_back(static_cast<uint8_t>(std::clamp(60 + 0.5 * u + 120 * disc + 12 * std::sin(u * 0.4), 0.0, 255.0)));
+            image.rgb.push_back(static_cast<uint8_t>(std::clamp(40 + v + 60 * disc + 10 * std::cos(v * 0.3), 0.0, 255.0)));
+            image.rgb.push_back(static_cast<uint8_t>(std::clamp(200 - 0.4 * u - 0.5 * v, 0.0, 255.0)));
+        }
+    }
+    return image;
+}
+
+// A palette picture of bands and a moving square.
+ZkTest::IndexedImage ZkPalettePicture(int t) {
+    ZkTest::IndexedImage image;
+    image.width = kZkWidth;
+    image.height = kZkHeight;
+    for (int i = 0; i < 256; ++i) image.palette[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 7)};
+    for (int y = 0; y < kZkHeight; ++y) {
+        for (int x = 0; x < kZkWidth; ++x) {
+            uint8_t v = static_cast<uint8_t>(((x + 2 * t) / 10 + y / 12) % 40);
+            if (x >= 60 + 4 * t && x < 140 + 4 * t && y >= 30 && y < 110) v = static_cast<uint8_t>(40 + (x ^ y ^ t) % 60);
+            image.pixels.push_back(v);
+        }
+    }
+    return image;
+}
+
+void RunZkFrames(benchmark::State& state, int kind, const std::vector<uint8_t>& key,
+                 const std::vector<std::vector<uint8_t>>& frames) {
+    ZkSurface destination;
+    destination.Create(kZkWidth, kZkHeight, ZkPixelFormat::Rgb565());
+    ZkVideoSetup setup;
+    setup.destination = &destination;
+    ZkVideoPtr video = ZkInitVideo(setup);
+    if (!key.empty() && !ZkDecodeFrame(*video, 1, key)) state.SkipWithError("key frame refused");
+    size_t next = 0;
+    for (auto _ : state) {
+        if (!ZkDecodeFrame(*video, kind, frames[next])) state.SkipWithError("frame refused");
+        ZkSwapWorkSurfaces(*video);
+        next = (next + 1) % frames.size();
+    }
+    state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// Kind 4 with motion copies: the panning scene at quality 75.
+void BM_ZkDecodeKind4(benchmark::State& state) {
+    ZkTest::FrameEncoder encoder;
+    std::vector<std::vector<uint8_t>> frames;
+    for (int t = 0; t < kZkFrames; ++t) frames.push_back(encoder.MotionBlocksFrame(ZkScene(t), 75));
+    RunZkFrames(state, 4, {}, frames);
+}
+BENCHMARK(BM_ZkDecodeKind4);
+
+// Kind 2 delta frames, every pixel through the colour table into 565.
+void BM_ZkDecodeKind2(benchmark::State& state) {
+    ZkTest::FrameEncoder encoder;
+    const std::vector<uint8_t> key = encoder.KeyFrame(ZkPalettePicture(0));
+    std::vector<std::vector<uint8_t>> frames;
+    for (int t = 1; t <= kZkFrames; ++t) frames.push_back(encoder.DeltaFrame(ZkPalettePicture(t)));
+    RunZkFrames(state, 2, key, frames);
+}
+BENCHMARK(BM_ZkDecodeKind2);
 
 }  // namespace

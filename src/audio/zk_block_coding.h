@@ -9,7 +9,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace ZkBlocks {
 
@@ -53,6 +55,57 @@ struct RunLevelCode {
 extern const std::array<RunLevelCode, 111> kRunLevelCodes;
 constexpr Code kEndOfBlock{0b10, 2};
 constexpr Code kEscape{0b000001, 6};
+
+/// Reads the kind-3 stream: bits from the least significant of each byte; a read past the end fails the
+/// reader for good and gives 0.
+class ByteBitReader {
+public:
+    explicit ByteBitReader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+    bool Ok() const { return ok_; }
+    /// The next n bits (0-32), the first read the least significant.
+    uint32_t Read(int n);
+
+private:
+    std::span<const uint8_t> bytes_;
+    size_t position_ = 0;
+    bool ok_ = true;
+};
+
+/// Reads the kind-4 stream: 32-bit little-endian words, each from its most significant bit (a last
+/// partial word is completed with zeros). Peeks past the end see zeros; a skip past it fails the reader
+/// for good.
+class WordBitReader {
+public:
+    explicit WordBitReader(std::span<const uint8_t> bytes) : bytes_(bytes), total_(((bytes.size() + 3) / 4) * 32) {}
+    bool Ok() const { return ok_; }
+    /// The next n bits (1-32) without consuming them, the first the most significant.
+    uint32_t Peek(int n) const;
+    void Skip(int n);
+    uint32_t Read(int n);
+
+private:
+    uint32_t Word(size_t index) const;
+    std::span<const uint8_t> bytes_;
+    size_t total_;
+    size_t position_ = 0;
+    bool ok_ = true;
+};
+
+/// A `bits`-bit two's-complement value as a signed number.
+inline int SignExtend(uint32_t value, int bits) {
+    const uint32_t sign = 1u << (bits - 1);
+    return static_cast<int>(value ^ sign) - static_cast<int>(sign);
+}
+
+/// Reads one kind-3 block: the DC level, then code forms until all 63 further coefficients are given
+/// (there is no end code). Coefficients are level × quantisation entry. False for a zero run of n = 0, a
+/// run past the 63rd coefficient, the unused selector or a stream cut short.
+bool ReadKind3Block(ByteBitReader& bits, const std::array<int32_t, 64>& quant, int32_t* coefficients);
+/// Reads one kind-4 block: the DC size code and difference (added to `predictor`, whose product with the
+/// first entry is the DC), then run-and-level codes up to the end of block (or twelve zero bits, which are
+/// left unread). False for a bad code, a run past the 63rd coefficient or a stream cut short.
+bool ReadKind4Block(WordBitReader& bits, bool chroma, int& predictor, const std::array<int32_t, 64>& quant,
+                    int32_t* coefficients);
 
 /// The 8 × 8 inverse transform: `coefficients` as above (all 64 read), `halfSamples` in row-major order,
 /// each the transform's output shifted right by 17. Groups of eight whose last seven values are zero skip

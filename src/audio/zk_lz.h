@@ -10,6 +10,6 @@
 /// Unpacks `input` into `output` and returns the unpacked size the header states. Nothing (and the output
 /// partly written) when the stream is damaged: the header or a command is cut short, the stated size is
 /// above the output's capacity, a command would write past the stated size or copy from before the start
-/// of the output, or the stream ends without its end command. Regions of a copy may overlap (a copy from
+/// of the output, or the stream ends without its end command or before the stated size is reached. Regions of a copy may overlap (a copy from
 /// d bytes back repeats the last d bytes); the bytes go one at a time.
 std::optional<size_t> ZkDecompressLz(std::span<const uint8_t> input, std::span<uint8_t> output);

@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "audio/zk_frame_decoder.h"
 #include "audio/zk_surfaces.h"
 
 namespace ZkTest {
@@ -42,13 +43,19 @@ public:
     /// Kind 3 at quality 0-100: flat macroblocks in the short form, the rest coded.
     std::vector<uint8_t> BlocksFrame(const RgbImage& image, int quality);
     /// Kind 4 at quality 0-100 with frame flags `flags` (bit 0: no motion copies; bit 1: studio range).
-    /// Without bit 0, a macroblock that the last colour frame (same size) holds within 8 pixels of its place
-    /// becomes a motion copy.
+    /// Without bit 0, a macroblock that the last colour frame (same size, as decoded) holds within 8 pixels
+    /// of its place, closely enough, becomes a motion copy.
     std::vector<uint8_t> MotionBlocksFrame(const RgbImage& image, int quality, uint8_t flags = 0);
 
 private:
+    /// Decodes a colour frame as the player will, so that motion copies are chosen against the picture
+    /// the decoder holds and their errors do not pile up from frame to frame.
+    void Reconstruct(int kind, const std::vector<uint8_t>& body);
+
     IndexedImage lastIndexed_;
-    RgbImage lastRgb_;
+    RgbImage lastRgb_;  ///< the last colour frame as decoded
+    ZkSurface reconstructionTarget_;
+    ZkVideoPtr reconstruction_;
 };
 
 /// Peak signal-to-noise ratio in dB of `decoded` against `original` over the three components (99 when
