@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "audio/zk_block_coding.h"
 #include "audio/zk_frame_internal.h"
 #include "audio/zk_lz.h"
 
@@ -90,8 +91,14 @@ bool DecodeKeyFrame(ZkVideoState& video, std::span<const uint8_t> body) {
         palette[i] = {scaled(triples[3 * i]), scaled(triples[3 * i + 1]), scaled(triples[3 * i + 2])};
     }
 
-    std::vector<uint8_t> image(IndexedBufferSize(width, height), 0);
+    // The unpacked size the stream states (after a 2- or 5-byte header) must cover the frame; checked
+    // before the buffer is made at this size.
     const std::span<const uint8_t> packed = in.Take(in.Remaining());
+    const size_t sizeAt = (!packed.empty() && (packed[0] & 1)) ? 5 : 2;
+    if (packed.size() < sizeAt + 3) return false;
+    const size_t stated = (size_t{packed[sizeAt]} << 16) | (size_t{packed[sizeAt + 1]} << 8) | packed[sizeAt + 2];
+    if (stated < static_cast<size_t>(width) * static_cast<size_t>(height)) return false;
+    std::vector<uint8_t> image(IndexedBufferSize(width, height), 0);
     const std::optional<size_t> unpacked =
         ZkDecompressLz(packed, std::span<uint8_t>(image.data(), image.size() - kIndexedSlack));
     if (!unpacked || *unpacked < static_cast<size_t>(width) * static_cast<size_t>(height)) return false;
@@ -113,30 +120,6 @@ bool DecodeKeyFrame(ZkVideoState& video, std::span<const uint8_t> body) {
     }
     StoreIndexedFrame(video);
     return true;
-}
-
-// Reads `bits` bits (up to 32) at a time from bytes packed from bit 0 of the first byte upward.
-class LowFirstBits {
-public:
-    explicit LowFirstBits(std::span<const uint8_t> bytes) : bytes_(bytes) {}
-    uint32_t Read(int bits) {
-        uint64_t value = 0;
-        for (int i = 0; i < bits; ++i, ++position_) {
-            const size_t byte = position_ >> 3;
-            const uint64_t bit = byte < bytes_.size() ? (bytes_[byte] >> (position_ & 7)) & 1 : 0;
-            value |= bit << i;
-        }
-        return static_cast<uint32_t>(value);
-    }
-
-private:
-    std::span<const uint8_t> bytes_;
-    size_t position_ = 0;
-};
-
-int SignExtend(uint32_t value, int bits) {
-    const uint32_t sign = 1u << (bits - 1);
-    return static_cast<int>((value ^ sign)) - static_cast<int>(sign);
 }
 
 // Kind 2: 4 × 4 blocks copied from the previous frame, or taken from the literal and four-colour blocks.
@@ -166,15 +149,15 @@ bool DecodeDeltaFrame(ZkVideoState& video, std::span<const uint8_t> body) {
     const int64_t stride = width;
     const int64_t bufferSize = static_cast<int64_t>(video.indexed[0].size());
     video.motionOffsets.resize(motionCount);
-    LowFirstBits motionBits(motion);
+    ZkBlocks::ByteBitReader motionBits(motion);
     for (uint32_t i = 0; i < motionCount; ++i) {
-        const int dx = SignExtend(motionBits.Read(10), 10);
-        const int dy = SignExtend(motionBits.Read(10), 10);
+        const int dx = ZkBlocks::SignExtend(motionBits.Read(10), 10);
+        const int dy = ZkBlocks::SignExtend(motionBits.Read(10), 10);
         video.motionOffsets[i] = dy * stride + dx;
     }
     const uint64_t total = uint64_t{motionCount} + literalCount + fourColourCount;
     video.blockIndices.resize(blockCount);
-    LowFirstBits indexReader(indexBytes);
+    ZkBlocks::ByteBitReader indexReader(indexBytes);
     for (size_t b = 0; b < blockCount; ++b) {
         const uint32_t k = indexReader.Read(indexBits);
         if (k >= total) return false;

@@ -108,6 +108,10 @@ bool ReadColourHeader(ZkBodyReader& in, bool withFlags, FrameHeader& header) {
     return in.Ok() && header.width > 0 && header.height > 0;
 }
 
+size_t MacroblockCount(const FrameHeader& header) {
+    return static_cast<size_t>((header.width + 15) / 16) * static_cast<size_t>((header.height + 15) / 16);
+}
+
 // Copies a macroblock from the previous frame at (x0 - dx, y0 - dy); source pixels outside the frame are
 // taken from its nearest edge.
 void CopyMacroblock(ZkVideoState& video, int x0, int y0, int dx, int dy) {
@@ -142,7 +146,12 @@ bool ZkDecodeBlocksFrame(ZkVideoState& video, std::span<const uint8_t> body) {
     if (video.format.bitsPerPixel == 8) return false;  // colour frames need a colour destination
     ZkBodyReader in(body);
     FrameHeader header;
-    if (!ReadColourHeader(in, false, header) || !ZkFitWorkSurfaces(video, header.width, header.height)) return false;
+    // Every macroblock takes at least its opcode byte: a body too short for its size is refused before
+    // the surfaces are made at that size.
+    if (!ReadColourHeader(in, false, header) || in.Remaining() < MacroblockCount(header) ||
+        !ZkFitWorkSurfaces(video, header.width, header.height)) {
+        return false;
+    }
     const std::array<int32_t, 64> quant = Kind3Quantisation(header.quality);
     const Converter converter = FullRange(video.colours);
     const StoreFunction store = PickStore(video);
@@ -187,7 +196,11 @@ bool ZkDecodeMotionBlocksFrame(ZkVideoState& video, std::span<const uint8_t> bod
     if (video.format.bitsPerPixel == 8) return false;
     ZkBodyReader in(body);
     FrameHeader header;
-    if (!ReadColourHeader(in, true, header) || !ZkFitWorkSurfaces(video, header.width, header.height)) return false;
+    // Every macroblock takes at least one bit.
+    if (!ReadColourHeader(in, true, header) || in.Remaining() * 8 < MacroblockCount(header) ||
+        !ZkFitWorkSurfaces(video, header.width, header.height)) {
+        return false;
+    }
     const std::array<int32_t, 64> quant = Kind4Quantisation(header.quality);
     const Converter converter = (header.flags & 2) ? StudioRange(video.colours) : FullRange(video.colours);
     const StoreFunction store = PickStore(video);

@@ -15,6 +15,8 @@
 namespace {
 
 using namespace ZkBlocks;
+using LowBits = ZkTest::LowFirstBitWriter;
+using WordBits = ZkTest::WordBitWriter;
 
 std::vector<uint8_t> Header(size_t unpacked) {
     return {0x10, 0xFB, static_cast<uint8_t>(unpacked >> 16), static_cast<uint8_t>(unpacked >> 8),
@@ -126,19 +128,6 @@ TEST(ZkBlocks, QuantisationTablesFollowTheQuality) {
     EXPECT_EQ(k4[63], int64_t{kBase} * (83 * 32 * 65536 / 16) / 65536);
 }
 
-// A little-endian-first bit writer for hand-made kind-3 streams.
-struct LowBits {
-    std::vector<uint8_t> bytes;
-    size_t position = 0;
-    LowBits& Put(uint32_t value, int bits) {
-        for (int i = 0; i < bits; ++i, ++position) {
-            if ((position >> 3) >= bytes.size()) bytes.push_back(0);
-            if ((value >> i) & 1) bytes[position >> 3] |= static_cast<uint8_t>(1u << (position & 7));
-        }
-        return *this;
-    }
-};
-
 std::array<int32_t, 64> UnitQuant() {
     std::array<int32_t, 64> q;
     q.fill(1);
@@ -147,17 +136,17 @@ std::array<int32_t, 64> UnitQuant() {
 
 TEST(ZkBlocks, Kind3BlockEndsAfterItsLastCoefficientAndTheNextDcFollows) {
     LowBits s;
-    s.Put(0x05, 8);                                // DC 5
-    s.Put(kForm3PlusOne, 3);                       // position 1: +1
-    s.Put(kForm3MinusOne, 3);                      // 2: -1
-    s.Put(kForm3Level, 2).Put(static_cast<uint32_t>(-20) & 0x3F, 6);  // 3: -20
-    s.Put(kForm3Level, 2).Put(0x3F, 6).Put(0x90, 8);                  // 4: escaped -112
-    s.Put(kForm3TwoZeros, 3);                      // 5, 6
-    s.Put(kForm3Zero, 3);                          // 7
-    s.Put(kForm3ZeroRun, 3).Put(27, 5);            // 8 .. 62 (55 zeros)
-    s.Put(kForm3Level, 2).Put(31, 6);              // 63: 31, and the block is complete
-    s.Put(0xF6, 8);                                // the next block's DC: -10
-    s.Put(kForm3ZeroRun, 3).Put(31, 5);            // 1 .. 63
+    s.Write(0x05, 8);                                // DC 5
+    s.Write(kForm3PlusOne, 3);                       // position 1: +1
+    s.Write(kForm3MinusOne, 3);                      // 2: -1
+    s.Write(kForm3Level, 2).Write(static_cast<uint32_t>(-20) & 0x3F, 6);  // 3: -20
+    s.Write(kForm3Level, 2).Write(0x3F, 6).Write(0x90, 8);                  // 4: escaped -112
+    s.Write(kForm3TwoZeros, 3);                      // 5, 6
+    s.Write(kForm3Zero, 3);                          // 7
+    s.Write(kForm3ZeroRun, 3).Write(27, 5);            // 8 .. 62 (55 zeros)
+    s.Write(kForm3Level, 2).Write(31, 6);              // 63: 31, and the block is complete
+    s.Write(0xF6, 8);                                // the next block's DC: -10
+    s.Write(kForm3ZeroRun, 3).Write(31, 5);            // 1 .. 63
     ZkBlocks::ByteBitReader bits(s.bytes);
     int32_t c[64];
     ASSERT_TRUE(ReadKind3Block(bits, UnitQuant(), c));
@@ -178,11 +167,11 @@ TEST(ZkBlocks, Kind3BadRunsAreRefusedWithoutWritingOutsideTheBlock) {
         LowBits stream;
     };
     Case cases[] = {
-        {"zero run of n = 0", LowBits().Put(0, 8).Put(kForm3ZeroRun, 3).Put(0, 5)},
+        {"zero run of n = 0", LowBits{}.Write(0, 8).Write(kForm3ZeroRun, 3).Write(0, 5)},
         {"zero run past the 63rd coefficient",
-         LowBits().Put(0, 8).Put(kForm3PlusOne, 3).Put(kForm3ZeroRun, 3).Put(31, 5)},
-        {"unused selector", LowBits().Put(0, 8).Put(kForm3Unused, 3)},
-        {"stream cut short", LowBits().Put(0, 8).Put(kForm3PlusOne, 3)},
+         LowBits{}.Write(0, 8).Write(kForm3PlusOne, 3).Write(kForm3ZeroRun, 3).Write(31, 5)},
+        {"unused selector", LowBits{}.Write(0, 8).Write(kForm3Unused, 3)},
+        {"stream cut short", LowBits{}.Write(0, 8).Write(kForm3PlusOne, 3)},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,27 +181,6 @@ TEST(ZkBlocks, Kind3BadRunsAreRefusedWithoutWritingOutsideTheBlock) {
     }
 }
 
-// A most-significant-first writer into little-endian 32-bit words, for hand-made kind-4 streams.
-struct WordBits {
-    std::vector<uint32_t> words;
-    size_t position = 0;
-    WordBits& Put(uint32_t value, int bits) {
-        for (int i = bits - 1; i >= 0; --i, ++position) {
-            if (position % 32 == 0) words.push_back(0);
-            if ((value >> i) & 1) words.back() |= 1u << (31 - position % 32);
-        }
-        return *this;
-    }
-    WordBits& Put(Code code) { return Put(code.bits, code.length); }
-    std::vector<uint8_t> Bytes() const {
-        std::vector<uint8_t> out;
-        for (uint32_t w : words) {
-            for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(w >> (8 * i)));
-        }
-        return out;
-    }
-};
-
 TEST(ZkBlocks, Kind4LevelsDcDifferencesAndEscapes) {
     struct Case {
         const char* name;
@@ -221,16 +189,16 @@ TEST(ZkBlocks, Kind4LevelsDcDifferencesAndEscapes) {
         int position;           // scan position of the one AC level
         int level;
     };
-    const auto dc3 = [](uint32_t bits) { return WordBits().Put(kLumaDcSizeCodes[3]).Put(bits, 3); };
+    const auto dc3 = [](uint32_t bits) { return WordBits().Write(kLumaDcSizeCodes[3]).Write(bits, 3); };
     Case cases[] = {
-        {"DC size 3, bits 101", dc3(0b101).Put(kEndOfBlock), 5, 0, 0},
-        {"DC size 3, bits 010", dc3(0b010).Put(kEndOfBlock), -5, 0, 0},
-        {"escape 0x80 0x10", dc3(0b101).Put(kEscape).Put(2, 6).Put(0x80, 8).Put(0x10, 8).Put(kEndOfBlock), 5, 3, -240},
-        {"escape 0x00 0xC8", dc3(0b101).Put(kEscape).Put(0, 6).Put(0x00, 8).Put(0xC8, 8).Put(kEndOfBlock), 5, 1, 200},
-        {"escape 0xFF", dc3(0b101).Put(kEscape).Put(62, 6).Put(0xFF, 8).Put(kEndOfBlock), 5, 63, -1},
-        {"code with its sign bit", dc3(0b101).Put(0b0100, 4).Put(1, 1).Put(kEndOfBlock), 5, 1, -2},
-        {"sixteen-bit code: run 31", dc3(0b101).Put(0b0000000000011011, 16).Put(0, 1).Put(kEndOfBlock), 5, 32, 1},
-        {"twelve zero bits end the block", dc3(0b101).Put(0b011, 3).Put(0, 1).Put(0, 12), 5, 2, 1},
+        {"DC size 3, bits 101", dc3(0b101).Write(kEndOfBlock), 5, 0, 0},
+        {"DC size 3, bits 010", dc3(0b010).Write(kEndOfBlock), -5, 0, 0},
+        {"escape 0x80 0x10", dc3(0b101).Write(kEscape).Write(2, 6).Write(0x80, 8).Write(0x10, 8).Write(kEndOfBlock), 5, 3, -240},
+        {"escape 0x00 0xC8", dc3(0b101).Write(kEscape).Write(0, 6).Write(0x00, 8).Write(0xC8, 8).Write(kEndOfBlock), 5, 1, 200},
+        {"escape 0xFF", dc3(0b101).Write(kEscape).Write(62, 6).Write(0xFF, 8).Write(kEndOfBlock), 5, 63, -1},
+        {"code with its sign bit", dc3(0b101).Write(0b0100, 4).Write(1, 1).Write(kEndOfBlock), 5, 1, -2},
+        {"sixteen-bit code: run 31", dc3(0b101).Write(0b0000000000011011, 16).Write(0, 1).Write(kEndOfBlock), 5, 32, 1},
+        {"twelve zero bits end the block", dc3(0b101).Write(0b011, 3).Write(0, 1).Write(0, 12), 5, 2, 1},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -247,7 +215,7 @@ TEST(ZkBlocks, Kind4LevelsDcDifferencesAndEscapes) {
 
 TEST(ZkBlocks, Kind4RunPastTheLastCoefficientIsRefused) {
     WordBits s;
-    s.Put(kLumaDcSizeCodes[0]).Put(kEscape).Put(63, 6).Put(0x01, 8).Put(kEndOfBlock);
+    s.Write(kLumaDcSizeCodes[0]).Write(kEscape).Write(63, 6).Write(0x01, 8).Write(kEndOfBlock);
     const std::vector<uint8_t> bytes = s.Bytes();
     ZkBlocks::WordBitReader bits(bytes);
     int predictor = 0;
@@ -261,7 +229,7 @@ TEST(ZkBlocks, Kind4CodesReadBackAsThemselves) {
     for (const RunLevelCode& code : kRunLevelCodes) {
         SCOPED_TRACE(std::to_string(code.run) + "/" + std::to_string(code.level));
         WordBits s;
-        s.Put(kChromaDcSizeCodes[8]).Put(0xFF, 8).Put(code.code).Put(0, 1).Put(kEndOfBlock);
+        s.Write(kChromaDcSizeCodes[8]).Write(0xFF, 8).Write(code.code).Write(0, 1).Write(kEndOfBlock);
         const std::vector<uint8_t> bytes = s.Bytes();
         ZkBlocks::WordBitReader bits(bytes);
         int predictor = 0;

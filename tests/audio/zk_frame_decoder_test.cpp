@@ -279,40 +279,26 @@ std::vector<uint8_t> MotionFrame(uint8_t flags, const std::vector<uint8_t>& stre
     return body;
 }
 
-struct MsbWords {
-    std::vector<uint32_t> words;
-    size_t position = 0;
-    MsbWords& Put(uint32_t value, int bits) {
-        for (int i = bits - 1; i >= 0; --i, ++position) {
-            if (position % 32 == 0) words.push_back(0);
-            if ((value >> i) & 1) words.back() |= 1u << (31 - position % 32);
-        }
-        return *this;
+// A coded kind-4 macroblock: luma DC difference `luma` in the first block, the rest 0, every block ended.
+ZkTest::WordBitWriter& Macroblock(ZkTest::WordBitWriter& out, int luma) {
+    int size = 0;
+    for (int v = std::abs(luma); v > 0; v >>= 1) ++size;
+    out.Write(ZkBlocks::kLumaDcSizeCodes[size]);
+    if (size > 0) out.Write(static_cast<uint32_t>(luma > 0 ? luma : luma + (1 << size) - 1), size);
+    out.Write(ZkBlocks::kEndOfBlock);
+    for (int b = 1; b < 6; ++b) {
+        out.Write(b < 4 ? ZkBlocks::kLumaDcSizeCodes[0] : ZkBlocks::kChromaDcSizeCodes[0]).Write(ZkBlocks::kEndOfBlock);
     }
-    MsbWords& Put(ZkBlocks::Code code) { return Put(code.bits, code.length); }
-    // A coded macroblock: luma DC difference `luma` in the first block, the rest 0, every block ended.
-    MsbWords& Macroblock(int luma) {
-        int size = 0;
-        for (int v = std::abs(luma); v > 0; v >>= 1) ++size;
-        Put(ZkBlocks::kLumaDcSizeCodes[size]);
-        if (size > 0) Put(static_cast<uint32_t>(luma > 0 ? luma : luma + (1 << size) - 1), size);
-        Put(ZkBlocks::kEndOfBlock);
-        for (int b = 1; b < 6; ++b) Put(b < 4 ? ZkBlocks::kLumaDcSizeCodes[0] : ZkBlocks::kChromaDcSizeCodes[0]).Put(ZkBlocks::kEndOfBlock);
-        return *this;
-    }
-    std::vector<uint8_t> Bytes() const {
-        std::vector<uint8_t> out;
-        for (uint32_t w : words) {
-            for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(w >> (8 * i)));
-        }
-        return out;
-    }
-};
+    return out;
+}
 
 TEST(ZkMotionFrame, DcPredictorsStartAtZeroAndSkipMotionCopies) {
     Video video(ZkPixelFormat::Xrgb8888(), 0, 32, 16);
     // Macroblock 0 coded at luma 40, macroblock 1 coded at +0 from it: both at 40.
-    const auto coded = MotionFrame(0, MsbWords().Put(0, 1).Macroblock(40).Put(0, 1).Macroblock(0).Bytes());
+    ZkTest::WordBitWriter codedStream;
+    Macroblock(codedStream.Write(0, 1), 40);
+    Macroblock(codedStream.Write(0, 1), 0);
+    const auto coded = MotionFrame(0, codedStream.Bytes());
     ASSERT_TRUE(video.Decode(4, coded));
     const uint32_t grey40 = ZkCurrentWorkSurface(*video.state)->Pixel(0, 0);
     EXPECT_EQ(ZkCurrentWorkSurface(*video.state)->Pixel(31, 15), grey40);
@@ -322,11 +308,15 @@ TEST(ZkMotionFrame, DcPredictorsStartAtZeroAndSkipMotionCopies) {
     EXPECT_EQ(ZkCurrentWorkSurface(*video.state)->Pixel(31, 15), grey40);
     ZkSwapWorkSurfaces(*video.state);
     // Macroblock 0 a motion copy, macroblock 1 coded at +40: 40 from a predictor of 0.
-    ASSERT_TRUE(video.Decode(4, MotionFrame(0, MsbWords().Put(1, 1).Put(0, 1).Put(0, 8).Put(0, 1).Macroblock(40).Bytes())));
+    ZkTest::WordBitWriter copyFirst;
+    Macroblock(copyFirst.Write(1, 1).Write(0, 1).Write(0, 8).Write(0, 1), 40);
+    ASSERT_TRUE(video.Decode(4, MotionFrame(0, copyFirst.Bytes())));
     EXPECT_EQ(ZkCurrentWorkSurface(*video.state)->Pixel(31, 15), grey40);
     ZkSwapWorkSurfaces(*video.state);
     // With flag bit 0 no motion bits are read: every macroblock comes from the stream.
-    ASSERT_TRUE(video.Decode(4, MotionFrame(1, MsbWords().Macroblock(40).Macroblock(0).Bytes())));
+    ZkTest::WordBitWriter noMotionBits;
+    Macroblock(Macroblock(noMotionBits, 40), 0);
+    ASSERT_TRUE(video.Decode(4, MotionFrame(1, noMotionBits.Bytes())));
     EXPECT_EQ(ZkCurrentWorkSurface(*video.state)->Pixel(0, 0), grey40);
     EXPECT_EQ(ZkCurrentWorkSurface(*video.state)->Pixel(31, 15), grey40);
 }
@@ -388,7 +378,9 @@ TEST(ZkFrameFaults, EveryTruncationOfEveryKindIsSafe) {
             ASSERT_TRUE(video.Decode(1, key));
             ZkSwapWorkSurfaces(*video.state);
             const std::vector<uint8_t> part(c.body->begin(), c.body->begin() + static_cast<std::ptrdiff_t>(cut));
-            if (!video.Decode(c.kind, part)) EXPECT_FALSE(ZkPresentFrame(*video.state));
+            if (!video.Decode(c.kind, part)) {
+                EXPECT_FALSE(ZkPresentFrame(*video.state));
+            }
         }
     }
 }

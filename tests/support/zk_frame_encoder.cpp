@@ -115,6 +115,30 @@ std::vector<uint8_t> CompressLz(std::span<const uint8_t> data) {
     return out;
 }
 
+LowFirstBitWriter& LowFirstBitWriter::Write(uint32_t value, int bits) {
+    for (int i = 0; i < bits; ++i, ++position_) {
+        if ((position_ >> 3) >= bytes.size()) bytes.push_back(0);
+        if ((value >> i) & 1) bytes[position_ >> 3] |= static_cast<uint8_t>(1u << (position_ & 7));
+    }
+    return *this;
+}
+
+WordBitWriter& WordBitWriter::Write(uint32_t value, int bits) {
+    for (int i = bits - 1; i >= 0; --i, ++position_) {
+        if (position_ % 32 == 0) words_.push_back(0);
+        if ((value >> i) & 1) words_.back() |= 1u << (31 - position_ % 32);
+    }
+    return *this;
+}
+
+std::vector<uint8_t> WordBitWriter::Bytes() const {
+    std::vector<uint8_t> out;
+    for (uint32_t w : words_) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(w >> (8 * i)));
+    }
+    return out;
+}
+
 // ---- Palette frames ----
 
 std::vector<uint8_t> FrameEncoder::KeyFrame(const IndexedImage& image, int paletteCount) {
@@ -135,24 +159,6 @@ std::vector<uint8_t> FrameEncoder::KeyFrame(const IndexedImage& image, int palet
     return out;
 }
 
-namespace {
-
-// Packs values of `bits` bits from bit 0 of the first byte upward.
-class LowFirstWriter {
-public:
-    void Write(uint32_t value, int bits) {
-        for (int i = 0; i < bits; ++i, ++position_) {
-            if ((position_ >> 3) >= bytes.size()) bytes.push_back(0);
-            if ((value >> i) & 1) bytes[position_ >> 3] |= static_cast<uint8_t>(1u << (position_ & 7));
-        }
-    }
-    std::vector<uint8_t> bytes;
-
-private:
-    size_t position_ = 0;
-};
-
-}  // namespace
 
 std::vector<uint8_t> FrameEncoder::DeltaFrame(const IndexedImage& image) {
     const IndexedImage& previous = lastIndexed_;
@@ -234,7 +240,7 @@ std::vector<uint8_t> FrameEncoder::DeltaFrame(const IndexedImage& image) {
     PutU16(out, static_cast<int>(q));
     PutU16(out, indexBits);
     out.insert(out.end(), 4, 0);
-    LowFirstWriter motionBits;
+    LowFirstBitWriter motionBits;
     for (const auto& [dx, dy] : motions) {
         motionBits.Write(static_cast<uint32_t>(dx) & 0x3FF, 10);
         motionBits.Write(static_cast<uint32_t>(dy) & 0x3FF, 10);
@@ -243,7 +249,7 @@ std::vector<uint8_t> FrameEncoder::DeltaFrame(const IndexedImage& image) {
     out.insert(out.end(), motionBits.bytes.begin(), motionBits.bytes.end());
     for (const auto& block : literals) out.insert(out.end(), block.begin(), block.end());
     for (const auto& block : fourColours) out.insert(out.end(), block.begin(), block.end());
-    LowFirstWriter indices;
+    LowFirstBitWriter indices;
     for (const auto& [kind, at] : choices) {
         const size_t index = kind == Kind::Motion ? at : (kind == Kind::Literal ? n + at : n + r + at);
         indices.Write(static_cast<uint32_t>(index), indexBits);
@@ -343,7 +349,7 @@ std::array<int, 64> Quantise(const std::array<double, 64>& coefficients, const s
     return levels;
 }
 
-void WriteKind3Block(LowFirstWriter& out, const std::array<int, 64>& levels) {
+void WriteKind3Block(LowFirstBitWriter& out, const std::array<int, 64>& levels) {
     out.Write(static_cast<uint32_t>(std::clamp(levels[0], -128, 127)) & 0xFF, 8);
     int position = 1;
     while (position < 64) {
@@ -384,37 +390,13 @@ void WriteKind3Block(LowFirstWriter& out, const std::array<int, 64>& levels) {
     }
 }
 
-// Packs bits most significant first into 32-bit words stored little-endian.
-class WordWriter {
-public:
-    void Write(uint32_t value, int bits) {
-        for (int i = bits - 1; i >= 0; --i) {
-            if (position_ % 32 == 0) words_.push_back(0);
-            if ((value >> i) & 1) words_.back() |= 1u << (31 - position_ % 32);
-            ++position_;
-        }
-    }
-    void Write(Code code) { Write(code.bits, code.length); }
-    std::vector<uint8_t> Bytes() const {
-        std::vector<uint8_t> out;
-        for (uint32_t w : words_) {
-            for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(w >> (8 * i)));
-        }
-        return out;
-    }
-
-private:
-    std::vector<uint32_t> words_;
-    size_t position_ = 0;
-};
-
 int SizeOf(int value) {
     int size = 0;
     for (int v = std::abs(value); v > 0; v >>= 1) ++size;
     return size;
 }
 
-void WriteKind4Block(WordWriter& out, const std::array<int, 64>& levels, bool chroma, int& predictor) {
+void WriteKind4Block(WordBitWriter& out, const std::array<int, 64>& levels, bool chroma, int& predictor) {
     static const auto codes = [] {
         std::map<std::pair<int, int>, Code> m;
         for (const RunLevelCode& c : kRunLevelCodes) m[{c.run, c.level}] = c.code;
@@ -490,7 +472,7 @@ std::vector<uint8_t> FrameEncoder::BlocksFrame(const RgbImage& image, int qualit
             for (int b = 0; b < 6; ++b) levels[b] = Quantise(ForwardTransform(blocks[b]), quant);
             // A coded macroblock holds at most 255 bytes: drop the highest frequencies until it fits.
             for (int keep = 64;; keep -= 4) {
-                LowFirstWriter bits;
+                LowFirstBitWriter bits;
                 for (auto block : levels) {
                     std::fill(block.begin() + std::max(keep, 1), block.end(), 0);
                     WriteKind3Block(bits, block);
@@ -530,7 +512,7 @@ std::vector<uint8_t> FrameEncoder::MotionBlocksFrame(const RgbImage& image, int 
     // Without flag bit 0 every macroblock starts with its motion bit; copies need a last frame of this size.
     const bool motionBits = (flags & 1) == 0;
     const bool motion = motionBits && lastRgb_.width == image.width && lastRgb_.height == image.height;
-    WordWriter bits;
+    WordBitWriter bits;
     int predictors[3] = {0, 0, 0};
     std::pair<int, int> lastVector{0, 0};
     for (int y0 = 0; y0 < image.height; y0 += 16) {

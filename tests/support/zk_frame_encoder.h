@@ -4,10 +4,12 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
 
+#include "audio/zk_block_coding.h"
 #include "audio/zk_frame_decoder.h"
 #include "audio/zk_surfaces.h"
 
@@ -26,6 +28,29 @@ struct RgbImage {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgb;
+};
+
+/// Packs values of a few bits from bit 0 of the first byte upward (the bit order of delta frames and of
+/// the kind-3 stream).
+class LowFirstBitWriter {
+public:
+    LowFirstBitWriter& Write(uint32_t value, int bits);
+    std::vector<uint8_t> bytes;
+
+private:
+    size_t position_ = 0;
+};
+
+/// Packs bits most significant first into 32-bit words stored little-endian (the kind-4 stream).
+class WordBitWriter {
+public:
+    WordBitWriter& Write(uint32_t value, int bits);
+    WordBitWriter& Write(ZkBlocks::Code code) { return Write(code.bits, code.length); }
+    std::vector<uint8_t> Bytes() const;
+
+private:
+    std::vector<uint32_t> words_;
+    size_t position_ = 0;
 };
 
 /// The key-frame compression: a stream `ZkDecompressLz` unpacks to `data`.
