@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -14,6 +16,9 @@
 #include "gumps/gump_manager.h"
 #include "render/back_buffer.h"
 #include "support/fake_movie_backend.h"
+#include "support/zk_movie_writer.h"
+#include "base/files/data_paths.h"
+#include "base/files/path_resolver.h"
 
 namespace {
 
@@ -303,6 +308,87 @@ TEST_F(MovieGumps, SubtitlesAppearFromFrame127AtFortyFourHundred) {
     EXPECT_GE(left, 40);
     EXPECT_GE(top, 400);
     EXPECT_LT(top, 420);
+}
+
+}  // namespace
+
+namespace {
+
+// The client's own backend: a two-frame Zk intro decoded, doubled and copied into the back buffer.
+class ZkIntroOnScreen : public testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(LocalisedInstall::Open()); }
+    static void TearDownTestSuite() { LocalisedInstall::Close(); }
+    void SetUp() override {
+        ASSERT_TRUE(screen_.Open("zk intro"));
+        MoviePlayerTesting::Reset();
+        SetMovieBackend(nullptr);
+    }
+    void TearDown() override {
+        screen_.Close();
+        MoviePlayerTesting::Reset();
+    }
+    Screen screen_;
+};
+
+ZkTest::IndexedImage Stripes() {
+    ZkTest::IndexedImage image = ZkTest::FlatImage(320, 160, 0);
+    for (int y = 0; y < 160; ++y)
+        for (int x = 0; x < 320; ++x) image.pixels[static_cast<size_t>(y) * 320 + x] = static_cast<uint8_t>((x / 8 + y / 4) % 200 + 20);
+    return image;
+}
+
+TEST_F(ZkIntroOnScreen, RowsFiftyFourToThreeSeventyThreeHoldTheDoubledFrame) {
+    const ZkTest::IndexedImage image = Stripes();
+    ZkTest::MovieWriter writer;
+    ZkTest::FrameEncoder encoder;
+    writer.Video(1, encoder.KeyFrame(image));
+    writer.Video(2, encoder.DeltaFrame(image));
+    const std::string path = PathResolver::Resolve(MakeDataFilePath("music\\intro.bik"));
+    ASSERT_TRUE(writer.WriteFile(path));
+
+    CreateMovieGump("intro.bik", CGumpBinkMovie::kNextNothing, 1);
+    auto* gump = dynamic_cast<CGumpBinkMovie*>(TopGumpList);
+    ASSERT_NE(gump, nullptr);
+    ASSERT_EQ(gump->movieOpen, 1);
+    std::fill(GetBackBufferBits(), GetBackBufferEnd(), uint16_t{0x1234});
+    gump->Draw(GumpRect{0, 0, kW, kH});
+    EXPECT_EQ(gump->done, 1) << "the second of two frames is the last";
+    const auto at = [](int x, int y) { return GetBackBufferBits()[static_cast<size_t>(y) * kW + x]; };
+    const ZkPixelFormat format = ZkPixelFormat::Rgb555();
+    int wrong = 0;
+    for (int y = 0; y < 160; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            const ZkPaletteEntry& c = image.palette[image.pixels[static_cast<size_t>(y) * 320 + x]];
+            const auto expected = static_cast<uint16_t>(format.Pack(c.red, c.green, c.blue));
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx)
+                    if (at(2 * x + dx, 54 + 2 * y + dy) != expected) ++wrong;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    // Around the movie the back buffer was cleared.
+    EXPECT_EQ(at(0, 53), 0);
+    EXPECT_EQ(at(0, 374), 0);
+    EXPECT_EQ(at(640, 100), 0);
+    gump->Draw(GumpRect{0, 0, kW, kH});
+    EXPECT_EQ(TopGumpList, nullptr);
+    EXPECT_FALSE(IsMoviePlaying());
+    std::filesystem::remove(path);
+}
+
+TEST_F(ZkIntroOnScreen, AFileThatIsNotAZkMovieFailsToOpen) {
+    const std::string path = PathResolver::Resolve(MakeDataFilePath("music\\qxlogo.bik"));
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("BIKi this is another movie format", f);
+        std::fclose(f);
+    }
+    SetMovieSoundSystem(nullptr);
+    EXPECT_EQ(OpenMovie(path.c_str(), 320, 240, true, false), kMovieOpenFailed);
+    EXPECT_FALSE(IsMoviePlaying());
+    std::filesystem::remove(path);
 }
 
 }  // namespace
