@@ -75,7 +75,8 @@ CGumpBinkMovie::CGumpBinkMovie(const char* movieName, int32_t step, bool canSkip
         movieHeight = geometry->height;
         // 5.
         SetMovieSoundSystem(GetAudioDevice());
-        const bool opened = OpenMovie(path.c_str(), geometry->openWidth, geometry->openHeight, true, false) == kMovieOpened;
+        const bool opened =
+            OpenMovie(path.c_str(), geometry->openWidth, geometry->openHeight, true, false) == kMovieOpened;
         movieOpen = opened ? 1 : 0;
         done = opened ? 0 : 1;
     }
@@ -101,11 +102,20 @@ CGumpBinkMovie::~CGumpBinkMovie() {
     CommitFocusGump();
     // 4.
     switch (nextStep) {
-    case kNextLogoThenIntro: new CGumpBinkMovie(kLogoMovie, kNextIntroWithSubtitles, false); break;
-    case kNextIntroWithSubtitles: new CGumpBinkIntroMovie(kNextClearBackBuffer, true); break;
-    case kNextClearBackBuffer: ClearBackBuffer(); break;
-    case kNextLogoThenClear: new CGumpBinkMovie(kLogoMovie, kNextClearBackBuffer, false); break;
-    default: break;
+        case kNextLogoThenIntro:
+            new CGumpBinkMovie(kLogoMovie, kNextIntroWithSubtitles, false);
+            break;
+        case kNextIntroWithSubtitles:
+            new CGumpBinkIntroMovie(kNextClearBackBuffer, true);
+            break;
+        case kNextClearBackBuffer:
+            ClearBackBuffer();
+            break;
+        case kNextLogoThenClear:
+            new CGumpBinkMovie(kLogoMovie, kNextClearBackBuffer, false);
+            break;
+        default:
+            break;
     }
 }
 
@@ -146,7 +156,8 @@ void CGumpBinkMovie::OnKey(uint32_t) {
     if (skippable) done = 1;
 }
 
-CGumpBinkIntroMovie::CGumpBinkIntroMovie(int32_t step, bool canSkip) : CGumpBinkMovie(kIntroMovie, step, canSkip) {
+CGumpBinkIntroMovie::CGumpBinkIntroMovie(int32_t step, bool canSkip)
+    : CGumpBinkMovie(kIntroMovie, step, canSkip) {
     subtitles = LoadStringTable(kIntroTable, GetLanguageCode(), kIntroTable, false, false, false);
 }
 
@@ -162,8 +173,8 @@ void CGumpBinkIntroMovie::DrawOverFrame() {
                         std::min(kSubtitleClip.bottom, GetScreenHeight())};
     const int savedFont = GetUnicodeFont();
     SetUnicodeFont(kSubtitleFont);
-    DrawUnicodeTextWrapped(GetBackBufferBits(), screenWidth - kSubtitleMargin, screenWidth, text->c_str(), kSubtitleX,
-                           kSubtitleY, kSubtitleColour, clip, true);
+    DrawUnicodeTextWrapped(GetBackBufferBits(), screenWidth - kSubtitleMargin, screenWidth, text->c_str(),
+                           kSubtitleX, kSubtitleY, kSubtitleColour, clip, true);
     SetUnicodeFont(savedFont);
 }
 

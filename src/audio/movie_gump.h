@@ -18,7 +18,7 @@ public:
     /// What follows the gump's end.
     enum NextStep : int32_t {
         kNextNothing = 0,
-        kNextLogoThenIntro = 1,  ///< "zeplogo.bik" (then step 2), not skippable
+        kNextLogoThenIntro = 1,       ///< "zeplogo.bik" (then step 2), not skippable
         kNextIntroWithSubtitles = 2,  ///< the intro with subtitles (then step 3), skippable
         kNextClearBackBuffer = 3,
         kNextLogoThenClear = 4,  ///< "zeplogo.bik" (then step 3), not skippable

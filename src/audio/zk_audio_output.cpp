@@ -20,7 +20,8 @@ uint32_t FreeRoom(ZkPlayer& player) {
         const uint64_t elapsed = static_cast<uint32_t>(now - player.simulatedLastMs);
         player.simulatedLastMs = now;
         if (player.paused.load()) return player.ringSize - static_cast<uint32_t>(player.simulatedUnplayed);
-        const uint64_t played = elapsed * static_cast<uint64_t>(player.streamRate) * kBytesPerOutputFrame / 1000;
+        const uint64_t played =
+            elapsed * static_cast<uint64_t>(player.streamRate) * kBytesPerOutputFrame / 1000;
         player.simulatedUnplayed -= std::min(player.simulatedUnplayed, played & ~uint64_t{3});
         return player.ringSize - static_cast<uint32_t>(player.simulatedUnplayed);
     }
@@ -36,7 +37,8 @@ void WriteToStream(ZkPlayer& player, const uint8_t* bytes, uint32_t size) {
     if (!player.device->Lock(player.stream, player.writeCursor, size, &regions)) return;
     if (bytes != nullptr) {
         std::memcpy(regions.first, bytes, regions.firstBytes);
-        if (regions.second != nullptr) std::memcpy(regions.second, bytes + regions.firstBytes, regions.secondBytes);
+        if (regions.second != nullptr)
+            std::memcpy(regions.second, bytes + regions.firstBytes, regions.secondBytes);
     } else {
         std::memset(regions.first, 0, regions.firstBytes);
         if (regions.second != nullptr) std::memset(regions.second, 0, regions.secondBytes);
@@ -47,8 +49,10 @@ void WriteToStream(ZkPlayer& player, const uint8_t* bytes, uint32_t size) {
 // `ZkWriteAudio`: the piece at the read index, or silence over the whole room when the queue is empty.
 void WriteAudio(ZkPlayer& player, uint32_t room) {
     if (player.audioCount.load() == 0) {
-        if (!player.simulated) WriteToStream(player, nullptr, room);
-        else player.simulatedUnplayed += room;
+        if (!player.simulated)
+            WriteToStream(player, nullptr, room);
+        else
+            player.simulatedUnplayed += room;
         player.writeCursor = (player.writeCursor + room) % player.ringSize;
         player.audioPosition.fetch_add(1);
         return;
@@ -56,7 +60,8 @@ void WriteAudio(ZkPlayer& player, uint32_t room) {
     AudioEntry& entry = player.audio[player.audioRead];
     const uint32_t size = static_cast<uint32_t>(entry.size);
     if (!player.simulated)
-        WriteToStream(player, reinterpret_cast<const uint8_t*>(player.audioRing.data() + entry.offset / 2), size);
+        WriteToStream(player, reinterpret_cast<const uint8_t*>(player.audioRing.data() + entry.offset / 2),
+                      size);
     else
         player.simulatedUnplayed += size;
     player.writeCursor = (player.writeCursor + size) % player.ringSize;
@@ -143,8 +148,10 @@ void ZkAudioStep(ZkPlayer& player) {
         const uint32_t room = FreeRoom(player);
         const int32_t queued = player.audioCount.load();
         const uint32_t needed = queued > 0 ? static_cast<uint32_t>(player.audio[player.audioRead].size) : 0;
-        if (queued > 0 && needed >= player.ringSize) DropPiece(player);
-        else if (room >= needed && room > 0) WriteAudio(player, room);
+        if (queued > 0 && needed >= player.ringSize)
+            DropPiece(player);
+        else if (room >= needed && room > 0)
+            WriteAudio(player, room);
     }
     ++player.audioTicks;
 }

@@ -110,7 +110,8 @@ public:
         const int top = std::max(0, y);
         const int bottom = std::min(rows, y + movie.height);
         for (int row = top; row < bottom; ++row) {
-            const uint16_t* source = movie.current.data() + static_cast<size_t>(row - y) * movie.width + (left - x);
+            const uint16_t* source =
+                movie.current.data() + static_cast<size_t>(row - y) * movie.width + (left - x);
             uint16_t* target = destination + static_cast<size_t>(row) * destinationWidth + left;
             if (right > left) std::memcpy(target, source, static_cast<size_t>(right - left) * 2);
         }
@@ -122,8 +123,10 @@ public:
         std::lock_guard<std::mutex> lock(movie.mutex);
         const uint32_t last = movie.Frames > 0 ? movie.Frames - 1 : 0;
         const bool nothingNewer = movie.publishedCount == movie.takenCount;
-        if (PlaybackOver(movie) && nothingNewer) movie.FrameNum = last;
-        else movie.FrameNum = std::min(last, std::max(movie.FrameNum + 1, movie.currentIndex + 1));
+        if (PlaybackOver(movie) && nothingNewer)
+            movie.FrameNum = last;
+        else
+            movie.FrameNum = std::min(last, std::max(movie.FrameNum + 1, movie.currentIndex + 1));
     }
 
     void BinkClose(BinkMovie* handle) override {

@@ -31,8 +31,10 @@ class SystemClock final : public ZkClock {
 public:
     uint32_t NowMs() override { return Platform::TickMs(); }
     void SleepMs(uint32_t ms) override {
-        if (ms == 0) std::this_thread::yield();
-        else std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        if (ms == 0)
+            std::this_thread::yield();
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     }
 };
 
@@ -81,7 +83,8 @@ bool PlayQueuedFrame(ZkPlayer& player) {
         }
     }
     bool goOn = true;
-    if ((descriptor.flags & kFlagFrameCallback) && descriptor.frameCallback) goOn = descriptor.frameCallback(descriptor) == 0;
+    if ((descriptor.flags & kFlagFrameCallback) && descriptor.frameCallback)
+        goOn = descriptor.frameCallback(descriptor) == 0;
     ZkFreeVideoEntry(player);
     if (video != nullptr) ZkSwapWorkSurfaces(*video);
     return goOn;
@@ -144,7 +147,8 @@ void RunPlayback(ZkPlayer& player) {
             }
             if (player.videoCount.load() > 0 && !PlayQueuedFrame(player)) break;
             descriptor.framesShown.fetch_add(1);
-            if (player.videoCount.load() == 0 && (!descriptor.audioOn || player.audioCount.load() == 0)) break;
+            if (player.videoCount.load() == 0 && (!descriptor.audioOn || player.audioCount.load() == 0))
+                break;
             if (descriptor.audioOn) PaceToAudio(player);
         }
         // 5.
@@ -193,8 +197,8 @@ bool ZkCreatePlayer(const char* path, void* window, ZkMovieDescriptor& descripto
     setup.callerBuffers[0] = descriptor.callerBuffers[0];
     setup.callerBuffers[1] = descriptor.callerBuffers[1];
     setup.callerFormat = descriptor.callerFormat;
-    setup.placement = ZkPlacement{descriptor.flags, descriptor.xOffset, descriptor.yOffset, descriptor.targetWidth,
-                                  descriptor.targetHeight};
+    setup.placement = ZkPlacement{descriptor.flags, descriptor.xOffset, descriptor.yOffset,
+                                  descriptor.targetWidth, descriptor.targetHeight};
     setup.brightness = descriptor.brightness;
     player->videoState = ZkInitVideo(setup);
     descriptor.state.exchange(kStateCreated);
@@ -213,8 +217,10 @@ int ZkPlay(ZkMovieDescriptor& descriptor) {
     // object is kept where it would be freed under its own feet.
     try {
         std::thread thread(DecodeThreadMain, &descriptor);
-        if (descriptor.selfDestroying.load()) thread.detach();
-        else player->decodeThread = std::move(thread);
+        if (descriptor.selfDestroying.load())
+            thread.detach();
+        else
+            player->decodeThread = std::move(thread);
     } catch (const std::system_error&) {
         return -1;
     }
@@ -246,7 +252,8 @@ bool ZkIsPlaying(const ZkMovieDescriptor& descriptor) {
 
 void ZkWaitWhilePlaying(ZkMovieDescriptor& descriptor) {
     ZkClock& clock = descriptor.clock != nullptr ? *descriptor.clock : RealClock();
-    while (ZkIsPlaying(descriptor)) clock.SleepMs(kStopWaitMs);
+    while (ZkIsPlaying(descriptor))
+        clock.SleepMs(kStopWaitMs);
 }
 
 void ZkStop(ZkMovieDescriptor& descriptor) {
@@ -256,7 +263,8 @@ void ZkStop(ZkMovieDescriptor& descriptor) {
     }
     if (!descriptor.selfDestroying.load()) return;
     ZkClock& clock = descriptor.clock != nullptr ? *descriptor.clock : RealClock();
-    while (descriptor.state.load() != kStateDestroyed) clock.SleepMs(kStopWaitMs);
+    while (descriptor.state.load() != kStateDestroyed)
+        clock.SleepMs(kStopWaitMs);
 }
 
 int ZkTogglePause(ZkMovieDescriptor& descriptor) {

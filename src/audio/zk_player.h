@@ -133,8 +133,9 @@ void ZkDestroyPlayer(ZkMovieDescriptor& descriptor);
 // ---- Subtitles, for every player ----
 
 using ZkSubtitleMeasure = std::function<int(const char16_t* text)>;
-using ZkSubtitleDraw = std::function<void(ZkSurface& surface, const char16_t* text, int x, int y, uint16_t colour,
-                                          int clipLeft, int clipTop, int clipRight, int clipBottom)>;
+using ZkSubtitleDraw =
+    std::function<void(ZkSurface& surface, const char16_t* text, int x, int y, uint16_t colour, int clipLeft,
+                       int clipTop, int clipRight, int clipBottom)>;
 void ZkSetSubtitleTable(const CStringTable* table);
 void ZkSetSubtitleMeasure(ZkSubtitleMeasure measure);
 void ZkSetSubtitleDraw(ZkSubtitleDraw draw);

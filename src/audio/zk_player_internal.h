@@ -83,7 +83,7 @@ struct ZkPlayer {
     Platform::AudioDevice* device = nullptr;
     uint32_t streamSize = kDefaultStreamBytes;
     std::atomic<Platform::AudioBuffer*> stream{nullptr};  // the caller pauses it from its own thread
-    std::atomic<bool> streamCreated{false};  // published last, after the fields below
+    std::atomic<bool> streamCreated{false};               // published last, after the fields below
     uint32_t streamRate = 0;
     bool simulated = false;
     std::atomic<bool> paused{false};  // a paused simulated output does not drain

@@ -24,17 +24,17 @@ struct TagRow {
 
 // The tags as their four bytes stand in the file; several are accepted in both byte orders.
 constexpr TagRow kTags[] = {
-    {"SCHl", ChunkKind::AudioHeader, 0},      {"lHCS", ChunkKind::AudioHeader, 0},
-    {"1SNh", ChunkKind::AudioHeader, 0},      {"SQXD", ChunkKind::FixedAudioHeader, 0},
-    {"SCCl", ChunkKind::AudioCount, 0},       {"lCCS", ChunkKind::AudioCount, 0},
-    {"SCLl", ChunkKind::AudioCount, 0},       {"lLCS", ChunkKind::AudioCount, 0},
-    {"SCDl", ChunkKind::AudioData, 0},        {"1SNd", ChunkKind::AudioData, 0},
-    {"SNDC", ChunkKind::AudioData, 0},        {"CDNS", ChunkKind::AudioData, 0},
-    {"SCEl", ChunkKind::AudioEnd, 0},         {"1SNe", ChunkKind::AudioEnd, 0},
-    {"SEND", ChunkKind::AudioEnd, 0},         {"HLNk", ChunkKind::Video, 1},
-    {"kNLH", ChunkKind::Video, 1},            {"HLNf", ChunkKind::Video, 2},
-    {"fNLH", ChunkKind::Video, 2},            {"pPLH", ChunkKind::Video, 3},
-    {"MZKf", ChunkKind::Video, 3},            {"pMPH", ChunkKind::Video, 4},
+    {"SCHl", ChunkKind::AudioHeader, 0}, {"lHCS", ChunkKind::AudioHeader, 0},
+    {"1SNh", ChunkKind::AudioHeader, 0}, {"SQXD", ChunkKind::FixedAudioHeader, 0},
+    {"SCCl", ChunkKind::AudioCount, 0},  {"lCCS", ChunkKind::AudioCount, 0},
+    {"SCLl", ChunkKind::AudioCount, 0},  {"lLCS", ChunkKind::AudioCount, 0},
+    {"SCDl", ChunkKind::AudioData, 0},   {"1SNd", ChunkKind::AudioData, 0},
+    {"SNDC", ChunkKind::AudioData, 0},   {"CDNS", ChunkKind::AudioData, 0},
+    {"SCEl", ChunkKind::AudioEnd, 0},    {"1SNe", ChunkKind::AudioEnd, 0},
+    {"SEND", ChunkKind::AudioEnd, 0},    {"HLNk", ChunkKind::Video, 1},
+    {"kNLH", ChunkKind::Video, 1},       {"HLNf", ChunkKind::Video, 2},
+    {"fNLH", ChunkKind::Video, 2},       {"pPLH", ChunkKind::Video, 3},
+    {"MZKf", ChunkKind::Video, 3},       {"pMPH", ChunkKind::Video, 4},
     {"ZK2f", ChunkKind::Video, 4},
 };
 
@@ -42,6 +42,12 @@ const TagRow* FindTag(const uint8_t* tag) {
     for (const TagRow& row : kTags)
         if (std::memcmp(row.tag, tag, 4) == 0) return &row;
     return nullptr;
+}
+
+// The little-endian size after a chunk's tag, header included.
+uint32_t ChunkSize(const uint8_t* header) {
+    return static_cast<uint32_t>(header[4]) | (static_cast<uint32_t>(header[5]) << 8) |
+           (static_cast<uint32_t>(header[6]) << 16) | (static_cast<uint32_t>(header[7]) << 24);
 }
 
 // Skips a body by its size; a stream that cannot move on has ended.
@@ -83,7 +89,8 @@ void ParseAudioHeader(ZkPlayer& player, const uint8_t* body, size_t size) {
         const uint8_t length = body[pos++];
         if (length > size - pos) break;
         uint32_t raw = 0;
-        for (uint8_t i = 0; i < length; ++i) raw = (raw << 8) | body[pos + i];
+        for (uint8_t i = 0; i < length; ++i)
+            raw = (raw << 8) | body[pos + i];
         pos += length;
         int32_t value = static_cast<int32_t>(raw);
         if (length >= 1 && length <= 3) {
@@ -92,11 +99,20 @@ void ParseAudioHeader(ZkPlayer& player, const uint8_t* body, size_t size) {
         }
         if (!inFormat) continue;
         switch (tag) {
-        case 0x82: format.channels = value; break;
-        case 0x83: format.coding = value; break;
-        case 0x84: format.sampleRate = value; break;
-        case 0x81: format.sampleSize = value; break;
-        default: break;
+            case 0x82:
+                format.channels = value;
+                break;
+            case 0x83:
+                format.coding = value;
+                break;
+            case 0x84:
+                format.sampleRate = value;
+                break;
+            case 0x81:
+                format.sampleSize = value;
+                break;
+            default:
+                break;
         }
     }
     player.format = format;
@@ -105,7 +121,8 @@ void ParseAudioHeader(ZkPlayer& player, const uint8_t* body, size_t size) {
 // An audio format the output cannot play turns the audio off for the rest of the movie.
 void CheckAudioFormat(ZkPlayer& player) {
     const AudioFormat& f = player.format;
-    const bool playable = (f.channels == 1 || f.channels == 2) && f.sampleRate >= 1 && f.sampleRate <= kMaxRate;
+    const bool playable =
+        (f.channels == 1 || f.channels == 2) && f.sampleRate >= 1 && f.sampleRate <= kMaxRate;
     if (!playable) player.descriptor->audioOn = false;
 }
 
@@ -124,7 +141,8 @@ size_t PlacePiece(size_t writePos, size_t size, size_t capacity, const Entry (&e
 }
 
 int32_t ReadVideoChunk(ZkPlayer& player, uint32_t bodySize, int32_t kind) {
-    if (bodySize > kVideoRingBytes || bodySize == 0) return SkipBody(player, bodySize) ? kReadError : EndOfStream(player);
+    if (bodySize > kVideoRingBytes || bodySize == 0)
+        return SkipBody(player, bodySize) ? kReadError : EndOfStream(player);
     if (player.videoCount.load() >= kQueueEntries) return WaitForRoom(player);
     const size_t at = PlacePiece(player.videoWritePos, bodySize, kVideoRingBytes, player.video,
                                  [](const VideoEntry& e) { return e.used; });
@@ -189,7 +207,8 @@ int32_t ReadAudioChunk(ZkPlayer& player, uint32_t bodySize) {
 }
 
 int32_t ReadAudioHeaderChunk(ZkPlayer& player, uint32_t bodySize) {
-    if (bodySize > kAudioHeaderLimit) return SkipBody(player, bodySize) ? kReadAudioHeader : EndOfStream(player);
+    if (bodySize > kAudioHeaderLimit)
+        return SkipBody(player, bodySize) ? kReadAudioHeader : EndOfStream(player);
     player.body.resize(bodySize);
     if (!ReadBody(player, player.body.data(), bodySize)) return EndOfStream(player);
     ParseAudioHeader(player, player.body.data(), bodySize);
@@ -202,29 +221,28 @@ int32_t ReadChunkOnce(ZkPlayer& player) {
     const size_t got = std::fread(header, 1, kHeaderBytes, player.file);
     // The end of the file, a short header or a size below the header's own ends the stream.
     if (got < kHeaderBytes) return EndOfStream(player);
-    const uint32_t size = static_cast<uint32_t>(header[4]) | (static_cast<uint32_t>(header[5]) << 8) |
-                          (static_cast<uint32_t>(header[6]) << 16) | (static_cast<uint32_t>(header[7]) << 24);
+    const uint32_t size = ChunkSize(header);
     if (size < kHeaderBytes) return EndOfStream(player);
     const uint32_t bodySize = size - static_cast<uint32_t>(kHeaderBytes);
     const TagRow* row = FindTag(header);
     const ChunkKind kind = row != nullptr ? row->kind : ChunkKind::Unknown;
     switch (kind) {
-    case ChunkKind::AudioHeader:
-        return ReadAudioHeaderChunk(player, bodySize);
-    case ChunkKind::FixedAudioHeader:
-        player.format = AudioFormat{2, 22050, kCodingImaAdpcm, 16};
-        return SkipBody(player, bodySize) ? kReadAudioHeader : EndOfStream(player);
-    case ChunkKind::AudioCount:
-        return SkipBody(player, bodySize) ? kReadAudioCount : EndOfStream(player);
-    case ChunkKind::AudioData:
-        if (player.descriptor->audioOn) return ReadAudioChunk(player, bodySize);
-        break;
-    case ChunkKind::AudioEnd:
-        return kReadEnd;
-    case ChunkKind::Video:
-        return ReadVideoChunk(player, bodySize, row->videoKind);
-    case ChunkKind::Unknown:
-        break;
+        case ChunkKind::AudioHeader:
+            return ReadAudioHeaderChunk(player, bodySize);
+        case ChunkKind::FixedAudioHeader:
+            player.format = AudioFormat{2, 22050, kCodingImaAdpcm, 16};
+            return SkipBody(player, bodySize) ? kReadAudioHeader : EndOfStream(player);
+        case ChunkKind::AudioCount:
+            return SkipBody(player, bodySize) ? kReadAudioCount : EndOfStream(player);
+        case ChunkKind::AudioData:
+            if (player.descriptor->audioOn) return ReadAudioChunk(player, bodySize);
+            break;
+        case ChunkKind::AudioEnd:
+            return kReadEnd;
+        case ChunkKind::Video:
+            return ReadVideoChunk(player, bodySize, row->videoKind);
+        case ChunkKind::Unknown:
+            break;
     }
     // Unrecognised: skipped by its size, so the next read starts at the next chunk.
     return SkipBody(player, bodySize) ? kReadError : EndOfStream(player);
@@ -285,8 +303,7 @@ int32_t ZkCountVideoFrames(const char* path) {
             break;
         }
         first = false;
-        const uint32_t size = static_cast<uint32_t>(header[4]) | (static_cast<uint32_t>(header[5]) << 8) |
-                              (static_cast<uint32_t>(header[6]) << 16) | (static_cast<uint32_t>(header[7]) << 24);
+        const uint32_t size = ChunkSize(header);
         if (size < kHeaderBytes) break;
         if (row != nullptr && row->kind == ChunkKind::Video) ++frames;
         if (std::fseek(file, static_cast<long>(size - kHeaderBytes), SEEK_CUR) != 0) break;
@@ -314,8 +331,9 @@ int32_t ZkOpenReader(ZkPlayer& player, const char* path) {
     const size_t got = std::fread(first, 1, 4, player.file);
     std::fseek(player.file, start, SEEK_SET);
     player.afterFirstTag = start + 4;
-    descriptor.audioOn = got == 4 && (std::memcmp(first, "SQXD", 4) == 0 || std::memcmp(first, "SCHl", 4) == 0 ||
-                                      std::memcmp(first, "1SNh", 4) == 0);
+    descriptor.audioOn =
+        got == 4 && (std::memcmp(first, "SQXD", 4) == 0 || std::memcmp(first, "SCHl", 4) == 0 ||
+                     std::memcmp(first, "1SNh", 4) == 0);
     // 3. The rings and queues.
     try {
         player.videoRing.assign(kVideoRingBytes, 0);

@@ -25,7 +25,8 @@ TEST(ZkAudioDecoder, FilterAdpcmGivesTheUnitsExactValues) {
     body.resize(12 + 15, 0);
     AudioDecoderState state;
     std::vector<int16_t> out(28 * 2);
-    const auto size = Zk::DecodeAudioBody(AudioFormat{1, 22050, Zk::kCodingFilterAdpcm, 16}, body, state, out);
+    const auto size =
+        Zk::DecodeAudioBody(AudioFormat{1, 22050, Zk::kCodingFilterAdpcm, 16}, body, state, out);
     ASSERT_TRUE(size.has_value());
     EXPECT_EQ(*size, 112u);
     EXPECT_EQ(out[0], 28672);
@@ -43,7 +44,8 @@ TEST(ZkAudioDecoder, FilterZeroWithZeroCodesIsSilentAtEveryShift) {
         AudioDecoderState state;
         std::vector<int16_t> out(56, 1);
         ASSERT_TRUE(Zk::DecodeAudioBody(AudioFormat{1, 22050, Zk::kCodingFilterAdpcm, 16}, body, state, out));
-        for (int16_t s : out) ASSERT_EQ(s, 0);
+        for (int16_t s : out)
+            ASSERT_EQ(s, 0);
     }
 }
 
@@ -69,7 +71,8 @@ TEST(ZkAudioDecoder, AnUndefinedFilterGivesASilentUnit) {
     AudioDecoderState state;
     std::vector<int16_t> out(56, 1);
     ASSERT_TRUE(Zk::DecodeAudioBody(AudioFormat{1, 22050, Zk::kCodingFilterAdpcm, 16}, body, state, out));
-    for (int16_t s : out) EXPECT_EQ(s, 0);
+    for (int16_t s : out)
+        EXPECT_EQ(s, 0);
 }
 
 TEST(ZkAudioDecoder, ImaStepsAndKeepsItsIndexInRange) {
@@ -169,7 +172,8 @@ TEST(ZkAudioDecoder, AdpcmCodingsOfAToneKeepTwentyDecibels) {
         std::vector<int16_t> original;
         std::vector<int16_t> decoded;
         for (int chunk = 0; chunk < 2; ++chunk) {
-            const std::vector<int16_t> tone = ZkTest::Tone(28 * 50, channels, 22050, 440, 12000, chunk * 28 * 50);
+            const std::vector<int16_t> tone =
+                ZkTest::Tone(28 * 50, channels, 22050, 440, 12000, chunk * 28 * 50);
             const std::vector<uint8_t> body = encoder.Body(tone);
             std::vector<int16_t> out(28 * 50 * 2);
             ASSERT_EQ(Zk::DecodeAudioBody(c.format, body, state, out), std::optional<size_t>(28 * 50 * 4));

@@ -24,8 +24,10 @@ public:
     uint32_t NowMs() override { return now_.load(); }
     void SleepMs(uint32_t ms) override {
         now_ += ms;
-        if (realSleepMs_ > 0 && ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(realSleepMs_));
-        else std::this_thread::yield();
+        if (realSleepMs_ > 0 && ms > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(realSleepMs_));
+        else
+            std::this_thread::yield();
     }
     bool RunsAudioInline() const override { return true; }
 
@@ -113,7 +115,8 @@ TEST_F(ZkPlayerTest, AudioThatOutlastsTheVideoPlaysOutBeforeTheEnd) {
         writer.AudioData(AudioBody(encoder, i));
     }
     // Forty more audio chunks: more than the pre-read and the fill queue at once.
-    for (int i = 3; i < 43; ++i) writer.AudioData(AudioBody(encoder, i));
+    for (int i = 3; i < 43; ++i)
+        writer.AudioData(AudioBody(encoder, i));
     writer.AudioEnd();
     ASSERT_TRUE(PlayHere(Write(writer)));
     EXPECT_TRUE(descriptor_.audioOn);
@@ -159,7 +162,7 @@ TEST_F(ZkPlayerTest, TheAudioHeaderSetsTheFormatOrTurnsTheAudioOff) {
 
 TEST_F(ZkPlayerTest, TheReaderSkipsWhatItCannotTakeAndStopsAtABrokenHeader) {
     ZkTest::MovieWriter writer;
-    writer.Chunk("SQXD", std::vector<uint8_t>(6, 0));  // stereo IMA at 22050
+    writer.Chunk("SQXD", std::vector<uint8_t>(6, 0));      // stereo IMA at 22050
     writer.Chunk("ABCD", std::vector<uint8_t>(50, 0xEE));  // unknown: skipped by its size
     writer.Video(3, kFrameBody);
     writer.AudioData(std::vector<uint8_t>(32769, 0x11));  // over the work area: skipped
@@ -216,7 +219,8 @@ std::string LongMovie(const std::filesystem::path& folder, int frames) {
 
 TEST_F(ZkPlayerTest, PauseStopsTheStreamBufferAndResumePlaysItAgain) {
     std::string whyNot;
-    std::unique_ptr<Platform::AudioDevice> device = Platform::AudioDevice::Open(Platform::AudioDevice::Mode::Manual, &whyNot);
+    std::unique_ptr<Platform::AudioDevice> device =
+        Platform::AudioDevice::Open(Platform::AudioDevice::Mode::Manual, &whyNot);
     ASSERT_NE(device, nullptr) << whyNot;
     StepClock slow(1);
     descriptor_.flags = Zk::kFlagPlayAudio | Zk::kFlagDecodeThread;

@@ -298,7 +298,8 @@ TEST_F(MovieGumps, SubtitlesAppearFromFrame127AtFortyFourHundred) {
         return std::make_tuple(count, left, top);
     };
     // Frames 1-126 carry no subtitle.
-    for (int draw = 1; draw < 127; ++draw) Draw(intro);
+    for (int draw = 1; draw < 127; ++draw)
+        Draw(intro);
     EXPECT_EQ(GetMovieFrameNumber(), 126u);
     EXPECT_EQ(std::get<0>(whiteInBand()), 0);
     Draw(intro);
@@ -334,7 +335,8 @@ protected:
 ZkTest::IndexedImage Stripes() {
     ZkTest::IndexedImage image = ZkTest::FlatImage(320, 160, 0);
     for (int y = 0; y < 160; ++y)
-        for (int x = 0; x < 320; ++x) image.pixels[static_cast<size_t>(y) * 320 + x] = static_cast<uint8_t>((x / 8 + y / 4) % 200 + 20);
+        for (int x = 0; x < 320; ++x)
+            image.pixels[static_cast<size_t>(y) * 320 + x] = static_cast<uint8_t>((x / 8 + y / 4) % 200 + 20);
     return image;
 }
 

@@ -27,8 +27,8 @@ BinkMovie* FakeMovieBackend::BinkOpen(const BinkOpenRequest& request) {
     return movie;
 }
 
-int FakeMovieBackend::BinkCopyToBuffer(BinkMovie* handle, uint16_t* destination, int pitch, int rows, int x, int y,
-                                       uint32_t flags) {
+int FakeMovieBackend::BinkCopyToBuffer(BinkMovie* handle, uint16_t* destination, int pitch, int rows, int x,
+                                       int y, uint32_t flags) {
     copyFlags.push_back(flags);
     const auto* movie = static_cast<FakeMovie*>(handle);
     const int width = pitch / 2;

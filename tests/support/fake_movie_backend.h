@@ -17,9 +17,7 @@ class FakeMovieBackend final : public MovieBackend {
 public:
     enum class OpenResult { Opens, Fails, Throws };
 
-    void BinkSetSoundSystem(Platform::AudioDevice* device) override {
-        soundSystemCalls.push_back(device);
-    }
+    void BinkSetSoundSystem(Platform::AudioDevice* device) override { soundSystemCalls.push_back(device); }
     BinkMovie* BinkOpen(const BinkOpenRequest& request) override;
     int BinkWait(BinkMovie*) override { return frameDue ? 0 : 1; }
     int BinkDoFrame(BinkMovie*) override {

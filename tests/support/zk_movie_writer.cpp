@@ -11,7 +11,8 @@ namespace ZkTest {
 namespace {
 
 void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
 void PutI16(std::vector<uint8_t>& out, int16_t v) {
@@ -90,16 +91,20 @@ uint8_t BestImaCode(int32_t sample, int32_t& predicted, int32_t& index) {
 
 std::vector<uint8_t> AudioEncoder::Body(std::span<const int16_t> samples) {
     switch (format_.coding) {
-    case Zk::kCodingFilterAdpcm: return FilterBody(samples);
-    case Zk::kCodingImaAdpcm: return ImaBody(samples);
-    default: return PcmBody(samples);
+        case Zk::kCodingFilterAdpcm:
+            return FilterBody(samples);
+        case Zk::kCodingImaAdpcm:
+            return ImaBody(samples);
+        default:
+            return PcmBody(samples);
     }
 }
 
 std::vector<uint8_t> AudioEncoder::PcmBody(std::span<const int16_t> samples) const {
     std::vector<uint8_t> body;
     PutU32(body, static_cast<uint32_t>(samples.size() / static_cast<size_t>(format_.channels)));
-    for (int16_t s : samples) PutI16(body, s);
+    for (int16_t s : samples)
+        PutI16(body, s);
     return body;
 }
 
@@ -166,7 +171,8 @@ void MovieWriter::AudioHeader(const Zk::AudioFormat& format, int rateBytes) {
     body.insert(body.end(), {0x83, 0x01, static_cast<uint8_t>(format.coding)});
     body.push_back(0x84);
     body.push_back(static_cast<uint8_t>(rateBytes));
-    for (int i = rateBytes - 1; i >= 0; --i) body.push_back(static_cast<uint8_t>(format.sampleRate >> (8 * i)));
+    for (int i = rateBytes - 1; i >= 0; --i)
+        body.push_back(static_cast<uint8_t>(format.sampleRate >> (8 * i)));
     body.insert(body.end(), {0x8A, 0x00});
     Chunk("SCHl", body);
 }
@@ -192,17 +198,21 @@ IndexedImage FlatImage(int width, int height, uint8_t index) {
     image.height = height;
     image.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), index);
     for (int i = 0; i < 256; ++i)
-        image.palette[i] = ZkPaletteEntry{static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(i)};
+        image.palette[i] =
+            ZkPaletteEntry{static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(i)};
     return image;
 }
 
-std::vector<int16_t> Tone(int frames, int channels, int rate, double hertz, double amplitude, int startFrame) {
+std::vector<int16_t> Tone(int frames, int channels, int rate, double hertz, double amplitude,
+                          int startFrame) {
     std::vector<int16_t> out;
     out.reserve(static_cast<size_t>(frames) * static_cast<size_t>(channels));
     for (int i = 0; i < frames; ++i) {
         const double t = static_cast<double>(startFrame + i) / rate;
-        const auto v = static_cast<int16_t>(std::lround(amplitude * std::sin(2 * std::numbers::pi * hertz * t)));
-        for (int c = 0; c < channels; ++c) out.push_back(v);
+        const auto v =
+            static_cast<int16_t>(std::lround(amplitude * std::sin(2 * std::numbers::pi * hertz * t)));
+        for (int c = 0; c < channels; ++c)
+            out.push_back(v);
     }
     return out;
 }

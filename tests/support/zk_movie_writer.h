@@ -59,7 +59,8 @@ private:
 IndexedImage FlatImage(int width, int height, uint8_t index);
 
 /// `frames` samples of a sine tone per channel (interleaved for stereo) at `rate` Hz.
-std::vector<int16_t> Tone(int frames, int channels, int rate, double hertz, double amplitude, int startFrame = 0);
+std::vector<int16_t> Tone(int frames, int channels, int rate, double hertz, double amplitude,
+                          int startFrame = 0);
 
 /// Signal-to-noise ratio in dB of `decoded` against `original` (same length).
 double SnrDb(std::span<const int16_t> original, std::span<const int16_t> decoded);

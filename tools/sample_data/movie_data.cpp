@@ -37,8 +37,8 @@ ZkTest::IndexedImage Landscape(int sunX) {
     image.palette[kText] = ZkPaletteEntry{255, 255, 255};
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)
-            image.pixels[y * kWidth + x] =
-                y < kHorizon ? static_cast<uint8_t>(y * 63 / kHorizon) : static_cast<uint8_t>(64 + (y - kHorizon));
+            image.pixels[y * kWidth + x] = y < kHorizon ? static_cast<uint8_t>(y * 63 / kHorizon)
+                                                        : static_cast<uint8_t>(64 + (y - kHorizon));
     // The sun crosses the sky.
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)
