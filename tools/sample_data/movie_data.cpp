@@ -15,7 +15,7 @@ namespace {
 constexpr int kWidth = 320;
 constexpr int kHeight = 160;
 constexpr int kFrames = 240;
-constexpr int kFirstMotionFrame = 180;
+constexpr int kFirstMotionFrame = 225;
 constexpr int kRate = 22050;
 constexpr int kAudioFramesPerFrame = kRate / 15;  // 1470
 constexpr int kQuality = 75;
