@@ -11,7 +11,6 @@
 #include "assets/asset_options.h"
 #include "assets/legacy/localisation.h"
 #include "audio/audio_options.h"
-#include "audio/pending_audio.h"
 #include "base/files/file_manager.h"
 #include "base/log.h"
 #include "chat/chat_options.h"

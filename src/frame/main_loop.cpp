@@ -1,7 +1,7 @@
 // The main loop: drain messages, poll the network, service sound, and pace the game frames.
 #include "frame/main_loop.h"
 
-#include "audio/pending_audio.h"
+#include "audio/movie_player.h"
 #include "audio/sound_effects.h"
 #include "audio/music_control.h"
 #include "base/time_source.h"

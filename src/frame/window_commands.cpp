@@ -8,7 +8,6 @@
 #include <set>
 
 #include "audio/audio_options.h"
-#include "audio/pending_audio.h"
 #include "frame/client_config.h"
 #include "frame/entry.h"
 #include "frame/key_routing.h"

@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "audio/pending_audio.h"
 #include "audio/sound_effects.h"
 #include "audio/music_control.h"
 #include "chat/input_window_keys.h"

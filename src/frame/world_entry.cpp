@@ -6,7 +6,6 @@
 
 #include "assets/legacy/localisation.h"
 #include "audio/audio_options.h"
-#include "audio/pending_audio.h"
 #include "audio/sound_effects.h"
 #include "audio/music_control.h"
 #include "chat/chat_packets.h"

@@ -100,14 +100,19 @@ void MakeTooltip() {
 template <typename Step>
 size_t WalkFromTail(Step step, size_t limit = SIZE_MAX) {
     size_t stepped = 0;
-    for (CGump *gump = TopGumpTail, *older = nullptr; gump != nullptr && stepped < limit;
-         older = gump, gump = gump->prev) {
+    for (CGump *gump = TopGumpTail, *older = nullptr; gump != nullptr && stepped < limit;) {
         if (!IsValidObject(gump)) {
             UnlinkGoneTopLevelGump(gump, older);
             break;
         }
+        // A gump may end itself in its step (a movie gump at its end): its links are read first, and the
+        // walk stops there, since the gumps it would reach next may have moved with it.
+        CGump* newer = gump->prev;
         step(*gump);
         ++stepped;
+        if (!IsValidObject(gump)) break;
+        older = gump;
+        gump = newer;
     }
     return stepped;
 }

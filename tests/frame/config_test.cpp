@@ -23,7 +23,6 @@
 #include "assets/asset_options.h"
 #include "assets/pending_assets.h"
 #include "audio/audio_options.h"
-#include "audio/pending_audio.h"
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
 #include "chat/chat_options.h"

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "audio/pending_audio.h"
+#include "audio/movie_backend.h"
+#include "audio/movie_player.h"
 #include "base/time_source.h"
 #include "frame/main_loop.h"
 #include "gumps/gump.h"
@@ -13,6 +14,7 @@
 #include "render/back_buffer.h"
 #include "render/game_view.h"
 #include "render/render_boundary.h"
+#include "support/fake_movie_backend.h"
 
 namespace {
 
@@ -199,9 +201,15 @@ TEST_F(MainLoop, WhileAMoviePlaysOnlyTheGumpLayerIsDrawnOverTheWholeGameArea) {
     const int savedHeight = GetScreenHeight();
     // A window larger than the 640 x 480 game view: the game area is the window's.
     SetScreenSize(1024, 768);
-    PendingAudioTesting::SetMoviePlaying(true);
+    // A movie opened on the stand-in backend.
+    TestSupport::FakeMovieBackend backend;
+    SetMovieBackend(&backend);
+    SetMovieSoundSystem(nullptr);
+    ASSERT_EQ(OpenMovie("intro.bik", 320, 160, true, false), kMovieOpened);
+    ASSERT_TRUE(IsMoviePlaying());
     GameTick(false);
-    PendingAudioTesting::SetMoviePlaying(false);
+    MoviePlayerTesting::Reset();
+    SetMovieBackend(nullptr);
     SetScreenSize(savedWidth, savedHeight);
     GetRenderBoundary().Reset();
 

@@ -2,11 +2,13 @@
 // menu, the Japanese arts, and the order of the front-end mode's steps.
 #include <gtest/gtest.h>
 
+
 #include <string>
 #include <vector>
 
 #include "assets/legacy/localisation.h"
 #include "base/time_source.h"
+#include "frame/client_config.h"
 #include "frame/entry.h"
 #include "front_end_data.h"
 #include "frontend/acct_login.h"
@@ -117,6 +119,18 @@ TEST_F(SplashScreen, TheAfterSplashStepOpensOneMainMenuWithItsMusicOnceAndFocuse
     tracks.clear();
     GetFrontEndBoundary().isMusicOn.StandIn([] { return true; });
     GetFrontEndBoundary().playMusicTrack.StandIn([](int track) { tracks.push_back(track); });
+    // Without the intro movie, whose gump would sit above the menu (the movie gumps have tests of their own).
+    const bool showIntro = ShowIntroAnim;
+    const bool firstLaunch = ClientFirstLaunch;
+    ShowIntroAnim = false;
+    ClientFirstLaunch = false;
+    struct Restore {
+        bool intro, first;
+        ~Restore() {
+            ShowIntroAnim = intro;
+            ClientFirstLaunch = first;
+        }
+    } restore{showIntro, firstLaunch};
     // The splash that start-up shows: 5000 ms, then the after-splash step.
     g_now = 0;
     ShowStartupSplash();

@@ -121,7 +121,8 @@ std::vector<std::pair<std::string, StringTableContents>> StringTables() {
     StringTableContents intro;
     intro.tableName = "intro";
     intro.texts = {u"Long ago, the land was whole.", u"Then the shards were made.", u"Your story begins now."};
-    intro.times = {{0, 3000}, {3000, 6000}, {6000, 9000}};
+    // The intro movie shows these from frame 127 to 239, looked up at the frame number + 554.
+    intro.times = {{681, 720}, {721, 760}, {761, 793}};
     intro.positions = {{320, 420}, {320, 420}, {320, 440}};
     intro.colours = {0xFFFFFF, 0xFFFFFF, 0xFFD700};
     tables.push_back({"intro", intro});

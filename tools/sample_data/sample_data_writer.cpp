@@ -51,6 +51,7 @@
 #include "edit_list_data.h"
 #include "journal_data.h"
 #include "weather_data.h"
+#include "movie_data.h"
 #include "music_data.h"
 #include "world_frame_data.h"
 #include "trade_window_data.h"
@@ -815,6 +816,7 @@ int main(int argc, char** argv) {
     if (!SampleData::WriteProfessionData(folder)) return 1;
     if (!SampleData::WriteAssetSystemData(folder)) return 1;
     if (!SampleData::WriteMusicData(folder)) return 1;
+    if (!SampleData::WriteMovieData(folder)) return 1;
     if (!SampleData::WriteMacroData(folder)) return 1;
 
     // Every row of the table must now be there.

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "audio/pending_audio.h"
 #include "audio/sound_effects.h"
 #include "audio/music_control.h"
 #include "game_windows/data_repository.h"

@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "audio/pending_audio.h"
 #include "audio/music_control.h"
 #include "game_windows/bark_gump.h"
 #include "game_windows/skill_change_report.h"
