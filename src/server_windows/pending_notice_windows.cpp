@@ -1,4 +1,4 @@
-// Pending: doubles of the windows that the text-entry, menu, shop and dye packets open.
+// Pending: doubles of the windows that the text-entry, menu and dye packets open.
 #include "server_windows/pending_notice_windows.h"
 
 #include "base/pending_calls.h"
@@ -39,8 +39,6 @@ void OpenStringPickerGump(uint32_t serial, uint16_t menuId, const std::string& t
     ReportPendingCall("CStringPickerGump", {serial, menuId, static_cast<int64_t>(entries.size())},
                       EntryTexts(title, entries));
 }
-
-void RefreshShopGumpsOfVendor(uint32_t vendor) { ReportPendingCall("RefreshShopGumpsOfVendor", {vendor}); }
 
 namespace NoticeWindowsInternal {
 void ResetForTests() {}

@@ -1,4 +1,4 @@
-// Pending: the windows that the text-entry, tip, menu, shop and dye packets open. Until
+// Pending: the windows that the text-entry, tip, menu and dye packets open. Until
 // those windows are built, each opener is a double that records what it is given (a pending call with the
 // numbers in order and the texts joined by newlines) and keeps the little state the packets read back.
 #pragma once
@@ -25,9 +25,6 @@ void OpenObjPickerGump(uint32_t serial, uint16_t menuId, const std::string& titl
                        const std::vector<PickMenuEntry>& entries);
 void OpenStringPickerGump(uint32_t serial, uint16_t menuId, const std::string& title,
                           const std::vector<PickMenuEntry>& entries);
-
-/// The shop windows of a vendor: clear the selection and redraw (with the bill), or close without sending.
-void RefreshShopGumpsOfVendor(uint32_t vendor);
 
 namespace NoticeWindowsInternal {
 /// Forgets every window the doubles keep (tests); the doubles left keep none.

@@ -17,6 +17,7 @@
 #include "server_windows/book_gump.h"
 #include "server_windows/pending_notice_windows.h"
 #include "server_windows/pending_server_windows.h"
+#include "server_windows/shop_gump.h"
 #include "server_windows/system_message.h"
 #include "world/container.h"
 #include "world/map_item.h"
