@@ -123,8 +123,6 @@ void Deliver(const Bytes& packet) {
     g_link->HandlePacket({packet.data(), static_cast<uint32_t>(packet.size())});
 }
 
-CItem* Live(uint32_t serial) { return FindObjBySerial(serial); }
-
 /// The rules after every step: quantities 1-999 within the stock (1 for layer 27) or the offer, each line's
 /// item in its container (or waiting for the frame that drops it), and a total equal to a recount.
 void Check() {

@@ -20,6 +20,7 @@
 #include "render/text/unicode_text.h"
 #include "server_windows/pending_server_windows.h"
 #include "server_windows/shop_gump.h"
+#include "server_windows/window_drawing_internal.h"
 #include "server_windows/window_moves.h"
 
 namespace {
@@ -28,10 +29,7 @@ constexpr int32_t kBuyArt = 2161;
 constexpr int32_t kSellArt = 2163;
 constexpr int32_t kFallbackWidth = 260;
 constexpr int32_t kFallbackHeight = 230;
-constexpr int32_t kThumbX = 236;
-constexpr int32_t kThumbY = 66;
 constexpr int32_t kThumbTrackEnd = 154;
-constexpr int32_t kThumbArt = 2088;
 constexpr GumpRect kUpArea{232, 50, 251, 62};
 constexpr GumpRect kDownArea{232, 156, 251, 171};
 constexpr GumpRect kAcceptArea{34, 196, 54, 218};
@@ -64,17 +62,8 @@ CBillGump* AsBill(CGump* gump) {
     return dynamic_cast<CBillGump*>(gump);
 }
 
-struct TextSize {
-    int width = 0;
-    int height = 0;
-    int ascent = 0;
-};
-
-TextSize Measure(int32_t font, const char* text) {
-    TextSize size;
-    MeasureText(font, text, &size.width, &size.height, &size.ascent);
-    return size;
-}
+using ServerWindowDrawing::Measure;
+using ServerWindowDrawing::TextSize;
 
 void BillScrollUp(CGump* parent) {
     if (CBillGump* bill = AsBill(parent)) bill->ScrollLines(-1);
@@ -141,27 +130,13 @@ CBillGump::CBillGump(int32_t gx, int32_t gy, CShopGump* shopWindow, bool sell)
     shopId = shopWindow != nullptr ? shopWindow->gumpId : 0;
     artId = sell ? kSellArt : kBuyArt;
     MakeSurface(0, width, height);
-    for (HTMLBox*& view : nameViews) {
-        view = new HTMLBox(this, 0, 0x84, 0, true);
-        view->SetText(u" ", 0x7FFF);
-        view->visible = 0;
-    }
+    MakeShopNameViews(this, nameViews);
     // 1.-2. The thumb and the four hot areas.
-    thumb = new CThumbGump(kThumbX, kThumbY, true, kThumbTrackEnd, this, kThumbArt);
-    CGump::Attach(thumb, this);
-    thumb->SetPosition(0, 1);
-    CGump::Attach(new CButtonGump(kUpArea.left, kUpArea.top, kUpArea.right, kUpArea.bottom, this,
-                                  CButtonGump::kRepeat, 0, BillScrollUp, 0),
-                  this);
-    CGump::Attach(new CButtonGump(kDownArea.left, kDownArea.top, kDownArea.right, kDownArea.bottom, this,
-                                  CButtonGump::kRepeat, 0, BillScrollDown, 0),
-                  this);
-    CGump::Attach(new CButtonGump(kAcceptArea.left, kAcceptArea.top, kAcceptArea.right, kAcceptArea.bottom, this,
-                                  CButtonGump::kPush, 0, BillAccept, 0),
-                  this);
-    CGump::Attach(new CButtonGump(kClearArea.left, kClearArea.top, kClearArea.right, kClearArea.bottom, this,
-                                  CButtonGump::kPush, 0, BillClear, 0),
-                  this);
+    thumb = MakeShopThumb(this, kThumbTrackEnd);
+    AttachShopHotArea(this, kUpArea, CButtonGump::kRepeat, BillScrollUp);
+    AttachShopHotArea(this, kDownArea, CButtonGump::kRepeat, BillScrollDown);
+    AttachShopHotArea(this, kAcceptArea, CButtonGump::kPush, BillAccept);
+    AttachShopHotArea(this, kClearArea, CButtonGump::kPush, BillClear);
     // 3. The lines as they are.
     UpdateTotal();
     RedrawList();

@@ -30,6 +30,7 @@
 #include "server_windows/bill_gump.h"
 #include "server_windows/pending_server_windows.h"
 #include "server_windows/system_message.h"
+#include "server_windows/window_drawing_internal.h"
 #include "server_windows/window_moves.h"
 #include "world/container.h"
 #include "world/mobile.h"
@@ -47,6 +48,9 @@ constexpr int32_t kThumbX = 236;
 constexpr int32_t kThumbY = 66;
 constexpr int32_t kThumbTrackEnd = 188;
 constexpr int32_t kThumbArt = 2088;
+/// The name views: no scroll bar and no frame; a blank in white until a row takes them.
+constexpr uint32_t kNameViewFlags = 0x84;
+constexpr int32_t kNameViewColour = 0x7FFF;
 constexpr GumpRect kUpArea{232, 48, 251, 61};
 constexpr GumpRect kDownArea{234, 192, 252, 206};
 constexpr int32_t kBarArt = 57;
@@ -104,41 +108,8 @@ CShopGump* AsShop(CGump* gump) {
 
 CItem* LiveItem(uint32_t serial) { return serial != 0 ? FindObjBySerial(serial) : nullptr; }
 
-/// Keeps the shared draw target, hue and 565 switch as they were.
-class DrawStateScope {
-public:
-    DrawStateScope()
-        : bits_(GetDrawTargetBits()), pitch_(GetDrawTargetPitch()), hue_(g_spanHueIndex), use565_(g_use565) {}
-    ~DrawStateScope() {
-        SetDrawTarget(bits_, pitch_);
-        g_spanHueIndex = hue_;
-        g_use565 = use565_;
-    }
-    DrawStateScope(const DrawStateScope&) = delete;
-    DrawStateScope& operator=(const DrawStateScope&) = delete;
-
-private:
-    uint16_t* bits_;
-    int pitch_;
-    int hue_;
-    bool use565_;
-};
-
-int32_t Ascent(int32_t font) {
-    int w = 0;
-    int h = 0;
-    int ascent = 0;
-    MeasureText(font, "Aq", &w, &h, &ascent);
-    return ascent;
-}
-
-int32_t TextWidth(int32_t font, const char* text) {
-    int w = 0;
-    int h = 0;
-    int ascent = 0;
-    MeasureText(font, text, &w, &h, &ascent);
-    return w;
-}
+using ServerWindowDrawing::DrawStateScope;
+using ServerWindowDrawing::Measure;
 
 void ShopScrollUp(CGump* parent) {
     if (CShopGump* shop = AsShop(parent)) shop->ScrollRows(-1);
@@ -195,6 +166,27 @@ int32_t MeasureRowHeight(const std::string& name, uint32_t price) {
 
 // ---- Construction and destruction ----
 
+void MakeShopNameViews(CGump* window, std::array<HTMLBox*, 10>& views) {
+    for (HTMLBox*& view : views) {
+        view = new HTMLBox(window, 0, kNameViewFlags, 0, true);
+        view->SetText(u" ", kNameViewColour);
+        view->visible = 0;
+        // A press on a name is a press on its row.
+        view->hitTestDisabled = 1;
+    }
+}
+
+CThumbGump* MakeShopThumb(CGump* window, int32_t trackEnd) {
+    auto* thumb = new CThumbGump(kThumbX, kThumbY, true, trackEnd, window, kThumbArt);
+    CGump::Attach(thumb, window);
+    thumb->SetPosition(0, 1);
+    return thumb;
+}
+
+void AttachShopHotArea(CGump* window, const GumpRect& area, int32_t kind, void (*action)(CGump*)) {
+    CGump::Attach(new CButtonGump(area.left, area.top, area.right, area.bottom, window, kind, 0, action, 0), window);
+}
+
 CShopGump::CShopGump(int32_t gx, int32_t gy, CMobile* vendor)
     : CGump(gx, gy, 0, vendor, 1, GumpArtSizeOf(kBuyArt).Exists() ? GumpArtWidth(kBuyArt) : kFallbackWidth,
             GumpArtSizeOf(kBuyArt).Exists() ? GumpArtHeight(kBuyArt) : kFallbackHeight) {
@@ -224,21 +216,11 @@ void CShopGump::Construct(CMobile* vendor) {
     }
     // 1. The surface and the ten name views.
     MakeSurface(0, width, height);
-    for (HTMLBox*& view : nameViews) {
-        view = new HTMLBox(this, 0, 0x84, 0, true);
-        view->SetText(u" ", 0x7FFF);
-        view->visible = 0;
-    }
+    MakeShopNameViews(this, nameViews);
     // 2.-3. The thumb and the two scroll areas.
-    thumb = new CThumbGump(kThumbX, kThumbY, true, kThumbTrackEnd, this, kThumbArt);
-    CGump::Attach(thumb, this);
-    thumb->SetPosition(0, 1);
-    CGump::Attach(new CButtonGump(kUpArea.left, kUpArea.top, kUpArea.right, kUpArea.bottom, this,
-                                  CButtonGump::kRepeat, 0, ShopScrollUp, 0),
-                  this);
-    CGump::Attach(new CButtonGump(kDownArea.left, kDownArea.top, kDownArea.right, kDownArea.bottom, this,
-                                  CButtonGump::kRepeat, 0, ShopScrollDown, 0),
-                  this);
+    thumb = MakeShopThumb(this, kThumbTrackEnd);
+    AttachShopHotArea(this, kUpArea, CButtonGump::kRepeat, ShopScrollUp);
+    AttachShopHotArea(this, kDownArea, CButtonGump::kRepeat, ShopScrollDown);
     // 4. The first row is shown and selected.
     const std::vector<Row> rows = Rows();
     if (!rows.empty()) {
@@ -412,7 +394,7 @@ void CShopGump::RedrawList() {
     const GumpRect clip{kListLeft + 2, kListTop + 2, kListRight - 2, kListBottom - 2};
     const ::ClipRect artClip{clip.left, clip.top, clip.right, clip.bottom};
     SetDrawTarget(surface->Pixels(), surface->width);
-    const int32_t ascent = Ascent(kNumberFont);
+    const int32_t ascent = Measure(kNumberFont, "Aq").ascent;
     const std::vector<Row> rows = Rows();
     size_t view = 0;
     int32_t y = kListTop + kFirstRowGap;
@@ -456,7 +438,7 @@ void CShopGump::RedrawList() {
         const int32_t rowHeight = std::max({artHeight, nameHeight, kRowHeight});
         // 6. What is left to be had, right-aligned.
         const std::string number = std::to_string(RowAvailable(row));
-        DrawText(kListRight - 2 - TextWidth(kNumberFont, number.c_str()), y + rowHeight - kNumberRise + ascent,
+        DrawText(kListRight - 2 - Measure(kNumberFont, number.c_str()).width, y + rowHeight - kNumberRise + ascent,
                  kNumberFont, hue, number.c_str(), surface->Pixels(), surface->width, clip);
         // 7. The picture, centred in a row taller than itself.
         if (picture.IsValid()) {

@@ -165,6 +165,12 @@ private:
     friend class CBillGump;
 };
 
+/// What the shop and the bill build alike: the ten name views (hidden, a blank in white), the scroll thumb
+/// at (236, 66) reaching `trackEnd`, at position 0 of 1, and an invisible hot area.
+void MakeShopNameViews(CGump* window, std::array<HTMLBox*, 10>& views);
+CThumbGump* MakeShopThumb(CGump* window, int32_t trackEnd);
+void AttachShopHotArea(CGump* window, const GumpRect& area, int32_t kind, void (*action)(CGump*));
+
 /// Every open shop window, top-level, newest first.
 std::vector<CShopGump*> OpenShopWindows();
 /// The shop window of a bill window, or null.

@@ -56,6 +56,8 @@ protected:
     void TearDown() override {
         NewerContainerArt = false;
         ShowIncomingNames = false;
+        // Windows go before the world that owns their objects (a sell list opens a shop window).
+        while (TopGumpList != nullptr) delete TopGumpList;
         WorldPacketFixture::TearDown();
     }
 
@@ -486,7 +488,6 @@ TEST_F(WorldPackets, ASellListOpensTheVendorsWindowWithAliasesApplied) {
     Dispatch(TestSupport::SellListPacket(0, {{kItem | 1, 0x0F00, 0, 2, 10, "dagger", {}}}));
     Dispatch(TestSupport::SellListPacket(0xA00, {}));
     EXPECT_EQ(OpenShopWindows().size(), 1u);
-    while (TopGumpList != nullptr) delete TopGumpList;
 }
 
 // ---- Containers ----
@@ -832,7 +833,6 @@ TEST_F(WorldPackets, ListsStopAtThePacketsEndWhateverTheirCounts) {
     ASSERT_EQ(shops.size(), 1u);
     ASSERT_EQ(shops[0]->Records().size(), 1u);
     EXPECT_EQ(shops[0]->Records()[0].name, "short") << "the name is as long as its bytes";
-    while (TopGumpList != nullptr) delete TopGumpList;
 }
 
 TEST_F(WorldPackets, ARefusedPickUpWhoseWearerOrContainerLeftIsNotRestored) {
