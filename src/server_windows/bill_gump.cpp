@@ -6,12 +6,10 @@
 #include <cstdlib>
 
 #include "gumps/button_gump.h"
-#include "gumps/double_click_time.h"
 #include "gumps/html_box.h"
 #include "gumps/mouse_input.h"
 #include "gumps/thumb_gump.h"
 #include "net/login_flow.h"
-#include "platform/clock.h"
 #include "render/colors.h"
 #include "render/spans.h"
 #include "render/text/bitmap_text.h"
@@ -430,13 +428,7 @@ void CBillGump::OnMouseMove(int px, int py) {
 void CBillGump::OnLeftUp(int, int) { ReleasePressedWindow(*this, pressed, dragging, clickState); }
 
 void CBillGump::OnHover() {
-    if (clickState != 1 || Platform::TickMs() - firstClickTime <= kDoubleClickTimeMs) return;
-    clickState = 0;
-    if (pressed != 0) {
-        dragging = 1;
-        return;
-    }
-    SingleClick();
+    if (ShopSingleClickDue(clickState, pressed, dragging, firstClickTime)) SingleClick();
 }
 
 void CBillGump::SingleClick() {
@@ -449,14 +441,8 @@ void CBillGump::SingleClick() {
 void CBillGump::OnMouseOver(int px, int py) {
     CShopGump* companion = Shop();
     const int32_t index = LineAt(px, py);
-    const uint32_t serial =
-        companion != nullptr && index >= 0 ? companion->bill.Lines()[static_cast<size_t>(index)].item : 0;
-    if (serial == hoveredSerial) return;
-    hoveredSerial = serial;
-    if (serial != 0)
-        ShowItemProps(serial, false);
-    else
-        HideItemPropGump(1);
+    HoverShopItem(hoveredSerial,
+                  companion != nullptr && index >= 0 ? companion->bill.Lines()[static_cast<size_t>(index)].item : 0);
 }
 
 void CBillGump::OnMouseLeave() {

@@ -671,14 +671,25 @@ void CShopGump::OnLeftUp(int, int) {
     if (doubleClick && rowHit) RepeatIncrease();
 }
 
-void CShopGump::OnHover() {
-    if (clickState != 1 || Platform::TickMs() - firstClickTime <= kDoubleClickTimeMs) return;
+bool ShopSingleClickDue(int32_t& clickState, int32_t pressed, int32_t& dragging, uint32_t firstClickTime) {
+    if (clickState != 1 || Platform::TickMs() - firstClickTime <= kDoubleClickTimeMs) return false;
     clickState = 0;
-    if (pressed != 0) {
-        dragging = 1;
-        return;
-    }
-    SingleClick();
+    if (pressed == 0) return true;
+    dragging = 1;
+    return false;
+}
+
+void HoverShopItem(uint32_t& hoveredSerial, uint32_t serial) {
+    if (serial == hoveredSerial) return;
+    hoveredSerial = serial;
+    if (serial != 0)
+        ShowItemProps(serial, false);
+    else
+        HideItemPropGump(1);
+}
+
+void CShopGump::OnHover() {
+    if (ShopSingleClickDue(clickState, pressed, dragging, firstClickTime)) SingleClick();
 }
 
 void CShopGump::SingleClick() {
@@ -691,15 +702,7 @@ void CShopGump::SingleClick() {
     if (const uint32_t serial = SerialAt(pressX, pressY); serial != 0) ShowItemProps(serial, true);
 }
 
-void CShopGump::OnMouseOver(int px, int py) {
-    const uint32_t serial = SerialAt(px, py);
-    if (serial == hoveredSerial) return;
-    hoveredSerial = serial;
-    if (serial != 0)
-        ShowItemProps(serial, false);
-    else
-        HideItemPropGump(1);
-}
+void CShopGump::OnMouseOver(int px, int py) { HoverShopItem(hoveredSerial, SerialAt(px, py)); }
 
 void CShopGump::OnMouseLeave() {
     CGump::OnMouseLeave();

@@ -170,6 +170,11 @@ private:
 void MakeShopNameViews(CGump* window, std::array<HTMLBox*, 10>& views);
 CThumbGump* MakeShopThumb(CGump* window, int32_t trackEnd);
 void AttachShopHotArea(CGump* window, const GumpRect& area, int32_t kind, void (*action)(CGump*));
+/// The item under the pointer changed (0: none): its properties show in hover mode, or the label hides.
+void HoverShopItem(uint32_t& hoveredSerial, uint32_t serial);
+/// The double-click time passed after a single press: a held press becomes a drag (false), a released one
+/// is a single click (true).
+bool ShopSingleClickDue(int32_t& clickState, int32_t pressed, int32_t& dragging, uint32_t firstClickTime);
 
 /// Every open shop window, top-level, newest first.
 std::vector<CShopGump*> OpenShopWindows();
