@@ -15,7 +15,6 @@
 #include "net/packet_dispatch.h"
 #include "net/packet_table.h"
 #include "net/target_cursor.h"
-#include "server_windows/pending_notice_windows.h"
 #include "support/packet_bytes.h"
 #include "support/world_list_check.h"
 #include "world/land_tile.h"
@@ -176,7 +175,6 @@ void RunSpeechWindowPackets(const uint8_t* data, size_t size) {
     ClearPlacementPreview();
     EndPlacementPreview();
     while (TopGumpList != nullptr) delete TopGumpList;
-    NoticeWindowsInternal::ResetForTests();
     ClearPendingOverheadTexts();
     const std::string lists = TestSupport::CheckWorldLists(TestSupport::Cells::Check);
     if (!lists.empty()) Fail(lists);

@@ -101,6 +101,7 @@
 #include "server_windows/resize_gump.h"
 #include "server_windows/skill_icon_gump.h"
 #include "server_windows/server_window_boundary.h"
+#include "server_windows/shop_gump.h"
 #include "server_windows/system_message.h"
 #include "server_windows/text_gump.h"
 #include "server_windows/trade_gump.h"
@@ -317,6 +318,7 @@ constexpr const char* kContainerWindows = "server_windows/container_gump";
 constexpr const char* kBoardWindows = "server_windows/bb_gump";
 constexpr const char* kCourseWindow = "server_windows/course_gump";
 constexpr const char* kTradeWindows = "server_windows/trade_gump";
+constexpr const char* kShopWindows = "server_windows/shop_gump";
 constexpr const char* kBookWindows = "server_windows/book_gump";
 constexpr const char* kServerGumps = "server_windows/generic_gump";
 constexpr const char* kWordFilter = "world/speech_filters";
@@ -632,6 +634,17 @@ void WireTradeWindows() {
     GetWorldBoundary().closeMobileWindows.Join(CloseTradeWindowsOfMobile, kTradeWindows);
 }
 
+void WireShopWindows() {
+    GumpBoundary& gumps = GetGumpBoundary();
+    gumps.createShopGump.Claim(CreateShopGump, kShopWindows);
+    gumps.shopCompanion.Claim(ShopCompanionWindow, kShopWindows);
+    WorldBoundary& world = GetWorldBoundary();
+    world.windowShowsSerial.Claim(IsSerialInShopOrBillGump, kShopWindows);
+    world.itemLeftWorld.Join(ShopWindowsItemLeftWorld, kShopWindows);
+    world.itemAddedToContainer.Join(ShopWindowsItemAdded, kShopWindows);
+    world.closeMobileWindows.Join(CloseShopWindowsOfMobile, kShopWindows);
+}
+
 void WireServerGumps() {
     GumpBoundary& gumps = GetGumpBoundary();
     gumps.serverGumpId.Claim(ServerGumpIdOf, kServerGumps);
@@ -680,7 +693,6 @@ void WirePendingParts() {
 
     WorldBoundary& world = GetWorldBoundary();
     // The world's own parts.
-    world.windowShowsSerial.Claim(IsSerialInShopOrBillGump, kPendingServerWindows);
     world.setMulti.Claim(SetMulti, "world multis");
     world.setMultiHue.Claim(SetMultiHue, "world multis");
     world.releaseMultiComponents.Claim(ReleaseMultiComponents, "world multis");
@@ -741,7 +753,6 @@ void WirePendingParts() {
     gumps.updateStatusFields.Claim(UpdateStatusGumpFields, kPendingGameWindows);
     gumps.updateTargetStatus.Claim(UpdateTargetStatusGump, kPendingGameWindows);
     gumps.statusGroupEdges.Claim(StatusGroupEdges, kPendingGameWindows);
-    gumps.shopCompanion.Claim(ShopCompanionWindow, kPendingGameWindows);
     gumps.loadSkillGroups.Claim(LoadSkillGroups, "game_windows/skill_groups");
     gumps.clearWindowGlobals.Claim(ClearWindowGlobals, kPendingGameWindows);
     gumps.requestObjectName.Claim(SendNameRequest, "net/world_requests");
@@ -775,6 +786,7 @@ void WireBoundaries() {
     WireBoardAndCourseWindows();
     WireBookWindows();
     WireTradeWindows();
+    WireShopWindows();
     WireServerGumps();
     WireChat();
     WireSpeechLine();

@@ -61,6 +61,9 @@ void WireBoardAndCourseWindows();
 void WireBookWindows();
 /// The secure trade windows for the framework's focus commit and the world.
 void WireTradeWindows();
+/// The shop and bill windows: the shop factory, the bill as the shop's companion, and the world's item
+/// changes and serial test.
+void WireShopWindows();
 /// Server gumps (id, closable flag, reply, focus commit) for the framework.
 void WireServerGumps();
 /// Chat, mail and the translation client, as the lower floors ask them.

@@ -87,7 +87,6 @@ bool StatusGroupEdges(CGump* status, int32_t* left, int32_t* right, int32_t* top
     if (bottom != nullptr) *bottom = bar->bottommost->y + height(bar->bottommost);
     return true;
 }
-CGump* ShopCompanionWindow(CGump*) { return nullptr; }
 void ClearWindowGlobals() {}
 void CommitProfileGump(CGump*) {}
 void CommitStackGumpAmount(CGump*) {}
@@ -132,7 +131,6 @@ void CopyStatusToStatusGumps(uint32_t serial, bool renamable) {
         bar->UpdateFields(1, 1, 1, 1);
     }
 }
-void SetShopGumpGold(uint16_t gold) { ReportPendingCall("SetShopGumpGold", {gold}); }
 void RefreshRacialAbilityIcon() { ReportPendingCall("RefreshRacialAbilityIcon"); }
 void RefreshSpellBookGumpsOfKind(int32_t kind) { ReportPendingCall("RefreshSpellBookGumpsOfKind", {kind}); }
 void SetStatusGumpLocks(uint32_t serial, int32_t strength, int32_t dexterity, int32_t intelligence) {

@@ -77,8 +77,6 @@ void UpdateStatusGumpFields(CGump* status);
 void UpdateTargetStatusGump();
 /// The outermost screen edges of the group of linked status bars a bar heads; false when it heads none.
 bool StatusGroupEdges(CGump* status, int32_t* left, int32_t* right, int32_t* top, int32_t* bottom);
-/// The companion window a shop window keeps (null: none).
-CGump* ShopCompanionWindow(CGump* shop);
 /// The clearing of the window globals other gump classes keep (start-up).
 void ClearWindowGlobals();
 /// The focus commits of the world view and character windows: the profile, the escalation, the amount of
@@ -100,8 +98,6 @@ void UpdateHealthBarGumps(uint32_t serial, int32_t hits, int32_t maxHits);
 void UpdateStatusGumpFields(uint32_t serial);
 /// Every status bar of the mobile copies `LastStatus`, gets a name field when renamable, and redraws.
 void CopyStatusToStatusGumps(uint32_t serial, bool renamable);
-/// An open shop window shows the player's gold (low 16 bits).
-void SetShopGumpGold(uint16_t gold);
 /// The last racial ability icon is destroyed when passive, else rebuilt.
 void RefreshRacialAbilityIcon();
 /// Every open spellbook window of a book kind refreshes.

@@ -13,10 +13,11 @@ std::set<const CGump*>& LiveStandIns() {
     return live;
 }
 
+/// One name per kind, in the order of `DesktopWindowKind`.
 constexpr const char* kKindNames[] = {"spell icon gump", "skill icon gump", "ability icon gump",
-                                      "racial ability icon gump", "client cfg gump", "fighting gump",
-                                      "radar gump", "shard chat gump", "ability book gump",
-                                      "racial ability book gump", "buff icons gump", "shop gump", "normal gump"};
+                                      "racial ability icon gump", "fighting gump", "radar gump",
+                                      "shard chat gump", "ability book gump", "racial ability book gump",
+                                      "buff icons gump", "normal gump"};
 
 }  // namespace
 

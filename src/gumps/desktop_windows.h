@@ -18,7 +18,6 @@ enum class DesktopWindowKind {
     AbilityBook,        // IsAbilityBookGump
     RacialBook,         // IsRacialBookGump
     BuffBar,            // IsBuffIconsGump
-    Shop,               // IsShopGump
     Plain,              // the plain window of an art outside the standard list
 };
 
@@ -42,7 +41,6 @@ public:
     bool IsAbilityBookGump() const override { return kind == DesktopWindowKind::AbilityBook; }
     bool IsRacialBookGump() const override { return kind == DesktopWindowKind::RacialBook; }
     bool IsBuffIconsGump() const override { return kind == DesktopWindowKind::BuffBar; }
-    bool IsShopGump() const override { return kind == DesktopWindowKind::Shop; }
 
     /// The stand-in behind a gump, or null when the gump is none (or is gone).
     static CDesktopWindowStandIn* Of(CGump* gump);

@@ -135,6 +135,8 @@ struct GumpBoundary : BoundaryTable {
         statusGroupEdges{this, "statusGroupEdges"};
     /// The companion window a shop window keeps; null: none.
     BoundarySlot<CGump*(CGump* shop)> shopCompanion{this, "shopCompanion"};
+    /// A vendor's buy window (the shop window of art 48), not attached; null when the object is no vendor.
+    BoundarySlot<CGump*(CObj* vendor)> createShopGump{this, "createShopGump"};
     /// `LoadSkillGroups`, and the clearing of the window globals other gump classes keep (start-up).
     BoundarySlot<void()> loadSkillGroups{this, "loadSkillGroups"};
     BoundarySlot<void()> clearWindowGlobals{this, "clearWindowGlobals"};

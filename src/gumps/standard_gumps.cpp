@@ -36,10 +36,6 @@ constexpr int32_t kAbilityBookArt = 11010;
 constexpr int32_t kRacialBookArt = 11049;
 /// A radar at most this many pixels a side is the small one.
 constexpr int32_t kSmallRadarLimit = 100;
-constexpr int32_t kShopX = 150;
-constexpr int32_t kShopY = 5;
-constexpr int32_t kShopFallbackW = 240;
-constexpr int32_t kShopFallbackH = 320;
 constexpr int32_t kShardChatFallbackW = 300;
 constexpr int32_t kShardChatFallbackH = 240;
 constexpr int32_t kBookFallbackW = 376;
@@ -193,7 +189,7 @@ CGump* NewStandardWindow(CItem* object, int32_t artId, bool statusFlag) {
             return OpenPaperdoll(object);
         case kShopArt:
             if (object == nullptr) return nullptr;
-            return NewStandIn(DesktopWindowKind::Shop, kShopArt, kShopX, kShopY, kShopFallbackW, kShopFallbackH);
+            return GetGumpBoundary().createShopGump(object);
         case kShardChatArt:
             return NewStandIn(DesktopWindowKind::ShardChat, kShardChatArt, GetScreenWidth() / 2, 0,
                               kShardChatFallbackW, kShardChatFallbackH);

@@ -28,6 +28,7 @@
 #include "render/text/gump_art.h"
 #include "render/text/surface.h"
 #include "server_windows/pending_server_windows.h"
+#include "server_windows/window_drawing_internal.h"
 #include "world/container.h"
 #include "world/drag_record.h"
 #include "world/mobile.h"
@@ -171,25 +172,7 @@ int32_t GumpArtOfItem(const CObj& object) {
     return static_cast<int32_t>(object.artGraphic) - kContainerGumpArtItemsOffset;
 }
 
-/// Keeps the shared draw target, hue and 565 switch as they were.
-class DrawStateScope {
-public:
-    DrawStateScope()
-        : bits_(GetDrawTargetBits()), pitch_(GetDrawTargetPitch()), hue_(g_spanHueIndex), use565_(g_use565) {}
-    ~DrawStateScope() {
-        SetDrawTarget(bits_, pitch_);
-        g_spanHueIndex = hue_;
-        g_use565 = use565_;
-    }
-    DrawStateScope(const DrawStateScope&) = delete;
-    DrawStateScope& operator=(const DrawStateScope&) = delete;
-
-private:
-    uint16_t* bits_;
-    int pitch_;
-    int hue_;
-    bool use565_;
-};
+using ServerWindowDrawing::DrawStateScope;
 
 CContainerGump* AsContainerWindow(CGump* gump) {
     if (gump == nullptr || !IsValidObject(gump) || !gump->IsContainerGump()) return nullptr;

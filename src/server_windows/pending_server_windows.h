@@ -11,7 +11,7 @@ void ClearMessageMap();
 /// Empties the system-message slots and the speech lookup.
 void ClearSystemMessages();
 
-// Spellbook, container, shop, pack and drag windows, as the world packets call them.
+// Spellbook, container, pack and drag windows, as the world packets call them.
 #include <string>
 #include <vector>
 
@@ -22,22 +22,6 @@ class CMobile;
 CGump* OpenSpellbookGump(CItem* book);
 /// Brings an open container or spellbook window up to date (its refresh operation).
 void RefreshContainerWindow(CGump* window);
-/// Closes the open shop window of a mobile.
-void CloseShopGumpOf(CMobile* mobile);
-/// Closes every top-level shop window that belongs to a vendor.
-void CloseShopGumpsOfVendor(uint32_t vendorSerial);
-/// One line of a vendor's sell list.
-struct SellListEntry {
-    uint32_t serial = 0;
-    uint16_t graphic = 0;
-    uint16_t hue = 0;
-    uint16_t amount = 0;
-    uint16_t price = 0;
-    std::string name;
-};
-/// A new sell window (`CShopGump` (100, 0, vendor, count, table)) attached at the top, its list scrolled
-/// to the start; the window copies the table.
-void OpenSellWindow(CMobile* vendor, const std::vector<SellListEntry>& table);
 
 // The world view's item property window, which server gump elements show and hide while hovered. It belongs
 // to the world view windows, a floor this one may not include: this floor only declares the two calls, whose
@@ -46,7 +30,3 @@ void OpenSellWindow(CMobile* vendor, const std::vector<SellListEntry>& table);
 void ShowItemProps(uint32_t serial, bool click);
 /// `HideItemPropGump`: hides the properties unless they are always shown.
 void HideItemPropGump(int32_t flag);
-
-/// True when an open shop or bill window lists an item of the serial (the two serial lookups of those
-/// windows); none exists yet.
-bool IsSerialInShopOrBillGump(uint32_t serial);

@@ -17,6 +17,7 @@
 #include "render/text/bitmap_text.h"
 #include "render/text/gump_art.h"
 #include "server_windows/container_gump.h"
+#include "server_windows/window_drawing_internal.h"
 #include "world/item.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
@@ -75,17 +76,8 @@ constexpr TooltipArea kTooltipAreas[] = {
     {5, 85, 205, 225, 1156206}, {230, 310, 185, 205, 1156207}, {230, 310, 205, 225, 1156208},
 };
 
-struct TextSize {
-    int width = 0;
-    int height = 0;
-    int ascent = 0;
-};
-
-TextSize Measure(int32_t font, const char* text) {
-    TextSize size;
-    MeasureText(font, text, &size.width, &size.height, &size.ascent);
-    return size;
-}
+using ServerWindowDrawing::Measure;
+using ServerWindowDrawing::TextSize;
 
 /// A game connection is up when the main connection takes packets.
 bool Connected() { return GetMainPacketTarget() != nullptr; }

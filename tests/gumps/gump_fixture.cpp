@@ -20,6 +20,7 @@
 #include "render/render_boundary.h"
 #include "selection_screen_data.h"
 #include "trade_window_data.h"
+#include "shop_window_data.h"
 #include "render/cursor.h"
 #include "render/text/bitmap_font.h"
 #include "render/text/unicode_font.h"
@@ -94,6 +95,7 @@ bool WriteGumpArt(const std::filesystem::path& folder) {
     SampleData::AddJournalGumpArt(gumps);
     SampleData::AddContainerGumpArt(gumps);
     SampleData::AddTradeWindowGumpArt(gumps);
+    SampleData::AddShopWindowGumpArt(gumps);
     SampleData::AddContextMenuGumpArt(gumps);
     SampleData::AddEditListGumpArt(gumps);
     AddTestArts(gumps);

@@ -28,8 +28,8 @@
 #include "server_windows/bb_gump.h"
 #include "server_windows/bb_msg_gump.h"
 #include "server_windows/course_gump.h"
-#include "server_windows/pending_notice_windows.h"
 #include "server_windows/picker_gumps.h"
+#include "server_windows/shop_gump.h"
 #include "support/packet_bytes.h"
 #include "world/container.h"
 #include "world/land_tile.h"
@@ -81,7 +81,6 @@ protected:
     void SetUp() override {
         WorldPacketFixture::SetUp();
         WireBoardAndCourseWindows();
-        NoticeWindowsInternal::ResetForTests();
         ResetTargetState();
         ResetTargetSystem();
         ClearServerTargetLists();
@@ -97,7 +96,6 @@ protected:
         if (IsTargetCursorActive()) EndTargetCursor();
         ResetTargetState();
         ResetTargetSystem();
-        NoticeWindowsInternal::ResetForTests();
         while (TopGumpList != nullptr) delete TopGumpList;
         WorldPacketFixture::TearDown();
     }
@@ -271,14 +269,21 @@ TEST_F(WindowPackets, VendorPricesGoToAsManyItemsAsThereAre) {
 }
 
 TEST_F(WindowPackets, BuyReplyRefreshesOrClosesTheVendorsShops) {
-    for (uint8_t flag : {1, 0, 2}) {
+    auto* shop = new CShopGump(0, 0, static_cast<CMobile*>(FindObjBySerial(kFoe)), {{0x40000001, 1, 0, 2, 3, "a"}});
+    CGump::Attach(shop, nullptr);
+    shop->awaitingAnswer = true;
+    const auto answer = [](uint8_t flag) {
         Bytes b = {0x3B, 0, 0};
         Put32(b, kFoe);
         b.push_back(flag);
         Dispatch(TestSupport::Close(b));
-    }
-    EXPECT_EQ(CountCalls("RefreshShopGumpsOfVendor"), 1);
-    EXPECT_EQ(CountCalls("CloseShopGumpsOfVendor"), 1);
+    };
+    answer(2);
+    EXPECT_TRUE(shop->awaitingAnswer) << "an unknown flag changes nothing";
+    answer(1);
+    EXPECT_FALSE(shop->awaitingAnswer);
+    answer(0);
+    EXPECT_TRUE(OpenShopWindows().empty());
 }
 
 TEST_F(WindowPackets, DyeWindowOpensOnceForASerial) {

@@ -17,6 +17,7 @@
 #include "net/net_options.h"
 #include "render/light_level.h"
 #include "server_windows/drag_gump.h"
+#include "server_windows/shop_gump.h"
 #include "support/world_list_check.h"
 #include "world/container.h"
 #include "world/corpse.h"
@@ -56,6 +57,8 @@ protected:
     void TearDown() override {
         NewerContainerArt = false;
         ShowIncomingNames = false;
+        // Windows go before the world that owns their objects (a sell list opens a shop window).
+        while (TopGumpList != nullptr) delete TopGumpList;
         WorldPacketFixture::TearDown();
     }
 
@@ -468,15 +471,24 @@ TEST_F(WorldPackets, ASellListOpensTheVendorsWindowWithAliasesApplied) {
     Mobile(0xA00);
     Dispatch(TestSupport::SellListPacket(
         0xA00, {{kItem | 1, 0x0F00, 0, 2, 10, "dagger", {}}, {kItem | 2, 0x0F10, 7, 1, 5, "axe", {}}}));
-    ASSERT_NE(LastCall("OpenSellWindow"), nullptr);
-    EXPECT_EQ(LastCall("OpenSellWindow")->args, (std::vector<int64_t>{0xA00, 2}));
-    EXPECT_EQ(LastCall("OpenSellWindow")->text, "dagger\naxe\n");
-    EXPECT_EQ(CountCalls("CloseShopGumpsOfVendor"), 1);
+    std::vector<CShopGump*> shops = OpenShopWindows();
+    ASSERT_EQ(shops.size(), 1u);
+    EXPECT_EQ(shops[0]->VendorSerial(), 0xA00u);
+    ASSERT_EQ(shops[0]->Records().size(), 2u);
+    EXPECT_EQ(shops[0]->Records()[0].name, "dagger");
+    EXPECT_EQ(shops[0]->Records()[0].graphic, 0x0F01) << "the alias";
+    EXPECT_EQ(shops[0]->Records()[0].hue, 0x0055) << "the alias's hue for a record without one";
+    EXPECT_EQ(shops[0]->Records()[1].hue, 7);
+    // A second list replaces the first window.
+    Dispatch(TestSupport::SellListPacket(0xA00, {{kItem | 1, 0x0F00, 0, 2, 10, "dagger", {}}}));
+    shops = OpenShopWindows();
+    ASSERT_EQ(shops.size(), 1u);
+    EXPECT_EQ(shops[0]->Records().size(), 1u);
     // No window for a vendor that is not in the world, a vendor of 0 or an empty list.
     Dispatch(TestSupport::SellListPacket(0xA01, {{kItem | 1, 0x0F00, 0, 2, 10, "dagger", {}}}));
     Dispatch(TestSupport::SellListPacket(0, {{kItem | 1, 0x0F00, 0, 2, 10, "dagger", {}}}));
     Dispatch(TestSupport::SellListPacket(0xA00, {}));
-    EXPECT_EQ(CountCalls("OpenSellWindow"), 1);
+    EXPECT_EQ(OpenShopWindows().size(), 1u);
 }
 
 // ---- Containers ----
@@ -823,9 +835,10 @@ TEST_F(WorldPackets, ListsStopAtThePacketsEndWhateverTheirCounts) {
     Mobile(0x1302);
     TestSupport::SellFields line{kItem | 9, 0x0F00, 0, 1, 1, "short", 200};
     Dispatch(TestSupport::SellListPacket(0x1302, {line}, 10));
-    ASSERT_NE(LastCall("OpenSellWindow"), nullptr);
-    EXPECT_EQ(LastCall("OpenSellWindow")->args[1], 1);
-    EXPECT_EQ(LastCall("OpenSellWindow")->text, "short\n") << "the name is as long as its bytes";
+    const std::vector<CShopGump*> shops = OpenShopWindows();
+    ASSERT_EQ(shops.size(), 1u);
+    ASSERT_EQ(shops[0]->Records().size(), 1u);
+    EXPECT_EQ(shops[0]->Records()[0].name, "short") << "the name is as long as its bytes";
 }
 
 TEST_F(WorldPackets, ARefusedPickUpWhoseWearerOrContainerLeftIsNotRestored) {

@@ -55,6 +55,7 @@
 #include "music_data.h"
 #include "world_frame_data.h"
 #include "trade_window_data.h"
+#include "shop_window_data.h"
 #include "world_window_data.h"
 #include "asset_system_data.h"
 #include "sample_map_data.h"
@@ -599,6 +600,7 @@ bool WritePackages(const fs::path& folder) {
                        return x <= 21 ? (18 << 10 | 16 << 5 | 12) : (12 << 10 | 10 << 5 | 8);
                    })});
     AddSeatArt(art);
+    SampleData::AddShopItemArt(art);
     BuildPackedRecordName(kArtRow, 0x4000 + kTorchGraphic, name);
     art.push_back({name, ItemArt(6, 20, kWood)});
     SampleData::AddCursorArt(art);
@@ -624,6 +626,7 @@ bool WritePackages(const fs::path& folder) {
     SampleData::AddBookGumpArt(gumps);
     SampleData::AddBoardCourseGumpArt(gumps);
     SampleData::AddTradeWindowGumpArt(gumps);
+    SampleData::AddShopWindowGumpArt(gumps);
     SampleData::AddContextMenuGumpArt(gumps);
     SampleData::AddWeatherGumpArt(gumps);
     SampleData::AddEditListGumpArt(gumps);
@@ -782,6 +785,12 @@ bool WriteTileData(const fs::path& folder) {
     // The test shard's bulletin board (a container) and map.
     tiles.Static(SampleData::kBoardGraphic) = {0x200000, 255, 0, 1, 0, 0, 0, 10, "bulletin board"};
     tiles.Static(SampleData::kMapGraphic) = {0x100000 | 0x4000, 1, 0, 1, 0, 0, 0, 1, "map"};
+    // The trader's stock containers (worn, never drawn) and her wares.
+    tiles.Static(SampleData::kShopStockGraphic) = {0x200000, 255, 0, 1, 0, 0, 0, 0, "stock"};
+    tiles.Static(SampleData::kShopDaggerGraphic) = {0x4000, 1, 0, 1, 0, 0, 0, 1, "dagger"};
+    tiles.Static(SampleData::kShopBreadGraphic) = {0x800 | 0x4000, 1, 0, 1, 0, 0, 0, 1, "loa%ves/f%"};
+    tiles.Static(SampleData::kShopLanternGraphic) = {0x4000, 2, 0, 1, 0, 0, 0, 3, "lantern"};
+    tiles.Static(SampleData::kShopShieldGraphic) = {0x4000, 6, 0, 1, 0, 0, 0, 2, "shield"};
     if (!tiles.Write(folder / "tiledata.mul")) return Fail("tiledata.mul");
     return true;
 }

@@ -2,7 +2,8 @@
 // announces a revision (0xDC) of each movable thing of the scene; the client's requests for the lists
 // (0xD6 with many serials, or 0xBF 0x10 one at a time) are answered with a two-entry list: the thing's name
 // and its weight. Asking for the trader's context menu (0xBF 0x13) brings three entries: "Buy", "Sell"
-// (disabled) and "Train Lumberjacking" (in the full view only); a choice (0xBF 0x15) is logged.
+// and "Train Lumberjacking" (in the full view only); a choice (0xBF 0x15) is logged, and "Buy" or "Sell"
+// opens the trader's shop (the shop topic).
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ constexpr uint32_t kRevision = 1;
 constexpr uint16_t kPropertyRequest = 0x10;
 constexpr uint16_t kContextMenuRequest = 0x13;
 constexpr uint16_t kContextMenuChoice = 0x15;
+constexpr uint16_t kBuyEntry = 1;
+constexpr uint16_t kSellEntry = 2;
 
 /// The movable things of the scene whose lists the shard announces.
 constexpr uint32_t kAnnounced[] = {kItemBit | 0x601, kItemBit | 0x500, kItemBit | 0x501, kItemBit | 0x502,
@@ -87,7 +90,7 @@ void AnswerContextMenu(RuleContext& context, PacketView packet) {
         return;
     }
     context.link.Send(TestSupport::ContextMenuPacket(serial, {{1, SampleData::kContextBuyIndex, 0x00, 0},
-                                                              {2, SampleData::kContextSellIndex, 0x01, 0},
+                                                              {2, SampleData::kContextSellIndex, 0x00, 0},
                                                               {3, SampleData::kContextTrainIndex, 0x02, 0}}));
 }
 
@@ -99,6 +102,8 @@ void LogChoice(RuleContext& context, PacketView packet) {
     const uint16_t tag = reader.U16();
     if (!reader.Ok()) return;
     context.link.Log("context menu choice: serial " + std::to_string(serial) + ", entry " + std::to_string(tag));
+    // The trader's "Buy" and "Sell" open her shop.
+    if (serial == kTraderSerial && (tag == kBuyEntry || tag == kSellEntry)) OpenTraderShop(context, tag == kSellEntry);
 }
 
 }  // namespace

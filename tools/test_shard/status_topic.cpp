@@ -5,6 +5,8 @@
 // the party [trader, player], and the trader greets it. Status requests (0x34 type 4) are answered for any
 // mobile, skills requests (type 5) by the skills topic; using the skull (handed on by the container topic's
 // use rule) brings the death screen (0x2C).
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -44,8 +46,10 @@ constexpr uint8_t kPartyMessage = 4;
 constexpr uint8_t kPartyInvite = 7;
 constexpr uint8_t kPartyAccept = 8;
 
-// The player's strength by link number.
+// The player's strength and gold by link number.
 std::map<int, uint16_t> g_strength;
+std::map<int, uint32_t> g_gold;
+constexpr uint32_t kFirstGold = 1250;
 
 // The player's status names the character played, as its paperdoll does.
 TestSupport::StatusFields PlayerStatus(const RuleContext& context) {
@@ -63,7 +67,7 @@ TestSupport::StatusFields PlayerStatus(const RuleContext& context) {
     f.maxStamina = 40;
     f.mana = 35;
     f.maxMana = 35;
-    f.gold = 1250;
+    f.gold = g_gold.count(link.Number()) != 0 ? g_gold[link.Number()] : kFirstGold;
     f.maxWeight = static_cast<uint16_t>(7 * f.strength / 2 + 40);
     f.race = 1;
     f.statCap = 225;
@@ -88,6 +92,7 @@ void SendPartyMessage(ClientLink& link, uint32_t sender, const std::u16string& t
 void AfterEntry(RuleContext& context) {
     ClientLink& link = context.link;
     g_strength[link.Number()] = kFirstStrength;
+    g_gold[link.Number()] = kFirstGold;
     const uint32_t player = link.State().playerSerial;
     link.Send(TestSupport::StatusPacket(PlayerStatus(context)));
     // Extended status version 5: alive, strength locked, dexterity down, intelligence up, no action.
@@ -211,6 +216,17 @@ void AddStatusRules(RuleBook& rules) {
     RegisterSpokenWord("party", InviteToParty);
     RegisterSpokenWord("strength", [](RuleContext& context, const std::string&) { GrowStrength(context); });
     rules.EveryAfterWord(kTopic, "strength", kStrengthStepMs, GrowStrength);
+}
+
+uint32_t PlayerGold(const RuleContext& context) {
+    const auto found = g_gold.find(context.link.Number());
+    return found != g_gold.end() ? found->second : kFirstGold;
+}
+
+void ChangePlayerGold(RuleContext& context, int64_t delta) {
+    const int64_t gold = std::clamp<int64_t>(int64_t{PlayerGold(context)} + delta, 0, UINT32_MAX);
+    g_gold[context.link.Number()] = static_cast<uint32_t>(gold);
+    context.link.Send(TestSupport::StatusPacket(PlayerStatus(context)));
 }
 
 }  // namespace TestShard

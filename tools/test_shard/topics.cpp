@@ -21,6 +21,7 @@ void AddAllTopics(RuleBook& rules) {
     AddContainerRules(rules);
     AddItemRules(rules);
     AddTradeRules(rules);
+    AddShopRules(rules);
     AddPropertyRules(rules);
     AddBoatRules(rules);
     AddWeatherRules(rules);

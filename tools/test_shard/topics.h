@@ -108,6 +108,16 @@ bool StartTradeOnDrop(RuleContext& context, uint32_t itemSerial);
 /// each side's items into the other's backpack and closes.
 void AddTradeRules(RuleBook& rules);
 
+/// shop_topic.cpp: the trader's stock containers after world entry; her shop on the words "buy" and "sell",
+/// the bills (0x3B, 0x9F) answered, paid from and into the player's gold.
+void AddShopRules(RuleBook& rules);
+/// shop_topic.cpp: opens the trader's buy window or sends her sell list (the menu's "Buy" and "Sell").
+void OpenTraderShop(RuleContext& context, bool sell);
+/// status_topic.cpp: the player's gold as its status shows it; a change is kept and the status sent again
+/// (0x11). The gold never falls below 0.
+uint32_t PlayerGold(const RuleContext& context);
+void ChangePlayerGold(RuleContext& context, int64_t delta);
+
 /// property_topic.cpp: revision notices of the scene items after world entry, their two-entry lists on
 /// request (0xD6, 0xBF 0x10), the trader's context menu (0xBF 0x13) and the logged choice (0xBF 0x15).
 void AddPropertyRules(RuleBook& rules);

@@ -12,6 +12,7 @@
 #include "net/world_requests.h"
 #include "server_windows/container_gump.h"
 #include "server_windows/pending_server_windows.h"
+#include "server_windows/shop_gump.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
 #include "world/pending_world.h"
@@ -368,9 +369,9 @@ void HandleSellListPacket(PacketView packet) {
     const uint16_t count = in.U16();
     if (!in.Ok() || vendorSerial == 0 || count == 0) return;
     // The records the packet holds; a name is as long as the bytes that are there.
-    std::vector<SellListEntry> table;
+    std::vector<SellRecord> table;
     while (table.size() < count && in.Remaining() >= kSellRecordFixedBytes) {
-        SellListEntry entry;
+        SellRecord entry;
         entry.serial = in.U32();
         entry.graphic = in.U16();
         entry.hue = in.U16();

@@ -14,6 +14,7 @@
 #include "net/packet_reader.h"
 #include "render/text/unicode_speech.h"
 #include "server_windows/container_gump.h"
+#include "server_windows/shop_gump.h"
 #include "world/item.h"
 #include "world/object_lists.h"
 #include "world/property_cache.h"
@@ -94,7 +95,8 @@ void HandleGeneralPropertyNotice(PacketReader& reader) {
 void PropertyListReceived(uint32_t serial) {
     ErasePropertyRequest(serial);
     RefreshItemPropsFor(serial);
-    // The shop, bill and mahjong windows refresh with their own windows.
+    // The shop windows' rows (and buy bills) may show the new title.
+    RedrawShopWindowsForProperties();
     // The first container window that shows an item of the serial redraws.
     const CItem* item = FindObjBySerial(serial);
     if (item == nullptr || item->parent == nullptr) return;

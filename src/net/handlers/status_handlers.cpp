@@ -22,6 +22,7 @@
 #include "render/frame_drawing.h"
 #include "render/text/gump_art.h"
 #include "server_windows/drag_gump.h"
+#include "server_windows/shop_gump.h"
 #include "server_windows/system_message.h"
 #include "world/character_records.h"
 #include "world/mobile.h"
@@ -308,7 +309,8 @@ void HandleStatusPacket(PacketView packet) {
     // 9.-10. Target bars, status bars, the shop's gold and the racial ability icon.
     UpdateTargetGumps(wire.serial, mobile != nullptr, wire.hits, wire.maxHits);
     CopyStatusToStatusGumps(wire.serial, wire.renamable != 0);
-    if (isPlayer) SetShopGumpGold(static_cast<uint16_t>(status.gold & 0xFFFF));
+    // The whole 32-bit gold: a bill shows what the player has, not its low 16 bits.
+    if (isPlayer) SetShopGumpGold(status.gold);
     RefreshRacialAbilityIcon();
 }
 
