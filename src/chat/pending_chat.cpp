@@ -6,26 +6,12 @@
 
 void InitContextHelp() {}
 void FreeContextHelp() {}
-void PumpTranslationClient() {}
 void ShowHelpCurrentPage(std::string& text) { text.clear(); }
 void SendHelpRequest() {}
 
-void ApplyTranslationConfigKey(int32_t, const char*) {}
-
-bool RequestSpeechTranslation(uint32_t, uint8_t, uint16_t, uint16_t, const char*, const char*, const char16_t*) {
-    return false;
-}
 void ClearMailMessages() {}
 void ClearMailAddresses() {}
 void OpenMailGump() {}
-bool IsTranslationOnRequest() { return false; }
-void SetTranslationFlags(bool automatic, bool onRequest) {
-    ReportPendingCall("SetTranslationFlags", {automatic ? 1 : 0, onRequest ? 1 : 0});
-}
-bool SetTranslationSourceLanguage(const char*) { return false; }
-void RequestTranslation(const char16_t*, void (*)(uint32_t, const char16_t*), uint32_t data) {
-    ReportPendingCall("RequestTranslation", {data});
-}
 
 namespace {
 // World session: whether the chooser and the chat window stand-ins are open.

@@ -16,6 +16,7 @@
 #include "chat/chat_boundary.h"
 #include "chat/chat_state.h"
 #include "chat/pending_chat.h"
+#include "chat/translation_client.h"
 #include "frame/client_config.h"
 #include "frame/config_keys.h"
 #include "frame/debug_screen.h"
@@ -637,7 +638,7 @@ void WireServerGumps() {
 }
 
 void WireChat() {
-    GetAssetsBoundary().shutdownTranslationClient.Claim(ShutdownTranslationClient, kChat);
+    GetAssetsBoundary().shutdownTranslationClient.Claim(TranslationClientStop, kChat);
     ChatBoundary& chat = GetChatBoundary();
     chat.writeConfigKey.Claim(WriteKey, kFrame);
     chat.obscenityFilterOn.Claim(IsObscenityFilterOn, kFrame);
@@ -648,7 +649,7 @@ void WireChat() {
     GameWindowBoundary& labels = GetGameWindowBoundary();
     labels.translateOnRequest.Claim(IsTranslationOnRequest, kChat);
     labels.setTranslationSourceLanguage.Claim(SetTranslationSourceLanguage, kChat);
-    labels.requestTranslation.Claim(RequestTranslation, kChat);
+    labels.requestTranslation.Claim(RequestLabelTranslation, kChat);
     GumpBoundary& gumps = GetGumpBoundary();
     gumps.commitFocus.Claim(FocusCommit::ChatControl, CommitChatControl, "gumps/chat_control");
     gumps.redrawSpeechLine.Claim(UpdateInputWindowDisplay, kChat);

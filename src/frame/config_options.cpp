@@ -16,6 +16,7 @@
 #include "base/log.h"
 #include "chat/chat_options.h"
 #include "chat/pending_chat.h"
+#include "chat/translation_client.h"
 #include "frame/config_internal.h"
 #include "frame/filter_password.h"
 #include "frame/main_loop.h"

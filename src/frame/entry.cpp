@@ -27,6 +27,7 @@
 #include "chat/client_language.h"
 #include "chat/input_window.h"
 #include "chat/pending_chat.h"
+#include "chat/translation_client.h"
 #include "frame/boundary_wiring.h"
 #include "frame/client_config.h"
 #include "frame/client_startup.h"
@@ -148,7 +149,7 @@ void LoadEquipConvStep() { LoadEquipConv(); }
 /// Right after the localisation: the translation client starts, then the client's language code follows
 /// the chosen language.
 void InitClientLanguage() {
-    InitTranslationClient();
+    TranslationClientStart();
     SetClientLanguageCode(GetLanguageCode());
 }
 

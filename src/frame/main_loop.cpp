@@ -6,6 +6,7 @@
 #include "audio/music_control.h"
 #include "base/time_source.h"
 #include "chat/pending_chat.h"
+#include "chat/translation_client.h"
 #include "frame/main_window.h"
 #include "frame/server_settings_sync.h"
 #include "frame/window_commands.h"
@@ -232,7 +233,7 @@ bool MainLoopPass(int& exitCode) {
         TranslateAcceleratorMessage(g_loopMessage);
         MainWindowProc(g_loopMessage);
         UpdateSounds();
-        PumpTranslationClient();
+        TranslationPump();
     }
     // 4.-6. Network, sound, frames.
     PumpNetwork();

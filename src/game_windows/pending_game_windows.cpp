@@ -27,9 +27,6 @@
 
 bool AutoTargetRequested = false;
 
-void InitTranslationClient() {}
-
-void ShutdownTranslationClient() {}
 void CloseRadarGump() { ReportPendingCall("CloseRadarGump"); }
 void RefreshPlayerStatusGumps() {
     ReportPendingCall("RefreshPlayerStatusGumps");

@@ -4,16 +4,12 @@
 #include <cstdint>
 #include <string>
 
-void InitTranslationClient();
 /// Set by a spell cast that asked for automatic targeting.
 extern bool AutoTargetRequested;
 void AutoTargetTick();
 
 /// True while a target cursor is up.
 bool IsTargetCursorUp();
-
-// Unicode system lines and the translation client's end.
-void ShutdownTranslationClient();
 
 // The overview map, status bars, target lists and the skills window, as the world packets call them.
 /// Closes the open overview map (`CRadarGump`).
