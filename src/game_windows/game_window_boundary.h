@@ -74,6 +74,12 @@ struct GameWindowBoundary : BoundaryTable {
     /// A skill icon (`CSkillIconGump`) of a skill row centred on a screen point, attached at the top,
     /// pressed and holding the mouse capture so that it takes over a drag. Unclaimed: none.
     BoundarySlot<CGump*(int32_t screenX, int32_t screenY, int32_t skill)> createSkillIcon{this, "createSkillIcon"};
+
+    // ---- The chat windows ----
+    /// The channel chooser at (x, y) with a size, attached; on a login's first call the chat name dialog
+    /// too. Unclaimed: nothing opens.
+    BoundarySlot<void(int32_t x, int32_t y, int32_t width, int32_t height)> openChannelSelectGump{
+        this, "openChannelSelectGump"};
 private:
     static uint8_t PlainPrefix(char name[31]) {
         name[0] = 0;

@@ -53,6 +53,7 @@
 #include "world_frame_data.h"
 #include "trade_window_data.h"
 #include "world_window_data.h"
+#include "chat_window_data.h"
 #include "asset_system_data.h"
 #include "sample_map_data.h"
 
@@ -633,6 +634,7 @@ bool WritePackages(const fs::path& folder) {
     SampleData::AddStartLocationGumpArt(gumps);
     SampleData::AddMenuBarGumpArt(gumps);
     SampleData::AddOptionsGumpArt(gumps);
+    SampleData::AddChatWindowGumpArt(gumps);
     const struct {
         int row;
         const std::vector<KzpEntry>& entries;
