@@ -2,6 +2,7 @@
 // actions.
 #include "chat/channel_select_gump.h"
 
+#include <algorithm>
 #include <string>
 
 #include "chat/channel_chat.h"
@@ -157,11 +158,16 @@ void ChannelSelectGump::OnMouseMove(int px, int py) {
 }
 
 void ChannelSelectGump::OnLinePicked(const CWideString& text, ChatControl* reporter) {
+    // Only a listed channel is taken, and only one whose whole name fits the selection: a cut name would
+    // join another channel.
     if (reporter != list) return;
-    const std::u16string picked = std::u16string(text.c_str()).substr(0, kMaxChatChannelNameUnits);
+    const std::u16string picked(text.c_str());
+    if (picked.size() > kMaxChatChannelNameUnits) return;
+    const auto& lines = list->Lines();
+    if (std::none_of(lines.begin(), lines.end(), [&](const ChatLine& line) { return line.text == picked; })) return;
     if (!selected.empty()) list->UpdateOrAddLine(selected.c_str(), ListColour(), ListColour(), -1, -1, nullptr);
     selected = picked;
-    list->UpdateOrAddLine(text.c_str(), SelectedColour(), SelectedColour(), -1, -1, nullptr);
+    list->UpdateOrAddLine(picked.c_str(), SelectedColour(), SelectedColour(), -1, -1, nullptr);
 }
 
 void ChannelSelectGump::OnDialogCommitted(CGump*, const char16_t* first, const char16_t* second) {
