@@ -68,13 +68,20 @@ public:
     static bool Open() { return OpenWith({}, true); }
 };
 
+/// What every recorder heard, kept past the recorder's own end.
+std::vector<std::string> g_reports;
+
 /// A parent that records what a dialog tells it.
 class Recorder : public ChatControl {
 public:
     Recorder() : ChatControl(0, 0, 0, nullptr, 1, 300, 200) {}
-    void OnDialogCancelled(CGump*) override { reports.push_back("cancelled"); }
+    void OnDialogCancelled(CGump*) override { Report("cancelled"); }
     void OnDialogCommitted(CGump*, const char16_t* first, const char16_t* second) override {
-        reports.push_back("committed " + WideStringToUtf8(first) + (second != nullptr ? "|" + WideStringToUtf8(second) : ""));
+        Report("committed " + WideStringToUtf8(first) + (second != nullptr ? "|" + WideStringToUtf8(second) : ""));
+    }
+    void Report(const std::string& text) {
+        reports.push_back(text);
+        g_reports.push_back(text);
     }
     std::vector<std::string> reports;
 };
@@ -263,8 +270,14 @@ TEST_F(ChatWindows, ADialogReportsOnceByTheWayItEnds) {
 }
 
 TEST_F(ChatWindows, ADialogEndingWithItsParentReportsNothing) {
-    // The chooser closes under an open create dialog (a join notice does that): nobody hears a report,
-    // and nothing is sent.
+    // A parent closing under its dialog is in its own destruction: the dialog tells it nothing.
+    g_reports.clear();
+    auto* parent = new Recorder();
+    CGump::Attach(parent, nullptr);
+    new ChatDialog(parent, -1, u"Create a channel:", u"Name:", nullptr);
+    delete parent;
+    EXPECT_TRUE(g_reports.empty());
+    // The chooser closes under an open create dialog (a join notice does that): no report, no focus left.
     CreateChannelSelectGump(50, 50, 350, 400);
     OnChannelCreate(g_channelSelectGump);
     Type(FocusGump, u"Lounge");
@@ -277,6 +290,13 @@ TEST_F(ChatWindows, ALowerReleaseFocusesTheSecondInput) {
     auto* dialog = new ChatDialog(nullptr, 4, u"Create a channel:", u"Name:", u"Password:");
     EXPECT_EQ(dialog->x, 220);
     EXPECT_EQ(dialog->y, 183);
+    // Pixels: the title over the dialog background, the confirm face left of the cancel face on one row.
+    const std::vector<uint16_t> frame = Frame();
+    EXPECT_EQ(At(frame, 220 + 180, 183 + 10), kDialogBackground);
+    const uint16_t confirmFace = Rgb(10, 12, 20);
+    EXPECT_EQ(At(frame, 220 + 136 + 2, 183 + 86 + 2), confirmFace);
+    EXPECT_EQ(At(frame, 220 + 176 + 2, 183 + 86 + 2), confirmFace);
+    EXPECT_NE(At(frame, 220 + 136 - 2, 183 + 86 + 2), confirmFace);
     dialog->OnLeftUp(20, dialog->secondInput->y + 2);
     Type(dialog, u"pw");
     dialog->OnLeftUp(20, dialog->firstInput->y + 2);
