@@ -16,7 +16,8 @@ namespace Fuzz {
 inline void StartChatGumps() {
     std::map<char16_t, TestSupport::UnicodeGlyphSpec> glyphs;
     const TestSupport::UnicodeGlyphSpec box{0, 0, {"#####", "#...#", "#...#", "#####"}};
-    for (char16_t c = u'!'; c <= u'~'; ++c) glyphs[c] = box;
+    for (char16_t c = u'!'; c <= u'~'; ++c)
+        glyphs[c] = box;
     std::ofstream("unifont1.mul", std::ios::binary) << TestSupport::UnicodeFontFile(glyphs);
     SetScreenSize(800, 600);
     InitGumpSystem();

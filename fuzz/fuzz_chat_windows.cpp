@@ -39,7 +39,8 @@ std::u16string Name(FuzzInput& in) {
     const uint8_t pick = in.U8();
     if (pick < 0xF0) return kNames[pick % std::size(kNames)];
     std::u16string text;
-    for (uint8_t n = in.U8() % 70; n > 0; --n) text.push_back(static_cast<char16_t>(u'A' + in.U8() % 30));
+    for (uint8_t n = in.U8() % 70; n > 0; --n)
+        text.push_back(static_cast<char16_t>(u'A' + in.U8() % 30));
     return text;
 }
 
@@ -49,9 +50,10 @@ void PutUnit(std::vector<uint8_t>& packet, char16_t unit) {
 }
 
 void ChatMessage(uint16_t type, const std::u16string& name) {
-    std::vector<uint8_t> packet = {0xB2, 0, 0, static_cast<uint8_t>(type >> 8), static_cast<uint8_t>(type),
-                                   'e', 'n', 'u', 0};
-    for (const char16_t unit : name) PutUnit(packet, unit);
+    std::vector<uint8_t> packet = {
+        0xB2, 0, 0, static_cast<uint8_t>(type >> 8), static_cast<uint8_t>(type), 'e', 'n', 'u', 0};
+    for (const char16_t unit : name)
+        PutUnit(packet, unit);
     PutUnit(packet, 0);
     PutUnit(packet, 0);
     packet[1] = static_cast<uint8_t>(packet.size() >> 8);
@@ -61,7 +63,8 @@ void ChatMessage(uint16_t type, const std::u16string& name) {
 
 /// The window a mouse step goes to: the chat window, the chooser, the GM chat window or the focused dialog.
 CGump* Target(uint8_t pick) {
-    CGump* candidates[] = {g_chatGump, g_channelSelectGump, g_gmChatGump, dynamic_cast<ChatDialog*>(FocusGump)};
+    CGump* candidates[] = {g_chatGump, g_channelSelectGump, g_gmChatGump,
+                           dynamic_cast<ChatDialog*>(FocusGump)};
     CGump* gump = candidates[pick % std::size(candidates)];
     return gump != nullptr && IsValidObject(gump) ? gump : nullptr;
 }
@@ -123,21 +126,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             case 2:
                 switch (in.U8() % 6) {
-                    case 0: OpenChannelSelectFromMenu(50, 50, 350, 400); break;
-                    case 1: CloseChannelSelectGump(); break;
-                    case 2: OpenChatGump(); break;
-                    case 3: CloseChatGump(); break;
-                    case 4: Logout(); break;
-                    default: OpenChatNameDialog(Target(in.U8())); break;
+                    case 0:
+                        OpenChannelSelectFromMenu(50, 50, 350, 400);
+                        break;
+                    case 1:
+                        CloseChannelSelectGump();
+                        break;
+                    case 2:
+                        OpenChatGump();
+                        break;
+                    case 3:
+                        CloseChatGump();
+                        break;
+                    case 4:
+                        Logout();
+                        break;
+                    default:
+                        OpenChatNameDialog(Target(in.U8()));
+                        break;
                 }
                 break;
             case 3:
                 if (g_channelSelectGump != nullptr) {
                     const uint8_t pick = in.U8();
-                    if (pick % 4 == 0) OnChannelJoin(g_channelSelectGump);
-                    else if (pick % 4 == 1) OnChannelLeave(g_channelSelectGump);
-                    else if (pick % 4 == 2) OnChannelCreate(g_channelSelectGump);
-                    else g_channelSelectGump->OnLinePicked(CWideString(Name(in).c_str()), g_channelSelectGump->list);
+                    if (pick % 4 == 0)
+                        OnChannelJoin(g_channelSelectGump);
+                    else if (pick % 4 == 1)
+                        OnChannelLeave(g_channelSelectGump);
+                    else if (pick % 4 == 2)
+                        OnChannelCreate(g_channelSelectGump);
+                    else
+                        g_channelSelectGump->OnLinePicked(CWideString(Name(in).c_str()),
+                                                          g_channelSelectGump->list);
                 }
                 break;
             case 4:
@@ -145,15 +165,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     const uint8_t pick = in.U8();
                     if (pick % 3 == 0) {
                         g_chatGump->OnCommand(ChatGump::kCommandId);
-                    } else if (ChatPulldown* menu = g_chatGump->OpenPulldown(); menu != nullptr && pick % 3 == 1) {
+                    } else if (ChatPulldown* menu = g_chatGump->OpenPulldown();
+                               menu != nullptr && pick % 3 == 1) {
                         const auto& rows = menu->box->Lines();
                         const std::u16string row = rows.empty() ? Name(in) : rows[in.U8() % rows.size()].text;
                         g_chatGump->OnLinePicked(CWideString(row.c_str()), menu);
                     } else {
                         g_chatGump->AddMember(Name(in).c_str(), in.U8() % 5);
                         if (!g_chatGump->members->Lines().empty() && (in.U8() & 1) != 0)
-                            g_chatGump->OnLinePicked(CWideString(g_chatGump->members->Lines().front().text.c_str()),
-                                                     g_chatGump->members);
+                            g_chatGump->OnLinePicked(
+                                CWideString(g_chatGump->members->Lines().front().text.c_str()),
+                                g_chatGump->members);
                     }
                 }
                 break;
@@ -161,7 +183,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 static constexpr uint32_t kKeys[] = {8, 13, 27, 0xE025, 0xE027};
                 const uint8_t pick = in.U8();
                 if (FocusGump != nullptr)
-                    SendKeyToFocusGump(pick < 64 ? kKeys[pick % std::size(kKeys)] : static_cast<uint32_t>(u' ' + pick % 95));
+                    SendKeyToFocusGump(pick < 64 ? kKeys[pick % std::size(kKeys)]
+                                                 : static_cast<uint32_t>(u' ' + pick % 95));
                 break;
             }
             case 6:
@@ -170,33 +193,48 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     const int px = in.U8() * 3 % 420;
                     const int py = in.U8() * 3 % 420;
                     switch (in.U8() % 4) {
-                        case 0: gump->OnLeftDown(px, py); break;
-                        case 1: gump->OnLeftUp(px, py); break;
-                        case 2: gump->OnRightUp(px, py); break;
-                        default: gump->OnMouseMove(px, py); break;
+                        case 0:
+                            gump->OnLeftDown(px, py);
+                            break;
+                        case 1:
+                            gump->OnLeftUp(px, py);
+                            break;
+                        case 2:
+                            gump->OnRightUp(px, py);
+                            break;
+                        default:
+                            gump->OnMouseMove(px, py);
+                            break;
                     }
                 }
                 break;
             case 8:
                 if (g_chatGump != nullptr) {
                     const uint8_t pick = in.U8();
-                    if (pick % 4 == 0) g_chatGump->Resize(93, 98, 0);
-                    else g_chatGump->Resize(in.U8() * 3, in.U8() * 3, pick % 4 == 1 ? 1 : 0);
+                    if (pick % 4 == 0)
+                        g_chatGump->Resize(93, 98, 0);
+                    else
+                        g_chatGump->Resize(in.U8() * 3, in.U8() * 3, pick % 4 == 1 ? 1 : 0);
                 }
                 break;
             case 9:
                 g_now += in.U8() * 8;
                 if (g_chatGump != nullptr) {
                     const uint8_t pick = in.U8() % 3;
-                    if (pick == 0 && g_chatGump->minimized == 0) g_chatGump->Minimize();
-                    else if (pick == 1) g_chatGump->OnHover();
-                    else g_chatGump->MarkActivity();
+                    if (pick == 0 && g_chatGump->minimized == 0)
+                        g_chatGump->Minimize();
+                    else if (pick == 1)
+                        g_chatGump->OnHover();
+                    else
+                        g_chatGump->MarkActivity();
                 }
                 break;
             case 10:
                 if (auto* dialog = dynamic_cast<ChatDialog*>(FocusGump)) {
-                    if ((in.U8() & 1) != 0) dialog->Confirm();
-                    else dialog->Cancel();
+                    if ((in.U8() & 1) != 0)
+                        dialog->Confirm();
+                    else
+                        dialog->Cancel();
                 }
                 break;
             default:
@@ -214,6 +252,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     Logout();
     if (g_gmChatGump != nullptr) delete g_gmChatGump;
-    for (CGump* gump = TopGumpList; gump != nullptr; gump = TopGumpList) delete gump;
+    for (CGump* gump = TopGumpList; gump != nullptr; gump = TopGumpList)
+        delete gump;
     return 0;
 }

@@ -80,7 +80,9 @@ ChannelSelectGump* ChooserOf(CGump* window) {
     return static_cast<ChannelSelectGump*>(window);
 }
 
-std::u16string Quoted(char16_t letter, const std::u16string& name) { return std::u16string(1, letter) + u"\"" + name + u"\""; }
+std::u16string Quoted(char16_t letter, const std::u16string& name) {
+    return std::u16string(1, letter) + u"\"" + name + u"\"";
+}
 
 }  // namespace
 
@@ -100,13 +102,14 @@ ChannelSelectGump::ChannelSelectGump(int32_t gx, int32_t gy, int32_t w, int32_t 
             if (unit < 128) current.push_back(static_cast<char>(unit));
         }
         DrawCentred(surface, kCurrentTop, current.empty() ? "None" : current.c_str());
-        for (const ButtonSpot& spot : kButtons) DrawLabel(surface, spot.labelX, kButtonLabelTop, spot.label);
+        for (const ButtonSpot& spot : kButtons)
+            DrawLabel(surface, spot.labelX, kButtonLabelTop, spot.label);
     }
     // 4. The buttons.
     CButtonGump** const buttons[] = {&joinButton, &leaveButton, &createButton};
     for (size_t i = 0; i < std::size(kButtons); ++i) {
-        *buttons[i] = new CButtonGump(kButtons[i].buttonX, kButtonY, this, CButtonGump::kPush, 0, kButtons[i].action,
-                                      kButtonArt, kButtonPressedArt, 0);
+        *buttons[i] = new CButtonGump(kButtons[i].buttonX, kButtonY, this, CButtonGump::kPush, 0,
+                                      kButtons[i].action, kButtonArt, kButtonPressedArt, 0);
         Attach(*buttons[i], this);
     }
     // 5. The list, its bar and the strips around them.
@@ -114,13 +117,15 @@ ChannelSelectGump::ChannelSelectGump(int32_t gx, int32_t gy, int32_t w, int32_t 
     list->SetBounds(kListX, kListY, kListWidth, kListHeight);
     bar = new ChatScrollBar(this);
     bar->SetBounds(kBarX, kListY, kListHeight);
-    for (ChatBorder*& border : borders) border = new ChatBorder(this);
+    for (ChatBorder*& border : borders)
+        border = new ChatBorder(this);
     borders[0]->BuildTiledStrip(false, kEdgeArt, kListX, kListY - GumpArtHeight(kEdgeArt), kStripLength);
     borders[1]->BuildTiledStrip(false, kEdgeArt, kListX, kBelowListY, kStripLength);
     borders[2]->BuildTiledStrip(true, kSideArt, kListX - GumpArtWidth(kSideArt), kListY, kListHeight);
     borders[3]->BuildTiledStrip(true, kSideArt, kRightOfListX, kListY, kListHeight);
     // 6. The channels, scrolled to the top; the window at the top level.
-    for (const std::u16string& name : ChatChannelList) list->AddLine(name.c_str(), ListColour(), ListColour(), -1, -1, nullptr);
+    for (const std::u16string& name : ChatChannelList)
+        list->AddLine(name.c_str(), ListColour(), ListColour(), -1, -1, nullptr);
     list->SetScrollOffset(0);
     Attach(this, nullptr);
 }
@@ -164,8 +169,10 @@ void ChannelSelectGump::OnLinePicked(const CWideString& text, ChatControl* repor
     const std::u16string picked(text.c_str());
     if (picked.size() > kMaxChatChannelNameUnits) return;
     const auto& lines = list->Lines();
-    if (std::none_of(lines.begin(), lines.end(), [&](const ChatLine& line) { return line.text == picked; })) return;
-    if (!selected.empty()) list->UpdateOrAddLine(selected.c_str(), ListColour(), ListColour(), -1, -1, nullptr);
+    if (std::none_of(lines.begin(), lines.end(), [&](const ChatLine& line) { return line.text == picked; }))
+        return;
+    if (!selected.empty())
+        list->UpdateOrAddLine(selected.c_str(), ListColour(), ListColour(), -1, -1, nullptr);
     selected = picked;
     list->UpdateOrAddLine(picked.c_str(), SelectedColour(), SelectedColour(), -1, -1, nullptr);
 }
@@ -178,7 +185,9 @@ void ChannelSelectGump::OnContentChanged(int position, int range, int boxId) {
     if (boxId == kListBoxId && bar != nullptr) bar->SetThumbPosition(position, range);
 }
 
-void ChannelSelectGump::OnBarThumbMoved(int value, int range, ChatScrollBar*) { list->ScrollToThumb(value, range); }
+void ChannelSelectGump::OnBarThumbMoved(int value, int range, ChatScrollBar*) {
+    list->ScrollToThumb(value, range);
+}
 
 void ChannelSelectGump::OnBarArrow(int direction, ChatScrollBar*) { list->ScrollByLine(direction); }
 
@@ -218,7 +227,9 @@ void CloseChannelSelectGump() {
     g_channelSelectGump = nullptr;
 }
 
-bool IsChannelSelectGumpOpen() { return g_channelSelectGump != nullptr && IsValidObject(g_channelSelectGump); }
+bool IsChannelSelectGumpOpen() {
+    return g_channelSelectGump != nullptr && IsValidObject(g_channelSelectGump);
+}
 
 void AddChannelSelectLine(const char16_t* name) {
     if (IsChannelSelectGumpOpen()) g_channelSelectGump->AddChannel(name);

@@ -45,7 +45,9 @@ ChatTextBox* Box(ChatDialog* dialog) {
     return new ChatTextBox(dialog, true, false, 1, 0, ChatColorDialogBackground);
 }
 
-void Place(ChatTextBox* box, const ChatPlace& place) { box->SetBounds(place.x, place.y, place.width, place.height); }
+void Place(ChatTextBox* box, const ChatPlace& place) {
+    box->SetBounds(place.x, place.y, place.width, place.height);
+}
 
 CButtonGump* Button(ChatDialog* dialog, int32_t art, int32_t pressedArt, int32_t buttonId) {
     auto* button = new CButtonGump(0, 0, dialog, CButtonGump::kPush, 0, OnDialogButton, art, pressedArt, 0);
@@ -62,8 +64,8 @@ void Move(CGump* gump, int32_t gx, int32_t gy) {
 
 }  // namespace
 
-ChatDialog::ChatDialog(CGump* parentGump, int32_t dialogId, const char16_t* title, const char16_t* firstPrompt,
-                       const char16_t* secondPrompt)
+ChatDialog::ChatDialog(CGump* parentGump, int32_t dialogId, const char16_t* title,
+                       const char16_t* firstPrompt, const char16_t* secondPrompt)
     : ChatControl(0, 0, 0, nullptr, 1, kChatDialogWidth, 1), id(dialogId) {
     kindName = "chat dialog";
     const ChatArtSizes art = ReadChatArtSizes();
@@ -72,7 +74,8 @@ ChatDialog::ChatDialog(CGump* parentGump, int32_t dialogId, const char16_t* titl
     titleBox = Box(this);
     titleBox->SetBounds(art.sideWidth, art.edgeHeight, kChatDialogWidth - 2 * art.sideWidth, 1);
     titleBox->AddLine(title != nullptr ? title : u"", kLabelColour, kLabelColour, -1, -1, nullptr);
-    const int32_t titleHeight = titleBox->Lines().empty() ? ChatTextBox::kLineHeight : titleBox->Lines().front().height;
+    const int32_t titleHeight =
+        titleBox->Lines().empty() ? ChatTextBox::kLineHeight : titleBox->Lines().front().height;
     const ChatDialogLayout layout =
         LayOutChatDialog(art, titleHeight, two, LabelWidth(firstPrompt), LabelWidth(secondPrompt));
     height = layout.height;
@@ -86,7 +89,8 @@ ChatDialog::ChatDialog(CGump* parentGump, int32_t dialogId, const char16_t* titl
     Place(titleBox, layout.title);
     firstLabel = Box(this);
     Place(firstLabel, layout.firstLabel);
-    firstLabel->AddLine(firstPrompt != nullptr ? firstPrompt : u"", kLabelColour, kLabelColour, -1, -1, nullptr);
+    firstLabel->AddLine(firstPrompt != nullptr ? firstPrompt : u"", kLabelColour, kLabelColour, -1, -1,
+                        nullptr);
     firstInput = Box(this);
     Place(firstInput, layout.firstInput);
     firstInput->AddLine(u"", kInputColour, kInputColour, -1, -1, nullptr);
@@ -106,7 +110,8 @@ ChatDialog::ChatDialog(CGump* parentGump, int32_t dialogId, const char16_t* titl
     const bool hasParent = parentGump != nullptr && IsValidObject(parentGump);
     int32_t dx = 0;
     int32_t dy = 0;
-    PlaceChatDialog(hasParent, hasParent ? parentGump->width : 0, hasParent ? parentGump->height : 0, height, dx, dy);
+    PlaceChatDialog(hasParent, hasParent ? parentGump->width : 0, hasParent ? parentGump->height : 0, height,
+                    dx, dy);
     Move(this, dx, dy);
     Attach(this, hasParent ? parentGump : nullptr);
     focused = firstInput;

@@ -84,27 +84,34 @@ void MoveChild(CGump* gump, const ChatPlace& place) {
     gump->y = gump->restoreY = place.y;
 }
 
-void PlaceBox(ChatTextBox* box, const ChatPlace& place) { box->SetBounds(place.x, place.y, place.width, place.height); }
+void PlaceBox(ChatTextBox* box, const ChatPlace& place) {
+    box->SetBounds(place.x, place.y, place.width, place.height);
+}
 
 uint16_t MemberColour(int32_t status) {
     switch (status) {
         case 1:
-        case 3: return static_cast<uint16_t>(ChatColorOpsName);
-        case 2: return static_cast<uint16_t>(ChatColorMutedName);
-        default: return static_cast<uint16_t>(ChatColorName);
+        case 3:
+            return static_cast<uint16_t>(ChatColorOpsName);
+        case 2:
+            return static_cast<uint16_t>(ChatColorMutedName);
+        default:
+            return static_cast<uint16_t>(ChatColorName);
     }
 }
 
 }  // namespace
 
-ChatGump::ChatGump(int32_t gx, int32_t gy, int32_t w, int32_t h, const char16_t* titleText, int32_t listHeightValue)
+ChatGump::ChatGump(int32_t gx, int32_t gy, int32_t w, int32_t h, const char16_t* titleText,
+                   int32_t listHeightValue)
     : ChatControl(gx, gy, 0, nullptr, 2, std::max(w, 1), std::max(h, 1)),
       title(titleText != nullptr ? titleText : u""),
       listHeight(listHeightValue) {
     kindName = "chat gump";
     g_chatGump = this;
     BuildChatMinimisedImage(*this, false);
-    for (ChatBorder*& border : borders) border = new ChatBorder(this);
+    for (ChatBorder*& border : borders)
+        border = new ChatBorder(this);
     conference = new ChatTextBox(this, false, false, 1, kConferenceBoxId, ChatColorConferenceMenuBackground);
     commandLine = new ChatTextBox(this, false, false, 1, kCommandBoxId, ChatColorCommandMenuBackground);
     input = new ChatTextBox(this, true, false, 12, kInputBoxId, ChatColorInputBackground);
@@ -116,7 +123,8 @@ ChatGump::ChatGump(int32_t gx, int32_t gy, int32_t w, int32_t h, const char16_t*
     minimiseButton = Button(this, kMinimiseArt, kMinimisePressedArt, OnMinimiseButton);
     closeButton = Button(this, kCloseArt, kClosePressedArt, OnCloseButton);
     grip = Button(this, kGripArt, kGripArt, OnGrip);
-    for (int32_t i = 0; i < kMenuItems; ++i) menu[i] = {StringOf(kMenuStrings[i][0]), StringOf(kMenuStrings[i][1])};
+    for (int32_t i = 0; i < kMenuItems; ++i)
+        menu[i] = {StringOf(kMenuStrings[i][0]), StringOf(kMenuStrings[i][1])};
     LayOut();
     const auto option = static_cast<uint16_t>(ChatColorMenuOption);
     conference->AddLine((StringOf(kChannelString) + u": ").c_str(), option, option, -1, -1, nullptr);
@@ -160,8 +168,8 @@ void ChatGump::RememberPlace() { GetDesktopState().chat.state = listHeight; }
 void ChatGump::ShowChannel(const char16_t* name) {
     const auto option = static_cast<uint16_t>(ChatColorMenuOption);
     conference->Clear();
-    conference->AddLine((StringOf(kChannelString) + u": " + (name != nullptr ? name : u"")).c_str(), option, option,
-                        -1, -1, nullptr);
+    conference->AddLine((StringOf(kChannelString) + u": " + (name != nullptr ? name : u"")).c_str(), option,
+                        option, -1, -1, nullptr);
 }
 
 void ChatGump::MarkActivity() {
@@ -200,7 +208,8 @@ void ChatGump::ToggleCommandMenu() {
         return;
     }
     ChatPulldownItem items[kMenuItems];
-    for (int32_t i = 0; i < kMenuItems; ++i) items[i] = {menu[i].shown.c_str(), menu[i].command.c_str()};
+    for (int32_t i = 0; i < kMenuItems; ++i)
+        items[i] = {menu[i].shown.c_str(), menu[i].command.c_str()};
     auto* list = new ChatPulldown(this, items, kMenuItems, ChatColorCommandMenuBackground);
     list->x = list->restoreX = layout.pulldown.x;
     list->y = list->restoreY = layout.pulldown.y;
@@ -284,7 +293,8 @@ void ChatGump::PickMenuItem(const CWideString& text) {
         if (sentAtOnce) {
             input->ReplaceInputText(menu[i].command.c_str());
         } else {
-            new ChatDialog(this, 2 * i + 1, ChatNoticeText(kFirstDialogNotice + dialogsBefore).c_str(), u"", nullptr);
+            new ChatDialog(this, 2 * i + 1, ChatNoticeText(kFirstDialogNotice + dialogsBefore).c_str(), u"",
+                           nullptr);
             dialogOpened = true;
         }
         break;
@@ -326,7 +336,8 @@ void ChatGump::OnDialogCommitted(CGump* dialog, const char16_t* first, const cha
     EditInput();
 }
 
-void CreateChatGump(int32_t x, int32_t y, int32_t width, int32_t height, const char16_t* title, int32_t listHeight) {
+void CreateChatGump(int32_t x, int32_t y, int32_t width, int32_t height, const char16_t* title,
+                    int32_t listHeight) {
     if (IsChatGumpOpen()) return;
     new ChatGump(x, y, width, height, title, listHeight);
 }
@@ -336,8 +347,8 @@ void OpenChatGump() {
     const DesktopPlacement place = GetDesktopState().chat;
     const int32_t listHeight = place.known && place.state > 0 ? place.state : ChatGump::kDefaultListHeight;
     if (!place.known || place.width <= 0 || place.height <= 0) {
-        CreateChatGump(ChatGump::kDefaultX, ChatGump::kDefaultY, ChatGump::kDefaultWidth, ChatGump::kDefaultHeight,
-                       u"Chat", listHeight);
+        CreateChatGump(ChatGump::kDefaultX, ChatGump::kDefaultY, ChatGump::kDefaultWidth,
+                       ChatGump::kDefaultHeight, u"Chat", listHeight);
         return;
     }
     CreateChatGump(place.x, place.y, place.width, place.height, u"Chat", listHeight);

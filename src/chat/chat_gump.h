@@ -37,7 +37,8 @@ public:
     static constexpr int32_t kMenuItems = 3;
 
     /// Builds the window with `listHeight` below its member list and attaches it at the top level.
-    ChatGump(int32_t gx, int32_t gy, int32_t w, int32_t h, const char16_t* titleText, int32_t listHeightValue);
+    ChatGump(int32_t gx, int32_t gy, int32_t w, int32_t h, const char16_t* titleText,
+             int32_t listHeightValue);
     ~ChatGump() override;
 
     /// The conference line shows "chat" string 1, ": " and the channel.

@@ -18,7 +18,8 @@ void BuildChatMinimisedImage(CGump& window, bool marked) {
     auto& slot = window.surfaces[1].surface;
     slot = std::make_unique<GumpSurface>(std::max(w, 1), std::max(h, 1));
     DrawGumpArt(CopySpan, kChatMinimisedArt, 0, 0, slot->Pixels(), slot->width, slot->height);
-    if (marked) DrawGumpArt(CopySpanTransparent, kChatAlertArt, 0, 0, slot->Pixels(), slot->width, slot->height);
+    if (marked)
+        DrawGumpArt(CopySpanTransparent, kChatAlertArt, 0, 0, slot->Pixels(), slot->width, slot->height);
     window.minimizedWidth = slot->width;
     window.minimizedHeight = slot->height;
 }
@@ -44,7 +45,8 @@ void ChatWindowHover(ChatWindowPress& press) {
 }
 
 void ChatWindowMouseMove(CGump& window, const ChatWindowPress& press, int px, int py) {
-    if (press.dragging) CGump::MoveClamped(&window, px - press.pressX, py - press.pressY, true, nullptr, true);
+    if (press.dragging)
+        CGump::MoveClamped(&window, px - press.pressX, py - press.pressY, true, nullptr, true);
 }
 
 ChatReleaseResult ChatWindowLeftUp(CGump& window, ChatWindowPress& press, bool& alertMark) {

@@ -37,8 +37,8 @@ void ChatWindowMouseMove(CGump& window, const ChatWindowPress& press, int px, in
 
 /// What a left release left for the window to do.
 enum class ChatReleaseResult {
-    Done,       ///< the release ended a drag, restored the window or fell on the minimised image
-    Continue,   ///< an ordinary release on the restored window
+    Done,      ///< the release ended a drag, restored the window or fell on the minimised image
+    Continue,  ///< an ordinary release on the restored window
 };
 /// Ends the drag; a double click restores a minimised window, clears `alertMark` and redraws the image.
 ChatReleaseResult ChatWindowLeftUp(CGump& window, ChatWindowPress& press, bool& alertMark);

@@ -63,7 +63,8 @@ ChatDialogLayout LayOutChatDialog(const ChatArtSizes& art, int32_t titleHeight, 
     layout.title = {b, a, AtLeastOne(w - 2 * b), AtLeastOne(t)};
     const int32_t rowY = t + 2 * a;
     layout.firstLabel = {b, rowY, AtLeastOne(firstLabelWidth), kChatPromptRowHeight};
-    layout.firstInput = {b + firstLabelWidth, rowY, AtLeastOne(w - 2 * b - firstLabelWidth), kChatPromptRowHeight};
+    layout.firstInput = {b + firstLabelWidth, rowY, AtLeastOne(w - 2 * b - firstLabelWidth),
+                         kChatPromptRowHeight};
     if (secondPrompt) {
         const int32_t secondY = h - 2 * a - k - kChatPromptRowHeight;
         layout.secondLabel = {b, secondY, AtLeastOne(secondLabelWidth), kChatPromptRowHeight};
@@ -76,8 +77,8 @@ ChatDialogLayout LayOutChatDialog(const ChatArtSizes& art, int32_t titleHeight, 
     return layout;
 }
 
-void PlaceChatDialog(bool hasParent, int32_t parentWidth, int32_t parentHeight, int32_t dialogHeight, int32_t& x,
-                     int32_t& y) {
+void PlaceChatDialog(bool hasParent, int32_t parentWidth, int32_t parentHeight, int32_t dialogHeight,
+                     int32_t& x, int32_t& y) {
     if (hasParent) {
         x = (parentWidth - kChatDialogWidth) / 2;
         y = (parentHeight - dialogHeight) / 2;
@@ -99,13 +100,15 @@ ChatGumpLayout LayOutChatGump(const ChatArtSizes& art, int32_t w, int32_t h, int
     layout.strips[4] = {false, 0, a + s, w};
     layout.strips[5] = {false, 0, d, w};
     layout.menuArrow = {b, a, r, s};
-    layout.commandLine = {b + r, a, AtLeastOne(w - art.closeWidth - art.minimiseWidth - r - b), AtLeastOne(s)};
+    layout.commandLine = {b + r, a, AtLeastOne(w - art.closeWidth - art.minimiseWidth - r - b),
+                          AtLeastOne(s)};
     layout.close = {w - art.closeWidth - b, a, art.closeWidth, 0};
     layout.minimise = {layout.close.x - art.minimiseWidth, a, art.minimiseWidth, 0};
     layout.conference = {b, s + 2 * a, AtLeastOne(w - 2 * b), AtLeastOne(s)};
     const int32_t listTop = 2 * s + 2 * a;
     layout.scrollBar = {b, listTop, art.trackWidth, AtLeastOne(d - listTop)};
-    layout.members = {b + art.trackWidth, listTop, AtLeastOne(w - 2 * b - art.trackWidth), AtLeastOne(d - listTop)};
+    layout.members = {b + art.trackWidth, listTop, AtLeastOne(w - 2 * b - art.trackWidth),
+                      AtLeastOne(d - listTop)};
     layout.input = {b, d + a, AtLeastOne(w - 2 * b), AtLeastOne(h - 2 * a - d)};
     layout.grip = {w - art.gripWidth - b, h - art.gripHeight - a, art.gripWidth, art.gripHeight};
     layout.pulldown = {0, a + s, 0, 0};

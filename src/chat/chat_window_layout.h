@@ -17,16 +17,16 @@ struct ChatPlace {
 /// The art sizes the chat windows are laid out from: the border strips, the scroll arrow, the buttons and
 /// the resize grip. A missing art counts as 0 by 0.
 struct ChatArtSizes {
-    int32_t edgeHeight = 0;      ///< height of the horizontal strip art (2700)
-    int32_t sideWidth = 0;       ///< width of the vertical strip art (2701)
-    int32_t arrowWidth = 0;      ///< width of the scroll arrow and menu arrow art (252)
-    int32_t arrowHeight = 0;     ///< its height
-    int32_t trackWidth = 0;      ///< width of the scroll bar's track (256)
-    int32_t closeWidth = 0;      ///< close button (2708)
-    int32_t minimiseWidth = 0;   ///< minimise button (2710)
-    int32_t confirmWidth = 0;    ///< confirm button (2714)
+    int32_t edgeHeight = 0;     ///< height of the horizontal strip art (2700)
+    int32_t sideWidth = 0;      ///< width of the vertical strip art (2701)
+    int32_t arrowWidth = 0;     ///< width of the scroll arrow and menu arrow art (252)
+    int32_t arrowHeight = 0;    ///< its height
+    int32_t trackWidth = 0;     ///< width of the scroll bar's track (256)
+    int32_t closeWidth = 0;     ///< close button (2708)
+    int32_t minimiseWidth = 0;  ///< minimise button (2710)
+    int32_t confirmWidth = 0;   ///< confirm button (2714)
     int32_t confirmHeight = 0;
-    int32_t gripWidth = 0;       ///< resize grip (2703)
+    int32_t gripWidth = 0;  ///< resize grip (2703)
     int32_t gripHeight = 0;
 };
 /// The sizes from the loaded gump art.
@@ -65,8 +65,8 @@ ChatDialogLayout LayOutChatDialog(const ChatArtSizes& art, int32_t titleHeight, 
                                   int32_t firstLabelWidth, int32_t secondLabelWidth);
 /// Where the dialog goes: centred on a parent of the given size (in the parent's coordinates), or at
 /// 320 - 100, 240 - height / 2 on the screen without one.
-void PlaceChatDialog(bool hasParent, int32_t parentWidth, int32_t parentHeight, int32_t dialogHeight, int32_t& x,
-                     int32_t& y);
+void PlaceChatDialog(bool hasParent, int32_t parentWidth, int32_t parentHeight, int32_t dialogHeight,
+                     int32_t& x, int32_t& y);
 
 /// The input area of a chat window never starts above this line.
 inline constexpr int32_t kChatLeastDivider = 90;

@@ -46,11 +46,16 @@ struct KindColours {
 KindColours ColoursOfKind(int32_t kind) {
     switch (kind) {
         case 1:
-        case 3: return {ChatColorOpsText, ChatColorOpsName};
-        case 2: return {ChatColorMutedText, ChatColorMutedName};
-        case 4: return {ChatColorSelfText, ChatColorSelfName};
-        case 5: return {ChatColorSystemMessage, ChatColorSystemMessage};
-        default: return {ChatColorText, ChatColorName};
+        case 3:
+            return {ChatColorOpsText, ChatColorOpsName};
+        case 2:
+            return {ChatColorMutedText, ChatColorMutedName};
+        case 4:
+            return {ChatColorSelfText, ChatColorSelfName};
+        case 5:
+            return {ChatColorSystemMessage, ChatColorSystemMessage};
+        default:
+            return {ChatColorText, ChatColorName};
     }
 }
 
@@ -80,23 +85,28 @@ void MoveChild(CGump* gump, const ChatPlace& place) {
     gump->y = gump->restoreY = place.y;
 }
 
-void PlaceBox(ChatTextBox* box, const ChatPlace& place) { box->SetBounds(place.x, place.y, place.width, place.height); }
+void PlaceBox(ChatTextBox* box, const ChatPlace& place) {
+    box->SetBounds(place.x, place.y, place.width, place.height);
+}
 
 /// The client's language as a line tag.
 std::u16string ClientLanguageTag() {
     std::u16string tag;
-    for (size_t i = 0; i < 3 && ClientLanguageCode[i] != 0; ++i) tag.push_back(static_cast<unsigned char>(ClientLanguageCode[i]));
+    for (size_t i = 0; i < 3 && ClientLanguageCode[i] != 0; ++i)
+        tag.push_back(static_cast<unsigned char>(ClientLanguageCode[i]));
     return tag;
 }
 
 std::string NarrowTag(const char16_t* tag) {
     std::string narrow;
-    for (size_t i = 0; tag != nullptr && tag[i] != 0 && i < 3; ++i) narrow.push_back(static_cast<char>(tag[i] & 0x7F));
+    for (size_t i = 0; tag != nullptr && tag[i] != 0 && i < 3; ++i)
+        narrow.push_back(static_cast<char>(tag[i] & 0x7F));
     return narrow;
 }
 
 void OnTranslatedLine(void* userData, void* owner, const char16_t* prefix, const char16_t* translated) {
-    ShowTranslatedGMChatLine(userData, owner, prefix != nullptr && prefix[0] != 0 ? prefix : nullptr, translated);
+    ShowTranslatedGMChatLine(userData, owner, prefix != nullptr && prefix[0] != 0 ? prefix : nullptr,
+                             translated);
 }
 
 }  // namespace
@@ -148,7 +158,8 @@ GMChatGump::GMChatGump(int32_t gx, int32_t gy, int32_t w, int32_t h, uint32_t se
     g_gmChatGump = this;
     peerName = std::u16string(peer != nullptr ? peer : u"").substr(0, kMostPeerNameUnits);
     BuildChatMinimisedImage(*this, false);
-    for (GMChatBorder*& border : borders) border = new GMChatBorder(this);
+    for (GMChatBorder*& border : borders)
+        border = new GMChatBorder(this);
     titleBox = new GMChatTextBox(this, false, 1, kTitleBoxId, ChatColorConferenceMenuBackground);
     conversation =
         new GMChatTextBox(this, true, kMostConversationLines, kConversationBoxId, ChatColorTextBackground);
@@ -287,19 +298,20 @@ void OpenGMChatGump() {
     if (!IsMessengerConnected()) return;
     const DesktopPlacement place = GetDesktopState().gmChat;
     const bool known = place.known && place.width > 0 && place.height > 0;
-    auto* chat = new GMChatGump(known ? place.x : 0, known ? place.y : 0,
-                                known ? place.width : GMChatGump::kDefaultWidth,
-                                known ? place.height : GMChatGump::kDefaultHeight, GMChatSessionNumber,
-                                GMChatPeerName.c_str());
+    auto* chat = new GMChatGump(
+        known ? place.x : 0, known ? place.y : 0, known ? place.width : GMChatGump::kDefaultWidth,
+        known ? place.height : GMChatGump::kDefaultHeight, GMChatSessionNumber, GMChatPeerName.c_str());
     if (known && place.minimized != 0) chat->Minimize();
 }
 
-void AddGMChatLine(const char16_t* text, int32_t kind, int32_t rangeFirst, int32_t rangeLast, const char16_t* tag) {
-    if (g_gmChatGump != nullptr && IsValidObject(g_gmChatGump)) g_gmChatGump->AddLine(text, kind, rangeFirst, rangeLast, tag);
+void AddGMChatLine(const char16_t* text, int32_t kind, int32_t rangeFirst, int32_t rangeLast,
+                   const char16_t* tag) {
+    if (g_gmChatGump != nullptr && IsValidObject(g_gmChatGump))
+        g_gmChatGump->AddLine(text, kind, rangeFirst, rangeLast, tag);
 }
 
-void AddGMChatLineTranslated(const char* languageTag, int32_t kind, const char16_t* text, const char16_t* sender,
-                             const char16_t* textToTranslate) {
+void AddGMChatLineTranslated(const char* languageTag, int32_t kind, const char16_t* text,
+                             const char16_t* sender, const char16_t* textToTranslate) {
     GMChatGump* const chat = g_gmChatGump != nullptr && IsValidObject(g_gmChatGump) ? g_gmChatGump : nullptr;
     if (chat == nullptr) return;
     if (IsAutomaticTranslation() && SetTranslationSourceLanguage(languageTag) &&

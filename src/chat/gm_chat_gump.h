@@ -50,8 +50,10 @@ public:
 /// A GM chat text box: never selectable; every pass measures and draws in the GM chat face.
 class GMChatTextBox : public GMChatFamily<ChatTextBox> {
 public:
-    GMChatTextBox(CGump* parentGump, bool wrapLines, int32_t lineLimit, int32_t boxIdentifier, int32_t backgroundValue)
-        : GMChatFamily<ChatTextBox>(parentGump, wrapLines, false, lineLimit, boxIdentifier, backgroundValue) {}
+    GMChatTextBox(CGump* parentGump, bool wrapLines, int32_t lineLimit, int32_t boxIdentifier,
+                  int32_t backgroundValue)
+        : GMChatFamily<ChatTextBox>(parentGump, wrapLines, false, lineLimit, boxIdentifier, backgroundValue) {
+    }
     void OnEditEnd() override;
     void OnKey(uint32_t code) override;
     void OnLeftDown(int px, int py) override;
@@ -85,7 +87,8 @@ public:
     ~GMChatGump() override;
 
     /// A line in the colours of its kind (0-5), with an optional marked range and language tag.
-    void AddLine(const char16_t* text, int32_t kind, int32_t rangeFirst, int32_t rangeLast, const char16_t* tag);
+    void AddLine(const char16_t* text, int32_t kind, int32_t rangeFirst, int32_t rangeLast,
+                 const char16_t* tag);
     void LayOut();
     void MarkActivity();
     void StartResize();
@@ -133,11 +136,12 @@ extern std::u16string GMChatPeerName;
 /// place (or at 0, 0, 640 x 480), minimised when it was, for the announced session.
 void OpenGMChatGump();
 /// `AddGMChatLine`: a received line into an open window (nothing without one).
-void AddGMChatLine(const char16_t* text, int32_t kind, int32_t rangeFirst, int32_t rangeLast, const char16_t* tag);
+void AddGMChatLine(const char16_t* text, int32_t kind, int32_t rangeFirst, int32_t rangeLast,
+                   const char16_t* tag);
 /// `AddGMChatLineTranslated`: with automatic translation on and a line of another language, asks for its
 /// translation (shown as "sender: translation"); otherwise, or when the request is refused, the line as
 /// `AddGMChatLine` adds it.
-void AddGMChatLineTranslated(const char* languageTag, int32_t kind, const char16_t* text, const char16_t* sender,
-                             const char16_t* textToTranslate);
+void AddGMChatLineTranslated(const char* languageTag, int32_t kind, const char16_t* text,
+                             const char16_t* sender, const char16_t* textToTranslate);
 /// `ShowTranslatedGMChatLine`: a translation's callback; `box` is the conversation, `owner` the window.
 void ShowTranslatedGMChatLine(void* box, void* owner, const char16_t* sender, const char16_t* translated);

@@ -54,7 +54,8 @@ void RecordCall(const PendingCall& call) { g_calls.push_back(call); }
 std::vector<std::string> MessengerCommands() {
     std::vector<std::string> commands;
     for (const PendingCall& call : g_calls)
-        if (call.name == "SendMessengerCommand") commands.push_back(std::to_string(call.args[0]) + " " + call.text);
+        if (call.name == "SendMessengerCommand")
+            commands.push_back(std::to_string(call.args[0]) + " " + call.text);
     return commands;
 }
 
@@ -77,7 +78,8 @@ public:
     Recorder() : ChatControl(0, 0, 0, nullptr, 1, 300, 200) {}
     void OnDialogCancelled(CGump*) override { Report("cancelled"); }
     void OnDialogCommitted(CGump*, const char16_t* first, const char16_t* second) override {
-        Report("committed " + WideStringToUtf8(first) + (second != nullptr ? "|" + WideStringToUtf8(second) : ""));
+        Report("committed " + WideStringToUtf8(first) +
+               (second != nullptr ? "|" + WideStringToUtf8(second) : ""));
     }
     void Report(const std::string& text) {
         reports.push_back(text);
@@ -88,12 +90,14 @@ public:
 
 std::vector<std::u16string> Texts(const ChatTextBox* box) {
     std::vector<std::u16string> texts;
-    for (const ChatLine& line : box->Lines()) texts.push_back(line.text);
+    for (const ChatLine& line : box->Lines())
+        texts.push_back(line.text);
     return texts;
 }
 
 void Type(CGump* gump, const std::u16string& text) {
-    for (const char16_t unit : text) gump->OnKey(unit);
+    for (const char16_t unit : text)
+        gump->OnKey(unit);
 }
 
 class ChatWindows : public testing::Test {
@@ -119,9 +123,10 @@ protected:
         g_calls.clear();
         g_systemLines.clear();
         SetPendingCallObserver(RecordCall);
-        GetRenderBoundary().showUnicodeBark.StandIn([](const char16_t* text, uint16_t, uint16_t, const char*) {
-            g_systemLines.push_back(WideStringToUtf8(text));
-        });
+        GetRenderBoundary().showUnicodeBark.StandIn(
+            [](const char16_t* text, uint16_t, uint16_t, const char*) {
+                g_systemLines.push_back(WideStringToUtf8(text));
+            });
         g_now = 1000;
         Platform::SetClockOverride(&kClock);
     }
@@ -248,9 +253,17 @@ TEST_F(ChatWindows, ADialogReportsOnceByTheWayItEnds) {
     };
     const Case cases[] = {
         {"Enter in the input confirms", [](ChatDialog* d) { d->OnKey(13); }, {"committed Lounge"}},
-        {"the confirm button confirms", [](ChatDialog* d) { d->confirmButton->OnLeftDown(1, 1); d->confirmButton->OnLeftUp(1, 1); },
+        {"the confirm button confirms",
+         [](ChatDialog* d) {
+             d->confirmButton->OnLeftDown(1, 1);
+             d->confirmButton->OnLeftUp(1, 1);
+         },
          {"committed Lounge"}},
-        {"the cancel button cancels", [](ChatDialog* d) { d->cancelButton->OnLeftDown(1, 1); d->cancelButton->OnLeftUp(1, 1); },
+        {"the cancel button cancels",
+         [](ChatDialog* d) {
+             d->cancelButton->OnLeftDown(1, 1);
+             d->cancelButton->OnLeftUp(1, 1);
+         },
          {"cancelled"}},
         {"a right-button release cancels", [](ChatDialog* d) { d->OnRightUp(5, 5); }, {"cancelled"}},
         {"closed any other way counts as cancelled", [](ChatDialog* d) { delete d; }, {"cancelled"}},
@@ -264,7 +277,8 @@ TEST_F(ChatWindows, ADialogReportsOnceByTheWayItEnds) {
         Type(dialog, u"Lounge");
         c.end(dialog);
         EXPECT_EQ(parent->reports, c.reports);
-        EXPECT_EQ(parent->firstChild != nullptr && parent->firstChild->IsChatControl(), false) << "the dialog is gone";
+        EXPECT_EQ(parent->firstChild != nullptr && parent->firstChild->IsChatControl(), false)
+            << "the dialog is gone";
         delete parent;
     }
 }
@@ -312,7 +326,8 @@ TEST_F(ChatWindows, TheChooserListsTheChannelsAndMarksTheSelection) {
     ASSERT_TRUE(IsChannelSelectGumpOpen());
     ChannelSelectGump* chooser = g_channelSelectGump;
     EXPECT_EQ(Texts(chooser->list), (std::vector<std::u16string>{u"General", u"Trade", u"Help"}));
-    EXPECT_EQ((std::vector<int32_t>{chooser->list->x, chooser->list->y, chooser->list->width, chooser->list->height}),
+    EXPECT_EQ((std::vector<int32_t>{chooser->list->x, chooser->list->y, chooser->list->width,
+                                    chooser->list->height}),
               (std::vector<int32_t>{70, 70, 195, 200}));
     EXPECT_EQ(chooser->bar->x, 266);
     chooser->OnLinePicked(CWideString(u"Trade"), chooser->list);
@@ -450,7 +465,8 @@ TEST_F(ChatWindows, TheCommandMenuOpensADialogForItsItems) {
     ChatPulldown* menu = chat->OpenPulldown();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ((std::vector<int32_t>{menu->x, menu->y, menu->height}), (std::vector<int32_t>{0, 24, 70}));
-    EXPECT_EQ(Texts(menu->box), (std::vector<std::u16string>{u"Ignore someone", u"Join a channel", u"Give a voice"}));
+    EXPECT_EQ(Texts(menu->box),
+              (std::vector<std::u16string>{u"Ignore someone", u"Join a channel", u"Give a voice"}));
     // Pixels: the menu's rows over its background.
     const std::vector<uint16_t> frame = Frame();
     EXPECT_TRUE(Holds(frame, 100 + 24, 100 + 32, 40, 50, kMenuBackground));
@@ -519,7 +535,8 @@ TEST_F(ChatWindows, ADoubleClickRestoresTheMinimisedWindowAndClearsTheMark) {
     EXPECT_FALSE(Holds(frame, chat->x, chat->y, 64, 32, Rgb(31, 6, 4)));
     chat->Minimize();
     frame = Frame();
-    EXPECT_FALSE(Holds(frame, chat->x + 50, chat->y, 14, 14, Rgb(31, 6, 4))) << "the image is redrawn without 2643";
+    EXPECT_FALSE(Holds(frame, chat->x + 50, chat->y, 14, 14, Rgb(31, 6, 4)))
+        << "the image is redrawn without 2643";
 }
 
 // ---- The GM chat window ----
@@ -532,7 +549,8 @@ TEST_F(ChatWindows, TheGMChatSessionTravelsAsMessengerCommands) {
     EXPECT_FALSE(gm->conversation->IsChatControl());
     EXPECT_EQ((std::vector<int32_t>{gm->titleBox->x, gm->titleBox->y, gm->titleBox->width}),
               (std::vector<int32_t>{8, 8, 592}));
-    EXPECT_EQ((std::vector<int32_t>{gm->scrollBar->x, gm->scrollBar->y, gm->scrollBar->width, gm->scrollBar->height}),
+    EXPECT_EQ((std::vector<int32_t>{gm->scrollBar->x, gm->scrollBar->y, gm->scrollBar->width,
+                                    gm->scrollBar->height}),
               (std::vector<int32_t>{8, 32, 18, 328}));
     EXPECT_EQ(gm->conversation->x, 26);
     EXPECT_EQ(gm->input->y, 368);
@@ -548,7 +566,8 @@ TEST_F(ChatWindows, TheGMChatSessionTravelsAsMessengerCommands) {
     EXPECT_EQ(At(frame, 500, 450), kInputBackground);
     // 257 lines: the welcome line goes.
     EXPECT_EQ(Texts(gm->conversation).front(), u"Welcome to Veloria Online GM chat!");
-    for (int i = 0; i < 256; ++i) AddGMChatLine(u"line", 0, -1, -1, nullptr);
+    for (int i = 0; i < 256; ++i)
+        AddGMChatLine(u"line", 0, -1, -1, nullptr);
     EXPECT_EQ(gm->conversation->LineCount(), 256);
     EXPECT_EQ(Texts(gm->conversation).front(), u"line");
     delete gm;

@@ -55,7 +55,8 @@ void AddChatWindowGumpArt(std::vector<TestSupport::KzpEntry>& gumps) {
     gumps.push_back({Name(kGumpArtRow, 2710), Labelled(kChatButtonSize, kChatButtonSize, kFace, "_")});
     gumps.push_back({Name(kGumpArtRow, 2711), Labelled(kChatButtonSize, kChatButtonSize, kPressed, "_")});
     gumps.push_back({Name(kGumpArtRow, 2714), Labelled(kChatConfirmWidth, kChatConfirmHeight, kFace, "OK")});
-    gumps.push_back({Name(kGumpArtRow, 2715), Labelled(kChatConfirmWidth, kChatConfirmHeight, kPressed, "OK")});
+    gumps.push_back(
+        {Name(kGumpArtRow, 2715), Labelled(kChatConfirmWidth, kChatConfirmHeight, kPressed, "OK")});
 }
 
 }  // namespace SampleData
