@@ -26,8 +26,6 @@ ChatGump* g_chatGump = nullptr;
 namespace {
 
 // The window's arts and "chat" strings.
-constexpr int32_t kEdgeArt = 2700;
-constexpr int32_t kSideArt = 2701;
 constexpr int32_t kGripArt = 2703;
 constexpr int32_t kCloseArt = 2708;
 constexpr int32_t kClosePressedArt = 2709;
@@ -73,21 +71,6 @@ void OnGrip(CGump* window) {
     if (ChatGump* chat = ChatGumpOf(window)) chat->StartResize();
 }
 
-CButtonGump* Button(ChatGump* window, int32_t art, int32_t pressedArt, ButtonCallback action) {
-    auto* button = new CButtonGump(0, 0, window, CButtonGump::kPush, 0, action, art, pressedArt, 0);
-    CGump::Attach(button, window);
-    return button;
-}
-
-void MoveChild(CGump* gump, const ChatPlace& place) {
-    gump->x = gump->restoreX = place.x;
-    gump->y = gump->restoreY = place.y;
-}
-
-void PlaceBox(ChatTextBox* box, const ChatPlace& place) {
-    box->SetBounds(place.x, place.y, place.width, place.height);
-}
-
 uint16_t MemberColour(int32_t status) {
     switch (status) {
         case 1:
@@ -117,12 +100,12 @@ ChatGump::ChatGump(int32_t gx, int32_t gy, int32_t w, int32_t h, const char16_t*
     input = new ChatTextBox(this, true, false, 12, kInputBoxId, ChatColorInputBackground);
     members = new ChatTextBox(this, false, true, 3000, kMembersBoxId, ChatColorUserListBackground);
     scrollBar = new ChatScrollBar(this);
-    menuButton = Button(this, kMenuArrowArt, kMenuArrowPressedArt, OnMenuButton);
+    menuButton = MakeChatWindowButton(this, kMenuArrowArt, kMenuArrowPressedArt, OnMenuButton);
     menuButton->buttonId = kCommandId;
     menuButton->hasButtonId = 1;
-    minimiseButton = Button(this, kMinimiseArt, kMinimisePressedArt, OnMinimiseButton);
-    closeButton = Button(this, kCloseArt, kClosePressedArt, OnCloseButton);
-    grip = Button(this, kGripArt, kGripArt, OnGrip);
+    minimiseButton = MakeChatWindowButton(this, kMinimiseArt, kMinimisePressedArt, OnMinimiseButton);
+    closeButton = MakeChatWindowButton(this, kCloseArt, kClosePressedArt, OnCloseButton);
+    grip = MakeChatWindowButton(this, kGripArt, kGripArt, OnGrip);
     for (int32_t i = 0; i < kMenuItems; ++i)
         menu[i] = {StringOf(kMenuStrings[i][0]), StringOf(kMenuStrings[i][1])};
     LayOut();
@@ -146,20 +129,16 @@ ChatGump::~ChatGump() {
 
 void ChatGump::LayOut() {
     layout = LayOutChatGump(ReadChatArtSizes(), width, height, listHeight);
-    for (int32_t i = 0; i < 6; ++i) {
-        const ChatStrip& strip = layout.strips[i];
-        borders[i]->BuildTiledStrip(strip.vertical, strip.vertical ? kSideArt : kEdgeArt, strip.x, strip.y,
-                                    strip.length);
-    }
-    MoveChild(menuButton, layout.menuArrow);
-    PlaceBox(commandLine, layout.commandLine);
-    MoveChild(minimiseButton, layout.minimise);
-    MoveChild(closeButton, layout.close);
-    PlaceBox(conference, layout.conference);
+    BuildChatStrips(borders, layout.strips, 6);
+    MoveChatChild(menuButton, layout.menuArrow);
+    PlaceChatBox(commandLine, layout.commandLine);
+    MoveChatChild(minimiseButton, layout.minimise);
+    MoveChatChild(closeButton, layout.close);
+    PlaceChatBox(conference, layout.conference);
     scrollBar->SetBounds(layout.scrollBar.x, layout.scrollBar.y, layout.scrollBar.height);
-    PlaceBox(members, layout.members);
-    PlaceBox(input, layout.input);
-    MoveChild(grip, layout.grip);
+    PlaceChatBox(members, layout.members);
+    PlaceChatBox(input, layout.input);
+    MoveChatChild(grip, layout.grip);
     if (ChatPulldown* open = pulldown.Get()) open->FitToParent();
 }
 
@@ -193,13 +172,7 @@ void ChatGump::ClearMembers() {
     ShowChannel(u"");
 }
 
-void ChatGump::StartResize() {
-    const int32_t maximumWidth = std::max(GetScreenWidth() - x, kMinimumWidth);
-    const int32_t maximumHeight = std::max(GetScreenHeight() - y, kMinimumHeight);
-    CGump* frame = GetChatBoundary().createResizeGump(x, y, width, height, kMinimumWidth, kMinimumHeight,
-                                                      maximumWidth, maximumHeight, this, 0);
-    if (frame != nullptr) Attach(frame, nullptr);
-}
+void ChatGump::StartResize() { StartChatWindowResize(*this); }
 
 void ChatGump::ToggleCommandMenu() {
     if (ChatPulldown* open = pulldown.Get()) {

@@ -4,10 +4,14 @@
 #include <algorithm>
 #include <memory>
 
+#include "chat/chat_boundary.h"
+#include "chat/chat_window_layout.h"
+#include "gumps/chat_text_box.h"
 #include "gumps/double_click_time.h"
 #include "gumps/gump.h"
 #include "gumps/mouse_input.h"
 #include "platform/clock.h"
+#include "render/back_buffer.h"
 #include "render/spans.h"
 #include "render/text/gump_art.h"
 
@@ -81,4 +85,40 @@ bool ChatWindowHitTest(CGump& window, int px, int py) {
         if (child->visible != 0 && child->HitTest(px - child->x, py - child->y)) return true;
     }
     return false;
+}
+
+CButtonGump* MakeChatWindowButton(CGump* window, int32_t art, int32_t pressedArt, ButtonCallback action) {
+    auto* button = new CButtonGump(0, 0, window, CButtonGump::kPush, 0, action, art, pressedArt, 0);
+    CGump::Attach(button, window);
+    return button;
+}
+
+void MoveChatChild(CGump* child, const ChatPlace& place) {
+    child->x = child->restoreX = place.x;
+    child->y = child->restoreY = place.y;
+}
+
+void PlaceChatBox(ChatTextBox* box, const ChatPlace& place) {
+    box->SetBounds(place.x, place.y, place.width, place.height);
+}
+
+void BuildChatStrips(ChatBorder* const* borders, const ChatStrip* strips, int32_t count) {
+    constexpr int32_t kEdgeArt = 2700;
+    constexpr int32_t kSideArt = 2701;
+    for (int32_t i = 0; i < count; ++i) {
+        const ChatStrip& strip = strips[i];
+        borders[i]->BuildTiledStrip(strip.vertical, strip.vertical ? kSideArt : kEdgeArt, strip.x, strip.y,
+                                    strip.length);
+    }
+}
+
+void StartChatWindowResize(CGump& window) {
+    constexpr int32_t kMinimumWidth = 93;
+    constexpr int32_t kMinimumHeight = 98;
+    const int32_t maximumWidth = std::max(GetScreenWidth() - window.x, kMinimumWidth);
+    const int32_t maximumHeight = std::max(GetScreenHeight() - window.y, kMinimumHeight);
+    CGump* frame =
+        GetChatBoundary().createResizeGump(window.x, window.y, window.width, window.height, kMinimumWidth,
+                                           kMinimumHeight, maximumWidth, maximumHeight, &window, 0);
+    if (frame != nullptr) CGump::Attach(frame, nullptr);
 }

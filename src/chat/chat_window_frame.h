@@ -6,7 +6,13 @@
 
 #include <cstdint>
 
+#include "gumps/button_gump.h"
+
 class CGump;
+class ChatBorder;
+class ChatTextBox;
+struct ChatPlace;
+struct ChatStrip;
 
 inline constexpr int32_t kChatMinimisedArt = 2642;
 inline constexpr int32_t kChatAlertArt = 2643;
@@ -45,3 +51,15 @@ ChatReleaseResult ChatWindowLeftUp(CGump& window, ChatWindowPress& press, bool& 
 
 /// The minimised image's opaque pixels, else any visible child's hit test.
 bool ChatWindowHitTest(CGump& window, int px, int py);
+
+// ---- Building and placing the children ----
+/// A push button of the window at (0, 0), attached to it.
+CButtonGump* MakeChatWindowButton(CGump* window, int32_t art, int32_t pressedArt, ButtonCallback action);
+/// A child's corner goes to the place (its restore point with it).
+void MoveChatChild(CGump* child, const ChatPlace& place);
+/// A text box takes the place and its size.
+void PlaceChatBox(ChatTextBox* box, const ChatPlace& place);
+/// Each border strip takes its strip of art 2700 (across) or 2701 (down).
+void BuildChatStrips(ChatBorder* const* borders, const ChatStrip* strips, int32_t count);
+/// Opens the resize outline over the window: at least 93 x 98, at most to the screen's edge.
+void StartChatWindowResize(CGump& window);

@@ -25,15 +25,11 @@ std::u16string GMChatPeerName;
 
 namespace {
 
-constexpr int32_t kEdgeArt = 2700;
-constexpr int32_t kSideArt = 2701;
 constexpr int32_t kGripArt = 2703;
 constexpr int32_t kCloseArt = 2708;
 constexpr int32_t kClosePressedArt = 2709;
 constexpr int32_t kMinimiseArt = 2710;
 constexpr int32_t kMinimisePressedArt = 2711;
-constexpr int32_t kMinimumWidth = 93;
-constexpr int32_t kMinimumHeight = 98;
 constexpr int32_t kInputLines = 12;
 constexpr char16_t kTitle[] = u"VELORIA ONLINE GM CHAT";
 constexpr char16_t kWelcome[] = u"Welcome to Veloria Online GM chat!";
@@ -72,21 +68,6 @@ void OnCloseButton(CGump* window) {
 }
 void OnGrip(CGump* window) {
     if (GMChatGump* chat = GMChatGumpOf(window)) chat->StartResize();
-}
-
-CButtonGump* Button(GMChatGump* window, int32_t art, int32_t pressedArt, ButtonCallback action) {
-    auto* button = new CButtonGump(0, 0, window, CButtonGump::kPush, 0, action, art, pressedArt, 0);
-    CGump::Attach(button, window);
-    return button;
-}
-
-void MoveChild(CGump* gump, const ChatPlace& place) {
-    gump->x = gump->restoreX = place.x;
-    gump->y = gump->restoreY = place.y;
-}
-
-void PlaceBox(ChatTextBox* box, const ChatPlace& place) {
-    box->SetBounds(place.x, place.y, place.width, place.height);
 }
 
 /// The client's language as a line tag.
@@ -158,16 +139,16 @@ GMChatGump::GMChatGump(int32_t gx, int32_t gy, int32_t w, int32_t h, uint32_t se
     g_gmChatGump = this;
     peerName = std::u16string(peer != nullptr ? peer : u"").substr(0, kMostPeerNameUnits);
     BuildChatMinimisedImage(*this, false);
-    for (GMChatBorder*& border : borders)
+    for (ChatBorder*& border : borders)
         border = new GMChatBorder(this);
     titleBox = new GMChatTextBox(this, false, 1, kTitleBoxId, ChatColorConferenceMenuBackground);
     conversation =
         new GMChatTextBox(this, true, kMostConversationLines, kConversationBoxId, ChatColorTextBackground);
     input = new GMChatTextBox(this, true, kInputLines, kInputBoxId, ChatColorInputBackground);
     scrollBar = new GMChatScrollBar(this);
-    minimiseButton = Button(this, kMinimiseArt, kMinimisePressedArt, OnMinimiseButton);
-    closeButton = Button(this, kCloseArt, kClosePressedArt, OnCloseButton);
-    grip = Button(this, kGripArt, kGripArt, OnGrip);
+    minimiseButton = MakeChatWindowButton(this, kMinimiseArt, kMinimisePressedArt, OnMinimiseButton);
+    closeButton = MakeChatWindowButton(this, kCloseArt, kClosePressedArt, OnCloseButton);
+    grip = MakeChatWindowButton(this, kGripArt, kGripArt, OnGrip);
     LayOut();
     const auto system = static_cast<uint16_t>(ChatColorSystemMessage);
     titleBox->AddLine(kTitle, system, system, -1, -1, nullptr);
@@ -192,18 +173,14 @@ std::u16string GMChatGump::SessionText() const {
 void GMChatGump::LayOut() {
     GMChatFontScope face;
     layout = LayOutGMChat(ReadChatArtSizes(), width, height);
-    for (int32_t i = 0; i < 6; ++i) {
-        const ChatStrip& strip = layout.strips[i];
-        borders[i]->BuildTiledStrip(strip.vertical, strip.vertical ? kSideArt : kEdgeArt, strip.x, strip.y,
-                                    strip.length);
-    }
-    PlaceBox(titleBox, layout.title);
-    MoveChild(minimiseButton, layout.minimise);
-    MoveChild(closeButton, layout.close);
+    BuildChatStrips(borders, layout.strips, 6);
+    PlaceChatBox(titleBox, layout.title);
+    MoveChatChild(minimiseButton, layout.minimise);
+    MoveChatChild(closeButton, layout.close);
     scrollBar->SetBounds(layout.scrollBar.x, layout.scrollBar.y, layout.scrollBar.height);
-    PlaceBox(conversation, layout.conversation);
-    PlaceBox(input, layout.input);
-    MoveChild(grip, layout.grip);
+    PlaceChatBox(conversation, layout.conversation);
+    PlaceChatBox(input, layout.input);
+    MoveChatChild(grip, layout.grip);
 }
 
 void GMChatGump::AddLine(const char16_t* text, int32_t kind, int32_t rangeFirst, int32_t rangeLast,
@@ -221,13 +198,7 @@ void GMChatGump::MarkActivity() {
     alertMark = true;
 }
 
-void GMChatGump::StartResize() {
-    const int32_t maximumWidth = std::max(GetScreenWidth() - x, kMinimumWidth);
-    const int32_t maximumHeight = std::max(GetScreenHeight() - y, kMinimumHeight);
-    CGump* frame = GetChatBoundary().createResizeGump(x, y, width, height, kMinimumWidth, kMinimumHeight,
-                                                      maximumWidth, maximumHeight, this, 0);
-    if (frame != nullptr) Attach(frame, nullptr);
-}
+void GMChatGump::StartResize() { StartChatWindowResize(*this); }
 
 void GMChatGump::Draw(const GumpRect& clip) { DrawRestoredOrMinimized(clip); }
 

@@ -118,7 +118,7 @@ public:
     GMChatTextBox* conversation = nullptr;
     GMChatTextBox* input = nullptr;
     GMChatScrollBar* scrollBar = nullptr;
-    GMChatBorder* borders[6] = {};
+    ChatBorder* borders[6] = {};  ///< each a GMChatBorder
     CButtonGump* minimiseButton = nullptr;
     CButtonGump* closeButton = nullptr;
     CButtonGump* grip = nullptr;
