@@ -23,7 +23,9 @@
 #include "base/files/file_manager.h"
 #include "base/time_source.h"
 #include "bench_world.h"
+#include "base/wide_text.h"
 #include "chat/chat_boundary.h"
+#include "chat/chat_gump.h"
 #include "chat/chat_options.h"
 #include "chat/input_window.h"
 #include "frame/boundary_wiring.h"
@@ -848,6 +850,31 @@ void BM_ChatTextBoxAddLine(benchmark::State& state) {
     FreeBackBufferDib();
 }
 BENCHMARK(BM_ChatTextBoxAddLine)->Unit(benchmark::kMicrosecond);
+
+// A name new to a full member list of the chat window (3,000 lines): the list is searched for it, the oldest
+// line goes, the name is added and the list's surface is drawn again.
+void BM_ChatMemberListAdd(benchmark::State& state) {
+    TooltipInstall install;
+    SetScreenSize(1280, 720);
+    InitGumpSystem();
+    CreateChatGump(100, 100, 400, 300, u"Chat");
+    ChatGump* chat = g_chatGump;
+    int64_t serial = 0;
+    const auto nextName = [&serial] { return u"Member<" + Utf8StringToWide(std::to_string(++serial)) + u">"; };
+    for (int i = 0; i < 3000; ++i) chat->AddMember(nextName().c_str(), i % 4);
+    int64_t added = 0;
+    for (auto _ : state) {
+        chat->AddMember(nextName().c_str(), 0);
+        ++added;
+    }
+    if (chat->members->LineCount() != 3000) state.SkipWithError("the list is not full");
+    state.SetItemsProcessed(added);
+    while (TopGumpList != nullptr) delete TopGumpList;
+    ShutdownGumpSystem();
+    GetGumpBoundary().Reset();
+    FreeBackBufferDib();
+}
+BENCHMARK(BM_ChatMemberListAdd)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -12,7 +12,8 @@
 
 #include "base/files/file_manager.h"
 #include "chat/chat_state.h"
-#include "chat/pending_chat.h"
+#include "chat/channel_select_gump.h"
+#include "chat/chat_gump.h"
 #include "fuzz_folder.h"
 #include "fuzz_input.h"
 #include "net/handlers/chat_handlers.h"

@@ -13,6 +13,7 @@
 
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
+#include "fuzz_chat_gumps.h"
 #include "fuzz_folder.h"
 #include "fuzz_input.h"
 #include "gumps/chat_control.h"
@@ -65,14 +66,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     Fuzz::EnterOwnTemporaryFolder(argc, argv, "kz-fuzz-chat-text-box");
     SetCommandLineArgs({"fuzz"});
     FileManager::init();
-    // The chat font (font 1): box glyphs for the printable characters, so that texts measure and wrap.
-    std::map<char16_t, TestSupport::UnicodeGlyphSpec> glyphs;
-    const TestSupport::UnicodeGlyphSpec box{0, 0, {"#####", "#...#", "#...#", "#####"}};
-    for (char16_t c = u'!'; c <= u'~'; ++c) glyphs[c] = box;
-    std::ofstream("unifont1.mul", std::ios::binary) << TestSupport::UnicodeFontFile(glyphs);
-    SetScreenSize(800, 600);
-    InitGumpSystem();
-    LoadUnicodeFonts();
+    Fuzz::StartChatGumps();
     return 0;
 }
 

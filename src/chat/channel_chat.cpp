@@ -6,12 +6,13 @@
 
 #include "base/log.h"
 #include "base/wide_string.h"
+#include "chat/channel_select_gump.h"
 #include "chat/chat_boundary.h"
+#include "chat/chat_gump.h"
 #include "chat/chat_notices.h"
 #include "chat/chat_packets.h"
 #include "chat/chat_state.h"
 #include "chat/client_language.h"
-#include "chat/pending_chat.h"
 #include "net/game_connection.h"
 #include "net/word_lists.h"
 #include "render/text/unicode_speech.h"
@@ -102,8 +103,10 @@ void HandleChatMessage(uint16_t type, const char* language, std::u16string_view 
             RejoinSavedChatChannel();
             return;
         case 1009:
+            // A join opens the chat window where the player last had it.
             OnChatChannelJoined(first);
-            if (IsChatGumpOpen()) ShowChatGumpChannel(ChatChannelName.c_str());
+            OpenChatGump();
+            ShowChatGumpChannel(ChatChannelName.c_str());
             return;
         case 1012:
             OnChatChannelLeft(first);

@@ -54,6 +54,13 @@ struct ChatBoundary : BoundaryTable {
     BoundarySlot<bool(const char* key, const char* value)> writeConfigKey{this, "writeConfigKey"};
     /// The obscenity filter switch, which channel messages obey.
     BoundarySlot<bool()> obscenityFilterOn{this, "obscenityFilterOn"};
+
+    // ---- The resize outline, for the chat windows ----
+    /// `CResizeGump` (x, y, width, height, minimum and maximum sizes, target, flag), not attached; the
+    /// target's `Resize` hears the new size. Unclaimed: none (the window keeps its size).
+    BoundarySlot<CGump*(int32_t x, int32_t y, int32_t width, int32_t height, int32_t minWidth,
+                        int32_t minHeight, int32_t maxWidth, int32_t maxHeight, CGump* target, int32_t flag)>
+        createResizeGump{this, "createResizeGump"};
 };
 
 /// The table in use.

@@ -5,10 +5,10 @@
 
 #include "base/wide_text.h"
 #include "chat/channel_chat.h"
+#include "chat/channel_select_gump.h"
 #include "chat/chat_boundary.h"
 #include "chat/chat_notices.h"
 #include "chat/chat_options.h"
-#include "chat/pending_chat.h"
 #include "world/player.h"
 
 std::vector<std::u16string> ChatChannelList;
@@ -93,4 +93,5 @@ void ResetChatState() {
     ChatChannelList.clear();
     RecentChatSpeakers.clear();
     ChatSavedChannel.clear();
+    ResetChatNameAsked();
 }

@@ -51,5 +51,5 @@ uint32_t ParseChatSenderSerial(std::u16string_view sender);
 /// 25); a sender whose serial is 0 or the player's own is not recorded.
 void RememberChatSpeaker(std::u16string_view name);
 /// `ResetChatState` (at logout): empties the channel list and the recent speakers and the saved channel;
-/// the current channel's name stays.
+/// the current channel's name stays. The next login's first Chat press asks the chat name again.
 void ResetChatState();

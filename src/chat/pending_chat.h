@@ -19,26 +19,9 @@ void ClearMailAddresses();
 /// `OpenMailGump`: opens the messenger's mail list window.
 void OpenMailGump();
 
-// ---- The channel chooser (`ChannelSelectGump`) and the chat window (`ChatGump`), which the chat windows'
-// work builds. Until then each is a stand-in that remembers whether it is open and reports what channel
-// chat asks of it. ----
-
-/// The chooser opens (its construction) and closes; whether it is open.
-void CreateChannelSelectGump(int32_t x, int32_t y, int32_t width, int32_t height);
-void CloseChannelSelectGump();
-bool IsChannelSelectGumpOpen();
-/// The chooser's channel list gains or loses a line (losing it also empties a selection of that name).
-void AddChannelSelectLine(const char16_t* name);
-void RemoveChannelSelectLine(const char16_t* name);
-/// The chat window opens (its construction) and closes; whether it is open.
-void CreateChatGump(int32_t x, int32_t y, int32_t width, int32_t height, const char16_t* title);
-void CloseChatGump();
-bool IsChatGumpOpen();
-/// `ChatGump::ShowChannel`: its channel line shows the channel.
-void ShowChatGumpChannel(const char16_t* name);
-/// `ChatGump::MarkActivity`: its minimised image gets the alert mark.
-void MarkChatGumpActivity();
-
+// ---- The messenger connection, which the messenger's work builds ----
+/// Whether the messenger connection is connected (the GM chat window opens only then); false until then.
+bool IsMessengerConnected();
 
 // ---- Calls up a floor into chat not built yet: claimed into the lower floors' boundary tables at start-up
 // (frame/boundary_wiring.cpp). ----

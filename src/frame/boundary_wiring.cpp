@@ -12,6 +12,7 @@
 #include "audio/sound_effects.h"
 #include "audio/music_control.h"
 #include "base/base_boundary.h"
+#include "chat/channel_select_gump.h"
 #include "chat/chat_options.h"
 #include "chat/input_window.h"
 #include "chat/chat_boundary.h"
@@ -658,6 +659,7 @@ void WireChat() {
     ChatBoundary& chat = GetChatBoundary();
     chat.writeConfigKey.Claim(WriteKey, kFrame);
     chat.obscenityFilterOn.Claim(IsObscenityFilterOn, kFrame);
+    chat.createResizeGump.Claim(CreateResizeGump, "server_windows/resize_gump");
     RenderBoundary& render = GetRenderBoundary();
     render.requestSpeechTranslation.Claim(RequestSpeechTranslation, kChat);
     render.clearInputLine.Claim(ClearInputWindowLine, kChat);
@@ -666,6 +668,7 @@ void WireChat() {
     labels.translateOnRequest.Claim(IsTranslationOnRequest, kChat);
     labels.setTranslationSourceLanguage.Claim(SetTranslationSourceLanguage, kChat);
     labels.requestTranslation.Claim(RequestLabelTranslation, kChat);
+    labels.openChannelSelectGump.Claim(OpenChannelSelectFromMenu, "chat/channel_select_gump");
     GumpBoundary& gumps = GetGumpBoundary();
     gumps.commitFocus.Claim(FocusCommit::ChatControl, CommitChatControl, "gumps/chat_control");
     gumps.redrawSpeechLine.Claim(UpdateInputWindowDisplay, kChat);

@@ -78,6 +78,11 @@ struct GameWindowBoundary : BoundaryTable {
     // ---- The house designer ----
     /// The design mode's hover update, each time the pointer moves over or leaves the world view.
     BoundarySlot<void()> houseDesignHover{this, "houseDesignHover"};
+    // ---- The chat windows ----
+    /// The channel chooser at (x, y) with a size, attached; on a login's first call the chat name dialog
+    /// too. Unclaimed: nothing opens.
+    BoundarySlot<void(int32_t x, int32_t y, int32_t width, int32_t height)> openChannelSelectGump{
+        this, "openChannelSelectGump"};
 private:
     static uint8_t PlainPrefix(char name[31]) {
         name[0] = 0;

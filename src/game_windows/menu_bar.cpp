@@ -376,7 +376,8 @@ bool RaiseOpen(Test test) {
 }  // namespace
 
 void OpenChannelSelectGump() {
-    if (!RaiseOpen([](CGump* gump) { return gump->IsChannelSelectGump(); })) ChannelSelectGump(50, 50, 350, 400);
+    if (!RaiseOpen([](CGump* gump) { return gump->IsChannelSelectGump(); }))
+        GetGameWindowBoundary().openChannelSelectGump(50, 50, 350, 400);
 }
 
 void OpenContextHelpInterface() {

@@ -165,7 +165,6 @@ void ShowPartyGumpControls(bool leader) {
     if (g_partyGump != nullptr) g_partyGump->ShowLeaderButtons(leader);
 }
 
-void ChannelSelectGump(int32_t x, int32_t y, int32_t w, int32_t h) { ReportPendingCall("ChannelSelectGump", {x, y, w, h}); }
 void CContextHelpInterface() { ReportPendingCall("CContextHelpInterface"); }
 void RequestCharacterProfile(uint32_t serial) { ReportPendingCall("RequestCharacterProfile", {serial}); }
 

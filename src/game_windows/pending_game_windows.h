@@ -115,9 +115,7 @@ void ShowPartyGumpControls(bool leader);
 void RebuildPartyTargetList();
 
 // ---- The target system's and the paperdoll's calls into windows not built yet. ----
-/// `ChannelSelectGump` made at (x, y) with a size, attached; `CContextHelpInterface` made, showing the
-/// current page of the help history or the contents page.
-void ChannelSelectGump(int32_t x, int32_t y, int32_t w, int32_t h);
+/// `CContextHelpInterface` made, showing the current page of the help history or the contents page.
 void CContextHelpInterface();
 /// `ProfGump`'s request: asks the server for a mobile's profile (0xB8).
 void RequestCharacterProfile(uint32_t serial);

@@ -11,14 +11,17 @@
 #include "render/text/unicode_font.h"
 
 bool ChatTextUsesHelpFont = false;
+bool ChatTextUsesGMChatFont = false;
 
 // ---- The text font ----
 
 ChatTextFontScope::ChatTextFontScope()
     : font_(GetUnicodeFont()), spaceWidth_(GetSpaceWidth()), compact_(GetUnicodeTextCompact()) {
     const int font = ChatTextUsesHelpFont ? kChatHelpFont : ChatFontNumber;
-    const int spaceWidth = ChatTextUsesHelpFont ? kDefaultSpaceWidth : ChatSpaceWidth;
-    const bool compact = ChatTextUsesHelpFont ? false : ChatAntiAlias;
+    const int spaceWidth = ChatTextUsesHelpFont     ? kDefaultSpaceWidth
+                           : ChatTextUsesGMChatFont ? kGMChatSpaceWidth
+                                                    : ChatSpaceWidth;
+    const bool compact = ChatTextUsesHelpFont || ChatTextUsesGMChatFont ? false : ChatAntiAlias;
     SetUnicodeFont(font);
     // The width is set only when it changes: an unreasonable one is reported once, not on every pass.
     if (spaceWidth != spaceWidth_) SetSpaceWidth(spaceWidth);
@@ -34,7 +37,8 @@ ChatTextFontScope::~ChatTextFontScope() {
 // ---- Notifications ----
 
 ChatControl* ChatControl::ParentControl() const {
-    if (parent == nullptr || !IsValidObject(parent) || !parent->IsChatControl()) return nullptr;
+    if (parent == nullptr || !IsValidObject(parent)) return nullptr;
+    if (!parent->IsChatControl() && !parent->IsGMChatControl()) return nullptr;
     return static_cast<ChatControl*>(parent);
 }
 

@@ -18,6 +18,10 @@ class ChatTextBox;
 extern bool ChatTextUsesHelpFont;
 /// The help window's font.
 inline constexpr int kChatHelpFont = 1;
+/// Set while a GM chat box measures or draws: the chat font with a fixed space width and without the
+/// compact drawing, whatever the chat settings say (the help font still wins). Main thread only.
+extern bool ChatTextUsesGMChatFont;
+inline constexpr int kGMChatSpaceWidth = 6;
 
 /// Selects the text boxes' font, space width and compact drawing (the chat settings, or the help font)
 /// for one measuring or drawing pass and puts the caller's back when it ends.
@@ -70,10 +74,11 @@ public:
     CWideString GetTooltipText(int px, int py) override;
     /// Every pixel of a control's surface is drawn, black included.
     bool UsesTransparency() const override { return false; }
-    bool IsChatControl() const final { return true; }
+    /// True for the chat-control family; the GM chat family answers `IsGMChatControl` instead.
+    bool IsChatControl() const override { return true; }
 
 protected:
-    /// The parent when it is a live chat control, else null.
+    /// The parent when it is a live control of the chat or the GM chat family, else null.
     ChatControl* ParentControl() const;
 };
 

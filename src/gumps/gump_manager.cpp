@@ -211,7 +211,7 @@ void CommitFocusGump() {
         FocusCommit what = FocusCommit::ServerGump;
         if (gump->IsGenericGump()) {
             what = FocusCommit::ServerGump;
-        } else if (gump->IsChatControl()) {
+        } else if (gump->IsChatControl() || gump->IsGMChatControl()) {
             what = FocusCommit::ChatControl;
         } else if (gump->IsProfGump()) {
             what = FocusCommit::ProfGump;

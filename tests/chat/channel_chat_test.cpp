@@ -14,7 +14,13 @@
 #include "chat/chat_options.h"
 #include "chat/chat_state.h"
 #include "chat/client_language.h"
-#include "chat/pending_chat.h"
+#include "chat/channel_select_gump.h"
+#include "chat/chat_dialog.h"
+#include "chat/chat_gump.h"
+#include "chat/chat_packets.h"
+#include "gumps/gump_manager.h"
+#include "gumps/chat_pulldown.h"
+#include "gumps/chat_text_box.h"
 #include "net/client_state.h"
 #include "net/game_connection.h"
 #include "net/word_lists.h"
@@ -49,13 +55,15 @@ bool g_filterOn = false;
 std::u16string ToWide(const std::string& text) { return Utf8StringToWide(text); }
 
 /// The notices of the fixture's localised texts and "chat" table; the table lacks 45 and 67, and its 85 is
-/// empty, so that a missing notice and a missing or empty prefix show.
+/// empty, so that a missing notice and a missing or empty prefix show. It names the chat window's channel
+/// line and command menu too.
 const std::vector<TestSupport::ClilocRecord> kClilocs = {
     {1078933, "There is no channel named %1."}, {1078964, "%1 is no longer ignored."},
     {1078966, "You have joined %1."},           {1114068, "You have left %1."},
     {1151671, "%1 is full."},                   {1114313, "You may not join %1."},
 };
 const std::vector<std::pair<uint32_t, std::u16string>> kChatEntries = {
+    {1, u"Channel"}, {9, u"Ignore"}, {10, u"Join"}, {14, u"Voice"}, {96, u"Ignore whom?"}, {97, u"Join which?"},
     {36, u"You are not in a channel."}, {44, u"%1 has joined %2 (100%)."}, {57, u"%1: %2"},
     {65, u"/join "}, {66, u"/create "}, {72, u"/i "}, {73, u"/j "}, {85, u""}, {91, u"/leave "},
 };
@@ -117,16 +125,6 @@ protected:
         for (const Line& line : g_lines) texts.push_back(line.text);
         return texts;
     }
-    /// The chooser's and the chat window's reported calls, each "name text".
-    static std::vector<std::string> WindowCalls() {
-        std::vector<std::string> calls;
-        for (const PendingCall& call : Calls()) {
-            if (call.name.rfind("ChannelSelectGump", 0) == 0 || call.name.rfind("ChatGump", 0) == 0)
-                calls.push_back(call.text.empty() ? call.name : call.name + " " + call.text);
-        }
-        return calls;
-    }
-
     TestSupport::LocalisedFolder texts_;
 };
 
@@ -258,7 +256,6 @@ TEST_F(ChannelChat, ChannelsAreListedOnceByExactNameAndRemovedByTheFirstEqualNam
     Dispatch(ChatMessagePacket(1001, u"General"));
     Dispatch(ChatMessagePacket(1001, u"Nowhere"));
     EXPECT_EQ(ChatChannelList, (std::vector<std::u16string>{u"Trade", u"general"}));
-    EXPECT_TRUE(WindowCalls().empty()) << "no chooser is open";
 }
 
 TEST_F(ChannelChat, JoinsAndLeavesSetTheChannelSaveItAndShowTheirNotices) {
@@ -287,44 +284,66 @@ TEST_F(ChannelChat, JoinsAndLeavesSetTheChannelSaveItAndShowTheirNotices) {
     EXPECT_EQ(ChatChannelName, u"Help");
 }
 
-struct SeamCase {
+struct WindowCase {
     const char* name;
     bool chooserOpen;
-    bool chatOpen;
+    bool chatOpen;  ///< open and minimised
     Bytes packet;
-    std::vector<std::string> calls;
+    bool chooserAfter;
+    std::vector<std::u16string> chooserLines;
+    bool chatAfter;
+    std::u16string conference;
+    bool marked;
     std::vector<std::string> lines;
 };
 
-TEST_F(ChannelChat, TheChooserAndTheChatWindowHearOnlyWhileOpen) {
-    const SeamCase cases[] = {
-        {"1000 with the chooser open", true, false, ChatMessagePacket(1000, u"Trade"),
-         {"ChannelSelectGump::AddLine Trade"}, {}},
-        {"1000 again: nothing new", true, false, ChatMessagePacket(1000, u"General"), {}, {}},
-        {"1001 with the chooser open", true, false, ChatMessagePacket(1001, u"General"),
-         {"ChannelSelectGump::RemoveLine General"}, {}},
-        {"1000 with the chooser shut", false, false, ChatMessagePacket(1000, u"Trade"), {}, {}},
-        {"1009 closes the chooser, shows the channel", true, true, ChatMessagePacket(1009, u"Trade"),
-         {"ChannelSelectGump::Close", "ChatGump::ShowChannel Trade"}, {"You have joined Trade."}},
-        {"1009 with both shut", false, false, ChatMessagePacket(1009, u"Trade"), {}, {"You have joined Trade."}},
-        {"1013 closes the chooser", true, false, ChatMessagePacket(1013, u"Trade"), {"ChannelSelectGump::Close"},
+TEST_F(ChannelChat, TheChooserAndTheChatWindowFollowTheMessages) {
+    const std::vector<std::u16string> general = {u"General"};
+    const WindowCase cases[] = {
+        {"1000 with the chooser open", true, false, ChatMessagePacket(1000, u"Trade"), true, {u"General", u"Trade"},
+         false, u"", false, {}},
+        {"1000 again: nothing new", true, false, ChatMessagePacket(1000, u"General"), true, general, false, u"", false,
+         {}},
+        {"1001 with the chooser open", true, false, ChatMessagePacket(1001, u"General"), true, {}, false, u"", false,
+         {}},
+        {"1009 closes the chooser, shows the channel", true, true, ChatMessagePacket(1009, u"Trade"), false, {}, true,
+         u"Channel: Trade", false, {"You have joined Trade."}},
+        {"1009 opens the chat window", false, false, ChatMessagePacket(1009, u"Trade"), false, {}, true,
+         u"Channel: Trade", false, {"You have joined Trade."}},
+        {"1013 closes the chooser", true, false, ChatMessagePacket(1013, u"Trade"), false, {}, false, u"", false,
          {"Trade is full."}},
-        {"39 marks the chat window", false, true, ChatMessagePacket(39, u"Ash"), {"ChatGump::MarkActivity"}, {}},
-        {"39 with the chat window shut", false, false, ChatMessagePacket(39, u"Ash"), {}, {}},
-        {"0xB3 with the chat window open", false, true, TestSupport::ChatTextPacket(u"Welcome to Trade"), {},
-         {"Welcome to Trade"}},
-        {"0xB3 with the chat window shut", false, false, TestSupport::ChatTextPacket(u"Welcome to Trade"), {}, {}},
-        {"0xB5: one byte read, nothing done", true, true, Bytes(64, 0xB5), {}, {}},
+        {"39 marks the minimised chat window", false, true, ChatMessagePacket(39, u"Ash"), false, {}, true,
+         u"Channel: ", true, {}},
+        {"39 with the chat window shut", false, false, ChatMessagePacket(39, u"Ash"), false, {}, false, u"", false, {}},
+        {"0xB3 with the chat window open", false, true, TestSupport::ChatTextPacket(u"Welcome to Trade"), false, {},
+         true, u"Channel: ", false, {"Welcome to Trade"}},
+        {"0xB3 with the chat window shut", false, false, TestSupport::ChatTextPacket(u"Welcome to Trade"), false, {},
+         false, u"", false, {}},
+        {"0xB5: one byte read, nothing done", true, true, Bytes(64, 0xB5), true, general, true, u"Channel: ", false,
+         {}},
     };
-    for (const SeamCase& c : cases) {
+    for (const WindowCase& c : cases) {
         SCOPED_TRACE(c.name);
         ChatChannelList = {u"General"};
         if (c.chooserOpen) CreateChannelSelectGump(50, 50, 350, 400);
-        if (c.chatOpen) CreateChatGump(0, 0, 300, 300, u"Chat");
-        Calls().clear();
+        if (c.chatOpen) {
+            CreateChatGump(0, 0, 300, 300, u"Chat");
+            g_chatGump->Minimize();
+        }
         g_lines.clear();
         Dispatch(c.packet);
-        EXPECT_EQ(WindowCalls(), c.calls);
+        ASSERT_EQ(IsChannelSelectGumpOpen(), c.chooserAfter);
+        if (c.chooserAfter) {
+            std::vector<std::u16string> listed;
+            for (const ChatLine& line : g_channelSelectGump->list->Lines()) listed.push_back(line.text);
+            EXPECT_EQ(listed, c.chooserLines);
+        }
+        ASSERT_EQ(IsChatGumpOpen(), c.chatAfter);
+        if (c.chatAfter) {
+            ASSERT_FALSE(g_chatGump->conference->Lines().empty());
+            EXPECT_EQ(g_chatGump->conference->Lines().front().text, c.conference);
+            EXPECT_EQ(g_chatGump->alertMark, c.marked);
+        }
         EXPECT_EQ(Texts(), c.lines);
         CloseChannelSelectGump();
         CloseChatGump();
@@ -393,6 +412,60 @@ TEST_F(ChannelChat, APeerGetsTheRejoinAndTheLinesOnlyWhileTheConnectionStands) {
     ResetChatState();
     Dispatch(ChatMessagePacket(1005, u""));
     SendChatText(u"aend");
+    TestSupport::FinishPeer(peer);
+    ShutdownClientSocket();
+}
+
+TEST_F(ChannelChat, TheChatWindowsSendTheirChatTextsToAPeer) {
+    Bytes chatName;
+    {
+        PacketBuffer<64> packet;
+        BuildChatNamePacket(packet, u"Rowan");
+        const PacketView view = packet.View();
+        chatName.assign(view.data, view.data + view.size);
+    }
+    TestSupport::TestPeer peer(TestSupport::TestPeer::Role::GameServer);
+    peer.Accept()
+        .ReadPreamble()
+        .Expect(ChatTextBytes(u"ahi"))
+        .Expect(ChatTextBytes(u"jHelp"))
+        .Expect(ChatTextBytes(u"cLounge"))
+        .Expect(chatName)
+        .Expect({0xB3, 0x00, 0x0B, 0x65, 0x6E, 0x75, 0x00, 0x00, 0x58, 0x00, 0x00});
+    SetMainPacketTarget(nullptr);
+    TestSupport::OpenGameSocketForPeer();
+    ASSERT_TRUE(TestSupport::ConnectGameSocketToPeer(peer));
+    const bool wasInWorld = g_worldEntered;
+    g_worldEntered = true;
+    // A join opens the chat window; Enter in its input line sends the line.
+    Dispatch(ChatMessagePacket(1009, u"Trade"));
+    ASSERT_TRUE(IsChatGumpOpen());
+    ChatGump* chat = g_chatGump;
+    chat->OnLeftUp(100, 250);
+    chat->input->ReplaceInputText(u"hi");
+    chat->OnKey(13);
+    // The menu's second item asks the channel; "Help" goes out as its join command.
+    chat->OnCommand(ChatGump::kCommandId);
+    chat->OnLinePicked(CWideString(u"Join"), chat->OpenPulldown());
+    auto* dialog = dynamic_cast<ChatDialog*>(FocusGump);
+    ASSERT_NE(dialog, nullptr);
+    dialog->firstInput->ReplaceInputText(u"Help");
+    dialog->OnKey(13);
+    // The chooser's create dialog; a refusal notice closes the chooser.
+    CreateChannelSelectGump(50, 50, 350, 400);
+    OnChannelCreate(g_channelSelectGump);
+    dialog = dynamic_cast<ChatDialog*>(FocusGump);
+    ASSERT_NE(dialog, nullptr);
+    dialog->firstInput->ReplaceInputText(u"Lounge");
+    dialog->OnKey(13);
+    Dispatch(ChatMessagePacket(1013, u"Lounge"));
+    EXPECT_FALSE(IsChannelSelectGumpOpen());
+    // The chat name dialog without a parent sends the name; closing the chat window says so.
+    ChatDialog* name = OpenChatNameDialog(nullptr);
+    name->firstInput->ReplaceInputText(u"Rowan");
+    name->Confirm();
+    CloseChatGump();
+    g_worldEntered = wasInWorld;
     TestSupport::FinishPeer(peer);
     ShutdownClientSocket();
 }

@@ -15,12 +15,12 @@ namespace SampleData {
 inline constexpr int kZeroArt = 0;          ///< 8 x 8, kFrameFill
 inline constexpr int kSplashArt = 333;          ///< 640 x 480
 inline constexpr int kSplashArtJapanese = 332;  ///< 640 x 480
-inline constexpr int kBevelFrameArt = 2710;     ///< 120 x 80 bevelled frame
-inline constexpr int kDoubleFrameArt = 2711;    ///< 200 x 120 frame with a double border
+inline constexpr int kBevelFrameArt = 2790;     ///< 120 x 80 bevelled frame
+inline constexpr int kDoubleFrameArt = 2791;    ///< 200 x 120 frame with a double border
 inline constexpr int kCheckerPanelArt = 2702;   ///< 300 x 200 panel of 8 x 8 checks
 inline constexpr int kButtonArt = 2640;         ///< 64 x 20 button
 inline constexpr int kButtonPressedArt = 2641;  ///< 64 x 20 button, pressed
-inline constexpr int kRadioArt = 2642;          ///< 12 x 12 round button with transparent corners
+inline constexpr int kRadioArt = 2792;          ///< 12 x 12 round button with transparent corners
 
 /// The sample's colours, for tests that compute pixels by hand.
 inline constexpr uint16_t kFrameLight = 0x6318;  ///< (24, 24, 24)

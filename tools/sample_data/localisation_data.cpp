@@ -138,6 +138,13 @@ std::vector<std::pair<std::string, StringTableContents>> StringTables() {
     StringTableContents chat;
     chat.tableName = "chat";
     const std::pair<uint32_t, std::u16string> chatEntries[] = {
+        {1, u"Channel"},
+        {2, u"Commands"},
+        {9, u"Ignore someone"},
+        {10, u"Join a channel"},
+        {14, u"Give a voice"},
+        {18, u"Choose your chat name:"},
+        {19, u"Name:"},
         {36, u"You are not in a channel."},
         {44, u"%1 has joined the channel."},
         {45, u"%1 has left the channel."},
@@ -149,10 +156,14 @@ std::vector<std::pair<std::string, StringTableContents>> StringTables() {
         {65, u"/join "},
         {66, u"/create "},
         {67, u"/d "},
+        {68, u"@"},
         {72, u"/i "},
         {73, u"/j "},
         {85, u"/v "},
         {91, u"/leave "},
+        {96, u"Whom do you want to ignore?"},
+        {97, u"Which channel do you want to join?"},
+        {98, u"Who may speak?"},
     };
     for (const auto& [key, text] : chatEntries) {
         chat.keys.push_back({static_cast<uint32_t>(chat.texts.size()), {key}});

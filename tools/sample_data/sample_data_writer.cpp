@@ -57,6 +57,7 @@
 #include "trade_window_data.h"
 #include "shop_window_data.h"
 #include "world_window_data.h"
+#include "chat_window_data.h"
 #include "asset_system_data.h"
 #include "sample_map_data.h"
 
@@ -642,6 +643,7 @@ bool WritePackages(const fs::path& folder) {
     SampleData::AddMenuBarGumpArt(gumps);
     SampleData::AddOptionsGumpArt(gumps);
     SampleData::AddHouseDesignGumpArt(gumps);
+    SampleData::AddChatWindowGumpArt(gumps);
     const struct {
         int row;
         const std::vector<KzpEntry>& entries;

@@ -2,7 +2,9 @@
 // "Help" (nobody there). The client's chat name request after world entry (0xB5) is answered with the
 // channel list and a request to rejoin its saved channel; its chat texts (0xB3) join, leave and create
 // channels and talk in them. A line said in a channel comes back as the player's own, followed by the
-// member's greeting; outside a channel it brings the notice that says so.
+// member's greeting and the activity alert (the chat window marks itself while minimised); outside a channel
+// it brings the notice that says so. The command lines of the chat window's menu ("d", "i", "j", "v") come
+// back as channel texts, and the chat window's closing ("X") is logged.
 #include <string>
 
 #include "base/wide_text.h"
@@ -23,6 +25,7 @@ constexpr size_t kMostUnits = 1024;
 constexpr uint16_t kNoSuchChannel = 7;
 constexpr uint16_t kNotInChannel = 16;
 constexpr uint16_t kSpoken = 37;
+constexpr uint16_t kActivity = 39;
 constexpr uint16_t kChannelAdded = 1000;
 constexpr uint16_t kRejoinSaved = 1005;
 constexpr uint16_t kJoined = 1009;
@@ -80,6 +83,7 @@ void Talk(RuleContext& context, const std::u16string& text) {
     const Channel* channel = FindChannel(current);
     if (channel != nullptr && channel->member != nullptr) {
         Send(context, kSpoken, channel->member, u"{enu} Well met, " + player + u".");
+        Send(context, kActivity, channel->member);
     }
     context.link.Log("a chat line in \"" + Utf8(current) + "\"");
 }
@@ -125,6 +129,16 @@ void AnswerChatText(RuleContext& context, PacketView packet) {
             return;
         case u'a':
             Talk(context, rest);
+            return;
+        case u'd':
+        case u'i':
+        case u'j':
+        case u'v':
+            context.link.Send(TestSupport::ChatTextPacket(text));
+            context.link.Log("echoed the chat command \"" + Utf8(text) + "\"");
+            return;
+        case u'X':
+            context.link.Log("the chat window closed");
             return;
         default:
             context.link.Log("a chat command \"" + Utf8(text) + "\"");

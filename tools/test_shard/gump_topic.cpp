@@ -54,7 +54,7 @@ constexpr const char* kSampleLayout =
     "{croppedtext 20 164 110 20 0 6}"
     "{button 20 188 2640 2641 0 2 0}"
     "{page 2}"
-    "{gumppic 20 40 2710}"
+    "{gumppic 20 40 2790}"
     "{text 20 130 0 7}"
     "{button 20 188 2640 2641 0 1 0}";
 
