@@ -213,8 +213,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     const uint8_t pick = in.U8();
                     if (pick % 4 == 0)
                         g_chatGump->Resize(93, 98, 0);
-                    else
-                        g_chatGump->Resize(in.U8() * 3, in.U8() * 3, pick % 4 == 1 ? 1 : 0);
+                    else {
+                        const int width = in.U8() * 3;
+                        const int height = in.U8() * 3;
+                        g_chatGump->Resize(width, height, pick % 4 == 1 ? 1 : 0);
+                    }
                 }
                 break;
             case 9:
@@ -239,11 +242,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
             default:
                 if (g_gmChatGump == nullptr) {
-                    new GMChatGump(0, 0, 93 + in.U8() * 2, 98 + in.U8() * 2, in.U8(), Name(in).c_str());
+                    const int width = 93 + in.U8() * 2;
+                    const int height = 98 + in.U8() * 2;
+                    const uint8_t session = in.U8();
+                    const auto peer = Name(in);
+                    new GMChatGump(0, 0, width, height, session, peer.c_str());
                 } else if ((in.U8() & 3) == 0) {
                     delete g_gmChatGump;
                 } else {
-                    AddGMChatLine(Name(in).c_str(), in.U8() % 7, -1, -1, nullptr);
+                    const auto line = Name(in);
+                    const int hue = in.U8() % 7;
+                    AddGMChatLine(line.c_str(), hue, -1, -1, nullptr);
                     ShowTranslatedGMChatLine(g_gmChatGump->conversation, g_gmChatGump, u"Iris", u"Hello");
                 }
                 break;

@@ -227,7 +227,10 @@ void RunOne(Reader& in) {
             const uint32_t container = in.Container();
             std::vector<TestSupport::PriceFields> prices;
             const uint8_t n = in.U8() % 8;
-            for (uint8_t i = 0; i < n; ++i) prices.push_back({in.U32(), in.TakeText(in.U8() % 12)});
+            for (uint8_t i = 0; i < n; ++i) {
+                const uint32_t price = in.U32();
+                prices.push_back({price, in.TakeText(in.U8() % 12)});
+            }
             Deliver(TestSupport::VendorPricesPacket(container, prices));
             break;
         }
@@ -237,9 +240,13 @@ void RunOne(Reader& in) {
         case 4: {  // a sell list
             std::vector<TestSupport::SellFields> lines;
             const uint8_t n = in.U8() % 6;
-            for (uint8_t i = 0; i < n; ++i)
-                lines.push_back({in.Item(), in.Graphic(), 0, in.U16BigEndian(), in.U16BigEndian(),
-                                 in.TakeText(in.U8() % 10), std::nullopt});
+            for (uint8_t i = 0; i < n; ++i) {
+                const uint32_t item = in.Item();
+                const uint16_t graphic = in.Graphic();
+                const uint16_t amount = in.U16BigEndian();
+                const uint16_t price = in.U16BigEndian();
+                lines.push_back({item, graphic, 0, amount, price, in.TakeText(in.U8() % 10), std::nullopt});
+            }
             Deliver(TestSupport::SellListPacket(in.U8() % 4 == 0 ? kPlayer : kVendor, lines));
             break;
         }
