@@ -1,11 +1,13 @@
 // The Zk player: the reader's tags and audio header, the two queues, audio-led and video-first files, the
-// pacing's simulated output, pause, stop and self-destruction.
+// pacing's simulated output, pause, stop and self-destruction, and a movie heard through the audio device.
 #include "audio/zk_player.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "platform/audio_device.h"
@@ -290,6 +292,88 @@ TEST_F(ZkPlayerTest, TheFrameCallbackSeesEveryFrameAndCanEndThePlayback) {
     EXPECT_EQ(Zk::ZkPlay(descriptor_), 1);
     EXPECT_EQ(calls, 7);
     EXPECT_EQ(descriptor_.state.load(), Zk::kStateEnded);
+}
+
+// Virtual time that drives a manual audio device: each sleep mixes as many output frames as the time it
+// took, so the stream buffer's play cursor moves as it would on a sound card, and the audio steps run
+// inside the player's sleeps.
+class DeviceClock final : public Zk::ZkClock {
+public:
+    explicit DeviceClock(Platform::AudioDevice& device) : device_(device) {}
+    uint32_t NowMs() override { return now_; }
+    void SleepMs(uint32_t ms) override {
+        now_ += ms;
+        const uint64_t due = static_cast<uint64_t>(now_) * Platform::kAudioOutputRate / 1000;
+        if (due > mixed_) device_.Advance(static_cast<uint32_t>(due - mixed_));
+        mixed_ = due;
+    }
+    bool RunsAudioInline() const override { return true; }
+
+private:
+    Platform::AudioDevice& device_;
+    uint32_t now_ = 0;
+    uint64_t mixed_ = 0;
+};
+
+TEST_F(ZkPlayerTest, AToneMovieIsHeardAtItsPitchWithTheFramesKeptToTheAudio) {
+    std::string whyNot;
+    std::unique_ptr<Platform::AudioDevice> device =
+        Platform::AudioDevice::Open(Platform::AudioDevice::Mode::Manual, &whyNot);
+    ASSERT_NE(device, nullptr) << whyNot;
+    ASSERT_TRUE(device->PlayPrimary());
+    constexpr int kFrames = 90;  // six seconds at 15 frames a second
+    device->StartTap(static_cast<uint32_t>(kFrames + 30) * Platform::kAudioOutputRate / 15);
+
+    const std::string path = LongMovie(dir_.Path(), kFrames);
+    DeviceClock clock(*device);
+    struct Sample {
+        uint32_t shown;
+        int32_t position;
+    };
+    std::vector<Sample> samples;
+    descriptor_.flags = Zk::kFlagPlayAudio | Zk::kFlagFrameCallback;
+    descriptor_.clock = &clock;
+    descriptor_.audioDevice = device.get();
+    descriptor_.frameCallback = [&samples](ZkMovieDescriptor& d) {
+        samples.push_back({d.framesShown.load(), Zk::ZkAudioPosition(d)});
+        return 0;
+    };
+    ASSERT_TRUE(Zk::ZkCreatePlayer(path.c_str(), nullptr, descriptor_));
+    ASSERT_EQ(Zk::ZkPlay(descriptor_), 1);
+    EXPECT_EQ(descriptor_.state.load(), Zk::kStateEnded);
+    ASSERT_EQ(samples.size(), static_cast<size_t>(kFrames));
+
+    // Each frame is shown within 2 of the audio position less the 5-frame lead, once any audio is written.
+    for (const Sample& s : samples) {
+        if (s.position == 0) continue;  // the first frame: nothing written yet to pace to
+        EXPECT_LE(std::abs(static_cast<int32_t>(s.shown) - (s.position - 5)), 2)
+            << "frame " << s.shown << " at audio position " << s.position;
+    }
+
+    // The left channel of the mix, from the first to the last loud sample: the ring's first round is
+    // silence, and the sound stops when the stream is released.
+    const std::vector<int16_t> tap = device->TapSamples();
+    std::vector<int16_t> left;
+    for (size_t i = 0; i < tap.size(); i += 2)
+        left.push_back(tap[i]);
+    const auto loud = [](int16_t v) { return std::abs(v) > 1000; };
+    const auto begin = std::find_if(left.begin(), left.end(), loud);
+    const auto end = std::find_if(left.rbegin(), left.rend(), loud).base();
+    ASSERT_LT(begin, end);
+    const std::vector<int16_t> sound(begin, end);
+    // Every piece was heard (all but the ring's worth still unplayed at the end), with no gap between.
+    EXPECT_GE(sound.size(), static_cast<size_t>(kFrames - 6) * 1470);
+    for (size_t at = 0; at + 512 <= sound.size(); at += 512) {
+        const auto peak = std::max_element(sound.begin() + static_cast<long>(at),
+                                           sound.begin() + static_cast<long>(at) + 512,
+                                           [](int16_t a, int16_t b) { return std::abs(a) < std::abs(b); });
+        ASSERT_GT(std::abs(*peak), 4000) << "a gap at output frame " << at;
+    }
+    int crossings = 0;
+    for (size_t i = 1; i < sound.size(); ++i)
+        if ((sound[i - 1] < 0) != (sound[i] < 0)) ++crossings;
+    const double hertz = crossings / 2.0 * Platform::kAudioOutputRate / static_cast<double>(sound.size());
+    EXPECT_NEAR(hertz, 440.0, 1.0);
 }
 
 }  // namespace
