@@ -14,8 +14,10 @@ using Zk::AudioDecoderState;
 using Zk::AudioFormat;
 
 std::vector<uint8_t> FilterBody(std::initializer_list<uint8_t> units) {
-    std::vector<uint8_t> body(12, 0);  // unused word, then all four starting samples 0
-    body.insert(body.end(), units);
+    // An unused word, then all four starting samples 0; the units appended one by one (g++ 12 warns falsely
+    // about a range insert after the short fill).
+    std::vector<uint8_t> body(12, 0);
+    for (const uint8_t unit : units) body.push_back(unit);
     return body;
 }
 

@@ -88,8 +88,14 @@ void Talk(RuleContext& context, const std::u16string& text) {
     context.link.Log("a chat line in \"" + Utf8(current) + "\"");
 }
 
-// 0xB5: the chat name request that follows world entry.
+// 0xB5: the chat name request that follows world entry; a later one (a chat name chosen in the client's
+// dialog) is only logged.
 void AnswerNameRequest(RuleContext& context, PacketView) {
+    if (context.link.State().chatChannelsAnnounced) {
+        context.link.Log("chat name chosen");
+        return;
+    }
+    context.link.State().chatChannelsAnnounced = true;
     context.link.State().chatChannel.clear();
     for (const Channel& channel : kChannels) Send(context, kChannelAdded, channel.name);
     Send(context, kRejoinSaved, u"");

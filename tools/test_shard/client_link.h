@@ -36,6 +36,9 @@ struct Session {
     bool regularMusicSent = false;
     // The chat channel the player is in (empty: none).
     std::u16string chatChannel;
+    // The channels were announced for this world entry: a later chat name (the chat button's dialog) only
+    // names the player, so an open channel chooser stays.
+    bool chatChannelsAnnounced = false;
 };
 
 class ClientLink {

@@ -261,6 +261,7 @@ void EnterWorldAs(RuleContext& context, size_t index) {
     session.inWorld = true;
     session.saidWords.clear();
     session.regularMusicSent = false;
+    session.chatChannelsAnnounced = false;
     session.playerSerial = kPlayerSerialBase + static_cast<uint32_t>(index);
     session.x = kPlayerX;
     session.y = kPlayerY;
