@@ -39,6 +39,9 @@
 
 namespace {
 
+// The player's gold as the last status reported it: a shop opened later starts its bill with it.
+uint32_t g_lastReportedGold = 0;
+
 constexpr int32_t kBuyArt = 2160;
 constexpr int32_t kSellArt = 2162;
 /// The size of a shop without its background art.
@@ -205,6 +208,7 @@ CShopGump::CShopGump(int32_t gx, int32_t gy, CMobile* vendor, const std::vector<
 
 void CShopGump::Construct(CMobile* vendor) {
     kindName = "shop gump";
+    playerGold = g_lastReportedGold;
     vendorSerial = vendor != nullptr ? vendor->serial : 0;
     if (vendor != nullptr) {
         ownerSerial = vendor->serial;
@@ -731,6 +735,7 @@ CGump* ShopCompanionWindow(CGump* shop) {
 }
 
 void SetShopGumpGold(uint32_t gold) {
+    g_lastReportedGold = gold;
     for (CShopGump* shop : OpenShopWindows())
         if (IsValidObject(shop)) shop->SetPlayerGold(gold);
 }

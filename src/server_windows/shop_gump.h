@@ -180,7 +180,8 @@ bool ShopSingleClickDue(int32_t& clickState, int32_t pressed, int32_t& dragging,
 std::vector<CShopGump*> OpenShopWindows();
 /// The shop window of a bill window, or null.
 CGump* ShopCompanionWindow(CGump* shop);
-/// The status's gold of the player into every shop window (its bill redrawn).
+/// The status's gold of the player into every shop window (its bill redrawn); kept for the windows opened
+/// later.
 void SetShopGumpGold(uint32_t gold);
 /// Opens a buy window for the vendor (the shop factory of art 48); null without a vendor mobile.
 CGump* CreateShopGump(CObj* vendor);

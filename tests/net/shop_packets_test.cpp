@@ -271,8 +271,10 @@ TEST_F(ShopPackets, TheStatusGoldReachesTheBillWholeAndRightClicksCloseBothWindo
     EXPECT_EQ(shop->playerGold, 70000u);
     shop->Bill()->OnRightUp(5, 5);
     EXPECT_EQ(TopGumpList, nullptr);
+    // A shop opened after the status starts with the gold it reported.
     shop = Open();
     ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->playerGold, 70000u);
     shop->OnRightUp(5, 5);
     EXPECT_EQ(TopGumpList, nullptr);
     EXPECT_EQ(FindObjBySerial(kVendor)->attachedGump1, nullptr);
