@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/socket.h"
+
 namespace Platform {
 
 class ClientSocket {
@@ -35,11 +37,11 @@ public:
     int LastError() const { return lastError_; }
     /// The last error only says that nothing could move now.
     bool LastErrorWouldBlock() const;
-    bool IsOpen() const { return handle_ >= 0; }
+    bool IsOpen() const { return socket_.IsOpen(); }
     void Close();
 
 private:
-    int handle_ = -1;
+    Socket socket_;
     uint32_t address_ = 0;
     uint16_t port_ = 0;
     int lastError_ = 0;

@@ -24,6 +24,13 @@ struct IoResult {
     size_t bytes = 0;
 };
 
+/// How one step of a non-blocking connect ended.
+enum class ConnectStatus {
+    Connected,   // the link stands (also on a later step of a link that came up meanwhile)
+    InProgress,  // still coming up; step again later
+    Failed,      // refused or unreachable: this handle is spent
+};
+
 /// One socket, owned: closing happens in Close or the destructor. Addresses are IPv4 in host order.
 class Socket {
 public:
@@ -45,8 +52,12 @@ public:
     /// Connects a TCP socket, waiting at most timeoutMs for the link to come up. The socket's
     /// blocking mode is restored afterwards. False on refusal, time-out or error (the socket stays open).
     bool Connect(uint32_t address, uint16_t port, uint32_t timeoutMs);
+    /// One step of connecting a non-blocking TCP socket, never waiting. `error`, when given, receives the
+    /// system's reason for an InProgress or Failed answer.
+    ConnectStatus ConnectStep(uint32_t address, uint16_t port, int* error = nullptr);
     bool SetBlocking(bool blocking);
     bool SetNoDelay();
+    bool SetReuseAddress();
 
     /// Sends what the system takes now (a blocking socket waits until all is taken or an error).
     IoResult Send(std::span<const uint8_t> bytes);

@@ -106,7 +106,28 @@ bool Socket::Connect(uint32_t address, uint16_t port, uint32_t timeoutMs) {
     return connected;
 }
 
+ConnectStatus Socket::ConnectStep(uint32_t address, uint16_t port, int* error) {
+    if (error != nullptr) *error = 0;
+    if (!IsOpen()) return ConnectStatus::Failed;
+    sockaddr_in sa = MakeAddress(address, port);
+    if (connect(handle_, reinterpret_cast<const sockaddr*>(&sa), sizeof(sa)) == 0) return ConnectStatus::Connected;
+    const int reason = errno;
+    if (error != nullptr) *error = reason;
+    // A later step on a link that came up meanwhile.
+    if (reason == EISCONN) return ConnectStatus::Connected;
+    // Still coming up (an interrupted connect goes on by itself).
+    if (reason == EINPROGRESS || reason == EALREADY || reason == EINTR || IsWouldBlock(reason)) {
+        return ConnectStatus::InProgress;
+    }
+    return ConnectStatus::Failed;
+}
+
 bool Socket::SetBlocking(bool blocking) { return IsOpen() && SetBlockingMode(handle_, blocking); }
+
+bool Socket::SetReuseAddress() {
+    int on = 1;
+    return IsOpen() && setsockopt(handle_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on)) == 0;
+}
 
 bool Socket::SetNoDelay() {
     int on = 1;
