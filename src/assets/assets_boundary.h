@@ -43,10 +43,6 @@ struct AssetsBoundary : BoundaryTable {
     /// The renderer's mount table: the sequence of a mount body's entry (`GetMountAnimEntry` of
     /// `MountBodyToItem`); empty for a body that is no mount or has no sequence.
     BoundarySlot<SharedPtr<CAnimationDefinition>(int32_t body)> mountSequence{this, "mountSequence"};
-
-    // ---- The job system ----
-    /// The processor's core count (`GetProcessorCoreCount`), from which the job system sizes its pools.
-    BoundarySlot<uint32_t()> processorCoreCount{this, "processorCoreCount"};
 };
 
 /// The table in use.

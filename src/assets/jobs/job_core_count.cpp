@@ -1,9 +1,9 @@
-// The job system made with the processor's core count, which the frame hands in through the boundary.
-#include "assets/assets_boundary.h"
+// The job system made with the processor's core count.
 #include "assets/jobs/job_system.h"
+#include "base/processor_info.h"
 
 namespace QX::Jobs {
 
-JobSystem::JobSystem(bool runWithThreads) : JobSystem(runWithThreads, GetAssetsBoundary().processorCoreCount()) {}
+JobSystem::JobSystem(bool runWithThreads) : JobSystem(runWithThreads, GetProcessorCoreCount()) {}
 
 }  // namespace QX::Jobs

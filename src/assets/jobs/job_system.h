@@ -82,7 +82,7 @@ public:
     /// `processorCoreCount` gives the thread counts (raised to 1, at most 900 workers and 201 disk
     /// threads). Without threads the pool threads are stepped by `UpdateJobThreads`.
     JobSystem(bool runWithThreads, uint32_t processorCoreCount);
-    /// The core count from `GetProcessorCoreCount`, through the asset boundary.
+    /// The core count from `GetProcessorCoreCount` (the first call identifies the processor: half a second).
     explicit JobSystem(bool runWithThreads);
     virtual ~JobSystem();
     JobSystem(const JobSystem&) = delete;
