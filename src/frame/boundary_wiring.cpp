@@ -22,9 +22,9 @@
 #include "frame/client_config.h"
 #include "frame/config_keys.h"
 #include "frame/debug_screen.h"
+#include "frame/diagnostics/hardware_survey.h"
 #include "frame/key_routing.h"
 #include "frame/main_window.h"
-#include "frame/pending_frame.h"
 #include "frame/server_settings_sync.h"
 #include "frame/shell_services.h"
 #include "frame/world_entry.h"
@@ -332,7 +332,7 @@ constexpr const char* kPendingServerWindows = "server_windows (pending)";
 constexpr const char* kPendingAudio = "audio (pending)";
 constexpr const char* kMusic = "audio/music_control";
 constexpr const char* kSounds = "audio/sound_effects";
-constexpr const char* kPendingFrame = "frame (pending)";
+constexpr const char* kDiagnostics = "frame/diagnostics";
 constexpr const char* kSettingsSync = "frame/server_settings_sync";
 
 void UploadChangedSettings() { CServerSettingsSync::Update(true); }
@@ -687,8 +687,7 @@ void WirePendingParts() {
     NetBoundary& net = GetNetBoundary();
     net.usesServerFiles.Claim(CServerSettingsSync::UsesServerFiles, kSettingsSync);
     net.serverFilesSwitch.Claim(CServerSettingsSync::SetUseServerFiles, kSettingsSync);
-    GetHandlerBoundary().hardwareSurvey.Claim(HardwareSurvey, kPendingFrame);
-    GetAssetsBoundary().processorCoreCount.Claim(GetProcessorCoreCount, kPendingFrame);
+    GetHandlerBoundary().sendMetricsIfDue.Claim(SendMetricsIfDue, kDiagnostics);
     HandlerBoundary& handlers = GetHandlerBoundary();
     handlers.storeReceivedSettingsSlot.Claim(CServerSettingsSync::StoreReceivedSlot, kSettingsSync);
     handlers.clearSettingsForLogoutAnswer.Claim(CServerSettingsSync::ClearForLogoutAnswer, kSettingsSync);

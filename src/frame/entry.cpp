@@ -36,6 +36,7 @@
 #include "frame/key_routing.h"
 #include "frame/main_loop.h"
 #include "frame/main_window.h"
+#include "frame/diagnostics/hardware_survey.h"
 #include "frame/pending_frame.h"
 #include "frame/shell_services.h"
 #include "frame/window_commands.h"

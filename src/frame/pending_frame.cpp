@@ -3,8 +3,3 @@
 
 bool PatchListExists() { return false; }
 bool ApplyPatchList() { return false; }
-void HardwareSurvey() {}
-// No processor identification yet: 0 cores, which the job system raises to one thread per pool.
-uint32_t GetProcessorCoreCount() { return 0; }
-
-bool IsInstallFlagSet(uint32_t) { return false; }

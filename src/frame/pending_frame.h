@@ -13,12 +13,3 @@ bool ApplyPatchList();
 // Crash diagnostics: the crash report packet is built (frame/crash_report.h); the stack walk is pending.
 #include "frame/crash_report.h"
 
-// Hardware survey.
-void HardwareSurvey();
-
-// Processor identification: packages times cores per package (claimed into the assets' boundary table
-// for the job system).
-uint32_t GetProcessorCoreCount();
-
-// Installation flags (0x01: a partial installation).
-bool IsInstallFlagSet(uint32_t mask);

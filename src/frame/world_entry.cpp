@@ -13,7 +13,7 @@
 #include "frame/client_config.h"
 #include "frame/config_keys.h"
 #include "frame/main_window.h"
-#include "frame/pending_frame.h"
+#include "frame/diagnostics/hardware_survey.h"
 #include "frontend/message_boxes.h"
 #include "frontend/macro_model.h"
 #include "frontend/pending_frontend.h"
@@ -34,8 +34,7 @@
 namespace {
 
 constexpr const char* kWorldWindowSize = "640x480";
-// The installation flag of a partial installation, and the localised text that says so.
-constexpr uint32_t kPartialInstallFlag = 0x01;
+// The localised text that says the installation is partial.
 constexpr uint32_t kPartialInstallText = 1062552;
 // The circle of transparency sits a little above the view's centre, over the player's body.
 constexpr int32_t kCircleLift = 5;
@@ -92,7 +91,7 @@ void FinishWorldEntry() {
     // 11. The view is drawn afresh.
     InvalidateWorldView();
     // 12. A partial installation says so.
-    if (IsInstallFlagSet(kPartialInstallFlag)) {
+    if (IsInstallFlagSet(kInstallPartial)) {
         CWideString text;
         CliLocLookup(text, kPartialInstallText);
         // Its OK button has nothing to do; a right click closes it.

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <ctime>
 
 #include "net/packet_reader.h"
 
@@ -12,6 +11,8 @@ namespace {
 
 // Login session: the table of the last shard list.
 std::vector<ShardEntry> g_shardTable;
+// Program lifetime: the time-zone bias in hours, stored by the start-up survey.
+int g_timeZoneBiasHours = 0;
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -62,21 +63,9 @@ uint8_t ComputeTimeZoneDistance(int timeZone, int localHours) {
     return static_cast<uint8_t>(std::min(distance, 255));
 }
 
-int GetLocalTimeZoneHours() {
-    // The same instant as two calendar times, both read back as local time: their difference is the
-    // offset now in effect. Main thread only (the calendar functions share one buffer).
-    const std::time_t now = std::time(nullptr);
-    const std::tm* localParts = std::localtime(&now);
-    if (localParts == nullptr) return 0;
-    std::tm local = *localParts;
-    const std::tm* universalParts = std::gmtime(&now);
-    if (universalParts == nullptr) return 0;
-    std::tm universal = *universalParts;
-    local.tm_isdst = 0;
-    universal.tm_isdst = 0;
-    const double seconds = std::difftime(std::mktime(&local), std::mktime(&universal));
-    return static_cast<int>(seconds / 3600.0);
-}
+int GetTimeZoneBiasHours() { return g_timeZoneBiasHours; }
+
+void StoreTimeZoneBiasHours(int hours) { g_timeZoneBiasHours = hours; }
 
 std::vector<ShardEntry>& GetShardTable() { return g_shardTable; }
 

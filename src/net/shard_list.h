@@ -44,8 +44,10 @@ bool ReadShardListPacket(PacketView packet, ShardListPacket& out);
 /// other way round the clock (local - tz + 24 when tz > 0, else tz - local + 24). A way round that comes
 /// out negative (zones more than a day apart, or a marker value such as 50) is not taken.
 uint8_t ComputeTimeZoneDistance(int timeZone, int localHours);
-/// The local time zone's offset from universal time now, in whole hours (east positive).
-int GetLocalTimeZoneHours();
+/// The local time zone's bias as the hardware survey stored it at start-up: whole hours west of universal
+/// time (UTC-8 is 8, UTC+5:30 is -5); 0 until stored.
+int GetTimeZoneBiasHours();
+void StoreTimeZoneBiasHours(int hours);
 
 // ---- The session's shard table (login session, main thread) ----
 

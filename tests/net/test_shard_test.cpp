@@ -30,6 +30,7 @@
 #include "chat/translation_client.h"
 #include "frame/client_config.h"
 #include "frame/config_keys.h"
+#include "frame/diagnostics/hardware_survey.h"
 #include "frame/boundary_wiring.h"
 #include "frame/server_settings_sync.h"
 #include "frontend/agreement_flow.h"
@@ -64,6 +65,8 @@
 #include "net/prompt.h"
 #include "render/text/unicode_speech.h"
 #include "net/world_requests.h"
+#include "net/window_requests.h"
+#include "platform/settings_store.h"
 #include "net/shard_list.h"
 #include "net/shard_ping.h"
 #include "net/user_folders.h"
@@ -1372,6 +1375,49 @@ TEST_F(LocalTestShardWithServerSettings, ASettingsFileDeletedHereComesBackFromTh
 
 // Channel chat with the shard: the saved channel is rejoined after world entry, and a line said in it comes
 // back as the player's own and is answered by the channel's member, each a line in the conference hue.
+// With `CollectMetrics` on, the survey's report goes to the login server with the shard list, and the shard
+// logs its fields; a crash report is logged with its code, module and word count.
+TEST_F(LocalTestShard, LogsTheHardwareReportAfterTheShardListAndACrashReport) {
+    HardwareMetrics& metrics = GetHardwareMetrics();
+    metrics = HardwareMetrics();
+    metrics.instanceId = 1234;
+    metrics.cpuVendor = 3;
+    metrics.cpuFamily = 143;
+    metrics.clientRunning = 2;
+    metrics.installFlags = kInstallPartial;
+    const std::u16string description = u"Error code 0123";
+    std::copy(description.begin(), description.end(), metrics.videoDescription);
+    std::copy_n(u"enu", 3, metrics.language);
+    CollectMetrics = true;
+    // An hour and more since the last report.
+    ASSERT_TRUE(Platform::SettingsWrite(Platform::SettingsHive::LocalMachine, kSurveySettingsKey, kLastReportValue, "0"));
+    GetHandlerBoundary().sendMetricsIfDue.StandIn(SendMetricsIfDue);
+    SetLocalIPv4AddressOverride(Platform::kLoopbackAddress);
+    ASSERT_NO_FATAL_FAILURE(LogIn(kPassword));
+    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("OpenShardSelectionWindow") == 1; })) << shard_->Stderr();
+    EXPECT_TRUE(shard_->WaitForStderr("metrics: format 2, instance 1234, system 0.0.0, processor vendor 3 family 143 "
+                                      "model 0 at 0 MHz x 0, memory 0 MB, desktop 0x0x0, DirectX 0.0, video \"Error "
+                                      "code 0123\" (0000:0000, 0 MB), distribution 0, running 2, installed 0x0, "
+                                      "install flags 0x01, language \"enu\"",
+                                      10000))
+        << shard_->Stderr();
+
+    CrashReport report;
+    report.crashAddress = 0xC0000005;
+    std::snprintf(report.description, sizeof report.description, "libc.so.6");
+    report.stackCount = 3;
+    PacketBuffer<512> crash;
+    BuildCrashReportPacket(crash, report);
+    ASSERT_GT(SendPacket(crash), 0);
+    ASSERT_TRUE(PumpUntil([&] { return shard_->Stderr().find("crash report:") != std::string::npos; }))
+        << shard_->Stderr();
+    EXPECT_NE(shard_->Stderr().find("crash report: code C0000005 module libc.so.6, 3 words"), std::string::npos)
+        << shard_->Stderr();
+    CollectMetrics = false;
+    metrics = HardwareMetrics();
+    GetHandlerBoundary().sendMetricsIfDue.Reset();
+}
+
 TEST_F(LocalTestShard, RejoinsTheSavedChannelAndAshAnswersALineSaidInIt) {
     static std::vector<std::string> lines;
     lines.clear();

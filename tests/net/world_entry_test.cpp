@@ -12,15 +12,19 @@
 #include "assets/legacy/localisation.h"
 #include "base/files/file_manager.h"
 #include "frame/client_config.h"
+#include "frame/diagnostics/hardware_survey.h"
 #include "frame/shell_services.h"
 #include "frame/world_entry.h"
 #include "frame/boundary_wiring.h"
 #include "frontend/login_road.h"
 #include "frontend/login_windows.h"
 #include "frontend/macro_model.h"
+#include "frontend/message_boxes.h"
 #include "frontend/pending_frontend.h"
 #include "game_windows/new_item_prop_gump.h"
 #include "game_windows/skill_gump.h"
+#include "gumps/gump_manager.h"
+#include "gumps/html_box.h"
 #include "gumps/desktop_layout.h"
 #include "render/circle_trans.h"
 #include "render/frame_drawing.h"
@@ -31,6 +35,7 @@
 #include "net/handlers/world_entry_handlers.h"
 #include "net/login_flow.h"
 #include "server_windows/server_window_options.h"
+#include "support/localised_folder.h"
 #include "support/test_peer.h"
 #include "support/test_support.h"
 #include "world/container.h"
@@ -406,6 +411,43 @@ TEST_P(WorldWindowSize, IsTheSavedSizeElseTheInstallsForOldAndNewCharacters) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TipsOff, WorldWindowSize, testing::Values(false));
+
+// An install whose survey found the first map's package missing says so when the world opens: a box with
+// the localised text, shown once world entry ends (0x55 from the game server).
+class PartialInstallEntry : public WorldEntry {};
+
+TEST_P(PartialInstallEntry, ShowsTheLocalisedPartialInstallationBox) {
+    TestSupport::LocalisedFolder texts;
+    texts.Open({{1062552, "This installation is partial."}});
+    SetInstallFlag(kInstallPartial, true);
+    const uint32_t key = 0x5EED001Au;
+    TestPeer game(TestPeer::Role::GameServer);
+    game.Accept().ReadPreamble().Expect(GameLogin(key)).Send(CharacterListPacket()).ExpectAny();
+    game.Send(TestSupport::LoginConfirmPacket(kSerial, 400, 2000, 2100, 5, 2, 0, 6144, 4096));
+    for (Bytes& request : FirstRequests(false)) game.Expect(std::move(request));
+    game.Send({0x55});
+    Bytes chatName(64, 0);
+    chatName[0] = 0xB5;
+    game.Expect(chatName);
+    game.Start();
+
+    const auto findBox = []() -> COKGumpUnicode* {
+        for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next)
+            if (auto* box = dynamic_cast<COKGumpUnicode*>(gump)) return box;
+        return nullptr;
+    };
+    CConnectionRecord* record = nullptr;
+    ASSERT_NO_FATAL_FAILURE(PlayBobOn(game, key, record));
+    ASSERT_TRUE(TestSupport::PumpNetworkUntil([&] { return findBox() != nullptr; }));
+    TestSupport::FinishPeer(game);
+    COKGumpUnicode* box = findBox();
+    ASSERT_NE(box->htmlBox, nullptr);
+    EXPECT_EQ(std::u16string(static_cast<HTMLBox*>(box->htmlBox)->text.c_str()), u"This installation is partial.");
+    delete box;
+    SetInstallFlag(kInstallPartial, false);
+}
+
+INSTANTIATE_TEST_SUITE_P(TipsOff, PartialInstallEntry, testing::Values(false));
 
 class SecondaryLoginConfirm : public NetWorldTest::WorldPacketFixture {
 protected:

@@ -61,6 +61,8 @@ std::vector<ClilocRecord> EnglishTexts() {
         {1158409, "Your friend is not online."},
         {1158429, "You are not connected to shard chat."},
         {1158463, "You are following too many health bars: the oldest one was closed."},
+        // World entry on an install without the first map's package.
+        {1062552, "This installation is partial."},
         // The menu bar's button labels.
         {3000430, "Map"},
         {3001020, "Paperdoll"},

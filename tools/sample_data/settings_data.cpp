@@ -33,6 +33,9 @@ constexpr SampleSetting kSampleSettings[] = {{"ItemPropsIcon", "on"},
                                              {"TranslationServerSystranTopicalGlossaries", "S"},
                                              {"TranslationServerSystranDocumentType", "S"},
                                              {"TranslationServerAutomatic", "1"}};
+/// Lines of the install's own file only: the hardware survey stays off until the user turns it on (it reads
+/// the system's facts and reports them to the login server).
+constexpr SampleSetting kInstallOnlySettings[] = {{"CollectMetrics", "off"}};
 /// The local test shard's sample account, its shard and its characters: the folders of their own settings.
 constexpr const char* kSampleAccount = "tester";
 constexpr const char* kSampleShard = "Lakeside";
@@ -77,6 +80,8 @@ bool AppendMissingSettings(const std::filesystem::path& file, const SampleSettin
 
 bool WriteSampleSettings(const std::filesystem::path& folder) {
     bool ok = AppendMissingSettings(folder / "kz.cfg", std::begin(kSampleSettings), std::end(kSampleSettings));
+    ok = AppendMissingSettings(folder / "kz.cfg", std::begin(kInstallOnlySettings), std::end(kInstallOnlySettings)) &&
+         ok;
     // A character's own settings start again from the defaults at world entry, so the characters of the local
     // test shard's sample account get the buff bar's and the chat's lines in their own files too.
     for (const char* character : kSampleCharacters) {

@@ -178,6 +178,10 @@ void AddPickerRules(RuleBook& rules);
 /// client's translation through the stand-in translation program beside the shard.
 void AddTranslationRules(RuleBook& rules);
 
+/// diagnostics_topic.cpp: the hardware report (0xD9) and the crash report (0xF4) logged ("metrics: ...",
+/// "crash report: code ... module ..., n words").
+void AddDiagnosticsRules(RuleBook& rules);
+
 /// Every topic's rules; world-entry steps run in this order.
 void AddAllTopics(RuleBook& rules);
 

@@ -18,8 +18,8 @@ struct HandlerBoundary : BoundaryTable {
     BoundarySlot<const char*()> clientVersionString{this, "clientVersionString"};
     /// The `GamePlayWindowSize` text ("800x600").
     BoundarySlot<const char*()> gamePlayWindowSize{this, "gamePlayWindowSize"};
-    /// `HardwareSurvey`, run when the shard list arrives.
-    BoundarySlot<void()> hardwareSurvey{this, "hardwareSurvey"};
+    /// `SendMetricsIfDue`, run when the shard list arrives: the hardware survey's report, at most hourly.
+    BoundarySlot<void()> sendMetricsIfDue{this, "sendMetricsIfDue"};
     /// `ClearMailMessages`, `ClearMailAddresses` (a return to the main menu forgets the old mail).
     BoundarySlot<void()> clearMailLists{this, "clearMailLists"};
     /// Applies one configuration key (by number) from the chosen character's file, ahead of the full read

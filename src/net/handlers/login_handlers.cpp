@@ -220,8 +220,8 @@ void HandleLoginDeniedPacket(PacketView packet) {
 void HandleShardListPacket(PacketView packet) {
     ShardListPacket list;
     if (!ReadShardListPacket(packet, list)) return;
-    // 1. The hardware survey goes first and is told nothing.
-    GetHandlerBoundary().hardwareSurvey();
+    // 1. The hardware survey's report goes first and is told nothing.
+    GetHandlerBoundary().sendMetricsIfDue();
     // 2.-3. Title and the login key for the next account login.
     SetListTitle(GetLoginFlow().chosenShardId >= 0);
     StoreNextLoginKey(list.loginKey);
@@ -270,7 +270,7 @@ void HandleShardListPacket(PacketView packet) {
     CloseCharacterSelectionWindow();
     CloseShardSelectionWindow();
     HideFrontEndMainWindow();
-    ApplyTimeZoneDistances(GetLocalTimeZoneHours());
+    ApplyTimeZoneDistances(GetTimeZoneBiasHours());
     if (!AgreementHandledThisRun() && !HasAcceptedAgreement()) {
         OpenAgreementWindow();
     } else {
