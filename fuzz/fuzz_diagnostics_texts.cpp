@@ -1,13 +1,17 @@
-// Fuzz target: the texts the diagnostics read from the system. The first byte picks the text; the rest is
-// the text itself. Each line is handed over in an allocation of exactly its own length, so a read past
-// its end is caught at once.
+// Fuzz target: the texts the diagnostics read from the system: memory map lines, the kernel's release, the
+// memory and optical-drive tables, a graphics card's device events and the install's "verinfo" lines. The
+// first byte picks the text; the rest is the text itself. Each map line, and each other text whole, is
+// handed over in an allocation of exactly its own length, so a read past its end is caught at once.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "frame/diagnostics/process_maps.h"
+#include "frame/diagnostics/survey_texts.h"
 #include "fuzz_folder.h"
 
 namespace {
@@ -45,9 +49,49 @@ void FuzzMapsLines(const uint8_t* data, size_t size) {
         std::abort();
 }
 
+/// The survey's texts, each handed over whole in an allocation of exactly its length.
+template <typename ReadFn>
+void WithExactCopy(const uint8_t* data, size_t size, ReadFn read) {
+    std::unique_ptr<char[]> copy(new char[size > 0 ? size : 1]);
+    std::memcpy(copy.get(), data, size);
+    read(std::string_view(copy.get(), size));
+}
+
+void FuzzKernelRelease(const uint8_t* data, size_t size) {
+    WithExactCopy(data, size, [](std::string_view text) {
+        const OsVersion version = ParseKernelRelease(text);
+        if (version.major == 4 && (version.minor == 0 || version.minor == 10 || version.minor == 90) &&
+            version.build > 0xFFFF)
+            std::abort();
+    });
+}
+
+void FuzzMemInfo(const uint8_t* data, size_t size) {
+    WithExactCopy(data, size, [](std::string_view text) {
+        if (const std::optional<uint64_t> bytes = ParseMemTotalBytes(text); bytes && *bytes % 1024 != 0) std::abort();
+    });
+}
+
+void FuzzCdromInfo(const uint8_t* data, size_t size) {
+    WithExactCopy(data, size, [](std::string_view text) { (void)CdromInfoHasDvd(text); });
+}
+
+void FuzzDeviceEvent(const uint8_t* data, size_t size) {
+    WithExactCopy(data, size, [](std::string_view text) {
+        const DeviceEvent event = ParseDeviceEvent(text);
+        if (event.driver.size() > 63 || (!event.hasDriver && !event.driver.empty())) std::abort();
+    });
+}
+
+void FuzzDistributionLines(const uint8_t* data, size_t size) {
+    WithExactCopy(data, size, [](std::string_view text) {
+        if (DistributionFromVerinfo(text) > 10) std::abort();
+    });
+}
+
 using TextFuzzer = void (*)(const uint8_t* data, size_t size);
 constexpr TextFuzzer kTexts[] = {
-    FuzzMapsLines,
+    FuzzMapsLines, FuzzKernelRelease, FuzzMemInfo, FuzzCdromInfo, FuzzDeviceEvent, FuzzDistributionLines,
 };
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "frame/diagnostics/hardware_survey.h"
 #include "frame/diagnostics/survey_texts.h"
 #include "net/shard_list.h"
+#include "net/world_packet_fixture.h"
 #include "platform/clock.h"
 #include "platform/settings_store.h"
 #include "support/localised_folder.h"
@@ -68,17 +69,6 @@ uint32_t FakeClock(bool mayMeasure) {
     return mayMeasure ? 2400 : 0;
 }
 uint32_t FakeCount() { return 4; }
-
-/// Packets queued on the main connection, caught instead of sent.
-class PacketCatcher : public PacketSendTarget {
-public:
-    void CountOutgoingPacket(uint8_t, uint32_t) override {}
-    bool AppendToSendBuffer(const uint8_t* bytes, uint32_t n) override {
-        packets.emplace_back(bytes, bytes + n);
-        return true;
-    }
-    std::vector<Bytes> packets;
-};
 
 class HardwareSurveyTest : public testing::Test {
 protected:
@@ -238,7 +228,7 @@ TEST_F(HardwareSurveyTest, WithoutACardTheDescriptionIsTheErrorCodeOfEveryProbe)
 
 // The report goes with a shard list when the switch is on and an hour has passed since the last one.
 TEST_F(HardwareSurveyTest, TheReportGoesAtMostOnceAnHour) {
-    PacketCatcher catcher;
+    NetWorldTest::PacketCatcher catcher;
     SetMainPacketTarget(&catcher);
     CollectHardwareMetrics(GetHardwareMetrics());
     struct Case {
