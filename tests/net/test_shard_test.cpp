@@ -1395,11 +1395,13 @@ TEST_F(LocalTestShard, LogsTheHardwareReportAfterTheShardListAndACrashReport) {
     SetLocalIPv4AddressOverride(Platform::kLoopbackAddress);
     ASSERT_NO_FATAL_FAILURE(LogIn(kPassword));
     ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("OpenShardSelectionWindow") == 1; })) << shard_->Stderr();
-    EXPECT_TRUE(shard_->WaitForStderr("metrics: format 2, instance 1234, system 0.0.0, processor vendor 3 family 143 "
-                                      "model 0 at 0 MHz x 0, memory 0 MB, desktop 0x0x0, DirectX 0.0, video \"Error "
-                                      "code 0123\" (0000:0000, 0 MB), distribution 0, running 2, installed 0x0, "
-                                      "install flags 0x01, language \"enu\"",
-                                      10000))
+    // The report goes out with the next poll of the login link.
+    ASSERT_TRUE(PumpUntil([&] { return shard_->Stderr().find("metrics:") != std::string::npos; })) << shard_->Stderr();
+    EXPECT_NE(shard_->Stderr().find("metrics: format 2, instance 1234, system 0.0.0, processor vendor 3 family 143 "
+                                    "model 0 at 0 MHz x 0, memory 0 MB, desktop 0x0x0, DirectX 0.0, video \"Error "
+                                    "code 0123\" (0000:0000, 0 MB), distribution 0, running 2, installed 0x0, "
+                                    "install flags 0x01, language \"enu\""),
+              std::string::npos)
         << shard_->Stderr();
 
     CrashReport report;
