@@ -1,8 +1,6 @@
 // Pending: empty bodies for parts of the application frame that are not built yet.
 #include "frame/pending_frame.h"
 
-bool PatchListExists() { return false; }
-bool ApplyPatchList() { return false; }
 void HardwareSurvey() {}
 // No processor identification yet: 0 cores, which the job system raises to one thread per pool.
 uint32_t GetProcessorCoreCount() { return 0; }

@@ -4,15 +4,6 @@
 
 #include <cstdint>
 
-#include "platform/crash_handler.h"
-
-// Patch hand-over: true when a pending patch list was found and applied.
-bool PatchListExists();
-bool ApplyPatchList();
-
-// Crash diagnostics: the crash report packet is built (frame/crash_report.h); the stack walk is pending.
-#include "frame/crash_report.h"
-
 // Hardware survey.
 void HardwareSurvey();
 

@@ -1,9 +1,7 @@
 // The memory map reader of the crash filter: bounded parsing, no heap, no stdio.
 #include "frame/diagnostics/process_maps.h"
 
-#include <errno.h>
-#include <fcntl.h>
-#include <unistd.h>
+#include "platform/crash_io.h"
 
 namespace Diagnostics {
 
@@ -119,18 +117,14 @@ void ScanMapsText(const char* text, size_t length, ModuleScanner& scanner) {
 }
 
 bool ScanOwnMaps(ModuleScanner* scanners, size_t count) {
-    int fd;
-    do {
-        fd = open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
+    const int fd = Platform::OpenFileForReading("/proc/self/maps");
     if (fd < 0) return false;
     char buffer[8192];
     size_t held = 0;
     bool skipping = false;  // inside a line too long for the buffer
     bool readError = false;
     for (;;) {
-        const ssize_t got = read(fd, buffer + held, sizeof buffer - held);
-        if (got < 0 && errno == EINTR) continue;
+        const long got = Platform::ReadFromFile(fd, buffer + held, sizeof buffer - held);
         if (got < 0) readError = true;
         const bool atEnd = got <= 0;
         if (got > 0) held += static_cast<size_t>(got);
@@ -156,7 +150,7 @@ bool ScanOwnMaps(ModuleScanner* scanners, size_t count) {
             skipping = true;
         }
     }
-    close(fd);
+    Platform::CloseFile(fd);
     return !readError;
 }
 

@@ -36,12 +36,13 @@ struct ModuleHit {
 /// do not end the run. Uses no heap, so that the crash filter can run it.
 class ModuleScanner {
 public:
+    ModuleScanner() = default;
     explicit ModuleScanner(uintptr_t address) : address_(address) {}
     void Feed(const MapsLine& line);
     const ModuleHit& Hit() const { return hit_; }
 
 private:
-    uintptr_t address_;
+    uintptr_t address_ = 0;
     ModuleHit hit_;
     // The module whose mappings the last lines were.
     char currentPath_[512] = {};

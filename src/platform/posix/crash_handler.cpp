@@ -1,6 +1,8 @@
 // The crash hook over sigaction: fatal signals run the filter on a preallocated alternate stack.
 #include "platform/crash_handler.h"
 
+#include "platform/crash_io.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -113,11 +115,15 @@ bool InstallAlternateStack() {
 
 bool InstallCrashHandler(CrashFilter filter) {
     g_crashFilter.store(filter, std::memory_order_release);
+    // The filter walks the stack; the first walk loads the unwinder, which must not happen in the filter.
+    PrimeBacktrace();
     if (!InstallAlternateStack()) return false;
 
     struct sigaction action{};
     action.sa_sigaction = CrashSignalHandler;
-    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    // SA_NODEFER: a fault inside the filter comes back to it (which then ends the process) instead of
+    // killing the process without a word.
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
     sigemptyset(&action.sa_mask);
     for (int i = 0; i < kCrashSignalCount; ++i) {
         struct sigaction previous{};
