@@ -116,7 +116,7 @@ void ScanMapsText(const char* text, size_t length, ModuleScanner& scanner) {
     }
 }
 
-bool ScanOwnMaps(ModuleScanner* scanners, size_t count) {
+bool ForEachOwnMapping(void (*visit)(const MapsLine& line, void* context), void* context) {
     const int fd = Platform::OpenFileForReading("/proc/self/maps");
     if (fd < 0) return false;
     char buffer[8192];
@@ -135,8 +135,7 @@ bool ScanOwnMaps(ModuleScanner* scanners, size_t count) {
             if (lineEnd == end && !atEnd) break;  // the rest of this line comes with the next read
             if (!skipping) {
                 MapsLine parsed;
-                if (ParseMapsLine(line, static_cast<size_t>(lineEnd - line), parsed))
-                    for (size_t i = 0; i < count; ++i) scanners[i].Feed(parsed);
+                if (ParseMapsLine(line, static_cast<size_t>(lineEnd - line), parsed)) visit(parsed, context);
             }
             skipping = false;
             line = lineEnd < end ? lineEnd + 1 : end;
@@ -152,6 +151,25 @@ bool ScanOwnMaps(ModuleScanner* scanners, size_t count) {
     }
     Platform::CloseFile(fd);
     return !readError;
+}
+
+namespace {
+
+struct ScannerList {
+    ModuleScanner* scanners;
+    size_t count;
+};
+
+void FeedScanners(const MapsLine& line, void* context) {
+    const ScannerList& list = *static_cast<const ScannerList*>(context);
+    for (size_t i = 0; i < list.count; ++i) list.scanners[i].Feed(line);
+}
+
+}  // namespace
+
+bool ScanOwnMaps(ModuleScanner* scanners, size_t count) {
+    ScannerList list{scanners, count};
+    return ForEachOwnMapping(FeedScanners, &list);
 }
 
 const char* FileNameOf(const char* path) {

@@ -55,6 +55,10 @@ private:
 /// Feeds every line of a text (lines end with LF) to the scanner; malformed lines are skipped.
 void ScanMapsText(const char* text, size_t length, ModuleScanner& scanner);
 
+/// Hands every well-formed line of /proc/self/maps to `visit`, read in pieces into a fixed buffer; a line
+/// longer than the buffer is skipped. False when the file cannot be read. Async-signal-safe when `visit` is.
+bool ForEachOwnMapping(void (*visit)(const MapsLine& line, void* context), void* context);
+
 /// Feeds the lines of /proc/self/maps to each of `count` scanners in one reading, read in pieces into a
 /// fixed buffer; a line longer than the buffer is skipped. False when the file cannot be read.
 /// Async-signal-safe.
