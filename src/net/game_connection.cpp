@@ -239,6 +239,9 @@ char g_keptLocalAddressText[16] = {};
 const char* GetKeptLocalAddressText() { return g_keptLocalAddressText; }
 
 void KeepLocalAddressText() {
+    // Once per process: the host name's lookup can take a while, and the connection seed already takes the
+    // address once.
+    if (g_keptLocalAddressText[0] != '\0') return;
     char text[sizeof g_keptLocalAddressText];
     FormatIPv4Address(GetLocalIPv4Address(), text, sizeof text);
     std::memcpy(g_keptLocalAddressText, text, sizeof text);

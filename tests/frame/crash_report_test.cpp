@@ -179,9 +179,9 @@ private:
 };
 
 // The faults. Sanitizer checks are off here: each must reach the processor as it is written.
-__attribute__((noinline, no_sanitize("undefined"))) void WriteThroughNull() {
-    *static_cast<volatile int*>(nullptr) = 1;
-}
+// The pointer is read back from memory, so that no compiler turns the write into a trap of its own.
+int* volatile g_null = nullptr;
+__attribute__((noinline, no_sanitize("undefined"))) void WriteThroughNull() { *g_null = 1; }
 
 volatile int g_zero = 0;
 volatile int g_depth = 0;
