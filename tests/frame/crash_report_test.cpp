@@ -322,12 +322,15 @@ TEST_F(CrashChildren, ExhaustedHeapStillSendsTheReport) {
             }
             limit.rlim_cur = static_cast<rlim_t>(pages) * 4096 + (64u << 20);
             setrlimit(RLIMIT_AS, &limit);
-            std::vector<char*> blocks;
-            for (;;) {
-                char* block = new char[1 << 20];
-                std::memset(block, 1, 1 << 20);
-                blocks.push_back(block);
-            }
+            // An allocation failure nothing catches ends the program as the client's would: terminate, abort.
+            [&]() noexcept {
+                std::vector<char*> blocks;
+                for (;;) {
+                    char* block = new char[1 << 20];
+                    std::memset(block, 1, 1 << 20);
+                    blocks.push_back(block);
+                }
+            }();
         },
         testing::ExitedWithCode(255), "");
     const std::vector<std::vector<uint8_t>> reports = link.Reports();
