@@ -3,9 +3,13 @@
 
 #include <cstring>
 
+#include "assets/archive/lookup3.h"
+#include "frame/diagnostics/crash_diagnostics.h"
+#include "net/character_list.h"
 #include "net/client_sock.h"
 #include "net/client_state.h"
 #include "net/game_connection.h"
+#include "net/login_flow.h"
 #include "net/wire_constants.h"
 #include "platform/clock.h"
 
@@ -18,24 +22,13 @@ void CopyField(char* field, size_t size, const char* text) {
     std::memcpy(field, text, length);
 }
 
-/// "signal N at 0xXXXXXXXX" without the formatter, which the crash filter may not call.
-void Describe(char* out, size_t size, const Platform::CrashInfo& info) {
-    char text[48] = "signal ";
-    size_t at = std::strlen(text);
-    char digits[12];
-    int n = 0;
-    int signal = info.signalNumber < 0 ? 0 : info.signalNumber;
-    do {
-        digits[n++] = static_cast<char>('0' + signal % 10);
-        signal /= 10;
-    } while (signal != 0 && n < 11);
-    while (n > 0) text[at++] = digits[--n];
-    const char* middle = " at 0x";
-    for (const char* p = middle; *p != 0; ++p) text[at++] = *p;
-    const auto address = static_cast<uint32_t>(info.instructionAddress);
-    for (int shift = 28; shift >= 0; shift -= 4) text[at++] = "0123456789ABCDEF"[(address >> shift) & 0xF];
-    text[at] = 0;
-    CopyField(out, size, text);
+/// The character list's current entry when it names one, else the saved character name.
+const char* CharacterNameForReport() {
+    const int32_t slot = GetLoginFlow().selectedSlot;
+    const CharacterSlots& slots = GetCharacterList().slots;
+    if (slot >= 0 && slot < kCharacterSlotCount && !slots[static_cast<size_t>(slot)].name.empty())
+        return slots[static_cast<size_t>(slot)].name.c_str();
+    return g_loginSettings.playerName.c_str();
 }
 
 }  // namespace
@@ -47,27 +40,47 @@ void FillCrashReport(CrashReport& report, const Platform::CrashInfo* info, const
     report.version[2] = static_cast<uint8_t>(Wire::kVersionRevision);
     report.version[3] = static_cast<uint8_t>(Wire::kVersionBuild);
     const CSessionInfo& session = GetSessionInfo();
-    report.sessionWords[0] = static_cast<uint16_t>(session.firstValue);
-    report.sessionWords[1] = static_cast<uint16_t>(session.secondValue);
-    report.sessionBytes[0] = static_cast<uint8_t>(session.thirdValue);
-    report.sessionBytes[1] = static_cast<uint8_t>(session.flagValue);
+    report.sessionWords[0] = static_cast<uint16_t>(session.secondValue);
+    report.sessionWords[1] = static_cast<uint16_t>(session.thirdValue);
+    report.sessionBytes[0] = static_cast<uint8_t>(session.flagValue);
+    report.sessionBytes[1] = static_cast<uint8_t>(session.firstValue);
     CopyField(report.sessionText, sizeof report.sessionText, session.accountName.c_str());
-    CopyField(report.characterName, sizeof report.characterName, session.secondText.c_str());
+    CopyField(report.characterName, sizeof report.characterName, CharacterNameForReport());
+    CopyField(report.address, sizeof report.address, GetKeptLocalAddressText());
     report.msSinceWorldEntry = Platform::TickMs() - session.worldEntryTimeMs;
     if (info != nullptr) {
-        report.crashAddress = static_cast<uint32_t>(info->instructionAddress);
-        Describe(report.description, sizeof report.description, *info);
+        // The exception code and the module's name travel where the packet's layout has its "crash
+        // address" and "exception description".
+        char module[100] = {};
+        Diagnostics::GetFaultModule(*info, report.crashAddress, module, 99);
+        CopyField(report.description, sizeof report.description, module);
+        uintptr_t addresses[kCrashStackWords] = {};
+        int count = 0;
+        int beyond = 0;
+        Diagnostics::CollectCrashStack(*info, addresses, kCrashStackWords, count, beyond);
+        Diagnostics::MakeModuleOffsets(addresses, count, report.stack);
+        report.stackCount = static_cast<uint8_t>(count);
+        report.savedStackWords = static_cast<uint8_t>(beyond > 255 ? 255 : beyond);
     }
+    // The hash covers the whole array, the unused words as zeros.
+    report.stackChecksum = hashlittle(report.stack, sizeof report.stack, 0);
     CopyField(report.message, sizeof report.message, reason);
 }
 
 void SendCrashReport(const Platform::CrashInfo* info, const char* reason) {
-    auto* connection = GetMainConnection();
-    if (connection == nullptr) return;
-    CrashReport report;
+    C2DClientSock* connection = GetMainConnection();
+    if (connection == nullptr || !connection->IsOpen()) return;
+    // The main thread may be half-way through queueing a packet: the report must follow it whole.
+    ClaimSendPathForCrash(kCrashSendPathWaitMs);
+    static CrashReport report;
     FillCrashReport(report, info, reason);
     PacketBuffer<512> packet;
     BuildCrashReportPacket(packet, report);
-    connection->SendPacket(packet);
-    connection->FlushAll();
+    if (packet.Overflowed()) return;
+    // The length goes in bytes 1-2 in network order, as a sent packet has it.
+    const uint32_t length = PacketGetWriteLength(packet);
+    uint8_t* bytes = packet.Data();
+    bytes[1] = static_cast<uint8_t>(length >> 8);
+    bytes[2] = static_cast<uint8_t>(length);
+    connection->SendLastWords(bytes, length, kCrashReportSendMs);
 }

@@ -1,6 +1,7 @@
 // The program's entry: start-up in its fixed order, the main loop, and the shut-down.
 #include "frame/entry.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,9 +38,10 @@
 #include "frame/main_loop.h"
 #include "frame/main_window.h"
 #include "frame/diagnostics/hardware_survey.h"
-#include "frame/pending_frame.h"
 #include "frame/shell_services.h"
 #include "frame/window_commands.h"
+#include "frame/crash_report.h"
+#include "frame/diagnostics/patch_handover.h"
 #include "house/custom_house_state.h"
 #include "frontend/main_menu.h"
 #include "frontend/splash_screen.h"
@@ -64,6 +66,7 @@
 #include "net/handlers/packet_handlers.h"
 #include "net/pending_net.h"
 #include "net/word_lists.h"
+#include "platform/crash_io.h"
 #include "platform/message_box.h"
 #include "platform/named_object.h"
 #include "platform/quit_request.h"
@@ -117,7 +120,8 @@ constexpr int kSplashArtDefault = 333;
 constexpr uint16_t kDefaultSpeechHue = 52;
 
 // Process-wide start-up state.
-volatile bool g_crashReportSent = false;
+// The thread that sends the crash report (0 until one does): the report goes out once per process.
+std::atomic<uint32_t> g_crashReporter{0};
 struct ObjectRegistry {
     void* head = nullptr;
 };
@@ -297,11 +301,19 @@ void AskSecondInstance() {
 
 void CrashReportFilter(const Platform::CrashInfo& info) {
     // The report goes out once, even when the filter runs again during the report.
-    if (!g_crashReportSent) {
-        g_crashReportSent = true;
+    const uint32_t self = Platform::CurrentThreadId();
+    uint32_t reporter = 0;
+    if (g_crashReporter.compare_exchange_strong(reporter, self)) {
+        // A report that hangs (a lock the stack walk waits for, a peer that takes nothing) must not keep
+        // the process: the alarm ends it.
+        Platform::ArmAlarm(10);
         SendCrashReport(&info, nullptr);
+        Platform::ExitProcessNow(-1);
     }
-    Platform::ExitProcessNow(-1);
+    // A fault inside the report itself ends the process at once; a crash on another thread waits for the
+    // report under way to end the process.
+    if (reporter == self) Platform::ExitProcessNow(-1);
+    for (;;) Platform::SleepMilliseconds(100);
 }
 
 int GetSplashArtId() {

@@ -10,7 +10,6 @@
 #include "chat/pending_chat.h"
 #include "frame/key_commands.h"
 #include "frame/options_file.h"
-#include "frame/pending_frame.h"
 #include "frontend/macro_runner.h"
 #include "frontend/pending_frontend.h"
 #include "frontend/quit_logout.h"

@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 
 #include "net/game_connection.h"
 #include "net/huffman.h"
 #include "net/login_flow.h"
 #include "net/wire_constants.h"
+#include "platform/crash_io.h"
 
 namespace {
 
@@ -21,7 +23,50 @@ std::array<uint8_t, 4> BigEndian(uint32_t value) {
             static_cast<uint8_t>(value)};
 }
 
+// The send path's state: idle, held by the main thread, or held by the crash filter for good.
+enum SendPathState : int { kSendPathIdle = 0, kSendPathMain = 1, kSendPathCrash = 2 };
+std::atomic<int> g_sendPathState{kSendPathIdle};
+
 }  // namespace
+
+// ---- The send path's busy flag ----
+
+SendPathGuard::SendPathGuard() {
+    for (;;) {
+        int expected = kSendPathIdle;
+        if (g_sendPathState.compare_exchange_weak(expected, kSendPathMain, std::memory_order_acquire)) {
+            owner_ = true;
+            return;
+        }
+        if (expected == kSendPathMain) return;  // an outer hold of this thread
+        if (expected == kSendPathCrash) Platform::SleepMilliseconds(10);  // the process is ending
+    }
+}
+
+SendPathGuard::~SendPathGuard() {
+    if (!owner_) return;
+    int expected = kSendPathMain;
+    g_sendPathState.compare_exchange_strong(expected, kSendPathIdle, std::memory_order_release);
+}
+
+bool ClaimSendPathForCrash(uint32_t timeoutMs) {
+    bool inTime = true;
+    if (!Platform::IsMainThread()) {
+        const uint32_t start = Platform::RealTickMs();
+        for (;;) {
+            int expected = kSendPathIdle;
+            if (g_sendPathState.compare_exchange_strong(expected, kSendPathCrash, std::memory_order_acquire)) break;
+            if (expected == kSendPathCrash) break;
+            if (Platform::RealTickMs() - start >= timeoutMs) {
+                inTime = false;
+                break;
+            }
+            Platform::SleepMilliseconds(1);
+        }
+    }
+    g_sendPathState.store(kSendPathCrash, std::memory_order_release);
+    return inTime;
+}
 
 // ---- CSocket ----
 
@@ -47,6 +92,7 @@ CClientSock::~CClientSock() {
 }
 
 void CClientSock::ResetLinkState() {
+    SendPathGuard guard;
     sendBuffer_.Clear();
     encipheredPrefix_ = 0;
     framer_.Reset();
@@ -134,6 +180,7 @@ bool CClientSock::Connect(uint32_t address, uint16_t port) {
         socket_.Close();
         return false;
     }
+    KeepLocalAddressText();
     // 3. Direct-server mode: no preamble, no cipher.
     if (IsDirectServerMode()) {
         encryption = false;
@@ -169,10 +216,24 @@ bool CClientSock::EncryptLoginBytes(const uint8_t* bytes, uint32_t n) {
 }
 
 bool CClientSock::AppendToSendBuffer(const uint8_t* bytes, uint32_t n) {
+    SendPathGuard guard;
+    return AppendUnguarded(bytes, n);
+}
+
+bool CClientSock::AppendUnguarded(const uint8_t* bytes, uint32_t n) {
     // 1.-2. A login link masks the bytes as they are queued (bytes that do not all fit are dropped whole).
     if (!IsDirectServerMode() && !compression) return EncryptLoginBytes(bytes, n);
     // 3. A game link (or direct mode) queues them unchanged; the keystream applies at flush time.
     return sendBuffer_.Append(bytes, n);
+}
+
+void CClientSock::EncipherQueued() {
+    // The keystream position carries over between flushes.
+    const bool keystream = encryption && compression;
+    if (keystream && encipheredPrefix_ < sendBuffer_.Length()) {
+        streamCipher_.Xor(sendBuffer_.Data() + encipheredPrefix_, sendBuffer_.Length() - encipheredPrefix_);
+        encipheredPrefix_ = sendBuffer_.Length();
+    }
 }
 
 CClientSock::FlushResult CClientSock::FlushOnce() {
@@ -181,27 +242,32 @@ CClientSock::FlushResult CClientSock::FlushOnce() {
         if (!IsDisconnectNoticeSuppressed()) OnDisconnect("");
         return FlushResult::Lost;
     }
-    const bool keystream = encryption && compression;
-    // 2. Encipher what has not been enciphered yet; the keystream position carries over between flushes.
-    if (keystream && encipheredPrefix_ < sendBuffer_.Length()) {
-        streamCipher_.Xor(sendBuffer_.Data() + encipheredPrefix_, sendBuffer_.Length() - encipheredPrefix_);
-        encipheredPrefix_ = sendBuffer_.Length();
+    // 2. Encipher what has not been enciphered yet.
+    {
+        SendPathGuard guard;
+        EncipherQueued();
     }
     if (sendBuffer_.Empty()) return FlushResult::Empty;
     // 3. One send of the whole buffer. A would-block is no error: the bytes wait for a later pass.
-    const Platform::IoResult result = socket_.Send({sendBuffer_.Data(), sendBuffer_.Length()});
-    if (result.status == Platform::IoStatus::WouldBlock) return FlushResult::Remaining;
-    if (result.status != Platform::IoStatus::Done) {
+    uint32_t sent = 0;
+    {
+        SendPathGuard guard;
+        const Platform::IoResult result = socket_.Send({sendBuffer_.Data(), sendBuffer_.Length()});
+        if (result.status == Platform::IoStatus::WouldBlock) return FlushResult::Remaining;
+        if (result.status != Platform::IoStatus::Done) {
+            sent = UINT32_MAX;
+        } else {
+            // 4. Drop what went out from the front.
+            sent = static_cast<uint32_t>(result.bytes);
+            sendBuffer_.Consume(sent);
+            encipheredPrefix_ -= std::min(sent, encipheredPrefix_);
+        }
+    }
+    if (sent == UINT32_MAX) {
         DropLink();
         return FlushResult::Lost;
     }
-    // 4. Drop what went out from the front.
-    const uint32_t sent = static_cast<uint32_t>(result.bytes);
-    if (sent > 0) {
-        sendBuffer_.Consume(sent);
-        encipheredPrefix_ -= std::min(sent, encipheredPrefix_);
-        CountOutgoingBytes(sent);
-    }
+    if (sent > 0) CountOutgoingBytes(sent);
     // 5. Whether bytes remain.
     return sendBuffer_.Empty() ? FlushResult::Empty : FlushResult::Remaining;
 }
@@ -255,4 +321,40 @@ bool CClientSock::OnReadable() {
     // 5. An ended stream drops the link once nothing whole is left to deliver.
     if (streamEnded_ && IsOpen() && !framer_.HasUndelivered()) return DropLink();
     return true;
+}
+
+bool CClientSock::SendLastWords(const uint8_t* bytes, uint32_t n, uint32_t timeoutMs) {
+    if (!IsOpen()) return false;
+    const uint32_t start = Platform::RealTickMs();
+    auto remaining = [&]() -> uint32_t {
+        const uint32_t spent = Platform::RealTickMs() - start;
+        return spent < timeoutMs ? timeoutMs - spent : 0;
+    };
+    // The report follows what is queued; a full queue goes out first to make room.
+    bool queued = AppendUnguarded(bytes, n);
+    for (;;) {
+        EncipherQueued();
+        if (sendBuffer_.Empty()) {
+            if (queued) break;
+            queued = AppendUnguarded(bytes, n);
+            if (!queued) return false;
+            continue;
+        }
+        const uint32_t left = remaining();
+        if (left == 0 || !Platform::WaitWritable(Handle(), left)) return false;
+        const Platform::IoResult result = socket_.Send({sendBuffer_.Data(), sendBuffer_.Length()});
+        if (result.status == Platform::IoStatus::WouldBlock) continue;
+        if (result.status != Platform::IoStatus::Done) return false;
+        const uint32_t sent = static_cast<uint32_t>(result.bytes);
+        sendBuffer_.Consume(sent);
+        encipheredPrefix_ -= std::min(sent, encipheredPrefix_);
+    }
+    // The bytes are with the system; they are through once the peer has acknowledged each of them.
+    Platform::ShutdownSending(Handle());
+    for (;;) {
+        const int unacknowledged = Platform::UnacknowledgedBytes(Handle());
+        if (unacknowledged <= 0) return unacknowledged == 0;
+        if (remaining() == 0) return false;
+        Platform::SleepMilliseconds(5);
+    }
 }

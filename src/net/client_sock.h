@@ -12,6 +12,25 @@
 #include "net/traffic_stats.h"
 #include "platform/socket.h"
 
+/// The send path's busy flag. The main thread holds it while it changes a link's send queue or cipher state
+/// (queueing a packet, a flush, a reset), so that the crash filter, running on another thread, can wait for
+/// a packet to be whole before it adds the crash report; once the filter holds the flag, the main thread's
+/// next send waits there for the end of the process. Nested holds on the main thread are one hold.
+class SendPathGuard {
+public:
+    SendPathGuard();
+    ~SendPathGuard();
+    SendPathGuard(const SendPathGuard&) = delete;
+    SendPathGuard& operator=(const SendPathGuard&) = delete;
+
+private:
+    bool owner_ = false;
+};
+/// The crash filter's claim on the send path: waits at most timeoutMs for the main thread to leave it, then
+/// holds it whatever happened (true when the wait ended in time). A filter on the main thread itself does
+/// not wait: the send it interrupted will not go on. Async-signal-safe.
+bool ClaimSendPathForCrash(uint32_t timeoutMs);
+
 /// A socket handle, -1 when closed.
 class CSocket {
 public:
@@ -83,6 +102,11 @@ public:
     void FlushAll();
     /// Queues a built packet on this connection (counted, then appended as the link requires).
     int SendPacket(OutPacket& packet);
+    /// The crash report's way out: the bytes (a whole packet, its length in place) go after what is queued,
+    /// through the link's cipher and uncounted; everything is sent with plain sends while the link takes it,
+    /// then the sending direction is ended and the peer's acknowledgement of every byte awaited, all within
+    /// timeoutMs. A failure is only the result: no disconnect notice, no heap (it runs in the crash filter).
+    bool SendLastWords(const uint8_t* bytes, uint32_t n, uint32_t timeoutMs);
 
     // PacketSendTarget
     void CountOutgoingPacket(uint8_t id, uint32_t length) override;
@@ -116,6 +140,10 @@ private:
     /// Appends n bytes to the send buffer, each masked by the login cipher; false when they do not fit.
     bool EncryptLoginBytes(const uint8_t* bytes, uint32_t n);
     bool SendPiece(std::span<const uint8_t> bytes);
+    /// Appends bytes as `AppendToSendBuffer` does, with no guard (callers hold it or own the process).
+    bool AppendUnguarded(const uint8_t* bytes, uint32_t n);
+    /// Passes the queued bytes not enciphered yet through the keystream (a game link).
+    void EncipherQueued();
     void ResetLinkState();
     bool DropLink();
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -229,6 +230,21 @@ void FormatIPv4Address(uint32_t address, char* buffer, size_t size) {
     if (buffer == nullptr || size == 0) return;
     std::snprintf(buffer, size, "%u.%u.%u.%u", (address >> 24) & 0xFFu, (address >> 16) & 0xFFu,
                   (address >> 8) & 0xFFu, address & 0xFFu);
+}
+
+namespace {
+char g_keptLocalAddressText[16] = {};
+}  // namespace
+
+const char* GetKeptLocalAddressText() { return g_keptLocalAddressText; }
+
+void KeepLocalAddressText() {
+    // Once per process: the host name's lookup can take a while, and the connection seed already takes the
+    // address once.
+    if (g_keptLocalAddressText[0] != '\0') return;
+    char text[sizeof g_keptLocalAddressText];
+    FormatIPv4Address(GetLocalIPv4Address(), text, sizeof text);
+    std::memcpy(g_keptLocalAddressText, text, sizeof text);
 }
 
 uint32_t GetConnectionSeed() {

@@ -125,6 +125,10 @@ uint32_t GetLocalIPv4Address();
 void SetLocalIPv4AddressOverride(std::optional<uint32_t> address);
 /// "%d.%d.%d.%d", most significant byte first; the text is cut to fit the buffer.
 void FormatIPv4Address(uint32_t address, char* buffer, size_t size);
+/// The local IPv4 address as text, kept when the process's first link comes up (`KeepLocalAddressText`) for
+/// the crash report, which may not resolve names; empty before that.
+const char* GetKeptLocalAddressText();
+void KeepLocalAddressText();
 /// The seed of the next connect: the local IPv4 address (looked up on first use while 0), later the key
 /// of the relay packet.
 uint32_t GetConnectionSeed();

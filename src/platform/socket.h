@@ -96,6 +96,14 @@ struct SocketSets {
 /// ignored. There is no limit on the handles' numeric values.
 int Select(SocketSets& sets, uint32_t timeoutMs);
 
+/// The last words of a link that is about to end (the crash report), each async-signal-safe:
+/// waits at most timeoutMs for the handle to take bytes (poll); false on time-out or error.
+bool WaitWritable(SocketHandle handle, uint32_t timeoutMs);
+/// Ends the sending direction, so the peer sees the end of the stream once the sent bytes are through.
+bool ShutdownSending(SocketHandle handle);
+/// Bytes sent but not yet acknowledged by the peer (-1 when the system cannot tell).
+int UnacknowledgedBytes(SocketHandle handle);
+
 /// The host's own name resolved to its first IPv4 address, in host order; 0 when it does not resolve.
 uint32_t LocalIPv4Address();
 

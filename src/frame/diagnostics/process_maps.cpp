@@ -1,9 +1,7 @@
 // The memory map reader of the crash filter: bounded parsing, no heap, no stdio.
 #include "frame/diagnostics/process_maps.h"
 
-#include <errno.h>
-#include <fcntl.h>
-#include <unistd.h>
+#include "platform/crash_io.h"
 
 namespace Diagnostics {
 
@@ -118,19 +116,15 @@ void ScanMapsText(const char* text, size_t length, ModuleScanner& scanner) {
     }
 }
 
-bool ScanOwnMaps(ModuleScanner* scanners, size_t count) {
-    int fd;
-    do {
-        fd = open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
+bool ForEachOwnMapping(void (*visit)(const MapsLine& line, void* context), void* context) {
+    const int fd = Platform::OpenFileForReading("/proc/self/maps");
     if (fd < 0) return false;
     char buffer[8192];
     size_t held = 0;
     bool skipping = false;  // inside a line too long for the buffer
     bool readError = false;
     for (;;) {
-        const ssize_t got = read(fd, buffer + held, sizeof buffer - held);
-        if (got < 0 && errno == EINTR) continue;
+        const long got = Platform::ReadFromFile(fd, buffer + held, sizeof buffer - held);
         if (got < 0) readError = true;
         const bool atEnd = got <= 0;
         if (got > 0) held += static_cast<size_t>(got);
@@ -141,8 +135,7 @@ bool ScanOwnMaps(ModuleScanner* scanners, size_t count) {
             if (lineEnd == end && !atEnd) break;  // the rest of this line comes with the next read
             if (!skipping) {
                 MapsLine parsed;
-                if (ParseMapsLine(line, static_cast<size_t>(lineEnd - line), parsed))
-                    for (size_t i = 0; i < count; ++i) scanners[i].Feed(parsed);
+                if (ParseMapsLine(line, static_cast<size_t>(lineEnd - line), parsed)) visit(parsed, context);
             }
             skipping = false;
             line = lineEnd < end ? lineEnd + 1 : end;
@@ -156,8 +149,27 @@ bool ScanOwnMaps(ModuleScanner* scanners, size_t count) {
             skipping = true;
         }
     }
-    close(fd);
+    Platform::CloseFile(fd);
     return !readError;
+}
+
+namespace {
+
+struct ScannerList {
+    ModuleScanner* scanners;
+    size_t count;
+};
+
+void FeedScanners(const MapsLine& line, void* context) {
+    const ScannerList& list = *static_cast<const ScannerList*>(context);
+    for (size_t i = 0; i < list.count; ++i) list.scanners[i].Feed(line);
+}
+
+}  // namespace
+
+bool ScanOwnMaps(ModuleScanner* scanners, size_t count) {
+    ScannerList list{scanners, count};
+    return ForEachOwnMapping(FeedScanners, &list);
 }
 
 const char* FileNameOf(const char* path) {

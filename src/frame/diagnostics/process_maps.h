@@ -36,12 +36,13 @@ struct ModuleHit {
 /// do not end the run. Uses no heap, so that the crash filter can run it.
 class ModuleScanner {
 public:
+    ModuleScanner() = default;
     explicit ModuleScanner(uintptr_t address) : address_(address) {}
     void Feed(const MapsLine& line);
     const ModuleHit& Hit() const { return hit_; }
 
 private:
-    uintptr_t address_;
+    uintptr_t address_ = 0;
     ModuleHit hit_;
     // The module whose mappings the last lines were.
     char currentPath_[512] = {};
@@ -53,6 +54,10 @@ private:
 
 /// Feeds every line of a text (lines end with LF) to the scanner; malformed lines are skipped.
 void ScanMapsText(const char* text, size_t length, ModuleScanner& scanner);
+
+/// Hands every well-formed line of /proc/self/maps to `visit`, read in pieces into a fixed buffer; a line
+/// longer than the buffer is skipped. False when the file cannot be read. Async-signal-safe when `visit` is.
+bool ForEachOwnMapping(void (*visit)(const MapsLine& line, void* context), void* context);
 
 /// Feeds the lines of /proc/self/maps to each of `count` scanners in one reading, read in pieces into a
 /// fixed buffer; a line longer than the buffer is skipped. False when the file cannot be read.

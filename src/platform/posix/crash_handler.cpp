@@ -1,6 +1,8 @@
 // The crash hook over sigaction: fatal signals run the filter on a preallocated alternate stack.
 #include "platform/crash_handler.h"
 
+#include "platform/crash_io.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -91,8 +93,10 @@ void CrashSignalHandler(int signalNumber, siginfo_t* info, void* context) {
     CrashInfo crash;
     crash.signalNumber = signalNumber;
     crash.exceptionCode = ExceptionCodeFor(signalNumber, info != nullptr ? info->si_code : 0);
-    if (FromKernel(info) && (signalNumber == SIGSEGV || signalNumber == SIGBUS))
+    if (FromKernel(info) && (signalNumber == SIGSEGV || signalNumber == SIGBUS)) {
         crash.faultAddress = reinterpret_cast<uintptr_t>(info->si_addr);
+        crash.faultAddressKnown = true;
+    }
     crash.instructionAddress = InstructionAddressOf(info, context);
     crash.context = context;
 
@@ -111,13 +115,65 @@ bool InstallAlternateStack() {
 
 }  // namespace
 
+bool GetCrashRegisters(const CrashInfo& info, CrashRegisters& out) {
+    out = CrashRegisters();
+    if (info.context == nullptr) return false;
+#if defined(__x86_64__)
+    const auto* uc = static_cast<const ucontext_t*>(info.context);
+    const greg_t* g = uc->uc_mcontext.gregs;
+    auto reg = [g](int index) { return static_cast<uint64_t>(g[index]); };
+    out.rax = reg(REG_RAX);
+    out.rbx = reg(REG_RBX);
+    out.rcx = reg(REG_RCX);
+    out.rdx = reg(REG_RDX);
+    out.rsi = reg(REG_RSI);
+    out.rdi = reg(REG_RDI);
+    out.rbp = reg(REG_RBP);
+    out.rsp = reg(REG_RSP);
+    out.rip = reg(REG_RIP);
+    out.r8 = reg(REG_R8);
+    out.r9 = reg(REG_R9);
+    out.r10 = reg(REG_R10);
+    out.r11 = reg(REG_R11);
+    out.r12 = reg(REG_R12);
+    out.r13 = reg(REG_R13);
+    out.r14 = reg(REG_R14);
+    out.r15 = reg(REG_R15);
+    out.flags = static_cast<uint32_t>(reg(REG_EFL));
+    // cs, gs, fs and ss share one word, 16 bits each.
+    const uint64_t segments = reg(REG_CSGSFS);
+    out.cs = static_cast<uint16_t>(segments);
+    out.gs = static_cast<uint16_t>(segments >> 16);
+    out.fs = static_cast<uint16_t>(segments >> 32);
+    out.ss = static_cast<uint16_t>(segments >> 48);
+    // The page fault's error code: bit 1 is set for a write.
+    out.writeAccess = info.faultAddressKnown && (reg(REG_ERR) & 2) != 0;
+#else
+    out.rip = info.instructionAddress;
+#endif
+    return true;
+}
+
+void CaptureCurrentContext(SavedContext& storage, CrashInfo& info) {
+    static_assert(sizeof(ucontext_t) <= sizeof(SavedContext::bytes), "a context must fit its storage");
+    auto* uc = reinterpret_cast<ucontext_t*>(storage.bytes);
+    info = CrashInfo();
+    getcontext(uc);
+    info.context = uc;
+    info.instructionAddress = InstructionAddressOf(nullptr, uc);
+}
+
 bool InstallCrashHandler(CrashFilter filter) {
     g_crashFilter.store(filter, std::memory_order_release);
+    // The filter walks the stack; the first walk loads the unwinder, which must not happen in the filter.
+    PrimeBacktrace();
     if (!InstallAlternateStack()) return false;
 
     struct sigaction action{};
     action.sa_sigaction = CrashSignalHandler;
-    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    // SA_NODEFER: a fault inside the filter comes back to it (which then ends the process) instead of
+    // killing the process without a word.
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
     sigemptyset(&action.sa_mask);
     for (int i = 0; i < kCrashSignalCount; ++i) {
         struct sigaction previous{};

@@ -7,7 +7,9 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <linux/sockios.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -285,6 +287,28 @@ uint32_t LocalIPv4Address() {
     }
     freeaddrinfo(list);
     return address;
+}
+
+}  // namespace Platform
+
+namespace Platform {
+
+bool WaitWritable(SocketHandle handle, uint32_t timeoutMs) {
+    if (handle == kInvalidSocket) return false;
+    pollfd entry{handle, POLLOUT, 0};
+    int n;
+    do {
+        n = poll(&entry, 1, static_cast<int>(timeoutMs));
+    } while (n < 0 && errno == EINTR);
+    return n > 0 && (entry.revents & POLLOUT) != 0 && (entry.revents & (POLLERR | POLLNVAL)) == 0;
+}
+
+bool ShutdownSending(SocketHandle handle) { return handle != kInvalidSocket && shutdown(handle, SHUT_WR) == 0; }
+
+int UnacknowledgedBytes(SocketHandle handle) {
+    int count = 0;
+    if (handle == kInvalidSocket || ioctl(handle, SIOCOUTQ, &count) != 0) return -1;
+    return count;
 }
 
 }  // namespace Platform
