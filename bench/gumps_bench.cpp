@@ -4,7 +4,8 @@
 // of a hundred name plates placed over their objects and drawn while the view scrolls; a tooltip frame; and
 // one character typed into the speech line; the buff bar's tooltip over twenty buffs and a hovered frame of
 // the item property window; the skills window's repaint and a skill update with it open; the options
-// window's repaint; a frame of the credits roll; the overview map's rebuild and its idle frame.
+// window's repaint; a frame of the credits roll; the overview map's rebuild and its idle frame; a character
+// typed into a long profile and the profile's repaint.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -44,6 +45,7 @@
 #include "game_windows/game_window_boundary.h"
 #include "game_windows/object_handle_gump.h"
 #include "game_windows/paperdoll_gump.h"
+#include "game_windows/prof_gump.h"
 #include "game_windows/party_gump.h"
 #include "game_windows/radar_gump.h"
 #include "game_windows/skill_groups.h"
@@ -62,6 +64,8 @@
 #include "house/house_components_gump.h"
 #include "net/feature_flags.h"
 #include "front_end_data.h"
+#include "journal_data.h"
+#include "small_windows_data.h"
 #include "localisation_data.h"
 #include "options_data.h"
 #include "net/game_connection.h"
@@ -1167,3 +1171,76 @@ void BM_RadarIdleFrame(benchmark::State& state) {
 BENCHMARK(BM_RadarIdleFrame)->Unit(benchmark::kNanosecond);
 
 }  // namespace
+
+namespace {
+
+/// The profile window's art (the journal's scroll, the small windows' separators) and Unicode font 1 with
+/// 7-pixel boxes for printable ASCII; the gump system started; an editing profile of the player whose
+/// text holds 500 units in lines of 50. Torn down with the object.
+class ProfileScene {
+public:
+    ProfileScene() : session_(Files()) {
+        LoadUnicodeFonts();
+        DisableMenubar = true;
+        UseToolTips = false;
+        SetScreenSize(kScreenWidth, kScreenHeight);
+        InitGumpSystem();
+        WireGumpPass();
+        std::u16string text;
+        for (int i = 0; i < 500; ++i) text += (i % 50 == 49) ? u'\r' : static_cast<char16_t>(u'a' + i % 26);
+        window = new ProfGump(u"Rowan the Wanderer", u"Veloria test shard", text, true, 0x100);
+        CGump::Attach(window, nullptr);
+        window->OnLeftDown(10, 10);
+        window->OnLeftUp(10, 10);
+    }
+    ~ProfileScene() {
+        FocusGump = nullptr;
+        ShutdownGumpSystem();
+        GetRenderBoundary().drawGumpLayer.Reset();
+        GetRenderBoundary().resetGumpDC.Reset();
+        FreeUnicodeFonts();
+    }
+    ProfGump* window = nullptr;
+
+private:
+    static std::map<std::string, std::string> Files() {
+        std::vector<TestSupport::KzpEntry> gumps;
+        SampleData::AddJournalGumpArt(gumps);
+        SampleData::AddSmallWindowGumpArt(gumps);
+        return {TestSupport::PackageFile(kGumpArtRow, gumps),
+                {"unifont1.mul", TestSupport::BoxGlyphUnicodeFontFile(7, 5, 0)}};
+    }
+    TestSupport::MinimalInstallSession session_;
+};
+
+}  // namespace
+
+// One character typed at the end of a 500-unit profile while editing: the insertion and the repaint it
+// brings (the character is taken out again outside the window, so every keystroke meets 500 units). It
+// should cost at most 1.2 times `BM_ProfileLayout`.
+void BM_ProfileKeystroke(benchmark::State& state) {
+    ProfileScene scene;
+    ProfGump& window = *scene.window;
+    if (window.editing == 0 || window.text.size() != 500) {
+        state.SkipWithError("the profile is not being edited");
+        return;
+    }
+    for (auto _ : state) {
+        window.OnKey(u'x');
+        window.text.pop_back();
+        --window.caret;
+    }
+    state.counters["keystrokes_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ProfileKeystroke)->Unit(benchmark::kMicrosecond);
+
+// One repaint of the same profile: scroll, title, separators, the 500-unit text with its caret, the lower
+// text.
+void BM_ProfileLayout(benchmark::State& state) {
+    ProfileScene scene;
+    for (auto _ : state) scene.window->Layout();
+    state.counters["layouts_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ProfileLayout)->Unit(benchmark::kMicrosecond);

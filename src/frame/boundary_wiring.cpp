@@ -53,6 +53,7 @@
 #include "game_windows/target_markers.h"
 #include "game_windows/target_system.h"
 #include "game_windows/pending_game_windows.h"
+#include "game_windows/prof_gump.h"
 #include "game_windows/radar_gump.h"
 #include "game_windows/skill_groups.h"
 #include "game_windows/skill_gump.h"
@@ -758,7 +759,7 @@ void WirePendingParts() {
     gumps.loadSkillGroups.Claim(LoadSkillGroups, "game_windows/skill_groups");
     gumps.clearWindowGlobals.Claim(ClearWindowGlobals, kPendingGameWindows);
     gumps.requestObjectName.Claim(SendNameRequest, "net/world_requests");
-    gumps.commitFocus.Claim(FocusCommit::ProfGump, CommitProfileGump, kPendingGameWindows);
+    gumps.commitFocus.Claim(FocusCommit::ProfGump, CommitProfileGump, "game_windows/prof_gump");
     gumps.commitFocus.Claim(FocusCommit::StackGump, CommitStackGumpAmount, kPendingGameWindows);
     gumps.commitFocus.Claim(FocusCommit::SkillGroups, CommitSkillGroupRename, "game_windows/skill_gump");
     gumps.commitFocus.Claim(FocusCommit::EditList, CommitEditList, "frontend/edit_list_gump");

@@ -12,6 +12,7 @@
 #include "game_windows/new_item_prop_gump.h"
 #include "game_windows/party_gump.h"
 #include "game_windows/pending_game_windows.h"
+#include "game_windows/prof_gump.h"
 #include "game_windows/skill_gump.h"
 #include "game_windows/status_gump.h"
 #include "gumps/button_gump.h"

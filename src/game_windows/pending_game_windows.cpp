@@ -88,7 +88,6 @@ bool StatusGroupEdges(CGump* status, int32_t* left, int32_t* right, int32_t* top
     return true;
 }
 void ClearWindowGlobals() {}
-void CommitProfileGump(CGump*) {}
 void CommitStackGumpAmount(CGump*) {}
 void CloseTargetStatusGumpsOf(CMobile&) {}
 
@@ -166,7 +165,6 @@ void ShowPartyGumpControls(bool leader) {
 }
 
 void CContextHelpInterface() { ReportPendingCall("CContextHelpInterface"); }
-void RequestCharacterProfile(uint32_t serial) { ReportPendingCall("RequestCharacterProfile", {serial}); }
 
 
 bool IsTargetCursorUp() { return IsTargetCursorActive(); }

@@ -79,9 +79,7 @@ void UpdateTargetStatusGump();
 bool StatusGroupEdges(CGump* status, int32_t* left, int32_t* right, int32_t* top, int32_t* bottom);
 /// The clearing of the window globals other gump classes keep (start-up).
 void ClearWindowGlobals();
-/// The focus commits of the world view and character windows: the profile, the escalation, the amount of
-/// the splitter.
-void CommitProfileGump(CGump* gump);
+/// The focus commit of the amount of the splitter.
 void CommitStackGumpAmount(CGump* gump);
 /// A mobile is being destroyed: the target status gumps that show it close.
 void CloseTargetStatusGumpsOf(CMobile& mobile);
@@ -117,6 +115,4 @@ void RebuildPartyTargetList();
 // ---- The target system's and the paperdoll's calls into windows not built yet. ----
 /// `CContextHelpInterface` made, showing the current page of the help history or the contents page.
 void CContextHelpInterface();
-/// `ProfGump`'s request: asks the server for a mobile's profile (0xB8).
-void RequestCharacterProfile(uint32_t serial);
 

@@ -31,7 +31,7 @@ ClampSize SizeForClamp(const CGump& gump) {
     if (gump.IsChatGump()) return {300, 200};
     if (gump.IsChannelSelectGump()) return {350, 400};
     if (gump.IsContextHelpInterface()) return {400, 300};
-    if (gump.IsNewItemPropGump() || gump.IsBuffIconsGump()) return {gump.width, gump.height};
+    if (gump.IsNewItemPropGump() || gump.IsBuffIconsGump() || gump.IsProfGump()) return {gump.width, gump.height};
     ClampSize size{0, 0};
     GetGumpArtSize(gump.artId, &size.width, &size.height);
     return size;

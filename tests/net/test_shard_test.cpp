@@ -40,6 +40,7 @@
 #include "frontend/login_windows.h"
 #include "frontend/pending_frontend.h"
 #include "game_windows/paperdoll_gump.h"
+#include "game_windows/prof_gump.h"
 #include "gumps/dumb_gump.h"
 #include "gumps/gump_manager.h"
 #include "server_windows/book_gump.h"
@@ -1277,6 +1278,36 @@ TEST_F(LocalTestShard, TheBookAnswersPageRequestsAndTheGuestBookKeepsWhatIsWritt
     ASSERT_GE(page->lineCount, 2);
     EXPECT_EQ(page->lines[0], u"Write");
     EXPECT_EQ(page->lines[1], u" your name");
+}
+
+TEST_F(LocalTestShard, TheProfilesAreAnsweredAndThePlayersEditIsKept) {
+    ASSERT_NO_FATAL_FAILURE(EnterTheSceneAsMira());
+    const uint32_t player = GetPlayerSerial(g_player);
+    // The trader's profile: no lower text, and no typing.
+    RequestCharacterProfile(0x200);
+    ASSERT_TRUE(PumpUntil([] { return FindProfGump(0x200) != nullptr; })) << shard_->Stderr();
+    EXPECT_EQ(FindProfGump(0x200)->title, u"Orla the Trader");
+    EXPECT_TRUE(FindProfGump(0x200)->lowerText.empty());
+    EXPECT_EQ(FindProfGump(0x200)->editable, 0);
+    delete FindProfGump(0x200);
+
+    // The player's: its title, the shard's lower text; a line break typed goes back when it closes.
+    RequestCharacterProfile(player);
+    ASSERT_TRUE(PumpUntil([&] { return FindProfGump(player) != nullptr; })) << shard_->Stderr();
+    ProfGump* own = FindProfGump(player);
+    EXPECT_EQ(own->title, u"Mira the Wanderer");
+    EXPECT_EQ(own->lowerText, u"Veloria test shard");
+    ASSERT_EQ(own->editable, 1);
+    const std::u16string before = own->text;
+    own->OnLeftDown(50, 100);
+    own->OnLeftUp(50, 100);
+    own->OnKey(13);  // a line break: this install's fonts may lack glyphs
+    own->OnRightUp(50, 100);
+    ASSERT_TRUE(PumpUntil([&] { return shard_->Stderr().find("profile kept") != std::string::npos; }))
+        << shard_->Stderr();
+    RequestCharacterProfile(player);
+    ASSERT_TRUE(PumpUntil([&] { return FindProfGump(player) != nullptr; })) << shard_->Stderr();
+    EXPECT_EQ(FindProfGump(player)->text, before + u"\r");
 }
 
 class LocalTestShardWithOldItemLabels : public LocalTestShard {

@@ -17,7 +17,8 @@ namespace {
 /// lower left corner (the test shard sends buffs only when asked); the chat channel "General" of the test
 /// shard is rejoined at world entry, and channel chat shows in hue 23, a pale cyan; lines in another language
 /// are translated as they arrive by the stand-in translation program beside the test shard, on this
-/// computer's default translation port.
+/// computer's default translation port; the profile window's text and lower text are light, so that they
+/// read on the sample scroll's dark panel.
 struct SampleSetting {
     const char* key;
     const char* value;
@@ -32,7 +33,9 @@ constexpr SampleSetting kSampleSettings[] = {{"ItemPropsIcon", "on"},
                                              {"TranslationServerSystranNFWMarker", ">?>"},
                                              {"TranslationServerSystranTopicalGlossaries", "S"},
                                              {"TranslationServerSystranDocumentType", "S"},
-                                             {"TranslationServerAutomatic", "1"}};
+                                             {"TranslationServerAutomatic", "1"},
+                                             {"ProfileColor1", "#C8D8F0"},
+                                             {"ProfileColor2", "#F0E6C8"}};
 /// Lines of the install's own file only: the hardware survey stays off until the user turns it on (it reads
 /// the system's facts and reports them to the login server).
 constexpr SampleSetting kInstallOnlySettings[] = {{"CollectMetrics", "off"}};

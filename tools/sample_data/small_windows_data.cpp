@@ -102,6 +102,23 @@ void AddEscalationArt(std::vector<KzpEntry>& gumps) {
     Add(gumps, 94, 8, 6, [](int x, int y) { return Face(x, y, 8, 6, kHeadingFace); });
 }
 
+/// The profile's lower separator, whose middle runs 9 pixels below the top of its two ends (95 and 97, 10 x 22
+/// diamonds; 96, a 16 x 4 rule), and its minimised picture 2516 (a scroll with "P", 60 x 44).
+void AddProfileArt(std::vector<KzpEntry>& gumps) {
+    for (int art : {95, 97}) {
+        Add(gumps, art, 10, 22, [](int x, int y) -> uint16_t {
+            const int reach = std::abs(x * 2 - 9) + std::abs(y * 2 - 21);
+            if (reach > 20) return 0;
+            return reach > 16 ? kRim : kHeadingFace;
+        });
+    }
+    Add(gumps, 96, 16, 4, [](int, int y) { return y == 0 || y == 3 ? kRim : kHeadingFace; });
+    Add(gumps, 2516, 60, 44, [](int x, int y) -> uint16_t {
+        if (PatternTextPixel("P", 22, 12, 3, x, y)) return kRim;
+        return Face(x, y, 60, 44, kHeadingFace);
+    });
+}
+
 void AddFightingArt(std::vector<KzpEntry>& gumps) {
     // The window: a panel with the two slider tracks and captions for the modes (the thumb is the amount
     // splitter's, 2117 and 2118).
@@ -155,6 +172,7 @@ std::vector<TestSupport::ClilocRecord> SmallWindowTexts() {
 void AddSmallWindowGumpArt(std::vector<KzpEntry>& gumps) {
     AddTipsArt(gumps);
     AddEscalationArt(gumps);
+    AddProfileArt(gumps);
     AddFightingArt(gumps);
     AddDiceArt(gumps);
 }

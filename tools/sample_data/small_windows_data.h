@@ -1,6 +1,7 @@
 // The sample install's art and texts of the small fixed windows: the agreement's texts, the tips window's
-// headings, buttons, toggle and minimised pictures, the escalation window's divider, the fighting-style
-// window and the dice faces.
+// headings, buttons, toggle and minimised pictures, the escalation window's divider (which the profile
+// window shares), the profile window's lower separator and minimised picture, the fighting-style window and
+// the dice faces.
 #pragma once
 
 #include <cstdint>

@@ -2,7 +2,10 @@
 // trader's serial brings their paperdolls (0x88); the spoken word "arrow" makes an arrow point ten tiles
 // north-east of the player (0xBA); the paperdoll's quest and guild buttons (0xD7 commands 0x32 and 0x28) are
 // answered with a small window each (0xDD); the one-byte request 0xFA and the arrow's clicks (0xBF 7) are
-// logged.
+// logged. The profile scroll's request (0xB8) is answered with the player's profile ("<name> the Wanderer",
+// with a lower text) or the trader's (no lower text); the player's edited text comes back as an update,
+// which is logged and kept until the shard stops.
+#include <map>
 #include <string>
 
 #include "client_link.h"
@@ -10,6 +13,7 @@
 #include "net/packet_reader.h"
 #include "rule_book.h"
 #include "support/gump_wire.h"
+#include "support/profile_packet_bytes.h"
 #include "topics.h"
 
 namespace TestShard {
@@ -29,6 +33,13 @@ constexpr uint32_t kQuestGumpId = 0x00C0FF10;
 constexpr uint32_t kGuildGumpId = 0x00C0FF11;
 constexpr uint32_t kNoteX = 100;
 constexpr uint32_t kNoteY = 330;
+constexpr uint8_t kProfileRequest = 0;
+constexpr uint8_t kProfileUpdate = 1;
+constexpr const char16_t kProfileLowerText[] = u"Veloria test shard";
+constexpr const char16_t kPlayerProfile[] = u"Click here and type a few words about yourself.";
+constexpr const char kTraderTitle[] = "Orla the Trader";
+constexpr const char16_t kTraderProfile[] =
+    u"Orla keeps a stall of daggers, bread and lanterns by the lake. Ask her to buy or sell.";
 
 std::vector<uint8_t> PaperdollPacket(uint32_t serial, const std::string& title, uint8_t flags) {
     std::vector<uint8_t> packet = {0x88, static_cast<uint8_t>(serial >> 24), static_cast<uint8_t>(serial >> 16),
@@ -99,6 +110,55 @@ void LogArrowClick(RuleContext& context, PacketView packet) {
     context.link.Log(button == 0 ? "the arrow was left-clicked" : "the arrow was right-clicked");
 }
 
+/// The profile texts the players wrote, by serial; they outlive the sessions until the shard stops.
+std::map<uint32_t, std::u16string>& KeptProfiles() {
+    static std::map<uint32_t, std::u16string> profiles;
+    return profiles;
+}
+
+std::string Narrow(const std::u16string& text) {
+    std::string out;
+    for (char16_t unit : text) out.push_back(unit < 0x80 ? static_cast<char>(unit) : '?');
+    return out;
+}
+
+// 0xB8: a profile request (mode 0) is answered for the player and the trader; an update (mode 1) of the
+// player's own profile is kept.
+void AnswerProfile(RuleContext& context, PacketView packet) {
+    PacketReader in(packet);
+    const uint8_t mode = in.U8();
+    const uint32_t serial = in.U32();
+    if (!in.Ok()) return;
+    ClientLink& link = context.link;
+    const bool player = serial == link.State().playerSerial;
+    if (mode == kProfileRequest) {
+        if (player) {
+            const auto kept = KeptProfiles().find(serial);
+            const std::u16string text = kept != KeptProfiles().end() ? kept->second : kPlayerProfile;
+            link.Send(TestSupport::ProfileDisplayPacket(serial, SceneMobileName(context, serial) + " the Wanderer",
+                                                        kProfileLowerText, text));
+            link.Log("the player's profile sent");
+        } else if (serial == kTraderSerial) {
+            link.Send(TestSupport::ProfileDisplayPacket(serial, kTraderTitle, u"", kTraderProfile));
+            link.Log("the trader's profile sent");
+        } else {
+            link.Log("a profile request for serial " + std::to_string(serial) + ": not answered");
+        }
+        return;
+    }
+    if (mode != kProfileUpdate) return;
+    in.U16();
+    const uint16_t units = in.U16();
+    std::u16string text;
+    for (uint16_t i = 0; i < units && in.Ok(); ++i) text.push_back(static_cast<char16_t>(in.U16()));
+    if (!in.Ok() || !player) {
+        link.Log("a profile update for serial " + std::to_string(serial) + ": not kept");
+        return;
+    }
+    KeptProfiles()[serial] = text;
+    link.Log("profile kept (" + std::to_string(text.size()) + " characters): \"" + Narrow(text) + "\"");
+}
+
 }  // namespace
 
 void AddPaperdollRules(RuleBook& rules) {
@@ -107,6 +167,7 @@ void AddPaperdollRules(RuleBook& rules) {
     HandOverUseOf(kTraderSerial, UsePaperdoll);
     HandOverUseOf(kTraderSerial | kOwnPaperdollBit, UsePaperdoll);
     rules.OnPacket(0xFA, kTopic, LogMessageFA);
+    rules.OnPacket(0xB8, kTopic, AnswerProfile);
     OnEncodedCommand(rules, kQuestCommand, kTopic, AnswerQuestButton);
     OnEncodedCommand(rules, kGuildCommand, kTopic, AnswerGuildButton);
     OnGeneralInfo(rules, 7, kTopic, LogArrowClick);

@@ -16,6 +16,7 @@
 #include "net/handlers/object_state_handlers.h"
 #include "net/handlers/pending_handlers.h"
 #include "net/handlers/play_commands.h"
+#include "net/handlers/profile_handlers.h"
 #include "net/handlers/property_list_handlers.h"
 #include "net/handlers/server_gump_handlers.h"
 #include "net/handlers/sound_handlers.h"

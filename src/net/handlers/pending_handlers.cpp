@@ -3,7 +3,6 @@
 
 #include "base/pending_calls.h"
 
-void HandleProfilePacket(PacketView) {}
 void HandleHelpQueueListPacket(PacketView) {}
 void HandleHelpQueueCountPacket(PacketView) {}
 void HandleMahjongPacket(PacketView) {}
