@@ -4,8 +4,6 @@
 #include "base/pending_calls.h"
 
 void HandleProfilePacket(PacketView) {}
-void HandleHelpQueueListPacket(PacketView) {}
-void HandleHelpQueueCountPacket(PacketView) {}
 void HandleMahjongPacket(PacketView) {}
 void HandleChatStanzaPacket(PacketView) {}
 void HandleContextHelpPacket(PacketReader&) { ReportPendingCall("HandleContextHelpPacket"); }

@@ -6,8 +6,6 @@
 #include "net/handlers/status_handlers.h"
 
 void HandleProfilePacket(PacketView packet);
-void HandleHelpQueueListPacket(PacketView packet);
-void HandleHelpQueueCountPacket(PacketView packet);
 void HandleMahjongPacket(PacketView packet);
 void HandleChatStanzaPacket(PacketView packet);
 
