@@ -125,7 +125,7 @@ void CheckInvariants() {
 }
 
 void PlayMenu(FuzzInput& in) {
-    OpenGmPageMenu(GetHelpPageBox());
+    OpenGmPageMenu(GetHelpPageBox(), 120, 140);
     for (int steps = in.U8() % 6; steps > 0; --steps) {
         PopupMenuGump* menu = GetOpenPopupMenu();
         if (menu == nullptr) return;

@@ -9,7 +9,6 @@
 #include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"
 #include "render/back_buffer.h"
-#include "render/cursor.h"
 #include "render/text/unicode_text.h"
 
 namespace {
@@ -316,13 +315,10 @@ void PopupMenuGump::OnKey(uint32_t code) {
 
 // ---- The module ----
 
-void OpenGmPageMenu(CGump* pageBox) {
+void OpenGmPageMenu(CGump* pageBox, int32_t screenX, int32_t screenY) {
     if (pageBox == nullptr || pageBox != GetHelpPageBox()) return;
     ClosePopupMenu();
-    int mx = 0;
-    int my = 0;
-    GetMousePosition(&mx, &my);
-    auto* menu = new PopupMenuGump(GmPageMenuLists(), mx, my, RunHelpCommand);
+    auto* menu = new PopupMenuGump(GmPageMenuLists(), screenX, screenY, RunHelpCommand);
     g_openMenu = menu;
     CGump::Attach(menu, nullptr);
     menu->BringToFront(false);

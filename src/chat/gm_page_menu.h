@@ -83,9 +83,10 @@ private:
     int32_t lineHeight_ = 0;
 };
 
-/// The page box's right button (the box has the GM-page flag): opens the menu at the mouse, in place of one
-/// that is open. The chosen number runs as a help queue command.
-void OpenGmPageMenu(CGump* pageBox);
+/// The page box's right button (the box has the GM-page flag): opens the menu at a screen point, in place of
+/// one that is open. The chosen number runs as a help queue command. Nothing for a box that is not the help
+/// queue's page box.
+void OpenGmPageMenu(CGump* pageBox, int32_t screenX, int32_t screenY);
 /// The open menu, or null.
 PopupMenuGump* GetOpenPopupMenu();
 /// Closes the open menu without a choice.

@@ -24,8 +24,10 @@ namespace {
 
 constexpr uint16_t kQueueHue = 33;
 constexpr uint16_t kQueueFont = 3;
-/// The page box's view flags: read-only with the light frame.
+/// The page box's view flags: read-only over the small frame's background; its text near black (0 would not
+/// show).
 constexpr uint32_t kPageBoxFlags = 8194;
+constexpr int32_t kPageTextColour = 1;
 /// Where a staff member lands on a shard the page came from: a random tile of this square.
 constexpr uint32_t kRemoteTeleportX = 6000;
 constexpr uint32_t kRemoteTeleportY = 2000;
@@ -66,7 +68,7 @@ std::u16string Widen(const std::string& text) {
     return wide;
 }
 
-std::u16string PlainField(const std::string& text) { return PlainHtmlText(Widen(text)); }
+std::u16string PlainField(const std::string& text) { return EscapeHtmlText(Widen(text).c_str()); }
 
 std::u16string Decimal(uint32_t value) { return Widen(std::to_string(value)); }
 
@@ -160,10 +162,15 @@ void ShowPageBox(const std::u16string& html) {
         auto* made = new HTMLBox(nullptr, 0, kPageBoxFlags, 0, false);
         CGump::Attach(made, nullptr);
         made->SetRect(g_queue.place.x, g_queue.place.y, g_queue.place.width, g_queue.place.height);
+        made->SetText(html.c_str(), kPageTextColour);
+        // The staff member moves and sizes the box; its right button opens the menu of staff commands.
+        made->movable = 1;
+        made->resizable = 1;
+        made->gmPage = 1;
         g_queue.box = made;
-        box = made;
+        return;
     }
-    static_cast<HTMLBox*>(box)->SetText(html.c_str(), 0);
+    static_cast<HTMLBox*>(box)->SetText(html.c_str(), kPageTextColour);
 }
 
 void RememberBoxPlace(const CGump& box) {
@@ -261,18 +268,6 @@ std::string FormatHelpCallTime(uint32_t seconds) {
     return text + std::to_string(rest) + "s";
 }
 
-std::u16string PlainHtmlText(const std::u16string& text) {
-    std::u16string plain;
-    plain.reserve(text.size() + text.size() / 8);
-    for (char16_t unit : text) {
-        // A backslash makes the engine take the next character as it is: one before "<" keeps a tag as text,
-        // and one before a backslash keeps the caller's own backslash from taking ours.
-        if (unit == u'<' || unit == u'\\') plain.push_back(u'\\');
-        plain.push_back(unit);
-    }
-    return plain;
-}
-
 std::u16string BuildHelpPageHtml(const HelpPage& page) {
     std::u16string html;
     html.reserve(256 + page.text.size() + page.text.size() / 8);
@@ -286,7 +281,7 @@ std::u16string BuildHelpPageHtml(const HelpPage& page) {
     html += u"Type: ";
     html += page.pageNumber == kHelpMessagePage ? PlainField(page.typeText) : Widen(TypeWord(page.typeCode));
     html += u"<BR>Call Time: " + Widen(FormatHelpCallTime(page.callTime)) + u"<BR>";
-    html += u"<BR>[" + PlainField(page.language) + u"] " + PlainHtmlText(page.text);
+    html += u"<BR>[" + PlainField(page.language) + u"] " + EscapeHtmlText(page.text.c_str());
     return html;
 }
 

@@ -57,11 +57,9 @@ void ReceiveHelpPage(const HelpPage& page);
 
 /// The call time as the page shows it: "1h 1m 1s", "60m 0s", "60s".
 std::string FormatHelpCallTime(uint32_t seconds);
-/// The page's HTML. Every text taken from the call is made plain for the page's HTML engine (a backslash
-/// before each "<" and each backslash), so a caller's tags and links show as written.
+/// The page's HTML. Every text taken from the call is escaped for the HTML engine (`EscapeHtmlText`), so a
+/// caller's tags and links show as written.
 std::u16string BuildHelpPageHtml(const HelpPage& page);
-/// A text made plain for the HTML engine, as the page uses it.
-std::u16string PlainHtmlText(const std::u16string& text);
 
 // ---- State the other floors read ----
 

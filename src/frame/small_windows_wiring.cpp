@@ -3,6 +3,7 @@
 #include "frame/boundary_wiring.h"
 
 #include "chat/chat_boundary.h"
+#include "chat/gm_page_menu.h"
 #include "chat/help_queue.h"
 #include "frontend/agreement_flow.h"
 #include "frontend/frontend_boundary.h"
@@ -22,6 +23,7 @@ constexpr const char* kEulaGump = "server_windows/eula_gump";
 constexpr const char* kFightingGump = "server_windows/fighting_gump";
 constexpr const char* kEscalateGump = "server_windows/escalate_gump";
 constexpr const char* kHelpQueue = "chat/help_queue";
+constexpr const char* kGmPageMenu = "chat/gm_page_menu";
 
 }  // namespace
 
@@ -39,6 +41,7 @@ void WireSmallWindows() {
     GumpBoundary& gumps = GetGumpBoundary();
     gumps.createFightingGump.Claim(CreateDesktopFightingGump, kFightingGump);
     gumps.commitFocus.Claim(FocusCommit::EscalateGump, CommitEscalateGump, kEscalateGump);
+    gumps.openGmPageMenu.Claim(OpenGmPageMenu, kGmPageMenu);
 
     GetChatBoundary().openEscalateGump.Claim(OpenEscalateGump, kEscalateGump);
     GetWorldBoundary().helpQueueSelectedSerial.Claim(HelpQueueSelectedSerial, kHelpQueue);

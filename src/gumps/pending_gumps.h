@@ -54,8 +54,6 @@ void ShowHelpTopic(int32_t topic, int32_t openFlag);
 /// ("?RelatedTopics5", "?Index", "?7"); nothing without the window.
 void HandleHelpLink(const char16_t* href);
 
-// The GM tools' pop-up menu on the GM page box.
-class HTMLBox;
-/// `GmPagePopupMenu`: the right-button handler of an HTML box whose GM-page flag is set; (px, py) is the
-/// press in the box's coordinates.
-void GmPagePopupMenu(HTMLBox* box, int32_t px, int32_t py);
+// The GM tools' pop-up menu on the GM page box is built (`GmPagePopupMenu`, gumps/gump_boundary.h), included
+// here for the callers that still look for it in this file.
+#include "gumps/gump_boundary.h"

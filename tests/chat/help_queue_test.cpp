@@ -12,6 +12,7 @@
 #include "chat/gm_page_menu.h"
 #include "chat/help_queue.h"
 #include "gumps/gump_boundary.h"
+#include "gumps/html_box.h"
 #include "net/client_state.h"
 #include "net/game_connection.h"
 #include "net/general_info_requests.h"
@@ -429,8 +430,17 @@ TEST_F(HelpQueue, TheMenuDrawsLabelsWithoutKeyMarksAndRunsTheChosenEntry) {
     EXPECT_EQ(PopupMenuKey(u"&Escalate"), u'e');
     EXPECT_EQ(PopupMenuKey(u"Lost Pet"), 0);
 
+    // The page box is movable and sizable, and its right button opens the menu.
     Dispatch(CallPacket(CallBytes{}));
-    OpenGmPageMenu(GetHelpPageBox());
+    auto* box = dynamic_cast<HTMLBox*>(GetHelpPageBox());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->flags, 8194u);
+    EXPECT_EQ(box->movable, 1);
+    EXPECT_EQ(box->resizable, 1);
+    EXPECT_EQ(box->gmPage, 1);
+    GetGumpBoundary().openGmPageMenu.StandIn(OpenGmPageMenu);
+    box->OnRightDown(20, 40);
+    GetGumpBoundary().openGmPageMenu.StandIn(nullptr);
     PopupMenuGump* menu = GetOpenPopupMenu();
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->Levels().size(), 1u);
@@ -444,21 +454,21 @@ TEST_F(HelpQueue, TheMenuDrawsLabelsWithoutKeyMarksAndRunsTheChosenEntry) {
     EXPECT_EQ(Sent(), std::vector<std::string>{"say =go #512"});
 
     // A release outside the lists and Escape close it without a command; a key letter chooses.
-    OpenGmPageMenu(GetHelpPageBox());
+    OpenGmPageMenu(GetHelpPageBox(), 120, 140);
     GetOpenPopupMenu()->OnRightUp(-5, -5);
     EXPECT_EQ(GetOpenPopupMenu(), nullptr);
-    OpenGmPageMenu(GetHelpPageBox());
+    OpenGmPageMenu(GetHelpPageBox(), 120, 140);
     GetOpenPopupMenu()->OnKey(27);
     EXPECT_EQ(GetOpenPopupMenu(), nullptr);
     EXPECT_TRUE(Sent().empty());
-    OpenGmPageMenu(GetHelpPageBox());
+    OpenGmPageMenu(GetHelpPageBox(), 120, 140);
     GetOpenPopupMenu()->OnKey(u'd');  // "&Done" opens
     GetOpenPopupMenu()->OnKey(u'E');  // "&Escalate"
     EXPECT_EQ(GetOpenPopupMenu(), nullptr);
     EXPECT_EQ(g_escalations.size(), 1u);
 
     // A box that is not the page box opens nothing.
-    OpenGmPageMenu(nullptr);
+    OpenGmPageMenu(nullptr, 0, 0);
     EXPECT_EQ(GetOpenPopupMenu(), nullptr);
 }
 
