@@ -19,87 +19,20 @@
 #include "net/login_flow.h"
 #include "render/render_boundary.h"
 #include "world/player.h"
+#include "support/help_queue_packet_bytes.h"
 #include "world_packet_fixture.h"
 
 namespace {
 
 using TestSupport::Bytes;
 
-/// A call as the server sends it; the defaults are call 7 of the fixture: Orla's, stuck on Lakeside.
-struct CallBytes {
-    int32_t page = 7;
-    uint32_t numberB = 2;
-    uint32_t numberA = 1;
-    uint32_t serial = 512;
-    std::string id;
-    uint8_t show = 1;
-    std::string type;
-    std::string name = "Orla";
-    std::string shard = "Lakeside";
-    uint32_t seconds = 3661;
-    uint16_t facet = 0;
-    uint32_t x = 1500;
-    uint32_t y = 1600;
-    uint32_t z = 5;
-    uint32_t volume = 3;
-    uint32_t rank = 1;
-    uint32_t typeCode = 0;
-    uint8_t follow = 0;
-    std::string language = "enu";
-    std::u16string text = u"Stuck.";
-    int32_t unitsClaimed = -1;  ///< the text length field, when it should lie
-};
-
-void PutShort(Bytes& b, const std::string& text) {
-    b.push_back(static_cast<uint8_t>(text.size()));
-    b.insert(b.end(), text.begin(), text.end());
-}
-
-Bytes CallPacket(const CallBytes& c) {
-    Bytes b = {0xC3, 0, 0};
-    TestSupport::Put32(b, 0xDEADBEEF);
-    TestSupport::Put32(b, static_cast<uint32_t>(c.page));
-    TestSupport::Put32(b, c.numberB);
-    TestSupport::Put32(b, c.numberA);
-    TestSupport::Put32(b, c.serial);
-    if (c.page == kHelpMessagePage) {
-        PutShort(b, c.id);
-        b.push_back(c.show);
-        PutShort(b, c.type);
-    }
-    PutShort(b, c.name);
-    TestSupport::Put16(b, 0xFFFF);
-    PutShort(b, c.shard);
-    TestSupport::Put32(b, c.seconds);
-    TestSupport::Put16(b, c.facet);
-    TestSupport::Put32(b, c.x);
-    TestSupport::Put32(b, c.y);
-    TestSupport::Put32(b, c.z);
-    TestSupport::Put32(b, c.volume);
-    TestSupport::Put32(b, c.rank);
-    TestSupport::Put32(b, 0x12345678);
-    TestSupport::Put32(b, c.typeCode);
-    b.push_back(c.follow);
-    b.insert(b.end(), c.language.begin(), c.language.end());
-    TestSupport::Put16(b, static_cast<uint16_t>(c.unitsClaimed >= 0 ? c.unitsClaimed : c.text.size()));
-    for (char16_t unit : c.text) {
-        b.push_back(static_cast<uint8_t>(unit & 0xFF));
-        b.push_back(static_cast<uint8_t>(unit >> 8));
-    }
-    return TestSupport::Close(b);
-}
+using CallBytes = TestSupport::HelpCall;
+using TestSupport::HelpCallPacket;
 
 Bytes EmptyQueuePacket() {
-    Bytes b = {0xC3, 0, 0};
-    TestSupport::Put32(b, 0);
-    TestSupport::Put32(b, 0xFFFFFFFF);
-    return TestSupport::Close(b);
-}
-
-Bytes CountPacket(uint32_t count) {
-    Bytes b = {0xCB, 0x55, 0x66};
-    TestSupport::Put32(b, count);
-    return b;
+    CallBytes empty;
+    empty.page = TestSupport::kHelpNoPage;
+    return HelpCallPacket(empty);
 }
 
 /// What was said or sent: "say <text>" for speech, else the bytes in hex.
@@ -165,7 +98,7 @@ protected:
 // ---- The count and the page ----
 
 TEST_F(HelpQueue, TheCountSaysHowManyCallsWait) {
-    for (uint32_t count : {0u, 1u, 3u, 4000000000u}) Dispatch(CountPacket(count));
+    for (uint32_t count : {0u, 1u, 3u, 4000000000u}) Dispatch(TestSupport::HelpQueueCountPacket(count));
     const std::vector<std::string> expected = {
         "33 3 There are currently 0 calls in the global queue that you can answer.",
         "33 3 There is currently 1 call in the global queue that you can answer.",
@@ -239,7 +172,7 @@ TEST_F(HelpQueue, TheCallersTextsStayPlainInThePage) {
 }
 
 TEST_F(HelpQueue, ACallOpensOneBoxMarksTheCallerAndAnEmptyQueueLeavesBoth) {
-    Dispatch(CallPacket(CallBytes{}));
+    Dispatch(HelpCallPacket(CallBytes{}));
     CGump* box = GetHelpPageBox();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->parent, nullptr);
@@ -263,7 +196,7 @@ TEST_F(HelpQueue, ACallOpensOneBoxMarksTheCallerAndAnEmptyQueueLeavesBoth) {
     next.serial = 600;
     next.shard = "Northwatch";
     next.follow = 1;
-    Dispatch(CallPacket(next));
+    Dispatch(HelpCallPacket(next));
     EXPECT_EQ(GetHelpPageBox(), box);
     EXPECT_STREQ(GetCurrentHelpPageIdText(), "8");
     EXPECT_EQ(HelpQueueSelectedSerial(), 600u);
@@ -272,13 +205,13 @@ TEST_F(HelpQueue, ACallOpensOneBoxMarksTheCallerAndAnEmptyQueueLeavesBoth) {
 
 TEST_F(HelpQueue, FieldsAreCutToTheirBytesAndACallThatRunsPastThePacketIsDropped) {
     CallBytes c;
-    c.page = kHelpMessagePage;
+    c.page = TestSupport::kHelpMessagePage;
     c.id = std::string(40, 'i');
     c.type = std::string(120, 't');
     c.name = std::string(40, 'n');
     c.shard = "Lakeside" + std::string(70, 's');
     c.follow = 1;
-    Dispatch(CallPacket(c));
+    Dispatch(HelpCallPacket(c));
     const HelpPage& page = GetCurrentHelpPage();
     EXPECT_EQ(page.idText, std::string(28, 'i'));
     EXPECT_EQ(page.typeText, std::string(100, 't'));
@@ -290,7 +223,7 @@ TEST_F(HelpQueue, FieldsAreCutToTheirBytesAndACallThatRunsPastThePacketIsDropped
     // A long page text grows the page rather than being cut.
     CallBytes longText;
     longText.text = std::u16string(3000, u'x');
-    Dispatch(CallPacket(longText));
+    Dispatch(HelpCallPacket(longText));
     EXPECT_EQ(GetCurrentHelpPage().text.size(), 3000u);
     EXPECT_EQ(BuildHelpPageHtml(GetCurrentHelpPage()).size() > 3000u, true);
 
@@ -298,8 +231,8 @@ TEST_F(HelpQueue, FieldsAreCutToTheirBytesAndACallThatRunsPastThePacketIsDropped
     ResetHelpQueue();
     CallBytes lying;
     lying.unitsClaimed = 50;
-    Dispatch(CallPacket(lying));
-    Bytes shortName = CallPacket(CallBytes{});
+    Dispatch(HelpCallPacket(lying));
+    Bytes shortName = HelpCallPacket(CallBytes{});
     shortName.resize(30);
     TestSupport::Close(shortName);
     Dispatch(shortName);
@@ -318,12 +251,12 @@ TEST_F(HelpQueue, AMessagePageWithoutTheShowFlagIsASystemLineOnly) {
                           WideStringToUtf8(text));
     });
     CallBytes c;
-    c.page = kHelpMessagePage;
+    c.page = TestSupport::kHelpMessagePage;
     c.id = "M9";
     c.show = 0;
     c.language = "deu";
     c.text = u"Bitte melden.";
-    Dispatch(CallPacket(c));
+    Dispatch(HelpCallPacket(c));
     GetRenderBoundary().showUnicodeBark.StandIn(nullptr);
     EXPECT_EQ(shown, std::vector<std::string>{"33 3 deu Bitte melden."});
     EXPECT_EQ(GetHelpPageBox(), nullptr);
@@ -336,7 +269,7 @@ TEST_F(HelpQueue, ACallFromAnotherShardTeleportsThroughItsConnectionOrIsRefused)
     CallBytes c;
     c.shard = "Northwatch";
     c.follow = 0;
-    Dispatch(CallPacket(c));
+    Dispatch(HelpCallPacket(c));
     EXPECT_EQ(g_lines, std::vector<std::string>{"33 3 You are not connected to Northwatch!"});
     EXPECT_EQ(HelpQueueSelectedSerial(), kNoHelpSerial);
     EXPECT_TRUE(Sent().empty());
@@ -352,7 +285,7 @@ TEST_F(HelpQueue, ACallFromAnotherShardTeleportsThroughItsConnectionOrIsRefused)
         return answer;
     });
     g_lines.clear();
-    Dispatch(CallPacket(c));
+    Dispatch(HelpCallPacket(c));
     EXPECT_TRUE(g_lines.empty());
     EXPECT_EQ(Sent(), std::vector<std::string>{"say =tp (6003 2014) o"});
 }
@@ -360,7 +293,7 @@ TEST_F(HelpQueue, ACallFromAnotherShardTeleportsThroughItsConnectionOrIsRefused)
 // ---- The menu's numbers ----
 
 TEST_F(HelpQueue, CallerCommandsSayTheirStaffCommands) {
-    Dispatch(CallPacket(CallBytes{}));
+    Dispatch(HelpCallPacket(CallBytes{}));
     const std::pair<int32_t, const char*> cases[] = {
         {20, "say =go #512"}, {21, "say =tp (1500 1600 5) o"}, {5, "say =tr #512"}, {3, "say =ip #512"},
         {46, "say =ss 512"},  {47, "say =fl #512"},            {48, "say =fl #2748"},
@@ -378,7 +311,7 @@ TEST_F(HelpQueue, CallerCommandsSayTheirStaffCommands) {
 }
 
 TEST_F(HelpQueue, ClosingACallStopsFollowingResetsTheViewSendsTheCategoryAndClosesTheBox) {
-    Dispatch(CallPacket(CallBytes{}));
+    Dispatch(HelpCallPacket(CallBytes{}));
     RunHelpPageCommand(37);  // "Lost Pet"
     const std::vector<std::string> lostPet = {"say =fl #2748", "12 00 0E 6B " + Hex("vislist 0") + " 00",
                                               "12 00 07 DB 33 35 00"};
@@ -393,10 +326,10 @@ TEST_F(HelpQueue, ClosingACallStopsFollowingResetsTheViewSendsTheCategoryAndClos
 
 TEST_F(HelpQueue, AMessagePageClosesWithTheEscalationRequestAndEscalatingOpensTheWindow) {
     CallBytes c;
-    c.page = kHelpMessagePage;
+    c.page = TestSupport::kHelpMessagePage;
     c.id = "M7";
     c.type = "Message";
-    Dispatch(CallPacket(c));
+    Dispatch(HelpCallPacket(c));
     CGump* box = GetHelpPageBox();
     ASSERT_NE(box, nullptr);
 
@@ -431,7 +364,7 @@ TEST_F(HelpQueue, TheMenuDrawsLabelsWithoutKeyMarksAndRunsTheChosenEntry) {
     EXPECT_EQ(PopupMenuKey(u"Lost Pet"), 0);
 
     // The page box is movable and sizable, and its right button opens the menu.
-    Dispatch(CallPacket(CallBytes{}));
+    Dispatch(HelpCallPacket(CallBytes{}));
     auto* box = dynamic_cast<HTMLBox*>(GetHelpPageBox());
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->flags, 8194u);

@@ -11,7 +11,7 @@
 #include "net/packet_reader.h"
 #include "rule_book.h"
 #include "shard_state.h"
-#include "support/packet_bytes.h"
+#include "support/help_queue_packet_bytes.h"
 #include "topics.h"
 
 namespace TestShard {
@@ -20,95 +20,39 @@ namespace {
 
 constexpr const char* kTopic = "help queue";
 constexpr uint32_t kWaitingCalls = 3;
-constexpr uint32_t kNoPage = 0xFFFFFFFFu;
-constexpr uint32_t kMessagePage = 0xFFFFFFF0u;
 constexpr uint8_t kVisibilityList = 107;
 constexpr uint8_t kCallClosed = 219;
 constexpr uint8_t kCallEscalated = 239;
 constexpr uint8_t kMessagePageAnswer = 0xF7;
 
-/// One call as 0xC3 carries it.
-struct Call {
-    uint32_t page = 0;
-    uint32_t numberB = 0;
-    uint32_t numberA = 0;
-    uint32_t serial = 0;
-    std::string id;    // message page only
-    uint8_t show = 1;  // message page only
-    std::string type;  // message page only
-    std::string name;
-    std::string shard;
-    uint32_t seconds = 0;
-    uint16_t facet = 0;
-    uint32_t x = 0;
-    uint32_t y = 0;
-    uint32_t z = 0;
-    uint32_t volume = 0;
-    uint32_t rank = 0;
-    uint32_t typeCode = 0;
-    uint8_t follow = 0;
-    std::u16string text;
-};
-
-void PutShortText(TestSupport::Bytes& b, const std::string& text) {
-    b.push_back(static_cast<uint8_t>(text.size()));
-    b.insert(b.end(), text.begin(), text.end());
-}
-
-TestSupport::Bytes CallPacket(const Call& call) {
-    TestSupport::Bytes b = {0xC3, 0, 0};
-    TestSupport::Put32(b, 0);
-    TestSupport::Put32(b, call.page);
-    if (call.page == kNoPage) return TestSupport::Close(b);
-    TestSupport::Put32(b, call.numberB);
-    TestSupport::Put32(b, call.numberA);
-    TestSupport::Put32(b, call.serial);
-    if (call.page == kMessagePage) {
-        PutShortText(b, call.id);
-        b.push_back(call.show);
-        PutShortText(b, call.type);
-    }
-    PutShortText(b, call.name);
-    TestSupport::Put16(b, 0);
-    PutShortText(b, call.shard);
-    TestSupport::Put32(b, call.seconds);
-    TestSupport::Put16(b, call.facet);
-    TestSupport::Put32(b, call.x);
-    TestSupport::Put32(b, call.y);
-    TestSupport::Put32(b, call.z);
-    TestSupport::Put32(b, call.volume);
-    TestSupport::Put32(b, call.rank);
-    TestSupport::Put32(b, 0);
-    TestSupport::Put32(b, call.typeCode);
-    b.push_back(call.follow);
-    b.insert(b.end(), {'e', 'n', 'u'});
-    TestSupport::Put16(b, static_cast<uint16_t>(call.text.size()));
-    // The page text travels low byte first.
-    for (char16_t unit : call.text) {
-        b.push_back(static_cast<uint8_t>(unit & 0xFF));
-        b.push_back(static_cast<uint8_t>(unit >> 8));
-    }
-    return TestSupport::Close(b);
-}
-
-/// The waiting calls in the order "next call" brings them.
-Call NthCall(size_t n) {
-    Call call;
+/// The waiting calls in the order "next call" brings them: the trader's call here, a message page, a call
+/// from the silent shard; then an empty queue.
+TestSupport::HelpCall NthCall(size_t n) {
+    TestSupport::HelpCall call;
     switch (n) {
         case 0:
-            call = {7, 2, 1, kTraderSerial, "", 1, "", "Orla", "Lakeside", 3661, 0, 1500, 1600, 5, 3, 1, 0, 0,
-                    u"Stuck."};
+            call.serial = kTraderSerial;
             break;
         case 1:
-            call = {kMessagePage, 0, 0, 0x00000300, "M7", 1, "Message", "Iris", "Lakeside", 95, 0, 0, 0, 0, 1, 2,
-                    1, 0, u"Please tell Orla that her lantern is ready."};
+            call.page = TestSupport::kHelpMessagePage;
+            call.id = "M7";
+            call.type = "Message";
+            call.serial = 0x00000300;
+            call.name = "Iris";
+            call.seconds = 95;
+            call.text = u"Please tell Orla that her lantern is ready.";
             break;
         case 2:
-            call = {8, 4, 3, 0x00000400, "", 1, "", "Kenji", "Northwatch", 600, 0, 2000, 2100, 0, 1, 1, 3, 0,
-                    u"Where is the bank?"};
+            call.page = 8;
+            call.serial = 0x00000400;
+            call.name = "Kenji";
+            call.shard = "Northwatch";
+            call.seconds = 600;
+            call.typeCode = 3;
+            call.text = u"Where is the bank?";
             break;
         default:
-            call.page = kNoPage;
+            call.page = TestSupport::kHelpNoPage;
             break;
     }
     return call;
@@ -122,9 +66,7 @@ std::map<int, size_t>& CallsTaken() {
 void SendCount(RuleContext& context) {
     if (!context.shard.settings.gmAccount) return;
     CallsTaken()[context.link.Number()] = 0;
-    TestSupport::Bytes b = {0xCB, 0, 0};
-    TestSupport::Put32(b, kWaitingCalls);
-    context.link.Send(b);
+    context.link.Send(TestSupport::HelpQueueCountPacket(kWaitingCalls));
     context.link.Log("the help queue holds " + std::to_string(kWaitingCalls) + " calls");
 }
 
@@ -134,12 +76,15 @@ void NextCall(RuleContext& context, const std::string&) {
         return;
     }
     size_t& taken = CallsTaken()[context.link.Number()];
-    const Call call = NthCall(taken);
-    if (call.page != kNoPage) ++taken;
-    context.link.Send(CallPacket(call));
-    context.link.Log(call.page == kNoPage ? std::string("the help queue is empty")
-                                          : "call " + (call.id.empty() ? std::to_string(call.page) : call.id) +
-                                                " of " + call.name + " on " + call.shard + " sent");
+    const TestSupport::HelpCall call = NthCall(taken);
+    if (call.page != TestSupport::kHelpNoPage) ++taken;
+    context.link.Send(TestSupport::HelpCallPacket(call));
+    if (call.page == TestSupport::kHelpNoPage) {
+        context.link.Log("the help queue is empty");
+        return;
+    }
+    const std::string id = call.id.empty() ? std::to_string(call.page) : call.id;
+    context.link.Log("call " + id + " of " + call.name + " on " + call.shard + " sent");
 }
 
 void LogStaffCommand(RuleContext& context, const std::string& line) {
