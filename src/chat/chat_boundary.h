@@ -61,6 +61,10 @@ struct ChatBoundary : BoundaryTable {
     BoundarySlot<CGump*(int32_t x, int32_t y, int32_t width, int32_t height, int32_t minWidth,
                         int32_t minHeight, int32_t maxWidth, int32_t maxHeight, CGump* target, int32_t flag)>
         createResizeGump{this, "createResizeGump"};
+
+    // ---- The help queue ----
+    /// Opens the escalation window of a help call for a category, with the page box it closes when sent.
+    BoundarySlot<void(int32_t category, CGump* pageBox)> openEscalateGump{this, "openEscalateGump"};
 };
 
 /// The table in use.

@@ -13,8 +13,3 @@ void ClearMailAddresses() {}
 void OpenMailGump() {}
 
 bool IsMessengerConnected() { return false; }
-
-CGump* GetHelpPageBox() { return nullptr; }
-void ClearHelpPageBox() {}
-int32_t GetCurrentHelpPageNumber() { return -1; }
-const char* GetCurrentHelpPageIdText() { return ""; }

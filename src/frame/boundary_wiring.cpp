@@ -722,7 +722,6 @@ void WirePendingParts() {
     world.closeMobileWindows.Join(DestroyMissilesOf, "gumps/missile_gump");
     world.currentTargetSerial.Claim(CurrentTargetSerial, kPendingGameWindows);
     world.castTargeting.Claim(+[] { return AutoCastSpellTarget; }, "game_windows/game_window_options");
-    world.helpQueueSelectedSerial.Claim(HelpQueueSelectedSerial, kPendingGameWindows);
     world.isHouseDesignMode.Claim(+[] { return GetCustomHouseState().toolMode != kToolOff; }, kHouseDesign);
     world.isPlayerInsideDesign.Claim(+[] { return GetCustomHouseState().IsPlayerInsideDesign(); }, kHouseDesign);
     world.designStepDone.Claim(+[] {

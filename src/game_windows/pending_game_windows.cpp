@@ -70,7 +70,6 @@ void BeginStatusGumpPull(CGump* status) {
 void CloseStatusGumpOf(uint32_t serial) {
     if (CStatusGump* bar = FindStatusGumpBySerial(serial)) delete bar;
 }
-uint32_t HelpQueueSelectedSerial() { return 0; }
 void UpdateStatusGumpFields(CGump* status) {
     ReportPendingCall("UpdateStatusGumpFields", {status != nullptr && IsValidObject(status) ? status->ownerSerial : 0});
     if (auto* bar = status != nullptr && IsValidObject(status) ? dynamic_cast<CStatusGump*>(status) : nullptr)

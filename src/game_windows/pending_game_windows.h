@@ -69,9 +69,8 @@ void CloseStatusGumpOf(uint32_t serial);
 void UpdateSplatIfTarget(uint32_t serial);
 /// `RefileTargetObject`: re-files an object in the target lists.
 void RefileInTargetLists(CItem& item);
-/// The player's current target; the serial selected in the help-queue window (0: none).
+/// The player's current target.
 uint32_t CurrentTargetSerial();
-uint32_t HelpQueueSelectedSerial();
 /// `CStatusGump::UpdateFields` with every part, and the target health bar's refresh.
 void UpdateStatusGumpFields(CGump* status);
 void UpdateTargetStatusGump();

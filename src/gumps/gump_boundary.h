@@ -208,7 +208,14 @@ struct GumpBoundary : BoundaryTable {
     // ---- Chat ----
     /// `CInputWindow::UpdateDisplay` when the speech line exists.
     BoundarySlot<void()> redrawSpeechLine{this, "redrawSpeechLine"};
+    /// The help queue's pop-up menu for its page box, at a screen point.
+    BoundarySlot<void(CGump* pageBox, int32_t screenX, int32_t screenY)> openGmPageMenu{this, "openGmPageMenu"};
 };
 
 /// The table in use.
 GumpBoundary& GetGumpBoundary();
+
+class HTMLBox;
+/// `GmPagePopupMenu`: the right-button handler of an HTML box whose GM-page flag is set; (px, py) is the
+/// press in the box's coordinates. The help queue's menu opens there (`GumpBoundary::openGmPageMenu`).
+void GmPagePopupMenu(HTMLBox* box, int32_t px, int32_t py);

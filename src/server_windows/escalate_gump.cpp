@@ -335,3 +335,9 @@ void CommitEscalateGump(CGump* gump) {
     if (gump == nullptr || !IsValidObject(gump) || !gump->IsEscalateGump()) return;
     static_cast<EscalateGump*>(gump)->Redraw();
 }
+
+void OpenEscalateGump(int32_t category, CGump* pageBox) {
+    auto* window = new EscalateGump(category, pageBox);
+    CGump::Attach(window, nullptr);
+    window->BringToFront(false);
+}

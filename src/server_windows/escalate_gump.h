@@ -64,3 +64,5 @@ public:
 
 /// The focus commit of the escalation window: the caret goes away.
 void CommitEscalateGump(CGump* gump);
+/// Makes the escalation window for a category and a page box and attaches it at the top.
+void OpenEscalateGump(int32_t category, CGump* pageBox);

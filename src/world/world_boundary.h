@@ -200,7 +200,7 @@ struct WorldBoundary : BoundaryTable {
     BoundarySlot<uint32_t()> currentTargetSerial{this, "currentTargetSerial"};
     /// The setting that has a spell cast aim at the current target (`AutoCastSpellTarget`).
     BoundarySlot<bool()> castTargeting{this, "castTargeting"};
-    /// The serial selected in the help-queue window.
+    /// The caller the help queue marks (drawn highlighted); 0xFFFFFFFF when none.
     BoundarySlot<uint32_t()> helpQueueSelectedSerial{this, "helpQueueSelectedSerial"};
 
     // ---- Drawing: the connection's state ----

@@ -27,6 +27,7 @@
 #include "chat/chat_packets.h"
 #include "chat/chat_state.h"
 #include "chat/client_language.h"
+#include "chat/help_queue.h"
 #include "chat/translation_client.h"
 #include "frame/client_config.h"
 #include "frame/config_keys.h"
@@ -1404,8 +1405,6 @@ TEST_F(LocalTestShardWithServerSettings, ASettingsFileDeletedHereComesBackFromTh
     EXPECT_NE(shard_->Stderr().find("settings file 7 sent back"), std::string::npos) << shard_->Stderr();
 }
 
-// Channel chat with the shard: the saved channel is rejoined after world entry, and a line said in it comes
-// back as the player's own and is answered by the channel's member, each a line in the conference hue.
 // With `CollectMetrics` on, the survey's report goes to the login server with the shard list, and the shard
 // logs its fields; a crash report is logged with its code, module and word count.
 TEST_F(LocalTestShard, LogsTheHardwareReportAfterTheShardListAndACrashReport) {
@@ -1451,6 +1450,54 @@ TEST_F(LocalTestShard, LogsTheHardwareReportAfterTheShardListAndACrashReport) {
     GetHandlerBoundary().sendMetricsIfDue.Reset();
 }
 
+class LocalTestShardAsStaff : public LocalTestShard {
+protected:
+    std::vector<std::string> ShardOptions() const override { return {"--gm-account"}; }
+    void TearDown() override {
+        ResetHelpQueue();
+        LocalTestShard::TearDown();
+    }
+};
+
+TEST_F(LocalTestShardAsStaff, TheQueueCountsTheCallsAndACallIsTakenAndClosed) {
+    ResetHelpQueue();
+    ASSERT_NO_FATAL_FAILURE(EnterTheSceneAsMira());
+    const auto shown = [](const std::string& line) {
+        const std::vector<std::string> lines = SystemLines();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    ASSERT_TRUE(PumpUntil([&] { return shown("There are currently 3 calls in the global queue that you can answer."); }))
+        << shard_->Stderr();
+
+    // The trader's call on this shard: the page box opens and she is marked; "Lost Pet" closes the call.
+    Say(u"next call");
+    ASSERT_TRUE(PumpUntil([] { return GetHelpPageBox() != nullptr; })) << shard_->Stderr();
+    EXPECT_EQ(HelpQueueSelectedSerial(), 0x200u);
+    RunHelpPageCommand(20);
+    RunHelpPageCommand(37);
+    EXPECT_EQ(GetHelpPageBox(), nullptr);
+    const auto logged = [this](const std::string& text) {
+        return PumpUntil([&] { return shard_->Stderr().find(text) != std::string::npos; });
+    };
+    ASSERT_TRUE(logged("call closed with category 35")) << shard_->Stderr();
+    EXPECT_NE(shard_->Stderr().find("staff command \"=go #512\""), std::string::npos) << shard_->Stderr();
+    EXPECT_NE(shard_->Stderr().find("visibility request \"vislist 0\""), std::string::npos) << shard_->Stderr();
+
+    // The message page, closed with the escalation request; the other shard's call is refused; then the
+    // queue is empty.
+    Say(u"next call");
+    ASSERT_TRUE(PumpUntil([] { return GetCurrentHelpPageNumber() == kHelpMessagePage; })) << shard_->Stderr();
+    RunHelpPageCommand(37);
+    ASSERT_TRUE(logged("message page M7 answered CLOSE with category 35: \"No Details\"")) << shard_->Stderr();
+    Say(u"next call");
+    ASSERT_TRUE(PumpUntil([&] { return shown("You are not connected to Northwatch!"); })) << shard_->Stderr();
+    Say(u"next call");
+    ASSERT_TRUE(PumpUntil([&] { return shown("There is nothing in the queue available to you at this time."); }))
+        << shard_->Stderr();
+}
+
+// Channel chat with the shard: the saved channel is rejoined after world entry, and a line said in it comes
+// back as the player's own and is answered by the channel's member, each a line in the conference hue.
 TEST_F(LocalTestShard, RejoinsTheSavedChannelAndAshAnswersALineSaidInIt) {
     static std::vector<std::string> lines;
     lines.clear();

@@ -4,7 +4,7 @@
 // Usage: test_shard [--login-port N] [--game-port N] [--ping-port N] [--translator-port N] [--account NAME]
 //                   [--password TEXT]
 //                   [--accept-agreement] [--new-account] [--old-item-labels] [--server-settings]
-//                   [--exit-with-parent]
+//                   [--gm-account] [--exit-with-parent]
 // The account and password default to the sample account's (see the README). Port 0 takes an ephemeral
 // port; the "ready" line on standard error names the ports in use. With --accept-agreement the sample account's agreement is first marked as accepted in this user's folders
 // (as the client's agreement window would), so that the client opens the shard list at once. With
@@ -13,6 +13,8 @@
 // answers a look at a thing of the scene with its old-style description (0xBF 0x10). With
 // --server-settings the character list says that the client's settings live on the shard, which keeps each
 // settings file the client sends and sends them back when that character enters the world. With
+// --gm-account the player is a staff member: the help queue's count comes after world entry and the spoken
+// words "next call" bring the waiting calls one by one. With
 // --exit-with-parent the shard stops once the process that started it is gone (run.sh's launcher starts it
 // beside the client and waits for both). Beside the shard a stand-in translation program listens on the
 // translator port (28888, where the client looks by default; 0 leaves it out): it answers every request
@@ -42,7 +44,8 @@ void Usage(const char* program) {
     std::fprintf(stderr,
                  "usage: %s [--login-port N] [--game-port N] [--ping-port N] [--translator-port N] [--account NAME] "
                  "[--password TEXT] "
-                 "[--accept-agreement] [--new-account] [--old-item-labels] [--server-settings] [--exit-with-parent]\n",
+                 "[--accept-agreement] [--new-account] [--old-item-labels] [--server-settings] [--gm-account] "
+                 "[--exit-with-parent]\n",
                  program);
 }
 
@@ -76,6 +79,8 @@ bool ParseArguments(int argc, char** argv, TestShard::ShardSettings& settings, b
             settings.oldItemLabels = true;
         } else if (option == "--server-settings") {
             settings.serverSettings = true;
+        } else if (option == "--gm-account") {
+            settings.gmAccount = true;
         } else if (option == "--exit-with-parent") {
             exitWithParent = true;
         } else {

@@ -27,6 +27,7 @@ struct ShardSettings {
     bool newAccount = false;         // the sample account starts without characters
     bool oldItemLabels = false;      // no property lists: looks get old-style descriptions (0xBF 0x10)
     bool serverSettings = false;     // the client's settings files are kept here (list flag 0x02, 0xD0)
+    bool gmAccount = false;          // the player is a staff member: the help queue's calls come on request
     std::string account = kSampleAccount;
     std::string password = kSamplePassword;
 };

@@ -2,7 +2,8 @@
 // answered with the full list of the 58 skills with caps (0x3A type 2); once the player says "skills", at
 // once and then every 10 s one skill grows by 0.1 (0x3A type 0xDF), round the table; lock requests (0x3A)
 // are kept and logged. Skill uses and casts without a book (0x12 types 0x24 "3 0" and 0x56 "1") are logged
-// and answered over the player ("You use skill 3.", "You cast spell 1.").
+// and answered over the player ("You use skill 3.", "You cast spell 1."); the types another topic owns are
+// handed to it.
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -87,11 +88,22 @@ void LockRequest(RuleContext& context, PacketView packet) {
     context.link.Log("skill " + std::to_string(row) + " lock set to " + std::to_string(lock));
 }
 
-// 0x12: u8 type, then the NUL-terminated text; type 0x24 uses a skill ("row 0").
+std::map<uint8_t, ActionHandOver>& ActionOwners() {
+    static std::map<uint8_t, ActionHandOver> owners;
+    return owners;
+}
+
+// 0x12: u8 type, then the NUL-terminated text; type 0x24 uses a skill ("row 0"). A type another topic owns
+// goes to it.
 void ActionRequest(RuleContext& context, PacketView packet) {
     PacketReader in(packet);
     const uint8_t type = in.U8();
     if (!in.Ok()) return;
+    const auto owner = ActionOwners().find(type);
+    if (owner != ActionOwners().end()) {
+        owner->second(context, packet);
+        return;
+    }
     std::string text;
     while (in.Remaining() > 0) {
         const uint8_t c = in.U8();
@@ -112,6 +124,10 @@ void ActionRequest(RuleContext& context, PacketView packet) {
 }
 
 }  // namespace
+
+bool HandOverActionType(uint8_t type, ActionHandOver handler) {
+    return ActionOwners().emplace(type, std::move(handler)).second;
+}
 
 void AnswerSkillsRequest(RuleContext& context) {
     ClientLink& link = context.link;

@@ -1,6 +1,7 @@
 // Rules of the speech line: the player's words (0xAD) are said back over the player and echoed by the
 // scene's walker in the same mode, so a person sees their words answered; a line that is exactly a word
-// a topic registered goes to that topic instead (and starts the topic's ticks that wait for it). The word
+// a topic registered goes to that topic instead (and starts the topic's ticks that wait for it), and a line
+// that starts with a prefix a topic registered goes to that topic as it was said. The word
 // "prompt" makes the walker ask for a name with a text prompt (0x9A); the answer (0x9A or 0xC2 from the
 // client) is said back.
 #include <map>
@@ -31,6 +32,18 @@ constexpr size_t kMostUnits = 512;
 std::map<std::string, SpokenWordRule>& SpokenWords() {
     static std::map<std::string, SpokenWordRule> words;
     return words;
+}
+
+std::map<std::string, SpokenWordRule>& SpokenPrefixes() {
+    static std::map<std::string, SpokenWordRule> prefixes;
+    return prefixes;
+}
+
+/// The rule of a registered prefix the line starts with, or null.
+const SpokenWordRule* PrefixRuleOf(const std::string& line) {
+    for (const auto& [prefix, rule] : SpokenPrefixes())
+        if (line.compare(0, prefix.size(), prefix) == 0) return &rule;
+    return nullptr;
 }
 
 /// 0xAE over a speaker: serial, body, mode, hue, font, language, name in 30 bytes, UTF-16 text and 0.
@@ -106,6 +119,12 @@ void AnswerSpeech(RuleContext& context, PacketView packet) {
         word->second(context, word->first);
         return;
     }
+    std::string line;
+    for (char16_t unit : text) line.push_back(unit < 0x80 ? static_cast<char>(unit) : '?');
+    if (const SpokenWordRule* rule = PrefixRuleOf(line)) {
+        (*rule)(context, line);
+        return;
+    }
     const uint8_t plainMode = mode & static_cast<uint8_t>(~kKeywordBits);
     const uint32_t player = context.link.State().playerSerial;
     context.link.Send(SpeechOver(player, PlayerNameOf(context), text, plainMode, hue));
@@ -163,6 +182,10 @@ void AnswerUnicodePrompt(RuleContext& context, PacketView packet) {
 
 bool RegisterSpokenWord(const std::string& word, SpokenWordRule rule) {
     return SpokenWords().emplace(word, std::move(rule)).second;
+}
+
+bool RegisterSpokenPrefix(const std::string& prefix, SpokenWordRule rule) {
+    return !prefix.empty() && SpokenPrefixes().emplace(prefix, std::move(rule)).second;
 }
 
 void AddSpeechLineRules(RuleBook& rules) {

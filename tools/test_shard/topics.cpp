@@ -38,6 +38,7 @@ void AddAllTopics(RuleBook& rules) {
     AddPickerRules(rules);
     AddTranslationRules(rules);
     AddDiagnosticsRules(rules);
+    AddHelpQueueRules(rules);
 }
 
 namespace {

@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "net/packet_codec.h"
+
 namespace TestShard {
 
 class ClientLink;
@@ -71,6 +73,10 @@ void AddSpeechLineRules(RuleBook& rules);
 /// topics added for the word (RuleBook::EveryAfterWord). False when the word is taken.
 using SpokenWordRule = std::function<void(RuleContext& context, const std::string& line)>;
 bool RegisterSpokenWord(const std::string& word, SpokenWordRule rule);
+/// A topic that answers lines starting with a prefix of its own (such as staff commands) registers it here;
+/// the speech line topic hands it such a line as said (characters above 0x7F as "?") instead of echoing it.
+/// False when the prefix is empty or taken.
+bool RegisterSpokenPrefix(const std::string& prefix, SpokenWordRule rule);
 /// A plain line over the player in the player's name (0xAE), as the topics answer what the player did.
 void SayOverPlayer(RuleContext& context, const std::u16string& text);
 
@@ -134,6 +140,10 @@ void AddPartyRules(RuleBook& rules);
 /// skills_topic.cpp: the full skill list on request, from the word "skills" one skill growing by 0.1 every
 /// 10 s, lock requests (0x3A) and skill uses (0x12) logged.
 void AddSkillsRules(RuleBook& rules);
+/// A topic that answers action requests (0x12) of a type of its own hands the type over here: the skills
+/// topic keeps 0x12 and gives such a request (the whole packet) to its owner.
+using ActionHandOver = std::function<void(RuleContext& context, PacketView packet)>;
+bool HandOverActionType(uint8_t type, ActionHandOver handler);
 /// skills_topic.cpp: the answer to a skills request (0x34 type 5), handed on by the status topic.
 void AnswerSkillsRequest(RuleContext& context);
 /// status_topic.cpp: the use of an object of the status topic (the skull, handed on by the container
@@ -181,6 +191,11 @@ void AddTranslationRules(RuleBook& rules);
 /// diagnostics_topic.cpp: the hardware report (0xD9) and the crash report (0xF4) logged ("metrics: ...",
 /// "crash report: code ... module ..., n words").
 void AddDiagnosticsRules(RuleBook& rules);
+/// help_queue_topic.cpp: with --gm-account the player is a staff member: the queue count (0xCB) after world
+/// entry; the words "next call" bring the calls in turn (0xC3): the trader's call on this shard, a message
+/// page, a call from another shard, then an empty queue; staff commands ("=" lines) and the call closings
+/// and escalations (0x12 types 107, 219, 239 and 0xF7) are logged.
+void AddHelpQueueRules(RuleBook& rules);
 
 /// Every topic's rules; world-entry steps run in this order.
 void AddAllTopics(RuleBook& rules);

@@ -6,6 +6,7 @@
 #include "net/handlers/container_handlers.h"
 #include "net/handlers/effect_handlers.h"
 #include "net/handlers/general_info_handlers.h"
+#include "net/handlers/help_queue_handlers.h"
 #include "net/handlers/house_design_handlers.h"
 #include "net/handlers/login_handlers.h"
 #include "net/handlers/minor_packet_handlers.h"
@@ -147,14 +148,14 @@ constexpr PacketHandlerBinding kHandlers[] = {
     {0xC0, HandleHuedEffectPacket},
     {0xC1, HandleLocalisedMessagePacket},
     {0xC2, HandleUnicodePromptPacket},
-    {0xC3, HandleHelpQueueListPacket},
+    {0xC3, HandleQueuePagePacket},
     {0xC4, HandleMarkedMobilePacket},
     {0xC6, HandleEnableMapBlockReportsPacket},
     {0xC7, HandleParticleEffectPacket},
     {0xC8, HandleUpdateRangePacket},
     {0xC9, HandleTripTimeProbePacket},
     {0xCA, HandleTripTimeProbePacket},
-    {0xCB, HandleHelpQueueCountPacket},
+    {0xCB, HandleQueueCountPacket},
     {0xCC, HandleLocalisedMessageAffixPacket},
     {0xCD, HandleNoEffectPacket},
     {0xD0, HandleServerSettingsFilePacket},

@@ -3,8 +3,6 @@
 
 #include "base/pending_calls.h"
 
-void HandleHelpQueueListPacket(PacketView) {}
-void HandleHelpQueueCountPacket(PacketView) {}
 void HandleMahjongPacket(PacketView) {}
 void HandleChatStanzaPacket(PacketView) {}
 void HandleContextHelpPacket(PacketReader&) { ReportPendingCall("HandleContextHelpPacket"); }

@@ -5,8 +5,6 @@
 // The status, skill, paperdoll, death and group packets.
 #include "net/handlers/status_handlers.h"
 
-void HandleHelpQueueListPacket(PacketView packet);
-void HandleHelpQueueCountPacket(PacketView packet);
 void HandleMahjongPacket(PacketView packet);
 void HandleChatStanzaPacket(PacketView packet);
 
