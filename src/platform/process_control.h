@@ -20,8 +20,6 @@ std::vector<ProcessEntry> ListOwnProcesses();
 bool HasProcessEnded(int pid);
 /// Ends a process at once (SIGKILL); false when it cannot be signalled.
 bool KillProcess(int pid);
-/// Gives up the rest of the calling thread's time slice.
-void YieldProcessor();
 
 /// The full path of this process's program file; empty when unknown.
 std::string OwnExecutablePath();

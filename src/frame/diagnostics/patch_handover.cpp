@@ -14,6 +14,7 @@
 #include "platform/file_replace.h"
 #include "platform/named_object.h"
 #include "platform/process_control.h"
+#include "platform/processor.h"
 
 namespace fs = std::filesystem;
 

@@ -77,8 +77,6 @@ bool HasProcessEnded(int pid) {
 
 bool KillProcess(int pid) { return pid > 0 && kill(pid, SIGKILL) == 0; }
 
-void YieldProcessor() { sched_yield(); }
-
 std::string OwnExecutablePath() { return ReadLink("/proc/self/exe"); }
 
 bool ChangeCurrentFolder(const std::string& folder) { return chdir(folder.c_str()) == 0; }
