@@ -45,3 +45,6 @@ void OpenHelpGump(int32_t x, int32_t y, int32_t width, int32_t height, const cha
 }
 
 void ShowHelpTopic(int32_t topic, int32_t openFlag) { ReportPendingCall("ShowHelpTopic", {topic, openFlag}); }
+
+void HandleHelpLink(const char16_t*) {}
+void GmPagePopupMenu(HTMLBox*, int32_t, int32_t) {}

@@ -11,13 +11,6 @@
 
 class CObj;
 
-// The HTML text view and layout (`HTMLBox`, `HtmlLayout`, gumps/html_box.h) are plain stand-ins: they keep
-// the text, flags, colour and rectangle, drop the tags and centre the text in Unicode font 1. The full
-// HTML engine replaces their bodies behind the same calls: `HtmlLayout::HtmlLayout` (tags to styled runs
-// and links), `HtmlLayout::Measure` and `HtmlLayout::Draw` (styles, fonts, alignment, margins, links),
-// `HTMLBox::SetText`, `HTMLBox::SetRect` and `HTMLBox::Refresh` (frame, scroll bar, selection), and
-// `CreateHTMLBox` (the colour the caller gives).
-
 /// Set when the buff bar should open on the next draw step.
 extern bool BuffBarOpenRequested;
 /// The object-use queue's pause flag (set at start).
@@ -57,3 +50,12 @@ void CloseHelpGump();
 void OpenHelpGump(int32_t x, int32_t y, int32_t width, int32_t height, const char16_t* text);
 /// `ShowHelpTopic` (topic, open flag): the help window on a topic; the help pages are not built yet.
 void ShowHelpTopic(int32_t topic, int32_t openFlag);
+/// `HandleHelpLink` of the open context help window: follows a "?" link that is not a topic link
+/// ("?RelatedTopics5", "?Index", "?7"); nothing without the window.
+void HandleHelpLink(const char16_t* href);
+
+// The GM tools' pop-up menu on the GM page box.
+class HTMLBox;
+/// `GmPagePopupMenu`: the right-button handler of an HTML box whose GM-page flag is set; (px, py) is the
+/// press in the box's coordinates.
+void GmPagePopupMenu(HTMLBox* box, int32_t px, int32_t py);
