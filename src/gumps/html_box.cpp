@@ -287,7 +287,7 @@ void HTMLBox::OnMouseMove(int px, int py) {
             resizing = 1;
         }
         if (moving != 0) {
-            MoveClamped(this, px - pressX, py - pressY, parent == nullptr, nullptr, true);
+            MoveClamped(this, px - pressX, py - pressY, true, nullptr, true);
             return;
         }
         if (resizing != 0) {
