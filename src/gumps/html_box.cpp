@@ -45,8 +45,9 @@ constexpr uint32_t kKeyEscape = 27;
 constexpr uint32_t kVirtualControl = 0x11;
 constexpr uint32_t kVirtualAlt = 0x12;
 
-/// What a message box's HTML view is drawn in.
-constexpr int32_t kMessageBoxTextColour = 0x7FFF;
+/// What the message boxes' and the start page's HTML views are drawn in: dark ink, which reads on the
+/// parchment of a frame and on the message boxes' panels alike.
+constexpr int32_t kMessageBoxTextColour = 1;
 
 std::u16string& Clipboard() {
     static std::u16string clip;

@@ -197,7 +197,7 @@ TEST_F(HtmlLayoutDraw, TheTooltipMeasuresOneLineInTheBigFont) {
     EXPECT_EQ(h, 18);
     const int sword = WidthIn(kHtmlStyleBig, u"Sword");
     EXPECT_NE(sword, WidthIn(0, u"Sword")) << "fonts 0 and 1 differ in the sample";
-    EXPECT_EQ(w, (1000 - sword - 1) / 2 + sword) << "the centred line's right end";
+    EXPECT_EQ(w, sword) << "the line's own width, not the room centring leaves";
 }
 
 TEST_F(HtmlLayoutDraw, AlignedLinesStartWhereTheirWidthLeavesRoom) {
