@@ -18,6 +18,7 @@
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
 #include "frame/boundary_wiring.h"
+#include "gumps/html_box.h"
 #include "gumps/pending_gumps.h"
 #include "render/art.h"
 #include "render/back_buffer.h"
@@ -587,5 +588,57 @@ void BM_DrawUnicodeText(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(line.size()), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_DrawUnicodeText)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// ---- HTML ----
+
+/// About 2,000 characters of HTML: paragraphs with bold, italic, a heading, a quote and 20 links.
+std::u16string BenchHtml() {
+    std::u16string html;
+    for (int k = 0; k < 20; ++k) {
+        html += u"<H2>Part</H2>Some <B>bold</B> and <I>slanted</I> words, then a <A HREF=\"http://example.com/\">link</A>";
+        html += u"<BQ>quoted text</BQ>and the rest of the paragraph.<BR>";
+    }
+    return html;
+}
+
+/// Characters shown by a layout: the text of its runs.
+int64_t ShownCharacters(const HtmlLayout& layout) { return static_cast<int64_t>(layout.PlainText().size()); }
+
+/// The text laid out and drawn into a 400 x 300 surface, as a window does when its text changes.
+void BM_HtmlLayoutDraw(benchmark::State& state) {
+    static UnicodeFontBench fonts;
+    const std::u16string html = BenchHtml();
+    std::vector<uint16_t> pixels(400 * 300, 0);
+    int64_t shown = 0;
+    for (auto _ : state) {
+        HtmlLayout layout(html.c_str(), 0, 0x7FFF);
+        benchmark::DoNotOptimize(layout.Draw(pixels.data(), 400, 300, GumpRect{0, 0, 400, 300}, 0, -1, -1, false));
+        shown = ShownCharacters(layout);
+    }
+    state.counters["characters_per_second"] =
+        benchmark::Counter(static_cast<double>(shown), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_HtmlLayoutDraw)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+/// One key typed into the same text in an editable 400 x 300 box: the insert, the repaint and the caret
+/// kept in view. The typed character is taken out again between iterations, outside the timing.
+void BM_HtmlBoxType(benchmark::State& state) {
+    static UnicodeFontBench fonts;
+    const std::u16string html = BenchHtml();
+    auto* box = new HTMLBox(nullptr, 0, kHtmlNoFrame | kHtmlNoScrollBar, 0, false);
+    box->SetText(html.c_str(), 0x7FFF);
+    box->SetRect(0, 0, 400, 300);
+    box->placeholder = 0;
+    for (auto _ : state) {
+        box->caret = box->selectionEnd = 2;
+        box->OnKey(u'x');
+        state.PauseTiming();
+        box->layout->runs[0].text.erase(2, 1);
+        state.ResumeTiming();
+    }
+    state.counters["keys_per_second"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
+    delete box;
+}
+BENCHMARK(BM_HtmlBoxType)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -371,6 +371,8 @@ void WireFrameServices() {
     gumps.isShiftDown.Claim(ShiftDown, kFrame);
     gumps.showErrorBox.Claim(ShowErrorBoxAndGoOn, kFrame);
     gumps.playSoundEffect.Claim(PlayWindowSound, kFrame);
+    gumps.leaveFullScreen.Claim(LeaveFullScreen, kFrame);
+    gumps.openUrlInBrowser.Claim(OpenUrlInBrowser, kFrame);
 
     WorldBoundary& world = GetWorldBoundary();
     world.isShiftDown.Claim(ShiftDown, kFrame);

@@ -205,6 +205,12 @@ struct GumpBoundary : BoundaryTable {
     /// `ShowItemProps` of a clicked object (the Single Click property mode).
     BoundarySlot<void(uint32_t serial)> showItemProps{this, "showItemProps"};
 
+    // ---- Links of the HTML boxes ----
+    /// `LeaveFullScreen` before a web page opens.
+    BoundarySlot<bool()> leaveFullScreen{this, "leaveFullScreen"};
+    /// `OpenUrlInBrowser`: a web address (UTF-8) in the user's browser; anything else is refused there.
+    BoundarySlot<bool(const char* url)> openUrlInBrowser{this, "openUrlInBrowser"};
+
     // ---- Chat ----
     /// `CInputWindow::UpdateDisplay` when the speech line exists.
     BoundarySlot<void()> redrawSpeechLine{this, "redrawSpeechLine"};

@@ -99,7 +99,7 @@ public:
     int32_t textColour = 0;
 };
 
-/// The message boxes' HTML view: a box under the parent with the flags, the text in white and the rectangle.
+/// The message boxes' HTML view: a box under the parent with the flags, the text in dark ink and the rectangle.
 CGump* CreateHTMLBox(CGump* parent, uint32_t flags, const char16_t* text, const GumpRect& rect);
 
 /// A text shown as it is in an HTML box: a backslash goes before every "<" and every backslash, so no

@@ -38,16 +38,44 @@ public:
         current_ = style;
         applied_ = true;
     }
+    /// The advance of a character in a style. The walk asks for the same characters many times (a word's
+    /// width before each break), so the ASCII advances of each style are kept for the scope's life.
     int Width(uint32_t style, char16_t c) {
-        Apply(style);
-        return GetUnicodeCharWidth(c);
+        if (c >= kCached) {
+            Apply(style);
+            return GetUnicodeCharWidth(c);
+        }
+        if (last_ >= caches_.size() || caches_[last_].style != style) {
+            last_ = caches_.size();
+            for (size_t k = 0; k < caches_.size(); ++k) {
+                if (caches_[k].style == style) last_ = k;
+            }
+            if (last_ == caches_.size()) {
+                caches_.push_back(Cache{style, {}});
+                caches_.back().widths.fill(-1);
+            }
+        }
+        Cache* cache = &caches_[last_];
+        int16_t& w = cache->widths[c];
+        if (w < 0) {
+            Apply(style);
+            w = static_cast<int16_t>(GetUnicodeCharWidth(c));
+        }
+        return w;
     }
 
 private:
+    static constexpr char16_t kCached = 128;
+    struct Cache {
+        uint32_t style;
+        std::array<int16_t, kCached> widths;
+    };
     int font_;
     uint32_t style_;
     uint32_t current_ = 0;
     bool applied_ = false;
+    std::vector<Cache> caches_;
+    size_t last_ = 0;
 };
 
 // ---- The text as the walk sees it ----
@@ -331,6 +359,19 @@ struct PositionSink {
     }
 };
 
+/// Walks the first run (the editable text) in the clip, as it is drawn, and returns the frame it used.
+WalkFrame WalkFirstRun(const HtmlLayout& layout, const GumpRect& clip, int scrollY, PositionSink& sink) {
+    StyleScope fonts;
+    const Text t = MakeText(layout, fonts, 1);
+    WalkFrame f;
+    f.left = clip.left + layout.leftMargin;
+    f.right = clip.right - layout.rightMargin;
+    f.top = clip.top + layout.topMargin - scrollY;
+    f.startX = f.left;
+    Walk(t, f, sink);
+    return f;
+}
+
 // ---- Drawing ----
 
 /// The pixel word that inverts a cell: white in the back buffer's format.
@@ -373,6 +414,27 @@ void PaintGlyph(const Target& target, char16_t c, int x, int top, uint16_t colou
     const bool compact = GetUnicodeTextCompact();
     const bool shadow = (flags & (kHtmlShadow | kHtmlOutline)) != 0;
     const bool outline = (flags & kHtmlOutline) != 0;
+    const uint16_t half = static_cast<uint16_t>((colour >> 1) & 0x3DEF);
+    const int rowBytes = (w + 7) / 8;
+    if (!shadow) {
+        // Without an edge the rows go straight to the surface.
+        for (int k = 0; k < h; ++k) {
+            const int py = top + yOffset + k;
+            if (py < target.clip.top || py >= target.clip.bottom) continue;
+            const uint8_t* bits = rows + static_cast<ptrdiff_t>(k) * rowBytes;
+            const int shift = italic ? (h - k - 1) / 2 : 0;
+            bool firstInRow = true;
+            for (int col = 0; col < w; ++col) {
+                if ((bits[col / 8] & (0x80 >> (col % 8))) == 0) continue;
+                const uint16_t c = compact && firstInRow ? half : colour;
+                firstInRow = false;
+                const int px = x + xOffset + col + shift;
+                target.Put(px, py, c);
+                if (bold) target.Put(px + 1, py, c);
+            }
+        }
+        return;
+    }
     // The mask has a one-pixel margin on every side for the edge.
     constexpr int kMaxW = 128 + 64 + 4;
     constexpr int kMaxH = 128 + 2;
@@ -381,7 +443,6 @@ void PaintGlyph(const Target& target, char16_t c, int x, int top, uint16_t colou
     const int mh = h + 2;
     if (mw > kMaxW || mh > kMaxH) return;
     std::fill(mask.begin(), mask.begin() + mw * mh, uint8_t{0});
-    const int rowBytes = (w + 7) / 8;
     for (int k = 0; k < h; ++k) {
         const uint8_t* bits = rows + static_cast<ptrdiff_t>(k) * rowBytes;
         const int shift = italic ? (h - k - 1) / 2 : 0;
@@ -395,7 +456,6 @@ void PaintGlyph(const Target& target, char16_t c, int x, int top, uint16_t colou
             if (bold) cell[1] = std::max(cell[1], value);
         }
     }
-    const uint16_t half = static_cast<uint16_t>((colour >> 1) & 0x3DEF);
     const int ox = x + xOffset - 1;
     const int oy = top + yOffset - 1;
     const auto lit = [&](int mx, int my) { return mx >= 0 && my >= 0 && mx < mw && my < mh && mask[my * mw + mx] != 0; };
@@ -582,6 +642,9 @@ void HtmlLayout::Measure(int width, int* textWidth, int* textHeight, int startX,
     StyleScope fonts;
     Text t = MakeText(*this, fonts, RunLimitFor(*this));
     t.password = password;
+    // The width is the text's own: the room that centring or right alignment leaves is not counted, so
+    // that a window sized from a measure at a generous width fits its text.
+    for (uint32_t& style : t.styles) style &= ~(kHtmlStyleRight | kHtmlStyleCentre);
     const int inner = width - leftMargin - rightMargin;
     ShrinkToFit(t, inner);
     WalkFrame f;
@@ -673,15 +736,8 @@ int HtmlLayout::LinkAt(int px, int py, std::u16string* href) {
 
 int HtmlLayout::HitTest(int px, int py, const GumpRect& clip, int scrollY) const {
     if (runs.empty() || (flags & kHtmlReadOnly) != 0) return -1;
-    StyleScope fonts;
-    const Text t = MakeText(*this, fonts, 1);
-    WalkFrame f;
-    f.left = clip.left + leftMargin;
-    f.right = clip.right - rightMargin;
-    f.top = clip.top + topMargin - scrollY;
-    f.startX = f.left;
     PositionSink sink;
-    Walk(t, f, sink);
+    const WalkFrame f = WalkFirstRun(*this, clip, scrollY, sink);
     if (py < f.top) return -1;
     const int length = static_cast<int>(runs[0].text.size());
     // The pointed line, or the last line below the text.
@@ -714,15 +770,8 @@ bool HtmlLayout::CaretPosition(int index, int* px, int* py, const GumpRect& clip
     if (runs.empty() || (flags & kHtmlReadOnly) != 0) return false;
     const int length = static_cast<int>(runs[0].text.size());
     if (index < 0 || index > length) return false;
-    StyleScope fonts;
-    const Text t = MakeText(*this, fonts, 1);
-    WalkFrame f;
-    f.left = clip.left + leftMargin;
-    f.right = clip.right - rightMargin;
-    f.top = clip.top + topMargin - scrollY;
-    f.startX = f.left;
     PositionSink sink;
-    Walk(t, f, sink);
+    WalkFirstRun(*this, clip, scrollY, sink);
     int x = sink.endX;
     int y = sink.endY;
     for (const CellRecord& c : sink.cells) {

@@ -119,17 +119,18 @@ private:
             const size_t tagEnd = FindTagEnd(text_, pos);
             if (tagEnd >= text_.size()) return text_.size();  // a tag without ">" ends the text
             bool endsScope = false;
-            pos = OnTag(pos, tagEnd, s, &runStart, &endsScope);
+            size_t nextRun = std::u16string::npos;
+            pos = OnTag(pos, tagEnd, s, &nextRun, &endsScope);
             if (endsScope) return pos;
+            runStart = nextRun != std::u16string::npos ? nextRun : pos;
         }
         Emit(runStart, text_.size(), s);
         return text_.size();
     }
 
     /// Acts on the tag at `pos` (its "<", or the line break that replaced it) ending at `tagEnd`; returns
-    /// where scanning goes on and sets where the next run starts and whether the scope ended.
+    /// where scanning goes on (and the next run starts, unless `runStart` is set) and whether the scope ended.
     size_t OnTag(size_t pos, size_t tagEnd, const Scope& s, size_t* runStart, bool* endsScope) {
-        *runStart = tagEnd + 1;
         if (pos + 1 < text_.size() && text_[pos + 1] == u'/') return Closing(pos + 2, tagEnd, s, endsScope);
         const TagName* known = FindTag(text_, pos + 1);
         // Tags nested deeper than the limit are passed over; their closing tags are passed over with them.

@@ -1,6 +1,8 @@
 // Pending: empty bodies for the gump framework.
 #include "gumps/pending_gumps.h"
 
+#include <string>
+
 #include "base/pending_calls.h"
 #include "gumps/gump_boundary.h"
 #include "net/feature_flags.h"
@@ -46,4 +48,8 @@ void OpenHelpGump(int32_t x, int32_t y, int32_t width, int32_t height, const cha
 
 void ShowHelpTopic(int32_t topic, int32_t openFlag) { ReportPendingCall("ShowHelpTopic", {topic, openFlag}); }
 
-void HandleHelpLink(const char16_t*) {}
+void HandleHelpLink(const char16_t* href) {
+    std::string narrow;
+    for (const char16_t* p = href; p != nullptr && *p != 0; ++p) narrow.push_back(*p < 0x80 ? static_cast<char>(*p) : '?');
+    ReportPendingCall("HandleHelpLink", {}, narrow);
+}

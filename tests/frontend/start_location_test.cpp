@@ -46,7 +46,7 @@ using TestSupport::TestPeer;
 
 /// The page as it was checked by eye (FNV-1a over the pixels, low byte first): facet 0 with the sample
 /// cities, the first picked, the second's label turned left of and above its marker.
-constexpr uint64_t kExpectedPageHash = 0xF3B27E18460E29D9ULL;
+constexpr uint64_t kExpectedPageHash = 0x1E2FCC0188B695C8ULL;
 
 constexpr uint32_t kOwnAddress = 0x0A000005u;
 
@@ -287,6 +287,15 @@ TEST_F(StartLocationPage, DrawnHeadlessTheSecondCitysLabelStandsLeftOfItsMarker)
     std::vector<uint16_t> frame;
     ASSERT_TRUE(screen_.ReadBack(frame));
     WorldTest::SaveFramePpm(frame, "KZ_START_LOCATION_PPM");
+    const uint64_t hash = HashFrame(frame);
+    EXPECT_EQ(hash, kExpectedPageHash) << "frame hash 0x" << std::hex << hash;
+    // The description's framed box stands over the map's east side: markers and labels are looked at
+    // without it.
+    ASSERT_NE(page->description, nullptr);
+    page->description->visible = 0;
+    InvalidateWorldView();
+    DrawFrame();
+    ASSERT_TRUE(screen_.ReadBack(frame));
     const auto at = [&](int x, int y) { return frame[static_cast<size_t>(y) * kW + x]; };
     // The frame's rim, the map inside it.
     EXPECT_EQ(at(57, 49), SampleData::kStartMapFrameColour);
@@ -315,9 +324,6 @@ TEST_F(StartLocationPage, DrawnHeadlessTheSecondCitysLabelStandsLeftOfItsMarker)
     // Where the label would have stood unturned, up to the Back button.
     const int width = label.right - label.left;
     EXPECT_EQ(drawnOver(second.right, second.top - 2, std::min(second.right + width, 586), second.bottom), 0);
-
-    const uint64_t hash = HashFrame(frame);
-    EXPECT_EQ(hash, kExpectedPageHash) << "frame hash 0x" << std::hex << hash;
 }
 
 // ---- Next and Back ----

@@ -295,11 +295,18 @@ TEST_F(ItemPropWindow, EachModeDrawsItsCollapsedPictureAndItsStippledFrame) {
         for (int y = 4; y < 20; ++y)
             for (int x = 4; x < w - 4; ++x) titlePixels += at(window_->x + x, window_->y + y) == 0x7FE0 ? 1 : 0;
         EXPECT_GT(titlePixels, 0) << "the title in yellow";
-        const int bx = c.framed ? 10 : 4;
-        const int by = c.framed ? h - 10 : h - 4;
-        const uint16_t drawn = image.At(bx, by) != 0 ? image.At(bx, by) : image.At(bx + 1, by);
-        EXPECT_EQ(drawn, kToolTipBackgroundFill);
-        EXPECT_TRUE(at(window_->x + bx, window_->y + by) == drawn || at(window_->x + bx + 1, window_->y + by) == drawn);
+        // The picture on the screen where no letter of the text views covers it: the stippled field's
+        // bottom row, or a framed window's bottom edge.
+        int bx = 4;
+        const int by = c.framed ? h - 2 : h - 4;
+        const uint16_t want = c.framed ? image.At(w / 2, by) : kToolTipBackgroundFill;
+        if (c.framed) {
+            bx = w / 2;
+            EXPECT_TRUE(edge.count(want) != 0 || want == 0);
+        }
+        while (bx < w - 4 && image.At(bx, by) != want) ++bx;
+        ASSERT_LT(bx, w - 4);
+        EXPECT_EQ(at(window_->x + bx, window_->y + by), want);
         EXPECT_EQ(window_->closeButton->visible != 0, c.mode == kItemPropsAlwaysUp);
         g_now += 10000;
         HideItemPropGump(1);

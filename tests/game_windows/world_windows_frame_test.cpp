@@ -30,7 +30,7 @@ namespace {
 using namespace WindowTest;
 
 /// The picture the frame was checked against by eye (FNV-1a over the pixels, low byte first).
-constexpr uint64_t kExpectedFrameHash = 0xCC4980CAB9E4FDA8ULL;
+constexpr uint64_t kExpectedFrameHash = 0xB8B69AF75E001B27ULL;
 
 constexpr uint16_t kBackdrop = 5 << 10 | 9 << 5 | 6;
 

@@ -514,11 +514,11 @@ TEST_P(LocalTestShardRoad, SampleAccountReachesTheSceneAndLogsInAgainAfterItsLin
     }
     EXPECT_LE(sample.x + width, 640);
     EXPECT_LE(sample.y + height, 480);
-    for (const char* command : {"{resizepic ", "{page 2}", "{gumppic ", "{checkbox ", "{radio ", "{textentry ",
-                                "{textentrylimited ", "{croppedtext ", "{button "}) {
+    for (const char* command : {"{resizepic ", "{page 2}", "{page 3}", "{gumppic ", "{checkbox ", "{radio ",
+                                "{textentry ", "{textentrylimited ", "{croppedtext ", "{button ", "{htmlgump "}) {
         EXPECT_NE(sample.layout.find(command), std::string::npos) << command;
     }
-    EXPECT_EQ(sample.lines.size(), 8u);
+    EXPECT_EQ(sample.lines.size(), 10u);
     PacketBuffer<128> reply;
     PacketBegin(reply, 0xB1);
     for (uint32_t word : {sample.serial, sample.gumpId, 1u, 2u, 10u, 20u, 2u}) PacketWriteU32(reply, word);

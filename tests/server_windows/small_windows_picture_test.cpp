@@ -41,8 +41,8 @@ struct Expected {
     uint64_t hash;
 };
 constexpr Expected kExpected[] = {
-    {"agreement short", 0x23CF76421E0AEABCULL},
-    {"agreement long", 0x1285EE0B530407B0ULL},
+    {"agreement short", 0x7303EA5662A525B8ULL},
+    {"agreement long", 0x032CB80947E8D0DBULL},
     {"tip", 0xA89D4E7F974A0835ULL},
     {"notice", 0x7369D36058E1DF8DULL},
     {"fighting style", 0xD4634382871F0529ULL},
@@ -117,7 +117,11 @@ TEST_F(SmallWindowsPicture, AgreementShortAndLong) {
         EXPECT_NE(At(frame, 610 + 12, 435 + 20), At(frame, 586 + 12, 435 + 20)) << "accept greyed, back not";
         EXPECT_GT(Differing(frame, 160, 100, 540, 200, Rgb(24, 24, 22)), 100) << "the agreement's text";
         EXPECT_GT(Differing(frame, 160, 420, 540, 470, Rgb(24, 24, 22)), 50) << "the note";
-        EXPECT_EQ(Differing(frame, 150, 200, 550, 250, Rgb(24, 24, 22)) > 0, !shortForm) << "the long form's middle part";
+        // The long form's middle part: ink (colour 1) below where the short form's text ends.
+        int ink = 0;
+        for (int y = 240; y < 300; ++y)
+            for (int x = 152; x < 530; ++x) ink += At(frame, x, y) == 1 ? 1 : 0;
+        EXPECT_EQ(ink > 0, !shortForm) << "the long form's middle part";
         delete window;
         delete backdrop;
     }

@@ -9,7 +9,9 @@
 // - page 1: a picture, a check box (switch 10), two radios (switches 20, set, and 21), two text entries
 //   (ids 5 and 6, the second limited to 12 characters; the first has the caret), a cropped text too long for
 //   its box, and a button to page 2;
-// - page 2: another picture, a line of text and a button back to page 1.
+// - page 2: another picture, a line of text, a button back to page 1 and one on to page 3;
+// - page 3: an HTML view with a frame and a scroll bar (colours, bold, italic, a quote, a link to help
+//   topic 4, a link down to an anchor) and a button back to page 1.
 #include <string>
 #include <vector>
 
@@ -56,7 +58,22 @@ constexpr const char* kSampleLayout =
     "{page 2}"
     "{gumppic 20 40 2790}"
     "{text 20 130 0 7}"
+    "{button 20 188 2640 2641 0 1 0}"
+    "{button 20 156 2640 2641 0 3 0}"
+    "{text 90 158 0 9}"
+    "{page 3}"
+    "{htmlgump 14 36 202 140 8 1 1}"
     "{button 20 188 2640 2641 0 1 0}";
+
+// The HTML view's text: more than its 140 pixels hold, so that it scrolls.
+constexpr const char* kSampleHtml =
+    "<CENTER><B>An HTML view</B></CENTER>"
+    "Plain, <B>bold</B>, <I>italic</I> and <U>underlined</U> text.<BR>"
+    "<A HREF=\"#end\">Down to the end</A>"
+    "<BQ>A quote: green and indented.</BQ>"
+    "Help: <A HREF=\"?ForceTopic4\">help topic 4</A><BR>"
+    "Line five<BR>Line six<BR>Line seven<BR>Line eight<BR>"
+    "<A NAME=\"end\">The end.</A> <BASEFONT COLOR=#B00000>Red text comes last.</BASEFONT>";
 
 std::vector<std::u16string> SampleLines() {
     using TestSupport::AsciiUnits;
@@ -64,7 +81,9 @@ std::vector<std::u16string> SampleLines() {
             AsciiUnits("North road"),     AsciiUnits("South road"),
             AsciiUnits("Your name"),      AsciiUnits(""),
             AsciiUnits("This line is far too long for its box"),
-            AsciiUnits("The second page")};
+            AsciiUnits("The second page"),
+            AsciiUnits(kSampleHtml),
+            AsciiUnits("HTML page")};
 }
 
 // The word "gump": the sample gump.
