@@ -165,7 +165,6 @@ void ShowPartyGumpControls(bool leader) {
     if (g_partyGump != nullptr) g_partyGump->ShowLeaderButtons(leader);
 }
 
-void CContextHelpInterface() { ReportPendingCall("CContextHelpInterface"); }
 void RequestCharacterProfile(uint32_t serial) { ReportPendingCall("RequestCharacterProfile", {serial}); }
 
 

@@ -115,8 +115,6 @@ void ShowPartyGumpControls(bool leader);
 void RebuildPartyTargetList();
 
 // ---- The target system's and the paperdoll's calls into windows not built yet. ----
-/// `CContextHelpInterface` made, showing the current page of the help history or the contents page.
-void CContextHelpInterface();
 /// `ProfGump`'s request: asks the server for a mobile's profile (0xB8).
 void RequestCharacterProfile(uint32_t serial);
 

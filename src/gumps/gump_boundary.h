@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "base/boundary.h"
 
@@ -208,6 +209,15 @@ struct GumpBoundary : BoundaryTable {
     // ---- Chat ----
     /// `CInputWindow::UpdateDisplay` when the speech line exists.
     BoundarySlot<void()> redrawSpeechLine{this, "redrawSpeechLine"};
+
+    // ---- Help: the pages live with the help index in chat; the windows here ask for them ----
+    /// `PushHelpHistory` (kind, value, text): a page becomes the newest of the help history.
+    BoundarySlot<void(int32_t kind, int32_t value, const char16_t* text)> pushHelpHistory{this, "pushHelpHistory"};
+    /// The HTML of the current help page (`ShowHelpCurrentPage`), of Back (`HelpGoBack`) and of the recent
+    /// topics (`BuildRecentTopicsPage`). Unclaimed: empty.
+    BoundarySlot<void(std::u16string& page)> helpCurrentPage{this, "helpCurrentPage"};
+    BoundarySlot<void(std::u16string& page)> helpGoBack{this, "helpGoBack"};
+    BoundarySlot<void(std::u16string& page)> helpRecentPage{this, "helpRecentPage"};
 };
 
 /// The table in use.

@@ -28,10 +28,6 @@ void ObjectUseQueueTick();
 /// `SingleClickObject`: the single-click action on a world object. Stand-in: the look request (0x09); the
 /// item property window's Single Click mode comes with that window.
 void SingleClickObject(CObj* object);
-/// When the context help window exists: keeps it inside the screen, brings it to the front, true.
-bool RaiseContextHelpWindow();
-/// Creates the context help window (CContextHelpInterface) and gives its HTML box the text.
-void OpenContextHelpWindow(const char* text);
 
 // The standard gumps and the desktop's reopen queue, missiles, name plates and the player-pick field, as
 // the world packets call them.
@@ -46,14 +42,3 @@ class CMobile;
 // gumps/standard_gumps.h), included here for the callers that still look for them in this file.
 #include "gumps/desktop_layout.h"
 #include "gumps/standard_gumps.h"
-
-// The object help window (`HelpGump`), which the object help text packet opens.
-/// True while a help window is open.
-bool IsHelpGumpOpen();
-/// Deletes the open help window.
-void CloseHelpGump();
-/// A new `HelpGump` of width x height at (x, y) with the text; it becomes the help window. Its size, for
-/// the caller that centres it.
-void OpenHelpGump(int32_t x, int32_t y, int32_t width, int32_t height, const char16_t* text);
-/// `ShowHelpTopic` (topic, open flag): the help window on a topic; the help pages are not built yet.
-void ShowHelpTopic(int32_t topic, int32_t openFlag);

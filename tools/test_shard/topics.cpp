@@ -37,6 +37,7 @@ void AddAllTopics(RuleBook& rules) {
     AddChatRules(rules);
     AddPickerRules(rules);
     AddTranslationRules(rules);
+    AddHelpRules(rules);
 }
 
 namespace {

@@ -8,4 +8,3 @@ void HandleHelpQueueListPacket(PacketView) {}
 void HandleHelpQueueCountPacket(PacketView) {}
 void HandleMahjongPacket(PacketView) {}
 void HandleChatStanzaPacket(PacketView) {}
-void HandleContextHelpPacket(PacketReader&) { ReportPendingCall("HandleContextHelpPacket"); }
