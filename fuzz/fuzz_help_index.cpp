@@ -91,9 +91,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 ShowHelpCurrentPage(page);
                 break;
             case 5: {
-                const std::string bytes = in.TakeText(in.U8() % 8);
+                // A whole 0xBF packet whose reader stands after the sub-command, as the handler gets it.
+                std::string bytes = std::string("\xBF\0\0\0\x17", 5) + in.TakeText(in.U8() % 8);
+                bytes[2] = static_cast<char>(bytes.size());
                 PacketReader reader(PacketView{reinterpret_cast<const uint8_t*>(bytes.data()),
                                                static_cast<uint32_t>(bytes.size())});
+                reader.U16();
                 HandleContextHelpPacket(reader);
                 break;
             }

@@ -45,9 +45,15 @@ public:
     std::vector<std::vector<uint8_t>> packets;
 };
 
-/// The fields of one context help command after the sub-command.
-void ContextHelpCommand(std::vector<uint8_t> body) {
-    PacketReader reader(PacketView{body.data(), static_cast<uint32_t>(body.size())});
+/// One context help command (the fields after the sub-command) as the general information handler hands
+/// it on: the reader past the sub-command of a whole 0xBF packet.
+void ContextHelpCommand(const std::vector<uint8_t>& body) {
+    std::vector<uint8_t> packet = {0xBF, 0, 0, 0x00, 0x17};
+    packet.insert(packet.end(), body.begin(), body.end());
+    packet[1] = static_cast<uint8_t>(packet.size() >> 8);
+    packet[2] = static_cast<uint8_t>(packet.size());
+    PacketReader reader(PacketView{packet.data(), static_cast<uint32_t>(packet.size())});
+    reader.U16();
     HandleContextHelpPacket(reader);
 }
 

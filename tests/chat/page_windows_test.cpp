@@ -82,7 +82,7 @@ TEST(PageWindowRules, ButtonCodesPlaceTheBottomRow) {
         SCOPED_TRACE("code " + std::to_string(c.code));
         EXPECT_EQ(HtmlButtonX(c.code, 400, 20, 50), c.x);
     }
-    EXPECT_EQ(HtmlButtonX(4, 100, 20, 50), 0) << "a negative place becomes 0";
+    EXPECT_EQ(HtmlButtonX(5, 60, 20, 50), 0) << "a negative place becomes 0";
     EXPECT_FALSE(IsBottomRowCode(0));
     EXPECT_EQ(StandardButtonArts(kHtmlOk, 0).normal, 4023);
     EXPECT_EQ(StandardButtonArts(kHtmlOk, 2).normal, 249);
