@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (text[length] != 0) ++length;
 
     // Dropping tags never makes a text longer.
-    const HtmlLayout layout(text.data(), 0, 1);
+    HtmlLayout layout(text.data(), 0, 1);
     if (layout.PlainText().size() > length) std::abort();
     int w = 0;
     int h = 0;
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (h < 0 || h % HtmlLayout::kLineHeight != 0 || w < 0) std::abort();
     // Drawing keeps inside the clip of a small surface (the sanitizers watch the pixels' edges).
     std::vector<uint16_t> pixels(64 * 40, 0);
-    layout.Draw(pixels.data(), 64, GumpRect{1, 2, 1 + width % 63, 2 + width % 38});
+    layout.Draw(pixels.data(), 64, 40, GumpRect{1, 2, 1 + width % 63, 2 + width % 38}, 0, -1, -1, false);
 
     // The tooltip's text stays within its buffer.
     const CWideString shown = BuildToolTipText(text.data());

@@ -1,91 +1,118 @@
-// The HTML text view (`HTMLBox`) and its layout (`HtmlLayout`), in a plain form that stands in for the full
-// HTML engine until it exists: tags are dropped, and the text is wrapped and centred in Unicode font 1.
+// HTMLBox: the control that shows an HTML layout (gumps/html_layout.h) - framed, scrollable, optionally a
+// plain-text editor over the layout's first run, with links that fetch messenger pages, open the browser,
+// show help topics or scroll to anchors. Server HTML elements, tooltips, the property window, message
+// boxes, the help, page and mail windows and the GM page box use it.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "base/wide_string.h"
-#include "gumps/gump.h"
+#include "gumps/chat_control.h"
+#include "gumps/html_layout.h"
 #include "render/gump_rect.h"
 
-// What the stand-in keeps of the full engine's interface: the constructors' arguments, `SetText`,
-// `SetRect`, `Measure` and `Clear`, and the drawing of the text into the box's surface. What it leaves out
-// (styles, fonts other than 1, colours from tags, links, editing, scrolling, the frame) is listed with the
-// calls that later work replaces in gumps/pending_gumps.h. Every line is 18 pixels high, as in the full
-// layout. Main thread only.
+class ChatScrollBar;
 
-/// A text with its tags dropped, laid out in lines for a width.
-class HtmlLayout {
+// The box owns its layout and its scroll bar (a child, none with kHtmlNoScrollBar). Its flag word is the
+// layout's (kHtml* in gumps/html_layout.h). Editing works on the first run only; the caret and the
+// selection end are character indexes there (-1: none). Main thread only.
+class HTMLBox : public ChatControl {
 public:
-    /// Records the text, the box flags and the 555 text colour, and drops the tags (see `DropHtmlTags`).
-    HtmlLayout(const char16_t* text, uint32_t layoutFlags, int32_t colour);
+    static constexpr int32_t kFrameArts = 3500;       ///< the nine frame pieces, top-left first
+    static constexpr int32_t kSmallFrameArts = 3000;  ///< with kHtmlSmallFrame or kHtmlSingleLine
+    static constexpr int32_t kScrollBarWidthArt = 252;
+    static constexpr int32_t kWheelStep = 10;
+    static constexpr int32_t kArrowStep = 18;
+    static constexpr int32_t kMinResize = 30;
+    static constexpr int32_t kSingleLineLimit = 100;
+    static constexpr int32_t kTextLimit = 30000;
 
-    /// The widest line and the height (18 per line; 0 for a text without characters) when the text is
-    /// wrapped to `width` pixels in Unicode font 1.
-    void Measure(int width, int* textWidth, int* textHeight) const;
-    /// Draws the lines wrapped to the clip's width, each centred in it, from the clip's top; pixels only
-    /// inside the clip, which the caller keeps inside the pixel array. Returns the drawn height.
-    int Draw(uint16_t* pixels, int pitch, const GumpRect& clip) const;
-    /// Forgets the text.
-    void Clear();
-
-    const std::u16string& SourceText() const { return source_; }
-    /// The text without its tags.
-    const std::u16string& PlainText() const { return plain_; }
-
-    uint32_t flags = 0;
-    int32_t textColour = 0;
-
-    /// Every line is this many pixels high.
-    static constexpr int kLineHeight = 18;
-    /// The font every line is drawn in.
-    static constexpr int kFont = 1;
-
-private:
-    /// One line of the plain text: its characters [start, end) and its width without the spaces at its end.
-    struct LineSpan {
-        size_t start = 0;
-        size_t end = 0;
-        int width = 0;
-    };
-    /// The lines of the plain text wrapped to a width: breaks at newlines and after spaces; a word wider
-    /// than the width is broken between characters.
-    std::vector<LineSpan> Lines(int width) const;
-
-    std::u16string source_;
-    std::u16string plain_;
-};
-
-/// The text without tags: everything from "<" to the next ">" goes; a "<BR>" tag (any case) becomes a
-/// newline; a "<" without a closing ">" ends the text. A backslash keeps itself and makes the next
-/// character plain, so "\<" shows both characters.
-std::u16string DropHtmlTags(const char16_t* text);
-
-/// A child that shows an HTML text in its rectangle. The parent is not stored; with `attach` the box is
-/// attached under it at once.
-class HTMLBox : public CGump {
-public:
+    /// A 1 x 1 box with its frame arts and (unless kHtmlNoScrollBar) its scroll bar; attached under the
+    /// parent when `attach` is set. `notify` is the command id a click tells the parent (kHtmlNotifyParent).
     HTMLBox(CGump* parentGump, int32_t notify, uint32_t boxFlags, int32_t tabToParentFlag, bool attach);
     ~HTMLBox() override;
 
-    /// Replaces the text (a new layout) with its 555 colour, and repaints.
-    void SetText(const char16_t* text, int32_t colour);
-    /// Moves and sizes the box inside its parent (a new surface of that size), and repaints.
+    /// Replaces the layout by one of the text in the 555 colour; scroll to the top; repaint.
+    void SetText(const char16_t* newText, int32_t colour);
+    /// Moves and sizes the box (a new surface), places the text area and the scroll bar, repaints.
     void SetRect(int32_t bx, int32_t by, int32_t w, int32_t h);
-    /// Repaints the surface: transparent, then the text.
+    /// Repaints the surface: frame, text, scroll bar thumb, inversion.
     void Refresh();
+    /// Scrolls to y held to 0..`contentHeight`.
+    void SetScroll(int32_t y);
+    /// Empties a prompt text, puts the caret at 0 and takes the keyboard focus.
+    void BeginEdit();
+
+    // ---- Editing the first run ----
+    /// Inserts at the caret; refused when read-only, without a caret or over the size limits.
+    void Insert(const char16_t* insertText);
+    void InsertChar(char16_t character);
+    /// Removes the character at the caret.
+    void DeleteForward();
+    /// Removes the selection; with `copy` it goes to the clipboard first.
+    void DeleteSelection(bool copy);
+    /// Scrolls so that the caret's line shows.
+    void EnsureCaretVisible();
+    /// The first run's text (empty without runs).
+    std::u16string EditText() const;
+
+    // ---- CGump and ChatControl operations ----
+    void Draw(const GumpRect& clip) override;
+    void OnLeftDown(int px, int py) override;
+    void OnLeftUp(int px, int py) override;
+    /// With `gmPage` set, the GM tools' pop-up menu (`GmPagePopupMenu`).
+    void OnRightDown(int px, int py) override;
+    void OnWheel(int px, int py, int notches) override;
+    void OnMouseOver(int px, int py) override;
+    void OnMouseMove(int px, int py) override;
+    void OnKey(uint32_t code) override;
+    void OnBarThumbMoved(int value, int range, ChatScrollBar* bar) override;
+    void OnBarArrow(int direction, ChatScrollBar* bar) override;
 
     int32_t notifyId = 0;
     int32_t tabToParent = 0;
-    /// The box flags (0x4 no scroll bar, 0x80 no frame, ... as the full box reads them).
+    uint8_t inverted = 0;
+    /// The text is a prompt that the first edit empties.
+    uint8_t placeholder = 1;
+    uint8_t movable = 0;
+    uint8_t resizable = 0;
+    uint8_t resizing = 0;
+    uint8_t moving = 0;
+    /// The GM page box: a right click opens the GM tools' menu.
+    uint8_t gmPage = 0;
+    int32_t pressX = 0;
+    int32_t pressY = 0;
+    /// How far the content can scroll: drawn height minus the visible height, at least 0.
+    int32_t contentHeight = 0;
+    int32_t scrollY = 0;
+    int32_t caret = -1;
+    int32_t selectionEnd = -1;
+    int32_t frameArts[9] = {};
     uint32_t flags = 0;
-    int32_t textColour = 0;
-    CWideString text;
+    GumpRect textRect{};
     std::unique_ptr<HtmlLayout> layout;
+    ChatScrollBar* scrollBar = nullptr;
+    /// The text and colour of the last `SetText`, as given.
+    CWideString text;
+    int32_t textColour = 0;
 };
 
-/// The message boxes' HTML view: a box under the parent with the flags, text and rectangle.
+/// The message boxes' HTML view: a box under the parent with the flags, the text in white and the rectangle.
 CGump* CreateHTMLBox(CGump* parent, uint32_t flags, const char16_t* text, const GumpRect& rect);
+
+/// A text shown as it is in an HTML box: a backslash goes before every "<" and every backslash, so no
+/// part of it is read as a tag.
+std::u16string EscapeHtmlText(const char16_t* text);
+
+// The private clipboard of the HTML boxes (program lifetime).
+const std::u16string& HtmlClipboardText();
+void SetHtmlClipboardText(const std::u16string& clip);
+
+// Where the window that owns a movable box puts it: updated after a move and after a resize (program
+// lifetime; 10, 10 and 300 x 170 at start).
+extern int32_t g_htmlBoxX;
+extern int32_t g_htmlBoxY;
+extern int32_t g_htmlBoxWidth;
+extern int32_t g_htmlBoxHeight;

@@ -25,3 +25,5 @@ void SingleClickObject(CObj* object) {
     SendSingleClickRequest(serial);
 }
 
+
+void GmPagePopupMenu(HTMLBox*, int32_t, int32_t) {}

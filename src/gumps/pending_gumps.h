@@ -11,13 +11,6 @@
 
 class CObj;
 
-// The HTML text view and layout (`HTMLBox`, `HtmlLayout`, gumps/html_box.h) are plain stand-ins: they keep
-// the text, flags, colour and rectangle, drop the tags and centre the text in Unicode font 1. The full
-// HTML engine replaces their bodies behind the same calls: `HtmlLayout::HtmlLayout` (tags to styled runs
-// and links), `HtmlLayout::Measure` and `HtmlLayout::Draw` (styles, fonts, alignment, margins, links),
-// `HTMLBox::SetText`, `HTMLBox::SetRect` and `HTMLBox::Refresh` (frame, scroll bar, selection), and
-// `CreateHTMLBox` (the colour the caller gives).
-
 /// Set when the buff bar should open on the next draw step.
 extern bool BuffBarOpenRequested;
 /// The object-use queue's pause flag (set at start).
@@ -42,3 +35,14 @@ class CMobile;
 // gumps/standard_gumps.h), included here for the callers that still look for them in this file.
 #include "gumps/desktop_layout.h"
 #include "gumps/standard_gumps.h"
+
+// The help windows are built (gumps/help_gump.h, gumps/context_help_gump.h: `ShowHelpTopic`,
+// `HandleHelpLink`), included here for the callers that still look for them in this file.
+#include "gumps/context_help_gump.h"
+#include "gumps/help_gump.h"
+
+// The GM tools' pop-up menu on the GM page box.
+class HTMLBox;
+/// `GmPagePopupMenu`: the right-button handler of an HTML box whose GM-page flag is set; (px, py) is the
+/// press in the box's coordinates.
+void GmPagePopupMenu(HTMLBox* box, int32_t px, int32_t py);

@@ -14,27 +14,6 @@ namespace {
 
 using namespace GumpTest;
 
-TEST(HtmlTags, TagsAreDroppedLineBreaksKeptAndAnUnclosedTagEndsTheText) {
-    struct Case {
-        const char16_t* text;
-        const char16_t* plain;
-    } const cases[] = {
-        {u"<CENTER><BASEFONT SIZE 4>Hello</CENTER>", u"Hello"},
-        {u"a<br>b<BR/>c<Br >d", u"a\nb\nc\nd"},
-        {u"a<BRIGHT>b", u"ab"},
-        {u"x < y", u"x "},
-        {u"\\<b>", u"\\<b>"},
-        {u"end\\", u"end\\"},
-        {u"<>", u""},
-        {u"", u""},
-        {nullptr, u""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.text != nullptr ? std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)) : "null"));
-        EXPECT_EQ(DropHtmlTags(c.text), std::u16string(c.plain));
-    }
-}
-
 class HtmlBoxTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(ArtInstall::Open()); }
