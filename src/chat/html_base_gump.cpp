@@ -83,26 +83,6 @@ void DrawStyled(GumpSurface& surface, uint32_t textStyle, const std::u16string& 
     RestoreUnicodeTextStyle();
 }
 
-/// The page's TITLE element's text, at most 512 units; empty when the page has none.
-std::u16string PageTitle(const std::u16string& page) {
-    const auto upper = [](char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; };
-    const auto find = [&](const std::u16string& tag, size_t from) {
-        for (size_t i = from; i + tag.size() <= page.size(); ++i) {
-            size_t k = 0;
-            while (k < tag.size() && upper(page[i + k]) == tag[k]) ++k;
-            if (k == tag.size()) return i;
-        }
-        return std::u16string::npos;
-    };
-    const size_t open = find(u"<TITLE", 0);
-    if (open == std::u16string::npos) return {};
-    const size_t start = page.find(u'>', open);
-    if (start == std::u16string::npos) return {};
-    const size_t end = find(u"</TITLE", start + 1);
-    if (end == std::u16string::npos) return {};
-    return page.substr(start + 1, std::min(end - start - 1, HTMLBaseGump::kTextUnits));
-}
-
 }  // namespace
 
 // ---- The frame ----
@@ -267,9 +247,9 @@ void HTMLBaseGump::Resize(int w, int h, int) {
 }
 
 void HTMLBaseGump::SetHtml(const char16_t* text) {
-    const std::u16string page(text != nullptr ? text : u"");
-    if (bodyBox != nullptr) bodyBox->SetText(page.c_str(), 0);
-    title = PageTitle(page);
+    // The box's layout reads the page's header: its TITLE (at most 512 units) names the window.
+    if (bodyBox != nullptr) bodyBox->SetText(text != nullptr ? text : u"", 0);
+    title = bodyBox != nullptr && bodyBox->layout ? bodyBox->layout->title.substr(0, kTextUnits) : std::u16string();
     Render();
     Layout();
 }
@@ -395,7 +375,7 @@ void EditLineGump::OnCommand(int command) {
         return;
     }
     if (command != kHtmlOk) return;
-    const std::u16string edited = bodyBox != nullptr ? std::u16string(bodyBox->text.c_str()) : std::u16string();
+    const std::u16string edited = bodyBox != nullptr ? bodyBox->EditText() : std::u16string();
     const GumpHandle self(this);
     AskOwner(id, edited.c_str(), 0);
     if (self.Get() != nullptr) delete this;
@@ -447,12 +427,6 @@ void OpenHTMLGump() {
         if (known && place.minimized != 0) page->Minimize();
     }
     SendMessengerCommand(kFetchPageCommand, Wire::kDefaultMessengerPage);
-}
-
-void FollowPageLink(const char16_t* address) {
-    const std::u16string link(address != nullptr ? address : u"");
-    PageHistory().Follow(link);
-    SendMessengerCommand(kFetchPageCommand, link.c_str());
 }
 
 void ShowMessengerPage(const char16_t* text) {

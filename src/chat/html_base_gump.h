@@ -155,7 +155,5 @@ HTMLGump* GetHTMLGump();
 /// `OpenHTMLGump`: raises the page window (restoring it when minimised), or makes it at its saved place
 /// (minimised when saved so) or at (0, 0), 640 x 480; then asks the messenger for the default page.
 void OpenHTMLGump();
-/// A link the page window followed: stored in the page history and fetched.
-void FollowPageLink(const char16_t* address);
 /// The messenger's page for the page window (`HTMLBaseGump::SetHtml` of the open one).
 void ShowMessengerPage(const char16_t* text);

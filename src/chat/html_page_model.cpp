@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "gumps/html_layout.h"
+
 namespace {
 
 constexpr HtmlButtonArts kButtonArts[kHtmlButtonCount] = {
@@ -63,31 +65,47 @@ int32_t HtmlButtonX(int32_t code, int32_t windowWidth, int32_t corner, int32_t b
     return std::max(x, 0);
 }
 
+void HtmlPageHistory::Sync() {
+    const int32_t count = VisitedLinkCount();
+    if (count == seenCount_) return;
+    seenCount_ = count;
+    index_ = count - 2;
+}
+
 void HtmlPageHistory::StartWith(const std::u16string& defaultPage) {
-    if (count_ != 0) return;
-    pages_[0] = defaultPage;
-    count_ = 1;
+    if (VisitedLinkCount() != 0) return;
+    AddVisitedLink(defaultPage);
+    seenCount_ = VisitedLinkCount();
     index_ = 0;
 }
 
 void HtmlPageHistory::Follow(const std::u16string& address) {
-    // The slot's old address goes once the ring is full; the count keeps growing (it picks the slot).
-    pages_[static_cast<size_t>(count_ % kCapacity)] = address;
-    if (count_ < INT32_MAX) ++count_;
-    index_ = count_ - 2;
+    AddVisitedLink(address);
+    Sync();
 }
 
 bool HtmlPageHistory::Back(std::u16string& address) {
+    Sync();
     if (index_ < 0) return false;
-    address = pages_[static_cast<size_t>(index_ % kCapacity)];
-    index_ = index_ == count_ - 1 ? index_ - 1 : index_ + 1;
+    address = VisitedLinkAt(index_ % kVisitedLinkSlots);
+    index_ = index_ == seenCount_ - 1 ? index_ - 1 : index_ + 1;
     return true;
 }
 
+bool HtmlPageHistory::CanGoBack() {
+    Sync();
+    return index_ >= 0;
+}
+
+int32_t HtmlPageHistory::Index() {
+    Sync();
+    return index_;
+}
+
 void HtmlPageHistory::Clear() {
-    for (std::u16string& page : pages_) page.clear();
-    count_ = 0;
+    ClearVisitedLinks();
     index_ = -1;
+    seenCount_ = 0;
 }
 
 HtmlPageHistory& PageHistory() {

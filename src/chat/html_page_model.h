@@ -47,29 +47,30 @@ int32_t HtmlButtonX(int32_t code, int32_t windowWidth, int32_t corner, int32_t b
 /// bottom instead of a button's.
 inline bool IsBottomRowCode(int32_t code) { return code >= 1 && code <= 9; }
 
-/// The page window's history: a ring of 500 addresses with the number stored so far and the current index
-/// (-1 at start). Following a link stores its address; Back switches between the two newest pages.
+/// The page window's place in the history of followed links: the addresses are the HTML views' visited-link
+/// ring of 500 (gumps/html_layout.h), to which every followed link is added; this keeps the current index
+/// (-1 at start), which a link followed since the last look puts at count - 2. Back switches between the
+/// two newest pages.
 class HtmlPageHistory {
 public:
-    static constexpr int32_t kCapacity = 500;
-
-    /// With nothing stored: the default page becomes entry 0 and the current one.
+    /// With nothing in the ring: the default page becomes entry 0 and the current one.
     void StartWith(const std::u16string& defaultPage);
-    /// A followed link: stored at count mod 500, the current index becomes count - 2.
+    /// A followed link, as an HTML view adds it.
     void Follow(const std::u16string& address);
     /// Back: false while the index is below 0; otherwise the address to fetch, and the index moves back one
     /// when it was the newest, else forward one.
     bool Back(std::u16string& address);
-    bool CanGoBack() const { return index_ >= 0; }
-    int32_t Count() const { return count_; }
-    int32_t Index() const { return index_; }
-    /// Forgets everything (tests; the run keeps its history).
+    bool CanGoBack();
+    int32_t Index();
+    /// Forgets the ring and the index (tests; the run keeps its history).
     void Clear();
 
 private:
-    std::array<std::u16string, kCapacity> pages_;
-    int32_t count_ = 0;
+    /// A count that moved since the last look means links were followed: the index goes to count - 2.
+    void Sync();
+
     int32_t index_ = -1;
+    int32_t seenCount_ = 0;
 };
 
 /// The page window's history for the whole run.

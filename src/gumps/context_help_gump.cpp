@@ -118,7 +118,9 @@ CContextHelpInterface::~CContextHelpInterface() {
 void CContextHelpInterface::SetPage(const char16_t* text) {
     if (box == nullptr || !IsValidObject(box)) return;
     box->SetText(text != nullptr ? text : u"", kPageTextColour);
-    (void)kPageLinkColour;
+    if (box->layout) box->layout->linkColour = kPageLinkColour;
+    box->SetScroll(0);
+    box->Refresh();
 }
 
 void CContextHelpInterface::HandleHelpLink(const char16_t* href) {
@@ -280,6 +282,10 @@ void PlaceContextHelpWindow(int32_t place) {
     }
     CGump::ClampToScreen(window);
     window->BringToFront(false);
+}
+
+void HandleHelpLink(const char16_t* href) {
+    if (CContextHelpInterface* window = GetContextHelpInterface()) window->HandleHelpLink(href);
 }
 
 void LockContextHelpWindow(bool locked) {

@@ -94,5 +94,8 @@ void ShowHelpTopic(int32_t topic, int32_t openFlag);
 /// The server's settings of an open window: where it stands (one of nine places; any other value leaves
 /// it), whether it may be dragged, whether a right click leaves it open. Nothing without a window.
 void PlaceContextHelpWindow(int32_t place);
+/// `HandleHelpLink` of the open window (a "?" link of a help page that is not a topic link); nothing
+/// without the window.
+void HandleHelpLink(const char16_t* href);
 void LockContextHelpWindow(bool locked);
 void PinContextHelpWindow(bool pinned);

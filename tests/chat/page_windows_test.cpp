@@ -15,6 +15,7 @@
 #include "gumps/desktop_layout.h"
 #include "gumps/gump_handle.h"
 #include "gumps/gump_manager.h"
+#include "gumps/html_layout.h"
 #include "net/wire_constants.h"
 #include "render/text/gump_art.h"
 
@@ -93,7 +94,8 @@ TEST(PageWindowRules, ButtonCodesPlaceTheBottomRow) {
 }
 
 TEST(PageWindowRules, BackSwitchesBetweenTheTwoNewestPages) {
-    HtmlPageHistory history;
+    HtmlPageHistory& history = PageHistory();
+    history.Clear();
     std::u16string page;
     EXPECT_FALSE(history.Back(page)) << "nothing to go back to";
     history.StartWith(u"home");
@@ -102,26 +104,27 @@ TEST(PageWindowRules, BackSwitchesBetweenTheTwoNewestPages) {
     EXPECT_EQ(page, u"home");
     EXPECT_FALSE(history.CanGoBack()) << "the first Back fetches the default page and disables Back";
 
+    // Links followed in any HTML view join the ring.
     history.Follow(u"A");
-    history.Follow(u"B");
+    AddVisitedLink(u"B");
     std::vector<std::u16string> fetched;
     for (int i = 0; i < 3 && history.Back(page); ++i) fetched.push_back(page);
     EXPECT_EQ(fetched, (std::vector<std::u16string>{u"A", u"B", u"A"}));
 
     // The ring keeps 500: the 501st link takes the first slot.
-    HtmlPageHistory full;
+    history.Clear();
     const auto name = [](int i) {
         std::u16string text = u"p";
         for (const char digit : std::to_string(i)) text.push_back(static_cast<char16_t>(digit));
         return text;
     };
-    for (int i = 0; i < 501; ++i) full.Follow(name(i));
-    EXPECT_EQ(full.Count(), 501);
-    EXPECT_EQ(full.Index(), 499);
-    ASSERT_TRUE(full.Back(page));
+    for (int i = 0; i < 501; ++i) history.Follow(name(i));
+    EXPECT_EQ(history.Index(), 499);
+    ASSERT_TRUE(history.Back(page));
     EXPECT_EQ(page, u"p499");
-    ASSERT_TRUE(full.Back(page));
+    ASSERT_TRUE(history.Back(page));
     EXPECT_EQ(page, u"p500") << "index 500 reads slot 0, where the 501st link went";
+    history.Clear();
 }
 
 TEST_F(PageWindows, WindowsOpenAtLeastAtTheirMinimumSize) {
@@ -224,15 +227,13 @@ TEST_F(PageWindows, ThePageWindowKeepsItsHistoryAndSaysLeaving) {
     EXPECT_EQ(page->buttons[kHtmlBack]->disabled, 1) << "the first Back fetches the default and disables Back";
 
     g_calls.clear();
-    FollowPageLink(u"http://127.0.0.1/a.htm");
-    FollowPageLink(u"http://127.0.0.1/b.htm");
+    AddVisitedLink(u"http://127.0.0.1/a.htm");
+    AddVisitedLink(u"http://127.0.0.1/b.htm");
     page->OnCommand(kHtmlBack);
     page->OnCommand(kHtmlBack);
     page->OnCommand(kHtmlBack);
-    EXPECT_EQ(MessengerCommands(),
-              (std::vector<std::string>{"1 http://127.0.0.1/a.htm", "1 http://127.0.0.1/b.htm",
-                                        "1 http://127.0.0.1/a.htm", "1 http://127.0.0.1/b.htm",
-                                        "1 http://127.0.0.1/a.htm"}));
+    EXPECT_EQ(MessengerCommands(), (std::vector<std::string>{"1 http://127.0.0.1/a.htm", "1 http://127.0.0.1/b.htm",
+                                                             "1 http://127.0.0.1/a.htm"}));
 
     ShowMessengerPage(u"<TITLE>Mail</TITLE><BODY>You have mail.</BODY>");
     EXPECT_EQ(page->title, u"Mail");
