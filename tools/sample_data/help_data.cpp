@@ -7,6 +7,7 @@
 
 #include "assets/legacy/data_file_table.h"
 #include "buff_data.h"
+#include "gump_panel_data.h"
 #include "support/index_file_writer.h"
 #include "support/interface_writers.h"
 
@@ -129,10 +130,28 @@ void AddHelpGumpArt(std::vector<TestSupport::KzpEntry>& gumps) {
             return edge ? rim : kItemPropEdgeFill;
         });
     }
-    // The text fields' focused face, as wide as the narrow button face.
-    add(2444, 52, 24, [](int x, int y) {
-        return x == 0 || y == 0 || x == 51 || y == 23 ? Rgb(28, 24, 12) : Rgb(14, 11, 6);
-    });
+    // The page windows' Cancel (4020 normal, 4021 hover, 4022 pressed) and OK (4023, 4024, 4025) in the
+    // message boxes' green and blue.
+    for (int i = 0; i < 3; ++i) {
+        const uint16_t green = kButtonFills[i];
+        const uint16_t blue = kButtonFills[3 + i];
+        add(4020 + i, kGreenButtonWidth, kGreenButtonHeight, [green](int x, int y) {
+            return MessageButtonPixel(x, y, kGreenButtonWidth, kGreenButtonHeight, green, true);
+        });
+        add(4023 + i, kBlueButtonWidth, kBlueButtonHeight, [blue](int x, int y) {
+            return MessageButtonPixel(x, y, kBlueButtonWidth, kBlueButtonHeight, blue, false);
+        });
+    }
+    // The minimised page windows' icon: gold while mail is unread (4000), parchment otherwise (4001), with
+    // an envelope's flap drawn in the rim's colour.
+    for (const int art : {4000, 4001}) {
+        const uint16_t fill = art == 4000 ? kFrameGold : kParchment;
+        add(art, 32, 24, [fill](int x, int y) {
+            const bool rim = x == 0 || y == 0 || x == 31 || y == 23;
+            const bool flap = y <= 12 && (x == y + y / 4 + 1 || 31 - x == y + y / 4 + 1);
+            return rim || flap ? kPanelRim : fill;
+        });
+    }
 }
 
 }  // namespace SampleData

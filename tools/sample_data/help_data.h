@@ -21,9 +21,9 @@ std::vector<TestSupport::ClilocRecord> HelpTexts();
 std::string HelpIndexText();
 /// Writes "helpindx.dat" into the folder.
 bool WriteHelpIndex(const std::filesystem::path& folder);
-/// The frame pieces of the page windows' styles 1 and 2 that no other window brought (9200-9208 without
-/// 9203 and 9204), the narrow field face 2444 and the search field's face 3507 are already there or
-/// added here.
+/// The art of the help and page windows that no other window brought: the frame pieces of style 2
+/// (9200-9208 but 9203 and 9204), the plain OK and Cancel faces (4020-4025), and the minimised icons (4000,
+/// 4001).
 void AddHelpGumpArt(std::vector<TestSupport::KzpEntry>& gumps);
 
 }  // namespace SampleData
