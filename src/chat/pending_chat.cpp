@@ -3,13 +3,10 @@
 
 #include "base/pending_calls.h"
 
-void InitContextHelp() {}
-void FreeContextHelp() {}
-void ShowHelpCurrentPage(std::string& text) { text.clear(); }
-void SendHelpRequest() {}
 
 void ClearMailMessages() {}
 void ClearMailAddresses() {}
 void OpenMailGump() {}
+int32_t CountUnreadMail() { return 0; }
 
 bool IsMessengerConnected() { return false; }

@@ -17,6 +17,8 @@
 #include "chat/input_window.h"
 #include "chat/chat_boundary.h"
 #include "chat/chat_state.h"
+#include "chat/help_index.h"
+#include "chat/help_requests.h"
 #include "chat/pending_chat.h"
 #include "chat/translation_client.h"
 #include "frame/client_config.h"
@@ -679,6 +681,15 @@ void WireChat() {
     GetHandlerBoundary().partyMessageHue.Claim(+[] { return PartyMessageHue; }, "chat/chat_options");
 }
 
+void WireHelp() {
+    constexpr const char* kHelpIndex = "chat/help_index";
+    GumpBoundary& gumps = GetGumpBoundary();
+    gumps.pushHelpHistory.Claim(PushHelpHistory, kHelpIndex);
+    gumps.helpCurrentPage.Claim(ShowHelpCurrentPage, kHelpIndex);
+    gumps.helpGoBack.Claim(HelpGoBack, kHelpIndex);
+    gumps.helpRecentPage.Claim(BuildRecentTopicsPage, kHelpIndex);
+}
+
 void WireMahjong() {
     ServerWindowBoundary& journal = GetServerWindowBoundary();
     journal.mahjongGameOpen.Claim(IsMahjongGameOpen, kMahjong);
@@ -793,6 +804,7 @@ void WireBoundaries() {
     WireShopWindows();
     WireServerGumps();
     WireChat();
+    WireHelp();
     WireSpeechLine();
     WireMahjong();
     WireDesktopLayout();

@@ -27,6 +27,7 @@
 #include "base/threads/text_utils.h"
 #include "chat/chat_options.h"
 #include "chat/client_language.h"
+#include "chat/help_index.h"
 #include "chat/input_window.h"
 #include "chat/pending_chat.h"
 #include "chat/translation_client.h"
@@ -196,7 +197,7 @@ constexpr StartupRow kStartupTable[] = {
     {"animation data", LoadAnimData, FreeAnimData, nullptr, nullptr},
     {"lights", LoadLights, UnloadLights, nullptr, nullptr},
     {"mobile types", LoadMobileTypes, nullptr, nullptr, nullptr},
-    {"context help", InitContextHelp, FreeContextHelp, nullptr, nullptr},
+    {"context help", InitHelp, FreeHelp, nullptr, nullptr},
 };
 
 // The exit list holds plain functions; each row's clean-up is wrapped with its label for traces.

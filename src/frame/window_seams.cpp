@@ -7,6 +7,7 @@
 #include "audio/music_control.h"
 #include "chat/input_window_keys.h"
 #include "chat/input_window.h"
+#include "chat/help_requests.h"
 #include "chat/pending_chat.h"
 #include "frame/key_commands.h"
 #include "frame/options_file.h"
@@ -14,6 +15,7 @@
 #include "frontend/pending_frontend.h"
 #include "frontend/quit_logout.h"
 #include "game_windows/pending_game_windows.h"
+#include "gumps/context_help_gump.h"
 #include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"
 #include "gumps/pending_gumps.h"
@@ -37,12 +39,6 @@ bool DefaultIsWarModeOn() {
 char g_closeQuitToken = 0;
 void DefaultQuitGame() { QuitGame(&g_closeQuitToken); }
 
-void DefaultShowContextHelp() {
-    if (RaiseContextHelpWindow()) return;
-    std::string text;
-    ShowHelpCurrentPage(text);
-    OpenContextHelpWindow(text.c_str());
-}
 
 void DefaultShowSystemMessage(uint16_t hue, uint16_t font, const char* text) { ShowSystemMessage(hue, font, text); }
 void DefaultSetCursorType(int type) { SetCursorType(type); }
@@ -62,7 +58,7 @@ constexpr WindowSeams kDefaultLinks{
     CloseClosableGumps,
     FindMacroForKey,
     StartMacro,
-    DefaultShowContextHelp,
+    ShowContextHelpWindow,
     SendHelpRequest,
     OnLeftMouseDown,
     OnLeftMouseUp,

@@ -14,6 +14,7 @@
 #include "game_windows/pending_game_windows.h"
 #include "game_windows/skill_gump.h"
 #include "gumps/button_gump.h"
+#include "gumps/context_help_gump.h"
 #include "gumps/gump_handle.h"
 #include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"
@@ -144,6 +145,8 @@ void CGumpMenuBar::Draw(const GumpRect& clip) {
     int sy = 0;
     LocalToScreen(this, sx, sy);
     if (!RectsIntersect(GumpRect{sx, sy, sx + width, sy + kBarHeight}, clip)) return;
+    // "< ? >" blinks while a help topic waits for the closed help window.
+    if (IsLive(buttons[7])) buttons[7]->blinkArt = ContextHelpHighlight ? kNarrowArt : 0;
     uint16_t* bits = GetGumpDrawBits();
     const bool expanded = Expanded();
     currentSurface = expanded ? 0 : 1;
@@ -380,6 +383,4 @@ void OpenChannelSelectGump() {
         GetGameWindowBoundary().openChannelSelectGump(50, 50, 350, 400);
 }
 
-void OpenContextHelpInterface() {
-    if (!RaiseOpen([](CGump* gump) { return gump->IsContextHelpInterface(); })) CContextHelpInterface();
-}
+void OpenContextHelpInterface() { ShowContextHelpWindow(); }

@@ -163,7 +163,6 @@ void ShowPartyGumpControls(bool leader) {
     if (g_partyGump != nullptr) g_partyGump->ShowLeaderButtons(leader);
 }
 
-void CContextHelpInterface() { ReportPendingCall("CContextHelpInterface"); }
 
 
 bool IsTargetCursorUp() { return IsTargetCursorActive(); }

@@ -112,6 +112,4 @@ void ShowPartyGumpControls(bool leader);
 void RebuildPartyTargetList();
 
 // ---- The target system's and the paperdoll's calls into windows not built yet. ----
-/// `CContextHelpInterface` made, showing the current page of the help history or the contents page.
-void CContextHelpInterface();
 

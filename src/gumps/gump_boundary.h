@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "base/boundary.h"
 
@@ -216,6 +217,15 @@ struct GumpBoundary : BoundaryTable {
     BoundarySlot<void()> redrawSpeechLine{this, "redrawSpeechLine"};
     /// The help queue's pop-up menu for its page box, at a screen point.
     BoundarySlot<void(CGump* pageBox, int32_t screenX, int32_t screenY)> openGmPageMenu{this, "openGmPageMenu"};
+
+    // ---- Help: the pages live with the help index in chat; the windows here ask for them ----
+    /// `PushHelpHistory` (kind, value, text): a page becomes the newest of the help history.
+    BoundarySlot<void(int32_t kind, int32_t value, const char16_t* text)> pushHelpHistory{this, "pushHelpHistory"};
+    /// The HTML of the current help page (`ShowHelpCurrentPage`), of Back (`HelpGoBack`) and of the recent
+    /// topics (`BuildRecentTopicsPage`). Unclaimed: empty.
+    BoundarySlot<void(std::u16string& page)> helpCurrentPage{this, "helpCurrentPage"};
+    BoundarySlot<void(std::u16string& page)> helpGoBack{this, "helpGoBack"};
+    BoundarySlot<void(std::u16string& page)> helpRecentPage{this, "helpRecentPage"};
 };
 
 /// The table in use.

@@ -26,30 +26,5 @@ void SingleClickObject(CObj* object) {
     }
     SendSingleClickRequest(serial);
 }
-bool RaiseContextHelpWindow() { return false; }
-void OpenContextHelpWindow(const char*) {}
 
 
-namespace {
-// World session: whether the help window double is open.
-bool g_helpGumpOpen = false;
-}  // namespace
-bool IsHelpGumpOpen() { return g_helpGumpOpen; }
-void CloseHelpGump() {
-    if (g_helpGumpOpen) ReportPendingCall("CloseHelpGump");
-    g_helpGumpOpen = false;
-}
-void OpenHelpGump(int32_t x, int32_t y, int32_t width, int32_t height, const char16_t* text) {
-    std::string narrow;
-    for (const char16_t* p = text; p != nullptr && *p != 0; ++p) narrow.push_back(*p < 0x80 ? static_cast<char>(*p) : '?');
-    g_helpGumpOpen = true;
-    ReportPendingCall("HelpGump", {x, y, width, height}, narrow);
-}
-
-void ShowHelpTopic(int32_t topic, int32_t openFlag) { ReportPendingCall("ShowHelpTopic", {topic, openFlag}); }
-
-void HandleHelpLink(const char16_t* href) {
-    std::string narrow;
-    for (const char16_t* p = href; p != nullptr && *p != 0; ++p) narrow.push_back(*p < 0x80 ? static_cast<char>(*p) : '?');
-    ReportPendingCall("HandleHelpLink", {}, narrow);
-}

@@ -7,6 +7,7 @@
 
 #include "assets/legacy/localisation.h"
 #include "gumps/button_gump.h"
+#include "gumps/context_help_gump.h"
 #include "gumps/gump_manager.h"
 #include "gumps/html_box.h"
 #include "gumps/mouse_input.h"

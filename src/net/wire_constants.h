@@ -41,6 +41,10 @@ inline constexpr uint8_t kLoginPreambleId = 0xEF;
 inline constexpr uint32_t kInternalLoginAddress = 0x7F000001u;  // 127.0.0.1
 inline constexpr uint16_t kInternalLoginPort = 7775;
 
+/// The messenger service's default page: the page window's first page and the one Back fetches first. The
+/// host is numeric (the messenger fetches it without a name lookup); the messenger server knows the path.
+inline constexpr const char16_t* kDefaultMessengerPage = u"http://127.0.0.1/default.htm";
+
 }  // namespace Wire
 
 namespace Wire {

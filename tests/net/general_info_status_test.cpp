@@ -27,6 +27,7 @@
 #include "game_windows/pending_game_windows.h"
 #include "game_windows/target_markers.h"
 #include "game_windows/target_system.h"
+#include "gumps/context_help_gump.h"
 #include "gumps/gump.h"
 #include "gumps/gump_manager.h"
 #include "house/custom_house_state.h"
@@ -378,8 +379,9 @@ TEST_F(GeneralInfoStatus, SmallNoticesReachTheirOwners) {
     Dispatch(GeneralInfoPacket(0x2B, {0x02, 0x00, 9, 4}));  // a 16-bit serial
     EXPECT_EQ(Mobile(kOrla)->serverPoseAction, 9);
 
-    Dispatch(GeneralInfoPacket(0x17, {0, 0, 0, 1}));
-    EXPECT_EQ(CountCalls("HandleContextHelpPacket"), 1);
+    ContextHelpHighlight = true;
+    Dispatch(GeneralInfoPacket(0x17, {2, 0}));
+    EXPECT_FALSE(ContextHelpHighlight) << "the context help's command 2 clears the highlight";
 
     const size_t before = Calls().size();
     for (uint16_t ignored : {5, 7, 9, 15, 28, 30, 40, 41, 44, 0xFFFF})

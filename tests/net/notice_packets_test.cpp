@@ -17,6 +17,8 @@
 #include "gumps/gump_options.h"
 #include "gumps/gump_manager.h"
 #include "gumps/pending_gumps.h"
+#include "gumps/help_gump.h"
+#include "gumps/chat_text_box.h"
 #include "gumps/input_control.h"
 #include "server_windows/server_window_options.h"
 #include "server_windows/string_query_gump.h"
@@ -428,20 +430,30 @@ TEST_F(NoticePackets, ObjectHelpOpensOneWindowForAKnownObject) {
     };
     PopupHelpEnabled = true;
     PopupHelpPersistant = true;
+    const auto shown = [] {
+        const HelpGump* window = CurrentHelpGump();
+        return window != nullptr && window->textBox->LineCount() == 1
+                   ? std::u16string(window->textBox->Lines().front().text)
+                   : std::u16string();
+    };
     Dispatch(helpPacket(0x40000999, u"nobody"));
-    EXPECT_EQ(CountCalls("HelpGump"), 0);
+    EXPECT_FALSE(IsHelpGumpOpen());
     Dispatch(helpPacket(Item(kSpeaker), u"A chair."));
-    ASSERT_EQ(CountCalls("HelpGump"), 1);
-    EXPECT_EQ(LastCall("HelpGump")->text, "A chair.");
-    EXPECT_EQ(LastCall("HelpGump")->args[2], 160);
-    EXPECT_EQ(LastCall("HelpGump")->args[3], 100);
+    ASSERT_TRUE(IsHelpGumpOpen());
+    EXPECT_EQ(shown(), u"A chair.");
+    EXPECT_EQ(CurrentHelpGump()->width, 160);
+    EXPECT_EQ(CurrentHelpGump()->height, 100);
     // Kept open: a second text changes nothing; without keep-open the old window goes first.
+    const HelpGump* first = CurrentHelpGump();
     Dispatch(helpPacket(Item(kSpeaker), u"Again."));
-    EXPECT_EQ(CountCalls("HelpGump"), 1);
+    EXPECT_EQ(CurrentHelpGump(), first);
+    EXPECT_EQ(shown(), u"A chair.");
     PopupHelpPersistant = false;
     Dispatch(helpPacket(Item(kSpeaker), u"Again."));
-    EXPECT_EQ(CountCalls("CloseHelpGump"), 1);
-    EXPECT_EQ(CountCalls("HelpGump"), 2);
+    EXPECT_EQ(shown(), u"Again.");
+    int open = 0;
+    for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) open += gump == CurrentHelpGump() ? 1 : 0;
+    EXPECT_EQ(open, 1);
     PopupHelpPersistant = true;
 }
 

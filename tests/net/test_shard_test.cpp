@@ -28,6 +28,7 @@
 #include "chat/chat_state.h"
 #include "chat/client_language.h"
 #include "chat/help_queue.h"
+#include "chat/help_requests.h"
 #include "chat/translation_client.h"
 #include "frame/client_config.h"
 #include "frame/config_keys.h"
@@ -793,6 +794,29 @@ TEST_F(LocalTestShard, TheScenesPartsWaitForTheirWordsAndThePaperdollsButtonsAre
         return shard_->Stderr().find("an encoded command 99 without a rule") != std::string::npos;
     })) << shard_->Stderr();
     EXPECT_NE(shard_->Stderr().find("design acknowledged"), std::string::npos);
+}
+
+// The help topic: the word "help" shows topic 3 in an opened window at the bottom right; a help request
+// (0x9B) is logged and answered with topic 2 without opening the window.
+TEST_F(LocalTestShard, TheWordHelpAndTheHelpRequestBringContextHelpCommands) {
+    ASSERT_NO_FATAL_FAILURE(ReachCharacterList());
+    static std::vector<std::vector<uint8_t>> commands;
+    commands.clear();
+    const PacketHandler saved = SetPacketHandler(0xBF, [](PacketView packet) {
+        if (packet.size > 5 && packet.data[3] == 0x00 && packet.data[4] == 0x17)
+            commands.emplace_back(packet.data + 5, packet.data + packet.size);
+    });
+    EnterWorld("Mira", 1);
+    Say(u"help");
+    const bool spoken = PumpUntil([] { return commands.size() == 2; });
+    SendHelpRequest();
+    const bool requested = PumpUntil([] { return commands.size() == 3; });
+    SetPacketHandler(0xBF, saved);
+    ASSERT_TRUE(spoken && requested) << shard_->Stderr();
+    EXPECT_EQ(commands[0], (std::vector<uint8_t>{1, 0, 0, 0, 3, 1}));
+    EXPECT_EQ(commands[1], (std::vector<uint8_t>{3, 9}));
+    EXPECT_EQ(commands[2], (std::vector<uint8_t>{1, 0, 0, 0, 2, 0}));
+    EXPECT_NE(shard_->Stderr().find("a help request (0x9B)"), std::string::npos) << shard_->Stderr();
 }
 
 // The music packets (0x6D) the shard sends, recorded before the client's own handler takes them.

@@ -16,6 +16,7 @@
 #include "front_end_data.h"
 #include "options_data.h"
 #include "glyph_pattern.h"
+#include "help_data.h"
 #include "house_data.h"
 #include "notice_data.h"
 #include "profession_data.h"
@@ -81,6 +82,7 @@ std::vector<ClilocRecord> EnglishTexts() {
     for (const ClilocRecord& text : SmallWindowTexts()) texts.push_back(text);
     for (const ClilocRecord& text : SampleData::CreationTexts()) texts.push_back(text);
     for (const ClilocRecord& text : StartLocationTexts()) texts.push_back(text);
+    for (const ClilocRecord& text : HelpTexts()) texts.push_back(text);
     // Channel chat's notices; "%1" is the channel or the player it names.
     const ClilocRecord chatTexts[] = {
         {1078933, "There is no channel named %1."},

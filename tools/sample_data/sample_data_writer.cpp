@@ -44,6 +44,7 @@
 #include "support/tiledata_writer.h"
 #include "container_data.h"
 #include "paperdoll_data.h"
+#include "help_data.h"
 #include "menu_bar_data.h"
 #include "options_data.h"
 #include "skills_data.h"
@@ -641,6 +642,7 @@ bool WritePackages(const fs::path& folder) {
     SampleData::AddCreationGumpArt(gumps);
     SampleData::AddStartLocationGumpArt(gumps);
     SampleData::AddMenuBarGumpArt(gumps);
+    SampleData::AddHelpGumpArt(gumps);
     SampleData::AddOptionsGumpArt(gumps);
     SampleData::AddHouseDesignGumpArt(gumps);
     SampleData::AddChatWindowGumpArt(gumps);
@@ -829,6 +831,7 @@ int main(int argc, char** argv) {
     if (!SampleData::WriteMusicData(folder)) return 1;
     if (!SampleData::WriteMovieData(folder)) return 1;
     if (!SampleData::WriteMacroData(folder)) return 1;
+    if (!SampleData::WriteHelpIndex(folder)) return 1;
 
     // Every row of the table must now be there.
     for (int row = 0; row < kDataFileCount; ++row) {

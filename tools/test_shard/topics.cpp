@@ -39,6 +39,7 @@ void AddAllTopics(RuleBook& rules) {
     AddTranslationRules(rules);
     AddDiagnosticsRules(rules);
     AddHelpQueueRules(rules);
+    AddHelpRules(rules);
 }
 
 namespace {

@@ -84,6 +84,10 @@ void SayOverPlayer(RuleContext& context, const std::u16string& text);
 /// ("You cast spell 1.").
 void AddSpellRules(RuleBook& rules);
 
+/// help_topic.cpp: the help request (0x9B) logged and answered with help topic 2 (0xBF 0x17, the window not
+/// opened); the word "help" shows topic 3 in the opened window, placed at the bottom right.
+void AddHelpRules(RuleBook& rules);
+
 /// gump_topic.cpp: the sample server gump on the word "gump", and the answer to its reply (0xB1).
 void AddGumpRules(RuleBook& rules);
 

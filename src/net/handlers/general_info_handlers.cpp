@@ -15,6 +15,7 @@
 #include "net/facet_table.h"
 #include "net/game_connection.h"
 #include "net/general_info_requests.h"
+#include "net/handlers/help_handlers.h"
 #include "net/handlers/party_handlers.h"
 #include "net/handlers/pending_handlers.h"
 #include "net/handlers/property_list_handlers.h"

@@ -13,6 +13,7 @@
 #include "gumps/gump_manager.h"
 #include "gumps/gump_options.h"
 #include "gumps/pending_gumps.h"
+#include "gumps/help_gump.h"
 #include "net/packet_reader.h"
 #include "net/word_lists.h"
 #include "render/back_buffer.h"

@@ -5,4 +5,3 @@
 
 void HandleMahjongPacket(PacketView) {}
 void HandleChatStanzaPacket(PacketView) {}
-void HandleContextHelpPacket(PacketReader&) { ReportPendingCall("HandleContextHelpPacket"); }

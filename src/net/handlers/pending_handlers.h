@@ -7,8 +7,3 @@
 
 void HandleMahjongPacket(PacketView packet);
 void HandleChatStanzaPacket(PacketView packet);
-
-class PacketReader;
-/// `HandleContextHelpPacket`: the context help's fields of 0xBF sub-command 0x17 (the reader stands after
-/// the sub-command).
-void HandleContextHelpPacket(PacketReader& reader);
