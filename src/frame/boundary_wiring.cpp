@@ -785,6 +785,7 @@ void WireBoundaries() {
     WireToolTipsAndSplitter();
     WireCarriedItems();
     WireJournalWindow();
+    WireShardChat();
     WireContainerWindows();
     WireBoardAndCourseWindows();
     WireBookWindows();

@@ -23,6 +23,7 @@
 #include "render/text/unicode_text.h"
 #include "server_windows/journal.h"
 #include "server_windows/server_window_boundary.h"
+#include "server_windows/shard_chat_contacts_gump.h"
 #include "server_windows/window_moves.h"
 
 namespace {
@@ -46,8 +47,10 @@ constexpr int32_t kTrackStripRight = 25;
 constexpr int32_t kPressReach = 8;
 constexpr int32_t kDragDistance = 4;
 
+/// A journal window or the shard chat window built on it (whose buttons act on its conversation).
 CTextGump* AsJournal(CGump* window) {
-    if (window == nullptr || !IsValidObject(window) || !window->IsTextGump()) return nullptr;
+    if (window == nullptr || !IsValidObject(window)) return nullptr;
+    if (!window->IsTextGump() && !window->IsShardChatGump()) return nullptr;
     return dynamic_cast<CTextGump*>(window);
 }
 
@@ -105,6 +108,11 @@ CTextGump::CTextGump(int32_t gx, int32_t gy)
     Redraw();
 }
 
+CTextGump::CTextGump(BareWindow, int32_t gx, int32_t gy, int32_t w, int32_t h)
+    : CGump(gx, gy, 0, nullptr, 2, w, h) {
+    kindName = "text gump";
+}
+
 CTextGump::~CTextGump() = default;
 
 void CTextGump::PlaceTextArea() {
@@ -140,15 +148,16 @@ void CTextGump::SetScrollLock(bool on) {
 
 // ---- Scrolling ----
 
-void CTextGump::ScrollToBottom() {
+void CTextGump::ScrollToBottom() { ScrollToBottomWithin(textBottom - textTop - kBottomRoom); }
+
+void CTextGump::ScrollToBottomWithin(int32_t room) {
     // 1. The newest line, its last row at the top.
-    firstVisible = ring->tail;
+    firstVisible = ring != nullptr ? ring->tail : nullptr;
     if (firstVisible == nullptr) {
         offset = 0;
         return;
     }
     offset = EntryHeight(*firstVisible) - 1;
-    int32_t room = textBottom - textTop - kBottomRoom;
     // 2. Older lines while room is left.
     while (room > 0) {
         if (room >= offset + 1) {
@@ -471,6 +480,7 @@ CGump* OpenJournalWindow() {
 }
 
 void JournalTextListScroll(CGump* list, int32_t* above, int32_t* offset, int32_t* total) {
+    if (ShardChatContactsListScroll(list, above, offset, total)) return;
     CTextGump* journal = AsJournal(list);
     if (journal != nullptr) {
         journal->ScrollState(above, offset, total);

@@ -37,6 +37,7 @@ void AddAllTopics(RuleBook& rules) {
     AddChatRules(rules);
     AddPickerRules(rules);
     AddTranslationRules(rules);
+    AddShardChatRules(rules);
 }
 
 namespace {

@@ -7,5 +7,4 @@ void HandleProfilePacket(PacketView) {}
 void HandleHelpQueueListPacket(PacketView) {}
 void HandleHelpQueueCountPacket(PacketView) {}
 void HandleMahjongPacket(PacketView) {}
-void HandleChatStanzaPacket(PacketView) {}
 void HandleContextHelpPacket(PacketReader&) { ReportPendingCall("HandleContextHelpPacket"); }

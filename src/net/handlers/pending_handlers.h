@@ -9,7 +9,6 @@ void HandleProfilePacket(PacketView packet);
 void HandleHelpQueueListPacket(PacketView packet);
 void HandleHelpQueueCountPacket(PacketView packet);
 void HandleMahjongPacket(PacketView packet);
-void HandleChatStanzaPacket(PacketView packet);
 
 class PacketReader;
 /// `HandleContextHelpPacket`: the context help's fields of 0xBF sub-command 0x17 (the reader stands after
