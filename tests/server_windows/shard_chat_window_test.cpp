@@ -23,6 +23,7 @@
 #include "server_windows/shard_chat_gump.h"
 #include "server_windows/shard_chat_roster.h"
 #include "server_windows/shard_chat_stanzas.h"
+#include "server_windows/text_gump.h"
 #include "shard_chat_data.h"
 
 namespace {
@@ -157,6 +158,16 @@ TEST_F(ShardChatWindow, LinesMakeTheFirstContactCurrentAndMarkTheOthersUnread) {
     EXPECT_EQ(GetConversationRing(2)->count, 100);
     EXPECT_EQ(std::u16string(GetConversationRing(2)->head->text.wide), u"line");
     EXPECT_EQ(GetConversationRing(1)->count, 1);
+    // The journal's arrows act on the conversation: up locks the view, and new lines then leave it.
+    JournalScrollUp(window);
+    ASSERT_TRUE(window->ScrollLocked());
+    const JournalEntry* locked = window->firstVisible;
+    AddShardChatLine(u"later", 0x7FFF, 2);
+    EXPECT_EQ(window->firstVisible, locked);
+    // Turning the lock off goes to the newest line.
+    window->SetScrollLock(false);
+    JournalScrollLockChanged(window);
+    EXPECT_NE(window->firstVisible, locked);
 }
 
 TEST_F(ShardChatWindow, RightClickMinimisesWithThePanelAndRestoringBringsItBackOnlyIfItWasShown) {

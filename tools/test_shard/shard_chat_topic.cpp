@@ -163,7 +163,6 @@ void Answer(RuleContext& context, uint8_t kind, const tinyxml2::XMLElement& stan
 
 void OnStanza(RuleContext& context, PacketView packet) {
     PacketReader in(packet);
-    in.Skip(3);
     const uint8_t kind = in.U8();
     if (!in.Ok()) return;
     const std::span<const uint8_t> bytes = in.Take(in.Remaining());
