@@ -6,13 +6,11 @@
 
 #include "assets/legacy/localisation.h"
 #include "gumps/button_gump.h"
-#include "gumps/double_click_time.h"
 #include "gumps/gump_boundary.h"
 #include "gumps/mouse_input.h"
 #include "gumps/panel_drawers.h"
 #include "gumps/thumb_gump.h"
 #include "net/login_flow.h"
-#include "platform/clock.h"
 #include "render/text/bitmap_text.h"
 #include "render/text/gump_art.h"
 #include "render/text/surface.h"
@@ -240,12 +238,7 @@ void CShardChatContactsGump::Draw(const GumpRect& clip) {
 
 bool CShardChatContactsGump::HitTest(int px, int py) {
     if (minimized != 0) return false;
-    if (CGump::HitTest(px, py)) return true;
-    for (CGump* child = firstChild; child != nullptr; child = child->next) {
-        if (!IsValidObject(child)) break;
-        if (child->visible != 0 && child->HitTest(px - child->x, py - child->y)) return true;
-    }
-    return false;
+    return HitBackgroundOrChildren(*this, px, py);
 }
 
 CGump* CShardChatContactsGump::ChildAt(int px, int py, const CGump* excluded) {
@@ -370,15 +363,7 @@ void CShardChatContactsGump::OnLeftDown(int px, int py) {
 }
 
 void CShardChatContactsGump::OnHover() {
-    if (pressed != 0) {
-        const bool run = repeatCounter % 2 == 1;
-        ++repeatCounter;
-        if (run) TrackClick(pressX, pressY);
-    }
-    if (clickState == 1 && Platform::TickMs() - firstClickTime > kDoubleClickTimeMs) {
-        clickState = 0;
-        if (pressed != 0) dragging = 1;
-    }
+    if (HoverPressedWindow(pressed, repeatCounter, clickState, firstClickTime, dragging)) TrackClick(pressX, pressY);
 }
 
 void CShardChatContactsGump::OnMouseOver(int, int) { GetGumpBoundary().setDefaultCursor(0); }

@@ -6,13 +6,11 @@
 #include <cstdlib>
 
 #include "gumps/button_gump.h"
-#include "gumps/double_click_time.h"
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"
 #include "gumps/panel_drawers.h"
 #include "gumps/thumb_gump.h"
-#include "platform/clock.h"
 #include "render/back_buffer.h"
 #include "render/hues/hues.h"
 #include "render/spans.h"
@@ -352,12 +350,7 @@ bool CTextGump::HitTest(int px, int py) {
     if (minimized == 0) {
         // The background's pixels, and the controls that hang outside it (the grip below the strip).
         currentSurface = 0;
-        if (CGump::HitTest(px, py)) return true;
-        for (CGump* child = firstChild; child != nullptr; child = child->next) {
-            if (!IsValidObject(child)) break;
-            if (child->visible != 0 && child->HitTest(px - child->x, py - child->y)) return true;
-        }
-        return false;
+        return HitBackgroundOrChildren(*this, px, py);
     }
     const GumpSurface* small = surfaces.size() > 1 ? surfaces[1].surface.get() : nullptr;
     if (small == nullptr || px < 0 || py < 0 || px >= minimizedWidth || py >= minimizedHeight) return false;
@@ -378,15 +371,7 @@ void CTextGump::OnLeftDown(int px, int py) {
 }
 
 void CTextGump::OnHover() {
-    if (pressed != 0) {
-        const bool run = repeatCounter % 2 == 1;
-        ++repeatCounter;
-        if (run) TrackClick(pressX, pressY);
-    }
-    if (clickState == 1 && Platform::TickMs() - firstClickTime > kDoubleClickTimeMs) {
-        clickState = 0;
-        if (pressed != 0) dragging = 1;
-    }
+    if (HoverPressedWindow(pressed, repeatCounter, clickState, firstClickTime, dragging)) TrackClick(pressX, pressY);
 }
 
 void CTextGump::OnMouseOver(int, int) {
