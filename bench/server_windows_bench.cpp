@@ -3,10 +3,13 @@
 // container window: a content list of 125 items into an open backpack window, one redraw of that window,
 // and the item under a point (the hover asks it every frame). Of the book window: one character typed at
 // the start of a full book of 20 pages, its text flowing on to the end. Of the course map window: one redraw
-// of a 400 x 400 map with 20 pins while its picture is up to date, and one with the picture read again.
+// of a 400 x 400 map with 20 pins while its picture is up to date, and one with the picture read again. Of the
+// shard chat: one received message stanza (parsed, its two lines into the current contact's conversation,
+// the window and its contacts panel redrawn).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -27,6 +30,14 @@
 #include "server_windows/container_gump.h"
 #include "server_windows/course_gump.h"
 #include "server_windows/generic_gump.h"
+#include "server_windows/journal.h"
+#include "server_windows/server_window_options.h"
+#include "server_windows/shard_chat_gump.h"
+#include "server_windows/shard_chat_roster.h"
+#include "net/handlers/shard_chat_handlers.h"
+#include "render/text/bitmap_font.h"
+#include "shard_chat_data.h"
+#include "journal_data.h"
 #include "support/packet_bytes.h"
 #include "world/container.h"
 #include "world/map_item.h"
@@ -406,5 +417,76 @@ void BM_CourseMapPicture(benchmark::State& state) {
     state.counters["picture pixels"] = kCourseSide * kCourseSide;
 }
 BENCHMARK(BM_CourseMapPicture)->Unit(benchmark::kMicrosecond);
+
+/// The shard chat's art, Unicode font 0 and bitmap fonts 1 and 2 (the panel's, glyphs 6 x 10); the chat window
+/// open on Ash's conversation, Ash and Iris online.
+class OpenShardChat {
+public:
+    OpenShardChat()
+        : session_({TestSupport::PackageFile(kGumpArtRow, Art()), {"unifont.mul", LayoutFontFile()}}) {
+        LoadUnicodeFonts();
+        std::vector<TestSupport::FontSpec> fonts(TestSupport::kFontFileFonts);
+        for (int number : {1, 2}) {
+            TestSupport::FontSpec& font = fonts[static_cast<size_t>(number)];
+            font.present = true;
+            for (int c = 32; c < 256; ++c) {
+                TestSupport::GlyphSpec glyph;
+                glyph.width = static_cast<uint8_t>(c == 32 ? 3 : 6);
+                glyph.height = 10;
+                glyph.pixels.assign(static_cast<size_t>(glyph.width) * glyph.height, c == 32 ? 0 : 0x7FFF);
+                font.glyphs.push_back(glyph);
+            }
+        }
+        const std::string file = TestSupport::BuildFontsFile(fonts);
+        LoadFontsFromBytes(reinterpret_cast<const uint8_t*>(file.data()), file.size());
+        SetScreenSize(800, 600);
+        InitGumpSystem();
+        WireGumpPass();
+        WireJournalWindow();
+        WireShardChat();
+        JournalSaveEnabled = false;
+        InitJournal();
+        std::snprintf(ShardChatOwnAddress, sizeof ShardChatOwnAddress, "rowan@lakeside");
+        ShardChatPresence = 1;
+        AddShardChatContact("ash@lakeside", "Ash");
+        AddShardChatContact("iris@lakeside", "Iris");
+        window = static_cast<CShardChatGump*>(OpenShardChatWindow());
+    }
+    ~OpenShardChat() {
+        delete window;
+        ResetShardChatRoster();
+        FreeFonts();
+        FreeUnicodeFonts();
+    }
+    CShardChatGump* window = nullptr;
+
+private:
+    static std::vector<TestSupport::KzpEntry> Art() {
+        std::vector<TestSupport::KzpEntry> gumps;
+        SampleData::AddJournalGumpArt(gumps);
+        SampleData::AddShardChatGumpArt(gumps);
+        return gumps;
+    }
+    TestSupport::MinimalInstallSession session_;
+};
+
+void BM_ShardChatMessageStanza(benchmark::State& state) {
+    OpenShardChat chat;
+    const std::string text =
+        R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?><veloria_stanza><message from="ash@lakeside" )"
+        R"(to="rowan@lakeside" type="chat"><body>Meet me at the old well before the bells ring.</body></message>)"
+        "</veloria_stanza>";
+    TestSupport::Bytes packet = {0xF9, 0, 0, 1};
+    packet.insert(packet.end(), text.begin(), text.end());
+    packet.push_back(0);
+    TestSupport::Close(packet);
+    const int before = GetConversationRing(0)->count;
+    for (auto _ : state) HandleShardChatPacket(TestSupport::View(packet));
+    if (ShardChatContact != &ShardChatRoster()[0] || GetConversationRing(0)->count <= before)
+        state.SkipWithError("the stanza did not reach Ash's conversation");
+    state.counters["stanzas"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["lines"] = benchmark::Counter(2.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ShardChatMessageStanza)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -797,6 +797,7 @@ void WireBoundaries() {
     WireToolTipsAndSplitter();
     WireCarriedItems();
     WireJournalWindow();
+    WireShardChat();
     WireContainerWindows();
     WireBoardAndCourseWindows();
     WireBookWindows();

@@ -52,6 +52,8 @@ void WireToolTipsAndSplitter();
 void WireCarriedItems();
 /// The journal window (the server windows) for the framework.
 void WireJournalWindow();
+/// The shard chat window for the framework (art 1596), and the chat settings its received stanzas read.
+void WireShardChat();
 /// Container windows for the framework and the world.
 void WireContainerWindows();
 /// The bulletin board windows (message focus commit, summaries asked and lines removed as messages come and

@@ -14,7 +14,6 @@ enum class DesktopWindowKind {
     AbilityIcon,        // IsAbilityIconGump
     RacialAbilityIcon,  // IsRacialAbilityIconGump
     Fighting,           // IsFightingGump
-    ShardChat,          // IsShardChatGump
     AbilityBook,        // IsAbilityBookGump
     RacialBook,         // IsRacialBookGump
     BuffBar,            // IsBuffIconsGump
@@ -37,7 +36,6 @@ public:
     bool IsAbilityIconGump() const override { return kind == DesktopWindowKind::AbilityIcon; }
     bool IsRacialAbilityIconGump() const override { return kind == DesktopWindowKind::RacialAbilityIcon; }
     bool IsFightingGump() const override { return kind == DesktopWindowKind::Fighting; }
-    bool IsShardChatGump() const override { return kind == DesktopWindowKind::ShardChat; }
     bool IsAbilityBookGump() const override { return kind == DesktopWindowKind::AbilityBook; }
     bool IsRacialBookGump() const override { return kind == DesktopWindowKind::RacialBook; }
     bool IsBuffIconsGump() const override { return kind == DesktopWindowKind::BuffBar; }

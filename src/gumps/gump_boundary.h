@@ -154,6 +154,9 @@ struct GumpBoundary : BoundaryTable {
         this, "textListScroll"};
     /// Raises and restores the open journal window, or opens one (art 7 of `OpenGumpByArtId`); null: none.
     BoundarySlot<CGump*()> openJournal{this, "openJournal"};
+    /// Raises and restores the open shard chat window, or opens one (art 1596 of `OpenGumpByArtId`); null:
+    /// none.
+    BoundarySlot<CGump*()> openShardChat{this, "openShardChat"};
     /// A new container window (`CContainerGump`) for a container at a gump art, placed, not attached
     /// (the container branch of `OpenGumpByArtId`); null: none.
     BoundarySlot<CGump*(CObj* container, int32_t art)> openContainerGump{this, "openContainerGump"};

@@ -36,8 +36,6 @@ constexpr int32_t kAbilityBookArt = 11010;
 constexpr int32_t kRacialBookArt = 11049;
 /// A radar at most this many pixels a side is the small one.
 constexpr int32_t kSmallRadarLimit = 100;
-constexpr int32_t kShardChatFallbackW = 300;
-constexpr int32_t kShardChatFallbackH = 240;
 constexpr int32_t kBookFallbackW = 376;
 constexpr int32_t kBookFallbackH = 212;
 constexpr int32_t kPlainFallback = 32;
@@ -106,8 +104,9 @@ CGump* NewStandIn(DesktopWindowKind kind, int32_t art, int32_t gx, int32_t gy, i
 CGump* RaiseSingleWindow(int32_t artId) {
     for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) {
         if (!IsValidObject(gump)) continue;
+        // The shard chat window's own opening restores its panel with it.
+        if (artId == kShardChatArt && gump->IsShardChatGump()) return GetGumpBoundary().openShardChat();
         const bool match = (artId == kClientCfgArt && gump->IsOptionsGump()) ||
-                           (artId == kShardChatArt && gump->IsShardChatGump()) ||
                            (artId == kAbilityBookArt && gump->IsAbilityBookGump()) ||
                            (artId == kRacialBookArt && gump->IsRacialBookGump());
         if (match) return Raise(gump);
@@ -191,8 +190,7 @@ CGump* NewStandardWindow(CItem* object, int32_t artId, bool statusFlag) {
             if (object == nullptr) return nullptr;
             return GetGumpBoundary().createShopGump(object);
         case kShardChatArt:
-            return NewStandIn(DesktopWindowKind::ShardChat, kShardChatArt, GetScreenWidth() / 2, 0,
-                              kShardChatFallbackW, kShardChatFallbackH);
+            return GetGumpBoundary().openShardChat();
         case kClientCfgArt:
             return OpenClientCfg();
         case kSmallRadarArt:

@@ -55,6 +55,13 @@ struct ServerWindowBoundary : BoundaryTable {
     BoundarySlot<int32_t()> helpPageNumber{this, "helpPageNumber", NoHelpPage};
     BoundarySlot<const char*()> helpPageIdText{this, "helpPageIdText", EmptyText};
 
+    // ---- Shard chat (the chat settings) ----
+    /// The colours of a received shard chat line: the sender's name and the text (15-bit colours).
+    BoundarySlot<int32_t()> shardChatNameColour{this, "shardChatNameColour"};
+    BoundarySlot<int32_t()> shardChatTextColour{this, "shardChatTextColour"};
+    /// Whether the obscenity filter is on.
+    BoundarySlot<bool()> obscenityFilterOn{this, "obscenityFilterOn"};
+
     // ---- System lines ----
     /// The label of a system line: shown over the game view when the font is loaded, with the journal's
     /// plain prefix; null when none was shown. Unclaimed: the call is reported (`ReportSystemMessage`).

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "server_windows/journal.h"
+#include "server_windows/shard_chat_gump.h"
 
 char ShardChatOwnAddress[kRosterAddressMax + 1] = {};
 uint8_t ShardChatPresence = 0;
@@ -41,6 +42,10 @@ void FreeRecord(RosterRecord& record, bool keepFlags) {
     }
 }
 
+/// Takes free record i for an address: texts cut to their fields, linked after the last record of the order,
+/// entered in the lookup.
+void TakeRecord(int32_t i, const char* address, const char* name, uint8_t presence);
+
 /// The last record in the roster order, or null.
 RosterRecord* LastInOrder() {
     RosterRecord* last = nullptr;
@@ -50,6 +55,22 @@ RosterRecord* LastInOrder() {
     }
     return last;
 }
+
+void TakeRecord(int32_t i, const char* address, const char* name, uint8_t presence) {
+    RosterRecord& record = g_records[i];
+    RosterRecord* last = LastInOrder();
+    CopyCut(record.address, address, kRosterAddressMax);
+    CopyCut(record.name, name, kRosterNameMax);
+    record.index = i;
+    record.presence = presence;
+    record.previous = last;
+    record.next = nullptr;
+    if (last != nullptr) last->next = &record;
+    g_lookup[Key(record.address)] = i;
+}
+
+/// The conversations were emptied: the window that showed one shows nothing of it any more.
+void ForgetShownConversation() { ShardChatConversationsEmptied(); }
 
 }  // namespace
 
@@ -62,20 +83,47 @@ void ResetShardChatRoster() {
     ShardChatOwnAddress[0] = 0;
     ShardChatPresence = 0;
     ShardChatContact = nullptr;
+    ForgetShownConversation();
 }
 
 void ClearShardChatRoster() {
     for (int32_t i = 0; i < kConversationRingCount; ++i) EmptyConversationRing(i);
     for (RosterRecord& record : g_records) FreeRecord(record, true);
     g_lookup.clear();
+    ForgetShownConversation();
+}
+
+bool AddShardChatRosterItem(const char* address, const char* name) {
+    // The same address twice in one list keeps one record, with the later name: two records under one
+    // address would leave one of them out of the lookup.
+    if (const int32_t known = FindShardChatContact(address); known >= 0) {
+        CopyCut(g_records[known].name, name, kRosterNameMax);
+        return true;
+    }
+    for (int32_t i = 0; i < kRosterRecords; ++i) {
+        if (g_records[i].index >= 0) continue;
+        TakeRecord(i, address, name, 0);
+        return true;
+    }
+    return false;
+}
+
+void ForgetFreedShardChatContact() {
+    for (RosterRecord& record : g_records) {
+        if (record.index >= 0) continue;
+        record.current = 0;
+        record.unread = 0;
+    }
+    if (ShardChatContact != nullptr && ShardChatContact->index < 0) ShardChatContact = nullptr;
 }
 
 void ClearShardChatPresences() {
-    for (RosterRecord& record : g_records) {
-        if (record.index < 0) break;
-        record.presence = 0;
-    }
+    // Every record in use: a free record between used ones must not leave the later ones online.
+    for (RosterRecord& record : g_records)
+        if (record.index >= 0) record.presence = 0;
 }
+
+size_t ShardChatAddressCount() { return g_lookup.size(); }
 
 int32_t FindShardChatContact(const char* address) {
     const auto found = g_lookup.find(Key(address));
@@ -96,17 +144,8 @@ bool AddShardChatContact(const char* address, const char* name) {
         return true;
     }
     for (int32_t i = 0; i < kRosterRecords; ++i) {
-        RosterRecord& record = g_records[i];
-        if (record.index >= 0) continue;
-        RosterRecord* last = LastInOrder();
-        CopyCut(record.address, address, kRosterAddressMax);
-        CopyCut(record.name, name, kRosterNameMax);
-        record.index = i;
-        record.presence = ShardChatPresence != 0 ? 1 : 0;
-        record.previous = last;
-        record.next = nullptr;
-        if (last != nullptr) last->next = &record;
-        g_lookup[Key(record.address)] = i;
+        if (g_records[i].index >= 0) continue;
+        TakeRecord(i, address, name, ShardChatPresence != 0 ? 1 : 0);
         return true;
     }
     return false;
@@ -119,7 +158,9 @@ bool RemoveShardChatContact(const char* address) {
     if (record.previous != nullptr) record.previous->next = record.next;
     if (record.next != nullptr) record.next->previous = record.previous;
     g_lookup.erase(Key(address));
-    FreeRecord(record, true);
+    // The current contact removed: no contact is current (its record keeps no flags for a later owner).
+    if (ShardChatContact == &record) ShardChatContact = nullptr;
+    FreeRecord(record, false);
     return true;
 }
 
@@ -127,7 +168,10 @@ void AddShardChatLine(const char16_t* text, int32_t colour, int32_t contact) {
     JournalRing* ring = GetConversationRing(contact);
     if (ring == nullptr) return;
     const char16_t* line = text != nullptr ? text : u"";
+    // 1. Into the conversation and the log.
     AppendToJournalRing(*ring, line, true, colour);
     LogJournalLine(line, true);
     g_records[contact].conversation = 1;
+    // 2.-7. The window and its panel.
+    ShowShardChatLine(contact);
 }

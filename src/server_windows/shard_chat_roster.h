@@ -2,6 +2,7 @@
 // the current contact, and the conversation of each contact.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Static storage: 50 records in index order, the address lookup beside them, and one conversation ring per
@@ -42,8 +43,16 @@ void ResetShardChatRoster();
 /// `ClearShardChatRoster`: as the reset, but keeps the own address and presence, the current contact and
 /// the current and unread flags.
 void ClearShardChatRoster();
-/// `ClearShardChatPresences`: presence 0 from record 0 up to the first free record.
+/// Fills the next free record from a full roster list (presence 0, after the last of the order); an address
+/// already taken only gets the new name. False when all 50 are in use.
+bool AddShardChatRosterItem(const char* address, const char* name);
+/// After a full roster: free records lose their current and unread flags, and a current contact whose
+/// record is no longer in use is forgotten.
+void ForgetFreedShardChatContact();
+/// `ClearShardChatPresences`: presence 0 in every record in use.
 void ClearShardChatPresences();
+/// How many addresses the lookup holds (one per record in use).
+size_t ShardChatAddressCount();
 /// `FindShardChatContact`: the record's index, or -1.
 int32_t FindShardChatContact(const char* address);
 /// `SetShardChatContactPresence`: false when the address is not in the roster.
@@ -51,9 +60,10 @@ bool SetShardChatContactPresence(const char* address, uint8_t presence);
 /// `AddShardChatContact`: a new address takes the first free record (texts cut to their fields, presence 1
 /// while the own presence is not 0); a known address gets the new name. False when all 50 are in use.
 bool AddShardChatContact(const char* address, const char* name);
-/// `RemoveShardChatContact`: frees the record and takes it out of the order and the lookup; false when the
-/// address is not in the roster.
+/// `RemoveShardChatContact`: frees the record and takes it out of the order and the lookup; the current
+/// contact removed leaves none current. False when the address is not in the roster.
 bool RemoveShardChatContact(const char* address);
 /// `AddShardChatLine`: appends a UTF-16 line to conversation c in a 16-bit colour and writes it to the
-/// journal log; marks the contact as having a conversation. An index outside 0-49 is ignored.
+/// journal log; marks the contact as having a conversation; then the open shard chat window follows it
+/// (server_windows/shard_chat_gump.h: `ShowShardChatLine`). An index outside 0-49 is ignored.
 void AddShardChatLine(const char16_t* text, int32_t colour, int32_t contact);

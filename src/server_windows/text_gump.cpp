@@ -6,13 +6,11 @@
 #include <cstdlib>
 
 #include "gumps/button_gump.h"
-#include "gumps/double_click_time.h"
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"
 #include "gumps/panel_drawers.h"
 #include "gumps/thumb_gump.h"
-#include "platform/clock.h"
 #include "render/back_buffer.h"
 #include "render/hues/hues.h"
 #include "render/spans.h"
@@ -23,6 +21,7 @@
 #include "render/text/unicode_text.h"
 #include "server_windows/journal.h"
 #include "server_windows/server_window_boundary.h"
+#include "server_windows/shard_chat_contacts_gump.h"
 #include "server_windows/window_moves.h"
 
 namespace {
@@ -46,8 +45,10 @@ constexpr int32_t kTrackStripRight = 25;
 constexpr int32_t kPressReach = 8;
 constexpr int32_t kDragDistance = 4;
 
+/// A journal window or the shard chat window built on it (whose buttons act on its conversation).
 CTextGump* AsJournal(CGump* window) {
-    if (window == nullptr || !IsValidObject(window) || !window->IsTextGump()) return nullptr;
+    if (window == nullptr || !IsValidObject(window)) return nullptr;
+    if (!window->IsTextGump() && !window->IsShardChatGump()) return nullptr;
     return dynamic_cast<CTextGump*>(window);
 }
 
@@ -105,6 +106,11 @@ CTextGump::CTextGump(int32_t gx, int32_t gy)
     Redraw();
 }
 
+CTextGump::CTextGump(BareWindow, int32_t gx, int32_t gy, int32_t w, int32_t h)
+    : CGump(gx, gy, 0, nullptr, 2, w, h) {
+    kindName = "text gump";
+}
+
 CTextGump::~CTextGump() = default;
 
 void CTextGump::PlaceTextArea() {
@@ -140,15 +146,16 @@ void CTextGump::SetScrollLock(bool on) {
 
 // ---- Scrolling ----
 
-void CTextGump::ScrollToBottom() {
+void CTextGump::ScrollToBottom() { ScrollToBottomWithin(textBottom - textTop - kBottomRoom); }
+
+void CTextGump::ScrollToBottomWithin(int32_t room) {
     // 1. The newest line, its last row at the top.
-    firstVisible = ring->tail;
+    firstVisible = ring != nullptr ? ring->tail : nullptr;
     if (firstVisible == nullptr) {
         offset = 0;
         return;
     }
     offset = EntryHeight(*firstVisible) - 1;
-    int32_t room = textBottom - textTop - kBottomRoom;
     // 2. Older lines while room is left.
     while (room > 0) {
         if (room >= offset + 1) {
@@ -343,12 +350,7 @@ bool CTextGump::HitTest(int px, int py) {
     if (minimized == 0) {
         // The background's pixels, and the controls that hang outside it (the grip below the strip).
         currentSurface = 0;
-        if (CGump::HitTest(px, py)) return true;
-        for (CGump* child = firstChild; child != nullptr; child = child->next) {
-            if (!IsValidObject(child)) break;
-            if (child->visible != 0 && child->HitTest(px - child->x, py - child->y)) return true;
-        }
-        return false;
+        return HitBackgroundOrChildren(*this, px, py);
     }
     const GumpSurface* small = surfaces.size() > 1 ? surfaces[1].surface.get() : nullptr;
     if (small == nullptr || px < 0 || py < 0 || px >= minimizedWidth || py >= minimizedHeight) return false;
@@ -369,15 +371,7 @@ void CTextGump::OnLeftDown(int px, int py) {
 }
 
 void CTextGump::OnHover() {
-    if (pressed != 0) {
-        const bool run = repeatCounter % 2 == 1;
-        ++repeatCounter;
-        if (run) TrackClick(pressX, pressY);
-    }
-    if (clickState == 1 && Platform::TickMs() - firstClickTime > kDoubleClickTimeMs) {
-        clickState = 0;
-        if (pressed != 0) dragging = 1;
-    }
+    if (HoverPressedWindow(pressed, repeatCounter, clickState, firstClickTime, dragging)) TrackClick(pressX, pressY);
 }
 
 void CTextGump::OnMouseOver(int, int) {
@@ -471,6 +465,7 @@ CGump* OpenJournalWindow() {
 }
 
 void JournalTextListScroll(CGump* list, int32_t* above, int32_t* offset, int32_t* total) {
+    if (ShardChatContactsListScroll(list, above, offset, total)) return;
     CTextGump* journal = AsJournal(list);
     if (journal != nullptr) {
         journal->ScrollState(above, offset, total);

@@ -25,9 +25,9 @@ public:
     // ---- Scrolling ----
 
     /// Makes the newest lines fill the text area.
-    void ScrollToBottom();
+    virtual void ScrollToBottom();
     /// Repaints surface 0: the background strip, its ornaments and the visible lines.
-    void Redraw();
+    virtual void Redraw();
     /// 6 pixels up or down (the arrows and the wheel); both set the scroll lock, sync the thumb, redraw.
     void ScrollUp();
     void ScrollDown();
@@ -99,9 +99,15 @@ public:
     static constexpr int32_t kNarrowFont = 9;
     static constexpr int32_t kWideFont = 1;
 
-private:
-    /// Right and bottom of the text area from the size (the right edge is always odd).
-    void PlaceTextArea();
+protected:
+    /// The start of a window built on this one (the shard chat window): the base gump with two surface
+    /// slots at (x, y) and w x h, the kind "text gump"; the derived window lays out the rest.
+    struct BareWindow {};
+    CTextGump(BareWindow, int32_t gx, int32_t gy, int32_t w, int32_t h);
+    /// The text area from the size (the right edge is always odd).
+    virtual void PlaceTextArea();
+    /// Fills the text area with the newest lines of the ring, `room` rows of it.
+    void ScrollToBottomWithin(int32_t room);
     /// The width lines wrap to.
     int32_t WrapWidth() const { return textRight - textLeft + 1; }
 };

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "gumps/double_click_time.h"
 #include "gumps/gump.h"
 #include "gumps/mouse_input.h"
 #include "gumps/thumb_gump.h"
@@ -45,6 +46,29 @@ void ReleasePressedWindow(CGump& window, int32_t& pressed, int32_t& dragging, in
         }
     }
     ReleaseCaptureIfGump(&window);
+}
+
+bool HoverPressedWindow(int32_t pressed, int32_t& repeatCounter, int32_t& clickState, uint32_t firstClickTime,
+                        int32_t& dragging) {
+    bool runTrack = false;
+    if (pressed != 0) {
+        runTrack = repeatCounter % 2 == 1;
+        ++repeatCounter;
+    }
+    if (clickState == 1 && Platform::TickMs() - firstClickTime > kDoubleClickTimeMs) {
+        clickState = 0;
+        if (pressed != 0) dragging = 1;
+    }
+    return runTrack;
+}
+
+bool HitBackgroundOrChildren(CGump& window, int px, int py) {
+    if (window.CGump::HitTest(px, py)) return true;
+    for (CGump* child = window.firstChild; child != nullptr; child = child->next) {
+        if (!IsValidObject(child)) break;
+        if (child->visible != 0 && child->HitTest(px - child->x, py - child->y)) return true;
+    }
+    return false;
 }
 
 void MoveChildrenWithEdges(CGump& window, CThumbGump* thumb, CGump* pinned, int32_t newWidth, int32_t newHeight) {

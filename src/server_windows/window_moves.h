@@ -22,6 +22,16 @@ void DragPressedWindow(CGump& window, int px, int py, int32_t dragDistance, int3
 /// the window when it is minimised. The mouse capture is released either way.
 void ReleasePressedWindow(CGump& window, int32_t& pressed, int32_t& dragging, int32_t& clickState);
 
+/// A hover tick of a text window: while pressed, true on every second tick from the first (the caller runs
+/// its scroll track click then); a first click older than the double-click time ends, and a press still held
+/// becomes a drag.
+bool HoverPressedWindow(int32_t pressed, int32_t& repeatCounter, int32_t& clickState, uint32_t firstClickTime,
+                        int32_t& dragging);
+
+/// The background's pixels of a restored window, and those of its visible children (controls may hang
+/// outside the background).
+bool HitBackgroundOrChildren(CGump& window, int px, int py);
+
 /// A window about to take a new size moves its children with its edges: the scroll thumb keeps to the right
 /// edge and its track grows with the height; `pinned` (when given) keeps to the bottom right corner; every
 /// other child lying past half the old width or height moves with the right or bottom edge.

@@ -55,6 +55,11 @@
 #include "net/client_state.h"
 #include "net/feature_flags.h"
 #include "net/game_connection.h"
+#include "chat/roster_stanzas.h"
+#include "net/chat_stanza_packet.h"
+#include "server_windows/journal.h"
+#include "server_windows/shard_chat_roster.h"
+#include "server_windows/shard_chat_stanzas.h"
 #include "net/general_info_requests.h"
 #include "net/handlers/handler_boundary.h"
 #include "net/handlers/play_commands.h"
@@ -726,6 +731,30 @@ TEST_F(LocalTestShard, EchoesSpeechAndSaysThePromptsAnswerBack) {
     EXPECT_EQ(words(said[0]), u"Well met, Mira!");
     g_pendingPrompt = PendingPrompt();
     SetPacketHandler(0xAE, savedSpeech);
+}
+
+// Shard chat: world entry brings the own address, the roster and the presences; Ash answers a message, and
+// a removal asked for is granted.
+TEST_F(LocalTestShard, ShardChatBringsTheRosterAndAshAnswersAMessage) {
+    ResetShardChatRoster();
+    ASSERT_NO_FATAL_FAILURE(EnterTheSceneAsMira());
+    ASSERT_TRUE(PumpUntil([] {
+        return ShardChatPresence == 1 && FindShardChatContact("kenji@lakeside") == 2 &&
+               ShardChatRoster()[1].presence == 1;
+    })) << shard_->Stderr();
+    EXPECT_STREQ(ShardChatOwnAddress, "mira@lakeside");
+    EXPECT_EQ(std::string(ShardChatRoster()[0].name), "Ash");
+    EXPECT_EQ(ShardChatRoster()[0].presence, 1);
+    EXPECT_EQ(ShardChatRoster()[2].presence, 0) << "Kenji stays offline";
+    ASSERT_TRUE(SendStanza(BuildMessageStanza("mira@lakeside", "ash@lakeside", "hi"), kStanzaTextLimit, kStanzaMessage));
+    ASSERT_TRUE(PumpUntil([] { return GetConversationRing(0)->count >= 2; })) << shard_->Stderr();
+    EXPECT_EQ(std::u16string(GetConversationRing(0)->head->text.wide), u"Ash");
+    EXPECT_EQ(std::u16string(GetConversationRing(0)->tail->text.wide), u"Hello from Ash! You said: hi");
+    SendStanza(BuildShardChatRemoveStanza("mira@lakeside", 1, "kenji@lakeside", "Kenji"), kShortStanzaLimit,
+               kStanzaIq);
+    ASSERT_TRUE(PumpUntil([] { return FindShardChatContact("kenji@lakeside") < 0; })) << shard_->Stderr();
+    EXPECT_EQ(FindShardChatContact("ash@lakeside"), 0);
+    ResetShardChatRoster();
 }
 
 // The first minute in the world is quiet: world entry brings the scene but none of the windows, lines and

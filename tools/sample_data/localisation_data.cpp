@@ -75,6 +75,8 @@ std::vector<ClilocRecord> EnglishTexts() {
         {1158008, "Store"},
         // The shard chat button is one of the bar's narrow ones: a short word, so that it shows whole.
         {1158390, "Shard"},
+        // The shard chat contacts panel's title.
+        {3006110, "Contacts"},
     };
     for (const ClilocRecord& text : NoticeTexts()) texts.push_back(text);
     for (const ClilocRecord& text : SampleData::HouseTexts()) texts.push_back(text);

@@ -51,6 +51,7 @@
 #include "creation_data.h"
 #include "edit_list_data.h"
 #include "journal_data.h"
+#include "shard_chat_data.h"
 #include "weather_data.h"
 #include "movie_data.h"
 #include "music_data.h"
@@ -623,6 +624,7 @@ bool WritePackages(const fs::path& folder) {
     SampleData::AddWorldWindowGumpArt(gumps);
     SampleData::AddWorldFrameGumpArt(gumps);
     SampleData::AddJournalGumpArt(gumps);
+    SampleData::AddShardChatGumpArt(gumps);
     SampleData::AddContainerGumpArt(gumps);
     SampleData::AddNoticeGumpArt(gumps);
     SampleData::AddBookGumpArt(gumps);

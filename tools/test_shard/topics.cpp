@@ -40,6 +40,7 @@ void AddAllTopics(RuleBook& rules) {
     AddDiagnosticsRules(rules);
     AddHelpQueueRules(rules);
     AddHelpRules(rules);
+    AddShardChatRules(rules);
 }
 
 namespace {

@@ -204,4 +204,8 @@ void AddHelpQueueRules(RuleBook& rules);
 /// Every topic's rules; world-entry steps run in this order.
 void AddAllTopics(RuleBook& rules);
 
+/// shard_chat_topic.cpp: the roster chat stanzas (0xF9): the own address, the roster and the presences after
+/// world entry; presence, message, query and removal requests answered; Iris speaks every 30 s.
+void AddShardChatRules(RuleBook& rules);
+
 }  // namespace TestShard

@@ -20,6 +20,7 @@
 #include "net/handlers/profile_handlers.h"
 #include "net/handlers/property_list_handlers.h"
 #include "net/handlers/server_gump_handlers.h"
+#include "net/handlers/shard_chat_handlers.h"
 #include "net/handlers/sound_handlers.h"
 #include "net/handlers/speech_handlers.h"
 #include "net/handlers/target_handlers.h"
@@ -182,7 +183,7 @@ constexpr PacketHandlerBinding kHandlers[] = {
     {0xF5, HandleCourseMapWithFacetPacket},
     {0xF6, HandleMovingMultiPacket},
     {0xF7, HandleWorldObjectBatchPacket},
-    {0xF9, HandleChatStanzaPacket},
+    {0xF9, HandleShardChatPacket},
 };
 
 // Each id has one handler: the list runs in rising id order, so an id listed twice fails the build.

@@ -4,4 +4,3 @@
 #include "base/pending_calls.h"
 
 void HandleMahjongPacket(PacketView) {}
-void HandleChatStanzaPacket(PacketView) {}

@@ -6,4 +6,3 @@
 #include "net/handlers/status_handlers.h"
 
 void HandleMahjongPacket(PacketView packet);
-void HandleChatStanzaPacket(PacketView packet);
