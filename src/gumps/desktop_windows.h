@@ -9,14 +9,9 @@
 
 /// Which standard window a stand-in takes the place of.
 enum class DesktopWindowKind {
-    SpellIcon,          // IsSpellIconGump
     SkillIcon,          // IsSkillIconGump
-    AbilityIcon,        // IsAbilityIconGump
-    RacialAbilityIcon,  // IsRacialAbilityIconGump
     Fighting,           // IsFightingGump
     ShardChat,          // IsShardChatGump
-    AbilityBook,        // IsAbilityBookGump
-    RacialBook,         // IsRacialBookGump
     BuffBar,            // IsBuffIconsGump
     Plain,              // the plain window of an art outside the standard list
 };
@@ -32,14 +27,9 @@ public:
     void Draw(const GumpRect&) override {}
     bool HitTest(int, int) override { return false; }
 
-    bool IsSpellIconGump() const override { return kind == DesktopWindowKind::SpellIcon; }
     bool IsSkillIconGump() const override { return kind == DesktopWindowKind::SkillIcon; }
-    bool IsAbilityIconGump() const override { return kind == DesktopWindowKind::AbilityIcon; }
-    bool IsRacialAbilityIconGump() const override { return kind == DesktopWindowKind::RacialAbilityIcon; }
     bool IsFightingGump() const override { return kind == DesktopWindowKind::Fighting; }
     bool IsShardChatGump() const override { return kind == DesktopWindowKind::ShardChat; }
-    bool IsAbilityBookGump() const override { return kind == DesktopWindowKind::AbilityBook; }
-    bool IsRacialBookGump() const override { return kind == DesktopWindowKind::RacialBook; }
     bool IsBuffIconsGump() const override { return kind == DesktopWindowKind::BuffBar; }
 
     /// The stand-in behind a gump, or null when the gump is none (or is gone).

@@ -23,6 +23,8 @@
 #include "render/text/gump_art.h"
 #include "server_windows/drag_gump.h"
 #include "server_windows/shop_gump.h"
+#include "server_windows/spell_icon_gump.h"
+#include "server_windows/spellbook_gump.h"
 #include "server_windows/system_message.h"
 #include "world/character_records.h"
 #include "world/mobile.h"
