@@ -285,6 +285,9 @@ CGump* CSpellBookGump::RaiseOrMakeIcon(int32_t entry, int screenX, int screenY) 
 
 void CSpellBookGump::Redraw() {
     pageCount = static_cast<uint16_t>(RoundedIndexPages() + static_cast<int32_t>(Spells().size()));
+    // New contents: a press on a spell the book no longer holds drags no icon of it (a school-9 book's
+    // mastery icons stand whether or not it holds them).
+    if (pressedEntry != kNoEntry && school != 9 && !Holds(pressedEntry)) pressedEntry = kNoEntry;
     GumpSurface* surface = BeginSpread();
     if (surface == nullptr) return;
     if (school == 1) {
