@@ -273,8 +273,10 @@ void CRacialBookGump::Redraw() {
         const int32_t textX = w + (right ? 220 : 58);
         DrawTextWrapped(textX, 29, kHeadingFont, 0, GetRacialAbilityName(ability), 141 - w, pixels, surface->width,
                         whole, 0, kLineStep, false);
+        // The mark stands below a name of two lines: 59 is the top of its line.
         if (IsRacialAbilityPassive(ability))
-            DrawText(textX, 59, kHeadingFont, 0, "(Passive)", pixels, surface->width, whole);
+            DrawText(textX, 59 + MeasureBookFont(kHeadingFont).baseline, kHeadingFont, 0, "(Passive)", pixels,
+                     surface->width, whole);
         const int32_t x = right ? kRightX : kLeftX;
         Art(*surface, static_cast<int32_t>(GetRacialAbilityIcon(ability)), x, kEntryIconY);
         DrawPageDivider(*surface, icon.height + 39, x, right ? 351 : 189, kLeftPage.bottom);
