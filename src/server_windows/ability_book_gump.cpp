@@ -74,9 +74,7 @@ CWideString WeaponName(uint16_t graphic) {
 CAbilityBookGump::CAbilityBookGump(int32_t gx, int32_t gy) : CEntryBookGump(gx, gy, kBookArt, kSmallArt, kIndexPages) {
     kindName = "combat ability book gump";
     tooltipId = kNoTooltip;
-    CGump::Attach(this, nullptr);
-    Redraw();
-    GetGumpBoundary().playSoundEffect(kSound);
+    FinishOpening(true);
 }
 
 CAbilityBookGump::~CAbilityBookGump() = default;
@@ -188,9 +186,7 @@ void CAbilityBookGump::Redraw() {
 CRacialBookGump::CRacialBookGump(int32_t gx, int32_t gy) : CEntryBookGump(gx, gy, kBookArt, kSmallArt, kIndexPages) {
     kindName = "racial ability book gump";
     tooltipId = kNoTooltip;
-    CGump::Attach(this, nullptr);
-    Redraw();
-    GetGumpBoundary().playSoundEffect(kSound);
+    FinishOpening(true);
 }
 
 CRacialBookGump::~CRacialBookGump() = default;

@@ -66,6 +66,12 @@ CEntryBookGump::CEntryBookGump(int32_t gx, int32_t gy, int32_t bookArtId, int32_
 
 CEntryBookGump::~CEntryBookGump() = default;
 
+void CEntryBookGump::FinishOpening(bool attach) {
+    if (attach) CGump::Attach(this, nullptr);
+    Redraw();
+    PlayPageSound();
+}
+
 GumpSurface* CEntryBookGump::BeginSpread() {
     if (surfaces.empty() || surfaces[0].surface == nullptr) return nullptr;
     GumpSurface& surface = *surfaces[0].surface;

@@ -77,6 +77,8 @@ protected:
     /// The double click past the corners.
     virtual void DoubleClickAt(int px, int py) = 0;
 
+    /// The last steps of a derived constructor: attached at the top when asked, drawn, and the page sound.
+    void FinishOpening(bool attach);
     /// Draws the book art and the corners that apply into a cleared surface 0; the surface or null.
     GumpSurface* BeginSpread();
 

@@ -148,9 +148,8 @@ CSpellBookGump::CSpellBookGump(int32_t gx, int32_t gy, CItem* item)
     auto* button = new CButtonGump(kMinimizeLeft, kMinimizeTop, kMinimizeRight, kMinimizeBottom, this,
                                    CButtonGump::kPush, 0, ButtonMinimize, 0);
     CGump::Attach(button, this);
-    // 6.
-    Redraw();
-    GetGumpBoundary().playSoundEffect(kSound);
+    // 6. Its creator attaches it.
+    FinishOpening(false);
 }
 
 CSpellBookGump::~CSpellBookGump() = default;
