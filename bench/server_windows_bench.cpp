@@ -421,17 +421,7 @@ class SpellbookInstall {
 public:
     SpellbookInstall() : session_({TestSupport::PackageFile(kGumpArtRow, Arts())}) {
         std::vector<TestSupport::FontSpec> fonts(TestSupport::kFontFileFonts);
-        for (int number = 6; number <= 9; ++number) {
-            TestSupport::FontSpec& font = fonts[static_cast<size_t>(number)];
-            font.present = true;
-            for (int c = 32; c < 256; ++c) {
-                TestSupport::GlyphSpec glyph;
-                glyph.width = static_cast<uint8_t>(c == 32 ? 3 : 5);
-                glyph.height = 12;
-                glyph.pixels.assign(static_cast<size_t>(glyph.width) * glyph.height, c == 32 ? 0 : 0x7FFF);
-                font.glyphs.push_back(glyph);
-            }
-        }
+        for (int number = 6; number <= 9; ++number) fonts[static_cast<size_t>(number)] = TestSupport::BoxGlyphFont(5, 12);
         const std::string bytes = TestSupport::BuildFontsFile(fonts);
         LoadFontsFromBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     }

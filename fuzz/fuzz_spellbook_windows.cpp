@@ -117,17 +117,7 @@ void WriteInstall(const fs::path& folder) {
 }
 
 std::string FontsFile() {
-    std::vector<TestSupport::FontSpec> fonts(TestSupport::kFontFileFonts);
-    for (TestSupport::FontSpec& font : fonts) {
-        font.present = true;
-        for (int c = 32; c < 256; ++c) {
-            TestSupport::GlyphSpec glyph;
-            glyph.width = static_cast<uint8_t>(c == 32 ? 3 : 5);
-            glyph.height = 12;
-            glyph.pixels.assign(static_cast<size_t>(glyph.width) * glyph.height, c == 32 ? 0 : 0x7FFF);
-            font.glyphs.push_back(glyph);
-        }
-    }
+    const std::vector<TestSupport::FontSpec> fonts(TestSupport::kFontFileFonts, TestSupport::BoxGlyphFont(5, 12));
     return TestSupport::BuildFontsFile(fonts);
 }
 
