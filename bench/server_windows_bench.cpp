@@ -38,8 +38,12 @@
 #include "render/text/bitmap_font.h"
 #include "shard_chat_data.h"
 #include "journal_data.h"
+#include "server_windows/spellbook_gump.h"
 #include "support/packet_bytes.h"
 #include "world/container.h"
+#include "world/spell_tables.h"
+#include "world/spellbook.h"
+#include "net/feature_flags.h"
 #include "world/map_item.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
@@ -466,6 +470,40 @@ private:
         SampleData::AddJournalGumpArt(gumps);
         SampleData::AddShardChatGumpArt(gumps);
         return gumps;
+
+// ---- The spellbook ----
+
+/// A temporary install with the spellbook's arts (the book, its corners and circle buttons, the ribbons,
+/// the 64 spell icons and the divider) and bitmap fonts 6 to 9 of 5 x 12 glyphs.
+class SpellbookInstall {
+public:
+    SpellbookInstall() : session_({TestSupport::PackageFile(kGumpArtRow, Arts())}) {
+        std::vector<TestSupport::FontSpec> fonts(TestSupport::kFontFileFonts);
+        for (int number = 6; number <= 9; ++number) fonts[static_cast<size_t>(number)] = TestSupport::BoxGlyphFont(5, 12);
+        const std::string bytes = TestSupport::BuildFontsFile(fonts);
+        LoadFontsFromBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    }
+    ~SpellbookInstall() { FreeFonts(); }
+
+private:
+    static std::vector<TestSupport::KzpEntry> Arts() {
+        std::vector<TestSupport::KzpEntry> entries;
+        const auto add = [&entries](int32_t first, int32_t last, int w, int h) {
+            for (int32_t art = first; art <= last; ++art) {
+                char name[kPackedNameSize];
+                BuildPackedRecordName(kGumpArtRow, art, name);
+                entries.push_back({name, TestSupport::BuildGumpArt(w, h, [art](int x, int y) {
+                                       return (x + y) % 9 == 0 ? uint16_t{0} : uint16_t(0x1000 + art % 512);
+                                   })});
+            }
+        };
+        add(2220, 2220, 380, 212);
+        add(2221, 2224, 8, 16);
+        add(2225, 2232, 24, 12);
+        add(2235, 2236, 16, 16);
+        add(2240, 2303, 44, 44);
+        add(2101, 2101, 20, 4);
+        return entries;
     }
     TestSupport::MinimalInstallSession session_;
 };
@@ -488,5 +526,29 @@ void BM_ShardChatMessageStanza(benchmark::State& state) {
     state.counters["lines"] = benchmark::Counter(2.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ShardChatMessageStanza)->Unit(benchmark::kMicrosecond);
+/// A school-1 book holding all 64 spells, open at a spell spread (spells 1 and 2, with their reagents
+/// and words, one switched on), redrawn whole each time.
+void BM_SpellbookRedraw(benchmark::State& state) {
+    SpellbookInstall install;
+    SetScreenSize(800, 600);
+    InitGumpSystem();
+    ResetWorldLists();
+    SpellTable();
+    SetCharacterListFlags(0x20);
+    auto* item = new CSpellbook(0x40000900, 0x0EFA, 0, true);
+    for (uint32_t spell = 1; spell <= 64; ++spell) item->spells.push_back(spell);
+    auto* book = static_cast<CSpellBookGump*>(OpenSpellbookGump(item));
+    book->ShowLeftPage(9);
+    for (auto _ : state) {
+        book->Redraw();
+        benchmark::DoNotOptimize(book->surfaces[0].surface->Pixels());
+    }
+    state.counters["redraws"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    delete book;
+    item->Release();
+    SetCharacterListFlags(0);
+    ShutdownGumpSystem();
+}
+BENCHMARK(BM_SpellbookRedraw)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -95,6 +95,7 @@
 #include "render/text/unicode_speech.h"
 #include "server_windows/bb_gump.h"
 #include "server_windows/bb_msg_gump.h"
+#include "server_windows/ability_book_gump.h"
 #include "server_windows/book_gump.h"
 #include "server_windows/container_gump.h"
 #include "server_windows/course_gump.h"
@@ -104,6 +105,8 @@
 #include "server_windows/pending_server_windows.h"
 #include "server_windows/resize_gump.h"
 #include "server_windows/skill_icon_gump.h"
+#include "server_windows/spell_icon_gump.h"
+#include "server_windows/spellbook_gump.h"
 #include "server_windows/server_window_boundary.h"
 #include "server_windows/shop_gump.h"
 #include "server_windows/system_message.h"
@@ -324,6 +327,9 @@ constexpr const char* kCourseWindow = "server_windows/course_gump";
 constexpr const char* kTradeWindows = "server_windows/trade_gump";
 constexpr const char* kShopWindows = "server_windows/shop_gump";
 constexpr const char* kBookWindows = "server_windows/book_gump";
+constexpr const char* kSpellbookWindows = "server_windows/spellbook_gump";
+constexpr const char* kAbilityBooks = "server_windows/ability_book_gump";
+constexpr const char* kBookIcons = "server_windows/spell_icon_gump";
 constexpr const char* kServerGumps = "server_windows/generic_gump";
 constexpr const char* kWordFilter = "world/speech_filters";
 constexpr const char* kChat = "chat (pending)";
@@ -635,6 +641,22 @@ void WireBookWindows() {
     GetWorldBoundary().itemReleased.Join(CloseBookWindowsOfItem, kBookWindows);
 }
 
+void WireSpellbookWindows() {
+    WorldBoundary& world = GetWorldBoundary();
+    world.itemReleased.Join(CloseSpellbookWindowsOfItem, kSpellbookWindows);
+    world.rebuildSpellBookGumps.Claim(RefreshSpellBookGumps, kSpellbookWindows);
+    world.refreshSpellBookGumps.Claim(RefreshSpellBookGumps, kSpellbookWindows);
+    world.refreshAbilityBookGumps.Claim(RefreshAbilityBookGumps, kAbilityBooks);
+    world.redrawSpellIconGumps.Claim(RedrawSpellIconGumps, kBookIcons);
+    world.updateAbilityIconGumps.Claim(UpdateAbilityIconGumps, kBookIcons);
+    GumpBoundary& gumps = GetGumpBoundary();
+    gumps.createSpellIcon.Claim(CreateSpellIconGump, kBookIcons);
+    gumps.createAbilityIcon.Claim(CreateAbilityIconGump, kBookIcons);
+    gumps.createRacialAbilityIcon.Claim(CreateRacialAbilityIconGump, kBookIcons);
+    gumps.createAbilityBook.Claim(CreateAbilityBookGump, kAbilityBooks);
+    gumps.createRacialBook.Claim(CreateRacialBookGump, kAbilityBooks);
+}
+
 void WireTradeWindows() {
     GetGumpBoundary().commitFocus.Claim(FocusCommit::InputControl, CommitTradeOfferField, kTradeWindows);
     GetWorldBoundary().closeMobileWindows.Join(CloseTradeWindowsOfMobile, kTradeWindows);
@@ -801,6 +823,7 @@ void WireBoundaries() {
     WireContainerWindows();
     WireBoardAndCourseWindows();
     WireBookWindows();
+    WireSpellbookWindows();
     WireTradeWindows();
     WireShopWindows();
     WireServerGumps();

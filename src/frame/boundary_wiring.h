@@ -61,6 +61,9 @@ void WireContainerWindows();
 void WireBoardAndCourseWindows();
 /// The book windows: their focus commit, and their closing when the world releases their item.
 void WireBookWindows();
+/// The spellbook, the ability books and their icons: the world's redraws, the windows of a released
+/// spellbook, and the desktop's icons and books.
+void WireSpellbookWindows();
 /// The secure trade windows for the framework's focus commit and the world.
 void WireTradeWindows();
 /// The shop and bill windows: the shop factory, the bill as the shop's companion, and the world's item

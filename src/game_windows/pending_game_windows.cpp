@@ -129,8 +129,6 @@ void CopyStatusToStatusGumps(uint32_t serial, bool renamable) {
         bar->UpdateFields(1, 1, 1, 1);
     }
 }
-void RefreshRacialAbilityIcon() { ReportPendingCall("RefreshRacialAbilityIcon"); }
-void RefreshSpellBookGumpsOfKind(int32_t kind) { ReportPendingCall("RefreshSpellBookGumpsOfKind", {kind}); }
 void SetStatusGumpLocks(uint32_t serial, int32_t strength, int32_t dexterity, int32_t intelligence) {
     ReportPendingCall("SetStatusGumpLocks", {serial, strength, dexterity, intelligence});
     CStatusGump* bar = FindStatusGumpBySerial(serial);

@@ -95,10 +95,6 @@ void UpdateHealthBarGumps(uint32_t serial, int32_t hits, int32_t maxHits);
 void UpdateStatusGumpFields(uint32_t serial);
 /// Every status bar of the mobile copies `LastStatus`, gets a name field when renamable, and redraws.
 void CopyStatusToStatusGumps(uint32_t serial, bool renamable);
-/// The last racial ability icon is destroyed when passive, else rebuilt.
-void RefreshRacialAbilityIcon();
-/// Every open spellbook window of a book kind refreshes.
-void RefreshSpellBookGumpsOfKind(int32_t kind);
 /// The mobile's open status gump takes the three stat locks (0 up, 1 down, 2 locked).
 void SetStatusGumpLocks(uint32_t serial, int32_t strength, int32_t dexterity, int32_t intelligence);
 /// A party member's open status bar moves to the party slots with the party buttons, visible and clamped.

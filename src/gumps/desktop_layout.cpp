@@ -189,14 +189,18 @@ void RememberWindow(DesktopPlacement& place, const CGump* gump) {
 int32_t StandInNumber(CGump* gump) {
     const CDesktopWindowStandIn* standIn = CDesktopWindowStandIn::Of(gump);
     if (standIn != nullptr) return standIn->number;
-    // The built icon kinds are icon gumps and name their own index.
-    if (gump->IsSkillIconGump()) return static_cast<CIconGump*>(gump)->IconIndex();
+    // The icon kinds are icon gumps and name their own index.
+    if (gump->IsSkillIconGump() || gump->IsSpellIconGump() || gump->IsAbilityIconGump() ||
+        gump->IsRacialAbilityIconGump())
+        return static_cast<CIconGump*>(gump)->IconIndex();
     return 0;
 }
 
+/// A book's state byte: whether it shows its small picture.
 uint8_t StandInState(CGump* gump) {
     const CDesktopWindowStandIn* standIn = CDesktopWindowStandIn::Of(gump);
-    return standIn != nullptr ? standIn->state : 0;
+    if (standIn != nullptr) return standIn->state;
+    return gump->minimized != 0 ? 1 : 0;
 }
 
 /// Step 4: the first pass, head to tail, the first matching case of each window.
@@ -459,18 +463,20 @@ bool ReadRecord(ByteSource& in, uint8_t type, bool& sawBuffBar) {
             const int32_t y = in.I32();
             int32_t number = type == kSpellIcon ? in.I32() : in.U8();
             if (!in.ok) return false;
-            DesktopWindowKind kind = DesktopWindowKind::SpellIcon;
             if (type == kOldSpellIcon) number += 1;
-            if (type == kSkillIcon) kind = DesktopWindowKind::SkillIcon;
-            if (type == kAbilityIcon) kind = DesktopWindowKind::AbilityIcon;
-            if (type == kRacialAbilityIcon) kind = DesktopWindowKind::RacialAbilityIcon;
+            const GumpBoundary& boundary = GetGumpBoundary();
+            CGump* icon = nullptr;
             if (type == kSkillIcon) {
-                if (CGump* icon = GetGumpBoundary().createSkillIcon(x, y, number)) {
-                    CGump::Attach(icon, nullptr);
-                    return true;
-                }
+                icon = boundary.createSkillIcon(x, y, number);
+                if (icon == nullptr) icon = AttachStandIn(DesktopWindowKind::SkillIcon, x, y, kIconSize, kIconSize, number);
+            } else if (type == kAbilityIcon) {
+                icon = boundary.createAbilityIcon(x, y, number);
+            } else if (type == kRacialAbilityIcon) {
+                icon = boundary.createRacialAbilityIcon(x, y, number);
+            } else {
+                icon = boundary.createSpellIcon(x, y, number);
             }
-            AttachStandIn(kind, x, y, kIconSize, kIconSize, number);
+            if (icon != nullptr && icon->prev == nullptr && icon != TopGumpList) CGump::Attach(icon, nullptr);
             return true;
         }
         case kHelp:
@@ -540,8 +546,8 @@ bool ReadRecord(ByteSource& in, uint8_t type, bool& sawBuffBar) {
             CGump* book = OpenGumpByArtId(nullptr, type == kAbilityBook ? kAbilityBookArt : kRacialBookArt, 0, 0, 0);
             if (book == nullptr) return true;
             PlaceAt(book, Low16(x), Low16(y));
-            MinimizeIf(book, minimized);
-            if (CDesktopWindowStandIn* standIn = CDesktopWindowStandIn::Of(book)) standIn->state = state;
+            // The state byte is the book's minimised flag.
+            MinimizeIf(book, minimized == 1 || state == 1 ? 1 : 0);
             CGump::ClampToScreen(book);
             return true;
         }
@@ -830,7 +836,8 @@ bool TakeReopenPlacement(CGump* gump, uint32_t serial) {
         PlaceAt(gump, entry.x, entry.y);
         MinimizeIf(gump, static_cast<uint8_t>(entry.minimized));
         if (spellbook) {
-            if (CDesktopWindowStandIn* standIn = CDesktopWindowStandIn::Of(gump)) standIn->state = entry.state;
+            // The state byte is the book's minimised flag.
+            MinimizeIf(gump, static_cast<uint8_t>(entry.state));
             CGump::ClampToScreen(gump);
         }
     }

@@ -9,13 +9,8 @@
 
 /// Which standard window a stand-in takes the place of.
 enum class DesktopWindowKind {
-    SpellIcon,          // IsSpellIconGump
     SkillIcon,          // IsSkillIconGump
-    AbilityIcon,        // IsAbilityIconGump
-    RacialAbilityIcon,  // IsRacialAbilityIconGump
     Fighting,           // IsFightingGump
-    AbilityBook,        // IsAbilityBookGump
-    RacialBook,         // IsRacialBookGump
     BuffBar,            // IsBuffIconsGump
     Plain,              // the plain window of an art outside the standard list
 };
@@ -31,13 +26,8 @@ public:
     void Draw(const GumpRect&) override {}
     bool HitTest(int, int) override { return false; }
 
-    bool IsSpellIconGump() const override { return kind == DesktopWindowKind::SpellIcon; }
     bool IsSkillIconGump() const override { return kind == DesktopWindowKind::SkillIcon; }
-    bool IsAbilityIconGump() const override { return kind == DesktopWindowKind::AbilityIcon; }
-    bool IsRacialAbilityIconGump() const override { return kind == DesktopWindowKind::RacialAbilityIcon; }
     bool IsFightingGump() const override { return kind == DesktopWindowKind::Fighting; }
-    bool IsAbilityBookGump() const override { return kind == DesktopWindowKind::AbilityBook; }
-    bool IsRacialBookGump() const override { return kind == DesktopWindowKind::RacialBook; }
     bool IsBuffIconsGump() const override { return kind == DesktopWindowKind::BuffBar; }
 
     /// The stand-in behind a gump, or null when the gump is none (or is gone).

@@ -188,6 +188,17 @@ struct GumpBoundary : BoundaryTable {
     /// A skill icon (`CSkillIconGump`) of a skill row at a place, not attached. Unclaimed: null (the layout
     /// keeps a stand-in).
     BoundarySlot<CGump*(int32_t x, int32_t y, int32_t skill)> createSkillIcon{this, "createSkillIcon"};
+    /// A spell icon (`CSpellIconGump`), an ability icon (`CAbilityIconGump`, 1 the primary ability) or a
+    /// racial ability icon (`CRacialAbilityIconGump`) at a place, not attached. Unclaimed: null (nothing is
+    /// restored).
+    BoundarySlot<CGump*(int32_t x, int32_t y, int32_t spell)> createSpellIcon{this, "createSpellIcon"};
+    BoundarySlot<CGump*(int32_t x, int32_t y, int32_t which)> createAbilityIcon{this, "createAbilityIcon"};
+    BoundarySlot<CGump*(int32_t x, int32_t y, int32_t ability)> createRacialAbilityIcon{this,
+                                                                                       "createRacialAbilityIcon"};
+    /// The combat ability book (`CAbilityBookGump`) and the racial ability book (`CRacialBookGump`) at a place
+    /// (-1: centred on the game view), attached at the top. Unclaimed: null.
+    BoundarySlot<CGump*(int32_t x, int32_t y)> createAbilityBook{this, "createAbilityBook"};
+    BoundarySlot<CGump*(int32_t x, int32_t y)> createRacialBook{this, "createRacialBook"};
     /// The main window's placement now, and its restoration from a saved one (the screen size limited to
     /// the display, the corner kept on the screen). Unclaimed: 640 x 480 at 0, 0; nothing.
     BoundarySlot<MainWindowPlacement()> mainWindowPlacement{this, "mainWindowPlacement"};

@@ -36,8 +36,6 @@ constexpr int32_t kAbilityBookArt = 11010;
 constexpr int32_t kRacialBookArt = 11049;
 /// A radar at most this many pixels a side is the small one.
 constexpr int32_t kSmallRadarLimit = 100;
-constexpr int32_t kBookFallbackW = 376;
-constexpr int32_t kBookFallbackH = 212;
 constexpr int32_t kPlainFallback = 32;
 
 bool IsStandardArt(int32_t artId) {
@@ -197,9 +195,9 @@ CGump* NewStandardWindow(CItem* object, int32_t artId, bool statusFlag) {
         case kLargeRadarArt:
             return GetGumpBoundary().createRadarGump(artId);
         case kAbilityBookArt:
+            return GetGumpBoundary().createAbilityBook(-1, -1);
         case kRacialBookArt:
-            return NewStandIn(artId == kAbilityBookArt ? DesktopWindowKind::AbilityBook : DesktopWindowKind::RacialBook,
-                              artId, 0, 0, kBookFallbackW, kBookFallbackH);
+            return GetGumpBoundary().createRacialBook(-1, -1);
         default: {
             // A plain window of the art's size at the screen's right edge, owned by the object; it draws
             // nothing rather than read an image it does not have.

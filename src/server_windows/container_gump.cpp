@@ -28,6 +28,7 @@
 #include "render/text/gump_art.h"
 #include "render/text/surface.h"
 #include "server_windows/pending_server_windows.h"
+#include "server_windows/spellbook_gump.h"
 #include "server_windows/window_drawing_internal.h"
 #include "world/container.h"
 #include "world/drag_record.h"

@@ -6,10 +6,5 @@
 
 void ClearMessageMap() {}
 
-CGump* OpenSpellbookGump(CItem* book) {
-    ReportPendingCall("OpenSpellbookGump", {book != nullptr ? book->serial : 0});
-    return nullptr;
-}
-void RefreshContainerWindow(CGump*) { ReportPendingCall("RefreshContainerWindow"); }
 void ClearSystemMessages() {}
 

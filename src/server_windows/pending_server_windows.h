@@ -11,18 +11,6 @@ void ClearMessageMap();
 /// Empties the system-message slots and the speech lookup.
 void ClearSystemMessages();
 
-// Spellbook, container, pack and drag windows, as the world packets call them.
-#include <string>
-#include <vector>
-
-class CGump;
-class CItem;
-class CMobile;
-/// A new spellbook window (`CSpellBookGump`) for the object at (-1, -1), attached; null when none opened.
-CGump* OpenSpellbookGump(CItem* book);
-/// Brings an open container or spellbook window up to date (its refresh operation).
-void RefreshContainerWindow(CGump* window);
-
 // The world view's item property window, which server gump elements show and hide while hovered. It belongs
 // to the world view windows, a floor this one may not include: this floor only declares the two calls, whose
 // bodies are the window's own (game_windows/new_item_prop_gump.cpp).

@@ -33,10 +33,3 @@ void ReloadWorld() {}
 bool SeasonKeepsFoliage() { return false; }
 
 // The spellbook, spell icon and ability windows.
-void RebuildSpellBookGumps() { ReportPendingCall("RebuildSpellBookGumps"); }
-void RefreshSpellBookGumps() { ReportPendingCall("RefreshSpellBookGumps"); }
-void RedrawSpellIconGumps(int32_t spell) { ReportPendingCall("RedrawSpellIconGumps", {spell}); }
-void RefreshAbilityBookGumps() { ReportPendingCall("RefreshAbilityBookGumps"); }
-void UpdateAbilityIconGumps(int32_t kind, int32_t ability, int32_t art, uint32_t cliloc, uint16_t hue) {
-    ReportPendingCall("UpdateAbilityIconGumps", {kind, ability, art, cliloc, hue});
-}

@@ -83,16 +83,3 @@ void ReloadWorld();
 /// The season option that keeps foliage in winter (off).
 bool SeasonKeepsFoliage();
 
-// The spellbook, spell icon and ability windows (`CSpellBookGump`, `CSpellIconGump`, `CAbilityBookGump`,
-// `CAbilityIconGump`) and the targeting code's flags.
-/// Every open spellbook window rebuilds its pages (after new contents).
-void RebuildSpellBookGumps();
-/// Every open spellbook window refreshes.
-void RefreshSpellBookGumps();
-/// Every spell icon of the spell redraws (highlighted with hue 33 while its toggle is on).
-void RedrawSpellIconGumps(int32_t spell);
-/// Every open ability book runs its refresh.
-void RefreshAbilityBookGumps();
-/// Every ability icon of a kind (1 primary, 2 secondary) takes the ability, its art and its tool-tip
-/// number, and redraws with the hue (33 while armed, else 0).
-void UpdateAbilityIconGumps(int32_t kind, int32_t ability, int32_t art, uint32_t cliloc, uint16_t hue);

@@ -614,7 +614,7 @@ bool ReadSpellbookContents(PacketReader& reader) {
     for (uint32_t j = 0; j < 8; ++j)
         for (uint32_t k = 0; k < 8; ++k)
             if ((bits[j] >> k) & 1U) book->spells.push_back(first + 8 * j + k);
-    RebuildSpellBookGumps();
+    GetWorldBoundary().rebuildSpellBookGumps();
     return true;
 }
 
@@ -623,8 +623,8 @@ bool ReadSpellToggleState(PacketReader& reader) {
     const uint8_t state = reader.U8();
     if (!reader.Ok()) return false;
     ToggleStates()[id] = state != 0 ? 1 : 0;
-    RefreshSpellBookGumps();
-    RedrawSpellIconGumps(id);
+    GetWorldBoundary().refreshSpellBookGumps();
+    GetWorldBoundary().redrawSpellIconGumps(id);
     return true;
 }
 

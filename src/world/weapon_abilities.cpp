@@ -7,6 +7,7 @@
 #include "world/mobile.h"
 #include "world/item.h"
 #include "world/pending_world.h"
+#include "world/world_boundary.h"
 #include "world/player.h"
 
 int32_t currentWeaponGraphic = 0;
@@ -261,11 +262,12 @@ void ClearAbility() {
 }
 
 void RefreshAbilityGumps() {
-    RefreshAbilityBookGumps();
+    const WorldBoundary& boundary = GetWorldBoundary();
+    boundary.refreshAbilityBookGumps();
     // The icons: kind 1 shows the primary ability, kind 2 the secondary; the armed one is highlighted.
     for (int32_t kind = 1; kind <= 2; ++kind) {
         const int32_t ability = kind == 1 ? GetPrimaryAbility() : GetSecondaryAbility();
-        UpdateAbilityIconGumps(kind, ability, GetAbilityIconGump(ability), GetAbilityNameCliloc(ability),
+        boundary.updateAbilityIconGumps(kind, ability, GetAbilityIconGump(ability), GetAbilityNameCliloc(ability),
                                ability == armedAbility ? kArmedHue : 0);
     }
 }

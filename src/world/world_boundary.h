@@ -47,6 +47,20 @@ struct WorldBoundary : BoundaryTable {
     BoundarySlot<void(uint32_t serial)> closeStatusGump{this, "closeStatusGump"};
     /// A cast that will target the current target: the target system's wait and answer start.
     BoundarySlot<void()> setTargetAfterCastFlags{this, "setTargetAfterCastFlags"};
+
+    // ---- The spellbook, spell icon and ability windows ----
+    /// Every open spellbook window shows its book's new contents.
+    BoundarySlot<void()> rebuildSpellBookGumps{this, "rebuildSpellBookGumps"};
+    /// Every open spellbook window redraws (a spell switched on or off).
+    BoundarySlot<void()> refreshSpellBookGumps{this, "refreshSpellBookGumps"};
+    /// Every spell icon of the spell redraws (in hue 33 while the server has it switched on).
+    BoundarySlot<void(int32_t spell)> redrawSpellIconGumps{this, "redrawSpellIconGumps"};
+    /// Every open combat ability book redraws.
+    BoundarySlot<void()> refreshAbilityBookGumps{this, "refreshAbilityBookGumps"};
+    /// Every ability icon of a kind (1 primary, 2 secondary) shows the ability, its art and its tooltip
+    /// number, with the hue (33 while armed, else 0).
+    BoundarySlot<void(int32_t kind, int32_t ability, int32_t art, uint32_t cliloc, uint16_t hue)>
+        updateAbilityIconGumps{this, "updateAbilityIconGumps"};
     /// Closes every gump whose owner is the serial, status gumps aside (a mobile became hidden).
     BoundarySlot<void(uint32_t serial)> closeGumpsOwnedBy{this, "closeGumpsOwnedBy"};
     /// Invalidates every paperdoll gump of a mobile (`CPaperdollGump::Invalidate`).

@@ -20,10 +20,14 @@
 #include "gumps/gump.h"
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
+#include "gumps/gump_options.h"
+#include "gumps/icon_gump.h"
 #include "gumps/standard_gumps.h"
 #include "net/client_state.h"
 #include "net/game_connection.h"
 #include "net/login_flow.h"
+#include "server_windows/ability_book_gump.h"
+#include "server_windows/spell_icon_gump.h"
 #include "support/test_support.h"
 #include "world/item.h"
 #include "world/object_lists.h"
@@ -520,6 +524,64 @@ TEST_F(DesktopLayout, TheReopenQueueAsksEveryThreeSecondsAndDropsWhatIsGone) {
     ASSERT_EQ(packets_.packets.size(), 1u) << "the bag inside the player is asked for";
     EXPECT_EQ(packets_.packets[0][0], 0x06);
     g_timeSource = saved;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DesktopLayout, IconsAndAbilityBooksComeBackWithTheirIndexesAndSmallPictures) {
+    WireSpellbookWindows();
+    const bool savedArrange = AutoArrangeMinimized;
+    AutoArrangeMinimized = false;
+    CGump* combat = OpenGumpByArtId(nullptr, 11010, 0, 0, 0);
+    ASSERT_NE(combat, nullptr);
+    EXPECT_TRUE(combat->IsAbilityBookGump());
+    EXPECT_EQ(OpenGumpByArtId(nullptr, 11010, 0, 0, 0), combat) << "the combat book exists once";
+    combat->x = combat->restoreX = combat->minimizedX = 40;
+    combat->y = combat->restoreY = combat->minimizedY = 50;
+    static_cast<CEntryBookGump*>(combat)->MinimizeBook();
+    CGump* racial = OpenGumpByArtId(nullptr, 11049, 0, 0, 0);
+    ASSERT_NE(racial, nullptr);
+    racial->x = 60;
+    racial->y = 70;
+    struct Icon {
+        CGump* (*make)(int32_t, int32_t, int32_t);
+        bool (CGump::*test)() const;
+        int32_t x, index;
+    } const icons[] = {{CreateSpellIconGump, &CGump::IsSpellIconGump, 100, 5},
+                       {CreateAbilityIconGump, &CGump::IsAbilityIconGump, 160, 2},
+                       {CreateRacialAbilityIconGump, &CGump::IsRacialAbilityIconGump, 220, 1}};
+    for (const Icon& icon : icons) CGump::Attach(icon.make(icon.x, 110, icon.index), nullptr);
+
+    const std::vector<uint8_t> saved = BuildDesktopLayout();
+    DestroyTopGumps();
+    ResetDesktopState();
+    LoadDesktop(saved.data(), saved.size());
+    for (const Icon& icon : icons) {
+        SCOPED_TRACE(icon.x);
+        CGump* found = nullptr;
+        for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next)
+            if ((gump->*icon.test)()) found = gump;
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(static_cast<CIconGump*>(found)->IconIndex(), icon.index);
+        EXPECT_EQ(found->x, icon.x);
+        EXPECT_EQ(found->y, 110);
+    }
+    CGump* combatAgain = nullptr;
+    CGump* racialAgain = nullptr;
+    for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) {
+        if (gump->IsAbilityBookGump()) combatAgain = gump;
+        if (gump->IsRacialBookGump()) racialAgain = gump;
+    }
+    ASSERT_NE(combatAgain, nullptr);
+    ASSERT_NE(racialAgain, nullptr);
+    EXPECT_NE(combatAgain->minimized, 0) << "the state byte keeps the small picture";
+    EXPECT_EQ(combatAgain->restoreX, 40);
+    EXPECT_EQ(racialAgain->minimized, 0);
+    EXPECT_EQ(racialAgain->x, 60);
+    EXPECT_EQ(racialAgain->y, 70);
+    AutoArrangeMinimized = savedArrange;
 }
 
 }  // namespace

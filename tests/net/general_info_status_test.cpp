@@ -50,6 +50,7 @@
 #include "world/skill_names.h"
 #include "world/spellbook.h"
 #include "world/weapon_abilities.h"
+#include "world/world_boundary.h"
 #include "world_fuzz_harness.h"
 #include "world_packet_fixture.h"
 
@@ -90,6 +91,13 @@ protected:
         g_barkHues.clear();
         GetRenderBoundary().showUnicodeBark.StandIn(RecordBark);
         GetHandlerBoundary().partyMessageHue.StandIn(+[]() -> uint16_t { return 0x22; });
+        // The icon windows' redraws, recorded by name.
+        GetWorldBoundary().redrawSpellIconGumps.StandIn(
+            +[](int32_t spell) { ReportPendingCall("RedrawSpellIconGumps", {spell}); });
+        GetWorldBoundary().updateAbilityIconGumps.StandIn(
+            +[](int32_t kind, int32_t ability, int32_t art, uint32_t cliloc, uint16_t hue) {
+                ReportPendingCall("UpdateAbilityIconGumps", {kind, ability, art, cliloc, hue});
+            });
         ClearPartyTable();
         PartyCanLead = 1;
         PartyInvitePending = 0;

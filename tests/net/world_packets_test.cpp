@@ -585,7 +585,8 @@ TEST_F(WorldPackets, OpenGumpChoosesTheArtByObjectAndOption) {
     GetGumpBoundary().createRadarGump.StandIn(CreateRadarGump);
     Dispatch(TestSupport::OpenGumpPacket(kItem | 0xCFF, 0xFFFF));
     Dispatch(TestSupport::OpenGumpPacket(1, 5010));
-    EXPECT_EQ(CountCalls("OpenSpellbookGump"), 0);
+    for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next)
+        EXPECT_FALSE(gump->IsSpellBookGump()) << "no spellbook window for an unknown serial";
     EXPECT_NE(GetRadarGump(), nullptr);
     Dispatch(TestSupport::OpenGumpPacket(0, 5010));
     EXPECT_EQ(GetRadarGump(), nullptr);

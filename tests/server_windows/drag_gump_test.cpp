@@ -31,7 +31,6 @@
 #include "render/hues/hues.h"
 #include "server_windows/container_gump.h"
 #include "server_windows/server_window_boundary.h"
-#include "server_windows/spellbook_gump_stand_in.h"
 #include "support/interface_writers.h"
 #include "support/kzp_writer.h"
 #include "support/map_writer.h"
@@ -496,9 +495,21 @@ TEST_F(DragGumpTest, PaperdollsLiftWornItemsOnlyWithTheFlagAndNeverForAGhost) {
     g_player->ghostOverride = 0;
 }
 
+/// A window answering as a spellbook of a book item: a solid rectangle that takes objects.
+class TestSpellbookWindow : public CGump {
+public:
+    TestSpellbookWindow(int32_t gx, int32_t gy, CItem* book) : CGump(gx, gy, 0, nullptr, 0, 376, 212) {
+        ownerSerial = book->serial;
+    }
+    bool IsSpellBookGump() const override { return true; }
+    bool AcceptsObjects() const override { return true; }
+    bool HitTest(int px, int py) override { return px >= 0 && py >= 0 && px < width && py < height; }
+    void Draw(const GumpRect&) override {}
+};
+
 TEST_F(DragGumpTest, SpellbooksTakeOnlyTheirOwnGraphicsAndOtherWindowsNothing) {
     CItem* book = GroundItem(kItem | 0x20, 0x0EFA, 10, 11);
-    auto* window = new CSpellBookGumpStandIn(100, 100, book);
+    auto* window = new TestSpellbookWindow(100, 100, book);
     CGump::Attach(window, nullptr);
     auto* plain = new CGump(500, 100, 0, nullptr, 1, 50, 50);  // takes no objects
     CGump::Attach(plain, nullptr);

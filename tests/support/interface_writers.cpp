@@ -73,6 +73,19 @@ std::string BuildItemArt(int width, int height, const std::function<int(int x, i
     return out + runs;
 }
 
+FontSpec BoxGlyphFont(uint8_t width, uint8_t height) {
+    FontSpec font;
+    font.present = true;
+    for (int c = 32; c < 256; ++c) {
+        GlyphSpec glyph;
+        glyph.width = c == 32 ? uint8_t{3} : width;
+        glyph.height = height;
+        glyph.pixels.assign(static_cast<size_t>(glyph.width) * height, c == 32 ? 0 : 0x7FFF);
+        font.glyphs.push_back(glyph);
+    }
+    return font;
+}
+
 std::string BuildFontsFile(const std::vector<FontSpec>& fonts) {
     std::string out;
     for (const FontSpec& font : fonts) {

@@ -41,5 +41,7 @@ struct FontSpec {
 inline constexpr int kFontFileFonts = 25;
 /// The blocks in order (a complete file has 25).
 std::string BuildFontsFile(const std::vector<FontSpec>& fonts);
+/// A present font whose characters 33-255 are white boxes of a size; the blank is as high and 3 wide, empty.
+FontSpec BoxGlyphFont(uint8_t width, uint8_t height);
 
 }  // namespace TestSupport

@@ -54,6 +54,7 @@ const FontStyle kStyles[] = {
     {3, 1, 2, Decoration::None, 0, 0, [](int y) { return Grey(31 - y); }},
     {5, 1, 1, Decoration::Outline, Grey(3), 0, [](int) { return Rgb(31, 31, 0); }},
     {6, 1, 1, Decoration::Outline, Rgb(0, 0, 31), 1, [](int) { return Grey(26); }},
+    {7, 1, 1, Decoration::None, 0, 0, [](int) { return Grey(24); }},
     {8, 1, 1, Decoration::None, 0, 0, [](int) { return Grey(20); }},
     {9, 1, 1, Decoration::Shadow, Grey(2), 1, [](int) { return Grey(30); }},
 };

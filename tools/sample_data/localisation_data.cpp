@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "buff_data.h"
+#include "spellbook_data.h"
 #include "creation_data.h"
 #include "front_end_data.h"
 #include "options_data.h"
@@ -81,6 +82,7 @@ std::vector<ClilocRecord> EnglishTexts() {
     for (const ClilocRecord& text : NoticeTexts()) texts.push_back(text);
     for (const ClilocRecord& text : SampleData::HouseTexts()) texts.push_back(text);
     for (const ClilocRecord& text : BuffTexts()) texts.push_back(text);
+    for (const ClilocRecord& text : SampleData::SpellbookTexts()) texts.push_back(text);
     for (const ClilocRecord& text : SmallWindowTexts()) texts.push_back(text);
     for (const ClilocRecord& text : SampleData::CreationTexts()) texts.push_back(text);
     for (const ClilocRecord& text : StartLocationTexts()) texts.push_back(text);

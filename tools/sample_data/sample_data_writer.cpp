@@ -28,6 +28,7 @@
 #include "buff_data.h"
 #include "notice_data.h"
 #include "book_data.h"
+#include "spellbook_data.h"
 #include "board_course_data.h"
 #include "profession_data.h"
 #include "login_config_data.h"
@@ -628,6 +629,7 @@ bool WritePackages(const fs::path& folder) {
     SampleData::AddContainerGumpArt(gumps);
     SampleData::AddNoticeGumpArt(gumps);
     SampleData::AddBookGumpArt(gumps);
+    SampleData::AddSpellbookGumpArt(gumps);
     SampleData::AddBoardCourseGumpArt(gumps);
     SampleData::AddTradeWindowGumpArt(gumps);
     SampleData::AddShopWindowGumpArt(gumps);

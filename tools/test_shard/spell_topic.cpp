@@ -1,6 +1,7 @@
 // Rules of spells: a cast in the newer spellbook form (0xBF sub-command 0x1C: u16 1 with a book's serial, or
-// 2 without; then the u16 spell) is logged and answered over the player ("You cast spell 1."), so a person
-// sees a cast from a macro or a book arrive. No spell takes effect.
+// 2 without; then the u16 spell) is logged and answered over the player ("You cast spell 1.") and with a
+// sparkle on the player's tile (0x70), so a person sees a cast from a macro, a book or an icon arrive. No
+// spell takes effect.
 #include <string>
 
 #include "client_link.h"
@@ -27,6 +28,8 @@ void AnswerCast(RuleContext& context, PacketView packet) {
     const std::string number = std::to_string(spell);
     context.link.Log("spell cast requested: " + number);
     SayOverPlayer(context, u"You cast spell " + std::u16string(number.begin(), number.end()) + u".");
+    const Session& at = context.link.State();
+    context.link.Send(StationaryEffect(kSparkleGraphic, at.x, at.y, at.z, false, 0));
 }
 
 }  // namespace

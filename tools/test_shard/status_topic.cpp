@@ -4,7 +4,7 @@
 // seconds; the word "party" brings the trader's invitation to a party. Accepting (0xBF 6 action 8) makes
 // the party [trader, player], and the trader greets it. Status requests (0x34 type 4) are answered for any
 // mobile, skills requests (type 5) by the skills topic; using the skull (handed on by the container topic's
-// use rule) brings the death screen (0x2C).
+// use rule) brings the death screen (0x2C), using the spellbook opens it (0x24 with gump 0xFFFF).
 #include <algorithm>
 #include <cstdint>
 #include <map>
@@ -202,6 +202,11 @@ void GeneralInfo(RuleContext& context, PacketView packet) {
 }  // namespace
 
 bool UseStatusTopicObject(RuleContext& context, uint32_t serial) {
+    if (serial == kSpellbook) {
+        context.link.Send(TestSupport::OpenGumpPacket(kSpellbook, 0xFFFF));
+        context.link.Log("the spellbook was used: its window");
+        return true;
+    }
     if (serial != kSkull) return false;
     context.link.Send({0x2C, 0});
     context.link.Log("the skull was used: the death screen");
@@ -211,6 +216,7 @@ bool UseStatusTopicObject(RuleContext& context, uint32_t serial) {
 void AddStatusRules(RuleBook& rules) {
     rules.OnPacket(0x34, kTopic, StatusRequest);
     HandOverUseOf(kSkull, UseStatusTopicObject);
+    HandOverUseOf(kSpellbook, UseStatusTopicObject);
     OnGeneralInfo(rules, kParty, kTopic, GeneralInfo);
     rules.AfterWorldEntry(kTopic, AfterEntry);
     RegisterSpokenWord("party", InviteToParty);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "net/packet_codec.h"
 
@@ -54,6 +55,10 @@ void AddMusicRules(RuleBook& rules);
 /// weather_topic.cpp: on the word "weather" the time of day, rain and an effect sequence, then a sparkle
 /// beside the player every 10 s.
 void AddWeatherRules(RuleBook& rules);
+/// The sample install's sparkle, the effect that the weather and a cast show.
+inline constexpr uint16_t kSparkleGraphic = 0x3728;
+/// 0x70 (28 bytes) or, with a hue, 0xC0 (36 bytes): a stationary effect at a tile.
+std::vector<uint8_t> StationaryEffect(uint16_t graphic, uint16_t x, uint16_t y, int8_t z, bool hued, uint32_t hue);
 
 /// buff_topic.cpp: on the word "buffs" three buffs (0xDF), one renewed every 20 s, one removed after 45 s.
 void AddBuffRules(RuleBook& rules);
@@ -81,7 +86,7 @@ bool RegisterSpokenPrefix(const std::string& prefix, SpokenWordRule rule);
 void SayOverPlayer(RuleContext& context, const std::u16string& text);
 
 /// spell_topic.cpp: a cast in the newer spellbook form (0xBF sub-command 0x1C) is answered over the player
-/// ("You cast spell 1.").
+/// ("You cast spell 1.") and with a sparkle on the player's tile (0x70).
 void AddSpellRules(RuleBook& rules);
 
 /// help_topic.cpp: the help request (0x9B) logged and answered with help topic 2 (0xBF 0x17, the window not

@@ -14,8 +14,7 @@ namespace {
 
 constexpr const char* kTopic = "weather";
 constexpr uint32_t kSparklePeriodMs = 10000;
-/// Effect pictures of the sample install (its weather data): a sparkle and a small bolt.
-constexpr uint16_t kSparkleGraphic = 0x3728;
+/// Effect pictures of the sample install (its weather data): a small bolt; the sparkle is shared.
 constexpr uint16_t kBoltGraphic = 0x36D4;
 constexpr uint8_t kRain = 0;
 constexpr uint8_t kRainParticles = 40;
@@ -30,7 +29,8 @@ void Put16(std::vector<uint8_t>& b, uint32_t v) {
     b.push_back(static_cast<uint8_t>(v));
 }
 
-/// 0x70 (28 bytes) or, with a hue, 0xC0 (36 bytes): a stationary effect at a tile.
+}  // namespace
+
 std::vector<uint8_t> StationaryEffect(uint16_t graphic, uint16_t x, uint16_t y, int8_t z, bool hued, uint32_t hue) {
     std::vector<uint8_t> b = {static_cast<uint8_t>(hued ? 0xC0 : 0x70), kStationaryAtPlace};
     b.insert(b.end(), 8, 0);  // no source or target mobile
@@ -48,6 +48,8 @@ std::vector<uint8_t> StationaryEffect(uint16_t graphic, uint16_t x, uint16_t y, 
     }
     return b;
 }
+
+namespace {
 
 void SendWeatherAndSequence(RuleContext& context, const std::string&) {
     ClientLink& link = context.link;

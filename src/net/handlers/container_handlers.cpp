@@ -14,6 +14,7 @@
 #include "server_windows/drag_gump.h"
 #include "server_windows/pending_server_windows.h"
 #include "server_windows/shop_gump.h"
+#include "server_windows/spellbook_gump.h"
 #include "world/container.h"
 #include "world/drag_record.h"
 #include "world/mobile.h"

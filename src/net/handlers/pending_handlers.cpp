@@ -1,6 +1,4 @@
 // Placeholders: empty bodies of the packet handlers that later work fills in.
 #include "net/handlers/pending_handlers.h"
 
-#include "base/pending_calls.h"
-
 void HandleMahjongPacket(PacketView) {}

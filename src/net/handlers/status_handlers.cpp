@@ -20,9 +20,12 @@
 #include "net/packet_reader.h"
 #include "render/back_buffer.h"
 #include "render/frame_drawing.h"
+#include "render/mount_tables.h"
 #include "render/text/gump_art.h"
 #include "server_windows/drag_gump.h"
 #include "server_windows/shop_gump.h"
+#include "server_windows/spell_icon_gump.h"
+#include "server_windows/spellbook_gump.h"
 #include "server_windows/system_message.h"
 #include "world/character_records.h"
 #include "world/mobile.h"
@@ -285,7 +288,11 @@ void HandleStatusPacket(PacketView packet) {
         if (isPlayer) ReportStatistics(r);
         if (mobile != nullptr) {
             mobile->race = wire.race;
-            if (isPlayer) g_playerRace = wire.race;
+            if (isPlayer) {
+                g_playerRace = wire.race;
+                // The racial ability book and icons answer for the player's race.
+                SetRacialAbilityRace(wire.race);
+            }
         }
         if (wire.version >= 4 && isPlayer) {
             g_player->tithingPoints = r.tithingPoints;
