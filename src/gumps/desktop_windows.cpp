@@ -14,9 +14,7 @@ std::set<const CGump*>& LiveStandIns() {
 }
 
 /// One name per kind, in the order of `DesktopWindowKind`.
-constexpr const char* kKindNames[] = {"spell icon gump",         "skill icon gump",  "ability icon gump",
-                                      "racial ability icon gump", "fighting gump",    "ability book gump",
-                                      "racial ability book gump", "buff icons gump",  "normal gump"};
+constexpr const char* kKindNames[] = {"skill icon gump", "fighting gump", "buff icons gump", "normal gump"};
 static_assert(sizeof(kKindNames) / sizeof(kKindNames[0]) == static_cast<size_t>(DesktopWindowKind::Plain) + 1,
               "one name per kind");
 
