@@ -14,6 +14,7 @@
 
 #include "platform/named_object.h"
 #include "platform/process_control.h"
+#include "platform/processor.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
