@@ -470,6 +470,9 @@ private:
         SampleData::AddJournalGumpArt(gumps);
         SampleData::AddShardChatGumpArt(gumps);
         return gumps;
+    }
+    TestSupport::MinimalInstallSession session_;
+};
 
 // ---- The spellbook ----
 
@@ -526,6 +529,7 @@ void BM_ShardChatMessageStanza(benchmark::State& state) {
     state.counters["lines"] = benchmark::Counter(2.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ShardChatMessageStanza)->Unit(benchmark::kMicrosecond);
+
 /// A school-1 book holding all 64 spells, open at a spell spread (spells 1 and 2, with their reagents
 /// and words, one switched on), redrawn whole each time.
 void BM_SpellbookRedraw(benchmark::State& state) {
