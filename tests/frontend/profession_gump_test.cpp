@@ -62,24 +62,24 @@ constexpr uint32_t kOwnAddress = 0x0A000005u;
 // Five top-level entries (a category, four professions; the healer needs 0x10, the ninja 0x40), and the
 // category's children, one of which the file does not hold. The warrior's values pass the sliders' bounds.
 constexpr const char* kProfessions =
-    "Begin\nName Crafts\nType Category\nTopLevel true\nDesc 10\nNameId 1061300\nDescId 1061301\nGump 5510\n"
+    "Begin\nName Crafts\nType Category\nTopLevel true\nDesc 10\nNameId 1077400\nDescId 1077401\nGump 5510\n"
     "Children Smith, Ghost, Tailor\nEnd\n"
-    "Begin\nName Warrior\nTopLevel true\nDesc 1\nNameId 1061302\nDescId 1061303\nGump 5512\n"
+    "Begin\nName Warrior\nTopLevel true\nDesc 1\nNameId 1077402\nDescId 1077403\nGump 5512\n"
     "Stat Str 70\nStat Dex 5\nStat Int 20\n"
     "Skill Alchemy 55\nSkill Anatomy 30\nSkill AnimalLore 20\nSkill ItemID 15\nEnd\n"
-    "Begin\nName Healer\nTopLevel true\nDesc 4\nNameId 1061304\nDescId 1061305\nGump 5514\n"
+    "Begin\nName Healer\nTopLevel true\nDesc 4\nNameId 1077404\nDescId 1077405\nGump 5514\n"
     "Stat Str 25\nStat Dex 20\nStat Int 45\n"
     "Skill Alchemy 30\nSkill Anatomy 30\nSkill AnimalLore 30\nSkill ItemID 30\nEnd\n"
-    "Begin\nName Ninja\nTopLevel true\nDesc 6\nNameId 1061302\nDescId 1061303\nGump 5516\n"
+    "Begin\nName Ninja\nTopLevel true\nDesc 6\nNameId 1077402\nDescId 1077403\nGump 5516\n"
     "Stat Str 40\nStat Dex 40\nStat Int 10\n"
     "Skill Alchemy 30\nSkill Anatomy 30\nSkill AnimalLore 30\nSkill ItemID 30\nEnd\n"
-    "Begin\nName Scholar\nTopLevel true\nDesc 2\nNameId 1061306\nDescId 1061307\nGump 5518\n"
+    "Begin\nName Scholar\nTopLevel true\nDesc 2\nNameId 1077406\nDescId 1077407\nGump 5518\n"
     "Stat Str 20\nStat Dex 20\nStat Int 50\n"
     "Skill Alchemy 30\nSkill Anatomy 30\nSkill AnimalLore 30\nSkill ItemID 30\nEnd\n"
-    "Begin\nName Smith\nDesc 3\nNameId 1061306\nDescId 1061307\nGump 5516\n"
+    "Begin\nName Smith\nDesc 3\nNameId 1077406\nDescId 1077407\nGump 5516\n"
     "Stat Str 60\nStat Dex 15\nStat Int 15\n"
     "Skill Alchemy 50\nSkill Anatomy 30\nSkill AnimalLore 20\nSkill ItemID 20\nEnd\n"
-    "Begin\nName Tailor\nDesc 8\nNameId 1061308\nDescId 1061309\nGump 5518\n"
+    "Begin\nName Tailor\nDesc 8\nNameId 1077408\nDescId 1077409\nGump 5518\n"
     "Stat Str 30\nStat Dex 40\nStat Int 20\n"
     "Skill Alchemy 50\nSkill Anatomy 30\nSkill AnimalLore 20\nSkill ItemID 20\nEnd\n";
 
@@ -276,7 +276,7 @@ TEST_F(ProfessionPage, TheTopLevelListsInTwoColumnsAndEndsWithTheCustomTemplate)
     // A button's tooltip is its description; the custom template's is the template's own.
     CWideString expected;
     EXPECT_EQ(std::u16string(page->buttons[1]->GetTooltipText(1, 1).c_str()),
-              std::u16string(CliLocLookup(expected, 1061303).c_str()));
+              std::u16string(CliLocLookup(expected, 1077403).c_str()));
     EXPECT_EQ(std::u16string(page->buttons[5]->GetTooltipText(1, 1).c_str()),
               std::u16string(CliLocLookup(expected, 1061226).c_str()));
 }

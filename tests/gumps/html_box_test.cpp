@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/pending_calls.h"
 #include "gump_fixture.h"
 #include "gumps/chat_scroll_bar.h"
+#include "gumps/context_help_gump.h"
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"
@@ -25,6 +27,8 @@ bool g_shift = false;
 std::vector<std::string> g_opened;
 int g_leftFullScreen = 0;
 std::vector<PendingCall> g_calls;
+/// The pages the help history was asked to take: (kind, value).
+std::vector<std::pair<int32_t, int32_t>> g_helpPages;
 
 /// The sample install as written, with its frame arts 3000 and 3500 and the scroll bar.
 class SampleInstall : public SharedInstall {
@@ -42,7 +46,11 @@ protected:
         g_opened.clear();
         g_calls.clear();
         g_leftFullScreen = 0;
+        g_helpPages.clear();
         GumpBoundary& b = GetGumpBoundary();
+        b.pushHelpHistory.Claim(+[](int32_t kind, int32_t value, const char16_t*) {
+            g_helpPages.emplace_back(kind, value);
+        }, "html box test");
         b.isShiftDown.Claim(+[] { return g_shift; }, "html box test");
         b.openUrlInBrowser.Claim(+[](const char* url) {
             g_opened.emplace_back(url);
@@ -63,6 +71,7 @@ protected:
         b.isShiftDown.Reset();
         b.openUrlInBrowser.Reset();
         b.leaveFullScreen.Reset();
+        b.pushHelpHistory.Reset();
         DestroyAllGumps();
         screen_.Close();
     }
@@ -241,13 +250,15 @@ TEST_F(HtmlBoxTest, LinksGoToTheMessengerTheBrowserHelpOrTheAnchor) {
     ASSERT_EQ(g_opened.size(), 1u);
     EXPECT_EQ(g_opened[0], "http://example.com/a b");
     EXPECT_EQ(g_leftFullScreen, 1);
+    // A forced topic becomes the newest help page and opens the context help window, whose own links then
+    // take the "?" links that are not topics.
     Click(box, 2, 36 + 5);
-    ASSERT_FALSE(g_calls.empty());
-    bool help = false;
-    for (const PendingCall& c : g_calls) help = help || (c.name == "ShowHelpTopic" && c.args == std::vector<int64_t>{4, 1});
-    EXPECT_TRUE(help) << "a forced help topic";
+    ASSERT_EQ(g_helpPages.size(), 1u);
+    EXPECT_EQ(g_helpPages[0], std::make_pair(1, 4)) << "a forced help topic";
+    ASSERT_NE(GetContextHelpInterface(), nullptr);
     Click(box, 2, 54 + 5);
-    EXPECT_TRUE(Called("HandleHelpLink", "?RelatedTopics5"));
+    ASSERT_EQ(g_helpPages.size(), 2u);
+    EXPECT_EQ(g_helpPages[1], std::make_pair(2, 5)) << "the related topics of topic 5";
     Click(box, 2, 72 + 5);
     EXPECT_EQ(box->scrollY, std::min(11 * 18, box->contentHeight)) << "scrolled to the anchor";
     EXPECT_GT(box->scrollY, 0);
@@ -257,9 +268,15 @@ TEST_F(HtmlBoxTest, LinksGoToTheMessengerTheBrowserHelpOrTheAnchor) {
     Click(plain, 2, 5);
     EXPECT_EQ(g_opened.size(), 1u) << "no links without them";
 
+    static CGump* menuBox = nullptr;
+    menuBox = nullptr;
+    GetGumpBoundary().openGmPageMenu.Claim(+[](CGump* pageBox, int32_t, int32_t) { menuBox = pageBox; }, "html box test");
+    box->OnRightDown(4, 6);
+    EXPECT_EQ(menuBox, nullptr) << "no menu without the GM-page flag";
     box->gmPage = 1;
     box->OnRightDown(4, 6);
-    EXPECT_EQ(g_calls.back().name, "GmPagePopupMenu");
+    EXPECT_EQ(menuBox, box) << "the GM tools' menu";
+    GetGumpBoundary().openGmPageMenu.Reset();
 }
 
 TEST(HtmlEscape, EveryTagOpenerAndBackslashIsEscaped) {

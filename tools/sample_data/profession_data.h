@@ -22,8 +22,8 @@ inline constexpr int kCustomTemplateArt = 5504;
 /// only measured) and the arrow drawn inside it (5546, 24 x 16).
 inline constexpr int kProfessionBannerArt = 1419;
 inline constexpr int kProfessionUpArt = 5545;
-/// The professions' names and descriptions: name 1061300 + 2n, description 1061301 + 2n.
-inline constexpr uint32_t kClilocProfessionTexts = 1061300;
+/// The professions' names and descriptions: name 1077400 + 2n, description 1077401 + 2n.
+inline constexpr uint32_t kClilocProfessionTexts = 1077400;
 
 std::vector<TestSupport::ClilocRecord> ProfessionTexts();
 void AddProfessionGumpArt(std::vector<TestSupport::KzpEntry>& gumps);

@@ -100,8 +100,6 @@ void AddSpellbookGumpArt(std::vector<TestSupport::KzpEntry>& gumps) {
     Add(gumps, 11048, 12, 18, [](int x, int y) {
         return PatternTextPixel("R", 3, 5, 1, x, y) ? kWhite : Rgb(4, 12, 6);
     });
-    // The profile's small picture: a rolled scroll.
-    Add(gumps, 2516, 40, 30, [](int x, int y) { return x < 4 || x >= 36 ? kPageEdge : (y % 6 == 0 ? kInk : kParchment); });
 }
 
 std::vector<TestSupport::ClilocRecord> SpellbookTexts() {
