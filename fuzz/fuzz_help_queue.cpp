@@ -135,7 +135,12 @@ void PlayMenu(FuzzInput& in) {
             case 0: menu->Hover(level, entry); break;
             case 1: menu->Activate(level, entry); break;
             case 2: menu->OnKey(in.U8()); break;
-            default: menu->OnLeftUp(static_cast<int8_t>(in.U8()) * 4, static_cast<int8_t>(in.U8()) * 4); break;
+            default: {
+                const int x = static_cast<int8_t>(in.U8()) * 4;
+                const int y = static_cast<int8_t>(in.U8()) * 4;
+                menu->OnLeftUp(x, y);
+                break;
+            }
         }
     }
     ClosePopupMenu();

@@ -95,8 +95,12 @@ void DrawGuarded(HtmlLayout& layout, FuzzInput& in) {
         }
     CheckLayout(layout);
     std::u16string href;
-    layout.LinkAt(in.U8() % kW, in.U8() % kH, &href);
-    const int hit = layout.HitTest(in.U8() % kW - 8, in.U8() % kH - 8, clip, scroll);
+    const int linkX = in.U8() % kW;
+    const int linkY = in.U8() % kH;
+    layout.LinkAt(linkX, linkY, &href);
+    const int hitX = in.U8() % kW - 8;
+    const int hitY = in.U8() % kH - 8;
+    const int hit = layout.HitTest(hitX, hitY, clip, scroll);
     if (hit < -1 || (hit >= 0 && (layout.runs.empty() || hit > static_cast<int>(layout.runs[0].text.size()))))
         std::abort();
     int cx = 0;
@@ -112,7 +116,9 @@ void DriveBox(const std::u16string& text, FuzzInput& in) {
     BasicGumpHandle<HTMLBox> handle(new HTMLBox(holder, 1, flags, in.U8() & 1, true));
     HTMLBox* box = handle.Get();
     box->SetText(text.c_str(), 1);
-    box->SetRect(0, 0, 20 + in.U8(), 20 + in.U8() % 120);
+    const int boxW = 20 + in.U8();
+    const int boxH = 20 + in.U8() % 120;
+    box->SetRect(0, 0, boxW, boxH);
     box->BeginEdit();
     static const uint32_t kKeys[] = {0xE024, 0xE023, 0xE025, 0xE027, 0xE026, 0xE028, 0xE02D, 0xE02E, 8, 9, 13, 27};
     for (int steps = 0; in.More() && steps < 200 && (box = handle.Get()) != nullptr; ++steps) {
@@ -120,8 +126,14 @@ void DriveBox(const std::u16string& text, FuzzInput& in) {
         switch (op % 6) {
         case 0: box->OnKey(kKeys[in.U8() % (sizeof(kKeys) / sizeof(kKeys[0]))]); break;
         case 1: box->OnKey(u'a' + in.U8() % 26); break;
-        case 2: box->OnLeftDown(in.U8(), in.U8()); break;
-        case 3: box->OnLeftUp(in.U8(), in.U8()); break;
+        case 2:
+        case 3: {
+            const int x = in.U8();
+            const int y = in.U8();
+            if (op % 6 == 2) box->OnLeftDown(x, y);
+            else box->OnLeftUp(x, y);
+            break;
+        }
         case 4: box->OnWheel(0, 0, static_cast<int8_t>(in.U8())); break;
         default: box->Insert(Text(in).c_str()); break;
         }
@@ -157,7 +169,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckLayout(layout);
     int w = 0;
     int h = 0;
-    layout.Measure(width, &w, &h, static_cast<int8_t>(in.U8()), in.U8() % 8, (in.U8() & 1) != 0);
+    const int measureA = static_cast<int8_t>(in.U8());
+    const int measureB = in.U8() % 8;
+    const bool measureC = (in.U8() & 1) != 0;
+    layout.Measure(width, &w, &h, measureA, measureB, measureC);
     if (h < 0 || w < -1000) std::abort();
     DrawGuarded(layout, in);
     DriveBox(text, in);

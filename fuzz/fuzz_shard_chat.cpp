@@ -196,7 +196,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
             case 7:
                 if (panel == nullptr) break;
-                panel->TrackClick(in.U8(), in.U16() % 500);
+                {
+                    const int track = in.U8();
+                    const int offset = in.U16() % 500;
+                    panel->TrackClick(track, offset);
+                }
                 panel->OnRightUp(0, 0);
                 break;
             case 8:
@@ -211,7 +215,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 }
                 break;
             default:
-                if (window != nullptr) window->Resize(in.U16() % 1000, in.U16() % 1000, 0);
+                if (window != nullptr) {
+                    const int width = in.U16() % 1000;
+                    const int height = in.U16() % 1000;
+                    window->Resize(width, height, 0);
+                }
                 break;
         }
         Check();
