@@ -19,6 +19,7 @@
 #include "render/text/unicode_font.h"
 #include "render/text/unicode_text.h"
 #include "world/player.h"
+#include "gumps/key_codes.h"
 
 namespace {
 
@@ -64,17 +65,7 @@ constexpr int kMaxLayoutPasses = 4;
 constexpr char16_t kCaretMark[] = u"_";
 
 // Key codes: the typed characters, and 0xE000 plus a virtual key.
-constexpr uint32_t kBackspace = 8;
-constexpr uint32_t kTab = 9;
-constexpr uint32_t kEnter = 13;
-constexpr uint32_t kEscape = 27;
-constexpr uint32_t kEnd = 0xE023;
-constexpr uint32_t kHome = 0xE024;
-constexpr uint32_t kLeft = 0xE025;
-constexpr uint32_t kUp = 0xE026;
-constexpr uint32_t kRight = 0xE027;
-constexpr uint32_t kDown = 0xE028;
-constexpr uint32_t kDelete = 0xE02E;
+using namespace KeyCode;
 
 /// Keeps the caller's Unicode font across the window's drawing and measuring.
 class ProfileFontScope {

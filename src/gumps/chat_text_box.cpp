@@ -14,23 +14,14 @@
 #include "render/text/gump_art.h"
 #include "render/text/unicode_font.h"
 #include "render/text/unicode_text.h"
+#include "gumps/key_codes.h"
 
 namespace {
 
 // Keys of the line editor (special keys are 0xE000 plus the virtual-key code).
-constexpr uint32_t kBackspace = 8;
-constexpr uint32_t kTab = 9;
-constexpr uint32_t kEnter = 13;
-constexpr uint32_t kEscape = 27;
+using namespace KeyCode;
 constexpr uint32_t kSpecialKeys = 0xE000;
 constexpr uint32_t kSpecialKeysEnd = 0xE100;
-constexpr uint32_t kEnd = 0xE023;
-constexpr uint32_t kHome = 0xE024;
-constexpr uint32_t kLeft = 0xE025;
-constexpr uint32_t kUp = 0xE026;
-constexpr uint32_t kRight = 0xE027;
-constexpr uint32_t kDown = 0xE028;
-constexpr uint32_t kDelete = 0xE02E;
 
 constexpr uint16_t kCaretColour = 0x7FFF;
 constexpr char16_t kCaret[] = u"_";

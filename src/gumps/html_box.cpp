@@ -21,6 +21,7 @@
 #include "world/item.h"
 #include "world/object_lists.h"
 #include "world/world_boundary.h"
+#include "gumps/key_codes.h"
 
 int32_t g_htmlBoxX = 10;
 int32_t g_htmlBoxY = 10;
@@ -30,18 +31,6 @@ int32_t g_htmlBoxHeight = 170;
 namespace {
 
 // Key codes: the virtual keys come as 0xE000 + key.
-constexpr uint32_t kKeyHome = 0xE024;
-constexpr uint32_t kKeyEnd = 0xE023;
-constexpr uint32_t kKeyLeft = 0xE025;
-constexpr uint32_t kKeyUp = 0xE026;
-constexpr uint32_t kKeyRight = 0xE027;
-constexpr uint32_t kKeyDown = 0xE028;
-constexpr uint32_t kKeyInsert = 0xE02D;
-constexpr uint32_t kKeyDelete = 0xE02E;
-constexpr uint32_t kKeyBackspace = 8;
-constexpr uint32_t kKeyTab = 9;
-constexpr uint32_t kKeyEnter = 13;
-constexpr uint32_t kKeyEscape = 27;
 constexpr uint32_t kVirtualControl = 0x11;
 constexpr uint32_t kVirtualAlt = 0x12;
 
@@ -370,7 +359,7 @@ void HTMLBox::OnBarArrow(int direction, ChatScrollBar*) {
 void HTMLBox::OnKey(uint32_t code) {
     const bool readOnly = (flags & kHtmlReadOnly) != 0 || !layout;
     const bool singleLine = (flags & kHtmlSingleLine) != 0;
-    if (code == kKeyEscape) {
+    if (code == KeyCode::kEscape) {
         CommitFocusGump();
         caret = selectionEnd = -1;
         Refresh();
@@ -380,15 +369,15 @@ void HTMLBox::OnKey(uint32_t code) {
     const bool shift = ShiftHeld();
     const auto length = static_cast<int32_t>(EditText().size());
     switch (code) {
-    case kKeyHome:
+    case KeyCode::kHome:
         selectionEnd = 0;
         if (!shift) caret = 0;
         break;
-    case kKeyEnd:
+    case KeyCode::kEnd:
         selectionEnd = length;
         if (!shift) caret = length;
         break;
-    case kKeyLeft:
+    case KeyCode::kLeft:
         if (shift) {
             selectionEnd = std::max(selectionEnd - 1, 0);
         } else {
@@ -396,7 +385,7 @@ void HTMLBox::OnKey(uint32_t code) {
             selectionEnd = caret;
         }
         break;
-    case kKeyRight:
+    case KeyCode::kRight:
         if (shift) {
             selectionEnd = std::min(selectionEnd + 1, length);
         } else {
@@ -404,15 +393,15 @@ void HTMLBox::OnKey(uint32_t code) {
             selectionEnd = caret;
         }
         break;
-    case kKeyUp:
-    case kKeyDown: {
+    case KeyCode::kUp:
+    case KeyCode::kDown: {
         if (singleLine) return;
         int cx = 0;
         int cy = 0;
         const int from = shift ? selectionEnd : caret;
         int at = -1;
         if (layout->CaretPosition(from, &cx, &cy, textRect, scrollY)) {
-            const int step = code == kKeyUp ? -HtmlLayout::kLineHeight : HtmlLayout::kLineHeight;
+            const int step = code == KeyCode::kUp ? -HtmlLayout::kLineHeight : HtmlLayout::kLineHeight;
             at = layout->HitTest(cx, cy + step, textRect, scrollY);
         }
         if (at >= 0 && at <= length) {
@@ -423,19 +412,19 @@ void HTMLBox::OnKey(uint32_t code) {
         }
         break;
     }
-    case kKeyInsert:
+    case KeyCode::kInsert:
         if (!shift) return;
         DeleteSelection(false);
         Insert(Clipboard().c_str());
         break;
-    case kKeyDelete:
+    case KeyCode::kDelete:
         if (caret != selectionEnd) {
             DeleteSelection(shift);
         } else {
             DeleteForward();
         }
         break;
-    case kKeyBackspace:
+    case KeyCode::kBackspace:
         if (caret != selectionEnd) {
             DeleteSelection(false);
         } else if (caret > 0) {
@@ -443,7 +432,7 @@ void HTMLBox::OnKey(uint32_t code) {
             DeleteForward();
         }
         break;
-    case kKeyTab:
+    case KeyCode::kTab:
         if (tabToParent != 0 && parent != nullptr) {
             parent->OnTab();
             return;
@@ -451,7 +440,7 @@ void HTMLBox::OnKey(uint32_t code) {
         DeleteSelection(false);
         Insert(u"    ");
         break;
-    case kKeyEnter:
+    case KeyCode::kEnter:
         if (singleLine) return;
         DeleteSelection(false);
         Insert(u"\n");
