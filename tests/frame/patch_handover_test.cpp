@@ -30,6 +30,9 @@ uint32_t g_launcherEndsAt = UINT32_MAX;
 std::string FakeExecutable() { return (g_installFolder / "client").string(); }
 void FakeSleep(uint32_t milliseconds) {
     g_slept += milliseconds;
+    // The short checks after a kill last a real tenth of their time: the system needs a moment to end the
+    // killed process, more so on a busy machine.
+    if (milliseconds < 1000) usleep(milliseconds * 100);
     // The launcher ends by itself at its time (its parent, the test, collects it later).
     if (g_slept >= g_launcherEndsAt && g_launcherPid != 0 && kill(g_launcherPid, SIGTERM) == 0) {
         // A signal takes a moment to end a process: the fake clock's second lasts until it has.
