@@ -1,6 +1,7 @@
 // CGump's positions: screen and local coordinates, clamping to the screen and the parent, moving with the
 // area that changed, and the rectangle helpers.
 #include <algorithm>
+#include <cstdint>
 
 #include "gumps/gump.h"
 #include "gumps/gump_boundary.h"
@@ -173,7 +174,13 @@ void CGump::MoveClamped(CGump* gump, int dx, int dy, bool isTop, GumpRect* area,
 
 void CGump::MoveTo(CGump* gump, int nx, int ny, bool isTop, GumpRect* area, bool clamp) {
     if (gump == nullptr) return;
-    MoveClamped(gump, nx - gump->x, ny - gump->y, isTop, area, clamp);
+    // A window placed far out (a saved desktop's position) can be further from the target than an int
+    // reaches: the step is held to what an int holds.
+    const auto step = [](int to, int from) {
+        const int64_t delta = static_cast<int64_t>(to) - from;
+        return static_cast<int>(std::clamp<int64_t>(delta, INT32_MIN, INT32_MAX));
+    };
+    MoveClamped(gump, step(nx, gump->x), step(ny, gump->y), isTop, area, clamp);
 }
 
 bool CGump::RectsIntersect(const GumpRect& a, const GumpRect& b) {
