@@ -8,5 +8,3 @@ void ClearMailMessages() {}
 void ClearMailAddresses() {}
 void OpenMailGump() {}
 int32_t CountUnreadMail() { return 0; }
-
-bool IsMessengerConnected() { return false; }

@@ -13,7 +13,3 @@ void OpenMailGump();
 /// `CountUnreadMail`: the unread messages of the mail lists (none until the mail lists exist).
 int32_t CountUnreadMail();
 
-// ---- The messenger connection, which the messenger's work builds ----
-/// Whether the messenger connection is connected (the GM chat window opens only then); false until then.
-bool IsMessengerConnected();
-

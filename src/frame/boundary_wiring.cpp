@@ -828,6 +828,7 @@ void WireBoundaries() {
     WireShopWindows();
     WireServerGumps();
     WireChat();
+    WireMessenger();
     WireHelp();
     WireSpeechLine();
     WireMahjong();
