@@ -12,7 +12,7 @@
 #include "chat/client_language.h"
 #include "chat/translation_requests.h"
 #include "gumps/gump_boundary.h"
-#include "platform/client_socket.h"
+#include "net/small_tcp_socket.h"
 #include "platform/socket.h"
 #include "render/render_boundary.h"
 #include "render/text/unicode_speech.h"
@@ -63,7 +63,7 @@ struct TranslationClientState {
     bool remoteRefused = false;   // it named another computer: no connection is tried
     bool running = false;         // the program answers: requests are taken
     char sourceLanguage[4] = {0, 0, 0, 0};
-    std::unique_ptr<Platform::ClientSocket> socket;
+    std::unique_ptr<ClientSocket> socket;
     bool connected = false;
     bool attempted = false;
     uint32_t attemptTime = 0;
@@ -126,7 +126,7 @@ void ConnectStep() {
         if (!waited) return;
         s.attempted = true;
         s.attemptTime = now;
-        s.socket = std::make_unique<Platform::ClientSocket>(s.address, s.port);
+        s.socket = std::make_unique<ClientSocket>(s.address, s.port);
     } else if (waited) {
         s.socket.reset();  // still not up: the next pump starts afresh
         return;

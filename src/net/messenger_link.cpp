@@ -54,6 +54,13 @@ CGMSSock::CGMSSock()
 
 CGMSSock::~CGMSSock() { socket_.Close(); }
 
+void CGMSSock::Reset() {
+    CTrackingSocket::Reset();
+    sendLength_ = 0;
+    receiveLength_ = 0;
+    connecting_ = false;
+}
+
 bool CGMSSock::Connect(uint32_t address, uint16_t port) {
     sendLength_ = 0;
     receiveLength_ = 0;
@@ -80,7 +87,7 @@ bool CGMSSock::FinishConnect() {
     if (status == Platform::ConnectStatus::Failed || Platform::TickMs() - connectStartMs_ >= kConnectTimeoutMs) {
         // Refused, unreachable or too slow: the handle is spent; the next poll takes the error path.
         connecting_ = false;
-        socket_.Close();
+        Close();
     }
     return false;
 }
@@ -140,7 +147,6 @@ size_t CGMSSock::TakeReceived(std::span<const uint8_t> bytes) {
 
 void CGMSSock::Fail(const char* text) {
     Close();
-    connecting_ = false;
     ReportMessengerError(text);
 }
 

@@ -24,6 +24,9 @@ public:
     CGMSSock();
     ~CGMSSock() override;
 
+    /// A closed link keeps nothing of its stream: both lengths go to 0.
+    void Reset() override;
+
     /// Clears both lengths and starts a non-blocking connect to the IPv4 address and port (host order).
     /// True when the link stands or is coming up; false when it was refused at once (the handle closed).
     bool Connect(uint32_t address, uint16_t port);
@@ -54,6 +57,7 @@ public:
     size_t SendLength() const { return sendLength_; }
     size_t ReceiveLength() const { return receiveLength_; }
     std::span<const uint8_t> SendBytes() const { return {sendBuffer_.get(), sendLength_}; }
+    std::span<const uint8_t> ReceivedBytes() const { return {receiveBuffer_.get(), receiveLength_}; }
     /// The host's own IPv4 address (host order) at construction; 0 when its name does not resolve.
     uint32_t LocalAddress() const { return localAddress_; }
 

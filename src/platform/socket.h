@@ -67,6 +67,8 @@ public:
     /// Binds to the address and port (0: an ephemeral port) with address reuse; TCP sockets then listen.
     bool Listen(uint32_t address, uint16_t port);
     bool Bind(uint32_t address, uint16_t port);
+    /// Listens on a socket already bound, with a backlog of waiting connections.
+    bool StartListening(int backlog);
     /// Binds without address reuse: a UDP port another socket holds is refused rather than shared.
     bool BindExclusive(uint32_t address, uint16_t port);
     /// The port the socket is bound to (host order), 0 when unknown.

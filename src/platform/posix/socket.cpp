@@ -175,6 +175,8 @@ bool Socket::Listen(uint32_t address, uint16_t port) {
     return Bind(address, port) && listen(handle_, SOMAXCONN) == 0;
 }
 
+bool Socket::StartListening(int backlog) { return IsOpen() && listen(handle_, backlog) == 0; }
+
 uint16_t Socket::LocalPort() const {
     if (!IsOpen()) return 0;
     sockaddr_in sa{};
