@@ -85,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 const std::vector<uint8_t> pattern = in.Take(1 + in.U8() % 4);
                 std::vector<uint8_t> chunk;
                 const size_t length = static_cast<size_t>(in.U16()) * 16;
-                for (size_t i = 0; i < length && !pattern.empty(); ++i) chunk.push_back(pattern[i % pattern.size()]);
+                for (size_t i = 0; i < length && !pattern.empty(); ++i)
+                    chunk.push_back(pattern[i % pattern.size()]);
                 GetMessengerLink()->TakeReceived(chunk);
                 break;
             }
@@ -98,7 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(link);
         // The poll drops a link whose buffer filled without a message end; the commands the handling sent
         // would go out on the next poll. Either way a fresh link goes on.
-        if (link.ReceiveLength() == CGMSSock::kReceiveBufferSize || link.SendLength() > CGMSSock::kSendBufferSize / 2) {
+        if (link.ReceiveLength() == CGMSSock::kReceiveBufferSize ||
+            link.SendLength() > CGMSSock::kSendBufferSize / 2) {
             DeleteMessengerConnection();
             CreateMessengerConnection();
         }

@@ -22,7 +22,9 @@ constexpr const char* kPendingMail = "chat/pending_chat";
 /// The frame style of the HTML-styled boxes (framed, the text read as HTML).
 constexpr int32_t kHtmlBoxStyle = 1;
 
-GMChatGump* OpenGMChat() { return g_gmChatGump != nullptr && IsValidObject(g_gmChatGump) ? g_gmChatGump : nullptr; }
+GMChatGump* OpenGMChat() {
+    return g_gmChatGump != nullptr && IsValidObject(g_gmChatGump) ? g_gmChatGump : nullptr;
+}
 
 bool GMChatBounds(int32_t* x, int32_t* y, int32_t* width, int32_t* height) {
     const GMChatGump* chat = OpenGMChat();

@@ -62,7 +62,8 @@ struct MessengerBoundary : BoundaryTable {
 
     // ---- The system lines ----
     /// A UTF-16 system line in a hue and font.
-    BoundarySlot<void(const char16_t* text, uint16_t hue, uint16_t font)> showSystemLine{this, "showSystemLine"};
+    BoundarySlot<void(const char16_t* text, uint16_t hue, uint16_t font)> showSystemLine{this,
+                                                                                         "showSystemLine"};
 
 private:
     static int32_t NoMailIndex(const char16_t*) { return -1; }

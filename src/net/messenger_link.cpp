@@ -84,7 +84,8 @@ bool CGMSSock::FinishConnect() {
         connecting_ = false;
         return true;
     }
-    if (status == Platform::ConnectStatus::Failed || Platform::TickMs() - connectStartMs_ >= kConnectTimeoutMs) {
+    if (status == Platform::ConnectStatus::Failed ||
+        Platform::TickMs() - connectStartMs_ >= kConnectTimeoutMs) {
         // Refused, unreachable or too slow: the handle is spent; the next poll takes the error path.
         connecting_ = false;
         Close();
@@ -220,7 +221,8 @@ void CGMSSock::SplitMessages() {
         HandleMessengerMessage({bytes, position});
         if (GetMessengerLink() != self) return;
         position += 2;
-        while (position + 2 <= receiveLength_ && receiveBuffer_[position] == 0 && receiveBuffer_[position + 1] == 0)
+        while (position + 2 <= receiveLength_ && receiveBuffer_[position] == 0 &&
+               receiveBuffer_[position + 1] == 0)
             position += 2;
         // An odd byte at the end stays: it is the first half of the next unit.
         std::memmove(receiveBuffer_.get(), receiveBuffer_.get() + position, receiveLength_ - position);

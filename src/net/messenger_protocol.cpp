@@ -12,17 +12,12 @@ namespace {
 
 GMChatRequest g_gmChatRequest;
 
-constexpr std::array<const char16_t*, 16> kCommandPrefixes = {
+constexpr std::array<const char16_t*, kLastMessengerCommand + 1> kCommandPrefixes = {
     u"ECHO: ", u"/g ", u"/b ", u"/a ", u"/d ", u"/v ", u"/r ", u"/x\r\n",
     u"/o ",    u"/s ", u"/i ", u"/e ", u"/m ", u"/y ", u"/j ", u"/q ",
 };
 
 constexpr std::u16string_view kLineEnd = u"\r\n";
-
-const char16_t* PrefixOf(int32_t command) {
-    if (command < 1 || command >= static_cast<int32_t>(kCommandPrefixes.size())) return kCommandPrefixes[0];
-    return kCommandPrefixes[static_cast<size_t>(command)];
-}
 
 bool CarriesNoText(int32_t command) {
     return command == MessengerCommand::kAddressBook || command == MessengerCommand::kMailList ||
@@ -39,8 +34,19 @@ constexpr std::u16string_view kGMChatRequestText = u"A GM is requesting a chat s
 constexpr std::u16string_view kNewMailText = u"You have a new message.";
 
 /// The codes in the order they are tried; the first whose two characters match (ASCII case ignored) wins.
-enum class Code { Page, PageFailed, GMChatEnded, GMChatRequest, GMChatLine, NewMail, AddressBook, MailList,
-                  Notice, MailBody, None };
+enum class Code {
+    Page,
+    PageFailed,
+    GMChatEnded,
+    GMChatRequest,
+    GMChatLine,
+    NewMail,
+    AddressBook,
+    MailList,
+    Notice,
+    MailBody,
+    None
+};
 constexpr std::array<std::pair<char16_t, Code>, 10> kCodes = {{
     {u'h', Code::Page},
     {u'f', Code::PageFailed},
@@ -54,7 +60,9 @@ constexpr std::array<std::pair<char16_t, Code>, 10> kCodes = {{
     {u'r', Code::MailBody},
 }};
 
-char16_t AsciiLower(char16_t unit) { return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + 32) : unit; }
+char16_t AsciiLower(char16_t unit) {
+    return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + 32) : unit;
+}
 
 Code CodeOf(std::u16string_view text) {
     if (text.size() < 2 || text[0] != u'/') return Code::None;
@@ -73,7 +81,8 @@ std::u16string FromPosition(std::u16string_view text, size_t position) {
 /// saturated to the int range.
 int32_t LeadingNumber(std::u16string_view text) {
     size_t i = 0;
-    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
     int64_t value = 0;
@@ -141,11 +150,16 @@ void StoreBody(MessengerBoundary& up, std::u16string_view text) {
 
 }  // namespace
 
+std::u16string_view MessengerCommandPrefix(int32_t command) {
+    if (command < 1 || command >= static_cast<int32_t>(kCommandPrefixes.size())) return kCommandPrefixes[0];
+    return kCommandPrefixes[static_cast<size_t>(command)];
+}
+
 void FormatMessengerCommand(std::u16string& out, int32_t command, const char16_t* text) {
     // The whole command, with the NUL the link adds, fits the 32,000-unit command buffer.
     const size_t limit = kMessengerCommandUnits - 1;
     if (out.size() + kLineEnd.size() >= limit) return;
-    const std::u16string_view prefix = PrefixOf(command);
+    const std::u16string_view prefix = MessengerCommandPrefix(command);
     const size_t start = out.size();
     out.append(prefix.substr(0, limit - kLineEnd.size() - start));
     if (command == MessengerCommand::kMailList) MessengerState = 1;
@@ -174,7 +188,8 @@ void SendMessengerCommand(int32_t command, const char16_t* text) {
 void SendMessengerText(int32_t command, const char* text) {
     std::u16string wide;
     if (text != nullptr)
-        for (const char* p = text; *p != '\0'; ++p) wide.push_back(static_cast<char16_t>(static_cast<uint8_t>(*p)));
+        for (const char* p = text; *p != '\0'; ++p)
+            wide.push_back(static_cast<char16_t>(static_cast<uint8_t>(*p)));
     SendMessengerCommand(command, wide.c_str());
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "net/messenger_boundary.h"
 
@@ -47,6 +48,11 @@ inline constexpr int32_t kGMChatRequestCommand = 51;
 inline constexpr uint16_t kNewMailHue = 0;
 inline constexpr uint16_t kNoticeHue = 43;
 inline constexpr uint16_t kMessengerLineFont = 3;
+
+/// The highest command number; each from 1 to it has a prefix of its own.
+inline constexpr int32_t kLastMessengerCommand = 15;
+/// The prefix of a command on the wire ("/s " for 9); "ECHO: " for a number without one of its own.
+std::u16string_view MessengerCommandPrefix(int32_t command);
 
 /// `FormatMessengerCommand`: appends the command's prefix, its text (not for commands 2, 9 and 13) and
 /// CR LF to `out`, never past `kMessengerCommandUnits` units in all. Command 9 sets `MessengerState` to 1.

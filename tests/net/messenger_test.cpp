@@ -32,7 +32,9 @@ int32_t g_unread = 0;
 int32_t g_storedIndex = -1;
 
 void Record(const std::string& event) { g_events.push_back(event); }
-std::string Text(const char16_t* text) { return WideStringToUtf8(std::u16string(text != nullptr ? text : u"")); }
+std::string Text(const char16_t* text) {
+    return WideStringToUtf8(std::u16string(text != nullptr ? text : u""));
+}
 
 void StandInRecorders() {
     MessengerBoundary& up = GetMessengerBoundary();
@@ -48,15 +50,16 @@ void StandInRecorders() {
     });
     up.closeGMChat.StandIn([] { Record("close gm chat"); });
     up.addGMChatLine.StandIn([](const char16_t* line) { Record("gm line " + Text(line)); });
-    up.setGMChatRequest.StandIn(
-        [](int32_t session, const char16_t* name) { Record("request " + std::to_string(session) + " " + Text(name)); });
+    up.setGMChatRequest.StandIn([](int32_t session, const char16_t* name) {
+        Record("request " + std::to_string(session) + " " + Text(name));
+    });
     up.showOkBox.StandIn([](int32_t x, int32_t y, int32_t w, int32_t h, const char16_t* text) {
         Record("ok " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) + "x" +
                std::to_string(h) + " " + Text(text));
     });
     up.showOkCancelBox.StandIn([](int32_t w, int32_t h, int32_t command, const char16_t* text) {
-        Record("ok/cancel " + std::to_string(w) + "x" + std::to_string(h) + " " + std::to_string(command) + " " +
-               Text(text));
+        Record("ok/cancel " + std::to_string(w) + "x" + std::to_string(h) + " " + std::to_string(command) +
+               " " + Text(text));
     });
     up.showSystemLine.StandIn([](const char16_t* text, uint16_t hue, uint16_t font) {
         Record("line " + std::to_string(hue) + "/" + std::to_string(font) + " " + Text(text));
@@ -96,7 +99,8 @@ std::vector<uint8_t> Bytes(std::u16string_view text) {
 
 std::vector<uint8_t> Concat(std::initializer_list<std::vector<uint8_t>> parts) {
     std::vector<uint8_t> all;
-    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    for (const auto& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
     return all;
 }
 
@@ -221,7 +225,8 @@ TEST_F(Messenger, MessagesAreCutAtTheirEndsWhateverTheReadsLookLike) {
     const std::vector<uint8_t> one = MessengerMessageBytes(u"/K one");
     const std::vector<uint8_t> two = MessengerMessageBytes(u"/K two");
     Feed(Concat({one, two}));
-    EXPECT_EQ(g_events, (std::vector<std::string>{"line 43/3 one", "line 43/3 two"})) << "two in one read, in order";
+    EXPECT_EQ(g_events, (std::vector<std::string>{"line 43/3 one", "line 43/3 two"}))
+        << "two in one read, in order";
 
     g_events.clear();
     Feed({one.begin(), one.begin() + 5});
@@ -258,24 +263,61 @@ TEST_F(Messenger, EachCodeReachesItsWindowOrTable) {
     };
     const Case cases[] = {
         {"a page", u"/h\r\n<B>Hi</B>", false, false, 0, -1, {"page <B>Hi</B>"}},
-        {"a page that failed, code in capitals", u"/F", false, false, 0, -1,
+        {"a page that failed, code in capitals",
+         u"/F",
+         false,
+         false,
+         0,
+         -1,
          {"page Cannot load the requested page."}},
-        {"the GM ends the session", u"/e", true, false, 0, -1,
+        {"the GM ends the session",
+         u"/e",
+         true,
+         false,
+         0,
+         -1,
          {"ok 225,150 150x100 The GM has ended this chat session.", "close gm chat"}},
         {"an end without a session", u"/e", false, false, 0, -1, {}},
-        {"a GM asks for a session", u"/i\r\n7 Iris Vale", false, false, 0, -1,
+        {"a GM asks for a session",
+         u"/i\r\n7 Iris Vale",
+         false,
+         false,
+         0,
+         -1,
          {"request 7 Iris Vale", "ok/cancel 150x100 51 A GM is requesting a chat session."}},
         {"a second request during a session", u"/i\r\n8 Ash", true, false, 0, -1, {}},
         {"a GM's line", u"/m\r\nHello there", true, false, 0, -1, {"gm line Hello there"}},
         {"a GM's line without a session", u"/m\r\nHello", false, false, 0, -1, {}},
-        {"the address book", u"/b\r\n<9@a> \"Ash\" (Smith)\r\n.\r\n", false, false, 0, -1,
+        {"the address book",
+         u"/b\r\n<9@a> \"Ash\" (Smith)\r\n.\r\n",
+         false,
+         false,
+         0,
+         -1,
          {"reset addresses", "addresses <9@a> \"Ash\" (Smith)\r\n.\r\n"}},
-        {"a mail list with unread mail", u"/s\r\n1\r\nRead: 0\r\n", false, false, 1, -1,
-         {"reset mail", "mail list 1\r\nRead: 0\r\n (state 3)", "indicators", "line 0/3 You have a new message."}},
-        {"a mail list all read", u"/S\r\n1\r\n", false, false, 0, -1,
+        {"a mail list with unread mail",
+         u"/s\r\n1\r\nRead: 0\r\n",
+         false,
+         false,
+         1,
+         -1,
+         {"reset mail", "mail list 1\r\nRead: 0\r\n (state 3)", "indicators",
+          "line 0/3 You have a new message."}},
+        {"a mail list all read",
+         u"/S\r\n1\r\n",
+         false,
+         false,
+         0,
+         -1,
          {"reset mail", "mail list 1\r\n (state 3)", "indicators"}},
         {"a notice of two lines", u"/k first\r\nsecond", false, false, 0, -1, {"line 43/3 first"}},
-        {"a body for the open mailbox", u"/r\r\n5\r\nbody", false, true, 0, 3, {"body 5\r\nbody", "action 3"}},
+        {"a body for the open mailbox",
+         u"/r\r\n5\r\nbody",
+         false,
+         true,
+         0,
+         3,
+         {"body 5\r\nbody", "action 3"}},
         {"a body not in the list", u"/r\r\n6\r\nbody", false, true, 0, -1, {"body 6\r\nbody"}},
         {"a body without a mailbox", u"/r\r\n5\r\nbody", false, false, 0, 3, {}},
         {"an unknown code", u"/x hi", true, true, 1, 3, {}},
@@ -354,7 +396,8 @@ TEST_F(Messenger, AConnectToADeadPortEndsWithoutWaitingAndRetriesAfterAMinute) {
     ASSERT_NE(port, 0);
     const auto start = std::chrono::steady_clock::now();
     ConnectMessengerTo(Platform::kLoopbackAddress, port);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500)) << "the connect never waits";
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500))
+        << "the connect never waits";
     ASSERT_TRUE(PumpUntil([] { return !GetMessengerLink()->IsOpen(); }));
     EXPECT_FALSE(IsMessengerConnected());
 
@@ -384,8 +427,10 @@ TEST_F(Messenger, AConnectThatHangsIsGivenUpAfterFiveSeconds) {
         filler.ConnectStep(Platform::kLoopbackAddress, listener.LocalPort());
     }
     ConnectMessengerTo(Platform::kLoopbackAddress, listener.LocalPort());
-    for (int i = 0; i < 20; ++i) PumpMessengerConnection();
-    if (!GetMessengerLink()->IsConnecting()) GTEST_SKIP() << "this system answers connects beyond the backlog";
+    for (int i = 0; i < 20; ++i)
+        PumpMessengerConnection();
+    if (!GetMessengerLink()->IsConnecting())
+        GTEST_SKIP() << "this system answers connects beyond the backlog";
     g_tickMs += CGMSSock::kConnectTimeoutMs - 1;
     PumpMessengerConnection();
     EXPECT_TRUE(GetMessengerLink()->IsConnecting());
@@ -418,14 +463,17 @@ TEST_F(Messenger, ALostLinkComesBackOnlyWhileTheGameLinkStandsAndTheMarkerAllows
         ConnectMessengerTo(Platform::kLoopbackAddress, service.Port());
         MessengerLinkMarker = c.marker;
         const int before = service.accepted;
-        ASSERT_TRUE(PumpUntil([&] { return service.accepted == before + 1 && IsMessengerConnected(); }, &service));
+        ASSERT_TRUE(
+            PumpUntil([&] { return service.accepted == before + 1 && IsMessengerConnected(); }, &service));
         MessengerState = 2;
         service.DropClient();
-        ASSERT_TRUE(PumpUntil([] { return !GetMessengerLink()->IsOpen(); }, &service)) << "a closed peer ends it";
+        ASSERT_TRUE(PumpUntil([] { return !GetMessengerLink()->IsOpen(); }, &service))
+            << "a closed peer ends it";
         EXPECT_EQ(MessengerState, 0);
         g_unixTime += kMessengerRetrySeconds + 1;
         // Loopback connects at once: a short wait tells a link that stays away.
-        EXPECT_EQ(PumpUntil([&] { return service.accepted == before + 2; }, &service, std::chrono::milliseconds(300)),
+        EXPECT_EQ(PumpUntil([&] { return service.accepted == before + 2; }, &service,
+                            std::chrono::milliseconds(300)),
                   c.comesBack);
     }
 }
@@ -440,11 +488,13 @@ TEST(SmallTcpSocket, ConnectsSendsAndSeesAClosedPeerAsZeroWithoutAnError) {
     ASSERT_TRUE(client.IsOpen());
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     bool connected = false;
-    while (!connected && client.IsOpen() && std::chrono::steady_clock::now() < end) connected = client.Connect();
+    while (!connected && client.IsOpen() && std::chrono::steady_clock::now() < end)
+        connected = client.Connect();
     ASSERT_TRUE(connected);
     EXPECT_TRUE(client.Connect()) << "a link that stands connects again as true";
     bool accepted = false;
-    while (!accepted && std::chrono::steady_clock::now() < end) accepted = server.Accept();
+    while (!accepted && std::chrono::steady_clock::now() < end)
+        accepted = server.Accept();
     ASSERT_TRUE(accepted);
 
     const uint8_t hello[] = {'h', 'i'};
@@ -452,7 +502,8 @@ TEST(SmallTcpSocket, ConnectsSendsAndSeesAClosedPeerAsZeroWithoutAnError) {
     ASSERT_TRUE(client.Send(hello, sizeof hello, &sent));
     EXPECT_EQ(sent, 2u);
     size_t got = 0;
-    while (got == 0 && std::chrono::steady_clock::now() < end) got = server.Receive();
+    while (got == 0 && std::chrono::steady_clock::now() < end)
+        got = server.Receive();
     ASSERT_EQ(got, 2u);
     EXPECT_EQ(server.ReceiveBuffer()[1], 'i');
 
@@ -475,7 +526,8 @@ TEST(SmallTcpSocket, AConnectWhereNothingListensClosesTheHandleAndKeepsTheError)
     ASSERT_NE(port, 0);
     ClientSocket client(Platform::kLoopbackAddress, port);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (client.IsOpen() && std::chrono::steady_clock::now() < end) EXPECT_FALSE(client.Connect());
+    while (client.IsOpen() && std::chrono::steady_clock::now() < end)
+        EXPECT_FALSE(client.Connect());
     EXPECT_FALSE(client.IsOpen());
     EXPECT_EQ(client.LastError(), ECONNREFUSED);
     EXPECT_FALSE(client.Connect()) << "a spent handle stays spent";

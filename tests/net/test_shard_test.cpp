@@ -253,7 +253,8 @@ protected:
         BuildUserFolders(GetDocumentsRoot(), GetSharedRoot());
 
         std::vector<std::string> arguments = {KZ_TEST_SHARD_BINARY, "--login-port", "0", "--game-port", "0",
-                                              "--ping-port", "0", "--translator-port", "0"};
+                                              "--ping-port", "0", "--translator-port", "0",
+                                              "--messenger-port", "0"};
         if (AcceptsAgreement()) arguments.push_back("--accept-agreement");
         for (const std::string& option : ShardOptions()) arguments.push_back(option);
         shard_ = std::make_unique<TestSupport::ChildProcess>(arguments, std::vector<std::string>{});

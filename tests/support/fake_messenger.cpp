@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "base/wide_text.h"
+#include "support/fake_translator.h"
 
 namespace TestSupport {
 
@@ -50,12 +51,14 @@ int32_t NumberOf(std::u16string_view text) {
 
 FakeMessenger::FakeMessenger() {
     mailbox = {
-        {1, std::u16string(kPlayer), std::u16string(kAsh), u"Welcome to Lakeside", u"Tue Mar 14 10:20:30 2006 PST",
-         1, u"Welcome, Rowan!\r\nThe smithy is open from dawn to dusk.\r\nAsh"},
-        {2, std::u16string(kPlayer), std::u16string(kIris), u"Your new cloak", u"Wed Mar 15 09:05:00 2006 PST", 0,
+        {1, std::u16string(kPlayer), std::u16string(kAsh), u"Welcome to Lakeside",
+         u"Tue Mar 14 10:20:30 2006 PST", 1,
+         u"Welcome, Rowan!\r\nThe smithy is open from dawn to dusk.\r\nAsh"},
+        {2, std::u16string(kPlayer), std::u16string(kIris), u"Your new cloak",
+         u"Wed Mar 15 09:05:00 2006 PST", 0,
          u"Your cloak is ready. Come by the tailor's shop when you can.\r\nIris"},
-        {3, std::u16string(kPlayer), std::u16string(kAsh), u"Meeting at the well", u"Thu Mar 16 18:30:00 2006 PST",
-         1, u"We meet at the well at sundown.\r\nAsh"},
+        {3, std::u16string(kPlayer), std::u16string(kAsh), u"Meeting at the well",
+         u"Thu Mar 16 18:30:00 2006 PST", 1, u"We meet at the well at sundown.\r\nAsh"},
     };
     addressBook = {
         u"<friends@messenger.invalid> \"Friends\" (\x01group)",
@@ -65,7 +68,8 @@ FakeMessenger::FakeMessenger() {
 }
 
 bool FakeMessenger::Start(uint16_t port) {
-    return listener_.OpenTcp() && listener_.Listen(Platform::kLoopbackAddress, port) && listener_.SetBlocking(false);
+    return listener_.OpenTcp() && listener_.Listen(Platform::kLoopbackAddress, port) &&
+           listener_.SetBlocking(false);
 }
 
 void FakeMessenger::Stop() {
@@ -111,20 +115,7 @@ void FakeMessenger::Poll() {
     }
 }
 
-bool FakeMessenger::Send(std::span<const uint8_t> bytes) {
-    while (!bytes.empty() && client_.IsOpen()) {
-        const Platform::IoResult result = client_.Send(bytes);
-        if (result.status == Platform::IoStatus::Done) {
-            bytes = bytes.subspan(result.bytes);
-            continue;
-        }
-        if (result.status != Platform::IoStatus::WouldBlock) return false;
-        Platform::SocketHandle writes[] = {client_.Handle()};
-        Platform::SocketSets sets{{}, writes, {}};
-        if (Platform::Select(sets, 1000) <= 0) return false;
-    }
-    return bytes.empty();
-}
+bool FakeMessenger::Send(std::span<const uint8_t> bytes) { return SendToClient(client_, bytes); }
 
 bool FakeMessenger::SendMessage(std::u16string_view text) { return Send(MessengerMessageBytes(text)); }
 
@@ -146,8 +137,8 @@ FakeMail* FakeMessenger::FindMail(int32_t id) {
 
 std::u16string FakeMessenger::MailListText() {
     std::u16string text;
-    auto header = [&text](int32_t id, std::u16string_view to, std::u16string_view from, std::u16string_view subject,
-                          std::u16string_view date, int32_t read) {
+    auto header = [&text](int32_t id, std::u16string_view to, std::u16string_view from,
+                          std::u16string_view subject, std::u16string_view date, int32_t read) {
         text += Utf8StringToWide(std::to_string(id)) + u"\r\n";
         text += u"To: " + std::u16string(to) + u"\r\nFrom: " + std::u16string(from) + u"\r\nSubject: " +
                 std::u16string(subject) + u"\r\nDate: " + std::u16string(date) + u"\r\nRead: " +
@@ -158,7 +149,8 @@ std::u16string FakeMessenger::MailListText() {
         header(kNoticeId, kPlayer, kServiceSender, u"NEW_ADDRESS", u"Tue Mar 14 08:00:00 2006 PST", 0);
         noticeSent_ = true;
     }
-    for (const FakeMail& mail : mailbox) header(mail.id, mail.to, mail.from, mail.subject, mail.date, mail.read);
+    for (const FakeMail& mail : mailbox)
+        header(mail.id, mail.to, mail.from, mail.subject, mail.date, mail.read);
     text += u".\r\n";
     return text;
 }
@@ -189,7 +181,8 @@ void FakeMessenger::Answer(const MessengerCommandText& command) {
             Log("messenger address book");
             {
                 std::u16string book = u"/b\r\n";
-                for (const std::u16string& entry : addressBook) book += entry + u"\r\n";
+                for (const std::u16string& entry : addressBook)
+                    book += entry + u"\r\n";
                 SendMessage(book + u".\r\n");
             }
             break;
@@ -210,8 +203,8 @@ void FakeMessenger::Answer(const MessengerCommandText& command) {
             // Mail to the player comes back as new mail.
             if (to.find(u"\"Rowan\"") != std::u16string::npos) {
                 mailbox.push_back({nextId_++, std::u16string(kPlayer), HeaderValue(command.text, u"From: "),
-                                   HeaderValue(command.text, u"Subject: "), u"Fri Mar 17 12:00:00 2006 PST", 0,
-                                   BodyOf(command.text)});
+                                   HeaderValue(command.text, u"Subject: "), u"Fri Mar 17 12:00:00 2006 PST",
+                                   0, BodyOf(command.text)});
                 SendMessage(u"/p");
             }
             break;

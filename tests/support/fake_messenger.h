@@ -19,10 +19,10 @@ namespace TestSupport {
 /// One message of the sample mailbox.
 struct FakeMail {
     int32_t id = 0;
-    std::u16string to;       ///< the "To: " value
-    std::u16string from;     ///< the "From: " value
+    std::u16string to;    ///< the "To: " value
+    std::u16string from;  ///< the "From: " value
     std::u16string subject;
-    std::u16string date;     ///< as the service writes dates ("Tue Mar 14 10:20:30 2006 PST")
+    std::u16string date;  ///< as the service writes dates ("Tue Mar 14 10:20:30 2006 PST")
     int32_t read = 0;
     std::u16string body;
 };
@@ -61,8 +61,8 @@ public:
     std::vector<MessengerCommandText> commands;  ///< every command received, in order
     std::vector<std::string> logLines;           ///< what the service did, in order
     std::vector<FakeMail> mailbox;
-    std::vector<std::u16string> addressBook;     ///< the entries, as the service writes them
-    int accepted = 0;                            ///< clients taken so far
+    std::vector<std::u16string> addressBook;  ///< the entries, as the service writes them
+    int accepted = 0;                         ///< clients taken so far
 
 private:
     void Answer(const MessengerCommandText& command);

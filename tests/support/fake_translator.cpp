@@ -75,20 +75,22 @@ void FakeTranslator::CutRequests() {
     }
 }
 
-bool FakeTranslator::Send(std::span<const uint8_t> bytes) {
-    while (!bytes.empty() && client_.IsOpen()) {
-        const Platform::IoResult result = client_.Send(bytes);
+bool SendToClient(Platform::Socket& client, std::span<const uint8_t> bytes) {
+    while (!bytes.empty() && client.IsOpen()) {
+        const Platform::IoResult result = client.Send(bytes);
         if (result.status == Platform::IoStatus::Done) {
             bytes = bytes.subspan(result.bytes);
             continue;
         }
         if (result.status != Platform::IoStatus::WouldBlock) return false;
-        Platform::SocketHandle writes[] = {client_.Handle()};
+        Platform::SocketHandle writes[] = {client.Handle()};
         Platform::SocketSets sets{{}, writes, {}};
         if (Platform::Select(sets, 1000) <= 0) return false;
     }
     return bytes.empty();
 }
+
+bool FakeTranslator::Send(std::span<const uint8_t> bytes) { return SendToClient(client_, bytes); }
 
 bool FakeTranslator::Answer(const TranslatorRequest& request, std::u16string_view text) {
     return Send(TranslatorAnswerBytes(request.number, request.sourceWord, request.targetWord, text));

@@ -26,6 +26,10 @@ struct TranslatorRequest {
 std::vector<uint8_t> TranslatorAnswerBytes(int32_t number, uint32_t sourceWord, uint32_t targetWord,
                                            std::u16string_view text);
 
+/// Raw bytes to a stand-in's client, waiting up to a second each time the system takes no more; false when
+/// the client is closed or would not take them. Shared by the stand-in programs on loopback.
+bool SendToClient(Platform::Socket& client, std::span<const uint8_t> bytes);
+
 class FakeTranslator {
 public:
     /// Listens on the port (0: an ephemeral one); false when it cannot.

@@ -1,22 +1,11 @@
 // The messenger link's wire for the tests and the stand-in service.
 #include "support/messenger_wire.h"
 
-#include <array>
-
 #include "base/wide_text.h"
 #include "net/messenger_link.h"
+#include "net/messenger_protocol.h"
 
 namespace TestSupport {
-
-namespace {
-
-// By number; index 0 is the fallback for unknown numbers.
-constexpr std::array<std::u16string_view, 16> kPrefixes = {
-    u"ECHO: ", u"/g ", u"/b ", u"/a ", u"/d ", u"/v ", u"/r ", u"/x\r\n",
-    u"/o ",    u"/s ", u"/i ", u"/e ", u"/m ", u"/y ", u"/j ", u"/q ",
-};
-
-}  // namespace
 
 std::vector<uint8_t> MessengerMessageBytes(std::u16string_view text) {
     std::vector<uint8_t> bytes;
@@ -53,14 +42,14 @@ std::vector<std::u16string> SplitMessengerStream(std::span<const uint8_t> bytes,
 MessengerCommandText ParseMessengerCommand(std::u16string_view message) {
     MessengerCommandText parsed;
     size_t skip = 0;
-    for (size_t i = 1; i < kPrefixes.size(); ++i) {
-        if (message.substr(0, kPrefixes[i].size()) == kPrefixes[i]) {
-            parsed.command = static_cast<int32_t>(i);
-            skip = kPrefixes[i].size();
-            break;
-        }
+    // Numbers 1 and up first: 0 stands for "ECHO: " and every number without a prefix of its own.
+    for (int32_t command = 1; command <= kLastMessengerCommand + 1 && skip == 0; ++command) {
+        const int32_t tried = command <= kLastMessengerCommand ? command : 0;
+        const std::u16string_view prefix = MessengerCommandPrefix(tried);
+        if (message.substr(0, prefix.size()) != prefix) continue;
+        parsed.command = tried;
+        skip = prefix.size();
     }
-    if (parsed.command == 0 && message.substr(0, kPrefixes[0].size()) == kPrefixes[0]) skip = kPrefixes[0].size();
     std::u16string_view text = message.substr(skip);
     if (text.size() >= 2 && text.substr(text.size() - 2) == u"\r\n") text.remove_suffix(2);
     parsed.text = std::u16string(text);

@@ -18,7 +18,8 @@ namespace {
 /// shard is rejoined at world entry, and channel chat shows in hue 23, a pale cyan; lines in another language
 /// are translated as they arrive by the stand-in translation program beside the test shard, on this
 /// computer's default translation port; the profile window's text and lower text are light, so that they
-/// read on the sample scroll's dark panel.
+/// read on the sample scroll's dark panel; the messenger (mail, GM chat) connects to the stand-in service
+/// beside the test shard.
 struct SampleSetting {
     const char* key;
     const char* value;
@@ -35,7 +36,9 @@ constexpr SampleSetting kSampleSettings[] = {{"ItemPropsIcon", "on"},
                                              {"TranslationServerSystranDocumentType", "S"},
                                              {"TranslationServerAutomatic", "1"},
                                              {"ProfileColor1", "#C8D8F0"},
-                                             {"ProfileColor2", "#F0E6C8"}};
+                                             {"ProfileColor2", "#F0E6C8"},
+                                             {"EnableMessenger", "1"},
+                                             {"UserCentral", "127.0.0.1,7781"}};
 /// Lines of the install's own file only: the hardware survey stays off until the user turns it on (it reads
 /// the system's facts and reports them to the login server).
 constexpr SampleSetting kInstallOnlySettings[] = {{"CollectMetrics", "off"}};

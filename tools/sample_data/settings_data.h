@@ -9,7 +9,8 @@ namespace SampleData {
 /// stands in for it while it is shut), `ShowBuffIconsGumpAtStartup=0` (the buff bar opens with the first
 /// buff), `CurrentChatChannel=General` and `ConferenceChatColor=23` (the chat channel rejoined at world
 /// entry, and its lines' pale hue), and the translation settings (`TranslationServer=1`,
-/// `TranslationServerAutomatic=1`, the local address and the defaults of the rest). Each line is appended unless the file has a line of that key already, so that the client's own
+/// `TranslationServerAutomatic=1`, the local address and the defaults of the rest), and the messenger
+/// (`EnableMessenger=1`, `UserCentral=127.0.0.1,7781`, the stand-in service beside the test shard). Each line is appended unless the file has a line of that key already, so that the client's own
 /// lines, and a choice the user made, stay. False when the file cannot be written.
 bool WriteSampleSettings(const std::filesystem::path& folder);
 

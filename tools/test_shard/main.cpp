@@ -1,7 +1,8 @@
 // The local test shard: a login server, three listed shards and a game server with a small world, on
 // loopback, for the sample install. It runs until it is killed (SIGTERM or SIGINT end it in order).
 //
-// Usage: test_shard [--login-port N] [--game-port N] [--ping-port N] [--translator-port N] [--account NAME]
+// Usage: test_shard [--login-port N] [--game-port N] [--ping-port N] [--translator-port N] [--messenger-port N]
+//                   [--account NAME]
 //                   [--password TEXT]
 //                   [--accept-agreement] [--new-account] [--old-item-labels] [--server-settings]
 //                   [--gm-account] [--exit-with-parent]
@@ -18,7 +19,9 @@
 // --exit-with-parent the shard stops once the process that started it is gone (run.sh's launcher starts it
 // beside the client and waits for both). Beside the shard a stand-in translation program listens on the
 // translator port (28888, where the client looks by default; 0 leaves it out): it answers every request
-// with "[enu] " and the text in capitals.
+// with "[enu] " and the text in capitals. A stand-in messenger service listens on the messenger port (7781,
+// the sample "UserCentral"; 0 leaves it out): a mailbox of mail from Ash and Iris, an address book, pages,
+// and a GM's chat request when the player says "gm".
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -42,7 +45,8 @@ void RequestStop(int) { g_stop = 1; }
 
 void Usage(const char* program) {
     std::fprintf(stderr,
-                 "usage: %s [--login-port N] [--game-port N] [--ping-port N] [--translator-port N] [--account NAME] "
+                 "usage: %s [--login-port N] [--game-port N] [--ping-port N] [--translator-port N] [--messenger-port N] "
+                 "[--account NAME] "
                  "[--password TEXT] "
                  "[--accept-agreement] [--new-account] [--old-item-labels] [--server-settings] [--gm-account] "
                  "[--exit-with-parent]\n",
@@ -64,6 +68,7 @@ bool ParseArguments(int argc, char** argv, TestShard::ShardSettings& settings, b
                          : option == "--game-port" ? &settings.gamePort
                          : option == "--ping-port" ? &settings.pingPort
                          : option == "--translator-port" ? &settings.translatorPort
+                         : option == "--messenger-port" ? &settings.messengerPort
                                                    : nullptr;
         if (port != nullptr) {
             if (i + 1 >= argc || !ParsePort(argv[++i], *port)) return false;

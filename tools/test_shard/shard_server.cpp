@@ -48,10 +48,12 @@ bool ShardServer::Open(std::string& error) {
                 " (udp); no shard answers pings");
     }
     OpenTranslator();
+    OpenMessenger();
     LogLine("ready: login " + Endpoint(settings.address, LoginPort()) + ", game " +
             Endpoint(settings.address, GamePort()) + ", pings " + Endpoint(settings.address, PingPort()) +
-            " (udp), translator " + (TranslatorPort() != 0 ? Endpoint(settings.address, TranslatorPort()) : "off") + "; account \"" + shard_.account +
-            "\"");
+            " (udp), translator " + (TranslatorPort() != 0 ? Endpoint(settings.address, TranslatorPort()) : "off") +
+            ", messenger " + (MessengerPort() != 0 ? Endpoint(Platform::kLoopbackAddress, MessengerPort()) : "off") +
+            "; account \"" + shard_.account + "\"");
     return true;
 }
 
@@ -75,9 +77,23 @@ void ShardServer::OpenTranslator() {
     };
 }
 
+void ShardServer::OpenMessenger() {
+    const uint16_t port = shard_.settings.messengerPort;
+    if (port == 0) return;
+    messengerOpen_ = messenger_.Start(port);
+    if (!messengerOpen_) {
+        LogLine("the messenger stand-in cannot listen on " + Endpoint(Platform::kLoopbackAddress, port) +
+                "; mail and GM chat stay unavailable");
+        return;
+    }
+    messenger_.logSink = [](const std::string& line) { LogLine(line); };
+    shard_.messenger = &messenger_;
+}
+
 void ShardServer::Poll(uint32_t timeoutMs) {
     std::vector<Platform::SocketHandle> reads = {loginListener_.Handle(), gameListener_.Handle(), pingEcho_.Handle()};
     translator_.AddHandles(reads);
+    messenger_.AddHandles(reads);
     std::vector<Platform::SocketHandle> writes;
     for (const auto& link : links_) {
         reads.push_back(link->Socket().Handle());
@@ -89,6 +105,7 @@ void ShardServer::Poll(uint32_t timeoutMs) {
         return;
     }
     translator_.Poll();
+    messenger_.Poll();
 
     if (reads[0] != Platform::kInvalidSocket) AcceptFrom(loginListener_, TestSupport::ServerLink::Role::LoginServer);
     if (reads[1] != Platform::kInvalidSocket) AcceptFrom(gameListener_, TestSupport::ServerLink::Role::GameServer);

@@ -27,6 +27,8 @@ public:
     uint16_t PingPort() const { return pingEcho_.IsOpen() ? pingEcho_.LocalPort() : 0; }
     /// 0 when the stand-in translation program is left out or could not listen.
     uint16_t TranslatorPort() const { return translatorOpen_ ? translator_.Port() : 0; }
+    /// 0 when the stand-in messenger service is left out or could not listen.
+    uint16_t MessengerPort() const { return messengerOpen_ ? messenger_.Port() : 0; }
 
     /// One round: waits at most timeoutMs for traffic and serves what came.
     void Poll(uint32_t timeoutMs);
@@ -36,6 +38,8 @@ private:
     void EchoPings();
     // The stand-in translation program on its port, when the settings want one.
     void OpenTranslator();
+    // The stand-in messenger service on its port, when the settings want one.
+    void OpenMessenger();
     // Reads and serves one link; false when it is to be closed.
     bool Serve(ClientLink& link);
     // Runs the rule book's world ticks on every link whose client is in the world; what they send goes with the next poll.
@@ -48,6 +52,8 @@ private:
     Platform::Socket pingEcho_;
     TestSupport::FakeTranslator translator_;
     bool translatorOpen_ = false;
+    TestSupport::FakeMessenger messenger_;
+    bool messengerOpen_ = false;
     std::vector<std::unique_ptr<ClientLink>> links_;
     int nextLinkNumber_ = 1;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "login_config_data.h"
+#include "support/fake_messenger.h"
 #include "support/login_packet_bytes.h"
 
 namespace TestShard {
@@ -23,6 +24,7 @@ struct ShardSettings {
     uint16_t gamePort = 7780;
     uint16_t pingPort = 12000;       // where the client probes each listed shard
     uint16_t translatorPort = 28888; // the stand-in translation program (0: none)
+    uint16_t messengerPort = 7781;   // the stand-in messenger service (0: none); the sample "UserCentral"
     bool acceptAgreement = false;    // mark the agreement as accepted for the sample account, then serve
     bool newAccount = false;         // the sample account starts without characters
     bool oldItemLabels = false;      // no property lists: looks get old-style descriptions (0xBF 0x10)
@@ -52,6 +54,9 @@ struct ShardState {
     std::vector<uint32_t> pendingRelayKeys;
     /// With --server-settings: the last 0xD0 payload of each settings slot, per account and character name.
     std::map<std::string, std::map<uint8_t, std::vector<uint8_t>>> keptSettings;
+
+    /// The stand-in messenger service, while it listens (the spoken word "gm" asks it for a GM's request).
+    TestSupport::FakeMessenger* messenger = nullptr;
 
     explicit ShardState(const ShardSettings& shardSettings);
 

@@ -37,6 +37,7 @@ void AddAllTopics(RuleBook& rules) {
     AddChatRules(rules);
     AddPickerRules(rules);
     AddTranslationRules(rules);
+    AddMessengerRules(rules);
     AddDiagnosticsRules(rules);
     AddHelpQueueRules(rules);
     AddHelpRules(rules);

@@ -196,6 +196,8 @@ void AddPickerRules(RuleBook& rules);
 /// translation_topic.cpp: the trader answers the word "hallo" in German (0xAE, language "DEU"), for the
 /// client's translation through the stand-in translation program beside the shard.
 void AddTranslationRules(RuleBook& rules);
+/// messenger_topic.cpp: the word "gm" makes the stand-in messenger service ask the player for a GM chat.
+void AddMessengerRules(RuleBook& rules);
 
 /// diagnostics_topic.cpp: the hardware report (0xD9) and the crash report (0xF4) logged ("metrics: ...",
 /// "crash report: code ... module ..., n words").
