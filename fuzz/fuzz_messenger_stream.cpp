@@ -68,8 +68,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInput in(data, size);
     ResetMessengerProtocol();
-    DeleteMessengerConnection();
+    // One link object for every run; closing it empties both buffers.
     CreateMessengerConnection();
+    GetMessengerLink()->Close();
     g_gmChatOpen = false;
     g_mailboxOpen = false;
     g_storedIndex = -1;
@@ -85,8 +86,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 const std::vector<uint8_t> pattern = in.Take(1 + in.U8() % 4);
                 std::vector<uint8_t> chunk;
                 const size_t length = static_cast<size_t>(in.U16()) * 16;
-                for (size_t i = 0; i < length && !pattern.empty(); ++i)
-                    chunk.push_back(pattern[i % pattern.size()]);
+                if (!pattern.empty()) {
+                    chunk.resize(length);
+                    for (size_t i = 0; i < length; ++i)
+                        chunk[i] = pattern[i % pattern.size()];
+                }
                 GetMessengerLink()->TakeReceived(chunk);
                 break;
             }
@@ -100,10 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // The poll drops a link whose buffer filled without a message end; the commands the handling sent
         // would go out on the next poll. Either way a fresh link goes on.
         if (link.ReceiveLength() == CGMSSock::kReceiveBufferSize ||
-            link.SendLength() > CGMSSock::kSendBufferSize / 2) {
-            DeleteMessengerConnection();
-            CreateMessengerConnection();
-        }
+            link.SendLength() > CGMSSock::kSendBufferSize / 2)
+            GetMessengerLink()->Close();
     }
     return 0;
 }

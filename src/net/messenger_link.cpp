@@ -46,8 +46,8 @@ void ConnectLink(CGMSSock& link) {
 // ---- CGMSSock ----
 
 CGMSSock::CGMSSock()
-    : receiveBuffer_(std::make_unique<uint8_t[]>(kReceiveBufferSize)),
-      sendBuffer_(std::make_unique<uint8_t[]>(kSendBufferSize)) {
+    : receiveBuffer_(std::make_unique_for_overwrite<uint8_t[]>(kReceiveBufferSize)),
+      sendBuffer_(std::make_unique_for_overwrite<uint8_t[]>(kSendBufferSize)) {
     LogMessage("CGMSSock::CGMSSock(): begin.\n");
     localAddress_ = GetLocalIPv4Address();
 }
