@@ -18,10 +18,38 @@ inline constexpr int16_t kStartingPlace = 323;
 /// Tiles come in 34 kinds, each kind four times; the first half of each group of 34 lies on the table and
 /// the second half on top of it, and each group's wall faces another side.
 inline constexpr uint8_t kStartingOrientation[4] = {3, 1, 0, 2};
-/// How far the orientation turns from board to view, by viewing seat (the inverse adds 4 minus it).
+/// How many quarter turns take the board to the view, by viewing seat (back to the board: 4 minus it).
 inline constexpr uint8_t kViewTurn[4] = {1, 0, 3, 2};
 
 int16_t ToCoordinate(int value) { return static_cast<int16_t>(value); }
+
+/// Turns a piece on the board by quarter turns (each one a turn by 90 degrees that takes the left seat to
+/// the bottom), with the extent of the piece's orientation before the turn; without a position only the
+/// orientation (or a seat number) turns.
+void TurnBoard(uint8_t quarterTurns, PieceSize size, Position* position, uint8_t& orientation) {
+    if (position != nullptr) {
+        const PieceSize extent = PieceExtent(size, orientation);
+        const int px = position->x;
+        const int py = position->y;
+        switch (quarterTurns) {
+        case 1:
+            position->x = ToCoordinate(py);
+            position->y = ToCoordinate(kBoardSize - px - extent.width);
+            break;
+        case 2:
+            position->x = ToCoordinate(kBoardSize - px - extent.width);
+            position->y = ToCoordinate(kBoardSize - py - extent.height);
+            break;
+        case 3:
+            position->x = ToCoordinate(kBoardSize - py - extent.height);
+            position->y = ToCoordinate(px);
+            break;
+        default:
+            break;
+        }
+    }
+    orientation = static_cast<uint8_t>((orientation + quarterTurns) & 3);
+}
 
 /// A request's header: the game's serial and the command.
 void BeginRequest(OutPacket& packet, uint32_t serial, uint16_t command) {
@@ -93,55 +121,11 @@ CMahjongGame::~CMahjongGame() {
 // ---- Coordinates ----
 
 void CMahjongGame::BoardToView(PieceSize size, Position* position, uint8_t& orientation) const {
-    const uint8_t seat = viewSeat & 3;
-    if (position != nullptr) {
-        const PieceSize extent = PieceExtent(size, orientation);
-        const int px = position->x;
-        const int py = position->y;
-        switch (seat) {
-        case 0:
-            position->x = ToCoordinate(py);
-            position->y = ToCoordinate(kBoardSize - px - extent.width);
-            break;
-        case 2:
-            position->x = ToCoordinate(kBoardSize - py - extent.height);
-            position->y = ToCoordinate(px);
-            break;
-        case 3:
-            position->x = ToCoordinate(kBoardSize - px - extent.width);
-            position->y = ToCoordinate(kBoardSize - py - extent.height);
-            break;
-        default:
-            break;
-        }
-    }
-    orientation = static_cast<uint8_t>((orientation + kViewTurn[seat]) & 3);
+    TurnBoard(kViewTurn[viewSeat & 3], size, position, orientation);
 }
 
 void CMahjongGame::ViewToBoard(PieceSize size, Position* position, uint8_t& orientation) const {
-    const uint8_t seat = viewSeat & 3;
-    if (position != nullptr) {
-        const PieceSize extent = PieceExtent(size, orientation);
-        const int px = position->x;
-        const int py = position->y;
-        switch (seat) {
-        case 0:
-            position->x = ToCoordinate(kBoardSize - py - extent.height);
-            position->y = ToCoordinate(px);
-            break;
-        case 2:
-            position->x = ToCoordinate(py);
-            position->y = ToCoordinate(kBoardSize - px - extent.width);
-            break;
-        case 3:
-            position->x = ToCoordinate(kBoardSize - px - extent.width);
-            position->y = ToCoordinate(kBoardSize - py - extent.height);
-            break;
-        default:
-            break;
-        }
-    }
-    orientation = static_cast<uint8_t>((orientation + 4 - kViewTurn[seat]) & 3);
+    TurnBoard(static_cast<uint8_t>((4 - kViewTurn[viewSeat & 3]) & 3), size, position, orientation);
 }
 
 uint8_t CMahjongGame::BoardSeatToView(uint8_t boardSeat) const {

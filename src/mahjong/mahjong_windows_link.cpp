@@ -21,30 +21,26 @@ void Raise(CMahjongBoardGump& board, CGump* window) {
     if (window != nullptr && window->parent == &board) CGump::Attach(window, &board);
 }
 
-}  // namespace
-
-void DestroyTileWindow(CMahjongTile& tile) {
-    CMahjongTileGump* window = tile.window;
+/// Clears both links between a piece and its window, then destroys the window.
+template <typename Window, typename Piece>
+void DestroyPieceWindow(Window*& pieceLink, Piece* Window::*windowLink) {
+    Window* window = pieceLink;
     if (window == nullptr) return;
-    tile.window = nullptr;
-    window->tile = nullptr;
+    pieceLink = nullptr;
+    window->*windowLink = nullptr;
     delete window;
 }
 
+}  // namespace
+
+void DestroyTileWindow(CMahjongTile& tile) { DestroyPieceWindow(tile.window, &CMahjongTileGump::tile); }
+
 void DestroyDealerIndicatorWindow(CDealerIndicator& indicator) {
-    CMahjongDealerIndicatorGump* window = indicator.window;
-    if (window == nullptr) return;
-    indicator.window = nullptr;
-    window->indicator = nullptr;
-    delete window;
+    DestroyPieceWindow(indicator.window, &CMahjongDealerIndicatorGump::indicator);
 }
 
 void DestroyWallBreakIndicatorWindow(CWallBreakIndicator& indicator) {
-    CMahjongWallBreakIndicatorGump* window = indicator.window;
-    if (window == nullptr) return;
-    indicator.window = nullptr;
-    window->indicator = nullptr;
-    delete window;
+    DestroyPieceWindow(indicator.window, &CMahjongWallBreakIndicatorGump::indicator);
 }
 
 void RedrawTileWindow(CMahjongTile& tile) {
