@@ -133,11 +133,10 @@ protected:
             if (p.size() >= 9) commands.push_back(static_cast<uint16_t>(p[7] << 8 | p[8]));
         return commands;
     }
-    CMahjongGame& Join(uint32_t game = kTable) {
+    /// "Send Join" for the game: the board's game, or null when no board opened.
+    CMahjongGame* Join(uint32_t game = kTable) {
         Dispatch(Message(game, kSendJoin));
-        CMahjongGame* opened = GetMahjongGame();
-        EXPECT_NE(opened, nullptr);
-        return *opened;
+        return GetMahjongGame();
     }
 };
 
@@ -279,9 +278,9 @@ TEST_F(MahjongMessages, CommandNames) {
 }
 
 TEST_F(MahjongMessages, JoinOpensAndReplacesTheBoardSayingQuitFirst) {
-    Join(kTable);
+    ASSERT_NE(Join(kTable), nullptr);
     EXPECT_TRUE(SentCommands().empty());
-    Join(kOtherTable);
+    ASSERT_NE(Join(kOtherTable), nullptr);
     EXPECT_EQ(GetMahjongGame()->serial, kOtherTable);
     ASSERT_EQ(Sent().size(), 1u);
     EXPECT_EQ(Sent()[0], Message(kTable, kDoQuit));
@@ -292,7 +291,9 @@ TEST_F(MahjongMessages, JoinOpensAndReplacesTheBoardSayingQuitFirst) {
 }
 
 TEST_F(MahjongMessages, CommandsForAnotherGameOrRequestsAreDropped) {
-    CMahjongGame& game = Join();
+    CMahjongGame* opened = Join();
+    ASSERT_NE(opened, nullptr);
+    CMahjongGame& game = *opened;
     Dispatch(Participant(kOtherTable, {kKenji, kRolePlayer, 0, 10, "Kenji"}));
     Dispatch(Message(kOtherTable, kSendQuit));
     for (uint16_t command : {uint16_t{6}, uint16_t{11}, uint16_t{23}, uint16_t{24}, uint16_t{27}, uint16_t{0}}) {
@@ -307,7 +308,9 @@ TEST_F(MahjongMessages, CommandsForAnotherGameOrRequestsAreDropped) {
 }
 
 TEST_F(MahjongMessages, OwnSeatThreeTurnsTheBoard) {
-    CMahjongGame& game = Join();
+    CMahjongGame* opened = Join();
+    ASSERT_NE(opened, nullptr);
+    CMahjongGame& game = *opened;
     Dispatch(Tile(kTable, {5, 9, 100, 40, 0, 1, 0x10}));
     Dispatch(GameState(kTable, 1, 3, 4, 2, 300, 300, 1, 100, 40));
     EXPECT_EQ(game.tiles[5]->position, (Position{100, 40, 0}));
@@ -336,7 +339,9 @@ TEST_F(MahjongMessages, OwnSeatThreeTurnsTheBoard) {
 }
 
 TEST_F(MahjongMessages, OwnRecordTurnsHeldParticipantsToo) {
-    CMahjongGame& game = Join();
+    CMahjongGame* opened = Join();
+    ASSERT_NE(opened, nullptr);
+    CMahjongGame& game = *opened;
     Dispatch(Participant(kTable, {kKenji, kRolePlayer, 0, 100, "Kenji"}));
     Dispatch(Participant(kTable, {kPlayer, kRolePlayer, 1, 100, "Me"}));
     EXPECT_EQ(game.FindParticipantBySeat(0)->serial, kKenji);
@@ -353,7 +358,9 @@ TEST_F(MahjongMessages, OwnRecordTurnsHeldParticipantsToo) {
 }
 
 TEST_F(MahjongMessages, ShortAndOddRecordsStopAtTheDataAndWrapSeats) {
-    CMahjongGame& game = Join();
+    CMahjongGame* opened = Join();
+    ASSERT_NE(opened, nullptr);
+    CMahjongGame& game = *opened;
     // Count 65535 with one whole record and the start of a second.
     Bytes b = Header(kTable, kSendAllParticipantsState);
     TestSupport::Put16(b, 0xFFFF);
@@ -389,7 +396,7 @@ TEST_F(MahjongMessages, ShortAndOddRecordsStopAtTheDataAndWrapSeats) {
 }
 
 TEST_F(MahjongMessages, TheTableLeavingTheWorldClosesTheBoard) {
-    Join();
+    ASSERT_NE(Join(), nullptr);
     CItem* other = AllocItem(kOtherTable, 0x0EED, 0, 0);
     MahjongItemLeftWorld(*other, nullptr, false);
     EXPECT_NE(GetMahjongBoardGump(), nullptr);
