@@ -42,6 +42,7 @@ void AddAllTopics(RuleBook& rules) {
     AddHelpQueueRules(rules);
     AddHelpRules(rules);
     AddShardChatRules(rules);
+    AddMahjongRules(rules);
 }
 
 namespace {
