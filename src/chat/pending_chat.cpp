@@ -6,7 +6,6 @@
 
 void ClearMailMessages() {}
 void ClearMailAddresses() {}
-void OpenMailGump() {}
 int32_t CountUnreadMail() { return 0; }
 
 bool IsMessengerConnected() { return false; }

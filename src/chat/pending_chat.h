@@ -8,8 +8,6 @@
 /// `ClearMailMessages`, `ClearMailAddresses`: empty the messenger mail lists.
 void ClearMailMessages();
 void ClearMailAddresses();
-/// `OpenMailGump`: opens the messenger's mail list window.
-void OpenMailGump();
 /// `CountUnreadMail`: the unread messages of the mail lists (none until the mail lists exist).
 int32_t CountUnreadMail();
 
