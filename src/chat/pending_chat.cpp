@@ -4,9 +4,7 @@
 #include "base/pending_calls.h"
 
 
-void ClearMailMessages() {}
-void ClearMailAddresses() {}
 void OpenMailGump() {}
-int32_t CountUnreadMail() { return 0; }
+void RefreshMailWindows() {}
 
 bool IsMessengerConnected() { return false; }

@@ -65,6 +65,7 @@
 #include "gumps/context_menu.h"
 #include "gumps/missile_gump.h"
 #include "gumps/gump_boundary.h"
+#include "gumps/mail_tables.h"
 #include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"
 #include "gumps/pending_gumps.h"
@@ -699,6 +700,7 @@ void WireChat() {
     GumpBoundary& gumps = GetGumpBoundary();
     gumps.commitFocus.Claim(FocusCommit::ChatControl, CommitChatControl, "gumps/chat_control");
     gumps.redrawSpeechLine.Claim(UpdateInputWindowDisplay, kChat);
+    gumps.refreshMailWindows.Claim(RefreshMailWindows, "chat/pending_chat");
     GetHandlerBoundary().clearMailLists.Claim(ClearMailLists, kChat);
     GetHandlerBoundary().partyMessageHue.Claim(+[] { return PartyMessageHue; }, "chat/chat_options");
 }
