@@ -13,6 +13,7 @@
 #include "gumps/gump_handle.h"
 #include "gumps/gump_manager.h"
 #include "gumps/html_box.h"
+#include "gumps/mail_tables.h"
 #include "gumps/mouse_input.h"
 #include "gumps/panel_drawers.h"
 #include "net/login_flow.h"

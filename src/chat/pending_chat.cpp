@@ -4,8 +4,5 @@
 #include "base/pending_calls.h"
 
 
-void ClearMailMessages() {}
-void ClearMailAddresses() {}
-int32_t CountUnreadMail() { return 0; }
 
 bool IsMessengerConnected() { return false; }

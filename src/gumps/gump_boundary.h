@@ -234,6 +234,8 @@ struct GumpBoundary : BoundaryTable {
     BoundarySlot<void()> redrawSpeechLine{this, "redrawSpeechLine"};
     /// The help queue's pop-up menu for its page box, at a screen point.
     BoundarySlot<void(CGump* pageBox, int32_t screenX, int32_t screenY)> openGmPageMenu{this, "openGmPageMenu"};
+    /// The open mail windows redraw their unread-mail marks (`RefreshMailIndicators`).
+    BoundarySlot<void()> refreshMailWindows{this, "refreshMailWindows"};
 
     // ---- Help: the pages live with the help index in chat; the windows here ask for them ----
     /// `PushHelpHistory` (kind, value, text): a page becomes the newest of the help history.
