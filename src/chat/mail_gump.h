@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "chat/html_base_gump.h"
 
@@ -42,6 +43,11 @@ public:
     /// The selected messages, first and last (-1: none), as the mail list holds them.
     int32_t FirstSelected() const;
     int32_t LastSelected() const;
+    /// The selected message indices, ascending.
+    std::vector<int32_t> SelectedMessages() const;
+    /// After messages were deleted: the indicators refresh, the selection goes and the mailbox is drawn
+    /// and laid out again.
+    void AfterDeletion();
 };
 
 /// The open mail windows, or null.
