@@ -9,7 +9,7 @@
 #include "gumps/button_gump.h"
 #include "gumps/gump_handle.h"
 #include "gumps/mail_lists.h"
-#include "net/pending_net.h"
+#include "net/messenger_protocol.h"
 
 using namespace MailWindows;
 

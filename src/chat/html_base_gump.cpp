@@ -6,7 +6,6 @@
 
 #include "chat/chat_options.h"
 #include "chat/gm_chat_gump.h"
-#include "chat/pending_chat.h"
 #include "gumps/button_gump.h"
 #include "gumps/desktop_layout.h"
 #include "gumps/gump_boundary.h"
@@ -19,6 +18,7 @@
 #include "gumps/panel_drawers.h"
 #include "net/login_flow.h"
 #include "net/pending_net.h"
+#include "net/messenger_protocol.h"
 #include "net/wire_constants.h"
 #include "render/back_buffer.h"
 #include "render/text/gump_art.h"

@@ -7,7 +7,7 @@
 
 #include "chat/address_gump.h"
 #include "chat/mail_windows_internal.h"
-#include "chat/pending_chat.h"
+#include "net/messenger_link.h"
 #include "chat/read_mail_gump.h"
 #include "chat/send_mail_gump.h"
 #include "gumps/button_gump.h"
@@ -16,7 +16,7 @@
 #include "gumps/gump_handle.h"
 #include "gumps/mail_lists.h"
 #include "gumps/mail_tables.h"
-#include "net/pending_net.h"
+#include "net/messenger_protocol.h"
 
 using namespace MailWindows;
 

@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "chat/html_base_gump.h"
-#include "net/pending_net.h"
+#include "net/messenger_protocol.h"
 
 namespace MailWindows {
 

@@ -9,6 +9,7 @@
 
 #include "chat/mail_text.h"
 #include "gumps/mail_tables.h"
+#include "net/messenger_protocol.h"
 
 class CGump;
 class HTMLBaseGump;
@@ -31,14 +32,14 @@ struct OpenWindows {
 OpenWindows& Windows();
 
 // ---- The messenger's command numbers ----
-inline constexpr int32_t kAddAddress = 3;
-inline constexpr int32_t kRemoveAddress = 5;
-inline constexpr int32_t kFetchBody = 6;
-inline constexpr int32_t kSendMail = 7;
-inline constexpr int32_t kDeleteMessage = 8;
-inline constexpr int32_t kRequestLists = 9;
-inline constexpr int32_t kMailboxClosed = 13;
-inline constexpr int32_t kMarkRead = 14;
+inline constexpr int32_t kAddAddress = MessengerCommand::kAddAddress;
+inline constexpr int32_t kRemoveAddress = MessengerCommand::kRemoveAddress;
+inline constexpr int32_t kFetchBody = MessengerCommand::kFetchBody;
+inline constexpr int32_t kSendMail = MessengerCommand::kSendMail;
+inline constexpr int32_t kDeleteMessage = MessengerCommand::kDeleteMail;
+inline constexpr int32_t kRequestLists = MessengerCommand::kMailList;
+inline constexpr int32_t kMailboxClosed = MessengerCommand::kMailboxClosed;
+inline constexpr int32_t kMarkRead = MessengerCommand::kMarkRead;
 
 // ---- Dialog ids (the commands that ask, or their several forms) ----
 inline constexpr int32_t kDiscardDialog = 4;

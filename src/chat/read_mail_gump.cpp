@@ -8,7 +8,7 @@
 #include "gumps/gump_handle.h"
 #include "gumps/html_box.h"
 #include "net/login_flow.h"
-#include "net/pending_net.h"
+#include "net/messenger_protocol.h"
 
 using namespace MailWindows;
 

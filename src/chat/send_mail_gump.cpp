@@ -10,7 +10,7 @@
 #include "gumps/button_gump.h"
 #include "gumps/gump_handle.h"
 #include "gumps/html_box.h"
-#include "net/pending_net.h"
+#include "net/messenger_protocol.h"
 
 using namespace MailWindows;
 

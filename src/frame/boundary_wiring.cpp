@@ -20,7 +20,6 @@
 #include "chat/chat_state.h"
 #include "chat/help_index.h"
 #include "chat/help_requests.h"
-#include "chat/pending_chat.h"
 #include "chat/translation_client.h"
 #include "frame/client_config.h"
 #include "frame/config_keys.h"
@@ -831,6 +830,7 @@ void WireBoundaries() {
     WireShopWindows();
     WireServerGumps();
     WireChat();
+    WireMessenger();
     WireHelp();
     WireSpeechLine();
     WireMahjong();

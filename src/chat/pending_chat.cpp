@@ -1,8 +1,0 @@
-// Pending: empty bodies for chat, mail and help.
-#include "chat/pending_chat.h"
-
-#include "base/pending_calls.h"
-
-
-
-bool IsMessengerConnected() { return false; }
