@@ -6,5 +6,3 @@
 
 void OpenMailGump() {}
 void RefreshMailWindows() {}
-
-bool IsMessengerConnected() { return false; }

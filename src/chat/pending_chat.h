@@ -9,7 +9,3 @@ void OpenMailGump();
 /// The open mail windows redraw their unread-mail marks (the mail tables changed).
 void RefreshMailWindows();
 
-// ---- The messenger connection, which the messenger's work builds ----
-/// Whether the messenger connection is connected (the GM chat window opens only then); false until then.
-bool IsMessengerConnected();
-

@@ -830,6 +830,7 @@ void WireBoundaries() {
     WireShopWindows();
     WireServerGumps();
     WireChat();
+    WireMessenger();
     WireHelp();
     WireSpeechLine();
     WireMahjong();

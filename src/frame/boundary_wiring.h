@@ -73,6 +73,9 @@ void WireShopWindows();
 void WireServerGumps();
 /// Chat, mail and the translation client, as the lower floors ask them.
 void WireChat();
+/// The messenger protocol's table: the mail tables and windows, the page window, GM chat and its boxes,
+/// the system lines (frame/messenger_wiring.cpp).
+void WireMessenger();
 /// The speech input line's display gump, party table, journal and shard chat roster (the chat boundary).
 void WireSpeechLine();
 /// The mahjong table's text window for the journal.

@@ -66,6 +66,7 @@
 #include "net/game_connection.h"
 #include "net/handlers/packet_handlers.h"
 #include "net/pending_net.h"
+#include "net/messenger_link.h"
 #include "net/word_lists.h"
 #include "platform/crash_io.h"
 #include "platform/message_box.h"

@@ -18,6 +18,7 @@
 #include "net/client_state.h"
 #include "net/login_flow.h"
 #include "net/pending_net.h"
+#include "net/messenger_link.h"
 #include "world/player.h"
 
 namespace {
@@ -119,6 +120,8 @@ void LogoutToMainMenu() {
     DeleteMessengerConnection();
     boundary.clearMailLists();
     CreateMessengerConnection();
+    // The new link waits for the next world entry; a link error does not make it anew before that.
+    MessengerLinkMarker = -1;
     // 11.-12. A 640 x 480 window unless full screen; a cleared back buffer.
     const bool fullScreen = boundary.isFullScreen();
     if (!fullScreen) boundary.setMainWindowClientSize(kFrontEndWidth, kFrontEndHeight);

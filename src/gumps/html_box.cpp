@@ -12,6 +12,7 @@
 #include "gumps/mouse_input.h"
 #include "gumps/pending_gumps.h"
 #include "net/pending_net.h"
+#include "net/messenger_protocol.h"
 #include "net/target_cursor.h"
 #include "render/colors.h"
 #include "render/text/gump_art.h"

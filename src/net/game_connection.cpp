@@ -14,6 +14,7 @@
 #include "net/net_boundary.h"
 #include "net/packet_dispatch.h"
 #include "net/pending_net.h"
+#include "net/messenger_link.h"
 
 // Program lifetime: the socket start-up object.
 namespace {

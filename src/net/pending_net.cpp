@@ -6,10 +6,7 @@
 
 #include "base/pending_calls.h"
 
-void CreateMessengerConnection() {}
-void DeleteMessengerConnection() {}
 void ResetSessionState() {}
-void PumpMessengerConnection() {}
 
 
 
@@ -19,9 +16,3 @@ void OpenServerConnection(const char* address) {
 }
 void CloseOtherConnection() { ReportPendingCall("CloseOtherConnection"); }
 void SwitchConnection() { ReportPendingCall("SwitchConnection"); }
-void SendMessengerCommand(int32_t command, const char16_t* text) {
-    std::string narrow;
-    for (const char16_t* unit = text; unit != nullptr && *unit != 0; ++unit)
-        narrow.push_back(*unit < 0x80 ? static_cast<char>(*unit) : '?');
-    ReportPendingCall("SendMessengerCommand", {command}, narrow);
-}

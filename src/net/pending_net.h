@@ -5,15 +5,8 @@
 #include <cstdint>
 
 // Start-up and shut-down.
-void CreateMessengerConnection();  // CGMSSock
-void DeleteMessengerConnection();
 /// `ResetSessionState`: forgets the state of the world session when it ends (quit and logout).
 void ResetSessionState();
-
-
-// The messenger link.
-/// One poll of the messenger link.
-void PumpMessengerConnection();
 
 
 
@@ -31,5 +24,3 @@ void OpenServerConnection(const char* address);
 void CloseOtherConnection();
 /// `SwitchConnection`: swaps the main and the second server connection.
 void SwitchConnection();
-/// `SendMessengerCommand` (command number, UTF-16 text): queued on the messenger link when it exists.
-void SendMessengerCommand(int32_t command, const char16_t* text);

@@ -25,9 +25,11 @@
 #include "gumps/chat_text_box.h"
 #include "gumps/desktop_layout.h"
 #include "gumps/gump_manager.h"
+#include "net/messenger_link.h"
 #include "platform/clock.h"
 #include "render/back_buffer.h"
 #include "render/render_boundary.h"
+#include "support/messenger_wire.h"
 
 namespace {
 
@@ -51,13 +53,7 @@ constexpr ChatArtSizes kSampleArt = {8, 8, 16, 16, 16, 16, 16, 40, 20, 12, 12};
 
 std::vector<PendingCall> g_calls;
 void RecordCall(const PendingCall& call) { g_calls.push_back(call); }
-std::vector<std::string> MessengerCommands() {
-    std::vector<std::string> commands;
-    for (const PendingCall& call : g_calls)
-        if (call.name == "SendMessengerCommand")
-            commands.push_back(std::to_string(call.args[0]) + " " + call.text);
-    return commands;
-}
+std::vector<std::string> MessengerCommands() { return TestSupport::QueuedMessengerCommands(); }
 
 std::vector<std::string> g_systemLines;
 uint32_t g_now = 1000;
@@ -129,9 +125,12 @@ protected:
             });
         g_now = 1000;
         Platform::SetClockOverride(&kClock);
+        // An unconnected link keeps the commands the windows send.
+        CreateMessengerConnection();
     }
     void TearDown() override {
         DestroyAllGumps();
+        DeleteMessengerConnection();
         Platform::SetClockOverride(nullptr);
         SetPendingCallObserver(nullptr);
         GetRenderBoundary().showUnicodeBark.Reset();

@@ -16,8 +16,10 @@
 #include "gumps/gump_handle.h"
 #include "gumps/gump_manager.h"
 #include "gumps/html_layout.h"
+#include "net/messenger_link.h"
 #include "net/wire_constants.h"
 #include "render/text/gump_art.h"
+#include "support/messenger_wire.h"
 
 namespace {
 
@@ -26,12 +28,7 @@ using namespace GumpTest;
 std::vector<PendingCall> g_calls;
 void RecordCall(const PendingCall& call) { g_calls.push_back(call); }
 /// The messenger commands sent, as "command text".
-std::vector<std::string> MessengerCommands() {
-    std::vector<std::string> commands;
-    for (const PendingCall& call : g_calls)
-        if (call.name == "SendMessengerCommand") commands.push_back(std::to_string(call.args[0]) + " " + call.text);
-    return commands;
-}
+std::vector<std::string> MessengerCommands() { return TestSupport::QueuedMessengerCommands(); }
 const std::string kDefaultPageCommand = "1 " + WideStringToUtf8(Wire::kDefaultMessengerPage);
 
 class PageInstall : public SharedInstall {
@@ -62,9 +59,12 @@ protected:
         PageHistory().Clear();
         g_calls.clear();
         SetPendingCallObserver(RecordCall);
+        // An unconnected link keeps the commands the windows send.
+        CreateMessengerConnection();
     }
     void TearDown() override {
         DestroyAllGumps();
+        DeleteMessengerConnection();
         SetPendingCallObserver(nullptr);
         PageHistory().Clear();
         screen_.Close();
@@ -221,12 +221,12 @@ TEST_F(PageWindows, ThePageWindowKeepsItsHistoryAndSaysLeaving) {
 
     page->Refresh();
     EXPECT_EQ(page->buttons[kHtmlBack]->disabled, 0);
-    g_calls.clear();
+    TestSupport::ClearQueuedMessengerCommands();
     page->OnCommand(kHtmlBack);
     EXPECT_EQ(MessengerCommands(), (std::vector<std::string>{kDefaultPageCommand}));
     EXPECT_EQ(page->buttons[kHtmlBack]->disabled, 1) << "the first Back fetches the default and disables Back";
 
-    g_calls.clear();
+    TestSupport::ClearQueuedMessengerCommands();
     AddVisitedLink(u"http://127.0.0.1/a.htm");
     AddVisitedLink(u"http://127.0.0.1/b.htm");
     page->OnCommand(kHtmlBack);
@@ -238,7 +238,7 @@ TEST_F(PageWindows, ThePageWindowKeepsItsHistoryAndSaysLeaving) {
     ShowMessengerPage(u"<TITLE>Mail</TITLE><BODY>You have mail.</BODY>");
     EXPECT_EQ(page->title, u"Mail");
     // Out of the world the closing says nothing (the test is never in the world).
-    g_calls.clear();
+    TestSupport::ClearQueuedMessengerCommands();
     delete page;
     EXPECT_EQ(GetHTMLGump(), nullptr);
     EXPECT_TRUE(MessengerCommands().empty());

@@ -16,8 +16,10 @@
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"
+#include "net/messenger_link.h"
 #include "render/text/gump_art.h"
 #include "render/text/unicode_font.h"
+#include "support/messenger_wire.h"
 
 namespace {
 
@@ -62,11 +64,14 @@ protected:
         }, "html box test");
         SetPendingCallObserver(+[](const PendingCall& call) { g_calls.push_back(call); });
         ClearVisitedLinks();
+        // An unconnected link keeps the commands the links send.
+        CreateMessengerConnection();
         window_ = new CGump(0, 0, 0, nullptr, 1, 400, 300);
         CGump::Attach(window_, nullptr);
     }
     void TearDown() override {
         SetPendingCallObserver(nullptr);
+        DeleteMessengerConnection();
         GumpBoundary& b = GetGumpBoundary();
         b.isShiftDown.Reset();
         b.openUrlInBrowser.Reset();
@@ -245,7 +250,7 @@ TEST_F(HtmlBoxTest, LinksGoToTheMessengerTheBrowserHelpOrTheAnchor) {
                                   u"<A HREF=\"?ForceTopic4\">help</A><BR><A HREF=\"?RelatedTopics5\">more</A><BR>"
                                   u"<A HREF=\"#end\">down</A><BR><BR><BR><BR><BR><BR><BR><A NAME=\"end\">end</A>");
     Click(box, 2, 5);
-    EXPECT_TRUE(Called("SendMessengerCommand", "inbox"));
+    EXPECT_EQ(TestSupport::QueuedMessengerCommands(), (std::vector<std::string>{"1 inbox"}));
     Click(box, 2, 18 + 5);
     ASSERT_EQ(g_opened.size(), 1u);
     EXPECT_EQ(g_opened[0], "http://example.com/a b");

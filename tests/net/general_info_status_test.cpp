@@ -37,8 +37,10 @@
 #include "net/handlers/general_info_handlers.h"
 #include "net/handlers/handler_boundary.h"
 #include "net/login_flow.h"
+#include "net/messenger_link.h"
 #include "render/frame_drawing.h"
 #include "render/render_boundary.h"
+#include "support/messenger_wire.h"
 #include "support/status_packet_bytes.h"
 #include "support/test_support.h"
 #include "world/character_records.h"
@@ -109,8 +111,11 @@ protected:
         SetCharacterListFlags(0);
         AddMobile(kOrla);
         AddMobile(kBram);
+        // An unconnected link keeps the messenger commands.
+        CreateMessengerConnection();
     }
     void TearDown() override {
+        DeleteMessengerConnection();
         while (TopGumpList != nullptr)
             delete TopGumpList;
         SetCurrentRecord(nullptr);
@@ -246,12 +251,10 @@ TEST_F(GeneralInfoStatus, MailNoticeIsSentAsAMessengerMail) {
     TestSupport::PutText(body, "Hello", 32);
     TestSupport::PutText(body, "Body text", 128);
     Dispatch(GeneralInfoPacket(3, body));
-    const PendingCall* call = LastCall("SendMessengerCommand");
-    ASSERT_NE(call, nullptr);
-    EXPECT_EQ(call->args[0], 7);
-    EXPECT_EQ(call->text, std::string("To: <ann@here> \"Ann\" (dummy)\r\nFrom: <ann@here@") +
-                              kMessengerMailDomain +
-                              "> \"Bob of Veloria\"\r\nSubject: Hello\r\n\r\nBody text");
+    EXPECT_EQ(TestSupport::QueuedMessengerCommands(),
+              (std::vector<std::string>{std::string("7 To: <ann@here> \"Ann\" (dummy)\r\nFrom: <ann@here@") +
+                                        kMessengerMailDomain +
+                                        "> \"Bob of Veloria\"\r\nSubject: Hello\r\n\r\nBody text"}));
     g_loginChoices = LoginChoices();
 }
 

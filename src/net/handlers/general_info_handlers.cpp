@@ -22,6 +22,7 @@
 #include "net/login_flow.h"
 #include "net/packet_reader.h"
 #include "net/pending_net.h"
+#include "net/messenger_protocol.h"
 #include "world/design_cache.h"
 #include "world/facet_map.h"
 #include "world/item.h"

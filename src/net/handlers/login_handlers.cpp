@@ -28,6 +28,7 @@
 #include "net/net_options.h"
 #include "net/packet_reader.h"
 #include "net/pending_net.h"
+#include "net/messenger_link.h"
 #include "net/shard_list.h"
 #include "net/shard_ping.h"
 #include "net/user_folders.h"
@@ -141,6 +142,7 @@ void ReturnToMainMenu() {
     ForgetLoginChoices();
     DeleteMessengerConnection();
     CreateMessengerConnection();
+    MessengerLinkMarker = -1;
     GetHandlerBoundary().clearMailLists();
     CreateMainMenu();
 }

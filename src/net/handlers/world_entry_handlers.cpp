@@ -19,6 +19,7 @@
 #include "net/handlers/play_commands.h"
 #include "net/login_flow.h"
 #include "net/login_packets.h"
+#include "net/messenger_link.h"
 #include "net/packet_reader.h"
 #include "net/pending_net.h"
 #include "net/world_requests.h"
@@ -185,8 +186,10 @@ void HandleLoginConfirmPacket(PacketView packet) {
     C2DClientSock* socket = record->socket;
     if (socket != nullptr && socket->secondary && socket != GetMainConnection() && record->userValue != -1)
         SwitchToConnection(socket->Handle());
-    // 4. Only the main game connection enters the world.
+    // 4. Only the main game connection enters the world. The messenger link comes up with it, so that it
+    // stands when the desktop's windows open.
     if (socket == nullptr || socket != GetMainConnection()) return;
+    ConnectMessenger();
     EnterWorldAt(confirm, record);
 }
 

@@ -1,0 +1,92 @@
+// The wiring of the messenger protocol's table: the page window, the GM chat window and its boxes, and the
+// system lines. The mail tables and mail windows claim their slots here too once they exist.
+#include "frame/boundary_wiring.h"
+
+#include "assets/legacy/allocation.h"
+#include "chat/client_language.h"
+#include "chat/gm_chat_gump.h"
+#include "chat/html_base_gump.h"
+#include "chat/pending_chat.h"
+#include "gumps/gump.h"
+#include "net/messenger_boundary.h"
+#include "render/back_buffer.h"
+#include "render/text/unicode_speech.h"
+
+namespace {
+
+constexpr const char* kPageWindow = "chat/html_base_gump";
+constexpr const char* kGMChat = "chat/gm_chat_gump";
+constexpr const char* kSystemLines = "render/unicode_speech";
+constexpr const char* kPendingMail = "chat/pending_chat";
+
+/// The frame style of the HTML-styled boxes (framed, the text read as HTML).
+constexpr int32_t kHtmlBoxStyle = 1;
+
+GMChatGump* OpenGMChat() { return g_gmChatGump != nullptr && IsValidObject(g_gmChatGump) ? g_gmChatGump : nullptr; }
+
+bool GMChatBounds(int32_t* x, int32_t* y, int32_t* width, int32_t* height) {
+    const GMChatGump* chat = OpenGMChat();
+    if (chat == nullptr) return false;
+    *x = chat->x;
+    *y = chat->y;
+    *width = chat->width;
+    *height = chat->height;
+    return true;
+}
+
+void CloseGMChat() { delete OpenGMChat(); }
+
+void AddGMChatLineDefault(const char16_t* text) { AddGMChatLine(text, 0, -1, -1, nullptr); }
+
+void SetGMChatRequest(int32_t session, const char16_t* name) {
+    GMChatSessionNumber = static_cast<uint32_t>(session);
+    GMChatPeerName = name != nullptr ? name : u"";
+}
+
+void ShowOkBox(int32_t x, int32_t y, int32_t width, int32_t height, const char16_t* text) {
+    new OkGump(nullptr, x, y, width, height, 0, text);
+}
+
+/// The GM's request waits in the middle of the screen, where the player sees it whatever is open.
+void ShowOkCancelBox(int32_t width, int32_t height, int32_t command, const char16_t* text) {
+    new OkCancelGump(nullptr, (GetScreenWidth() - width) / 2, (GetScreenHeight() - height) / 2, width, height,
+                     command, text, kHtmlBoxStyle);
+}
+
+void ShowSystemLine(const char16_t* text, uint16_t hue, uint16_t font) {
+    ShowSystemMessageW(hue, font, text, ClientLanguageCode);
+}
+
+// Until the mail tables and windows exist, a received list or body is dropped.
+void DropMailText(const char16_t*) {}
+int32_t NoMailIndex(const char16_t*) { return -1; }
+void NoMailChange() {}
+void NoMailAction(int32_t) {}
+bool NoMailbox() { return false; }
+
+void WirePendingMail(MessengerBoundary& messenger) {
+    messenger.resetMailMessages.Claim(NoMailChange, kPendingMail);
+    messenger.mailListReceived.Claim(DropMailText, kPendingMail);
+    messenger.storeMailBody.Claim(NoMailIndex, kPendingMail);
+    messenger.countUnreadMail.Claim(CountUnreadMail, kPendingMail);
+    messenger.refreshMailIndicators.Claim(NoMailChange, kPendingMail);
+    messenger.resetMailAddresses.Claim(NoMailChange, kPendingMail);
+    messenger.addressListReceived.Claim(DropMailText, kPendingMail);
+    messenger.isMailboxOpen.Claim(NoMailbox, kPendingMail);
+    messenger.runPendingMailAction.Claim(NoMailAction, kPendingMail);
+}
+
+}  // namespace
+
+void WireMessenger() {
+    MessengerBoundary& messenger = GetMessengerBoundary();
+    messenger.showPage.Claim(ShowMessengerPage, kPageWindow);
+    messenger.gmChatBounds.Claim(GMChatBounds, kGMChat);
+    messenger.closeGMChat.Claim(CloseGMChat, kGMChat);
+    messenger.addGMChatLine.Claim(AddGMChatLineDefault, kGMChat);
+    messenger.setGMChatRequest.Claim(SetGMChatRequest, kGMChat);
+    messenger.showOkBox.Claim(ShowOkBox, kPageWindow);
+    messenger.showOkCancelBox.Claim(ShowOkCancelBox, kPageWindow);
+    messenger.showSystemLine.Claim(ShowSystemLine, kSystemLines);
+    WirePendingMail(messenger);
+}
