@@ -9,6 +9,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <type_traits>
 
 #include "gumps/chat_scroll_bar.h"
 #include "gumps/gump_boundary.h"
@@ -20,6 +21,7 @@
 #include "net/messenger_link.h"
 #include "net/messenger_protocol.h"
 #include "render/back_buffer.h"
+#include "render/colors.h"
 #include "render/text/gump_art.h"
 
 namespace {
@@ -446,19 +448,19 @@ void HTMLMailList::Draw(const GumpRect& clip) { ChatControl::Draw(clip); }
 void HTMLMailList::OnLeftDown(int px, int py) {
     const BasicGumpHandle<HTMLMailList> self(this);
     // 1. The row under the press, by where the rows stand.
-    auto under = [&](auto& rows) -> decltype(rows.front()) {
+    auto under = [&](const auto& rows) -> std::remove_cvref_t<decltype(rows.front())> {
         for (auto* row : rows) {
             if (px >= row->x && px < row->x + row->width && py >= row->y && py < row->y + row->height) return row;
         }
         return nullptr;
     };
-    if (HTMLMailHeader* header = messageRows.empty() ? nullptr : under(messageRows)) {
+    if (HTMLMailHeader* header = under(messageRows)) {
         const int32_t index = header->message;
         if (ShiftAlone() && firstSelected >= 0) ExtendSelection(index);
         else Select(index);
     } else {
-        HTMLMailGroup* group = groupsAbove.empty() ? nullptr : under(groupsAbove);
-        if (group == nullptr && !groupsBelow.empty()) group = under(groupsBelow);
+        HTMLMailGroup* group = under(groupsAbove);
+        if (group == nullptr) group = under(groupsBelow);
         if (group != nullptr && group->expanded != 0) {
             ClearSelection();
             Refresh();
