@@ -57,6 +57,11 @@ inline constexpr std::u16string_view kMailNoticeMark = u"\"0\"<0@0>(0)";
 
 /// The lock over both tables, for a caller that reads several records as one (the list controls).
 std::mutex& MailListMutex();
+/// Count and record lookups for a caller that holds `MailListMutex` (null out of range).
+int32_t MailMessageCountLocked();
+const MailMessage* MailMessageAtLocked(int32_t index);
+int32_t MailAddressCountLocked();
+const MailAddress* MailAddressAtLocked(int32_t index);
 
 // ---- Messages ----
 /// Reads one header from the start of `text` (the line after its message number) and files it in order
