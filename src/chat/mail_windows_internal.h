@@ -8,6 +8,7 @@
 #include <string>
 
 #include "chat/mail_text.h"
+#include "chat/send_mail_gump.h"
 #include "gumps/mail_tables.h"
 #include "net/messenger_protocol.h"
 
@@ -15,7 +16,6 @@ class CGump;
 class HTMLBaseGump;
 class MailGump;
 class ReadMailGump;
-class SendMailGump;
 class AddressGump;
 class AddressOkCancelGump;
 
@@ -49,7 +49,7 @@ inline constexpr int32_t kEditDialog = 11;
 inline constexpr int32_t kDeleteSeveralDialog = 47;
 inline constexpr int32_t kDeleteSeveralCardsDialog = 48;
 /// The recipient box's click, and the chooser's answer to the compose window.
-inline constexpr int32_t kChooseRecipient = 50;
+inline constexpr int32_t kChooseRecipient = SendMailGump::kChooseRecipient;
 
 // ---- The tables, by index ----
 /// The message at the index, kept alive for the caller; null out of range.

@@ -25,6 +25,8 @@ public:
     /// The body box's flag that hides the quoted blocks.
     static constexpr uint32_t kHideQuotes = 0x400;
     static constexpr const char16_t* kIncludeOriginal = u"Include Original Message";
+    /// The command of a click on the recipient box.
+    static constexpr int32_t kChooseRecipient = 50;
 
     /// A new message to the address entry at `recipientIndex`, or a reply to or a forward of the message at
     /// `replyIndex` or `forwardIndex` (-1: none). `parent` is the window that asked.
