@@ -37,8 +37,7 @@ AddressGump::AddressGump(CGump* mailbox, int32_t gx, int32_t gy, int32_t w, int3
     title = u"Addresses";
     minimumWidth = kMinimumWidth;
     minimumHeight = kMinimumHeight;
-    if (AddressGump* old = GetAddressGump()) delete old;
-    Windows().book = this;
+    TakeSlot(Windows().book, this);
     addressList = new HTMLAddressList(this, this, kBookMode);
     AddButton(kHtmlClose, 0);
     AddButton(kHtmlResize, 0);
@@ -49,7 +48,7 @@ AddressGump::AddressGump(CGump* mailbox, int32_t gx, int32_t gy, int32_t w, int3
 }
 
 AddressGump::~AddressGump() {
-    if (Windows().book == this) Windows().book = nullptr;
+    LeaveSlot(Windows().book, this);
 }
 
 int32_t AddressGump::Selected() const { return SelectedIn(*this); }
@@ -118,8 +117,7 @@ AddressOkCancelGump::AddressOkCancelGump(CGump* composeWindow, int32_t gx, int32
     title = u"Addresses";
     minimumWidth = kMinimumWidth;
     minimumHeight = kMinimumHeight;
-    if (AddressOkCancelGump* old = GetAddressChooser()) delete old;
-    Windows().chooser = this;
+    TakeSlot(Windows().chooser, this);
     addressList = new HTMLAddressList(this, this, kChooserMode);
     AddButton(kHtmlClose, 0);
     AddButton(kHtmlResize, 0);
@@ -129,7 +127,7 @@ AddressOkCancelGump::AddressOkCancelGump(CGump* composeWindow, int32_t gx, int32
 }
 
 AddressOkCancelGump::~AddressOkCancelGump() {
-    if (Windows().chooser == this) Windows().chooser = nullptr;
+    LeaveSlot(Windows().chooser, this);
 }
 
 int32_t AddressOkCancelGump::Selected() const { return SelectedIn(*this); }

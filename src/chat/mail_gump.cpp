@@ -64,8 +64,7 @@ MailGump::MailGump(int32_t gx, int32_t gy, int32_t w, int32_t h) : HTMLBaseGump(
     title = u"Messages";
     minimumWidth = kMinimumWidth;
     minimumHeight = kMinimumHeight;
-    if (Windows().mailbox != nullptr && IsValidObject(Windows().mailbox)) delete Windows().mailbox;
-    Windows().mailbox = this;
+    TakeSlot(Windows().mailbox, this);
     mailList = new HTMLMailList(this, this);
     for (const auto& button : kMailboxButtons)
         AddButton(button.index, button.code);
@@ -76,7 +75,7 @@ MailGump::MailGump(int32_t gx, int32_t gy, int32_t w, int32_t h) : HTMLBaseGump(
 MailGump::~MailGump() {
     // The mail windows belong to the mailbox: they close with it, and a body on its way finds no one.
     OpenWindows& open = Windows();
-    if (open.mailbox == this) open.mailbox = nullptr;
+    LeaveSlot(open.mailbox, this);
     for (HTMLBaseGump* window : {static_cast<HTMLBaseGump*>(open.compose), static_cast<HTMLBaseGump*>(open.view),
                                  static_cast<HTMLBaseGump*>(open.book), static_cast<HTMLBaseGump*>(open.chooser)})
         if (window != nullptr && IsValidObject(window)) delete window;

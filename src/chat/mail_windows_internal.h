@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "assets/legacy/allocation.h"
 #include "chat/mail_text.h"
 #include "chat/send_mail_gump.h"
 #include "gumps/mail_tables.h"
@@ -30,6 +31,17 @@ struct OpenWindows {
     AddressOkCancelGump* chooser = nullptr;
 };
 OpenWindows& Windows();
+/// A new window takes its slot; the one there before closes.
+template <class Window>
+void TakeSlot(Window*& slot, Window* window) {
+    if (slot != nullptr && slot != window && IsValidObject(slot)) delete slot;
+    slot = window;
+}
+/// A closing window leaves its slot (a newer one may hold it already).
+template <class Window>
+void LeaveSlot(Window*& slot, const Window* window) {
+    if (slot == window) slot = nullptr;
+}
 
 // ---- The messenger's command numbers ----
 inline constexpr int32_t kAddAddress = MessengerCommand::kAddAddress;

@@ -33,8 +33,7 @@ ReadMailGump::ReadMailGump(CGump* mailbox, int32_t gx, int32_t gy, int32_t w, in
     title = u"Read Message";
     minimumWidth = kMinimumWidth;
     minimumHeight = kMinimumHeight;
-    if (ReadMailGump* old = GetReadMailGump()) delete old;
-    Windows().view = this;
+    TakeSlot(Windows().view, this);
     const MessageTexts texts = message != nullptr ? TextsOf(*message) : MessageTexts{};
     for (bool& shown : headerShown)
         shown = true;
@@ -53,7 +52,7 @@ ReadMailGump::ReadMailGump(CGump* mailbox, int32_t gx, int32_t gy, int32_t w, in
 }
 
 ReadMailGump::~ReadMailGump() {
-    if (Windows().view == this) Windows().view = nullptr;
+    LeaveSlot(Windows().view, this);
 }
 
 void ReadMailGump::Refresh() {

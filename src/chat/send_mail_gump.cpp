@@ -29,8 +29,7 @@ constexpr int32_t kCustomHeight = 400;
 }  // namespace
 
 void SendMailGump::CloseOthersAndRelayout() {
-    if (SendMailGump* old = GetSendMailGump()) delete old;
-    Windows().compose = this;
+    TakeSlot(Windows().compose, this);
     // Their buttons wait while a compose window is open.
     RelayoutMailWindows();
 }
@@ -125,7 +124,7 @@ SendMailGump::SendMailGump(int32_t gx, int32_t gy, int32_t w, int32_t h, const M
 }
 
 SendMailGump::~SendMailGump() {
-    if (Windows().compose == this) Windows().compose = nullptr;
+    LeaveSlot(Windows().compose, this);
     // The chooser answers this window only.
     if (AddressOkCancelGump* chooser = GetAddressChooser())
         if (chooser->compose == this) delete chooser;

@@ -489,7 +489,7 @@ TEST_F(MailWindowsTest, AServersMailRequestSendsOrOpensTheComposeWindow) {
 
 // ---- A look at the mailbox ----
 
-TEST_F(MailWindowsTest, TheMailboxDrawsItsFrameTitleAndButtons) {
+TEST_F(MailWindowsTest, TheMailboxDrawsItsFrameAndButtons) {
     OpenMailGump();
     MailGump* mailbox = GetMailGump();
     ASSERT_NE(mailbox, nullptr);
@@ -505,7 +505,9 @@ TEST_F(MailWindowsTest, TheMailboxDrawsItsFrameTitleAndButtons) {
         const CButtonGump* button = mailbox->buttons[index];
         EXPECT_EQ(button->y, 400 - button->height - mailbox->CornerHeight());
         const int32_t art = button->disabled != 0 ? 0 : StandardButtonArts(index, 0).normal;
-        if (art != 0) EXPECT_EQ(at(120 + button->x + 1, 90 + button->y + 1), GetGumpArtPixel(art, 1, 1));
+        if (art != 0) {
+            EXPECT_EQ(at(120 + button->x + 1, 90 + button->y + 1), GetGumpArtPixel(art, 1, 1));
+        }
     }
     // Minimised, the mailbox is the gold icon while mail is unread.
     mailbox->Minimize();
