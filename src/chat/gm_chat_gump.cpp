@@ -8,7 +8,7 @@
 #include "chat/chat_boundary.h"
 #include "chat/chat_options.h"
 #include "chat/client_language.h"
-#include "chat/pending_chat.h"
+#include "net/messenger_link.h"
 #include "chat/translation_client.h"
 #include "base/wide_text.h"
 #include "gumps/button_gump.h"

@@ -6,13 +6,14 @@
 
 #include "chat/chat_options.h"
 #include "chat/gm_chat_gump.h"
-#include "chat/pending_chat.h"
 #include "gumps/button_gump.h"
 #include "gumps/desktop_layout.h"
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_handle.h"
 #include "gumps/gump_manager.h"
 #include "gumps/html_box.h"
+#include "gumps/mail_lists.h"
+#include "gumps/mail_tables.h"
 #include "gumps/mouse_input.h"
 #include "gumps/panel_drawers.h"
 #include "net/login_flow.h"
@@ -221,11 +222,12 @@ void HTMLBaseGump::Layout() {
     const int32_t areaX = c / 2;
     const int32_t areaWidth = width - c;
     const int32_t areaHeight = height - areaY - ch - 5;
-    CGump* list = addressList != nullptr ? addressList : mailList;
-    if (list != nullptr) {
-        list->x = areaX;
-        list->y = areaY;
-        list->Resize(areaWidth, areaHeight, 0);
+    const GumpRect area{areaX, areaY, areaX + areaWidth, areaY + areaHeight};
+    if (addressList != nullptr) {
+        static_cast<HTMLAddressList*>(addressList)->SetLayout(area);
+    } else if (mailList != nullptr) {
+        // Negative columns: the list's own defaults for the sender, subject and date.
+        static_cast<HTMLMailList*>(mailList)->SetLayout(area, -1, -1, -1);
     } else if (bodyBox != nullptr) {
         if (singleLineBody)
             bodyBox->SetRect(areaX, areaY + 31, areaWidth, lineHeight);

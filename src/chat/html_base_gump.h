@@ -81,6 +81,7 @@ public:
     bool headerShown[4] = {};
     std::u16string headers[4];
     std::u16string checkboxLabel;
+    /// The list of a mail window: an `HTMLAddressList` or an `HTMLMailList` (gumps/mail_lists.h).
     CGump* addressList = nullptr;
     CGump* mailList = nullptr;
     HTMLBox* toBox = nullptr;

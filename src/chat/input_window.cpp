@@ -14,7 +14,6 @@
 #include "chat/chat_boundary.h"
 #include "chat/chat_options.h"
 #include "chat/input_window_keys.h"
-#include "chat/pending_chat.h"
 #include "chat/roster_stanzas.h"
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"

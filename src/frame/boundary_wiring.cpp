@@ -15,11 +15,11 @@
 #include "chat/channel_select_gump.h"
 #include "chat/chat_options.h"
 #include "chat/input_window.h"
+#include "chat/mail_gump.h"
 #include "chat/chat_boundary.h"
 #include "chat/chat_state.h"
 #include "chat/help_index.h"
 #include "chat/help_requests.h"
-#include "chat/pending_chat.h"
 #include "chat/translation_client.h"
 #include "frame/client_config.h"
 #include "frame/config_keys.h"
@@ -65,6 +65,7 @@
 #include "gumps/context_menu.h"
 #include "gumps/missile_gump.h"
 #include "gumps/gump_boundary.h"
+#include "gumps/mail_tables.h"
 #include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"
 #include "gumps/pending_gumps.h"
@@ -700,6 +701,7 @@ void WireChat() {
     GumpBoundary& gumps = GetGumpBoundary();
     gumps.commitFocus.Claim(FocusCommit::ChatControl, CommitChatControl, "gumps/chat_control");
     gumps.redrawSpeechLine.Claim(UpdateInputWindowDisplay, kChat);
+    gumps.refreshMailWindows.Claim(RefreshMailWindows, "chat/mail_gump");
     GetHandlerBoundary().clearMailLists.Claim(ClearMailLists, kChat);
     GetHandlerBoundary().partyMessageHue.Claim(+[] { return PartyMessageHue; }, "chat/chat_options");
 }

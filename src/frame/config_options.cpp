@@ -14,7 +14,6 @@
 #include "base/files/file_manager.h"
 #include "base/log.h"
 #include "chat/chat_options.h"
-#include "chat/pending_chat.h"
 #include "chat/translation_client.h"
 #include "frame/config_internal.h"
 #include "frame/filter_password.h"

@@ -3,6 +3,7 @@
 // the mobiles' recorded actions and the sequence hand-on.
 #include <algorithm>
 
+#include "chat/mail_gump.h"
 #include "frame/boundary_wiring.h"
 #include "frame/main_window.h"
 #include "frame/options_file.h"
@@ -117,6 +118,7 @@ void WireDesktopLayout() {
     gumps.characterCreationFlag.Claim(CharacterCreationFlag, kDesktopOwner);
     gumps.genericDesktopOpened.Claim(GenericDesktopOpened, kDesktopOwner);
     gumps.buffBarAtStartup.Claim(OpenBuffBarAtStartup, kDesktopOwner);
+    gumps.reopenMessengerWindow.Claim(ReopenSavedMessengerWindow, "chat/mail_gump");
 }
 
 void WireEffectsAndWeather() {

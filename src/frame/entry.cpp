@@ -29,7 +29,6 @@
 #include "chat/client_language.h"
 #include "chat/help_index.h"
 #include "chat/input_window.h"
-#include "chat/pending_chat.h"
 #include "chat/translation_client.h"
 #include "frame/boundary_wiring.h"
 #include "frame/client_config.h"

@@ -2,7 +2,6 @@
 #include "frame/key_commands.h"
 
 #include "chat/input_window.h"
-#include "chat/pending_chat.h"
 #include "frontend/options_gump.h"
 #include "game_windows/pending_game_windows.h"
 #include "gumps/gump_manager.h"

@@ -1,6 +1,6 @@
 // The calls of the macros up into the window floors: the target system's wait and messages, the answer with
 // the last target and the war mode; and the cast's start of the target wait.
-#include "chat/pending_chat.h"
+#include "chat/mail_gump.h"
 #include "frame/boundary_wiring.h"
 #include "frame/key_routing.h"
 #include "frontend/frontend_boundary.h"
@@ -58,7 +58,7 @@ void WireMacros() {
     frontEnd.targetCurrentTarget.Claim(TargetCurrentTargetWithWarning, kTargetSystem);
     frontEnd.openTargetGump.Claim(OpenTargetWindow, "game_windows/target_markers");
     frontEnd.pasteClipboard.Claim(PasteFromClipboard, "frame/key_routing");
-    frontEnd.openMailGump.Claim(OpenMailGump, "chat/pending_chat");
+    frontEnd.openMailGump.Claim(OpenMailGump, "chat/mail_gump");
     frontEnd.openPartyManifest.Claim(OpenPartyManifest, "game_windows/party_gump");
     frontEnd.openPartyChat.Claim(OpenPartyChatWindow, "game_windows/party_gump");
     frontEnd.partyChatWindow.Claim(PartyChatWindow, "game_windows/party_gump");

@@ -5,7 +5,6 @@
 #include "audio/sound_effects.h"
 #include "audio/music_control.h"
 #include "base/time_source.h"
-#include "chat/pending_chat.h"
 #include "chat/translation_client.h"
 #include "frame/main_window.h"
 #include "frame/server_settings_sync.h"

@@ -6,7 +6,7 @@
 #include "chat/client_language.h"
 #include "chat/gm_chat_gump.h"
 #include "chat/html_base_gump.h"
-#include "chat/pending_chat.h"
+#include "gumps/mail_tables.h"
 #include "gumps/gump.h"
 #include "net/messenger_boundary.h"
 #include "render/back_buffer.h"

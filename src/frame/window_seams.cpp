@@ -8,7 +8,6 @@
 #include "chat/input_window_keys.h"
 #include "chat/input_window.h"
 #include "chat/help_requests.h"
-#include "chat/pending_chat.h"
 #include "frame/key_commands.h"
 #include "frame/options_file.h"
 #include "frontend/macro_runner.h"

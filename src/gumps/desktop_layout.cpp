@@ -186,6 +186,14 @@ void RememberWindow(DesktopPlacement& place, const CGump* gump) {
     place.known = true;
 }
 
+/// The messenger's windows share one type test; the page window and the mailbox are told apart by kind,
+/// since the dialogs, the message view and the compose window answer it too and are not saved.
+constexpr const char* kPageWindowKind = "HTMLGump";
+constexpr const char* kMailWindowKind = "MailGump";
+bool IsMessengerWindow(const CGump* gump, const char* kind) {
+    return gump->IsHTMLBaseGump() && std::strcmp(gump->kindName, kind) == 0;
+}
+
 int32_t StandInNumber(CGump* gump) {
     const CDesktopWindowStandIn* standIn = CDesktopWindowStandIn::Of(gump);
     if (standIn != nullptr) return standIn->number;
@@ -233,10 +241,10 @@ void WriteTopLevelWindows(LittleEndianWriter& out) {
         } else if (gump->IsGMChatGump()) {
             RememberWindow(g_desktop.gmChat, gump);
             WritePlacement(out, kGMChat, g_desktop.gmChat);
-        } else if (gump->IsHTMLBaseGump()) {
+        } else if (IsMessengerWindow(gump, kPageWindowKind)) {
             RememberWindow(g_desktop.messengerPage, gump);
             WritePlacement(out, kMessengerPage, g_desktop.messengerPage);
-        } else if (gump->IsHTMLMailList()) {
+        } else if (IsMessengerWindow(gump, kMailWindowKind)) {
             RememberWindow(g_desktop.mail, gump);
             WritePlacement(out, kMail, g_desktop.mail);
         } else if (gump->IsChatGump()) {
@@ -524,6 +532,7 @@ bool ReadRecord(ByteSource& in, uint8_t type, bool& sawBuffBar) {
                                       : type == kMessengerPage ? g_desktop.messengerPage
                                                                : g_desktop.mail;
             place = {v[0], v[1], v[2], v[3], place.state, v[4], v[5], true};
+            if (type != kGMChat && v[5] != 0) GetGumpBoundary().reopenMessengerWindow(type);
             return true;
         }
         case kRadar: {

@@ -211,6 +211,9 @@ struct GumpBoundary : BoundaryTable {
     BoundarySlot<bool()> characterCreationFlag{this, "characterCreationFlag"};
     /// A generic desktop is being read: the display flag, and a window when the option asks for one.
     BoundarySlot<void()> genericDesktopOpened{this, "genericDesktopOpened"};
+    /// A saved messenger window of kind 13 (the page window) or 14 (the mailbox) that was open: it opens
+    /// again when it is not open and the messenger is connected. Unclaimed: nothing opens.
+    BoundarySlot<void(int32_t kind)> reopenMessengerWindow{this, "reopenMessengerWindow"};
     /// "ShowBuffIconsGumpAtStartup" above 0: it becomes 0 and the buff bar opens.
     BoundarySlot<void()> buffBarAtStartup{this, "buffBarAtStartup"};
     /// A new buff bar at its saved place, not attached (`CBuffIconsGump`). Unclaimed: none opens.
@@ -231,6 +234,8 @@ struct GumpBoundary : BoundaryTable {
     BoundarySlot<void()> redrawSpeechLine{this, "redrawSpeechLine"};
     /// The help queue's pop-up menu for its page box, at a screen point.
     BoundarySlot<void(CGump* pageBox, int32_t screenX, int32_t screenY)> openGmPageMenu{this, "openGmPageMenu"};
+    /// The open mail windows redraw their unread-mail marks (`RefreshMailIndicators`).
+    BoundarySlot<void()> refreshMailWindows{this, "refreshMailWindows"};
 
     // ---- Help: the pages live with the help index in chat; the windows here ask for them ----
     /// `PushHelpHistory` (kind, value, text): a page becomes the newest of the help history.

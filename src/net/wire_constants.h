@@ -45,6 +45,10 @@ inline constexpr uint16_t kInternalLoginPort = 7775;
 /// host is numeric (the messenger fetches it without a name lookup); the messenger server knows the path.
 inline constexpr const char16_t* kDefaultMessengerPage = u"http://127.0.0.1/default.htm";
 
+/// The messenger's mail domain: the part after the at sign of every mail address the client writes (its own
+/// "<account@domain>" and the senders of mails that servers ask for). A reserved name that resolves nowhere.
+inline constexpr const char* kMessengerMailDomain = "messenger.invalid";
+
 }  // namespace Wire
 
 namespace Wire {

@@ -26,7 +26,6 @@
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
 #include "chat/chat_options.h"
-#include "chat/pending_chat.h"
 #include "frame/config_keys.h"
 #include "frame/main_loop.h"
 #include "frontend/frontend_options.h"

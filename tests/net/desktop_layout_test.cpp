@@ -12,6 +12,9 @@
 
 #include "base/files/file_manager.h"
 #include "base/time_source.h"
+#include "chat/html_base_gump.h"
+#include "chat/mail_gump.h"
+#include "chat/send_mail_gump.h"
 #include "frame/boundary_wiring.h"
 #include "game_windows/radar_gump.h"
 #include "game_windows/skill_groups.h"
@@ -224,6 +227,48 @@ TEST_F(DesktopLayout, ARoundTripReopensTheContainersWhereTheyStood) {
     EXPECT_FALSE(TakeReopenPlacement(reopened, kPack)) << "only once";
     EXPECT_TRUE(TakeReopenPlacement(nullptr, kBag));
     EXPECT_TRUE(IsContainerReopenQueueDone());
+}
+
+std::vector<int32_t> g_reopened;
+void RecordReopen(int32_t kind) { g_reopened.push_back(kind); }
+
+TEST_F(DesktopLayout, TheMessengerWindowsAreSavedByKindAndReopened) {
+    // The page window and the mailbox are saved as kinds 13 and 14; the other messenger windows (a
+    // message box here, the compose window) are not.
+    CGump::Attach(new TestWindow(false, kPack, 300, 120), nullptr);
+    new OkCancelGump(nullptr, 5, 5, 150, 100, 2, u"Sure?", 0);
+    new SendMailGump(nullptr, 5, 5, 450, 400, -1, -1, -1);
+    new HTMLGump(10, 20, 640, 480);
+    auto* mailbox = new MailGump(120, 90, 400, 400);
+    mailbox->Minimize();
+    const std::vector<uint8_t> bytes = BuildDesktopLayout();
+    std::vector<std::vector<int32_t>> saved;
+    for (const auto& [type, at] : Records(bytes)) {
+        if (type < 12 || type > 14) continue;
+        std::vector<int32_t> record{type};
+        for (size_t field = 0; field < 6; ++field) record.push_back(I32At(bytes, at + 1 + 4 * field));
+        saved.push_back(record);
+    }
+    EXPECT_EQ(saved, (std::vector<std::vector<int32_t>>{{14, 120, 90, 400, 400, 1, 1},
+                                                        {13, 10, 20, 640, 480, 0, 1}}))
+        << "head first: the mailbox was made last; minimised, it keeps its place";
+    DestroyTopGumps();
+
+    // Read back: both placements are remembered and both windows asked for.
+    g_reopened.clear();
+    GetGumpBoundary().reopenMessengerWindow.StandIn(RecordReopen);
+    ResetDesktopState();
+    EXPECT_GT(LoadDesktop(bytes.data(), bytes.size()), 0);
+    EXPECT_EQ(g_reopened, (std::vector<int32_t>{14, 13}));
+    EXPECT_EQ(GetDesktopState().mail.minimized, 1);
+    EXPECT_EQ(GetDesktopState().messengerPage.width, 640);
+    // A record saved closed (open 0) is remembered without opening.
+    const Bytes closed = File({Record(14, 25, 7, 8)});
+    g_reopened.clear();
+    LoadDesktop(closed.data(), closed.size());
+    EXPECT_TRUE(g_reopened.empty());
+    EXPECT_EQ(GetDesktopState().mail.x, 7);
+    GetGumpBoundary().reopenMessengerWindow.StandIn(nullptr);
 }
 
 TEST_F(DesktopLayout, AnUnwritablePlaceIsReportedAndTheClientGoesOn) {

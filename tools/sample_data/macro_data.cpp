@@ -20,8 +20,9 @@ std::string StepLine(const std::string& text) {
     return line + "\r\n";
 }
 
-std::string Block(const char* key, const char* step) {
-    return std::string(key) + " 0 0 0\r\n" + StepLine(step) + "########\r\n";
+/// A macro: the key with its Ctrl, Alt and Shift flags, one step.
+std::string Block(const char* key, const char* step, const char* flags = "0 0 0") {
+    return std::string(key) + " " + flags + "\r\n" + StepLine(step) + "########\r\n";
 }
 
 }  // namespace
@@ -34,7 +35,7 @@ bool WriteMacroData(const std::filesystem::path& folder) {
     }
     const std::string macros = Block("F2", "Say Hello from a macro") + Block("F3", "Open Skills") +
                                Block("F4", "CastSpell Clumsy") + Block("F5", "LastSkill ") +
-                               Block("F6", "Open Configuration");
+                               Block("F6", "Open Configuration") + Block("M", "Open Mail", "0 1 0");
     if (!TestSupport::WriteBytesToFile(folder / "keynames.txt", names)) return false;
     // Macros the player saved there stay.
     std::error_code ec;

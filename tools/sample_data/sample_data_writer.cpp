@@ -62,6 +62,8 @@
 #include "shop_window_data.h"
 #include "world_window_data.h"
 #include "chat_window_data.h"
+#include "mail_window_data.h"
+#include "desktop_data.h"
 #include "asset_system_data.h"
 #include "sample_map_data.h"
 
@@ -652,6 +654,7 @@ bool WritePackages(const fs::path& folder) {
     SampleData::AddOptionsGumpArt(gumps);
     SampleData::AddHouseDesignGumpArt(gumps);
     SampleData::AddChatWindowGumpArt(gumps);
+    SampleData::AddMailWindowGumpArt(gumps);
     const struct {
         int row;
         const std::vector<KzpEntry>& entries;
@@ -840,6 +843,7 @@ int main(int argc, char** argv) {
     if (!SampleData::WriteMovieData(folder)) return 1;
     if (!SampleData::WriteMacroData(folder)) return 1;
     if (!SampleData::WriteHelpIndex(folder)) return 1;
+    if (clientSettings && !SampleData::WriteSampleDesktop(folder)) return 1;
 
     // Every row of the table must now be there.
     for (int row = 0; row < kDataFileCount; ++row) {

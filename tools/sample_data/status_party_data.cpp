@@ -42,6 +42,18 @@ std::string StatusSheet(uint16_t fill, uint16_t rim) {
     });
 }
 
+/// A framed box with a label centred in it, in the rim's colour on a light face and in white on a dark one.
+std::string LabelledBox(int w, int h, uint16_t fill, uint16_t rim, const std::string& label) {
+    const int left = LabelLeft(label, w);
+    const int top = (h - 7) / 2;
+    const bool light = ((fill >> 10) & 31) + ((fill >> 5) & 31) + (fill & 31) > 45;
+    const uint16_t ink = light ? rim : Rgb(31, 31, 31);
+    return TestSupport::BuildGumpArt(w, h, [=](int x, int y) {
+        if (x == 0 || y == 0 || x == w - 1 || y == h - 1) return rim;
+        return PatternTextPixel(label, left, top, 1, x, y) ? ink : fill;
+    });
+}
+
 std::string Solid(int w, int h, uint16_t colour) {
     return TestSupport::BuildGumpArt(w, h, [=](int, int) { return colour; });
 }
@@ -73,14 +85,16 @@ void AddStatusPartyGumpArt(std::vector<TestSupport::KzpEntry>& gumps) {
     gumps.push_back({Name(kGumpArtRow, 2437), Box(10, 10, Rgb(26, 6, 6), rim)});
     gumps.push_back({Name(kGumpArtRow, 2092), Box(10, 10, Rgb(16, 16, 16), rim)});
     gumps.push_back({Name(kGumpArtRow, 30008), Box(16, 16, Rgb(24, 20, 6), rim)});
-    // The manifest's row plate and buttons (each normal, hover, pressed).
+    // The manifest's row plate and buttons (each normal, hover, pressed). The mail windows use the same
+    // four as Send, Delete, Reply and Address book, whose labels they carry.
     gumps.push_back({Name(kGumpArtRow, 1141), Box(270, 22, Rgb(24, 22, 16), rim)});
     const int buttons[][3] = {{4029, 4030, 4031}, {4017, 4018, 4019}, {4014, 4015, 4016}, {4008, 4009, 4010}};
     const uint16_t colours[] = {Rgb(6, 12, 26), Rgb(26, 6, 6), Rgb(20, 14, 6), Rgb(6, 22, 6)};
+    const char* const labels[] = {"Send", "Del", "Re", "Book"};
     for (int b = 0; b < 4; ++b)
         for (int face = 0; face < 3; ++face)
             gumps.push_back({Name(kGumpArtRow, buttons[b][face]),
-                             Box(30, 22, face == 1 ? Rgb(28, 28, 20) : colours[b], rim)});
+                             LabelledBox(30, 22, face == 1 ? Rgb(28, 28, 20) : colours[b], rim, labels[b])});
     gumps.push_back({Name(kGumpArtRow, 4002), Box(18, 18, parchment, rim)});
     // The party window's close button (247-249) is the options window's labelled "OK".
     // The party chat's resize grip: a corner triangle of diagonal ridges, pointing at the corner it drags.

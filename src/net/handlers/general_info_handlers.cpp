@@ -5,6 +5,8 @@
 
 #include "assets/legacy/allocation.h"
 #include "assets/legacy/difference_lists.h"
+#include "chat/mail_text.h"
+#include "chat/send_mail_gump.h"
 #include "frontend/race_change_gump.h"
 #include "game_windows/damage_numbers.h"
 #include "game_windows/pending_game_windows.h"
@@ -338,20 +340,21 @@ void ReadMobileAction(PacketReader& reader) {
 void ComposeMessengerMail(int32_t flagA, const char16_t* recipientId, const char16_t* recipientName,
                           bool useAccountName, int32_t flagC, const char16_t* subject, int32_t flagD,
                           const char16_t* body, const char16_t* /*further*/, const char16_t* senderId) {
-    // The compose window belongs to the messenger windows, which do not exist yet.
-    if (flagA != 0 || flagC != 0 || flagD != 0) return;
     auto text = [](const char16_t* part) { return std::u16string(part != nullptr ? part : u""); };
-    std::u16string mail =
-        u"To: <" + text(recipientId) + u"> \"" + text(recipientName) + u"\" (dummy)\r\nFrom: <";
-    mail += senderId != nullptr ? text(senderId) : u"0";
-    mail += u"@" + Widen(kMessengerMailDomain) + u"> \"";
-    if (useAccountName) {
-        mail += Widen(GetLoginFlow().accountName);
-    } else {
-        mail += Widen(g_loginChoices.characterName) + u" of " +
-                Widen(g_loginChoices.shardName.empty() ? std::string("Nowhere") : g_loginChoices.shardName);
+    // The header parts come from the server: a line break in one would start a forged header line.
+    const std::u16string to = WithoutLineBreaks(text(recipientId));
+    const std::u16string name = WithoutLineBreaks(text(recipientName));
+    const std::u16string about = WithoutLineBreaks(text(subject));
+    const std::u16string from = senderId != nullptr ? WithoutLineBreaks(text(senderId)) : MessengerAccountNumber();
+    if (flagA != 0 || flagC != 0 || flagD != 0) {
+        // The compose window, filled in, for the player to finish and send.
+        OpenCustomSendMailGump(MailRecipient{to, name, u"dummy"}, useAccountName, about, text(body), from);
+        return;
     }
-    mail += u"\"\r\nSubject: " + text(subject) + u"\r\n\r\n" + text(body);
+    std::u16string mail = u"To: <" + to + u"> \"" + name + u"\" (dummy)\r\nFrom: <" + from;
+    mail += u"@" + Widen(kMessengerMailDomain) + u"> \"" + SenderText(useAccountName);
+    mail += u"\"\r\nSubject: " + about + u"\r\n\r\n" + text(body);
+    CutAtCharacter(mail, kMostMailUnits);
     SendMessengerCommand(kMessengerMailCommand, mail.c_str());
 }
 
