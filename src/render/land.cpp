@@ -5,7 +5,11 @@
 #include <cstring>
 
 #include "render/display_tables.h"
-#include "render/shade_table.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define KZ_LAND_GATHER 1
+#endif
 
 namespace {
 
@@ -117,6 +121,107 @@ constexpr bool IncludesRightEnd(TriangleFill fill) {
     return fill == TriangleFill::ColourInclusive || fill == TriangleFill::Grey;
 }
 
+/// A 555 colour whose channels are all multiplied by (32 - row) / 32, remainder dropped: for rows 0-31 this
+/// is the shade table's row, worked out instead of looked up.
+inline uint16_t ShadeByRow(uint32_t texel, uint32_t row) {
+    const uint32_t keep = 32 - row;
+    return static_cast<uint16_t>(((texel >> 10) & 31) * keep >> 5 << 10 |
+                                 ((texel >> 5) & 31) * keep >> 5 << 5 | (texel & 31) * keep >> 5);
+}
+
+/// True when a value that moves in a straight line from `first` to `last` stays in [0, limit) on the way.
+inline bool StaysInside(int64_t first, int64_t last, int64_t limit) {
+    return first >= 0 && last >= 0 && first < limit && last < limit;
+}
+
+/// The pixel of a span at u, v and light (12-bit fixed point, already held inside the texture and the shade
+/// range).
+template <TriangleFill kFill>
+inline uint16_t SpanPixel(const uint16_t* texture, int sizeClass, int64_t u, int64_t v, int64_t light) {
+    const auto row = static_cast<uint32_t>(FloorFixed(light));
+    if constexpr (kFill == TriangleFill::LitGrey) {
+        return ShadeByRow(0x7FFF, row);
+    } else {
+        const auto tu = static_cast<uint32_t>(FloorFixed(u));
+        const auto tv = static_cast<uint32_t>(FloorFixed(v));
+        uint16_t texel = texture[(tv << (6 + sizeClass)) + tu];
+        if constexpr (kFill == TriangleFill::Grey) texel = GreyTable[texel & 0x7FFF];
+        return ShadeByRow(texel, row);
+    }
+}
+
+#ifdef KZ_LAND_GATHER
+/// True where the processor has AVX2's gathers.
+bool DetectGather() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+const bool g_gather = DetectGather();
+
+/// Eight 16-bit entries of `table` at the eight indices: each is read as the aligned pair of entries that
+/// holds it, so that no read reaches past either end of the table, and the wanted half is kept.
+__attribute__((target("avx2"))) inline __m256i GatherWords(const uint16_t* table, __m256i index) {
+    const __m256i pairs =
+        _mm256_i32gather_epi32(reinterpret_cast<const int*>(table), _mm256_srli_epi32(index, 1), 4);
+    const __m256i halves = _mm256_slli_epi32(_mm256_and_si256(index, _mm256_set1_epi32(1)), 4);
+    return _mm256_and_si256(_mm256_srlv_epi32(pairs, halves), _mm256_set1_epi32(0xFFFF));
+}
+
+/// Lane k holds value + k x step.
+__attribute__((target("avx2"))) inline __m256i EightSteps(int64_t value, int64_t step) {
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    return _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(value)),
+                            _mm256_mullo_epi32(lane, _mm256_set1_epi32(static_cast<int32_t>(step))));
+}
+
+/// The whole groups of eight pixels of a span that lies inside the texture and the shade range, eight
+/// lanes stepping together; returns the pixels written (a multiple of eight). The values of a group lie
+/// between the span's ends, so they and eight steps fit 32 bits.
+template <TriangleFill kFill>
+__attribute__((target("avx2"))) int64_t FillInsideByEights(uint16_t* pixels, int64_t count,
+                                                           const uint16_t* texture, int sizeClass, int64_t u,
+                                                           int64_t v, int64_t light, int64_t du, int64_t dv,
+                                                           int64_t dl) {
+    const int64_t whole = count & ~int64_t{7};
+    if (whole == 0) return 0;
+    __m256i us = EightSteps(u, du);
+    __m256i vs = EightSteps(v, dv);
+    __m256i ls = EightSteps(light, dl);
+    const __m256i uStep = _mm256_set1_epi32(static_cast<int32_t>(8 * du));
+    const __m256i vStep = _mm256_set1_epi32(static_cast<int32_t>(8 * dv));
+    const __m256i lStep = _mm256_set1_epi32(static_cast<int32_t>(8 * dl));
+    const __m256i channel = _mm256_set1_epi32(31);
+    const __m256i full = _mm256_set1_epi32(32);
+    const __m128i rowShift = _mm_cvtsi32_si128(6 + sizeClass);
+    for (int64_t i = 0; i < whole; i += 8) {
+        const __m256i keep = _mm256_sub_epi32(full, _mm256_srai_epi32(ls, kFixedShift));
+        __m256i texel = _mm256_set1_epi32(0x7FFF);
+        if constexpr (kFill != TriangleFill::LitGrey) {
+            const __m256i tu = _mm256_srai_epi32(us, kFixedShift);
+            const __m256i tv = _mm256_srai_epi32(vs, kFixedShift);
+            texel = GatherWords(texture, _mm256_add_epi32(_mm256_sll_epi32(tv, rowShift), tu));
+            if constexpr (kFill == TriangleFill::Grey)
+                texel = GatherWords(GreyTable, _mm256_and_si256(texel, _mm256_set1_epi32(0x7FFF)));
+        }
+        // Channel x keep is at most 31 x 32, so the 16-bit multiply of each lane's low half is exact.
+        const __m256i r = _mm256_srli_epi32(
+            _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(texel, 10), channel), keep), 5);
+        const __m256i g = _mm256_srli_epi32(
+            _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(texel, 5), channel), keep), 5);
+        const __m256i b = _mm256_srli_epi32(_mm256_mullo_epi16(_mm256_and_si256(texel, channel), keep), 5);
+        const __m256i colour =
+            _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(r, 10), _mm256_slli_epi32(g, 5)), b);
+        const __m128i packed =
+            _mm_packus_epi32(_mm256_castsi256_si128(colour), _mm256_extracti128_si256(colour, 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), packed);
+        us = _mm256_add_epi32(us, uStep);
+        vs = _mm256_add_epi32(vs, vStep);
+        ls = _mm256_add_epi32(ls, lStep);
+    }
+    return whole;
+}
+#endif
+
 template <TriangleFill kFill>
 void FillSpan(uint16_t* rowBits, const uint16_t* texture, int sizeClass, const Edge::At& left,
               const Edge::At& right, const ClipRect& clip) {
@@ -124,32 +229,52 @@ void FillSpan(uint16_t* rowBits, const uint16_t* texture, int sizeClass, const E
     const int64_t xr = FloorFixed(right.x);
     if (xr < xl) return;
     const int64_t count = xr - xl + 1;
-    const int64_t scale = kFixedOne / count;
+    // A span is at most as long as the view is wide in practice; the wide division is for the rest.
+    const int64_t scale = count <= kFixedOne ? kFixedOne / static_cast<int32_t>(count) : 0;
     const int64_t du = (right.u - left.u) * scale / kFixedOne;
     const int64_t dv = (right.v - left.v) * scale / kFixedOne;
     const int64_t dl = (right.light - left.light) * scale / kFixedOne;
     const int64_t last = IncludesRightEnd(kFill) ? xr : xr - 1;
     const int64_t from = std::max<int64_t>(xl, clip.left);
     const int64_t to = std::min<int64_t>(last, clip.right - 1);
-    const int32_t size = 64 << sizeClass;
-    for (int64_t px = from; px <= to; ++px) {
-        // Values start at the span's left end, so a span cut by the clip goes on where it would have been.
-        const int64_t n = px - xl;
-        const auto row = static_cast<int>(std::clamp<int64_t>(FloorFixed(left.light + n * dl), 0, 31));
-        const auto& shade = kShadeTable[static_cast<size_t>(row)];
-        if constexpr (kFill == TriangleFill::LitGrey) {
-            const int grey = shade[31];
-            rowBits[px] = static_cast<uint16_t>(grey << 10 | grey << 5 | grey);
-            continue;
+    if (from > to) return;
+    // Values start at the span's left end, so a span cut by the clip goes on where it would have been; from
+    // there each pixel adds its step, which gives the same value as start + n x step.
+    const int64_t first = from - xl;
+    const int64_t steps = to - from;
+    int64_t u = left.u + first * du;
+    int64_t v = left.v + first * dv;
+    int64_t light = left.light + first * dl;
+    const int64_t size = int64_t{64} << sizeClass;
+    uint16_t* pixel = rowBits + from;
+    uint16_t* const end = rowBits + to + 1;
+    // Every value moves in a straight line, so when both ends of the span lie inside the texture and the
+    // shade range, so does every pixel between them and nothing needs holding inside.
+    const bool inside =
+        StaysInside(light, light + steps * dl, int64_t{32} << kFixedShift) &&
+        (kFill == TriangleFill::LitGrey || (StaysInside(u, u + steps * du, size << kFixedShift) &&
+                                            StaysInside(v, v + steps * dv, size << kFixedShift)));
+    if (inside) {
+#ifdef KZ_LAND_GATHER
+        if (g_gather) {
+            const int64_t done =
+                FillInsideByEights<kFill>(pixel, end - pixel, texture, sizeClass, u, v, light, du, dv, dl);
+            pixel += done;
+            u += done * du;
+            v += done * dv;
+            light += done * dl;
         }
-        // Rounding in the steps may reach a hair outside the texture; the texel is held inside it.
-        const auto tu = static_cast<int32_t>(std::clamp<int64_t>(FloorFixed(left.u + n * du), 0, size - 1));
-        const auto tv = static_cast<int32_t>(std::clamp<int64_t>(FloorFixed(left.v + n * dv), 0, size - 1));
-        uint16_t texel = texture[tv * size + tu];
-        if constexpr (kFill == TriangleFill::Grey) texel = GreyTable[texel & 0x7FFF];
-        rowBits[px] = static_cast<uint16_t>(shade[(texel >> 10) & 31] << 10 | shade[(texel >> 5) & 31] << 5 |
-                                            shade[texel & 31]);
+#endif
+        for (; pixel != end; ++pixel, u += du, v += dv, light += dl)
+            *pixel = SpanPixel<kFill>(texture, sizeClass, u, v, light);
+        return;
     }
+    // Rounding in the steps may reach a hair outside the texture; the texel is held inside it.
+    const int64_t uMax = (size << kFixedShift) - 1;
+    const int64_t lightMax = (int64_t{32} << kFixedShift) - 1;
+    for (; pixel != end; ++pixel, u += du, v += dv, light += dl)
+        *pixel = SpanPixel<kFill>(texture, sizeClass, std::clamp<int64_t>(u, 0, uMax),
+                                  std::clamp<int64_t>(v, 0, uMax), std::clamp<int64_t>(light, 0, lightMax));
 }
 
 template <TriangleFill kFill>

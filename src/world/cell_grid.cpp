@@ -26,8 +26,43 @@ namespace {
 
 int CellIndex(int32_t x, int32_t y) { return (y & kCellGridMask) * kCellGridSide + (x & kCellGridMask); }
 
+/// The non-empty cells in visiting order, kept between passes so that a pass walks only cells with items.
+/// A cell that fills or empties marks the list stale; a list made for another grid corner is stale too.
+struct OccupiedCells {
+    std::array<uint16_t, kCellCount> cells;
+    int count = 0;
+    CellPoint corner;
+    bool stale = true;
+};
+OccupiedCells g_occupied;
+
+/// Notes a head that changes between empty and not: the list of occupied cells must be made again.
+void NoteHeadChange(const CDrawItem* before, const CDrawItem* after) {
+    if ((before == nullptr) != (after == nullptr)) g_occupied.stale = true;
+}
+
+/// The list of occupied cells for the current grid corner, made again when stale.
+const OccupiedCells& OccupiedCellsInOrder() {
+    OccupiedCells& list = g_occupied;
+    if (!list.stale && list.corner.x == GridCorner.x && list.corner.y == GridCorner.y) return list;
+    // One sweep of independent reads, which the processor overlaps.
+    int count = 0;
+    for (int i = 0; i < CellDrawOrder.count; ++i) {
+        const int offset = CellDrawOrder.offsets[i];
+        const int index =
+            CellIndex((offset % kCellGridSide) + GridCorner.x, (offset / kCellGridSide) + GridCorner.y);
+        list.cells[count] = static_cast<uint16_t>(index);
+        count += WorldCellGrid[index] != nullptr ? 1 : 0;
+    }
+    list.count = count;
+    list.corner = GridCorner;
+    list.stale = false;
+    return list;
+}
+
 /// Links an unlinked item after `after`, or at the head of the cell when there is none.
 void LinkAfter(CDrawItem* item, CDrawItem* after, CDrawItem*& head) {
+    if (after == nullptr) NoteHeadChange(head, item);
     item->prevInCell = after;
     if (after != nullptr) {
         item->nextInCell = after->nextInCell;
@@ -52,11 +87,13 @@ void Unlink(CDrawItem* item, CDrawItem*& head) {
     if (item->prevInCell != nullptr) {
         item->prevInCell->nextInCell = item->nextInCell;
     } else if (head == item) {
+        NoteHeadChange(head, item->nextInCell);
         head = item->nextInCell;
     } else {
         // The item's position changed while it was placed: find the list it heads.
         for (CDrawItem*& other : WorldCellGrid) {
             if (other == item) {
+                NoteHeadChange(other, item->nextInCell);
                 other = item->nextInCell;
                 break;
             }
@@ -73,27 +110,29 @@ bool Touches(const WorldRect& item, const WorldRect& area) {
            item.right >= area.left;
 }
 
-/// Asks for the memory of an item's base fields (the rectangle, the links, the sort keys) ahead of use.
+/// The bytes of an item fetched ahead: its base fields (the rectangle, the links, the sort keys) and the
+/// state an object's draw reads past them (its draw flags and an item's status lie 200-330 bytes in).
+constexpr int kFetchedBytes = 384;
+constexpr int kCacheLine = 64;
+
+/// Asks for the memory of an item ahead of use.
 void FetchAhead(const CDrawItem* item) {
-    __builtin_prefetch(item);
-    __builtin_prefetch(reinterpret_cast<const char*>(item) + sizeof(CDrawItem) - 1);
+    const char* const bytes = reinterpret_cast<const char*>(item);
+    for (int at = 0; at < kFetchedBytes; at += kCacheLine)
+        __builtin_prefetch(bytes + at);
+    __builtin_prefetch(bytes + kFetchedBytes - 1);
 }
 
 /// Calls fn for every item of every cell in visiting order. fn must leave the lists alone.
 /// Items lie scattered over the heap and the visiting order crosses the grid's rows, so a plain walk
-/// would wait for memory at every cell and item. The non-empty cells are gathered first in one sweep,
-/// whose independent reads the processor overlaps; then, while fn handles an item, the next item of its
-/// cell and the head of the next non-empty cell are already being fetched.
+/// would wait for memory at every cell and item. The walk goes over the kept list of occupied cells; while
+/// fn handles an item, the next item of its cell and the head of the next occupied cell are already being
+/// fetched.
 template <typename Fn>
 void ForEachInDrawOrder(Fn fn) {
-    std::array<uint16_t, kCellCount> cells;
-    int count = 0;
-    for (int i = 0; i < CellDrawOrder.count; ++i) {
-        const int offset = CellDrawOrder.offsets[i];
-        const int index = CellIndex((offset % kCellGridSide) + GridCorner.x, (offset / kCellGridSide) + GridCorner.y);
-        cells[count] = static_cast<uint16_t>(index);
-        count += WorldCellGrid[index] != nullptr ? 1 : 0;
-    }
+    const OccupiedCells& occupied = OccupiedCellsInOrder();
+    const uint16_t* const cells = occupied.cells.data();
+    const int count = occupied.count;
     for (int i = 0; i < count; ++i) {
         if (i + 2 < count) __builtin_prefetch(&WorldCellGrid[cells[i + 2]]);
         if (i + 1 < count) FetchAhead(WorldCellGrid[cells[i + 1]]);
@@ -211,6 +250,7 @@ void ClearAllCells() {
 void ResetCellGrid() {
     for (CDrawItem*& head : WorldCellGrid)
         head = nullptr;
+    g_occupied.stale = true;
     GridCorner = CellPoint{0, 0};
     PreviousGridCorner = CellPoint{-128, -128};
 }

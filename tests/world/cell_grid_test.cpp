@@ -313,6 +313,39 @@ TEST_F(CellGridTest, WorldPassDrawsTouchingItemsInCellOrder) {
     hidden->placed = 1;
 }
 
+// The pass keeps its list of occupied cells between passes: a cell that fills, a grid corner that moves and a
+// reset grid must each be seen by the next pass.
+TEST_F(CellGridTest, WorldPassFollowsCellsThatFillAndAGridThatMoves) {
+    const ClipRect everything{0, 0, 1000, 1000};
+    Make("a", 40, 40, 0)->Place();
+    DrawWorldObjectsInRect(everything);
+    EXPECT_EQ(TestItem::drawLog, (Names{"a"}));
+
+    TestItem* b = Make("b", 25, 25, 0);
+    b->Place();  // an empty cell fills
+    TestItem::drawLog.clear();
+    DrawWorldObjectsInRect(everything);
+    EXPECT_EQ(TestItem::drawLog, (Names{"b", "a"}));
+
+    b->Unplace();  // and empties again
+    Make("c", 30, 30, 0)->Place();
+    TestItem::drawLog.clear();
+    DrawWorldObjectsInRect(everything);
+    EXPECT_EQ(TestItem::drawLog, (Names{"c", "a"}));
+
+    // From corner (20, 20), c lies on diagonal 20, outside the view's diamond, and a on diagonal 40.
+    GridCorner = CellPoint{20, 20};
+    TestItem::drawLog.clear();
+    DrawWorldObjectsInRect(everything);
+    EXPECT_EQ(TestItem::drawLog, (Names{"a"}));
+
+    ResetCellGrid();
+    Make("d", 20, 20, 0)->Place();
+    TestItem::drawLog.clear();
+    DrawWorldObjectsInRect(everything);
+    EXPECT_EQ(TestItem::drawLog, (Names{"d"}));
+}
+
 TEST_F(CellGridTest, RangeTransitionsListItemsWhoseRangeStateChanged) {
     TestItem* entering = Make("entering", 30, 30, 0, WorldRect{10, 10, 20, 20});
     TestItem* staying = Make("staying", 21, 21, 0, WorldRect{30, 10, 40, 20});
