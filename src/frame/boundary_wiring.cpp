@@ -73,6 +73,7 @@
 #include "gumps/unicode_edit_list.h"
 #include "house/custom_house_state.h"
 #include "house/house_components_gump.h"
+#include "mahjong/mahjong_messages.h"
 #include "mahjong/mahjong_text_gump.h"
 #include "net/facet_table.h"
 #include "net/feature_flags.h"
@@ -717,6 +718,7 @@ void WireMahjong() {
     journal.mahjongGameOpen.Claim(IsMahjongGameOpen, kMahjong);
     journal.mahjongTextDropping.Claim(MahjongTextWindowDropping, kMahjong);
     journal.mahjongTextFollow.Claim(MahjongTextWindowFollow, kMahjong);
+    GetWorldBoundary().itemLeftWorld.Join(MahjongItemLeftWorld, "mahjong/mahjong_messages");
 }
 
 void WirePendingParts() {

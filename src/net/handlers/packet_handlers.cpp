@@ -1,6 +1,7 @@
 // The handlers of received packets, registered into the net core's dispatch table at start-up.
 #include "net/handlers/packet_handlers.h"
 
+#include "mahjong/mahjong_messages.h"
 #include "net/handlers/book_window_handlers.h"
 #include "net/handlers/chat_handlers.h"
 #include "net/handlers/container_handlers.h"
@@ -15,7 +16,6 @@
 #include "net/handlers/moving_multi_handlers.h"
 #include "net/handlers/notice_handlers.h"
 #include "net/handlers/object_state_handlers.h"
-#include "net/handlers/pending_handlers.h"
 #include "net/handlers/play_commands.h"
 #include "net/handlers/profile_handlers.h"
 #include "net/handlers/property_list_handlers.h"
@@ -23,6 +23,7 @@
 #include "net/handlers/shard_chat_handlers.h"
 #include "net/handlers/sound_handlers.h"
 #include "net/handlers/speech_handlers.h"
+#include "net/handlers/status_handlers.h"
 #include "net/handlers/target_handlers.h"
 #include "net/handlers/target_window_handlers.h"
 #include "net/handlers/trade_handlers.h"
@@ -166,7 +167,7 @@ constexpr PacketHandlerBinding kHandlers[] = {
     {0xD4, HandleBookHeaderLengthPrefixedPacket},
     {0xD6, HandleObjectPropertyListPacket},
     {0xD8, HandleHouseDesignPacket},
-    {0xDA, HandleMahjongPacket},
+    {0xDA, HandleMahjongMessage},
     {0xDB, HandleTransferLogPacket},
     {0xDC, HandlePropertyListRevisionPacket},
     {0xDD, HandleCompressedServerGumpPacket},

@@ -8,8 +8,9 @@
 #include "game_windows/new_item_prop_gump.h"
 #include "game_windows/pending_game_windows.h"
 #include "gumps/gump_manager.h"
+#include "mahjong/mahjong_messages.h"
 #include "net/feature_flags.h"
-#include "net/handlers/pending_handlers.h"
+#include "net/handlers/status_handlers.h"
 #include "net/net_options.h"
 #include "net/packet_reader.h"
 #include "render/text/unicode_speech.h"
@@ -97,6 +98,8 @@ void PropertyListReceived(uint32_t serial) {
     RefreshItemPropsFor(serial);
     // The shop windows' rows (and buy bills) may show the new title.
     RedrawShopWindowsForProperties();
+    // The open mahjong game redraws its board when it holds the serial.
+    MahjongPropertyListReceived(serial);
     // The first container window that shows an item of the serial redraws.
     const CItem* item = FindObjBySerial(serial);
     if (item == nullptr || item->parent == nullptr) return;

@@ -13,7 +13,7 @@
 #include "base/threads/text_format.h"
 #include "base/wide_string.h"
 #include "base/wide_text.h"
-#include "net/handlers/pending_handlers.h"
+#include "net/handlers/status_handlers.h"
 #include "net/login_flow.h"
 #include "net/packet_reader.h"
 #include "platform/clock.h"
