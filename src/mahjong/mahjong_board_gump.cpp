@@ -19,7 +19,6 @@
 #include "mahjong/mahjong_piece_gumps.h"
 #include "mahjong/mahjong_text_gump.h"
 #include "net/target_cursor.h"
-#include "platform/messages.h"
 #include "render/cursor.h"
 #include "render/spans.h"
 #include "render/text/gump_art.h"
@@ -110,6 +109,8 @@ CMahjongBoardGump::~CMahjongBoardGump() {
         held->SendQuit();
         DeleteMahjongGame(held);
     }
+    // The text window is destroyed with the children; it must not reach back into a board that is gone.
+    if (textWindow != nullptr) textWindow->board = nullptr;
     textWindow = nullptr;
     ownOption = nullptr;
 }
@@ -322,9 +323,9 @@ void CMahjongBoardGump::OnChildKey(CGump* child) {
 void CMahjongBoardGump::BeginScoreTransfer() {
     const Mahjong::CMahjongParticipant* own = game != nullptr ? game->GetOwnParticipant() : nullptr;
     if (own == nullptr) return;
-    int32_t mx = 0;
-    int32_t my = 0;
-    Platform::GetLastMousePosition(mx, my);
+    int mx = 0;
+    int my = 0;
+    GetMousePosition(&mx, &my);
     const int32_t largest = static_cast<int32_t>(std::min<uint32_t>(own->score, INT32_MAX));
     auto* amount = new CMahjongStackGump(mx, my, largest);
     amount->x -= amount->width / 2;
@@ -336,9 +337,9 @@ void CMahjongBoardGump::BeginScoreTransfer() {
 
 void CMahjongBoardGump::CreateScoreDrag(int32_t amount) {
     if (amount == 0 || game == nullptr) return;
-    int32_t mx = 0;
-    int32_t my = 0;
-    Platform::GetLastMousePosition(mx, my);
+    int mx = 0;
+    int my = 0;
+    GetMousePosition(&mx, &my);
     CMahjongScoreDragGump* drag = game->scoreDrag;
     if (drag == nullptr) {
         drag = new CMahjongScoreDragGump(game, amount);

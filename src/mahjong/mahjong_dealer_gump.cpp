@@ -13,7 +13,7 @@
 #include "mahjong/mahjong_game.h"
 #include "mahjong/mahjong_geometry.h"
 #include "net/target_cursor.h"
-#include "platform/messages.h"
+#include "render/cursor.h"
 #include "render/spans.h"
 #include "render/text/gump_art.h"
 #include "render/text/surface.h"
@@ -212,9 +212,9 @@ void MahjongDealerTargetAnswer(CObj*) {
     Mahjong::CMahjongGame* game = DealerGame();
     if (board != nullptr && game != nullptr) {
         // The pointer's place on the board picks the seat; the hand strips and the own side pick none.
-        int32_t px = 0;
-        int32_t py = 0;
-        Platform::GetLastMousePosition(px, py);
+        int px = 0;
+        int py = 0;
+        GetMousePosition(&px, &py);
         CGump::ScreenToLocal(board, px, py);
         const int32_t seat = MahjongSeatOfRegion(MahjongRegionAt(px, py));
         if (seat >= 0 && mode == CMahjongDealerGump::Mode::TransferDealer) {

@@ -173,9 +173,12 @@ void CMahjongTileGump::OnLeftUp(int px, int py) {
     y = placed.y;
     if (placed.x == tile->position.x && placed.y == tile->position.y) {
         game->SortTileGumps();
-    } else {
-        game->MoveTile(tile->id, placed);
+        return;
     }
+    game->MoveTile(tile->id, placed);
+    // A move the rules allow was taken at once and the window stands there; a refused one slides back.
+    if (self.Get() != nullptr && tile != nullptr && tile->position.x == placed.x && tile->position.y == placed.y)
+        JumpToTile();
 }
 
 void CMahjongTileGump::OnRightUp(int, int) {
@@ -183,13 +186,23 @@ void CMahjongTileGump::OnRightUp(int, int) {
     if (!PressAllowed()) return;
     const GumpHandle self(this);
     GetMahjongGame()->RotateTile(tile->id);
-    if (self.Get() != nullptr) BringToFront(false);
+    if (self.Get() == nullptr) return;
+    JumpToTile();
+    BringToFront(false);
 }
 
 void CMahjongTileGump::Activate(int, int) {
     if (!PressAllowed()) return;
     BringToFront(false);
     GetMahjongGame()->FlipTile(tile->id);
+    JumpToTile();
+}
+
+void CMahjongTileGump::JumpToTile() {
+    if (tile == nullptr) return;
+    x = tile->position.x;
+    y = tile->position.y;
+    sliding = 0;
 }
 
 // ---- Dealer indicator ----
@@ -370,7 +383,8 @@ CMahjongStackGump::CMahjongStackGump(int32_t gx, int32_t gy, int32_t largest) : 
 CMahjongStackGump::~CMahjongStackGump() = default;
 
 void CMahjongStackGump::Accept() {
+    // The window ends first: its close lets go of the pointer, which the sticks then take.
     const int32_t chosen = amount;
-    if (CMahjongBoardGump* board = GetMahjongBoardGump(); board != nullptr) board->CreateScoreDrag(chosen);
     OnRightUp(0, 0);  // the window is gone after this line
+    if (CMahjongBoardGump* board = GetMahjongBoardGump(); board != nullptr) board->CreateScoreDrag(chosen);
 }

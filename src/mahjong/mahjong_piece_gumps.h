@@ -35,6 +35,9 @@ public:
     /// Where the window stands this frame: during a slide, the point `elapsed` ms of 1000 along it.
     void StepSlide(uint32_t now);
 
+    /// The player's own change was taken at once: the window stands at the tile's place without a slide.
+    void JumpToTile();
+
     /// Steps the slide, then draws as any icon.
     void Draw(const GumpRect& clip) override;
     void OnLeftDown(int px, int py) override;
