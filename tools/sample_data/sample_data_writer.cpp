@@ -51,6 +51,7 @@
 #include "options_data.h"
 #include "skills_data.h"
 #include "creation_data.h"
+#include "mahjong_table_data.h"
 #include "edit_list_data.h"
 #include "journal_data.h"
 #include "shard_chat_data.h"
@@ -612,6 +613,7 @@ bool WritePackages(const fs::path& folder) {
     SampleData::AddEffectItemArt(art);
     SampleData::AddMovingEffectItemArt(art);
     SampleData::AddCreationItemArt(art);
+    SampleData::AddMahjongTableItemArt(art);
 
     std::vector<KzpEntry> gumps;
     const int gumpNumbers[] = {1, 2, 3, 100, 101, 102, 103};
@@ -795,6 +797,8 @@ bool WriteTileData(const fs::path& folder) {
     // The test shard's bulletin board (a container) and map.
     tiles.Static(SampleData::kBoardGraphic) = {0x200000, 255, 0, 1, 0, 0, 0, 10, "bulletin board"};
     tiles.Static(SampleData::kMapGraphic) = {0x100000 | 0x4000, 1, 0, 1, 0, 0, 0, 1, "map"};
+    // The test shard's mahjong table (not movable).
+    tiles.Static(SampleData::kMahjongTableGraphic) = {0, 255, 0, 1, 0, 0, 0, 8, "mahjong table"};
     // The trader's stock containers (worn, never drawn) and her wares.
     tiles.Static(SampleData::kShopStockGraphic) = {0x200000, 255, 0, 1, 0, 0, 0, 0, "stock"};
     tiles.Static(SampleData::kShopDaggerGraphic) = {0x4000, 1, 0, 1, 0, 0, 0, 1, "dagger"};

@@ -41,6 +41,7 @@ void AddAllTopics(RuleBook& rules) {
     AddHelpQueueRules(rules);
     AddHelpRules(rules);
     AddShardChatRules(rules);
+    AddMahjongRules(rules);
 }
 
 namespace {

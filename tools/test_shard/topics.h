@@ -206,6 +206,11 @@ void AddDiagnosticsRules(RuleBook& rules);
 /// and escalations (0x12 types 107, 219, 239 and 0xF7) are logged.
 void AddHelpQueueRules(RuleBook& rules);
 
+/// mahjong_topic.cpp: a mahjong table two tiles west of the player after world entry; its use seats the
+/// player as the dealer in board seat 3 beside Kenji and Mei with a dealt table (0xDA 25, 2, 4, 5); the
+/// table's requests (0xDA) answered, a quit logged, the words "leave table" close the board (0xDA 26).
+void AddMahjongRules(RuleBook& rules);
+
 /// Every topic's rules; world-entry steps run in this order.
 void AddAllTopics(RuleBook& rules);
 
