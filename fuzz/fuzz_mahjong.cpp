@@ -23,6 +23,7 @@
 #include "mahjong/mahjong_game.h"
 #include "mahjong/mahjong_messages.h"
 #include "mahjong/mahjong_piece_gumps.h"
+#include "render/back_buffer.h"
 #include "support/install_writer.h"
 #include "world/player.h"
 
