@@ -5,7 +5,8 @@
 // one character typed into the speech line; the buff bar's tooltip over twenty buffs and a hovered frame of
 // the item property window; the skills window's repaint and a skill update with it open; the options
 // window's repaint; a frame of the credits roll; the overview map's rebuild and its idle frame; a character
-// typed into a long profile and the profile's repaint.
+// typed into a long profile and the profile's repaint; the mahjong table's whole state arriving with the
+// board open, and one step of a tile dragged with snapping and push-out.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -62,6 +63,10 @@
 #include "gumps/standard_gumps.h"
 #include "house/custom_house_state.h"
 #include "house/house_components_gump.h"
+#include "mahjong/mahjong_board_gump.h"
+#include "mahjong/mahjong_game.h"
+#include "mahjong/mahjong_geometry.h"
+#include "mahjong/mahjong_messages.h"
 #include "net/feature_flags.h"
 #include "front_end_data.h"
 #include "journal_data.h"
@@ -1244,3 +1249,93 @@ void BM_ProfileLayout(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ProfileLayout)->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+constexpr uint32_t kMahjongTable = 0x40000D00;
+
+/// The mahjong table's message with its header.
+std::vector<uint8_t> MahjongMessage(uint16_t command, const std::vector<uint8_t>& body) {
+    std::vector<uint8_t> packet = {0xDA, 0, 0, 0x40, 0x00, 0x0D, 0x00, static_cast<uint8_t>(command >> 8),
+                                   static_cast<uint8_t>(command)};
+    packet.insert(packet.end(), body.begin(), body.end());
+    packet[1] = static_cast<uint8_t>(packet.size() >> 8);
+    packet[2] = static_cast<uint8_t>(packet.size());
+    return packet;
+}
+
+/// All 136 tiles laid out in rows, shifted by `shift` units, so that each message moves every tile.
+std::vector<uint8_t> AllTilesBody(int shift) {
+    std::vector<uint8_t> body = {0, Mahjong::kTileCount};
+    for (int i = 0; i < Mahjong::kTileCount; ++i) {
+        const int x = 50 + (i % 17) * 30 + shift;
+        const int y = 60 + (i / 17) * 60;
+        for (const int value : {i, i % 34 + 1, x >> 8, x & 0xFF, y >> 8, y & 0xFF, 0, 1, (i % 2) * 0x10})
+            body.push_back(static_cast<uint8_t>(value));
+    }
+    return body;
+}
+
+}  // namespace
+
+// The whole table's state (0xDA command 4: 136 tile records) arriving while the board is open: each record
+// turned to the view, the tile and its window updated, then the windows restacked. At least 1,000 messages
+// a second on one core.
+void BM_MahjongAllTiles(benchmark::State& state) {
+    TestSupport::MinimalInstallSession session;
+    DisableMenubar = true;
+    UseToolTips = false;
+    SetScreenSize(kScreenWidth, kScreenHeight);
+    InitGumpSystem();
+    WireGumpPass();
+    CreatePlayerObject(0x00000ABC);
+    const std::vector<uint8_t> join = MahjongMessage(Mahjong::kSendJoin, {});
+    HandleMahjongMessage(PacketView{join.data(), static_cast<uint32_t>(join.size())});
+    const std::vector<uint8_t> messages[2] = {MahjongMessage(Mahjong::kSendAllTilesState, AllTilesBody(0)),
+                                              MahjongMessage(Mahjong::kSendAllTilesState, AllTilesBody(5))};
+    if (GetMahjongGame() == nullptr) state.SkipWithError("the board did not open");
+    int64_t handled = 0;
+    for (auto _ : state) {
+        const std::vector<uint8_t>& message = messages[handled % 2];
+        HandleMahjongMessage(PacketView{message.data(), static_cast<uint32_t>(message.size())});
+        ++handled;
+    }
+    state.counters["messages_per_second"] =
+        benchmark::Counter(static_cast<double>(handled), benchmark::Counter::kIsRate);
+    while (TopGumpList != nullptr) delete TopGumpList;
+    DeletePlayerObject();
+    ShutdownGumpSystem();
+    GetRenderBoundary().drawGumpLayer.Reset();
+    GetRenderBoundary().resetGumpDC.Reset();
+    FreeBackBufferDib();
+}
+BENCHMARK(BM_MahjongAllTiles)->Unit(benchmark::kMicrosecond);
+
+// One step of a tile dragged along the left hand strip, among the 135 other tiles of a dealt table: the
+// snap, the push out of the strip (the nearest valid side, with its stack level) and the stacking at the
+// result. At least 100,000 placements a second.
+void BM_MahjongPlaceTile(benchmark::State& state) {
+    Mahjong::CMahjongGame game(kMahjongTable);
+    for (int i = 1; i < Mahjong::kTileCount; ++i) {
+        // The other tiles in rows across the board, two high, some of them beside the strip.
+        const int k = (i - 1) / 2;
+        game.tiles[static_cast<size_t>(i)]->position = {static_cast<int16_t>(35 + (k % 15) * 40),
+                                                       static_cast<int16_t>(40 + (k / 15) * 65),
+                                                       static_cast<uint16_t>((i - 1) % 2)};
+        game.tiles[static_cast<size_t>(i)]->orientation = 1;
+    }
+    int64_t placed = 0;
+    int step = 0;
+    Mahjong::Position out;
+    for (auto _ : state) {
+        const Mahjong::Position dragged{static_cast<int16_t>(3 + step % 17), static_cast<int16_t>(150 + step % 340),
+                                        0};
+        if (!MahjongPlaceTile(game, 0, 1, dragged, out)) state.SkipWithError("the drop was refused");
+        benchmark::DoNotOptimize(out);
+        step += 7;
+        ++placed;
+    }
+    state.counters["placements_per_second"] =
+        benchmark::Counter(static_cast<double>(placed), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MahjongPlaceTile)->Unit(benchmark::kMicrosecond);
