@@ -61,6 +61,17 @@ bool DragPiece(CIconGump& window, int px, int py) {
     return true;
 }
 
+/// The icon's release (a double click runs `Activate`) with the capture let go; true when the window still
+/// lives and had been pressed, so that its drop may act.
+bool ReleasePiece(CIconGump& window, int px, int py) {
+    const GumpHandle self(&window);
+    const bool wasPressed = window.pressed != 0;
+    window.CIconGump::OnLeftUp(px, py);
+    if (self.Get() == nullptr) return false;
+    ReleaseCaptureIfGump(&window);
+    return wasPressed;
+}
+
 Mahjong::Position WindowPlace(const CGump& window) {
     return Mahjong::Position{static_cast<int16_t>(std::clamp(window.x, INT16_MIN + 0, INT16_MAX + 0)),
                              static_cast<int16_t>(std::clamp(window.y, INT16_MIN + 0, INT16_MAX + 0)), 0};
@@ -142,12 +153,17 @@ void CMahjongTileGump::Draw(const GumpRect& clip) {
 
 void CMahjongTileGump::OnLeftDown(int px, int py) {
     if (!PressAllowed()) return;
-    sliding = 0;
+    // A slide still running ends at the tile's place, so that the press measures from where the tile is.
+    if (sliding != 0) {
+        px += x - tile->position.x;
+        py += y - tile->position.y;
+        JumpToTile();
+    }
     RecordPress(*this, px, py);
 }
 
 void CMahjongTileGump::OnMouseMove(int px, int py) {
-    if (!PressAllowed()) return;
+    if (!PressAllowed() || pressed == 0) return;
     DragPiece(*this, px, py);
     // The window shows where the tile would land.
     Mahjong::Position placed;
@@ -159,12 +175,8 @@ void CMahjongTileGump::OnMouseMove(int px, int py) {
 
 void CMahjongTileGump::OnLeftUp(int px, int py) {
     // 1. The icon's release: a double click flips (through `Activate`); the capture goes.
+    if (!ReleasePiece(*this, px, py) || !PressAllowed()) return;
     const GumpHandle self(this);
-    const bool wasPressed = pressed != 0;
-    CIconGump::OnLeftUp(px, py);
-    if (self.Get() == nullptr) return;
-    ReleaseCaptureIfGump(this);
-    if (!wasPressed || !PressAllowed()) return;
     // 2. The drop: back where it was only restacks; elsewhere the move is asked for.
     Mahjong::CMahjongGame* game = GetMahjongGame();
     Mahjong::Position placed;
@@ -236,7 +248,7 @@ void CMahjongDealerIndicatorGump::OnLeftDown(int px, int py) {
 }
 
 void CMahjongDealerIndicatorGump::OnMouseMove(int px, int py) {
-    if (!PressAllowed()) return;
+    if (!PressAllowed() || pressed == 0) return;
     DragPiece(*this, px, py);
     const Mahjong::Position place = SnappedIndicatorPlace(*this, Mahjong::kDealerIndicatorSize, indicator->orientation);
     x = place.x;
@@ -244,12 +256,7 @@ void CMahjongDealerIndicatorGump::OnMouseMove(int px, int py) {
 }
 
 void CMahjongDealerIndicatorGump::OnLeftUp(int px, int py) {
-    const GumpHandle self(this);
-    const bool wasPressed = pressed != 0;
-    CIconGump::OnLeftUp(px, py);
-    if (self.Get() == nullptr) return;
-    ReleaseCaptureIfGump(this);
-    if (!wasPressed || !PressAllowed()) return;
+    if (!ReleasePiece(*this, px, py) || !PressAllowed()) return;
     const Mahjong::Position place = SnappedIndicatorPlace(*this, Mahjong::kDealerIndicatorSize, indicator->orientation);
     Mahjong::CMahjongGame* game = GetMahjongGame();
     if (place.x == indicator->position.x && place.y == indicator->position.y) {
@@ -314,12 +321,7 @@ void CMahjongWallBreakIndicatorGump::OnMouseMove(int px, int py) {
 }
 
 void CMahjongWallBreakIndicatorGump::OnLeftUp(int px, int py) {
-    const GumpHandle self(this);
-    const bool wasPressed = pressed != 0;
-    CIconGump::OnLeftUp(px, py);
-    if (self.Get() == nullptr) return;
-    ReleaseCaptureIfGump(this);
-    if (!wasPressed || !PressAllowed()) return;
+    if (!ReleasePiece(*this, px, py) || !PressAllowed()) return;
     const Mahjong::Position place = SnappedIndicatorPlace(*this, Mahjong::kWallBreakIndicatorSize, 0);
     Mahjong::CMahjongGame* game = GetMahjongGame();
     if (place.x == indicator->position.x && place.y == indicator->position.y) {

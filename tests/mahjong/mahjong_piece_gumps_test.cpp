@@ -105,6 +105,14 @@ TEST_F(MahjongTile, AServerMoveSlidesInOneSecondAndAnotherRestartsIt) {
     g_now += 500;
     Frame();
     EXPECT_EQ((std::vector<int>{window->x, window->y}), (std::vector<int>{250, 200}));
+    // A click during a slide takes the tile where it is bound: nothing is asked for.
+    Game().UpdateTile(5, 0, {300, 200, 0}, 1, 0);
+    g_now += 500;
+    Frame();
+    ASSERT_EQ(window->x, 275);
+    Click(ScreenX(280), ScreenY(205));
+    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ((std::vector<int>{window->x, window->y, window->sliding}), (std::vector<int>{300, 200, 0}));
 }
 
 TEST_F(MahjongTile, ADropSendsTheMoveWithThePlaceItSnappedTo) {
