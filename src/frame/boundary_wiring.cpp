@@ -75,7 +75,7 @@
 #include "house/custom_house_state.h"
 #include "house/house_components_gump.h"
 #include "mahjong/mahjong_messages.h"
-#include "mahjong/pending_mahjong.h"
+#include "mahjong/mahjong_text_gump.h"
 #include "net/facet_table.h"
 #include "net/feature_flags.h"
 #include "net/game_connection.h"
@@ -335,7 +335,7 @@ constexpr const char* kBookIcons = "server_windows/spell_icon_gump";
 constexpr const char* kServerGumps = "server_windows/generic_gump";
 constexpr const char* kWordFilter = "world/speech_filters";
 constexpr const char* kChat = "chat (pending)";
-constexpr const char* kMahjong = "mahjong (pending)";
+constexpr const char* kMahjong = "mahjong/mahjong_text_gump";
 constexpr const char* kPendingWorld = "world (pending)";
 constexpr const char* kPendingGameWindows = "game_windows (pending)";
 constexpr const char* kRadar = "game_windows/radar_gump";

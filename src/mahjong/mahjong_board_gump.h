@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "base/wide_string.h"
 #include "gumps/gump.h"
@@ -42,6 +43,16 @@ public:
     Mahjong::CMahjongGame* TakeGame();
     /// True over the local player's three sticks (board coordinates).
     bool IsOnOwnSticks(int px, int py) const;
+    /// What a seat's name plate shows: the score ("----" when hidden) and the name in its colour.
+    struct PlateTexts {
+        std::u16string score;
+        std::u16string name;
+        uint16_t nameColour = 0x7BDE;
+    };
+    /// The plate of a view seat from the game.
+    PlateTexts PlateTextsFor(int seat) const;
+    /// Gives a window that follows the pointer the mouse capture, held at its centre.
+    static void HoldAtCentre(CGump* window);
     /// The open close confirmation, or null.
     CGump* Confirmation() const { return confirmationHandle.Get(); }
 
@@ -115,4 +126,7 @@ void OpenMahjongBoard(uint32_t gameSerial);
 void CloseMahjongBoard();
 /// The game of the open board, or null.
 Mahjong::CMahjongGame* GetMahjongGame();
+/// Deletes a game taken from its board: its score drag first (it points at the game), then the game with
+/// its pieces and their windows. Null does nothing.
+void DeleteMahjongGame(Mahjong::CMahjongGame* game);
 

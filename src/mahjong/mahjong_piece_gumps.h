@@ -24,8 +24,8 @@ class CWallBreakIndicator;
 /// `CMahjongTileGump`: one tile, face up or down, turned by its orientation; a server move slides it.
 class CMahjongTileGump : public CIconGump {
 public:
-    /// At the tile's place, linked both ways, then redrawn. The caller attaches it to the board first.
-    explicit CMahjongTileGump(Mahjong::CMahjongTile* piece);
+    /// At the tile's place, linked both ways, attached to the board, then redrawn.
+    CMahjongTileGump(Mahjong::CMahjongTile* piece, CGump* board);
     ~CMahjongTileGump() override;
 
     /// Rebuilds the window from the tile: raised; a slide toward a new place; the face or back art turned.
@@ -34,6 +34,9 @@ public:
     bool PressAllowed() const;
     /// Where the window stands this frame: during a slide, the point `elapsed` ms of 1000 along it.
     void StepSlide(uint32_t now);
+
+    /// The player's own change was taken at once: the window stands at the tile's place without a slide.
+    void JumpToTile();
 
     /// Steps the slide, then draws as any icon.
     void Draw(const GumpRect& clip) override;
@@ -48,7 +51,9 @@ public:
 
     /// Cleared by the tile when it goes first.
     Mahjong::CMahjongTile* tile = nullptr;
-    /// The slide: start time (0 when none), start point, target point and level.
+    /// The slide: running or not, its start time, start point, target point and level. (A flag of its own
+    /// rather than a start time of 0, so that a clock reading 0 still starts a slide.)
+    uint8_t sliding = 0;
     uint32_t slideStart = 0;
     int32_t slideFromX = 0;
     int32_t slideFromY = 0;
@@ -63,7 +68,8 @@ public:
 /// `CMahjongDealerIndicatorGump`: the dealer's marker, showing one of four faces; only the dealer moves it.
 class CMahjongDealerIndicatorGump : public CIconGump {
 public:
-    explicit CMahjongDealerIndicatorGump(Mahjong::CDealerIndicator* piece);
+    /// Linked both ways, attached to the board, then redrawn.
+    CMahjongDealerIndicatorGump(Mahjong::CDealerIndicator* piece, CGump* board);
     ~CMahjongDealerIndicatorGump() override;
 
     /// Placed at the indicator (no slide), sized and painted from its face and orientation.
@@ -91,7 +97,8 @@ public:
 /// moves it.
 class CMahjongWallBreakIndicatorGump : public CIconGump {
 public:
-    explicit CMahjongWallBreakIndicatorGump(Mahjong::CWallBreakIndicator* piece);
+    /// Linked both ways, attached to the board, then placed.
+    CMahjongWallBreakIndicatorGump(Mahjong::CWallBreakIndicator* piece, CGump* board);
     ~CMahjongWallBreakIndicatorGump() override;
 
     /// Placed at the indicator.

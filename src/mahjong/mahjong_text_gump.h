@@ -54,8 +54,13 @@ public:
     static constexpr int32_t kReturnX = 305;
     static constexpr int32_t kReturnArt = 2092;
 
+    /// Wide lines in the Unicode font current at the time.
+    int32_t EntryHeight(const JournalEntry& entry) const override;
+
 protected:
     void PlaceTextArea() override;
+    /// Paints the background art into surface 1.
+    void PaintBackground();
 };
 
 /// The return button's action: a released hold scrolls to the newest line, syncs the thumb and redraws.

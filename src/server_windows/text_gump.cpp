@@ -121,12 +121,14 @@ void CTextGump::PlaceTextArea() {
     textBottom = height - kTextBottomGap;
 }
 
-int32_t CTextGump::EntryHeight(const JournalEntry& entry) const {
+int32_t CTextGump::EntryHeight(const JournalEntry& entry) const { return EntryHeightInFont(entry, kWideFont); }
+
+int32_t CTextGump::EntryHeightInFont(const JournalEntry& entry, int wideFont) const {
     int w = 0;
     int h = 0;
     if (entry.wide != 0) {
         const int saved = GetUnicodeFont();
-        SetUnicodeFont(kWideFont);
+        if (wideFont >= 0) SetUnicodeFont(wideFont);
         int top = 0;
         MeasureUnicodeTextWrapped(entry.text.wide, WrapWidth(), &w, &h, &top);
         SetUnicodeFont(saved);
@@ -322,13 +324,17 @@ void CTextGump::Redraw() {
     DrawGumpArt(CopySpanTransparent, kRuleArt, 30, h93 + 34, surface.Pixels(), surface.width, surface.height);
     DrawGumpArt(CopySpanTransparent, kRuleArt, 31, height - h94 - 48, surface.Pixels(), surface.width,
                 surface.height);
-    // 3. The lines from the first visible one down, cut to the text area.
+    // 3. The lines from the first visible one down.
+    DrawVisibleLines(surface, kWideFont);
+}
+
+void CTextGump::DrawVisibleLines(GumpSurface& surface, int wideFont) const {
     const GumpRect clip{std::max(textLeft, 0), std::max(textTop, 0), std::min<int>(textRight + 1, surface.width),
                         std::min<int>(textBottom + 1, surface.height)};
     if (clip.IsEmpty()) return;
     int32_t y = textTop - offset;
     const int saved = GetUnicodeFont();
-    SetUnicodeFont(kWideFont);
+    if (wideFont >= 0) SetUnicodeFont(wideFont);
     for (const JournalEntry* e = firstVisible; e != nullptr && y <= textBottom; e = e->next) {
         if (e->wide != 0) {
             // Hue n is table entry n - 1; a hue of 0 or below has none (any hue a caller passes, unchecked).

@@ -108,6 +108,11 @@ protected:
     virtual void PlaceTextArea();
     /// Fills the text area with the newest lines of the ring, `room` rows of it.
     void ScrollToBottomWithin(int32_t room);
+    /// `EntryHeight` with the wide lines in the Unicode font given (below 0: the current one).
+    int32_t EntryHeightInFont(const JournalEntry& entry, int wideFont) const;
+    /// The visible lines into the surface, cut to the text area; wide lines in the Unicode font given
+    /// (below 0: the current one).
+    void DrawVisibleLines(GumpSurface& surface, int wideFont) const;
     /// The width lines wrap to.
     int32_t WrapWidth() const { return textRight - textLeft + 1; }
 };

@@ -12,7 +12,6 @@
 #include "frame/client_config.h"
 #include "frame/config_internal.h"
 #include "frame/config_keys.h"
-#include "mahjong/pending_mahjong.h"
 #include "server_windows/journal.h"
 #include "server_windows/shard_chat_roster.h"
 #include "server_windows/server_window_boundary.h"
@@ -239,16 +238,22 @@ TEST_F(Journal, TheServersSettingsNameOnlyAFileInTheClientFolder) {
 }
 
 TEST_F(Journal, TheMahjongTextWindowHearsOfDropsAndNewLinesOnlyWhileTheGameIsOpen) {
-    GetServerWindowBoundary().mahjongGameOpen.StandIn(IsMahjongGameOpen);
-    GetServerWindowBoundary().mahjongTextDropping.StandIn(MahjongTextWindowDropping);
-    GetServerWindowBoundary().mahjongTextFollow.StandIn(MahjongTextWindowFollow);
-    for (int n = 0; n < 101; ++n) AddJournalTextA("x", 0);
-    EXPECT_TRUE(g_calls.empty()) << "the game is closed";
-    GetServerWindowBoundary().mahjongGameOpen.StandIn([] { return true; });
+    static bool open = false;
+    static std::vector<std::string> heard;
+    open = false;
+    heard.clear();
+    ServerWindowBoundary& boundary = GetServerWindowBoundary();
+    boundary.mahjongGameOpen.StandIn([] { return open; });
+    boundary.mahjongTextDropping.StandIn([](JournalEntry* oldest) {
+        heard.push_back(std::string("drop ") + oldest->text.narrow);
+    });
+    boundary.mahjongTextFollow.StandIn([] { heard.push_back("follow"); });
+    AddJournalTextA("first", 0);
+    for (int n = 0; n < 100; ++n) AddJournalTextA("x", 0);
+    EXPECT_TRUE(heard.empty()) << "the game is closed";
+    open = true;
     AddJournalTextA("y", 0);
-    ASSERT_EQ(g_calls.size(), 2u);
-    EXPECT_EQ(g_calls[0].name, "MahjongTextWindowDropping");
-    EXPECT_EQ(g_calls[1].name, "MahjongTextWindowFollow");
+    EXPECT_EQ(heard, (std::vector<std::string>{"drop x", "follow"})) << "the oldest line goes before the new one";
 }
 
 }  // namespace

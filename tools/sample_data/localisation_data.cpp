@@ -19,6 +19,7 @@
 #include "glyph_pattern.h"
 #include "help_data.h"
 #include "house_data.h"
+#include "mahjong_board_data.h"
 #include "notice_data.h"
 #include "profession_data.h"
 #include "selection_screen_data.h"
@@ -87,6 +88,7 @@ std::vector<ClilocRecord> EnglishTexts() {
     for (const ClilocRecord& text : SampleData::CreationTexts()) texts.push_back(text);
     for (const ClilocRecord& text : StartLocationTexts()) texts.push_back(text);
     for (const ClilocRecord& text : HelpTexts()) texts.push_back(text);
+    for (const ClilocRecord& text : SampleData::MahjongBoardTexts()) texts.push_back(text);
     // Channel chat's notices; "%1" is the channel or the player it names.
     const ClilocRecord chatTexts[] = {
         {1078933, "There is no channel named %1."},

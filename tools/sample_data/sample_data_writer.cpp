@@ -35,6 +35,7 @@
 #include "settings_data.h"
 #include "selection_screen_data.h"
 #include "start_location_data.h"
+#include "mahjong_board_data.h"
 #include "small_windows_data.h"
 #include "picker_radar_data.h"
 #include "support/flat_file_writer.h"
@@ -655,6 +656,7 @@ bool WritePackages(const fs::path& folder) {
     SampleData::AddHouseDesignGumpArt(gumps);
     SampleData::AddChatWindowGumpArt(gumps);
     SampleData::AddMailWindowGumpArt(gumps);
+    SampleData::AddMahjongBoardGumpArt(gumps);
     const struct {
         int row;
         const std::vector<KzpEntry>& entries;
