@@ -3,7 +3,6 @@
 #include "gumps/mail_tables.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "gumps/gump.h"
@@ -98,18 +97,33 @@ bool MessageBefore(const MailMessage& a, const MailMessage& b) {
     return a.sortTime < b.sortTime;
 }
 
-/// Calls `refresh` on every live list control of one kind under any top-level window.
+/// Refreshes every live list control of one kind under the windows from `first` on.
 void VisitMailLists(CGump* first, bool addresses) {
     for (CGump* g = first; g != nullptr; g = g->next) {
         if (!IsValidObject(g)) return;
         if (g->IsHTMLMailList()) {
-            const bool isAddressList = std::strcmp(g->kindName, "HTMLAddressList") == 0;
-            if (isAddressList && addresses) static_cast<HTMLAddressList*>(g)->Refresh();
-            if (!isAddressList && !addresses) static_cast<HTMLMailList*>(g)->Refresh();
+            auto* list = static_cast<MailListControl*>(g);
+            if (list->ShowsAddresses() == addresses) list->Refresh();
             continue;
         }
         VisitMailLists(g->firstChild, addresses);
     }
+}
+
+/// A table's record at an index (null out of range), taken under the lock.
+template <class Record>
+std::shared_ptr<Record> SharedAt(const std::vector<std::shared_ptr<Record>>& table, int32_t index) {
+    std::lock_guard<std::mutex> hold(MailListMutex());
+    if (index < 0 || index >= static_cast<int32_t>(table.size())) return nullptr;
+    return table[static_cast<size_t>(index)];
+}
+
+/// Drops a table's hold on one record; indices out of range are ignored.
+template <class Record>
+void EraseAt(std::vector<std::shared_ptr<Record>>& table, int32_t index) {
+    std::lock_guard<std::mutex> hold(MailListMutex());
+    if (index < 0 || index >= static_cast<int32_t>(table.size())) return;
+    table.erase(table.begin() + index);
 }
 
 }  // namespace
@@ -267,11 +281,7 @@ int32_t StoreMailBody(std::u16string_view text) {
     return index;
 }
 
-void RemoveMailMessage(int32_t index) {
-    std::lock_guard<std::mutex> hold(MailListMutex());
-    if (index < 0 || index >= static_cast<int32_t>(g_messages.size())) return;
-    g_messages.erase(g_messages.begin() + index);
-}
+void RemoveMailMessage(int32_t index) { EraseAt(g_messages, index); }
 
 void ClearMailMessages() {
     std::lock_guard<std::mutex> hold(MailListMutex());
@@ -295,11 +305,7 @@ int32_t MailMessageCount() {
     return static_cast<int32_t>(g_messages.size());
 }
 
-std::shared_ptr<MailMessage> MailMessageAt(int32_t index) {
-    std::lock_guard<std::mutex> hold(MailListMutex());
-    if (index < 0 || index >= static_cast<int32_t>(g_messages.size())) return nullptr;
-    return g_messages[static_cast<size_t>(index)];
-}
+std::shared_ptr<MailMessage> MailMessageAt(int32_t index) { return SharedAt(g_messages, index); }
 
 int32_t FindMailMessage(int32_t id) {
     std::lock_guard<std::mutex> hold(MailListMutex());
@@ -333,11 +339,7 @@ void AddressListReceived(std::u16string_view text) {
     RefreshOpenMailLists(true);
 }
 
-void RemoveMailAddress(int32_t index) {
-    std::lock_guard<std::mutex> hold(MailListMutex());
-    if (index < 0 || index >= static_cast<int32_t>(g_addresses.size())) return;
-    g_addresses.erase(g_addresses.begin() + index);
-}
+void RemoveMailAddress(int32_t index) { EraseAt(g_addresses, index); }
 
 void ClearMailAddresses() {
     std::lock_guard<std::mutex> hold(MailListMutex());
@@ -351,11 +353,7 @@ int32_t MailAddressCount() {
     return static_cast<int32_t>(g_addresses.size());
 }
 
-std::shared_ptr<MailAddress> MailAddressAt(int32_t index) {
-    std::lock_guard<std::mutex> hold(MailListMutex());
-    if (index < 0 || index >= static_cast<int32_t>(g_addresses.size())) return nullptr;
-    return g_addresses[static_cast<size_t>(index)];
-}
+std::shared_ptr<MailAddress> MailAddressAt(int32_t index) { return SharedAt(g_addresses, index); }
 
 // ---- Shown elsewhere ----
 
