@@ -1261,10 +1261,10 @@ std::u16string MailListText(int count, int recipients) {
         const std::string to = "Player " + std::to_string(i % recipients);
         const std::string minute = std::to_string(10 + i % 50);
         const std::string day = std::to_string(1 + i % 28);
-        text += Utf8StringToWide(n + "\r\nTo: <" + n + "@messenger.invalid> \"" + to + "\" (Lakeside)\r\n"
-                                 "From: <9@messenger.invalid> \"Ash\" (Smith)\r\nDate: Tue Mar " + day + " 10:" + minute +
-                                 ":30 2006 PST\r\nSubject: Message number " + n + "\r\nRead: " +
-                                 std::to_string(i % 2) + "\r\n");
+        text += Utf8StringToWide(n + "\r\nTo: <" + n + "@messenger.invalid> \"" + to + "\" (Lakeside)\r\n" +
+                                 "From: <9@messenger.invalid> \"Ash\" (Smith)\r\n" + "Date: Tue Mar " + day +
+                                 " 10:" + minute + ":30 2006 PST\r\nSubject: Message number " + n +
+                                 "\r\nRead: " + std::to_string(i % 2) + "\r\n");
     }
     return text + u".\r\n";
 }

@@ -6,13 +6,11 @@
 #include "gumps/mail_lists.h"
 
 #include <algorithm>
-#include <cstring>
 #include <mutex>
 #include <string>
-#include <type_traits>
 
+#include "base/wide_text.h"
 #include "gumps/chat_scroll_bar.h"
-#include "gumps/gump_boundary.h"
 #include "gumps/gump_handle.h"
 #include "gumps/gump_manager.h"
 #include "gumps/html_box.h"
@@ -21,7 +19,6 @@
 #include "gumps/mail_tables.h"
 #include "net/messenger_link.h"
 #include "net/messenger_protocol.h"
-#include "render/back_buffer.h"
 #include "render/text/gump_art.h"
 
 namespace {
@@ -70,12 +67,6 @@ int TextWidth(const char16_t* text, uint32_t style) {
 std::u16string Padded(const char16_t* title) {
     std::u16string out(title);
     if (out.size() < kTitleWidth) out.append(kTitleWidth - out.size(), u' ');
-    return out;
-}
-
-std::u16string Decimal(int64_t value) {
-    std::u16string out;
-    for (char c : std::to_string(value)) out.push_back(static_cast<char16_t>(c));
     return out;
 }
 
@@ -157,9 +148,9 @@ std::vector<MailRowPlan> PlanMailRows(int32_t firstSelected, int32_t lastSelecte
         row.index = start;
         row.unread = unread;
         row.expanded = firstSelected >= start && firstSelected < end;
-        row.texts[0] = Decimal(n) + (toSomeone ? (n < 2 ? u" Message for " : u" Messages for ")
-                                               : (n < 2 ? u" Message from " : u" Messages from ")) +
-                       GroupName(first);
+        const char16_t* words = toSomeone ? (n < 2 ? u" Message for " : u" Messages for ")
+                                          : (n < 2 ? u" Message from " : u" Messages from ");
+        row.texts[0] = Utf8StringToWide(std::to_string(n)) + words + GroupName(first);
         plan.push_back(std::move(row));
         if (plan.back().expanded) {
             *groupsAbove = plan.size();
@@ -196,14 +187,16 @@ void PlaceRow(CGump& row, CGump& list, int32_t left, int32_t top, const GumpRect
     row.x = row.restoreX = left;
     row.y = row.restoreY = top;
     CopyUnder(row, list);
-    if (!inverted.IsEmpty() && row.CurrentSurface() != nullptr) InvertHtmlArea(*row.CurrentSurface(), inverted);
+    if (!inverted.IsEmpty() && row.CurrentSurface() != nullptr)
+        InvertHtmlArea(*row.CurrentSurface(), inverted);
 }
 
 }  // namespace
 
 // ---- Rows ----
 
-HTMLMailGroup::HTMLMailGroup(CGump* list, int32_t firstIndex, int32_t rowWidth, const char16_t* text, bool unread)
+HTMLMailGroup::HTMLMailGroup(CGump* list, int32_t firstIndex, int32_t rowWidth, const char16_t* text,
+                             bool unread)
     : ChatControl(0, 0, 0, nullptr, 1, std::max(rowWidth, 1), kMailRowHeight), firstMessage(firstIndex) {
     kindName = "HTMLMailGroup";
     hitTestDisabled = 1;
@@ -250,7 +243,8 @@ void HTMLMailAddress::Draw(const GumpRect& clip) { ChatControl::Draw(clip); }
 MailListControl::MailListControl(CGump* parentWindow, CGump* owningControl, const char* kind)
     : ChatControl(0, 0, 0, nullptr, 1, 1, 1), window(parentWindow), ownerControl(owningControl) {
     kindName = kind;
-    for (int i = 0; i < 9; ++i) frameArts[i] = kFrameArts + i;
+    for (int i = 0; i < 9; ++i)
+        frameArts[i] = kFrameArts + i;
     scrollBar = new ChatScrollBar(this);
     if (parentWindow != nullptr) Attach(this, parentWindow);
 }
@@ -300,15 +294,18 @@ void MailListControl::SetScroll(int32_t newY) {
 void MailListControl::Draw(const GumpRect& clip) { ChatControl::Draw(clip); }
 
 void MailListControl::PressToWindow(int px, int py) {
-    if (window != nullptr && IsValidObject(window) && window->IsChatControl()) window->OnLeftDown(px + x, py + y);
+    if (window != nullptr && IsValidObject(window) && window->IsChatControl())
+        window->OnLeftDown(px + x, py + y);
 }
 
 void MailListControl::OnLeftUp(int px, int py) {
-    if (window != nullptr && IsValidObject(window) && window->IsChatControl()) window->OnLeftUp(px + x, py + y);
+    if (window != nullptr && IsValidObject(window) && window->IsChatControl())
+        window->OnLeftUp(px + x, py + y);
 }
 
 void MailListControl::OnMouseMove(int px, int py) {
-    if (window != nullptr && IsValidObject(window) && window->IsChatControl()) window->OnMouseMove(px + x, py + y);
+    if (window != nullptr && IsValidObject(window) && window->IsChatControl())
+        window->OnMouseMove(px + x, py + y);
 }
 
 void MailListControl::OnKey(uint32_t code) {
@@ -316,7 +313,8 @@ void MailListControl::OnKey(uint32_t code) {
 }
 
 void MailListControl::OnBarThumbMoved(int value, int range, ChatScrollBar*) {
-    if (contentHeight > 0 && range > 0) SetScroll(static_cast<int32_t>(static_cast<int64_t>(value) * contentHeight / range));
+    if (contentHeight > 0 && range > 0)
+        SetScroll(static_cast<int32_t>(static_cast<int64_t>(value) * contentHeight / range));
 }
 
 void MailListControl::OnBarArrow(int direction, ChatScrollBar*) {
@@ -330,7 +328,8 @@ HTMLMailList::HTMLMailList(CGump* parentWindow, CGump* owningControl)
 
 HTMLMailList::~HTMLMailList() = default;
 
-void HTMLMailList::SetLayout(const GumpRect& rect, int32_t fromColumn, int32_t subjectColumn, int32_t dateColumn) {
+void HTMLMailList::SetLayout(const GumpRect& rect, int32_t fromColumn, int32_t subjectColumn,
+                             int32_t dateColumn) {
     PlaceArea(rect);
     const int32_t dateRoom = TextWidth(kWidestDate, kHtmlStyleSmall);
     fromX = fromColumn >= 0 ? fromColumn : areaLeft;
@@ -352,7 +351,9 @@ void HTMLMailList::Refresh() {
     if (firstSelected >= count || lastSelected >= count) ClearSelection();
     if (state != kStateListed) {
         const bool none = state == kStateNone;
-        const char16_t* text = none ? kNotAvailableText : state == kStateWaiting ? kWaitingText : kProcessingText;
+        const char16_t* text = none                     ? kNotAvailableText
+                               : state == kStateWaiting ? kWaitingText
+                                                        : kProcessingText;
         DrawTextLine(surface, text, none ? kNotAvailableColour : kStateColour, kHtmlStyleBig, titleLine);
     } else if (count == 0) {
         DrawTextLine(surface, kNoMessagesText, kNoMessagesColour, kHtmlStyleBig, titleLine);
@@ -407,7 +408,8 @@ void HTMLMailList::RebuildRows() {
         } else {
             if (static_cast<int32_t>(messageRows.size()) >= kMailMaxRows) continue;
             const char16_t* texts[3] = {line.texts[0].c_str(), line.texts[1].c_str(), line.texts[2].c_str()};
-            auto* header = new HTMLMailHeader(this, line.index, areaWidth, columns, texts, line.unread, line.selected);
+            auto* header =
+                new HTMLMailHeader(this, line.index, areaWidth, columns, texts, line.unread, line.selected);
             messageRows.push_back(header);
             row = header;
         }
@@ -445,7 +447,8 @@ std::vector<int32_t> HTMLMailList::SelectedMessages() const {
     std::vector<int32_t> out;
     if (firstSelected < 0 || lastSelected < 0) return out;
     const int32_t count = MailMessageCount();
-    for (int32_t i = std::min(firstSelected, lastSelected); i <= std::max(firstSelected, lastSelected) && i < count; ++i) {
+    for (int32_t i = std::min(firstSelected, lastSelected);
+         i <= std::max(firstSelected, lastSelected) && i < count; ++i) {
         out.push_back(i);
     }
     return out;
@@ -458,8 +461,10 @@ void HTMLMailList::OnLeftDown(int px, int py) {
     // 1. The row under the press, by where the rows stand.
     if (HTMLMailHeader* header = RowAt(messageRows, px, py)) {
         const int32_t index = header->message;
-        if (HtmlShiftAlone() && firstSelected >= 0) ExtendSelection(index);
-        else Select(index);
+        if (HtmlShiftAlone() && firstSelected >= 0)
+            ExtendSelection(index);
+        else
+            Select(index);
     } else {
         HTMLMailGroup* group = RowAt(groupsAbove, px, py);
         if (group == nullptr) group = RowAt(groupsBelow, px, py);
@@ -518,7 +523,8 @@ void HTMLAddressList::RebuildRows() {
         const int64_t top = areaTop + static_cast<int64_t>(i) * kMailRowHeight - scrollY;
         if (top < areaTop || top + kMailRowHeight > areaBottom) continue;
         const bool isSelected = static_cast<int32_t>(i) == selected;
-        auto* row = new HTMLMailAddress(this, static_cast<int32_t>(i), areaWidth, texts[i].c_str(), isSelected);
+        auto* row =
+            new HTMLMailAddress(this, static_cast<int32_t>(i), areaWidth, texts[i].c_str(), isSelected);
         PlaceRow(*row, *this, areaLeft, static_cast<int32_t>(top),
                  isSelected ? GumpRect{0, 0, row->width, kMailRowHeight} : GumpRect{});
         rows.push_back(row);

@@ -3,8 +3,10 @@
 #include "gumps/mail_tables.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
+#include "base/wide_text.h"
 #include "gumps/gump.h"
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
@@ -34,7 +36,8 @@ bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 /// The length of the line that starts the view (without its end).
 size_t LineLength(std::u16string_view text) {
     size_t n = 0;
-    while (n < text.size() && !IsLineEnd(text[n])) ++n;
+    while (n < text.size() && !IsLineEnd(text[n]))
+        ++n;
     return n;
 }
 
@@ -42,8 +45,10 @@ size_t LineLength(std::u16string_view text) {
 size_t NextLine(std::u16string_view text, size_t from) {
     size_t p = from + LineLength(text.substr(from));
     if (p < text.size() && text[p] == u'\r') ++p;
-    if (p < text.size() && text[p] == u'\n') ++p;
-    else if (p < text.size() && text[p] == 0) ++p;
+    if (p < text.size() && text[p] == u'\n')
+        ++p;
+    else if (p < text.size() && text[p] == 0)
+        ++p;
     return p;
 }
 
@@ -67,22 +72,17 @@ bool StartsWith(std::u16string_view text, std::u16string_view prefix) {
     return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
 }
 
-std::u16string Decimal(int64_t value) {
-    std::u16string out;
-    for (char c : std::to_string(value)) out.push_back(static_cast<char16_t>(c));
-    return out;
-}
-
 /// "M/D/YY" with the year's last two digits.
 std::u16string ShortDate(const std::tm& t) {
     const int yy = ((t.tm_year % 100) + 100) % 100;
-    std::u16string out = Decimal(t.tm_mon + 1) + u"/" + Decimal(t.tm_mday) + u"/";
-    if (yy < 10) out += u"0";
-    return out + Decimal(yy);
+    const std::string text = std::to_string(t.tm_mon + 1) + "/" + std::to_string(t.tm_mday) + "/" +
+                             (yy < 10 ? "0" : "") + std::to_string(yy);
+    return Utf8StringToWide(text);
 }
 
 int64_t SortTime(const std::tm& t) {
-    return (((static_cast<int64_t>(365) * t.tm_year + t.tm_yday) * 24 + t.tm_hour) * 60 + t.tm_min) * 60 + t.tm_sec;
+    return (((static_cast<int64_t>(365) * t.tm_year + t.tm_yday) * 24 + t.tm_hour) * 60 + t.tm_min) * 60 +
+           t.tm_sec;
 }
 
 /// The sort key of the address table: groups first, then name, then place.
@@ -136,13 +136,15 @@ std::mutex& MailListMutex() {
 int32_t MailMessageCountLocked() { return static_cast<int32_t>(g_messages.size()); }
 
 const MailMessage* MailMessageAtLocked(int32_t index) {
-    return index >= 0 && index < MailMessageCountLocked() ? g_messages[static_cast<size_t>(index)].get() : nullptr;
+    return index >= 0 && index < MailMessageCountLocked() ? g_messages[static_cast<size_t>(index)].get()
+                                                          : nullptr;
 }
 
 int32_t MailAddressCountLocked() { return static_cast<int32_t>(g_addresses.size()); }
 
 const MailAddress* MailAddressAtLocked(int32_t index) {
-    return index >= 0 && index < MailAddressCountLocked() ? g_addresses[static_cast<size_t>(index)].get() : nullptr;
+    return index >= 0 && index < MailAddressCountLocked() ? g_addresses[static_cast<size_t>(index)].get()
+                                                          : nullptr;
 }
 
 // ---- Parsing ----
@@ -152,10 +154,14 @@ std::u16string ExtractDelimited(std::u16string_view text, char16_t opening, size
     const size_t start = line.find(opening);
     if (start == std::u16string_view::npos || maximum == 0) return {};
     char16_t closing = opening;
-    if (opening == u'(') closing = u')';
-    else if (opening == u'<') closing = u'>';
-    else if (opening == u'{') closing = u'}';
-    else if (opening == u'[') closing = u']';
+    if (opening == u'(')
+        closing = u')';
+    else if (opening == u'<')
+        closing = u'>';
+    else if (opening == u'{')
+        closing = u'}';
+    else if (opening == u'[')
+        closing = u']';
     std::u16string_view rest = line.substr(start + 1);
     rest = rest.substr(0, std::min(rest.find(closing), rest.size()));
     return LineValue(rest, maximum);
@@ -204,7 +210,7 @@ size_t AddMailMessage(std::u16string_view text, int32_t id) {
             std::lock_guard<std::mutex> hold(MailListMutex());
             g_newAddress = true;
         }
-        SendMessengerCommand(kCommandDeleteMail, Decimal(id).c_str());
+        SendMessengerCommand(kCommandDeleteMail, Utf8StringToWide(std::to_string(id)).c_str());
         return pos;
     }
     // 3. The short date and the sort key; an unreadable date keeps its text and sorts first.
@@ -262,9 +268,10 @@ int32_t StoreMailBody(std::u16string_view text) {
             // The header lines end at the first empty line; a body without them starts after the number.
             const size_t headerEnd = rest.find(kHeaderEnd);
             rest = headerEnd != std::u16string_view::npos ? rest.substr(headerEnd + kHeaderEnd.size())
-                                                         : rest.substr(NextLine(rest, 0));
+                                                          : rest.substr(NextLine(rest, 0));
             if (rest.size() >= kBodyTerminator.size() &&
-                rest.compare(rest.size() - kBodyTerminator.size(), kBodyTerminator.size(), kBodyTerminator) == 0) {
+                rest.compare(rest.size() - kBodyTerminator.size(), kBodyTerminator.size(), kBodyTerminator) ==
+                    0) {
                 rest.remove_suffix(kBodyTerminator.size());
             }
             size_t n = std::min(rest.size(), kMailBodyCapacity);
