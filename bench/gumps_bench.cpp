@@ -6,7 +6,8 @@
 // the item property window; the skills window's repaint and a skill update with it open; the options
 // window's repaint; a frame of the credits roll; the overview map's rebuild and its idle frame; a character
 // typed into a long profile and the profile's repaint; the mahjong table's whole state arriving with the
-// board open, and one step of a tile dragged with snapping and push-out.
+// board open, and one step of a tile dragged with snapping and push-out; a full mail list of 1,999 headers
+// read into the mail table, and the mail list control's refresh with a group of 100 messages open.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -55,6 +56,8 @@
 #include "gumps/chat_text_box.h"
 #include "gumps/gump.h"
 #include "gumps/hue_control.h"
+#include "gumps/mail_lists.h"
+#include "gumps/mail_tables.h"
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_options.h"
@@ -75,9 +78,12 @@
 #include "options_data.h"
 #include "net/game_connection.h"
 #include "net/login_flow.h"
+#include "net/messenger_link.h"
+#include "net/messenger_protocol.h"
 #include "net/handlers/status_handlers.h"
 #include "net/packet_codec.h"
 #include "platform/clock.h"
+#include "platform/socket.h"
 #include "render/back_buffer.h"
 #include "render/cursor.h"
 #include "render/frame_drawing.h"
@@ -1339,3 +1345,91 @@ void BM_MahjongPlaceTile(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(placed), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_MahjongPlaceTile)->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+/// A mail list reply of `count` headers, to `recipients` names in turn, dated a minute apart.
+std::u16string MailListText(int count, int recipients) {
+    std::u16string text;
+    for (int i = 1; i <= count; ++i) {
+        const std::string n = std::to_string(i);
+        const std::string to = "Player " + std::to_string(i % recipients);
+        const std::string minute = std::to_string(10 + i % 50);
+        const std::string day = std::to_string(1 + i % 28);
+        text += Utf8StringToWide(n + "\r\nTo: <" + n + "@messenger.invalid> \"" + to + "\" (Lakeside)\r\n" +
+                                 "From: <9@messenger.invalid> \"Ash\" (Smith)\r\n" + "Date: Tue Mar " + day +
+                                 " 10:" + minute + ":30 2006 PST\r\nSubject: Message number " + n +
+                                 "\r\nRead: " + std::to_string(i % 2) + "\r\n");
+    }
+    return text + u".\r\n";
+}
+
+/// The gump system, a box-glyph font, a mail window and its list, and a messenger link that stands (to a
+/// listener of the bench's own), so that the list shows its rows.
+class MailScene {
+public:
+    MailScene() : session_({{"unifont1.mul", TestSupport::BoxGlyphUnicodeFontFile(7, 5, 0)}}) {
+        LoadUnicodeFonts();
+        DisableMenubar = true;
+        UseToolTips = false;
+        SetScreenSize(kScreenWidth, kScreenHeight);
+        InitGumpSystem();
+        WireGumpPass();
+        if (listener_.OpenTcp() && listener_.Listen(Platform::kLoopbackAddress, 0)) {
+            ConnectMessengerTo(Platform::kLoopbackAddress, listener_.LocalPort());
+            for (int i = 0; i < 2000 && !IsMessengerConnected(); ++i) PumpMessengerConnection();
+        }
+        window = new BenchGump(50, 50, 500, 400, 0x1234);
+        CGump::Attach(window, nullptr);
+    }
+    ~MailScene() {
+        ClearMailMessages();
+        DeleteMessengerConnection();
+        MessengerState = 0;
+        ShutdownGumpSystem();
+        GetRenderBoundary().drawGumpLayer.Reset();
+        GetRenderBoundary().resetGumpDC.Reset();
+        FreeUnicodeFonts();
+    }
+    CGump* window = nullptr;
+
+private:
+    TestSupport::MinimalInstallSession session_;
+    Platform::Socket listener_;
+};
+
+}  // namespace
+
+// A whole mail list of 1,999 headers: each parsed, its date read and shortened, and filed in order. Should
+// reach 50 lists a second on one core.
+void BM_MailListReceived(benchmark::State& state) {
+    const std::u16string text = MailListText(kMailTableCapacity, 40);
+    for (auto _ : state) {
+        ResetMailMessages();
+        MailListReceived(text);
+    }
+    if (MailMessageCount() != kMailTableCapacity) state.SkipWithError("the list did not fill the table");
+    ClearMailMessages();
+    state.counters["lists_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MailListReceived)->Unit(benchmark::kMillisecond);
+
+// The mail list control's refresh with one group of 100 messages open (and the selection inside it): the
+// frame, the column titles and the rows rebuilt. Should reach 500 refreshes a second.
+void BM_MailListRefresh(benchmark::State& state) {
+    MailScene scene;
+    MailListReceived(MailListText(100, 1));
+    MessengerState = 2;
+    auto* list = new HTMLMailList(scene.window, scene.window);
+    list->SetLayout(GumpRect{10, 10, 490, 390}, -1, -1, -1);
+    list->Select(0);
+    if (list->messageRows.empty()) {
+        state.SkipWithError("the group did not open (no messenger link?)");
+        return;
+    }
+    for (auto _ : state) list->Refresh();
+    state.counters["refreshes_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MailListRefresh)->Unit(benchmark::kMicrosecond);

@@ -44,17 +44,13 @@ std::u16string& Clipboard() {
     return clip;
 }
 
-bool ShiftHeld() {
-    const GumpBoundary& b = GetGumpBoundary();
-    return b.isShiftDown() && !b.isKeyDown(kVirtualControl) && !b.isKeyDown(kVirtualAlt);
-}
-
 int ScrollBarWidth(const HTMLBox& box) { return box.scrollBar != nullptr ? GumpArtWidth(HTMLBox::kScrollBarWidthArt) : 0; }
 
 bool Inside(const GumpRect& r, int px, int py) { return px >= r.left && px < r.right && py >= r.top && py < r.bottom; }
 
-/// Pixels of a rectangle inverted: drawn ones become their inverse, transparent ones 1.
-void InvertRect(GumpSurface& surface, const GumpRect& r) {
+}  // namespace
+
+void InvertHtmlArea(GumpSurface& surface, const GumpRect& r) {
     const uint16_t white = g_use565 ? 0xFFFF : 0x7FFF;
     for (int py = std::max(r.top, 0); py < std::min<int>(r.bottom, surface.height); ++py) {
         for (int px = std::max(r.left, 0); px < std::min<int>(r.right, surface.width); ++px) {
@@ -64,7 +60,10 @@ void InvertRect(GumpSurface& surface, const GumpRect& r) {
     }
 }
 
-}  // namespace
+bool HtmlShiftAlone() {
+    const GumpBoundary& b = GetGumpBoundary();
+    return b.isShiftDown() && !b.isKeyDown(kVirtualControl) && !b.isKeyDown(kVirtualAlt);
+}
 
 HTMLBox::HTMLBox(CGump* parentGump, int32_t notify, uint32_t boxFlags, int32_t tabToParentFlag, bool attach)
     : ChatControl(0, 0, 0, nullptr, 1, 1, 1), notifyId(notify), tabToParent(tabToParentFlag), flags(boxFlags) {
@@ -122,7 +121,7 @@ void HTMLBox::Refresh() {
     // 3. The thumb.
     if (scrollBar != nullptr) scrollBar->SetThumbPosition(scrollY, contentHeight);
     // 4. A selected row of a list.
-    if (inverted != 0) InvertRect(surface, textRect);
+    if (inverted != 0) InvertHtmlArea(surface, textRect);
 }
 
 void HTMLBox::SetScroll(int32_t newY) {
@@ -367,7 +366,7 @@ void HTMLBox::OnKey(uint32_t code) {
         return;
     }
     if (readOnly) return;
-    const bool shift = ShiftHeld();
+    const bool shift = HtmlShiftAlone();
     const auto length = static_cast<int32_t>(EditText().size());
     switch (code) {
     case KeyCode::kHome:

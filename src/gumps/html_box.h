@@ -99,6 +99,12 @@ public:
     int32_t textColour = 0;
 };
 
+/// Inverts every pixel of the rectangle (within the surface): drawn ones become their inverse in the pixel
+/// format's white, transparent ones the darkest black (1). A selected row or text shows so.
+void InvertHtmlArea(GumpSurface& surface, const GumpRect& area);
+/// Shift is held without Ctrl or Alt: the boxes' and the mail lists' extending click or key.
+bool HtmlShiftAlone();
+
 /// The message boxes' HTML view: a box under the parent with the flags, the text in dark ink and the rectangle.
 CGump* CreateHTMLBox(CGump* parent, uint32_t flags, const char16_t* text, const GumpRect& rect);
 

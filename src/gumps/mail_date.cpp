@@ -19,7 +19,8 @@ public:
     explicit DateScanner(std::u16string_view text) : text_(text) {}
 
     void SkipSpace() {
-        while (pos_ < text_.size() && IsSpace(text_[pos_])) ++pos_;
+        while (pos_ < text_.size() && IsSpace(text_[pos_]))
+            ++pos_;
     }
     /// "%Nc": exactly n units, white space included.
     bool Chars(size_t n, std::u16string_view* out) {
@@ -55,7 +56,8 @@ public:
     bool Word(std::u16string_view* out) {
         SkipSpace();
         size_t end = pos_;
-        while (end < text_.size() && !IsSpace(text_[end])) ++end;
+        while (end < text_.size() && !IsSpace(text_[end]))
+            ++end;
         if (end == pos_) return false;
         *out = text_.substr(pos_, end - pos_);
         pos_ = end;
@@ -73,15 +75,24 @@ int32_t MonthFromLetters(std::u16string_view m) {
     const char16_t b = Upper(m[1]);
     const char16_t c = Upper(m[2]);
     switch (a) {
-        case u'J': return b == u'A' ? 0 : c == u'N' ? 5 : 6;
-        case u'F': return 1;
-        case u'M': return c == u'R' ? 2 : 4;
-        case u'A': return b == u'P' ? 3 : 7;
-        case u'S': return 8;
-        case u'O': return 9;
-        case u'N': return 10;
-        case u'D': return 11;
-        default: return -1;
+        case u'J':
+            return b == u'A' ? 0 : c == u'N' ? 5 : 6;
+        case u'F':
+            return 1;
+        case u'M':
+            return c == u'R' ? 2 : 4;
+        case u'A':
+            return b == u'P' ? 3 : 7;
+        case u'S':
+            return 8;
+        case u'O':
+            return 9;
+        case u'N':
+            return 10;
+        case u'D':
+            return 11;
+        default:
+            return -1;
     }
 }
 
@@ -103,23 +114,36 @@ bool MailZoneOffset(std::string_view zone, int32_t* minutes) {
         case 3: {
             const bool standard = upper(zone[1]) == 'S';
             switch (upper(zone[0])) {
-                case 'C': *minutes = standard ? -360 : -300; return true;
-                case 'E': *minutes = standard ? -300 : -240; return true;
-                case 'M': *minutes = standard ? -420 : -360; return true;
-                case 'P': *minutes = standard ? -480 : -420; return true;
-                case 'G': *minutes = 0; return true;
-                default: return false;
+                case 'C':
+                    *minutes = standard ? -360 : -300;
+                    return true;
+                case 'E':
+                    *minutes = standard ? -300 : -240;
+                    return true;
+                case 'M':
+                    *minutes = standard ? -420 : -360;
+                    return true;
+                case 'P':
+                    *minutes = standard ? -480 : -420;
+                    return true;
+                case 'G':
+                    *minutes = 0;
+                    return true;
+                default:
+                    return false;
             }
         }
         case 5: {
             for (size_t i = 1; i < 5; ++i) {
                 if (!isDigit(zone[i])) return false;
             }
-            const int32_t value = ((zone[1] - '0') * 10 + (zone[2] - '0')) * 60 + (zone[3] - '0') * 10 + (zone[4] - '0');
+            const int32_t value =
+                ((zone[1] - '0') * 10 + (zone[2] - '0')) * 60 + (zone[3] - '0') * 10 + (zone[4] - '0');
             *minutes = zone[0] == '-' ? -value : value;
             return true;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -131,7 +155,8 @@ int32_t ParseMailDate(std::tm* out, std::u16string_view text) {
     if (text.empty() || !scan.Chars(4, &weekday)) {
         // Nothing but white space (or nothing) is no date at all; a few letters are a bad one.
         bool blank = true;
-        for (char16_t c : text) blank = blank && IsSpace(c);
+        for (char16_t c : text)
+            blank = blank && IsSpace(c);
         return blank ? kMailDateEmpty : kMailDateMalformed;
     }
     // 1. The seven fields in order; the zone word is optional.
@@ -141,15 +166,17 @@ int32_t ParseMailDate(std::tm* out, std::u16string_view text) {
     int32_t minute = 0;
     int32_t second = 0;
     int32_t year = 0;
-    const bool seven = scan.Chars(3, &month) && scan.Number(&day) && scan.Number(&hour) && scan.Literal(u':') &&
-                       scan.Number(&minute) && scan.Literal(u':') && scan.Number(&second) && scan.Number(&year);
+    const bool seven = scan.Chars(3, &month) && scan.Number(&day) && scan.Number(&hour) &&
+                       scan.Literal(u':') && scan.Number(&minute) && scan.Literal(u':') &&
+                       scan.Number(&second) && scan.Number(&year);
     if (!seven) return kMailDateMalformed;
     std::u16string_view zoneWord;
     std::string zone = "UT";
     if (scan.Word(&zoneWord)) {
         // Units above 0x7F can never make a known zone; '?' keeps them from passing as letters.
         zone.clear();
-        for (char16_t c : zoneWord) zone.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+        for (char16_t c : zoneWord)
+            zone.push_back(c < 0x80 ? static_cast<char>(c) : '?');
     }
     // 2, 3. Month and zone.
     const int32_t monthIndex = MonthFromLetters(month);

@@ -10,10 +10,10 @@
 /// What `ParseMailDate` answers.
 enum MailDateResult : int32_t {
     kMailDateOk = 0,
-    kMailDateEmpty = -1,       ///< no text, or only white space
-    kMailDateMalformed = -2,   ///< not "weekday month day h:m:s year [zone]", or an unknown month or zone
-    kMailDateNoTime = -3,      ///< the fields do not make a time (`MakeTime` failed)
-    kMailDateNoLocal = -4,     ///< the time cannot be broken down again (`LocalTime` failed)
+    kMailDateEmpty = -1,      ///< no text, or only white space
+    kMailDateMalformed = -2,  ///< not "weekday month day h:m:s year [zone]", or an unknown month or zone
+    kMailDateNoTime = -3,     ///< the fields do not make a time (`MakeTime` failed)
+    kMailDateNoLocal = -4,    ///< the time cannot be broken down again (`LocalTime` failed)
 };
 
 /// Reads "%4c %3c %d %d:%d:%d %d %s" after leading white space (weekday ignored, month by its letters,

@@ -6,29 +6,22 @@
 #include "gumps/mail_lists.h"
 
 #include <algorithm>
-#include <cstring>
 #include <mutex>
 #include <string>
-#include <type_traits>
 
+#include "base/wide_text.h"
 #include "gumps/chat_scroll_bar.h"
-#include "gumps/gump_boundary.h"
 #include "gumps/gump_handle.h"
 #include "gumps/gump_manager.h"
 #include "gumps/html_box.h"
 #include "gumps/html_layout.h"
+#include "gumps/key_codes.h"
 #include "gumps/mail_tables.h"
 #include "net/messenger_link.h"
 #include "net/messenger_protocol.h"
-#include "render/back_buffer.h"
-#include "render/colors.h"
 #include "render/text/gump_art.h"
 
 namespace {
-
-constexpr uint32_t kVirtualControl = 0x11;
-constexpr uint32_t kVirtualAlt = 0x12;
-constexpr uint32_t kEscape = 27;
 
 // Texts and colours of the mail list's title line.
 constexpr const char16_t* kNotAvailableText = u"Veloria Messenger not available";
@@ -52,23 +45,6 @@ constexpr int32_t kStateNone = 0;
 constexpr int32_t kStateWaiting = 1;
 constexpr int32_t kStateListed = 2;
 
-/// Shift alone (neither Ctrl nor Alt) is down.
-bool ShiftAlone() {
-    const GumpBoundary& b = GetGumpBoundary();
-    return b.isShiftDown() && !b.isKeyDown(kVirtualControl) && !b.isKeyDown(kVirtualAlt);
-}
-
-/// Every pixel of the rectangle inverted; transparent ones become the darkest black.
-void InvertArea(GumpSurface& surface, const GumpRect& r) {
-    const uint16_t white = g_use565 ? 0xFFFF : 0x7FFF;
-    for (int py = std::max(r.top, 0); py < std::min<int>(r.bottom, surface.height); ++py) {
-        for (int px = std::max(r.left, 0); px < std::min<int>(r.right, surface.width); ++px) {
-            uint16_t& v = surface.Pixels()[static_cast<ptrdiff_t>(py) * surface.width + px];
-            v = v == 0 ? uint16_t{1} : static_cast<uint16_t>(~v & white);
-        }
-    }
-}
-
 /// One line of text in a style and colour, cut to the clip.
 void DrawTextLine(GumpSurface& surface, const std::u16string& text, int32_t colour, uint32_t style,
                   const GumpRect& clip) {
@@ -91,12 +67,6 @@ int TextWidth(const char16_t* text, uint32_t style) {
 std::u16string Padded(const char16_t* title) {
     std::u16string out(title);
     if (out.size() < kTitleWidth) out.append(kTitleWidth - out.size(), u' ');
-    return out;
-}
-
-std::u16string Decimal(int64_t value) {
-    std::u16string out;
-    for (char c : std::to_string(value)) out.push_back(static_cast<char16_t>(c));
     return out;
 }
 
@@ -125,40 +95,6 @@ HTMLBox* RowBox(CGump* row, int32_t left, int32_t right, const char16_t* text, b
     box->SetRect(left, 0, std::max(right - left, 1), kMailRowHeight);
     box->SetText(text, kRowTextColour);
     return box;
-}
-
-/// The frame pieces of the lists and the place of their area and scroll bar.
-struct ListFrame {
-    int32_t left = 0;
-    int32_t top = 0;
-    int32_t right = 0;
-    int32_t bottom = 0;
-};
-
-ListFrame PlaceList(ChatControl& list, const GumpRect& rect, const int32_t arts[9], ChatScrollBar* bar) {
-    list.x = list.restoreX = rect.left;
-    list.y = list.restoreY = rect.top;
-    list.width = std::clamp(rect.right - rect.left, 1, 0xFFFF);
-    list.height = std::clamp(rect.bottom - rect.top, 1, 0xFFFF);
-    list.stride = GumpStride(list.width);
-    ListFrame f;
-    f.left = GumpArtWidth(arts[3]);
-    f.top = GumpArtHeight(arts[1]);
-    f.right = list.width - f.left - GumpArtWidth(HTMLMailList::kScrollBarWidthArt);
-    f.bottom = list.height - f.top;
-    if (bar != nullptr && f.bottom > f.top) bar->SetBounds(f.right + f.left, 0, list.height);
-    return f;
-}
-
-/// A fresh surface with the frame drawn beside the scroll bar; false without room for one.
-bool PaintFrame(ChatControl& list, const int32_t arts[9]) {
-    if (list.surfaces.empty()) return false;
-    auto& slot = list.surfaces[0].surface;
-    if (!slot) slot = std::make_unique<GumpSurface>();
-    slot->Resize(list.width, list.height);
-    const int frameWidth = list.width - GumpArtWidth(HTMLMailList::kScrollBarWidthArt);
-    if (frameWidth > 0) CGump::DrawArtToSurface(&list, 0, 0, frameWidth, list.height, arts, false, 0, 0);
-    return true;
 }
 
 /// `contentHeight` from the rows below `firstRowTop`: raised to whole rows, 1 when nothing scrolls.
@@ -212,9 +148,9 @@ std::vector<MailRowPlan> PlanMailRows(int32_t firstSelected, int32_t lastSelecte
         row.index = start;
         row.unread = unread;
         row.expanded = firstSelected >= start && firstSelected < end;
-        row.texts[0] = Decimal(n) + (toSomeone ? (n < 2 ? u" Message for " : u" Messages for ")
-                                               : (n < 2 ? u" Message from " : u" Messages from ")) +
-                       GroupName(first);
+        const char16_t* words = toSomeone ? (n < 2 ? u" Message for " : u" Messages for ")
+                                          : (n < 2 ? u" Message from " : u" Messages from ");
+        row.texts[0] = Utf8StringToWide(std::to_string(n)) + words + GroupName(first);
         plan.push_back(std::move(row));
         if (plan.back().expanded) {
             *groupsAbove = plan.size();
@@ -236,19 +172,31 @@ std::vector<MailRowPlan> PlanMailRows(int32_t firstSelected, int32_t lastSelecte
     return plan;
 }
 
-/// Hands a mouse event to the window when it is a chat control (in its coordinates).
-template <class Call>
-void ToWindow(const CGump& list, CGump* window, Call call) {
-    if (window != nullptr && IsValidObject(window) && (window->IsChatControl() || window->IsGMChatControl())) {
-        call(window, list.x, list.y);
+/// The row of a list that holds a point of the list, or null.
+template <class Row>
+Row* RowAt(const std::vector<Row*>& rows, int px, int py) {
+    for (Row* row : rows) {
+        if (px >= row->x && px < row->x + row->width && py >= row->y && py < row->y + row->height) return row;
     }
+    return nullptr;
+}
+
+/// Puts a new row at its place in the list, over a copy of the list's pixels there, with `inverted` (empty:
+/// none) of it inverted.
+void PlaceRow(CGump& row, CGump& list, int32_t left, int32_t top, const GumpRect& inverted) {
+    row.x = row.restoreX = left;
+    row.y = row.restoreY = top;
+    CopyUnder(row, list);
+    if (!inverted.IsEmpty() && row.CurrentSurface() != nullptr)
+        InvertHtmlArea(*row.CurrentSurface(), inverted);
 }
 
 }  // namespace
 
 // ---- Rows ----
 
-HTMLMailGroup::HTMLMailGroup(CGump* list, int32_t firstIndex, int32_t rowWidth, const char16_t* text, bool unread)
+HTMLMailGroup::HTMLMailGroup(CGump* list, int32_t firstIndex, int32_t rowWidth, const char16_t* text,
+                             bool unread)
     : ChatControl(0, 0, 0, nullptr, 1, std::max(rowWidth, 1), kMailRowHeight), firstMessage(firstIndex) {
     kindName = "HTMLMailGroup";
     hitTestDisabled = 1;
@@ -290,25 +238,99 @@ HTMLMailAddress::HTMLMailAddress(CGump* list, int32_t entryIndex, int32_t rowWid
 HTMLMailAddress::~HTMLMailAddress() = default;
 void HTMLMailAddress::Draw(const GumpRect& clip) { ChatControl::Draw(clip); }
 
-// ---- The mail list ----
+// ---- What both lists share ----
 
-HTMLMailList::HTMLMailList(CGump* parentWindow, CGump* owningControl)
+MailListControl::MailListControl(CGump* parentWindow, CGump* owningControl, const char* kind)
     : ChatControl(0, 0, 0, nullptr, 1, 1, 1), window(parentWindow), ownerControl(owningControl) {
-    kindName = "HTMLMailList";
-    for (int i = 0; i < 9; ++i) frameArts[i] = kFrameArts + i;
+    kindName = kind;
+    for (int i = 0; i < 9; ++i)
+        frameArts[i] = kFrameArts + i;
     scrollBar = new ChatScrollBar(this);
     if (parentWindow != nullptr) Attach(this, parentWindow);
 }
 
 // Rows and the scroll bar are children: the base destroys them.
+MailListControl::~MailListControl() = default;
+
+void MailListControl::PlaceArea(const GumpRect& rect) {
+    x = restoreX = rect.left;
+    y = restoreY = rect.top;
+    width = std::clamp(rect.right - rect.left, 1, 0xFFFF);
+    height = std::clamp(rect.bottom - rect.top, 1, 0xFFFF);
+    stride = GumpStride(width);
+    const int32_t edge = GumpArtWidth(frameArts[3]);
+    const int32_t right = width - edge - GumpArtWidth(kScrollBarWidthArt);
+    areaLeft = edge;
+    areaTop = GumpArtHeight(frameArts[1]);
+    areaWidth = right - edge;
+    areaBottom = height - areaTop;
+    if (scrollBar != nullptr && areaBottom > areaTop) scrollBar->SetBounds(right + edge, 0, height);
+}
+
+bool MailListControl::PaintFrame() {
+    if (surfaces.empty()) return false;
+    auto& slot = surfaces[0].surface;
+    if (!slot) slot = std::make_unique<GumpSurface>();
+    slot->Resize(width, height);
+    const int frameWidth = width - GumpArtWidth(kScrollBarWidthArt);
+    if (frameWidth > 0) DrawArtToSurface(this, 0, 0, frameWidth, height, frameArts, false, 0, 0);
+    return true;
+}
+
+void MailListControl::SetScrollRange(int64_t rows, int32_t firstRowTop) {
+    contentHeight = ContentHeight(rows, firstRowTop, areaBottom);
+    scrollY = HeldScroll(scrollY, contentHeight);
+    if (scrollBar != nullptr) scrollBar->SetThumbPosition(scrollY, contentHeight);
+}
+
+void MailListControl::SetScroll(int32_t newY) {
+    const int32_t held = HeldScroll(newY, contentHeight);
+    if (scrollBar != nullptr) scrollBar->SetThumbPosition(held, contentHeight);
+    if (held == scrollY) return;
+    scrollY = held;
+    Refresh();
+}
+
+void MailListControl::Draw(const GumpRect& clip) { ChatControl::Draw(clip); }
+
+void MailListControl::PressToWindow(int px, int py) {
+    if (window != nullptr && IsValidObject(window) && window->IsChatControl())
+        window->OnLeftDown(px + x, py + y);
+}
+
+void MailListControl::OnLeftUp(int px, int py) {
+    if (window != nullptr && IsValidObject(window) && window->IsChatControl())
+        window->OnLeftUp(px + x, py + y);
+}
+
+void MailListControl::OnMouseMove(int px, int py) {
+    if (window != nullptr && IsValidObject(window) && window->IsChatControl())
+        window->OnMouseMove(px + x, py + y);
+}
+
+void MailListControl::OnKey(uint32_t code) {
+    if (code == KeyCode::kEscape) CommitFocusGump();
+}
+
+void MailListControl::OnBarThumbMoved(int value, int range, ChatScrollBar*) {
+    if (contentHeight > 0 && range > 0)
+        SetScroll(static_cast<int32_t>(static_cast<int64_t>(value) * contentHeight / range));
+}
+
+void MailListControl::OnBarArrow(int direction, ChatScrollBar*) {
+    SetScroll(scrollY + (direction != 0 ? kMailRowHeight : -kMailRowHeight));
+}
+
+// ---- The mail list ----
+
+HTMLMailList::HTMLMailList(CGump* parentWindow, CGump* owningControl)
+    : MailListControl(parentWindow, owningControl, "HTMLMailList") {}
+
 HTMLMailList::~HTMLMailList() = default;
 
-void HTMLMailList::SetLayout(const GumpRect& rect, int32_t fromColumn, int32_t subjectColumn, int32_t dateColumn) {
-    const ListFrame f = PlaceList(*this, rect, frameArts, scrollBar);
-    areaLeft = f.left;
-    areaTop = f.top;
-    areaWidth = f.right - f.left;
-    areaBottom = f.bottom;
+void HTMLMailList::SetLayout(const GumpRect& rect, int32_t fromColumn, int32_t subjectColumn,
+                             int32_t dateColumn) {
+    PlaceArea(rect);
     const int32_t dateRoom = TextWidth(kWidestDate, kHtmlStyleSmall);
     fromX = fromColumn >= 0 ? fromColumn : areaLeft;
     dateX = dateColumn >= 0 ? dateColumn : std::max(areaWidth - dateRoom, 2);
@@ -317,18 +339,23 @@ void HTMLMailList::SetLayout(const GumpRect& rect, int32_t fromColumn, int32_t s
 }
 
 void HTMLMailList::Refresh() {
-    if (!PaintFrame(*this, frameArts)) return;
+    if (!PaintFrame()) return;
     GumpSurface& surface = *surfaces[0].surface;
     // 1. Without a link there is no list to show.
     if (!IsMessengerConnected()) MessengerState = kStateNone;
     const int32_t state = MessengerState;
     const GumpRect titleLine{fromX + 2, areaTop, areaLeft + areaWidth, areaTop + kMailRowHeight};
     DestroyRows();
+    // A selection the table no longer holds goes (a new list, a deletion).
+    const int32_t count = MailMessageCount();
+    if (firstSelected >= count || lastSelected >= count) ClearSelection();
     if (state != kStateListed) {
         const bool none = state == kStateNone;
-        const char16_t* text = none ? kNotAvailableText : state == kStateWaiting ? kWaitingText : kProcessingText;
+        const char16_t* text = none                     ? kNotAvailableText
+                               : state == kStateWaiting ? kWaitingText
+                                                        : kProcessingText;
         DrawTextLine(surface, text, none ? kNotAvailableColour : kStateColour, kHtmlStyleBig, titleLine);
-    } else if (MailMessageCount() == 0) {
+    } else if (count == 0) {
         DrawTextLine(surface, kNoMessagesText, kNoMessagesColour, kHtmlStyleBig, titleLine);
     } else {
         // 2. The column titles, each cut where the next column starts.
@@ -342,9 +369,7 @@ void HTMLMailList::Refresh() {
         RebuildRows();
         return;
     }
-    contentHeight = 1;
-    scrollY = 0;
-    if (scrollBar != nullptr) scrollBar->SetThumbPosition(scrollY, contentHeight);
+    SetScrollRange(0, areaTop + kMailRowHeight);
 }
 
 void HTMLMailList::DestroyRows() {
@@ -365,9 +390,7 @@ void HTMLMailList::RebuildRows() {
     const std::vector<MailRowPlan> plan = PlanMailRows(firstSelected, lastSelected, &openGroupEnd);
     // 2. The scroll range, and the scroll position kept inside it.
     const int32_t firstRowTop = areaTop + kMailRowHeight;
-    contentHeight = ContentHeight(static_cast<int64_t>(plan.size()), firstRowTop, areaBottom);
-    scrollY = HeldScroll(scrollY, contentHeight);
-    if (scrollBar != nullptr) scrollBar->SetThumbPosition(scrollY, contentHeight);
+    SetScrollRange(static_cast<int64_t>(plan.size()), firstRowTop);
     // 3. A row for every line wholly inside the area below the title line.
     const int32_t columns[3] = {fromX + kSenderIndent - areaLeft, subjectX - areaLeft, dateX - areaLeft};
     for (size_t i = 0; i < plan.size(); ++i) {
@@ -385,16 +408,13 @@ void HTMLMailList::RebuildRows() {
         } else {
             if (static_cast<int32_t>(messageRows.size()) >= kMailMaxRows) continue;
             const char16_t* texts[3] = {line.texts[0].c_str(), line.texts[1].c_str(), line.texts[2].c_str()};
-            auto* header = new HTMLMailHeader(this, line.index, areaWidth, columns, texts, line.unread, line.selected);
+            auto* header =
+                new HTMLMailHeader(this, line.index, areaWidth, columns, texts, line.unread, line.selected);
             messageRows.push_back(header);
             row = header;
         }
-        row->x = row->restoreX = areaLeft;
-        row->y = row->restoreY = static_cast<int32_t>(top);
-        CopyUnder(*row, *this);
-        if (line.selected && row->CurrentSurface() != nullptr) {
-            InvertArea(*row->CurrentSurface(), GumpRect{columns[0], 0, row->width, kMailRowHeight});
-        }
+        PlaceRow(*row, *this, areaLeft, static_cast<int32_t>(top),
+                 line.selected ? GumpRect{columns[0], 0, row->width, kMailRowHeight} : GumpRect{});
     }
 }
 
@@ -423,19 +443,12 @@ void HTMLMailList::ExtendSelection(int32_t index) {
     Refresh();
 }
 
-void HTMLMailList::SetScroll(int32_t newY) {
-    const int32_t held = HeldScroll(newY, contentHeight);
-    if (scrollBar != nullptr) scrollBar->SetThumbPosition(held, contentHeight);
-    if (held == scrollY) return;
-    scrollY = held;
-    Refresh();
-}
-
 std::vector<int32_t> HTMLMailList::SelectedMessages() const {
     std::vector<int32_t> out;
     if (firstSelected < 0 || lastSelected < 0) return out;
     const int32_t count = MailMessageCount();
-    for (int32_t i = std::min(firstSelected, lastSelected); i <= std::max(firstSelected, lastSelected) && i < count; ++i) {
+    for (int32_t i = std::min(firstSelected, lastSelected);
+         i <= std::max(firstSelected, lastSelected) && i < count; ++i) {
         out.push_back(i);
     }
     return out;
@@ -443,24 +456,18 @@ std::vector<int32_t> HTMLMailList::SelectedMessages() const {
 
 void HTMLMailList::ClearSelection() { firstSelected = lastSelected = -1; }
 
-void HTMLMailList::Draw(const GumpRect& clip) { ChatControl::Draw(clip); }
-
 void HTMLMailList::OnLeftDown(int px, int py) {
     const BasicGumpHandle<HTMLMailList> self(this);
     // 1. The row under the press, by where the rows stand.
-    auto under = [&](const auto& rows) -> std::remove_cvref_t<decltype(rows.front())> {
-        for (auto* row : rows) {
-            if (px >= row->x && px < row->x + row->width && py >= row->y && py < row->y + row->height) return row;
-        }
-        return nullptr;
-    };
-    if (HTMLMailHeader* header = under(messageRows)) {
+    if (HTMLMailHeader* header = RowAt(messageRows, px, py)) {
         const int32_t index = header->message;
-        if (ShiftAlone() && firstSelected >= 0) ExtendSelection(index);
-        else Select(index);
+        if (HtmlShiftAlone() && firstSelected >= 0)
+            ExtendSelection(index);
+        else
+            Select(index);
     } else {
-        HTMLMailGroup* group = under(groupsAbove);
-        if (group == nullptr) group = under(groupsBelow);
+        HTMLMailGroup* group = RowAt(groupsAbove, px, py);
+        if (group == nullptr) group = RowAt(groupsBelow, px, py);
         if (group != nullptr && group->expanded != 0) {
             ClearSelection();
             Refresh();
@@ -469,53 +476,23 @@ void HTMLMailList::OnLeftDown(int px, int py) {
         }
     }
     // 2. The window hears the press too, unless the click closed it.
-    if (!self) return;
-    ToWindow(*this, window, [&](CGump* w, int dx, int dy) { w->OnLeftDown(px + dx, py + dy); });
-}
-
-void HTMLMailList::OnLeftUp(int px, int py) {
-    ToWindow(*this, window, [&](CGump* w, int dx, int dy) { w->OnLeftUp(px + dx, py + dy); });
-}
-
-void HTMLMailList::OnMouseMove(int px, int py) {
-    ToWindow(*this, window, [&](CGump* w, int dx, int dy) { w->OnMouseMove(px + dx, py + dy); });
-}
-
-void HTMLMailList::OnKey(uint32_t code) {
-    if (code == kEscape) CommitFocusGump();
-}
-
-void HTMLMailList::OnBarThumbMoved(int value, int range, ChatScrollBar*) {
-    if (contentHeight > 0 && range > 0) SetScroll(static_cast<int32_t>(static_cast<int64_t>(value) * contentHeight / range));
-}
-
-void HTMLMailList::OnBarArrow(int direction, ChatScrollBar*) {
-    SetScroll(scrollY + (direction != 0 ? kMailRowHeight : -kMailRowHeight));
+    if (self) PressToWindow(px, py);
 }
 
 // ---- The address list ----
 
 HTMLAddressList::HTMLAddressList(CGump* parentWindow, CGump* owningControl, int32_t listMode)
-    : ChatControl(0, 0, 0, nullptr, 1, 1, 1), window(parentWindow), ownerControl(owningControl), mode(listMode) {
-    kindName = "HTMLAddressList";
-    for (int i = 0; i < 9; ++i) frameArts[i] = kFrameArts + i;
-    scrollBar = new ChatScrollBar(this);
-    if (parentWindow != nullptr) Attach(this, parentWindow);
-}
+    : MailListControl(parentWindow, owningControl, "HTMLAddressList"), mode(listMode) {}
 
 HTMLAddressList::~HTMLAddressList() = default;
 
 void HTMLAddressList::SetLayout(const GumpRect& rect) {
-    const ListFrame f = PlaceList(*this, rect, frameArts, scrollBar);
-    areaLeft = f.left;
-    areaTop = f.top;
-    areaWidth = f.right - f.left;
-    areaBottom = f.bottom;
+    PlaceArea(rect);
     Refresh();
 }
 
 void HTMLAddressList::Refresh() {
-    if (!PaintFrame(*this, frameArts)) return;
+    if (!PaintFrame()) return;
     DestroyRows();
     RebuildRows();
 }
@@ -541,20 +518,15 @@ void HTMLAddressList::RebuildRows() {
     }
     if (selected >= static_cast<int32_t>(texts.size())) selected = -1;
     // 2. The scroll range; 3. the rows that show.
-    contentHeight = ContentHeight(static_cast<int64_t>(texts.size()), areaTop, areaBottom);
-    scrollY = HeldScroll(scrollY, contentHeight);
-    if (scrollBar != nullptr) scrollBar->SetThumbPosition(scrollY, contentHeight);
+    SetScrollRange(static_cast<int64_t>(texts.size()), areaTop);
     for (size_t i = 0; i < texts.size() && static_cast<int32_t>(rows.size()) < kMailMaxRows; ++i) {
         const int64_t top = areaTop + static_cast<int64_t>(i) * kMailRowHeight - scrollY;
         if (top < areaTop || top + kMailRowHeight > areaBottom) continue;
         const bool isSelected = static_cast<int32_t>(i) == selected;
-        auto* row = new HTMLMailAddress(this, static_cast<int32_t>(i), areaWidth, texts[i].c_str(), isSelected);
-        row->x = row->restoreX = areaLeft;
-        row->y = row->restoreY = static_cast<int32_t>(top);
-        CopyUnder(*row, *this);
-        if (isSelected && row->CurrentSurface() != nullptr) {
-            InvertArea(*row->CurrentSurface(), GumpRect{0, 0, row->width, kMailRowHeight});
-        }
+        auto* row =
+            new HTMLMailAddress(this, static_cast<int32_t>(i), areaWidth, texts[i].c_str(), isSelected);
+        PlaceRow(*row, *this, areaLeft, static_cast<int32_t>(top),
+                 isSelected ? GumpRect{0, 0, row->width, kMailRowHeight} : GumpRect{});
         rows.push_back(row);
     }
 }
@@ -564,44 +536,8 @@ void HTMLAddressList::Select(int32_t index) {
     Refresh();
 }
 
-void HTMLAddressList::SetScroll(int32_t newY) {
-    const int32_t held = HeldScroll(newY, contentHeight);
-    if (scrollBar != nullptr) scrollBar->SetThumbPosition(held, contentHeight);
-    if (held == scrollY) return;
-    scrollY = held;
-    Refresh();
-}
-
-void HTMLAddressList::Draw(const GumpRect& clip) { ChatControl::Draw(clip); }
-
 void HTMLAddressList::OnLeftDown(int px, int py) {
     const BasicGumpHandle<HTMLAddressList> self(this);
-    for (HTMLMailAddress* row : rows) {
-        if (px >= row->x && px < row->x + row->width && py >= row->y && py < row->y + row->height) {
-            Select(row->entry);
-            break;
-        }
-    }
-    if (!self) return;
-    ToWindow(*this, window, [&](CGump* w, int dx, int dy) { w->OnLeftDown(px + dx, py + dy); });
-}
-
-void HTMLAddressList::OnLeftUp(int px, int py) {
-    ToWindow(*this, window, [&](CGump* w, int dx, int dy) { w->OnLeftUp(px + dx, py + dy); });
-}
-
-void HTMLAddressList::OnMouseMove(int px, int py) {
-    ToWindow(*this, window, [&](CGump* w, int dx, int dy) { w->OnMouseMove(px + dx, py + dy); });
-}
-
-void HTMLAddressList::OnKey(uint32_t code) {
-    if (code == kEscape) CommitFocusGump();
-}
-
-void HTMLAddressList::OnBarThumbMoved(int value, int range, ChatScrollBar*) {
-    if (contentHeight > 0 && range > 0) SetScroll(static_cast<int32_t>(static_cast<int64_t>(value) * contentHeight / range));
-}
-
-void HTMLAddressList::OnBarArrow(int direction, ChatScrollBar*) {
-    SetScroll(scrollY + (direction != 0 ? kMailRowHeight : -kMailRowHeight));
+    if (HTMLMailAddress* row = RowAt(rows, px, py)) Select(row->entry);
+    if (self) PressToWindow(px, py);
 }

@@ -3,9 +3,10 @@
 #include "gumps/mail_tables.h"
 
 #include <algorithm>
-#include <cstring>
+#include <string>
 #include <vector>
 
+#include "base/wide_text.h"
 #include "gumps/gump.h"
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
@@ -35,7 +36,8 @@ bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 /// The length of the line that starts the view (without its end).
 size_t LineLength(std::u16string_view text) {
     size_t n = 0;
-    while (n < text.size() && !IsLineEnd(text[n])) ++n;
+    while (n < text.size() && !IsLineEnd(text[n]))
+        ++n;
     return n;
 }
 
@@ -43,8 +45,10 @@ size_t LineLength(std::u16string_view text) {
 size_t NextLine(std::u16string_view text, size_t from) {
     size_t p = from + LineLength(text.substr(from));
     if (p < text.size() && text[p] == u'\r') ++p;
-    if (p < text.size() && text[p] == u'\n') ++p;
-    else if (p < text.size() && text[p] == 0) ++p;
+    if (p < text.size() && text[p] == u'\n')
+        ++p;
+    else if (p < text.size() && text[p] == 0)
+        ++p;
     return p;
 }
 
@@ -68,22 +72,17 @@ bool StartsWith(std::u16string_view text, std::u16string_view prefix) {
     return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
 }
 
-std::u16string Decimal(int64_t value) {
-    std::u16string out;
-    for (char c : std::to_string(value)) out.push_back(static_cast<char16_t>(c));
-    return out;
-}
-
 /// "M/D/YY" with the year's last two digits.
 std::u16string ShortDate(const std::tm& t) {
     const int yy = ((t.tm_year % 100) + 100) % 100;
-    std::u16string out = Decimal(t.tm_mon + 1) + u"/" + Decimal(t.tm_mday) + u"/";
-    if (yy < 10) out += u"0";
-    return out + Decimal(yy);
+    const std::string text = std::to_string(t.tm_mon + 1) + "/" + std::to_string(t.tm_mday) + "/" +
+                             (yy < 10 ? "0" : "") + std::to_string(yy);
+    return Utf8StringToWide(text);
 }
 
 int64_t SortTime(const std::tm& t) {
-    return (((static_cast<int64_t>(365) * t.tm_year + t.tm_yday) * 24 + t.tm_hour) * 60 + t.tm_min) * 60 + t.tm_sec;
+    return (((static_cast<int64_t>(365) * t.tm_year + t.tm_yday) * 24 + t.tm_hour) * 60 + t.tm_min) * 60 +
+           t.tm_sec;
 }
 
 /// The sort key of the address table: groups first, then name, then place.
@@ -98,18 +97,33 @@ bool MessageBefore(const MailMessage& a, const MailMessage& b) {
     return a.sortTime < b.sortTime;
 }
 
-/// Calls `refresh` on every live list control of one kind under any top-level window.
+/// Refreshes every live list control of one kind under the windows from `first` on.
 void VisitMailLists(CGump* first, bool addresses) {
     for (CGump* g = first; g != nullptr; g = g->next) {
         if (!IsValidObject(g)) return;
         if (g->IsHTMLMailList()) {
-            const bool isAddressList = std::strcmp(g->kindName, "HTMLAddressList") == 0;
-            if (isAddressList && addresses) static_cast<HTMLAddressList*>(g)->Refresh();
-            if (!isAddressList && !addresses) static_cast<HTMLMailList*>(g)->Refresh();
+            auto* list = static_cast<MailListControl*>(g);
+            if (list->ShowsAddresses() == addresses) list->Refresh();
             continue;
         }
         VisitMailLists(g->firstChild, addresses);
     }
+}
+
+/// A table's record at an index (null out of range), taken under the lock.
+template <class Record>
+std::shared_ptr<Record> SharedAt(const std::vector<std::shared_ptr<Record>>& table, int32_t index) {
+    std::lock_guard<std::mutex> hold(MailListMutex());
+    if (index < 0 || index >= static_cast<int32_t>(table.size())) return nullptr;
+    return table[static_cast<size_t>(index)];
+}
+
+/// Drops a table's hold on one record; indices out of range are ignored.
+template <class Record>
+void EraseAt(std::vector<std::shared_ptr<Record>>& table, int32_t index) {
+    std::lock_guard<std::mutex> hold(MailListMutex());
+    if (index < 0 || index >= static_cast<int32_t>(table.size())) return;
+    table.erase(table.begin() + index);
 }
 
 }  // namespace
@@ -122,13 +136,15 @@ std::mutex& MailListMutex() {
 int32_t MailMessageCountLocked() { return static_cast<int32_t>(g_messages.size()); }
 
 const MailMessage* MailMessageAtLocked(int32_t index) {
-    return index >= 0 && index < MailMessageCountLocked() ? g_messages[static_cast<size_t>(index)].get() : nullptr;
+    return index >= 0 && index < MailMessageCountLocked() ? g_messages[static_cast<size_t>(index)].get()
+                                                          : nullptr;
 }
 
 int32_t MailAddressCountLocked() { return static_cast<int32_t>(g_addresses.size()); }
 
 const MailAddress* MailAddressAtLocked(int32_t index) {
-    return index >= 0 && index < MailAddressCountLocked() ? g_addresses[static_cast<size_t>(index)].get() : nullptr;
+    return index >= 0 && index < MailAddressCountLocked() ? g_addresses[static_cast<size_t>(index)].get()
+                                                          : nullptr;
 }
 
 // ---- Parsing ----
@@ -138,10 +154,14 @@ std::u16string ExtractDelimited(std::u16string_view text, char16_t opening, size
     const size_t start = line.find(opening);
     if (start == std::u16string_view::npos || maximum == 0) return {};
     char16_t closing = opening;
-    if (opening == u'(') closing = u')';
-    else if (opening == u'<') closing = u'>';
-    else if (opening == u'{') closing = u'}';
-    else if (opening == u'[') closing = u']';
+    if (opening == u'(')
+        closing = u')';
+    else if (opening == u'<')
+        closing = u'>';
+    else if (opening == u'{')
+        closing = u'}';
+    else if (opening == u'[')
+        closing = u']';
     std::u16string_view rest = line.substr(start + 1);
     rest = rest.substr(0, std::min(rest.find(closing), rest.size()));
     return LineValue(rest, maximum);
@@ -190,7 +210,7 @@ size_t AddMailMessage(std::u16string_view text, int32_t id) {
             std::lock_guard<std::mutex> hold(MailListMutex());
             g_newAddress = true;
         }
-        SendMessengerCommand(kCommandDeleteMail, Decimal(id).c_str());
+        SendMessengerCommand(kCommandDeleteMail, Utf8StringToWide(std::to_string(id)).c_str());
         return pos;
     }
     // 3. The short date and the sort key; an unreadable date keeps its text and sorts first.
@@ -248,9 +268,10 @@ int32_t StoreMailBody(std::u16string_view text) {
             // The header lines end at the first empty line; a body without them starts after the number.
             const size_t headerEnd = rest.find(kHeaderEnd);
             rest = headerEnd != std::u16string_view::npos ? rest.substr(headerEnd + kHeaderEnd.size())
-                                                         : rest.substr(NextLine(rest, 0));
+                                                          : rest.substr(NextLine(rest, 0));
             if (rest.size() >= kBodyTerminator.size() &&
-                rest.compare(rest.size() - kBodyTerminator.size(), kBodyTerminator.size(), kBodyTerminator) == 0) {
+                rest.compare(rest.size() - kBodyTerminator.size(), kBodyTerminator.size(), kBodyTerminator) ==
+                    0) {
                 rest.remove_suffix(kBodyTerminator.size());
             }
             size_t n = std::min(rest.size(), kMailBodyCapacity);
@@ -267,11 +288,7 @@ int32_t StoreMailBody(std::u16string_view text) {
     return index;
 }
 
-void RemoveMailMessage(int32_t index) {
-    std::lock_guard<std::mutex> hold(MailListMutex());
-    if (index < 0 || index >= static_cast<int32_t>(g_messages.size())) return;
-    g_messages.erase(g_messages.begin() + index);
-}
+void RemoveMailMessage(int32_t index) { EraseAt(g_messages, index); }
 
 void ClearMailMessages() {
     std::lock_guard<std::mutex> hold(MailListMutex());
@@ -295,11 +312,7 @@ int32_t MailMessageCount() {
     return static_cast<int32_t>(g_messages.size());
 }
 
-std::shared_ptr<MailMessage> MailMessageAt(int32_t index) {
-    std::lock_guard<std::mutex> hold(MailListMutex());
-    if (index < 0 || index >= static_cast<int32_t>(g_messages.size())) return nullptr;
-    return g_messages[static_cast<size_t>(index)];
-}
+std::shared_ptr<MailMessage> MailMessageAt(int32_t index) { return SharedAt(g_messages, index); }
 
 int32_t FindMailMessage(int32_t id) {
     std::lock_guard<std::mutex> hold(MailListMutex());
@@ -333,11 +346,7 @@ void AddressListReceived(std::u16string_view text) {
     RefreshOpenMailLists(true);
 }
 
-void RemoveMailAddress(int32_t index) {
-    std::lock_guard<std::mutex> hold(MailListMutex());
-    if (index < 0 || index >= static_cast<int32_t>(g_addresses.size())) return;
-    g_addresses.erase(g_addresses.begin() + index);
-}
+void RemoveMailAddress(int32_t index) { EraseAt(g_addresses, index); }
 
 void ClearMailAddresses() {
     std::lock_guard<std::mutex> hold(MailListMutex());
@@ -351,11 +360,7 @@ int32_t MailAddressCount() {
     return static_cast<int32_t>(g_addresses.size());
 }
 
-std::shared_ptr<MailAddress> MailAddressAt(int32_t index) {
-    std::lock_guard<std::mutex> hold(MailListMutex());
-    if (index < 0 || index >= static_cast<int32_t>(g_addresses.size())) return nullptr;
-    return g_addresses[static_cast<size_t>(index)];
-}
+std::shared_ptr<MailAddress> MailAddressAt(int32_t index) { return SharedAt(g_addresses, index); }
 
 // ---- Shown elsewhere ----
 

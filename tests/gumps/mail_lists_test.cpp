@@ -43,8 +43,9 @@ public:
 /// A message header of the mail list reply.
 std::u16string Header(int id, const char16_t* to, const char16_t* from, int read) {
     return Utf8StringToWide(std::to_string(id)) + u"\r\nTo: " + to + u"\r\nFrom: " + from +
-           u"\r\nDate: Tue Mar 14 10:20:30 2006 GMT\r\nSubject: Subject " + Utf8StringToWide(std::to_string(id)) +
-           u"\r\nRead: " + Utf8StringToWide(std::to_string(read)) + u"\r\n";
+           u"\r\nDate: Tue Mar 14 10:20:30 2006 GMT\r\nSubject: Subject " +
+           Utf8StringToWide(std::to_string(id)) + u"\r\nRead: " + Utf8StringToWide(std::to_string(read)) +
+           u"\r\n";
 }
 
 std::string Text(const HTMLBox* box) { return WideStringToUtf8(box->EditText()); }
@@ -56,7 +57,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(screen_.Open("mail lists"));
         g_shift = false;
-        GetGumpBoundary().isShiftDown.Claim(+[] { return g_shift; }, "mail lists test");
+        GetGumpBoundary().isShiftDown.Claim(
+            +[] { return g_shift; }, "mail lists test");
         ClearMailMessages();
         ClearMailAddresses();
         window_ = new Window();
@@ -95,7 +97,9 @@ protected:
         return list;
     }
     /// Presses on the middle of a row.
-    static void Press(HTMLMailList* list, const CGump* row) { list->OnLeftDown(row->x + row->width / 2, row->y + 9); }
+    static void Press(HTMLMailList* list, const CGump* row) {
+        list->OnLeftDown(row->x + row->width / 2, row->y + 9);
+    }
 
     Screen screen_;
     Window* window_ = nullptr;
@@ -169,7 +173,8 @@ TEST_F(MailListsTest, GroupsOpenSelectAndOpenTheMessage) {
     EXPECT_EQ(Text(list->groupsAbove[0]->box), "2 Messages from Ash");
     EXPECT_EQ(Text(list->groupsAbove[1]->box), "1 Message for Mira");
     EXPECT_EQ(Text(list->groupsAbove[2]->box), "3 Messages for Rowan");
-    EXPECT_EQ(list->groupsAbove[2]->box->flags, kMailRowBoxFlags | kHtmlAllItalic) << "an unread message in it";
+    EXPECT_EQ(list->groupsAbove[2]->box->flags, kMailRowBoxFlags | kHtmlAllItalic)
+        << "an unread message in it";
     EXPECT_EQ(list->groupsAbove[1]->box->flags, kMailRowBoxFlags);
     EXPECT_EQ(list->groupsAbove[2]->y, list->areaTop + 3 * kMailRowHeight) << "below the title line";
 
@@ -250,20 +255,23 @@ TEST_F(MailListsTest, TheScrollRangeCountsEveryRowInWholeRows) {
     list->OnBarThumbMoved(1, 2, list->scrollBar);
     EXPECT_EQ(list->scrollY, 36);
 
-    for (int i = 1; i <= 10; ++i) RemoveMailMessage(0);
+    for (int i = 1; i <= 10; ++i)
+        RemoveMailMessage(0);
     list->Refresh();
     EXPECT_EQ(list->contentHeight, 1) << "five rows fit";
     EXPECT_EQ(list->scrollY, 0);
 }
 
 TEST_F(MailListsTest, TheAddressBookShowsNamesWithPlacesAndSelects) {
-    AddressListReceived(u"<2@m> \"Iris\" (Tailor)\r\n<3@m> \"Ash\" (Smith)\r\n<4@m> \"Staff\" (\x01staff)\r\n"
-                        u"<5@m> \"Moss\"\r\n.\r\n");
+    AddressListReceived(
+        u"<2@m> \"Iris\" (Tailor)\r\n<3@m> \"Ash\" (Smith)\r\n<4@m> \"Staff\" (\x01staff)\r\n"
+        u"<5@m> \"Moss\"\r\n.\r\n");
     auto* book = new HTMLAddressList(window_, window_, 1);
     book->SetLayout(GumpRect{5, 5, 305, 205});
     ASSERT_EQ(book->rows.size(), 4u);
     const char* texts[] = {"Staff", "Ash (Smith)", "Iris (Tailor)", "Moss"};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(Text(book->rows[i]->box), texts[i]) << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Text(book->rows[i]->box), texts[i]) << i;
     EXPECT_EQ(book->rows[0]->y, book->areaTop);
     EXPECT_EQ(book->rows[1]->box->x, 2);
     EXPECT_EQ(book->rows[1]->box->width, book->rows[1]->width - 4);

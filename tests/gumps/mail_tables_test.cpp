@@ -34,8 +34,10 @@ public:
         InitTimeZone();
     }
     ~UtcZone() {
-        if (had_) setenv("TZ", old_.c_str(), 1);
-        else unsetenv("TZ");
+        if (had_)
+            setenv("TZ", old_.c_str(), 1);
+        else
+            unsetenv("TZ");
         InitTimeZone();
     }
 
@@ -64,10 +66,11 @@ protected:
 };
 
 /// One header as the service sends it, after its number line.
-std::u16string Header(int id, const std::u16string& to, const std::u16string& from, const std::u16string& date,
-                      const std::u16string& subject, int read) {
-    return Utf8StringToWide(std::to_string(id)) + u"\r\nTo: " + to + u"\r\nFrom: " + from + u"\r\nDate: " + date +
-           u"\r\nSubject: " + subject + u"\r\nRead: " + Utf8StringToWide(std::to_string(read)) + u"\r\n";
+std::u16string Header(int id, const std::u16string& to, const std::u16string& from,
+                      const std::u16string& date, const std::u16string& subject, int read) {
+    return Utf8StringToWide(std::to_string(id)) + u"\r\nTo: " + to + u"\r\nFrom: " + from + u"\r\nDate: " +
+           date + u"\r\nSubject: " + subject + u"\r\nRead: " + Utf8StringToWide(std::to_string(read)) +
+           u"\r\n";
 }
 
 TEST_F(MailTablesTest, MailDatesUnderUtc) {
@@ -131,10 +134,12 @@ TEST_F(MailTablesTest, ADateThatCannotBeBrokenDownAgainIsMinusFour) {
     const int64_t year = static_cast<int64_t>(INT_MAX) - 3800 + 1900;
     ASSERT_LE(year, INT32_MAX);
     const int64_t day = 1 + (to - from) / 86400;
-    const std::string line = "Mon Jan " + std::to_string(day) + " 23:00:00 " + std::to_string(year) + " -9959";
+    const std::string line =
+        "Mon Jan " + std::to_string(day) + " 23:00:00 " + std::to_string(year) + " -9959";
     std::tm t{};
     EXPECT_EQ(ParseMailDate(&t, Utf8StringToWide(line)), -4) << line;
-    const std::string inside = "Mon Jan " + std::to_string(day) + " 20:00:00 " + std::to_string(year) + " GMT";
+    const std::string inside =
+        "Mon Jan " + std::to_string(day) + " 20:00:00 " + std::to_string(year) + " GMT";
     EXPECT_EQ(ParseMailDate(&t, Utf8StringToWide(inside)), 0) << "the same day without the push is fine";
 }
 
@@ -173,7 +178,8 @@ TEST_F(MailTablesTest, AMailListFilesMessagesInOrderAndTakesTheNoticeAsAnAddress
     const std::u16string list =
         Header(41, u"<7@m> \"Rowan\" (Lakeside)", u"<9@m> \"Ash\" (Smith)", u"Tue Mar 14 10:20:30 2006 PST",
                u"Later", 1) +
-        Header(42, u"<7@m> \"Rowan\"", u"<8@m> \"Iris\" (Tailor)", u"Mon Mar 13 10:00:00 2006 GMT", u"Earlier", 0) +
+        Header(42, u"<7@m> \"Rowan\"", u"<8@m> \"Iris\" (Tailor)", u"Mon Mar 13 10:00:00 2006 GMT",
+               u"Earlier", 0) +
         Header(43, u"", u"\"0\"<0@0>(0)", u"Mon Mar 13 10:00:00 2006 GMT", u"NEW_ADDRESS", 0) +
         Header(44, u"<6@m> \"Mira\"", u"<9@m> \"Ash\"", u"bad date", u"Odd", 1) + u"ignored line\r\n.\r\n";
     MailListReceived(list);
@@ -219,7 +225,8 @@ TEST_F(MailTablesTest, BothTablesStopAt1999) {
     EXPECT_EQ(MailMessageCount(), kMailTableCapacity);
     EXPECT_EQ(MailMessageAt(kMailTableCapacity - 1)->id, 1999) << "equal keys keep their arrival order";
     std::u16string book;
-    for (int i = 0; i < 2001; ++i) book += u"<" + Utf8StringToWide(std::to_string(i)) + u"@m> \"n\"\r\n";
+    for (int i = 0; i < 2001; ++i)
+        book += u"<" + Utf8StringToWide(std::to_string(i)) + u"@m> \"n\"\r\n";
     AddressListReceived(book);
     EXPECT_EQ(MailAddressCount(), kMailTableCapacity);
 }
@@ -230,7 +237,8 @@ TEST_F(MailTablesTest, AnAddressBookPutsGroupsFirstAndStopsAtTheDot) {
         u"<5@m> \"Ash\" (Baker)\r\n.\r\n<6@m> \"After\"\r\n");
     ASSERT_EQ(MailAddressCount(), 4) << "the empty line and what follows the dot make no entry";
     const char* order[] = {"Staff", "Ash", "Ash", "Iris"};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(Utf8(MailAddressAt(i)->name), order[i]) << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Utf8(MailAddressAt(i)->name), order[i]) << i;
     EXPECT_EQ(MailAddressAt(0)->isGroup, 1);
     EXPECT_EQ(Utf8(MailAddressAt(1)->place), "Baker") << "then by place";
     RemoveMailAddress(0);
