@@ -1,11 +1,14 @@
-// The wiring of the messenger protocol's table: the page window, the GM chat window and its boxes, and the
-// system lines. The mail tables and mail windows claim their slots here too once they exist.
+// The wiring of the messenger protocol's table: the page window, the GM chat window and its boxes, the system
+// lines, the mail tables and the mail windows.
 #include "frame/boundary_wiring.h"
+
+#include <string_view>
 
 #include "assets/legacy/allocation.h"
 #include "chat/client_language.h"
 #include "chat/gm_chat_gump.h"
 #include "chat/html_base_gump.h"
+#include "chat/mail_gump.h"
 #include "gumps/mail_tables.h"
 #include "gumps/gump.h"
 #include "net/messenger_boundary.h"
@@ -17,7 +20,8 @@ namespace {
 constexpr const char* kPageWindow = "chat/html_base_gump";
 constexpr const char* kGMChat = "chat/gm_chat_gump";
 constexpr const char* kSystemLines = "render/unicode_speech";
-constexpr const char* kPendingMail = "chat/pending_chat";
+constexpr const char* kMailTables = "gumps/mail_tables";
+constexpr const char* kMailWindows = "chat/mail_gump";
 
 /// The frame style of the HTML-styled boxes (framed, the text read as HTML).
 constexpr int32_t kHtmlBoxStyle = 1;
@@ -59,23 +63,22 @@ void ShowSystemLine(const char16_t* text, uint16_t hue, uint16_t font) {
     ShowSystemMessageW(hue, font, text, ClientLanguageCode);
 }
 
-// Until the mail tables and windows exist, a received list or body is dropped.
-void DropMailText(const char16_t*) {}
-int32_t NoMailIndex(const char16_t*) { return -1; }
-void NoMailChange() {}
-void NoMailAction(int32_t) {}
-bool NoMailbox() { return false; }
+// The tables read the received texts as views; a missing text reads as an empty one.
+std::u16string_view TextOf(const char16_t* text) { return text != nullptr ? std::u16string_view(text) : u""; }
+void ReceiveMailList(const char16_t* text) { MailListReceived(TextOf(text)); }
+int32_t ReceiveMailBody(const char16_t* text) { return StoreMailBody(TextOf(text)); }
+void ReceiveAddressList(const char16_t* text) { AddressListReceived(TextOf(text)); }
 
-void WirePendingMail(MessengerBoundary& messenger) {
-    messenger.resetMailMessages.Claim(NoMailChange, kPendingMail);
-    messenger.mailListReceived.Claim(DropMailText, kPendingMail);
-    messenger.storeMailBody.Claim(NoMailIndex, kPendingMail);
-    messenger.countUnreadMail.Claim(CountUnreadMail, kPendingMail);
-    messenger.refreshMailIndicators.Claim(NoMailChange, kPendingMail);
-    messenger.resetMailAddresses.Claim(NoMailChange, kPendingMail);
-    messenger.addressListReceived.Claim(DropMailText, kPendingMail);
-    messenger.isMailboxOpen.Claim(NoMailbox, kPendingMail);
-    messenger.runPendingMailAction.Claim(NoMailAction, kPendingMail);
+void WireMail(MessengerBoundary& messenger) {
+    messenger.resetMailMessages.Claim(ResetMailMessages, kMailTables);
+    messenger.mailListReceived.Claim(ReceiveMailList, kMailTables);
+    messenger.storeMailBody.Claim(ReceiveMailBody, kMailTables);
+    messenger.countUnreadMail.Claim(CountUnreadMail, kMailTables);
+    messenger.refreshMailIndicators.Claim(RefreshMailIndicators, kMailTables);
+    messenger.resetMailAddresses.Claim(ResetMailAddresses, kMailTables);
+    messenger.addressListReceived.Claim(ReceiveAddressList, kMailTables);
+    messenger.isMailboxOpen.Claim(IsMailGumpOpen, kMailWindows);
+    messenger.runPendingMailAction.Claim(RunPendingMailAction, kMailWindows);
 }
 
 }  // namespace
@@ -90,5 +93,5 @@ void WireMessenger() {
     messenger.showOkBox.Claim(ShowOkBox, kPageWindow);
     messenger.showOkCancelBox.Claim(ShowOkCancelBox, kPageWindow);
     messenger.showSystemLine.Claim(ShowSystemLine, kSystemLines);
-    WirePendingMail(messenger);
+    WireMail(messenger);
 }
