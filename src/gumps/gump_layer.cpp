@@ -160,6 +160,7 @@ void DrawGumpLayer(const GumpRect& rect, bool lastPiece) {
     MakeTooltip();
     // 6. The world under every gump is saved, oldest first.
     const size_t saved = WalkFromTail([&](CGump& gump) { gump.SaveUnder(area); });
+    SaveRecordedPieces();
     // 7. Every gump is drawn, oldest first, so the head ends on top; when the save walk ended early, only
     // the gumps whose world it saved, so that the world can be put back whole.
     WalkFromTail([&](CGump& gump) { gump.Draw(area); }, saved);
