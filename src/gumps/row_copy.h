@@ -1,6 +1,6 @@
 // The row copy of gump surfaces into the back buffer: zero pixels are transparent and leave what lies
-// below; every other pixel is copied. Built for the baseline and, where the renderer's span kernels are
-// built twice, for AVX2 and AVX-512 processors too.
+// below; every other pixel is copied. Built for the baseline and, on x86-64, for AVX2 and AVX-512
+// processors too.
 #pragma once
 
 #include <cstdint>
