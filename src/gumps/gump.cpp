@@ -86,6 +86,7 @@ CGump::~CGump() {
 void CGump::Attach(CGump* gump, CGump* newParent) {
     if (gump == nullptr) return;
     gump->Unlink();
+    ++GumpManagerInternal::g_listChanges;
     gump->parent = newParent;
     gump->prev = nullptr;
     CGump*& head = newParent != nullptr ? newParent->firstChild : TopGumpList;
@@ -100,6 +101,7 @@ void CGump::Unlink() {
     CGump*& head = parent != nullptr ? parent->firstChild : TopGumpList;
     CGump*& tail = parent != nullptr ? parent->lastChild : TopGumpTail;
     if (head != this && prev == nullptr) return;  // in no list
+    ++GumpManagerInternal::g_listChanges;
     if (prev != nullptr) {
         prev->next = next;
     } else {

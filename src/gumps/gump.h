@@ -27,8 +27,9 @@ struct GumpSurfaceSlot {
 //
 // Liveness: the documented `marker` is the live base's `validMarker`. Both constructors clear it first and
 // set it last, so a set marker means a whole gump; destruction clears it last. Every walker of the lists
-// tests a gump with `IsValidObject` before using it. Gumps are made with new and end only through slot 0
-// (`delete`); destroying a gump destroys its children first.
+// tests a gump before using it: with `IsValidObject`, or, for one reached through the links of a gump known
+// to be alive, by its marker alone (destruction unlinks a gump, so a linked gump is registered). Gumps are
+// made with new and end only through slot 0 (`delete`); destroying a gump destroys its children first.
 //
 // Surfaces: each is a `GumpSurface` whose row pitch is its own width: classes that size surfaces from
 // `stride` make them `stride` wide, single-surface classes exactly `width` wide. The base drawing and hit

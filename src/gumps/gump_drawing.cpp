@@ -5,7 +5,9 @@
 
 #include "gumps/gump.h"
 #include "gumps/gump_manager.h"
+#include "gumps/gump_manager_internal.h"
 #include "gumps/panel_drawers.h"
+#include "gumps/row_copy.h"
 #include "render/art.h"
 #include "render/back_buffer.h"
 #include "render/colors.h"
@@ -20,7 +22,7 @@ namespace {
 GumpRect DrawnRect(const CGump& gump) {
     int left = 0;
     int top = 0;
-    CGump::LocalToScreen(&gump, left, top);
+    LiveGumpToScreen(gump, left, top);
     return GumpRect{left, top, left + gump.width, top + gump.height};
 }
 
@@ -42,7 +44,7 @@ GumpRect ScreenBounds() { return GumpRect{0, 0, GetScreenWidth(), GetScreenHeigh
 void SaveStrayDescendants(const CGump& gump, int sumX, int sumY, bool relative, const GumpRect& covered,
                           const GumpRect& clip) {
     for (const CGump* child = gump.firstChild; child != nullptr; child = child->next) {
-        if (!IsValidObject(child)) return;
+        if (!IsLinkedGumpLive(*child)) return;
         if (child->visible == 0) continue;
         const int childX = sumX + child->x;
         const int childY = sumY + child->y;
@@ -64,37 +66,11 @@ void PositionSum(const CGump& gump, int& sumX, int& sumY, bool& relative) {
     sumX = sumY = 0;
     relative = false;
     for (const CGump* g = &gump; g != nullptr; g = g->parent) {
-        if (!IsValidObject(g)) break;
+        if (!IsLinkedGumpLive(*g)) break;
         sumX += g->x;
         sumY += g->y;
         relative = relative || g->IsGameViewRelative();
     }
-}
-
-// The row copy of gump surfaces: what `CopySpanTransparent` does (0 pixels are skipped), eight pixels at a
-// time; eight opaque pixels are stored without reading what lies below, which is most of a window.
-using PixelLanes = uint16_t __attribute__((vector_size(16)));
-constexpr int kLanes = 8;
-
-void CopyRowSkippingZero(uint16_t* __restrict target, const uint16_t* __restrict source, int count) {
-    int i = 0;
-    for (; i + kLanes <= count; i += kLanes) {
-        PixelLanes s;
-        std::memcpy(&s, source + i, sizeof s);
-        const PixelLanes zero = reinterpret_cast<PixelLanes>(s == PixelLanes{});
-        uint64_t halves[2];
-        std::memcpy(halves, &zero, sizeof halves);
-        if ((halves[0] | halves[1]) == 0) {
-            std::memcpy(target + i, &s, sizeof s);
-            continue;
-        }
-        PixelLanes d;
-        std::memcpy(&d, target + i, sizeof d);
-        const PixelLanes mixed = (s & ~zero) | (d & zero);
-        std::memcpy(target + i, &mixed, sizeof mixed);
-    }
-    for (; i < count; ++i)
-        if (source[i] != 0) target[i] = source[i];
 }
 
 // The blending copies of the nine-piece frame: each pixel half way toward the blend colour.
@@ -182,7 +158,7 @@ void CGump::Draw(const GumpRect& clip) {
     }
     // 4. The children from the last, so that the first ends on top.
     for (CGump* child = lastChild; child != nullptr; child = child->prev) {
-        if (!IsValidObject(child)) break;
+        if (!IsLinkedGumpLive(*child)) break;
         child->Draw(clip);
     }
 }
@@ -207,10 +183,7 @@ bool CGump::HitTest(int px, int py) {
 
 void CGump::BlitRows16(int rows, int pixelsPerRow, uint16_t* destination, const uint16_t* source,
                        int destinationPitch, int sourcePitch) {
-    for (int row = 0; row < rows; ++row) {
-        CopyRowSkippingZero(destination + static_cast<ptrdiff_t>(row) * destinationPitch,
-                            source + static_cast<ptrdiff_t>(row) * sourcePitch, pixelsPerRow);
-    }
+    GumpRowCopy::CopyRows(rows, pixelsPerRow, destination, source, destinationPitch, sourcePitch);
 }
 
 void CGump::DrawArtToSurface(CGump* gump, int fx, int fy, int w, int h, const int32_t arts[9], bool transparent,
@@ -268,7 +241,7 @@ void CGump::DrawRestoredOrMinimized(const GumpRect& clip) {
     if (small == nullptr || bits == nullptr) return;
     int sx = 0;
     int sy = 0;
-    LocalToScreen(this, sx, sy);
+    LiveGumpToScreen(*this, sx, sy);
     BlitSurfaceClipped(CopySpanTransparent, small->Pixels(), clip, small->width, small->height, sx, sy, bits,
                        GetScreenWidth(), GetScreenHeight());
 }

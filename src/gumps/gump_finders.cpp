@@ -197,6 +197,8 @@ CGump* FindPaperdollForDragged(const CObj* item) {
 
 void RefreshTextGumps() {
     const GumpBoundary& boundary = GetGumpBoundary();
+    // Every plate moves: one walk finds the texts attached to windows for all of them.
+    const AttachedTextBatch batch;
     for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) {
         if (!IsValidObject(gump)) break;
         if (gump->IsDamageNumbersGump()) {

@@ -2,10 +2,12 @@
 // area that changed, and the rectangle helpers.
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "gumps/gump.h"
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
+#include "gumps/gump_manager_internal.h"
 #include "render/back_buffer.h"
 #include "render/game_view.h"
 #include "render/text/gump_art.h"
@@ -38,55 +40,114 @@ ClampSize SizeForClamp(const CGump& gump) {
     return size;
 }
 
-/// Moves every top-level overhead text attached to the gump by (dx, dy); both rectangles join the area.
-void MoveAttachedTexts(const CGump* gump, int dx, int dy, GumpRect* area) {
+/// An overhead text and the window it is attached to.
+struct AttachedText {
+    CGump* text;
+    const CGump* window;
+};
+
+// The open batch of moves (main thread): how deeply batches are open, whether its list of attached texts
+// is gathered, and the count of list changes it was gathered at.
+int g_batchDepth = 0;
+bool g_batchGathered = false;
+uint64_t g_batchGatheredAt = 0;
+std::vector<AttachedText> g_batchTexts;
+
+/// Calls `move` for every top-level overhead text attached to a window, newest first, with the window.
+template <typename Move>
+void ForEachAttachedText(Move move) {
     const GumpBoundary& boundary = GetGumpBoundary();
     for (CGump* text = TopGumpList; text != nullptr; text = text->next) {
         if (!IsValidObject(text)) break;
-        if (text == gump || !text->IsBarkGump() || boundary.overheadTextWindow(text) != gump) continue;
-        const GumpRect before = text->ScreenRect();
-        CGump::UnionRect(area, &before);
-        text->x += dx;
-        text->y += dy;
-        const GumpRect after = text->ScreenRect();
-        CGump::UnionRect(area, &after);
+        if (!text->IsBarkGump()) continue;
+        const CGump* window = boundary.overheadTextWindow(text);
+        if (window != nullptr && window != text) move(text, window);
+    }
+}
+
+void MoveText(CGump* text, int dx, int dy, GumpRect* area) {
+    const GumpRect before = text->ScreenRect();
+    CGump::UnionRect(area, &before);
+    text->x += dx;
+    text->y += dy;
+    const GumpRect after = text->ScreenRect();
+    CGump::UnionRect(area, &after);
+}
+
+/// Moves every top-level overhead text attached to the gump by (dx, dy); both rectangles join the area.
+void MoveAttachedTexts(const CGump* gump, int dx, int dy, GumpRect* area) {
+    if (g_batchDepth == 0) {
+        ForEachAttachedText([&](CGump* text, const CGump* window) {
+            if (window == gump) MoveText(text, dx, dy, area);
+        });
+        return;
+    }
+    // In a batch the texts are gathered by the first move, and again after the list changed: until then
+    // every text gathered is still linked, so still alive.
+    if (!g_batchGathered || GumpManagerInternal::g_listChanges != g_batchGatheredAt) {
+        g_batchTexts.clear();
+        ForEachAttachedText([](CGump* text, const CGump* window) { g_batchTexts.push_back({text, window}); });
+        g_batchGathered = true;
+        g_batchGatheredAt = GumpManagerInternal::g_listChanges;
+    }
+    for (const AttachedText& attached : g_batchTexts)
+        if (attached.window == gump) MoveText(attached.text, dx, dy, area);
+}
+
+}  // namespace
+
+AttachedTextBatch::AttachedTextBatch() { ++g_batchDepth; }
+
+AttachedTextBatch::~AttachedTextBatch() {
+    if (--g_batchDepth > 0) return;
+    g_batchGathered = false;
+    g_batchTexts.clear();
+}
+
+namespace {
+
+template <int Sign>
+void Step(int& value, int by) {
+    if constexpr (Sign > 0) {
+        value += by;
+    } else {
+        value -= by;
+    }
+}
+
+/// Adds (Sign 1) or takes away (Sign -1) the positions of a live gump and its ancestors, and the game view
+/// position once when any of them is placed from it.
+template <int Sign>
+void AddPositions(const CGump& gump, int& px, int& py) {
+    bool relative = false;
+    for (const CGump* g = &gump; g != nullptr; g = g->parent) {
+        if (!IsLinkedGumpLive(*g)) break;
+        Step<Sign>(px, g->x);
+        Step<Sign>(py, g->y);
+        if (g->IsGameViewRelative()) relative = true;
+    }
+    if (relative) {
+        Step<Sign>(px, GameViewPos.x);
+        Step<Sign>(py, GameViewPos.y);
     }
 }
 
 }  // namespace
 
+void LiveGumpToScreen(const CGump& gump, int& px, int& py) { AddPositions<1>(gump, px, py); }
+
 void CGump::LocalToScreen(const CGump* gump, int& px, int& py) {
-    bool relative = false;
-    for (const CGump* g = gump; g != nullptr; g = g->parent) {
-        if (!IsValidObject(g)) break;
-        px += g->x;
-        py += g->y;
-        if (g->IsGameViewRelative()) relative = true;
-    }
-    if (relative) {
-        px += GameViewPos.x;
-        py += GameViewPos.y;
-    }
+    if (IsValidObject(gump)) AddPositions<1>(*gump, px, py);
 }
 
 void CGump::ScreenToLocal(const CGump* gump, int& px, int& py) {
-    bool relative = false;
-    for (const CGump* g = gump; g != nullptr; g = g->parent) {
-        if (!IsValidObject(g)) break;
-        px -= g->x;
-        py -= g->y;
-        if (g->IsGameViewRelative()) relative = true;
-    }
-    if (relative) {
-        px -= GameViewPos.x;
-        py -= GameViewPos.y;
-    }
+    if (IsValidObject(gump)) AddPositions<-1>(*gump, px, py);
 }
 
 GumpRect CGump::ScreenRect() const {
     int left = 0;
     int top = 0;
-    LocalToScreen(this, left, top);
+    LiveGumpToScreen(*this, left, top);
     const int w = minimized != 0 ? minimizedWidth : width;
     const int h = minimized != 0 ? minimizedHeight : height;
     return GumpRect{left, top, left + w, top + h};
@@ -156,7 +217,7 @@ void CGump::MoveClamped(CGump* gump, int dx, int dy, bool isTop, GumpRect* area,
     }
     // 4. The children join the area.
     for (CGump* child = gump->firstChild; child != nullptr; child = child->next) {
-        if (!IsValidObject(child)) break;
+        if (!IsLinkedGumpLive(*child)) break;
         MoveClamped(child, dx, dy, false, area, clamp);
     }
     // 5. Overhead texts follow the window.

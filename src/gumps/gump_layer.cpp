@@ -99,18 +99,24 @@ void MakeTooltip() {
 /// list, untouched, and ends the walk.
 template <typename Step>
 size_t WalkFromTail(Step step, size_t limit = SIZE_MAX) {
+    using GumpManagerInternal::g_listChanges;
     size_t stepped = 0;
+    // The registry is asked about the first gump and about any reached after a step changed the lists; a
+    // gump reached through links that no step changed since is alive (see `IsLinkedGumpLive`).
+    bool linked = false;
     for (CGump *gump = TopGumpTail, *older = nullptr; gump != nullptr && stepped < limit;) {
-        if (!IsValidObject(gump)) {
+        if (!(linked ? IsLinkedGumpLive(*gump) : IsValidObject(gump))) {
             UnlinkGoneTopLevelGump(gump, older);
             break;
         }
         // A gump may end itself in its step (a movie gump at its end): its links are read first, and the
         // walk stops there, since the gumps it would reach next may have moved with it.
         CGump* newer = gump->prev;
+        const uint64_t changesBefore = g_listChanges;
         step(*gump);
         ++stepped;
-        if (!IsValidObject(gump)) break;
+        linked = g_listChanges == changesBefore;
+        if (!(linked ? IsLinkedGumpLive(*gump) : IsValidObject(gump))) break;
         older = gump;
         gump = newer;
     }
@@ -160,6 +166,7 @@ void DrawGumpLayer(const GumpRect& rect, bool lastPiece) {
     MakeTooltip();
     // 6. The world under every gump is saved, oldest first.
     const size_t saved = WalkFromTail([&](CGump& gump) { gump.SaveUnder(area); });
+    SaveRecordedPieces();
     // 7. Every gump is drawn, oldest first, so the head ends on top; when the save walk ended early, only
     // the gumps whose world it saved, so that the world can be put back whole.
     WalkFromTail([&](CGump& gump) { gump.Draw(area); }, saved);

@@ -14,6 +14,7 @@
 #include "gumps/gump_manager_internal.h"
 #include "gumps/object_handles.h"
 #include "gumps/pending_gumps.h"
+#include "gumps/rect_union.h"
 #include "net/game_connection.h"
 #include "platform/clock.h"
 #include "render/back_buffer.h"
@@ -41,6 +42,10 @@ constexpr size_t kInitialSavePixels = 640 * 480;
 // Program lifetime.
 bool g_dcReady = false;
 std::vector<SaveUnderPiece> g_saveList;
+/// The pieces the running save walk recorded, and their union as the save list takes it.
+std::vector<GumpRect> g_pendingSaves;
+std::vector<GumpRect> g_pieceUnion;
+RectUnion g_rectUnion;
 
 bool InsideBackBuffer(ptrdiff_t index, const GumpRect& piece) {
     const ptrdiff_t count = static_cast<ptrdiff_t>(GetBackBufferPixelCount());
@@ -59,6 +64,7 @@ void RedrawSpeechLine() {
 namespace GumpManagerInternal {
 
 PassState g_pass;
+uint64_t g_listChanges = 0;
 
 }  // namespace GumpManagerInternal
 
@@ -70,34 +76,64 @@ const std::vector<SaveUnderPiece>& GetSaveList() { return g_saveList; }
 
 uint16_t* GetGumpDrawBits() { return g_pass.active ? g_pass.bits : GetBackBufferBits(); }
 
-void SaveUnderRect(const GumpRect& screenRect) {
+namespace {
+
+/// Copies one piece's rows between the back buffer and the save buffer (`toSave` tells which way) and
+/// answers whether it lay inside both.
+bool CopyPiece(const GumpRect& piece, ptrdiff_t index, bool toSave) {
     uint16_t* const bits = GetBackBufferBits();
-    if (bits == nullptr || screenRect.IsEmpty()) return;
-    const int pitch = GetScreenWidth();
-    const ptrdiff_t index = (g_pass.active ? g_pass.offset : 0) + static_cast<ptrdiff_t>(screenRect.top) * pitch +
-                            screenRect.left;
+    if (bits == nullptr || !InsideBackBuffer(index, piece)) return false;
+    const ptrdiff_t pitch = GetScreenWidth();
+    const size_t bytes = sizeof(uint16_t) * static_cast<size_t>(piece.right - piece.left);
+    uint16_t* const saved = ScreenSaveBuffer.data();
+    for (ptrdiff_t at = index, end = index + (piece.bottom - piece.top) * pitch; at < end; at += pitch) {
+        if (toSave) {
+            std::memcpy(saved + at, bits + at, bytes);
+        } else {
+            std::memcpy(bits + at, saved + at, bytes);
+        }
+    }
+    return true;
+}
+
+ptrdiff_t PieceIndex(const GumpRect& piece) {
+    return (g_pass.active ? g_pass.offset : 0) + static_cast<ptrdiff_t>(piece.top) * GetScreenWidth() + piece.left;
+}
+
+}  // namespace
+
+void SaveUnderRect(const GumpRect& screenRect) {
+    if (GetBackBufferBits() == nullptr || screenRect.IsEmpty()) return;
+    const ptrdiff_t index = PieceIndex(screenRect);
     if (!InsideBackBuffer(index, screenRect)) return;
-    const int count = screenRect.right - screenRect.left;
-    for (int row = 0; row < screenRect.bottom - screenRect.top; ++row) {
-        const ptrdiff_t at = index + static_cast<ptrdiff_t>(row) * pitch;
-        std::memcpy(ScreenSaveBuffer.data() + at, bits + at, sizeof(uint16_t) * count);
+    // In the pass the pieces are copied together once the save walk has recorded them all: windows overlap,
+    // and the union of their rectangles is far smaller than their sum.
+    if (g_pass.active) {
+        g_pendingSaves.push_back(screenRect);
+        return;
     }
     // Every piece is recorded, however many a frame has: an unrecorded one would never be put back.
+    CopyPiece(screenRect, index, true);
     g_saveList.push_back(SaveUnderPiece{screenRect, static_cast<size_t>(index)});
 }
 
-void RestoreSaveUnder() {
-    uint16_t* const bits = GetBackBufferBits();
-    const int pitch = GetScreenWidth();
-    for (auto it = g_saveList.rbegin(); bits != nullptr && it != g_saveList.rend(); ++it) {
-        const ptrdiff_t index = static_cast<ptrdiff_t>(it->index);
-        if (!InsideBackBuffer(index, it->piece)) continue;
-        const int count = it->piece.right - it->piece.left;
-        for (int row = 0; row < it->piece.bottom - it->piece.top; ++row) {
-            const ptrdiff_t at = index + static_cast<ptrdiff_t>(row) * pitch;
-            std::memcpy(bits + at, ScreenSaveBuffer.data() + at, sizeof(uint16_t) * count);
-        }
+void SaveRecordedPieces() {
+    // Every piece holds the world as it was before any gump of this piece of the frame was drawn, so the
+    // union of the pieces, saved once, puts back the same pixels.
+    g_pieceUnion.clear();
+    g_rectUnion.Cover(g_pendingSaves, g_pieceUnion);
+    g_pendingSaves.clear();
+    for (const GumpRect& piece : g_pieceUnion) {
+        const ptrdiff_t index = PieceIndex(piece);
+        if (CopyPiece(piece, index, true)) g_saveList.push_back(SaveUnderPiece{piece, static_cast<size_t>(index)});
     }
+}
+
+void RestoreSaveUnder() {
+    // Pieces recorded but never saved hold nothing to put back.
+    g_pendingSaves.clear();
+    for (auto it = g_saveList.rbegin(); it != g_saveList.rend(); ++it)
+        CopyPiece(it->piece, static_cast<ptrdiff_t>(it->index), false);
     g_saveList.clear();
 }
 
@@ -108,6 +144,7 @@ void InitGumpSystem() {
     if (ScreenSaveBuffer.size() < kInitialSavePixels) ScreenSaveBuffer.resize(kInitialSavePixels, 0);
     g_saveList.clear();
     g_saveList.reserve(kSaveListReserve);
+    g_pendingSaves.clear();
     g_dcReady = false;
     GumpCloserCursor = GumpTickCursor = nullptr;
     FocusGump = HoverGump = PopupGump = ModalGump = FrameToolTipGump = nullptr;
@@ -127,6 +164,7 @@ void ShutdownGumpSystem() {
     ScreenSaveBuffer.clear();
     ScreenSaveBuffer.shrink_to_fit();
     g_saveList.clear();
+    g_pendingSaves.clear();
     ClearObjectHandleRegistry();
     ClearGumpPositions();
 }
@@ -176,6 +214,7 @@ void UnlinkGoneTopLevelGump(const CGump* gone, CGump* older) {
         newer = gump;
     }
     if (!reached) newer = nullptr;
+    ++GumpManagerInternal::g_listChanges;
     if (reached) {
         if (newer != nullptr) {
             newer->next = older;
@@ -367,4 +406,5 @@ void ResetGumpManagerForTests() {
     g_pass.lastTipTime = 0;
     g_pass.popupHelpChecked = false;
     g_saveList.clear();
+    g_pendingSaves.clear();
 }

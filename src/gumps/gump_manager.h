@@ -47,10 +47,12 @@ struct SaveUnderPiece {
 };
 /// The list reserves this many pieces, so that a usual frame allocates nothing; it grows beyond it.
 inline constexpr size_t kSaveListReserve = 32768;
-/// The pieces saved in the current frame, emptied when they are restored.
+/// The pieces saved in the current frame (during the pass, the union of the gumps' pieces), emptied when
+/// they are restored.
 const std::vector<SaveUnderPiece>& GetSaveList();
 /// Saves one piece (a rectangle inside the screen that does not cross the ring's wrap) into the save buffer
-/// and records it. Used by `CGump::SaveUnder`.
+/// and records it. Used by `CGump::SaveUnder`. During the gump pass the piece is only recorded; the pass
+/// saves the union of its pieces once the save walk is done.
 void SaveUnderRect(const GumpRect& screenRect);
 /// The back buffer as the gump pass addresses it: screen pixel (x, y) at bits[y * pitch + x]. During the
 /// pass the pointer is moved by the ring offset of the piece being drawn; otherwise it is the back

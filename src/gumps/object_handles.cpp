@@ -8,6 +8,7 @@
 
 #include "gumps/gump.h"
 #include "gumps/gump_boundary.h"
+#include "gumps/gump_manager_internal.h"
 #include "gumps/gump_options.h"
 #include "net/game_connection.h"
 #include "net/login_flow.h"
@@ -108,6 +109,8 @@ void ObjectHandleTick() {
         std::vector<CGump*> plates;
         plates.reserve(g_handles.size());
         for (const auto& [serial, plate] : g_handles) plates.push_back(plate);
+        // Every plate moves: one walk finds the texts attached to windows for all of them.
+        const AttachedTextBatch batch;
         for (CGump* plate : plates)
             if (IsValidObject(plate)) boundary.placeObjectHandle(plate, false);
     }

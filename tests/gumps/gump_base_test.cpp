@@ -19,6 +19,7 @@
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_handle.h"
 #include "gumps/gump_manager.h"
+#include "gumps/gump_manager_internal.h"
 #include "gumps/gump_seams.h"
 #include "gumps/gump_text.h"
 #include "gumps/mouse_input.h"
@@ -363,6 +364,52 @@ TEST_F(GumpBase, AClampedMoveKeepsPartOfTheGumpOnScreenAndReportsTheArea) {
     CGump::MoveTo(window, 5, 6, true, &area, false);
     EXPECT_EQ(window->x, 5);
     EXPECT_EQ(window->y, 6);
+}
+
+TEST_F(GumpBase, MovesInABatchTakeAlongTheTextsAWalkWouldEvenAsTextsComeAndGo) {
+    // Each label names its window here; a batch gathers them once and again after the lists changed.
+    static std::map<const CGump*, CGump*> windowOf;
+    windowOf.clear();
+    GetGumpBoundary().overheadTextWindow.StandIn([](CGump* text) -> CGump* {
+        const auto it = windowOf.find(text);
+        return it != windowOf.end() ? it->second : nullptr;
+    });
+    KindGump* first = Add("first", 100, 100, 50, 50);
+    KindGump* second = Add("second", 300, 100, 50, 50);
+    const auto label = [&](const char* name, int x, CGump* window) {
+        KindGump* text = Add(name, x, 90, 20, 8);
+        text->bark = true;
+        windowOf[text] = window;
+        return text;
+    };
+    KindGump* firstText = label("first's text", 110, first);
+    KindGump* secondText = label("second's text", 310, second);
+    {
+        const AttachedTextBatch batch;
+        GumpRect area;
+        CGump::MoveClamped(first, 10, 5, true, &area, false);
+        EXPECT_EQ(firstText->x, 120);
+        EXPECT_EQ(firstText->y, 95);
+        EXPECT_EQ(secondText->x, 310) << "another window's text stays";
+        EXPECT_EQ(area.top, 90) << "the text's old rectangle joins the area";
+        CGump::MoveClamped(second, -5, 0, true, nullptr, false);
+        EXPECT_EQ(secondText->x, 305);
+        // A text that comes during the batch follows; one that goes is never touched again.
+        KindGump* lateText = label("late text", 130, first);
+        delete firstText;
+        windowOf.erase(firstText);
+        CGump::MoveClamped(first, 1, 1, true, nullptr, false);
+        EXPECT_EQ(lateText->x, 131);
+        EXPECT_EQ(lateText->y, 91);
+        {
+            const AttachedTextBatch inner;  // batches nest
+        }
+        CGump::MoveClamped(first, 1, 0, true, nullptr, false);
+        EXPECT_EQ(lateText->x, 132);
+    }
+    // After the batch a move walks the list itself.
+    CGump::MoveClamped(second, 0, 2, true, nullptr, false);
+    EXPECT_EQ(secondText->y, 92);
 }
 
 TEST_F(GumpBase, BringingToFrontRaisesOverheadTextsAfterTheWindowButNotTheCharacterCreation) {

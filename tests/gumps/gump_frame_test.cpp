@@ -3,6 +3,7 @@
 // the save list once held; the tooltip and the menu bar; and the modal box driven by window messages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,51 @@ TEST_F(GumpFrame, GumpsAreShownOverTheWorldAndTheWorldIsPutBackAcrossTheRingsWra
     const uint16_t* bits = GetBackBufferBits();
     EXPECT_TRUE(std::equal(bits, bits + kN, ring.begin()));
     EXPECT_TRUE(GetSaveList().empty());
+}
+
+TEST_F(GumpFrame, OverlappingWindowsCutByEachClipAreDrawnAndTheWorldIsPutBackWhole) {
+    // Windows stacked over each other (their union is far smaller than their sum), one with a child that
+    // reaches out of it, drawn through clips at the screen's edges, across the ring's cuts and beyond the
+    // screen: inside the clip the frame shows what painting them would, outside it the world, and afterwards
+    // the back buffer holds the world alone.
+    const std::vector<uint16_t> ring = PaintWorld(301 * kW + 77);
+    for (int i = 0; i < 12; ++i) {
+        std::vector<std::pair<int, int>> holes;
+        for (int h = 0; h < 40; ++h) holes.push_back({(h * 37 + i) % 180, (h * 23 + i * 3) % 120});
+        auto* window = new SolidGump(i % 4 * 140 - 30, i / 4 * 150 + i * 7 - 20, 180 + i * 10, 120,
+                                     static_cast<uint16_t>(Rgb(i + 3, 31 - i, i * 2)), holes);
+        CGump::Attach(window, nullptr);
+        if (i % 3 == 0) CGump::Attach(new SolidGump(150, 90, 60, 50, Rgb(31, 31, i)), window);
+    }
+    struct Case {
+        const char* name;
+        GumpRect clip;
+    } const cases[] = {
+        {"the screen", {0, 0, kW, kH}},
+        {"past every edge", {-40, -40, kW + 40, kH + 40}},
+        {"the top-left pixel", {0, 0, 1, 1}},
+        {"the bottom-right pixel", {kW - 1, kH - 1, kW, kH}},
+        {"one column", {155, 0, 156, kH}},
+        {"one row across the ring's cut", {0, 298, kW, 299}},
+        {"a box around both ring cuts", {60, 280, 500, 320}},
+        {"the right edge", {kW - 7, 10, kW + 3, 500}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawGumpLayer(c.clip, false);
+        const uint16_t* bits = GetBackBufferBits();
+        const std::vector<uint16_t> shown = ScreenOf(std::vector<uint16_t>(bits, bits + kN));
+        std::vector<uint16_t> painted = ScreenOf(ring);
+        for (const CGump* g = TopGumpTail; g != nullptr; g = g->prev) Paint(*g, painted);
+        std::vector<uint16_t> expected = ScreenOf(ring);
+        for (int y = std::max(c.clip.top, 0); y < std::min(c.clip.bottom, kH); ++y)
+            for (int x = std::max(c.clip.left, 0); x < std::min(c.clip.right, kW); ++x)
+                expected[static_cast<size_t>(y) * kW + x] = painted[static_cast<size_t>(y) * kW + x];
+        EXPECT_EQ(shown, expected);
+        RestoreSaveUnder();
+        EXPECT_TRUE(std::equal(bits, bits + kN, ring.begin()));
+        EXPECT_TRUE(GetSaveList().empty());
+    }
 }
 
 TEST_F(GumpFrame, AGumpThatFailsTheLivenessTestLeavesTheListUntouchedAndEndsThePass) {
