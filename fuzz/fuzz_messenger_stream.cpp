@@ -94,9 +94,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 GetMessengerLink()->TakeReceived(chunk);
                 break;
             }
-            default:  // a read of the next bytes of the input
-                GetMessengerLink()->TakeReceived(in.Take(in.U8()));
+            default: {  // a read of the next bytes of the input
+                const uint8_t length = in.U8();
+                GetMessengerLink()->TakeReceived(in.Take(length));
                 break;
+            }
         }
         const CGMSSock& link = *GetMessengerLink();
         GetMessengerLink()->SplitMessages();
