@@ -109,6 +109,15 @@ bool IsPlayersWindow(const CGump* gump, bool (CGump::*test)() const) {
     return (gump->*test)() && gump->ownerSerial == PlayerSerial();
 }
 
+/// The mailbox is the window that holds a mail list (the list itself is one of its children).
+bool HoldsMailList(const CGump* gump) {
+    if (gump->IsHTMLMailList()) return true;
+    for (const CGump* child = gump->firstChild; child != nullptr; child = child->next) {
+        if (child->IsHTMLMailList()) return true;
+    }
+    return false;
+}
+
 bool FoundAs(CGump* gump, int32_t window) {
     switch (window) {
     case 0: return gump->IsOptionsGump();
@@ -121,7 +130,7 @@ bool FoundAs(CGump* gump, int32_t window) {
     case 7: return gump->IsContainerGump() && g_player != nullptr && g_player->GetEquipment(21) != nullptr &&
                    gump->ownerSerial == g_player->GetEquipment(21)->serial;
     case 8: return gump->IsRadarGump();
-    case 9: return gump->IsHTMLMailList();
+    case 9: return HoldsMailList(gump);
     case 10: return gump->IsPartyGump();
     case 14: return gump->IsAbilityBookGump();
     case 21: return gump->IsRacialBookGump();

@@ -264,7 +264,7 @@ TEST_F(MacroRunnerOnlineTest, ArmAndDisarmSwapTheWeaponAndWaitBetween) {
 // Windows that answer the type tests the window list asks.
 class FakeWindow : public CGump {
 public:
-    enum class Kind { Mail, Party, Options, Journal, PartyChat };
+    enum class Kind { Mail, Mailbox, Party, Options, Journal, PartyChat };
     explicit FakeWindow(Kind kind) : kind_(kind) {}
     bool IsHTMLMailList() const override { return kind_ == Kind::Mail; }
     bool IsPartyGump() const override { return kind_ == Kind::Party; }
@@ -288,10 +288,12 @@ TEST_F(MacroRunnerOnlineTest, CloseAndMinimizeFindOnlyTheirOwnWindow) {
     peer.Accept();
     ASSERT_NO_FATAL_FAILURE(Connect(peer));
     auto* party = new FakeWindow(FakeWindow::Kind::Party);
-    auto* mail = new FakeWindow(FakeWindow::Kind::Mail);
+    // The mailbox answers no type test itself: the mail list it holds does.
+    auto* mail = new FakeWindow(FakeWindow::Kind::Mailbox);
     auto* options = new FakeWindow(FakeWindow::Kind::Options);
     for (CGump* window : {static_cast<CGump*>(party), static_cast<CGump*>(mail), static_cast<CGump*>(options)})
         CGump::Attach(window, nullptr);
+    CGump::Attach(new FakeWindow(FakeWindow::Kind::Mail), mail);
     ReplaceMacroList({Macro({Step(MacroAction::Close, 9), Step(MacroAction::Minimize, 0)})});
     StartMacro(0);
     Ticks(1);
