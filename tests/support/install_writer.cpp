@@ -53,6 +53,9 @@ MinimalInstallSession::MinimalInstallSession(const std::map<std::string, std::st
     savedCwd_ = fs::current_path();
     fs::current_path(folder_);
     SetCommandLineArgs({program});
+    // A file table an earlier test left open (opened without a session of its own) would keep that test's
+    // folders and remembered files: the session starts from an empty one in its own folder.
+    FileManager::shutdown();
     FileManager::init();
     InitDataFileTable();
     OpenDataFiles();
