@@ -251,7 +251,7 @@ void HTMLBaseGump::Resize(int w, int h, int) {
 
 void HTMLBaseGump::SetHtml(const char16_t* text) {
     // The box's layout reads the page's header: its TITLE (at most 512 units) names the window.
-    if (bodyBox != nullptr) bodyBox->SetText(text != nullptr ? text : u"", 0);
+    if (bodyBox != nullptr) bodyBox->SetText(text != nullptr ? text : u"", kHtmlWindowTextColour);
     title = bodyBox != nullptr && bodyBox->layout ? bodyBox->layout->title.substr(0, kTextUnits) : std::u16string();
     Render();
     Layout();
@@ -331,7 +331,7 @@ OkCancelGump::OkCancelGump(CGump* owner, int32_t gx, int32_t gy, int32_t w, int3
     minimumHeight = kDialogMinimumHeight;
     if (frameStyle != 0) {
         messageBox = new HTMLBox(this, 0, kMessageBoxFlags, 0, true);
-        messageBox->SetText(messageText.c_str(), 0);
+        messageBox->SetText(messageText.c_str(), kHtmlWindowTextColour);
     }
     AddButton(kHtmlOk, 1);
     AddButton(kHtmlCancel, 5);
@@ -366,7 +366,7 @@ EditLineGump::EditLineGump(CGump* owner, int32_t gx, int32_t gy, int32_t w, int3
     minimumWidth = kDialogMinimumWidth;
     minimumHeight = kEditLineMinimumHeight;
     bodyBox = new HTMLBox(this, 0, kBodyFlags, 0, true);
-    bodyBox->SetText(initialText != nullptr ? initialText : u"", 0);
+    bodyBox->SetText(initialText != nullptr ? initialText : u"", kHtmlWindowTextColour);
     AddButton(kHtmlOk, 1);
     AddButton(kHtmlCancel, 5);
     Open();

@@ -13,6 +13,10 @@
 class CButtonGump;
 class HTMLBox;
 
+/// The text colour of the page, mail and dialog windows' boxes: black that shows (a pixel of 0 is the
+/// surface's transparent one, so text in colour 0 would not be seen).
+inline constexpr int32_t kHtmlWindowTextColour = 1;
+
 // A window is made with new; its constructor sizes it (raised to the minimum), renders, lays out and
 // attaches it: a dialog as a child of its owner (so it closes with it), other windows at the top level.
 // Surface 0 holds the frame, title, headers and message text; surface 1 the minimised icon. Main thread

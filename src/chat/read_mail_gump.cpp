@@ -42,7 +42,7 @@ ReadMailGump::ReadMailGump(CGump* mailbox, int32_t gx, int32_t gy, int32_t w, in
     headers[kDate] = texts.date;
     headers[kSubject] = texts.subject;
     bodyBox = new HTMLBox(this, 0, texts.toName.empty() ? kBodyFlagsWithoutTo : kBodyFlags, 0, true);
-    bodyBox->SetText(texts.body.c_str(), 0);
+    bodyBox->SetText(texts.body.c_str(), kHtmlWindowTextColour);
     AddButton(kHtmlReply, 1);
     AddButton(kHtmlForward, 3);
     AddButton(kHtmlDelete, 4);

@@ -69,7 +69,7 @@ SendMailGump::SendMailGump(CGump* parent, int32_t gx, int32_t gy, int32_t w, int
     const std::u16string subject = replying     ? u"Re: " + texts.subject
                                    : forwarding ? u"Fwd: " + texts.subject
                                                 : std::u16string(kSubjectPrompt);
-    subjectBox->SetText(subject.c_str(), 0);
+    subjectBox->SetText(subject.c_str(), kHtmlWindowTextColour);
 
     const bool quoting = replying || forwarding;
     bodyBox = new HTMLBox(this, 0, quoting && !texts.toName.empty() ? 0 : kNewBodyFlags, 0, true);
@@ -78,7 +78,7 @@ SendMailGump::SendMailGump(CGump* parent, int32_t gx, int32_t gy, int32_t w, int
         quotes.push_back(texts.body);
         body += u"<BQ>" + texts.body + u"\n</BQ>";
     }
-    bodyBox->SetText(body.c_str(), 0);
+    bodyBox->SetText(body.c_str(), kHtmlWindowTextColour);
 
     AddButton(kHtmlMinimize, 0);
     AddButton(kHtmlClose, 0);
@@ -109,10 +109,10 @@ SendMailGump::SendMailGump(int32_t gx, int32_t gy, int32_t w, int32_t h, const M
     headers[kTo] = to.name;
     headers[kFrom] = sender;
     subjectBox = new HTMLBox(this, 0, kSubjectBoxFlags, 0, true);
-    subjectBox->SetText(subject.c_str(), 0);
+    subjectBox->SetText(subject.c_str(), kHtmlWindowTextColour);
     // The server's body is the player's to change: it is not a prompt that the first click empties.
     bodyBox = new HTMLBox(this, 0, kNewBodyFlags | kHtmlPlainText, 0, true);
-    bodyBox->SetText(body.c_str(), 0);
+    bodyBox->SetText(body.c_str(), kHtmlWindowTextColour);
     bodyBox->placeholder = 0;
     subjectBox->placeholder = 0;
     AddButton(kHtmlMinimize, 0);
@@ -134,7 +134,7 @@ SendMailGump::~SendMailGump() {
 void SendMailGump::ShowRecipient() {
     if (toBox == nullptr) return;
     const std::u16string text = RecipientText(recipient ? &*recipient : nullptr);
-    toBox->SetText(text.c_str(), 0);
+    toBox->SetText(text.c_str(), kHtmlWindowTextColour);
 }
 
 bool SendMailGump::CanSend() const {

@@ -294,6 +294,7 @@ TEST_F(MailWindowsTest, AMessageOpensWhenItsBodyArrivesAndIsMarkedRead) {
     EXPECT_EQ(Utf8(view->headers[1]), "Ash");
     EXPECT_EQ(Utf8(view->headers[3]), "Tools");
     EXPECT_EQ(Utf8(view->bodyBox->EditText()), "Bring the hammer.");
+    EXPECT_NE(view->bodyBox->textColour, 0) << "a pixel of 0 is transparent: the body would not be seen";
     EXPECT_EQ(Commands(), (std::vector<std::string>{"14 12 1"}));
     EXPECT_EQ(CountUnreadMail(), unread - 1);
     EXPECT_EQ(GetPendingMailAction().command, 0) << "the action ran";
