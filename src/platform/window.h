@@ -57,12 +57,15 @@ public:
     bool IsFullScreen() const { return fullScreen_; }
 
     /// Presents a 16-bit 555 frame (pixels in rows of pitch pixels) scaled to the client area.
-    /// Only the given rectangles are copied to the display texture; null rects means all of it.
+    /// Only the given rectangles are copied to the display texture; null rects means all of it. A frame
+    /// equal to the one shown last is not shown again.
     struct Rect { int left, top, right, bottom; };
     void Present(const uint16_t* pixels, int width, int height, int pitch,
                  const Rect* rects = nullptr, int rectCount = 0);
     /// Shows the last presented frame again (after an expose).
     void RepresentLast();
+    /// How many times the window's picture was drawn to the display (each RepresentLast).
+    uint64_t Showings() const { return showings_; }
 
     /// Reads the presented frame back as 555 pixels (tests; false when nothing was presented).
     bool ReadBack(uint16_t* pixels, int width, int height) const;
@@ -108,6 +111,10 @@ private:
     int textureWidth_ = 0;
     int textureHeight_ = 0;
     bool fullScreen_ = false;
+    // The renderer's output size at the last showing: a resized window shows even an unchanged frame again.
+    int shownWidth_ = 0;
+    int shownHeight_ = 0;
+    uint64_t showings_ = 0;
     // The screen copy: what the texture holds (for ReadBack at any window size and for the screen calls),
     // its size, and the part that other threads changed since the last ShowScreenUpdates. Guarded by
     // screenLock_; the texture itself is touched on the main thread only.

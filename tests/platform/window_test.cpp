@@ -114,6 +114,51 @@ TEST_F(WindowTest, PresentedFrameReadsBackAndDirtyRectanglesUpdateOnlyThemselves
     EXPECT_FALSE(window_.ReadBack(unused.data(), kWidth - 1, kHeight));
 }
 
+TEST_F(WindowTest, AnUnchangedFrameIsNotShownAgainButAnyChangeOrResizeIs) {
+    ASSERT_TRUE(window_.Create("test", kWidth, kHeight, true));
+    constexpr int kPitch = kWidth + 3;
+    std::vector<uint16_t> black(static_cast<size_t>(kPitch) * kHeight, 0);
+    window_.Present(black.data(), kWidth, kHeight, kPitch);  // a new texture is filled whole, even with zeros
+    EXPECT_EQ(window_.Showings(), 1u);
+    EXPECT_EQ(ReadBack(), std::vector<uint16_t>(static_cast<size_t>(kWidth) * kHeight, 0));
+
+    std::vector<uint16_t> frame = Frame(kPitch, 3);
+    window_.Present(frame.data(), kWidth, kHeight, kPitch);
+    EXPECT_EQ(window_.Showings(), 2u);
+    window_.Present(frame.data(), kWidth, kHeight, kPitch);
+    EXPECT_EQ(window_.Showings(), 2u);
+
+    // One pixel of the last row, and one outside the frame's width (in the pitch) that is never shown.
+    frame[static_cast<size_t>(kHeight - 1) * kPitch + kWidth - 1] ^= 0x0421;
+    frame[static_cast<size_t>(2) * kPitch + kWidth + 1] ^= 0x0421;
+    window_.Present(frame.data(), kWidth, kHeight, kPitch);
+    EXPECT_EQ(window_.Showings(), 3u);
+    std::vector<uint16_t> shown = ReadBack();
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            ASSERT_EQ(shown[static_cast<size_t>(y) * kWidth + x], frame[static_cast<size_t>(y) * kPitch + x])
+                << x << "," << y;
+
+    // A changed pixel outside the given rectangles is not part of this presentation.
+    frame[0] ^= 0x7FFF;
+    const Platform::Window::Rect elsewhere{4, 3, 8, 6};
+    window_.Present(frame.data(), kWidth, kHeight, kPitch, &elsewhere, 1);
+    EXPECT_EQ(window_.Showings(), 3u);
+
+    // Another thread's screen change, and a resized window, show the same frame again.
+    const uint16_t dot = 0x001F;
+    ASSERT_TRUE(window_.WriteScreenRect(2, 2, 1, 1, &dot));
+    frame[static_cast<size_t>(2) * kPitch + 2] = dot;
+    window_.Present(frame.data(), kWidth, kHeight, kPitch, &elsewhere, 1);
+    EXPECT_EQ(window_.Showings(), 4u);
+    EXPECT_EQ(ReadBack()[static_cast<size_t>(2) * kWidth + 2], dot);
+    window_.SetClientSize(kWidth * 2, kHeight * 2);
+    window_.Present(frame.data(), kWidth, kHeight, kPitch, &elsewhere, 1);
+    EXPECT_EQ(window_.Showings(), 5u);
+    window_.Present(frame.data(), kWidth, kHeight, kPitch, &elsewhere, 1);
+    EXPECT_EQ(window_.Showings(), 5u);
+}
+
 TEST_F(WindowTest, FullScreenSwitchesBothWays) {
     ASSERT_TRUE(window_.Create("test", kWidth, kHeight, true));
     EXPECT_TRUE(window_.SetFullScreen(true));

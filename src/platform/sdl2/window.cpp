@@ -1,4 +1,5 @@
-// The top-level window over SDL2: a software renderer presenting a 555 streaming texture.
+// The top-level window over SDL2: a software renderer presenting a 555 streaming texture, only when the
+// frame differs from the one shown.
 #include "platform/window.h"
 
 #include "platform/messages.h"
@@ -143,6 +144,8 @@ void Window::Destroy() {
     texture_ = nullptr;
     renderer_ = nullptr;
     handle_ = nullptr;
+    shownWidth_ = 0;
+    shownHeight_ = 0;
     textureWidth_ = 0;
     textureHeight_ = 0;
     fullScreen_ = false;
@@ -184,6 +187,7 @@ bool Window::SetFullScreen(bool fullScreen) {
 void Window::Present(const uint16_t* pixels, int width, int height, int pitch, const Rect* rects, int rectCount) {
     if (!Usable() || pixels == nullptr || width <= 0 || height <= 0 || pitch < width) return;
     bool whole = rects == nullptr || rectCount <= 0;
+    bool shown = false;  // the display needs this presentation
     std::lock_guard<std::mutex> guard(screenLock_);
     if (texture_ == nullptr || textureWidth_ != width || textureHeight_ != height) {
         if (texture_ != nullptr) SDL_DestroyTexture(AsTexture(texture_));
@@ -203,8 +207,13 @@ void Window::Present(const uint16_t* pixels, int width, int height, int pitch, c
         lastFrame_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
         changed_ = Rect{0, 0, 0, 0};
         whole = true;  // a new texture holds nothing yet
+        shown = true;
     }
 
+    // Only rows that differ from the screen copy go to the texture, and a frame equal to what the display
+    // shows is not shown again: an idle game presents the same picture many times a second, and each
+    // showing costs a scaled copy of the whole window. An uncovered window repaints itself (RepresentLast).
+    const bool fresh = shown;
     const Rect all{0, 0, width, height};
     int count = whole ? 1 : rectCount;
     for (int i = 0; i < count; ++i) {
@@ -214,18 +223,31 @@ void Window::Present(const uint16_t* pixels, int width, int height, int pitch, c
         int right = std::clamp(wanted.right, 0, width);
         int bottom = std::clamp(wanted.bottom, 0, height);
         if (left >= right || top >= bottom) continue;
+        const size_t rowBytes = static_cast<size_t>(right - left) * sizeof(uint16_t);
+        int firstChanged = bottom;
+        int lastChanged = top - 1;
         for (int row = top; row < bottom; ++row) {
             const uint16_t* source = pixels + static_cast<size_t>(row) * static_cast<size_t>(pitch) + left;
-            std::memcpy(&lastFrame_[static_cast<size_t>(row) * static_cast<size_t>(width) + left], source,
-                        static_cast<size_t>(right - left) * sizeof(uint16_t));
+            uint16_t* kept = &lastFrame_[static_cast<size_t>(row) * static_cast<size_t>(width) + left];
+            if (!fresh && std::memcmp(kept, source, rowBytes) == 0) continue;
+            std::memcpy(kept, source, rowBytes);
+            firstChanged = std::min(firstChanged, row);
+            lastChanged = row;
         }
-        UpdateTextureRect(left, top, right, bottom);
+        if (firstChanged > lastChanged) continue;
+        UpdateTextureRect(left, firstChanged, right, lastChanged + 1);
+        shown = true;
     }
     // Screen changes not shown yet are under the new frame now, or shown with it.
-    if (changed_.right > changed_.left)
+    if (changed_.right > changed_.left) {
         UpdateTextureRect(changed_.left, changed_.top, changed_.right, changed_.bottom);
+        shown = true;
+    }
     changed_ = Rect{0, 0, 0, 0};
-    RepresentLast();
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(AsRenderer(renderer_), &outputWidth, &outputHeight);
+    if (outputWidth != shownWidth_ || outputHeight != shownHeight_) shown = true;
+    if (shown) RepresentLast();
 }
 
 void Window::UpdateTextureRect(int left, int top, int right, int bottom) {
@@ -302,6 +324,8 @@ void Window::ShowScreenUpdates() {
 void Window::RepresentLast() {
     if (!Usable() || texture_ == nullptr) return;
     SDL_Renderer* renderer = AsRenderer(renderer_);
+    SDL_GetRendererOutputSize(renderer, &shownWidth_, &shownHeight_);
+    ++showings_;
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, AsTexture(texture_), nullptr, nullptr);
