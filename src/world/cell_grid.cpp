@@ -123,6 +123,13 @@ void FetchAhead(const CDrawItem* item) {
     __builtin_prefetch(bytes + kFetchedBytes - 1);
 }
 
+/// Asks for the start of an item, which holds its rectangle and its link to the next: enough to pass
+/// over an item outside the area and to find the one after it.
+void FetchFirstLine(const CDrawItem* item) {
+    __builtin_prefetch(item);
+    __builtin_prefetch(&item->nextInCell);  // the object need not start a line
+}
+
 /// Calls fn for every item of every cell in visiting order. fn must leave the lists alone.
 /// Items lie scattered over the heap and the visiting order crosses the grid's rows, so a plain walk
 /// would wait for memory at every cell and item. The walk goes over the kept list of occupied cells; while
@@ -134,7 +141,10 @@ void ForEachInDrawOrder(Fn fn) {
     const uint16_t* const cells = occupied.cells.data();
     const int count = occupied.count;
     for (int i = 0; i < count; ++i) {
-        if (i + 2 < count) __builtin_prefetch(&WorldCellGrid[cells[i + 2]]);
+        // Most cells hold one item or two, so the heads of the cells ahead come in sooner than the chain
+        // of links through one cell: the slot four cells on, the first line two on, the whole next head.
+        if (i + 4 < count) __builtin_prefetch(&WorldCellGrid[cells[i + 4]]);
+        if (i + 2 < count) FetchFirstLine(WorldCellGrid[cells[i + 2]]);
         if (i + 1 < count) FetchAhead(WorldCellGrid[cells[i + 1]]);
         for (CDrawItem* item = WorldCellGrid[cells[i]]; item != nullptr; item = item->nextInCell) {
             if (item->nextInCell != nullptr) FetchAhead(item->nextInCell);

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "assets/legacy/data_files.h"
 #include "render/art.h"
 #include "render/frame_drawing.h"
 #include "world/cell_grid.h"
@@ -157,6 +158,7 @@ void CObj::ResetObjFields() {
     createdAsItem = 0;
     multiOwner = nullptr;
     foliageHidden = 0;
+    kept = GraphicAnswers{};
     frameIndex = -1;
     holdFlag = 0;
     lastAdvanceTick = 0;
@@ -164,6 +166,50 @@ void CObj::ResetObjFields() {
     cyclesCompleted = 0;
     x = y = z = 0;
     screenRect = WorldRect{};
+}
+
+ArtImage CObj::GraphicAnswers::Art() const {
+    ArtImage art(artData, artSize);
+    art.artId = artId;
+    return art;
+}
+
+const CObj::GraphicAnswers& CObj::KeptTileAnswers() const {
+    const uint32_t stamp = GetTileDataStamp();
+    const bool noDrawRace = g_player != nullptr && g_player->race == kPlayerRaceWithAnimatedNoDraw;
+    if (kept.tileStamp == stamp && kept.graphic == graphic && kept.artGraphic == artGraphic &&
+        kept.increment == increment && kept.amount == amount && kept.noDrawRace == noDrawRace)
+        return kept;
+    kept.tileStamp = stamp;
+    kept.graphic = graphic;
+    kept.artGraphic = artGraphic;
+    kept.increment = increment;
+    kept.amount = amount;
+    kept.noDrawRace = noDrawRace;
+    kept.censorFlesh = -1;
+    const int32_t tileGraphic = TileGraphic();
+    kept.tileFlags = GetStaticTileRecord(tileGraphic).flags;
+    kept.artFlags = GetItemTileDataFlags(static_cast<uint32_t>(artGraphic + increment));
+    kept.noDraw = IsNoDrawGraphic(artGraphic);
+    kept.listed = IsListedGraphicNumber(tileGraphic);
+    kept.shortListed = IsShortListedGraphic(tileGraphic);
+    // Last: a class's own pile rule may ask for the tile flags, which are kept by now.
+    kept.pile = ShowsAsPile();
+    return kept;
+}
+
+const CObj::GraphicAnswers& CObj::KeptDrawAnswers() const {
+    KeptTileAnswers();
+    const uint32_t generation = GetDataRecordGeneration();
+    const int8_t censor = CensorFlesh ? 1 : 0;
+    if (kept.censorFlesh == censor && kept.artGeneration == generation) return kept;
+    const ArtImage art(GetShownArt(*this));
+    kept.artData = art.data;
+    kept.artSize = static_cast<uint32_t>(art.size);
+    kept.artId = art.artId;
+    kept.artGeneration = generation;
+    kept.censorFlesh = censor;
+    return kept;
 }
 
 int32_t CObj::GetHeight() const { return GetStaticTileRecord(TileGraphic()).height; }
@@ -181,7 +227,7 @@ bool CObj::ShowsAsPile() const {
 
 bool CObj::IsCoin() const { return IsCoinGraphic(graphic); }
 
-uint64_t CObj::GetTileFlags() const { return GetStaticTileRecord(TileGraphic()).flags; }
+uint64_t CObj::GetTileFlags() const { return KeptTileAnswers().tileFlags; }
 
 uint64_t CObj::AnimGetTileFlags() const { return GetItemTileDataFlags(graphic); }
 

@@ -19,6 +19,31 @@ class CGump;
 // animated-item pass steps their increment. Main thread only.
 class CObj : public CDrawItem, public AnimatedItem {
 public:
+    /// What an object's graphic alone decides, kept between draws: every object drawn would otherwise
+    /// look up the same tile records, graphic lists and art each frame. The tile answers hold while the
+    /// graphic, art graphic, increment and amount, the tile data (`GetTileDataStamp`) and the player's race
+    /// stay; the art also while the data files' record generation and the flesh censoring stay.
+    struct GraphicAnswers {
+        const uint8_t* artData = nullptr;  ///< `GetShownArt`, with its length and art id
+        uint64_t tileFlags = 0;            ///< the record of graphic + increment (`GetTileFlags`)
+        uint64_t artFlags = 0;             ///< the record of art graphic + increment
+        uint32_t artSize = 0;
+        int32_t artId = -1;
+        uint32_t tileStamp = 0;  ///< 0: nothing kept
+        uint32_t artGeneration = 0;
+        uint16_t graphic = 0;
+        uint16_t artGraphic = 0;
+        uint16_t amount = 0;
+        int8_t increment = 0;
+        int8_t censorFlesh = -1;  ///< -1: no art kept
+        bool noDrawRace = false;  ///< the player's race is the one that draws animated no-draw graphics
+        bool noDraw = false;      ///< `IsNoDrawGraphic` of the art graphic
+        bool pile = false;        ///< `ShowsAsPile`
+        bool listed = false;      ///< `IsListedGraphicNumber` of graphic + increment
+        bool shortListed = false;
+        ArtImage Art() const;
+    };
+
     CObj();
     ~CObj() override;
 
@@ -100,6 +125,10 @@ public:
 
     /// Clears the fields of `CObj` as a freshly taken pooled object has them.
     void ResetObjFields();
+    /// The kept answers with the tile answers current (the art may be stale).
+    const GraphicAnswers& KeptTileAnswers() const;
+    /// The kept answers with the tile answers and the art current.
+    const GraphicAnswers& KeptDrawAnswers() const;
 
     // ---- Overhead text labels (world/overhead_text.h) ----
     /// With three or more labels, deletes the oldest labels that are not kept until fewer than three remain.
@@ -151,6 +180,8 @@ public:
     uint8_t fromPool = 0;
     /// The foliage answer of the cut-away's last refresh: hidden in front of the player.
     mutable uint8_t foliageHidden = 0;
+    /// Refreshed by `KeptTileAnswers` and `KeptDrawAnswers` whenever what they depend on changed.
+    mutable GraphicAnswers kept;
 
     // The animation state lives in the animated-item base: `frameIndex` is the animation frame (-1 until
     // the animation starts, 0 after a graphic change), `holdFlag` the loop-animation byte given at creation
