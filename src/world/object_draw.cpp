@@ -102,6 +102,7 @@ void CObj::Draw(const ClipRect& clip) {
     const bool pile = answers.pile;
     const bool listed = answers.listed;
     const bool shortListed = answers.shortListed;
+    const bool dynamic = answers.dynamic;
     // The hue; a piece of a house design takes its component state instead.
     uint16_t hue = NormalizeHue(drawHue);
     bool designPiece = false;
@@ -110,7 +111,6 @@ void CObj::Draw(const ClipRect& clip) {
         designPiece = true;
     }
     // Greyed: a dynamic object with the greyed status, or everything while the player is a ghost.
-    const bool dynamic = IsDynamic();
     const bool grey =
         (dynamic && (static_cast<const CItem*>(this)->statusFlags & kStatusGreyed) != 0) || IsPlayerGhost();
     // Translucent foliage loses its hue. The screen position.

@@ -174,18 +174,15 @@ ArtImage CObj::GraphicAnswers::Art() const {
     return art;
 }
 
-const CObj::GraphicAnswers& CObj::KeptTileAnswers() const {
-    const uint32_t stamp = GetTileDataStamp();
-    const bool noDrawRace = g_player != nullptr && g_player->race == kPlayerRaceWithAnimatedNoDraw;
-    if (kept.tileStamp == stamp && kept.graphic == graphic && kept.artGraphic == artGraphic &&
-        kept.increment == increment && kept.amount == amount && kept.noDrawRace == noDrawRace)
-        return kept;
-    kept.tileStamp = stamp;
+bool CObj::IsNoDrawRace() { return g_player != nullptr && g_player->race == kPlayerRaceWithAnimatedNoDraw; }
+
+const CObj::GraphicAnswers& CObj::RefreshTileAnswers() const {
+    kept.tileStamp = GetTileDataStamp();
     kept.graphic = graphic;
     kept.artGraphic = artGraphic;
     kept.increment = increment;
     kept.amount = amount;
-    kept.noDrawRace = noDrawRace;
+    kept.noDrawRace = IsNoDrawRace();
     kept.censorFlesh = -1;
     const int32_t tileGraphic = TileGraphic();
     kept.tileFlags = GetStaticTileRecord(tileGraphic).flags;
@@ -193,22 +190,20 @@ const CObj::GraphicAnswers& CObj::KeptTileAnswers() const {
     kept.noDraw = IsNoDrawGraphic(artGraphic);
     kept.listed = IsListedGraphicNumber(tileGraphic);
     kept.shortListed = IsShortListedGraphic(tileGraphic);
-    // Last: a class's own pile rule may ask for the tile flags, which are kept by now.
+    kept.dynamic = IsDynamic();
+    // Last: a class's own pile rule may ask for the tile flags, which hold by now.
     kept.pile = ShowsAsPile();
     return kept;
 }
 
-const CObj::GraphicAnswers& CObj::KeptDrawAnswers() const {
+const CObj::GraphicAnswers& CObj::RefreshDrawAnswers() const {
     KeptTileAnswers();
-    const uint32_t generation = GetDataRecordGeneration();
-    const int8_t censor = CensorFlesh ? 1 : 0;
-    if (kept.censorFlesh == censor && kept.artGeneration == generation) return kept;
     const ArtImage art(GetShownArt(*this));
     kept.artData = art.data;
     kept.artSize = static_cast<uint32_t>(art.size);
     kept.artId = art.artId;
-    kept.artGeneration = generation;
-    kept.censorFlesh = censor;
+    kept.artGeneration = GetDataRecordGeneration();
+    kept.censorFlesh = CensorFlesh ? 1 : 0;
     return kept;
 }
 

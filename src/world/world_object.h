@@ -5,8 +5,11 @@
 #include <cstdint>
 
 #include "assets/legacy/anim_data.h"
+#include "assets/legacy/data_files.h"
 #include "world/draw_item.h"
 #include "world/fwd.h"
+#include "world/tile_data.h"
+#include "world/world_options.h"
 
 class CGump;
 
@@ -41,6 +44,7 @@ public:
         bool pile = false;        ///< `ShowsAsPile`
         bool listed = false;      ///< `IsListedGraphicNumber` of graphic + increment
         bool shortListed = false;
+        bool dynamic = false;  ///< `IsDynamic`, which the object's class decides
         ArtImage Art() const;
     };
 
@@ -126,9 +130,16 @@ public:
     /// Clears the fields of `CObj` as a freshly taken pooled object has them.
     void ResetObjFields();
     /// The kept answers with the tile answers current (the art may be stale).
-    const GraphicAnswers& KeptTileAnswers() const;
+    const GraphicAnswers& KeptTileAnswers() const {
+        return TileAnswersHold() ? kept : RefreshTileAnswers();
+    }
     /// The kept answers with the tile answers and the art current.
-    const GraphicAnswers& KeptDrawAnswers() const;
+    const GraphicAnswers& KeptDrawAnswers() const {
+        return TileAnswersHold() && kept.artGeneration == GetDataRecordGeneration() &&
+                       kept.censorFlesh == (CensorFlesh ? 1 : 0)
+                   ? kept
+                   : RefreshDrawAnswers();
+    }
 
     // ---- Overhead text labels (world/overhead_text.h) ----
     /// With three or more labels, deletes the oldest labels that are not kept until fewer than three remain.
@@ -182,6 +193,18 @@ public:
     mutable uint8_t foliageHidden = 0;
     /// Refreshed by `KeptTileAnswers` and `KeptDrawAnswers` whenever what they depend on changed.
     mutable GraphicAnswers kept;
+
+private:
+    /// Do the kept tile answers still hold?
+    bool TileAnswersHold() const {
+        return kept.tileStamp == GetTileDataStamp() && kept.graphic == graphic &&
+               kept.artGraphic == artGraphic && kept.increment == increment && kept.amount == amount &&
+               kept.noDrawRace == IsNoDrawRace();
+    }
+    /// Is the player of the race that draws animated no-draw graphics?
+    static bool IsNoDrawRace();
+    const GraphicAnswers& RefreshTileAnswers() const;
+    const GraphicAnswers& RefreshDrawAnswers() const;
 
     // The animation state lives in the animated-item base: `frameIndex` is the animation frame (-1 until
     // the animation starts, 0 after a graphic change), `holdFlag` the loop-animation byte given at creation
