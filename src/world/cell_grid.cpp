@@ -111,8 +111,8 @@ bool Touches(const WorldRect& item, const WorldRect& area) {
 }
 
 /// The bytes of an item fetched ahead: its base fields (the rectangle, the links, the sort keys) and the
-/// state an object's draw reads past them (its draw flags, kept answers and an item's serial and status lie
-/// 200-310 bytes in).
+/// state an object's draw reads past them (its flags and kept answers end 200 bytes in; an item's serial
+/// and status lie 304-310 bytes in).
 constexpr int kFetchedBytes = 320;
 constexpr int kCacheLine = 64;
 
@@ -122,13 +122,6 @@ void FetchAhead(const CDrawItem* item) {
     for (int at = 0; at < kFetchedBytes; at += kCacheLine)
         __builtin_prefetch(bytes + at);
     __builtin_prefetch(bytes + kFetchedBytes - 1);
-}
-
-/// Asks for the start of an item, which holds its rectangle and its link to the next: enough to pass
-/// over an item outside the area and to find the one after it.
-void FetchFirstLine(const CDrawItem* item) {
-    __builtin_prefetch(item);
-    __builtin_prefetch(&item->nextInCell);  // the object need not start a line
 }
 
 /// Calls fn for every item of every cell in visiting order. fn must leave the lists alone.
@@ -142,10 +135,7 @@ void ForEachInDrawOrder(Fn fn) {
     const uint16_t* const cells = occupied.cells.data();
     const int count = occupied.count;
     for (int i = 0; i < count; ++i) {
-        // Most cells hold one item or two, so the heads of the cells ahead come in sooner than the chain
-        // of links through one cell: the slot four cells on, the first line two on, the whole next head.
-        if (i + 4 < count) __builtin_prefetch(&WorldCellGrid[cells[i + 4]]);
-        if (i + 2 < count) FetchFirstLine(WorldCellGrid[cells[i + 2]]);
+        if (i + 2 < count) __builtin_prefetch(&WorldCellGrid[cells[i + 2]]);
         if (i + 1 < count) FetchAhead(WorldCellGrid[cells[i + 1]]);
         for (CDrawItem* item = WorldCellGrid[cells[i]]; item != nullptr; item = item->nextInCell) {
             if (item->nextInCell != nullptr) FetchAhead(item->nextInCell);

@@ -95,7 +95,7 @@ void CObj::Draw(const ClipRect& clip) {
     // each early return draws nothing, so their order changes no pixel.
     const GraphicAnswers& answers = KeptDrawAnswers();
     // Some graphics are never drawn, and hidden tiles are not drawn.
-    if (answers.noDraw) return;
+    if (IsNoDrawUnder(answers.noDraw)) return;
     const uint64_t flags = answers.artFlags;
     if ((flags & (kTileFlagHiddenTile | kTileFlagBit33)) != 0) return;
     const ArtImage art = answers.Art();

@@ -86,7 +86,7 @@ const uint8_t* GetShownArt(const CObj& object) {
     return GetArtFor(object, object.artGraphic);
 }
 
-bool IsNoDrawGraphic(int32_t graphic) {
+NoDrawRule GetNoDrawRule(int32_t graphic) {
     switch (graphic) {
         case 1:
         case 8636:
@@ -96,19 +96,26 @@ bool IsNoDrawGraphic(int32_t graphic) {
         case 40548:
         case 40549:
         case 40573:
-            return true;
+            return NoDrawRule::Never;
         default:
             break;
     }
     if ((graphic >= 8600 && graphic <= 8612) || (graphic >= 41470 && graphic <= 41473) ||
         (graphic >= 42337 && graphic <= 42340)) {
-        return true;
+        return NoDrawRule::Never;
     }
     const uint64_t flags = GetItemTileDataFlags(static_cast<uint32_t>(graphic));
-    if ((flags & kTileFlagNoDraw) == 0) return false;
-    const int32_t race = g_player != nullptr ? g_player->race : 0;
-    return !((flags & kTileFlagAnimated) != 0 && race == kPlayerRaceWithAnimatedNoDraw);
+    if ((flags & kTileFlagNoDraw) == 0) return NoDrawRule::Drawn;
+    return (flags & kTileFlagAnimated) != 0 ? NoDrawRule::OnlyForAnimatingRace : NoDrawRule::Never;
 }
+
+bool IsNoDrawUnder(NoDrawRule rule) {
+    if (rule != NoDrawRule::OnlyForAnimatingRace) return rule == NoDrawRule::Never;
+    const int32_t race = g_player != nullptr ? g_player->race : 0;
+    return race != kPlayerRaceWithAnimatedNoDraw;
+}
+
+bool IsNoDrawGraphic(int32_t graphic) { return IsNoDrawUnder(GetNoDrawRule(graphic)); }
 
 bool IsLightGraphic(int32_t graphic) {
     return (graphic >= 14612 && graphic <= 14633) || (graphic >= 15874 && graphic <= 15883);
@@ -174,20 +181,17 @@ ArtImage CObj::GraphicAnswers::Art() const {
     return art;
 }
 
-bool CObj::IsNoDrawRace() { return g_player != nullptr && g_player->race == kPlayerRaceWithAnimatedNoDraw; }
-
 const CObj::GraphicAnswers& CObj::RefreshTileAnswers() const {
     kept.tileStamp = GetTileDataStamp();
     kept.graphic = graphic;
     kept.artGraphic = artGraphic;
     kept.increment = increment;
     kept.amount = amount;
-    kept.noDrawRace = IsNoDrawRace();
     kept.censorFlesh = -1;
     const int32_t tileGraphic = TileGraphic();
     kept.tileFlags = GetStaticTileRecord(tileGraphic).flags;
     kept.artFlags = GetItemTileDataFlags(static_cast<uint32_t>(artGraphic + increment));
-    kept.noDraw = IsNoDrawGraphic(artGraphic);
+    kept.noDraw = GetNoDrawRule(artGraphic);
     kept.listed = IsListedGraphicNumber(tileGraphic);
     kept.shortListed = IsShortListedGraphic(tileGraphic);
     kept.dynamic = IsDynamic();

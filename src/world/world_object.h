@@ -13,6 +13,10 @@
 
 class CGump;
 
+/// Whether a graphic is drawn: always, never, or only while the player is not of the race that draws the
+/// animated no-draw graphics.
+enum class NoDrawRule : uint8_t { Drawn, Never, OnlyForAnimatingRace };
+
 // A world object is a draw item with a graphic, its art graphic after the art alias table, a graphic
 // increment (added to the graphic for every tile-data lookup and for the art; the animated-item pass keeps
 // the frame's offset there), an amount, a hue and the hue it is drawn with, its links in the world's lists
@@ -24,8 +28,8 @@ class CObj : public CDrawItem, public AnimatedItem {
 public:
     /// What an object's graphic alone decides, kept between draws: every object drawn would otherwise
     /// look up the same tile records, graphic lists and art each frame. The tile answers hold while the
-    /// graphic, art graphic, increment and amount, the tile data (`GetTileDataStamp`) and the player's race
-    /// stay; the art also while the data files' record generation and the flesh censoring stay.
+    /// graphic, art graphic, increment, amount and the tile data (`GetTileDataStamp`) stay; the art also
+    /// while the data files' record generation and the flesh censoring stay.
     struct GraphicAnswers {
         const uint8_t* artData = nullptr;  ///< `GetShownArt`, with its length and art id
         uint64_t tileFlags = 0;            ///< the record of graphic + increment (`GetTileFlags`)
@@ -39,8 +43,7 @@ public:
         uint16_t amount = 0;
         int8_t increment = 0;
         int8_t censorFlesh = -1;  ///< -1: no art kept
-        bool noDrawRace = false;  ///< the player's race is the one that draws animated no-draw graphics
-        bool noDraw = false;      ///< `IsNoDrawGraphic` of the art graphic
+        NoDrawRule noDraw = NoDrawRule::Drawn;  ///< `GetNoDrawRule` of the art graphic
         bool pile = false;        ///< `ShowsAsPile`
         bool listed = false;      ///< `IsListedGraphicNumber` of graphic + increment
         bool shortListed = false;
@@ -164,6 +167,14 @@ public:
     uint16_t amount = 0;  ///< stack amount; a corpse's dead body; a static's tile-data value
     uint16_t hue = 0;     ///< bits 0-13 hue number, 14 and 15 drawing modifiers
     uint16_t drawHue = 0;
+    // What every draw reads lies together, ahead of the list links that drawing never reads.
+    uint64_t objectFlags = 0;
+    /// Drawing flags added to the drawing mode (0x4: not drawn; 0x8: translucent); nothing sets them yet.
+    uint64_t drawFlags = 0;
+    /// The foliage answer of the cut-away's last refresh: hidden in front of the player.
+    mutable uint8_t foliageHidden = 0;
+    /// Refreshed by `KeptTileAnswers` and `KeptDrawAnswers` whenever what they depend on changed.
+    mutable GraphicAnswers kept;
     CObj* groundNext = nullptr;  ///< ground list, or the contents of the holding container
     CObj* groundPrev = nullptr;
     CObj* lightNext = nullptr;
@@ -176,9 +187,6 @@ public:
     uint8_t detached = 1;            ///< in neither the ground list nor a container
     uint8_t inLightList = 0;
     uint8_t direction = 0;  ///< facing in bits 0-2; a light source's light id
-    uint64_t objectFlags = 0;
-    /// Drawing flags added to the drawing mode (0x4: not drawn; 0x8: translucent); nothing sets them yet.
-    uint64_t drawFlags = 0;
     int32_t extraDrawOffsetX = 0;  ///< a moving multi's pixel offset
     int32_t extraDrawOffsetY = 0;
     uint8_t createdAsItem = 0;  ///< made by an update of kind 3
@@ -189,20 +197,13 @@ public:
     uint8_t inComponentList = 0;
     /// Set for objects taken from a pool; their release gives them back instead of deleting them.
     uint8_t fromPool = 0;
-    /// The foliage answer of the cut-away's last refresh: hidden in front of the player.
-    mutable uint8_t foliageHidden = 0;
-    /// Refreshed by `KeptTileAnswers` and `KeptDrawAnswers` whenever what they depend on changed.
-    mutable GraphicAnswers kept;
 
 private:
     /// Do the kept tile answers still hold?
     bool TileAnswersHold() const {
         return kept.tileStamp == GetTileDataStamp() && kept.graphic == graphic &&
-               kept.artGraphic == artGraphic && kept.increment == increment && kept.amount == amount &&
-               kept.noDrawRace == IsNoDrawRace();
+               kept.artGraphic == artGraphic && kept.increment == increment && kept.amount == amount;
     }
-    /// Is the player of the race that draws animated no-draw graphics?
-    static bool IsNoDrawRace();
     const GraphicAnswers& RefreshTileAnswers() const;
     const GraphicAnswers& RefreshDrawAnswers() const;
 
@@ -241,6 +242,10 @@ const uint8_t* GetShownArt(const CObj& object);
 /// 41470-41473 and 42337-42340, and graphics with tile flag 0x2000000 (unless they also animate and the
 /// player's race is 3).
 bool IsNoDrawGraphic(int32_t graphic);
+/// The part of `IsNoDrawGraphic` that the graphic and its tile data decide, and the answer under it for the
+/// current player.
+NoDrawRule GetNoDrawRule(int32_t graphic);
+bool IsNoDrawUnder(NoDrawRule rule);
 /// True for the graphics 14612-14633 and 15874-15883, which give light whatever their tile data says.
 bool IsLightGraphic(int32_t graphic);
 

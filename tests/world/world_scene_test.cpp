@@ -283,6 +283,7 @@ TEST_F(SceneTest, KeptGraphicAnswersFollowEveryChangeTheyDependOn) {
         uint16_t graphic;
         uint16_t amount;
         std::function<void(CItem&)> apply;
+        std::function<void()> before = [] {};
     };
     const auto replace = [](CItem& item, uint16_t graphic, int8_t increment) {
         item.Unplace();
@@ -310,6 +311,8 @@ TEST_F(SceneTest, KeptGraphicAnswersFollowEveryChangeTheyDependOn) {
         {"tile flags", kDiamond, 1, [](CItem&) { SetTile(kDiamond, kTileFlagTranslucent); }},
         {"hidden tile", kDiamond, 1, [](CItem&) { SetTile(kDiamond, kTileFlagHiddenTile); }},
         {"no-draw flag", kDiamond, 1, [](CItem&) { SetTile(kDiamond, kTileFlagNoDraw); }},
+        {"player's race", kDiamond, 1, [](CItem&) { g_player->race = 3; },
+         [] { SetTile(kDiamond, kTileFlagNoDraw | kTileFlagAnimated); }},
         {"flags changed for one draw", kDiamond, 1,
          [](CItem&) { SetItemTileDataFlags(kDiamond, GetItemTileDataFlags(kDiamond) | kTileFlagTranslucent); }},
         {"art file replaced", kDiamond, 1, [&](CItem&) { replaceArt(); }},
@@ -318,6 +321,8 @@ TEST_F(SceneTest, KeptGraphicAnswersFollowEveryChangeTheyDependOn) {
     for (const Change& change : changes) {
         SCOPED_TRACE(change.name);
         const uint64_t savedFlags = GetItemTileDataFlags(change.graphic);
+        const int32_t savedRace = g_player->race;
+        change.before();
         CItem* item = Item(serial++, change.graphic, kPx + 1, kPy + 1, 0, change.amount);
         ASSERT_NE(item, nullptr);
         const std::vector<uint16_t> before = Frame();
@@ -329,6 +334,7 @@ TEST_F(SceneTest, KeptGraphicAnswersFollowEveryChangeTheyDependOn) {
         item->Unplace();
         item->RemoveFromWorld();
         SetItemTileDataFlags(change.graphic, savedFlags);
+        g_player->race = savedRace;
     }
 }
 
