@@ -111,8 +111,9 @@ bool Touches(const WorldRect& item, const WorldRect& area) {
 }
 
 /// The bytes of an item fetched ahead: its base fields (the rectangle, the links, the sort keys) and the
-/// state an object's draw reads past them (its draw flags and an item's status lie 200-330 bytes in).
-constexpr int kFetchedBytes = 384;
+/// state an object's draw reads past them (its flags and kept answers end 200 bytes in; an item's serial
+/// and status lie 304-310 bytes in).
+constexpr int kFetchedBytes = 320;
 constexpr int kCacheLine = 64;
 
 /// Asks for the memory of an item ahead of use.

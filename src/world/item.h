@@ -56,6 +56,8 @@ public:
     static constexpr uint8_t kStatusHidden = 0x80;
 
     uint32_t serial = 0;      ///< bit 0x40000000 set for items; changed only through `SetItemSerial`
+    // Next to the serial: the world pass reads both of every item it draws.
+    uint8_t statusFlags = 0;
     CItem* parent = nullptr;  ///< the holding container or the wearing mobile; null on the ground
     CItem* objectNext = nullptr;
     CItem* objectPrev = nullptr;
@@ -64,7 +66,6 @@ public:
     CGump* namePlate = nullptr;
     CGump* attachedGump3 = nullptr;
     CMultiComponentList* multiComponents = nullptr;
-    uint8_t statusFlags = 0;
     uint8_t layer = 0;
     int32_t personalLight = 0;
     std::string shopDescription;  ///< the item's text in a vendor's price list

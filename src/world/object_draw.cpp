@@ -37,18 +37,23 @@ constexpr uint8_t kStatusGreyed = 0x80;
 
 bool IsPlayerGhost() { return g_player != nullptr && g_player->IsGhost(); }
 
-}  // namespace
-
-uint64_t ComputeObjDrawMode(const ObjDrawState& state) {
+/// The drawing mode, with the blood lists' answers for the state's tile graphic given.
+uint64_t DrawModeOf(const ObjDrawState& state, bool listed, bool shortListed) {
     uint64_t mode = state.tileFlags & kModeTileBits;
     if (state.grey || state.designPiece) mode = 0;
     if (state.hue > 0 || state.highlighted) mode |= kModeHued;
-    if (state.hue == 0 && IsListedGraphicNumber(state.tileGraphic)) {
+    if (state.hue == 0 && listed) {
         if (CensorBlood) mode = kModeBloodCensored;
-        if (OmitBlood)
-            mode = IsShortListedGraphic(state.tileGraphic) ? kModeBloodCensored : kModeBloodOmitted;
+        if (OmitBlood) mode = shortListed ? kModeBloodCensored : kModeBloodOmitted;
     }
     return mode | state.drawFlags;
+}
+
+}  // namespace
+
+uint64_t ComputeObjDrawMode(const ObjDrawState& state) {
+    const bool listed = state.hue == 0 && IsListedGraphicNumber(state.tileGraphic);
+    return DrawModeOf(state, listed, listed && IsShortListedGraphic(state.tileGraphic));
 }
 
 SpanFunction SpanForDrawMode(uint64_t mode) {
@@ -86,29 +91,33 @@ bool IsFaintDrawMode(uint64_t mode) {
 bool IsOutOfUpdateRange(const CDrawItem& item) { return ColorOutOfRange && !item.IsInUpdateRange(); }
 
 void CObj::Draw(const ClipRect& clip) {
-    // 1. The hue; a piece of a house design takes its component state instead.
+    // The graphic's own answers come kept (see `GraphicAnswers`); the rules below go cheapest first, and
+    // each early return draws nothing, so their order changes no pixel.
+    const GraphicAnswers& answers = KeptDrawAnswers();
+    // Some graphics are never drawn, and hidden tiles are not drawn.
+    if (IsNoDrawUnder(answers.noDraw)) return;
+    const uint64_t flags = answers.artFlags;
+    if ((flags & (kTileFlagHiddenTile | kTileFlagBit33)) != 0) return;
+    const ArtImage art = answers.Art();
+    const bool pile = answers.pile;
+    const bool listed = answers.listed;
+    const bool shortListed = answers.shortListed;
+    const bool dynamic = answers.dynamic;
+    // The hue; a piece of a house design takes its component state instead.
     uint16_t hue = NormalizeHue(drawHue);
     bool designPiece = false;
     if (const int32_t state = GetDesignComponentState(*this); state != -1) {
         hue = static_cast<uint16_t>(state);
         designPiece = true;
     }
-    // 2. Some graphics are never drawn.
-    if (IsNoDrawGraphic(artGraphic)) return;
-    // 3. Greyed: a dynamic object with the greyed status, or everything while the player is a ghost.
-    const bool dynamic = IsDynamic();
+    // Greyed: a dynamic object with the greyed status, or everything while the player is a ghost.
     const bool grey =
         (dynamic && (static_cast<const CItem*>(this)->statusFlags & kStatusGreyed) != 0) || IsPlayerGhost();
-    // 4. The art (flesh censored when asked), and whether it shows as a pile.
-    const ArtImage art(GetShownArt(*this));
-    const bool pile = ShowsAsPile();
-    // 5. Hidden tiles are not drawn; translucent foliage loses its hue. The screen position.
-    const uint64_t flags = GetItemTileDataFlags(static_cast<uint32_t>(artGraphic + increment));
-    if ((flags & (kTileFlagHiddenTile | kTileFlagBit33)) != 0) return;
+    // Translucent foliage loses its hue. The screen position.
     if ((flags & kTileFlagTranslucent) != 0 && (flags & kTileFlagFoliage) != 0) hue = 0;
     const int32_t left = screenRect.left - ViewCorner.x;
     const int32_t top = screenRect.top - ViewCorner.y;
-    // 6. Without art the first land tile stands in.
+    // Without art the first land tile stands in.
     if (!art.IsValid()) {
         if (grey)
             DrawLandTileRemapped(0, left, top, clip);
@@ -116,19 +125,19 @@ void CObj::Draw(const ClipRect& clip) {
             DrawLandTile(0, left, top, clip);
         return;
     }
-    // 7. Hues past the last drawn one are not drawn.
+    // Hues past the last drawn one are not drawn.
     if (hue > kLastDrawnHue) return;
-    // 8. Clipping is needed when the picture crosses the clip or shows as a pile.
+    // Clipping is needed when the picture crosses the clip or shows as a pile.
     const bool clipped = left < clip.left || top < clip.top || screenRect.right - ViewCorner.x > clip.right ||
                          screenRect.bottom - ViewCorner.y > clip.bottom || pile;
-    // 9. Out of range or greyed: the out-of-range hue.
+    // Out of range or greyed: the out-of-range hue.
     if (IsOutOfUpdateRange(*this) || grey) hue = kOutOfRangeHue;
-    // 10. The hovered object and the current target are highlighted.
+    // The hovered object and the current target are highlighted.
     const bool highlighted =
         GetHoverObject() == this || (dynamic && GetCurrentTargetSerial() != 0 &&
                                      static_cast<const CItem*>(this)->serial == GetCurrentTargetSerial());
     SetSpanHueIndex(highlighted ? kHighlightHueIndex : (hue & kHueNumberMask) - 1);
-    // 11. The drawing mode from the tile flags, hue and state.
+    // The drawing mode from the tile flags, hue and state.
     ObjDrawState state;
     state.tileFlags = flags;
     state.hue = hue;
@@ -137,12 +146,12 @@ void CObj::Draw(const ClipRect& clip) {
     state.highlighted = highlighted;
     state.tileGraphic = TileGraphic();
     state.drawFlags = drawFlags;
-    const uint64_t mode = ComputeObjDrawMode(state);
+    const uint64_t mode = DrawModeOf(state, listed, shortListed);
     if ((mode & kModeNotDrawn) != 0) return;
-    // 12. The span function of that mode.
+    // The span function of that mode.
     const SpanFunction span = SpanForDrawMode(mode);
     if (span == nullptr) return;
-    // 13. Through the circle of transparency, clipped, or whole; a pile twice, the copy offset.
+    // Through the circle of transparency, clipped, or whole; a pile twice, the copy offset.
     const WorldBoundary& boundary = GetWorldBoundary();
     const bool insideDesign = boundary.isPlayerInsideDesign();
     if (!insideDesign && UseCircleTrans && !IsFaintDrawMode(mode) && IsInTransparencyCircle(*this)) {

@@ -22,6 +22,15 @@ std::unique_ptr<StaticTileRecord[]> g_staticTiles;
 const LandTileRecord kNoLandTile{};
 const StaticTileRecord kNoStaticTile{};
 
+// Moves on with every change that may touch a static record; never 0, which kept answers use for "none".
+uint32_t g_tileDataStamp = 1;
+
+/// Notes that static records may have changed.
+void NoteTileDataChange() {
+    ++g_tileDataStamp;
+    if (g_tileDataStamp == 0) g_tileDataStamp = 1;
+}
+
 // The shared buffer of `GetTileName`: an article of at most 4 characters and at most 20 name characters.
 char g_tileName[32];
 
@@ -87,11 +96,13 @@ void WriteGroupBack(long offset, const uint8_t* data, size_t bytes) {
 void AllocTileData() {
     g_landTiles = std::make_unique<LandTileRecord[]>(kLandTileCount);
     g_staticTiles = std::make_unique<StaticTileRecord[]>(kStaticTileCount);
+    NoteTileDataChange();
 }
 
 void FreeTileData() {
     g_landTiles.reset();
     g_staticTiles.reset();
+    NoteTileDataChange();
 }
 
 void LoadTileData() {
@@ -109,6 +120,7 @@ void LoadTileData() {
 
 void LoadTileDataFromBytes(const uint8_t* bytes, size_t size) {
     if (!g_landTiles || !g_staticTiles || bytes == nullptr) return;
+    NoteTileDataChange();
     const size_t landBytes =
         ReadSection(bytes, size, kLandTileCount, kLandRecordBytes,
                     [](uint32_t n, const uint8_t* p) { g_landTiles[n] = ParseLandRecord(p); });
@@ -129,6 +141,7 @@ const LandTileRecord& GetLandTileRecord(int64_t graphic) {
 
 StaticTileRecord* EditStaticTileRecord(int64_t graphic) {
     if (!g_staticTiles || graphic < 0 || graphic >= kStaticTileCount) return nullptr;
+    NoteTileDataChange();
     return &g_staticTiles[graphic];
 }
 
@@ -142,6 +155,8 @@ uint64_t GetItemTileDataFlags(uint32_t graphic) { return GetStaticTileRecord(gra
 void SetItemTileDataFlags(uint32_t graphic, uint64_t flags) {
     if (StaticTileRecord* record = EditStaticTileRecord(graphic)) record->flags = flags;
 }
+
+uint32_t GetTileDataStamp() { return g_tileDataStamp; }
 
 const char* GetTileName(int64_t graphic, bool plural) {
     const StaticTileRecord& record = GetStaticTileRecord(graphic);
@@ -222,6 +237,7 @@ void UpdateStaticTileGroup(uint32_t group, const uint8_t* data, size_t length) {
         if (((record.flags ^ stored.flags) & kListBits) != 0) rebuildLists = true;
         const bool replace = record.flags != stored.flags || record.value3 != stored.value3;
         stored = record;
+        NoteTileDataChange();
         // Re-placed after the copy, so that the objects take their new size and flags.
         if (replace) ReplaceObjectsOfGraphic(graphic);
     }

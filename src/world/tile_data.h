@@ -87,7 +87,9 @@ const StaticTileRecord& GetStaticTileRecord(int64_t graphic);
 /// The record of a land graphic; the all-zero record outside 0-16383 (0x8001, the missing-block tile,
 /// included) or before the tables exist.
 const LandTileRecord& GetLandTileRecord(int64_t graphic);
-/// The stored record, for changing it; null outside the table or before the tables exist.
+/// The stored record, for changing it; null outside the table or before the tables exist. Taking the
+/// pointer counts as the change (`GetTileDataStamp`): write through it at once, and take it again for a
+/// later change.
 StaticTileRecord* EditStaticTileRecord(int64_t graphic);
 LandTileRecord* EditLandTileRecord(int64_t graphic);
 
@@ -95,6 +97,11 @@ LandTileRecord* EditLandTileRecord(int64_t graphic);
 /// world pass sets the translucent flag of hidden foliage for the length of one draw.
 uint64_t GetItemTileDataFlags(uint32_t graphic);
 void SetItemTileDataFlags(uint32_t graphic, uint64_t flags);
+
+/// A number that changes whenever any static tile record may have changed: the tables made or freed, a
+/// load, a group update, a flags change or a record taken for editing. Answers that objects keep from the
+/// tile data hold while it stays (world_object.h).
+uint32_t GetTileDataStamp();
 
 /// The name of a static graphic in its singular form (with its article) or its plural form, in a shared
 /// buffer that the next call overwrites. A section between two '%' holds the plural text before a '/'

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "assets/legacy/data_files.h"
 #include "render/art.h"
 #include "render/frame_drawing.h"
 #include "world/cell_grid.h"
@@ -85,7 +86,7 @@ const uint8_t* GetShownArt(const CObj& object) {
     return GetArtFor(object, object.artGraphic);
 }
 
-bool IsNoDrawGraphic(int32_t graphic) {
+NoDrawRule GetNoDrawRule(int32_t graphic) {
     switch (graphic) {
         case 1:
         case 8636:
@@ -95,19 +96,26 @@ bool IsNoDrawGraphic(int32_t graphic) {
         case 40548:
         case 40549:
         case 40573:
-            return true;
+            return NoDrawRule::Never;
         default:
             break;
     }
     if ((graphic >= 8600 && graphic <= 8612) || (graphic >= 41470 && graphic <= 41473) ||
         (graphic >= 42337 && graphic <= 42340)) {
-        return true;
+        return NoDrawRule::Never;
     }
     const uint64_t flags = GetItemTileDataFlags(static_cast<uint32_t>(graphic));
-    if ((flags & kTileFlagNoDraw) == 0) return false;
-    const int32_t race = g_player != nullptr ? g_player->race : 0;
-    return !((flags & kTileFlagAnimated) != 0 && race == kPlayerRaceWithAnimatedNoDraw);
+    if ((flags & kTileFlagNoDraw) == 0) return NoDrawRule::Drawn;
+    return (flags & kTileFlagAnimated) != 0 ? NoDrawRule::OnlyForAnimatingRace : NoDrawRule::Never;
 }
+
+bool IsNoDrawUnder(NoDrawRule rule) {
+    if (rule != NoDrawRule::OnlyForAnimatingRace) return rule == NoDrawRule::Never;
+    const int32_t race = g_player != nullptr ? g_player->race : 0;
+    return race != kPlayerRaceWithAnimatedNoDraw;
+}
+
+bool IsNoDrawGraphic(int32_t graphic) { return IsNoDrawUnder(GetNoDrawRule(graphic)); }
 
 bool IsLightGraphic(int32_t graphic) {
     return (graphic >= 14612 && graphic <= 14633) || (graphic >= 15874 && graphic <= 15883);
@@ -157,6 +165,7 @@ void CObj::ResetObjFields() {
     createdAsItem = 0;
     multiOwner = nullptr;
     foliageHidden = 0;
+    kept = GraphicAnswers{};
     frameIndex = -1;
     holdFlag = 0;
     lastAdvanceTick = 0;
@@ -164,6 +173,42 @@ void CObj::ResetObjFields() {
     cyclesCompleted = 0;
     x = y = z = 0;
     screenRect = WorldRect{};
+}
+
+ArtImage CObj::GraphicAnswers::Art() const {
+    ArtImage art(artData, artSize);
+    art.artId = artId;
+    return art;
+}
+
+const CObj::GraphicAnswers& CObj::RefreshTileAnswers() const {
+    kept.tileStamp = GetTileDataStamp();
+    kept.graphic = graphic;
+    kept.artGraphic = artGraphic;
+    kept.increment = increment;
+    kept.amount = amount;
+    kept.censorFlesh = -1;
+    const int32_t tileGraphic = TileGraphic();
+    kept.tileFlags = GetStaticTileRecord(tileGraphic).flags;
+    kept.artFlags = GetItemTileDataFlags(static_cast<uint32_t>(artGraphic + increment));
+    kept.noDraw = GetNoDrawRule(artGraphic);
+    kept.listed = IsListedGraphicNumber(tileGraphic);
+    kept.shortListed = IsShortListedGraphic(tileGraphic);
+    kept.dynamic = IsDynamic();
+    // Last: a class's own pile rule may ask for the tile flags, which hold by now.
+    kept.pile = ShowsAsPile();
+    return kept;
+}
+
+const CObj::GraphicAnswers& CObj::RefreshDrawAnswers() const {
+    KeptTileAnswers();
+    const ArtImage art(GetShownArt(*this));
+    kept.artData = art.data;
+    kept.artSize = static_cast<uint32_t>(art.size);
+    kept.artId = art.artId;
+    kept.artGeneration = GetDataRecordGeneration();
+    kept.censorFlesh = CensorFlesh ? 1 : 0;
+    return kept;
 }
 
 int32_t CObj::GetHeight() const { return GetStaticTileRecord(TileGraphic()).height; }
@@ -181,7 +226,7 @@ bool CObj::ShowsAsPile() const {
 
 bool CObj::IsCoin() const { return IsCoinGraphic(graphic); }
 
-uint64_t CObj::GetTileFlags() const { return GetStaticTileRecord(TileGraphic()).flags; }
+uint64_t CObj::GetTileFlags() const { return KeptTileAnswers().tileFlags; }
 
 uint64_t CObj::AnimGetTileFlags() const { return GetItemTileDataFlags(graphic); }
 

@@ -5,10 +5,17 @@
 #include <cstdint>
 
 #include "assets/legacy/anim_data.h"
+#include "assets/legacy/data_files.h"
 #include "world/draw_item.h"
 #include "world/fwd.h"
+#include "world/tile_data.h"
+#include "world/world_options.h"
 
 class CGump;
+
+/// Whether a graphic is drawn: always, never, or only while the player is not of the race that draws the
+/// animated no-draw graphics.
+enum class NoDrawRule : uint8_t { Drawn, Never, OnlyForAnimatingRace };
 
 // A world object is a draw item with a graphic, its art graphic after the art alias table, a graphic
 // increment (added to the graphic for every tile-data lookup and for the art; the animated-item pass keeps
@@ -19,6 +26,31 @@ class CGump;
 // animated-item pass steps their increment. Main thread only.
 class CObj : public CDrawItem, public AnimatedItem {
 public:
+    /// What an object's graphic alone decides, kept between draws: every object drawn would otherwise
+    /// look up the same tile records, graphic lists and art each frame. The tile answers hold while the
+    /// graphic, art graphic, increment, amount and the tile data (`GetTileDataStamp`) stay; the art also
+    /// while the data files' record generation and the flesh censoring stay.
+    struct GraphicAnswers {
+        const uint8_t* artData = nullptr;  ///< `GetShownArt`, with its length and art id
+        uint64_t tileFlags = 0;            ///< the record of graphic + increment (`GetTileFlags`)
+        uint64_t artFlags = 0;             ///< the record of art graphic + increment
+        uint32_t artSize = 0;
+        int32_t artId = -1;
+        uint32_t tileStamp = 0;  ///< 0: nothing kept
+        uint32_t artGeneration = 0;
+        uint16_t graphic = 0;
+        uint16_t artGraphic = 0;
+        uint16_t amount = 0;
+        int8_t increment = 0;
+        int8_t censorFlesh = -1;  ///< -1: no art kept
+        NoDrawRule noDraw = NoDrawRule::Drawn;  ///< `GetNoDrawRule` of the art graphic
+        bool pile = false;        ///< `ShowsAsPile`
+        bool listed = false;      ///< `IsListedGraphicNumber` of graphic + increment
+        bool shortListed = false;
+        bool dynamic = false;  ///< `IsDynamic`, which the object's class decides
+        ArtImage Art() const;
+    };
+
     CObj();
     ~CObj() override;
 
@@ -100,6 +132,17 @@ public:
 
     /// Clears the fields of `CObj` as a freshly taken pooled object has them.
     void ResetObjFields();
+    /// The kept answers with the tile answers current (the art may be stale).
+    const GraphicAnswers& KeptTileAnswers() const {
+        return TileAnswersHold() ? kept : RefreshTileAnswers();
+    }
+    /// The kept answers with the tile answers and the art current.
+    const GraphicAnswers& KeptDrawAnswers() const {
+        return TileAnswersHold() && kept.artGeneration == GetDataRecordGeneration() &&
+                       kept.censorFlesh == (CensorFlesh ? 1 : 0)
+                   ? kept
+                   : RefreshDrawAnswers();
+    }
 
     // ---- Overhead text labels (world/overhead_text.h) ----
     /// With three or more labels, deletes the oldest labels that are not kept until fewer than three remain.
@@ -124,6 +167,14 @@ public:
     uint16_t amount = 0;  ///< stack amount; a corpse's dead body; a static's tile-data value
     uint16_t hue = 0;     ///< bits 0-13 hue number, 14 and 15 drawing modifiers
     uint16_t drawHue = 0;
+    // What every draw reads lies together, ahead of the list links that drawing never reads.
+    uint64_t objectFlags = 0;
+    /// Drawing flags added to the drawing mode (0x4: not drawn; 0x8: translucent); nothing sets them yet.
+    uint64_t drawFlags = 0;
+    /// The foliage answer of the cut-away's last refresh: hidden in front of the player.
+    mutable uint8_t foliageHidden = 0;
+    /// Refreshed by `KeptTileAnswers` and `KeptDrawAnswers` whenever what they depend on changed.
+    mutable GraphicAnswers kept;
     CObj* groundNext = nullptr;  ///< ground list, or the contents of the holding container
     CObj* groundPrev = nullptr;
     CObj* lightNext = nullptr;
@@ -136,9 +187,6 @@ public:
     uint8_t detached = 1;            ///< in neither the ground list nor a container
     uint8_t inLightList = 0;
     uint8_t direction = 0;  ///< facing in bits 0-2; a light source's light id
-    uint64_t objectFlags = 0;
-    /// Drawing flags added to the drawing mode (0x4: not drawn; 0x8: translucent); nothing sets them yet.
-    uint64_t drawFlags = 0;
     int32_t extraDrawOffsetX = 0;  ///< a moving multi's pixel offset
     int32_t extraDrawOffsetY = 0;
     uint8_t createdAsItem = 0;  ///< made by an update of kind 3
@@ -149,8 +197,15 @@ public:
     uint8_t inComponentList = 0;
     /// Set for objects taken from a pool; their release gives them back instead of deleting them.
     uint8_t fromPool = 0;
-    /// The foliage answer of the cut-away's last refresh: hidden in front of the player.
-    mutable uint8_t foliageHidden = 0;
+
+private:
+    /// Do the kept tile answers still hold?
+    bool TileAnswersHold() const {
+        return kept.tileStamp == GetTileDataStamp() && kept.graphic == graphic &&
+               kept.artGraphic == artGraphic && kept.increment == increment && kept.amount == amount;
+    }
+    const GraphicAnswers& RefreshTileAnswers() const;
+    const GraphicAnswers& RefreshDrawAnswers() const;
 
     // The animation state lives in the animated-item base: `frameIndex` is the animation frame (-1 until
     // the animation starts, 0 after a graphic change), `holdFlag` the loop-animation byte given at creation
@@ -187,6 +242,10 @@ const uint8_t* GetShownArt(const CObj& object);
 /// 41470-41473 and 42337-42340, and graphics with tile flag 0x2000000 (unless they also animate and the
 /// player's race is 3).
 bool IsNoDrawGraphic(int32_t graphic);
+/// The part of `IsNoDrawGraphic` that the graphic and its tile data decide, and the answer under it for the
+/// current player.
+NoDrawRule GetNoDrawRule(int32_t graphic);
+bool IsNoDrawUnder(NoDrawRule rule);
 /// True for the graphics 14612-14633 and 15874-15883, which give light whatever their tile data says.
 bool IsLightGraphic(int32_t graphic);
 

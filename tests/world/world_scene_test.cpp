@@ -15,6 +15,7 @@
 
 #include "assets/legacy/animation_manager.h"
 #include "assets/legacy/data_file_table.h"
+#include "assets/legacy/data_files.h"
 #include "base/pending_calls.h"
 #include "render/frame_drawing.h"
 #include "render/hues/hues.h"
@@ -272,6 +273,69 @@ TEST_F(SceneTest, TheSampleSceneDrawsTheKnownPicture) {
     }
     const uint64_t hash = HashFrame(frame);
     EXPECT_EQ(hash, kExpectedSceneHash) << "scene hash 0x" << std::hex << hash;
+}
+
+// An object keeps what its graphic decides between draws. After each change the next frame must be the one
+// the object draws with nothing kept, and the change must show.
+TEST_F(SceneTest, KeptGraphicAnswersFollowEveryChangeTheyDependOn) {
+    struct Change {
+        const char* name;
+        uint16_t graphic;
+        uint16_t amount;
+        std::function<void(CItem&)> apply;
+        std::function<void()> before = [] {};
+    };
+    const auto replace = [](CItem& item, uint16_t graphic, int8_t increment) {
+        item.Unplace();
+        item.graphic = graphic;
+        item.artGraphic = RemapArtGraphic(graphic);
+        item.increment = increment;
+        item.Place();
+    };
+    // The art file replaced on disk and opened again: the records move and the record generation changes.
+    const auto replaceArt = [&] {
+        char name[kPackedNameSize];
+        BuildPackedRecordName(kArtRow, 0x4000 + kDiamond, name);
+        const fs::path art = session_.Folder() / GetDataFileDesc(kArtRow)->fileName;
+        const fs::path written = art.string() + ".new";
+        ASSERT_TRUE(TestSupport::WriteKzp(
+            written, {{name, TestSupport::BuildItemArt(30, 12, [](int x, int) { return 0x1F + x; })}}));
+        fs::rename(written, art);
+        ReopenDataFileRow(kArtRow);
+    };
+    const Change changes[] = {
+        {"graphic", kDiamond, 1, [&](CItem& item) { replace(item, kGlass, 0); }},
+        {"increment", kDiamond, 1, [&](CItem& item) { replace(item, kDiamond, 1); }},
+        {"amount makes a pile", kBlock, 1, [](CItem& item) { item.amount = 5; }},
+        {"amount changes a coin's picture", kCoin, 1, [](CItem& item) { item.amount = 6; }},
+        {"tile flags", kDiamond, 1, [](CItem&) { SetTile(kDiamond, kTileFlagTranslucent); }},
+        {"hidden tile", kDiamond, 1, [](CItem&) { SetTile(kDiamond, kTileFlagHiddenTile); }},
+        {"no-draw flag", kDiamond, 1, [](CItem&) { SetTile(kDiamond, kTileFlagNoDraw); }},
+        {"player's race", kDiamond, 1, [](CItem&) { g_player->race = 3; },
+         [] { SetTile(kDiamond, kTileFlagNoDraw | kTileFlagAnimated); }},
+        {"flags changed for one draw", kDiamond, 1,
+         [](CItem&) { SetItemTileDataFlags(kDiamond, GetItemTileDataFlags(kDiamond) | kTileFlagTranslucent); }},
+        {"art file replaced", kDiamond, 1, [&](CItem&) { replaceArt(); }},
+    };
+    uint32_t serial = 1;
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        const uint64_t savedFlags = GetItemTileDataFlags(change.graphic);
+        const int32_t savedRace = g_player->race;
+        change.before();
+        CItem* item = Item(serial++, change.graphic, kPx + 1, kPy + 1, 0, change.amount);
+        ASSERT_NE(item, nullptr);
+        const std::vector<uint16_t> before = Frame();
+        change.apply(*item);
+        const std::vector<uint16_t> after = Frame();
+        item->kept = CObj::GraphicAnswers{};
+        EXPECT_EQ(after, Frame());
+        EXPECT_NE(after, before);
+        item->Unplace();
+        item->RemoveFromWorld();
+        SetItemTileDataFlags(change.graphic, savedFlags);
+        g_player->race = savedRace;
+    }
 }
 
 TEST_F(SceneTest, AFiguresRectangleCoversItsFramesFromTheAnchorLine) {
