@@ -324,6 +324,65 @@ TEST(ArtImage, InlinedRunLoopsDrawWhatTheSpansDraw) {
     SetDrawTarget(nullptr, 0);
 }
 
+/// A span called one pixel at a time, which takes its plain single-pixel path.
+template <SpanFunction Span>
+void PixelByPixel(uint16_t* target, const uint16_t* source, int count) {
+    for (int i = 0; i < count; ++i) Span(target + i, source + i, 1);
+}
+
+// The inlined walks cut runs of every length 1-70 (opaque ones, and ones with transparent pixels) at every
+// column a clip's left or right edge can take, and draw what their span draws one pixel at a time.
+TEST(ArtImage, InlinedRunLoopsDrawWhatTheSpansDrawAtEveryClipEdge) {
+    constexpr int kLongest = 70;
+    constexpr int kWidth = kLongest + 12;
+    uint32_t seed = 5;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, static_cast<uint16_t>(seed >> 16); };
+    std::vector<std::vector<ArtRun>> rows;
+    for (int length = 1; length <= kLongest; ++length) {
+        ArtRun run{length % 11, {}};
+        for (int i = 0; i < length; ++i) {
+            const uint16_t pixel = next() & 0x7FFF;
+            // Even lengths hold no zero, so the walk takes them as opaque runs.
+            run.pixels.push_back(length % 2 == 0 ? static_cast<uint16_t>(pixel | 0x0400) : (pixel & 3) == 0 ? 0 : pixel);
+        }
+        rows.push_back({run});
+    }
+    const auto art = Bytes(MakeArt(kWidth, rows));
+    for (int k = 0; k < 32; ++k)
+        g_hueTable[5].colours[k] = static_cast<uint16_t>(0x7FFF - 977 * k);
+    SetSpanHueIndex(5);
+    const std::pair<SpanFunction, SpanFunction> spans[] = {
+        {CopySpan, PixelByPixel<CopySpan>},
+        {CopySpanTransparent, PixelByPixel<CopySpanTransparent>},
+        {HueSpan, PixelByPixel<HueSpan>},
+        {Blend50TransparentSpan, PixelByPixel<Blend50TransparentSpan>},
+    };
+    constexpr int kTargetWidth = kWidth + 16;
+    constexpr int kTargetHeight = kLongest + 4;
+    std::vector<uint16_t> background(static_cast<size_t>(kTargetWidth) * kTargetHeight);
+    for (uint16_t& p : background)
+        p = next() & 0x7FFF;
+    for (size_t which = 0; which < std::size(spans); ++which) {
+        const auto [inlined, reference] = spans[which];
+        for (int edge = 0; edge <= kTargetWidth; ++edge) {
+            for (const ClipRect& clip : {ClipRect{edge, 1, kTargetWidth, kTargetHeight - 1},
+                                         ClipRect{0, 0, edge, kTargetHeight}}) {
+                SCOPED_TRACE(testing::Message() << "span " << which << " clip " << clip.left << "-" << clip.right);
+                std::vector<uint16_t> expected = background;
+                std::vector<uint16_t> drawn = background;
+                SetDrawTarget(expected.data(), kTargetWidth);
+                DrawArtImageClipped(reference, ImageOf(art), clip, 3, 2);
+                SetDrawTarget(drawn.data(), kTargetWidth);
+                DrawArtImageClipped(inlined, ImageOf(art), clip, 3, 2);
+                ASSERT_EQ(drawn, expected);
+            }
+        }
+    }
+    SetSpanHueIndex(0);
+    g_hueTable[5] = HueEntry{};
+    SetDrawTarget(nullptr, 0);
+}
+
 // The shadow under clips that cut it on every side, compared pixel by pixel with a picture painted from the
 // rule: shadow row i is source row 2i on target row y + h - f + i, shifted right by f - i (mirrored: source
 // column c lands on x + w + f - 1 - i - c), and halves the target under non-zero pixels inside the clip.
