@@ -1,6 +1,7 @@
 // Benchmarks of the world pass (a full redraw of a busy 800 x 600 view, a frame of small dirty rectangles, and
-// the floor a redraw is measured against: copying as many pixels as it draws), of land and lighting, and of gump art: the size
-// query, drawing a 400 x 300 background, and blitting the same pixels decoded; and of a line of Unicode text.
+// the floor a redraw is measured against: copying as many pixels as its scene's draws cover), of land and
+// lighting, and of gump art: the size query, drawing a 400 x 300 background, and blitting the same pixels
+// decoded; and of a line of Unicode text.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -86,7 +87,9 @@ std::vector<uint8_t> BuildArt(int width, int height, std::mt19937& random) {
     return bytes;
 }
 
-/// What a counted pass drew: the pixels every span call was given, and the items drawn.
+/// What a counted pass drew: the pixels every span call was given, and the items drawn. Counting spans are
+/// never held (see `BeginDrawBatch`), so every draw of a counted pass is made whole: the count is the scene's
+/// pixels, as a pass that left nothing out would draw them.
 struct DrawCount {
     int64_t pixels = 0;
     int64_t items = 0;
@@ -288,12 +291,21 @@ World& TheWorld() {
     return world;
 }
 
-/// Pixels drawn and items drawn per pass, as rates.
-void SetDrawCounters(benchmark::State& state, const DrawCount& count) {
-    state.counters["pixels_per_second"] =
+/// The scene's pixels and items per pass, as rates, and the rows of held draws a pass leaves out as covered.
+void SetDrawCounters(benchmark::State& state, const DrawCount& count, int64_t rowsLeftOut) {
+    state.counters["scene_pixels_per_second"] =
         benchmark::Counter(static_cast<double>(count.pixels), benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["pixels_per_pass"] = static_cast<double>(count.pixels);
+    state.counters["scene_pixels_per_pass"] = static_cast<double>(count.pixels);
+    state.counters["rows_left_out_per_pass"] = static_cast<double>(rowsLeftOut);
     state.SetItemsProcessed(state.iterations() * count.items);
+}
+
+/// The rows a pass leaves out as covered.
+template <typename Pass>
+int64_t RowsLeftOut(Pass pass) {
+    const int64_t before = GetDrawBatchStats().rowsSkipped;
+    pass();
+    return GetDrawBatchStats().rowsSkipped - before;
 }
 
 void BM_FullWorldRedraw(benchmark::State& state) {
@@ -302,12 +314,13 @@ void BM_FullWorldRedraw(benchmark::State& state) {
         RedrawWholeView();
         benchmark::DoNotOptimize(GetBackBufferBits()[kViewWidth * 300 + 400]);
     }
-    SetDrawCounters(state, world.fullRedraw);
+    SetDrawCounters(state, world.fullRedraw, RowsLeftOut(RedrawWholeView));
 }
 BENCHMARK(BM_FullWorldRedraw)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// The floor of a full redraw: a block copy of exactly as many pixels as the redraw draws, into the same
-// view-sized back buffer from a view-sized source, one view at a time.
+// The floor of a full redraw: a block copy of exactly as many pixels as the scene's draws cover (what a redraw
+// that left nothing out would draw), into the same view-sized back buffer from a view-sized source, one view
+// at a time.
 void BM_PixelCopyFloor(benchmark::State& state) {
     const World& world = TheWorld();
     const size_t viewPixels = static_cast<size_t>(kViewWidth) * kViewHeight;
@@ -324,9 +337,9 @@ void BM_PixelCopyFloor(benchmark::State& state) {
         benchmark::DoNotOptimize(target[kViewWidth * 300 + 400]);
         benchmark::ClobberMemory();
     }
-    state.counters["pixels_per_second"] = benchmark::Counter(static_cast<double>(world.fullRedraw.pixels),
-                                                             benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["pixels_per_pass"] = static_cast<double>(world.fullRedraw.pixels);
+    state.counters["scene_pixels_per_second"] = benchmark::Counter(static_cast<double>(world.fullRedraw.pixels),
+                                                                   benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["scene_pixels_per_pass"] = static_cast<double>(world.fullRedraw.pixels);
 }
 BENCHMARK(BM_PixelCopyFloor)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -336,7 +349,7 @@ void BM_DirtyRectFrame(benchmark::State& state) {
         DrawDirtyRectFrame();
         benchmark::DoNotOptimize(GetBackBufferBits()[kViewWidth * 300 + 400]);
     }
-    SetDrawCounters(state, world.dirtyRectFrame);
+    SetDrawCounters(state, world.dirtyRectFrame, RowsLeftOut(DrawDirtyRectFrame));
 }
 BENCHMARK(BM_DirtyRectFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

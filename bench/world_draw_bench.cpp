@@ -210,6 +210,11 @@ void BM_WorldPassSampleArea(benchmark::State& state) {
         DrawWorldDirtyRects();
         benchmark::DoNotOptimize(GetBackBufferBits()[kViewWidth * 300 + 400]);
     }
+    // The rows of held draws one pass leaves out as covered.
+    const int64_t before = GetDrawBatchStats().rowsSkipped;
+    InvalidateWorldView();
+    DrawWorldDirtyRects();
+    state.counters["rows_left_out_per_pass"] = static_cast<double>(GetDrawBatchStats().rowsSkipped - before);
 }
 BENCHMARK(BM_WorldPassSampleArea)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -2,6 +2,8 @@
 #include "render/art.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -10,8 +12,10 @@
 
 #include "assets/legacy/data_file_table.h"
 #include "assets/legacy/data_files.h"
+#include "render/draw_batch_internal.h"
 #include "render/frame_drawing.h"
 #include "render/hues/hues.h"
+#include "render/land.h"
 #include "render/rle_runs_internal.h"
 #include "render/shade_table.h"
 #include "render/span_kernels.h"
@@ -81,9 +85,22 @@ struct DecodedRun {
 };
 /// Marks a run none of whose pixels is 0 (records are far shorter than 2 GB, so the offset's top bit is free).
 constexpr uint32_t kOpaqueRun = 0x80000000u;
+struct PhaseShape;
+// Held draws (see below) are left out by bands of four target rows, and what covers them is known by cells of
+// two target columns across a band.
+constexpr int kColumnShift = 1;
+constexpr int kBandShift = 2;
+constexpr int kCellWidth = 1 << kColumnShift;
+constexpr int kBandHeight = 1 << kBandShift;
+/// Placement phases of an image on the cells: its corner's column modulo the cell width and its row modulo
+/// the band height.
+constexpr int kPhaseCount = kCellWidth * kBandHeight;
 struct DecodedRuns {
     std::vector<uint32_t> rowFirst;  ///< row r's runs are [rowFirst[r], rowFirst[r + 1])
     std::vector<DecodedRun> runs;
+    /// The record's shape at each placement phase, made when first needed (see `PhaseShape`).
+    mutable std::array<std::unique_ptr<PhaseShape>, kPhaseCount> shapes;
+    ~DecodedRuns();
 };
 
 /// An art record as `GetArtImage` last found it. Every object drawn asks for its record, and fetching it
@@ -112,6 +129,8 @@ std::unordered_map<int, std::vector<uint16_t>>& AlignedArtCopies() {
 /// Reads record `artId` into `kept`; a record at an odd address is answered by an aligned copy, which
 /// replaces the id's previous copy.
 void FetchArtRecord(int artId, KeptArtRecord& kept) {
+    // Held draws may point at the record's decoded runs, which go with it.
+    RenderInternal::DrawHeldDraws();
     kept.data = nullptr;
     kept.size = 0;
     kept.runs.reset();
@@ -395,13 +414,324 @@ void DrawRows(const Rows& art, SpanFunction span, const VisibleArea& area, uint1
     }
 }
 
+// Held draws. Between `BeginDrawBatch` and `EndDrawBatch` the clipped drawer holds the draws of decoded
+// records through the kernels above, and the land drawer its diamonds and textured triangles, instead of
+// drawing them; they are drawn in order when the batch ends or before anything else touches the target.
+// Held, a draw's bands (rows of the target, four at a time from a multiple of four) that later draws cover
+// entirely are left out: a later draw that writes every pixel of a cell (two columns of a band) without
+// reading the target decides those pixels whatever was drawn there before it. The world view is drawn many
+// layers deep in busy places, and its lower layers are mostly covered. The cover is known per cell, from
+// each record's shape at its placement phase, worked out once; a record wider than 64 cells is drawn whole
+// and covers nothing, and so does a triangle.
+
+/// Cells in a shape's mask.
+constexpr int kShapeCells = 64;
+
+/// The cells [first, end) of a mask, both within [0, 64].
+inline uint64_t CellRange(int64_t first, int64_t end) {
+    if (end <= first) return 0;
+    const uint64_t below = end >= kShapeCells ? ~uint64_t{0} : (uint64_t{1} << end) - 1;
+    return below & ~((uint64_t{1} << first) - 1);
+}
+
+/// An image's shape in one band at one placement phase: the cells its runs touch, counted from the cell of
+/// its first column, and the cells every pixel of which its runs draw, by its opaque runs alone
+/// (`covered[0]`) and by every run (`covered[1]`).
+struct BandShape {
+    uint64_t touched = 0;
+    uint64_t covered[2] = {0, 0};
+};
+/// An image's bands at one placement phase, band 0 holding its first row. None for an image wider than 64
+/// cells.
+struct PhaseShape {
+    std::vector<BandShape> bands;
+};
+
+DecodedRuns::~DecodedRuns() = default;
+
+/// The shape of an image of `rows` rows and `width` columns whose corner lies `column` and `row` past a
+/// cell's corner. forEachRun(row, visit) calls visit(start, count, opaque) for each run of a row.
+template <typename ForEachRun>
+std::unique_ptr<PhaseShape> BuildPhaseShape(int64_t rows, int64_t width, int column, int row,
+                                            ForEachRun forEachRun) {
+    auto shape = std::make_unique<PhaseShape>();
+    if (rows <= 0 || ((column + width + kCellWidth - 1) >> kColumnShift) > kShapeCells) return shape;
+    shape->bands.resize(static_cast<size_t>((row + rows + kBandHeight - 1) >> kBandShift));
+    for (size_t band = 0; band < shape->bands.size(); ++band) {
+        const int64_t first = static_cast<int64_t>(band) * kBandHeight - row;
+        uint64_t touched = 0;
+        uint64_t all = ~uint64_t{0};
+        uint64_t opaque = ~uint64_t{0};
+        for (int64_t r = std::max<int64_t>(first, 0); r < std::min<int64_t>(first + kBandHeight, rows); ++r) {
+            uint64_t rowAll = 0;
+            uint64_t rowOpaque = 0;
+            forEachRun(r, [&](int64_t start, int64_t count, bool isOpaque) {
+                const int64_t left = column + start;
+                const int64_t right = left + count;
+                touched |= CellRange(left >> kColumnShift, ((right - 1) >> kColumnShift) + 1);
+                const uint64_t full = CellRange((left + kCellWidth - 1) >> kColumnShift, right >> kColumnShift);
+                rowAll |= full;
+                if (isOpaque) rowOpaque |= full;
+            });
+            all &= rowAll;
+            opaque &= rowOpaque;
+        }
+        BandShape& shaped = shape->bands[band];
+        shaped.touched = touched;
+        // Only a band with all its rows in the image covers anything.
+        if (first >= 0 && first + kBandHeight <= rows) {
+            shaped.covered[0] = opaque;
+            shaped.covered[1] = all;
+        }
+    }
+    return shape;
+}
+
+/// The land diamond's rows as the flat drawer draws them: 43 rows, each one opaque run.
+constexpr int kLandRowsDrawn = kLandTileSize - 1;
+
+const PhaseShape& LandShape(int phase) {
+    static std::array<std::unique_ptr<PhaseShape>, kPhaseCount> shapes;
+    std::unique_ptr<PhaseShape>& shape = shapes[static_cast<size_t>(phase)];
+    if (shape == nullptr) {
+        shape = BuildPhaseShape(kLandRowsDrawn, kLandTileSize, phase % kCellWidth, phase / kCellWidth,
+                                [](int64_t row, auto visit) {
+                                    const LandTileRow& r = LandTileRows[static_cast<size_t>(row)];
+                                    if (r.width > 0) visit(r.start, r.width, true);
+                                });
+    }
+    return *shape;
+}
+
+const PhaseShape& ArtShape(const DecodedRuns& runs, int width, int phase) {
+    std::unique_ptr<PhaseShape>& shape = runs.shapes[static_cast<size_t>(phase)];
+    if (shape == nullptr) {
+        const auto rows = static_cast<int64_t>(runs.rowFirst.size()) - 1;
+        shape = BuildPhaseShape(rows, width, phase % kCellWidth, phase / kCellWidth, [&](int64_t row, auto visit) {
+            for (uint32_t i = runs.rowFirst[static_cast<size_t>(row)]; i < runs.rowFirst[static_cast<size_t>(row) + 1]; ++i) {
+                const DecodedRun& run = runs.runs[i];
+                visit(run.start, run.count, (run.offset & kOpaqueRun) != 0);
+            }
+        });
+    }
+    return *shape;
+}
+
+/// How a held draw's pixels decide the target's: not at all (a blend reads it), at its runs without a
+/// transparent pixel, or at every run.
+enum class Cover : uint8_t { None, OpaqueRuns, AllRuns };
+
+/// What a span decides of the target where it is held (see `DrawRows`); false for spans never held.
+bool CoverOfSpan(SpanFunction span, Cover* cover) {
+    if (span == CopySpan || span == HueSpan || span == PartialHueSpan) {
+        *cover = Cover::AllRuns;
+    } else if (span == CopySpanTransparent || span == HueTransparentSpan) {
+        *cover = Cover::OpaqueRuns;
+    } else if (span == Blend75TransparentSpan || span == Blend50TransparentSpan || span == Blend75Span) {
+        *cover = Cover::None;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+enum class HeldKind : uint8_t { Art, Land, Triangle };
+
+/// A textured triangle of stretched land, held: it is drawn in its place but neither covers nor is covered.
+struct HeldTriangle {
+    const uint8_t* texture = nullptr;
+    int32_t length = 0;
+    TriangleVertex vertices[3];
+    ClipRect clip;
+    bool greyed = false;
+};
+
+/// A held draw: a decoded record through a span, a land diamond or a textured triangle.
+struct HeldDraw {
+    HeldKind kind = HeldKind::Art;
+    SpanFunction span = nullptr;
+    const DecodedRuns* runs = nullptr;
+    const uint8_t* data = nullptr;  ///< the record
+    int width = 0;
+    int hue = 0;                    ///< the span hue when held
+    bool grey = false;              ///< a land diamond through the grey table
+    Cover cover = Cover::None;
+    VisibleArea area{};             ///< image columns and rows drawn
+    int32_t x = 0;                  ///< the image's corner on the target
+    int32_t y = 0;
+    ClipRect clip;                  ///< a land diamond's clip
+    uint64_t skipped = 0;           ///< bands from the area's first that later draws cover
+    uint32_t triangle = 0;          ///< a triangle's place in `DrawBatch::triangles`
+};
+
+struct DrawBatch {
+    bool open = false;
+    bool drawing = false;
+    uint16_t* target = nullptr;  ///< the target the batch was opened on, the only one it holds draws for
+    std::vector<HeldDraw> held;
+    std::vector<HeldTriangle> triangles;
+    bool shaped = false;                               ///< an image or diamond is held
+    int64_t left = 0, top = 0, right = 0, bottom = 0;  ///< target pixels the held images and diamonds reach
+    std::vector<uint64_t> cover;                       ///< covered cells, a row of words per band
+};
+// Per thread: only the thread drawing the world holds draws, and another asking for the target finds nothing held.
+thread_local DrawBatch g_batch;
+thread_local DrawBatchStats g_batchStats;
+
+/// Draws into another target (a picture made during the world pass) are made at once: their maker may read
+/// them back without asking for the target again.
+bool IsHolding() { return g_batch.open && !g_batch.drawing && g_targetBits == g_batch.target; }
+
+void HoldDraw(const HeldDraw& draw) {
+    g_batch.held.push_back(draw);
+    ++g_batchStats.held;
+    if (draw.kind == HeldKind::Triangle) return;
+    const int64_t left = int64_t{draw.x} + draw.area.c0;
+    const int64_t top = int64_t{draw.y} + draw.area.r0;
+    const int64_t right = int64_t{draw.x} + draw.area.c1;
+    const int64_t bottom = int64_t{draw.y} + draw.area.r1;
+    if (!g_batch.shaped) {
+        g_batch.shaped = true;
+        g_batch.left = left;
+        g_batch.top = top;
+        g_batch.right = right;
+        g_batch.bottom = bottom;
+    } else {
+        g_batch.left = std::min(g_batch.left, left);
+        g_batch.top = std::min(g_batch.top, top);
+        g_batch.right = std::max(g_batch.right, right);
+        g_batch.bottom = std::max(g_batch.bottom, bottom);
+    }
+}
+
+/// The cover's rows have a spare word before their cells and two after, so that the 64 cells of any held
+/// draw's shape, which start at most 64 cells before the held draws' first cell, are read and marked as
+/// two words without a check.
+constexpr int64_t kCoverWordsBefore = 1;
+constexpr int64_t kCoverWordsAfter = 2;
+
+/// Walks the held draws from the last back, marking the bands of each that the draws after it cover
+/// entirely, then adding the cells it covers itself.
+void MarkCoveredBands() {
+    const int64_t cellLeft = g_batch.left >> kColumnShift;
+    const int64_t bandTop = g_batch.top >> kBandShift;
+    const int64_t stride =
+        kCoverWordsBefore + (((g_batch.right - 1) >> kColumnShift) - cellLeft) / 64 + 1 + kCoverWordsAfter;
+    const int64_t bands = ((g_batch.bottom - 1) >> kBandShift) - bandTop + 1;
+    g_batch.cover.assign(static_cast<size_t>(stride * bands), 0);
+    for (auto it = g_batch.held.rbegin(); it != g_batch.held.rend(); ++it) {
+        HeldDraw& draw = *it;
+        if (draw.kind == HeldKind::Triangle) continue;
+        const int phase = (draw.y & (kBandHeight - 1)) * kCellWidth + (draw.x & (kCellWidth - 1));
+        const PhaseShape& shape =
+            draw.kind == HeldKind::Land ? LandShape(phase) : ArtShape(*draw.runs, draw.width, phase);
+        if (shape.bands.empty()) continue;
+        const VisibleArea& area = draw.area;
+        const int64_t column = draw.x & (kCellWidth - 1);
+        const int64_t row = draw.y & (kBandHeight - 1);
+        // The cells the draw's columns reach, and those wholly inside them.
+        const uint64_t reached =
+            CellRange((column + area.c0) >> kColumnShift, ((column + area.c1 - 1) >> kColumnShift) + 1);
+        const uint64_t inside =
+            draw.cover == Cover::None
+                ? 0
+                : CellRange((column + area.c0 + kCellWidth - 1) >> kColumnShift, (column + area.c1) >> kColumnShift);
+        const int coverIndex = draw.cover == Cover::AllRuns ? 1 : 0;
+        // Bands first to first + count - 1 are drawn; those from first + firstWhole to before first + endWhole
+        // with all their rows.
+        const int64_t first = (row + area.r0) >> kBandShift;
+        const int64_t count = std::min<int64_t>(((row + area.r1 - 1) >> kBandShift) - first + 1, 64);
+        const int64_t firstWhole = ((row + area.r0 + kBandHeight - 1) >> kBandShift) - first;
+        const int64_t endWhole = ((row + area.r1) >> kBandShift) - first;
+        const int64_t bit = kCoverWordsBefore * 64 + (int64_t{draw.x} >> kColumnShift) - cellLeft;
+        const int shift = static_cast<int>(bit & 63);
+        uint64_t* cover = g_batch.cover.data() + ((int64_t{draw.y} >> kBandShift) + first - bandTop) * stride + (bit >> 6);
+        const BandShape* band = shape.bands.data() + first;
+        uint64_t skipped = 0;
+        for (int64_t i = 0; i < count; ++i, ++band, cover += stride) {
+            unsigned __int128 cells;
+            std::memcpy(&cells, cover, sizeof cells);
+            const auto covered = static_cast<uint64_t>(cells >> shift);
+            skipped |= static_cast<uint64_t>((band->touched & reached & ~covered) == 0) << i;
+            const uint64_t added = i >= firstWhole && i < endWhole ? band->covered[coverIndex] & inside : 0;
+            if (added != 0) {
+                cells |= static_cast<unsigned __int128>(added) << shift;
+                std::memcpy(cover, &cells, sizeof cells);
+            }
+        }
+        draw.skipped = skipped;
+    }
+}
+
+/// Draws rows [r0, r1) of a held draw's area.
+void DrawHeldRows(const HeldDraw& draw, int64_t r0, int64_t r1) {
+    if (draw.kind == HeldKind::Triangle) {
+        const HeldTriangle& t = g_batch.triangles[draw.triangle];
+        RenderInternal::DrawTexturedTriangleNow(t.texture, t.length, t.vertices, t.clip, t.greyed);
+        return;
+    }
+    if (draw.kind == HeldKind::Land) {
+        const ClipRect clip{draw.clip.left, static_cast<int32_t>(draw.y + r0), draw.clip.right,
+                            static_cast<int32_t>(draw.y + r1)};
+        RenderInternal::DrawLandDiamondNow(draw.data, draw.x, draw.y, clip, draw.grey);
+        return;
+    }
+    g_spanHueIndex = draw.hue;
+    VisibleArea area = draw.area;
+    area.r0 = r0;
+    area.r1 = r1;
+    DrawRows(DecodedRows(*draw.runs, draw.data, draw.width), draw.span, area, TargetAt(draw.x, draw.y + r0));
+}
+
+/// Draws a held draw but for its covered bands.
+void DrawHeld(const HeldDraw& draw) {
+    const VisibleArea& area = draw.area;
+    if (draw.skipped == 0) {
+        DrawHeldRows(draw, area.r0, area.r1);
+        return;
+    }
+    g_batchStats.bandsSkipped += std::popcount(draw.skipped);
+    const int64_t row = draw.y & (kBandHeight - 1);
+    const int64_t first = (row + area.r0) >> kBandShift;
+    int64_t from = -1;  // the first row of the bands being gathered, or -1
+    for (int64_t r = area.r0, band = first; r < area.r1; ++band) {
+        const int64_t end = std::min(area.r1, (band + 1) * kBandHeight - row);
+        const bool skipped = band - first < 64 && ((draw.skipped >> (band - first)) & 1) != 0;
+        if (!skipped && from < 0) from = r;
+        if (skipped) {
+            g_batchStats.rowsSkipped += end - r;
+            if (from >= 0) DrawHeldRows(draw, from, r);
+            from = -1;
+        }
+        r = end;
+    }
+    if (from >= 0) DrawHeldRows(draw, from, area.r1);
+}
+
 void DrawClipped(SpanFunction span, const ArtImage& image, const ClipRect& clip, int x, int y) {
     const ArtReader art(image);
     if (!art.IsValid() || g_targetBits == nullptr || span == nullptr) return;
     const VisibleArea area = VisibleAreaOf(art, clip, x, y);
     if (area.IsEmpty()) return;
+    const DecodedRuns* runs = DecodedRunsOf(image);
+    if (runs != nullptr && IsHolding()) {
+        HeldDraw draw;
+        if (CoverOfSpan(span, &draw.cover)) {
+            draw.span = span;
+            draw.runs = runs;
+            draw.data = image.data;
+            draw.width = art.Width();
+            draw.hue = g_spanHueIndex;
+            draw.area = area;
+            draw.x = x;
+            draw.y = y;
+            HoldDraw(draw);
+            return;
+        }
+    }
+    RenderInternal::DrawHeldDraws();
     uint16_t* const rowTarget = TargetAt(x, y + area.r0);
-    if (const DecodedRuns* runs = DecodedRunsOf(image)) {
+    if (runs != nullptr) {
         DrawRows(DecodedRows(*runs, image.data, art.Width()), span, area, rowTarget);
     } else {
         DrawRows(art, span, area, rowTarget);
@@ -409,6 +739,7 @@ void DrawClipped(SpanFunction span, const ArtImage& image, const ClipRect& clip,
 }
 
 void DrawClippedMirrored(SpanFunction span, const ArtImage& image, const ClipRect& clip, int x, int y) {
+    RenderInternal::DrawHeldDraws();
     const ArtReader art(image);
     if (!art.IsValid() || g_targetBits == nullptr || span == nullptr) return;
     const VisibleArea area = VisibleAreaOf(art, clip, x, y);
@@ -430,6 +761,7 @@ void DrawClippedMirrored(SpanFunction span, const ArtImage& image, const ClipRec
 /// The shadow of both directions: source row 2i lands on row base + i, shifted right by f - i columns
 /// (or mirrored), cut to the clip; returns the row count reached.
 int DrawShadow(const ArtImage& image, const ClipRect& clip, int x, int y, bool mirrored) {
+    RenderInternal::DrawHeldDraws();
     const ArtReader art(image);
     if (!art.IsValid() || g_targetBits == nullptr) return 0;
     const int64_t h = art.Height();
@@ -536,11 +868,79 @@ uint16_t GetArtImagePixel(const ArtImage& image, int x, int y) {
 }
 
 void SetDrawTarget(uint16_t* bits, int pitch) {
+    // Held draws land on the target they were held for.
+    RenderInternal::DrawHeldDraws();
     g_targetBits = bits;
     g_targetPitch = pitch;
 }
-uint16_t* GetDrawTargetBits() { return g_targetBits; }
+uint16_t* GetDrawTargetBits() {
+    // Whoever asks for the target may read or write it: what is held comes first.
+    RenderInternal::DrawHeldDraws();
+    return g_targetBits;
+}
 int GetDrawTargetPitch() { return g_targetPitch; }
+
+void BeginDrawBatch() {
+    RenderInternal::DrawHeldDraws();
+    g_batch.open = true;
+    g_batch.target = g_targetBits;
+}
+
+void EndDrawBatch() {
+    RenderInternal::DrawHeldDraws();
+    g_batch.open = false;
+}
+
+DrawBatchStats GetDrawBatchStats() { return g_batchStats; }
+
+namespace RenderInternal {
+
+void DrawHeldDraws() {
+    if (g_batch.held.empty() || g_batch.drawing) return;
+    g_batch.drawing = true;
+    if (g_batch.shaped && g_batch.held.size() > 1) MarkCoveredBands();
+    const int hue = g_spanHueIndex;
+    for (const HeldDraw& draw : g_batch.held)
+        DrawHeld(draw);
+    g_spanHueIndex = hue;
+    g_batch.held.clear();
+    g_batch.triangles.clear();
+    g_batch.shaped = false;
+    g_batch.drawing = false;
+}
+
+bool HoldLandDiamond(const uint8_t* record, int32_t x, int32_t y, const ClipRect& clip, bool grey) {
+    if (!IsHolding() || record == nullptr || g_targetBits == nullptr) return false;
+    HeldDraw draw;
+    draw.kind = HeldKind::Land;
+    draw.data = record;
+    draw.grey = grey;
+    draw.cover = Cover::AllRuns;
+    draw.width = kLandTileSize;
+    // The rows and columns the flat drawer reaches.
+    draw.area = {std::max<int64_t>(int64_t{clip.left} - x, 0), std::min<int64_t>(int64_t{clip.right} - x, kLandTileSize),
+                 std::max<int64_t>(int64_t{clip.top} - y, 0), std::min<int64_t>(int64_t{clip.bottom} - y, kLandRowsDrawn)};
+    if (draw.area.IsEmpty()) return true;
+    draw.x = x;
+    draw.y = y;
+    draw.clip = clip;
+    HoldDraw(draw);
+    return true;
+}
+
+bool HoldTexturedTriangle(const uint8_t* texture, int32_t length, const TriangleVertex vertices[3],
+                          const ClipRect& clip, bool greyed) {
+    if (!IsHolding()) return false;
+    HeldTriangle triangle{texture, length, {vertices[0], vertices[1], vertices[2]}, clip, greyed};
+    HeldDraw draw;
+    draw.kind = HeldKind::Triangle;
+    draw.triangle = static_cast<uint32_t>(g_batch.triangles.size());
+    g_batch.triangles.push_back(triangle);
+    HoldDraw(draw);
+    return true;
+}
+
+}  // namespace RenderInternal
 
 void DrawArtImage(SpanFunction span, const ArtImage& image, int x, int y) {
     // Runs are still held to the image's own box, so a malformed record cannot draw outside it.
@@ -583,6 +983,7 @@ void ShadeDestPixel(uint16_t* target, uint16_t colour) {
 
 void DrawRleArt(bool mirror, uint16_t hue, int x, int y, const ClipRect& clip, const uint16_t* palette,
                 const RleFrame& frame) {
+    RenderInternal::DrawHeldDraws();
     if (palette == nullptr || g_targetBits == nullptr || clip.left >= clip.right || clip.top >= clip.bottom)
         return;
     const int number = hue & 0x3FFF;
@@ -622,6 +1023,7 @@ void DrawRleArt(bool mirror, uint16_t hue, int x, int y, const ClipRect& clip, c
 }
 
 void DrawRleShadow(bool mirror, int x, int y, const ClipRect& clip, const RleFrame& frame) {
+    RenderInternal::DrawHeldDraws();
     if (g_targetBits == nullptr || clip.left >= clip.right || clip.top >= clip.bottom) return;
     x -= ViewCorner.x;
     y -= ViewCorner.y;

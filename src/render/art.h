@@ -82,6 +82,23 @@ void SetDrawTarget(uint16_t* bits, int pitch);
 uint16_t* GetDrawTargetBits();
 int GetDrawTargetPitch();
 
+// Held drawing. Between `BeginDrawBatch` and `EndDrawBatch` the clipped item-art drawer (for records kept by
+// `GetArtImage`, through the copy, hue and blend spans), `DrawLandTile`, `DrawLandTileRemapped` and the
+// textured triangle of a texture record hold their draws on the target the batch was begun on, and draw
+// them in order at the end, leaving out bands of four target rows that later held draws cover entirely,
+// which changes no pixel. Anything else that draws, `SetDrawTarget`, `GetDrawTargetBits` and
+// `GetBackBufferBits` draw what is held first. The world pass holds its draws per dirty rectangle.
+
+void BeginDrawBatch();
+void EndDrawBatch();
+/// Counts since start: draws held, bands of held draws left out as covered, and their rows.
+struct DrawBatchStats {
+    int64_t held = 0;
+    int64_t bandsSkipped = 0;
+    int64_t rowsSkipped = 0;
+};
+DrawBatchStats GetDrawBatchStats();
+
 // Item-art drawers. (x, y) is where the image's top-left corner lands on the target.
 
 /// Every run of every row at (x + run x, y + row) through `span`.

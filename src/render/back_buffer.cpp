@@ -12,6 +12,7 @@
 #include "render/frame_drawing.h"
 #include "render/game_view.h"
 #include "render/cursor.h"
+#include "render/draw_batch_internal.h"
 #include "render/render_boundary.h"
 
 Platform::Window* g_mainWindow = nullptr;
@@ -105,7 +106,11 @@ void SetScreenSize(int width, int height) {
 int GetScreenWidth() { return g_screenWidth; }
 int GetScreenHeight() { return g_screenHeight; }
 
-uint16_t* GetBackBufferBits() { return g_backBufferBits; }
+uint16_t* GetBackBufferBits() {
+    // Whoever asks for the buffer may read or write it: held world draws come first.
+    RenderInternal::DrawHeldDraws();
+    return g_backBufferBits;
+}
 uint16_t* GetBackBufferEnd() { return g_backBufferEnd; }
 const Dib16* GetBackBufferDib() { return g_backBuffer.get(); }
 size_t GetBackBufferPixelCount() { return g_backBuffer ? PixelCount(*g_backBuffer) : 0; }

@@ -343,7 +343,10 @@ void RedrawDirtyRect(const ClipRect& rect) {
     const int savedPitch = GetDrawTargetPitch();
     SetDrawTarget(ring.bits + offset, static_cast<int>(ring.width));
 
+    // The rectangle's draws are held and drawn together, leaving out what later draws cover.
+    BeginDrawBatch();
     GetRenderBoundary().drawObjectsInRect(rect);
+    EndDrawBatch();
     if (ColoredLighting) {
         ApplyColoredLighting(rect);
     } else {

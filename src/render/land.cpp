@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "render/display_tables.h"
+#include "render/draw_batch_internal.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -48,8 +49,10 @@ uint16_t ReadPixel(const uint8_t* bytes, size_t index) {
 
 template <bool kGrey>
 void DrawLandDiamond(const uint8_t* record, int32_t x, int32_t y, const ClipRect& clip) {
+    // No record draws nothing, and must not draw what is held first.
+    if (record == nullptr) return;
     uint16_t* const bits = GetDrawTargetBits();
-    if (record == nullptr || bits == nullptr) return;
+    if (bits == nullptr) return;
     const int pitch = GetDrawTargetPitch();
     const int32_t c0 = std::max(clip.left - x, 0);
     const int32_t c1 = std::min(clip.right - x, kLandTileSize);
@@ -339,11 +342,20 @@ const uint8_t* GetLandArtImage(int32_t landId) {
 }
 
 void DrawLandTile(int32_t landId, int32_t x, int32_t y, const ClipRect& clip) {
-    DrawLandDiamond<false>(GetLandArtImage(landId), x, y, clip);
+    const uint8_t* const record = GetLandArtImage(landId);
+    if (RenderInternal::HoldLandDiamond(record, x, y, clip, false)) return;
+    DrawLandDiamond<false>(record, x, y, clip);
 }
 
 void DrawLandTileRemapped(int32_t landId, int32_t x, int32_t y, const ClipRect& clip) {
-    DrawLandDiamond<true>(GetLandArtImage(landId), x, y, clip);
+    const uint8_t* const record = GetLandArtImage(landId);
+    if (RenderInternal::HoldLandDiamond(record, x, y, clip, true)) return;
+    DrawLandDiamond<true>(record, x, y, clip);
+}
+
+void RenderInternal::DrawLandDiamondNow(const uint8_t* record, int32_t x, int32_t y, const ClipRect& clip,
+                                        bool grey) {
+    DrawLandRecord(record, x, y, clip, grey);
 }
 
 void DrawLandRecord(const uint8_t* record, int32_t x, int32_t y, const ClipRect& clip, bool greyed) {
@@ -383,6 +395,13 @@ void DrawTexturedTriangleGrey(const uint16_t* texture, int sizeClass, const Tria
 void DrawTexturedTriangle(const uint8_t* texture, int32_t textureLength, const TriangleVertex vertices[3],
                           const ClipRect& clip, bool greyed) {
     if (g_triangleTrace != nullptr) g_triangleTrace(vertices, textureLength, greyed);
+    if (texture == nullptr || TextureSizeClass(textureLength) < 0) return;
+    if (RenderInternal::HoldTexturedTriangle(texture, textureLength, vertices, clip, greyed)) return;
+    RenderInternal::DrawTexturedTriangleNow(texture, textureLength, vertices, clip, greyed);
+}
+
+void RenderInternal::DrawTexturedTriangleNow(const uint8_t* texture, int32_t textureLength,
+                                             const TriangleVertex vertices[3], const ClipRect& clip, bool greyed) {
     const int sizeClass = TextureSizeClass(textureLength);
     if (texture == nullptr || sizeClass < 0) return;
     // A record that does not start on a 2-byte boundary is copied into an aligned buffer first.

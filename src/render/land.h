@@ -70,7 +70,8 @@ void DrawTexturedTriangleInclusive(const uint16_t* texture, int sizeClass, const
 void DrawLitTriangleGrey(const uint16_t* texture, int sizeClass, const TriangleVertex vertices[3],
                          const ClipRect& clip);
 /// The world's call: a texture record as read from the texture file (its length decides the size class;
-/// any other length draws nothing), greyed or lit.
+/// any other length draws nothing), greyed or lit. While a draw batch is open it is held (see
+/// `BeginDrawBatch`): the record must stay where it is until the batch ends.
 void DrawTexturedTriangle(const uint8_t* texture, int32_t textureLength, const TriangleVertex vertices[3],
                           const ClipRect& clip, bool greyed);
 /// A trace of the world's triangle calls (null normally): tests see the vertices the world hands in.

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
 #include "render/hues/hues.h"
+#include "render/land.h"
 #include "support/install_writer.h"
 #include "support/kzp_writer.h"
 #include "support/test_support.h"
@@ -628,6 +632,146 @@ TEST_F(KeptArtTest, KeptRecordsDrawAsTheirBytesDraw) {
     }
     SetSpanHueIndex(0);
     g_hueTable[3] = HueEntry{};
+    SetDrawTarget(nullptr, 0);
+}
+
+/// A sprite of random rows: runs of random skips and lengths, now and then a transparent pixel inside a run
+/// or a row without runs.
+std::string RandomSprite(std::mt19937& random, int width, int height) {
+    std::vector<std::vector<ArtRun>> rows(static_cast<size_t>(height));
+    for (auto& row : rows) {
+        if (random() % 10 == 0) continue;
+        int column = 0;
+        while (column < width) {
+            const int skip = static_cast<int>(random() % 4 == 0 ? random() % 12 : 0);
+            const int count = 1 + static_cast<int>(random() % static_cast<unsigned>(std::max(width / 2, 1)));
+            if (column + skip >= width) break;
+            ArtRun run{skip, {}};
+            for (int i = 0; i < count && column + skip + i < width; ++i)
+                run.pixels.push_back(random() % 40 == 0 ? 0 : static_cast<uint16_t>((random() & 0x7FFE) | 1));
+            column += skip + static_cast<int>(run.pixels.size());
+            row.push_back(run);
+        }
+    }
+    return MakeArt(width, rows);
+}
+
+// Held draws come out exactly as draws made one by one: scenes of hundreds of overlapping sprites (narrow,
+// wide, wider than any cover shape) through every held span, with a span that is never held, mirrored draws
+// and land diamonds between them, random hues, places and clips, some reaching past the target's edges.
+TEST_F(KeptArtTest, HeldDrawsDrawWhatDrawsMadeOneByOneDraw) {
+    std::mt19937 random(2027);
+    std::vector<std::pair<int, std::string>> records;
+    constexpr int kSprites = 8;
+    const int widths[kSprites] = {1, 5, 17, 44, 63, 90, 126, 200};
+    for (int i = 0; i < kSprites; ++i)
+        records.push_back({kItemArtIdBase + 1 + i, RandomSprite(random, widths[i], 3 + static_cast<int>(random() % 50))});
+    for (int land = 0; land < 2; ++land) {
+        std::string record;
+        for (size_t i = 0; i < kLandRecordPixels; ++i) Put16(record, (random() & 0x7FFE) | 1);
+        records.push_back({land, record});
+    }
+    Open(records);
+    for (int hue = 0; hue < 4; ++hue)
+        for (int k = 0; k < 32; ++k) g_hueTable[hue].colours[k] = static_cast<uint16_t>(0x7FFF - 977 * k - 31 * hue);
+
+    const SpanFunction held[] = {CopySpan, CopySpanTransparent, HueSpan, PartialHueSpan, HueTransparentSpan,
+                                 Blend75TransparentSpan, Blend50TransparentSpan, Blend75Span};
+    constexpr int kWidth = 240;
+    constexpr int kHeight = 150;
+    const DrawBatchStats before = GetDrawBatchStats();
+    for (int scene = 0; scene < 12; ++scene) {
+        SCOPED_TRACE(testing::Message() << "scene " << scene);
+        // The scene's draws, each made by a function of the target: one sequence drawn twice.
+        std::vector<std::function<void()>> draws;
+        for (int i = 0; i < 400; ++i) {
+            const int x = static_cast<int>(random() % (kWidth + 120)) - 100;
+            const int y = static_cast<int>(random() % (kHeight + 60)) - 50;
+            ClipRect clip{0, 0, kWidth, kHeight};
+            if (scene % 3 == 1) clip = {17, 9, kWidth - 23, kHeight - 5};
+            if (scene % 3 == 2 && random() % 2 == 0) {
+                const int left = static_cast<int>(random() % kWidth);
+                const int top = static_cast<int>(random() % kHeight);
+                clip = {left, top, left + 1 + static_cast<int>(random() % static_cast<unsigned>(kWidth - left)),
+                        top + 1 + static_cast<int>(random() % static_cast<unsigned>(kHeight - top))};
+            }
+            const int hue = static_cast<int>(random() % 4);
+            const int kind = static_cast<int>(random() % 40);
+            const int id = kItemArtIdBase + 1 + static_cast<int>(random() % kSprites);
+            if (kind == 0) {
+                draws.push_back([=] { DrawArtImageClipped(Blend25Span, ArtImage(GetArtImage(id)), clip, x, y); });
+            } else if (kind == 1) {
+                draws.push_back([=] { DrawArtImageClippedMirrored(CopySpanReversed, ArtImage(GetArtImage(id)), clip, x, y); });
+            } else if (kind < 6) {
+                draws.push_back([=] { DrawLandTile(kind % 2, x, y, clip); });
+            } else if (kind == 6) {
+                draws.push_back([=] { DrawLandTileRemapped(1, x, y, clip); });
+            } else {
+                const SpanFunction span = held[random() % std::size(held)];
+                draws.push_back([=] {
+                    SetSpanHueIndex(hue);
+                    DrawArtImageClipped(span, ArtImage(GetArtImage(id)), clip, x, y);
+                });
+            }
+        }
+        std::vector<uint16_t> start(static_cast<size_t>(kWidth) * kHeight);
+        for (uint16_t& p : start) p = static_cast<uint16_t>(random() & 0x7FFF);
+        std::vector<uint16_t> expected = start;
+        SetDrawTarget(expected.data(), kWidth);
+        for (const auto& draw : draws) draw();
+        const int lastHue = g_spanHueIndex;
+        std::vector<uint16_t> drawn = start;
+        SetDrawTarget(drawn.data(), kWidth);
+        BeginDrawBatch();
+        for (const auto& draw : draws) draw();
+        EndDrawBatch();
+        ASSERT_EQ(drawn, expected);
+        EXPECT_EQ(g_spanHueIndex, lastHue) << "the span hue is left as the last draw set it";
+    }
+    const DrawBatchStats after = GetDrawBatchStats();
+    EXPECT_GT(after.held - before.held, 2000);
+    EXPECT_GT(after.rowsSkipped - before.rowsSkipped, 1000) << "the scenes are deep enough to leave rows out";
+    SetSpanHueIndex(0);
+    for (int hue = 0; hue < 4; ++hue) g_hueTable[hue] = HueEntry{};
+    SetDrawTarget(nullptr, 0);
+}
+
+// What is held reaches its own target before anything else touches one: asking for the target, switching it,
+// and the textured triangles held between images.
+TEST_F(KeptArtTest, HeldDrawsLandBeforeAnythingElseTouchesTheTarget) {
+    std::vector<std::vector<ArtRun>> rows(12, std::vector<ArtRun>{{0, std::vector<uint16_t>(16, 0x1234)}});
+    Open({{kItemArtIdBase + 1, MakeArt(16, rows)}});
+    const ArtImage image(GetArtImage(kItemArtIdBase + 1));
+    std::vector<uint16_t> first(32 * 32, 0);
+    std::vector<uint16_t> second(32 * 32, 0);
+    SetDrawTarget(first.data(), 32);
+    BeginDrawBatch();
+    DrawArtImageClipped(CopySpan, image, {0, 0, 32, 32}, 2, 3);
+    EXPECT_EQ(first[3 * 32 + 2], 0) << "held";
+    EXPECT_EQ(GetDrawTargetBits()[3 * 32 + 2], 0x1234) << "asked for, the target holds what was drawn on it";
+    DrawArtImageClipped(CopySpan, image, {0, 0, 32, 32}, 10, 10);
+    SetDrawTarget(second.data(), 32);
+    EXPECT_EQ(first[10 * 32 + 10], 0x1234) << "drawn on the target it was held for";
+    EXPECT_EQ(second[10 * 32 + 10], 0);
+
+    // A triangle held between two images keeps its place: under the second, over the first.
+    std::vector<uint16_t> texture(64 * 64, 0x0F0F);
+    std::vector<uint8_t> bytes(texture.size() * 2);
+    std::memcpy(bytes.data(), texture.data(), bytes.size());
+    const TriangleVertex triangle[3] = {{0, 0, 1, 15}, {31, 0, 2, 15}, {0, 31, 4, 15}};
+    std::vector<uint16_t> expected(32 * 32, 0);
+    for (bool batch : {false, true}) {
+        std::vector<uint16_t>& target = batch ? second : expected;
+        SetDrawTarget(target.data(), 32);
+        if (batch) BeginDrawBatch();
+        DrawArtImageClipped(CopySpan, image, {0, 0, 32, 32}, 0, 0);
+        DrawTexturedTriangle(bytes.data(), static_cast<int32_t>(bytes.size()), triangle, {0, 0, 32, 32}, false);
+        DrawArtImageClipped(CopySpan, image, {0, 0, 32, 32}, 8, 8);
+        if (batch) EndDrawBatch();
+    }
+    EXPECT_EQ(second, expected);
+    EXPECT_NE(expected[1 * 32 + 1], 0x1234) << "the triangle lies over the first image";
+    EXPECT_EQ(expected[9 * 32 + 9], 0x1234) << "and under the second";
     SetDrawTarget(nullptr, 0);
 }
 
