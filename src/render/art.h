@@ -91,7 +91,8 @@ int GetDrawTargetPitch();
 
 void BeginDrawBatch();
 void EndDrawBatch();
-/// Counts since start: draws held, bands of held draws left out as covered, and their rows.
+/// Counts since start on the calling thread: draws held, bands of held draws left out as covered, and their
+/// rows.
 struct DrawBatchStats {
     int64_t held = 0;
     int64_t bandsSkipped = 0;
