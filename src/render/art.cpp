@@ -917,10 +917,9 @@ bool HoldLandDiamond(const uint8_t* record, int32_t x, int32_t y, const ClipRect
     draw.grey = grey;
     draw.cover = Cover::AllRuns;
     draw.width = kLandTileSize;
-    // The rows and columns the flat drawer reaches.
-    draw.area = {std::max<int64_t>(int64_t{clip.left} - x, 0), std::min<int64_t>(int64_t{clip.right} - x, kLandTileSize),
-                 std::max<int64_t>(int64_t{clip.top} - y, 0), std::min<int64_t>(int64_t{clip.bottom} - y, kLandRowsDrawn)};
-    if (draw.area.IsEmpty()) return true;
+    const RenderInternal::LandDiamondReach reach = RenderInternal::LandDiamondReachOf(x, y, clip);
+    if (reach.IsEmpty()) return true;
+    draw.area = {reach.c0, reach.c1, reach.r0, reach.r1};
     draw.x = x;
     draw.y = y;
     draw.clip = clip;

@@ -8,6 +8,14 @@
 
 namespace RenderInternal {
 
+/// The columns [c0, c1) and rows [r0, r1) of a land diamond's 44 x 44 box that the flat drawer draws with the
+/// box at (x, y) under a clip: its last row is never drawn.
+struct LandDiamondReach {
+    int32_t c0, c1, r0, r1;
+    bool IsEmpty() const { return c0 >= c1 || r0 >= r1; }
+};
+LandDiamondReach LandDiamondReachOf(int32_t x, int32_t y, const ClipRect& clip);
+
 /// Draws whatever the open batch holds, in order; nothing while it is being drawn.
 void DrawHeldDraws();
 /// Holds a plain or greyed land diamond of a kept land record while a batch is open; false: draw it now.

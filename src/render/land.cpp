@@ -54,11 +54,8 @@ void DrawLandDiamond(const uint8_t* record, int32_t x, int32_t y, const ClipRect
     uint16_t* const bits = GetDrawTargetBits();
     if (bits == nullptr) return;
     const int pitch = GetDrawTargetPitch();
-    const int32_t c0 = std::max(clip.left - x, 0);
-    const int32_t c1 = std::min(clip.right - x, kLandTileSize);
+    const auto [c0, c1, r0, r1] = RenderInternal::LandDiamondReachOf(x, y, clip);
     if (c0 >= c1) return;
-    const int32_t r0 = std::max(clip.top - y, 0);
-    const int32_t r1 = std::min(clip.bottom - y, kLandTileSize - 1);
     for (int32_t k = r0; k < r1; ++k) {
         const LandTileRow& row = LandTileRows[static_cast<size_t>(k)];
         const int32_t from = std::max(row.start, c0);
@@ -339,6 +336,11 @@ const uint8_t* GetLandArtImage(int32_t landId) {
     };
     const uint8_t* record = landId >= 0 && landId < kItemArtIdBase ? usable(GetArtImage(landId)) : nullptr;
     return record != nullptr ? record : usable(GetArtImage(0));
+}
+
+RenderInternal::LandDiamondReach RenderInternal::LandDiamondReachOf(int32_t x, int32_t y, const ClipRect& clip) {
+    return {std::max(clip.left - x, 0), std::min(clip.right - x, kLandTileSize), std::max(clip.top - y, 0),
+            std::min(clip.bottom - y, kLandTileSize - 1)};
 }
 
 void DrawLandTile(int32_t landId, int32_t x, int32_t y, const ClipRect& clip) {
