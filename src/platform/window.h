@@ -1,6 +1,7 @@
 // The program's one top-level window and the facts about the desktop it runs on.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -64,6 +65,9 @@ public:
                  const Rect* rects = nullptr, int rectCount = 0);
     /// Shows the last presented frame again (after an expose).
     void RepresentLast();
+    /// Makes the next showing draw the whole picture: the window system gave the window a new image, so
+    /// what it showed before is gone. Any thread.
+    void ShowWholeNext() { showWhole_ = true; }
     /// How many times the window's picture was drawn to the display (each RepresentLast).
     uint64_t Showings() const { return showings_; }
 
@@ -104,6 +108,8 @@ private:
     bool Usable() const;
     /// Copies a rectangle of the screen copy into the texture (main thread, screenLock_ held).
     void UpdateTextureRect(int left, int top, int right, int bottom);
+    /// Shows the rectangles copied since the last showing, or the whole picture where only that is sound.
+    void ShowParts();
 
     void* handle_ = nullptr;    // SDL_Window*
     void* renderer_ = nullptr;  // SDL_Renderer*
@@ -115,6 +121,12 @@ private:
     int shownWidth_ = 0;
     int shownHeight_ = 0;
     uint64_t showings_ = 0;
+    // The renderer draws into the window's own image, which keeps the picture between showings: a showing
+    // then copies only the changed rectangles (newParts_, main thread). showWhole_ is set when the window
+    // system may have replaced that image.
+    bool softwareShowing_ = false;
+    std::atomic<bool> showWhole_{false};
+    std::vector<Rect> newParts_;
     // The screen copy: what the texture holds (for ReadBack at any window size and for the screen calls),
     // its size, and the part that other threads changed since the last ShowScreenUpdates. Guarded by
     // screenLock_; the texture itself is touched on the main thread only.

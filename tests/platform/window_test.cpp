@@ -112,6 +112,22 @@ TEST_F(WindowTest, PresentedFrameReadsBackAndDirtyRectanglesUpdateOnlyThemselves
     std::vector<uint16_t> scaled = ReadBack();
     EXPECT_EQ(scaled, shown);
     EXPECT_FALSE(window_.ReadBack(unused.data(), kWidth - 1, kHeight));
+
+    // Back at its own size the window has a new image: a frame that changes one rectangle is shown whole
+    // on it, not just that rectangle over an empty image.
+    window_.SetClientSize(kWidth, kHeight);
+    std::vector<uint16_t> third = Frame(kPitch, 17);
+    const Platform::Window::Rect corner{0, 0, 2, 2};
+    window_.Present(third.data(), kWidth, kHeight, kPitch, &corner, 1);
+    shown = ReadBack();
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            bool dirty = (x >= 1 && x < 3 && y == 1) || (x >= 6 && y >= 4);
+            const std::vector<uint16_t>& source = x < 2 && y < 2 ? third : dirty ? second : first;
+            ASSERT_EQ(shown[static_cast<size_t>(y) * kWidth + x], source[static_cast<size_t>(y) * kPitch + x])
+                << x << "," << y;
+        }
+    }
 }
 
 TEST_F(WindowTest, AnUnchangedFrameIsNotShownAgainButAnyChangeOrResizeIs) {

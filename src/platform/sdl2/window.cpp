@@ -1,5 +1,5 @@
 // The top-level window over SDL2: a software renderer presenting a 555 streaming texture, only when the
-// frame differs from the one shown.
+// frame differs from the one shown, and then only the rectangles that differ where the display keeps the rest.
 #include "platform/window.h"
 
 #include "platform/messages.h"
@@ -32,6 +32,28 @@ SDL_Window* AsWindow(void* handle) { return static_cast<SDL_Window*>(handle); }
 SDL_Renderer* AsRenderer(void* renderer) { return static_cast<SDL_Renderer*>(renderer); }
 SDL_Texture* AsTexture(void* texture) { return static_cast<SDL_Texture*>(texture); }
 
+// A window event after which the window's image may be new (resized, shown again, uncovered): the next
+// showing of that window is whole. Called as SDL queues each event.
+int WatchWindowImage(void* window, SDL_Event* event) {
+    if (event->type != SDL_WINDOWEVENT) return 1;
+    auto* self = static_cast<Window*>(window);
+    if (self->NativeHandle() == nullptr || event->window.windowID != SDL_GetWindowID(AsWindow(self->NativeHandle())))
+        return 1;
+    switch (event->window.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+            self->ShowWholeNext();
+            break;
+        default:
+            break;
+    }
+    return 1;
+}
+
 void PostSimple(MessageKind kind, int32_t x = 0, int32_t y = 0) {
     Message message;
     message.kind = kind;
@@ -62,6 +84,12 @@ bool InitWindowSystem(std::string* lastError) {
         if (lastError != nullptr) *lastError = SDL_GetError();
         return false;
     }
+    // Frames are drawn in software: on X11 the window's picture goes straight to a shared-memory image
+    // rather than through an OpenGL texture, which without a graphics card is a software GL stack's threads
+    // copying the whole window at every showing. The environment variable of the same hint still decides.
+    const char* videoDriver = SDL_GetCurrentVideoDriver();
+    if (videoDriver != nullptr && std::strcmp(videoDriver, "x11") == 0)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     g_windowSystemUp = true;
     return true;
 }
@@ -124,6 +152,11 @@ bool Window::Create(const std::string& title, int width, int height, bool resiza
     handle_ = window;
     renderer_ = renderer;
     fullScreen_ = false;
+    SDL_RendererInfo info{};
+    softwareShowing_ = SDL_GetRendererInfo(renderer, &info) == 0 && info.name != nullptr &&
+                       std::strcmp(info.name, "software") == 0;
+    showWhole_ = true;
+    SDL_AddEventWatch(WatchWindowImage, this);
     DisplayLoss::WatchWindowDisplay(window);
     // A new window announces itself and its size, as the window procedure expects.
     PostSimple(MessageKind::Create);
@@ -135,6 +168,7 @@ bool Window::Create(const std::string& title, int width, int height, bool resiza
 
 void Window::Destroy() {
     if (handle_ == nullptr) return;
+    SDL_DelEventWatch(WatchWindowImage, this);
     // After a broken connection the SDL objects are left to the process's end.
     if (!DisplayLoss::DisplayGone()) {
         if (texture_ != nullptr) SDL_DestroyTexture(AsTexture(texture_));
@@ -149,6 +183,8 @@ void Window::Destroy() {
     textureWidth_ = 0;
     textureHeight_ = 0;
     fullScreen_ = false;
+    softwareShowing_ = false;
+    newParts_.clear();
     {
         std::lock_guard<std::mutex> guard(screenLock_);
         lastFrame_.clear();
@@ -215,6 +251,7 @@ void Window::Present(const uint16_t* pixels, int width, int height, int pitch, c
     // showing costs a scaled copy of the whole window. An uncovered window repaints itself (RepresentLast).
     const bool fresh = shown;
     const Rect all{0, 0, width, height};
+    newParts_.clear();
     int count = whole ? 1 : rectCount;
     for (int i = 0; i < count; ++i) {
         const Rect& wanted = whole ? all : rects[i];
@@ -246,11 +283,41 @@ void Window::Present(const uint16_t* pixels, int width, int height, int pitch, c
     changed_ = Rect{0, 0, 0, 0};
     int outputWidth = 0, outputHeight = 0;
     SDL_GetRendererOutputSize(AsRenderer(renderer_), &outputWidth, &outputHeight);
-    if (outputWidth != shownWidth_ || outputHeight != shownHeight_) shown = true;
-    if (shown) RepresentLast();
+    if (outputWidth != shownWidth_ || outputHeight != shownHeight_) {
+        RepresentLast();
+    } else if (shown) {
+        if (fresh) {
+            RepresentLast();
+        } else {
+            ShowParts();
+        }
+    }
+}
+
+void Window::ShowParts() {
+    SDL_Renderer* renderer = AsRenderer(renderer_);
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+    // Only an unscaled picture on the software renderer keeps what it showed last: there the display's
+    // surface is the window's own image, and the parts outside the changed rectangles are still on it. A
+    // window event may have given the window a new image, and then the whole picture goes again.
+    const bool keepsPicture = softwareShowing_ && outputWidth == textureWidth_ && outputHeight == textureHeight_ &&
+                              outputWidth == shownWidth_ && outputHeight == shownHeight_ &&
+                              !showWhole_.exchange(false);
+    if (!keepsPicture || newParts_.empty()) {
+        RepresentLast();
+        return;
+    }
+    ++showings_;
+    for (const Rect& part : newParts_) {
+        const SDL_Rect area{part.left, part.top, part.right - part.left, part.bottom - part.top};
+        SDL_RenderCopy(renderer, AsTexture(texture_), &area, &area);
+    }
+    SDL_RenderPresent(renderer);
 }
 
 void Window::UpdateTextureRect(int left, int top, int right, int bottom) {
+    newParts_.push_back(Rect{left, top, right, bottom});
     SDL_Rect area{left, top, right - left, bottom - top};
     SDL_UpdateTexture(AsTexture(texture_), &area,
                       &lastFrame_[static_cast<size_t>(top) * static_cast<size_t>(frameWidth_) + left],
@@ -315,14 +382,16 @@ void Window::ShowScreenUpdates() {
     {
         std::lock_guard<std::mutex> guard(screenLock_);
         if (changed_.right <= changed_.left || texture_ == nullptr) return;
+        newParts_.clear();
         UpdateTextureRect(changed_.left, changed_.top, changed_.right, changed_.bottom);
         changed_ = Rect{0, 0, 0, 0};
     }
-    RepresentLast();
+    if (Usable()) ShowParts();
 }
 
 void Window::RepresentLast() {
     if (!Usable() || texture_ == nullptr) return;
+    showWhole_ = false;
     SDL_Renderer* renderer = AsRenderer(renderer_);
     SDL_GetRendererOutputSize(renderer, &shownWidth_, &shownHeight_);
     ++showings_;
