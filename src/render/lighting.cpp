@@ -388,7 +388,29 @@ void StampLights(const ClipRect& block, uint8_t (&darkness)[kPlanes][kLightBlock
     }
 }
 
+// Whether a light reaches an area. In daylight most blocks have no darkness and no light over them: shade
+// row 0 keeps every channel, so the shading would only store each pixel again without its top bit, and that
+// is all such a block gets. At night a block without light is shaded by the ambient darkness alone.
+bool AnyLightOver(const ClipRect& block) {
+    Overlap o;
+    for (const PreparedLight& light : g_prepared)
+        if (Intersect(block, light.rect, &o)) return true;
+    return false;
+}
+
+// A block that no light reaches is shaded by the ambient darkness alone: one row of it serves every row.
+bool ShadeUnlitBlock(const ClipRect& block, int32_t ambient) {
+    if (AnyLightOver(block)) return false;
+    uint8_t row[kLightBlockWidth];
+    std::memset(row, ambient, sizeof(row));
+    ShadeArea({GetDrawTargetBits() + static_cast<ptrdiff_t>(block.top) * GetDrawTargetPitch() + block.left,
+               GetDrawTargetPitch(), row, row, row, 0, block.right - block.left, block.bottom - block.top},
+              g_use565);
+    return true;
+}
+
 void PlainBlock(const ClipRect& block, int32_t ambient) {
+    if (ShadeUnlitBlock(block, ambient)) return;
     uint8_t darkness[1][kLightBlockHeight][kLightBlockWidth];
     std::memset(darkness, ambient, sizeof(darkness));
     // The plain pass takes a light's strength off the one darkness, whatever its colour.
@@ -402,6 +424,7 @@ void PlainBlock(const ClipRect& block, int32_t ambient) {
 }
 
 void ColouredBlock(const ClipRect& block, int32_t ambient) {
+    if (ShadeUnlitBlock(block, ambient)) return;
     // Red, green and blue darkness in planes of their own, so that stamping and shading run along rows.
     uint8_t darkness[3][kLightBlockHeight][kLightBlockWidth];
     std::memset(darkness, ambient, sizeof(darkness));
@@ -426,24 +449,42 @@ void ShadeInterleavedRow(uint16_t* pixels, const uint8_t (*darkness)[3], int32_t
     }
 }
 
-// In daylight most blocks have no darkness and no light over them: shade row 0 keeps every channel, so the
-// shading would only store each pixel again without its top bit. That is all such a block gets.
-bool AnyLightOver(const ClipRect& block) {
-    Overlap o;
-    for (const PreparedLight& light : g_prepared)
-        if (Intersect(block, light.rect, &o)) return true;
-    return false;
+#ifdef KZ_LIGHT_AVX2
+// Each pixel of an area without its top bit, sixteen pixels a vector.
+__attribute__((target("avx2"))) void ClearTopBitsAvx2(uint16_t* pixels, ptrdiff_t pitch, ptrdiff_t width,
+                                                      int32_t height) {
+    const __m256i keep = _mm256_set1_epi16(0x7FFF);
+    for (int32_t y = 0; y < height; ++y) {
+        uint16_t* pixel = pixels + y * pitch;
+        ptrdiff_t i = 0;
+        for (; i + 16 <= width; i += 16) {
+            auto* at = reinterpret_cast<__m256i*>(pixel + i);
+            _mm256_storeu_si256(at, _mm256_and_si256(_mm256_loadu_si256(at), keep));
+        }
+        for (; i < width; ++i)
+            pixel[i] = static_cast<uint16_t>(pixel[i] & 0x7FFF);
+    }
 }
+#endif
 
 void ClearTopBits(const ClipRect& block) {
-    uint16_t* const bits = GetDrawTargetBits();
+    uint16_t* const bits =
+        GetDrawTargetBits() + static_cast<ptrdiff_t>(block.top) * GetDrawTargetPitch() + block.left;
     const ptrdiff_t pitch = GetDrawTargetPitch();
     const ptrdiff_t width = block.right - block.left;
-    // Sixteen pixels a vector: this build does not vectorise the plain loop.
-    using Pixels = uint16_t __attribute__((vector_size(32)));
+    const int32_t height = block.bottom - block.top;
+#ifdef KZ_LIGHT_AVX2
+    if (g_avx2) {
+        ClearTopBitsAvx2(bits, pitch, width, height);
+        return;
+    }
+#endif
+    // Eight pixels a vector, the width of the baseline's registers: this build does not vectorise the plain
+    // loop.
+    using Pixels = uint16_t __attribute__((vector_size(16)));
     constexpr ptrdiff_t kLanes = sizeof(Pixels) / sizeof(uint16_t);
-    for (int32_t y = block.top; y < block.bottom; ++y) {
-        uint16_t* pixel = bits + y * pitch + block.left;
+    for (int32_t y = 0; y < height; ++y) {
+        uint16_t* pixel = bits + y * pitch;
         ptrdiff_t i = 0;
         for (; i + kLanes <= width; i += kLanes) {
             Pixels vector;
@@ -459,11 +500,17 @@ void ClearTopBits(const ClipRect& block) {
 template <typename BlockFn>
 void WalkBlocks(const ClipRect& rect, int32_t ambient, BlockFn block) {
     if (GetDrawTargetBits() == nullptr) return;
+    // A daylight rectangle without a light over it is cleared in whole rows, not block by block.
+    const bool daylight = ambient == 0 && !g_use565;
+    if (daylight && !AnyLightOver(rect)) {
+        if (rect.left < rect.right) ClearTopBits(rect);
+        return;
+    }
     for (int32_t top = rect.top; top < rect.bottom; top += kLightBlockHeight) {
         for (int32_t left = rect.left; left < rect.right; left += kLightBlockWidth) {
             const ClipRect piece{left, top, std::min(left + kLightBlockWidth, rect.right),
                                  std::min(top + kLightBlockHeight, rect.bottom)};
-            if (ambient == 0 && !g_use565 && !AnyLightOver(piece)) {
+            if (daylight && !AnyLightOver(piece)) {
                 ClearTopBits(piece);
             } else {
                 block(piece, ambient);

@@ -640,7 +640,24 @@ TEST_F(LightFilesTest, EveryColourAndRectangleWidthMatchesThePerPixelReference) 
             }
         }
     }
+    // In daylight with no light over it, a 555 rectangle of any width only loses its pixels' top bits.
     SetUse565(false);
+    SetGlobalLightLevel(0);
+    g_lights.clear();
+    for (int32_t width = 1; width <= 70; ++width) {
+        SCOPED_TRACE(testing::Message() << "daylight width " << width);
+        const int32_t left = static_cast<int32_t>(random() % (kW - width + 1));
+        const int32_t top = static_cast<int32_t>(random() % (kH - 60));
+        const ClipRect rect{left, top, left + width, top + 1 + static_cast<int32_t>(random() % 60)};
+        std::vector<uint16_t> pixels = source;
+        SetDrawTarget(pixels.data(), kW);
+        ApplyColoredLighting(rect);
+        std::vector<uint16_t> expected = source;
+        for (int32_t y = rect.top; y < rect.bottom; ++y)
+            for (int32_t x = rect.left; x < rect.right; ++x)
+                expected[y * kW + x] &= 0x7FFF;
+        ASSERT_EQ(pixels, expected);
+    }
     ResetLightLevels();
     FacetExtent = savedK;
     ViewCorner = savedCorner;
