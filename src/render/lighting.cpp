@@ -2,6 +2,7 @@
 #include "render/lighting.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "base/files/data_paths.h"
@@ -12,6 +13,10 @@
 #include "render/render_boundary.h"
 #include "render/render_options.h"
 #include "render/shade_table.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -59,6 +64,76 @@ constexpr ColourRow kColourRows[] = {
     {38971, 38973, 30},  {38975, 38977, 30},
 };
 
+// The darkness a light takes off one channel for a strength l (a signed byte of its image): nothing, l
+// itself, l / 2 or l / 4 (rounded toward 0), or the entry of a curve read at l clamped to 0-31. The colour
+// of a light is fixed, so its three losses are worked out once per light and the stamping loops run
+// without asking for the colour at every pixel.
+struct ChannelLoss {
+    enum class Kind : uint8_t { None, Strength, Curve };
+    Kind kind = Kind::None;
+    uint8_t shift = 0;  // Strength: l / (1 << shift)
+    Curve curve{};      // Curve: by strength 0-31
+};
+using ColourLosses = std::array<ChannelLoss, 3>;  // red, green, blue
+
+constexpr ChannelLoss StrengthLoss(uint8_t shift) { return {ChannelLoss::Kind::Strength, shift, {}}; }
+constexpr ChannelLoss CurveLoss(const Curve& curve, int divisor) {
+    ChannelLoss loss{ChannelLoss::Kind::Curve, 0, {}};
+    for (size_t i = 0; i < curve.size(); ++i)
+        loss.curve[i] = static_cast<uint8_t>(curve[i] / divisor);
+    return loss;
+}
+
+/// The losses of each channel for a light of colour code `colour` (plain: any code but the listed ones
+/// takes all three channels alike).
+constexpr ColourLosses LossesOfColour(int32_t colour) {
+    constexpr ChannelLoss kNone{};
+    constexpr ChannelLoss kWhole = StrengthLoss(0);
+    switch (colour) {
+        case 1:
+            return {kNone, CurveLoss(kCurve4, 1), kNone};
+        case 2:
+            return {StrengthLoss(1), StrengthLoss(1), kWhole};
+        case 6:
+            return {CurveLoss(kCurve5, 1), kNone, CurveLoss(kCurve4, 1)};
+        case 10:
+            return {StrengthLoss(2), StrengthLoss(2), kWhole};
+        case 20:
+            return {kNone, kWhole, kNone};
+        case 30:
+            return {CurveLoss(kCurve1, 1), CurveLoss(kCurve1, 2), kNone};
+        case 31:
+            return {CurveLoss(kCurve4, 1), CurveLoss(kCurve4, 2), kNone};
+        case 32:
+            return {kWhole, kNone, kWhole};
+        case 40:
+            return {kWhole, kNone, kNone};
+        case 50:
+            return {kWhole, kWhole, kNone};
+        case 60:
+            return {CurveLoss(kCurve4, 1), CurveLoss(kCurve4, 1), kNone};
+        case 61:
+            return {CurveLoss(kCurve3, 1), CurveLoss(kCurve3, 1), kNone};
+        case 62:
+            return {CurveLoss(kCurve3, 1), CurveLoss(kCurve3, 1), CurveLoss(kCurve3, 1)};
+        case 63:
+            return {CurveLoss(kCurve6, 1), CurveLoss(kCurve6, 1), CurveLoss(kCurve6, 1)};
+        default:
+            return {kWhole, kWhole, kWhole};
+    }
+}
+
+int32_t LossOf(const ChannelLoss& loss, int32_t l) {
+    switch (loss.kind) {
+        case ChannelLoss::Kind::Strength:
+            return l / (1 << loss.shift);
+        case ChannelLoss::Kind::Curve:
+            return loss.curve[static_cast<size_t>(std::clamp(l, 0, 31))];
+        default:
+            return 0;
+    }
+}
+
 bool In(uint32_t g, uint32_t first, uint32_t last) { return g >= first && g <= last; }
 
 uint8_t Channel(int32_t value) { return static_cast<uint8_t>(std::clamp(value, 0, 31)); }
@@ -67,7 +142,7 @@ uint8_t Channel(int32_t value) { return static_cast<uint8_t>(std::clamp(value, 0
 struct PreparedLight {
     LightImage image;
     ClipRect rect;  // view coordinates
-    int32_t colour = kDefaultColour;
+    ColourLosses losses = LossesOfColour(kDefaultColour);
 };
 
 // Reused between rectangles, so a pass allocates nothing once warm.
@@ -92,7 +167,9 @@ void PrepareLights(bool coloured) {
         bool raised = false;
         int32_t id = -1;
         if (coloured) {
-            if (!ColoredLightRule(light, &id, &prepared.colour, &raised)) continue;
+            int32_t colour = kDefaultColour;
+            if (!ColoredLightRule(light, &id, &colour, &raised)) continue;
+            prepared.losses = LossesOfColour(colour);
         } else {
             id = PlainLightId(light, false);
         }
@@ -111,77 +188,209 @@ bool Intersect(const ClipRect& a, const ClipRect& b, Overlap* out) {
     return out->left < out->right && out->top < out->bottom;
 }
 
-uint16_t Store(int r, int g, int b, bool use565) {
+// Shade row d keeps c x (32 - d) / 32 of a channel c: the shading works that out in 16-bit lanes instead
+// of looking each channel up.
+constexpr bool ShadeTableIsArithmetic() {
+    for (int d = 0; d < 32; ++d)
+        for (int c = 0; c < 32; ++c)
+            if (kShadeTable[d][c] != (c * (32 - d) >> 5)) return false;
+    return true;
+}
+static_assert(ShadeTableIsArithmetic());
+
+uint16_t ShadePixel(uint16_t p, int red, int green, int blue, bool use565) {
+    const int r = ((p >> 10) & 31) * (32 - red) >> 5;
+    const int g = ((p >> 5) & 31) * (32 - green) >> 5;
+    const int b = (p & 31) * (32 - blue) >> 5;
     return static_cast<uint16_t>(use565 ? (r << 11 | g << 6 | b) : (r << 10 | g << 5 | b));
 }
 
-// Step 3 of the coloured pass for one row: each channel through the shade row of its own darkness. A
-// darkness above 31 (only a caller outside the pass can hand one in) counts as 31.
-void ShadeColouredRow(uint16_t* pixels, const uint8_t (*darkness)[3], int32_t count, bool use565) {
-    for (int32_t i = 0; i < count; ++i) {
-        const uint16_t p = pixels[i];
-        pixels[i] = Store(kShadeTable[std::min<uint8_t>(darkness[i][0], 31)][(p >> 10) & 31],
-                          kShadeTable[std::min<uint8_t>(darkness[i][1], 31)][(p >> 5) & 31],
-                          kShadeTable[std::min<uint8_t>(darkness[i][2], 31)][p & 31], use565);
+template <int kDivisor>
+void StampStrengthRow(uint8_t* darkness, const int8_t* strengths, int32_t width) {
+    for (int32_t i = 0; i < width; ++i)
+        darkness[i] = Channel(darkness[i] - strengths[i] / kDivisor);
+}
+
+// A light's loss stamped on `width` darkness entries of one channel's row, each kept to 0-31.
+void StampRow(uint8_t* darkness, const int8_t* strengths, int32_t width, const ChannelLoss& loss) {
+    switch (loss.kind) {
+        case ChannelLoss::Kind::Strength:
+            if (loss.shift == 0) {
+                StampStrengthRow<1>(darkness, strengths, width);
+            } else if (loss.shift == 1) {
+                StampStrengthRow<2>(darkness, strengths, width);
+            } else {
+                StampStrengthRow<4>(darkness, strengths, width);
+            }
+            break;
+        case ChannelLoss::Kind::Curve:
+            for (int32_t i = 0; i < width; ++i)
+                darkness[i] = Channel(
+                    darkness[i] - loss.curve[static_cast<size_t>(std::clamp<int32_t>(strengths[i], 0, 31))]);
+            break;
+        case ChannelLoss::Kind::None:
+            break;
     }
 }
 
-void PlainBlock(const ClipRect& block, int32_t ambient) {
-    uint8_t darkness[kLightBlockHeight][kLightBlockWidth];
-    std::memset(darkness, ambient, sizeof(darkness));
+// An area of pixels and the three planes of darkness (red, green, blue; 0-31) that shade it.
+struct ShadedArea {
+    uint16_t* pixels;
+    ptrdiff_t pitch;
+    const uint8_t* red;
+    const uint8_t* green;
+    const uint8_t* blue;
+    ptrdiff_t stride;  // between rows of the three planes
+    int32_t width, height;
+};
+
+void ShadeAreaByPixel(const ShadedArea& a, bool use565, int32_t from) {
+    for (int32_t y = 0; y < a.height; ++y) {
+        uint16_t* pixel = a.pixels + y * a.pitch;
+        const ptrdiff_t row = y * a.stride;
+        for (int32_t i = from; i < a.width; ++i)
+            pixel[i] = ShadePixel(pixel[i], a.red[row + i], a.green[row + i], a.blue[row + i], use565);
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KZ_LIGHT_AVX2 1
+
+bool DetectAvx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+const bool g_avx2 = DetectAvx2();
+
+// Thirty-two entries a vector, in signed bytes. A loss lies in -128..127 and the darkness in 0-31, so a
+// saturating subtraction, kept to 0-31, gives what the exact difference would.
+__attribute__((target("avx2"))) void StampRowsAvx2(uint8_t* darkness, ptrdiff_t stride,
+                                                   const int8_t* strengths, ptrdiff_t sourceStride,
+                                                   int32_t width, int32_t height, const ChannelLoss& loss) {
+    if (loss.kind == ChannelLoss::Kind::None) return;
+    const bool curve = loss.kind == ChannelLoss::Kind::Curve;
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i top = _mm256_set1_epi8(31);
+    const __m256i fifteen = _mm256_set1_epi8(15);
+    // Strength: |l| shifted in 16-bit lanes, the bits that cross into a byte masked off, l's sign put back.
+    const __m128i shift = _mm_cvtsi32_si128(loss.shift);
+    const __m256i keep = _mm256_set1_epi8(static_cast<char>(0xFF >> loss.shift));
+    // Curve: two shuffles of 16 entries each, by the strength clamped to 0-31.
+    __m128i low = _mm_setzero_si128(), high = _mm_setzero_si128();
+    std::memcpy(&low, loss.curve.data(), 16);
+    std::memcpy(&high, loss.curve.data() + 16, 16);
+    const __m256i curveLow = _mm256_broadcastsi128_si256(low);
+    const __m256i curveHigh = _mm256_broadcastsi128_si256(high);
+    for (int32_t y = 0; y < height; ++y) {
+        uint8_t* row = darkness + y * stride;
+        const int8_t* source = strengths + y * sourceStride;
+        int32_t i = 0;
+        for (; i + 32 <= width; i += 32) {
+            const __m256i l = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
+            __m256i taken;
+            if (curve) {
+                const __m256i at = _mm256_min_epu8(_mm256_max_epi8(l, zero), top);
+                taken =
+                    _mm256_blendv_epi8(_mm256_shuffle_epi8(curveLow, at), _mm256_shuffle_epi8(curveHigh, at),
+                                       _mm256_cmpgt_epi8(at, fifteen));
+            } else {
+                const __m256i size = _mm256_and_si256(_mm256_srl_epi16(_mm256_abs_epi8(l), shift), keep);
+                taken = _mm256_sign_epi8(size, l);
+            }
+            const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i));
+            const __m256i left = _mm256_min_epi8(_mm256_max_epi8(_mm256_subs_epi8(d, taken), zero), top);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), left);
+        }
+        StampRow(row + i, source + i, width - i, loss);
+    }
+}
+
+// Sixteen darkness entries widened to 16-bit lanes as 32 less each: what a channel is multiplied by.
+__attribute__((target("avx2"))) inline __m256i KeptOf(const uint8_t* darkness) {
+    return _mm256_sub_epi16(
+        _mm256_set1_epi16(32),
+        _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(darkness))));
+}
+
+// Sixteen pixels a vector, each channel times 32 less its darkness in 16-bit lanes.
+template <bool kUse565>
+__attribute__((target("avx2"))) void ShadeAreaAvx2(const ShadedArea& a) {
+    const __m256i mask = _mm256_set1_epi16(31);
+    const int32_t whole = a.width & ~15;
+    for (int32_t y = 0; y < a.height; ++y) {
+        uint16_t* pixel = a.pixels + y * a.pitch;
+        const ptrdiff_t row = y * a.stride;
+        for (int32_t i = 0; i < whole; i += 16) {
+            const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixel + i));
+            const __m256i r = _mm256_srli_epi16(
+                _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(p, 10), mask), KeptOf(a.red + row + i)),
+                5);
+            const __m256i g =
+                _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(p, 5), mask),
+                                                     KeptOf(a.green + row + i)),
+                                  5);
+            const __m256i b =
+                _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_and_si256(p, mask), KeptOf(a.blue + row + i)), 5);
+            const __m256i out =
+                kUse565
+                    ? _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(r, 11), _mm256_slli_epi16(g, 6)), b)
+                    : _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(r, 10), _mm256_slli_epi16(g, 5)), b);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel + i), out);
+        }
+    }
+    if (whole < a.width) ShadeAreaByPixel(a, kUse565, whole);
+}
+#endif
+
+// A light's loss stamped on a `width` x `height` area of one channel's plane.
+void StampRows(uint8_t* darkness, ptrdiff_t stride, const int8_t* strengths, ptrdiff_t sourceStride,
+               int32_t width, int32_t height, const ChannelLoss& loss) {
+#ifdef KZ_LIGHT_AVX2
+    if (g_avx2) {
+        StampRowsAvx2(darkness, stride, strengths, sourceStride, width, height, loss);
+        return;
+    }
+#endif
+    for (int32_t y = 0; y < height; ++y)
+        StampRow(darkness + y * stride, strengths + y * sourceStride, width, loss);
+}
+
+// Each channel of the area's pixels through the shade row of its own darkness (0-31).
+void ShadeArea(const ShadedArea& area, bool use565) {
+#ifdef KZ_LIGHT_AVX2
+    if (g_avx2) {
+        if (use565) {
+            ShadeAreaAvx2<true>(area);
+        } else {
+            ShadeAreaAvx2<false>(area);
+        }
+        return;
+    }
+#endif
+    ShadeAreaByPixel(area, use565, 0);
+}
+
+// The part of a light over a block, stamped on each plane of the block's darkness.
+template <size_t kPlanes>
+void StampLights(const ClipRect& block, uint8_t (&darkness)[kPlanes][kLightBlockHeight][kLightBlockWidth],
+                 const std::array<ChannelLoss, kPlanes>* plainLosses) {
     for (const PreparedLight& light : g_prepared) {
         Overlap o;
         if (!Intersect(block, light.rect, &o)) continue;
-        const int32_t width = o.right - o.left;
-        for (int32_t y = o.top; y < o.bottom; ++y) {
-            const int8_t* source = light.image.strengths +
-                                   static_cast<ptrdiff_t>(y - light.rect.top) * light.image.width +
-                                   (o.left - light.rect.left);
-            uint8_t* row = darkness[y - block.top] + (o.left - block.left);
-            for (int32_t i = 0; i < width; ++i)
-                row[i] = Channel(row[i] - source[i]);
-        }
-    }
-    uint16_t* const bits = GetDrawTargetBits();
-    const int pitch = GetDrawTargetPitch();
-    const bool use565 = g_use565;
-    for (int32_t y = block.top; y < block.bottom; ++y) {
-        uint16_t* pixel = bits + static_cast<ptrdiff_t>(y) * pitch + block.left;
-        const uint8_t* row = darkness[y - block.top];
-        for (int32_t i = 0; i < block.right - block.left; ++i) {
-            const auto& shade = kShadeTable[row[i]];
-            const uint16_t p = pixel[i];
-            pixel[i] = Store(shade[(p >> 10) & 31], shade[(p >> 5) & 31], shade[p & 31], use565);
+        const int8_t* source = light.image.strengths +
+                               static_cast<ptrdiff_t>(o.top - light.rect.top) * light.image.width +
+                               (o.left - light.rect.left);
+        for (size_t c = 0; c < kPlanes; ++c) {
+            const ChannelLoss& loss = plainLosses != nullptr ? (*plainLosses)[c] : light.losses[c];
+            StampRows(&darkness[c][o.top - block.top][o.left - block.left], kLightBlockWidth, source,
+                      light.image.width, o.right - o.left, o.bottom - o.top, loss);
         }
     }
 }
 
-void ColouredBlock(const ClipRect& block, int32_t ambient) {
-    uint8_t darkness[kLightBlockHeight][kLightBlockWidth][3];
-    std::memset(darkness, ambient, sizeof(darkness));
-    for (const PreparedLight& light : g_prepared) {
-        Overlap o;
-        if (!Intersect(block, light.rect, &o)) continue;
-        const int32_t width = o.right - o.left;
-        for (int32_t y = o.top; y < o.bottom; ++y) {
-            const int8_t* source = light.image.strengths +
-                                   static_cast<ptrdiff_t>(y - light.rect.top) * light.image.width +
-                                   (o.left - light.rect.left);
-            auto* row = darkness[y - block.top] + (o.left - block.left);
-            for (int32_t i = 0; i < width; ++i)
-                ApplyLightColour(light.colour, source[i], &row[i][0], &row[i][1], &row[i][2]);
-        }
-    }
-    uint16_t* const bits = GetDrawTargetBits();
-    const int pitch = GetDrawTargetPitch();
-    const bool use565 = g_use565;
-    for (int32_t y = block.top; y < block.bottom; ++y)
-        ShadeColouredRow(bits + static_cast<ptrdiff_t>(y) * pitch + block.left, darkness[y - block.top],
-                         block.right - block.left, use565);
-}
-
-// In daylight most blocks have no darkness and no light over them: shade row 0 keeps every channel, so the
-// shading would only store each pixel again without its top bit. That is all such a block gets.
+// Whether a light reaches an area. In daylight most blocks have no darkness and no light over them: shade
+// row 0 keeps every channel, so the shading would only store each pixel again without its top bit, and that
+// is all such a block gets. At night a block without light is shaded by the ambient darkness alone.
 bool AnyLightOver(const ClipRect& block) {
     Overlap o;
     for (const PreparedLight& light : g_prepared)
@@ -189,15 +398,93 @@ bool AnyLightOver(const ClipRect& block) {
     return false;
 }
 
+// A block that no light reaches is shaded by the ambient darkness alone: one row of it serves every row.
+bool ShadeUnlitBlock(const ClipRect& block, int32_t ambient) {
+    if (AnyLightOver(block)) return false;
+    uint8_t row[kLightBlockWidth];
+    std::memset(row, ambient, sizeof(row));
+    ShadeArea({GetDrawTargetBits() + static_cast<ptrdiff_t>(block.top) * GetDrawTargetPitch() + block.left,
+               GetDrawTargetPitch(), row, row, row, 0, block.right - block.left, block.bottom - block.top},
+              g_use565);
+    return true;
+}
+
+void PlainBlock(const ClipRect& block, int32_t ambient) {
+    if (ShadeUnlitBlock(block, ambient)) return;
+    uint8_t darkness[1][kLightBlockHeight][kLightBlockWidth];
+    std::memset(darkness, ambient, sizeof(darkness));
+    // The plain pass takes a light's strength off the one darkness, whatever its colour.
+    constexpr std::array<ChannelLoss, 1> kPlainLoss = {StrengthLoss(0)};
+    StampLights(block, darkness, &kPlainLoss);
+    const uint8_t* plane = darkness[0][0];
+    ShadeArea({GetDrawTargetBits() + static_cast<ptrdiff_t>(block.top) * GetDrawTargetPitch() + block.left,
+               GetDrawTargetPitch(), plane, plane, plane, kLightBlockWidth, block.right - block.left,
+               block.bottom - block.top},
+              g_use565);
+}
+
+void ColouredBlock(const ClipRect& block, int32_t ambient) {
+    if (ShadeUnlitBlock(block, ambient)) return;
+    // Red, green and blue darkness in planes of their own, so that stamping and shading run along rows.
+    uint8_t darkness[3][kLightBlockHeight][kLightBlockWidth];
+    std::memset(darkness, ambient, sizeof(darkness));
+    StampLights<3>(block, darkness, nullptr);
+    ShadeArea({GetDrawTargetBits() + static_cast<ptrdiff_t>(block.top) * GetDrawTargetPitch() + block.left,
+               GetDrawTargetPitch(), darkness[0][0], darkness[1][0], darkness[2][0], kLightBlockWidth,
+               block.right - block.left, block.bottom - block.top},
+              g_use565);
+}
+
+// The public rows: interleaved darkness above 31 counts as 31, turned into planes a chunk at a time.
+constexpr int32_t kRowChunk = 64;
+template <typename Lower>
+void ShadeInterleavedRow(uint16_t* pixels, const uint8_t (*darkness)[3], int32_t count, Lower lower) {
+    uint8_t planes[3][kRowChunk];
+    for (int32_t done = 0; done < count; done += kRowChunk) {
+        const int32_t n = std::min(count - done, kRowChunk);
+        for (int32_t i = 0; i < n; ++i)
+            for (int c = 0; c < 3; ++c)
+                planes[c][i] = lower(c, std::min<int32_t>(darkness[done + i][c], 31));
+        ShadeArea({pixels + done, 0, planes[0], planes[1], planes[2], 0, n, 1}, false);
+    }
+}
+
+#ifdef KZ_LIGHT_AVX2
+// Each pixel of an area without its top bit, sixteen pixels a vector.
+__attribute__((target("avx2"))) void ClearTopBitsAvx2(uint16_t* pixels, ptrdiff_t pitch, ptrdiff_t width,
+                                                      int32_t height) {
+    const __m256i keep = _mm256_set1_epi16(0x7FFF);
+    for (int32_t y = 0; y < height; ++y) {
+        uint16_t* pixel = pixels + y * pitch;
+        ptrdiff_t i = 0;
+        for (; i + 16 <= width; i += 16) {
+            auto* at = reinterpret_cast<__m256i*>(pixel + i);
+            _mm256_storeu_si256(at, _mm256_and_si256(_mm256_loadu_si256(at), keep));
+        }
+        for (; i < width; ++i)
+            pixel[i] = static_cast<uint16_t>(pixel[i] & 0x7FFF);
+    }
+}
+#endif
+
 void ClearTopBits(const ClipRect& block) {
-    uint16_t* const bits = GetDrawTargetBits();
+    uint16_t* const bits =
+        GetDrawTargetBits() + static_cast<ptrdiff_t>(block.top) * GetDrawTargetPitch() + block.left;
     const ptrdiff_t pitch = GetDrawTargetPitch();
     const ptrdiff_t width = block.right - block.left;
-    // Sixteen pixels a vector: this build does not vectorise the plain loop.
-    using Pixels = uint16_t __attribute__((vector_size(32)));
+    const int32_t height = block.bottom - block.top;
+#ifdef KZ_LIGHT_AVX2
+    if (g_avx2) {
+        ClearTopBitsAvx2(bits, pitch, width, height);
+        return;
+    }
+#endif
+    // Eight pixels a vector, the width of the baseline's registers: this build does not vectorise the plain
+    // loop.
+    using Pixels = uint16_t __attribute__((vector_size(16)));
     constexpr ptrdiff_t kLanes = sizeof(Pixels) / sizeof(uint16_t);
-    for (int32_t y = block.top; y < block.bottom; ++y) {
-        uint16_t* pixel = bits + y * pitch + block.left;
+    for (int32_t y = 0; y < height; ++y) {
+        uint16_t* pixel = bits + y * pitch;
         ptrdiff_t i = 0;
         for (; i + kLanes <= width; i += kLanes) {
             Pixels vector;
@@ -205,18 +492,25 @@ void ClearTopBits(const ClipRect& block) {
             vector &= 0x7FFF;
             std::memcpy(pixel + i, &vector, sizeof vector);
         }
-        for (; i < width; ++i) pixel[i] = static_cast<uint16_t>(pixel[i] & 0x7FFF);
+        for (; i < width; ++i)
+            pixel[i] = static_cast<uint16_t>(pixel[i] & 0x7FFF);
     }
 }
 
 template <typename BlockFn>
 void WalkBlocks(const ClipRect& rect, int32_t ambient, BlockFn block) {
     if (GetDrawTargetBits() == nullptr) return;
+    // A daylight rectangle without a light over it is cleared in whole rows, not block by block.
+    const bool daylight = ambient == 0 && !g_use565;
+    if (daylight && !AnyLightOver(rect)) {
+        if (rect.left < rect.right) ClearTopBits(rect);
+        return;
+    }
     for (int32_t top = rect.top; top < rect.bottom; top += kLightBlockHeight) {
         for (int32_t left = rect.left; left < rect.right; left += kLightBlockWidth) {
             const ClipRect piece{left, top, std::min(left + kLightBlockWidth, rect.right),
                                  std::min(top + kLightBlockHeight, rect.bottom)};
-            if (ambient == 0 && !g_use565 && !AnyLightOver(piece)) {
+            if (daylight && !AnyLightOver(piece)) {
                 ClearTopBits(piece);
             } else {
                 block(piece, ambient);
@@ -361,57 +655,10 @@ int32_t LightCurve(int curve, int32_t strength) {
 }
 
 void ApplyLightColour(int32_t colour, int32_t l, uint8_t* red, uint8_t* green, uint8_t* blue) {
-    int32_t r = 0, g = 0, b = 0;  // what each channel loses
-    switch (colour) {
-        case 1:
-            g = LightCurve(4, l);
-            break;
-        case 2:
-            r = l / 2, g = l / 2, b = l;
-            break;
-        case 6:
-            r = LightCurve(5, l), b = LightCurve(4, l);
-            break;
-        case 10:
-            r = l / 4, g = l / 4, b = l;
-            break;
-        case 20:
-            g = l;
-            break;
-        case 30:
-            r = LightCurve(1, l), g = LightCurve(1, l) / 2;
-            break;
-        case 31:
-            r = LightCurve(4, l), g = LightCurve(4, l) / 2;
-            break;
-        case 32:
-            r = l, b = l;
-            break;
-        case 40:
-            r = l;
-            break;
-        case 50:
-            r = l, g = l;
-            break;
-        case 60:
-            r = g = LightCurve(4, l);
-            break;
-        case 61:
-            r = g = LightCurve(3, l);
-            break;
-        case 62:
-            r = g = b = LightCurve(3, l);
-            break;
-        case 63:
-            r = g = b = LightCurve(6, l);
-            break;
-        default:
-            r = g = b = l;
-            break;
-    }
-    *red = Channel(*red - r);
-    *green = Channel(*green - g);
-    *blue = Channel(*blue - b);
+    const ColourLosses losses = LossesOfColour(colour);
+    *red = Channel(*red - LossOf(losses[0], l));
+    *green = Channel(*green - LossOf(losses[1], l));
+    *blue = Channel(*blue - LossOf(losses[2], l));
 }
 
 void ApplyPlainLighting(const ClipRect& rect) {
@@ -430,25 +677,16 @@ void ApplyColoredLighting(const ClipRect& rect) {
 
 void ApplyColoredShadeRow(uint16_t* pixels, const uint8_t (*darkness)[3], int32_t count) {
     if (pixels == nullptr || darkness == nullptr) return;
-    ShadeColouredRow(pixels, darkness, count, false);
+    ShadeInterleavedRow(pixels, darkness, count, [](int, int32_t d) { return static_cast<uint8_t>(d); });
 }
 
 void ApplyTintedShadeRow(uint16_t* pixels, const uint8_t (*darkness)[3], int32_t count) {
     if (pixels == nullptr || darkness == nullptr) return;
-    // The tint takes a fixed amount of darkness off each channel, more off blue; one short row at a time
-    // keeps the lowered darkness off the heap.
-    constexpr int32_t kChunk = 64;
-    uint8_t lowered[kChunk][3];
-    for (int32_t done = 0; done < count; done += kChunk) {
-        const int32_t n = std::min(count - done, kChunk);
-        for (int32_t i = 0; i < n; ++i) {
-            const uint8_t* d = darkness[done + i];
-            lowered[i][0] = Channel(std::min<int32_t>(d[0], 31) - kTintLowerRed);
-            lowered[i][1] = Channel(std::min<int32_t>(d[1], 31) - kTintLowerGreen);
-            lowered[i][2] = Channel(std::min<int32_t>(d[2], 31) - kTintLowerBlue);
-        }
-        ShadeColouredRow(pixels + done, lowered, n, false);
-    }
+    // The tint takes a fixed amount of darkness off each channel, more off blue.
+    ShadeInterleavedRow(pixels, darkness, count, [](int channel, int32_t d) {
+        constexpr int32_t kLower[3] = {kTintLowerRed, kTintLowerGreen, kTintLowerBlue};
+        return Channel(d - kLower[channel]);
+    });
 }
 
 void AddLightDirtyRect(const LightSourceView& light) {

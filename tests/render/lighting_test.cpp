@@ -123,6 +123,122 @@ TEST(LightRules, ShadeRowsTakeEachChannelThroughItsOwnDarkness) {
     EXPECT_EQ(longRow[150], 0x7FFF);
 }
 
+// The colour rules as one switch per pixel, as the pass once applied them: the reference for the losses
+// the pass now works out once per light.
+void SwitchLightColour(int32_t colour, int32_t l, uint8_t* red, uint8_t* green, uint8_t* blue) {
+    int32_t r = 0, g = 0, b = 0;
+    switch (colour) {
+        case 1:
+            g = LightCurve(4, l);
+            break;
+        case 2:
+            r = l / 2, g = l / 2, b = l;
+            break;
+        case 6:
+            r = LightCurve(5, l), b = LightCurve(4, l);
+            break;
+        case 10:
+            r = l / 4, g = l / 4, b = l;
+            break;
+        case 20:
+            g = l;
+            break;
+        case 30:
+            r = LightCurve(1, l), g = LightCurve(1, l) / 2;
+            break;
+        case 31:
+            r = LightCurve(4, l), g = LightCurve(4, l) / 2;
+            break;
+        case 32:
+            r = l, b = l;
+            break;
+        case 40:
+            r = l;
+            break;
+        case 50:
+            r = l, g = l;
+            break;
+        case 60:
+            r = g = LightCurve(4, l);
+            break;
+        case 61:
+            r = g = LightCurve(3, l);
+            break;
+        case 62:
+            r = g = b = LightCurve(3, l);
+            break;
+        case 63:
+            r = g = b = LightCurve(6, l);
+            break;
+        default:
+            r = g = b = l;
+            break;
+    }
+    *red = static_cast<uint8_t>(std::clamp(*red - r, 0, 31));
+    *green = static_cast<uint8_t>(std::clamp(*green - g, 0, 31));
+    *blue = static_cast<uint8_t>(std::clamp(*blue - b, 0, 31));
+}
+
+TEST(LightRules, ColourLossesMatchTheSwitchForEveryCodeAndStrength) {
+    // Every listed code and its neighbours, and the default of a light without a colour.
+    std::vector<int32_t> codes = {666};
+    for (int32_t code = -1; code <= 70; ++code)
+        codes.push_back(code);
+    for (const int32_t code : codes) {
+        for (int32_t l = -200; l <= 200; ++l) {
+            for (const uint8_t start : {0, 9, 16, 31}) {
+                uint8_t got[3] = {start, start, start};
+                uint8_t want[3] = {start, start, start};
+                ApplyLightColour(code, l, &got[0], &got[1], &got[2]);
+                SwitchLightColour(code, l, &want[0], &want[1], &want[2]);
+                ASSERT_EQ(std::memcmp(got, want, 3), 0)
+                    << "colour " << code << " strength " << l << " from " << int{start};
+            }
+        }
+    }
+}
+
+// The shade rows by table lookup, a pixel at a time, as they were first written.
+uint16_t TableShade(uint16_t p, const uint8_t* d, const int32_t* lower) {
+    int32_t level[3];
+    for (int c = 0; c < 3; ++c)
+        level[c] = std::clamp(std::min<int32_t>(d[c], 31) - lower[c], 0, 31);
+    return static_cast<uint16_t>(kShadeTable[level[0]][(p >> 10) & 31] << 10 |
+                                 kShadeTable[level[1]][(p >> 5) & 31] << 5 | kShadeTable[level[2]][p & 31]);
+}
+
+TEST(LightRules, ShadeRowsMatchTheTableLookupAtEveryLength) {
+    std::mt19937 random(79);
+    const int32_t kPlain[3] = {0, 0, 0};
+    const int32_t kTint[3] = {16, 16, 26};
+    for (int32_t count = 0; count <= 70; ++count) {
+        for (int trial = 0; trial < 4; ++trial) {
+            SCOPED_TRACE(testing::Message() << "count " << count << " trial " << trial);
+            // One pixel past the count, which neither row may touch; darkness mostly 0-40, at times far
+            // above.
+            std::vector<uint16_t> source(static_cast<size_t>(count) + 1);
+            std::vector<uint8_t> darkness(3 * source.size());
+            for (uint16_t& p : source)
+                p = static_cast<uint16_t>(random());
+            for (uint8_t& d : darkness)
+                d = static_cast<uint8_t>(random() % 8 == 0 ? random() : random() % 41);
+            const auto* rows = reinterpret_cast<const uint8_t(*)[3]>(darkness.data());
+            const std::vector<uint8_t> darknessBefore = darkness;
+            std::vector<uint16_t> plain = source;
+            std::vector<uint16_t> tinted = source;
+            ApplyColoredShadeRow(plain.data(), rows, count);
+            ApplyTintedShadeRow(tinted.data(), rows, count);
+            for (int32_t i = 0; i < count; ++i) {
+                ASSERT_EQ(plain[i], TableShade(source[i], rows[i], kPlain)) << "plain pixel " << i;
+                ASSERT_EQ(tinted[i], TableShade(source[i], rows[i], kTint)) << "tinted pixel " << i;
+            }
+            EXPECT_EQ(plain[count], source[count]);
+            EXPECT_EQ(tinted[count], source[count]);
+            EXPECT_EQ(darkness, darknessBefore);
+        }
+    }
+}
+
 TEST(LightRules, LightIdAndColourBySource) {
     const struct {
         const char* what;
@@ -428,6 +544,121 @@ TEST_F(LightFilesTest, BothPassesMatchThePerPixelReference) {
 
     ResetLightLevels();
     DarkNights = savedDarkNights;
+    FacetExtent = savedK;
+    ViewCorner = savedCorner;
+    SetDrawTarget(nullptr, 0);
+}
+
+TEST_F(LightFilesTest, EveryColourAndRectangleWidthMatchesThePerPixelReference) {
+    // Strengths over the whole signed byte, a light of every colour code, and rectangles 1 to 70 pixels
+    // wide at random places, so that every part of a block and of a light's overlap comes out.
+    std::mt19937 random(79);
+    const int32_t savedK = FacetExtent;
+    const WorldPoint savedCorner = ViewCorner;
+    std::string data;
+    std::vector<Entry> entries;
+    for (int i = 0; i < 3; ++i) {
+        const uint16_t w = static_cast<uint16_t>(40 + 30 * i), h = static_cast<uint16_t>(30 + 10 * i);
+        entries.push_back({static_cast<uint32_t>(data.size()), static_cast<uint32_t>(w * h), w, h});
+        for (int k = 0; k < w * h; ++k)
+            data.push_back(static_cast<char>(random()));
+    }
+    WriteLights(entries, data);
+    FacetExtent = 10;
+    ViewCorner = {0, 0};
+    // Codes by the light byte (200 + code) on a plain graphic, and by graphic for 30 and 60-63.
+    g_lights.clear();
+    const uint8_t byteCodes[] = {1, 2, 6, 10, 20, 31, 32, 40, 50};
+    const uint16_t graphics[] = {100, 4012, 4017, 5703, 3629, 42490};
+    for (int i = 0; i < 16; ++i) {
+        LightSourceView light;
+        if (i < 9) {
+            light.graphic = 100;
+            light.lightByte = static_cast<uint8_t>(200 + byteCodes[i]);
+        } else {
+            light.graphic = graphics[i - 9 < 6 ? i - 9 : 0];
+            light.lightByte = static_cast<uint8_t>(i % 3);
+        }
+        light.x = static_cast<int32_t>(random() % 6);
+        light.y = static_cast<int32_t>(random() % 6);
+        light.z = static_cast<int32_t>(random() % 10);
+        g_lights.push_back(light);
+    }
+    GetRenderBoundary().collectLightSources.StandIn(
+        [](std::vector<LightSourceView>* out) { *out = g_lights; });
+
+    constexpr int kW = 400, kH = 300;
+    std::vector<uint16_t> source(kW * kH);
+    for (uint16_t& p : source)
+        p = static_cast<uint16_t>(random());
+    for (const bool coloured : {false, true}) {
+        for (const bool use565 : {false, true}) {
+            SetUse565(use565);
+            for (int32_t trial = 0; trial < 3 * 70; ++trial) {
+                const int32_t width = 1 + trial / 3;
+                const int32_t level = static_cast<int32_t>(random() % 32);
+                SCOPED_TRACE(testing::Message() << "coloured " << coloured << " 565 " << use565 << " width "
+                                                << width << " level " << level);
+                SetGlobalLightLevel(level);
+                const int32_t ambient = coloured ? ColoredAmbientDarkness(level, 0, DarkNights, false)
+                                                 : PlainAmbientDarkness(level, 0, DarkNights, false);
+                // Around a point of one of the lights in turn, inside the view.
+                const LightSourceView& light = g_lights[static_cast<size_t>(trial) % g_lights.size()];
+                int32_t id = 1, colour = 0;
+                bool raised = false;
+                ColoredLightRule(light, &id, &colour, &raised);
+                LightImage image;
+                ASSERT_TRUE(GetLightImage(id, &image));
+                const ClipRect around = LightImageRect(light, image.width, image.height, raised);
+                const int32_t height = 1 + static_cast<int32_t>(random() % 50);
+                const int32_t left =
+                    std::clamp(around.left + static_cast<int32_t>(random() % 70) - width / 2, 0, kW - width);
+                const int32_t top =
+                    std::clamp(around.top + static_cast<int32_t>(random() % 40) - height / 2, 0, kH - height);
+                const ClipRect rect{left, top, left + width, top + height};
+                std::vector<uint16_t> pixels = source;
+                SetDrawTarget(pixels.data(), kW);
+                if (coloured) {
+                    ApplyColoredLighting(rect);
+                } else {
+                    ApplyPlainLighting(rect);
+                }
+                int mismatches = 0;
+                for (int32_t y = 0; y < kH; ++y) {
+                    for (int32_t x = 0; x < kW; ++x) {
+                        const size_t i = static_cast<size_t>(y) * kW + x;
+                        const bool inside =
+                            x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+                        const uint16_t expected =
+                            inside ? ReferencePixel(source[i], x, y, coloured, ambient, use565) : source[i];
+                        if (pixels[i] != expected && ++mismatches < 5)
+                            ADD_FAILURE()
+                                << "pixel " << x << "," << y << " of rect at " << left << "," << top;
+                    }
+                }
+                ASSERT_EQ(mismatches, 0);
+            }
+        }
+    }
+    // In daylight with no light over it, a 555 rectangle of any width only loses its pixels' top bits.
+    SetUse565(false);
+    SetGlobalLightLevel(0);
+    g_lights.clear();
+    for (int32_t width = 1; width <= 70; ++width) {
+        SCOPED_TRACE(testing::Message() << "daylight width " << width);
+        const int32_t left = static_cast<int32_t>(random() % (kW - width + 1));
+        const int32_t top = static_cast<int32_t>(random() % (kH - 60));
+        const ClipRect rect{left, top, left + width, top + 1 + static_cast<int32_t>(random() % 60)};
+        std::vector<uint16_t> pixels = source;
+        SetDrawTarget(pixels.data(), kW);
+        ApplyColoredLighting(rect);
+        std::vector<uint16_t> expected = source;
+        for (int32_t y = rect.top; y < rect.bottom; ++y)
+            for (int32_t x = rect.left; x < rect.right; ++x)
+                expected[y * kW + x] &= 0x7FFF;
+        ASSERT_EQ(pixels, expected);
+    }
+    ResetLightLevels();
     FacetExtent = savedK;
     ViewCorner = savedCorner;
     SetDrawTarget(nullptr, 0);
