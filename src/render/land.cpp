@@ -339,26 +339,15 @@ bool DetectGather() {
 }
 const bool g_gather = DetectGather();
 
-/// The 16-bit entries of `table` at the indices of the lanes set in `mask` (the others are 0): each is read
-/// as the aligned pair of entries that holds it, so that no read reaches past either end of the table, and
-/// the wanted half is shifted down. The lanes' upper halves are left as they are.
-__attribute__((target("avx2"))) inline __m256i GatherWords(const uint16_t* table, __m256i index, __m256i mask) {
-    const __m256i pairs = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), reinterpret_cast<const int*>(table),
-                                                      _mm256_srli_epi32(index, 1), mask, 4);
-    const __m256i halves = _mm256_slli_epi32(_mm256_and_si256(index, _mm256_set1_epi32(1)), 4);
-    return _mm256_srlv_epi32(pairs, halves);
-}
-
 /// The 16-bit entries of `table` at the indices of the lanes set in `mask` (the others read entry 0), eight
 /// plain loads: on the processors at hand they go faster than a gather.
-__attribute__((target("avx2"))) inline __m256i LoadWords(const uint16_t* table, __m256i index, __m256i mask) {
+__attribute__((target("avx2"))) inline __m128i LoadWords(const uint16_t* table, __m256i index, __m256i mask) {
     alignas(32) uint32_t at[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(at), _mm256_and_si256(index, mask));
-    const __m128i words = _mm_setr_epi16(
+    return _mm_setr_epi16(
         static_cast<int16_t>(table[at[0]]), static_cast<int16_t>(table[at[1]]), static_cast<int16_t>(table[at[2]]),
         static_cast<int16_t>(table[at[3]]), static_cast<int16_t>(table[at[4]]), static_cast<int16_t>(table[at[5]]),
         static_cast<int16_t>(table[at[6]]), static_cast<int16_t>(table[at[7]]));
-    return _mm256_cvtepu16_epi32(words);
 }
 
 /// Lane k holds k x step (modulo 2^32, as every lane sum below).
@@ -378,28 +367,31 @@ __attribute__((target("avx2"))) inline __m256i LaneValues(int64_t value, __m256i
 template <TriangleFill kFill>
 __attribute__((target("avx2"))) inline __m128i EightPixels(const uint16_t* texture, int sizeClass, __m256i us,
                                                             __m256i vs, __m256i ls, __m256i mask) {
-    const __m256i channel = _mm256_set1_epi32(31);
-    const __m256i keep = _mm256_sub_epi32(_mm256_set1_epi32(32), _mm256_srai_epi32(ls, kFixedShift));
-    __m256i texel = _mm256_set1_epi32(0x7FFF);
+    // The kept lanes' shade rows are 0-31; the others saturate to anything.
+    const __m256i rows = _mm256_srai_epi32(ls, kFixedShift);
+    const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(32), _mm_packs_epi32(_mm256_castsi256_si128(rows),
+                                                                          _mm256_extracti128_si256(rows, 1)));
+    __m128i texel = _mm_set1_epi16(0x7FFF);
     if constexpr (kFill != TriangleFill::LitGrey) {
         const __m256i tu = _mm256_srai_epi32(us, kFixedShift);
         const __m256i tv = _mm256_srai_epi32(vs, kFixedShift);
         texel = LoadWords(texture, _mm256_add_epi32(_mm256_sll_epi32(tv, _mm_cvtsi32_si128(6 + sizeClass)), tu),
                           mask);
         if constexpr (kFill == TriangleFill::Grey)
-            texel = GatherWords(GreyTable, _mm256_and_si256(texel, _mm256_set1_epi32(0x7FFF)),
-                                _mm256_set1_epi32(-1));
+            texel = LoadWords(GreyTable, _mm256_and_si256(_mm256_cvtepu16_epi32(texel), _mm256_set1_epi32(0x7FFF)),
+                              _mm256_set1_epi32(-1));
     }
-    // Channel x keep is at most 31 x 32, so the 16-bit multiply of each lane's low half is exact; the
-    // channel masks drop whatever the gather left in the upper halves.
-    const __m256i r = _mm256_srli_epi32(
-        _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(texel, 10), channel), keep), 5);
-    const __m256i g = _mm256_srli_epi32(
-        _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(texel, 5), channel), keep), 5);
-    const __m256i b = _mm256_srli_epi32(_mm256_mullo_epi16(_mm256_and_si256(texel, channel), keep), 5);
-    const __m256i colour =
-        _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(r, 10), _mm256_slli_epi32(g, 5)), b);
-    return _mm_packus_epi32(_mm256_castsi256_si128(colour), _mm256_extracti128_si256(colour, 1));
+    // Each channel times keep is at most 31 x 32, so every product below fits 16 bits: red's (c x keep) / 32
+    // at bit 10 is (c x keep) x 32 masked, green's product starts at bit 5 and blue's at bit 0.
+    const __m128i channel = _mm_set1_epi16(31);
+    const __m128i r = _mm_and_si128(
+        _mm_slli_epi16(_mm_mullo_epi16(_mm_and_si128(_mm_srli_epi16(texel, 10), channel), keep), 5),
+        _mm_set1_epi16(0x7C00));
+    const __m128i g = _mm_and_si128(
+        _mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(texel, _mm_set1_epi16(0x03E0)), keep), 5),
+        _mm_set1_epi16(0x03E0));
+    const __m128i b = _mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(texel, channel), keep), 5);
+    return _mm_or_si128(_mm_or_si128(r, g), b);
 }
 
 /// A span that lies inside the texture and the shade range, eight pixels at a time. A span of eight or more
@@ -407,7 +399,7 @@ __attribute__((target("avx2"))) inline __m128i EightPixels(const uint16_t* textu
 /// one group laid over the pixels already there, reaching right or left of the span inside the clip (the
 /// draw target holds the whole clip), or, where the clip is too narrow for that, is drawn pixel by pixel.
 template <TriangleFill kFill>
-__attribute__((target("avx2"))) void FillInsideByEights(uint16_t* rowBits, const Span& span,
+__attribute__((target("avx2"), always_inline)) inline void FillInsideByEights(uint16_t* rowBits, const Span& span,
                                                         const uint16_t* texture, int sizeClass,
                                                         const ClipRect& clip) {
     const int64_t count = span.to - span.from + 1;
