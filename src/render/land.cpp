@@ -10,7 +10,7 @@
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
-#define KZ_LAND_GATHER 1
+#define KZ_LAND_AVX2 1
 #endif
 
 namespace {
@@ -57,8 +57,8 @@ inline void CopyWholeLandRow(uint16_t* box, ptrdiff_t pitch, const uint8_t* reco
     constexpr LandTileRow kShape = kLandTileRows[kRow];
     if constexpr (kShape.width > 0) {
         if (static_cast<int32_t>(kRow) < r0 || static_cast<int32_t>(kRow) >= r1) return;
-        std::memcpy(box + static_cast<ptrdiff_t>(kRow) * pitch + kShape.start, record + size_t{kShape.offset} * 2,
-                    size_t{kShape.width} * 2);
+        std::memcpy(box + static_cast<ptrdiff_t>(kRow) * pitch + kShape.start,
+                    record + size_t{kShape.offset} * 2, size_t{kShape.width} * 2);
     }
 }
 
@@ -331,23 +331,23 @@ inline void FillSpanPixels(uint16_t* rowBits, const Span& span, const uint16_t* 
                                   std::clamp<int64_t>(v, 0, uMax), std::clamp<int64_t>(light, 0, lightMax));
 }
 
-#ifdef KZ_LAND_GATHER
-/// True where the processor has AVX2's gathers.
-bool DetectGather() {
+#ifdef KZ_LAND_AVX2
+/// True where the processor has AVX2.
+bool DetectAvx2() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2");
 }
-const bool g_gather = DetectGather();
+const bool g_avx2 = DetectAvx2();
 
 /// The 16-bit entries of `table` at the indices of the lanes set in `mask` (the others read entry 0), eight
 /// plain loads: on the processors at hand they go faster than a gather.
 __attribute__((target("avx2"))) inline __m128i LoadWords(const uint16_t* table, __m256i index, __m256i mask) {
     alignas(32) uint32_t at[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(at), _mm256_and_si256(index, mask));
-    return _mm_setr_epi16(
-        static_cast<int16_t>(table[at[0]]), static_cast<int16_t>(table[at[1]]), static_cast<int16_t>(table[at[2]]),
-        static_cast<int16_t>(table[at[3]]), static_cast<int16_t>(table[at[4]]), static_cast<int16_t>(table[at[5]]),
-        static_cast<int16_t>(table[at[6]]), static_cast<int16_t>(table[at[7]]));
+    return _mm_setr_epi16(static_cast<int16_t>(table[at[0]]), static_cast<int16_t>(table[at[1]]),
+                          static_cast<int16_t>(table[at[2]]), static_cast<int16_t>(table[at[3]]),
+                          static_cast<int16_t>(table[at[4]]), static_cast<int16_t>(table[at[5]]),
+                          static_cast<int16_t>(table[at[6]]), static_cast<int16_t>(table[at[7]]));
 }
 
 /// Lane k holds k x step (modulo 2^32, as every lane sum below).
@@ -366,19 +366,20 @@ __attribute__((target("avx2"))) inline __m256i LaneValues(int64_t value, __m256i
 /// shade range, so their values are exact in 32 bits whatever the others wrapped to.
 template <TriangleFill kFill>
 __attribute__((target("avx2"))) inline __m128i EightPixels(const uint16_t* texture, int sizeClass, __m256i us,
-                                                            __m256i vs, __m256i ls, __m256i mask) {
+                                                           __m256i vs, __m256i ls, __m256i mask) {
     // The kept lanes' shade rows are 0-31; the others saturate to anything.
     const __m256i rows = _mm256_srai_epi32(ls, kFixedShift);
-    const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(32), _mm_packs_epi32(_mm256_castsi256_si128(rows),
-                                                                          _mm256_extracti128_si256(rows, 1)));
+    const __m128i keep = _mm_sub_epi16(
+        _mm_set1_epi16(32), _mm_packs_epi32(_mm256_castsi256_si128(rows), _mm256_extracti128_si256(rows, 1)));
     __m128i texel = _mm_set1_epi16(0x7FFF);
     if constexpr (kFill != TriangleFill::LitGrey) {
         const __m256i tu = _mm256_srai_epi32(us, kFixedShift);
         const __m256i tv = _mm256_srai_epi32(vs, kFixedShift);
-        texel = LoadWords(texture, _mm256_add_epi32(_mm256_sll_epi32(tv, _mm_cvtsi32_si128(6 + sizeClass)), tu),
-                          mask);
+        texel = LoadWords(texture,
+                          _mm256_add_epi32(_mm256_sll_epi32(tv, _mm_cvtsi32_si128(6 + sizeClass)), tu), mask);
         if constexpr (kFill == TriangleFill::Grey)
-            texel = LoadWords(GreyTable, _mm256_and_si256(_mm256_cvtepu16_epi32(texel), _mm256_set1_epi32(0x7FFF)),
+            texel = LoadWords(GreyTable,
+                              _mm256_and_si256(_mm256_cvtepu16_epi32(texel), _mm256_set1_epi32(0x7FFF)),
                               _mm256_set1_epi32(-1));
     }
     // Each channel times keep is at most 31 x 32, so every product below fits 16 bits: red's (c x keep) / 32
@@ -387,9 +388,9 @@ __attribute__((target("avx2"))) inline __m128i EightPixels(const uint16_t* textu
     const __m128i r = _mm_and_si128(
         _mm_slli_epi16(_mm_mullo_epi16(_mm_and_si128(_mm_srli_epi16(texel, 10), channel), keep), 5),
         _mm_set1_epi16(0x7C00));
-    const __m128i g = _mm_and_si128(
-        _mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(texel, _mm_set1_epi16(0x03E0)), keep), 5),
-        _mm_set1_epi16(0x03E0));
+    const __m128i g =
+        _mm_and_si128(_mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(texel, _mm_set1_epi16(0x03E0)), keep), 5),
+                      _mm_set1_epi16(0x03E0));
     const __m128i b = _mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(texel, channel), keep), 5);
     return _mm_or_si128(_mm_or_si128(r, g), b);
 }
@@ -399,9 +400,8 @@ __attribute__((target("avx2"))) inline __m128i EightPixels(const uint16_t* textu
 /// one group laid over the pixels already there, reaching right or left of the span inside the clip (the
 /// draw target holds the whole clip), or, where the clip is too narrow for that, is drawn pixel by pixel.
 template <TriangleFill kFill>
-__attribute__((target("avx2"), always_inline)) inline void FillInsideByEights(uint16_t* rowBits, const Span& span,
-                                                        const uint16_t* texture, int sizeClass,
-                                                        const ClipRect& clip) {
+__attribute__((target("avx2"), always_inline)) inline void FillInsideByEights(
+    uint16_t* rowBits, const Span& span, const uint16_t* texture, int sizeClass, const ClipRect& clip) {
     const int64_t count = span.to - span.from + 1;
     uint16_t* const pixels = rowBits + span.from;
     const __m256i uLanes = LaneSteps(span.du);
@@ -443,8 +443,9 @@ __attribute__((target("avx2"), always_inline)) inline void FillInsideByEights(ui
         return;
     }
     const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    const __m256i mask = _mm256_and_si256(_mm256_cmpgt_epi32(lane, _mm256_set1_epi32(static_cast<int32_t>(-n - 1))),
-                                          _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int32_t>(count - n)), lane));
+    const __m256i mask =
+        _mm256_and_si256(_mm256_cmpgt_epi32(lane, _mm256_set1_epi32(static_cast<int32_t>(-n - 1))),
+                         _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int32_t>(count - n)), lane));
     const __m128i drawn = EightPixels<kFill>(texture, sizeClass, LaneValues(span.u + n * span.du, uLanes),
                                              LaneValues(span.v + n * span.dv, vLanes),
                                              LaneValues(span.light + n * span.dl, lLanes), mask);
@@ -482,8 +483,8 @@ void FillTriangle(const uint16_t* texture, int sizeClass, const TriangleVertex v
     const int pitch = GetDrawTargetPitch();
     TriangleRows rows;
     if (!rows.SetUp(vertices, sizeClass, clip)) return;
-#ifdef KZ_LAND_GATHER
-    if (g_gather) {
+#ifdef KZ_LAND_AVX2
+    if (g_avx2) {
         FillTriangleByEights<kFill>(rows, bits, pitch, texture, sizeClass, clip);
         return;
     }

@@ -100,7 +100,8 @@ void ReferenceLandDiamond(const uint8_t* record, int32_t x, int32_t y, const Cli
         for (int32_t column = from; column < to; ++column) {
             uint16_t pixel;
             std::memcpy(&pixel, record + static_cast<size_t>(row.offset + column - row.start) * 2, 2);
-            bits[static_cast<ptrdiff_t>(y + k) * pitch + x + column] = greyed ? GreyTable[pixel & 0x7FFF] : pixel;
+            bits[static_cast<ptrdiff_t>(y + k) * pitch + x + column] =
+                greyed ? GreyTable[pixel & 0x7FFF] : pixel;
         }
     }
 }
@@ -141,9 +142,9 @@ TEST(DrawLandRecord, MatchesTheRowByRowFormAtEveryClipEdgeAndPosition) {
             SetDrawTarget(actual.data(), kSide);
             DrawLandRecord(record.data(), draw.x, draw.y, draw.clip, greyed);
             SetDrawTarget(nullptr, 0);
-            ASSERT_EQ(expected, actual) << "at " << draw.x << "," << draw.y << " clip " << draw.clip.left << ","
-                                        << draw.clip.top << "-" << draw.clip.right << "," << draw.clip.bottom
-                                        << (greyed ? " greyed" : "");
+            ASSERT_EQ(expected, actual)
+                << "at " << draw.x << "," << draw.y << " clip " << draw.clip.left << "," << draw.clip.top
+                << "-" << draw.clip.right << "," << draw.clip.bottom << (greyed ? " greyed" : "");
         }
     }
 }

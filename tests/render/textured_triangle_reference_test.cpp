@@ -246,8 +246,8 @@ TEST(TexturedTriangleFill, MatchesThePerPixelFormAtEveryClipEdge) {
 /// Both forms over the same patterned target, so that a pixel written outside its span, or a neighbour
 /// that is read and written back changed, shows.
 bool SameAsReferenceOver(const std::vector<uint16_t>& background, const FillerCase& filler,
-                         const std::vector<uint16_t>& texture, int sizeClass, const TriangleVertex triangle[3],
-                         const ClipRect& clip) {
+                         const std::vector<uint16_t>& texture, int sizeClass,
+                         const TriangleVertex triangle[3], const ClipRect& clip) {
     std::vector<uint16_t> expected = background;
     SetDrawTarget(expected.data(), kSide);
     reference::FillTriangle(filler.fill, texture.data(), sizeClass, triangle, clip);
@@ -284,13 +284,15 @@ TEST(TexturedTriangleFill, MatchesThePerPixelFormForShortRowsAndNarrowClipsAtThe
                 corner.light = static_cast<int32_t>(random() % 32);
             }
             const auto clipWidth = static_cast<int32_t>(1 + random() % 12);
-            const int32_t clipLeft = std::clamp(x + static_cast<int32_t>(random() % 24) - 8, 0, kSide - clipWidth);
+            const int32_t clipLeft =
+                std::clamp(x + static_cast<int32_t>(random() % 24) - 8, 0, kSide - clipWidth);
             const ClipRect clips[2] = {{0, 0, kSide, kSide}, {clipLeft, 0, clipLeft + clipWidth, kSide}};
             for (const ClipRect& clip : clips) {
                 for (const FillerCase& filler : kFillers) {
                     SCOPED_TRACE(filler.name);
                     ASSERT_TRUE(SameAsReferenceOver(background, filler, texture, sizeClass, triangle, clip))
-                        << "class " << sizeClass << " triangle " << n << " clip " << clip.left << "-" << clip.right;
+                        << "class " << sizeClass << " triangle " << n << " clip " << clip.left << "-"
+                        << clip.right;
                 }
             }
         }
