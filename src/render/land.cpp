@@ -3,13 +3,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "render/display_tables.h"
 #include "render/draw_batch_internal.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
-#define KZ_LAND_GATHER 1
+#define KZ_LAND_AVX2 1
 #endif
 
 namespace {
@@ -47,6 +48,27 @@ uint16_t ReadPixel(const uint8_t* bytes, size_t index) {
     return pixel;
 }
 
+constexpr std::array<LandTileRow, kLandTileSize> kLandTileRows = BuildLandTileTables();
+
+/// Row k of a diamond whose every column is drawn: a copy of a length fixed at compile time, which the
+/// compiler turns into a few straight moves instead of a call that works out the length's case each row.
+template <size_t kRow>
+inline void CopyWholeLandRow(uint16_t* box, ptrdiff_t pitch, const uint8_t* record, int32_t r0, int32_t r1) {
+    constexpr LandTileRow kShape = kLandTileRows[kRow];
+    if constexpr (kShape.width > 0) {
+        if (static_cast<int32_t>(kRow) < r0 || static_cast<int32_t>(kRow) >= r1) return;
+        std::memcpy(box + static_cast<ptrdiff_t>(kRow) * pitch + kShape.start,
+                    record + size_t{kShape.offset} * 2, size_t{kShape.width} * 2);
+    }
+}
+
+/// The rows [r0, r1) of a diamond none of whose columns the clip cuts.
+template <size_t... kRows>
+inline void CopyWholeLandRows(uint16_t* box, ptrdiff_t pitch, const uint8_t* record, int32_t r0, int32_t r1,
+                              std::index_sequence<kRows...>) {
+    (CopyWholeLandRow<kRows>(box, pitch, record, r0, r1), ...);
+}
+
 template <bool kGrey>
 void DrawLandDiamond(const uint8_t* record, int32_t x, int32_t y, const ClipRect& clip) {
     // No record draws nothing, and must not draw what is held first.
@@ -56,6 +78,14 @@ void DrawLandDiamond(const uint8_t* record, int32_t x, int32_t y, const ClipRect
     const int pitch = GetDrawTargetPitch();
     const auto [c0, c1, r0, r1] = RenderInternal::LandDiamondReachOf(x, y, clip);
     if (c0 >= c1) return;
+    if constexpr (!kGrey) {
+        // Most tiles of a view lose no column to the clip: their rows are straight copies.
+        if (c0 == 0 && c1 == kLandTileSize) {
+            CopyWholeLandRows(bits + static_cast<ptrdiff_t>(y) * pitch + x, pitch, record, r0, r1,
+                              std::make_index_sequence<kLandTileSize>());
+            return;
+        }
+    }
     for (int32_t k = r0; k < r1; ++k) {
         const LandTileRow& row = LandTileRows[static_cast<size_t>(k)];
         const int32_t from = std::max(row.start, c0);
@@ -89,6 +119,7 @@ struct Edge {
     int64_t x = 0, u = 0, v = 0, light = 0;
     int64_t dx = 0, du = 0, dv = 0, dl = 0;
 
+    Edge() = default;
     Edge(const FixedVertex& top, const FixedVertex& bottom)
         : y0(top.y), x(top.fx), u(top.u), v(top.v), light(top.light) {
         const int32_t rows = bottom.y - top.y;
@@ -105,9 +136,88 @@ struct Edge {
         const int64_t n = y - y0;
         return {x + n * dx, u + n * du, v + n * dv, light + n * dl};
     }
+    /// The values one row further down from `at`: start + (n + 1) x step, as `AtRow` gives.
+    void StepDown(At& at) const {
+        at.x += dx;
+        at.u += du;
+        at.v += dv;
+        at.light += dl;
+    }
 };
 
 int64_t FloorFixed(int64_t value) { return value >> kFixedShift; }
+
+/// The rows of a triangle inside a clip, top to bottom, with each row's left and right ends. The ends are
+/// stepped from the row above by addition, which gives exactly the edge's start + rows x step.
+class TriangleRows {
+public:
+    /// False when no row of the triangle lies inside the clip.
+    bool SetUp(const TriangleVertex vertices[3], int sizeClass, const ClipRect& clip) {
+        // The corners in fixed point with their texture coordinates and light, sorted top to bottom.
+        FixedVertex v[3];
+        for (int i = 0; i < 3; ++i) {
+            const TriangleVertex& in = vertices[i];
+            const auto& uv = kCornerUV[sizeClass][(in.corner - 1) & 3];
+            v[i] = {in.x,
+                    in.y,
+                    int64_t{in.x} * kFixedOne,
+                    int64_t{uv[0]} * kFixedOne,
+                    int64_t{uv[1]} * kFixedOne,
+                    int64_t{in.light} * kFixedOne};
+        }
+        std::sort(v, v + 3, [](const FixedVertex& p, const FixedVertex& q) { return p.y < q.y; });
+        const FixedVertex& a = v[0];
+        const FixedVertex& b = v[1];
+        const FixedVertex& c = v[2];
+        top = std::max(a.y, clip.top);
+        bottom = std::min(c.y, clip.bottom - 1);
+        if (top > bottom) return false;
+        flat_ = a.y == c.y;
+        if (flat_) {
+            // All three on one row: that row from the leftmost vertex to the rightmost.
+            const auto [lo, hi] = std::minmax_element(
+                v, v + 3, [](const FixedVertex& p, const FixedVertex& q) { return p.x < q.x; });
+            flatLeft_ = {lo->fx, lo->u, lo->v, lo->light};
+            flatRight_ = {hi->fx, hi->u, hi->v, hi->light};
+            return true;
+        }
+        // The middle vertex's side of the long edge decides which edges are left.
+        const int64_t cross = int64_t{c.x - a.x} * (b.y - a.y) - int64_t{c.y - a.y} * (b.x - a.x);
+        middleOnLeft_ = cross > 0;
+        middleY_ = b.y;
+        long_ = Edge(a, c);
+        upper_ = Edge(a, b);
+        lower_ = Edge(b, c);
+        onLong_ = long_.AtRow(top);
+        onShort_ = top < middleY_ ? upper_.AtRow(top) : lower_.AtRow(top);
+        return true;
+    }
+
+    /// The ends of row y, asked for once per row from `top` down.
+    void Ends(int32_t y, Edge::At& left, Edge::At& right) {
+        if (flat_) {
+            left = flatLeft_;
+            right = flatRight_;
+            return;
+        }
+        // Below the middle vertex the short side goes on along the lower edge.
+        if (y == middleY_) onShort_ = lower_.AtRow(y);
+        left = middleOnLeft_ ? onShort_ : onLong_;
+        right = middleOnLeft_ ? onLong_ : onShort_;
+        long_.StepDown(onLong_);
+        (y < middleY_ ? upper_ : lower_).StepDown(onShort_);
+    }
+
+    int32_t top = 0;
+    int32_t bottom = -1;
+
+private:
+    Edge long_, upper_, lower_;
+    Edge::At onLong_{}, onShort_{}, flatLeft_{}, flatRight_{};
+    int32_t middleY_ = 0;
+    bool middleOnLeft_ = false;
+    bool flat_ = false;
+};
 
 // What a filler writes per pixel, and whether its rows include their right end pixel.
 enum class TriangleFill {
@@ -120,6 +230,15 @@ enum class TriangleFill {
 constexpr bool IncludesRightEnd(TriangleFill fill) {
     return fill == TriangleFill::ColourInclusive || fill == TriangleFill::Grey;
 }
+
+/// 4096 / n for a span of n = 1..4096 pixels: the scale of its steps, looked up instead of divided per row.
+constexpr std::array<uint16_t, kFixedOne + 1> BuildStepScales() {
+    std::array<uint16_t, kFixedOne + 1> scales{};
+    for (int32_t n = 1; n <= kFixedOne; ++n)
+        scales[static_cast<size_t>(n)] = static_cast<uint16_t>(kFixedOne / n);
+    return scales;
+}
+constexpr std::array<uint16_t, kFixedOne + 1> kStepScales = BuildStepScales();
 
 /// A 555 colour whose channels are all multiplied by (32 - row) / 32, remainder dropped: for rows 0-31 this
 /// is the shade table's row, worked out instead of looked up.
@@ -150,132 +269,210 @@ inline uint16_t SpanPixel(const uint16_t* texture, int sizeClass, int64_t u, int
     }
 }
 
-#ifdef KZ_LAND_GATHER
-/// True where the processor has AVX2's gathers.
-bool DetectGather() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
-const bool g_gather = DetectGather();
+/// The drawn part of a row: columns [from, to] (inside the clip), the values at `from` and their steps.
+struct Span {
+    int64_t from = 0, to = 0;
+    int64_t u = 0, v = 0, light = 0;
+    int64_t du = 0, dv = 0, dl = 0;
+    bool inside = false;  ///< every pixel's values lie inside the texture and the shade range
+};
 
-/// Eight 16-bit entries of `table` at the eight indices: each is read as the aligned pair of entries that
-/// holds it, so that no read reaches past either end of the table, and the wanted half is kept.
-__attribute__((target("avx2"))) inline __m256i GatherWords(const uint16_t* table, __m256i index) {
-    const __m256i pairs =
-        _mm256_i32gather_epi32(reinterpret_cast<const int*>(table), _mm256_srli_epi32(index, 1), 4);
-    const __m256i halves = _mm256_slli_epi32(_mm256_and_si256(index, _mm256_set1_epi32(1)), 4);
-    return _mm256_and_si256(_mm256_srlv_epi32(pairs, halves), _mm256_set1_epi32(0xFFFF));
-}
-
-/// Lane k holds value + k x step.
-__attribute__((target("avx2"))) inline __m256i EightSteps(int64_t value, int64_t step) {
-    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    return _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(value)),
-                            _mm256_mullo_epi32(lane, _mm256_set1_epi32(static_cast<int32_t>(step))));
-}
-
-/// The whole groups of eight pixels of a span that lies inside the texture and the shade range, eight
-/// lanes stepping together; returns the pixels written (a multiple of eight). The values of a group lie
-/// between the span's ends, so they and eight steps fit 32 bits.
+/// The span between a row's ends; false when it draws nothing.
 template <TriangleFill kFill>
-__attribute__((target("avx2"))) int64_t FillInsideByEights(uint16_t* pixels, int64_t count,
-                                                           const uint16_t* texture, int sizeClass, int64_t u,
-                                                           int64_t v, int64_t light, int64_t du, int64_t dv,
-                                                           int64_t dl) {
-    const int64_t whole = count & ~int64_t{7};
-    if (whole == 0) return 0;
-    __m256i us = EightSteps(u, du);
-    __m256i vs = EightSteps(v, dv);
-    __m256i ls = EightSteps(light, dl);
-    const __m256i uStep = _mm256_set1_epi32(static_cast<int32_t>(8 * du));
-    const __m256i vStep = _mm256_set1_epi32(static_cast<int32_t>(8 * dv));
-    const __m256i lStep = _mm256_set1_epi32(static_cast<int32_t>(8 * dl));
-    const __m256i channel = _mm256_set1_epi32(31);
-    const __m256i full = _mm256_set1_epi32(32);
-    const __m128i rowShift = _mm_cvtsi32_si128(6 + sizeClass);
-    for (int64_t i = 0; i < whole; i += 8) {
-        const __m256i keep = _mm256_sub_epi32(full, _mm256_srai_epi32(ls, kFixedShift));
-        __m256i texel = _mm256_set1_epi32(0x7FFF);
-        if constexpr (kFill != TriangleFill::LitGrey) {
-            const __m256i tu = _mm256_srai_epi32(us, kFixedShift);
-            const __m256i tv = _mm256_srai_epi32(vs, kFixedShift);
-            texel = GatherWords(texture, _mm256_add_epi32(_mm256_sll_epi32(tv, rowShift), tu));
-            if constexpr (kFill == TriangleFill::Grey)
-                texel = GatherWords(GreyTable, _mm256_and_si256(texel, _mm256_set1_epi32(0x7FFF)));
-        }
-        // Channel x keep is at most 31 x 32, so the 16-bit multiply of each lane's low half is exact.
-        const __m256i r = _mm256_srli_epi32(
-            _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(texel, 10), channel), keep), 5);
-        const __m256i g = _mm256_srli_epi32(
-            _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(texel, 5), channel), keep), 5);
-        const __m256i b = _mm256_srli_epi32(_mm256_mullo_epi16(_mm256_and_si256(texel, channel), keep), 5);
-        const __m256i colour =
-            _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(r, 10), _mm256_slli_epi32(g, 5)), b);
-        const __m128i packed =
-            _mm_packus_epi32(_mm256_castsi256_si128(colour), _mm256_extracti128_si256(colour, 1));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), packed);
-        us = _mm256_add_epi32(us, uStep);
-        vs = _mm256_add_epi32(vs, vStep);
-        ls = _mm256_add_epi32(ls, lStep);
-    }
-    return whole;
-}
-#endif
-
-template <TriangleFill kFill>
-void FillSpan(uint16_t* rowBits, const uint16_t* texture, int sizeClass, const Edge::At& left,
-              const Edge::At& right, const ClipRect& clip) {
+inline bool SetUpSpan(const Edge::At& left, const Edge::At& right, int sizeClass, const ClipRect& clip,
+                      Span& span) {
     const int64_t xl = FloorFixed(left.x);
     const int64_t xr = FloorFixed(right.x);
-    if (xr < xl) return;
+    if (xr < xl) return false;
     const int64_t count = xr - xl + 1;
-    // A span is at most as long as the view is wide in practice; the wide division is for the rest.
-    const int64_t scale = count <= kFixedOne ? kFixedOne / static_cast<int32_t>(count) : 0;
-    const int64_t du = (right.u - left.u) * scale / kFixedOne;
-    const int64_t dv = (right.v - left.v) * scale / kFixedOne;
-    const int64_t dl = (right.light - left.light) * scale / kFixedOne;
+    // A span is at most as long as the view is wide in practice; a longer one has no steps.
+    const int64_t scale = count <= kFixedOne ? kStepScales[static_cast<size_t>(count)] : 0;
     const int64_t last = IncludesRightEnd(kFill) ? xr : xr - 1;
-    const int64_t from = std::max<int64_t>(xl, clip.left);
-    const int64_t to = std::min<int64_t>(last, clip.right - 1);
-    if (from > to) return;
+    span.from = std::max<int64_t>(xl, clip.left);
+    span.to = std::min<int64_t>(last, clip.right - 1);
+    if (span.from > span.to) return false;
+    span.du = (right.u - left.u) * scale / kFixedOne;
+    span.dv = (right.v - left.v) * scale / kFixedOne;
+    span.dl = (right.light - left.light) * scale / kFixedOne;
     // Values start at the span's left end, so a span cut by the clip goes on where it would have been; from
     // there each pixel adds its step, which gives the same value as start + n x step.
-    const int64_t first = from - xl;
-    const int64_t steps = to - from;
-    int64_t u = left.u + first * du;
-    int64_t v = left.v + first * dv;
-    int64_t light = left.light + first * dl;
-    const int64_t size = int64_t{64} << sizeClass;
-    uint16_t* pixel = rowBits + from;
-    uint16_t* const end = rowBits + to + 1;
+    const int64_t first = span.from - xl;
+    const int64_t steps = span.to - span.from;
+    span.u = left.u + first * span.du;
+    span.v = left.v + first * span.dv;
+    span.light = left.light + first * span.dl;
     // Every value moves in a straight line, so when both ends of the span lie inside the texture and the
     // shade range, so does every pixel between them and nothing needs holding inside.
-    const bool inside =
-        StaysInside(light, light + steps * dl, int64_t{32} << kFixedShift) &&
-        (kFill == TriangleFill::LitGrey || (StaysInside(u, u + steps * du, size << kFixedShift) &&
-                                            StaysInside(v, v + steps * dv, size << kFixedShift)));
-    if (inside) {
-#ifdef KZ_LAND_GATHER
-        if (g_gather) {
-            const int64_t done =
-                FillInsideByEights<kFill>(pixel, end - pixel, texture, sizeClass, u, v, light, du, dv, dl);
-            pixel += done;
-            u += done * du;
-            v += done * dv;
-            light += done * dl;
-        }
-#endif
-        for (; pixel != end; ++pixel, u += du, v += dv, light += dl)
+    const int64_t size = (int64_t{64} << sizeClass) << kFixedShift;
+    span.inside = StaysInside(span.light, span.light + steps * span.dl, int64_t{32} << kFixedShift) &&
+                  (kFill == TriangleFill::LitGrey || (StaysInside(span.u, span.u + steps * span.du, size) &&
+                                                      StaysInside(span.v, span.v + steps * span.dv, size)));
+    return true;
+}
+
+/// A span's pixels one at a time; those of a span that reaches outside the texture or the shade range are
+/// held inside them (rounding in the steps may reach a hair outside).
+template <TriangleFill kFill>
+inline void FillSpanPixels(uint16_t* rowBits, const Span& span, const uint16_t* texture, int sizeClass) {
+    int64_t u = span.u;
+    int64_t v = span.v;
+    int64_t light = span.light;
+    uint16_t* pixel = rowBits + span.from;
+    uint16_t* const end = rowBits + span.to + 1;
+    if (span.inside) {
+        for (; pixel != end; ++pixel, u += span.du, v += span.dv, light += span.dl)
             *pixel = SpanPixel<kFill>(texture, sizeClass, u, v, light);
         return;
     }
-    // Rounding in the steps may reach a hair outside the texture; the texel is held inside it.
-    const int64_t uMax = (size << kFixedShift) - 1;
+    const int64_t uMax = ((int64_t{64} << sizeClass) << kFixedShift) - 1;
     const int64_t lightMax = (int64_t{32} << kFixedShift) - 1;
-    for (; pixel != end; ++pixel, u += du, v += dv, light += dl)
+    for (; pixel != end; ++pixel, u += span.du, v += span.dv, light += span.dl)
         *pixel = SpanPixel<kFill>(texture, sizeClass, std::clamp<int64_t>(u, 0, uMax),
                                   std::clamp<int64_t>(v, 0, uMax), std::clamp<int64_t>(light, 0, lightMax));
 }
+
+#ifdef KZ_LAND_AVX2
+/// True where the processor has AVX2.
+bool DetectAvx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+const bool g_avx2 = DetectAvx2();
+
+/// The 16-bit entries of `table` at the indices of the lanes set in `mask` (the others read entry 0), eight
+/// plain loads: on the processors at hand they go faster than a gather.
+__attribute__((target("avx2"))) inline __m128i LoadWords(const uint16_t* table, __m256i index, __m256i mask) {
+    alignas(32) uint32_t at[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), _mm256_and_si256(index, mask));
+    return _mm_setr_epi16(static_cast<int16_t>(table[at[0]]), static_cast<int16_t>(table[at[1]]),
+                          static_cast<int16_t>(table[at[2]]), static_cast<int16_t>(table[at[3]]),
+                          static_cast<int16_t>(table[at[4]]), static_cast<int16_t>(table[at[5]]),
+                          static_cast<int16_t>(table[at[6]]), static_cast<int16_t>(table[at[7]]));
+}
+
+/// Lane k holds k x step (modulo 2^32, as every lane sum below).
+__attribute__((target("avx2"))) inline __m256i LaneSteps(int64_t step) {
+    return _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
+                              _mm256_set1_epi32(static_cast<int32_t>(step)));
+}
+
+/// Lane k holds value + k x step, given `LaneSteps(step)`.
+__attribute__((target("avx2"))) inline __m256i LaneValues(int64_t value, __m256i laneSteps) {
+    return _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(value)), laneSteps);
+}
+
+/// Eight pixels from the lanes' u, v and light; only the lanes set in `mask` read the texture (the others may
+/// lie anywhere and give pixels to be thrown away). The lanes that are kept lie inside the texture and the
+/// shade range, so their values are exact in 32 bits whatever the others wrapped to.
+template <TriangleFill kFill>
+__attribute__((target("avx2"))) inline __m128i EightPixels(const uint16_t* texture, int sizeClass, __m256i us,
+                                                           __m256i vs, __m256i ls, __m256i mask) {
+    // The kept lanes' shade rows are 0-31; the others saturate to anything.
+    const __m256i rows = _mm256_srai_epi32(ls, kFixedShift);
+    const __m128i keep = _mm_sub_epi16(
+        _mm_set1_epi16(32), _mm_packs_epi32(_mm256_castsi256_si128(rows), _mm256_extracti128_si256(rows, 1)));
+    __m128i texel = _mm_set1_epi16(0x7FFF);
+    if constexpr (kFill != TriangleFill::LitGrey) {
+        const __m256i tu = _mm256_srai_epi32(us, kFixedShift);
+        const __m256i tv = _mm256_srai_epi32(vs, kFixedShift);
+        texel = LoadWords(texture,
+                          _mm256_add_epi32(_mm256_sll_epi32(tv, _mm_cvtsi32_si128(6 + sizeClass)), tu), mask);
+        if constexpr (kFill == TriangleFill::Grey)
+            texel = LoadWords(GreyTable,
+                              _mm256_and_si256(_mm256_cvtepu16_epi32(texel), _mm256_set1_epi32(0x7FFF)),
+                              _mm256_set1_epi32(-1));
+    }
+    // Each channel times keep is at most 31 x 32, so every product below fits 16 bits: red's (c x keep) / 32
+    // at bit 10 is (c x keep) x 32 masked, green's product starts at bit 5 and blue's at bit 0.
+    const __m128i channel = _mm_set1_epi16(31);
+    const __m128i r = _mm_and_si128(
+        _mm_slli_epi16(_mm_mullo_epi16(_mm_and_si128(_mm_srli_epi16(texel, 10), channel), keep), 5),
+        _mm_set1_epi16(0x7C00));
+    const __m128i g =
+        _mm_and_si128(_mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(texel, _mm_set1_epi16(0x03E0)), keep), 5),
+                      _mm_set1_epi16(0x03E0));
+    const __m128i b = _mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(texel, channel), keep), 5);
+    return _mm_or_si128(_mm_or_si128(r, g), b);
+}
+
+/// A span that lies inside the texture and the shade range, eight pixels at a time. A span of eight or more
+/// ends with a group that overlaps the one before, so that it needs no pixel-by-pixel tail; a shorter one is
+/// one group laid over the pixels already there, reaching right or left of the span inside the clip (the
+/// draw target holds the whole clip), or, where the clip is too narrow for that, is drawn pixel by pixel.
+template <TriangleFill kFill>
+__attribute__((target("avx2"), always_inline)) inline void FillInsideByEights(
+    uint16_t* rowBits, const Span& span, const uint16_t* texture, int sizeClass, const ClipRect& clip) {
+    const int64_t count = span.to - span.from + 1;
+    uint16_t* const pixels = rowBits + span.from;
+    const __m256i uLanes = LaneSteps(span.du);
+    const __m256i vLanes = LaneSteps(span.dv);
+    const __m256i lLanes = LaneSteps(span.dl);
+    const __m256i all = _mm256_set1_epi32(-1);
+    if (count >= 8) {
+        __m256i us = LaneValues(span.u, uLanes);
+        __m256i vs = LaneValues(span.v, vLanes);
+        __m256i ls = LaneValues(span.light, lLanes);
+        const __m256i uStep = _mm256_set1_epi32(static_cast<int32_t>(8 * span.du));
+        const __m256i vStep = _mm256_set1_epi32(static_cast<int32_t>(8 * span.dv));
+        const __m256i lStep = _mm256_set1_epi32(static_cast<int32_t>(8 * span.dl));
+        int64_t i = 0;
+        for (; i + 8 <= count; i += 8) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i),
+                             EightPixels<kFill>(texture, sizeClass, us, vs, ls, all));
+            us = _mm256_add_epi32(us, uStep);
+            vs = _mm256_add_epi32(vs, vStep);
+            ls = _mm256_add_epi32(ls, lStep);
+        }
+        if (i < count) {
+            const int64_t n = count - 8;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + n),
+                             EightPixels<kFill>(texture, sizeClass, LaneValues(span.u + n * span.du, uLanes),
+                                                LaneValues(span.v + n * span.dv, vLanes),
+                                                LaneValues(span.light + n * span.dl, lLanes), all));
+        }
+        return;
+    }
+    // The group's first pixel, as an offset from the span's first: the span's lanes are [-n, count - n).
+    int64_t n = 0;
+    if (span.from + 8 <= clip.right) {
+        n = 0;
+    } else if (span.to + 1 - 8 >= clip.left) {
+        n = count - 8;
+    } else {
+        FillSpanPixels<kFill>(rowBits, span, texture, sizeClass);
+        return;
+    }
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i mask =
+        _mm256_and_si256(_mm256_cmpgt_epi32(lane, _mm256_set1_epi32(static_cast<int32_t>(-n - 1))),
+                         _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int32_t>(count - n)), lane));
+    const __m128i drawn = EightPixels<kFill>(texture, sizeClass, LaneValues(span.u + n * span.du, uLanes),
+                                             LaneValues(span.v + n * span.dv, vLanes),
+                                             LaneValues(span.light + n * span.dl, lLanes), mask);
+    const __m128i keepMask = _mm_packs_epi32(_mm256_castsi256_si128(mask), _mm256_extracti128_si256(mask, 1));
+    auto* const group = reinterpret_cast<__m128i*>(pixels + n);
+    _mm_storeu_si128(group, _mm_blendv_epi8(_mm_loadu_si128(group), drawn, keepMask));
+}
+
+/// The triangle's rows with the eight-lane span filler.
+template <TriangleFill kFill>
+__attribute__((target("avx2"))) void FillTriangleByEights(TriangleRows& rows, uint16_t* bits, int pitch,
+                                                          const uint16_t* texture, int sizeClass,
+                                                          const ClipRect& clip) {
+    for (int32_t y = rows.top; y <= rows.bottom; ++y) {
+        Edge::At left, right;
+        rows.Ends(y, left, right);
+        Span span;
+        if (!SetUpSpan<kFill>(left, right, sizeClass, clip, span)) continue;
+        uint16_t* const rowBits = bits + static_cast<ptrdiff_t>(y) * pitch;
+        if (span.inside) {
+            FillInsideByEights<kFill>(rowBits, span, texture, sizeClass, clip);
+        } else {
+            FillSpanPixels<kFill>(rowBits, span, texture, sizeClass);
+        }
+    }
+}
+#endif
 
 template <TriangleFill kFill>
 void FillTriangle(const uint16_t* texture, int sizeClass, const TriangleVertex vertices[3],
@@ -284,51 +481,26 @@ void FillTriangle(const uint16_t* texture, int sizeClass, const TriangleVertex v
     const bool readsTexture = kFill != TriangleFill::LitGrey;
     if ((readsTexture && texture == nullptr) || bits == nullptr || (sizeClass != 0 && sizeClass != 1)) return;
     const int pitch = GetDrawTargetPitch();
-    // 1.-2. The corners in fixed point with their texture coordinates and light, sorted top to bottom.
-    FixedVertex v[3];
-    for (int i = 0; i < 3; ++i) {
-        const TriangleVertex& in = vertices[i];
-        const auto& uv = kCornerUV[sizeClass][(in.corner - 1) & 3];
-        v[i] = {in.x,
-                in.y,
-                int64_t{in.x} * kFixedOne,
-                int64_t{uv[0]} * kFixedOne,
-                int64_t{uv[1]} * kFixedOne,
-                int64_t{in.light} * kFixedOne};
+    TriangleRows rows;
+    if (!rows.SetUp(vertices, sizeClass, clip)) return;
+#ifdef KZ_LAND_AVX2
+    if (g_avx2) {
+        FillTriangleByEights<kFill>(rows, bits, pitch, texture, sizeClass, clip);
+        return;
     }
-    std::sort(v, v + 3, [](const FixedVertex& a, const FixedVertex& b) { return a.y < b.y; });
-    const FixedVertex& a = v[0];
-    const FixedVertex& b = v[1];
-    const FixedVertex& c = v[2];
-    const int32_t top = std::max(a.y, clip.top);
-    const int32_t bottom = std::min(c.y, clip.bottom - 1);
-    if (top > bottom) return;
-    // The middle vertex's side of the long edge decides which edges are left.
-    const int64_t cross = int64_t{c.x - a.x} * (b.y - a.y) - int64_t{c.y - a.y} * (b.x - a.x);
-    const bool middleOnLeft = cross > 0;
-    const Edge longEdge(a, c);
-    const Edge upper(a, b);
-    const Edge lower(b, c);
-    for (int32_t y = top; y <= bottom; ++y) {
-        // 3.-4. The row's left and right ends on the long and short edges.
-        const Edge::At onLong = longEdge.AtRow(y);
-        const Edge::At onShort = y < b.y ? upper.AtRow(y) : lower.AtRow(y);
-        Edge::At left = middleOnLeft ? onShort : onLong;
-        Edge::At right = middleOnLeft ? onLong : onShort;
-        if (a.y == c.y) {
-            // All three on one row: that row from the leftmost vertex to the rightmost.
-            const auto [lo, hi] = std::minmax_element(
-                v, v + 3, [](const FixedVertex& p, const FixedVertex& q) { return p.x < q.x; });
-            left = {lo->fx, lo->u, lo->v, lo->light};
-            right = {hi->fx, hi->u, hi->v, hi->light};
-        }
-        FillSpan<kFill>(bits + static_cast<ptrdiff_t>(y) * pitch, texture, sizeClass, left, right, clip);
+#endif
+    for (int32_t y = rows.top; y <= rows.bottom; ++y) {
+        Edge::At left, right;
+        rows.Ends(y, left, right);
+        Span span;
+        if (SetUpSpan<kFill>(left, right, sizeClass, clip, span))
+            FillSpanPixels<kFill>(bits + static_cast<ptrdiff_t>(y) * pitch, span, texture, sizeClass);
     }
 }
 
 }  // namespace
 
-const std::array<LandTileRow, kLandTileSize> LandTileRows = BuildLandTileTables();
+const std::array<LandTileRow, kLandTileSize> LandTileRows = kLandTileRows;
 
 const uint8_t* GetLandArtImage(int32_t landId) {
     auto usable = [](const uint8_t* record) {

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -82,6 +84,69 @@ TEST(DrawLandRecord, CopiesTheDiamondRowByRowInsideTheClip) {
     DrawLandRecord(record.data(), 0, 0, {0, 0, 50, 50}, true);
     EXPECT_EQ(grey.At(21, 0), GreyTable[2]);
     EXPECT_EQ(grey.At(1, 22), GreyTable[508]);
+}
+
+/// The flat drawer's first form, kept as the reference: each drawn row's columns worked out and copied.
+void ReferenceLandDiamond(const uint8_t* record, int32_t x, int32_t y, const ClipRect& clip, bool greyed,
+                          uint16_t* bits, int pitch) {
+    const int32_t c0 = std::max(clip.left - x, 0);
+    const int32_t c1 = std::min(clip.right - x, kLandTileSize);
+    const int32_t r0 = std::max(clip.top - y, 0);
+    const int32_t r1 = std::min(clip.bottom - y, kLandTileSize - 1);
+    for (int32_t k = r0; k < r1; ++k) {
+        const LandTileRow& row = LandTileRows[static_cast<size_t>(k)];
+        const int32_t from = std::max(row.start, c0);
+        const int32_t to = std::min(row.end, c1);
+        for (int32_t column = from; column < to; ++column) {
+            uint16_t pixel;
+            std::memcpy(&pixel, record + static_cast<size_t>(row.offset + column - row.start) * 2, 2);
+            bits[static_cast<ptrdiff_t>(y + k) * pitch + x + column] =
+                greyed ? GreyTable[pixel & 0x7FFF] : pixel;
+        }
+    }
+}
+
+TEST(DrawLandRecord, MatchesTheRowByRowFormAtEveryClipEdgeAndPosition) {
+    BuildGreyTable();
+    std::mt19937 random(31);
+    std::vector<uint8_t> record(kLandRecordPixels * 2);
+    for (uint8_t& byte : record)
+        byte = static_cast<uint8_t>(random());
+    constexpr int kSide = 64;
+    std::vector<uint16_t> background(kSide * kSide);
+    for (uint16_t& pixel : background)
+        pixel = static_cast<uint16_t>(random());
+    // The tile whole inside the target under a clip cut at every row and column of it, and the tile at every
+    // position across the edges of a clip that is the whole target.
+    struct Draw {
+        int32_t x, y;
+        ClipRect clip;
+    };
+    std::vector<Draw> draws;
+    for (int32_t edge = 0; edge <= kSide; ++edge) {
+        draws.push_back({10, 10, {edge, 0, kSide, kSide}});
+        draws.push_back({10, 10, {0, 0, edge, kSide}});
+        draws.push_back({10, 10, {0, edge, kSide, kSide}});
+        draws.push_back({10, 10, {0, 0, kSide, edge}});
+    }
+    for (int32_t at = -kLandTileSize; at <= kSide; at += 3) {
+        draws.push_back({at, 10, {0, 0, kSide, kSide}});
+        draws.push_back({10, at, {0, 0, kSide, kSide}});
+        draws.push_back({at, at / 2, {0, 0, kSide, kSide}});
+    }
+    for (const bool greyed : {false, true}) {
+        for (const Draw& draw : draws) {
+            std::vector<uint16_t> expected = background;
+            ReferenceLandDiamond(record.data(), draw.x, draw.y, draw.clip, greyed, expected.data(), kSide);
+            std::vector<uint16_t> actual = background;
+            SetDrawTarget(actual.data(), kSide);
+            DrawLandRecord(record.data(), draw.x, draw.y, draw.clip, greyed);
+            SetDrawTarget(nullptr, 0);
+            ASSERT_EQ(expected, actual)
+                << "at " << draw.x << "," << draw.y << " clip " << draw.clip.left << "," << draw.clip.top
+                << "-" << draw.clip.right << "," << draw.clip.bottom << (greyed ? " greyed" : "");
+        }
+    }
 }
 
 std::vector<uint16_t> Texture(int sizeClass, uint16_t texel) {

@@ -243,4 +243,60 @@ TEST(TexturedTriangleFill, MatchesThePerPixelFormAtEveryClipEdge) {
     }
 }
 
+/// Both forms over the same patterned target, so that a pixel written outside its span, or a neighbour
+/// that is read and written back changed, shows.
+bool SameAsReferenceOver(const std::vector<uint16_t>& background, const FillerCase& filler,
+                         const std::vector<uint16_t>& texture, int sizeClass,
+                         const TriangleVertex triangle[3], const ClipRect& clip) {
+    std::vector<uint16_t> expected = background;
+    SetDrawTarget(expected.data(), kSide);
+    reference::FillTriangle(filler.fill, texture.data(), sizeClass, triangle, clip);
+    std::vector<uint16_t> actual = background;
+    SetDrawTarget(actual.data(), kSide);
+    filler.filler(texture.data(), sizeClass, triangle, clip);
+    SetDrawTarget(nullptr, 0);
+    return expected == actual;
+}
+
+TEST(TexturedTriangleFill, MatchesThePerPixelFormForShortRowsAndNarrowClipsAtTheTargetsEdges) {
+    BuildGreyTable();
+    std::mt19937 random(5);
+    std::vector<uint16_t> background(kSide * kSide);
+    for (uint16_t& pixel : background)
+        pixel = static_cast<uint16_t>(random());
+    // Small triangles, whose rows are mostly shorter than a group of eight pixels, against the target's left
+    // and right edges and anywhere between, under the whole target and under clips 1-12 columns wide.
+    for (int sizeClass = 0; sizeClass < 2; ++sizeClass) {
+        const std::vector<uint16_t> texture = RandomTexture(sizeClass, random);
+        for (int n = 0; n < 400; ++n) {
+            const auto width = static_cast<int32_t>(1 + random() % 20);
+            const int32_t place = n % 3;
+            const int32_t x = place == 0   ? static_cast<int32_t>(random() % 6) - 3
+                              : place == 1 ? kSide - width + static_cast<int32_t>(random() % 6) - 2
+                                           : static_cast<int32_t>(random() % kSide);
+            const auto y = static_cast<int32_t>(random() % (kSide - 20));
+            TriangleVertex triangle[3] = {
+                {x + static_cast<int32_t>(random() % static_cast<uint32_t>(width)), y, 1, 0},
+                {x + width, y + static_cast<int32_t>(random() % 20), 2, 0},
+                {x, y + static_cast<int32_t>(random() % 20), 4, 0}};
+            for (TriangleVertex& corner : triangle) {
+                corner.corner = static_cast<int32_t>(1 + random() % 4);
+                corner.light = static_cast<int32_t>(random() % 32);
+            }
+            const auto clipWidth = static_cast<int32_t>(1 + random() % 12);
+            const int32_t clipLeft =
+                std::clamp(x + static_cast<int32_t>(random() % 24) - 8, 0, kSide - clipWidth);
+            const ClipRect clips[2] = {{0, 0, kSide, kSide}, {clipLeft, 0, clipLeft + clipWidth, kSide}};
+            for (const ClipRect& clip : clips) {
+                for (const FillerCase& filler : kFillers) {
+                    SCOPED_TRACE(filler.name);
+                    ASSERT_TRUE(SameAsReferenceOver(background, filler, texture, sizeClass, triangle, clip))
+                        << "class " << sizeClass << " triangle " << n << " clip " << clip.left << "-"
+                        << clip.right;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
