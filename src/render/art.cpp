@@ -656,20 +656,26 @@ void MarkCoveredBands() {
         const int64_t bit = kCoverWordsBefore * 64 + (int64_t{draw.x} >> kColumnShift) - cellLeft;
         const int shift = static_cast<int>(bit & 63);
         uint64_t* cover = g_batch.cover.data() + ((int64_t{draw.y} >> kBandShift) + first - bandTop) * stride + (bit >> 6);
-        const BandShape* band = shape.bands.data() + first;
+        const BandShape* const band = shape.bands.data() + first;
+        // First which bands the draws after it cover. A band's cells from the draw's first are the bits of its
+        // first word from `shift` on, then those of the next word below them (the double shift leaves none of
+        // them when `shift` is 0).
         uint64_t skipped = 0;
         int64_t skippedCount = 0;
-        for (int64_t i = 0; i < count; ++i, ++band, cover += stride) {
-            unsigned __int128 cells;
-            std::memcpy(&cells, cover, sizeof cells);
-            const auto covered = static_cast<uint64_t>(cells >> shift);
-            const bool isSkipped = (band->touched & reached & ~covered) == 0;
+        const uint64_t* look = cover;
+        for (int64_t i = 0; i < count; ++i, look += stride) {
+            const uint64_t covered = (look[0] >> shift) | ((look[1] << 1) << (63 - shift));
+            const int64_t isSkipped = (band[i].touched & reached & ~covered) == 0;
             skipped |= static_cast<uint64_t>(isSkipped) << i;
             skippedCount += isSkipped;
-            const uint64_t added = i >= firstWhole && i < endWhole ? band->covered[coverIndex] & inside : 0;
-            if (added != 0) {
-                cells |= static_cast<unsigned __int128>(added) << shift;
-                std::memcpy(cover, &cells, sizeof cells);
+        }
+        // Then the cells the draw itself covers, in its bands with all their rows.
+        if (inside != 0) {
+            uint64_t* mark = cover + firstWhole * stride;
+            for (int64_t i = firstWhole; i < std::min<int64_t>(endWhole, count); ++i, mark += stride) {
+                const uint64_t added = band[i].covered[coverIndex] & inside;
+                mark[0] |= added << shift;
+                mark[1] |= (added >> 1) >> (63 - shift);
             }
         }
         draw.skipped = skipped;
