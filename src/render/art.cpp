@@ -669,10 +669,15 @@ void MarkCoveredBands() {
             skipped |= static_cast<uint64_t>(isSkipped) << i;
             skippedCount += isSkipped;
         }
-        // Then the cells the draw itself covers, in its bands with all their rows.
-        if (inside != 0) {
-            uint64_t* mark = cover + firstWhole * stride;
-            for (int64_t i = firstWhole; i < std::min<int64_t>(endWhole, count); ++i, mark += stride) {
+        // Then the cells the draw itself covers, in its bands with all their rows. A covered band adds none:
+        // the cells it covers are among those it touches, so only the stretch from the first band not
+        // covered to the last is marked.
+        const uint64_t open = ~skipped & CellRange(0, count);
+        if (inside != 0 && open != 0) {
+            const int64_t from = std::max<int64_t>(firstWhole, std::countr_zero(open));
+            const int64_t to = std::min<int64_t>(endWhole, 64 - std::countl_zero(open));
+            uint64_t* mark = cover + from * stride;
+            for (int64_t i = from; i < to; ++i, mark += stride) {
                 const uint64_t added = band[i].covered[coverIndex] & inside;
                 mark[0] |= added << shift;
                 mark[1] |= (added >> 1) >> (63 - shift);
