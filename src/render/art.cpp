@@ -748,17 +748,25 @@ void DrawClipped(SpanFunction span, const ArtImage& image, const ClipRect& clip,
     if (area.IsEmpty()) return;
     const DecodedRuns* runs = DecodedRunsOf(image);
     if (runs != nullptr && IsHolding()) {
-        HeldDraw draw;
-        if (CoverOfSpan(span, &draw.cover)) {
-            draw.span = span;
-            draw.runs = runs;
-            draw.data = image.data;
-            draw.width = art.Width();
-            draw.hue = g_spanHueIndex;
-            draw.area = area;
-            draw.x = x;
-            draw.y = y;
-            HoldDraw(draw);
+        Cover cover = Cover::None;
+        if (CoverOfSpan(span, &cover)) {
+            // Named fields, not a zeroed draw filled in: clearing the whole of it first cost more than the
+            // rest of holding it.
+            HoldDraw(HeldDraw{.kind = HeldKind::Art,
+                              .span = span,
+                              .runs = runs,
+                              .data = image.data,
+                              .width = art.Width(),
+                              .hue = g_spanHueIndex,
+                              .grey = false,
+                              .cover = cover,
+                              .area = area,
+                              .x = x,
+                              .y = y,
+                              .clip = {},
+                              .skipped = 0,
+                              .hidden = false,
+                              .triangle = 0});
             return;
         }
     }
