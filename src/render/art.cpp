@@ -561,6 +561,7 @@ struct HeldDraw {
     int32_t y = 0;
     ClipRect clip;                  ///< a land diamond's clip
     uint64_t skipped = 0;           ///< bands from the area's first that later draws cover
+    bool hidden = false;            ///< later draws cover every band
     uint32_t triangle = 0;          ///< a triangle's place in `DrawBatch::triangles`
 };
 
@@ -610,6 +611,12 @@ void HoldDraw(const HeldDraw& draw) {
 constexpr int64_t kCoverWordsBefore = 1;
 constexpr int64_t kCoverWordsAfter = 2;
 
+/// The rows of a held draw's area in its bands [0, end), given its corner's row modulo the band height
+/// `row` and its first band `first`.
+inline int64_t RowsInBands(const VisibleArea& area, int64_t row, int64_t first, int64_t end) {
+    return std::max<int64_t>(std::min(area.r1, (first + end) * kBandHeight - row) - area.r0, 0);
+}
+
 /// Walks the held draws from the last back, marking the bands of each that the draws after it cover
 /// entirely, then adding the cells it covers itself.
 void MarkCoveredBands() {
@@ -619,6 +626,8 @@ void MarkCoveredBands() {
         kCoverWordsBefore + (((g_batch.right - 1) >> kColumnShift) - cellLeft) / 64 + 1 + kCoverWordsAfter;
     const int64_t bands = ((g_batch.bottom - 1) >> kBandShift) - bandTop + 1;
     g_batch.cover.assign(static_cast<size_t>(stride * bands), 0);
+    int64_t bandsSkipped = 0;
+    int64_t rowsSkipped = 0;
     for (auto it = g_batch.held.rbegin(); it != g_batch.held.rend(); ++it) {
         HeldDraw& draw = *it;
         if (draw.kind == HeldKind::Triangle) continue;
@@ -637,30 +646,55 @@ void MarkCoveredBands() {
                 ? 0
                 : CellRange((column + area.c0 + kCellWidth - 1) >> kColumnShift, (column + area.c1) >> kColumnShift);
         const int coverIndex = draw.cover == Cover::AllRuns ? 1 : 0;
-        // Bands first to first + count - 1 are drawn; those from first + firstWhole to before first + endWhole
-        // with all their rows.
+        // Bands first to first + total - 1 are drawn, and the first 64 of them looked at; those from
+        // first + firstWhole to before first + endWhole with all their rows.
         const int64_t first = (row + area.r0) >> kBandShift;
-        const int64_t count = std::min<int64_t>(((row + area.r1 - 1) >> kBandShift) - first + 1, 64);
+        const int64_t total = ((row + area.r1 - 1) >> kBandShift) - first + 1;
+        const int64_t count = std::min<int64_t>(total, 64);
         const int64_t firstWhole = ((row + area.r0 + kBandHeight - 1) >> kBandShift) - first;
         const int64_t endWhole = ((row + area.r1) >> kBandShift) - first;
         const int64_t bit = kCoverWordsBefore * 64 + (int64_t{draw.x} >> kColumnShift) - cellLeft;
         const int shift = static_cast<int>(bit & 63);
         uint64_t* cover = g_batch.cover.data() + ((int64_t{draw.y} >> kBandShift) + first - bandTop) * stride + (bit >> 6);
-        const BandShape* band = shape.bands.data() + first;
+        const BandShape* const band = shape.bands.data() + first;
+        // First which bands the draws after it cover. A band's cells from the draw's first are the bits of its
+        // first word from `shift` on, then those of the next word below them (the double shift leaves none of
+        // them when `shift` is 0).
         uint64_t skipped = 0;
-        for (int64_t i = 0; i < count; ++i, ++band, cover += stride) {
-            unsigned __int128 cells;
-            std::memcpy(&cells, cover, sizeof cells);
-            const auto covered = static_cast<uint64_t>(cells >> shift);
-            skipped |= static_cast<uint64_t>((band->touched & reached & ~covered) == 0) << i;
-            const uint64_t added = i >= firstWhole && i < endWhole ? band->covered[coverIndex] & inside : 0;
-            if (added != 0) {
-                cells |= static_cast<unsigned __int128>(added) << shift;
-                std::memcpy(cover, &cells, sizeof cells);
+        int64_t skippedCount = 0;
+        const uint64_t* look = cover;
+        for (int64_t i = 0; i < count; ++i, look += stride) {
+            const uint64_t covered = (look[0] >> shift) | ((look[1] << 1) << (63 - shift));
+            const int64_t isSkipped = (band[i].touched & reached & ~covered) == 0;
+            skipped |= static_cast<uint64_t>(isSkipped) << i;
+            skippedCount += isSkipped;
+        }
+        // Then the cells the draw itself covers, in its bands with all their rows. A covered band adds none:
+        // the cells it covers are among those it touches, so only the stretch from the first band not
+        // covered to the last is marked.
+        const uint64_t open = ~skipped & CellRange(0, count);
+        if (inside != 0 && open != 0) {
+            const int64_t from = std::max<int64_t>(firstWhole, std::countr_zero(open));
+            const int64_t to = std::min<int64_t>(endWhole, 64 - std::countl_zero(open));
+            uint64_t* mark = cover + from * stride;
+            for (int64_t i = from; i < to; ++i, mark += stride) {
+                const uint64_t added = band[i].covered[coverIndex] & inside;
+                mark[0] |= added << shift;
+                mark[1] |= (added >> 1) >> (63 - shift);
             }
         }
         draw.skipped = skipped;
+        draw.hidden = skippedCount == total;
+        if (skipped == 0) continue;
+        // Every band left out has all its rows in the area but the first band and the last.
+        bandsSkipped += skippedCount;
+        rowsSkipped += skippedCount * kBandHeight;
+        if ((skipped & 1) != 0) rowsSkipped += RowsInBands(area, row, first, 1) - kBandHeight;
+        if (count > 1 && count == total && ((skipped >> (count - 1)) & 1) != 0)
+            rowsSkipped += area.r1 - ((first + count - 1) * kBandHeight - row) - kBandHeight;
     }
+    g_batchStats.bandsSkipped += bandsSkipped;
+    g_batchStats.rowsSkipped += rowsSkipped;
 }
 
 /// Draws rows [r0, r1) of a held draw's area.
@@ -683,29 +717,28 @@ void DrawHeldRows(const HeldDraw& draw, int64_t r0, int64_t r1) {
     DrawRows(DecodedRows(*draw.runs, draw.data, draw.width), draw.span, area, TargetAt(draw.x, draw.y + r0));
 }
 
-/// Draws a held draw but for its covered bands.
+/// Draws a held draw but for its covered bands, a stretch of bands not covered at a time.
 void DrawHeld(const HeldDraw& draw) {
+    if (draw.hidden) return;
     const VisibleArea& area = draw.area;
-    if (draw.skipped == 0) {
+    uint64_t skipped = draw.skipped;
+    if (skipped == 0) {
         DrawHeldRows(draw, area.r0, area.r1);
         return;
     }
-    g_batchStats.bandsSkipped += std::popcount(draw.skipped);
     const int64_t row = draw.y & (kBandHeight - 1);
     const int64_t first = (row + area.r0) >> kBandShift;
-    int64_t from = -1;  // the first row of the bands being gathered, or -1
-    for (int64_t r = area.r0, band = first; r < area.r1; ++band) {
-        const int64_t end = std::min(area.r1, (band + 1) * kBandHeight - row);
-        const bool skipped = band - first < 64 && ((draw.skipped >> (band - first)) & 1) != 0;
-        if (!skipped && from < 0) from = r;
-        if (skipped) {
-            g_batchStats.rowsSkipped += end - r;
-            if (from >= 0) DrawHeldRows(draw, from, r);
-            from = -1;
-        }
-        r = end;
+    int64_t from = 0;  // the first band neither drawn nor left out yet
+    while (skipped != 0) {
+        // Bands [from, covered) are drawn; [covered, from) (for the new from) are left out.
+        const int covered = std::countr_zero(skipped);
+        if (covered > from)
+            DrawHeldRows(draw, area.r0 + RowsInBands(area, row, first, from), area.r0 + RowsInBands(area, row, first, covered));
+        from = covered + std::countr_zero(~(skipped >> covered));
+        skipped = from >= 64 ? 0 : skipped & (~uint64_t{0} << from);
     }
-    if (from >= 0) DrawHeldRows(draw, from, area.r1);
+    const int64_t r = area.r0 + RowsInBands(area, row, first, from);
+    if (r < area.r1) DrawHeldRows(draw, r, area.r1);
 }
 
 void DrawClipped(SpanFunction span, const ArtImage& image, const ClipRect& clip, int x, int y) {
@@ -715,17 +748,25 @@ void DrawClipped(SpanFunction span, const ArtImage& image, const ClipRect& clip,
     if (area.IsEmpty()) return;
     const DecodedRuns* runs = DecodedRunsOf(image);
     if (runs != nullptr && IsHolding()) {
-        HeldDraw draw;
-        if (CoverOfSpan(span, &draw.cover)) {
-            draw.span = span;
-            draw.runs = runs;
-            draw.data = image.data;
-            draw.width = art.Width();
-            draw.hue = g_spanHueIndex;
-            draw.area = area;
-            draw.x = x;
-            draw.y = y;
-            HoldDraw(draw);
+        Cover cover = Cover::None;
+        if (CoverOfSpan(span, &cover)) {
+            // Named fields, not a zeroed draw filled in: clearing the whole of it first cost more than the
+            // rest of holding it.
+            HoldDraw(HeldDraw{.kind = HeldKind::Art,
+                              .span = span,
+                              .runs = runs,
+                              .data = image.data,
+                              .width = art.Width(),
+                              .hue = g_spanHueIndex,
+                              .grey = false,
+                              .cover = cover,
+                              .area = area,
+                              .x = x,
+                              .y = y,
+                              .clip = {},
+                              .skipped = 0,
+                              .hidden = false,
+                              .triangle = 0});
             return;
         }
     }
