@@ -443,6 +443,32 @@ uint16_t ReferencePixel(uint16_t p, int32_t x, int32_t y, bool coloured, int32_t
     return static_cast<uint16_t>(use565 ? (red << 11 | green << 6 | blue) : (red << 10 | green << 5 | blue));
 }
 
+/// Lights a copy of a width x height view inside `rect` and counts the pixels that differ from the
+/// reference (inside) or from the source (outside); the first few are reported.
+int LitMismatches(const std::vector<uint16_t>& source, int32_t width, int32_t height, const ClipRect& rect,
+                  bool coloured, int32_t ambient, bool use565) {
+    std::vector<uint16_t> pixels = source;
+    SetDrawTarget(pixels.data(), width);
+    if (coloured) {
+        ApplyColoredLighting(rect);
+    } else {
+        ApplyPlainLighting(rect);
+    }
+    int mismatches = 0;
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            const size_t i = static_cast<size_t>(y) * width + x;
+            const bool inside = x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+            const uint16_t expected = inside ? ReferencePixel(source[i], x, y, coloured, ambient, use565) : source[i];
+            if (pixels[i] != expected && ++mismatches < 5)
+                ADD_FAILURE() << "pixel " << x << "," << y << " of rect " << rect.left << "," << rect.top << "-"
+                              << rect.right << "," << rect.bottom;
+        }
+    }
+    SetDrawTarget(nullptr, 0);
+    return mismatches;
+}
+
 /// Three light images of strengths -8..40 and a list of lamps and mobiles scattered over a 300 x 200 view
 /// (facet width 10, the view corner at 0, 0); the lighting hooks answer them.
 void WriteSceneLights(LightFilesTest& test, std::mt19937& random) {
@@ -496,32 +522,11 @@ TEST_F(LightFilesTest, BothPassesMatchThePerPixelReference) {
                 const int32_t ambient = coloured ? ColoredAmbientDarkness(level, 0, DarkNights, false)
                                                  : PlainAmbientDarkness(level, 0, DarkNights, false);
                 for (int trial = 0; trial < 6; ++trial) {
-                    std::vector<uint16_t> pixels = source;
-                    SetDrawTarget(pixels.data(), kW);
                     const int32_t left = static_cast<int32_t>(random() % 200),
                                   top = static_cast<int32_t>(random() % 120);
                     const ClipRect rect{left, top, left + 1 + static_cast<int32_t>(random() % (kW - left)),
                                         top + 1 + static_cast<int32_t>(random() % (kH - top))};
-                    if (coloured) {
-                        ApplyColoredLighting(rect);
-                    } else {
-                        ApplyPlainLighting(rect);
-                    }
-                    int mismatches = 0;
-                    for (int32_t y = 0; y < kH; ++y) {
-                        for (int32_t x = 0; x < kW; ++x) {
-                            const size_t i = static_cast<size_t>(y) * kW + x;
-                            const bool inside =
-                                x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
-                            const uint16_t expected =
-                                inside ? ReferencePixel(source[i], x, y, coloured, ambient, use565)
-                                       : source[i];
-                            if (pixels[i] != expected && ++mismatches < 5)
-                                ADD_FAILURE() << "pixel " << x << "," << y << " of rect " << rect.left << ","
-                                              << rect.top << "-" << rect.right << "," << rect.bottom;
-                        }
-                    }
-                    EXPECT_EQ(mismatches, 0);
+                    EXPECT_EQ(LitMismatches(source, kW, kH, rect, coloured, ambient, use565), 0);
                 }
             }
         }
@@ -616,27 +621,7 @@ TEST_F(LightFilesTest, EveryColourAndRectangleWidthMatchesThePerPixelReference) 
                 const int32_t top =
                     std::clamp(around.top + static_cast<int32_t>(random() % 40) - height / 2, 0, kH - height);
                 const ClipRect rect{left, top, left + width, top + height};
-                std::vector<uint16_t> pixels = source;
-                SetDrawTarget(pixels.data(), kW);
-                if (coloured) {
-                    ApplyColoredLighting(rect);
-                } else {
-                    ApplyPlainLighting(rect);
-                }
-                int mismatches = 0;
-                for (int32_t y = 0; y < kH; ++y) {
-                    for (int32_t x = 0; x < kW; ++x) {
-                        const size_t i = static_cast<size_t>(y) * kW + x;
-                        const bool inside =
-                            x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
-                        const uint16_t expected =
-                            inside ? ReferencePixel(source[i], x, y, coloured, ambient, use565) : source[i];
-                        if (pixels[i] != expected && ++mismatches < 5)
-                            ADD_FAILURE()
-                                << "pixel " << x << "," << y << " of rect at " << left << "," << top;
-                    }
-                }
-                ASSERT_EQ(mismatches, 0);
+                ASSERT_EQ(LitMismatches(source, kW, kH, rect, coloured, ambient, use565), 0);
             }
         }
     }
