@@ -399,18 +399,16 @@ bool AnyLightOver(const ClipRect& block) {
 }
 
 // A block that no light reaches is shaded by the ambient darkness alone: one row of it serves every row.
-bool ShadeUnlitBlock(const ClipRect& block, int32_t ambient) {
-    if (AnyLightOver(block)) return false;
+void ShadeUnlitBlock(const ClipRect& block, int32_t ambient) {
     uint8_t row[kLightBlockWidth];
     std::memset(row, ambient, sizeof(row));
     ShadeArea({GetDrawTargetBits() + static_cast<ptrdiff_t>(block.top) * GetDrawTargetPitch() + block.left,
                GetDrawTargetPitch(), row, row, row, 0, block.right - block.left, block.bottom - block.top},
               g_use565);
-    return true;
 }
 
+// A block with a light over it.
 void PlainBlock(const ClipRect& block, int32_t ambient) {
-    if (ShadeUnlitBlock(block, ambient)) return;
     uint8_t darkness[1][kLightBlockHeight][kLightBlockWidth];
     std::memset(darkness, ambient, sizeof(darkness));
     // The plain pass takes a light's strength off the one darkness, whatever its colour.
@@ -423,8 +421,8 @@ void PlainBlock(const ClipRect& block, int32_t ambient) {
               g_use565);
 }
 
+// A block with a light over it.
 void ColouredBlock(const ClipRect& block, int32_t ambient) {
-    if (ShadeUnlitBlock(block, ambient)) return;
     // Red, green and blue darkness in planes of their own, so that stamping and shading run along rows.
     uint8_t darkness[3][kLightBlockHeight][kLightBlockWidth];
     std::memset(darkness, ambient, sizeof(darkness));
@@ -510,10 +508,12 @@ void WalkBlocks(const ClipRect& rect, int32_t ambient, BlockFn block) {
         for (int32_t left = rect.left; left < rect.right; left += kLightBlockWidth) {
             const ClipRect piece{left, top, std::min(left + kLightBlockWidth, rect.right),
                                  std::min(top + kLightBlockHeight, rect.bottom)};
-            if (daylight && !AnyLightOver(piece)) {
+            if (AnyLightOver(piece)) {
+                block(piece, ambient);
+            } else if (daylight) {
                 ClearTopBits(piece);
             } else {
-                block(piece, ambient);
+                ShadeUnlitBlock(piece, ambient);
             }
         }
     }
