@@ -545,10 +545,14 @@ template <TriangleFill kFill>
                 // One chain of additions: split into several, it takes registers the loop has none left for.
                 asm("" : "+r"(uv));
             }
-            texel = _mm_setr_epi16(static_cast<int16_t>(t[0]), static_cast<int16_t>(t[1]),
-                                   static_cast<int16_t>(t[2]), static_cast<int16_t>(t[3]),
-                                   static_cast<int16_t>(t[4]), static_cast<int16_t>(t[5]),
-                                   static_cast<int16_t>(t[6]), static_cast<int16_t>(t[7]));
+            texel = _mm_cvtsi32_si128(t[0]);
+            texel = _mm_insert_epi16(texel, t[1], 1);
+            texel = _mm_insert_epi16(texel, t[2], 2);
+            texel = _mm_insert_epi16(texel, t[3], 3);
+            texel = _mm_insert_epi16(texel, t[4], 4);
+            texel = _mm_insert_epi16(texel, t[5], 5);
+            texel = _mm_insert_epi16(texel, t[6], 6);
+            texel = _mm_insert_epi16(texel, t[7], 7);
         }
         const __m128i drawn = ShadeEight(texel, ls);
         ls = _mm256_add_epi32(ls, lStep);
