@@ -398,16 +398,15 @@ __attribute__((target("avx2"))) inline __m128i ShadeEight(__m128i texel, __m256i
     const __m256i rows = _mm256_srai_epi32(ls, kFixedShift);
     const __m128i keep = _mm_sub_epi16(
         _mm_set1_epi16(32), _mm_packs_epi32(_mm256_castsi256_si128(rows), _mm256_extracti128_si256(rows, 1)));
-    // Each channel times keep is at most 31 x 32, so every product below fits 16 bits: red's (c x keep) / 32
-    // at bit 10 is (c x keep) x 32 masked, green's product starts at bit 5 and blue's at bit 0.
-    const __m128i channel = _mm_set1_epi16(31);
-    const __m128i r = _mm_and_si128(
-        _mm_slli_epi16(_mm_mullo_epi16(_mm_and_si128(_mm_srli_epi16(texel, 10), channel), keep), 5),
-        _mm_set1_epi16(0x7C00));
+    // A channel c times keep is at most 31 x 32. Blue's (c x keep) / 32 is the high half of (c << 11) x keep,
+    // red's the high half of (c << 10) x 2 keep, put back at bit 10; green's (c << 5) x keep fits 16 bits,
+    // and shifted down 5 and masked it is (c x keep) / 32 at bit 5.
+    const __m128i b = _mm_mulhi_epu16(_mm_slli_epi16(texel, 11), keep);
+    const __m128i r = _mm_slli_epi16(
+        _mm_mulhi_epu16(_mm_and_si128(texel, _mm_set1_epi16(0x7C00)), _mm_add_epi16(keep, keep)), 10);
     const __m128i g =
         _mm_and_si128(_mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(texel, _mm_set1_epi16(0x03E0)), keep), 5),
                       _mm_set1_epi16(0x03E0));
-    const __m128i b = _mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(texel, channel), keep), 5);
     return _mm_or_si128(_mm_or_si128(r, g), b);
 }
 
