@@ -361,6 +361,14 @@ inline void FillSpanPixels(uint16_t* rowBits, const Span& span, const uint16_t* 
                                   std::clamp<int64_t>(v, 0, uMax), std::clamp<int64_t>(light, 0, lightMax));
 }
 
+/// `FillSpanPixels` out of line, for the few rows of a vector kernel that reach outside the texture or the
+/// shade range. The span comes by value, so that the caller need not keep its own in memory for this path.
+template <TriangleFill kFill>
+[[gnu::noinline]] void FillSpanPixelsApart(uint16_t* rowBits, Span span, const uint16_t* texture,
+                                           int sizeClass) {
+    FillSpanPixels<kFill>(rowBits, span, texture, sizeClass);
+}
+
 #ifdef KZ_LAND_AVX2
 /// True where the processor has AVX2.
 bool DetectAvx2() {
@@ -573,7 +581,7 @@ KZ_LAND_AVX512 void FillTrianglePacked(const TriangleRows& rows, uint16_t* bits,
         if (span.inside) {
             FillInsidePacked<kFill>(rowBits + span.from, span.to - span.from + 1, span, texture, sizeClass);
         } else {
-            FillSpanPixels<kFill>(rowBits, span, texture, sizeClass);
+            FillSpanPixelsApart<kFill>(rowBits, span, texture, sizeClass);
         }
     };
     rows.ForEachRow(row);
