@@ -11,6 +11,8 @@
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #define KZ_LAND_AVX2 1
+#define KZ_LAND_AVX2_TARGET __attribute__((target("avx2")))
+#define KZ_LAND_AVX512 __attribute__((target("avx2,bmi,bmi2,avx512f,avx512bw,avx512vl")))
 #endif
 
 namespace {
@@ -193,25 +195,53 @@ public:
         return true;
     }
 
-    /// The ends of row y, asked for once per row from `top` down.
-    void Ends(int32_t y, Edge::At& left, Edge::At& right) {
+    /// Calls `row(y, left, right)` for each row from `top` down to `bottom` with the row's left and right
+    /// ends. The walk steps the ends in locals of its own, so that they stay in registers.
+    template <typename Row>
+    [[gnu::always_inline]] inline void ForEachRow(Row&& row) const {
         if (flat_) {
-            left = flatLeft_;
-            right = flatRight_;
+            for (int32_t y = top; y <= bottom; ++y)
+                row(y, flatLeft_, flatRight_);
             return;
         }
-        // Below the middle vertex the short side goes on along the lower edge.
-        if (y == middleY_) onShort_ = lower_.AtRow(y);
-        left = middleOnLeft_ ? onShort_ : onLong_;
-        right = middleOnLeft_ ? onLong_ : onShort_;
-        long_.StepDown(onLong_);
-        (y < middleY_ ? upper_ : lower_).StepDown(onShort_);
+        if (middleOnLeft_) {
+            WalkEdges<true>(row);
+        } else {
+            WalkEdges<false>(row);
+        }
     }
 
     int32_t top = 0;
     int32_t bottom = -1;
 
 private:
+    template <bool kMiddleOnLeft, typename Row>
+    [[gnu::always_inline]] inline void WalkEdges(Row& row) const {
+        Edge::At onLong = onLong_;
+        Edge::At onShort = onShort_;
+        int32_t y = top;
+        // Above the middle vertex the short side runs along the upper edge, from it along the lower edge.
+        for (const int32_t split = std::min(middleY_, bottom + 1); y < split; ++y) {
+            if constexpr (kMiddleOnLeft) {
+                row(y, onShort, onLong);
+            } else {
+                row(y, onLong, onShort);
+            }
+            long_.StepDown(onLong);
+            upper_.StepDown(onShort);
+        }
+        if (y == middleY_) onShort = lower_.AtRow(y);
+        for (; y <= bottom; ++y) {
+            if constexpr (kMiddleOnLeft) {
+                row(y, onShort, onLong);
+            } else {
+                row(y, onLong, onShort);
+            }
+            long_.StepDown(onLong);
+            lower_.StepDown(onShort);
+        }
+    }
+
     Edge long_, upper_, lower_;
     Edge::At onLong_{}, onShort_{}, flatLeft_{}, flatRight_{};
     int32_t middleY_ = 0;
@@ -331,6 +361,14 @@ inline void FillSpanPixels(uint16_t* rowBits, const Span& span, const uint16_t* 
                                   std::clamp<int64_t>(v, 0, uMax), std::clamp<int64_t>(light, 0, lightMax));
 }
 
+/// `FillSpanPixels` out of line, for the few rows of a vector kernel that reach outside the texture or the
+/// shade range. The span comes by value, so that the caller need not keep its own in memory for this path.
+template <TriangleFill kFill>
+[[gnu::noinline]] void FillSpanPixelsApart(uint16_t* rowBits, Span span, const uint16_t* texture,
+                                           int sizeClass) {
+    FillSpanPixels<kFill>(rowBits, span, texture, sizeClass);
+}
+
 #ifdef KZ_LAND_AVX2
 /// True where the processor has AVX2.
 bool DetectAvx2() {
@@ -361,16 +399,31 @@ __attribute__((target("avx2"))) inline __m256i LaneValues(int64_t value, __m256i
     return _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(value)), laneSteps);
 }
 
+/// Eight texels shaded by the lanes' light: only lanes whose light lies in the shade range give pixels that
+/// are kept.
+__attribute__((target("avx2"))) inline __m128i ShadeEight(__m128i texel, __m256i ls) {
+    // The kept lanes' shade rows are 0-31; the others saturate to anything.
+    const __m256i rows = _mm256_srai_epi32(ls, kFixedShift);
+    const __m128i keep = _mm_sub_epi16(
+        _mm_set1_epi16(32), _mm_packs_epi32(_mm256_castsi256_si128(rows), _mm256_extracti128_si256(rows, 1)));
+    // A channel c times keep is at most 31 x 32. Blue's (c x keep) / 32 is the high half of (c << 11) x keep,
+    // red's the high half of (c << 10) x 2 keep, put back at bit 10; green's (c << 5) x keep fits 16 bits,
+    // and shifted down 5 and masked it is (c x keep) / 32 at bit 5.
+    const __m128i b = _mm_mulhi_epu16(_mm_slli_epi16(texel, 11), keep);
+    const __m128i r = _mm_slli_epi16(
+        _mm_mulhi_epu16(_mm_and_si128(texel, _mm_set1_epi16(0x7C00)), _mm_add_epi16(keep, keep)), 10);
+    const __m128i g =
+        _mm_and_si128(_mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(texel, _mm_set1_epi16(0x03E0)), keep), 5),
+                      _mm_set1_epi16(0x03E0));
+    return _mm_or_si128(_mm_or_si128(r, g), b);
+}
+
 /// Eight pixels from the lanes' u, v and light; only the lanes set in `mask` read the texture (the others may
 /// lie anywhere and give pixels to be thrown away). The lanes that are kept lie inside the texture and the
 /// shade range, so their values are exact in 32 bits whatever the others wrapped to.
 template <TriangleFill kFill>
 __attribute__((target("avx2"))) inline __m128i EightPixels(const uint16_t* texture, int sizeClass, __m256i us,
                                                            __m256i vs, __m256i ls, __m256i mask) {
-    // The kept lanes' shade rows are 0-31; the others saturate to anything.
-    const __m256i rows = _mm256_srai_epi32(ls, kFixedShift);
-    const __m128i keep = _mm_sub_epi16(
-        _mm_set1_epi16(32), _mm_packs_epi32(_mm256_castsi256_si128(rows), _mm256_extracti128_si256(rows, 1)));
     __m128i texel = _mm_set1_epi16(0x7FFF);
     if constexpr (kFill != TriangleFill::LitGrey) {
         const __m256i tu = _mm256_srai_epi32(us, kFixedShift);
@@ -382,17 +435,7 @@ __attribute__((target("avx2"))) inline __m128i EightPixels(const uint16_t* textu
                               _mm256_and_si256(_mm256_cvtepu16_epi32(texel), _mm256_set1_epi32(0x7FFF)),
                               _mm256_set1_epi32(-1));
     }
-    // Each channel times keep is at most 31 x 32, so every product below fits 16 bits: red's (c x keep) / 32
-    // at bit 10 is (c x keep) x 32 masked, green's product starts at bit 5 and blue's at bit 0.
-    const __m128i channel = _mm_set1_epi16(31);
-    const __m128i r = _mm_and_si128(
-        _mm_slli_epi16(_mm_mullo_epi16(_mm_and_si128(_mm_srli_epi16(texel, 10), channel), keep), 5),
-        _mm_set1_epi16(0x7C00));
-    const __m128i g =
-        _mm_and_si128(_mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(texel, _mm_set1_epi16(0x03E0)), keep), 5),
-                      _mm_set1_epi16(0x03E0));
-    const __m128i b = _mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(texel, channel), keep), 5);
-    return _mm_or_si128(_mm_or_si128(r, g), b);
+    return ShadeEight(texel, ls);
 }
 
 /// A span that lies inside the texture and the shade range, eight pixels at a time. A span of eight or more
@@ -456,23 +499,103 @@ __attribute__((target("avx2"), always_inline)) inline void FillInsideByEights(
 
 /// The triangle's rows with the eight-lane span filler.
 template <TriangleFill kFill>
-__attribute__((target("avx2"))) void FillTriangleByEights(TriangleRows& rows, uint16_t* bits, int pitch,
+__attribute__((target("avx2"))) void FillTriangleByEights(const TriangleRows& rows, uint16_t* bits, int pitch,
                                                           const uint16_t* texture, int sizeClass,
                                                           const ClipRect& clip) {
-    for (int32_t y = rows.top; y <= rows.bottom; ++y) {
-        Edge::At left, right;
-        rows.Ends(y, left, right);
+    const auto row = [&](int32_t y, const Edge::At& left, const Edge::At& right) KZ_LAND_AVX2_TARGET {
         Span span;
-        if (!SetUpSpan<kFill>(left, right, sizeClass, clip, span)) continue;
+        if (!SetUpSpan<kFill>(left, right, sizeClass, clip, span)) return;
         uint16_t* const rowBits = bits + static_cast<ptrdiff_t>(y) * pitch;
         if (span.inside) {
             FillInsideByEights<kFill>(rowBits, span, texture, sizeClass, clip);
         } else {
             FillSpanPixels<kFill>(rowBits, span, texture, sizeClass);
         }
+    };
+    rows.ForEachRow(row);
+}
+
+/// True where the processor has AVX-512 (with word lanes and the 128-bit forms) and BMI2. The packed filler
+/// extracts bits once a pixel, which is one quick step on every processor with AVX-512 and a slow one on
+/// some older processors that have BMI2 alone.
+bool DetectAvx512() {
+    __builtin_cpu_init();
+    return g_avx2 && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("bmi2");
+}
+const bool g_avx512 = DetectAvx512();
+
+/// A span that lies inside the texture and the shade range, eight pixels at a time, its texels found from u
+/// and v held in one 64-bit word, u in the low half and v in the high. Both stay inside the texture at every
+/// pixel of the span, far below 2^32, so one 64-bit addition steps both exactly, and one bit extraction
+/// gathers u's and v's whole-texel bits into the texel's index, with no vector lanes to take apart. The last
+/// group is stored under a mask; its lanes past the span step on to anything, but an index made of the
+/// extracted bits always lies inside the texture.
+template <TriangleFill kFill>
+[[gnu::always_inline]] KZ_LAND_AVX512 inline void FillInsidePacked(uint16_t* pixels, int64_t count,
+                                                                   const Span& span, const uint16_t* texture,
+                                                                   int sizeClass) {
+    const uint64_t whole = (uint64_t{64} << sizeClass) - 1;
+    const uint64_t pick = whole << kFixedShift | whole << (32 + kFixedShift);
+    uint64_t uv = (static_cast<uint64_t>(span.v) << 32) + static_cast<uint64_t>(span.u);
+    const uint64_t uvStep = (static_cast<uint64_t>(span.dv) << 32) + static_cast<uint64_t>(span.du);
+    __m256i ls = LaneValues(span.light, LaneSteps(span.dl));
+    const __m256i lStep = _mm256_set1_epi32(static_cast<int32_t>(8 * span.dl));
+    for (int64_t i = 0; i < count; i += 8) {
+        __m128i texel = _mm_set1_epi16(0x7FFF);
+        if constexpr (kFill != TriangleFill::LitGrey) {
+            uint16_t t[8];
+            for (uint16_t& word : t) {
+                word = texture[_pext_u64(uv, pick)];
+                if constexpr (kFill == TriangleFill::Grey) word = GreyTable[word & 0x7FFF];
+                uv += uvStep;
+                // One chain of additions: split into several, it takes registers the loop has none left for.
+                asm("" : "+r"(uv));
+            }
+            texel = _mm_cvtsi32_si128(t[0]);
+            texel = _mm_insert_epi16(texel, t[1], 1);
+            texel = _mm_insert_epi16(texel, t[2], 2);
+            texel = _mm_insert_epi16(texel, t[3], 3);
+            texel = _mm_insert_epi16(texel, t[4], 4);
+            texel = _mm_insert_epi16(texel, t[5], 5);
+            texel = _mm_insert_epi16(texel, t[6], 6);
+            texel = _mm_insert_epi16(texel, t[7], 7);
+        }
+        const __m128i drawn = ShadeEight(texel, ls);
+        ls = _mm256_add_epi32(ls, lStep);
+        const auto keep =
+            static_cast<__mmask8>(_bzhi_u32(0xFF, static_cast<uint32_t>(std::min<int64_t>(count - i, 8))));
+        _mm_mask_storeu_epi16(pixels + i, keep, drawn);
     }
 }
+
+/// The triangle's rows with the packed span filler.
+template <TriangleFill kFill>
+KZ_LAND_AVX512 void FillTrianglePacked(const TriangleRows& rows, uint16_t* bits, int pitch,
+                                       const uint16_t* texture, int sizeClass, const ClipRect& clip) {
+    // The row's work carries the filler's target, so that the span filler is inlined into it.
+    const auto row = [&](int32_t y, const Edge::At& left, const Edge::At& right) KZ_LAND_AVX512 {
+        Span span;
+        if (!SetUpSpan<kFill>(left, right, sizeClass, clip, span)) return;
+        uint16_t* const rowBits = bits + static_cast<ptrdiff_t>(y) * pitch;
+        if (span.inside) {
+            FillInsidePacked<kFill>(rowBits + span.from, span.to - span.from + 1, span, texture, sizeClass);
+        } else {
+            FillSpanPixelsApart<kFill>(rowBits, span, texture, sizeClass);
+        }
+    };
+    rows.ForEachRow(row);
+}
 #endif
+
+TriangleKernel WidestTriangleKernel() {
+#ifdef KZ_LAND_AVX2
+    if (g_avx512) return TriangleKernel::Packed;
+    if (g_avx2) return TriangleKernel::Eights;
+#endif
+    return TriangleKernel::Pixels;
+}
+TriangleKernel g_triangleKernel = WidestTriangleKernel();
 
 template <TriangleFill kFill>
 void FillTriangle(const uint16_t* texture, int sizeClass, const TriangleVertex vertices[3],
@@ -484,18 +607,20 @@ void FillTriangle(const uint16_t* texture, int sizeClass, const TriangleVertex v
     TriangleRows rows;
     if (!rows.SetUp(vertices, sizeClass, clip)) return;
 #ifdef KZ_LAND_AVX2
-    if (g_avx2) {
+    if (g_triangleKernel == TriangleKernel::Packed) {
+        FillTrianglePacked<kFill>(rows, bits, pitch, texture, sizeClass, clip);
+        return;
+    }
+    if (g_triangleKernel == TriangleKernel::Eights) {
         FillTriangleByEights<kFill>(rows, bits, pitch, texture, sizeClass, clip);
         return;
     }
 #endif
-    for (int32_t y = rows.top; y <= rows.bottom; ++y) {
-        Edge::At left, right;
-        rows.Ends(y, left, right);
+    rows.ForEachRow([&](int32_t y, const Edge::At& left, const Edge::At& right) {
         Span span;
         if (SetUpSpan<kFill>(left, right, sizeClass, clip, span))
             FillSpanPixels<kFill>(bits + static_cast<ptrdiff_t>(y) * pitch, span, texture, sizeClass);
-    }
+    });
 }
 
 }  // namespace
@@ -592,6 +717,16 @@ void RenderInternal::DrawTexturedTriangleNow(const uint8_t* texture, int32_t tex
     } else {
         DrawTexturedTriangle(texels, sizeClass, vertices, clip);
     }
+}
+
+bool ProcessorRunsTriangleKernel(TriangleKernel kernel) {
+    return static_cast<int>(kernel) >= static_cast<int>(WidestTriangleKernel());
+}
+
+bool SetTriangleKernel(TriangleKernel kernel) {
+    if (!ProcessorRunsTriangleKernel(kernel)) return false;
+    g_triangleKernel = kernel;
+    return true;
 }
 
 void SetTexturedTriangleTrace(TexturedTriangleTrace trace) { g_triangleTrace = trace; }

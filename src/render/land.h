@@ -69,6 +69,13 @@ void DrawTexturedTriangleInclusive(const uint16_t* texture, int sizeClass, const
 /// whose channels are all 31 through the shade row of its light; rows leave out their right end pixel.
 void DrawLitTriangleGrey(const uint16_t* texture, int sizeClass, const TriangleVertex vertices[3],
                          const ClipRect& clip);
+/// The row kernels the triangle fillers choose from, widest first: u and v stepped together in one word and
+/// eight pixels shaded at a time (AVX-512 and BMI2), eight 32-bit lanes (AVX2), one pixel at a time. The
+/// fillers use the widest the processor runs; every kernel draws the same pixels.
+enum class TriangleKernel { Packed, Eights, Pixels };
+bool ProcessorRunsTriangleKernel(TriangleKernel kernel);
+/// Makes the fillers use a kernel the processor runs (tests compare them); false, and no change, for another.
+bool SetTriangleKernel(TriangleKernel kernel);
 /// The world's call: a texture record as read from the texture file (its length decides the size class;
 /// any other length draws nothing), greyed or lit. While a draw batch is open it is held (see
 /// `BeginDrawBatch`): the record must stay where it is until the batch ends.

@@ -152,17 +152,52 @@ const FillerCase kFillers[] = {
     {"lit grey", DrawLitTriangleGrey, reference::Fill::LitGrey},
 };
 
-/// Both forms into targets of their own; true when every pixel matches.
-bool SameAsReference(const FillerCase& filler, const std::vector<uint16_t>& texture, int sizeClass,
-                     const TriangleVertex triangle[3], const ClipRect& clip) {
-    std::vector<uint16_t> expected(kSide * kSide, kBackground);
+/// Every row kernel that the processor runs, each by name.
+struct KernelCase {
+    const char* name;
+    TriangleKernel kernel;
+};
+std::vector<KernelCase> RunnableKernels() {
+    std::vector<KernelCase> kernels;
+    for (const KernelCase& k :
+         {KernelCase{"packed", TriangleKernel::Packed}, KernelCase{"eights", TriangleKernel::Eights},
+          KernelCase{"pixels", TriangleKernel::Pixels}}) {
+        if (ProcessorRunsTriangleKernel(k.kernel)) kernels.push_back(k);
+    }
+    return kernels;
+}
+
+/// Both forms over the same target, once for every row kernel the processor runs; true when every pixel
+/// matches for all of them. Over a patterned target a pixel written outside its span, or a neighbour that is
+/// read and written back changed, shows. The fillers are left with the widest kernel.
+bool SameAsReferenceOver(const std::vector<uint16_t>& background, const FillerCase& filler,
+                         const std::vector<uint16_t>& texture, int sizeClass,
+                         const TriangleVertex triangle[3], const ClipRect& clip) {
+    std::vector<uint16_t> expected = background;
     SetDrawTarget(expected.data(), kSide);
     reference::FillTriangle(filler.fill, texture.data(), sizeClass, triangle, clip);
-    std::vector<uint16_t> actual(kSide * kSide, kBackground);
-    SetDrawTarget(actual.data(), kSide);
-    filler.filler(texture.data(), sizeClass, triangle, clip);
+    const std::vector<KernelCase> kernels = RunnableKernels();
+    bool same = true;
+    for (const KernelCase& kernel : kernels) {
+        SetTriangleKernel(kernel.kernel);
+        std::vector<uint16_t> actual = background;
+        SetDrawTarget(actual.data(), kSide);
+        filler.filler(texture.data(), sizeClass, triangle, clip);
+        if (expected != actual) {
+            ADD_FAILURE() << "the " << kernel.name << " kernel differs";
+            same = false;
+        }
+    }
+    SetTriangleKernel(kernels.front().kernel);
     SetDrawTarget(nullptr, 0);
-    return expected == actual;
+    return same;
+}
+
+/// Both forms into targets of their own, filled with the background.
+bool SameAsReference(const FillerCase& filler, const std::vector<uint16_t>& texture, int sizeClass,
+                     const TriangleVertex triangle[3], const ClipRect& clip) {
+    return SameAsReferenceOver(std::vector<uint16_t>(kSide * kSide, kBackground), filler, texture, sizeClass,
+                               triangle, clip);
 }
 
 /// A texture of random texels, the top bit set in some.
@@ -243,21 +278,6 @@ TEST(TexturedTriangleFill, MatchesThePerPixelFormAtEveryClipEdge) {
     }
 }
 
-/// Both forms over the same patterned target, so that a pixel written outside its span, or a neighbour
-/// that is read and written back changed, shows.
-bool SameAsReferenceOver(const std::vector<uint16_t>& background, const FillerCase& filler,
-                         const std::vector<uint16_t>& texture, int sizeClass,
-                         const TriangleVertex triangle[3], const ClipRect& clip) {
-    std::vector<uint16_t> expected = background;
-    SetDrawTarget(expected.data(), kSide);
-    reference::FillTriangle(filler.fill, texture.data(), sizeClass, triangle, clip);
-    std::vector<uint16_t> actual = background;
-    SetDrawTarget(actual.data(), kSide);
-    filler.filler(texture.data(), sizeClass, triangle, clip);
-    SetDrawTarget(nullptr, 0);
-    return expected == actual;
-}
-
 TEST(TexturedTriangleFill, MatchesThePerPixelFormForShortRowsAndNarrowClipsAtTheTargetsEdges) {
     BuildGreyTable();
     std::mt19937 random(5);
@@ -293,6 +313,41 @@ TEST(TexturedTriangleFill, MatchesThePerPixelFormForShortRowsAndNarrowClipsAtThe
                     ASSERT_TRUE(SameAsReferenceOver(background, filler, texture, sizeClass, triangle, clip))
                         << "class " << sizeClass << " triangle " << n << " clip " << clip.left << "-"
                         << clip.right;
+                }
+            }
+        }
+    }
+}
+
+TEST(TexturedTriangleFill, MatchesThePerPixelFormWhereAGroupReachesPastItsRowTheTextureAndTheTarget) {
+    BuildGreyTable();
+    std::mt19937 random(31);
+    std::vector<uint16_t> background(kSide * kSide);
+    for (uint16_t& pixel : background)
+        pixel = static_cast<uint16_t>(random());
+    // Triangles whose rows run 1 to 25 pixels with the whole texture across them, turned each way round the
+    // tile's corners: the steps are large and go either way, so that the lanes of a row's last group that lie
+    // past its end step outside the texture. The bottom row ends on the target's last pixel, so those lanes
+    // also lie past the target; clips cut the rows on the left and short of the right.
+    for (int sizeClass = 0; sizeClass < 2; ++sizeClass) {
+        const std::vector<uint16_t> texture = RandomTexture(sizeClass, random);
+        for (int32_t width = 1; width <= 25; ++width) {
+            const int32_t x = kSide - width;
+            const int32_t y = kSide - 1 - width;
+            const ClipRect clips[3] = {
+                {0, 0, kSide, kSide}, {x + width / 2, 0, kSide, kSide}, {0, 0, kSide - 1 - width % 5, kSide}};
+            for (int32_t turn = 0; turn < 4; ++turn) {
+                const TriangleVertex triangle[3] = {{kSide - 1, y, 1 + turn, 3},
+                                                    {kSide, kSide - 1, 1 + (turn + 1) % 4, 20},
+                                                    {x, kSide - 1, 1 + (turn + 2) % 4, 31}};
+                for (const ClipRect& clip : clips) {
+                    for (const FillerCase& filler : kFillers) {
+                        SCOPED_TRACE(filler.name);
+                        ASSERT_TRUE(
+                            SameAsReferenceOver(background, filler, texture, sizeClass, triangle, clip))
+                            << "class " << sizeClass << " width " << width << " turn " << turn << " clip "
+                            << clip.left << "-" << clip.right;
+                    }
                 }
             }
         }
