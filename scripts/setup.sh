@@ -2,8 +2,10 @@
 # Shared set-up of run.sh and test.sh: Debian packages and the compiler cache.
 # Sourced, not run: it exports the ccache settings into the caller's shell.
 
+# xfonts-base: the display server's core fonts, without which SDL's X11 message box cannot open (the tests
+# that take a real box down under Xvfb need one).
 kz_packages=(cmake ninja-build g++ pkg-config libsdl2-dev zlib1g-dev nettle-dev libtinyxml2-dev
-             libgtest-dev libgmock-dev libbenchmark-dev xvfb ccache
+             libgtest-dev libgmock-dev libbenchmark-dev xvfb xfonts-base ccache
              clang libclang-rt-14-dev lld libfluidsynth-dev libmpg123-dev lame)
 
 kz_install_packages() {
