@@ -379,7 +379,7 @@ const bool g_avx2 = DetectAvx2();
 
 /// The 16-bit entries of `table` at the indices of the lanes set in `mask` (the others read entry 0), eight
 /// plain loads: on the processors at hand they go faster than a gather.
-__attribute__((target("avx2"))) inline __m128i LoadWords(const uint16_t* table, __m256i index, __m256i mask) {
+KZ_LAND_AVX2_TARGET inline __m128i LoadWords(const uint16_t* table, __m256i index, __m256i mask) {
     alignas(32) uint32_t at[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(at), _mm256_and_si256(index, mask));
     return _mm_setr_epi16(static_cast<int16_t>(table[at[0]]), static_cast<int16_t>(table[at[1]]),
@@ -389,19 +389,19 @@ __attribute__((target("avx2"))) inline __m128i LoadWords(const uint16_t* table, 
 }
 
 /// Lane k holds k x step (modulo 2^32, as every lane sum below).
-__attribute__((target("avx2"))) inline __m256i LaneSteps(int64_t step) {
+KZ_LAND_AVX2_TARGET inline __m256i LaneSteps(int64_t step) {
     return _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
                               _mm256_set1_epi32(static_cast<int32_t>(step)));
 }
 
 /// Lane k holds value + k x step, given `LaneSteps(step)`.
-__attribute__((target("avx2"))) inline __m256i LaneValues(int64_t value, __m256i laneSteps) {
+KZ_LAND_AVX2_TARGET inline __m256i LaneValues(int64_t value, __m256i laneSteps) {
     return _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(value)), laneSteps);
 }
 
 /// Eight texels shaded by the lanes' light: only lanes whose light lies in the shade range give pixels that
 /// are kept.
-__attribute__((target("avx2"))) inline __m128i ShadeEight(__m128i texel, __m256i ls) {
+KZ_LAND_AVX2_TARGET inline __m128i ShadeEight(__m128i texel, __m256i ls) {
     // The kept lanes' shade rows are 0-31; the others saturate to anything.
     const __m256i rows = _mm256_srai_epi32(ls, kFixedShift);
     const __m128i keep = _mm_sub_epi16(
@@ -422,8 +422,8 @@ __attribute__((target("avx2"))) inline __m128i ShadeEight(__m128i texel, __m256i
 /// lie anywhere and give pixels to be thrown away). The lanes that are kept lie inside the texture and the
 /// shade range, so their values are exact in 32 bits whatever the others wrapped to.
 template <TriangleFill kFill>
-__attribute__((target("avx2"))) inline __m128i EightPixels(const uint16_t* texture, int sizeClass, __m256i us,
-                                                           __m256i vs, __m256i ls, __m256i mask) {
+KZ_LAND_AVX2_TARGET inline __m128i EightPixels(const uint16_t* texture, int sizeClass, __m256i us, __m256i vs,
+                                               __m256i ls, __m256i mask) {
     __m128i texel = _mm_set1_epi16(0x7FFF);
     if constexpr (kFill != TriangleFill::LitGrey) {
         const __m256i tu = _mm256_srai_epi32(us, kFixedShift);
@@ -443,8 +443,10 @@ __attribute__((target("avx2"))) inline __m128i EightPixels(const uint16_t* textu
 /// one group laid over the pixels already there, reaching right or left of the span inside the clip (the
 /// draw target holds the whole clip), or, where the clip is too narrow for that, is drawn pixel by pixel.
 template <TriangleFill kFill>
-__attribute__((target("avx2"), always_inline)) inline void FillInsideByEights(
-    uint16_t* rowBits, const Span& span, const uint16_t* texture, int sizeClass, const ClipRect& clip) {
+[[gnu::always_inline]] KZ_LAND_AVX2_TARGET inline void FillInsideByEights(uint16_t* rowBits, const Span& span,
+                                                                          const uint16_t* texture,
+                                                                          int sizeClass,
+                                                                          const ClipRect& clip) {
     const int64_t count = span.to - span.from + 1;
     uint16_t* const pixels = rowBits + span.from;
     const __m256i uLanes = LaneSteps(span.du);
@@ -499,9 +501,8 @@ __attribute__((target("avx2"), always_inline)) inline void FillInsideByEights(
 
 /// The triangle's rows with the eight-lane span filler.
 template <TriangleFill kFill>
-__attribute__((target("avx2"))) void FillTriangleByEights(const TriangleRows& rows, uint16_t* bits, int pitch,
-                                                          const uint16_t* texture, int sizeClass,
-                                                          const ClipRect& clip) {
+KZ_LAND_AVX2_TARGET void FillTriangleByEights(const TriangleRows& rows, uint16_t* bits, int pitch,
+                                              const uint16_t* texture, int sizeClass, const ClipRect& clip) {
     const auto row = [&](int32_t y, const Edge::At& left, const Edge::At& right) KZ_LAND_AVX2_TARGET {
         Span span;
         if (!SetUpSpan<kFill>(left, right, sizeClass, clip, span)) return;
@@ -700,7 +701,8 @@ void DrawTexturedTriangle(const uint8_t* texture, int32_t textureLength, const T
 }
 
 void RenderInternal::DrawTexturedTriangleNow(const uint8_t* texture, int32_t textureLength,
-                                             const TriangleVertex vertices[3], const ClipRect& clip, bool greyed) {
+                                             const TriangleVertex vertices[3], const ClipRect& clip,
+                                             bool greyed) {
     const int sizeClass = TextureSizeClass(textureLength);
     if (texture == nullptr || sizeClass < 0) return;
     // A record that does not start on a 2-byte boundary is copied into an aligned buffer first.
