@@ -7,6 +7,7 @@
 #include <cstring>
 #include <random>
 
+#include "base/log.h"
 #include "base/time_source.h"
 #include "net/character_list.h"
 #include "net/client_state.h"
@@ -228,11 +229,9 @@ bool SendGameLogin(CClientSock& connection) {
     return queued;
 }
 
-// A secondary connection's relay: a new game link in place of its login link, logged in at once.
-void ConnectSecondaryToGameServer(CConnectionRecord& record, uint32_t address, uint16_t port) {
-    C2DClientSock* old = record.socket;
-    old->Close();
-    ScheduleSocketDelete(old);
+// A game link next to the main one, for a record: a new socket with the key handshake, connected and
+// logged in at once. It stays secondary, so that its character list plays on its own.
+void ConnectGameLinkFor(CConnectionRecord& record, uint32_t address, uint16_t port) {
     auto* socket = new C2DClientSock();
     socket->keyHandshake = true;
     socket->secondary = true;
@@ -244,6 +243,14 @@ void ConnectSecondaryToGameServer(CConnectionRecord& record, uint32_t address, u
     std::snprintf(line, sizeof(line), "Logging into %s.",
                   record.serverName ? record.serverName->c_str() : "");
     ShowSystemLine(line);
+}
+
+// A secondary connection's relay: a new game link in place of its login link.
+void ConnectSecondaryToGameServer(CConnectionRecord& record, uint32_t address, uint16_t port) {
+    C2DClientSock* old = record.socket;
+    old->Close();
+    ScheduleSocketDelete(old);
+    ConnectGameLinkFor(record, address, port);
 }
 
 }  // namespace
@@ -456,6 +463,44 @@ void SwitchToConnection(int handle) {
         if (record->socket != GetMainConnection()) SwitchServer(record);
         return;
     }
+}
+
+namespace {
+
+// The connection the GM command line's "dis" and "sw" act on: the first open one in the list that is not
+// the main one. With the usual two, it is the one the main connection is not, so "sw" twice switches back.
+CConnectionRecord* OtherOpenConnection() {
+    for (size_t i = 0; CConnectionRecord* record = GetConnectionRecord(i); ++i) {
+        if (record->socket != nullptr && record->socket->IsOpen() && record->socket != GetMainConnection())
+            return record;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void OpenServerConnection(const char* address) {
+    // The text is typed: one that names no server (no host, no port, or the "any" address) opens nothing.
+    uint8_t bytes[4] = {};
+    uint16_t port = 0;
+    const bool resolved = address != nullptr && ResolveServerAddress(address, bytes, port);
+    const uint32_t host = AddressFromBytes(bytes);
+    if (!resolved || host == 0 || port == 0) {
+        LogError("\"%s\" names no server as host,port; no connection opened", address != nullptr ? address : "");
+        return;
+    }
+    auto* record = new CConnectionRecord();
+    record->serverName = std::string(address);
+    AddConnectionRecord(record);
+    ConnectGameLinkFor(*record, host, port);
+}
+
+void CloseOtherConnection() {
+    if (CConnectionRecord* other = OtherOpenConnection()) other->closeRequested = true;
+}
+
+void SwitchConnection() {
+    if (CConnectionRecord* other = OtherOpenConnection()) SwitchToConnection(other->socket->Handle());
 }
 
 void SwitchServer(CConnectionRecord* record) {

@@ -131,6 +131,18 @@ void SwitchToConnection(int handle);
 /// Makes another open connection the main one after the main link was lost.
 void SwitchServer(CConnectionRecord* record);
 
+// The GM command line's connection words ("con", "dis", "sw").
+/// A further game link to a server given as host,port (the form of the login server list), named by that
+/// text and logged in at once; like a link that switches shards, it plays its first character on its own and
+/// stays beside the main one. A text that names no host and port opens nothing and leaves an error line.
+void OpenServerConnection(const char* address);
+/// Marks the other connection for closing: the first open one of the list that is not the main one. The
+/// next poll closes it and drops its record.
+void CloseOtherConnection();
+/// Makes the other connection (as above) the main one, so that a second call switches back; nothing while
+/// no other connection is open.
+void SwitchConnection();
+
 // ---- Leaving ----
 
 /// The two connection-state flags that the front end's ways back clear: a login under way (the

@@ -11,8 +11,3 @@ void ResetSessionState() {}
 
 
 
-void OpenServerConnection(const char* address) {
-    ReportPendingCall("OpenServerConnection", {}, address != nullptr ? address : "");
-}
-void CloseOtherConnection() { ReportPendingCall("CloseOtherConnection"); }
-void SwitchConnection() { ReportPendingCall("SwitchConnection"); }

@@ -16,11 +16,3 @@ class CObj;
 #include "net/target_cursor.h"
 
 // Numbers shown to the player.
-
-// The GM command line's connection commands.
-/// `OpenServerConnection`: opens a second server connection to the address text.
-void OpenServerConnection(const char* address);
-/// `CloseOtherConnection`: closes the second server connection.
-void CloseOtherConnection();
-/// `SwitchConnection`: swaps the main and the second server connection.
-void SwitchConnection();

@@ -11,7 +11,9 @@
 #include "game_windows/pending_game_windows.h"
 #include "gumps/gump_boundary.h"
 #include "net/client_state.h"
+#include "net/game_connection.h"
 #include "net/login_flow.h"
+#include "net/net_boundary.h"
 #include "net/party_requests.h"
 #include "net/prompt.h"
 #include "render/text/spam_limiter.h"
@@ -48,6 +50,12 @@ std::string Bytes(const std::vector<uint8_t>& p, size_t at) {
     std::string text;
     for (; at < p.size() && p[at] != 0; ++at) text.push_back(static_cast<char>(p[at]));
     return text;
+}
+
+void RecordSystemLine(uint16_t hue, uint16_t font, const char* text) {
+    char head[32];
+    std::snprintf(head, sizeof head, "system %u %u ", hue, font);
+    g_lines.push_back(head + std::string(text));
 }
 
 }  // namespace
@@ -89,11 +97,8 @@ void SpeechLine::SetUp() {
     OverheadFixture::SetUp();
     WireSpeechLine();
     g_lines.clear();
-    GetGumpBoundary().showSystemMessage.StandIn([](uint16_t hue, uint16_t font, const char* text) {
-        char head[32];
-        std::snprintf(head, sizeof head, "system %u %u ", hue, font);
-        g_lines.push_back(head + std::string(text));
-    });
+    GetGumpBoundary().showSystemMessage.StandIn(RecordSystemLine);
+    GetNetBoundary().showSystemMessage.StandIn(RecordSystemLine);
     SetMainPacketTarget(&catcher_);
     CreatePlayerObject(kPlayer);
     g_player->graphic = kPlainBody;
@@ -125,6 +130,10 @@ void SpeechLine::SetUp() {
 
 void SpeechLine::TearDown() {
     DeleteInputWindow();
+    // A GM's "con" leaves a connection in the list; the screen's own main connection stays for the screen.
+    for (size_t i = 0; CConnectionRecord* record = GetConnectionRecord(i); ++i) ScheduleSocketDelete(record->socket);
+    ClearConnectionRecords();
+    DeleteScheduledSockets();
     InputSwallowNextChar = false;
     InputHistoryWriteIndex = 0;
     DeletePlayerObject();
@@ -144,6 +153,7 @@ void SpeechLine::TearDown() {
     ConferenceChatColor = savedConferenceColour_;
     GetChatBoundary().Reset();
     GetGumpBoundary().showSystemMessage.Reset();
+    GetNetBoundary().showSystemMessage.Reset();
     OverheadFixture::TearDown();
 }
 
@@ -158,8 +168,7 @@ std::vector<std::string> SpeechLine::Events() {
     for (const std::string& line : g_lines) events.push_back(line);
     g_lines.clear();
     for (const PendingCall& call : Calls()) {
-        if (call.name == "SendChatText" || call.name == "OpenServerConnection" || call.name == "CloseOtherConnection" ||
-            call.name == "SwitchConnection")
+        if (call.name == "SendChatText")
             events.push_back(call.name + (call.text.empty() ? "" : " " + call.text));
     }
     Calls().clear();

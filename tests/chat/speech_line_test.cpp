@@ -78,8 +78,9 @@ TEST_F(SpeechLine, KeyScriptsShowTheirPrefixAndSendTheirRequests) {
         {"GM command mode", gm, u".", u"C: _", 5, {}},
         {"GM next", gm, u".next foo\r", u"_", 0, {"12 218 foo"}},
         {"GM other line", gm, u".hello\r", u"_", 0, {"AD 0 =hello"}},
-        {"GM con", gm, u"=con 10.0.0.1:2593\r", u"_", 0, {"OpenServerConnection 10.0.0.1:2593"}},
-        {"GM dis and sw", gm, u".dis\r.sw\r", u"_", 0, {"CloseOtherConnection", "SwitchConnection"}},
+        // A port nothing listens on: the link is tried and fails; the words are never spoken.
+        {"GM con", gm, u"=con 127.0.0.1,1\r", u"_", 0, {"system 0 3 Logging into 127.0.0.1,1."}},
+        {"GM dis and sw without another connection", gm, u".dis\r.sw\r", u"_", 0, {}},
         {"a dot without the GM body", {}, u".x", u".x_", 0, {}},
         {"empty enter leaves a mode", {}, u"! \r", u"_", 0, {}},
         {"8-bit speech", narrow, u"hey\r", u"_", 0, {"AD 0 hey"}},

@@ -38,6 +38,7 @@
 #include "net/game_connection.h"
 #include "net/handlers/login_handlers.h"
 #include "net/login_packets.h"
+#include "net/net_boundary.h"
 #include "net/shard_list.h"
 #include "net/shard_ping.h"
 #include "net/wire_constants.h"
@@ -1290,6 +1291,93 @@ TEST_F(LoginFlow, NamedConnectionLogsInOnItsOwnLinkAndASecondAskSwitchesToIt) {
     second.Release();
     FinishPeer(main);
     FinishPeer(second);
+}
+
+// ---- The GM command line's second connection ----
+
+std::vector<std::string> g_netLines;
+void RecordNetLine(uint16_t, uint16_t, const char* text) { g_netLines.emplace_back(text); }
+
+// A keep-alive carrying a marker, queued on the main connection: the peer that reads it is the main one.
+void SendMarker(uint8_t marker) {
+    PacketBuffer<2> packet;
+    BuildKeepAlivePacket(packet, marker);
+    SendPacket(packet);
+}
+
+TEST_F(LoginFlow, ASecondGameConnectionOpensByAddressTakesTurnsAsTheMainOneAndCloses) {
+    const uint32_t key = 0x5EED1234u;
+    SetConnectionSeed(key);
+    GetLoginFlow().accountName = "alice";
+    GetLoginFlow().password = "pw";
+    g_netLines.clear();
+    GetNetBoundary().showSystemMessage.StandIn(RecordNetLine);
+    TestPeer first(TestPeer::Role::GameServer);
+    TestPeer second(TestPeer::Role::GameServer);
+    first.Accept().ReadPreamble().Expect({0x73, 1}).Expect({0x73, 3});
+    // The second link logs in with the game's key and plays its first character on its own.
+    second.Accept()
+        .ReadPreamble()
+        .Expect(GameLogin(key, "alice", "pw"))
+        .Send(CharacterList({"Wren"}, 0))
+        .Expect(PlayRequest("alice", 0, 0, 0))
+        .Expect({0x73, 2})
+        .ExpectEndOfStream();
+    TestSupport::OpenGameSocketForPeer();
+    ASSERT_TRUE(TestSupport::ConnectGameSocketToPeer(first));
+    C2DClientSock* main = GetMainConnection();
+    second.Start();
+
+    // "con": a game link beside the main one, named by the text, that does not take over.
+    const std::string address = "127.0.0.1," + std::to_string(second.Port());
+    OpenServerConnection(address.c_str());
+    ASSERT_EQ(GetConnectionCount(), 2u);
+    CConnectionRecord* record = GetConnectionRecord(1);
+    EXPECT_EQ(record->serverName.value_or(""), address);
+    C2DClientSock* other = record->socket;
+    ASSERT_NE(other, nullptr);
+    EXPECT_TRUE(other->IsOpen());
+    EXPECT_TRUE(other->secondary);
+    EXPECT_EQ(GetMainConnection(), main);
+    EXPECT_EQ(g_netLines, (std::vector<std::string>{"Logging into " + address + "."}));
+    ASSERT_TRUE(PumpUntil([&] { return record->characterName == "Wren"; }));
+
+    // "sw" makes the other link the main one; a second "sw" switches back.
+    SendMarker(1);
+    SwitchConnection();
+    EXPECT_EQ(GetMainConnection(), other);
+    SendMarker(2);
+    SwitchConnection();
+    EXPECT_EQ(GetMainConnection(), main);
+    SendMarker(3);
+    EXPECT_EQ(g_netLines.back(), "Switching server!");
+
+    // "dis" closes the link that is not the main one; the next poll drops its record. (The close comes
+    // before the poll sends, so what is queued goes out first.)
+    ASSERT_TRUE(PumpUntil([&] { return !other->HasOutput() && !main->HasOutput(); }));
+    CloseOtherConnection();
+    EXPECT_TRUE(record->closeRequested);
+    EXPECT_TRUE(PumpUntil([&] { return GetConnectionCount() == 1 && second.Finished(); }));
+    FinishPeer(second);
+    EXPECT_EQ(GetMainConnection(), main);
+
+    // With no other connection both words do nothing.
+    SwitchConnection();
+    CloseOtherConnection();
+    EXPECT_EQ(GetMainConnection(), main);
+    EXPECT_FALSE(GetConnectionRecord(0)->closeRequested);
+    FinishPeer(first);
+}
+
+TEST_F(LoginFlow, AnAddressTextWithoutAHostOrAPortOpensNoConnection) {
+    g_netLines.clear();
+    GetNetBoundary().showSystemMessage.StandIn(RecordNetLine);
+    for (const char* text : {"", "127.0.0.1", "127.0.0.1,0", "0.0.0.0,2593", ",2593"}) {
+        SCOPED_TRACE(text);
+        OpenServerConnection(text);
+        EXPECT_EQ(GetConnectionCount(), 0u);
+    }
+    EXPECT_TRUE(g_netLines.empty());
 }
 
 // ---- Session packets ----
