@@ -31,7 +31,9 @@
 #include "render/game_view.h"
 #include "render/text/gump_art.h"
 #include "render/text/surface.h"
+#include "world/object_lists.h"
 #include "world/player.h"
+#include "world/world_objects.h"
 
 namespace {
 
@@ -298,6 +300,8 @@ TEST_F(MessageBoxes, TheLogoutBoxsButtonEndsTheSessionAndBuildsAFreshMenuInOrder
     const bool hadPlayer = g_player != nullptr;
     if (!hadPlayer) CreatePlayerObject(0x1234);
     g_player->reportedStatistics = LastReportedStatistics{50, 60, 70};
+    CItem* onTheGround = UpdateWorldObject(0x40000051, 0x0E75, 0, 1, g_player->x, g_player->y, 0, 0, 0, 0, 0, 0, 0);
+    ASSERT_NE(onTheGround, nullptr);
     CreateMainMenu();
     const GumpHandle menu(CurrentMainMenu);
     ShowLoginMessageBox("Logged out.", LoginWindow::AccountLogin, true);
@@ -325,6 +329,8 @@ TEST_F(MessageBoxes, TheLogoutBoxsButtonEndsTheSessionAndBuildsAFreshMenuInOrder
     EXPECT_EQ(g_player->reportedStatistics.strength, -1) << "the next status reports no change";
     EXPECT_EQ(g_player->reportedStatistics.dexterity, -1);
     EXPECT_EQ(g_player->reportedStatistics.intelligence, -1);
+    EXPECT_EQ(GroundListHead, nullptr) << "the world's objects went with the session; the player stays";
+    EXPECT_FALSE(IsInObjectList(onTheGround));
     if (!hadPlayer) DeletePlayerObject();
     EXPECT_EQ(ServerGumpKey(1), 1u);
     // The window is sized before the menu, and again as the menu enters front-end mode.
@@ -407,22 +413,27 @@ TEST_F(MessageBoxes, ALogoutWithTheSettingsOnTheServerSendsThemAndWaitsForTheSer
 TEST_F(MessageBoxes, AQuitThatWaitsKeepsItsTokenAndTheAnswerEndsTheProgram) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     static char token = 0;
-    // Not connected: no upload and no notice; the account is forgotten and the program ends.
+    // Not connected: no upload and no notice; the account is forgotten, the world's objects go, and the
+    // program ends.
     EXPECT_EXIT(
         {
             ServerSettingsStandIns::Install();
             g_loginSettings.acctId = "tester";
             g_worldEntered = false;
+            if (g_player == nullptr) CreatePlayerObject(0x1234);
+            UpdateWorldObject(0x40000051, 0x0E75, 0, 1, g_player->x, g_player->y, 0, 0, 0, 0, 0, 0, 0);
+            if (GroundListHead == nullptr) std::_Exit(4);
             // The newest clean-up runs first: it reports and ends there, before the install's own clean-ups,
             // which this test binary cannot run at exit.
             AtExit([] {
-                std::fprintf(stderr, "steps %zu, account '%s'\n", g_steps.size(), g_loginSettings.acctId.c_str());
+                std::fprintf(stderr, "steps %zu, account '%s', world %s\n", g_steps.size(),
+                             g_loginSettings.acctId.c_str(), GroundListHead == nullptr ? "empty" : "left");
                 std::_Exit(kQuitExitCode);
             });
             QuitGame(&token);
             std::_Exit(3);
         },
-        ::testing::ExitedWithCode(kQuitExitCode), "steps 0, account ''");
+        ::testing::ExitedWithCode(kQuitExitCode), "steps 0, account '', world empty");
 
     // Connected: the first call keeps the token and waits; the answer's call ends the program.
     using TestSupport::TestPeer;
