@@ -11,6 +11,8 @@
 #include "frontend/frontend_boundary.h"
 #include "frontend/frontend_registry.h"
 #include "frontend/login_windows.h"
+#include "frontend/macro_model.h"
+#include "frontend/macro_runner.h"
 #include "frontend/main_menu.h"
 #include "frontend/message_boxes.h"
 #include "frontend/quit_logout.h"
@@ -23,6 +25,8 @@
 #include "gumps/waiting_gump.h"
 #include "net/client_state.h"
 #include "net/game_connection.h"
+#include "net/handlers/handler_boundary.h"
+#include "net/handlers/login_handlers.h"
 #include "net/login_flow.h"
 #include "net/net_boundary.h"
 #include "support/test_peer.h"
@@ -465,6 +469,56 @@ TEST_F(MessageBoxes, AQuitThatWaitsKeepsItsTokenAndTheAnswerEndsTheProgram) {
     CloseClientSocket();
     ClearDirectServer();
     GetNetBoundary().usesServerFiles.Reset();
+    g_worldEntered = false;
+}
+
+TEST_F(MessageBoxes, TheQuitMacroWithTheSettingsOnTheServerEndsTheProgramAtTheServersAnswer) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    using TestSupport::TestPeer;
+    ServerSettingsStandIns::Install();
+    GetHandlerBoundary().pendingQuitToken.StandIn([] { return ServerSettingsStandIns::token; });
+    SetDirectServer(Platform::kLoopbackAddress, 1);
+    TestPeer peer(TestPeer::Role::DirectServer);
+    ASSERT_TRUE(peer.Listening());
+    peer.Accept().Expect({0xD1, 0x01});
+    peer.Start();
+    ASSERT_TRUE(ConnectClientSocket(peer.Address(), peer.Port()));
+    g_worldEntered = true;
+    MacroRecord quit;
+    quit.stepCount = 1;
+    quit.steps[0] = MacroStep{static_cast<int32_t>(MacroAction::QuitGame), 0, {}};
+    ReplaceMacroList({quit});
+    StartMacro(0);
+    MacroTick();
+    // The macro asks first; its Yes starts the quit, which keeps a token and waits for the server.
+    ASSERT_NE(TopGumpList, nullptr);
+    ASSERT_STREQ(TopGumpList->kindName, "YesNo gump");
+    const CGump* box = TopGumpList;
+    Click(box->x + 100 + 5, box->y + 75 + 5);
+    EXPECT_NE(ServerSettingsStandIns::token, nullptr);
+    EXPECT_TRUE(ServerSettingsStandIns::pending);
+    EXPECT_STREQ(TopGumpList->kindName, "IGRSave gump");
+    GetMainConnection()->FlushAll();
+    EXPECT_TRUE(peer.Wait(5000));
+    EXPECT_EQ(peer.Failure(), "");
+    // The server's logout answer ends the program instead of showing the main menu.
+    static const uint8_t kLogoutAnswer[] = {0xD1, 0x01};
+    EXPECT_EXIT(
+        {
+            AtExit([] {
+                std::fprintf(stderr, "quit, menu %s\n", CurrentMainMenu != nullptr ? "shown" : "not shown");
+                std::_Exit(kQuitExitCode);
+            });
+            HandleLogoutConfirmationPacket(PacketView{kLogoutAnswer, sizeof kLogoutAnswer});
+            std::_Exit(3);
+        },
+        ::testing::ExitedWithCode(kQuitExitCode), "quit, menu not shown");
+    ReplaceMacroList({});
+    ResetMacroRunner();
+    CloseClientSocket();
+    ClearDirectServer();
+    GetNetBoundary().usesServerFiles.Reset();
+    GetHandlerBoundary().pendingQuitToken.Reset();
     g_worldEntered = false;
 }
 
