@@ -422,7 +422,7 @@ void Bandage(bool self) {
         Cliloc(kClilocNoCurrentTarget);
         return;
     }
-    const CObj* bandage = FindBandageInBackpack();
+    const CObj* bandage = GetBandage();
     if (bandage == nullptr) {
         Cliloc(kClilocNoBandage);
         return;
