@@ -294,6 +294,12 @@ bool GetPlayerSerialOf(uint32_t& serial) {
     return true;
 }
 bool ObjectExists(uint32_t serial) { return FindObjBySerial(serial) != nullptr; }
+std::vector<RecentSpeaker> GetRecentChatSpeakers() {
+    std::vector<RecentSpeaker> speakers;
+    speakers.reserve(RecentChatSpeakers.size());
+    for (const ChatSpeaker& speaker : RecentChatSpeakers) speakers.push_back({speaker.serial, speaker.name});
+    return speakers;
+}
 
 // ---- Carrying items ----
 
@@ -435,6 +441,7 @@ void WireFrontEndServices() {
     frontEnd.clearPartyMembers.Claim(ClearPartyMembers, "game_windows/party_gump");
     frontEnd.resetTargetSystem.Claim(ResetTargetSystem, kPendingGameWindows);
     frontEnd.resetChatState.Claim(ResetChatState, "chat/chat_state");
+    frontEnd.recentChatSpeakers.Claim(GetRecentChatSpeakers, "chat/chat_state");
 }
 
 void WireFrontEnd() {

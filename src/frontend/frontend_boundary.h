@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/boundary.h"
 
@@ -16,6 +17,12 @@ class CItem;
 struct CapturedKey {
     uint32_t virtualKey = 0;
     uint32_t keyParam = 0;
+};
+
+/// A player recently heard in channel chat: the id the chat read from the sender text, and that text.
+struct RecentSpeaker {
+    uint32_t id = 0;
+    std::u16string name;
 };
 
 // The front end's windows drive the main window (its size, title and display mode), write the
@@ -118,6 +125,8 @@ struct FrontEndBoundary : BoundaryTable {
     BoundarySlot<CGump*()> createAgreementWindow{this, "createAgreementWindow"};
     /// The key the window procedure captured last for an options window's key field. Unclaimed: none.
     BoundarySlot<CapturedKey()> capturedKey{this, "capturedKey"};
+    /// `RecentChatSpeakers`, newest first, as the options window's pick list offers them. Unclaimed: none.
+    BoundarySlot<std::vector<RecentSpeaker>()> recentChatSpeakers{this, "recentChatSpeakers"};
     /// The translation client's two flags (automatic translation, translation on request), as the options
     /// window's automatic-translation row applies them.
     BoundarySlot<void(bool automatic, bool onRequest)> setTranslationFlags{this, "setTranslationFlags"};

@@ -317,7 +317,8 @@ int32_t TextNumber(const std::u16string& text) {
 void AskToQuit() {
     if (ModalGump != nullptr) return;
     SaveDesktopLayout();
-    CGump::Attach(new CYesNoGump(kQuestion, [](CGump*) { QuitGame(nullptr); },
+    // The box is the quit's token: with the settings on the server, the logout answer quits with it.
+    CGump::Attach(new CYesNoGump(kQuestion, [](CGump* box) { QuitGame(box); },
                                  [](CGump* box) { delete box; }, 0),
                   nullptr);
 }
@@ -421,7 +422,7 @@ void Bandage(bool self) {
         Cliloc(kClilocNoCurrentTarget);
         return;
     }
-    const CObj* bandage = FindBandageInBackpack();
+    const CObj* bandage = GetBandage();
     if (bandage == nullptr) {
         Cliloc(kClilocNoBandage);
         return;

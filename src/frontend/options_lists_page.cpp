@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "assets/legacy/localisation.h"
+#include "base/speech_text.h"
 #include "frontend/edit_list_gump.h"
 #include "frontend/frontend_boundary.h"
 #include "frontend/option_items.h"
@@ -228,7 +229,15 @@ void OptionsGump::BuildListsPage() {
 
 void OptionsGump::FillIgnoreList() {
     while (pickList->first != nullptr) pickList->RemoveItem(pickList->first);
-    // The recent chat speakers come with the chat; until then the pick list offers none.
+    // The speakers in the chat's order, their names in 8-bit text, their ids as tags; no "(new)" row.
+    for (const RecentSpeaker& speaker : GetFrontEndBoundary().recentChatSpeakers()) {
+        const std::u16string shown = PickListName(speaker.name);
+        std::string name(static_cast<size_t>(WideToAnsi(nullptr, shown.c_str(), 0)), '\0');
+        if (name.empty()) continue;
+        WideToAnsi(name.data(), shown.c_str(), static_cast<int32_t>(name.size()));
+        name.pop_back();  // the terminator
+        pickList->AddItem(name.c_str(), static_cast<int32_t>(speaker.id));
+    }
 }
 
 std::u16string PickListName(const std::u16string& name) {

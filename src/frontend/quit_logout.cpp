@@ -17,9 +17,9 @@
 #include "net/game_connection.h"
 #include "net/client_state.h"
 #include "net/login_flow.h"
-#include "net/pending_net.h"
 #include "net/messenger_link.h"
 #include "world/player.h"
+#include "world/world_objects.h"
 
 namespace {
 
@@ -75,6 +75,8 @@ void QuitGame(void* token) {
     // 3. The program ends through the runtime's exit, so the exit-time clean-ups run.
     ExitRuntime(kQuitExitCode);
 }
+
+void ResetSessionState() { ResetWorldState(); }
 
 void OnLogoutConfirmed(CGump* /*box*/) { LogoutToMainMenu(); }
 

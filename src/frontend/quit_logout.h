@@ -21,6 +21,11 @@ void QuitGame(void* token);
 /// come first, and the account name is forgotten.
 void LogoutToMainMenu();
 
+/// `ResetSessionState`: the world session's state goes as the session ends (quit and logout), as it goes
+/// at a login confirmation: the world's objects are released and the view, facet, map caches, walk state
+/// and update range reset. The player object stays (it lives as long as the program), out of the world.
+void ResetSessionState();
+
 class CGump;
 /// `OnLogoutConfirmed`: the yes of the logout question; runs `LogoutToMainMenu`.
 void OnLogoutConfirmed(CGump* box);

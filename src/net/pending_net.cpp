@@ -6,7 +6,6 @@
 
 #include "base/pending_calls.h"
 
-void ResetSessionState() {}
 
 
 

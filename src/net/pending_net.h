@@ -4,9 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 
-// Start-up and shut-down.
-/// `ResetSessionState`: forgets the state of the world session when it ends (quit and logout).
-void ResetSessionState();
 
 
 

@@ -401,6 +401,7 @@ protected:
     }
     void TearDown() override {
         g_dragInProgress = false;
+        ClearLastUsedObjects();
         MacroRunnerOnlineTest::TearDown();
     }
     /// Runs the steps, one a tick, against a server that receives `expected`.
@@ -494,13 +495,25 @@ TEST_F(MacroTargetTest, BandagesNeedABandageAndATarget) {
     AddToContainer(bandage, backpack, 10, 10, 0);
     s_target = 0x99;
     const uint32_t p = WorldTest::kPlayerSerial;
-    const auto useOn = [](uint32_t target) {
-        return std::vector<uint8_t>{0xBF, 0x00, 0x0D, 0x00, 0x2C, 0x40, 0x00, 0x00, 0x32,
+    const auto use = [](uint8_t bandageLow, uint32_t target) {
+        return std::vector<uint8_t>{0xBF, 0x00, 0x0D, 0x00, 0x2C, 0x40, 0x00, 0x00, bandageLow,
                                     static_cast<uint8_t>(target >> 24), static_cast<uint8_t>(target >> 16),
                                     static_cast<uint8_t>(target >> 8), static_cast<uint8_t>(target)};
     };
     g_clilocs.clear();
-    RunOnline({Step(MacroAction::BandageSelf), Step(MacroAction::BandageTarget)}, {useOn(p), useOn(0x99)});
+    RunOnline({Step(MacroAction::BandageSelf), Step(MacroAction::BandageTarget)}, {use(0x32, p), use(0x32, 0x99)});
+    EXPECT_TRUE(g_clilocs.empty());
+    ShutdownClientSocket();
+    // The bandage used last comes first while it exists, though the backpack holds another before it.
+    CItem* pouch = UpdateWorldObject(0x40000022, kBag, 0, 1, 1001, 1000, 0, 0, 0, 0, 0, 0, 0);
+    ASSERT_TRUE(CMobile::Equip(pouch, g_player, 12));
+    CItem* used = UpdateWorldObject(0x40000041, kBandageGraphic, 0, 1, 1001, 1000, 0, 0, 0, 0, 0, 0, 0);
+    AddToContainer(used, pouch, 10, 10, 0);
+    UseObject(used);  // no connection: only remembered
+    RunOnline({Step(MacroAction::BandageSelf), Step(MacroAction::BandageTarget)}, {use(0x41, p), use(0x41, 0x99)});
+    ShutdownClientSocket();
+    used->Release();
+    RunOnline({Step(MacroAction::BandageSelf)}, {use(0x32, p)});
     EXPECT_TRUE(g_clilocs.empty());
 }
 

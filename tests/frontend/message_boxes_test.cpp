@@ -11,6 +11,8 @@
 #include "frontend/frontend_boundary.h"
 #include "frontend/frontend_registry.h"
 #include "frontend/login_windows.h"
+#include "frontend/macro_model.h"
+#include "frontend/macro_runner.h"
 #include "frontend/main_menu.h"
 #include "frontend/message_boxes.h"
 #include "frontend/quit_logout.h"
@@ -23,6 +25,8 @@
 #include "gumps/waiting_gump.h"
 #include "net/client_state.h"
 #include "net/game_connection.h"
+#include "net/handlers/handler_boundary.h"
+#include "net/handlers/login_handlers.h"
 #include "net/login_flow.h"
 #include "net/net_boundary.h"
 #include "support/test_peer.h"
@@ -31,7 +35,9 @@
 #include "render/game_view.h"
 #include "render/text/gump_art.h"
 #include "render/text/surface.h"
+#include "world/object_lists.h"
 #include "world/player.h"
+#include "world/world_objects.h"
 
 namespace {
 
@@ -298,6 +304,8 @@ TEST_F(MessageBoxes, TheLogoutBoxsButtonEndsTheSessionAndBuildsAFreshMenuInOrder
     const bool hadPlayer = g_player != nullptr;
     if (!hadPlayer) CreatePlayerObject(0x1234);
     g_player->reportedStatistics = LastReportedStatistics{50, 60, 70};
+    CItem* onTheGround = UpdateWorldObject(0x40000051, 0x0E75, 0, 1, g_player->x, g_player->y, 0, 0, 0, 0, 0, 0, 0);
+    ASSERT_NE(onTheGround, nullptr);
     CreateMainMenu();
     const GumpHandle menu(CurrentMainMenu);
     ShowLoginMessageBox("Logged out.", LoginWindow::AccountLogin, true);
@@ -325,6 +333,8 @@ TEST_F(MessageBoxes, TheLogoutBoxsButtonEndsTheSessionAndBuildsAFreshMenuInOrder
     EXPECT_EQ(g_player->reportedStatistics.strength, -1) << "the next status reports no change";
     EXPECT_EQ(g_player->reportedStatistics.dexterity, -1);
     EXPECT_EQ(g_player->reportedStatistics.intelligence, -1);
+    EXPECT_EQ(GroundListHead, nullptr) << "the world's objects went with the session; the player stays";
+    EXPECT_FALSE(IsInObjectList(onTheGround));
     if (!hadPlayer) DeletePlayerObject();
     EXPECT_EQ(ServerGumpKey(1), 1u);
     // The window is sized before the menu, and again as the menu enters front-end mode.
@@ -407,22 +417,27 @@ TEST_F(MessageBoxes, ALogoutWithTheSettingsOnTheServerSendsThemAndWaitsForTheSer
 TEST_F(MessageBoxes, AQuitThatWaitsKeepsItsTokenAndTheAnswerEndsTheProgram) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     static char token = 0;
-    // Not connected: no upload and no notice; the account is forgotten and the program ends.
+    // Not connected: no upload and no notice; the account is forgotten, the world's objects go, and the
+    // program ends.
     EXPECT_EXIT(
         {
             ServerSettingsStandIns::Install();
             g_loginSettings.acctId = "tester";
             g_worldEntered = false;
+            if (g_player == nullptr) CreatePlayerObject(0x1234);
+            UpdateWorldObject(0x40000051, 0x0E75, 0, 1, g_player->x, g_player->y, 0, 0, 0, 0, 0, 0, 0);
+            if (GroundListHead == nullptr) std::_Exit(4);
             // The newest clean-up runs first: it reports and ends there, before the install's own clean-ups,
             // which this test binary cannot run at exit.
             AtExit([] {
-                std::fprintf(stderr, "steps %zu, account '%s'\n", g_steps.size(), g_loginSettings.acctId.c_str());
+                std::fprintf(stderr, "steps %zu, account '%s', world %s\n", g_steps.size(),
+                             g_loginSettings.acctId.c_str(), GroundListHead == nullptr ? "empty" : "left");
                 std::_Exit(kQuitExitCode);
             });
             QuitGame(&token);
             std::_Exit(3);
         },
-        ::testing::ExitedWithCode(kQuitExitCode), "steps 0, account ''");
+        ::testing::ExitedWithCode(kQuitExitCode), "steps 0, account '', world empty");
 
     // Connected: the first call keeps the token and waits; the answer's call ends the program.
     using TestSupport::TestPeer;
@@ -454,6 +469,56 @@ TEST_F(MessageBoxes, AQuitThatWaitsKeepsItsTokenAndTheAnswerEndsTheProgram) {
     CloseClientSocket();
     ClearDirectServer();
     GetNetBoundary().usesServerFiles.Reset();
+    g_worldEntered = false;
+}
+
+TEST_F(MessageBoxes, TheQuitMacroWithTheSettingsOnTheServerEndsTheProgramAtTheServersAnswer) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    using TestSupport::TestPeer;
+    ServerSettingsStandIns::Install();
+    GetHandlerBoundary().pendingQuitToken.StandIn([] { return ServerSettingsStandIns::token; });
+    SetDirectServer(Platform::kLoopbackAddress, 1);
+    TestPeer peer(TestPeer::Role::DirectServer);
+    ASSERT_TRUE(peer.Listening());
+    peer.Accept().Expect({0xD1, 0x01});
+    peer.Start();
+    ASSERT_TRUE(ConnectClientSocket(peer.Address(), peer.Port()));
+    g_worldEntered = true;
+    MacroRecord quit;
+    quit.stepCount = 1;
+    quit.steps[0] = MacroStep{static_cast<int32_t>(MacroAction::QuitGame), 0, {}};
+    ReplaceMacroList({quit});
+    StartMacro(0);
+    MacroTick();
+    // The macro asks first; its Yes starts the quit, which keeps a token and waits for the server.
+    ASSERT_NE(TopGumpList, nullptr);
+    ASSERT_STREQ(TopGumpList->kindName, "YesNo gump");
+    const CGump* box = TopGumpList;
+    Click(box->x + 100 + 5, box->y + 75 + 5);
+    EXPECT_NE(ServerSettingsStandIns::token, nullptr);
+    EXPECT_TRUE(ServerSettingsStandIns::pending);
+    EXPECT_STREQ(TopGumpList->kindName, "IGRSave gump");
+    GetMainConnection()->FlushAll();
+    EXPECT_TRUE(peer.Wait(5000));
+    EXPECT_EQ(peer.Failure(), "");
+    // The server's logout answer ends the program instead of showing the main menu.
+    static const uint8_t kLogoutAnswer[] = {0xD1, 0x01};
+    EXPECT_EXIT(
+        {
+            AtExit([] {
+                std::fprintf(stderr, "quit, menu %s\n", CurrentMainMenu != nullptr ? "shown" : "not shown");
+                std::_Exit(kQuitExitCode);
+            });
+            HandleLogoutConfirmationPacket(PacketView{kLogoutAnswer, sizeof kLogoutAnswer});
+            std::_Exit(3);
+        },
+        ::testing::ExitedWithCode(kQuitExitCode), "quit, menu not shown");
+    ReplaceMacroList({});
+    ResetMacroRunner();
+    CloseClientSocket();
+    ClearDirectServer();
+    GetNetBoundary().usesServerFiles.Reset();
+    GetHandlerBoundary().pendingQuitToken.Reset();
     g_worldEntered = false;
 }
 

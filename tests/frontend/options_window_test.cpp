@@ -435,6 +435,31 @@ TEST_F(OptionsWindow, AListsPickPageWaitsForATargetAndTheNameComesBack) {
     EXPECT_EQ(PickListName(u"a<b<c>>"), u"a(b<c)>");
 }
 
+TEST_F(OptionsWindow, ThePickListHoldsTheRecentChatSpeakersEachTaggedWithItsId) {
+    static std::vector<RecentSpeaker> s_speakers;
+    s_speakers = {{4660, u"Ash<4660>"}, {77, u"<Guild>Orla"}, {9, u"Zo\u00e9<9>"}, {12, u"\u20ac<12>"}};
+    GetFrontEndBoundary().recentChatSpeakers.StandIn([] { return s_speakers; });
+    OptionsGump* window = Open();
+    window->SelectTab(9);
+    CInputControl* newRow = window->ignoreList->first->row;
+    const auto rows = [window] {
+        std::vector<std::pair<std::string, int32_t>> shown;
+        for (const EditListNode* node = window->pickList->first; node != nullptr; node = node->next)
+            shown.emplace_back(node->row->text, node->row->value);
+        return shown;
+    };
+    // In the chat's order, brackets made round, in 8-bit text (the euro sign is the code page's 0x80); no
+    // "(new)" row.
+    OptionsPlayerPickStarted(newRow);
+    EXPECT_EQ(rows(), (std::vector<std::pair<std::string, int32_t>>{
+                          {"Ash(4660)", 4660}, {"(Guild)Orla", 77}, {"Zo\xE9(9)", 9}, {"\x80(12)", 12}}));
+    // The next pick shows the list as it is then, not added to the last.
+    ReturnOptionsWindowFromTargeting();
+    s_speakers = {{77, u"<Guild>Orla"}};
+    OptionsPlayerPickStarted(newRow);
+    EXPECT_EQ(rows(), (std::vector<std::pair<std::string, int32_t>>{{"(Guild)Orla", 77}}));
+}
+
 // ---- Drawn ----
 
 TEST_F(OptionsWindow, TheWindowDrawsItsFrameTabsAndRows) {

@@ -1,4 +1,4 @@
-// The scroll bar's and palette window's test arts.
+// The scroll bar's, palette window's and death menu's test arts.
 #include "picker_arts.h"
 
 #include <string>
@@ -31,6 +31,9 @@ bool WritePickerArts(const std::filesystem::path& folder) {
     Add(gumps, 2310, 270, 175, kPicturePanelColour);
     for (int32_t art : {2311, 2312, 2313}) Add(gumps, art, 40, 20, Rgb(20, 20, 20));
     for (int32_t art : {2117, 2118}) Add(gumps, art, 12, 12, Rgb(25, 25, 25));
+    for (int32_t art = 5100; art <= 5108; ++art) Add(gumps, art, 8, 8, kPanelPieceColour);
+    Add(gumps, 5050, 16, 16, kChoiceButtonColour);
+    Add(gumps, 5051, 16, 16, kChoiceButtonColour);
     return TestSupport::WriteKzp(folder / GetDataFileDesc(kGumpArtRow)->fileName, gumps);
 }
 
