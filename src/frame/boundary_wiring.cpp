@@ -342,7 +342,6 @@ constexpr const char* kServerGumps = "server_windows/generic_gump";
 constexpr const char* kWordFilter = "world/speech_filters";
 constexpr const char* kChat = "chat (pending)";
 constexpr const char* kMahjong = "mahjong/mahjong_text_gump";
-constexpr const char* kPendingWorld = "world (pending)";
 constexpr const char* kPendingGameWindows = "game_windows (pending)";
 constexpr const char* kRadar = "game_windows/radar_gump";
 constexpr const char* kPendingServerWindows = "server_windows (pending)";
@@ -748,8 +747,6 @@ void WirePendingParts() {
     world.borrowMultiComponents.Claim(BorrowMultiComponents, "world multis");
     world.isMultiLoadedAs.Claim(IsMultiLoadedAs, "world multis");
     world.multiRangeRadius.Claim(MultiRangeRadius, "world multis");
-    world.reloadWorld.Claim(ReloadWorld, kPendingWorld);
-    world.seasonOption.Claim(SeasonKeepsFoliage, kPendingWorld);
     // The connection's state.
     world.isTargeting.Claim(IsTargetCursorTargeting, "net/handlers/target_handlers");
     world.currentCombatantSerial.Claim(GetCombatantSerial, "net/combat_state");

@@ -35,7 +35,6 @@
 #include "render/colors.h"
 #include "render/game_view.h"
 #include "render/hues/hues.h"
-#include "render/pending_render.h"
 #include "render/render_options.h"
 #include "render/spans.h"
 #include "server_windows/journal.h"

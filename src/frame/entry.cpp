@@ -77,7 +77,6 @@
 #include "render/game_view.h"
 #include "render/hues/hues.h"
 #include "render/lighting.h"
-#include "render/pending_render.h"
 #include "render/text/bitmap_font.h"
 #include "render/text/unicode_font.h"
 #include "render/text/unicode_speech.h"
@@ -189,7 +188,6 @@ constexpr StartupRow kStartupTable[] = {
     {"client state", InitClientState, FreeClientState, nullptr, nullptr},
     {"sound state", InitSoundState, ShutdownDirectSound, ShutdownMusic, "music"},
     {"path search", InitPathSearch, FreePathSearch, nullptr, nullptr},
-    {"flagged draw list", InitFlaggedDrawList, nullptr, nullptr, nullptr},
     {"house design cache", InitMultiCache, FreeMultiCache, nullptr, nullptr},
     {"house design state", nullptr, FreeCustomHouseState, nullptr, nullptr},
     {"unicode fonts", nullptr, FreeUnicodeFonts, nullptr, nullptr},

@@ -29,7 +29,6 @@
 #include "render/back_buffer.h"
 #include "render/effects.h"
 #include "render/frame_drawing.h"
-#include "render/pending_render.h"
 #include "world/path_search.h"
 #include "world/pending_world.h"
 #include "world/player.h"

@@ -25,7 +25,6 @@
 #include "render/cursor.h"
 #include "render/frame_drawing.h"
 #include "render/game_view.h"
-#include "render/pending_render.h"
 #include "render/render_options.h"
 
 int g_platformCode = kPlatformCodeUnicode;

@@ -12,7 +12,6 @@
 #include "platform/message_box.h"
 #include "platform/shell.h"
 #include "render/cursor.h"
-#include "render/pending_render.h"
 #include "server_windows/pending_server_windows.h"
 
 namespace {

@@ -22,7 +22,6 @@
 #include "net/handlers/play_commands.h"
 #include "net/pending_net.h"
 #include "render/cursor.h"
-#include "render/pending_render.h"
 #include "server_windows/pending_server_windows.h"
 #include "world/pending_world.h"
 #include "world/player.h"

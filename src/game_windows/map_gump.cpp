@@ -34,6 +34,7 @@
 #include "world/pending_world.h"
 #include "world/world_boundary.h"
 #include "world/picking.h"
+#include "world/property_cache.h"
 #include "world/player.h"
 #include "world/walk_queue.h"
 #include "world/walking.h"
@@ -252,7 +253,7 @@ void CMapGump::RightHoverPart() {
     }
     if (rightReleased != 0) {
         rightReleased = 0;
-        StopSteeredMovement();
+        StopSteeringMulti();
     }
     if (rightClickState == 1 && DoubleClickTimedOut(rightPressTime)) rightClickState = 0;
 }
@@ -364,7 +365,7 @@ void CMapGump::UpdateHover(int px, int py) {
     // 3. The property window.
     const bool counts = object != nullptr && object->IsDynamic() &&
                         (object->IsMovable() || object->IsMobile() || object->IsCorpse() ||
-                         ClassifyItemGraphic(object->graphic) != 0);
+                         IsPropertyListGraphic(*object));
     uint32_t shown = 0;
     uint32_t preparing = 0;
     GetItemPropSerials(&shown, &preparing);
@@ -471,7 +472,7 @@ void CMapGump::SingleClick(int px, int py) {
     // 4. A static or land tile says its name locally; a server object is looked at.
     if (!object->IsDynamic()) {
         const char* name = object->GetTileName();
-        ShowOverheadTextOnObject(object, name != nullptr ? name : "", kLocalNameHue, kOverheadFont);
+        object->ShowOverheadText(name != nullptr ? name : "", kLocalNameHue, kOverheadFont, nullptr, 0);
         return;
     }
     if (WasShiftDownAtLeftRelease() == ShiftForContext && ContextMenusEnabled())

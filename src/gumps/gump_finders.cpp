@@ -10,7 +10,7 @@
 #include "gumps/gump_text.h"
 #include "gumps/object_handles.h"
 #include "assets/legacy/localisation.h"
-#include "render/pending_render.h"
+#include "render/frame_drawing.h"
 
 namespace {
 
@@ -92,13 +92,14 @@ void CloseGumpsForHouseDesign() {
 
 void CloseWorldSessionGumps() {
     CloseTopLevel([](CGump& gump) { return IsWorldWindow(gump) ? Verdict::Keep : Verdict::Close; });
-    ClearViewBackdrop();
+    // The view loses any backdrop and is drawn afresh.
+    ResetWorldView();
 }
 
 void CloseNonWorldGumps() {
     CloseTopLevel(
         [](CGump& gump) { return IsWorldWindow(gump) || gump.IsGenericGump() ? Verdict::Keep : Verdict::Close; });
-    ClearViewBackdrop();
+    ResetWorldView();
 }
 
 void CloseGumpsOwnedBy(uint32_t serial) {

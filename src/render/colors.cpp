@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "render/hues/hues.h"
-#include "render/pending_render.h"
 
 namespace {
 

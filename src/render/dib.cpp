@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
+#include "render/art.h"
 #include "render/colors.h"
 #include "render/display_tables.h"
-#include "render/pending_render.h"
 #include "render/spans.h"
 
 namespace {

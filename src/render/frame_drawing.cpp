@@ -10,9 +10,10 @@
 #include "render/colors.h"
 #include "render/game_view.h"
 #include "render/lighting.h"
-#include "render/pending_render.h"
 #include "render/render_boundary.h"
 #include "render/render_options.h"
+#include "render/spans.h"
+#include "render/text/gump_art.h"
 
 WorldPoint ViewCorner;
 int32_t FacetExtent = 0;
@@ -30,6 +31,9 @@ struct DirtyRectList {
     bool viewInvalidated = false;  // the whole view is listed as one rectangle
 };
 DirtyRectList g_dirty;
+
+/// The gump-art picture shown in place of the world (0: none). While one is set the world is not drawn.
+int32_t g_backdrop = 0;
 
 struct ScreenEffect {
     bool active = false;
@@ -275,11 +279,24 @@ void InvalidateWorldView() {
     AddDirtyRect({0, 0, GetGameViewWidth(), GetGameViewHeight()});
     g_dirty.viewInvalidated = true;
     std::fill(GetBackBufferBits(), GetBackBufferEnd(), uint16_t{0});
+    // A backdrop fills the view once here; the dirty rectangles leave it alone.
+    if (g_backdrop != 0 && GumpArtWidth(g_backdrop) != 0) {
+        const Dib16* dib = GetBackBufferDib();
+        DrawGumpArtClipped(CopySpan, g_backdrop, GumpRect{0, 0, GetGameViewWidth(), GetGameViewHeight()}, 0, 0,
+                           GetBackBufferBits(), dib->width, dib->height);
+    }
 }
 
 void ClearViewInvalidatedFlag() { g_dirty.viewInvalidated = false; }
 
 void ResetWorldView() {
+    g_backdrop = 0;
+    g_dirty.viewInvalidated = false;
+    InvalidateWorldView();
+}
+
+void SetViewBackdrop(int32_t gumpNumber) {
+    g_backdrop = gumpNumber;
     g_dirty.viewInvalidated = false;
     InvalidateWorldView();
 }
@@ -334,7 +351,7 @@ void DrawWorldDirtyRects() {
 
 void RedrawDirtyRect(const ClipRect& rect) {
     const Ring ring = CurrentRing();
-    if (ring.bits == nullptr) return;
+    if (ring.bits == nullptr || g_backdrop != 0) return;
     // The target addresses view coordinates directly: view (0, 0) is ring index V, taken one ring length
     // back when the rectangle lies after the wrap.
     const int64_t first = ring.width * rect.top + rect.left;

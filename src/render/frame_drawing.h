@@ -62,8 +62,14 @@ void ScrollWorldView(int32_t dx, int32_t dy);
 void InvalidateWorldView();
 /// Forgets that the whole view is listed (a rebuilt back buffer is invalidated afresh).
 void ClearViewInvalidatedFlag();
-/// Clears the view-invalidated flag, then `InvalidateWorldView`.
+/// Removes the backdrop and clears the view-invalidated flag, then `InvalidateWorldView` (the in-world
+/// windows closed: the world is drawn afresh).
 void ResetWorldView();
+
+/// Shows a gump-art picture in place of the world: stored, then the view invalidated, which draws it over
+/// the cleared back buffer. While a backdrop is set the dirty rectangles draw nothing, so the picture stays
+/// until `ResetWorldView` removes it. A picture of width 0 (a missing record) leaves the view black.
+void SetViewBackdrop(int32_t gumpNumber);
 
 /// True while the whole view is listed as one rectangle (cleared when the list is drawn).
 bool IsWorldViewInvalidated();

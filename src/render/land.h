@@ -17,6 +17,10 @@
 
 inline constexpr int kLandTileSize = 44;
 
+/// The flat-land switch: land drawn and measured flat at altitude 0. No key, option or message of the
+/// client sets it, so it stays off and land keeps its heights; the height queries still ask it.
+inline bool IsFlatLandOn() { return false; }
+
 struct LandTileRow {
     int32_t start = 0;   ///< first column
     int32_t width = 0;   ///< pixels drawn

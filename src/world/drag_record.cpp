@@ -12,3 +12,8 @@ void ClearDragRecord() {
     g_dragInProgress = false;
     g_containerContentMode = false;
 }
+
+void DropWithoutItem(int32_t, int32_t) {
+    g_dragRecord.active = false;
+    g_dragPending = false;
+}

@@ -40,3 +40,7 @@ extern bool g_containerContentMode;
 
 /// Forgets the dragged item and clears the flags (start-up).
 void ClearDragRecord();
+/// `DropWithoutItem`: a release over the world view at the ground tile (x, y) while nothing real is
+/// carried. There is no item to name to the server, so nothing is sent; the drag is over, and the record
+/// stops waiting for an answer.
+void DropWithoutItem(int32_t x, int32_t y);

@@ -100,8 +100,7 @@ int32_t SetCurrentFacet(int32_t facet) {
     SetSizesFrom(facet);
     ResetMapCaches();
     ResetWalkState();
-    const WorldBoundary& boundary = GetWorldBoundary();
-    boundary.reloadWorld();
+    ReloadWorld();
     return 1;
 }
 

@@ -9,7 +9,6 @@
 #include "assets/legacy/data_files.h"
 #include "render/frame_drawing.h"
 #include "render/land.h"
-#include "render/pending_render.h"
 #include "world/cut_away.h"
 #include "world/facet_map.h"
 #include "world/land_tile.h"

@@ -3,7 +3,6 @@
 
 #include "base/time_source.h"
 #include "render/art.h"
-#include "render/pending_render.h"
 #include "world/bandages_figurines.h"
 #include "world/cell_grid.h"
 #include "world/object_lists.h"

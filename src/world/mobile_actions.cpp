@@ -9,7 +9,7 @@
 #include "assets/pending_assets.h"
 #include "base/time_source.h"
 #include "net/client_state.h"
-#include "render/pending_render.h"
+#include "render/animation_recording.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
 #include "world/pending_world.h"

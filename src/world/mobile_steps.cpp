@@ -7,7 +7,6 @@
 #include "net/combat_state.h"
 #include "net/pending_net.h"
 #include "render/display_tables.h"
-#include "render/pending_render.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
 #include "world/path_search.h"

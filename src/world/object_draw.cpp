@@ -5,7 +5,6 @@
 #include "render/circle_trans.h"
 #include "render/frame_drawing.h"
 #include "render/land.h"
-#include "render/pending_render.h"
 #include "render/render_options.h"
 #include "world/cut_away.h"
 #include "world/graphic_classes.h"

@@ -37,5 +37,8 @@ CGump* ShowOverheadTextOnPaperdoll(CObj& object, const char* text, uint16_t hue,
 /// `AgePendingTexts`: once per game-clock second each kept text grows one second older; one that reaches 5
 /// is dropped.
 void AgePendingTexts();
+/// The game-clock second's aging of the short-lived world objects: the kept overhead texts
+/// (`AgePendingTexts`).
+void AgeShortLivedObjects();
 /// `SendUseTargeted`: 0xBF sub-command 0x2C with the item and the target serial.
 void SendUseTargeted(uint32_t itemSerial, uint32_t targetSerial);

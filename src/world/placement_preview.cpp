@@ -123,6 +123,12 @@ bool HasPlacementPreviewDefinition() { return g_definition != nullptr; }
 bool IsPlacementPreviewActive() { return g_definition != nullptr; }
 bool PlacementPreviewTakesPress() { return RefreshPlacementPreview(); }
 int32_t GetPlacementPreviewZ() { return g_state.currentZ; }
+
+void CreatePlacementPreview() {
+    g_definition.reset();
+    g_state = PreviewState{};
+}
+
 void ShutdownPlacementPreview() { EndPlacementPreview(); }
 
 const PreviewDefinition* GetPreviewDefinition() { return g_definition.get(); }

@@ -69,11 +69,24 @@ void BuildPreviewGhosts(int32_t x, int32_t y);
 void SetPreviewHue(uint16_t hue);
 /// `EndPlacementPreview`: the definition freed, the z offset and current z 0.
 void EndPlacementPreview();
+/// `ClearPlacementPreview`: deletes the preview's ghost objects, each listing its area as dirty.
+void ClearPlacementPreview();
 /// True while a definition exists: the frame then moves the ghost to the pointer and takes it away again.
 bool IsPlacementPreviewActive();
+/// `RefreshPlacementPreview`: a definition begun since the last check is ended (false); one that was
+/// already checked stays (true); without a definition, false.
+bool RefreshPlacementPreview();
 /// Whether the preview takes a left press on the world view (`RefreshPlacementPreview`): a definition
 /// begun since the last press is ended and lets the press through.
 bool PlacementPreviewTakesPress();
+/// True while a definition exists; the current z of the ghost being made.
+bool HasPlacementPreviewDefinition();
+int32_t GetPlacementPreviewZ();
+
+/// Start-up: the preview with no definition and a cleared state (no last point, no offsets).
+void CreatePlacementPreview();
+/// Shut-down: the definition freed.
+void ShutdownPlacementPreview();
 
 const PreviewDefinition* GetPreviewDefinition();
 const PreviewState& GetPreviewState();

@@ -282,12 +282,13 @@ void CObj::MoveTo(int32_t tileX, int32_t tileY, int32_t tileZ) {
     const uint64_t flags = GetTileFlags();
     // 2. An animated item joins the animation list.
     if ((flags & kTileFlagAnimated) != 0) LinkAnimatedItem(this);
-    // 3. Winter strips the foliage that does not stand the cold.
+    // 3. Winter strips the foliage that does not stand the cold, unless the tree canopies option keeps it
+    //    (the overview map keeps its canopies by the same option).
     if ((flags & kTileFlagFoliage) != 0) {
         LinkFoliageList(this);
         const WorldBoundary& boundary = GetWorldBoundary();
         const int32_t season = boundary.season();
-        if ((season == 3 || season == 4) && !boundary.seasonOption() && !IsWinterProofFoliage(graphic))
+        if ((season == 3 || season == 4) && !TreeCanopies && !IsWinterProofFoliage(graphic))
             Unplace();
     }
     // 4. A light source joins the light list and its area is lit again.

@@ -10,12 +10,14 @@
 #include "base/time_source.h"
 #include "net/packet_codec.h"
 #include "net/word_lists.h"
+#include "render/back_buffer_clears.h"
 #include "render/frame_drawing.h"
+#include "render/land.h"
 #include "render/light_level.h"
-#include "render/pending_render.h"
 #include "world/cell_grid.h"
 #include "world/container.h"
 #include "world/corpse.h"
+#include "world/cut_away.h"
 #include "world/drag_record.h"
 #include "world/facet_map.h"
 #include "world/map_item.h"
@@ -287,6 +289,21 @@ void ResetWorldState() {
     ResetMapCaches();
     ResetWalkState();
     ResetUpdateRange();
+}
+
+bool ReloadWorld() {
+    if (g_player == nullptr || g_player->detached != 0) return false;
+    ResetLightLevels();
+    ResetViewState();
+    ClearAllCells();
+    ResetWalkState();
+    if (g_player->placed != 0) g_player->Unplace();
+    g_player->Place();
+    SetViewCentre(g_player->x, g_player->y, g_player->z);
+    ClearBackBuffer();
+    UpdateRoofHeight();
+    InvalidateWorldView();
+    return true;
 }
 
 void ClearWorld() {

@@ -58,6 +58,12 @@ int32_t GetTopZAt(int32_t x, int32_t y);
 /// Leaving the world or entering it anew: the view's drawing state, facet 0, the player's movement mode,
 /// the light levels, the world's objects, the map caches, the walk state and the update range are reset.
 void ResetWorldState();
+/// The world built again around the player (a new facet or season), when the player has a position:
+/// light levels and view state reset, the grid emptied, the walk state reset, the player put back at its
+/// place, the view centred on it with its map blocks loaded, the back buffer cleared, the roof height
+/// recomputed and the view redrawn. False, nothing done, while the player is not in the world (at login
+/// and on leaving).
+bool ReloadWorld();
 /// Leaving the world: the player leaves the world, what it wears on layers 0-25 is released, then every
 /// object on the ground (the player aside) is released.
 void ClearWorld();

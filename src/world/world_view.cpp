@@ -255,6 +255,11 @@ int32_t GetViewCentreX() { return g_centre.x; }
 int32_t GetViewCentreY() { return g_centre.y; }
 int32_t GetViewCentreZ() { return g_centre.z; }
 
+void InitWorldViewState() {
+    ViewCorner = WorldPoint{};
+    FacetExtent = 0;
+}
+
 void ResetViewState() {
     g_centre = ViewCentre{};
     ForgetLoadedBlocks();

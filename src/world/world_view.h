@@ -22,6 +22,9 @@ int32_t GetViewCentreX();
 int32_t GetViewCentreY();
 int32_t GetViewCentreZ();
 
+/// Start-up: the values the world keeps for the renderer's view, the view corner (X0, Y0) and the facet
+/// extent K, are 0 until a facet and a player position set them.
+void InitWorldViewState();
 /// The view state at start-up: centre (0, 0, 0), no statics loaded, the range transitions' memory reset.
 void ResetViewState();
 /// Forgets the loaded statics and the statics window, and empties the whole grid.

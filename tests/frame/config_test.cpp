@@ -41,7 +41,6 @@
 #include "render/back_buffer.h"
 #include "render/colors.h"
 #include "render/game_view.h"
-#include "render/pending_render.h"
 #include "render/render_options.h"
 #include "render/spans.h"
 #include "server_windows/pending_server_windows.h"

@@ -570,18 +570,32 @@ TEST_F(MapGumpTest, ContextMenusFollowTheShiftRuleAndAStaticSaysItsNameLocally) 
     SetCharacterListFlags(0);
     EXPECT_EQ(sent_.packets.size(), 3u) << "each click also looks";
 
-    // A static has no serial: its tile name shows over it, nothing is sent.
+    // A static has no serial: its tile name shows over it as its own overhead text, nothing is sent.
+    struct Label {
+        CObj* object;
+        std::string text;
+        uint16_t hue, font;
+    };
+    static std::vector<Label> labels;
+    labels.clear();
+    GetWorldBoundary().makeLabel.StandIn(
+        [](CObj* object, const char* text, uint16_t hue, uint16_t font, CGump*, int32_t) -> CGump* {
+            labels.push_back({object, text, hue, font});
+            return nullptr;
+        });
     std::strncpy(EditStaticTileRecord(0x0B40)->name, "fence", sizeof(StaticTileRecord::name));
     CObj* fence = AllocStaticObj(0x0B40);
     ASSERT_FALSE(fence->IsDynamic());
     g_spots.clear();
     Put(fence, 100, 100, 140, 140);
-    g_calls.clear();
     LeftDown(2000, 110, 110);
     LeftUp(2010, 110, 110);
     Frame(2600);
-    EXPECT_EQ(TextsOf("ShowOverheadTextOnObject"), (std::vector<std::string>{"fence"}));
-    EXPECT_EQ(CallsOf("ShowOverheadTextOnObject")[0], (std::vector<int64_t>{0x0B40, 995, 3}));
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(labels[0].object, fence);
+    EXPECT_EQ(labels[0].text, "fence");
+    EXPECT_EQ(labels[0].hue, 995);
+    EXPECT_EQ(labels[0].font, 3);
     EXPECT_EQ(sent_.packets.size(), 3u);
     g_spots.clear();
     fence->Release();
@@ -666,6 +680,25 @@ TEST_F(MapGumpTest, HoldingTheRightButtonWalksEveryFrameTowardThePointer) {
         EXPECT_EQ(WalkRequests().size(), 2u) << "the release stops the walk";
         at += 5000;
     }
+}
+
+TEST_F(MapGumpTest, ReleasingTheRightButtonStopsThePilotedMulti) {
+    // The pointer far right of the view centre steers north-east, running; the release sends the stop in
+    // the same direction with speed 0. Steering takes the place of walking.
+    RefreshCursorGameState();
+    PilotedMultiSerial = kItemBit | 0x0B0A;
+    SetMousePosition(600, 240);
+    RightDown(1000, 600, 240);
+    Frame(1033);
+    RightUp(1600, 600, 240);
+    Frame(1633);
+    std::vector<std::vector<uint8_t>> steering;
+    for (const auto& packet : sent_.packets)
+        if (packet.size() == 12 && packet[0] == 0xBF && packet[3] == 0x00 && packet[4] == 0x33)
+            steering.push_back({packet[9], packet[10], packet[11]});
+    EXPECT_EQ(steering, (std::vector<std::vector<uint8_t>>{{1, 1, 2}, {1, 1, 0}}));
+    EXPECT_TRUE(WalkRequests().empty());
+    PilotedMultiSerial = 0;
 }
 
 TEST_F(MapGumpTest, ARightDoubleClickStartsAPathFromWhereTheQueuedMovesLead) {
@@ -955,6 +988,43 @@ TEST_F(MapGumpTest, TheHoverRecordHighlightsWhatThePointerIsOverAndRedrawsIt) {
     EXPECT_EQ(GetHoverMobile(), nullptr);
     MoveTo(1200, 600, 400);
     EXPECT_EQ(view_->highlightedMobile, nullptr);
+}
+
+TEST_F(MapGumpTest, TheHoverWaitsForThePropertiesOfImmovableItemsOnlyWhenTheirGraphicHasThem) {
+    // An immovable item counts for the property window when its graphic is one of the listed kinds.
+    struct Case {
+        const char* what;
+        uint16_t graphic;
+        bool waits;
+    };
+    const Case cases[] = {
+        {"a sign (0x0BD2)", 0x0BD2, true},
+        {"the last of the 0x3E4A-0x3E55 run", 0x3E55, true},
+        {"0x1F29", 0x1F29, true},
+        {"an anvil (0x0FAF)", 0x0FAF, false},
+        {"just past the 0x0BA3-0x0C0E run", 0x0C0F, false},
+    };
+    SetCharacterListFlags(0x28);
+    uint32_t serial = kItemBit | 0xD0;
+    uint32_t at = 1000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++serial;
+        CItem* item = MakeItem(serial, c.graphic, 1001, 1000, 0, false);
+        g_spots.clear();
+        Put(item, 100, 100, 140, 140);
+        ResetItemPropState();
+        MoveTo(at += 33, 600, 400);
+        MoveTo(at += 33, 110, 110);
+        uint32_t shown = 0;
+        uint32_t preparing = 0;
+        GetItemPropSerials(&shown, &preparing);
+        EXPECT_EQ(preparing, c.waits ? serial : 0u);
+        EXPECT_EQ(view_->hoveredObject, nullptr) << "an immovable item is never highlighted";
+    }
+    g_spots.clear();
+    ResetItemPropState();
+    SetCharacterListFlags(0);
 }
 
 TEST_F(MapGumpTest, AWarModeRequestDropsTheHighlightedMobileAndRedrawsIt) {

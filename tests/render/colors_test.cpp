@@ -7,7 +7,6 @@
 #include <cstring>
 #include <vector>
 
-#include "render/pending_render.h"
 
 namespace {
 

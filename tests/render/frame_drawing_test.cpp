@@ -9,12 +9,15 @@
 #include <vector>
 
 #include "gumps/pending_gumps.h"
+#include "interface_data.h"
 #include "net/game_connection.h"
 #include "render/back_buffer.h"
 #include "render/colors.h"
 #include "render/game_view.h"
 #include "render/render_boundary.h"
 #include "render/render_options.h"
+#include "render/text/gump_art.h"
+#include "support/sample_install.h"
 #include "support/test_peer.h"
 
 namespace {
@@ -84,6 +87,7 @@ protected:
     void TearDown() override {
         while (IsScreenEffectActive())
             ScreenEffectStep();
+        ResetWorldView();
         GetRenderBoundary().Reset();
         SetMainConnection(nullptr);
         delete connection_;
@@ -355,6 +359,47 @@ TEST_F(FrameDrawingTest, TheGumpPassTheResetAndTheSpeechLineGoThroughTheRegister
     EXPECT_EQ(refreshes, 1);
     EXPECT_EQ(resets, 1);
     EXPECT_EQ(GetBackBufferBits(), bits) << "with a registered reset the renderer does not rebuild on its own";
+}
+
+TEST_F(FrameDrawingTest, ABackdropTakesTheWorldsPlaceUntilTheViewIsReset) {
+    TestSupport::SampleInstallSession install;
+    ASSERT_TRUE(install.Open());
+    static int passes = 0;
+    GetRenderBoundary().drawObjectsInRect.StandIn([](const ClipRect&) { ++passes; });
+    struct Case {
+        const char* what;
+        int32_t art;
+    };
+    const Case cases[] = {
+        {"a 300 x 200 picture shows at the view's corner over black", SampleData::kCheckerPanelArt},
+        {"a missing picture leaves the view black", 9999},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        passes = 0;
+        FillRing();
+        WorldViewStart = 12345;
+        SetViewBackdrop(c.art);
+        EXPECT_EQ(WorldViewStart, 0);
+        int wrong = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                if (ViewPixel(x, y) != GetGumpArtPixel(c.art, x, y)) ++wrong;
+        EXPECT_EQ(wrong, 0);
+
+        // While it is set, the listed rectangles draw nothing and the picture stays.
+        DrawWorldDirtyRects();
+        AddDirtyRect({0, 0, 50, 50});
+        DrawWorldDirtyRects();
+        EXPECT_EQ(passes, 0);
+        EXPECT_EQ(ViewPixel(9, 1), GetGumpArtPixel(c.art, 9, 1));
+
+        // The reset takes it away: the view is cleared and the world drawn again.
+        ResetWorldView();
+        EXPECT_EQ(ViewPixel(9, 1), 0);
+        DrawWorldDirtyRects();
+        EXPECT_EQ(passes, 1);
+    }
 }
 
 TEST(TintSpans, ChangeEachChannelOfTheStoredFormat) {

@@ -618,9 +618,12 @@ TEST_F(DragGumpTest, WithNothingRealCarriedOnlyTheWorldViewTakesTheReleaseAtTheG
     g_groundThere = Land(12, 10);
     Carry(kPlain);
     g_dragRecord.serial = kNoDraggedSerial;
+    g_dragPending = true;
     ReleaseAt(300, 200);
-    EXPECT_TRUE(sent_.packets.empty());
+    EXPECT_TRUE(sent_.packets.empty()) << "there is no item to name to the server";
     EXPECT_EQ(GetDragGump(), nullptr);
+    EXPECT_FALSE(g_dragRecord.active) << "the drag is over";
+    EXPECT_FALSE(g_dragPending) << "and nothing waits for an answer";
 }
 
 TEST_F(DragGumpTest, TheRightButtonStillWalksTheWorldViewWhileAnItemIsCarried) {

@@ -181,4 +181,16 @@ TEST_F(ObjectNames, ObjectListPreviewBuildsGhostsAroundThePoint) {
     EXPECT_FALSE(RefreshPlacementPreview());
 }
 
+TEST_F(ObjectNames, StartUpMakesThePreviewAnew) {
+    BeginObjectListPlacementPreview({{0x0B4F, 33, 105, 207, 10}}, 100, 200, 10);
+    BuildPreviewGhosts(1002, 1001);
+    ClearPlacementPreview();
+    ASSERT_EQ(GetPreviewState().lastX, 1002);
+    CreatePlacementPreview();
+    EXPECT_EQ(GetPreviewDefinition(), nullptr);
+    EXPECT_EQ(GetPreviewState().lastX, -1);
+    EXPECT_FALSE(GetPreviewState().active);
+    EXPECT_FALSE(RefreshPlacementPreview()) << "nothing was begun";
+}
+
 }  // namespace

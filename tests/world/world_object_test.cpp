@@ -448,17 +448,16 @@ TEST_F(WorldObjectTest, WinterTakesFoliageOutOfTheGridUnlessItStandsTheColdOrThe
         {"so does season 4", 4, false, 0x0CCA, false},
         {"12578 stands the cold", 3, false, 12578, true},
         {"graphic 1 stands it", 3, false, 1, true},
-        {"the season option keeps foliage", 3, true, 0x0CCA, true},
+        {"the tree canopies option keeps foliage", 3, true, 0x0CCA, true},
         {"summer keeps it", 0, false, 0x0CCA, true},
     };
     static int32_t season = 0;
-    static bool option = false;
+    const bool canopies = TreeCanopies;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         season = c.season;
-        option = c.option;
+        TreeCanopies = c.option;
         GetWorldBoundary().season.StandIn([] { return season; });
-        GetWorldBoundary().seasonOption.StandIn([] { return option; });
         CObj* object = AllocStaticObj(c.graphic);
         object->MoveTo(1001, 1002, 0);
         EXPECT_EQ(object->placed != 0, c.placed);
@@ -466,6 +465,7 @@ TEST_F(WorldObjectTest, WinterTakesFoliageOutOfTheGridUnlessItStandsTheColdOrThe
         EXPECT_EQ(object->detached, 0) << "an unplaced foliage object stays in the world";
         object->Release();
     }
+    TreeCanopies = canopies;
 }
 
 TEST_F(WorldObjectTest, TheTickKeepsObjectsInRangeWithTheirContentsAndReleasesTheOthersWithTheirs) {

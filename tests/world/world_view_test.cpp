@@ -10,7 +10,10 @@
 #include <tuple>
 #include <vector>
 
+#include "assets/legacy/data_file_table.h"
 #include "net/facet_table.h"
+#include "render/frame_drawing.h"
+#include "support/kzp_writer.h"
 #include "support/world_list_check.h"
 #include "world/cell_grid.h"
 #include "world/facet_map.h"
@@ -327,8 +330,59 @@ TEST_F(WorldViewTest, AFacetOutsideTheTableIsRefusedAndAKnownOneTakesItsSizes) {
     EXPECT_EQ(SetCurrentFacet(2), 1);
     EXPECT_EQ(GetMapState().mapWidth, 2304);
     EXPECT_EQ(GetMapState().blocksHigh, 200);
-    EXPECT_EQ(LandTileAt(100, 100), nullptr) << "the grid was emptied";
+    const CDrawItem* land = LandTileAt(100, 100);
+    EXPECT_TRUE(land == nullptr || LandGraphicOf(land) != kGrass) << "the grid was emptied";
     EXPECT_TRUE(CollectStatics().all.empty()) << "and the statics of the old facet went with it";
+}
+
+TEST_F(WorldViewTest, StartUpForgetsTheViewCornerAndTheFacetExtent) {
+    OpenFacet4();
+    PutPlayerAt(100, 100);
+    g_player->UpdateMovement();
+    ASSERT_EQ(FacetExtent, 1448);
+    ASSERT_NE(ViewCorner.x, 0);
+    InitWorldViewState();
+    EXPECT_EQ(FacetExtent, 0);
+    EXPECT_EQ(ViewCorner.x, 0);
+    EXPECT_EQ(ViewCorner.y, 0);
+}
+
+TEST_F(WorldViewTest, AFacetChangeRebuildsTheWorldAroundThePlayerWhileItHasAPosition) {
+    // Facet 2's map is sand where facet 4's is grass; facet 2 has no statics.
+    constexpr uint16_t kSand = kGrass + 1;
+    MapPackageWriter sand(TestSupport::UniformMapBlock(kSand, 0));
+    sand.Cover(0, 4095);
+    const int row = GetFacetFileIdC(2);
+    const std::map<std::string, std::string> facet2 = {
+        {GetDataFileDesc(row)->fileName, TestSupport::BuildKzp(sand.Entries(GetPackageFolderName(row)))}};
+    const struct {
+        const char* what;
+        bool inWorld;
+    } cases[] = {
+        {"the player stands in the world: the view is built again on the new facet", true},
+        {"the player is not in the world (login, leaving): the grid stays empty", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenFacet(4, DefaultMap(), StaticsEverywhere(2, 20, 181), nullptr, facet2);
+        PutPlayerAt(100, 100);
+        ASSERT_EQ(LandGraphicOf(LandTileAt(100, 100)), kGrass);
+        if (!c.inWorld) g_player->RemoveFromWorld();
+        EXPECT_EQ(SetCurrentFacet(2), 1);
+        const CDrawItem* land = LandTileAt(100, 100);
+        EXPECT_TRUE(CollectStatics().all.empty());
+        if (c.inWorld) {
+            ASSERT_NE(land, nullptr);
+            EXPECT_EQ(LandGraphicOf(land), kSand);
+            EXPECT_NE(LandTileAt(100 + 18, 100), nullptr) << "the whole update range is loaded";
+            EXPECT_EQ(GetViewCentreX(), 100);
+            EXPECT_EQ(GetViewCentreY(), 100);
+            EXPECT_NE(g_player->placed, 0) << "the player is back in its cell";
+        } else {
+            EXPECT_EQ(land, nullptr);
+            EXPECT_EQ(g_player->placed, 0);
+        }
+    }
 }
 
 }  // namespace

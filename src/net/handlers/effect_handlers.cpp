@@ -12,16 +12,10 @@
 #include "gumps/weather.h"
 #include "net/game_connection.h"
 #include "net/packet_reader.h"
-#include "render/back_buffer_clears.h"
-#include "render/frame_drawing.h"
-#include "render/light_level.h"
 #include "render/seasons.h"
-#include "world/cell_grid.h"
-#include "world/cut_away.h"
 #include "world/object_lists.h"
 #include "world/player.h"
-#include "world/walking.h"
-#include "world/world_view.h"
+#include "world/world_objects.h"
 
 bool AllowSeasonFour = false;
 
@@ -60,20 +54,6 @@ int32_t NormaliseSeason(int32_t received, int32_t previous) {
     if (received < kSeasonFour) return received;
     if (received == kSeasonFour) return AllowSeasonFour ? kSeasonFour : previous;
     return 0;
-}
-
-/// The world view built again for a new season around the player.
-void RebuildWorldForSeason() {
-    ResetLightLevels();
-    ResetViewState();
-    ClearAllCells();
-    ResetWalkState();
-    if (g_player->placed != 0) g_player->Unplace();
-    g_player->Place();
-    SetViewCentre(g_player->x, g_player->y, g_player->z);
-    ClearBackBuffer();
-    UpdateRoofHeight();
-    InvalidateWorldView();
 }
 
 /// A buff text: a count, then that many UTF-16 little-endian characters, of which the first 100 are kept
@@ -162,8 +142,7 @@ void HandleSeasonPacket(PacketView packet) {
     if (received == effective) return;
     SetSeason(NormaliseSeason(received, GetSeason()));
     if (record != nullptr) record->season = GetSeason();
-    if (g_player == nullptr || g_player->detached != 0) return;
-    RebuildWorldForSeason();
+    if (!ReloadWorld()) return;
     if (GetEffectiveSeason() == kSeasonFour && g_worldEntered)
         PlaySoundAtObject(kSeasonFourSound, g_player->x, g_player->y, 1.0F, 0, 0, 0);
 }
