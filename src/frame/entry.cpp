@@ -188,6 +188,7 @@ constexpr StartupRow kStartupTable[] = {
     {"client state", InitClientState, FreeClientState, nullptr, nullptr},
     {"sound state", InitSoundState, ShutdownDirectSound, ShutdownMusic, "music"},
     {"path search", InitPathSearch, FreePathSearch, nullptr, nullptr},
+    {"flagged draw list", InitFlaggedDrawList, nullptr, nullptr, nullptr},
     {"house design cache", InitMultiCache, FreeMultiCache, nullptr, nullptr},
     {"house design state", nullptr, FreeCustomHouseState, nullptr, nullptr},
     {"unicode fonts", nullptr, FreeUnicodeFonts, nullptr, nullptr},

@@ -317,3 +317,12 @@ void DrawWorldObjectsInRect(const ClipRect& viewRect) {
 }
 
 void InitWorldDrawGlobals() { ResetCellGrid(); }
+
+namespace {
+// Program lifetime.
+FlaggedDrawList g_flaggedDrawList;
+}  // namespace
+
+const FlaggedDrawList& GetFlaggedDrawList() { return g_flaggedDrawList; }
+
+void InitFlaggedDrawList() { g_flaggedDrawList = FlaggedDrawList{}; }

@@ -97,3 +97,13 @@ void DrawWorldObjectsInRect(const ClipRect& viewRect);
 
 /// Start-up: resets the grid (the frame's wiring gives frame drawing the world pass).
 void InitWorldDrawGlobals();
+
+/// The list of flagged draw items: a head and a count that start-up clears in its place in the start-up
+/// order. No pass of this client adds to it, so it stays empty for the program's life.
+struct FlaggedDrawList {
+    CDrawItem* head = nullptr;
+    int32_t count = 0;
+};
+const FlaggedDrawList& GetFlaggedDrawList();
+/// Start-up: clears the flagged draw-item list's head and count (its clean-up has nothing to do).
+void InitFlaggedDrawList();

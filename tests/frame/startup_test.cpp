@@ -38,7 +38,7 @@ const std::vector<std::string> kExpectedStartup = {
     "startup: body conversion",     "startup: equipment conversion", "startup: alias tables",
     "startup: gump system",         "startup: window state",    "startup: localisation",
     "startup: translation client",  "startup: client state",    "startup: sound state",
-    "startup: path search",         "startup: house design cache",
+    "startup: path search",         "startup: flagged draw list", "startup: house design cache",
     "startup: weather",             "startup: animation data",  "startup: lights",
     "startup: mobile types",        "startup: context help",
 };
@@ -141,7 +141,7 @@ TEST(Startup, AQuitWhileAFileBoxIsUpEndsTheStartUpThroughTheCleanUps) {
 TEST(Startup, TableHasEveryRowOnceWithItsCleanups) {
     int count = 0;
     const StartupRow* rows = GetStartupTable(count);
-    ASSERT_EQ(count, 34);
+    ASSERT_EQ(count, 35);
     int withInit = 0;
     int withCleanup = 0;
     for (int i = 0; i < count; ++i) {
