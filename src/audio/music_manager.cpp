@@ -221,7 +221,12 @@ CMusicManager::CMusicManager(MusicManagerSetup setup) : setup_(std::move(setup))
     } catch (const std::system_error&) {
         running_ = false;
         usable_ = false;
+        return;
     }
+    // As a thread made suspended with its priority and then resumed: the manager is ready once the
+    // thread has its priority (or was refused it).
+    std::unique_lock<std::mutex> wait(wakeLock_);
+    wake_.wait(wait, [this] { return priorityTried_; });
 }
 
 CMusicManager::~CMusicManager() {
@@ -238,7 +243,11 @@ CMusicManager::~CMusicManager() {
 }
 
 void CMusicManager::ThreadLoop() {
+    const bool took = setup_.takeThreadPriority ? setup_.takeThreadPriority() : true;
     std::unique_lock<std::mutex> wait(wakeLock_);
+    priorityRefused_ = !took;
+    priorityTried_ = true;
+    wake_.notify_all();
     while (running_) {
         wait.unlock();
         ServiceTracks();

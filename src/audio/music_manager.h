@@ -94,6 +94,9 @@ struct MusicManagerSetup {
     MusicFileTable files;
     /// False: no service thread; the caller runs `ServiceTracks` itself (tests on a manual device).
     bool startThread = true;
+    /// Run first on the service thread: gives it its priority; false when the system refused it. Empty:
+    /// the thread keeps the priority it was started with.
+    std::function<bool()> takeThreadPriority;
 };
 
 class CMusicManager : public DigitalMusic {
@@ -105,6 +108,9 @@ public:
 
     /// False when the service thread could not be started: every operation then acts as with no files.
     bool IsUsable() const { return usable_; }
+    /// True when the service thread asked for its priority and the system refused it (known once the
+    /// constructor has returned; the thread runs on either way).
+    bool PriorityRefused() const { return priorityRefused_; }
 
     /// One of the track's entries at random, started; null when it has none or the entry fails.
     MusicTrack* PlayTrack(int32_t trackId);
@@ -134,6 +140,8 @@ private:
     std::mutex wakeLock_;
     std::condition_variable wake_;
     bool running_ = false;
+    bool priorityTried_ = false;    // under wakeLock_: the thread has asked for its priority
+    bool priorityRefused_ = false;  // written under wakeLock_ before the constructor returns, then fixed
     std::thread thread_;
 };
 

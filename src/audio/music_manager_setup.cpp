@@ -8,9 +8,11 @@
 #include "audio/music_manager.h"
 #include "base/files/file_manager.h"
 #include "base/files/path_resolver.h"
+#include "base/thread_priority.h"
 #include "base/time_source.h"
 #include "net/client_state.h"
 #include "net/feature_flags.h"
+#include "platform/processor.h"
 
 namespace {
 
@@ -48,8 +50,12 @@ bool CreateMusicManager(Platform::AudioDevice* device) {
     };
     setup.folder = FileManager::getCurrentDir();
     setup.files = ReadMusicConfig(setup.folder);
+    // The service thread streams in small steps and must not starve behind the game: the highest step.
+    setup.takeThreadPriority = [] { return TakeThreadPriority(Platform::kThreadPriorityHighest); };
     auto manager = std::make_unique<CMusicManager>(std::move(setup));
     if (!manager->IsUsable()) return false;
+    if (manager->PriorityRefused())
+        LogRefusedThreadPriority("music service", Platform::kThreadPriorityHighest);
     g_musicManager = std::move(manager);
     return true;
 }

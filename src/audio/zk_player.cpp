@@ -3,12 +3,14 @@
 #include "audio/zk_player.h"
 
 #include <algorithm>
+#include <future>
 #include <mutex>
 #include <new>
 #include <thread>
 
 #include "assets/legacy/string_table.h"
 #include "audio/zk_player_internal.h"
+#include "base/thread_priority.h"
 #include "platform/audio_device.h"
 #include "platform/clock.h"
 
@@ -126,7 +128,7 @@ void PaceToAudio(ZkPlayer& player) {
 
 void RunPlayback(ZkPlayer& player) {
     ZkMovieDescriptor& descriptor = *player.descriptor;
-    // 1. A thread priority is not ours to set here; the decode thread runs at the process's.
+    // 1. A decode thread took its priority as it started (DecodeThreadMain).
     // 2. The audio thread; without it playback ends at once.
     if (ZkStartAudioThread(player)) {
         // 3.
@@ -160,7 +162,12 @@ void RunPlayback(ZkPlayer& player) {
     descriptor.state.exchange(kStateEnded);
 }
 
-void DecodeThreadMain(ZkMovieDescriptor* descriptor) {
+// With flag 0x20000 the thread first takes the descriptor's priority and tells its starter whether the
+// system allowed it.
+void DecodeThreadMain(ZkMovieDescriptor* descriptor, std::promise<bool> priorityTaken) {
+    const bool took =
+        !(descriptor->flags & kFlagThreadPriority) || TakeThreadPriority(descriptor->threadPriority);
+    priorityTaken.set_value(took);
     ZkPlayer* player = descriptor->player;
     RunPlayback(*player);
     if (descriptor->selfDestroying.load()) ZkDestroyPlayer(*descriptor);
@@ -215,8 +222,11 @@ int ZkPlay(ZkMovieDescriptor& descriptor) {
     }
     // A self-destroying player frees itself on its thread, so that thread runs detached and no thread
     // object is kept where it would be freed under its own feet.
+    const int priority = descriptor.threadPriority;
+    std::promise<bool> priorityTaken;
+    std::future<bool> priorityAnswer = priorityTaken.get_future();
     try {
-        std::thread thread(DecodeThreadMain, &descriptor);
+        std::thread thread(DecodeThreadMain, &descriptor, std::move(priorityTaken));
         if (descriptor.selfDestroying.load())
             thread.detach();
         else
@@ -224,6 +234,8 @@ int ZkPlay(ZkMovieDescriptor& descriptor) {
     } catch (const std::system_error&) {
         return -1;
     }
+    // The log is this thread's: a refused priority is reported here, and the movie plays on regardless.
+    if (!priorityAnswer.get()) LogRefusedThreadPriority("movie decode", priority);
     // Running, or already over: a playback whose audio thread could not start ends without running.
     ZkClock& clock = descriptor.clock != nullptr ? *descriptor.clock : RealClock();
     for (;;) {

@@ -105,7 +105,7 @@ struct ZkMovieDescriptor {
     std::atomic<uint32_t> state{kStateCreated};
     std::atomic<bool> selfDestroying{false};  ///< the player frees itself when playback ends
     std::FILE* file = nullptr;  ///< with flag 0x80000 the caller's open file, read from its position
-    int32_t threadPriority = 0;
+    int32_t threadPriority = 0;  ///< with flags 0x10000 and 0x20000: the decode thread's priority step
     ZkFrameCallback frameCallback;
     ZkClock* clock = nullptr;  ///< null: the real clock
 };
@@ -119,7 +119,8 @@ ZkMovieDescriptor* ZkOpenAndPlay(const char* path, void* window, ZkMovieDescript
 /// reader's buffers cannot be had. The state is then 0.
 bool ZkCreatePlayer(const char* path, void* window, ZkMovieDescriptor& descriptor);
 /// Plays: with flag 0x10000 on a decode thread (-1 when it cannot start; 0 once it runs or has ended),
-/// otherwise on this thread (1 once finished).
+/// otherwise on this thread (1 once finished). With 0x20000 too the decode thread asks for the
+/// descriptor's priority; when the system refuses, one warning is logged and it plays at the default.
 int ZkPlay(ZkMovieDescriptor& descriptor);
 bool ZkIsPlaying(const ZkMovieDescriptor& descriptor);
 void ZkWaitWhilePlaying(ZkMovieDescriptor& descriptor);

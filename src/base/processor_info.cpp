@@ -11,6 +11,7 @@
 
 #include "platform/clock.h"
 #include "platform/processor.h"
+#include "platform/report_facts.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <x86intrin.h>
@@ -26,6 +27,8 @@ const ProcessorTesting::AffinitySource* g_affinitySource = nullptr;
 // Program lifetime: the identification behind GetProcessorCoreCount, done once.
 bool g_platformDetected = false;
 ProcessorRecord g_processor;
+// Program lifetime: the full-screen flag the compatibility layer's calls keep.
+bool g_platformFullScreen = false;
 
 constexpr uint32_t kSse2Bit = 0x4000000;
 constexpr uint32_t kSse3Bit = 0x1;
@@ -285,6 +288,15 @@ uint32_t GetProcessorCoreCount() {
 }
 
 bool IsMacCompatibilityLayer() { return false; }
+
+void PlatformStartFullScreen(bool fullScreen) { g_platformFullScreen = fullScreen; }
+void PlatformSetFullScreen(bool fullScreen) { g_platformFullScreen = fullScreen; }
+bool PlatformIsFullScreen() { return g_platformFullScreen; }
+
+uint32_t GetTotalPhysicalMemoryMB() {
+    constexpr uint64_t kMiB = 1024 * 1024;
+    return static_cast<uint32_t>(std::min<uint64_t>(Platform::PhysicalMemoryBytes() / kMiB, UINT32_MAX));
+}
 
 uint32_t RoundClockKHz(uint32_t measuredKHz) {
     const double f = measuredKHz;

@@ -1,8 +1,10 @@
 // Processor identification: vendor, signature, features the system lets run, brand text, the topology
 // (packages, cores, logical processors, found by pinning the calling thread to each processor in turn)
 // and the clock measured against the millisecond clock. The job system takes its thread counts from
-// `GetProcessorCoreCount`. Beside it: the check for a compatibility layer (never present here) and a
-// second, smaller family of clock measurements that nothing calls.
+// `GetProcessorCoreCount`. Beside it: the check for a compatibility layer (never present here) with its
+// full-screen calls, the installed memory, and a second, smaller family of clock measurements that
+// nothing calls. The texts of brand indices and cache descriptors are in base/processor_texts.h, the
+// system's version in base/os_version.h.
 //
 // Identification pins the calling thread and catches illegal instructions with a handler of its own:
 // call it from the main thread. `GetProcessorCoreCount` identifies once (half a second's clock
@@ -65,6 +67,15 @@ bool DetectPlatform();
 uint32_t GetProcessorCoreCount();
 /// The compatibility layer that runs the client on another desktop system: never present on this platform.
 bool IsMacCompatibilityLayer();
+
+// The layer's full-screen calls. With no layer to hand them to, the flag is only kept and read back
+// (process-wide, main thread).
+void PlatformStartFullScreen(bool fullScreen);
+void PlatformSetFullScreen(bool fullScreen);
+bool PlatformIsFullScreen();
+
+/// Total physical memory in MiB (whole ones, rounded down); 0 when the system does not tell.
+uint32_t GetTotalPhysicalMemoryMB();
 
 /// Measures the time-stamp counter against the millisecond clock for `ms` milliseconds (spinning) and
 /// rounds the kilohertz with `RoundClockKHz`.

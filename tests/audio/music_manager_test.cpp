@@ -1,19 +1,23 @@
 // Tests of the digital music manager on a manual output with an injected clock: the configuration's
 // entries, the fade levels as the tap hears them, a cross-fade, a stream's last samples, the feature
-// flag's exceptions, and (with the MPEG decoder) a mono MP3's length.
+// flag's exceptions, (with the MPEG decoder) a mono MP3's length, and the service thread's priority.
 #include "audio/music_manager.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio_device.h"
+#include "platform/processor.h"
 #include "support/mpeg_test_streams.h"
+#include "support/priority_answer.h"
 #include "support/sample_install.h"
 
 namespace {
@@ -317,6 +321,34 @@ TEST(MusicManagerSetup, ReadsTheInstallsConfigurationAndPlaysItsMp3s) {
     EXPECT_TRUE(menu->stream->loop);
     EXPECT_EQ(GetMusicManager()->PlayTrack(1), nullptr);  // MIDI only
     DestroyMusicManager();
+}
+
+TEST(MusicManagerSetup, TheServiceThreadAsksForTheHighestPriorityAndRunsOnWhenRefused) {
+    TestSupport::SampleInstallSession install;
+    ASSERT_TRUE(install.Open());
+    auto device = AudioDevice::Open(AudioDevice::Mode::Manual);
+    ASSERT_NE(device, nullptr);
+    device->PlayPrimary();
+    for (const bool granted : {false, true}) {
+        SCOPED_TRACE(granted ? "granted" : "refused");
+        TestSupport::PriorityAnswer answer(granted);
+        testing::internal::CaptureStderr();
+        const bool made = CreateMusicManager(device.get());
+        // The thread services its tracks either way: a track's fade-in begins at its first refill.
+        MusicTrack* menu = made ? GetMusicManager()->PlayTrack(8) : nullptr;
+        bool serviced = false;
+        for (int i = 0; i < 2000 && menu != nullptr && !serviced; ++i) {
+            device->Advance(512);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            serviced = menu->fadeStart.load() != MusicTrack::kFadeNotBegun;
+        }
+        DestroyMusicManager();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(made);
+        EXPECT_TRUE(serviced);
+        EXPECT_EQ(answer.LastAsked(), Platform::kThreadPriorityHighest);
+        EXPECT_EQ(TestSupport::CountRefusalLines(err, "music service"), granted ? 0u : 1u) << err;
+    }
 }
 
 TEST_F(MusicManagerTest, AStreamErrorRemovesTheTrack) {

@@ -1,5 +1,6 @@
 // The Zk player: the reader's tags and audio header, the two queues, audio-led and video-first files, the
-// pacing's simulated output, pause, stop and self-destruction, and a movie heard through the audio device.
+// pacing's simulated output, pause, stop and self-destruction, the decode thread's priority, and a movie
+// heard through the audio device.
 #include "audio/zk_player.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <thread>
 
 #include "platform/audio_device.h"
+#include "support/priority_answer.h"
 #include "support/test_support.h"
 #include "support/zk_movie_writer.h"
 
@@ -270,6 +272,46 @@ TEST_F(ZkPlayerTest, StopOnASelfDestroyingPlayerReturnsOnceItIsDestroyed) {
     Zk::ZkStop(descriptor_);
     EXPECT_EQ(descriptor_.state.load(), Zk::kStateDestroyed);
     EXPECT_EQ(descriptor_.player, nullptr);
+}
+
+TEST_F(ZkPlayerTest, TheDecodeThreadTakesTheDescriptorsPriorityOrPlaysOnAtTheDefault) {
+    struct Case {
+        const char* what;
+        uint32_t flags;
+        bool granted;
+        int asked;
+        size_t lines;
+    };
+    const Case cases[] = {
+        {"refused", Zk::kFlagDecodeThread | Zk::kFlagThreadPriority, false, 2, 1},
+        {"granted", Zk::kFlagDecodeThread | Zk::kFlagThreadPriority, true, 2, 0},
+        {"not asked for", Zk::kFlagDecodeThread, false, TestSupport::PriorityAnswer::kNoneAsked, 0},
+        {"on the caller's thread", Zk::kFlagThreadPriority, false, TestSupport::PriorityAnswer::kNoneAsked,
+         0},
+    };
+    const std::string path = LongMovie(dir_.Path(), 5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::PriorityAnswer answer(c.granted);
+        StepClock clock;
+        ZkMovieDescriptor descriptor;
+        descriptor.flags = Zk::kFlagPlayAudio | c.flags;
+        descriptor.threadPriority = 2;
+        descriptor.clock = &clock;
+        testing::internal::CaptureStderr();
+        const bool created = Zk::ZkCreatePlayer(path.c_str(), nullptr, descriptor);
+        const int played = created ? Zk::ZkPlay(descriptor) : -1;
+        if (created) {
+            Zk::ZkWaitWhilePlaying(descriptor);
+            Zk::ZkDestroyPlayer(descriptor);
+        }
+        const std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(created);
+        EXPECT_EQ(played, (c.flags & Zk::kFlagDecodeThread) ? 0 : 1);
+        EXPECT_EQ(descriptor.framesShown.load(), 5u) << "the whole movie plays";
+        EXPECT_EQ(answer.LastAsked(), c.asked);
+        EXPECT_EQ(TestSupport::CountRefusalLines(err, "movie decode"), c.lines) << err;
+    }
 }
 
 TEST_F(ZkPlayerTest, SynchronousSelfDestroyingPlaybackEndsDestroyed) {

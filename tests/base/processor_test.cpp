@@ -1,14 +1,24 @@
 // Tests of processor identification: the type number and the vendor bit, the topology worked out from
 // invented processors (their identification answers and thread pinning replaced), the real processor's
-// record, and the clock roundings.
+// record, the clock roundings, the brand and cache texts, the platform checks and thread priority steps.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <thread>
 
+#include "base/os_version.h"
 #include "base/processor_info.h"
+#include "base/processor_texts.h"
 #include "base/processor_type.h"
 #include "platform/processor.h"
+#include "platform/report_facts.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -175,6 +185,125 @@ TEST(SecondClockFamily, TheTimestampCalibrationAgreesWithItself) {
     EXPECT_GE(m.mhzRounded, m.mhzTruncated);
     EXPECT_LE(m.mhzRounded, m.mhzTruncated + 1);
     EXPECT_EQ(MeasureProcessorClock(200).cycles, 0u) << "counts past 150 need the real-time clock's ports";
+}
+
+TEST(ProcessorTexts, EachTableCopiesItsEntriesCutToTheBufferAndNothingPastItsEnd) {
+    using Lookup = bool (*)(char*, size_t, uint32_t);
+    struct Case {
+        const char* table;
+        Lookup lookup;
+        uint32_t index;
+        bool known;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"brand", CopyBrandIndexText, 0, true,
+         "This processor does not support the brand identification feature"},
+        {"brand", CopyBrandIndexText, 1, true, "Intel(R) Celeron(R) processor"},
+        {"brand", CopyBrandIndexText, 8, true, "Intel(R) Pentium(R) 4 processor"},
+        {"brand", CopyBrandIndexText, 0x0C, true, "Intel(R) Xeon(R) processor MP"},
+        {"brand", CopyBrandIndexText, 0x17, true, "Mobile Intel(R) Celeron(R) processor"},
+        {"brand", CopyBrandIndexText, 5, true, ""},  // an index the manufacturer left free
+        {"brand", CopyBrandIndexText, 0x18, false, ""},
+        {"brand", CopyBrandIndexText, 0xFFFFFFFF, false, ""},
+        {"cache type", CopyCacheTypeText, 0, true, "No more caches"},
+        {"cache type", CopyCacheTypeText, 3, true, "Unified cache"},
+        {"cache type", CopyCacheTypeText, 4, false, ""},
+        {"descriptor kind", CopyCacheDescriptorKindText, 0, true, "Instruction TLB"},
+        {"descriptor kind", CopyCacheDescriptorKindText,
+         static_cast<uint32_t>(CacheDescriptorKind::Level2Cache), true, "Level 2 cache"},
+        {"descriptor kind", CopyCacheDescriptorKindText, 5, true, "Level 3 cache"},
+        {"descriptor kind", CopyCacheDescriptorKindText, 6, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + " " + std::to_string(c.index));
+        char buffer[kBrandIndexTextSize];
+        std::memset(buffer, 'x', sizeof buffer);
+        EXPECT_EQ(c.lookup(buffer, sizeof buffer, c.index), c.known);
+        EXPECT_STREQ(buffer, c.text);
+        // A small buffer gets the text's start, terminated, and nothing past its size.
+        char small[8];
+        std::memset(small, 'x', sizeof small);
+        EXPECT_EQ(c.lookup(small, 6, c.index), c.known);
+        EXPECT_EQ(std::string(small), std::string(c.text).substr(0, 5));
+        EXPECT_EQ(small[6], 'x');
+        EXPECT_EQ(c.lookup(nullptr, 0, c.index), c.known) << "no buffer: nothing is written";
+    }
+}
+
+TEST(PlatformChecks, TheFullScreenCallsKeepTheFlagAndReadItBack) {
+    const bool before = PlatformIsFullScreen();
+    PlatformStartFullScreen(true);
+    EXPECT_TRUE(PlatformIsFullScreen());
+    PlatformSetFullScreen(false);
+    EXPECT_FALSE(PlatformIsFullScreen());
+    PlatformSetFullScreen(true);
+    EXPECT_TRUE(PlatformIsFullScreen());
+    PlatformStartFullScreen(false);
+    EXPECT_FALSE(PlatformIsFullScreen());
+    PlatformSetFullScreen(before);
+}
+
+TEST(PlatformChecks, TheSystemsMemoryAndVersionAreItsOwn) {
+    const uint32_t memoryMB = GetTotalPhysicalMemoryMB();
+    EXPECT_GT(memoryMB, 0u);
+    EXPECT_EQ(memoryMB, Platform::PhysicalMemoryBytes() / (1024 * 1024));
+    const OsVersion version = ParseKernelRelease(Platform::KernelRelease());
+    EXPECT_GT(GetOsMajorVersion(), 0u) << Platform::KernelRelease();
+    EXPECT_EQ(GetOsMajorVersion(), version.major);
+    EXPECT_EQ(GetOsMinorVersion(), version.minor);
+}
+
+TEST(ThreadPriority, EachStepIsFiveNicenessesWithinTheSystemsRange) {
+    struct Case {
+        int processNice;
+        int step;
+        int nice;
+    };
+    for (const Case& c : {Case{0, 0, 0}, Case{0, 1, -5}, Case{0, 2, -10}, Case{0, -1, 5}, Case{0, -2, 10},
+                          Case{0, 15, -20}, Case{0, -15, 19}, Case{0, 3, -10}, Case{0, -3, 10},
+                          Case{10, 2, 0}, Case{-15, 2, -20}, Case{15, -2, 19}, Case{19, 15, -20}}) {
+        SCOPED_TRACE(std::to_string(c.processNice) + " step " + std::to_string(c.step));
+        EXPECT_EQ(Platform::NicenessForPriorityStep(c.processNice, c.step), c.nice);
+    }
+}
+
+TEST(ThreadPriority, AThreadMayStepDownBelowTheProcessButNotUpWithoutAPrivilege) {
+    // Lowering needs no privilege; it runs on a thread of its own, which then ends.
+    const int processNice = getpriority(PRIO_PROCESS, static_cast<id_t>(getpid()));
+    int seen = 0;
+    bool lowered = false;
+    std::thread([&] {
+        lowered = Platform::SetThreadPriorityStep(-1);
+        seen = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+    }).join();
+    EXPECT_TRUE(lowered);
+    EXPECT_EQ(seen, Platform::NicenessForPriorityStep(processNice, -1));
+    EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(getpid())), processNice)
+        << "the process keeps its own";
+
+    // Raising is refused to an ordinary user (unless its niceness limit allows it) and changes nothing.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            TestSupport::BecomeUnprivileged();
+            rlimit limit{};
+            const int wanted =
+                Platform::NicenessForPriorityStep(processNice, Platform::kThreadPriorityHighest);
+            // The limit lets an ordinary user go down to a niceness of 20 - limit.
+            if (getrlimit(RLIMIT_NICE, &limit) == 0 &&
+                (limit.rlim_cur == RLIM_INFINITY ||
+                 20 - static_cast<int>(std::min<rlim_t>(limit.rlim_cur, 40)) <= wanted))
+                std::_Exit(0);
+            bool raised = true;
+            int after = 0;
+            std::thread([&] {
+                raised = Platform::SetThreadPriorityStep(Platform::kThreadPriorityHighest);
+                after = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+            }).join();
+            std::_Exit(!raised && after == processNice ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "platform/settings_store.h"
 #include "support/localised_folder.h"
 #include "support/packet_bytes.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -282,6 +283,44 @@ TEST_F(HardwareSurveyTest, TheTimeZoneIsStoredInWholeHoursWestOfUniversalTime) {
     tzset();
     StoreTimeZoneBiasHours(0);
     EXPECT_FALSE(fs::exists(texts_.Path() / "metrics.txt")) << "no survey with the switch off";
+}
+
+TEST(SurveyFileSize, TheSizeOfAFileThroughThePathLayerAndMinusOneForAnythingElse) {
+    TestSupport::TempDir dir;
+    dir.WriteFile("Data/Art.mul", "12345");
+    dir.WriteFile("empty.txt", "");
+    const std::string root = dir.Path().string() + "/";
+    struct Case {
+        const char* what;
+        std::string path;
+        int32_t size;
+    };
+    const Case cases[] = {
+        {"a file", root + "Data/Art.mul", 5},
+        {"named with backslashes and in another case", root + "DATA\\art.MUL", 5},
+        {"an empty file", root + "empty.txt", 0},
+        {"a missing file", root + "Data/none.mul", -1},
+        {"a folder", root + "Data", -1},
+        {"an empty path", "", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(GetFileSizeByPath(c.path.c_str()), c.size);
+    }
+    EXPECT_EQ(GetFileSizeByPath(nullptr), -1);
+
+    // A file this user may not read: checked as an ordinary user, since modes do not bind root.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const fs::path secret = dir.WriteFile("secret.bin", "abc");
+    fs::permissions(secret, fs::perms::owner_write);
+    TestSupport::GiveToUnprivileged(dir.Path());
+    const std::string secretPath = secret.string();
+    EXPECT_EXIT(
+        {
+            TestSupport::BecomeUnprivileged();
+            std::_Exit(GetFileSizeByPath(secretPath.c_str()) == -1 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(SurveyRounding, MemoryToMultiplesOfFourAndVideoToTwoOrEight) {

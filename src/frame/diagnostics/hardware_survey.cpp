@@ -12,6 +12,7 @@
 
 #include "assets/legacy/localisation.h"
 #include "base/files/file_manager.h"
+#include "base/files/path_resolver.h"
 #include "base/processor_info.h"
 #include "base/wide_string.h"
 #include "base/wide_text.h"
@@ -399,6 +400,20 @@ void SetInstallFlag(uint32_t mask, bool on) {
     } else {
         g_metrics.installFlags &= static_cast<uint8_t>(~mask);
     }
+}
+
+int32_t GetFileSizeByPath(const char* path) {
+    if (path == nullptr || path[0] == '\0') return -1;
+    const std::string native = PathResolver::Resolve(path);
+    // Only a file counts (a folder opens for reading here), and only one this process may read.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(native, error)) return -1;
+    std::FILE* file = std::fopen(native.c_str(), "rb");
+    if (file == nullptr) return -1;
+    std::fclose(file);
+    const std::uintmax_t size = std::filesystem::file_size(native, error);
+    if (error || size > static_cast<std::uintmax_t>(INT32_MAX)) return -1;
+    return static_cast<int32_t>(size);
 }
 
 HardwareMetrics& GetHardwareMetrics() { return g_metrics; }

@@ -81,6 +81,10 @@ void BuildMetricsPacket(OutPacket& packet);
 bool IsInstallFlagSet(uint32_t mask);
 /// Sets or clears the mask's bits in the installation flags.
 void SetInstallFlag(uint32_t mask, bool on);
+/// The size of the file the client path names (through the path layer); -1 for a null or empty path, a
+/// file that cannot be opened for reading (missing, a folder, no right to read it) or one whose size does
+/// not fit the result.
+int32_t GetFileSizeByPath(const char* path);
 
 /// The survey's record (program lifetime).
 HardwareMetrics& GetHardwareMetrics();

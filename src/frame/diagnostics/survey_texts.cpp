@@ -57,22 +57,6 @@ size_t SkipBlanks(std::string_view text, size_t pos) {
 
 }  // namespace
 
-OsVersion ParseKernelRelease(std::string_view release) {
-    uint32_t parts[3] = {};
-    size_t pos = 0;
-    for (int i = 0; i < 3; ++i) {
-        uint64_t value = 0;
-        if (!ReadDecimal(release, pos, UINT32_MAX, value)) break;
-        parts[i] = static_cast<uint32_t>(value);
-        if (pos >= release.size() || release[pos] != '.') break;
-        ++pos;
-    }
-    OsVersion version{parts[0], parts[1], parts[2]};
-    if (version.major == 4 && (version.minor == 0 || version.minor == 10 || version.minor == 90))
-        version.build &= 0xFFFF;
-    return version;
-}
-
 std::optional<uint64_t> ParseMemTotalBytes(std::string_view meminfo) {
     std::optional<uint64_t> bytes;
     constexpr std::string_view kKey = "MemTotal:";

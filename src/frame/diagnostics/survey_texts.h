@@ -1,5 +1,6 @@
-// Readers of the system texts the hardware survey takes its facts from: the kernel's release, the memory
-// and optical-drive tables under /proc, a graphics card's device event file and the install's "verinfo".
+// Readers of the system texts the hardware survey takes its facts from: the kernel's release (read by
+// base/os_version.h), the memory and optical-drive tables under /proc, a graphics card's device event file
+// and the install's "verinfo".
 // Pure functions over a text of known length: each reads only inside it, so a fuzz target and the tests
 // call them directly.
 #pragma once
@@ -9,16 +10,7 @@
 #include <string>
 #include <string_view>
 
-/// The operating system's version as three numbers.
-struct OsVersion {
-    uint32_t major = 0;
-    uint32_t minor = 0;
-    uint32_t build = 0;
-};
-
-/// "6.1.0-18-amd64" gives 6, 1, 0: the leading numbers separated by dots, as many as there are; a number
-/// too large for 32 bits stops the reading. Kernels 4.0, 4.10 and 4.90 keep only the build's low 16 bits.
-OsVersion ParseKernelRelease(std::string_view release);
+#include "base/os_version.h"
 
 /// The "MemTotal:" line of /proc/meminfo in bytes (its figure is in kB); empty without one.
 std::optional<uint64_t> ParseMemTotalBytes(std::string_view meminfo);

@@ -1,6 +1,7 @@
 // Processor probes over POSIX signals, sched_setaffinity, setpriority and uname.
 #include "platform/processor.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csetjmp>
 #include <csignal>
@@ -73,11 +74,30 @@ bool RaiseThreadPriority(int& saved) {
     if (nice == -1 && errno != 0) return false;
     saved = nice;
     // An ordinary process may not lower its niceness; the attempt simply fails then.
-    setpriority(PRIO_PROCESS, static_cast<id_t>(OwnThreadId()), -20);
+    SetThreadPriorityStep(kThreadPriorityTimeCritical);
     return true;
 }
 
 void RestoreThreadPriority(int saved) { setpriority(PRIO_PROCESS, static_cast<id_t>(OwnThreadId()), saved); }
+
+int NicenessForPriorityStep(int processNice, int step) {
+    constexpr int kHighestNice = -20;
+    constexpr int kLowestNice = 19;
+    constexpr int kNicePerStep = 5;
+    if (step >= kThreadPriorityTimeCritical) return kHighestNice;
+    if (step <= kThreadPriorityIdle) return kLowestNice;
+    const int clampedStep = std::clamp(step, -2, 2);
+    return std::clamp(processNice - clampedStep * kNicePerStep, kHighestNice, kLowestNice);
+}
+
+bool SetThreadPriorityStep(int step) {
+    // The process's niceness is its main thread's (on this system each thread has its own).
+    errno = 0;
+    const int processNice = getpriority(PRIO_PROCESS, static_cast<id_t>(getpid()));
+    if (processNice == -1 && errno != 0) return false;
+    const int nice = NicenessForPriorityStep(processNice, step);
+    return setpriority(PRIO_PROCESS, static_cast<id_t>(OwnThreadId()), nice) == 0;
+}
 
 std::string KernelRelease() {
     utsname names = {};
