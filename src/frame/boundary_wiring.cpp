@@ -753,7 +753,7 @@ void WirePendingParts() {
     world.isMarkedSerial.Claim(IsServerMarkedSerial, "net/handlers/target_handlers");
     world.propertyListSwitch.Claim(IsPropertyListEnabled, "net/feature_flags");
     // The windows and the house designer.
-    world.closeMobileWindows.Join(CloseTargetStatusGumpsOf, kPendingGameWindows);
+    world.closeMobileWindows.Join(CloseTargetStatusGumpsOf, "game_windows/target_markers");
     world.closeStatusGump.Claim(CloseStatusGumpOf, kPendingGameWindows);
     world.closeGumpsOwnedBy.Claim(CloseGumpsOwnedBy, kGumpPass);
     world.invalidatePaperdolls.Claim(InvalidatePaperdollsOf, kPendingGameWindows);

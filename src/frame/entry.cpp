@@ -15,7 +15,6 @@
 #include "assets/legacy/def_tables.h"
 #include "assets/legacy/equip_conv.h"
 #include "assets/legacy/localisation.h"
-#include "assets/pending_assets.h"
 #include "audio/movie_gump.h"
 #include "audio/movie_player.h"
 #include "audio/sound_effects.h"

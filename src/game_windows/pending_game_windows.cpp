@@ -88,7 +88,6 @@ bool StatusGroupEdges(CGump* status, int32_t* left, int32_t* right, int32_t* top
 }
 void ClearWindowGlobals() {}
 void CommitStackGumpAmount(CGump*) {}
-void CloseTargetStatusGumpsOf(CMobile&) {}
 
 
 

@@ -80,8 +80,6 @@ bool StatusGroupEdges(CGump* status, int32_t* left, int32_t* right, int32_t* top
 void ClearWindowGlobals();
 /// The focus commit of the amount of the splitter.
 void CommitStackGumpAmount(CGump* gump);
-/// A mobile is being destroyed: the target status gumps that show it close.
-void CloseTargetStatusGumpsOf(CMobile& mobile);
 
 
 // ---- Status, skill, party and general-information windows not built yet (status bars `CStatusGump`,

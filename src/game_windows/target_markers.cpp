@@ -501,6 +501,10 @@ void DestroyTargetHealthBar() {
     if (IsLive(bar)) delete bar;
 }
 
+void CloseTargetStatusGumpsOf(CMobile& mobile) {
+    if (IsLive(g_healthBar) && mobile.serial != 0 && g_healthBar->serial == mobile.serial) DestroyTargetHealthBar();
+}
+
 SavedBarPosition& TargetHealthBarPosition() { return g_barPosition; }
 
 void UpdateTargetStatusGump() {

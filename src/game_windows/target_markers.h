@@ -9,6 +9,7 @@
 #include "gumps/gump.h"
 
 class CItem;
+class CMobile;
 class CObj;
 
 // Every marker keeps its object by serial and looks it up each frame: a part or plate whose object has
@@ -124,6 +125,8 @@ bool HasTargetHealthBar();
 /// The bar's serial becomes 0 and it is redrawn empty.
 void EmptyTargetHealthBar();
 void DestroyTargetHealthBar();
+/// A mobile is being destroyed: the target health bar that shows it closes.
+void CloseTargetStatusGumpsOf(CMobile& mobile);
 /// Where every new health bar opens: (0, 0 + 30) until one was moved.
 struct SavedBarPosition {
     int32_t x = 0;

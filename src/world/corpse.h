@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "assets/pending_assets.h"
+#include "assets/definitions/kz_asset_animation.h"
 #include "world/container.h"
 
 // Graphic 0x2006; its amount is the body of the dead mobile. Made on the heap, deleted by its release.

@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "assets/pending_assets.h"
+#include "assets/definitions/kz_asset_animation.h"
 #include "render/effects.h"
 #include "world/container.h"
 

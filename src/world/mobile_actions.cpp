@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "assets/asset_options.h"
+#include "assets/definitions/kz_asset_animation.h"
 #include "assets/legacy/allocation.h"
 #include "assets/legacy/body_types.h"
 #include "assets/legacy/def_tables.h"
-#include "assets/pending_assets.h"
 #include "base/time_source.h"
 #include "net/client_state.h"
 #include "render/animation_recording.h"
@@ -24,7 +24,6 @@ constexpr int32_t kActionCount = 16;
 constexpr int32_t kDeathAction = 3;
 constexpr uint32_t kIdleAfterMs = 15001;
 constexpr int32_t kMostMobilesForIdles = 20;
-constexpr int32_t kIdleCategory = 5;
 constexpr int32_t kDefaultFrames = 5;
 constexpr int32_t kRightHandLayer = 2;
 /// The movement states the body's definitions choose a group for.
@@ -232,12 +231,11 @@ void CMobile::PlayAction(int32_t action, int32_t subAction, int32_t variant) {
     if (types.HasFlag10000(graphic)) {
         // The body's definitions choose; an attack with a weapon in hand prefers the weapon's group.
         const int32_t category = GetMovementCategory();
-        int32_t frames = 0;
-        int32_t group = ChooseActionGroup(action, subAction, variant, category, &frames);
+        int32_t group = ChooseActionGroup(action, variant, category, direction);
         const int32_t weaponGroup = WeaponGroupOfSubAction(subAction);
         if (action == 0 && category == 0 && weaponGroup >= 0 && !weaponActions.empty())
             group = weaponActions.count(weaponGroup) != 0 ? weaponGroup : *weaponActions.begin();
-        if (group >= 0) PlayGroup(group, frames, 0, 1, 0, 0);
+        if (group >= 0) PlayGroup(group, GetGroupFrameCount(group, direction), 0, 1, 0, 0);
         return;
     }
     if (action == 0 && (subAction < 0 || subAction > 10)) return;
@@ -269,14 +267,13 @@ void CMobile::UpdateAnimation() {
     if (serverPoseFlag != 0 || actionPlaying != 0) return;
     const int32_t state = standing != 0 ? kMoveStanding : (running != 0 ? kMoveRunning : kMoveWalking);
     const CItem* held = equipment[kRightHandLayer];
-    int32_t frames = 0;
-    const int32_t group = ChooseMovementGroup(GetMovementCategory(), state, held != nullptr ? held->graphic : 0U,
-                                              &frames);
+    const int32_t group = ChooseMovementGroup(GetMovementCategory(), state, held != nullptr ? held->graphic : 0U);
     if (group < 0) return;
     if (group != animationGroup) {
         animationGroup = group;
         frameRate = GetGroupFrameRate(group);
     }
+    const int32_t frames = GetGroupFrameCount(group, direction);
     if (frames > 0 && animationFrame >= static_cast<uint32_t>(frames)) animationFrame = 0;
 }
 
@@ -417,10 +414,9 @@ bool RandomIdle(CMobile& mobile) {
     const CMobTypeTable& types = GetMobileTypeTable();
     const auto b = static_cast<int32_t>(body);
     if (types.HasFlag10000(b)) {
-        int32_t frames = 0;
-        const int32_t group = mobile.ChooseIdleGroup(kIdleCategory, e, &frames);
+        const int32_t group = mobile.ChooseIdleGroup(e, mobile.GetMovementCategory(), mobile.direction);
         if (group < 0) return false;
-        mobile.PlayGroup(group, frames, 0, 1, 0, 0);
+        mobile.PlayGroup(group, mobile.GetGroupFrameCount(group, mobile.direction), 0, 1, 0, 0);
         return true;
     }
     switch (types.GetType(b)) {

@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "assets/asset_options.h"
-#include "assets/pending_assets.h"
 #include "audio/audio_options.h"
 #include "base/command_line.h"
 #include "base/files/file_manager.h"

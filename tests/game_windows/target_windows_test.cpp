@@ -1,6 +1,7 @@
 // The target markers, the menu bar and the pointer arrow: bar fractions and size classes, the health bar's
-// saved place and its answer to a target cursor, the menu bar (its buttons' layout and actions, collapsed and
-// expanded, shown only in the world), the arrow's angle and sector and the pool of hidden arrows.
+// saved place, its answer to a target cursor and its closing with its mobile, the menu bar (its buttons'
+// layout and actions, collapsed and expanded, shown only in the world), the arrow's angle and sector and the
+// pool of hidden arrows.
 #include "game_windows/menu_bar.h"
 #include "game_windows/target_markers.h"
 
@@ -26,7 +27,9 @@
 #include "support/test_peer.h"
 #include "net/target_cursor.h"
 #include "world/item.h"
+#include "world/mobile.h"
 #include "world/object_lists.h"
+#include "world/world_boundary.h"
 
 namespace {
 
@@ -130,6 +133,22 @@ TEST_F(TargetWindows, TheHealthBarOpensWhereTheLastMovedBarWasLeft) {
     ASSERT_NE(GetTargetHealthBar(), nullptr);
     EXPECT_EQ(GetTargetHealthBar()->x, leftX);
     EXPECT_EQ(GetTargetHealthBar()->y, leftY);
+}
+
+TEST_F(TargetWindows, TheHealthBarClosesWhenItsMobileIsDeletedAndNotForAnother) {
+    // The mobile's destructor tells the windows that show it, as start-up wires it.
+    GetWorldBoundary().closeMobileWindows.StandIn(CloseTargetStatusGumpsOf);
+    auto* shown = new CMobile(0x0321, 400, 0);
+    auto* other = new CMobile(0x0322, 400, 0);
+    ShowTargetHealthBar(shown->serial);
+    ASSERT_NE(GetTargetHealthBar(), nullptr);
+    other->Release();
+    ASSERT_NE(GetTargetHealthBar(), nullptr) << "another mobile's going leaves the bar";
+    EXPECT_EQ(GetTargetHealthBar()->serial, 0x0321U);
+    shown->Release();
+    EXPECT_EQ(GetTargetHealthBar(), nullptr);
+    EXPECT_FALSE(HasTargetHealthBar());
+    GetWorldBoundary().closeMobileWindows.StandIn(nullptr);
 }
 
 TEST_F(TargetWindows, APressOnTheHealthBarAnswersAnOpenTargetCursor) {

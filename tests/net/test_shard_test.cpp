@@ -805,6 +805,12 @@ TEST_F(LocalTestShard, TheScenesPartsWaitForTheirWordsAndThePaperdollsButtonsAre
             << TestSupport::UnitsAscii(part.word) << "\n" << shard_->Stderr();
     }
     restore();
+    // The word "vanish" deletes the trader; said again, it brings her back.
+    ASSERT_NE(FindObjBySerial(0x200), nullptr);
+    Say(u"vanish");
+    EXPECT_TRUE(PumpUntil([] { return FindObjBySerial(0x200) == nullptr; })) << shard_->Stderr();
+    Say(u"vanish");
+    EXPECT_TRUE(PumpUntil([] { return FindObjBySerial(0x200) != nullptr; })) << shard_->Stderr();
     Say(u"gump");
     ASSERT_TRUE(PumpUntil([] { return g_gumps.size() == 1; })) << shard_->Stderr();
 

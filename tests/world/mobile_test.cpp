@@ -3,14 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "assets/asset_options.h"
+#include "assets/definitions/animation_definition.h"
+#include "assets/definitions/body_animation.h"
+#include "assets/definitions/object_definition.h"
+#include "assets/manager/asset_manager.h"
+#include "assets/manager/resource_types.h"
 #include "assets/legacy/body_types.h"
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
-#include "base/pending_calls.h"
 #include "base/time_source.h"
 #include "render/circle_trans.h"
 #include "render/display_tables.h"
@@ -73,15 +79,6 @@ void LoadBodyTypes() {
     fs::current_path(saved);
 }
 
-std::vector<PendingCall> g_calls;
-void Record(const PendingCall& call) { g_calls.push_back(call); }
-int CountCalls(const std::string& name) {
-    int n = 0;
-    for (const PendingCall& call : g_calls)
-        n += call.name == name ? 1 : 0;
-    return n;
-}
-
 uint32_t g_now = 100000;
 uint32_t Clock() { return g_now; }
 uint32_t g_random = 0;
@@ -92,8 +89,6 @@ protected:
     void SetUp() override {
         LoadBodyTypes();
         FacetFixture::SetUp();
-        g_calls.clear();
-        SetPendingCallObserver(Record);
         savedClock_ = g_timeSource;
         g_timeSource = Clock;
         g_now = 100000;
@@ -105,7 +100,6 @@ protected:
     void TearDown() override {
         SetIdleRandomSource(nullptr);
         g_timeSource = savedClock_;
-        SetPendingCallObserver(nullptr);
         for (AnimInfo& info : AnimInfoTable)
             info = AnimInfo();
         FlyingAnimations = false;
@@ -394,9 +388,10 @@ TEST_F(MobileTest, ActionsThatDependOnTheOptionTheBodyOrItsDefinitions) {
     CMobile* repeating = Make(0x301, kRepeatingMonster);
     repeating->PlayAction(2, 0, 0);
     EXPECT_EQ(repeating->actionRepeat, 1);
+    // A body of the definitions whose sequence cannot be had plays nothing (not the legacy table).
     CMobile* defined = Make(0x302, kDefinedBody);
+    ASSERT_EQ(defined->sequence, nullptr);
     defined->PlayAction(4, 1, 2);
-    EXPECT_EQ(CountCalls("ChooseActionGroup"), 1) << "the body's definitions choose";
     EXPECT_EQ(defined->actionPlaying, 0);
     // War mode plays 12 and peace 13 when the status changes.
     CMobile* fighter = Make(0x303, kHuman);
@@ -410,7 +405,7 @@ TEST_F(MobileTest, ActionsThatDependOnTheOptionTheBodyOrItsDefinitions) {
     EXPECT_EQ(fighter->warMode, 0);
 }
 
-TEST_F(MobileTest, TheMovementAnimationAdvancesAndAsksTheDefinitionsForTheGroupOfTheState) {
+TEST_F(MobileTest, TheMovementAnimationAdvancesItsCounter) {
     // A legacy body only counts on: its drawing takes the group and the frame from the counter.
     CMobile* legacy = Make(0x310, kHuman);
     legacy->animationGroup = 4;
@@ -418,48 +413,13 @@ TEST_F(MobileTest, TheMovementAnimationAdvancesAndAsksTheDefinitionsForTheGroupO
     legacy->UpdateAnimation();
     EXPECT_EQ(legacy->animationFrame, 8u);
     EXPECT_EQ(legacy->animationGroup, 4);
-    EXPECT_EQ(CountCalls("ChooseMovementGroup"), 0);
-
-    // A body of definitions asks for the group of its state, with the item held in its right hand.
+    // So does a body of the definitions without its sequence: it keeps its group.
     CMobile* defined = Make(0x311, kDefinedBody);
-    struct Case {
-        const char* name;
-        int32_t standing, running, pose, action;
-        bool held;
-        int64_t state;  // -1: not asked
-    } const cases[] = {
-        {"standing", 1, 0, 0, 0, false, 0},
-        {"walking", 0, 0, 0, 0, false, 1},
-        {"running, an axe in hand", 0, 1, 0, 0, true, 2},
-        {"a pose the server set", 0, 0, 1, 0, false, -1},
-        {"an action playing", 1, 0, 0, 1, false, -1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        g_calls.clear();
-        defined->standing = c.standing;
-        defined->running = c.running;
-        defined->serverPoseFlag = c.pose;
-        defined->actionPlaying = c.action;
-        if (c.held) {
-            ASSERT_TRUE(CMobile::Equip(AllocItem(kItem | 0x312, 0x0F49, 0, 0), defined, 2));
-        }
-        defined->animationFrame = 2;
-        defined->UpdateAnimation();
-        EXPECT_EQ(defined->animationFrame, 3u) << "the counter advances in every state";
-        if (c.state < 0) {
-            EXPECT_EQ(CountCalls("ChooseMovementGroup"), 0);
-            continue;
-        }
-        ASSERT_EQ(CountCalls("ChooseMovementGroup"), 1);
-        std::vector<int64_t> args;
-        for (const PendingCall& call : g_calls)
-            if (call.name == "ChooseMovementGroup") args = call.args;
-        ASSERT_EQ(args.size(), 4u);
-        EXPECT_EQ(args[2], c.state);
-        EXPECT_EQ(args[3], c.held ? 0x0F49 : 0);
-    }
-    defined->Release();
+    defined->animationGroup = 6;
+    defined->animationFrame = 2;
+    defined->UpdateAnimation();
+    EXPECT_EQ(defined->animationFrame, 3u);
+    EXPECT_EQ(defined->animationGroup, 6);
 
     // The player's frames are its walk's.
     const int32_t walkFrame = GetPlayerWalkAnimFrame();
@@ -514,6 +474,177 @@ TEST_F(MobileTest, AnIdleNeedsStillnessFewMobilesAndTheRightRandomNumber) {
     for (uint32_t s = 0x500; s < 0x510; ++s)
         Make(s, kHuman, 1001, 999);
     EXPECT_FALSE(RandomIdle(*human)) << "more than 20 mobiles";
+}
+
+// ---- Bodies drawn from their definitions ----
+
+constexpr uint32_t kFixtureSequence = 7101;
+constexpr uint16_t kSword = 0x0F51;
+constexpr uint16_t kStaff = 0x0E89;  // its definition carries the staff flag
+constexpr uint16_t kBlade = 0x13B9;  // a weapon without an object definition
+
+/// The definition body's sequence: a stand, walks and runs with and without a staff, two attacks, a death,
+/// two fidgets, the weapon groups 9 and 12 (13 a redirect to 9) and a spell of its own facing south. Each
+/// action's rate is 10 + its id frames a second.
+SharedPtr<CAnimationDefinition> DefinedBodySequence() {
+    auto sequence = std::make_shared<CAnimationDefinition>(kFixtureSequence, "");
+    const DirectionArray none{};
+    const std::pair<uint32_t, uint32_t> actions[] = {{0, 4},  {1, 10}, {2, 6},  {3, 8},   {4, 5},   {5, 3},   {6, 7},
+                                                     {7, 9},  {8, 2},  {9, 4},  {12, 6},  {16, 12}, {17, 11}, {18, 13}};
+    for (const auto& [id, frames] : actions)
+        sequence->AddPlayableAction(id, frames, 10.0F + static_cast<float>(id), none, none, none, none);
+    sequence->AddRedirect(13, 9);
+    CFrameSetCollection& peace = sequence->GetOrCreateCollection(0, 0, nullptr);
+    peace.SetMovementPair(kMovementStand, 0, 0);
+    peace.SetMovementPair(kMovementWalk, 1, 3);
+    peace.SetMovementPair(kMovementRun, 2, 4);
+    peace.SetEventList({0, kAnyDirection}, {5, 6});   // attack
+    peace.SetEventList({3, kAnyDirection}, {7});      // die
+    peace.SetEventList({4, kAnyDirection}, {20});     // impact: a group the sequence lacks
+    peace.SetEventList({5, kAnyDirection}, {8, 16});  // fidget
+    peace.SetEventList({11, 4}, {17});                // spell, facing south
+    peace.SetEventList({11, kAnyDirection}, {18});
+    return sequence;
+}
+
+/// The mobile tests with an asset system that holds body 39's definition and sequence and the definitions of
+/// a sword and a staff.
+class DefinedBodyTest : public MobileTest {
+protected:
+    void SetUp() override {
+        MobileTest::SetUp();
+        savedSettings_ = GetAnimationSettings();
+        SetAnimationSettings(true, 2, false);
+        AssetCache& cache = CreateAssetManager().GetCache();
+        const uint32_t definitions = MakeResourceKey(kObjectDefinitionType);
+        const SharedPtr<CObjectDefinition> body = ObjectDefinitionLoader::CreateEmpty();
+        body->SetAnimationSequenceId(kFixtureSequence);
+        cache.Insert(kBodyDefinitionBase + kDefinedBody, definitions, body);
+        cache.Insert(kFixtureSequence, MakeResourceKey(kAnimationSequenceType), DefinedBodySequence());
+        cache.Insert(kSword, definitions, ObjectDefinitionLoader::CreateEmpty());
+        const SharedPtr<CObjectDefinition> staff = ObjectDefinitionLoader::CreateEmpty();
+        staff->SetStaffFlag(1);
+        cache.Insert(kStaff, definitions, staff);
+        for (uint16_t weapon : {kSword, kStaff, kBlade}) SetTile(weapon, kTileFlagWeapon);
+    }
+    void TearDown() override {
+        MobileTest::TearDown();
+        ClearBodyAnimationCaches();
+        DestroyAssetManager();
+        SetAnimationSettings(savedSettings_.fullFrames, savedSettings_.detailLevel, savedSettings_.flyingAnimations);
+    }
+
+    /// A mobile of body 39 facing a direction, with an item (0: none) in a hand.
+    CMobile* MakeDefined(uint8_t direction, uint16_t held = 0, int32_t layer = 2) {
+        CMobile* mobile = Make(++serial_, kDefinedBody);
+        EXPECT_NE(mobile->sequence, nullptr);
+        mobile->direction = direction;
+        if (held != 0) {
+            EXPECT_TRUE(CMobile::Equip(AllocItem(kItem | serial_, held, 0, 0), mobile, layer));
+        }
+        return mobile;
+    }
+
+    AnimationSettings savedSettings_;
+    uint32_t serial_ = 0x900;
+};
+
+TEST_F(DefinedBodyTest, TheDefinitionChoosesTheGroupOfAnActionWithTheWeaponInHand) {
+    const struct {
+        const char* name;
+        int32_t action, sub, variant;
+        uint8_t direction;
+        uint16_t held;
+        int32_t group, frames;  // group -1: nothing plays
+    } cases[] = {
+        {"attack, the first variant", 0, 0, 0, 2, 0, 5, 3},
+        {"attack, the second variant", 0, 0, 1, 2, 0, 6, 7},
+        {"attack, a variant past the list wraps", 0, 0, 2, 2, 0, 5, 3},
+        {"die", 3, 0, 0, 2, 0, 7, 9},
+        {"spell facing south: the direction's own list", 11, 0, 0, 4, 0, 17, 11},
+        {"spell facing east: the list of any direction", 11, 0, 0, 2, 0, 18, 13},
+        {"parry has no list: the collection's default", 1, 0, 0, 2, 0, 0, 4},
+        {"impact names a group the sequence lacks: nothing", 4, 0, 0, 2, 0, -1, 0},
+        {"attack with a sword, sub-action 4: its group 9", 0, 4, 0, 2, kSword, 9, 4},
+        {"attack with a sword, sub-action 6: its group 12", 0, 6, 0, 2, kSword, 12, 6},
+        {"attack with a sword, sub-action 7: 13, the redirect's frames", 0, 7, 0, 2, kSword, 13, 4},
+        {"attack with a sword, sub-action 3: 11 is missing, the first weapon group", 0, 3, 1, 2, kSword, 9, 4},
+        {"attack with a sword, sub-action 0: the definition's attack", 0, 0, 1, 2, kSword, 6, 7},
+        {"attack with a blade that has no definition: the definition's attack", 0, 4, 0, 2, kBlade, 5, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMobile* mobile = MakeDefined(c.direction, c.held, 1);
+        mobile->PlayAction(c.action, c.sub, c.variant);
+        EXPECT_EQ(mobile->actionNumber, c.action);
+        ASSERT_EQ(mobile->actionPlaying, c.group >= 0 ? 1 : 0);
+        if (c.group < 0) continue;
+        EXPECT_EQ(mobile->animationGroup, c.group);
+        EXPECT_EQ(mobile->actionFrameCount, c.frames);
+    }
+}
+
+TEST_F(DefinedBodyTest, AWeaponKeepsTheWeaponGroupsTheBodyHasFramesFor) {
+    const struct {
+        const char* name;
+        uint16_t body, weapon;
+        std::set<int32_t> groups;
+    } cases[] = {
+        {"a sword: 9, 12 and the redirect 13", kDefinedBody, kSword, {9, 12, 13}},
+        {"a staff", kDefinedBody, kStaff, {9, 12, 13}},
+        {"a blade without a definition has no frames on the body", kDefinedBody, kBlade, {}},
+        {"a body without a sequence has none", kHuman, kSword, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMobile* mobile = Make(++serial_, c.body);
+        mobile->direction = 3;
+        ASSERT_TRUE(CMobile::Equip(AllocItem(kItem | serial_, c.weapon, 0, 0), mobile, 1));
+        EXPECT_EQ(mobile->weaponActions, c.groups);
+    }
+}
+
+TEST_F(DefinedBodyTest, StandingWalkingRunningAndIdlesPlayTheDefinitionsGroups) {
+    const struct {
+        const char* name;
+        int32_t standing, running;
+        uint16_t held;
+        int32_t group, frames;
+    } moves[] = {
+        {"standing", 1, 0, 0, 0, 4},
+        {"walking", 0, 0, 0, 1, 10},
+        {"running", 0, 1, 0, 2, 6},
+        {"walking with a staff", 0, 0, kStaff, 3, 8},
+        {"running with a staff", 0, 1, kStaff, 4, 5},
+        {"running with a sword, which is no staff", 0, 1, kSword, 2, 6},
+    };
+    for (const auto& c : moves) {
+        SCOPED_TRACE(c.name);
+        CMobile* mobile = MakeDefined(2, c.held);
+        mobile->standing = c.standing;
+        mobile->running = c.running;
+        mobile->animationGroup = -1;  // from no group, so that the state's group is selected with its rate
+        mobile->animationFrame = static_cast<uint32_t>(c.frames - 2);
+        mobile->UpdateAnimation();
+        EXPECT_EQ(mobile->animationGroup, c.group);
+        EXPECT_FLOAT_EQ(mobile->frameRate, 1000.0F / (10.0F + static_cast<float>(c.group)));
+        EXPECT_EQ(mobile->animationFrame, static_cast<uint32_t>(c.frames - 1));
+        mobile->UpdateAnimation();
+        EXPECT_EQ(mobile->animationFrame, 0u) << "the counter wraps at the group's frame count";
+    }
+
+    // Idles: the fidget list, picked by the random draw (0 or 1).
+    g_now += 15001;
+    for (const auto& [random, group, frames] : {std::tuple{0U, 8, 2}, std::tuple{1U, 16, 12}}) {
+        SCOPED_TRACE(random);
+        CMobile* mobile = MakeDefined(2);
+        mobile->lastUpdate = g_now - 15001;
+        g_random = random;
+        ASSERT_TRUE(RandomIdle(*mobile));
+        EXPECT_EQ(mobile->animationGroup, group);
+        EXPECT_EQ(mobile->actionFrameCount, frames);
+        mobile->Release();
+    }
 }
 
 TEST_F(MobileTest, BodiesThatAnimateInPlace) {

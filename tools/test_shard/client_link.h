@@ -29,6 +29,8 @@ struct Session {
     // When each of the rule book's world ticks last ran on this link (ms); the steps a topic's walker took.
     std::vector<uint32_t> lastTickMs;
     uint32_t walkerSteps = 0;
+    // The trader has vanished (the word "vanish") and not come back yet.
+    bool traderVanished = false;
     // The spoken words (registered ones, in lower case) the player has said since world entry: each starts a
     // part of the scene.
     std::set<std::string> saidWords;

@@ -71,12 +71,8 @@ const Ware* FindWare(uint32_t serial) {
 }
 
 void DressTrader(RuleContext& context) {
-    ClientLink& link = context.link;
-    g_nextBought[link.Number()] = kFirstBoughtSerial;
-    link.Send(TestSupport::WornItemPacket(kStockContainer, SampleData::kShopStockGraphic, 0, kStockLayer,
-                                          kTraderSerial, 0));
-    link.Send(TestSupport::WornItemPacket(kResaleContainer, SampleData::kShopStockGraphic, 0, kResaleLayer,
-                                          kTraderSerial, 0));
+    g_nextBought[context.link.Number()] = kFirstBoughtSerial;
+    SendTraderStockContainers(context.link);
 }
 
 /// The stock of a container and its prices, in the order the client keeps its contents (by x).
@@ -161,6 +157,13 @@ void AnswerSell(RuleContext& context, PacketView packet) {
 }
 
 }  // namespace
+
+void SendTraderStockContainers(ClientLink& link) {
+    link.Send(TestSupport::WornItemPacket(kStockContainer, SampleData::kShopStockGraphic, 0, kStockLayer,
+                                          kTraderSerial, 0));
+    link.Send(TestSupport::WornItemPacket(kResaleContainer, SampleData::kShopStockGraphic, 0, kResaleLayer,
+                                          kTraderSerial, 0));
+}
 
 void OpenTraderShop(RuleContext& context, bool sell) {
     if (sell)

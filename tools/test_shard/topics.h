@@ -20,7 +20,8 @@ struct RuleContext;
 /// login_topic.cpp: the account login and shard list, the shard choice and relay, the game login and
 /// character list, character deletion, leaving.
 void AddLoginRules(RuleBook& rules);
-/// world_topic.cpp: the play request and the sample scene it brings.
+/// world_topic.cpp: the play request and the sample scene it brings; the word "vanish" deletes the trader
+/// (0x1D with her serial), said again it brings her back as she was (0x78 and her stock containers).
 void AddWorldRules(RuleBook& rules);
 /// world_topic.cpp: the world entry of the character at a list index: the login confirmation at the sample
 /// map's start, the scene, the end of world entry and every topic's steps after it. The play request and
@@ -126,6 +127,9 @@ void AddTradeRules(RuleBook& rules);
 /// shop_topic.cpp: the trader's stock containers after world entry; her shop on the words "buy" and "sell",
 /// the bills (0x3B, 0x9F) answered, paid from and into the player's gold.
 void AddShopRules(RuleBook& rules);
+/// shop_topic.cpp: the trader's two stock containers, worn (0x2E); sent after world entry and when she
+/// comes back (the world topic's word "vanish").
+void SendTraderStockContainers(ClientLink& link);
 /// shop_topic.cpp: opens the trader's buy window or sends her sell list (the menu's "Buy" and "Sell").
 void OpenTraderShop(RuleContext& context, bool sell);
 /// status_topic.cpp: the player's gold as its status shows it; a change is kept and the status sent again

@@ -5,7 +5,8 @@
 // The scene, around the player at the sample map's start (SampleData::kStartX, kStartY) of facet 0, next to
 // the sample install's statics (a backpack, a stone wall, a crate and trees in the scene's blocks):
 // - a dressed human (body 400) with hair, shirt, pants, shoes and a backpack, sitting on a chair, facing
-//   north; the mobiles answer name requests (0x98);
+//   north: Orla, the trader, who vanishes on the word "vanish" (0x1D) and comes back when it is said again;
+//   the mobiles answer name requests (0x98);
 // - a rider on a mount (item 16069, body 213), dressed;
 // - a figure of body 401 (drawn from frame sets) that walks round a small square, a step at a time;
 // - a corpse of a human, its clothes in it and on it;
@@ -144,6 +145,31 @@ void StepPacer(RuleContext& context) {
     context.link.Send(TestSupport::MobileMovingPacket(Pacer(session.walkerSteps)));
 }
 
+// The dressed human on the chair (Orla, the trader), facing north.
+constexpr auto kChairX = static_cast<uint16_t>(kPlayerX + kChairDx);
+constexpr auto kChairY = static_cast<uint16_t>(kPlayerY + kChairDy);
+void SendTrader(ClientLink& link) {
+    link.Send(TestSupport::MobileIncomingPacket(0x78, Mobile(kWalkerSerial, kChairX, kChairY, 0),
+                                                Clothes(kItem | 0x200, 0x0481)));
+}
+
+// The spoken word "vanish": the trader leaves the world (0x1D), and comes back when it is said again.
+void ToggleTrader(RuleContext& context, const std::string&) {
+    ClientLink& link = context.link;
+    Session& session = link.State();
+    session.traderVanished = !session.traderVanished;
+    if (session.traderVanished) {
+        Bytes remove = {0x1D};
+        TestSupport::Put32(remove, kWalkerSerial);
+        link.Send(remove);
+        link.Log(std::string(kWalkerName) + " vanishes");
+        return;
+    }
+    SendTrader(link);
+    SendTraderStockContainers(link);
+    link.Log(std::string(kWalkerName) + " comes back");
+}
+
 void SendScene(ClientLink& link, uint32_t player) {
     // The player, dressed, with a lit torch in hand: its light goes where the player goes.
     std::vector<TestSupport::WornFields> playerWear = Clothes(kItem | 0x100, 0x0021);
@@ -153,11 +179,8 @@ void SendScene(ClientLink& link, uint32_t player) {
 
     // A chair north of the player with a dressed human on it, facing north; a rider on a mount to the
     // south-west.
-    constexpr auto kChairX = static_cast<uint16_t>(kPlayerX + kChairDx);
-    constexpr auto kChairY = static_cast<uint16_t>(kPlayerY + kChairDy);
     link.Send(TestSupport::WorldItemPacket(GroundItem(kItem | 0x900, kChair, kChairX, kChairY)));
-    link.Send(TestSupport::MobileIncomingPacket(0x78, Mobile(kWalkerSerial, kChairX, kChairY, 0),
-                                                Clothes(kItem | 0x200, 0x0481)));
+    SendTrader(link);
     std::vector<TestSupport::WornFields> riderWear = Clothes(kItem | 0x300, 0);
     riderWear.push_back({kItem | 0x305, kRobe, kLayerRobe, 0x0055});
     riderWear.push_back({kItem | 0x306, kMount, kLayerMount, 0});
@@ -260,6 +283,7 @@ void EnterWorldAs(RuleContext& context, size_t index) {
     session.character = static_cast<int>(index);
     session.inWorld = true;
     session.saidWords.clear();
+    session.traderVanished = false;
     session.regularMusicSent = false;
     session.chatChannelsAnnounced = false;
     session.playerSerial = kPlayerSerialBase + static_cast<uint32_t>(index);
@@ -283,6 +307,7 @@ void AddWorldRules(RuleBook& rules) {
     rules.OnPacket(0x5D, kTopic, PlayCharacter);
     rules.OnPacket(0x98, kTopic, AnswerName);
     rules.EveryWhileInWorld(kTopic, kPacerStepMs, StepPacer);
+    RegisterSpokenWord("vanish", ToggleTrader);
 }
 
 }  // namespace TestShard
