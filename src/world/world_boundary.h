@@ -1,6 +1,6 @@
-// What the world model asks of code it may not include or that is not built yet: the windows above it
-// (gumps, labels, name plates, the drag picture), audio and house design, the frame's keys and mouse, and
-// the renderer's and asset system's tables once they are loaded. One table, claimed at start-up by the
+// What the world model asks of code it may not include: the windows above it (gumps, labels, name plates,
+// the drag picture), audio and house design, the frame's keys and mouse, and the renderer's and asset
+// system's tables once they are loaded. One table, claimed at start-up by the
 // frame's wiring; the calls as the world makes them.
 #pragma once
 
@@ -23,9 +23,8 @@ struct MountRow {
     int32_t height = 0;
 };
 
-// Unclaimed, a slot does nothing and gives the neutral answer: false, 0, -1 where it says so, or null. The
-// parts of the world that are not built yet (multis, animation overrides, house design)
-// are claimed by their stand-ins in world/pending_world.cpp. Main thread only.
+// Unclaimed, a slot does nothing and gives the neutral answer: false, 0, -1 where it says so, or null. Main
+// thread only.
 struct WorldBoundary : BoundaryTable {
     WorldBoundary() : BoundaryTable("world") {}
 
@@ -227,7 +226,7 @@ struct WorldBoundary : BoundaryTable {
     /// The property-list switch or its override.
     BoundarySlot<bool()> propertyListSwitch{this, "propertyListSwitch"};
 
-    // ---- Drawing: the renderer's tables, and the ones not built yet ----
+    // ---- Drawing: the renderer's tables ----
     /// The season used for drawing (`GetEffectiveSeason`, 0-4).
     BoundarySlot<int32_t()> season{this, "season"};
     /// The season option that keeps foliage in winter.
