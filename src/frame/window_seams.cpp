@@ -21,6 +21,7 @@
 #include "net/game_connection.h"
 #include "net/handlers/play_commands.h"
 #include "net/pending_net.h"
+#include "net/target_cursor.h"
 #include "render/cursor.h"
 #include "render/pending_render.h"
 #include "server_windows/pending_server_windows.h"
@@ -64,7 +65,7 @@ constexpr WindowSeams kDefaultLinks{
     OnRightMouseDown,
     OnRightMouseUp,
     OnMouseWheel,
-    IsTargetCursorUp,
+    IsTargetCursorActive,
     DefaultSetCursorType,
     StartCursorTimer,
     OpenGumpByArtId,
