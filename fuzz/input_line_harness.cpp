@@ -32,6 +32,7 @@
 #include "render/text/unicode_font.h"
 #include "server_windows/shard_chat_roster.h"
 #include "support/index_file_writer.h"
+#include "support/party_table.h"
 #include "support/interface_writers.h"
 #include "support/localisation_writers.h"
 #include "world/character_records.h"

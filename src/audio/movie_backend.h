@@ -1,5 +1,5 @@
 // The movie library behind the movie player: its calls as an interface, so the client's own Zk player and
-// a test stand-in can both serve them.
+// a test's fake backend can both serve them.
 #pragma once
 
 #include <cstdint>

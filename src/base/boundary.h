@@ -18,8 +18,7 @@
 // claim is refused and logged with both owners' names, as the test shard's rule book refuses a second owner
 // of a packet (only a test's stand-in gives way to a claim, as the last thing a test set up holds). An event
 // that several windows hear is a list each of them joins, or a dispatch keyed by kind, never a chain of
-// wrappers. A stand-in for a part not built yet is a function of its subsystem's pending file, claimed like
-// any other. Tests reset the tables and stand their recorders in. Tables are made on first use and live for
+// wrappers. Tests reset the tables and stand their recorders in. Tables are made on first use and live for
 // the whole program; main thread only.
 
 class BoundarySlotBase;

@@ -60,6 +60,8 @@
 #include "game_windows/skill_groups.h"
 #include "game_windows/skill_gump.h"
 #include "game_windows/stack_gump.h"
+#include "game_windows/status_bars.h"
+#include "game_windows/window_globals.h"
 #include "game_windows/tool_tip_gump.h"
 #include "gumps/chat_control.h"
 #include "gumps/context_menu.h"
@@ -342,9 +344,10 @@ constexpr const char* kServerGumps = "server_windows/generic_gump";
 constexpr const char* kWordFilter = "world/speech_filters";
 constexpr const char* kChat = "chat (pending)";
 constexpr const char* kMahjong = "mahjong/mahjong_text_gump";
-constexpr const char* kPendingGameWindows = "game_windows (pending)";
+constexpr const char* kStatusBars = "game_windows/status_bars";
+constexpr const char* kTargetSystem = "game_windows/target_system";
+constexpr const char* kTargetMarkers = "game_windows/target_markers";
 constexpr const char* kRadar = "game_windows/radar_gump";
-constexpr const char* kPendingServerWindows = "server_windows (pending)";
 constexpr const char* kPendingAudio = "audio (pending)";
 constexpr const char* kMusic = "audio/music_control";
 constexpr const char* kSounds = "audio/sound_effects";
@@ -435,10 +438,10 @@ void WireFrontEndServices() {
     frontEnd.setTranslationFlags.Claim(SetTranslationFlags, kChat);
     frontEnd.playIntroMovie.Claim(PlayIntroMovie, kPendingAudio);
     frontEnd.hideWorldViewGump.Claim(HideWorldViewGump, kWorldView);
-    frontEnd.clearSystemMessages.Claim(ClearSystemMessages, kPendingServerWindows);
+    frontEnd.clearSystemMessages.Claim(ClearSystemMessages, kSystemMessages);
     frontEnd.clearMailLists.Claim(ClearMailLists, kChat);
     frontEnd.clearPartyMembers.Claim(ClearPartyMembers, "game_windows/party_gump");
-    frontEnd.resetTargetSystem.Claim(ResetTargetSystem, kPendingGameWindows);
+    frontEnd.resetTargetSystem.Claim(ResetTargetSystem, kTargetSystem);
     frontEnd.resetChatState.Claim(ResetChatState, "chat/chat_state");
     frontEnd.recentChatSpeakers.Claim(GetRecentChatSpeakers, "chat/chat_state");
 }
@@ -610,7 +613,7 @@ void WireToolTipsAndSplitter() {
 void WireCarriedItems() {
     WorldBoundary& world = GetWorldBoundary();
     world.createDragPicture.Claim(CreateDragGump, kCarriedItems);
-    world.removeFromTargetLists.Claim(RemoveFromTargets, kPendingGameWindows);
+    world.removeFromTargetLists.Claim(RemoveFromTargets, kTargetSystem);
     world.startScrollTarget.Claim(StartScrollTarget, "net/handlers/play_commands");
     ServerWindowBoundary& drag = GetServerWindowBoundary();
     drag.paperdollLayerAt.Claim(PaperdollLayerAtPoint, kCarriedItems);
@@ -753,17 +756,17 @@ void WirePendingParts() {
     world.isMarkedSerial.Claim(IsServerMarkedSerial, "net/handlers/target_handlers");
     world.propertyListSwitch.Claim(IsPropertyListEnabled, "net/feature_flags");
     // The windows and the house designer.
-    world.closeMobileWindows.Join(CloseTargetStatusGumpsOf, "game_windows/target_markers");
-    world.closeStatusGump.Claim(CloseStatusGumpOf, kPendingGameWindows);
+    world.closeMobileWindows.Join(CloseTargetStatusGumpsOf, kTargetMarkers);
+    world.closeStatusGump.Claim(CloseStatusGumpOf, kStatusBars);
     world.closeGumpsOwnedBy.Claim(CloseGumpsOwnedBy, kGumpPass);
-    world.invalidatePaperdolls.Claim(InvalidatePaperdollsOf, kPendingGameWindows);
-    world.updateSplatIfTarget.Claim(UpdateSplatIfTarget, kPendingGameWindows);
-    world.refileTargetObject.Claim(RefileInTargetLists, kPendingGameWindows);
+    world.invalidatePaperdolls.Claim(InvalidatePaperdollsOf, "game_windows/paperdoll_gump");
+    world.updateSplatIfTarget.Claim(UpdateSplatIfTarget, kTargetMarkers);
+    world.refileTargetObject.Claim(RefileInTargetLists, kTargetSystem);
     world.destroyAllMissiles.Claim(DestroyAllMissileGumps, "gumps/missile_gump");
     world.rebuildRadar.Claim(RebuildRadarGump, kRadar);
     world.drawItemArtCentered.Claim(DrawEffectArtCentered, "gumps/missile_gump");
     world.closeMobileWindows.Join(DestroyMissilesOf, "gumps/missile_gump");
-    world.currentTargetSerial.Claim(CurrentTargetSerial, kPendingGameWindows);
+    world.currentTargetSerial.Claim(CurrentTargetSerial, kTargetSystem);
     world.castTargeting.Claim(+[] { return AutoCastSpellTarget; }, "game_windows/game_window_options");
     world.isHouseDesignMode.Claim(+[] { return GetCustomHouseState().toolMode != kToolOff; }, kHouseDesign);
     world.isPlayerInsideDesign.Claim(+[] { return GetCustomHouseState().IsPlayerInsideDesign(); }, kHouseDesign);
@@ -791,18 +794,18 @@ void WirePendingParts() {
     gumps.playerPickRowChosen.Claim(OptionsPlayerPickRowChosen, "frontend/options_gump");
     gumps.playerPickRefuses.Claim(OptionsPlayerPickRefuses, "frontend/options_gump");
     gumps.createOptionsGump.Claim(CreateOptionsGump, "frontend/options_gump");
-    gumps.createMenuBar.Claim(CreateMenuBarGump, kPendingGameWindows);
+    gumps.createMenuBar.Claim(CreateMenuBarGump, "game_windows/menu_bar");
     gumps.createPointGump.Claim(NewPointGump, "game_windows/menu_bar");
     gumps.radarTick.Claim(RadarTick, kRadar);
     gumps.createRadarGump.Claim(CreateRadarGump, kRadar);
-    gumps.updateStatusFields.Claim(UpdateStatusGumpFields, kPendingGameWindows);
-    gumps.updateTargetStatus.Claim(UpdateTargetStatusGump, kPendingGameWindows);
-    gumps.statusGroupEdges.Claim(StatusGroupEdges, kPendingGameWindows);
+    gumps.updateStatusFields.Claim(UpdateStatusGumpFields, kStatusBars);
+    gumps.updateTargetStatus.Claim(UpdateTargetStatusGump, kTargetMarkers);
+    gumps.statusGroupEdges.Claim(StatusGroupEdges, kStatusBars);
     gumps.loadSkillGroups.Claim(LoadSkillGroups, "game_windows/skill_groups");
-    gumps.clearWindowGlobals.Claim(ClearWindowGlobals, kPendingGameWindows);
+    gumps.clearWindowGlobals.Claim(ClearWindowGlobals, "game_windows/window_globals");
     gumps.requestObjectName.Claim(SendNameRequest, "net/world_requests");
     gumps.commitFocus.Claim(FocusCommit::ProfGump, CommitProfileGump, "game_windows/prof_gump");
-    gumps.commitFocus.Claim(FocusCommit::StackGump, CommitStackGumpAmount, kPendingGameWindows);
+    gumps.commitFocus.Claim(FocusCommit::StackGump, CommitStackGumpAmount, kToolTipsAndSplitter);
     gumps.commitFocus.Claim(FocusCommit::SkillGroups, CommitSkillGroupRename, "game_windows/skill_gump");
     gumps.commitFocus.Claim(FocusCommit::EditList, CommitEditList, "frontend/edit_list_gump");
     gumps.commitFocus.Claim(FocusCommit::UnicodeEditList, CommitUnicodeEditList, "gumps/unicode_edit_list");

@@ -17,7 +17,7 @@ constexpr const char* kItemProps = "game_windows/new_item_prop_gump";
 void WriteKey(int32_t key, const char* value) { WriteConfigKey(key, value, false); }
 void RebuildBuffBar() { GetDataRepository().RebuildBuffBar(); }
 void ClearDataRepository() { GetDataRepository().ClearAll(); }
-void ShowClickedItemProps(uint32_t serial) { ShowItemProps(serial, true, true); }
+void ShowObjectItemProps(uint32_t serial, bool clicked) { ShowItemProps(serial, clicked, true); }
 
 }  // namespace
 
@@ -27,7 +27,7 @@ void WireBuffsAndItemProperties() {
     gumps.rebuildBuffBar.Claim(RebuildBuffBar, kBuffs);
     gumps.hideItemPropGump.Claim(HideItemPropGump, kItemProps);
     gumps.itemPropTick.Claim(ItemPropTick, kItemProps);
-    gumps.showItemProps.Claim(ShowClickedItemProps, kItemProps);
+    gumps.showItemProps.Claim(ShowObjectItemProps, kItemProps);
     GetFrontEndBoundary().clearDataRepository.Claim(ClearDataRepository, kBuffs);
     GetGameWindowBoundary().writeConfigKey.Claim(WriteKey, "frame");
 }

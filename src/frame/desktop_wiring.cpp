@@ -13,6 +13,7 @@
 #include "game_windows/game_window_options.h"
 #include "game_windows/paperdoll_gump.h"
 #include "game_windows/pending_game_windows.h"
+#include "game_windows/status_gump.h"
 #include "game_windows/skill_groups.h"
 #include "game_windows/skill_gump.h"
 #include "audio/sound_effects.h"
@@ -40,8 +41,7 @@ constexpr int32_t kMinWidth = 640;
 constexpr int32_t kMinHeight = 480;
 constexpr int32_t kMaxSide = 4096;
 
-/// The status bar's stand-in has one form, so the small flag changes nothing yet.
-CGump* NewStatusGump(CObj* object, bool /*small*/) { return CreateStatusGump(object); }
+CGump* NewStatusGump(CObj* object, bool small) { return new CStatusGump(object, small); }
 
 CGump* NewPaperdoll(CObj* mobile, int32_t x, int32_t y) {
     CMobile* shown = mobile != nullptr ? FindMobileBySerial(GetDrawItemSerial(*mobile)) : nullptr;

@@ -15,7 +15,9 @@
 #include "game_windows/timer_manager.h"
 #include "gumps/gump_manager.h"
 #include "gumps/object_handles.h"
+#include "gumps/standard_gumps.h"
 #include "gumps/mouse_input.h"
+#include "gumps/object_use_queue.h"
 #include "gumps/pending_gumps.h"
 #include "gumps/weather.h"
 #include "net/client_state.h"
@@ -119,7 +121,7 @@ void WorldTick(bool catchUp, uint32_t elapsedMs) {
     // 7. Keep-alive, by the frame's seconds clock.
     SendKeepAliveAt(GetFrameTimeSeconds());
     // 8. Queued object use.
-    if (!ObjectUseQueuePaused) ObjectUseQueueTick();
+    if (!ObjectUseQueuePaused) ObjectUseQueueTick(GetFrameTimeSeconds());
     // 9. With a reduced frame rate the frame is drawn here.
     if (ReduceFramerate && !catchUp) {
         Report(FrameEvent::WorldTickDraw);

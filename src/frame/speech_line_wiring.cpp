@@ -68,7 +68,7 @@ void WireSpeechLine() {
     ChatBoundary& chat = GetChatBoundary();
     chat.showInputLine.Claim(ShowInputLine, kTypedLine);
     chat.partyMember.Claim(PartyMemberOf, kPartyTable);
-    chat.isPartyMember.Claim(IsPartyMember, kPartyTable);
+    chat.isPartyMember.Claim(PartyHasMember, kPartyTable);
     chat.takePartyInvitePending.Claim(TakePartyInvitePending, kPartyTable);
     chat.addJournalText.Claim(AddJournalText, kJournal);
     chat.readShardChatTarget.Claim(ReadShardChatTarget, kRoster);

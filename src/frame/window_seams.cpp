@@ -21,6 +21,7 @@
 #include "net/game_connection.h"
 #include "net/handlers/play_commands.h"
 #include "net/pending_net.h"
+#include "net/target_cursor.h"
 #include "render/cursor.h"
 #include "server_windows/pending_server_windows.h"
 #include "world/pending_world.h"
@@ -63,7 +64,7 @@ constexpr WindowSeams kDefaultLinks{
     OnRightMouseDown,
     OnRightMouseUp,
     OnMouseWheel,
-    IsTargetCursorUp,
+    IsTargetCursorActive,
     DefaultSetCursorType,
     StartCursorTimer,
     OpenGumpByArtId,

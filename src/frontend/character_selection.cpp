@@ -12,6 +12,7 @@
 #include "frontend/frontend_registry.h"
 #include "frontend/login_road.h"
 #include "frontend/login_start.h"
+#include "frontend/login_windows.h"
 #include "frontend/main_menu.h"
 #include "frontend/message_boxes.h"
 #include "frontend/pending_frontend.h"
@@ -247,6 +248,68 @@ CLoginGump* GetCharacterSelection() {
     return CurrentCharSelection != nullptr && IsValidObject(CurrentCharSelection)
                ? static_cast<CLoginGump*>(CurrentCharSelection)
                : nullptr;
+}
+
+void OpenCharacterSelectionWindow() {
+    ReportFrontEndCall("OpenCharacterSelectionWindow");
+    DestroyRegisteredGump(CurrentCharSelection);
+    CurrentCharSelection = new CLoginGump();
+}
+
+bool CharacterSelectionWindowExists() { return GetCharacterSelection() != nullptr; }
+
+void CloseCharacterSelectionWindow() { DestroyRegisteredGump(CurrentCharSelection); }
+
+void AddCharacterToSelection(const char* name, int listIndex) {
+    CLoginGump* window = GetCharacterSelection();
+    if (window == nullptr || window->AddCharacter(name, listIndex) == 0) return;
+    ReportFrontEndCall("AddCharacterToSelection", name, LoginWindow::CharacterSelection, false, listIndex);
+}
+
+void RemoveCharacterFromSelection(int listIndex) {
+    if (CLoginGump* window = GetCharacterSelection()) window->RemoveCharacter(listIndex);
+    ReportFrontEndCall("RemoveCharacterFromSelection", nullptr, LoginWindow::CharacterSelection, false, listIndex);
+}
+
+int GetCharacterSelectionCount() {
+    CLoginGump* window = GetCharacterSelection();
+    return window != nullptr ? window->GetCharacterCount() : 0;
+}
+
+void ClearCharacterSelection() {
+    if (CLoginGump* window = GetCharacterSelection()) {
+        // Each removal moves the later slots up; a slot that will not go ends the loop.
+        while (window->characterCount > 0) {
+            const int before = window->characterCount;
+            window->RemoveCharacter(window->slotValue[0]);
+            if (window->characterCount == before) break;
+        }
+    }
+    ReportFrontEndCall("ClearCharacterSelection");
+}
+
+void ShowCharacterSelectionWindow() {
+    ReportFrontEndCall("ShowCharacterSelectionWindow");
+    CLoginGump* window = GetCharacterSelection();
+    if (window == nullptr) return;
+    window->visible = 1;
+    CGump::Attach(window, nullptr);
+    FocusGump = window;
+}
+
+void StartCharacterCreation() {
+    ReportFrontEndCall("StartCharacterCreation");
+    CLoginGump::NewCharacter(GetCharacterSelection());
+}
+
+void MarkCharacterSelectionChanged() {
+    ReportFrontEndCall("MarkCharacterSelectionChanged");
+    if (CLoginGump* window = GetCharacterSelection()) window->visible = 1;
+}
+
+void RunCharacterSelectionDefaultAction() {
+    ReportFrontEndCall("RunCharacterSelectionDefaultAction");
+    if (CLoginGump* window = GetCharacterSelection()) OnCharSelectPlay(window);
 }
 
 void OnCharSelectPlay(CGump* gump) {

@@ -71,6 +71,29 @@ private:
 /// The window registered as `CurrentCharSelection`, or null.
 CLoginGump* GetCharacterSelection();
 
+// The login flow's calls on the window (the changes are told to the front end's observer,
+// frontend/login_windows.h).
+/// A new window as `CurrentCharSelection`, empty and not yet attached; an earlier one is destroyed.
+void OpenCharacterSelectionWindow();
+bool CharacterSelectionWindowExists();
+/// Destroys the window, if there is one.
+void CloseCharacterSelectionWindow();
+/// `CLoginGump::AddCharacter`, `RemoveCharacter`, `GetCharacterCount` on the window (nothing, or 0, without
+/// one).
+void AddCharacterToSelection(const char* name, int listIndex);
+void RemoveCharacterFromSelection(int listIndex);
+int GetCharacterSelectionCount();
+/// Empties every slot of the window.
+void ClearCharacterSelection();
+/// Attaches the window at the top, shown, and gives it the focus.
+void ShowCharacterSelectionWindow();
+/// `CLoginGump::NewCharacter`: starts the character creation.
+void StartCharacterCreation();
+/// Shows the window again (it hides while a box or dialog it owns shows).
+void MarkCharacterSelectionChanged();
+/// The window's default action (play the selected character), run by the automatic login.
+void RunCharacterSelectionDefaultAction();
+
 /// The Play action (button, Enter, double click): the play dialog for a character with a password, else
 /// world entry; a box owned by the window when the selected slot is empty.
 void OnCharSelectPlay(CGump* window);

@@ -2,12 +2,14 @@
 #include "frontend/login_windows.h"
 
 #include "frontend/acct_login.h"
+#include "frontend/agreement_flow.h"
+#include "frontend/character_selection.h"
 #include "frontend/frontend_registry.h"
 #include "frontend/main_menu.h"
 #include "frontend/message_boxes.h"
-#include "frontend/pending_frontend.h"
 #include "gumps/gump.h"
 #include "gumps/waiting_gump.h"
+#include "net/game_connection.h"
 
 namespace {
 
@@ -20,7 +22,8 @@ CGump* Live(CGump* gump) { return gump != nullptr && IsValidObject(gump) ? gump 
 
 void SetFrontEndObserver(FrontEndObserver observer) {
     g_observer = observer;
-    ResetPendingFrontEndWindows();
+    ResetAgreementFlow();
+    DestroyRegisteredGump(CurrentCharSelection);
 }
 
 void ReportFrontEndCall(const char* name, const char* text, LoginWindow owner, bool flag, int value) {
@@ -114,4 +117,15 @@ void CloseLoginSelectionWindows() {
 void HideFrontEndMainWindow() {
     ReportFrontEndCall("HideFrontEndMainWindow");
     if (CGump* login = Live(CurrentAcctLogin)) login->visible = 0;
+}
+
+void CloseFrontEndWindows() {
+    // Out of the front end: the login box, the character list and the creation windows go.
+    g_worldEntered = true;
+    DestroyCurrentWaitingBox();
+    DestroyRegisteredGump(CurrentCharSelection);
+    DestroyRegisteredGump(CurrentCharCreation);
+    DestroyRegisteredGump(CurrentProfession);
+    DestroyRegisteredGump(CurrentStartLocation);
+    ReportFrontEndCall("CloseFrontEndWindows");
 }

@@ -37,6 +37,10 @@ void CloseLoginProgressWindows();
 void CloseLoginSelectionWindows();
 /// Hides the account login window (it stays in its menu and the registry).
 void HideFrontEndMainWindow();
+/// World entry: clears the front-end mode flag and destroys the front-end windows that are open: the
+/// waiting window, the character selection window and the three creation pages (the hidden profession page
+/// among them).
+void CloseFrontEndWindows();
 
 /// One call into the front end as the observer sees it.
 struct FrontEndCall {
@@ -49,8 +53,8 @@ struct FrontEndCall {
 };
 using FrontEndObserver = void (*)(const FrontEndCall& call);
 /// Installs the observer (null: none), which hears every call of this header, the character and shard
-/// windows' calls and the main menu's makers as they happen; the windows not built yet return to their
-/// start.
+/// windows' calls and the main menu's makers as they happen. Installing it also returns the agreement step
+/// to its start and destroys the character selection window, so that each test's login flow starts afresh.
 void SetFrontEndObserver(FrontEndObserver observer);
 /// Tells the observer of a call.
 void ReportFrontEndCall(const char* name, const char* text = nullptr, LoginWindow owner = LoginWindow::None,

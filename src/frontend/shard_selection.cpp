@@ -11,6 +11,7 @@
 #include "frontend/frontend_boundary.h"
 #include "frontend/frontend_options.h"
 #include "frontend/frontend_registry.h"
+#include "frontend/login_windows.h"
 #include "frontend/main_menu.h"
 #include "frontend/message_boxes.h"
 #include "gumps/button_gump.h"
@@ -327,6 +328,16 @@ void CloseShardSelection() {
 }
 
 CShardSelectionGump* GetShardSelectionWindow() { return Window(); }
+
+void OpenShardSelectionWindow(bool pressEnter) {
+    ReportFrontEndCall("OpenShardSelectionWindow", nullptr, LoginWindow::None, pressEnter);
+    OpenShardSelection(pressEnter);
+}
+
+void CloseShardSelectionWindow() {
+    ReportFrontEndCall("CloseShardSelectionWindow");
+    CloseShardSelection();
+}
 
 CScrollChoiceGump* GetShardChooser() {
     if (g_chooser != nullptr && !IsValidObject(g_chooser)) g_chooser = nullptr;

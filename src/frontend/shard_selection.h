@@ -86,6 +86,10 @@ void OpenShardSelection(bool pressEnter);
 void CloseShardSelection();
 /// The window now open (`CurrentShardSelection`), or null.
 CShardSelectionGump* GetShardSelectionWindow();
+/// The login flow's calls (told to the front end's observer, frontend/login_windows.h): `OpenShardSelection`
+/// and `CloseShardSelection`.
+void OpenShardSelectionWindow(bool pressEnter);
+void CloseShardSelectionWindow();
 
 /// The older list's shard chooser: a list of the shard names (art 3500 at 100, 100, owned by the shard
 /// window when one is open) that replaces an earlier one. Choosing a row sends the shard choice with the

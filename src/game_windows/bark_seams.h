@@ -1,5 +1,5 @@
-// Where the tests of overhead text labels stand in for what the labels ask of the target cursor and the
-// world view: each slot starts as the client's own call.
+// Where the tests of overhead text labels replace what the labels ask of the target cursor and the world
+// view: each slot starts as the client's own call.
 #pragma once
 
 #include <cstdint>

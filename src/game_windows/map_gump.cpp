@@ -8,6 +8,7 @@
 #include "game_windows/game_window_boundary.h"
 #include "game_windows/game_window_options.h"
 #include "game_windows/new_item_prop_gump.h"
+#include "game_windows/paperdoll_gump.h"
 #include "game_windows/pending_game_windows.h"
 #include "game_windows/target_system.h"
 #include "gumps/double_click_time.h"
@@ -26,6 +27,7 @@
 #include "render/cursor.h"
 #include "render/game_view.h"
 #include "render/mount_tables.h"
+#include "world/character_records.h"
 #include "world/mobile.h"
 #include "world/mobile_draw.h"
 #include "world/object_actions.h"
@@ -401,7 +403,7 @@ void CMapGump::DragObject(CObj* object) {
     // 2.-3. A mobile, or an item made as one, has a status bar; a ghost pulls only a party member's.
     const bool hasStatusBar = mobile != nullptr || (object->IsDynamic() && object->createdAsItem != 0);
     const uint32_t serial = SerialOf(object);
-    const bool partyMember = hasStatusBar && IsPartyMember(serial);
+    const bool partyMember = hasStatusBar && PartyHasMember(serial);
     if (g_player != nullptr && g_player->IsGhost() && !partyMember) {
         dragging = 0;
         leftClickState = 0;
@@ -598,7 +600,7 @@ void DoubleClickWorldObject(CObj* object) {
         const bool mounted = PlayerMounted();
         const bool steering = PlayerSteering();
         if (object->IsPlayer() && !mounted && !steering) {
-            RequestPlayerPaperdoll();
+            RequestOwnPaperdoll();
         } else if (object->IsPlayer() && BlockDismountOnWar && (mounted || steering) && war) {
             ShowClilocMessage(kClilocDismountBlocked);
         } else {
@@ -628,7 +630,7 @@ void DoubleClickWorldObject(CObj* object) {
         return;
     }
     const int32_t notoriety = mobile->GetNotoriety();
-    if ((BlockWarOnParty && IsPartyMember(serial)) || (BlockWarOnFriendly && (notoriety < 3 || notoriety > 6))) {
+    if ((BlockWarOnParty && PartyHasMember(serial)) || (BlockWarOnFriendly && (notoriety < 3 || notoriety > 6))) {
         ShowClilocMessage(kClilocWarBlocked);
         return;
     }

@@ -87,7 +87,7 @@ private:
     void SetHoveredObject(CObj* object);
 };
 
-/// Where the world view's tests stand in for the pick, the route search and the target cursor: each slot
+/// Where the world view's tests replace the pick, the route search and the target cursor: each slot
 /// starts as the client's own call (every slot is set). The yes/no box and the resize setting lie beside
 /// and above the world view: game_windows/game_window_boundary.h.
 struct MapGumpSeams {

@@ -537,7 +537,7 @@ void HideItemPropGump(int32_t cancelHover) {
     if (mode == kItemPropsSingleClick && !Reached(Now(), g_props.singleClickExpiry)) return;
     CNewItemPropGump* window = g_props.window.Get();
     if (window == nullptr) return;
-    // 3. Collapsed, without its object; seen only as the icon's stand-in.
+    // 3. Collapsed, without its object: it shows in its icon form.
     if (mode != kItemPropsAlwaysUp && !window->IsCollapsed()) {
         window->Minimize();
         window->titleView->visible = 0;
@@ -597,8 +597,6 @@ void SetItemPropsMode(int32_t mode, bool store) {
     TakeIconPlace(*window);
     if (mode == kItemPropsAtIcon) g_props.currentSerial = 0;
 }
-
-void ShowItemProps(uint32_t serial, bool clicked) { ShowItemProps(serial, clicked, true); }
 
 void GetItemPropSerials(uint32_t* shown, uint32_t* preparing) {
     if (shown != nullptr) *shown = g_props.currentSerial;

@@ -112,8 +112,6 @@ public:
 void ShowItemProps(uint32_t serial, bool clicked, bool centreTitle);
 /// Collapses the window unless it stays up; `cancelHover` (non-zero) also drops a waiting hover.
 void HideItemPropGump(int32_t cancelHover);
-/// The server windows' call: `ShowItemProps` (serial, clicked, centred title).
-void ShowItemProps(uint32_t serial, bool clicked);
 /// Sets the mode (4 and above give 0); `store` writes its name to the configuration.
 void SetItemPropsMode(int32_t mode, bool store);
 /// The shown object's list changed (or the window is to be laid out again).

@@ -13,6 +13,7 @@
 #include "gumps/object_handles.h"
 #include "gumps/pending_gumps.h"
 #include "net/packet_codec.h"
+#include "net/target_cursor.h"
 #include "net/world_requests.h"
 #include "platform/clock.h"
 #include "render/cursor.h"
@@ -245,7 +246,7 @@ void CObjectHandleGump::OnRightUp(int, int) {
 }
 
 void CObjectHandleGump::OnMouseOver(int, int) {
-    SetCursorType(IsTargetCursorUp() ? kTargetCursor : kAutomaticCursor);
+    SetCursorType(IsTargetCursorActive() ? kTargetCursor : kAutomaticCursor);
 }
 
 CGump* CreateObjectHandleGump(CObj* object) { return new CObjectHandleGump(object); }

@@ -364,10 +364,8 @@ CPaperdollGump::CPaperdollGump(int32_t gx, int32_t gy, CMobile* mobile, const ch
     // 3. The buttons.
     AttachPushButton(this, kButtonX, 233, 2027, 2028, 2029, OnStatusButton);
     if (isPlayer) {
-        if (warMode)
-            warButton = AttachPushButton(this, kButtonX, 205, 2024, 2025, 2026, OnPeaceWarButton);
-        else
-            warButton = AttachPushButton(this, kButtonX, 205, 2021, 2022, 2023, OnPeaceWarButton);
+        const int32_t* arts = warMode ? kWarButtonArts : kPeaceButtonArts;
+        warButton = AttachPushButton(this, kButtonX, 205, arts[0], arts[1], arts[2], OnPeaceWarButton);
         AttachPushButton(this, kButtonX, 124, 22453, 22455, 22454, OnQuestButton);
         AttachPushButton(this, kButtonX, 151, 2015, 2016, 2017, OnSkillsButton);
         AttachPushButton(this, kButtonX, 179, 22450, 22452, 22451, OnGuildButton);
@@ -853,15 +851,16 @@ void InvalidatePaperdollsOf(CMobile& mobile) {
     }
 }
 
-void SetPaperdollWarButtonArts(uint16_t normal, uint16_t highlighted, uint16_t pressed) {
+void SetPlayerWarButtonArts(uint8_t warMode) {
     if (g_player == nullptr) return;
+    const int32_t* arts = warMode != 0 ? kWarButtonArts : kPeaceButtonArts;
     for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) {
         if (!IsValidObject(gump)) break;
         CPaperdollGump* doll = AsPaperdoll(gump);
         if (doll == nullptr || doll->mobileSerial != g_player->serial || !IsLive(doll->warButton)) continue;
-        doll->warButton->artId = normal;
-        doll->warButton->hoverArt = highlighted;
-        doll->warButton->pressedArt = pressed;
+        doll->warButton->artId = arts[0];
+        doll->warButton->pressedArt = arts[1];
+        doll->warButton->hoverArt = arts[2];
     }
 }
 

@@ -131,8 +131,11 @@ bool RaisePaperdollGump(uint32_t serial);
 CPaperdollGump* FindPaperdollGump(uint32_t serial);
 /// `CPaperdollGump::Invalidate` on every open paperdoll of the mobile.
 void InvalidatePaperdollsOf(CMobile& mobile);
-/// The war button of the player's open paperdolls takes the three arts.
-void SetPaperdollWarButtonArts(uint16_t normal, uint16_t highlighted, uint16_t pressed);
+/// The war button's arts (up, pressed, hover) in war mode and in peace.
+inline constexpr int32_t kWarButtonArts[3] = {2024, 2025, 2026};
+inline constexpr int32_t kPeaceButtonArts[3] = {2021, 2022, 2023};
+/// The war button of the player's open paperdolls shows the arts of the war mode (0 peace).
+void SetPlayerWarButtonArts(uint8_t warMode);
 
 // The drag picture's links (server_windows/server_window_boundary.h).
 /// `PaperdollLayerAtPoint`: `LayerAtPoint` (x, y, backpack included); -1 for a window that is no paperdoll.

@@ -295,6 +295,10 @@ void OpenPartyManifest() {
     CGump::Attach(new CPartyGump(), nullptr);
 }
 
+void ShowPartyGumpControls(bool leader) {
+    if (g_partyGump != nullptr) g_partyGump->ShowLeaderButtons(leader);
+}
+
 PartyChatLayout ComputePartyChatLayout(int32_t w, int32_t h) {
     const int32_t b = GumpArtHeight(kPartyChatEdgeArt);
     const int32_t c = GumpArtWidth(kPartyChatSideArt);

@@ -61,6 +61,8 @@ public:
 extern CPartyGump* g_partyGump;
 /// Raises the manifest (kept on screen) or makes it.
 void OpenPartyManifest();
+/// The open manifest shows its leader's or its member's controls.
+void ShowPartyGumpControls(bool leader);
 
 /// The party chat window's layout for width w and height h: where its borders, scroll bar, text box and
 /// resize grip go (the chat controls take these rectangles).

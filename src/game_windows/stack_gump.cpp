@@ -1,5 +1,5 @@
-// The amount splitter: its background, text and caret, the slider and the OK button, typing, dragging and
-// accepting.
+// The amount splitter: its background, text and caret, the slider and the OK button, typing, dragging,
+// accepting and the commit when the focus leaves it.
 #include "game_windows/stack_gump.h"
 
 #include <algorithm>
@@ -145,6 +145,12 @@ void CStackGump::Accept() {
     if (item != nullptr && item->IsDynamic() && taken != 0) PickUpObject(item, taken);
 }
 
+void CStackGump::CommitAmount() {
+    amount = static_cast<int32_t>(ValueOf(amountText));
+    Redraw();
+    PlaceSlider();
+}
+
 void CStackGump::Draw(const GumpRect& clip) { CGump::Draw(clip); }
 
 bool CStackGump::HitTest(int px, int py) { return px >= 0 && py >= 0 && px < width && py < height; }
@@ -177,6 +183,11 @@ void CStackGump::OnMouseMove(int px, int py) {
     if (pressed == 0) return;
     GumpRect area;
     MoveClamped(this, px - pressX, py - pressY, true, &area, true);
+}
+
+void CommitStackGumpAmount(CGump* gump) {
+    if (gump == nullptr || !IsValidObject(gump) || !gump->IsStackGump()) return;
+    static_cast<CStackGump*>(gump)->CommitAmount();
 }
 
 CGump* OpenStackGump(CObj* object, int32_t x, int32_t y) {

@@ -29,6 +29,9 @@ public:
     void OnKey(uint32_t code) override;
     /// The OK button and Enter: closes the window and picks the amount up (nothing for 0 or a gone item).
     virtual void Accept();
+    /// The focus went elsewhere: the amount becomes the typed text's value and the window is repainted
+    /// (without its caret) with the slider placed for it. The window stays open and nothing is picked up.
+    void CommitAmount();
 
     void Draw(const GumpRect& clip) override;
     /// Anywhere inside the window.
@@ -78,6 +81,9 @@ private:
     /// Places the slider for the amount.
     void PlaceSlider();
 };
+
+/// `CommitFocusGump`'s commit of a splitter (any other gump: nothing): `CStackGump::CommitAmount`.
+void CommitStackGumpAmount(CGump* gump);
 
 /// The gump framework's splitter maker: a splitter for the item at (x, y), attached at the head, pressed
 /// at its centre and holding the mouse capture.

@@ -121,11 +121,6 @@ int32_t NameBaseline() {
     return a;
 }
 
-CStatusGump* AsStatus(CGump* gump) {
-    if (gump == nullptr || !IsValidObject(gump) || !gump->IsStatusGump()) return nullptr;
-    return dynamic_cast<CStatusGump*>(gump);
-}
-
 /// The members of a bar's group from its head, or the bar alone.
 std::vector<CStatusGump*> GroupOf(CStatusGump* bar) {
     std::vector<CStatusGump*> members;
@@ -156,7 +151,7 @@ void SendStatLock(int32_t stat, int32_t state) {
 }
 
 void AdvanceLock(CGump* parent, int32_t stat) {
-    CStatusGump* bar = AsStatus(parent);
+    CStatusGump* bar = AsStatusGump(parent);
     if (bar == nullptr) return;
     bar->lockStates[stat] = (bar->lockStates[stat] + 1) % 3;
     bar->UpdateStatLockButtons();
@@ -164,7 +159,7 @@ void AdvanceLock(CGump* parent, int32_t stat) {
 }
 
 void OnPartyButton(CGump* parent) {
-    if (CStatusGump* bar = AsStatus(parent)) bar->OnCommand(bar->commandId);
+    if (CStatusGump* bar = AsStatusGump(parent)) bar->OnCommand(bar->commandId);
 }
 
 struct TooltipColumn {
@@ -251,7 +246,7 @@ CStatusGump::~CStatusGump() {
     // Any bar that still names this one as its snap candidate forgets it.
     for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) {
         if (!IsValidObject(gump)) break;
-        if (CStatusGump* other = AsStatus(gump); other != nullptr && other->snapCandidate == this)
+        if (CStatusGump* other = AsStatusGump(gump); other != nullptr && other->snapCandidate == this)
             other->snapCandidate = nullptr;
     }
     g_closing.erase(std::remove(g_closing.begin(), g_closing.end(), this), g_closing.end());
@@ -552,7 +547,7 @@ void CStatusGump::OnMouseMove(int px, int py) {
     // The first visible small bar, front to back, that has a free side near this one.
     for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) {
         if (!IsValidObject(gump)) break;
-        CStatusGump* other = AsStatus(gump);
+        CStatusGump* other = AsStatusGump(gump);
         if (other == nullptr || other == this || other->visible == 0 || other->minimized == 0 || IsClosing(other))
             continue;
         const int32_t ox = x - other->x;
@@ -824,17 +819,22 @@ void StatusExtendedValues(const MobileStatusRecord& r, int16_t e[15]) {
     e[14] = r.extended15;
 }
 
+CStatusGump* AsStatusGump(CGump* gump) {
+    if (gump == nullptr || !IsValidObject(gump) || !gump->IsStatusGump()) return nullptr;
+    return dynamic_cast<CStatusGump*>(gump);
+}
+
 CStatusGump* FindStatusGumpBySerial(uint32_t serial) {
     for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) {
         if (!IsValidObject(gump)) break;
-        CStatusGump* bar = AsStatus(gump);
+        CStatusGump* bar = AsStatusGump(gump);
         if (bar != nullptr && bar->serial == serial && !IsClosing(bar)) return bar;
     }
     return nullptr;
 }
 
 void OnStatusMinimizeButton(CGump* parent) {
-    CStatusGump* bar = AsStatus(parent);
+    CStatusGump* bar = AsStatusGump(parent);
     if (bar == nullptr || bar->minimized != 0) return;
     Clear(Surface(*bar, kSurfaceOverlay));
     bar->Minimize();

@@ -107,6 +107,8 @@ public:
 /// The fifteen extended values back in the order the status message carries them (the record keeps
 /// some of them in an order of its own).
 void StatusExtendedValues(const MobileStatusRecord& record, int16_t e[15]);
+/// The status bar behind a gump, or null when the gump is none, is gone or is no status bar.
+CStatusGump* AsStatusGump(CGump* gump);
 /// The first top-level status gump of the serial, or null.
 CStatusGump* FindStatusGumpBySerial(uint32_t serial);
 

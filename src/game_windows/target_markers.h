@@ -142,6 +142,9 @@ TargetGump* FindTargetGumpBySerial(uint32_t serial);
 /// Every plate, the oldest first (the global list of target windows).
 const std::vector<TargetGump*>& TargetGumps();
 
+/// The open target health bar redraws (the gump pass's refresh of every drawn frame).
+void UpdateTargetStatusGump();
+
 // What the status messages tell the markers of one serial.
 /// The health bar of the serial takes the name (a null name keeps it) and the hits, and redraws.
 void UpdateTargetStatusGump(uint32_t serial, const char* name, int32_t hits, int32_t maxHits);

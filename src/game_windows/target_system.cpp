@@ -9,7 +9,6 @@
 #include "assets/legacy/localisation.h"
 #include "base/wide_string.h"
 #include "game_windows/game_window_boundary.h"
-#include "game_windows/pending_game_windows.h"
 #include "game_windows/target_markers.h"
 #include "net/target_cursor.h"
 #include "render/frame_drawing.h"
@@ -24,6 +23,8 @@
 #include "world/player.h"
 #include "world/tile_data.h"
 #include "world/world_object.h"
+
+bool AutoTargetRequested = false;
 
 namespace {
 

@@ -90,6 +90,11 @@ void RebuildFollowerTargetList();
 void RebuildHostileTargetList();
 /// Once per world tick while `autoTargetPending` is set.
 void TargetTick();
+/// Set by a spell cast that asked for automatic targeting; the world tick then runs `AutoTargetTick`,
+/// which the target step clears when it is done.
+extern bool AutoTargetRequested;
+/// The world tick's automatic target step: `TargetTick` with the pending flag set.
+void AutoTargetTick();
 uint32_t CurrentTargetSerial();
 
 /// The server's follower (0x31) and hostile (0xDE) lists, as the target system reads them.

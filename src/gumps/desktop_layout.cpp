@@ -13,7 +13,6 @@
 #include "base/little_endian_writer.h"
 #include "base/log.h"
 #include "base/time_source.h"
-#include "gumps/desktop_windows.h"
 #include "gumps/icon_gump.h"
 #include "gumps/gump.h"
 #include "gumps/gump_boundary.h"
@@ -87,9 +86,6 @@ constexpr int32_t kLargeRadarArt = 5011;
 constexpr int32_t kShardChatArt = 1596;
 constexpr int32_t kAbilityBookArt = 11010;
 constexpr int32_t kRacialBookArt = 11049;
-constexpr int32_t kIconSize = 44;
-constexpr int32_t kFightingWidth = 180;
-constexpr int32_t kFightingHeight = 120;
 
 // ---- Little-endian bytes ----
 
@@ -194,10 +190,8 @@ bool IsMessengerWindow(const CGump* gump, const char* kind) {
     return gump->IsHTMLBaseGump() && std::strcmp(gump->kindName, kind) == 0;
 }
 
-int32_t StandInNumber(CGump* gump) {
-    const CDesktopWindowStandIn* standIn = CDesktopWindowStandIn::Of(gump);
-    if (standIn != nullptr) return standIn->number;
-    // The icon kinds are icon gumps and name their own index.
+/// An icon's index: the icon kinds are icon gumps and name their own.
+int32_t IconNumber(CGump* gump) {
     if (gump->IsSkillIconGump() || gump->IsSpellIconGump() || gump->IsAbilityIconGump() ||
         gump->IsRacialAbilityIconGump())
         return static_cast<CIconGump*>(gump)->IconIndex();
@@ -205,11 +199,7 @@ int32_t StandInNumber(CGump* gump) {
 }
 
 /// A book's state byte: whether it shows its small picture.
-uint8_t StandInState(CGump* gump) {
-    const CDesktopWindowStandIn* standIn = CDesktopWindowStandIn::Of(gump);
-    if (standIn != nullptr) return standIn->state;
-    return gump->minimized != 0 ? 1 : 0;
-}
+uint8_t BookState(const CGump* gump) { return gump->minimized != 0 ? 1 : 0; }
 
 /// Step 4: the first pass, head to tail, the first matching case of each window.
 void WriteTopLevelWindows(LittleEndianWriter& out) {
@@ -225,13 +215,13 @@ void WriteTopLevelWindows(LittleEndianWriter& out) {
             WriteSizedWindow(out, kJournal, gump);
         } else if (gump->IsSpellIconGump()) {
             WriteXY(out, kSpellIcon, gump);
-            out.I32(StandInNumber(gump));
+            out.I32(IconNumber(gump));
         } else if (gump->IsAbilityIconGump() || gump->IsRacialAbilityIconGump() || gump->IsSkillIconGump()) {
             const uint8_t type = gump->IsAbilityIconGump()         ? kAbilityIcon
                                  : gump->IsRacialAbilityIconGump() ? kRacialAbilityIcon
                                                                    : kSkillIcon;
             WriteXY(out, type, gump);
-            out.U8(static_cast<uint32_t>(StandInNumber(gump)));
+            out.U8(static_cast<uint32_t>(IconNumber(gump)));
         } else if (gump->IsSkillGump()) {
             WriteSizedWindow(out, kSkills, gump);
         } else if (gump->IsOptionsGump()) {
@@ -292,7 +282,7 @@ bool WriteDepthPass(LittleEndianWriter& out, int32_t depth) {
                 out.I32(NotNegative(ShownX(gump)));
                 out.I32(NotNegative(ShownY(gump)));
                 out.U8(gump->minimized != 0 ? 1 : 0);
-                out.U8(StandInState(gump));
+                out.U8(BookState(gump));
                 out.U32(serial);
             }
         } else if (gump->IsAbilityBookGump() || gump->IsRacialBookGump()) {
@@ -300,7 +290,7 @@ bool WriteDepthPass(LittleEndianWriter& out, int32_t depth) {
             out.I32(NotNegative(ShownX(gump)));
             out.I32(NotNegative(ShownY(gump)));
             out.U8(gump->minimized != 0 ? 1 : 0);
-            out.U8(StandInState(gump));
+            out.U8(BookState(gump));
         } else if (gump->IsNewItemPropGump()) {
             g_desktop.newItemProp.x = gump->x;
             g_desktop.newItemProp.y = gump->y;
@@ -336,12 +326,6 @@ void PlaceAt(CGump* gump, int32_t x, int32_t y) {
     }
     gump->x = gump->restoreX = x;
     gump->y = gump->restoreY = y;
-}
-
-CGump* AttachStandIn(DesktopWindowKind kind, int32_t x, int32_t y, int32_t w, int32_t h, int32_t number) {
-    auto* window = new CDesktopWindowStandIn(kind, x, y, w, h, number);
-    CGump::Attach(window, nullptr);
-    return window;
 }
 
 void ApplyMainWindow(const MainWindowPlacement& saved) {
@@ -447,9 +431,6 @@ bool ReadRecord(ByteSource& in, uint8_t type, bool& sawBuffBar) {
                 window = OpenGumpByArtId(nullptr, kClientCfgArt, 0, 0, 0);
             } else if (type == kFighting) {
                 window = GetGumpBoundary().createFightingGump(x, y);
-                if (window == nullptr) window = FindDesktopWindow(DesktopWindowKind::Fighting);
-                if (window == nullptr)
-                    window = AttachStandIn(DesktopWindowKind::Fighting, x, y, kFightingWidth, kFightingHeight, 0);
             } else {
                 window = MenuBarGump;
                 if (window == nullptr || !IsValidObject(window)) {
@@ -476,7 +457,6 @@ bool ReadRecord(ByteSource& in, uint8_t type, bool& sawBuffBar) {
             CGump* icon = nullptr;
             if (type == kSkillIcon) {
                 icon = boundary.createSkillIcon(x, y, number);
-                if (icon == nullptr) icon = AttachStandIn(DesktopWindowKind::SkillIcon, x, y, kIconSize, kIconSize, number);
             } else if (type == kAbilityIcon) {
                 icon = boundary.createAbilityIcon(x, y, number);
             } else if (type == kRacialAbilityIcon) {

@@ -2,9 +2,6 @@
 #include "gumps/gump_boundary.h"
 
 #include "gumps/html_box.h"
-#include "gumps/stand_in_gumps.h"
-
-CGump* CreateMenuBarStandIn() { return new CGumpMenuBarStandIn(); }
 
 GumpBoundary& GetGumpBoundary() {
     // Program lifetime, never destroyed: a clean-up at exit may still call up.

@@ -36,10 +36,6 @@ enum class FocusCommit {
 };
 inline constexpr size_t kFocusCommitKinds = 11;
 
-/// The framework's own menu bar (`CGumpMenuBarStandIn`), not attached: what the menu bar slot gives
-/// while the world view's menu bar is not claimed.
-CGump* CreateMenuBarStandIn();
-
 /// Where the main window and the game view stand, as the desktop layout keeps them.
 struct MainWindowPlacement {
     int32_t viewX = 0;
@@ -92,10 +88,10 @@ struct GumpBoundary : BoundaryTable {
     BoundarySlot<CGump*()> createOptionsGump{this, "createOptionsGump"};
 
     // ---- World view and character windows ----
-    /// A new menu bar (`CGumpMenuBar`), not yet attached. Unclaimed: the framework's own stand-in.
-    BoundarySlot<CGump*()> createMenuBar{this, "createMenuBar", CreateMenuBarStandIn};
+    /// A new menu bar (`CGumpMenuBar`), not yet attached. Unclaimed: null (no menu bar).
+    BoundarySlot<CGump*()> createMenuBar{this, "createMenuBar"};
     /// The desktop layout's fighting-style window at (x, y), attached on top as the one such window.
-    /// Unclaimed: null (the layout keeps a stand-in).
+    /// Unclaimed: null (the record restores nothing).
     BoundarySlot<CGump*(int32_t x, int32_t y)> createFightingGump{this, "createFightingGump"};
     /// A new tooltip (`ToolTipGump`) that attaches itself at the head; null: no tooltip.
     BoundarySlot<CGump*(int32_t x, int32_t y, const CWideString& text)> createToolTip{this, "createToolTip"};
@@ -185,8 +181,8 @@ struct GumpBoundary : BoundaryTable {
         this, "createPointGump"};
     /// `SetSkillGumpWanted`.
     BoundarySlot<void(bool wanted)> setSkillGumpWanted{this, "setSkillGumpWanted"};
-    /// A skill icon (`CSkillIconGump`) of a skill row at a place, not attached. Unclaimed: null (the layout
-    /// keeps a stand-in).
+    /// A skill icon (`CSkillIconGump`) of a skill row at a place, not attached. Unclaimed: null (nothing is
+    /// restored).
     BoundarySlot<CGump*(int32_t x, int32_t y, int32_t skill)> createSkillIcon{this, "createSkillIcon"};
     /// A spell icon (`CSpellIconGump`), an ability icon (`CAbilityIconGump`, 1 the primary ability) or a
     /// racial ability icon (`CRacialAbilityIconGump`) at a place, not attached. Unclaimed: null (nothing is
@@ -220,8 +216,9 @@ struct GumpBoundary : BoundaryTable {
     BoundarySlot<CGump*()> createBuffIconsGump{this, "createBuffIconsGump"};
     /// `CDataRepository::RebuildBuffBar`: the open bar shows the stored buffs.
     BoundarySlot<void()> rebuildBuffBar{this, "rebuildBuffBar"};
-    /// `ShowItemProps` of a clicked object (the Single Click property mode).
-    BoundarySlot<void(uint32_t serial)> showItemProps{this, "showItemProps"};
+    /// `ShowItemProps` of an object under the pointer (a hover waits, a click opens at once): the Single
+    /// Click property mode, and the items of the container, shop and server windows.
+    BoundarySlot<void(uint32_t serial, bool clicked)> showItemProps{this, "showItemProps"};
 
     // ---- Links of the HTML boxes ----
     /// `LeaveFullScreen` before a web page opens.

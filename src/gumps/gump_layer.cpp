@@ -11,7 +11,6 @@
 #include "gumps/gump_manager_internal.h"
 #include "gumps/gump_options.h"
 #include "gumps/object_handles.h"
-#include "gumps/stand_in_gumps.h"
 #include "platform/clock.h"
 #include "render/back_buffer.h"
 #include "render/cursor.h"
@@ -35,7 +34,7 @@ void KeepMenuBar() {
     } else if (MenuBarGump == nullptr && !DisableMenubar) {
         const GumpBoundary& boundary = GetGumpBoundary();
         MenuBarGump = boundary.createMenuBar();
-        CGump::Attach(MenuBarGump, nullptr);
+        if (MenuBarGump != nullptr) CGump::Attach(MenuBarGump, nullptr);
     }
     if (MenuBarGump != nullptr) MenuBarGump->BringToFront(true);
 }

@@ -1,5 +1,5 @@
 // The gump manager's state, start-up and shut-down, the drawing context, focus, the search under a point,
-// the tick and the saved pieces of the world image.
+// the tick, the saved pieces of the world image and the single-click action on an object.
 #include "gumps/gump_manager.h"
 
 #include <algorithm>
@@ -13,13 +13,17 @@
 #include "gumps/input_control.h"
 #include "gumps/gump_manager_internal.h"
 #include "gumps/object_handles.h"
-#include "gumps/pending_gumps.h"
 #include "gumps/rect_union.h"
+#include "net/feature_flags.h"
 #include "net/game_connection.h"
+#include "net/world_requests.h"
 #include "platform/clock.h"
 #include "render/back_buffer.h"
 #include "render/frame_drawing.h"
 #include "render/game_view.h"
+#include "world/property_cache.h"
+#include "world/property_requests.h"
+#include "world/world_object.h"
 
 CGump* TopGumpList = nullptr;
 CGump* TopGumpTail = nullptr;
@@ -398,6 +402,17 @@ void FinishGumpFrame(const GumpRect& rect) {
     }
     boundary.updateTargetStatus();
     PresentFrame();
+}
+
+void SingleClickObject(CObj* object) {
+    const uint32_t serial = object != nullptr ? GetDrawItemSerial(*object) : 0;
+    if (serial == 0) return;
+    // In the Single Click property mode an object with a list shows it instead of being looked at.
+    if (g_itemPropsMode == kItemPropsModeSingleClick && IsFeature5Enabled() && HasPropertyList(serial)) {
+        GetGumpBoundary().showItemProps(serial, true);
+        return;
+    }
+    SendSingleClickRequest(serial);
 }
 
 void ResetGumpManagerForTests() {

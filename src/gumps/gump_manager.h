@@ -145,5 +145,12 @@ void RefreshTextGumps();
 /// user chose the setting.
 void UpdatePopupHelpFlag();
 
+// ---- Object actions ----
+
+/// `SingleClickObject`: the single-click action on a server object: in the Single Click property mode an
+/// object with a property list shows it (when property lists are on); any other sends the look request
+/// (0x09). Nothing for an object without a serial.
+void SingleClickObject(CObj* object);
+
 /// Forgets the remembered tooltip gump and text and the run-once state (tests).
 void ResetGumpManagerForTests();

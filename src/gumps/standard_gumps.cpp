@@ -4,19 +4,21 @@
 
 #include "assets/legacy/allocation.h"
 #include "gumps/desktop_layout.h"
-#include "gumps/desktop_windows.h"
 #include "platform/message_box.h"
 #include "render/back_buffer.h"
+#include "render/spans.h"
 #include "render/text/gump_art.h"
+#include "render/text/surface.h"
 #include "gumps/gump.h"
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_options.h"
-#include "gumps/pending_gumps.h"
 #include "render/cursor.h"
 #include "world/item.h"
 #include "world/mobile.h"
 #include "world/player.h"
+
+bool BuffBarOpenRequested = false;
 
 namespace {
 
@@ -88,14 +90,24 @@ void ArtSizeOr(int32_t art, int32_t fallbackW, int32_t fallbackH, int32_t& w, in
     h = size.Exists() ? size.height : fallbackH;
 }
 
-CGump* NewStandIn(DesktopWindowKind kind, int32_t art, int32_t gx, int32_t gy, int32_t fallbackW,
-                  int32_t fallbackH) {
+/// The plain window of an art outside the standard list: a gump of the art's size (the fallback while the
+/// art is missing) whose one surface shows the art, so that it draws and takes the pointer where the art
+/// has pixels, and nowhere when there is none.
+class PlainWindow final : public CGump {
+public:
+    PlainWindow(int32_t art, int32_t w, int32_t h) : CGump(0, 0, 0, nullptr, 1, w, h) {
+        artId = art;
+        MakeSurface(0, w, h);
+        GumpSurface& surface = *surfaces[0].surface;
+        DrawGumpArt(CopySpanTransparent, art, 0, 0, surface.Pixels(), surface.width, surface.height);
+    }
+};
+
+CGump* NewPlainWindow(int32_t art) {
     int32_t w = 0;
     int32_t h = 0;
-    ArtSizeOr(art, fallbackW, fallbackH, w, h);
-    auto* window = new CDesktopWindowStandIn(kind, gx, gy, w, h, art);
-    window->artId = art;
-    return window;
+    ArtSizeOr(art, kPlainFallback, kPlainFallback, w, h);
+    return new PlainWindow(art, w, h);
 }
 
 /// Step 3: the windows that exist once come up instead of a second one; a radar swaps its size.
@@ -199,9 +211,8 @@ CGump* NewStandardWindow(CItem* object, int32_t artId, bool statusFlag) {
         case kRacialBookArt:
             return GetGumpBoundary().createRacialBook(-1, -1);
         default: {
-            // A plain window of the art's size at the screen's right edge, owned by the object; it draws
-            // nothing rather than read an image it does not have.
-            CGump* plain = NewStandIn(DesktopWindowKind::Plain, artId, 0, 0, kPlainFallback, kPlainFallback);
+            // A plain window of the art's size at the screen's right edge, owned by the object.
+            CGump* plain = NewPlainWindow(artId);
             plain->x = plain->restoreX = GetScreenWidth() - plain->width;
             plain->owner = object;
             if (object != nullptr) plain->ownerSerial = object->serial;

@@ -33,3 +33,6 @@ void ToggleBuffIconsGump();
 CGump* FindBuffIconsGump();
 /// The game frame's step after a rotation: the turned bar goes and a new one opens in its place.
 void ReopenBuffIconsGump();
+/// Set when the buff bar turned: the game frame's next draw step clears it and reopens the bar. Main thread
+/// only.
+extern bool BuffBarOpenRequested;

@@ -1,4 +1,4 @@
-// Named machine-wide markers: our stand-in for named kernel objects and the window-class test.
+// Named machine-wide markers: our substitute for named kernel objects and the window-class test.
 #pragma once
 
 #include <string>

@@ -16,6 +16,7 @@
 #include "render/text/gump_art.h"
 #include "render/text/surface.h"
 #include "render/text/unicode_text.h"
+#include "gumps/gump_boundary.h"
 #include "server_windows/pending_server_windows.h"
 #include "server_windows/shop_gump.h"
 #include "server_windows/window_drawing_internal.h"
@@ -435,7 +436,7 @@ void CBillGump::SingleClick() {
     CShopGump* companion = Shop();
     const int32_t index = LineAt(pressX, pressY);
     if (companion == nullptr || index < 0) return;
-    ShowItemProps(companion->bill.Lines()[static_cast<size_t>(index)].item, true);
+    GetGumpBoundary().showItemProps(companion->bill.Lines()[static_cast<size_t>(index)].item, true);
 }
 
 void CBillGump::OnMouseOver(int px, int py) {

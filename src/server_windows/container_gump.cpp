@@ -454,9 +454,9 @@ void CContainerGump::SetHovered(CItem* item) {
     hoveredSerial_ = serial;
     Redraw();
     if (serial != 0)
-        ShowItemProps(serial, false);
+        GetGumpBoundary().showItemProps(serial, false);
     else
-        HideItemPropGump(1);
+        GetGumpBoundary().hideItemPropGump(1);
 }
 
 void CContainerGump::OnMouseOver(int px, int py) {
@@ -474,7 +474,7 @@ void CContainerGump::OnMouseLeave() {
         hoveredSerial_ = 0;
         Redraw();
     }
-    HideItemPropGump(1);
+    GetGumpBoundary().hideItemPropGump(1);
 }
 
 void CContainerGump::OnLeftDown(int px, int py) {

@@ -14,7 +14,7 @@
 // player can try another place. While it lives the world's drag-in-progress flag is set. The paperdoll it
 // lights is kept as a gump handle, so a window made later at a closed paperdoll's address is not lit. Main thread only.
 
-/// Where the picture's tests stand in for the world's picks: each slot starts as the world's own call. What
+/// Where the picture's tests replace the world's picks: each slot starts as the world's own call. What
 /// the picture asks of the paperdolls (the world view windows, beside this floor) goes through
 /// server_windows/server_window_boundary.h; its refusal sound through the framework's sound slot.
 struct DragGumpSeams {

@@ -20,6 +20,7 @@
 #include "render/text/unicode_font.h"
 #include "render/text/unicode_text.h"
 #include "server_windows/generic_gump.h"
+#include "gumps/gump_boundary.h"
 #include "server_windows/pending_server_windows.h"
 #include "world/player.h"
 #include "world/tile_data.h"
@@ -395,11 +396,11 @@ void GGumpItem::Hover(int px, int py) {
     if (px == -1 && py == -1) {
         if (hoverX != -1 || hoverY != -1) {
             Leave();
-            HideItemPropGump(1);
+            GetGumpBoundary().hideItemPropGump(1);
         }
     } else if (hoverX == -1 && hoverY == -1) {
         Enter();
-        if (propertySerial != 0) ShowItemProps(propertySerial, false);
+        if (propertySerial != 0) GetGumpBoundary().showItemProps(propertySerial, false);
     }
     hoverX = px;
     hoverY = py;

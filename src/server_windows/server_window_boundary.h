@@ -10,8 +10,9 @@
 class CGump;
 struct JournalEntry;
 
-/// The system line's stand-in while no label maker is claimed (the windows alone, as their tests run them):
-/// the call is reported (a pending call "ShowSystemMessage" with the hue, font and text); no label.
+/// The system line's default while no label maker is claimed (the windows alone, as their tests run them):
+/// the call is recorded as a call "ShowSystemMessage" with the hue, font and text (base/pending_calls.h);
+/// no label.
 CGump* ReportSystemMessage(uint16_t hue, uint16_t font, const char* text);
 
 // Unclaimed, a slot does what its comment says: usually nothing, or false, 0 or null. Main thread only.

@@ -687,9 +687,9 @@ void HoverShopItem(uint32_t& hoveredSerial, uint32_t serial) {
     if (serial == hoveredSerial) return;
     hoveredSerial = serial;
     if (serial != 0)
-        ShowItemProps(serial, false);
+        GetGumpBoundary().showItemProps(serial, false);
     else
-        HideItemPropGump(1);
+        GetGumpBoundary().hideItemPropGump(1);
 }
 
 void CShopGump::OnHover() {
@@ -703,7 +703,7 @@ void CShopGump::SingleClick() {
             return;
         }
     }
-    if (const uint32_t serial = SerialAt(pressX, pressY); serial != 0) ShowItemProps(serial, true);
+    if (const uint32_t serial = SerialAt(pressX, pressY); serial != 0) GetGumpBoundary().showItemProps(serial, true);
 }
 
 void CShopGump::OnMouseOver(int px, int py) { HoverShopItem(hoveredSerial, SerialAt(px, py)); }

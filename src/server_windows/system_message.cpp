@@ -6,6 +6,7 @@
 #include "base/pending_calls.h"
 #include "server_windows/journal.h"
 #include "server_windows/server_window_boundary.h"
+#include "server_windows/shard_chat_roster.h"
 
 uint8_t JournalPrefixMode = 1;
 char JournalSpeakerName[kJournalSpeakerNameLength + 1] = {};
@@ -26,6 +27,10 @@ uint8_t TakeJournalPrefix(char name[kJournalSpeakerNameLength + 1]) {
 }
 
 void InitMessageState() { InitJournal(); }
+
+void ClearMessageMap() { ResetShardChatRoster(); }
+
+void ClearSystemMessages() { InitJournal(); }
 
 CGump* ShowSystemMessage(uint16_t hue, uint16_t font, const char* text) {
     return GetServerWindowBoundary().showSystemLabel(hue, font, text != nullptr ? text : "");

@@ -255,7 +255,7 @@ bool IsPropertyListGraphic(const CObj& object) {
            in(0x1297, 0x129E) || in(0x3E4A, 0x3E55) || g == 0x1F28 || g == 0x1F29;
 }
 
-// ---- The calls that the windows made of the stand-ins ----
+// ---- What the windows ask of the cache ----
 
 bool HasPropertyList(uint32_t serial) { return GetPropertyCache().GetPropertyEntryCount(serial) != 0; }
 

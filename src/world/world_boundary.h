@@ -1,6 +1,6 @@
-// What the world model asks of code it may not include: the windows above it
-// (gumps, labels, name plates, the drag picture), audio and house design, the frame's keys and mouse, and
-// the renderer's and asset system's tables once they are loaded. One table, claimed at start-up by the
+// What the world model asks of code it may not include: the windows above it (gumps, labels, name plates,
+// the drag picture), audio and house design, the frame's keys and mouse, and the renderer's and asset
+// system's tables once they are loaded. One table, claimed at start-up by the
 // frame's wiring; the calls as the world makes them.
 #pragma once
 
@@ -23,8 +23,8 @@ struct MountRow {
     int32_t height = 0;
 };
 
-// Unclaimed, a slot does nothing and gives the neutral answer: false, 0, -1 where it says so, or null.
-// Main thread only.
+// Unclaimed, a slot does nothing and gives the neutral answer: false, 0, -1 where it says so, or null. Main
+// thread only.
 struct WorldBoundary : BoundaryTable {
     WorldBoundary() : BoundaryTable("world") {}
 
@@ -139,6 +139,8 @@ struct WorldBoundary : BoundaryTable {
     /// The player's screen position moved by (dx, dy) pixels during a step: the missile windows move with
     /// it and the overhead texts are laid out again.
     BoundarySlot<void(int32_t dx, int32_t dy)> playerScreenMoved{this, "playerScreenMoved"};
+    /// The world reload after a facet change.
+    BoundarySlot<void()> reloadWorld{this, "reloadWorld"};
 
     // ---- Audio ----
     /// The "Footsteps" switch.
@@ -227,6 +229,8 @@ struct WorldBoundary : BoundaryTable {
     // ---- Drawing: the renderer's tables ----
     /// The season used for drawing (`GetEffectiveSeason`, 0-4).
     BoundarySlot<int32_t()> season{this, "season"};
+    /// The season option that keeps foliage in winter.
+    BoundarySlot<bool()> seasonOption{this, "seasonOption"};
     /// The land graphic for the current season (`SeasonLandTile`). Unclaimed: the graphic itself.
     BoundarySlot<uint16_t(uint16_t graphic)> seasonLandTile{this, "seasonLandTile", SameLandTile};
     /// Marks dirty the area lit by an object's light (`AddLightDirtyRect`).

@@ -34,6 +34,7 @@
 #include "gumps/gump_options.h"
 #include "gumps/pending_gumps.h"
 #include "net/client_state.h"
+#include "net/game_connection.h"
 #include "net/login_flow.h"
 #include "net/net_options.h"
 #include "net/pending_net.h"
@@ -169,6 +170,8 @@ protected:
         CdRomDataPath.clear();
         SetUse565(false);
         SelectFullScreenSize(640, 480);
+        // A key that names the game server directly sets the connection's direct address.
+        ClearDirectServer();
     }
 
     void ChooseCharacter() {

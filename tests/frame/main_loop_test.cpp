@@ -9,6 +9,7 @@
 #include "base/time_source.h"
 #include "frame/main_loop.h"
 #include "gumps/gump.h"
+#include "gumps/object_use_queue.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "render/back_buffer.h"
@@ -55,6 +56,8 @@ protected:
         Platform::ClearMessageQueue();
     }
     void TearDown() override {
+        ObjectUseQueuePaused = true;
+        GetObjectUseQueue() = ObjectUseQueue();
         SetFrameObserver(nullptr);
         Platform::SetClockOverride(nullptr);
         g_timeSource = savedSource_;
@@ -251,6 +254,29 @@ TEST_F(MainLoop, EveryDrawnFrameTicksTheGumpsOnce) {
     EXPECT_EQ(Count(FrameEvent::WorldTickDraw), 1);
     EXPECT_EQ(ticks, 3);
     delete gump;
+}
+
+TEST_F(MainLoop, TheWorldTickTurnsTheObjectUseQueueOnlyWhileItIsNotPaused) {
+    // A queued serial that no object has: its turn drops it, so a turn shows as an emptier queue.
+    ObjectUseQueue& queue = GetObjectUseQueue();
+    queue = ObjectUseQueue();
+    queue.serials = {0x40000777, 0x40000778};
+    ASSERT_TRUE(ObjectUseQueuePaused) << "paused from the start";
+    GameTick(false);
+    EXPECT_EQ(Count(FrameEvent::WorldTick), 1);
+    EXPECT_EQ(queue.serials.size(), 2u) << "paused: the world tick leaves it";
+    ObjectUseQueuePaused = false;
+    g_testFileTimeMs += 76;
+    GameTick(false);
+    EXPECT_EQ(queue.serials.size(), 1u) << "one turn, by the frame's seconds clock";
+    EXPECT_EQ(queue.lastTurnSeconds, GetFrameTimeSeconds());
+    g_testFileTimeMs += 76;
+    GameTick(false);
+    EXPECT_EQ(Count(FrameEvent::WorldTick), 3);
+    EXPECT_EQ(queue.serials.size(), 1u) << "the next turn waits three seconds";
+    g_testFileTimeMs += 3000;
+    GameTick(false);
+    EXPECT_TRUE(queue.serials.empty());
 }
 
 TEST_F(MainLoop, FrameClocksComeFromTheWallClock) {

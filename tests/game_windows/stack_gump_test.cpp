@@ -1,5 +1,5 @@
-// The amount splitter: its parts and the slider's place, typed keys, the slider, accepting, opening at the
-// pointer, dragging, and an item that leaves the world while the window is open.
+// The amount splitter: its parts and the slider's place, typed keys, the slider, accepting, the commit when
+// the focus leaves it, opening at the pointer, dragging, and an item that leaves the world while it is open.
 #include "game_windows/stack_gump.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include "base/pending_calls.h"
 #include "game_windows_fixture.h"
 #include "gumps/button_gump.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"
 #include "gumps/standard_gumps.h"
@@ -18,6 +19,7 @@
 #include "net/packet_codec.h"
 #include "world/drag_record.h"
 #include "world/item.h"
+#include "world/object_actions.h"
 #include "world/object_lists.h"
 
 namespace {
@@ -168,6 +170,36 @@ TEST_F(StackGump, AcceptingClosesTheWindowAndPicksUpOnlyAnAmount) {
             EXPECT_EQ(item_->attachedGump1, nullptr);
         }
     }
+}
+
+TEST_F(StackGump, LosingTheFocusTakesTheTypedAmountWithoutAcceptingOrDragging) {
+    GetGumpBoundary().commitFocus.StandIn(FocusCommit::StackGump, CommitStackGumpAmount);
+    SentPackets sent;
+    CStackGump* window = Open();
+    Keys(window, "25");
+    const GumpSurface& surface = *window->surfaces[0].surface;
+    const std::vector<uint16_t> withCaret(surface.pixels.begin(), surface.pixels.end());
+    // The amount as the text gives it, whatever the field held: the slider follows the text.
+    window->amount = 3;
+    auto* other = new CGump(0, 0, 0, nullptr, 1, 10, 10);
+    CGump::Attach(other, nullptr);
+    SetFocusGump(other);
+    EXPECT_EQ(FocusGump, other);
+    EXPECT_EQ(window->amount, 25);
+    EXPECT_EQ(window->amountText, "25");
+    EXPECT_EQ(window->slider->x, 28 + 95 * 25 / 100);
+    EXPECT_NE(std::vector<uint16_t>(surface.pixels.begin(), surface.pixels.end()), withCaret)
+        << "repainted without its caret";
+    // Still open, still the item's splitter, and nothing was picked up.
+    EXPECT_TRUE(IsValidObject(window));
+    EXPECT_EQ(item_->attachedGump1, window);
+    EXPECT_EQ(FindObjBySerial(kSerial), item_);
+    EXPECT_FALSE(IsHoldingObject());
+    EXPECT_TRUE(sent.packets.empty());
+    // Only a splitter takes the commit.
+    CommitStackGumpAmount(other);
+    CommitStackGumpAmount(nullptr);
+    EXPECT_TRUE(IsValidObject(other));
 }
 
 TEST_F(StackGump, AnItemThatLeftTheWorldIsNeitherPickedUpNorTouched) {

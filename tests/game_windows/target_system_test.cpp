@@ -11,6 +11,7 @@
 #include "render/game_view.h"
 #include "world/facet_map.h"
 #include "game_windows/pending_game_windows.h"
+#include "support/party_table.h"
 #include "game_windows/target_macro_actions.h"
 #include "game_windows/target_markers.h"
 #include "gumps/gump_manager.h"

@@ -24,7 +24,6 @@
 #include "gumps/gump_text.h"
 #include "gumps/mouse_input.h"
 #include "gumps/sign_gump.h"
-#include "gumps/stand_in_gumps.h"
 #include "gumps/thumb_gump.h"
 #include "gumps/waiting_gump.h"
 #include "render/back_buffer.h"

@@ -22,6 +22,7 @@
 #include "platform/messages.h"
 #include "render/back_buffer.h"
 #include "render/cursor.h"
+#include "support/menu_bar_stand_in.h"
 #include "support/window_messages.h"
 
 namespace {
@@ -277,6 +278,7 @@ TEST_F(GumpFrame, TheMenuBarIsKeptTopmostUnlessTheOptionHidesIt) {
     auto* window = new SolidGump(0, 0, 10, 10, 5);
     CGump::Attach(window, nullptr);
     DisableMenubar = false;
+    GetGumpBoundary().createMenuBar.StandIn(CreateMenuBarStandIn);
     DrawGumpLayer(GumpRect{0, 0, kW, kH}, true);
     ASSERT_NE(MenuBarGump, nullptr);
     EXPECT_EQ(TopGumpList, MenuBarGump);

@@ -19,7 +19,6 @@
 #include "game_windows/radar_gump.h"
 #include "game_windows/skill_groups.h"
 #include "gumps/desktop_layout.h"
-#include "gumps/desktop_windows.h"
 #include "gumps/gump.h"
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"

@@ -24,6 +24,8 @@
 #include "game_windows/skill_gump.h"
 #include "game_windows/damage_numbers.h"
 #include "game_windows/health_bar_slots.h"
+#include "game_windows/party_gump.h"
+#include "game_windows/status_gump.h"
 #include "game_windows/pending_game_windows.h"
 #include "game_windows/target_markers.h"
 #include "game_windows/target_system.h"
@@ -277,12 +279,15 @@ TEST_F(GeneralInfoStatus, CloseGumpsOfAKindByOwnerThenAll) {
 }
 
 TEST_F(GeneralInfoStatus, ExtendedStatusByVersion) {
+    auto* bar = static_cast<CStatusGump*>(CreateStatusGump(FindObjBySerial(kOrla)));
+    CGump::Attach(bar, nullptr);
+    auto locks = [bar] { return std::vector<int32_t>(std::begin(bar->lockStates), std::end(bar->lockStates)); };
     Bytes v1 = {1};
     Put32(v1, kOrla);
     v1.push_back(1);
     Dispatch(GeneralInfoPacket(0x19, v1));
     EXPECT_EQ(Mobile(kOrla)->dead, 1);
-    EXPECT_EQ(CountCalls("SetStatusGumpLocks"), 0);
+    EXPECT_EQ(locks(), (std::vector<int32_t>{0, 0, 0})) << "version 1 carries no locks";
 
     Bytes v2 = {2};
     Put32(v2, kOrla);
@@ -290,13 +295,11 @@ TEST_F(GeneralInfoStatus, ExtendedStatusByVersion) {
     v2.push_back(0x24);
     Dispatch(GeneralInfoPacket(0x19, v2));
     EXPECT_EQ(Mobile(kOrla)->dead, 0);
-    const PendingCall* locks = LastCall("SetStatusGumpLocks");
-    ASSERT_NE(locks, nullptr);
-    EXPECT_EQ(locks->args, (std::vector<int64_t>{kOrla, 2, 1, 0}));  // strength locked, dexterity down
+    EXPECT_EQ(locks(), (std::vector<int32_t>{2, 1, 0})) << "strength locked, dexterity down";
 
     v2.back() = 0x1B;  // an intelligence lock of 3: no lock changes
     Dispatch(GeneralInfoPacket(0x19, v2));
-    EXPECT_EQ(CountCalls("SetStatusGumpLocks"), 1);
+    EXPECT_EQ(locks(), (std::vector<int32_t>{2, 1, 0}));
 
     Bytes v5 = {5};
     Put32(v5, kOrla);
@@ -542,6 +545,9 @@ TEST_F(GeneralInfoStatus, LeaderRemovedEndsThePartyForThePlayer) {
         ASSERT_GE(FindHealthBarSlot(serial), kPartySlotFirst);
         ASSERT_LT(FindHealthBarSlot(serial), kOtherSlotFirst);
     }
+    OpenPartyManifest();
+    ASSERT_NE(g_partyGump, nullptr);
+    ASSERT_EQ(g_partyGump->inviteButton, nullptr) << "a member's manifest has no leader's controls";
 
     Bytes removal = {2, 2};
     Put32(removal, kBram);
@@ -550,9 +556,8 @@ TEST_F(GeneralInfoStatus, LeaderRemovedEndsThePartyForThePlayer) {
     Dispatch(GeneralInfoPacket(6, removal));
     EXPECT_EQ(PartyMemberCount(), 0);
     EXPECT_EQ(PartyCanLead, 1);
-    const PendingCall* controls = LastCall("ShowPartyGumpControls");
-    ASSERT_NE(controls, nullptr);
-    EXPECT_EQ(controls->args, (std::vector<int64_t>{1}));
+    ASSERT_NE(g_partyGump, nullptr);
+    EXPECT_NE(g_partyGump->inviteButton, nullptr) << "the manifest shows the leader's controls again";
     for (uint32_t serial : {kBram, kOrla}) {
         SCOPED_TRACE(serial);
         EXPECT_TRUE(IsStatusGumpOpen(serial));
@@ -635,6 +640,8 @@ TEST_F(GeneralInfoStatus, StatusRecordByVersionAndReader) {
     const Case cases[] = {{0, true, 43, 0, 0, 5},       {1, false, 66, 390, 225, 5},
                           {2, true, 68, 390, 300, 5},   {3, true, 70, 390, 300, 6},
                           {4, false, 118, 390, 300, 6}, {5, true, 121, 500, 300, 6}};
+    for (uint32_t serial : {kPlayerSerial, kOrla})
+        CGump::Attach(CreateStatusGump(FindObjBySerial(serial)), nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(int{c.version});
         const uint32_t serial = c.player ? kPlayerSerial : kOrla;
@@ -670,7 +677,12 @@ TEST_F(GeneralInfoStatus, StatusRecordByVersionAndReader) {
         EXPECT_EQ(mobile->hits, c.version == 0 ? 77 : 40);
         EXPECT_EQ(mobile->maxMana, c.version == 0 ? 0 : 6);
         EXPECT_EQ(mobile->race, c.version >= 5 ? 2 : 0);
-        EXPECT_EQ(LastCall("CopyStatusToStatusGumps")->args, (std::vector<int64_t>{serial, 1}));
+        // The mobile's status bar copies the record and, renamable, gets its name field.
+        const CStatusGump* bar = FindStatusGumpBySerial(serial);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->record.maxWeight, c.maxWeight);
+        EXPECT_EQ(bar->record.statCap, c.statCap);
+        EXPECT_NE(bar->nameEntry, nullptr);
         mobile->maxMana = 0;
     }
     EXPECT_EQ(g_player->tithingPoints, 1234U);  // from the version 5 record
@@ -716,6 +728,9 @@ TEST_F(GeneralInfoStatus, HitManaAndStaminaPairs) {
     ShowSplat(kOrla);
     OpenCombatantGump(FindObjBySerial(kBram));
     ASSERT_NE(GetSplat(), nullptr);
+    // Orla's status bar shows what her mobile holds.
+    auto* bar = static_cast<CStatusGump*>(CreateStatusGump(FindObjBySerial(kOrla)));
+    CGump::Attach(bar, nullptr);
     Bytes attributes = {0x2D};
     Put32(attributes, kOrla);
     for (uint16_t v : {10, 9, 8, 7, 6, 5})
@@ -723,6 +738,8 @@ TEST_F(GeneralInfoStatus, HitManaAndStaminaPairs) {
     Dispatch(attributes);
     EXPECT_EQ(Mobile(kOrla)->maxHits, 10);
     EXPECT_EQ(Mobile(kOrla)->stamina, 5);
+    EXPECT_EQ(bar->record.maxHits, 10);
+    EXPECT_EQ(bar->record.stamina, 5);
     Bytes hits = {0xA1};
     Put32(hits, kOrla);
     Put16(hits, 30);
@@ -737,13 +754,8 @@ TEST_F(GeneralInfoStatus, HitManaAndStaminaPairs) {
     EXPECT_EQ(GetSplat()->frame->maxHits, 30);
     ASSERT_NE(FindTargetGumpBySerial(kBram), nullptr);
     EXPECT_EQ(FindTargetGumpBySerial(kBram)->hits, 1) << "another serial's plate keeps its hits";
-    const char* order[] = {"UpdateHealthBarGumps", "UpdateStatusGumpFields"};
-    std::vector<std::string> seen;
-    for (const PendingCall& call : Calls())
-        for (const char* name : order)
-            if (call.name == name) seen.push_back(call.name);
-    ASSERT_EQ(seen.size(), 4U);
-    EXPECT_EQ(seen[2], "UpdateHealthBarGumps");
+    EXPECT_EQ(bar->record.hits, 20);
+    EXPECT_EQ(bar->record.maxHits, 30);
     // The full status names the bar; a status of a serial that is not in the world closes no plate.
     Dispatch(StatusPacket({.serial = kOrla, .name = "Orla", .hits = 7, .maxHits = 9}));
     EXPECT_EQ(GetTargetHealthBar()->name, "Orla");

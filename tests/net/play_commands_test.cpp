@@ -6,6 +6,11 @@
 #include <vector>
 
 #include "base/time_source.h"
+#include "game_windows/paperdoll_gump.h"
+#include "game_windows/status_bars.h"
+#include "game_windows/status_gump.h"
+#include "gumps/button_gump.h"
+#include "gumps/gump_manager.h"
 #include "net/client_sock.h"
 #include "net/fighting_style.h"
 #include "net/game_connection.h"
@@ -31,6 +36,7 @@ protected:
         InitFightingStyle();
     }
     void TearDown() override {
+        while (TopGumpList != nullptr) delete TopGumpList;
         ResetWarModeState();
         InitFightingStyle();
         CancelTargetRequest();
@@ -62,18 +68,36 @@ TEST_F(PlayCommands, TogglingTurnsTheRequestPendingElseThePlayersFlag) {
     EXPECT_EQ(TakePackets(), (std::vector<Bytes>{{0x72, 0, 0x0D, 0x0E, 0x0F}}));
 }
 
-TEST_F(PlayCommands, TheServersWarModeSetsThePlayerAndTheWarButtonArts) {
-    Dispatch({0x72, 1, 0, 0, 0});
-    ASSERT_NE(LastCall("SetPlayerWarButtonArts"), nullptr);
-    EXPECT_EQ(LastCall("SetPlayerWarButtonArts")->args, (std::vector<int64_t>{2024, 2025, 2026}));
-    EXPECT_EQ(g_player->warMode, 1);
-    Dispatch({0x72, 0, 0, 0, 0});
-    EXPECT_EQ(LastCall("SetPlayerWarButtonArts")->args, (std::vector<int64_t>{2021, 2022, 2023}));
-    EXPECT_EQ(g_player->warMode, 0);
-    EXPECT_EQ(CountCalls("RefreshPlayerStatusGumps"), 2);
+TEST_F(PlayCommands, TheServersWarModeSetsThePlayerItsPaperdollsWarButtonAndRefreshesItsStatusBar) {
+    // The player's paperdoll, opened in peace, and the player's status bar (which asked for its status).
+    auto* doll = new CPaperdollGump(10, 10, g_player, "", false);
+    CGump::Attach(doll, nullptr);
+    ASSERT_NE(doll->warButton, nullptr);
+    auto* bar = static_cast<CStatusGump*>(CreateStatusGump(g_player));
+    CGump::Attach(bar, nullptr);
+    const struct {
+        uint8_t mode;
+        int32_t arts[3];  // up, pressed, hover
+    } cases[] = {{1, {2024, 2025, 2026}}, {0, {2021, 2022, 2023}}, {1, {2024, 2025, 2026}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        bar->bound = 0;
+        TakePackets();
+        Dispatch({0x72, c.mode, 0, 0, 0});
+        EXPECT_EQ(g_player->warMode, c.mode);
+        EXPECT_EQ(doll->warButton->artId, c.arts[0]);
+        EXPECT_EQ(doll->warButton->pressedArt, c.arts[1]);
+        EXPECT_EQ(doll->warButton->hoverArt, c.arts[2]);
+        // The refreshed bar binds to the player again and asks for its status.
+        EXPECT_EQ(bar->bound, 1);
+        const std::vector<Bytes> sent = TakePackets();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0][0], 0x34);
+    }
     // A short packet changes nothing.
-    Dispatch({0x72, 1, 9});
-    EXPECT_EQ(g_player->warMode, 0);
+    Dispatch({0x72, 0, 9});
+    EXPECT_EQ(g_player->warMode, 1);
+    EXPECT_EQ(doll->warButton->artId, 2024);
     EXPECT_EQ(GetWarModeBytes()[0], 0);
 }
 

@@ -40,6 +40,7 @@
 #include "world/tile_data.h"
 #include "world/world_objects.h"
 #include "world/world_options.h"
+#include "game_windows/status_gump.h"
 #include "world_packet_fixture.h"
 
 namespace {
@@ -638,17 +639,22 @@ Bytes States(uint8_t id, uint32_t serial, const std::vector<std::pair<uint16_t, 
 
 TEST_F(WindowPackets, ObjectStatesSetChangeAndClear) {
     CItem* foe = FindObjBySerial(kFoe);
-    CGump* bar = CreateStatusGump(foe);
+    auto* bar = static_cast<CStatusGump*>(CreateStatusGump(foe));
     CGump::Attach(bar, nullptr);
-    Dispatch(States(0x16, kFoe, {{1, 5}, {2, 3}, {7, 1}}));
+    // A refreshed health bar binds to its mobile again (and asks for its status).
+    const auto refreshed = [bar](const Bytes& packet) {
+        bar->bound = 0;
+        Dispatch(packet);
+        return bar->bound == 1;
+    };
+    EXPECT_TRUE(refreshed(States(0x16, kFoe, {{1, 5}, {2, 3}, {7, 1}}))) << "kinds 1 and 2 refresh the health bar";
     EXPECT_EQ(foe->objectStates, (std::map<uint16_t, uint8_t>{{1, 5}, {2, 3}, {7, 1}}));
-    EXPECT_EQ(CountCalls("UpdateStatusGumpFields"), 2) << "kinds 1 and 2 refresh the health bar";
-    Dispatch(States(0x17, kFoe, {{2, 0}}));
-    EXPECT_EQ(foe->objectStates, (std::map<uint16_t, uint8_t>{{1, 5}, {7, 1}}));
-    Calls().clear();
-    Dispatch(States(0x16, kFoe, {}));
+    EXPECT_FALSE(refreshed(States(0x17, kFoe, {{7, 2}}))) << "another kind does not";
+    EXPECT_TRUE(refreshed(States(0x17, kFoe, {{2, 0}})));
+    EXPECT_EQ(foe->objectStates, (std::map<uint16_t, uint8_t>{{1, 5}, {7, 2}}));
+    EXPECT_TRUE(refreshed(States(0x16, kFoe, {}))) << "each old kind refreshed with level 0";
     EXPECT_TRUE(foe->objectStates.empty());
-    EXPECT_EQ(CountCalls("UpdateStatusGumpFields"), 1) << "each old kind refreshed with level 0";
+    EXPECT_FALSE(refreshed(States(0x16, kFoe, {}))) << "nothing was there to clear";
     // A count larger than the packet: dropped whole.
     Bytes cut = States(0x17, kFoe, {{1, 2}});
     cut[8] = 0x40;

@@ -32,6 +32,8 @@
 #include "world/world_objects.h"
 #include "world/world_options.h"
 #include "world/world_view.h"
+#include "game_windows/status_bars.h"
+#include "game_windows/status_gump.h"
 #include "world_packet_fixture.h"
 
 namespace {
@@ -200,17 +202,24 @@ TEST_F(WorldPackets, AnObjectUpdateSetsNotorietyAndTheStatusAloneOfThePlayer) {
     EXPECT_EQ(mobile->graphic, 401);
     EXPECT_EQ(mobile->queuedSteps, 1);
 
+    // The player's status bar is refreshed when the flags change (it then binds to the player again).
+    auto* bar = static_cast<CStatusGump*>(CreateStatusGump(g_player));
+    CGump::Attach(bar, nullptr);
     update[1] = 0;
     update[2] = 0;
     update[3] = 0x0A;
     update[4] = 0xBC;
     update[15] = 0x40;
-    Dispatch(update);
-    EXPECT_EQ(g_player->statusFlags, 0x40);
-    EXPECT_EQ(g_player->warMode, 1);
-    EXPECT_EQ(g_player->graphic, 0) << "the player takes nothing but the flags";
-    EXPECT_EQ(g_player->x, 1000);
-    EXPECT_EQ(CountCalls("RefreshPlayerStatusGumps"), 1);
+    for (const bool changed : {true, false}) {
+        SCOPED_TRACE(changed ? "changed flags" : "the same flags again");
+        bar->bound = 0;
+        Dispatch(update);
+        EXPECT_EQ(g_player->statusFlags, 0x40);
+        EXPECT_EQ(g_player->warMode, 1);
+        EXPECT_EQ(g_player->graphic, 0) << "the player takes nothing but the flags";
+        EXPECT_EQ(g_player->x, 1000);
+        EXPECT_EQ(bar->bound, changed ? 1 : 0);
+    }
 }
 
 TEST_F(WorldPackets, CorpseEquipmentStopsAtLayerZeroOrAfterFortyEntries) {

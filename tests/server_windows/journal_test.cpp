@@ -157,6 +157,39 @@ TEST_F(Journal, MutedRecordsAndLogsNothingAndInitEmptiesEverything) {
     EXPECT_EQ(GetJournal().count, 0);
 }
 
+TEST_F(Journal, TheLogoutsClearEmptiesTheJournalAndTheRosterTheExitsClearTheRosterAlone) {
+    struct Case {
+        const char* name;
+        void (*clear)();
+        bool journalEmptied;
+    } const cases[] = {{"ClearSystemMessages", ClearSystemMessages, true},
+                       {"ClearMessageMap", ClearMessageMap, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InitJournal();
+        AddJournalTextA("a system line", 1);
+        AddJournalText(u"speech", 1);
+        SetJournalPrefix(2, "Bob");
+        ShardChatPresence = 1;
+        ASSERT_TRUE(AddShardChatContact("friend@shard", "Friend"));
+        AddShardChatLine(u"hello", 0x7FFF, FindShardChatContact("friend@shard"));
+        ASSERT_EQ(ShardChatAddressCount(), 1u);
+        ASSERT_EQ(GetConversationRing(0)->count, 1);
+        c.clear();
+        // The roster, its address lookup and the conversations go either way.
+        EXPECT_EQ(ShardChatAddressCount(), 0u);
+        EXPECT_EQ(FindShardChatContact("friend@shard"), -1);
+        EXPECT_EQ(GetConversationRing(0)->count, 0);
+        EXPECT_EQ(GetConversationRing(0)->head, nullptr);
+        EXPECT_EQ(GetJournal().count, c.journalEmptied ? 0 : 2);
+        EXPECT_EQ(GetJournal().head == nullptr, c.journalEmptied);
+        EXPECT_EQ(JournalPrefixMode, c.journalEmptied ? 1 : 2);
+        // The journal takes lines again afterwards.
+        AddJournalTextA("next", 1);
+        EXPECT_STREQ(GetJournal().tail->text.narrow, "next");
+    }
+}
+
 TEST_F(Journal, LogsAreByteExactInBothModes) {
     struct Case {
         bool unicode;

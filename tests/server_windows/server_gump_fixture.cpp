@@ -8,6 +8,7 @@
 #include "base/boundary.h"
 #include "base/time_source.h"
 #include "frame/boundary_wiring.h"
+#include "game_windows/new_item_prop_gump.h"
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_positions.h"
@@ -109,6 +110,9 @@ void ServerGumpFixture::SetUp() {
     ResetGumpSeams();
     // The framework reaches server gumps through its boundary, as start-up wires it.
     WireServerGumps();
+    // And the item property window, which an item's hover shows.
+    GetGumpBoundary().showItemProps.StandIn(+[](uint32_t serial, bool clicked) { ShowItemProps(serial, clicked, true); });
+    GetGumpBoundary().hideItemPropGump.StandIn(HideItemPropGump);
     ResetMouseInputState();
     ResetGumpManagerForTests();
     ResetServerGumpHoverPosition();

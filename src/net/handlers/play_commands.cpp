@@ -19,9 +19,6 @@ namespace {
 
 constexpr int kTargetingCursor = 19;
 constexpr int kDefaultCursor = 17;
-/// The war-mode button's arts (normal, highlighted, pressed) in war and in peace.
-constexpr uint16_t kWarButtonArts[3] = {2024, 2025, 2026};
-constexpr uint16_t kPeaceButtonArts[3] = {2021, 2022, 2023};
 
 // World session: the target cursor and the text command waiting for it.
 bool g_targeting = false;
@@ -167,8 +164,7 @@ void ApplyWarMode(uint8_t mode) {
         g_player->Place();
     }
     RefreshPlayerStatusGumps();
-    const uint16_t* arts = mode != 0 ? kWarButtonArts : kPeaceButtonArts;
-    SetPlayerWarButtonArts(arts[0], arts[1], arts[2]);
+    SetPlayerWarButtonArts(mode);
 }
 
 int GetLastWarModeRequest() { return g_requestedWarMode; }

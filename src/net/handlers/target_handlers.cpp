@@ -17,6 +17,7 @@
 #include "net/target_cursor.h"
 #include "net/window_requests.h"
 #include "net/world_requests.h"
+#include "world/character_records.h"
 #include "world/land_tile.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
@@ -336,7 +337,7 @@ void HandleDeathPacket(PacketView packet) {
     // 1. The death itself.
     if (mobile != nullptr) mobile->ShowDeath(corpse, third == 0 ? 1 : 0);
     // 2. Its health bar goes, unless it is a party member's.
-    if (!IsPartyMember(serial) && IsStatusGumpOpen(serial)) CloseStatusGumpOf(serial);
+    if (!PartyHasMember(serial) && IsStatusGumpOpen(serial)) CloseStatusGumpOf(serial);
     // 3. No longer the current target.
     if (CurrentTargetSerial() == serial) ClearTargetMarkers();
     // 4. A hostile foe next to the player is remembered for its corpse.
