@@ -139,8 +139,6 @@ struct WorldBoundary : BoundaryTable {
     /// The player's screen position moved by (dx, dy) pixels during a step: the missile windows move with
     /// it and the overhead texts are laid out again.
     BoundarySlot<void(int32_t dx, int32_t dy)> playerScreenMoved{this, "playerScreenMoved"};
-    /// The world reload after a facet change.
-    BoundarySlot<void()> reloadWorld{this, "reloadWorld"};
 
     // ---- Audio ----
     /// The "Footsteps" switch.
@@ -229,8 +227,6 @@ struct WorldBoundary : BoundaryTable {
     // ---- Drawing: the renderer's tables ----
     /// The season used for drawing (`GetEffectiveSeason`, 0-4).
     BoundarySlot<int32_t()> season{this, "season"};
-    /// The season option that keeps foliage in winter.
-    BoundarySlot<bool()> seasonOption{this, "seasonOption"};
     /// The land graphic for the current season (`SeasonLandTile`). Unclaimed: the graphic itself.
     BoundarySlot<uint16_t(uint16_t graphic)> seasonLandTile{this, "seasonLandTile", SameLandTile};
     /// Marks dirty the area lit by an object's light (`AddLightDirtyRect`).
