@@ -25,7 +25,7 @@
 #include "chat/client_language.h"
 #include "chat/translation_client.h"
 #include "support/fake_translator.h"
-#include "game_windows/pending_game_windows.h"
+#include "game_windows/status_bars.h"
 #include "gumps/gump.h"
 #include "gumps/gump_manager.h"
 #include "net/facet_table.h"

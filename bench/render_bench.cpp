@@ -20,7 +20,6 @@
 #include "base/files/file_manager.h"
 #include "frame/boundary_wiring.h"
 #include "gumps/html_box.h"
-#include "gumps/pending_gumps.h"
 #include "render/art.h"
 #include "render/back_buffer.h"
 #include "render/frame_drawing.h"

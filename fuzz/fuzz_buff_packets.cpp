@@ -15,7 +15,6 @@
 #include "gumps/gump.h"
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
-#include "gumps/pending_gumps.h"
 #include "gumps/standard_gumps.h"
 #include "net/handlers/effect_handlers.h"
 #include "platform/clock.h"

@@ -24,7 +24,6 @@
 #include "render/back_buffer.h"
 #include "render/text/bitmap_font.h"
 #include "server_windows/journal.h"
-#include "server_windows/pending_server_windows.h"
 #include "server_windows/shard_chat_roster.h"
 #include "server_windows/server_window_options.h"
 #include "server_windows/system_message.h"

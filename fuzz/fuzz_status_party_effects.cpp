@@ -11,7 +11,7 @@
 #include "game_windows/damage_numbers.h"
 #include "game_windows/health_bar_slots.h"
 #include "game_windows/party_gump.h"
-#include "game_windows/pending_game_windows.h"
+#include "game_windows/status_bars.h"
 #include "game_windows/status_gump.h"
 #include "gumps/gump.h"
 #include "gumps/gump_boundary.h"

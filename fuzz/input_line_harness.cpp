@@ -15,7 +15,6 @@
 #include "chat/input_window_keys.h"
 #include "frame/boundary_wiring.h"
 #include "game_windows/party_gump.h"
-#include "game_windows/pending_game_windows.h"
 #include "gumps/gump.h"
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"

@@ -14,7 +14,6 @@
 #include "net/facet_table.h"
 #include "net/handlers/play_commands.h"
 #include "net/login_flow.h"
-#include "net/pending_net.h"
 #include "platform/messages.h"
 #include "receive_path_harness.h"
 #include "support/packet_bytes.h"

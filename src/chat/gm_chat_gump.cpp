@@ -15,7 +15,6 @@
 #include "gumps/desktop_layout.h"
 #include "gumps/gump_manager.h"
 #include "gumps/panel_drawers.h"
-#include "net/pending_net.h"
 #include "net/messenger_link.h"
 #include "net/messenger_protocol.h"
 #include "render/back_buffer.h"

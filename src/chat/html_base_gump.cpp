@@ -17,7 +17,6 @@
 #include "gumps/mouse_input.h"
 #include "gumps/panel_drawers.h"
 #include "net/login_flow.h"
-#include "net/pending_net.h"
 #include "net/messenger_protocol.h"
 #include "net/wire_constants.h"
 #include "render/back_buffer.h"

@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "assets/legacy/localisation.h"
-#include "base/pending_calls.h"
 #include "base/wide_string.h"
 #include "base/windows1252.h"
 #include "chat/channel_chat.h"
@@ -21,7 +20,6 @@
 #include "net/game_connection.h"
 #include "net/login_flow.h"
 #include "net/party_requests.h"
-#include "net/pending_net.h"
 #include "net/play_requests.h"
 #include "net/prompt.h"
 #include "net/target_cursor.h"

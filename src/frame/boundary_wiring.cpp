@@ -39,7 +39,6 @@
 #include "frontend/minimized_gumps.h"
 #include "frontend/options_gump.h"
 #include "net/world_requests.h"
-#include "frontend/pending_frontend.h"
 #include "frontend/quit_logout.h"
 #include "game_windows/bark_gump.h"
 #include "game_windows/damage_numbers.h"
@@ -54,7 +53,6 @@
 #include "game_windows/paperdoll_gump.h"
 #include "game_windows/target_markers.h"
 #include "game_windows/target_system.h"
-#include "game_windows/pending_game_windows.h"
 #include "game_windows/prof_gump.h"
 #include "game_windows/radar_gump.h"
 #include "game_windows/skill_groups.h"
@@ -70,7 +68,7 @@
 #include "gumps/mail_tables.h"
 #include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"
-#include "gumps/pending_gumps.h"
+#include "gumps/effect_queue.h"
 #include "gumps/standard_gumps.h"
 #include "gumps/weather.h"
 #include "gumps/unicode_edit_list.h"
@@ -87,7 +85,7 @@
 #include "net/handlers/play_commands.h"
 #include "net/net_boundary.h"
 #include "net/combat_state.h"
-#include "net/pending_net.h"
+#include "net/target_cursor.h"
 #include "render/frame_drawing.h"
 #include "platform/window.h"
 #include "render/back_buffer.h"
@@ -106,7 +104,6 @@
 #include "server_windows/drag_gump.h"
 #include "server_windows/generic_gump.h"
 #include "server_windows/journal.h"
-#include "server_windows/pending_server_windows.h"
 #include "server_windows/resize_gump.h"
 #include "server_windows/skill_icon_gump.h"
 #include "server_windows/spell_icon_gump.h"
@@ -121,7 +118,8 @@
 #include "world/item.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
-#include "world/pending_world.h"
+#include "world/placement_preview.h"
+#include "world/speech_filters.h"
 #include "world/picking.h"
 #include "world/player.h"
 #include "world/render_links.h"
@@ -342,13 +340,13 @@ constexpr const char* kAbilityBooks = "server_windows/ability_book_gump";
 constexpr const char* kBookIcons = "server_windows/spell_icon_gump";
 constexpr const char* kServerGumps = "server_windows/generic_gump";
 constexpr const char* kWordFilter = "world/speech_filters";
-constexpr const char* kChat = "chat (pending)";
+constexpr const char* kChat = "chat";
 constexpr const char* kMahjong = "mahjong/mahjong_text_gump";
 constexpr const char* kStatusBars = "game_windows/status_bars";
 constexpr const char* kTargetSystem = "game_windows/target_system";
 constexpr const char* kTargetMarkers = "game_windows/target_markers";
 constexpr const char* kRadar = "game_windows/radar_gump";
-constexpr const char* kPendingAudio = "audio (pending)";
+constexpr const char* kIntroMovie = "audio/movie_gump";
 constexpr const char* kMusic = "audio/music_control";
 constexpr const char* kSounds = "audio/sound_effects";
 constexpr const char* kDiagnostics = "frame/diagnostics";
@@ -436,7 +434,7 @@ void WireFrontEndServices() {
     frontEnd.stopMusic.Claim(StopMusic, kMusic);
     frontEnd.capturedKey.Claim(+[] { return CapturedKey{g_keyCapture.key, g_keyCapture.flags}; }, kFrame);
     frontEnd.setTranslationFlags.Claim(SetTranslationFlags, kChat);
-    frontEnd.playIntroMovie.Claim(PlayIntroMovie, kPendingAudio);
+    frontEnd.playIntroMovie.Claim(PlayIntroMovie, kIntroMovie);
     frontEnd.hideWorldViewGump.Claim(HideWorldViewGump, kWorldView);
     frontEnd.clearSystemMessages.Claim(ClearSystemMessages, kSystemMessages);
     frontEnd.clearMailLists.Claim(ClearMailLists, kChat);
@@ -732,7 +730,7 @@ void WireMahjong() {
     GetWorldBoundary().itemLeftWorld.Join(MahjongItemLeftWorld, "mahjong/mahjong_messages");
 }
 
-void WirePendingParts() {
+void WireWorldWindowsAndHouse() {
     NetBoundary& net = GetNetBoundary();
     net.usesServerFiles.Claim(CServerSettingsSync::UsesServerFiles, kSettingsSync);
     net.serverFilesSwitch.Claim(CServerSettingsSync::SetUseServerFiles, kSettingsSync);
@@ -849,7 +847,7 @@ void WireBoundaries() {
     WireOptionStore();
     WireSmallWindows();
     WireMacros();
-    WirePendingParts();
+    WireWorldWindowsAndHouse();
     // The net core's dispatch by packet id: each id's handler, listed once in net/handlers.
     RegisterPacketHandlers();
 }

@@ -93,5 +93,5 @@ void WireOptionStore();
 void WireSmallWindows();
 /// The macros' calls into the target system, the target answers and the war mode (frame/macro_wiring.cpp).
 void WireMacros();
-/// The remaining claims of the world, the connection, the windows and the house designer.
-void WirePendingParts();
+/// The world's claims on the connection, the windows and the house designer, and the settings kept on the server.
+void WireWorldWindowsAndHouse();

@@ -18,7 +18,6 @@
 #include "frame/server_settings_sync.h"
 #include "net/client_state.h"
 #include "net/login_flow.h"
-#include "net/pending_net.h"
 #include "net/user_folders.h"
 #include "platform/file_replace.h"
 

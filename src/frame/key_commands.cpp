@@ -3,11 +3,10 @@
 
 #include "chat/input_window.h"
 #include "frontend/options_gump.h"
-#include "game_windows/pending_game_windows.h"
+#include "game_windows/target_system.h"
 #include "gumps/gump_manager.h"
 #include "house/house_components_gump.h"
 #include "net/target_cursor.h"
-#include "world/pending_world.h"
 #include "world/walking.h"
 
 namespace {

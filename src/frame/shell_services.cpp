@@ -12,7 +12,7 @@
 #include "platform/message_box.h"
 #include "platform/shell.h"
 #include "render/cursor.h"
-#include "server_windows/pending_server_windows.h"
+#include "server_windows/system_message.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include "chat/chat_boundary.h"
 #include "frame/boundary_wiring.h"
 #include "game_windows/input_gump.h"
-#include "game_windows/pending_game_windows.h"
 #include "server_windows/journal.h"
 #include "server_windows/shard_chat_roster.h"
 #include "world/character_records.h"
@@ -13,7 +12,7 @@
 namespace {
 
 constexpr const char* kTypedLine = "game_windows/input_gump";
-constexpr const char* kPartyTable = "game_windows (pending)";
+constexpr const char* kPartyTable = "world/character_records";
 constexpr const char* kJournal = "server_windows/journal";
 constexpr const char* kRoster = "server_windows/shard_chat_roster";
 

@@ -13,7 +13,6 @@
 #include "frontend/frontend_registry.h"
 #include "frontend/login_start.h"
 #include "frontend/main_menu.h"
-#include "frontend/pending_frontend.h"
 #include "frontend/ver_info.h"
 #include "frontend/web_pages.h"
 #include "gumps/button_gump.h"

@@ -4,7 +4,7 @@
 #include "frontend/frontend_boundary.h"
 #include "frontend/frontend_registry.h"
 #include "frontend/login_windows.h"
-#include "frontend/pending_frontend.h"
+#include "frontend/shard_selection.h"
 #include "gumps/gump.h"
 #include "net/user_folders.h"
 

@@ -10,7 +10,6 @@
 #include "frontend/frontend_registry.h"
 #include "frontend/login_start.h"
 #include "frontend/login_windows.h"
-#include "frontend/pending_frontend.h"
 #include "frontend/profession_gump.h"
 #include "gumps/button_gump.h"
 #include "gumps/choice_gumps.h"

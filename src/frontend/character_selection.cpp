@@ -15,7 +15,6 @@
 #include "frontend/login_windows.h"
 #include "frontend/main_menu.h"
 #include "frontend/message_boxes.h"
-#include "frontend/pending_frontend.h"
 #include "gumps/toggle_control.h"
 #include "gumps/button_gump.h"
 #include "gumps/gump_boundary.h"

@@ -16,7 +16,6 @@
 #include "render/cursor.h"
 #include "render/spans.h"
 #include "render/text/gump_art.h"
-#include "world/pending_world.h"
 
 namespace {
 

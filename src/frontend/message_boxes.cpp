@@ -8,7 +8,6 @@
 #include "gumps/html_box.h"
 #include "gumps/mouse_input.h"
 #include "gumps/panel_drawers.h"
-#include "gumps/pending_gumps.h"
 #include "gumps/waiting_gump.h"
 #include "render/game_view.h"
 #include "render/spans.h"

@@ -2,7 +2,6 @@
 #include "game_windows/bark_seams.h"
 
 #include "game_windows/map_gump.h"
-#include "game_windows/pending_game_windows.h"
 #include "gumps/gump.h"
 #include "gumps/gump_boundary.h"
 #include "net/facet_table.h"

@@ -16,7 +16,6 @@
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"
-#include "gumps/pending_gumps.h"
 #include "gumps/standard_gumps.h"
 #include "render/cursor.h"
 #include "render/text/bitmap_text.h"

@@ -3,7 +3,6 @@
 
 #include "assets/legacy/localisation.h"
 #include "base/wide_text.h"
-#include "game_windows/pending_game_windows.h"
 #include "game_windows/status_gump.h"
 #include "game_windows/target_markers.h"
 #include "gumps/gump_boundary.h"

@@ -4,14 +4,13 @@
 #include <cstdlib>
 
 #include "game_windows/map_gump.h"
-#include "game_windows/pending_game_windows.h"
 #include "gumps/double_click_time.h"
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_handle.h"
 #include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"
 #include "gumps/object_handles.h"
-#include "gumps/pending_gumps.h"
+#include "gumps/context_menu.h"
 #include "net/packet_codec.h"
 #include "net/target_cursor.h"
 #include "net/world_requests.h"
@@ -26,7 +25,7 @@
 #include "world/mobile.h"
 #include "world/mobile_draw.h"
 #include "world/object_lists.h"
-#include "world/pending_world.h"
+#include "world/object_names.h"
 #include "world/property_cache.h"
 #include "world/world_boundary.h"
 

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "game_windows/game_window_boundary.h"
-#include "game_windows/pending_game_windows.h"
 #include "gumps/button_gump.h"
 #include "gumps/chat_scroll_bar.h"
 #include "gumps/chat_text_box.h"

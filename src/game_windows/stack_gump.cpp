@@ -19,7 +19,6 @@
 #include "world/item.h"
 #include "world/object_lists.h"
 #include "world/object_actions.h"
-#include "world/pending_world.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 
 #include "game_windows/health_bar_slots.h"
 #include "game_windows/map_gump.h"
-#include "game_windows/pending_game_windows.h"
 #include "game_windows/target_system.h"
 #include "gumps/double_click_time.h"
 #include "gumps/gump_handle.h"

@@ -18,7 +18,6 @@
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_seams.h"
-#include "gumps/pending_gumps.h"
 #include "gumps/standard_gumps.h"
 #include "net/game_connection.h"
 #include "net/login_flow.h"

@@ -10,8 +10,6 @@
 #include "gumps/gump_handle.h"
 #include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"
-#include "gumps/pending_gumps.h"
-#include "net/pending_net.h"
 #include "net/messenger_protocol.h"
 #include "net/target_cursor.h"
 #include "render/colors.h"

@@ -8,7 +8,7 @@
 #include "base/wide_string.h"
 #include "gumps/html_header.h"
 #include "gumps/html_internal.h"
-#include "gumps/pending_gumps.h"
+#include "gumps/context_help_gump.h"
 #include "render/colors.h"
 #include "render/text/unicode_font.h"
 #include "render/text/unicode_text.h"

@@ -13,7 +13,6 @@
 #include "gumps/gump_seams.h"
 #include "gumps/mouse_input.h"
 #include "gumps/panel_drawers.h"
-#include "net/pending_net.h"
 #include "net/target_cursor.h"
 #include "platform/clock.h"
 #include "render/text/bitmap_font.h"

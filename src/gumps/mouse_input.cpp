@@ -8,7 +8,7 @@
 #include "gumps/gump_manager.h"
 #include "gumps/gump_options.h"
 #include "gumps/gump_seams.h"
-#include "gumps/pending_gumps.h"
+#include "gumps/context_menu.h"
 #include "net/help_request.h"
 #include "net/packet_codec.h"
 #include "platform/clock.h"

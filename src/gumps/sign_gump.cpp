@@ -5,7 +5,6 @@
 
 #include "gumps/container_art.h"
 #include "gumps/mouse_input.h"
-#include "gumps/pending_gumps.h"
 #include "render/text/bitmap_text.h"
 #include "render/text/gump_art.h"
 

@@ -12,7 +12,6 @@
 #include "gumps/html_box.h"
 #include "gumps/mouse_input.h"
 #include "gumps/panel_drawers.h"
-#include "gumps/pending_gumps.h"
 #include "gumps/toggle_control.h"
 #include "house/custom_house_state.h"
 #include "net/feature_flags.h"

@@ -13,7 +13,6 @@
 #include "net/login_flow.h"
 #include "net/net_boundary.h"
 #include "net/packet_dispatch.h"
-#include "net/pending_net.h"
 #include "net/messenger_link.h"
 
 // Program lifetime: the socket start-up object.

@@ -16,7 +16,6 @@
 #include "net/net_options.h"
 #include "net/net_boundary.h"
 #include "net/packet_codec.h"
-#include "net/pending_net.h"
 #include "net/server_address.h"
 #include "net/shard_list.h"
 #include "net/wire_constants.h"

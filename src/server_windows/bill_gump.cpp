@@ -17,7 +17,6 @@
 #include "render/text/surface.h"
 #include "render/text/unicode_text.h"
 #include "gumps/gump_boundary.h"
-#include "server_windows/pending_server_windows.h"
 #include "server_windows/shop_gump.h"
 #include "server_windows/window_drawing_internal.h"
 #include "server_windows/window_moves.h"

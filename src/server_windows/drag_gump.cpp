@@ -24,7 +24,7 @@
 #include "world/object_actions.h"
 #include "world/object_draw.h"
 #include "world/object_lists.h"
-#include "world/pending_world.h"
+#include "world/multi_move.h"
 #include "world/picking.h"
 #include "world/player.h"
 #include "world/tile_data.h"

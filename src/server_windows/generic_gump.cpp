@@ -11,7 +11,6 @@
 #include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"
 #include "gumps/gump_positions.h"
-#include "gumps/pending_gumps.h"
 #include "net/packet_codec.h"
 #include "render/text/surface.h"
 

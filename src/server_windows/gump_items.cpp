@@ -21,7 +21,6 @@
 #include "render/text/unicode_text.h"
 #include "server_windows/generic_gump.h"
 #include "gumps/gump_boundary.h"
-#include "server_windows/pending_server_windows.h"
 #include "world/player.h"
 #include "world/tile_data.h"
 

@@ -5,7 +5,6 @@
 
 #include "gumps/gump.h"
 #include "gumps/gump_manager.h"
-#include "server_windows/pending_server_windows.h"
 #include "server_windows/server_window_boundary.h"
 #include "server_windows/server_window_options.h"
 #include "server_windows/shard_chat_roster.h"

@@ -11,7 +11,7 @@ class CGump;
 struct JournalEntry;
 
 /// The system line's default while no label maker is claimed (the windows alone, as their tests run them):
-/// the call is recorded as a call "ShowSystemMessage" with the hue, font and text (base/pending_calls.h);
+/// the call is recorded as a call "ShowSystemMessage" with the hue, font and text (base/call_report.h);
 /// no label.
 CGump* ReportSystemMessage(uint16_t hue, uint16_t font, const char* text);
 

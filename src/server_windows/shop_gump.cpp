@@ -28,7 +28,6 @@
 #include "render/text/unicode_font.h"
 #include "render/text/unicode_text.h"
 #include "server_windows/bill_gump.h"
-#include "server_windows/pending_server_windows.h"
 #include "server_windows/system_message.h"
 #include "server_windows/window_drawing_internal.h"
 #include "server_windows/window_moves.h"

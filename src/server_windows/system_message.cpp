@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "base/pending_calls.h"
+#include "base/call_report.h"
 #include "server_windows/journal.h"
 #include "server_windows/server_window_boundary.h"
 #include "server_windows/shard_chat_roster.h"
@@ -37,6 +37,6 @@ CGump* ShowSystemMessage(uint16_t hue, uint16_t font, const char* text) {
 }
 
 CGump* ReportSystemMessage(uint16_t hue, uint16_t font, const char* text) {
-    ReportPendingCall("ShowSystemMessage", {hue, font}, text != nullptr ? text : "");
+    ReportCall("ShowSystemMessage", {hue, font}, text != nullptr ? text : "");
     return nullptr;
 }

@@ -11,7 +11,6 @@
 #include "world/draw_item.h"
 #include "world/facet_map.h"
 #include "world/mobile.h"
-#include "world/pending_world.h"
 #include "world/picking.h"
 #include "world/tile_data.h"
 #include "world/update_range.h"

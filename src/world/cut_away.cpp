@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "net/pending_net.h"
 #include "render/back_buffer_clears.h"
 #include "render/frame_drawing.h"
 #include "world/cell_grid.h"

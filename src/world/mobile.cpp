@@ -6,7 +6,7 @@
 #include "world/bandages_figurines.h"
 #include "world/cell_grid.h"
 #include "world/object_lists.h"
-#include "world/pending_world.h"
+#include "world/multi_move.h"
 #include "world/player.h"
 #include "world/world_boundary.h"
 

@@ -12,7 +12,6 @@
 #include "render/animation_recording.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
-#include "world/pending_world.h"
 #include "world/player.h"
 #include "world/tile_data.h"
 #include "world/walking.h"

@@ -17,7 +17,6 @@
 #include "world/corpse.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
-#include "world/pending_world.h"
 #include "world/player.h"
 #include "world/tile_data.h"
 #include "world/walking.h"

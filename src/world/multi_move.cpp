@@ -11,7 +11,6 @@
 #include "world/mobile.h"
 #include "world/multi.h"
 #include "world/object_lists.h"
-#include "world/pending_world.h"
 #include "world/player.h"
 #include "world/walk_queue.h"
 #include "world/walkability.h"

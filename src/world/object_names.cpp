@@ -5,7 +5,6 @@
 #include "net/packet_codec.h"
 #include "world/item.h"
 #include "world/object_lists.h"
-#include "world/pending_world.h"
 #include "world/tile_data.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Overhead text over world objects: the entry points of `CObj` and by serial.
 #include "world/overhead_text.h"
 
-#include "base/pending_calls.h"
+#include "base/call_report.h"
 #include "world/item.h"
 #include "world/object_lists.h"
 #include "world/world_boundary.h"
@@ -47,7 +47,7 @@ void ShowObjectOverheadText(uint32_t serial, const char* text, int32_t hue, int3
 }
 
 void ReportObjectOverheadText(uint32_t serial, const char* text, int32_t hue, int32_t font) {
-    ReportPendingCall("ShowObjectOverheadText", {serial, hue, font}, text != nullptr ? text : "");
+    ReportCall("ShowObjectOverheadText", {serial, hue, font}, text != nullptr ? text : "");
 }
 
 void ShowObjectOverheadTextW(uint32_t serial, const char16_t* text, uint16_t hue, uint16_t font,

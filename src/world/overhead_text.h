@@ -15,7 +15,7 @@ class CObj;
 /// is not in the world. The game windows show it (`WorldBoundary::showObjectText`); without them (the world
 /// alone, as its tests run it) the text is reported instead.
 void ShowObjectOverheadText(uint32_t serial, const char* text, int32_t hue, int32_t font);
-/// That report: a pending call "ShowObjectOverheadText" with the serial, hue, font and text.
+/// That report: a reported call "ShowObjectOverheadText" (base/call_report.h) with the serial, hue, font and text.
 void ReportObjectOverheadText(uint32_t serial, const char* text, int32_t hue, int32_t font);
 /// `CObj::ShowOverheadTextW` of the object with the serial: attached to the object, or to its open
 /// paperdoll or container window when asked.

@@ -1,6 +1,5 @@
 // Following a found route: linking it from the start, and one walk request per world tick.
 #include "world/path_search.h"
-#include "world/pending_world.h"
 #include "world/walk_queue.h"
 #include "world/walking.h"
 

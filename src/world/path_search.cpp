@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "world/pending_world.h"
+#include "world/overhead_text.h"
 #include "world/player.h"
 #include "world/walkability.h"
 #include "world/world_view.h"

@@ -6,7 +6,6 @@
 #include "assets/definitions/multi_collection.h"
 #include "world/multi.h"
 #include "world/object_lists.h"
-#include "world/pending_world.h"
 #include "world/preview_object.h"
 #include "world/world_boundary.h"
 #include "world/world_objects.h"

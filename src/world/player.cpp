@@ -3,7 +3,6 @@
 
 #include "render/frame_drawing.h"
 #include "world/object_lists.h"
-#include "world/pending_world.h"
 #include "world/update_range.h"
 #include "world/world_boundary.h"
 

@@ -2,7 +2,7 @@
 #include "world/preview_object.h"
 
 #include "world/object_lists.h"
-#include "world/pending_world.h"
+#include "world/placement_preview.h"
 #include "world/world_objects.h"
 
 CPreviewObj::CPreviewObj(uint16_t previewGraphic, int32_t tileX, int32_t tileY, uint16_t previewDrawHue,

@@ -8,7 +8,7 @@
 #include "world/drag_record.h"
 #include "world/item.h"
 #include "world/object_lists.h"
-#include "world/pending_world.h"
+#include "world/object_names.h"
 #include "world/player.h"
 #include "world/world_boundary.h"
 #include "world/world_options.h"

@@ -12,7 +12,6 @@
 #include "world/item.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
-#include "world/pending_world.h"
 #include "world/seated_body.h"
 #include "world/player.h"
 #include "world/tile_data.h"

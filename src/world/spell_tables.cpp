@@ -10,7 +10,6 @@
 #include "net/packet_reader.h"
 #include "net/play_requests.h"
 #include "world/object_lists.h"
-#include "world/pending_world.h"
 #include "world/spellbook.h"
 #include "world/world_boundary.h"
 

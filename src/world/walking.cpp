@@ -16,7 +16,7 @@
 #include "render/game_view.h"
 #include "world/cell_grid.h"
 #include "world/cut_away.h"
-#include "world/pending_world.h"
+#include "world/multi_move.h"
 #include "world/player.h"
 #include "world/walk_queue.h"
 #include "world/walkability.h"

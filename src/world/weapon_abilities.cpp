@@ -6,7 +6,6 @@
 #include "net/packet_codec.h"
 #include "world/mobile.h"
 #include "world/item.h"
-#include "world/pending_world.h"
 #include "world/world_boundary.h"
 #include "world/player.h"
 

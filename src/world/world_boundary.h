@@ -10,7 +10,7 @@
 #include "render/art.h"
 #include "world/fwd.h"
 #include "world/overhead_text.h"
-#include "world/pending_world.h"
+#include "world/multi.h"
 
 class CGump;
 struct WorldRect;

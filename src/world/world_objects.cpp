@@ -23,7 +23,6 @@
 #include "world/map_item.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
-#include "world/pending_world.h"
 #include "world/player.h"
 #include "world/spellbook.h"
 #include "world/tile_data.h"

@@ -11,7 +11,6 @@
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
 #include "support/test_support.h"
-#include "world/pending_world.h"
 
 namespace fs = std::filesystem;
 

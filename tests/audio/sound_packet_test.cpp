@@ -11,7 +11,6 @@
 #include "audio/sound_channel.h"
 #include "audio/sound_effects.h"
 #include "gumps/effect_queue.h"
-#include "gumps/pending_gumps.h"
 #include "net/handlers/sound_handlers.h"
 #include "net/packet_dispatch.h"
 #include "world_packet_fixture.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "base/pending_calls.h"
+#include "base/call_report.h"
 #include "base/wide_text.h"
 #include "chat/channel_select_gump.h"
 #include "chat/chat_boundary.h"
@@ -51,8 +51,8 @@ constexpr uint16_t kConferenceBackground = Rgb(9, 9, 1);
 /// confirm button 40 x 20 and the grip 12 x 12.
 constexpr ChatArtSizes kSampleArt = {8, 8, 16, 16, 16, 16, 16, 40, 20, 12, 12};
 
-std::vector<PendingCall> g_calls;
-void RecordCall(const PendingCall& call) { g_calls.push_back(call); }
+std::vector<CallReport> g_calls;
+void RecordCall(const CallReport& call) { g_calls.push_back(call); }
 std::vector<std::string> MessengerCommands() { return TestSupport::QueuedMessengerCommands(); }
 
 std::vector<std::string> g_systemLines;
@@ -118,7 +118,7 @@ protected:
         ResetDesktopState();
         g_calls.clear();
         g_systemLines.clear();
-        SetPendingCallObserver(RecordCall);
+        SetCallReportObserver(RecordCall);
         GetRenderBoundary().showUnicodeBark.StandIn(
             [](const char16_t* text, uint16_t, uint16_t, const char*) {
                 g_systemLines.push_back(WideStringToUtf8(text));
@@ -132,7 +132,7 @@ protected:
         DestroyAllGumps();
         DeleteMessengerConnection();
         Platform::SetClockOverride(nullptr);
-        SetPendingCallObserver(nullptr);
+        SetCallReportObserver(nullptr);
         GetRenderBoundary().showUnicodeBark.Reset();
         GetChatBoundary().Reset();
         ResetChatState();

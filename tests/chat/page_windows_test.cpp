@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "base/pending_calls.h"
+#include "base/call_report.h"
 #include "base/wide_text.h"
 #include "chat/gm_chat_gump.h"
 #include "chat/html_base_gump.h"
@@ -25,8 +25,8 @@ namespace {
 
 using namespace GumpTest;
 
-std::vector<PendingCall> g_calls;
-void RecordCall(const PendingCall& call) { g_calls.push_back(call); }
+std::vector<CallReport> g_calls;
+void RecordCall(const CallReport& call) { g_calls.push_back(call); }
 /// The messenger commands sent, as "command text".
 std::vector<std::string> MessengerCommands() { return TestSupport::QueuedMessengerCommands(); }
 const std::string kDefaultPageCommand = "1 " + WideStringToUtf8(Wire::kDefaultMessengerPage);
@@ -58,14 +58,14 @@ protected:
         ResetDesktopState();
         PageHistory().Clear();
         g_calls.clear();
-        SetPendingCallObserver(RecordCall);
+        SetCallReportObserver(RecordCall);
         // An unconnected link keeps the commands the windows send.
         CreateMessengerConnection();
     }
     void TearDown() override {
         DestroyAllGumps();
         DeleteMessengerConnection();
-        SetPendingCallObserver(nullptr);
+        SetCallReportObserver(nullptr);
         PageHistory().Clear();
         screen_.Close();
     }

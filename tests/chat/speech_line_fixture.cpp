@@ -8,7 +8,6 @@
 #include "chat/chat_options.h"
 #include "frame/boundary_wiring.h"
 #include "game_windows/party_gump.h"
-#include "game_windows/pending_game_windows.h"
 #include "gumps/gump_boundary.h"
 #include "net/client_state.h"
 #include "net/game_connection.h"
@@ -167,7 +166,7 @@ std::vector<std::string> SpeechLine::Events() {
     catcher_.packets.clear();
     for (const std::string& line : g_lines) events.push_back(line);
     g_lines.clear();
-    for (const PendingCall& call : Calls()) {
+    for (const CallReport& call : Calls()) {
         if (call.name == "SendChatText")
             events.push_back(call.name + (call.text.empty() ? "" : " " + call.text));
     }

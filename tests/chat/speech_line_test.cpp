@@ -9,7 +9,6 @@
 #include "chat/chat_options.h"
 #include "chat/client_language.h"
 #include "game_windows/party_gump.h"
-#include "game_windows/pending_game_windows.h"
 #include "support/party_table.h"
 #include "game_windows/input_gump.h"
 #include "gumps/gump_manager.h"

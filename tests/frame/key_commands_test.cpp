@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "base/pending_calls.h"
+#include "base/call_report.h"
 #include "chat/input_window.h"
 #include "frame/key_commands.h"
 #include "frame/key_routing.h"
@@ -19,21 +19,21 @@
 
 namespace {
 
-std::vector<PendingCall> g_calls;
+std::vector<CallReport> g_calls;
 
 class KeyCommands : public testing::Test {
 protected:
     void SetUp() override {
         g_calls.clear();
-        SetPendingCallObserver([](const PendingCall& call) { g_calls.push_back(call); });
+        SetCallReportObserver([](const CallReport& call) { g_calls.push_back(call); });
     }
     void TearDown() override {
         CancelTargetRequest();
-        SetPendingCallObserver(nullptr);
+        SetCallReportObserver(nullptr);
     }
     static std::vector<std::vector<int64_t>> Args(const std::string& name) {
         std::vector<std::vector<int64_t>> args;
-        for (const PendingCall& call : g_calls)
+        for (const CallReport& call : g_calls)
             if (call.name == name) args.push_back(call.args);
         return args;
     }

@@ -17,7 +17,6 @@
 #include "frame/shell_services.h"
 #include "frame/static_init.h"
 #include "net/body_conversion.h"
-#include "net/pending_net.h"
 #include "net/wire_constants.h"
 #include "platform/clock.h"
 #include "platform/shell.h"

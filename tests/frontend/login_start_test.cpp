@@ -13,7 +13,6 @@
 #include "frontend/frontend_registry.h"
 #include "frontend/login_start.h"
 #include "frontend/main_menu.h"
-#include "frontend/pending_frontend.h"
 #include "frontend/message_boxes.h"
 #include "frontend_fixture.h"
 #include "gumps/gump_handle.h"

@@ -18,7 +18,6 @@
 #include "frontend/frontend_boundary.h"
 #include "frontend/frontend_registry.h"
 #include "frontend/orsk_map_gump.h"
-#include "frontend/pending_frontend.h"
 #include "frontend/profession_file.h"
 #include "frontend/profession_gump.h"
 #include "frontend_fixture.h"

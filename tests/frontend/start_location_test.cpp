@@ -15,7 +15,6 @@
 #include "frontend/character_selection.h"
 #include "frontend/frontend_registry.h"
 #include "frontend/orsk_map_gump.h"
-#include "frontend/pending_frontend.h"
 #include "frontend/profession_gump.h"
 #include "frontend_fixture.h"
 #include "gumps/button_gump.h"

@@ -19,7 +19,6 @@
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_handle.h"
 #include "gumps/gump_manager.h"
-#include "gumps/pending_gumps.h"
 #include "gumps/standard_gumps.h"
 #include "platform/clock.h"
 

@@ -132,7 +132,7 @@ TEST_F(ItemPropLabel, TheImageFitsBothLinesAndStandsOverTheItemAndBothLinesAreJo
     EXPECT_EQ(label->x, (300 + 340) / 2 - ViewCorner.x - label->width / 2);
     EXPECT_EQ(label->y, 200 + 4 - ViewCorner.y - label->height);
     EXPECT_EQ(label->duration, static_cast<uint32_t>(BarkTimeModifier) * 40);
-    const std::vector<PendingCall> lines = JournalLines(true);
+    const std::vector<CallReport> lines = JournalLines(true);
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[lines.size() - 2].args[0], 1153);
     EXPECT_EQ(lines.back().args[0], 1153);

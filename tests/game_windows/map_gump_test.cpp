@@ -11,14 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "base/pending_calls.h"
+#include "base/call_report.h"
 #include "frame/boundary_wiring.h"
 #include "game_windows/game_area_edge_gump.h"
 #include "game_windows/game_window_boundary.h"
 #include "game_windows/game_window_options.h"
 #include "game_windows/menu_bar.h"
 #include "game_windows/new_item_prop_gump.h"
-#include "game_windows/pending_game_windows.h"
 #include "game_windows/radar_gump.h"
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
@@ -70,8 +69,8 @@ const Platform::ClockOverride kClock{Now, nullptr, nullptr};
 std::set<uint32_t> g_keys;
 bool KeyState(uint32_t key) { return g_keys.count(key) != 0; }
 
-std::vector<PendingCall> g_calls;
-void Record(const PendingCall& call) { g_calls.push_back(call); }
+std::vector<CallReport> g_calls;
+void Record(const CallReport& call) { g_calls.push_back(call); }
 // A localised system line, recorded as its number: without a text table the line ends with the number.
 void RecordLocalisedLine(const char16_t* text, uint16_t hue, uint16_t font, const char*) {
     std::u16string line(text != nullptr ? text : u"");
@@ -79,7 +78,7 @@ void RecordLocalisedLine(const char16_t* text, uint16_t hue, uint16_t font, cons
     while (digits > 0 && line[digits - 1] >= u'0' && line[digits - 1] <= u'9') --digits;
     int64_t number = 0;
     for (size_t i = digits; i < line.size(); ++i) number = number * 10 + (line[i] - u'0');
-    PendingCall call;
+    CallReport call;
     call.name = "ShowClilocMessage";
     call.args = {number, hue, font};
     g_calls.push_back(call);
@@ -87,13 +86,13 @@ void RecordLocalisedLine(const char16_t* text, uint16_t hue, uint16_t font, cons
 
 std::vector<std::vector<int64_t>> CallsOf(const std::string& name) {
     std::vector<std::vector<int64_t>> found;
-    for (const PendingCall& call : g_calls)
+    for (const CallReport& call : g_calls)
         if (call.name == name) found.push_back(call.args);
     return found;
 }
 std::vector<std::string> TextsOf(const std::string& name) {
     std::vector<std::string> found;
-    for (const PendingCall& call : g_calls)
+    for (const CallReport& call : g_calls)
         if (call.name == name) found.push_back(call.text);
     return found;
 }
@@ -182,7 +181,7 @@ protected:
         g_searchFails = false;
         g_targetUp = false;
         g_targetType = 0;
-        SetPendingCallObserver(Record);
+        SetCallReportObserver(Record);
         popupHelp_ = PopupHelpEnabled;
         PopupHelpEnabled = false;  // the framework's hover help requests are not the world view's
         GetGumpBoundary().isKeyDown.StandIn(KeyState);
@@ -222,7 +221,7 @@ protected:
         GetRenderBoundary().showUnicodeBark.Reset();
         GetGumpBoundary().Reset();
         ResetGumpSeams();
-        SetPendingCallObserver(nullptr);
+        SetCallReportObserver(nullptr);
         PopupHelpEnabled = popupHelp_;
         Platform::SetClockOverride(nullptr);
         SetCursorOverride(0);

@@ -29,8 +29,8 @@ uint32_t g_now = 1000;
 uint32_t ReadNow() { return g_now; }
 const Platform::ClockOverride kClock{ReadNow, nullptr, nullptr};
 
-std::vector<PendingCall> g_calls;
-void Record(const PendingCall& call) { g_calls.push_back(call); }
+std::vector<CallReport> g_calls;
+void Record(const CallReport& call) { g_calls.push_back(call); }
 
 constexpr int kHueSlots[2] = {kLabelHue - 1, CBarkGump::kHighlightHue - 1};
 constexpr uint16_t kHueColours[2] = {kLabelColour, kHighlightColour};
@@ -49,7 +49,7 @@ void OverheadFixture::SetUp() {
     Platform::SetClockOverride(&kClock);
     g_now = 1000;
     g_calls.clear();
-    SetPendingCallObserver(Record);
+    SetCallReportObserver(Record);
     InitJournal();
     for (int i = 0; i < 2; ++i) {
         savedHues_[i] = g_hueTable[kHueSlots[i]];
@@ -88,7 +88,7 @@ void OverheadFixture::TearDown() {
     UnicodeSpeechInternal::ResetForTests();
     SetDesktopHeightSource(nullptr);
     Platform::SetClockOverride(nullptr);
-    SetPendingCallObserver(nullptr);
+    SetCallReportObserver(nullptr);
     for (int i = 0; i < 2; ++i) g_hueTable[kHueSlots[i]] = savedHues_[i];
     ViewCorner = savedCorner_;
     BarkTimeModifier = savedModifier_;
@@ -117,20 +117,20 @@ CItem* OverheadFixture::MakeItem(uint32_t serial, int32_t left, int32_t top, int
     return item;
 }
 
-std::vector<PendingCall>& OverheadFixture::Calls() { return g_calls; }
+std::vector<CallReport>& OverheadFixture::Calls() { return g_calls; }
 
-std::vector<PendingCall> OverheadFixture::CallsNamed(const std::string& name) const {
-    std::vector<PendingCall> named;
-    for (const PendingCall& call : g_calls)
+std::vector<CallReport> OverheadFixture::CallsNamed(const std::string& name) const {
+    std::vector<CallReport> named;
+    for (const CallReport& call : g_calls)
         if (call.name == name) named.push_back(call);
     return named;
 }
 
-std::vector<PendingCall> OverheadFixture::JournalLines(bool wide) {
-    std::vector<PendingCall> lines;
+std::vector<CallReport> OverheadFixture::JournalLines(bool wide) {
+    std::vector<CallReport> lines;
     for (const JournalEntry* e = GetJournal().head; e != nullptr; e = e->next) {
         if ((e->wide != 0) != wide) continue;
-        PendingCall line{wide ? "AddJournalText" : "AddJournalTextA", {e->hue}, {}};
+        CallReport line{wide ? "AddJournalText" : "AddJournalTextA", {e->hue}, {}};
         if (wide) {
             for (const char16_t* unit = e->text.wide; *unit != 0; ++unit)
                 line.text.push_back(static_cast<char>(*unit < 256 ? *unit : '?'));

@@ -1,5 +1,5 @@
 // Shared pieces of the overhead text tests: a headless 800 x 600 screen with a 640 x 480 game view, the
-// sample fonts, the whole label wiring, an injected clock, recorded pending calls and hues set for the
+// sample fonts, the whole label wiring, an injected clock, recorded reported calls and hues set for the
 // tests; speakers made and released here.
 #pragma once
 
@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "base/pending_calls.h"
+#include "base/call_report.h"
 #include "gump_fixture.h"
 #include "render/hues/hues.h"
 #include "render/frame_drawing.h"
@@ -45,11 +45,11 @@ protected:
     CItem* MakeItem(uint32_t serial, int32_t left, int32_t top, int32_t right, int32_t bottom);
 
     /// The calls reported since the test began, and those of one name.
-    std::vector<PendingCall>& Calls();
-    std::vector<PendingCall> CallsNamed(const std::string& name) const;
+    std::vector<CallReport>& Calls();
+    std::vector<CallReport> CallsNamed(const std::string& name) const;
     /// The journal's lines of one kind (8-bit or UTF-16), oldest first, each with its hue as the one
     /// argument; UTF-16 units above 255 read as '?'.
-    static std::vector<PendingCall> JournalLines(bool wide);
+    static std::vector<CallReport> JournalLines(bool wide);
 
     /// The label's pixels, row after row.
     static std::vector<uint16_t> Pixels(CGump* gump);

@@ -276,7 +276,7 @@ TEST_F(OverheadText, JournalLinesCarryThePendingPrefixOnce) {
         InitJournal();
         SetJournalPrefix(c.kind, c.name);
         CreateBarkGump(nullptr, "hi", kLabelHue, c.font, nullptr, 0);
-        const std::vector<PendingCall> lines = JournalLines(false);
+        const std::vector<CallReport> lines = JournalLines(false);
         if (c.line == nullptr) {
             EXPECT_TRUE(lines.empty());
         } else {
@@ -379,7 +379,7 @@ TEST_F(OverheadText, ASingleClickOnAnInnocentWithAHarmfulCursorWarnsInstead) {
     GetBarkSeams().targetCursorAnswer = []() -> BarkTargetAnswer { return ClickLog::Answer; };
     GetBarkSeams().targetCursorType = [] { return int32_t{1}; };
     GetBarkSeams().facetWarningFlag = [] { return true; };
-    GetBarkSeams().endTargetCursor = [] { ReportPendingCall("EndTargetCursor"); };
+    GetBarkSeams().endTargetCursor = [] { ReportCall("EndTargetCursor"); };
     GetBarkSeams().showCriminalTargetWarning = ClickLog::Warn;
     NotorietyQuery = true;
     CMobile* innocent = MakeMobile(0x500, 400, 300, 200, 340, 260);

@@ -33,12 +33,12 @@ std::unique_ptr<TestSupport::SampleInstallSession> g_install;
 bool g_ctrl = false;
 bool g_shift = false;
 uint32_t g_now = 100000;
-std::vector<PendingCall> g_calls;
+std::vector<CallReport> g_calls;
 
 uint32_t TestNow() { return g_now; }
 const Platform::ClockOverride kTestClock{TestNow, nullptr, nullptr};
 bool KeyDown(uint32_t key) { return (key == 0x11 && g_ctrl) || (key == 0x10 && g_shift); }
-void Record(const PendingCall& call) { g_calls.push_back(call); }
+void Record(const CallReport& call) { g_calls.push_back(call); }
 CursorGameState Connected() {
     CursorGameState state;
     state.connected = true;
@@ -87,11 +87,11 @@ void PlateScreen::SetUp() {
     SetMainPacketTarget(&packets_);
     g_worldEntered = true;
     g_calls.clear();
-    SetPendingCallObserver(Record);
+    SetCallReportObserver(Record);
 }
 
 void PlateScreen::TearDown() {
-    SetPendingCallObserver(nullptr);
+    SetCallReportObserver(nullptr);
     UpdateObjectHandles(false, false);
     while (TopGumpList != nullptr) delete TopGumpList;
     ClearObjectHandleRegistry();
@@ -156,15 +156,15 @@ CObjectHandleGump* PlateScreen::PlateOf(uint32_t serial) {
     return static_cast<CObjectHandleGump*>(FindObjectHandleGump(serial));
 }
 
-std::vector<PendingCall> PlateScreen::TakeCalls() {
-    std::vector<PendingCall> calls;
+std::vector<CallReport> PlateScreen::TakeCalls() {
+    std::vector<CallReport> calls;
     calls.swap(g_calls);
     return calls;
 }
 
-std::vector<std::string> PlateScreen::CallNames(const std::vector<PendingCall>& calls) {
+std::vector<std::string> PlateScreen::CallNames(const std::vector<CallReport>& calls) {
     std::vector<std::string> names;
-    for (const PendingCall& call : calls) names.push_back(call.name);
+    for (const CallReport& call : calls) names.push_back(call.name);
     return names;
 }
 

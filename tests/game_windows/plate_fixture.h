@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "base/pending_calls.h"
+#include "base/call_report.h"
 #include "net/packet_codec.h"
 #include "support/headless_world_view.h"
 #include "world/fwd.h"
@@ -56,8 +56,8 @@ protected:
     static CObjectHandleGump* PlateOf(uint32_t serial);
 
     /// The calls the placeholders reported since the last `TakeCalls`.
-    static std::vector<PendingCall> TakeCalls();
-    static std::vector<std::string> CallNames(const std::vector<PendingCall>& calls);
+    static std::vector<CallReport> TakeCalls();
+    static std::vector<std::string> CallNames(const std::vector<CallReport>& calls);
 
     WorldTest::HeadlessWorldView view_;
     PacketRecorder packets_;

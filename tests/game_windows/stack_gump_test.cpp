@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "base/pending_calls.h"
+#include "base/call_report.h"
 #include "game_windows_fixture.h"
 #include "gumps/button_gump.h"
 #include "gumps/gump_boundary.h"
@@ -29,8 +29,8 @@ using namespace WindowTest;
 constexpr uint32_t kSerial = 0x40000123;
 constexpr uint16_t kGraphic = 0x0EED;
 
-std::vector<PendingCall> g_calls;
-void Record(const PendingCall& call) { g_calls.push_back(call); }
+std::vector<CallReport> g_calls;
+void Record(const CallReport& call) { g_calls.push_back(call); }
 
 /// The requests that go out, as the main connection would queue them.
 class SentPackets : public PacketSendTarget {
@@ -52,12 +52,12 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(screen_.Open("stack gump"));
         g_calls.clear();
-        SetPendingCallObserver(Record);
+        SetCallReportObserver(Record);
         item_ = AllocItem(kSerial, kGraphic, 0, 0);
         item_->amount = 100;
     }
     void TearDown() override {
-        SetPendingCallObserver(nullptr);
+        SetCallReportObserver(nullptr);
         screen_.Close();
         if (CItem* item = FindObjBySerial(kSerial)) item->Release();
         ClearDragRecord();

@@ -10,7 +10,6 @@
 #include "render/frame_drawing.h"
 #include "render/game_view.h"
 #include "world/facet_map.h"
-#include "game_windows/pending_game_windows.h"
 #include "support/party_table.h"
 #include "game_windows/target_macro_actions.h"
 #include "game_windows/target_markers.h"

@@ -11,7 +11,6 @@
 #include "frontend/frontend_registry.h"
 #include "frontend/hair_styles.h"
 #include "frontend/login_windows.h"
-#include "frontend/pending_frontend.h"
 #include "frontend/profession_gump.h"
 #include "creation_install.h"
 #include "front_end_data.h"

@@ -15,7 +15,6 @@
 #include "frontend/frontend_registry.h"
 #include "frontend/login_windows.h"
 #include "frontend/main_menu.h"
-#include "frontend/pending_frontend.h"
 #include "gump_fixture.h"
 #include "gump_panel_data.h"
 #include "gumps/button_gump.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/pending_calls.h"
+#include "base/call_report.h"
 #include "gump_fixture.h"
 #include "gumps/chat_scroll_bar.h"
 #include "gumps/context_help_gump.h"
@@ -28,7 +28,7 @@ using namespace GumpTest;
 bool g_shift = false;
 std::vector<std::string> g_opened;
 int g_leftFullScreen = 0;
-std::vector<PendingCall> g_calls;
+std::vector<CallReport> g_calls;
 /// The pages the help history was asked to take: (kind, value).
 std::vector<std::pair<int32_t, int32_t>> g_helpPages;
 
@@ -62,7 +62,7 @@ protected:
             ++g_leftFullScreen;
             return true;
         }, "html box test");
-        SetPendingCallObserver(+[](const PendingCall& call) { g_calls.push_back(call); });
+        SetCallReportObserver(+[](const CallReport& call) { g_calls.push_back(call); });
         ClearVisitedLinks();
         // An unconnected link keeps the commands the links send.
         CreateMessengerConnection();
@@ -70,7 +70,7 @@ protected:
         CGump::Attach(window_, nullptr);
     }
     void TearDown() override {
-        SetPendingCallObserver(nullptr);
+        SetCallReportObserver(nullptr);
         DeleteMessengerConnection();
         GumpBoundary& b = GetGumpBoundary();
         b.isShiftDown.Reset();
@@ -93,7 +93,7 @@ protected:
         box->OnLeftUp(x, y);
     }
     static bool Called(const char* name, const std::string& text) {
-        for (const PendingCall& c : g_calls)
+        for (const CallReport& c : g_calls)
             if (c.name == name && c.text == text) return true;
         return false;
     }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "assets/legacy/localisation.h"
-#include "base/pending_calls.h"
+#include "base/call_report.h"
 #include "frontend/command_buttons.h"
 #include "frontend/frontend_boundary.h"
 #include "gumps/gump_boundary.h"
@@ -49,7 +49,7 @@ public:
 };
 
 int g_cursorCalls = 0;
-std::vector<PendingCall> g_pendingCalls;
+std::vector<CallReport> g_pendingCalls;
 
 class SelectionControls : public testing::Test {
 protected:
@@ -60,13 +60,13 @@ protected:
         g_cursorCalls = 0;
         g_pendingCalls.clear();
         GetGumpBoundary().setDefaultCursor.StandIn([](int) { ++g_cursorCalls; });
-        SetPendingCallObserver([](const PendingCall& call) { g_pendingCalls.push_back(call); });
+        SetCallReportObserver([](const CallReport& call) { g_pendingCalls.push_back(call); });
         GetFrontEndBoundary().createResizeGump.StandIn(CreateResizeGump);
         window_ = new Recorder();
         CGump::Attach(window_, nullptr);
     }
     void TearDown() override {
-        SetPendingCallObserver(nullptr);
+        SetCallReportObserver(nullptr);
         GetFrontEndBoundary().Reset();
         screen_.Close();
     }

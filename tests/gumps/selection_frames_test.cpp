@@ -9,7 +9,6 @@
 #include "frontend/character_selection.h"
 #include "frontend/frontend_registry.h"
 #include "frontend/login_windows.h"
-#include "frontend/pending_frontend.h"
 #include "frontend/shard_selection.h"
 #include "gump_fixture.h"
 #include "gump_panel_data.h"

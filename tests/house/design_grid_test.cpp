@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "assets/definitions/multi_collection.h"
-#include "base/pending_calls.h"
+#include "base/call_report.h"
 #include "house/support_table.h"
 #include "support/house_text_writers.h"
 #include "world/item.h"
@@ -107,8 +107,8 @@ std::vector<DesignEntry> Components(const std::vector<Level>& levels) {
     return entries;
 }
 
-std::vector<PendingCall>& Calls() {
-    static std::vector<PendingCall> calls;
+std::vector<CallReport>& Calls() {
+    static std::vector<CallReport> calls;
     return calls;
 }
 
@@ -131,10 +131,10 @@ protected:
         SetTile(kOffsetRoof, kRoofFlag, 3);
         SetTile(kBlockingFloor, 0, 0);
         Calls().clear();
-        SetPendingCallObserver([](const PendingCall& call) { Calls().push_back(call); });
+        SetCallReportObserver([](const CallReport& call) { Calls().push_back(call); });
     }
     void TearDown() override {
-        SetPendingCallObserver(nullptr);
+        SetCallReportObserver(nullptr);
         folder_.reset();
         GetSuppInfoTable().Clear();
         WorldFixture::TearDown();
@@ -154,7 +154,7 @@ protected:
     /// The texts of the system lines shown since the last call.
     static std::vector<std::string> TakeMessages() {
         std::vector<std::string> texts;
-        for (const PendingCall& call : Calls()) {
+        for (const CallReport& call : Calls()) {
             if (call.name != "ShowSystemMessage") continue;
             EXPECT_EQ(call.args, (std::vector<int64_t>{946, 1})) << call.text;
             texts.push_back(call.text);

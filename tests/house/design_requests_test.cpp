@@ -143,7 +143,7 @@ TEST_F(DesignRequests, CommitIsRefusedWithoutALegalGrid) {
     EXPECT_TRUE(SentSubCommands().empty());
     EXPECT_EQ(SystemLines(), (std::vector<std::string>{"Illegal Floor!", "House not legal, not committing!",
                                                         "House not legal, not committing!"}));
-    const PendingCall* line = LastCall("ShowSystemMessage");
+    const CallReport* line = LastCall("ShowSystemMessage");
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->args, (std::vector<int64_t>{946, 1}));
 }

@@ -110,7 +110,7 @@ protected:
         GetGumpBoundary().playSoundAtPlace.StandIn(RecordSound);
         GetGumpBoundary().playSoundEffect.StandIn(RecordPlainSound);
         GetGumpBoundary().showSystemMessage.StandIn([](uint16_t, uint16_t, const char* text) {
-            ReportPendingCall("ShowSystemMessage", {}, text);
+            ReportCall("ShowSystemMessage", {}, text);
         });
         Mobile(kMobA, 1002);
         Mobile(kMobB, 1004);

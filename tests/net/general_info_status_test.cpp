@@ -26,7 +26,7 @@
 #include "game_windows/health_bar_slots.h"
 #include "game_windows/party_gump.h"
 #include "game_windows/status_gump.h"
-#include "game_windows/pending_game_windows.h"
+#include "game_windows/status_bars.h"
 #include "game_windows/target_markers.h"
 #include "game_windows/target_system.h"
 #include "gumps/context_help_gump.h"
@@ -97,10 +97,10 @@ protected:
         GetHandlerBoundary().partyMessageHue.StandIn(+[]() -> uint16_t { return 0x22; });
         // The icon windows' redraws, recorded by name.
         GetWorldBoundary().redrawSpellIconGumps.StandIn(
-            +[](int32_t spell) { ReportPendingCall("RedrawSpellIconGumps", {spell}); });
+            +[](int32_t spell) { ReportCall("RedrawSpellIconGumps", {spell}); });
         GetWorldBoundary().updateAbilityIconGumps.StandIn(
             +[](int32_t kind, int32_t ability, int32_t art, uint32_t cliloc, uint16_t hue) {
-                ReportPendingCall("UpdateAbilityIconGumps", {kind, ability, art, cliloc, hue});
+                ReportCall("UpdateAbilityIconGumps", {kind, ability, art, cliloc, hue});
             });
         ClearPartyTable();
         PartyCanLead = 1;
@@ -466,8 +466,8 @@ TEST_F(GeneralInfoStatus, AbilitiesFollowTheWeaponAndPressingTwiceDisarms) {
     EXPECT_EQ(GetSecondaryAbility(), 1);
 
     SelectAbility(4);
-    const PendingCall* icon = nullptr;
-    for (const PendingCall& call : Calls())
+    const CallReport* icon = nullptr;
+    for (const CallReport& call : Calls())
         if (call.name == "UpdateAbilityIconGumps" && call.args[0] == 1) icon = &call;
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->args, (std::vector<int64_t>{1, 4, 20995, 1028841, 33}));
@@ -887,7 +887,7 @@ TEST_F(GeneralInfoStatus, PaperdollDeathAndGroupNotices) {
     notice(kPlayerSerial, 0x5555);  // not in the world: nothing
     notice(kOrla, kBram);
     std::vector<std::string> texts;
-    for (const PendingCall& call : Calls())
+    for (const CallReport& call : Calls())
         if (call.name == "ShowObjectOverheadText") texts.push_back(call.text);
     EXPECT_EQ(texts, (std::vector<std::string>{"Illegal group.", "Removed from group.", "Now grouped."}));
 }

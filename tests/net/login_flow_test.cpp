@@ -28,7 +28,6 @@
 #include "frontend/login_road.h"
 #include "frontend/login_windows.h"
 #include "frontend/main_menu.h"
-#include "frontend/pending_frontend.h"
 #include "gumps/choice_gumps.h"
 #include "gumps/gump_manager.h"
 #include "gumps/waiting_gump.h"

@@ -89,7 +89,7 @@ protected:
         GetWorldBoundary().rebuildRadar.StandIn(+[] { ++g_radarRebuilds; });
         GetAssetsBoundary().redrawItemObjects.StandIn(+[](uint16_t) { ++g_itemRedraws; });
         GetNetBoundary().showSystemMessage.StandIn(+[](uint16_t hue, uint16_t font, const char* text) {
-            ReportPendingCall("ShowSystemMessage", {hue, font}, text);
+            ReportCall("ShowSystemMessage", {hue, font}, text);
         });
         GetHandlerBoundary().storeReceivedSettingsSlot.StandIn(
             +[](uint8_t slot, const uint8_t*, uint32_t length) { g_storedSlots.emplace_back(slot, length); });

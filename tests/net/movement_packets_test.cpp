@@ -52,7 +52,7 @@ protected:
     }
     std::vector<std::string> OverheadTexts() const {
         std::vector<std::string> texts;
-        for (const PendingCall& call : Calls())
+        for (const CallReport& call : Calls())
             if (call.name == "ShowObjectOverheadText") texts.push_back(call.text);
         return texts;
     }

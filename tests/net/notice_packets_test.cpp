@@ -16,7 +16,7 @@
 #include "frontend/frontend_boundary.h"
 #include "gumps/gump_options.h"
 #include "gumps/gump_manager.h"
-#include "gumps/pending_gumps.h"
+#include "world/speech_filters.h"
 #include "gumps/help_gump.h"
 #include "gumps/chat_text_box.h"
 #include "gumps/input_control.h"
@@ -185,7 +185,7 @@ protected:
     /// The system lines shown through the 8-bit system message, widened, as shown records.
     static std::vector<Shown> AsciiSystemLines() {
         std::vector<Shown> lines;
-        for (const PendingCall& call : Calls())
+        for (const CallReport& call : Calls())
             if (call.name == "ShowSystemMessage")
                 lines.push_back({"system", 0, Widen(call.text.c_str()), static_cast<uint16_t>(call.args[0]),
                                  static_cast<uint16_t>(call.args[1])});

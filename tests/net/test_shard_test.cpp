@@ -40,7 +40,6 @@
 #include "frontend/frontend_registry.h"
 #include "frontend/login_road.h"
 #include "frontend/login_windows.h"
-#include "frontend/pending_frontend.h"
 #include "game_windows/paperdoll_gump.h"
 #include "game_windows/prof_gump.h"
 #include "gumps/dumb_gump.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "frame/boundary_wiring.h"
-#include "game_windows/pending_game_windows.h"
+#include "game_windows/status_bars.h"
 #include "game_windows/target_markers.h"
 #include "game_windows/target_system.h"
 #include "gumps/button_gump.h"

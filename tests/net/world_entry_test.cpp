@@ -20,7 +20,6 @@
 #include "frontend/login_windows.h"
 #include "frontend/macro_model.h"
 #include "frontend/message_boxes.h"
-#include "frontend/pending_frontend.h"
 #include "game_windows/new_item_prop_gump.h"
 #include "game_windows/skill_gump.h"
 #include "gumps/gump_manager.h"

@@ -3,7 +3,6 @@
 
 #include "base/boundary.h"
 #include "frontend/login_windows.h"
-#include "frontend/pending_frontend.h"
 #include "gumps/gump_boundary.h"
 #include "net/facet_table.h"
 #include "net/packet_dispatch.h"
@@ -24,27 +23,27 @@ namespace NetWorldTest {
 
 namespace {
 
-std::vector<PendingCall> g_calls;
+std::vector<CallReport> g_calls;
 
-void Record(const PendingCall& call) { g_calls.push_back(call); }
+void Record(const CallReport& call) { g_calls.push_back(call); }
 
 int32_t UpdateRange() { return 18; }
 
 /// The container windows' opener, recorded: the object's serial and the art.
 CGump* RecordContainerOpen(CObj* object, int32_t art) {
-    ReportPendingCall("OpenContainerGump", {object != nullptr ? GetDrawItemSerial(*object) : 0, art});
+    ReportCall("OpenContainerGump", {object != nullptr ? GetDrawItemSerial(*object) : 0, art});
     return nullptr;
 }
 
 void SeamSystemLine(uint16_t hue, uint16_t font, const char* text) {
-    ReportPendingCall("ShowSystemMessage", {hue, font}, text);
+    ReportCall("ShowSystemMessage", {hue, font}, text);
 }
 
 }  // namespace
 
 void WorldPacketFixture::SetUp() {
     g_calls.clear();
-    SetPendingCallObserver(Record);
+    SetCallReportObserver(Record);
     ResetAllBoundaries();
     SetEffectiveUpdateRangeSource(UpdateRange);
     GetWorldBoundary().showSystemMessage.StandIn(SeamSystemLine);
@@ -73,7 +72,7 @@ void WorldPacketFixture::TearDown() {
     FreeTileData();
     ClearDragRecord();
     ClearDeathTable();
-    SetPendingCallObserver(nullptr);
+    SetCallReportObserver(nullptr);
     SetFrontEndObserver(nullptr);
 }
 
@@ -91,16 +90,16 @@ void WorldPacketFixture::SetTile(uint32_t graphic, uint64_t flags, uint8_t heigh
     record->height = height;
 }
 
-std::vector<PendingCall>& WorldPacketFixture::Calls() { return g_calls; }
+std::vector<CallReport>& WorldPacketFixture::Calls() { return g_calls; }
 
 int WorldPacketFixture::CountCalls(const std::string& name) {
     int n = 0;
-    for (const PendingCall& call : g_calls)
+    for (const CallReport& call : g_calls)
         n += call.name == name ? 1 : 0;
     return n;
 }
 
-const PendingCall* WorldPacketFixture::LastCall(const std::string& name) {
+const CallReport* WorldPacketFixture::LastCall(const std::string& name) {
     for (auto it = g_calls.rbegin(); it != g_calls.rend(); ++it)
         if (it->name == name) return &*it;
     return nullptr;
@@ -108,7 +107,7 @@ const PendingCall* WorldPacketFixture::LastCall(const std::string& name) {
 
 std::vector<std::string> WorldPacketFixture::SystemLines() {
     std::vector<std::string> lines;
-    for (const PendingCall& call : g_calls)
+    for (const CallReport& call : g_calls)
         if (call.name == "ShowSystemMessage") lines.push_back(call.text);
     return lines;
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "base/pending_calls.h"
+#include "base/call_report.h"
 #include "net/packet_codec.h"
 #include "support/packet_bytes.h"
 
@@ -41,9 +41,9 @@ protected:
     /// Sets a static tile record's flags (and height).
     static void SetTile(uint32_t graphic, uint64_t flags, uint8_t height = 0);
 
-    static std::vector<PendingCall>& Calls();
+    static std::vector<CallReport>& Calls();
     static int CountCalls(const std::string& name);
-    static const PendingCall* LastCall(const std::string& name);
+    static const CallReport* LastCall(const std::string& name);
     /// The texts of the system lines shown (through the placeholder or the world's seam), in order.
     static std::vector<std::string> SystemLines();
 

@@ -531,7 +531,7 @@ struct OpenGumpCase {
 
 /// The paperdoll's maker, recorded: the mobile's serial.
 CGump* RecordPaperdoll(CObj* object, int32_t, int32_t) {
-    ReportPendingCall("OpenPaperdoll", {object != nullptr ? GetDrawItemSerial(*object) : 0});
+    ReportCall("OpenPaperdoll", {object != nullptr ? GetDrawItemSerial(*object) : 0});
     return nullptr;
 }
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "frame/main_window.h"
-#include "gumps/pending_gumps.h"
 #include "platform/messages.h"
 #include "platform/window.h"
 #include "render/colors.h"

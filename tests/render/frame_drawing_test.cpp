@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "gumps/pending_gumps.h"
 #include "interface_data.h"
 #include "net/game_connection.h"
 #include "render/back_buffer.h"

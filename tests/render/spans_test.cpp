@@ -9,7 +9,6 @@
 
 #include "render/blend_tables.h"
 #include "render/hues/hues.h"
-#include "world/pending_world.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "base/pending_calls.h"
+#include "base/call_report.h"
 #include "container_data.h"
 #include "frame/boundary_wiring.h"
 #include "gump_fixture.h"
@@ -60,8 +60,8 @@ uint32_t g_now = 0;
 uint32_t Now() { return g_now; }
 const Platform::ClockOverride kClock{Now, nullptr, nullptr};
 
-std::vector<PendingCall> g_calls;
-void Record(const PendingCall& call) { g_calls.push_back(call); }
+std::vector<CallReport> g_calls;
+void Record(const CallReport& call) { g_calls.push_back(call); }
 std::vector<int32_t> g_sounds;
 
 class Catcher : public PacketSendTarget {
@@ -101,7 +101,7 @@ protected:
         g_calls.clear();
         g_sounds.clear();
         g_now = 0;
-        SetPendingCallObserver(Record);
+        SetCallReportObserver(Record);
         Platform::SetClockOverride(&kClock);
         savedTarget_ = GetMainPacketTarget();
         SetMainPacketTarget(&packets_);
@@ -131,7 +131,7 @@ protected:
         ClearDragRecord();
         SetMainPacketTarget(savedTarget_);
         Platform::SetClockOverride(nullptr);
-        SetPendingCallObserver(nullptr);
+        SetCallReportObserver(nullptr);
         CContainerGump::SetAnimationRandom(nullptr);
         OffsetGumps = true;
         BackpackStyle = 0;

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "game_windows/new_item_prop_gump.h"
-#include "game_windows/pending_game_windows.h"
 #include "net/feature_flags.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_positions.h"

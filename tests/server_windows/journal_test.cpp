@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "base/pending_calls.h"
+#include "base/call_report.h"
 #include "frame/client_config.h"
 #include "frame/config_internal.h"
 #include "frame/config_keys.h"
@@ -20,7 +20,7 @@
 
 namespace {
 
-std::vector<PendingCall> g_calls;
+std::vector<CallReport> g_calls;
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -31,7 +31,7 @@ class Journal : public testing::Test {
 protected:
     void SetUp() override {
         g_calls.clear();
-        SetPendingCallObserver([](const PendingCall& call) { g_calls.push_back(call); });
+        SetCallReportObserver([](const CallReport& call) { g_calls.push_back(call); });
         CloseJournalSaveFile();
         JournalSaveFile.clear();
         JournalSaveEnabled = false;
@@ -47,7 +47,7 @@ protected:
         JournalSaveEnabled = false;
         ReadableJournal = false;
         GetServerWindowBoundary().Reset();
-        SetPendingCallObserver(nullptr);
+        SetCallReportObserver(nullptr);
     }
     static void Log(const std::string& path, bool unicode) {
         CloseJournalSaveFile();

@@ -77,8 +77,8 @@ bool WriteFixtures(const std::filesystem::path& folder) {
 
 }  // namespace
 
-std::vector<PendingCall>& ServerGumpFixture::Recorded() {
-    static std::vector<PendingCall> calls;
+std::vector<CallReport>& ServerGumpFixture::Recorded() {
+    static std::vector<CallReport> calls;
     return calls;
 }
 
@@ -119,7 +119,7 @@ void ServerGumpFixture::SetUp() {
     SetUse565(false);
     ClearGumpPositions();
     Recorded().clear();
-    SetPendingCallObserver([](const PendingCall& call) { Recorded().push_back(call); });
+    SetCallReportObserver([](const CallReport& call) { Recorded().push_back(call); });
     Clock() = 100000;
     savedClock_ = g_timeSource;
     g_timeSource = [] { return Clock(); };
@@ -130,7 +130,7 @@ void ServerGumpFixture::TearDown() {
     while (TopGumpList != nullptr) delete TopGumpList;
     FocusGump = nullptr;
     SetMainPacketTarget(nullptr);
-    SetPendingCallObserver(nullptr);
+    SetCallReportObserver(nullptr);
     SetUse565(false);
     g_timeSource = savedClock_;
     GetGumpBoundary().Reset();
@@ -145,9 +145,9 @@ GenericGump* ServerGumpFixture::Open(const std::string& layout, const std::vecto
     return static_cast<GenericGump*>(OpenGenericGump(10, 20, layout, lines, serial, gumpId));
 }
 
-std::vector<PendingCall> ServerGumpFixture::Calls(const std::string& name) const {
-    std::vector<PendingCall> found;
-    for (const PendingCall& call : Recorded())
+std::vector<CallReport> ServerGumpFixture::Calls(const std::string& name) const {
+    std::vector<CallReport> found;
+    for (const CallReport& call : Recorded())
         if (call.name == name) found.push_back(call);
     return found;
 }

@@ -1,5 +1,5 @@
 // Shared pieces of the server gump tests: an install with hand-made gump and item arts and a fixture
-// Unicode font, marked hue rows, a packet capture, pending-call records and helpers to open gumps.
+// Unicode font, marked hue rows, a packet capture, reported-call records and helpers to open gumps.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "base/pending_calls.h"
+#include "base/call_report.h"
 #include "net/packet_codec.h"
 #include "server_windows/generic_gump.h"
 #include "support/sample_install.h"
@@ -69,7 +69,7 @@ public:
     std::vector<std::vector<uint8_t>> packets;
 };
 
-/// The install, hues and font for a whole suite; the capture, pending calls, links and gump state for each
+/// The install, hues and font for a whole suite; the capture, reported calls, links and gump state for each
 /// test.
 class ServerGumpFixture : public testing::Test {
 protected:
@@ -82,12 +82,12 @@ protected:
     GenericGump* Open(const std::string& layout, const std::vector<std::u16string>& lines = {},
                       uint32_t gumpId = 7, uint32_t serial = 0x01020304);
     /// The calls of a pending name so far.
-    std::vector<PendingCall> Calls(const std::string& name) const;
+    std::vector<CallReport> Calls(const std::string& name) const;
     /// The pixel of a gump's surface.
     static uint16_t Pixel(GenericGump& gump, int px, int py);
 
     PacketCapture capture;
-    static std::vector<PendingCall>& Recorded();
+    static std::vector<CallReport>& Recorded();
     static uint32_t& Clock();
 
 private:

@@ -9,7 +9,6 @@
 
 #include "frame/main_window.h"
 #include "frame/boundary_wiring.h"
-#include "gumps/pending_gumps.h"
 #include "platform/messages.h"
 #include "render/back_buffer.h"
 #include "render/frame_drawing.h"

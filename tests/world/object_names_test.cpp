@@ -15,7 +15,6 @@
 #include "world/item.h"
 #include "world/object_actions.h"
 #include "world/object_lists.h"
-#include "world/pending_world.h"
 #include "world/placement_preview.h"
 #include "world/player.h"
 #include "world/preview_object.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/pending_calls.h"
+#include "base/call_report.h"
 #include "world/path_search.h"
 #include "world/player.h"
 #include "world/world_view.h"
@@ -219,7 +219,7 @@ protected:
         FacetFixture::SetUp();
         StandOnGrass();
         g_calls.clear();
-        SetPendingCallObserver([](const PendingCall& call) {
+        SetCallReportObserver([](const CallReport& call) {
             if (call.name == "ShowObjectOverheadText") g_calls.push_back(call);
         });
         GetPathState().pathThrottle = 0;
@@ -227,13 +227,13 @@ protected:
     void TearDown() override {
         FreePathLists();
         SetPathStepTest(nullptr);
-        SetPendingCallObserver(nullptr);
+        SetCallReportObserver(nullptr);
         GetPathState().pathThrottle = 0;
         FacetFixture::TearDown();
     }
-    static std::vector<PendingCall> g_calls;
+    static std::vector<CallReport> g_calls;
 };
-std::vector<PendingCall> PathRequest::g_calls;
+std::vector<CallReport> PathRequest::g_calls;
 
 TEST_F(PathRequest, ShowsTheRequestThenTheRouteAndWalksFromTheViewCentre) {
     g_player->direction = 2;
@@ -241,7 +241,7 @@ TEST_F(PathRequest, ShowsTheRequestThenTheRouteAndWalksFromTheViewCentre) {
     ASSERT_EQ(g_calls.size(), 2u);
     EXPECT_EQ(g_calls[0].text, "1003 1001 0");
     EXPECT_EQ(g_calls[1].text, "Pathfinding to 1003, 1001, 0.");
-    for (const PendingCall& call : g_calls)
+    for (const CallReport& call : g_calls)
         EXPECT_EQ(call.args, (std::vector<int64_t>{kPlayerSerial, 0, 0}));
     const PathState& path = GetPathState();
     EXPECT_EQ(path.active, 1);

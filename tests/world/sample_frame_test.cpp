@@ -15,7 +15,6 @@
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
 #include "frame/main_window.h"
-#include "gumps/pending_gumps.h"
 #include "net/game_connection.h"
 #include "platform/messages.h"
 #include "platform/window.h"

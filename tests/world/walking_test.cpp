@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "base/pending_calls.h"
+#include "base/call_report.h"
 #include "render/display_tables.h"
 #include "render/frame_drawing.h"
 #include "render/game_view.h"
@@ -49,7 +49,7 @@ constexpr uint32_t kHoverGraphic = 0x0504;   // a hover surface
 constexpr uint32_t kHeavyGraphic = 0x0505;   // impassable, weight 100
 constexpr uint32_t kTurnedStair = 0x0506;    // a stair turned right (flag 0x40000000)
 
-std::vector<PendingCall> g_calls;
+std::vector<CallReport> g_calls;
 std::vector<int32_t> g_sounds;
 
 class WalkingTest : public WorldTest::FacetFixture {
@@ -59,7 +59,7 @@ protected:
         StandOnGrass();
         g_calls.clear();
         g_sounds.clear();
-        SetPendingCallObserver([](const PendingCall& call) { g_calls.push_back(call); });
+        SetCallReportObserver([](const CallReport& call) { g_calls.push_back(call); });
         GetWorldBoundary().playSound.StandIn(
             [](int32_t sound, const CMobile*) { g_sounds.push_back(sound); });
         ResetWalkState();
@@ -82,7 +82,7 @@ protected:
     }
     void TearDown() override {
         ResetWalkState();
-        SetPendingCallObserver(nullptr);
+        SetCallReportObserver(nullptr);
         SetWalkRandomSource(nullptr);
         SetMovementClockSource(nullptr);
         AnimInfoTable[kBody] = AnimInfo{};
@@ -119,7 +119,7 @@ protected:
 
     static std::vector<std::string> OverheadTexts() {
         std::vector<std::string> texts;
-        for (const PendingCall& call : g_calls)
+        for (const CallReport& call : g_calls)
             if (call.name == "ShowObjectOverheadText") texts.push_back(call.text);
         return texts;
     }

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "frame/main_window.h"
-#include "gumps/pending_gumps.h"
 #include "net/game_connection.h"
 #include "platform/messages.h"
 #include "platform/window.h"

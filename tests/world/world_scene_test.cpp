@@ -16,7 +16,7 @@
 #include "assets/legacy/animation_manager.h"
 #include "assets/legacy/data_file_table.h"
 #include "assets/legacy/data_files.h"
-#include "base/pending_calls.h"
+#include "base/call_report.h"
 #include "render/frame_drawing.h"
 #include "render/hues/hues.h"
 #include "render/land.h"

@@ -16,7 +16,6 @@
 #include "server_windows/course_gump.h"
 #include "server_windows/book_gump.h"
 #include "server_windows/picker_gumps.h"
-#include "server_windows/pending_server_windows.h"
 #include "server_windows/shop_gump.h"
 #include "server_windows/system_message.h"
 #include "world/container.h"

@@ -4,15 +4,15 @@
 #include <algorithm>
 #include <vector>
 
-#include "game_windows/pending_game_windows.h"
 #include "game_windows/radar_gump.h"
-#include "gumps/pending_gumps.h"
+#include "gumps/desktop_layout.h"
+#include "gumps/effect_queue.h"
 #include "gumps/standard_gumps.h"
 #include "net/net_options.h"
 #include "net/packet_reader.h"
 #include "server_windows/container_gump.h"
 #include "server_windows/drag_gump.h"
-#include "server_windows/pending_server_windows.h"
+#include "server_windows/system_message.h"
 #include "server_windows/shop_gump.h"
 #include "server_windows/spellbook_gump.h"
 #include "world/container.h"

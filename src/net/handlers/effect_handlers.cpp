@@ -7,7 +7,6 @@
 #include "audio/music_control.h"
 #include "game_windows/data_repository.h"
 #include "game_windows/damage_numbers.h"
-#include "game_windows/pending_game_windows.h"
 #include "gumps/effect_queue.h"
 #include "gumps/weather.h"
 #include "net/game_connection.h"

@@ -6,16 +6,15 @@
 #include <vector>
 
 #include "base/log.h"
-#include "game_windows/pending_game_windows.h"
+#include "game_windows/status_bars.h"
+#include "game_windows/target_system.h"
 #include "gumps/weather.h"
 #include "net/packet_reader.h"
 #include "net/world_requests.h"
 #include "server_windows/container_gump.h"
-#include "server_windows/pending_server_windows.h"
 #include "server_windows/shop_gump.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
-#include "world/pending_world.h"
 #include "world/player.h"
 #include "world/walking.h"
 #include "world/world_boundary.h"

@@ -3,7 +3,7 @@
 #include "net/handlers/movement_handlers.h"
 
 #include "base/threads/text_utils.h"
-#include "game_windows/pending_game_windows.h"
+#include "game_windows/target_system.h"
 #include "net/combat_state.h"
 #include "net/login_flow.h"
 #include "net/packet_reader.h"
@@ -12,7 +12,7 @@
 #include "world/mobile.h"
 #include "world/object_lists.h"
 #include "world/path_search.h"
-#include "world/pending_world.h"
+#include "world/overhead_text.h"
 #include "world/player.h"
 #include "world/walk_queue.h"
 #include "world/walking.h"

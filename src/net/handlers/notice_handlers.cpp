@@ -12,7 +12,6 @@
 #include "frontend/frontend_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_options.h"
-#include "gumps/pending_gumps.h"
 #include "gumps/help_gump.h"
 #include "net/packet_reader.h"
 #include "net/word_lists.h"

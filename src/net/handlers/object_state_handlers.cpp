@@ -1,7 +1,7 @@
 // The object state packets and the server's followers and hostiles lists.
 #include "net/handlers/object_state_handlers.h"
 
-#include "game_windows/pending_game_windows.h"
+#include "game_windows/status_bars.h"
 #include "game_windows/target_system.h"
 #include "gumps/gump.h"
 #include "gumps/gump_manager.h"

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "game_windows/party_gump.h"
-#include "game_windows/pending_game_windows.h"
+#include "game_windows/status_bars.h"
+#include "game_windows/target_system.h"
 #include "net/general_info_requests.h"
 #include "net/handlers/handler_boundary.h"
 #include "net/packet_reader.h"

@@ -5,13 +5,15 @@
 #include <string>
 
 #include "game_windows/map_gump.h"
-#include "game_windows/pending_game_windows.h"
+#include "game_windows/paperdoll_gump.h"
+#include "game_windows/status_bars.h"
 #include "net/fighting_style.h"
 #include "net/packet_reader.h"
 #include "net/play_requests.h"
 #include "net/target_cursor.h"
 #include "render/cursor.h"
-#include "world/pending_world.h"
+#include "world/placement_preview.h"
+#include "world/weapon_abilities.h"
 #include "world/player.h"
 #include "world/update_range.h"
 

@@ -6,7 +6,6 @@
 #include "assets/legacy/localisation.h"
 #include "game_windows/item_prop_gump.h"
 #include "game_windows/new_item_prop_gump.h"
-#include "game_windows/pending_game_windows.h"
 #include "gumps/gump_manager.h"
 #include "mahjong/mahjong_messages.h"
 #include "net/feature_flags.h"

@@ -6,7 +6,7 @@
 #include "assets/legacy/def_tables.h"
 #include "audio/audio_options.h"
 #include "audio/sound_effects.h"
-#include "gumps/pending_gumps.h"
+#include "gumps/effect_queue.h"
 #include "net/packet_reader.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "game_windows/skill_gump.h"
 #include "game_windows/game_window_options.h"
 #include "game_windows/paperdoll_gump.h"
-#include "game_windows/pending_game_windows.h"
+#include "game_windows/status_bars.h"
 #include "game_windows/target_markers.h"
 #include "gumps/gump_manager.h"
 #include "net/handlers/play_commands.h"

@@ -6,14 +6,13 @@
 #include <vector>
 
 #include "game_windows/kept_texts.h"
-#include "game_windows/pending_game_windows.h"
+#include "game_windows/status_bars.h"
 #include "game_windows/target_markers.h"
 #include "game_windows/target_system.h"
 #include "net/handlers/handler_boundary.h"
 #include "net/handlers/play_commands.h"
 #include "net/login_packets.h"
 #include "net/packet_reader.h"
-#include "net/pending_net.h"
 #include "net/target_cursor.h"
 #include "net/window_requests.h"
 #include "net/world_requests.h"

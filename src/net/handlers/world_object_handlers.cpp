@@ -4,10 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "game_windows/pending_game_windows.h"
+#include "game_windows/status_bars.h"
 #include "gumps/input_control.h"
 #include "gumps/object_handles.h"
-#include "gumps/pending_gumps.h"
 #include "net/packet_reader.h"
 #include "render/frame_drawing.h"
 #include "render/light_level.h"
