@@ -255,7 +255,7 @@ void CRadarGump::DrawLand(int32_t playerX) {
             uint32_t alias = 0;
             if (LookupArtAlias(id, &alias)) id = static_cast<uint16_t>(alias);
             uint16_t colour = 0;
-            if (id == 2) {
+            if (id == 2 && !DrawAllGraphics) {
                 colour = kGrey;
             } else {
                 colour = id < kLandColourCount ? landColours[id] : windowColour;

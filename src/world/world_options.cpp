@@ -33,3 +33,4 @@ bool ShowAllPublicHousing = false;
 bool PublicHousingRequestFlag = false;
 int32_t HouseCacheSize = 100;
 bool ColorOutOfRange = false;
+bool DrawAllGraphics = false;

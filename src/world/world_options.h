@@ -39,3 +39,6 @@ extern bool ShowAllPublicHousing;
 extern bool PublicHousingRequestFlag;
 extern int32_t HouseCacheSize;
 extern bool ColorOutOfRange;
+/// The world's draw-everything flag: the radar then colours land graphic 2 as any other land. No key or
+/// command sets it, so it stays off.
+extern bool DrawAllGraphics;

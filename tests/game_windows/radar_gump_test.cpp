@@ -334,6 +334,15 @@ TEST_F(Radar, WithoutTheColourTableTheLandIsBlackButLandTwoStaysGrey) {
     EXPECT_EQ(Tile(*radar, 1020, 1020), Stored(30 << 10 | 30 << 5 | 30));
 }
 
+TEST_F(Radar, WithTheDrawEverythingFlagLandTwoTakesItsTableColour) {
+    OpenFixture();
+    DrawAllGraphics = true;
+    CRadarGump* radar = OpenSmall();
+    const uint16_t landTwo = Tile(*radar, 1020, 1020);
+    DrawAllGraphics = false;
+    EXPECT_EQ(landTwo, Stored(0x1234));
+}
+
 TEST_F(Radar, ADoubleClickOpensTheLargeRadarAtItsPlaceAndARightClickCloses) {
     OpenFixture();
     CRadarGump* radar = OpenSmall();
