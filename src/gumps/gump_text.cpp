@@ -13,12 +13,20 @@ namespace GumpText {
 namespace {
 
 /// Rows from the string tables of the current language. Each table is read on its first use; later uses
-/// only find the loaded one, so a table that is missing is not read for again in every frame.
+/// only find the loaded one, so a table that is missing is not read for again in every frame. Once the
+/// tables are freed (the install closed) every table is read again on its next use.
 const CWideString* TableRowFromStringTables(const char* baseName, int32_t row, int32_t* rowCount) {
-    static std::unordered_set<std::string> tried;
+    static std::unordered_set<std::string> missing;
+    static uint32_t freedCount = 0;
+    if (freedCount != StringTablesFreedCount()) {
+        freedCount = StringTablesFreedCount();
+        missing.clear();
+    }
     CStringTable* table = FindStringTable(baseName, GetLanguageCode(), baseName, false);
-    if (table == nullptr && tried.insert(baseName).second)
+    if (table == nullptr && missing.count(baseName) == 0) {
         table = LoadStringTable(baseName, GetLanguageCode(), baseName, false, false, false);
+        if (table == nullptr) missing.insert(baseName);
+    }
     if (table == nullptr) return nullptr;
     *rowCount = table->GetCount();
     return row >= 0 && row < table->GetCount() ? table->GetString(row) : nullptr;

@@ -61,6 +61,7 @@ void TakeAssetSystemDown() {
 class AssetSetUp : public ::testing::Test {
 protected:
     void SetUp() override {
+        TakeAssetSystemDown();  // set up from nothing, whatever an earlier test left standing
         savedCwd_ = fs::current_path();
         fs::current_path(dir_.Path());
     }

@@ -18,6 +18,7 @@
 #include "net/feature_flags.h"
 #include "net/game_connection.h"
 #include "net/handlers/handler_boundary.h"
+#include "net/messenger_boundary.h"
 #include "net/net_boundary.h"
 #include "render/render_boundary.h"
 #include "server_windows/server_window_boundary.h"
@@ -30,7 +31,8 @@ namespace {
 std::vector<const BoundaryTable*> EveryTable() {
     return {&GetBaseBoundary(),         &GetNetBoundary(),   &GetAssetsBoundary(),   &GetRenderBoundary(),
             &GetWorldBoundary(),        &GetGumpBoundary(),  &GetFrontEndBoundary(), &GetGameWindowBoundary(),
-            &GetServerWindowBoundary(), &GetAudioBoundary(), &GetHandlerBoundary(), &GetChatBoundary()};
+            &GetServerWindowBoundary(), &GetAudioBoundary(), &GetHandlerBoundary(), &GetChatBoundary(),
+            &GetMessengerBoundary()};
 }
 
 class BoundaryWiring : public ::testing::Test {

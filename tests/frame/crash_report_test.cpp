@@ -12,6 +12,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <string>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -323,6 +324,8 @@ TEST_F(CrashChildren, ExhaustedHeapStillSendsTheReport) {
             limit.rlim_cur = static_cast<rlim_t>(pages) * 4096 + (64u << 20);
             setrlimit(RLIMIT_AS, &limit);
             // An allocation failure nothing catches ends the program as the client's would: terminate, abort.
+            // (No handler of the client's state, which an earlier start-up test may have installed.)
+            std::set_new_handler(nullptr);
             [&]() noexcept {
                 std::vector<char*> blocks;
                 for (;;) {

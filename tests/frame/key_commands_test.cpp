@@ -9,6 +9,7 @@
 #include "frame/key_commands.h"
 #include "frame/key_routing.h"
 #include "gumps/gump_boundary.h"
+#include "gumps/gump_manager.h"
 #include "net/login_flow.h"
 #include "platform/messages.h"
 #include "net/handlers/play_commands.h"
@@ -90,6 +91,7 @@ TEST_F(KeyCommands, TheSpeechLinesArrowAndPageKeysWalkOnlyInTheWorld) {
     SetMainPacketTarget(&catcher);
     GetGumpBoundary().isKeyDown.StandIn(IsKeyDown);
     ReleaseAllKeys();
+    SetFocusGump(nullptr);  // no control holds the keys
     CreatePlayerObject(0xABC);
     g_player->detached = 0;
     // With no ground loaded only a turn is sent: the player first faces away from the key's direction.

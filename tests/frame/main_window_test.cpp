@@ -153,7 +153,7 @@ protected:
         savedViewPos_ = GameViewPos;
         HoldTabForCombat = false;
         AllowWindowResize = true;
-        Platform::ClearMessageQueue();
+        EmptyTheMessageQueue();
         LoadMainMenu();
     }
     void TearDown() override {
@@ -167,6 +167,14 @@ protected:
         SetScreenSize(640, 480);
         QuittingFlag = false;
         DestroyMainMenu();
+        EmptyTheMessageQueue();
+    }
+    // Takes what the window system still holds too (a real window's last events), so that the next test
+    // starts from an empty queue.
+    static void EmptyTheMessageQueue() {
+        Platform::Message message;
+        while (Platform::PeekMessage(message)) {
+        }
         Platform::ClearMessageQueue();
     }
     // Holds modifier keys as the queue's key state would show them, without routing their presses.

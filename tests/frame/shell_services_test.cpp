@@ -16,6 +16,8 @@
 #include "frame/debug_screen.h"
 #include "frame/shell_services.h"
 #include "frame/static_init.h"
+#include "gumps/gump.h"
+#include "gumps/gump_manager.h"
 #include "net/body_conversion.h"
 #include "net/wire_constants.h"
 #include "platform/clock.h"
@@ -176,7 +178,15 @@ protected:
         ::chmod(script.c_str(), 0700);
         Platform::SetUrlOpenerProgram(script.string());
     }
-    void TearDown() override { Platform::SetUrlOpenerProgram(""); }
+    void TearDown() override {
+        Platform::SetUrlOpenerProgram("");
+        // The boxes that told of a failed opening.
+        for (CGump* gump = TopGumpList; gump != nullptr;) {
+            CGump* const following = gump->next;
+            if (gump->IsWaitingGump()) delete gump;
+            gump = following;
+        }
+    }
 
     std::string WaitForArgs() const {
         for (int i = 0; i < 500 && !std::filesystem::exists(output_); ++i) {
@@ -211,6 +221,8 @@ TEST_F(UrlOpener, OtherKindsOfAddressAndAMissingOpenerFail) {
 
     Platform::SetUrlOpenerProgram((dir_.Path() / "no-such-opener").string());
     EXPECT_FALSE(OpenUrlInBrowser("https://example.com/"));
+    ASSERT_NE(ModalGump, nullptr);
+    EXPECT_TRUE(ModalGump->IsWaitingGump()) << "a box says the page could not be opened";
 }
 
 // ---- Error boxes and the pointer ----

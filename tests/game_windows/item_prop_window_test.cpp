@@ -54,7 +54,8 @@ protected:
         ResetItemPropState();
         SetCharacterListFlags(0x20);
         ItemPropsIcon = false;
-        // The dagger's list: a title and three properties (four entries).
+        // The dagger's list: a title and three properties (four entries); no request of an earlier test waits.
+        ResetPropertyListQueue();
         ApplyPropertyQueueReset();
         ObjectPropertyCache& cache = GetPropertyCache();
         cache.Clear();

@@ -181,6 +181,7 @@ protected:
         g_searchFails = false;
         g_targetUp = false;
         g_targetType = 0;
+        SetCharacterListFlags(0);  // no property lists, no context menus: a single click is a click
         SetCallReportObserver(Record);
         popupHelp_ = PopupHelpEnabled;
         PopupHelpEnabled = false;  // the framework's hover help requests are not the world view's

@@ -8,6 +8,7 @@
 
 #include "gump_fixture.h"
 #include "frame/boundary_wiring.h"
+#include "frontend/minimized_gumps.h"
 #include "gumps/gump_manager.h"
 #include "gumps/thumb_gump.h"
 #include "journal_data.h"
@@ -32,6 +33,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(screen_.Open("journal picture"));
         JournalSaveEnabled = false;
+        ClearMinimizedSlots();  // the minimised book takes the grid's first cell, whatever went before
         InitJournal();
         WireJournalWindow();
     }

@@ -26,6 +26,8 @@ constexpr uint32_t kKeyChunk = IffTag("TKEY");
 
 /// Program lifetime: the loaded tables, newest first.
 std::list<std::unique_ptr<CStringTable>> g_tables;
+/// Program lifetime: counts the frees, so readers that remember missing tables know when to look again.
+uint32_t g_freedCount = 0;
 
 /// The first three characters of a language code.
 std::string CutCode(const char* code) { return std::string(code != nullptr ? code : "").substr(0, 3); }
@@ -267,6 +269,11 @@ CStringTable* LoadStringTable(const char* baseName, const char* languageCode, co
     return nullptr;
 }
 
-void FreeStringTables() { g_tables.clear(); }
+void FreeStringTables() {
+    g_tables.clear();
+    ++g_freedCount;
+}
+
+uint32_t StringTablesFreedCount() { return g_freedCount; }
 
 size_t GetLoadedStringTableCount() { return g_tables.size(); }

@@ -96,5 +96,8 @@ bool ReadIffStringTable(CStringTable& table, const char* baseName, const char* l
 std::vector<std::string> StringTableFileNames(const char* baseName, const char* languageCode, bool noFallback);
 /// Destroys every loaded table.
 void FreeStringTables();
+/// How many times `FreeStringTables` has run: a reader that remembers which tables are missing forgets
+/// that when the count changes (the next install may have them).
+uint32_t StringTablesFreedCount();
 /// The number of loaded tables.
 size_t GetLoadedStringTableCount();
