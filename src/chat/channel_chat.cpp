@@ -109,7 +109,9 @@ void HandleChatMessage(uint16_t type, const char* language, std::u16string_view 
             ShowChatGumpChannel(ChatChannelName.c_str());
             return;
         case 1012:
+            // The chat window's channel line follows: the player is in no channel now.
             OnChatChannelLeft(first);
+            ShowChatGumpChannel(ChatChannelName.c_str());
             return;
         case 1013:
         case 1014:

@@ -452,7 +452,11 @@ void CRadarGump::OnLeftDown(int px, int py) {
 
 void CRadarGump::OnMouseMove(int px, int py) {
     if (buttonDown == 0) return;
-    if (clickState != 0 && (std::abs(px - pressX) > kDragDistance || std::abs(py - pressY) > kDragDistance)) {
+    if (clickState != 0) {
+        // A press that may still be a click leaves the radar where it lies: the kept-on-screen limits below
+        // would pull a radar opened near the corner under the pointer at once, and the click would become a
+        // drag, so that a double click only moved it.
+        if (std::abs(px - pressX) <= kDragDistance && std::abs(py - pressY) <= kDragDistance) return;
         moved = 1;
         clickState = 0;
     }

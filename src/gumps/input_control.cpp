@@ -68,6 +68,16 @@ uint32_t g_nameWaitingSerial = 0;
 // Program lifetime: every live field, so that a gump can be recognised as one without a cast on trust.
 std::unordered_set<const CGump*> g_liveFields;
 
+/// The name a pick-list row gives the field that asked: the text after the row's first ')' ("(Guild)Orla"
+/// gives "Orla"), or, when nothing follows it, the text before its '(' ("Ash(4660)", a speaker whose id
+/// follows the name, gives "Ash"); a row without a ')' from its second character.
+std::string PickedRowName(const std::string& text) {
+    const size_t close = text.find(')');
+    if (close == std::string::npos) return text.size() > 1 ? text.substr(1) : std::string();
+    if (close + 1 < text.size()) return text.substr(close + 1);
+    return text.substr(0, std::min(text.find('('), close));
+}
+
 /// The field's size from its art: the art's width (or the given one) and its height plus one row.
 int FieldWidthFor(int32_t art, int32_t fieldWidth) {
     return fieldWidth != 0 ? fieldWidth : GumpArtWidth(art);
@@ -441,11 +451,9 @@ void CInputControl::RunPlayerPick() {
             boundary.playerPickStarted(this);
         } else if (g_activePickField != nullptr && g_activePickField != this &&
                    boundary.playerPickRowChosen(this)) {
-            // 2. A row of a pick list fills the field that asked: its text after the first ')' and its value.
+            // 2. A row of a pick list fills the field that asked: its name and its value.
             CInputControl* const target = g_activePickField;
-            const size_t close = text.find(')');
-            const std::string name = close != std::string::npos ? text.substr(close + 1)
-                                                                 : (text.size() > 1 ? text.substr(1) : std::string());
+            const std::string name = PickedRowName(text);
             target->value = value;
             target->SetText(name.c_str());
             CGump* const targetWindow = target->parent;

@@ -287,7 +287,7 @@ TEST_F(ChannelChat, JoinsAndLeavesSetTheChannelSaveItAndShowTheirNotices) {
 struct WindowCase {
     const char* name;
     bool chooserOpen;
-    bool chatOpen;  ///< open and minimised
+    bool chatOpen;  ///< open in "Trade" and minimised
     Bytes packet;
     bool chooserAfter;
     std::vector<std::u16string> chooserLines;
@@ -310,24 +310,28 @@ TEST_F(ChannelChat, TheChooserAndTheChatWindowFollowTheMessages) {
          u"Channel: Trade", false, {"You have joined Trade."}},
         {"1009 opens the chat window", false, false, ChatMessagePacket(1009, u"Trade"), false, {}, true,
          u"Channel: Trade", false, {"You have joined Trade."}},
+        {"1012 empties the chat window's channel line", false, true, ChatMessagePacket(1012, u"Trade"), false, {},
+         true, u"Channel: ", false, {"You have left Trade."}},
         {"1013 closes the chooser", true, false, ChatMessagePacket(1013, u"Trade"), false, {}, false, u"", false,
          {"Trade is full."}},
         {"39 marks the minimised chat window", false, true, ChatMessagePacket(39, u"Ash"), false, {}, true,
-         u"Channel: ", true, {}},
+         u"Channel: Trade", true, {}},
         {"39 with the chat window shut", false, false, ChatMessagePacket(39, u"Ash"), false, {}, false, u"", false, {}},
         {"0xB3 with the chat window open", false, true, TestSupport::ChatTextPacket(u"Welcome to Trade"), false, {},
-         true, u"Channel: ", false, {"Welcome to Trade"}},
+         true, u"Channel: Trade", false, {"Welcome to Trade"}},
         {"0xB3 with the chat window shut", false, false, TestSupport::ChatTextPacket(u"Welcome to Trade"), false, {},
          false, u"", false, {}},
-        {"0xB5: one byte read, nothing done", true, true, Bytes(64, 0xB5), true, general, true, u"Channel: ", false,
-         {}},
+        {"0xB5: one byte read, nothing done", true, true, Bytes(64, 0xB5), true, general, true, u"Channel: Trade",
+         false, {}},
     };
     for (const WindowCase& c : cases) {
         SCOPED_TRACE(c.name);
         ChatChannelList = {u"General"};
         if (c.chooserOpen) CreateChannelSelectGump(50, 50, 350, 400);
         if (c.chatOpen) {
+            // In "Trade" when the message comes.
             CreateChatGump(0, 0, 300, 300, u"Chat");
+            ShowChatGumpChannel(u"Trade");
             g_chatGump->Minimize();
         }
         g_lines.clear();

@@ -379,6 +379,26 @@ TEST_F(MacroPage, TheKeyFieldTakesTheNextKeyAndTheRowsBecomeTheSteps) {
     EXPECT_TRUE(GetMacroList().empty());
 }
 
+// Each of the six row labels the sample install declares shows whole: none lies under a box or the key field.
+TEST_F(MacroPage, TheRowLabelsLieClearOfTheBoxesAndTheKeyField) {
+    OptionsGump* window = Open();
+    ASSERT_NE(window, nullptr);
+    const CGump* const controls[] = {window->shiftBox, window->altBox, window->ctrlBox, window->keyField};
+    const auto overlap = [](const CGump* a, const CGump* b) {
+        return a->x < b->x + b->width && b->x < a->x + a->width && a->y < b->y + b->height && b->y < a->y + a->height;
+    };
+    int labels = 0;
+    for (const CGump* child = window->firstChild; child != nullptr; child = child->next) {
+        if (child->group != kMacroTab || std::string(child->kindName) != "dumb gump") continue;
+        ++labels;
+        for (const CGump* control : controls)
+            EXPECT_FALSE(overlap(child, control)) << "the label at " << child->x << ", " << child->y << " ("
+                                                  << child->width << " wide) and the control at " << control->x
+                                                  << ", " << control->y;
+    }
+    EXPECT_EQ(labels, kMaxMacroPageLabels);
+}
+
 TEST_F(MacroPage, DrawnHeadlessAnEmptyMacroASayRowTenRowsAndScrolled) {
     OptionsGump* window = Open();
     const auto at = [window](const std::vector<uint16_t>& frame, int lx, int ly) {

@@ -23,6 +23,7 @@
 #include "gumps/standard_gumps.h"
 #include "gumps/unicode_edit_list.h"
 #include "gumps/waiting_gump.h"
+#include "net/target_cursor.h"
 #include "net/word_lists.h"
 #include "render/colors.h"
 #include "render/frame_drawing.h"
@@ -458,6 +459,48 @@ TEST_F(OptionsWindow, ThePickListHoldsTheRecentChatSpeakersEachTaggedWithItsId) 
     s_speakers = {{77, u"<Guild>Orla"}};
     OptionsPlayerPickStarted(newRow);
     EXPECT_EQ(rows(), (std::vector<std::pair<std::string, int32_t>>{{"(Guild)Orla", 77}}));
+}
+
+TEST_F(OptionsWindow, APickedSpeakerFillsTheAskingRowWithItsNameAndId) {
+    static std::vector<RecentSpeaker> s_speakers;
+    s_speakers = {{4660, u"Ash<4660>"}, {77, u"<Guild>Orla"}};
+    GetFrontEndBoundary().recentChatSpeakers.StandIn([] { return s_speakers; });
+    struct Case {
+        const char* name;
+        size_t pickRow;
+        std::string text;
+        int32_t value;
+    };
+    const Case cases[] = {
+        {"a chat speaker, its id after the name", 0, "Ash", 4660},
+        {"a tag in brackets before the name", 1, "Orla", 77},
+    };
+    OptionsGump* window = Open();
+    window->SelectTab(9);
+    const auto doubleClick = [](CInputControl* row) {
+        for (int click = 0; click < 2; ++click) {
+            row->OnLeftDown(2, 2);
+            row->OnLeftUp(2, 2);
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CInputControl* asking = nullptr;
+        for (EditListNode* node = window->ignoreList->first; node != nullptr; node = node->next)
+            if (node->row->text == "(new)") asking = node->row;
+        ASSERT_NE(asking, nullptr);
+        doubleClick(asking);
+        ASSERT_TRUE(IsTargetCursorActive());
+        ASSERT_EQ(window->group, OptionsGump::kPickPage);
+        EditListNode* picked = window->pickList->first;
+        for (size_t i = 0; i < c.pickRow && picked != nullptr; ++i) picked = picked->next;
+        ASSERT_NE(picked, nullptr);
+        doubleClick(picked->row);
+        EXPECT_FALSE(IsTargetCursorActive());
+        EXPECT_EQ(window->group, OptionsGump::kListsPage);
+        EXPECT_EQ(asking->text, c.text);
+        EXPECT_EQ(asking->value, c.value);
+    }
 }
 
 // ---- Drawn ----

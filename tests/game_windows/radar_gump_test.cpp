@@ -1,6 +1,7 @@
 // The overview map over a fixture facet: slope classes and their shading, statics with their height and hue,
 // a tree top over what lies under it, a waypoint, the turned picture and the blinking dot, a rebuild per tile
-// moved and none standing still, the colour table missing, and the double click that opens the large one.
+// moved and none standing still, the colour table missing, the double click that opens the large one (also
+// with frames passing while the button is down) and the drag that keeps the radar on the screen.
 #include "game_windows/radar_gump.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,9 @@
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/label_cache.h"
+#include "gumps/mouse_input.h"
 #include "gumps/standard_gumps.h"
+#include "render/cursor.h"
 #include "render/hues/hues.h"
 #include "render/light_level.h"
 #include "support/interface_writers.h"
@@ -370,6 +373,45 @@ TEST_F(Radar, ADoubleClickOpensTheLargeRadarAtItsPlaceAndARightClickCloses) {
     GetRadarGump()->OnRightUp(10, 10);
     EXPECT_EQ(GetRadarGump(), nullptr);
     EXPECT_EQ(TopGumpList, nullptr);
+}
+
+// Through the pointer's own path, with frames between press and release as a hand gives them, from where a
+// new radar opens: at (0, 0), closer to the corner than a drag may leave it.
+TEST_F(Radar, TheFirstDoubleClickSwapsItsSizeWhereItLiesAndADragKeepsItOnTheScreen) {
+    struct Case {
+        const char* name;
+        int releaseX;  ///< where the pointer goes before each release (pressed at 50, 50)
+        int32_t art;   ///< the radar afterwards
+        int32_t x;
+        int32_t y;
+    };
+    const Case cases[] = {
+        {"a double click, the pointer still", 50, CRadarGump::kLargeArt, 0, 0},
+        {"a double click, the pointer 4 pixels off", 54, CRadarGump::kLargeArt, 0, 0},
+        {"a drag: the radar keeps 160 pixels on the screen", 70, CRadarGump::kSmallArt, 160 - 100, 160 - 100},
+    };
+    OpenFixture();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CloseRadarGump();
+        CRadarGump* radar = OpenSmall();
+        ASSERT_EQ(radar->x, 0);
+        for (int press = 0; press < 2; ++press) {
+            OnLeftMouseDown(50, 50);
+            UpdateMouseHover();
+            SetMousePosition(c.releaseX, 50);
+            UpdateMouseHover();
+            UpdateMouseHover();
+            OnLeftMouseUp(c.releaseX, 50);
+            UpdateMouseHover();
+            g_now += 100;
+        }
+        CRadarGump* after = GetRadarGump();
+        ASSERT_NE(after, nullptr);
+        EXPECT_EQ(after->artId, c.art);
+        EXPECT_EQ(after->x, c.x);
+        EXPECT_EQ(after->y, c.y);
+    }
 }
 
 }  // namespace

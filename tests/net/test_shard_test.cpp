@@ -1555,8 +1555,9 @@ TEST_F(LocalTestShardAsStaff, TheQueueCountsTheCallsAndACallIsTakenAndClosed) {
         << shard_->Stderr();
 }
 
-// Channel chat with the shard: the saved channel is rejoined after world entry, and a line said in it comes
-// back as the player's own and is answered by the channel's member, each a line in the conference hue.
+// Channel chat with the shard: the saved channel is rejoined after world entry, a line said in it comes back
+// as the player's own and is answered by the channel's member, each a line in the conference hue, and the
+// chat window menu's join line moves the player to another channel.
 TEST_F(LocalTestShard, RejoinsTheSavedChannelAndAshAnswersALineSaidInIt) {
     static std::vector<std::string> lines;
     lines.clear();
@@ -1587,6 +1588,9 @@ TEST_F(LocalTestShard, RejoinsTheSavedChannelAndAshAnswersALineSaidInIt) {
     EXPECT_LT(own, answer) << "the player's own line first";
     ASSERT_FALSE(RecentChatSpeakers.empty());
     EXPECT_EQ(RecentChatSpeakers.front().serial, 4660u);
+    // The chat window menu's "Join a channel" line ("/j Trade" goes out as "jTrade") joins that channel.
+    SendChatText(u"jTrade");
+    ASSERT_TRUE(PumpUntil([] { return ChatChannelName == u"Trade"; })) << shard_->Stderr();
     ResetChatState();
     ChatChannelName.clear();
 }

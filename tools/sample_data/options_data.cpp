@@ -113,7 +113,8 @@ TestSupport::StringTableContents OptionsTable() {
     tab(u"3", u"Fonts", u"The font of the help texts.");
     row(u"Help text font", u"#UNIFONT%PopupHelpTextFont");
     tab(u"4", u"Macros", u"Keys that run steps: click the key field and press a key, then pick the steps.");
-    for (const char16_t* label : {u"Key", u"(press it)", u"Shift", u"Alt", u"Ctrl", u"Steps"}) row(label, u"#DUMMY");
+    // The page puts the second label between the key field and the boxes: 46 pixels, seven characters.
+    for (const char16_t* label : {u"Key", u"(press)", u"Shift", u"Alt", u"Ctrl", u"Steps"}) row(label, u"#DUMMY");
     tab(u"5", u"Display", u"The size of the game-play window.");
     row(u"Game-play window size", u"#RADIO[640x480|800x600|1024x768|1152x864|1280x720]%GamePlayWindowSize");
     tab(u"6", u"Many rows", u"Thirty rows, to show the scroll bar at work; nothing here is saved.");

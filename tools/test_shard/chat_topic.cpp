@@ -3,8 +3,9 @@
 // channel list and a request to rejoin its saved channel; its chat texts (0xB3) join, leave and create
 // channels and talk in them. A line said in a channel comes back as the player's own, followed by the
 // member's greeting and the activity alert (the chat window marks itself while minimised); outside a channel
-// it brings the notice that says so. The command lines of the chat window's menu ("d", "i", "j", "v") come
-// back as channel texts, and the chat window's closing ("X") is logged.
+// it brings the notice that says so. Of the command lines of the chat window's menu, "j" (Join a channel)
+// joins the named channel as "b" does; "d", "i" and "v" come back as channel texts. The chat window's closing
+// ("X") is logged.
 #include <string>
 
 #include "base/wide_text.h"
@@ -117,6 +118,7 @@ void AnswerChatText(RuleContext& context, PacketView packet) {
     const std::u16string rest = text.substr(1);
     switch (letter) {
         case u'b':
+        case u'j':
             if (FindChannel(Unquoted(rest)) != nullptr) {
                 const std::u16string old = context.link.State().chatChannel;
                 if (!old.empty()) Leave(context, old);
@@ -138,7 +140,6 @@ void AnswerChatText(RuleContext& context, PacketView packet) {
             return;
         case u'd':
         case u'i':
-        case u'j':
         case u'v':
             context.link.Send(TestSupport::ChatTextPacket(text));
             context.link.Log("echoed the chat command \"" + Utf8(text) + "\"");
