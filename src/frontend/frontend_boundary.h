@@ -138,6 +138,8 @@ struct FrontEndBoundary : BoundaryTable {
     BoundarySlot<void(int track)> playMusicTrack{this, "playMusicTrack"};
     /// `StopMusic`: the piece that plays ends.
     BoundarySlot<void()> stopMusic{this, "stopMusic"};
+    /// What the world session asked of the music is forgotten (`MusicRequestStack::Reset`).
+    BoundarySlot<void()> forgetMusicRequests{this, "forgetMusicRequests"};
     /// The intro movie with its subtitles (`CGumpBinkIntroMovie` with 3 and 1).
     BoundarySlot<void()> playIntroMovie{this, "playIntroMovie"};
 

@@ -77,7 +77,12 @@ void QuitGame(void* token) {
     ExitRuntime(kQuitExitCode);
 }
 
-void ResetSessionState() { ResetWorldState(); }
+void ResetSessionState() {
+    ResetWorldState();
+    // The server's music requests belong to the session: the next session's first request plays even
+    // when it names the track this one applied last.
+    GetFrontEndBoundary().forgetMusicRequests();
+}
 
 void OnLogoutConfirmed(CGump* /*box*/) { LogoutToMainMenu(); }
 
