@@ -433,6 +433,7 @@ void WireFrontEndServices() {
     frontEnd.playMusicTrack.Claim(PlayMusicTrack, kMusic);
     frontEnd.stopMusic.Claim(StopMusic, kMusic);
     frontEnd.forgetMusicRequests.Claim(ForgetMusicRequests, kMusic);
+    frontEnd.updateSounds.Claim(UpdateSounds, kSounds);
     frontEnd.capturedKey.Claim(+[] { return CapturedKey{g_keyCapture.key, g_keyCapture.flags}; }, kFrame);
     frontEnd.setTranslationFlags.Claim(SetTranslationFlags, kChat);
     frontEnd.playIntroMovie.Claim(PlayIntroMovie, kIntroMovie);
