@@ -314,6 +314,8 @@ void SetMusicRequest(int32_t track, int32_t status) {
     }
 }
 
+void ForgetMusicRequests() { g_requests.Reset(); }
+
 void ServiceMidiMusic() {
     if (g_midi != nullptr) g_midi->Service();
 }

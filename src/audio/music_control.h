@@ -63,6 +63,9 @@ void UpdateMusicFade();
 void CheckWarMusic();
 /// The server's music packet: track (0xFFFF none) and status (the value's high four bits).
 void SetMusicRequest(int32_t track, int32_t status);
+/// The world session ended: what it asked for is forgotten, so that the next session's first request
+/// plays even when it names the track the last one applied.
+void ForgetMusicRequests();
 /// Renders MIDI into its ring; called with the sound channels' refill.
 void ServiceMidiMusic();
 

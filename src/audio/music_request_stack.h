@@ -33,7 +33,7 @@ public:
     const std::vector<MusicRequest>& Requests() const { return requests_; }
     int32_t AppliedLevel() const { return appliedLevel_; }
     uint16_t AppliedTrack() const { return appliedTrack_; }
-    /// Empty, nothing applied (start-up and tests).
+    /// Empty, nothing applied (start-up and the end of a world session).
     void Reset();
 
     /// Whether a change from the applied level to the new top's bypasses the guard.

@@ -432,6 +432,8 @@ void WireFrontEndServices() {
     frontEnd.isMusicOn.Claim(IsMusicOn, kMusic);
     frontEnd.playMusicTrack.Claim(PlayMusicTrack, kMusic);
     frontEnd.stopMusic.Claim(StopMusic, kMusic);
+    frontEnd.forgetMusicRequests.Claim(ForgetMusicRequests, kMusic);
+    frontEnd.updateSounds.Claim(UpdateSounds, kSounds);
     frontEnd.capturedKey.Claim(+[] { return CapturedKey{g_keyCapture.key, g_keyCapture.flags}; }, kFrame);
     frontEnd.setTranslationFlags.Claim(SetTranslationFlags, kChat);
     frontEnd.playIntroMovie.Claim(PlayIntroMovie, kIntroMovie);

@@ -243,6 +243,8 @@ void CreditsRoll::Draw() {
 }
 
 void CreditsRoll::PumpMessage() {
+    // The main loop waits for the roll: its songs are rendered here, or the MIDI music falls silent.
+    GetFrontEndBoundary().updateSounds();
     Platform::Message message;
     if (!Platform::PeekMessage(message)) return;
     switch (message.kind) {

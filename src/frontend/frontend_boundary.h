@@ -138,6 +138,11 @@ struct FrontEndBoundary : BoundaryTable {
     BoundarySlot<void(int track)> playMusicTrack{this, "playMusicTrack"};
     /// `StopMusic`: the piece that plays ends.
     BoundarySlot<void()> stopMusic{this, "stopMusic"};
+    /// `UpdateSounds`: the sound channels and the MIDI music refilled, for a loop of its own that keeps
+    /// the main loop waiting (the credits roll).
+    BoundarySlot<void()> updateSounds{this, "updateSounds"};
+    /// What the world session asked of the music is forgotten (`MusicRequestStack::Reset`).
+    BoundarySlot<void()> forgetMusicRequests{this, "forgetMusicRequests"};
     /// The intro movie with its subtitles (`CGumpBinkIntroMovie` with 3 and 1).
     BoundarySlot<void()> playIntroMovie{this, "playIntroMovie"};
 

@@ -14,6 +14,7 @@
 #include "gumps/object_handles.h"
 #include "gumps/desktop_layout.h"
 #include "gumps/effect_queue.h"
+#include "render/back_buffer.h"
 #include "render/back_buffer_clears.h"
 #include "net/game_connection.h"
 #include "net/client_state.h"
@@ -49,9 +50,12 @@ LeaveStep UploadSettingsBeforeLeaving(void* quitToken) {
             CWideString text;
             CliLocLookup(text, kSavingSettingsCliloc);
             CGump::Attach(new CIGR_SaveGump(text.c_str(), 0), nullptr);
+            // 2. The notice goes on the screen now: a server that answers within this pass of the main
+            // loop would otherwise take it away before any frame had shown it.
+            DrawGumpLayer(GumpRect{0, 0, GetScreenWidth(), GetScreenHeight()}, true);
             return LeaveStep::WaitForAnswer;
         }
-        // 2. The server answered.
+        // 3. The server answered.
         boundary.setSettingsSavePending(false);
         boundary.setUseServerFiles(false);
         if (quitToken != nullptr) g_worldEntered = false;
@@ -77,7 +81,12 @@ void QuitGame(void* token) {
     ExitRuntime(kQuitExitCode);
 }
 
-void ResetSessionState() { ResetWorldState(); }
+void ResetSessionState() {
+    ResetWorldState();
+    // The server's music requests belong to the session: the next session's first request plays even
+    // when it names the track this one applied last.
+    GetFrontEndBoundary().forgetMusicRequests();
+}
 
 void OnLogoutConfirmed(CGump* /*box*/) { LogoutToMainMenu(); }
 

@@ -23,7 +23,8 @@ void LogoutToMainMenu();
 
 /// `ResetSessionState`: the world session's state goes as the session ends (quit and logout), as it goes
 /// at a login confirmation: the world's objects are released and the view, facet, map caches, walk state
-/// and update range reset. The player object stays (it lives as long as the program), out of the world.
+/// and update range reset, and the server's music requests forgotten. The player object stays (it lives as
+/// long as the program), out of the world.
 void ResetSessionState();
 
 class CGump;

@@ -265,6 +265,22 @@ TEST_F(MusicControl, ServerRequestsGoOntoTheStack) {
     EXPECT_EQ(MidiFile(), MusicTrackName(6));
 }
 
+TEST_F(MusicControl, TheNextSessionsFirstRequestPlaysThoughItNamesTheTrackTheLastOneApplied) {
+    // A session asks for track 1; its logout brings the main menu's digital track 8.
+    digital_.tracks = {8};
+    SetMusicRequest(1, 0);
+    ASSERT_EQ(MidiFile(), MusicTrackName(1));
+    ForgetMusicRequests();
+    g_now += 20000;
+    ASSERT_EQ(PlayMusic(8, 1, 0), 1);
+    ASSERT_EQ(GetMusicState().currentTrack, 8);
+    // The next session, more than ten seconds on, asks for track 1 again: the menu's track gives way.
+    g_now += 20000;
+    SetMusicRequest(1, 0);
+    EXPECT_EQ(GetMusicState().currentTrack, 1);
+    EXPECT_EQ(MidiFile(), MusicTrackName(1));
+}
+
 TEST_F(MusicControl, ALevelChangeBypassesTheGuardAndTheSameLevelDoesNot) {
     for (int applied = 0; applied < 3; ++applied) {
         for (int next = 0; next < 3; ++next) {

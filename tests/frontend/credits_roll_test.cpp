@@ -316,6 +316,26 @@ TEST_F(Credits, ALineWiderThanTheScreenStartsLeftOfItAndIsCutOnBothSides) {
     EXPECT_GT(matched, 0);
 }
 
+TEST_F(Credits, ItsSongIsRenderedOnEveryFrameWhileTheRollHoldsTheMainLoop) {
+    // The main loop, which refills the music's output, waits for the roll: the roll refills it itself,
+    // or a MIDI song would never be heard.
+    static int servicedWhilePlaying;
+    servicedWhilePlaying = 0;
+    GetFrontEndBoundary().updateSounds.StandIn(+[] {
+        if (!g_music.empty() && g_music.back() > 0) ++servicedWhilePlaying;
+    });
+    WriteCredits("! song 1\nA\nB\n");
+    CreditsRoll roll;
+    int frames = 0;
+    roll.sleep = [](int32_t ms) { g_now += static_cast<uint32_t>(ms); };
+    roll.present = [&frames] { ++frames; };
+    EXPECT_TRUE(roll.Run());
+    EXPECT_EQ(g_music, std::vector<int>({-1, 1, -1}));
+    EXPECT_GT(frames, 100);
+    EXPECT_GE(servicedWhilePlaying, frames);
+    GetFrontEndBoundary().updateSounds.StandIn(nullptr);
+}
+
 TEST_F(Credits, KeysAndButtonsEndTheRollTrackEndsCycleTheSongsAndACloseIsLeftForTheMainLoop) {
     WriteCredits("! song 1\n! song 2\nA\n");
     {

@@ -389,6 +389,20 @@ TEST_F(MessageBoxes, ALogoutWithTheSettingsOnTheServerSendsThemAndWaitsForTheSer
     EXPECT_STREQ(TopGumpList->kindName, "IGRSave gump");
     EXPECT_EQ(ModalGump, TopGumpList);
     EXPECT_EQ(CurrentMainMenu, nullptr);
+    // It is on the screen already: a server that answers within the same pass of the main loop takes it
+    // away before the next frame.
+    {
+        const CGump* notice = TopGumpList;
+        std::vector<uint16_t> frame;
+        ASSERT_TRUE(screen_.ReadBack(frame));
+        int shown = 0;
+        for (int y = 0; y < notice->height; ++y)
+            for (int x = 0; x < notice->width; ++x) {
+                const uint16_t pixel = frame[static_cast<size_t>(notice->y + y) * kW + notice->x + x];
+                shown += pixel == notice->surfaces[0].surface->At(x, y) ? 1 : 0;
+            }
+        EXPECT_EQ(shown, notice->width * notice->height);
+    }
     EXPECT_EQ(g_loginSettings.acctId, "tester");
     GetMainConnection()->FlushAll();
     EXPECT_TRUE(peer.Wait(5000));

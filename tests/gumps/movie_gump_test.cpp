@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "audio/music_control.h"
 #include "gump_fixture.h"
 #include "gumps/gump_manager.h"
+#include "platform/midi_player.h"
 #include "render/back_buffer.h"
 #include "support/fake_movie_backend.h"
 #include "support/zk_movie_writer.h"
@@ -277,6 +279,40 @@ TEST_F(MovieGumps, MusicComesBackAsItWas) {
         EXPECT_EQ(IsMusicOn(), on);
         EXPECT_FALSE(IsMusicPlaying());
     }
+}
+
+TEST_F(MovieGumps, EveryRequestMadeAfterAMovieEndsPlays) {
+    // A MIDI player of its own, so that what plays can be seen; every track's file in the data folder.
+    MusicControlTesting::Install(nullptr, std::make_unique<Platform::NullMidiPlayer>());
+    auto* midi = static_cast<Platform::NullMidiPlayer*>(MusicControlTesting::Player());
+    const std::filesystem::path folder = std::filesystem::path(MakeDataFilePath("music\\"));
+    std::filesystem::create_directories(folder);
+    for (int track : {1, 2, 8}) {
+        std::FILE* file = std::fopen((folder / MusicTrackName(track)).c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fputs("MThd", file);
+        std::fclose(file);
+    }
+    EnableMusic(true);
+    // The main menu's track plays, a movie stops it and ends.
+    ASSERT_EQ(PlayMusic(8, 1, 0), 1);
+    CreateMovieGump("intro.bik", CGumpBinkMovie::kNextNothing, 1);
+    CGumpBinkMovie* gump = Movie();
+    ASSERT_NE(gump, nullptr);
+    EXPECT_FALSE(midi->IsPlaying());
+    gump->OnKey(27);
+    Draw(gump);
+    ASSERT_EQ(Movie(), nullptr);
+    EXPECT_FALSE(IsMusicPlaying()) << "nothing plays until the next request";
+    // The credits' song, then the world's tune once the credits have stopped it.
+    EXPECT_EQ(PlayMusic(2, 1, 0), 1);
+    EXPECT_TRUE(midi->IsPlaying());
+    EXPECT_EQ(std::filesystem::path(midi->OpenPath()).filename(), MusicTrackName(2));
+    StopMusic();
+    SetMusicRequest(1, 0);
+    EXPECT_TRUE(midi->IsPlaying());
+    EXPECT_EQ(std::filesystem::path(midi->OpenPath()).filename(), MusicTrackName(1));
+    MusicControlTesting::Uninstall();
 }
 
 TEST_F(MovieGumps, SubtitlesAppearFromFrame127AtFortyFourHundred) {
