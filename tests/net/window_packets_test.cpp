@@ -486,6 +486,26 @@ TEST_F(MapPackets, CourseMapOpensForAMapFromArt5021AndPinsMoveIntoWindowCoordina
     EXPECT_EQ(Built(out), Hex({0x56, 0x40, 0, 5, 1, 1, 0, 0, 10, 0, 10}));
 }
 
+TEST_F(MapPackets, AServerAddsNoPinPastTheLastItsOneByteIndexCanName) {
+    auto* map = static_cast<CMapItem*>(FindObjBySerial(kMap));
+    Dispatch(Course(kMap, 5021));
+    ASSERT_TRUE(IsCourseGumpOpen(kMap));
+    for (int i = 0; i < 10000; ++i) {
+        Dispatch(Pin(1, 0, static_cast<uint16_t>(i % 100), 10));  // append
+        Dispatch(Pin(2, 0, 20, static_cast<uint16_t>(i % 100)));  // insert before the first
+    }
+    ASSERT_EQ(map->pins.size(), CMapItem::kMostPins);
+    // The last pin is still the server's to move and remove; then there is room for one more.
+    Dispatch(Pin(3, 0, 40, 40));
+    Dispatch(Pin(3, 255, 40, 40));
+    EXPECT_EQ(map->pins.back().x, map->pins.front().x);
+    EXPECT_EQ(map->pins.back().y, map->pins.front().y);
+    Dispatch(Pin(4, 255, 0, 0));
+    EXPECT_EQ(map->pins.size(), CMapItem::kMostPins - 1);
+    Dispatch(Pin(1, 0, 50, 50));
+    EXPECT_EQ(map->pins.size(), CMapItem::kMostPins);
+}
+
 TEST_F(WindowPackets, SignOpensOneWindowPerObject) {
     Bytes b = {0x8B, 0, 0};
     Put32(b, kChair);
