@@ -242,8 +242,9 @@ void CGMSSock::SplitMessages() {
 void ReportMessengerError(const char* text) {
     MessengerState = 0;
     // The cause goes to the log, and an open mailbox says the messenger is not available instead of
-    // waiting for a list that will not come.
-    if (!g_lossReported) {
+    // waiting for a list that will not come. A link never aimed at a service (it only holds commands) has
+    // nothing to lose.
+    if (!g_lossReported && g_endpoint.known) {
         g_lossReported = true;
         LogWarning("messenger link lost: %s", text != nullptr ? text : "");
         GetMessengerBoundary().refreshMailIndicators();
