@@ -126,6 +126,19 @@ void MusicTrack::FillTestTone() {
     device->Unlock(buffer);
 }
 
+void MusicTrack::Restart() {
+    if (stream != nullptr) stream->Rewind();
+    ended_ = false;
+    bytesUntilEnd_ = 0;
+    writePosition = -1;
+    if (buffer == nullptr) return;
+    Platform::AudioLockRegions regions;
+    if (!device->Lock(buffer, 0, kMusicRingBytes, &regions)) return;
+    std::memset(regions.first, 0, regions.firstBytes);
+    if (regions.second != nullptr) std::memset(regions.second, 0, regions.secondBytes);
+    device->Unlock(buffer);
+}
+
 uint32_t MusicTrack::FillFromStream(uint8_t* out, uint32_t bytes, bool* failed) {
     uint32_t done = 0;
     bool rewoundEmpty = false;
@@ -263,13 +276,54 @@ MusicTrack* CMusicManager::PlayTrack(int32_t trackId) {
     const auto count = static_cast<int32_t>(found->second.size());
     int32_t pick = setup_.randomBelow ? setup_.randomBelow(count) : 0;
     if (pick < 0 || pick >= count) pick = 0;
-    return CreateTrack(found->second[static_cast<size_t>(pick)], trackId == 8 || trackId == 78);
+    const bool alwaysAllowed = trackId == 8 || trackId == 78;
+    {
+        std::lock_guard<std::recursive_mutex> guard(lock_);
+        for (auto& track : tracks_) {
+            if (track->trackId != trackId) continue;
+            if (!alwaysAllowed && !(setup_.digitalAllowed && setup_.digitalAllowed())) return nullptr;
+            return RestartTrack(track.get());
+        }
+    }
+    MusicTrack* track = CreateTrack(found->second[static_cast<size_t>(pick)], alwaysAllowed);
+    if (track != nullptr) track->trackId = trackId;
+    return track;
+}
+
+MusicTrack* CMusicManager::RestartTrack(MusicTrack* track) {
+    track->Restart();
+    track->baseLevel = MusicBaseLevel(volume_.load());
+    track->fadeStart = MusicTrack::kFadeNotBegun;
+    track->state = MusicTrack::kFadingIn;
+    setup_.device->SetAttenuation(track->buffer, Platform::kAttenuationMin);
+    if (current_ != nullptr && current_ != track) {
+        current_->fadeStart = setup_.clock();
+        current_->state = MusicTrack::kFadingOut;
+    }
+    current_ = track;
+    return track;
+}
+
+void CMusicManager::MakeRoomForTrack() {
+    while (tracks_.size() >= kMostMusicTracks) {
+        auto oldest = std::find_if(tracks_.begin(), tracks_.end(),
+                                   [this](const auto& track) { return track.get() != current_; });
+        if (oldest == tracks_.end()) return;
+        tracks_.erase(oldest);
+    }
 }
 
 MusicTrack* CMusicManager::CreateTrack(const std::string& entry, bool alwaysAllowed) {
     // 1. Digital music needs the server's leave, except for the tracks always allowed.
     if (!usable_ || setup_.device == nullptr) return nullptr;
     if (!alwaysAllowed && !(setup_.digitalAllowed && setup_.digitalAllowed())) return nullptr;
+    // A piece that is still playing or fading starts again in its own track rather than in a new one.
+    {
+        std::lock_guard<std::recursive_mutex> guard(lock_);
+        for (auto& live : tracks_) {
+            if (live->entry == entry) return RestartTrack(live.get());
+        }
+    }
     // 2.-3. The ring, silent and playing; the track fades in from its first refill.
     auto track = std::make_unique<MusicTrack>(setup_.device, kCreationRate);
     if (track->buffer == nullptr) return nullptr;
@@ -278,8 +332,10 @@ MusicTrack* CMusicManager::CreateTrack(const std::string& entry, bool alwaysAllo
     track->fadeStart = MusicTrack::kFadeNotBegun;
     // 4. The file.
     if (!OpenTrack(*track, entry)) return nullptr;
-    // 5.-6. The track before fades out while this one fades in.
+    track->entry = entry;
+    // 5.-6. The track before fades out while this one fades in; the oldest fading ones make room.
     std::lock_guard<std::recursive_mutex> guard(lock_);
+    MakeRoomForTrack();
     if (current_ != nullptr) {
         current_->fadeStart = setup_.clock();
         current_->state = MusicTrack::kFadingOut;

@@ -37,6 +37,9 @@ using MusicFileTable = std::map<int32_t, std::vector<std::string>>;
 
 /// The ring of every track: stereo 16-bit at the stream's rate.
 inline constexpr uint32_t kMusicRingBytes = 0x20000;
+/// The most tracks alive at once (playing, fading in or fading out): a further one cuts the oldest fading
+/// track short, so that a server that keeps changing the music cannot pile up rings and decoders.
+inline constexpr size_t kMostMusicTracks = 3;
 /// The service thread's pause between passes.
 inline constexpr uint32_t kMusicServiceMs = 15;
 
@@ -61,6 +64,9 @@ public:
     bool Refill(uint32_t now);
     /// Fills the whole ring with a full-level test tone (offered for diagnosis; nothing calls it).
     void FillTestTone();
+    /// Starts the piece again from its beginning as a new track would: a silent ring refilled from the
+    /// stream's start as the mixer moves on. Under the manager's lock.
+    void Restart();
 
     Platform::AudioDevice* device = nullptr;
     Platform::AudioBuffer* buffer = nullptr;
@@ -69,6 +75,9 @@ public:
     std::atomic<uint32_t> fadeStart{kFadeNotBegun};
     std::atomic<int32_t> baseLevel{-2500};
     int64_t writePosition = -1;
+    /// The configured entry it plays and the track id it was started for (-1: started by entry).
+    std::string entry;
+    int32_t trackId = -1;
 
 private:
     uint32_t FillFromStream(uint8_t* out, uint32_t bytes, bool* failed);
@@ -112,8 +121,10 @@ public:
     /// constructor has returned; the thread runs on either way).
     bool PriorityRefused() const { return priorityRefused_; }
 
-    /// One of the track's entries at random, started; null when it has none or the entry fails.
+    /// One of the track's entries at random, started; null when it has none or the entry fails. A track
+    /// of this id that is still alive (playing or fading) starts again from its beginning instead.
     MusicTrack* PlayTrack(int32_t trackId);
+    /// Builds a track for the entry, or starts the live track of the same entry again from its beginning.
     MusicTrack* CreateTrack(const std::string& entry, bool alwaysAllowed);
     bool StartTrack(int32_t trackId) override { return PlayTrack(trackId) != nullptr; }
     void StopAll() override;
@@ -129,6 +140,10 @@ public:
 
 private:
     bool OpenTrack(MusicTrack& track, const std::string& entry);
+    /// Under lock_: the live track takes the place of the current one, fading in from its beginning.
+    MusicTrack* RestartTrack(MusicTrack* track);
+    /// Under lock_: the oldest fading tracks go until there is room for one more.
+    void MakeRoomForTrack();
     void ThreadLoop();
 
     MusicManagerSetup setup_;

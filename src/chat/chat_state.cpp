@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "base/log.h"
 #include "base/wide_text.h"
 #include "chat/channel_chat.h"
 #include "chat/channel_select_gump.h"
@@ -22,6 +23,11 @@ constexpr int32_t kJoinedNotice = 95;
 constexpr int32_t kLeftNotice = 104;
 constexpr const char* kSavedChannelKey = "CurrentChatChannel";
 
+static_assert(kMostChatChannels == static_cast<size_t>(ChannelSelectGump::kMostLines));
+
+// The list reached its bound and said so in the log; a removal or a new session lets it say so again.
+bool g_channelListFull = false;
+
 /// The saved channel and its configuration line follow each other.
 void SaveChannel(std::string value) {
     ChatSavedChannel = std::move(value);
@@ -32,6 +38,13 @@ void SaveChannel(std::string value) {
 
 void AddChatChannel(std::u16string_view name) {
     if (std::find(ChatChannelList.begin(), ChatChannelList.end(), name) != ChatChannelList.end()) return;
+    // The list holds what the chooser can show; a server that announces more is refused, once in the log.
+    if (ChatChannelList.size() >= kMostChatChannels) {
+        if (!g_channelListFull)
+            LogWarning("chat channel list full at %zu channels: further ones dropped", kMostChatChannels);
+        g_channelListFull = true;
+        return;
+    }
     ChatChannelList.emplace_back(name);
     if (IsChannelSelectGumpOpen()) AddChannelSelectLine(ChatChannelList.back().c_str());
 }
@@ -39,6 +52,7 @@ void AddChatChannel(std::u16string_view name) {
 void RemoveChatChannel(std::u16string_view name) {
     const auto it = std::find(ChatChannelList.begin(), ChatChannelList.end(), name);
     if (it != ChatChannelList.end()) ChatChannelList.erase(it);
+    g_channelListFull = false;
     if (IsChannelSelectGumpOpen()) RemoveChannelSelectLine(std::u16string(name).c_str());
 }
 
@@ -91,6 +105,7 @@ void RememberChatSpeaker(std::u16string_view name) {
 
 void ResetChatState() {
     ChatChannelList.clear();
+    g_channelListFull = false;
     RecentChatSpeakers.clear();
     ChatSavedChannel.clear();
     ResetChatNameAsked();

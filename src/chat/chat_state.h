@@ -22,7 +22,10 @@ inline constexpr size_t kMaxRecentChatSpeakers = 25;
 inline constexpr size_t kMaxChatSerialDigits = 16;
 
 // World session, main thread only.
-/// `ChatChannelList`: the announced channels in the order of announcement, no two equal (case matters).
+/// The most channels the list keeps: as many as the chooser shows.
+inline constexpr size_t kMostChatChannels = 2048;
+/// `ChatChannelList`: the announced channels in the order of announcement, no two equal (case matters), at
+/// most `kMostChatChannels` (a further announcement is dropped).
 extern std::vector<std::u16string> ChatChannelList;
 /// `ChatChannelName`: the current channel, at most 63 units; empty outside a channel.
 extern std::u16string ChatChannelName;

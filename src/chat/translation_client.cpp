@@ -155,14 +155,14 @@ void ShowUnmatchedAnswer(const char16_t* text) {
 
 /// Everything but the reply: refusals, numbering, sending.
 int32_t Request(const char16_t* prefix, const char16_t* text, TranslationReply reply, const void* owner,
-                const void* userData) {
+                const void* userData, TranslationDropped dropped = {}) {
     TranslationClientState& s = State();
     if (!s.started || !s.enabled || !s.running || text == nullptr) return -1;
     if (s.sourceLanguage[0] == 0 || SameLanguage(s.sourceLanguage, ClientLanguageCode)) return -1;
     const uint32_t sourceWord = TranslationRequests::LanguageWord(GetLanguageId(s.sourceLanguage), s.sourceLanguage);
     const uint32_t targetWord = TranslationRequests::LanguageWord(GetLanguageId(ClientLanguageCode), ClientLanguageCode);
     const int32_t number = s.requests.Add(prefix != nullptr ? prefix : u"", text, sourceWord, targetWord,
-                                          std::move(reply), owner, userData);
+                                          std::move(reply), owner, userData, std::move(dropped));
     if (number > 0) SendWaiting();
     return number;
 }
@@ -210,14 +210,22 @@ bool RequestSpeechTranslation(uint32_t serial, uint8_t, uint16_t hue, uint16_t f
                               const char*, const char16_t* text) {
     if (!State().automatic || !SetTranslationSourceLanguage(languageCode)) return false;
     // The line waits for its translation; a speaker gone by then has it as a system line, as speech does.
-    TranslationReply reply = [serial, hue, font](const char16_t*, const char16_t* translated) {
+    auto show = [serial, hue, font](const char16_t* line, const char* language) {
         if (FindObjBySerial(serial) == nullptr) {
-            ShowSystemMessageW(hue, font, translated, ClientLanguageCode);
+            ShowSystemMessageW(hue, font, line, language);
             return;
         }
-        GetRenderBoundary().showOverheadTextW(serial, translated, hue, font, ClientLanguageCode, false);
+        GetRenderBoundary().showOverheadTextW(serial, line, hue, font, language, false);
     };
-    return Request(nullptr, text, std::move(reply), nullptr, nullptr) > 0;
+    TranslationReply reply = [show](const char16_t*, const char16_t* translated) {
+        show(translated, ClientLanguageCode);
+    };
+    // A request dropped unanswered (the program went away, or too many waited) shows the line as it was said.
+    TranslationDropped dropped = [show, original = std::u16string(text != nullptr ? text : u""),
+                                  language = std::string(languageCode)] {
+        show(original.c_str(), language.c_str());
+    };
+    return Request(nullptr, text, std::move(reply), nullptr, nullptr, std::move(dropped)) > 0;
 }
 
 void RequestLabelTranslation(const char16_t* text, void (*reply)(uint32_t data, const char16_t* translated),

@@ -64,7 +64,9 @@ bool ParseTranslationServerAddress(const char* text, uint32_t& address, uint16_t
 void ResetTranslationClient();
 
 /// Received speech: with automatic translation on and a line in another language than the client's, asks
-/// for its translation, whose answer shows the line over the speaker. True when the request was taken.
+/// for its translation, whose answer shows the line over the speaker. True when the request was taken; a
+/// request dropped unanswered (the connection closed, or newer requests pushed it out) shows the line as
+/// it was said.
 bool RequestSpeechTranslation(uint32_t serial, uint8_t mode, uint16_t hue, uint16_t font, const char* languageCode,
                               const char* name, const char16_t* text);
 /// A label's translation on request: `reply` gets `data` and the translated text.

@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "base/little_endian_writer.h"
+#include "base/log.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ uint32_t TranslationRequests::LanguageWord(uint8_t languageId, const char* code)
 
 int32_t TranslationRequests::Add(std::u16string_view prefix, std::u16string_view text, uint32_t sourceWord,
                                  uint32_t targetWord, TranslationReply reply, const void* ownerKey,
-                                 const void* userDataKey) {
+                                 const void* userDataKey, TranslationDropped dropped) {
     if (unsent_.size() >= kMaxUnsent) return -1;
     const int32_t number = counter_ <= 0 ? 1 : counter_;
     counter_ = number == INT32_MAX ? 1 : number + 1;
@@ -45,8 +46,28 @@ int32_t TranslationRequests::Add(std::u16string_view prefix, std::u16string_view
     request->reply = std::move(reply);
     request->ownerKey = ownerKey;
     request->userDataKey = userDataKey;
+    request->dropped = std::move(dropped);
     pending_.push_back(std::move(request));
+    // A program that takes requests and never answers would let the list grow for ever.
+    if (pending_.size() > kMaxPending) DropOldest();
     return number;
+}
+
+void TranslationRequests::DropOldest() {
+    if (pending_.empty()) return;
+    std::unique_ptr<Request> oldest = std::move(pending_.front());
+    pending_.erase(pending_.begin());
+    auto queued = std::find_if(unsent_.begin(), unsent_.end(),
+                               [&](const Outgoing& o) { return o.number == oldest->number; });
+    const bool started = queued == unsent_.begin() && sentOfFirst_ > 0;
+    if (queued != unsent_.end() && !started) unsent_.erase(queued);
+    if (droppedNumbers_.empty()) {
+        LogWarning("translation requests: more than %zu wait for answers; the oldest are dropped",
+                   kMaxPending);
+    }
+    droppedNumbers_.push_back(oldest->number);
+    if (droppedNumbers_.size() > kMaxPending) droppedNumbers_.pop_front();
+    if (!oldest->cancelled && oldest->dropped) oldest->dropped();
 }
 
 std::span<const uint8_t> TranslationRequests::NextBytes() const {
@@ -106,6 +127,12 @@ void TranslationRequests::Answer(int32_t number, const std::u16string& text,
     auto found = std::find_if(pending_.rbegin(), pending_.rend(),
                               [number](const std::unique_ptr<Request>& r) { return r->number == number; });
     if (found == pending_.rend()) {
+        // A request dropped by the bound has had its say; its late answer is not news.
+        auto late = std::find(droppedNumbers_.begin(), droppedNumbers_.end(), number);
+        if (late != droppedNumbers_.end()) {
+            droppedNumbers_.erase(late);
+            return;
+        }
         if (unmatched) unmatched(text.c_str());
         return;
     }
@@ -140,17 +167,24 @@ void TranslationRequests::Cancel(const void* key) {
         }
         request.cancelled = true;
         request.reply = nullptr;
+        request.dropped = nullptr;
         ++it;
     }
 }
 
 void TranslationRequests::Clear() {
     ++generation_;
+    // The list is empty before any dropped routine runs: one may ask for a new request.
+    std::vector<std::unique_ptr<Request>> waiting = std::move(pending_);
     pending_.clear();
     unsent_.clear();
     sentOfFirst_ = 0;
     received_.clear();
     kept_.clear();
+    droppedNumbers_.clear();
+    for (const std::unique_ptr<Request>& request : waiting) {
+        if (!request->cancelled && request->dropped) request->dropped();
+    }
 }
 
 bool TranslationRequests::IsPending(int32_t number) const {

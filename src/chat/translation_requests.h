@@ -20,6 +20,9 @@
 
 /// What a request does with its answer: gets its prefix text and the translated text, once.
 using TranslationReply = std::function<void(const char16_t* prefix, const char16_t* translated)>;
+/// What a request does when it is dropped unanswered (the connection closed, or newer requests pushed it
+/// out): a request that holds something back shows it after all. Never after the reply or a cancel.
+using TranslationDropped = std::function<void()>;
 
 class TranslationRequests {
 public:
@@ -27,6 +30,9 @@ public:
     static constexpr size_t kMaxUnsent = 64;
     /// An answer longer than this (head included) without its terminator breaks the stream.
     static constexpr size_t kMaxAnswerBytes = 64 * 1024;
+    /// At most this many requests wait for their answers (sent or not); a newer one drops the oldest, whose
+    /// answer, should it still come, is then dropped quietly.
+    static constexpr size_t kMaxPending = 256;
     /// Finished requests without a reply routine keep their result for `Result`, the newest this many.
     static constexpr size_t kMaxKeptResults = 64;
     static constexpr size_t kHeadBytes = 12;
@@ -36,9 +42,11 @@ public:
 
     /// Queues a request; its number, or -1 when too many wait to be sent. `keys` are what
     /// `Cancel` matches (the requester's owner and user data; null never matches). A null reply keeps the
-    /// result for `Result` instead.
-    int32_t Add(std::u16string_view prefix, std::u16string_view text, uint32_t sourceWord, uint32_t targetWord,
-                TranslationReply reply, const void* ownerKey, const void* userDataKey);
+    /// result for `Result` instead. `dropped` runs if the request goes unanswered by `Clear` or by the
+    /// `kMaxPending` bound.
+    int32_t Add(std::u16string_view prefix, std::u16string_view text, uint32_t sourceWord,
+                uint32_t targetWord, TranslationReply reply, const void* ownerKey, const void* userDataKey,
+                TranslationDropped dropped = {});
 
     /// The bytes the connection should take next (the rest of the oldest unsent request), empty when none.
     std::span<const uint8_t> NextBytes() const;
@@ -53,7 +61,8 @@ public:
     /// Waiting requests of that owner or user data never call their reply. One whose bytes have not started
     /// to go is dropped; the others stay so that their answers are recognised and dropped quietly.
     void Cancel(const void* key);
-    /// Forgets every request, the received bytes and the kept results; the numbering goes on.
+    /// Forgets every request, the received bytes and the kept results; the numbering goes on. The dropped
+    /// routines of the requests that waited run last, oldest first.
     void Clear();
     /// The requests whose reply has not come (cancelled ones included), and those not yet sent.
     size_t PendingCount() const { return pending_.size(); }
@@ -68,6 +77,7 @@ private:
         int32_t number = 0;
         std::u16string prefix;
         TranslationReply reply;
+        TranslationDropped dropped;
         const void* ownerKey = nullptr;
         const void* userDataKey = nullptr;
         bool cancelled = false;
@@ -86,6 +96,8 @@ private:
 
     void Answer(int32_t number, const std::u16string& text,
                 const std::function<void(const char16_t* text)>& unmatched);
+    /// Drops the oldest waiting request (its message too, if none of it went) and runs its dropped routine.
+    void DropOldest();
 
     int32_t counter_ = 1;
     /// Grows with every `Clear`, so that answers handed on after a reply cleared everything stop.
@@ -97,4 +109,7 @@ private:
     size_t sentOfFirst_ = 0;
     std::vector<uint8_t> received_;
     std::deque<KeptResult> kept_;
+    /// The numbers of requests dropped by the bound, newest last (at most `kMaxPending`): their late answers
+    /// are recognised and dropped quietly.
+    std::deque<int32_t> droppedNumbers_;
 };

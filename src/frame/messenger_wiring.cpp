@@ -10,7 +10,9 @@
 #include "chat/html_base_gump.h"
 #include "chat/mail_gump.h"
 #include "gumps/mail_tables.h"
+#include "base/log.h"
 #include "gumps/gump.h"
+#include "gumps/gump_handle.h"
 #include "net/messenger_boundary.h"
 #include "render/back_buffer.h"
 #include "render/text/unicode_speech.h"
@@ -25,6 +27,9 @@ constexpr const char* kMailWindows = "chat/mail_gump";
 
 /// The frame style of the HTML-styled boxes (framed, the text read as HTML).
 constexpr int32_t kHtmlBoxStyle = 1;
+
+// World session: the open GM chat request box, if any.
+BasicGumpHandle<OkCancelGump> g_requestBox;
 
 GMChatGump* OpenGMChat() {
     return g_gmChatGump != nullptr && IsValidObject(g_gmChatGump) ? g_gmChatGump : nullptr;
@@ -53,10 +58,17 @@ void ShowOkBox(int32_t x, int32_t y, int32_t width, int32_t height, const char16
     new OkGump(nullptr, x, y, width, height, 0, text);
 }
 
-/// The GM's request waits in the middle of the screen, where the player sees it whatever is open.
+/// The GM's request waits in the middle of the screen, where the player sees it whatever is open. One box
+/// at a time: a request that comes while it is open is answered by that box (it is raised), so that a
+/// service that repeats itself cannot stack boxes.
 void ShowOkCancelBox(int32_t width, int32_t height, int32_t command, const char16_t* text) {
-    new OkCancelGump(nullptr, (GetScreenWidth() - width) / 2, (GetScreenHeight() - height) / 2, width, height,
-                     command, text, kHtmlBoxStyle);
+    if (OkCancelGump* open = g_requestBox.Get()) {
+        LogWarning("a GM chat request while its box is open: the open box answers it");
+        open->BringToFront(false);
+        return;
+    }
+    g_requestBox = new OkCancelGump(nullptr, (GetScreenWidth() - width) / 2, (GetScreenHeight() - height) / 2,
+                                    width, height, command, text, kHtmlBoxStyle);
 }
 
 void ShowSystemLine(const char16_t* text, uint16_t hue, uint16_t font) {

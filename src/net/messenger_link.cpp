@@ -8,6 +8,7 @@
 #include "base/log.h"
 #include "net/client_state.h"
 #include "net/game_connection.h"
+#include "net/messenger_boundary.h"
 #include "net/messenger_protocol.h"
 #include "net/net_options.h"
 #include "platform/clock.h"
@@ -27,6 +28,9 @@ struct Endpoint {
 };
 Endpoint g_endpoint;
 int64_t g_lastAttemptSeconds = 0;
+// The loss of the link has been logged and shown: the error path runs on every poll while the link is
+// down, and says so once per loss (or failed attempt).
+bool g_lossReported = false;
 
 constexpr uint32_t kPollTimeoutMs = 1;
 
@@ -35,6 +39,7 @@ constexpr const char* kExceptionText = "exception state on socket";
 constexpr const char* kClosedText = "Exiting due to closed connection.";
 constexpr const char* kSendErrorText = "socket error in send";
 constexpr const char* kFullBufferText = "receive buffer full without a message end";
+constexpr const char* kConnectFailedText = "could not connect";
 
 void ConnectLink(CGMSSock& link) {
     if (!g_endpoint.known || link.IsOpen()) return;
@@ -82,6 +87,7 @@ bool CGMSSock::FinishConnect() {
     const Platform::ConnectStatus status = socket_.ConnectStep(address_, port_);
     if (status == Platform::ConnectStatus::Connected) {
         connecting_ = false;
+        g_lossReported = false;
         return true;
     }
     if (status == Platform::ConnectStatus::Failed ||
@@ -158,7 +164,7 @@ void CGMSSock::Poll() {
         return;
     }
     if (connecting_ && !FinishConnect()) {
-        if (!IsOpen() && !IsDisconnectNoticeSuppressed()) ReportMessengerError(kInvalidSocketText);
+        if (!IsOpen() && !IsDisconnectNoticeSuppressed()) ReportMessengerError(kConnectFailedText);
         return;
     }
     // 2. Wait at most 1 ms; the write set only while bytes wait.
@@ -234,12 +240,20 @@ void CGMSSock::SplitMessages() {
 // ---- The link object and the error path ----
 
 void ReportMessengerError(const char* text) {
-    (void)text;  // not shown
     MessengerState = 0;
+    // The cause goes to the log, and an open mailbox says the messenger is not available instead of
+    // waiting for a list that will not come. A link never aimed at a service (it only holds commands) has
+    // nothing to lose.
+    if (!g_lossReported && g_endpoint.known) {
+        g_lossReported = true;
+        LogWarning("messenger link lost: %s", text != nullptr ? text : "");
+        GetMessengerBoundary().refreshMailIndicators();
+    }
     if (!IsClientSocketOpen() || MessengerLinkMarker < 0) return;
     const int64_t now = Platform::UnixTime();
     if (now - g_lastAttemptSeconds <= kMessengerRetrySeconds) return;
     g_lastAttemptSeconds = now;
+    g_lossReported = false;
     CreateMessengerConnection();
     ConnectLink(*g_link);
 }
@@ -261,6 +275,7 @@ void PumpMessengerConnection() {
 void ConnectMessengerTo(uint32_t address, uint16_t port) {
     g_endpoint = {true, address, port};
     MessengerLinkMarker = 0;
+    g_lossReported = false;
     // A failed first connect is retried after the wait, as any later loss.
     g_lastAttemptSeconds = Platform::UnixTime();
     CreateMessengerConnection();

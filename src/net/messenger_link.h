@@ -86,7 +86,8 @@ extern int32_t MessengerLinkMarker;
 /// `ReportMessengerError`: the common error path. `MessengerState` becomes 0; while the main game
 /// connection is open, the marker is not negative and more than 60 seconds passed since the last attempt,
 /// the link is made anew (an object when there is none, connected again when a world entry named the
-/// service). The text itself is not shown.
+/// service). The text (the cause) is logged once per loss, and the mail windows are refreshed so that an
+/// open mailbox says the messenger is not available.
 void ReportMessengerError(const char* text);
 /// Seconds a link error waits before it makes the link anew again.
 inline constexpr int64_t kMessengerRetrySeconds = 60;

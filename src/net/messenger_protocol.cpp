@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "base/log.h"
 #include "net/messenger_link.h"
 
 int32_t MessengerState = 0;
@@ -138,6 +139,13 @@ void ShowNotice(MessengerBoundary& up, std::u16string_view text) {
     std::u16string notice = FromPosition(text, 3);
     const size_t end = notice.find_first_of(u"\r\n");
     if (end != std::u16string::npos) notice.resize(end);
+    // A notice is one line of the journal: a longer one would cover half the view.
+    if (notice.size() > kMessengerNoticeUnits) {
+        size_t keep = kMessengerNoticeUnits;
+        if (IsHighSurrogate(notice[keep - 1])) --keep;
+        LogWarning("messenger notice of %zu units cut to %zu", notice.size(), keep);
+        notice.resize(keep);
+    }
     up.showSystemLine(notice.c_str(), kNoticeHue, kMessengerLineFont);
 }
 

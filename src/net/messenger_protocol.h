@@ -39,6 +39,8 @@ extern int32_t MessengerState;
 inline constexpr size_t kMessengerCommandUnits = 32000;
 /// A received message of more units than this is ignored whole.
 inline constexpr size_t kMessengerMessageUnits = 30000;
+/// A notice's line is cut to this many units (with a log line).
+inline constexpr size_t kMessengerNoticeUnits = 1024;
 
 /// The box sizes and the command of the GM chat request.
 inline constexpr int32_t kGMChatBoxWidth = 150;

@@ -20,8 +20,9 @@ namespace {
 constexpr uint8_t kReplyId = 0xB1;
 constexpr uint64_t kMaxPacketBytes = 65535;
 
-/// The pixels the open server gumps hold against the budget.
+/// The pixels the open server gumps hold against the budget, and how many of them are open.
 int64_t g_budgetedPixels = 0;
+int32_t g_budgetedGumps = 0;
 
 /// The last pointer position handled by any server gump's hover.
 int32_t g_lastHoverX = -1000000;
@@ -84,6 +85,7 @@ GenericGump::GenericGump(int32_t gx, int32_t gy, const char* layout, const char1
 
 GenericGump::~GenericGump() {
     g_budgetedPixels -= budgetedPixels_;
+    if (inBudget_) --g_budgetedGumps;
     if (FocusGump == this) FocusGump = nullptr;
     GGumpItem* item = elements;
     elements = nullptr;
@@ -321,8 +323,8 @@ CGump* OpenGenericGump(int32_t x, int32_t y, const std::string& layout, const st
     for (const std::u16string& line : lines) pointers.push_back(line.c_str());
     auto* gump = new GenericGump(x, y, layout.c_str(), pointers.data(), static_cast<int32_t>(pointers.size()), serial,
                                  gumpId);
-    // The budget over all open server gumps: the newcomer is refused, so that no open window is closed
-    // behind the player's back.
+    // The budget over all open server gumps, in pixels and in windows: the newcomer is refused, so that no
+    // open window is closed behind the player's back.
     const int64_t pixels = gump->PixelsAtMost();
     if (pixels > GenericGump::kPixelBudget - g_budgetedPixels) {
         LogError("a server gump (id %u) of %lld pixels would take the open server gumps past %lld pixels; not opened",
@@ -330,8 +332,16 @@ CGump* OpenGenericGump(int32_t x, int32_t y, const std::string& layout, const st
         delete gump;
         return nullptr;
     }
+    if (g_budgetedGumps >= GenericGump::kMostOpen) {
+        LogError("a server gump (id %u) would be open server gump number %d; not opened", gumpId,
+                 GenericGump::kMostOpen + 1);
+        delete gump;
+        return nullptr;
+    }
     gump->budgetedPixels_ = pixels;
+    gump->inBudget_ = true;
     g_budgetedPixels += pixels;
+    ++g_budgetedGumps;
     return gump;
 }
 

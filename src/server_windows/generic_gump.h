@@ -82,9 +82,12 @@ public:
 
     /// The largest surface side: server sizes beyond it are cut.
     static constexpr int32_t kMaxSurfaceSide = 4096;
-    /// The pixels all open server gumps may hold together (each counted at `PixelsAtMost`): a server can
-    /// open any number of gumps, each as large as the caps allow.
-    static constexpr int64_t kPixelBudget = int64_t{256} << 20;
+    /// The pixels all open server gumps may hold together (each counted at `PixelsAtMost`), 64 MB of
+    /// surfaces: two gumps as large as the caps allow, or hundreds of ordinary ones.
+    static constexpr int64_t kPixelBudget = int64_t{32} << 20;
+    /// The most server gumps open at once, however small: a server that repeats a gump stacks copies (only
+    /// a few ids replace their open gump), and each copy holds its elements and surface.
+    static constexpr int32_t kMostOpen = 128;
     /// The gump id whose reply buttons leave it open.
     static constexpr uint32_t kStayOpenGumpId = 9232;
 
@@ -93,13 +96,16 @@ private:
                                   uint32_t);
     /// What this gump counts against the budget while it is open.
     int64_t budgetedPixels_ = 0;
+    /// Counted among the open server gumps (`kMostOpen`).
+    bool inBudget_ = false;
     bool destroyRequested_ = false;
     GGumpItem* lastTopLevel_ = nullptr;
     uint32_t topLevelCount_ = 0;
 };
 
 /// The packet side's entry: a new server gump (it attaches itself). A gump that would take the open server
-/// gumps past `GenericGump::kPixelBudget` is closed again at once with an error line, and the result is null.
+/// gumps past `GenericGump::kPixelBudget`, or past `GenericGump::kMostOpen` of them, is closed again at once
+/// with an error line, and the result is null.
 CGump* OpenGenericGump(int32_t x, int32_t y, const std::string& layout, const std::vector<std::u16string>& lines,
                        uint32_t serial, uint32_t gumpId);
 /// True when an open server gump may close for its replacement: it is not being dragged (movable, left

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "base/log.h"
 #include "gumps/button_gump.h"
 #include "gumps/double_click_time.h"
 #include "gumps/gump_manager.h"
@@ -406,8 +407,46 @@ void CStringPickerGump::Cancel() {
     delete this;
 }
 
+namespace {
+
+enum class MenuSlot { Free, Taken, Full };
+
+/// Finds room for a menu: a menu with this serial and id that is on screen is raised (it still owes its
+/// one answer) and takes the place of the repeat; other menus open beside it up to a fixed number, so a
+/// server that repeats itself cannot pile up windows without end.
+MenuSlot FindMenuSlot(uint32_t serial, uint16_t menuId) {
+    int open = 0;
+    for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) {
+        if (!IsValidObject(gump)) break;
+        uint32_t openSerial = 0;
+        uint16_t openId = 0;
+        if (auto* pictures = dynamic_cast<CObjPickerGump*>(gump)) {
+            openSerial = pictures->serial;
+            openId = pictures->menuId;
+        } else if (auto* texts = dynamic_cast<CStringPickerGump*>(gump)) {
+            openSerial = texts->serial;
+            openId = texts->menuId;
+        } else {
+            continue;
+        }
+        if (openSerial == serial && openId == menuId) {
+            LogWarning("menu %08X/%u is already open: the repeat raises it", serial, menuId);
+            gump->BringToFront(false);
+            if (dynamic_cast<CStringPickerGump*>(gump) != nullptr) ModalGump = gump;
+            return MenuSlot::Taken;
+        }
+        ++open;
+    }
+    if (open < kMostOpenMenus) return MenuSlot::Free;
+    LogWarning("menu %08X/%u dropped: %d menus are open", serial, menuId, open);
+    return MenuSlot::Full;
+}
+
+}  // namespace
+
 CGump* OpenObjPickerGump(uint32_t serial, uint16_t menuId, const std::string& title,
                          const std::vector<PickMenuEntry>& entries) {
+    if (FindMenuSlot(serial, menuId) != MenuSlot::Free) return nullptr;
     auto* picker = new CObjPickerGump(0, 0, title, serial, menuId, entries);
     CGump::Attach(picker, nullptr);
     return picker;
@@ -415,6 +454,7 @@ CGump* OpenObjPickerGump(uint32_t serial, uint16_t menuId, const std::string& ti
 
 CGump* OpenStringPickerGump(uint32_t serial, uint16_t menuId, const std::string& title,
                             const std::vector<PickMenuEntry>& entries) {
+    if (FindMenuSlot(serial, menuId) != MenuSlot::Free) return nullptr;
     auto* picker = new CStringPickerGump(title, serial, menuId, entries);
     CGump::Attach(picker, nullptr);
     ModalGump = picker;

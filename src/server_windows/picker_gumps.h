@@ -119,7 +119,12 @@ public:
     static constexpr uint16_t kUnchoosableId = 0xFFFF;
 };
 
-/// The menu packet's windows: the item picker at (0, 0) on top, or the text picker, modal.
+/// The most menus (of both kinds together) open at once; a further one is dropped with a log line.
+inline constexpr int kMostOpenMenus = 8;
+
+/// The menu packet's windows: the item picker at (0, 0) on top, or the text picker, modal. A menu with the
+/// serial and id of an open one (of either kind) raises that window instead, and past `kMostOpenMenus`
+/// open menus the packet is dropped; both give null.
 CGump* OpenObjPickerGump(uint32_t serial, uint16_t menuId, const std::string& title,
                          const std::vector<PickMenuEntry>& entries);
 CGump* OpenStringPickerGump(uint32_t serial, uint16_t menuId, const std::string& title,

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "base/log.h"
 #include "gumps/button_gump.h"
 #include "gumps/gump_manager.h"
 #include "gumps/input_control.h"
@@ -157,6 +158,26 @@ void CStringQueryGump::Answer(uint8_t ok) {
 
 CGump* OpenStringQueryGump(uint32_t serial, uint16_t id, const std::string& question, uint8_t cancelFlag,
                            uint8_t style, uint32_t limit, const std::string& description) {
+    // A question that is already on screen is raised, not asked twice: its window still owes the one answer.
+    // Other questions open beside it up to a fixed number, so a server that repeats itself cannot pile up
+    // windows without end.
+    int open = 0;
+    for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) {
+        if (!IsValidObject(gump)) break;
+        CStringQueryGump* other = AsQuery(gump);
+        if (other == nullptr) continue;
+        if (other->serial == serial && other->id == id) {
+            LogWarning("text query %08X/%u is already open: the repeat raises it", serial, id);
+            other->BringToFront(false);
+            ModalGump = other;
+            return other;
+        }
+        ++open;
+    }
+    if (open >= CStringQueryGump::kMostOpen) {
+        LogWarning("text query %08X/%u dropped: %d queries are open", serial, id, open);
+        return nullptr;
+    }
     auto* query = new CStringQueryGump(serial, id, question, cancelFlag, style, limit, description);
     CGump::Attach(query, nullptr);
     // The window has the keys when it has no field.

@@ -54,8 +54,12 @@ public:
     static constexpr int32_t kBackgroundArt = 1140;
     /// The longest text the answer can carry: its length is a 16-bit count of the whole packet.
     static constexpr uint32_t kMostAnswerBytes = 65522;
+    /// The most queries open at once; a further one is dropped with a log line.
+    static constexpr int kMostOpen = 8;
 };
 
-/// The text-entry packet's window, attached on top.
+/// The text-entry packet's window, attached on top. A query with the serial and id of an open one raises
+/// that window (and makes it the modal gump) instead; past `kMostOpen` open queries the request is dropped
+/// (null).
 CGump* OpenStringQueryGump(uint32_t serial, uint16_t id, const std::string& question, uint8_t cancelFlag,
                            uint8_t style, uint32_t limit, const std::string& description);

@@ -23,27 +23,33 @@ void CMapItem::Release() {
     delete this;
 }
 
-void CMapItem::EditPins(int32_t command, int32_t index, uint16_t pinX, uint16_t pinY) {
+bool CMapItem::EditPins(int32_t command, int32_t index, uint16_t pinX, uint16_t pinY) {
     const auto count = static_cast<int32_t>(pins.size());
     const Pin pin{pinX, pinY};
+    // The pin commands name pins by one byte: a pin past the 256th could never be moved or removed.
+    const bool full = pins.size() >= kMostPins;
     switch (command) {
         case kAppendPin:
+            if (full) return false;
             pins.push_back(pin);
-            break;
+            return true;
         case kInsertPin:
-            if (index >= 0 && index <= count) pins.insert(pins.begin() + index, pin);
-            break;
+            if (full || index < 0 || index > count) return false;
+            pins.insert(pins.begin() + index, pin);
+            return true;
         case kMovePin:
-            if (index >= 0 && index < count) pins[static_cast<size_t>(index)] = pin;
-            break;
+            if (index < 0 || index >= count) return false;
+            pins[static_cast<size_t>(index)] = pin;
+            return true;
         case kRemovePin:
-            if (index >= 0 && index < count) pins.erase(pins.begin() + index);
-            break;
+            if (index < 0 || index >= count) return false;
+            pins.erase(pins.begin() + index);
+            return true;
         case kClearPins:
             pins.clear();
-            break;
+            return true;
         default:
-            break;
+            return false;
     }
 }
 

@@ -17,8 +17,9 @@ public:
 
     /// The server's pin commands: 1 appends (x, y); 2 inserts before the pin at the index (the index of
     /// the end appends); 3 moves the pin at the index to (x, y); 4 removes it; 5 removes every pin. Other
-    /// commands, and an index that names no pin, change nothing.
-    void EditPins(int32_t command, int32_t index, uint16_t pinX, uint16_t pinY);
+    /// commands, an index that names no pin, and an append or insert on a map that holds `kMostPins`
+    /// change nothing. True when the pins changed.
+    bool EditPins(int32_t command, int32_t index, uint16_t pinX, uint16_t pinY);
     /// Brings the map's open course gump to the front, or asks the server to use the map (0x06).
     void Use();
 
@@ -27,5 +28,7 @@ public:
         uint16_t y = 0;
     };
     std::vector<Pin> pins;  ///< in map pixels; the pin count is their number
+    /// The most pins a map holds: as many as the pin commands' one-byte index can name.
+    static constexpr size_t kMostPins = 256;
     CGump* courseGump = nullptr;
 };

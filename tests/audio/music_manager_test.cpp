@@ -1,6 +1,7 @@
 // Tests of the digital music manager on a manual output with an injected clock: the configuration's
 // entries, the fade levels as the tap hears them, a cross-fade, a stream's last samples, the feature
-// flag's exceptions, (with the MPEG decoder) a mono MP3's length, and the service thread's priority.
+// flag's exceptions, (with the MPEG decoder) a mono MP3's length, the service thread's priority, and the
+// tracks a server's flood of restarts leaves.
 #include "audio/music_manager.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,12 @@
 #include <thread>
 #include <vector>
 
+#include "audio/audio_options.h"
+#include "audio/music_control.h"
+#include "net/handlers/effect_handlers.h"
+#include "net/packet_codec.h"
 #include "platform/audio_device.h"
+#include "platform/midi_player.h"
 #include "platform/processor.h"
 #include "support/mpeg_test_streams.h"
 #include "support/priority_answer.h"
@@ -41,12 +47,16 @@ public:
         }
         return static_cast<int>(n * 4);
     }
-    void Rewind() override { position_ = 0; }
+    void Rewind() override {
+        position_ = 0;
+        ++rewinds;
+    }
     int32_t SampleRate() const override { return Platform::kAudioOutputRate; }
 
     static constexpr uint32_t kMarkerFrames = 10;
     static constexpr int16_t kMarker = 30000;
     bool failing = false;
+    int rewinds = 0;
 
 private:
     int16_t left_;
@@ -360,6 +370,62 @@ TEST_F(MusicManagerTest, AStreamErrorRemovesTheTrack) {
     Run(*manager, 1000);
     EXPECT_EQ(manager->TrackCount(), 0u);
     EXPECT_EQ(manager->Current(), nullptr);
+}
+
+TEST_F(MusicManagerTest, AFloodOfRestartsRewindsTheLiveTracksInsteadOfBuildingMore) {
+    struct Case {
+        const char* name;
+        std::vector<uint16_t> pieces;  // requested in turn, each as a restart (0x6D with the override bit)
+    };
+    const Case cases[] = {{"one piece", {5}}, {"two pieces in turn", {5, 6}}};
+    const bool savedMusic = Music;
+    const int32_t savedVolume = MusicVol;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_featureOn = true;
+        Music = true;
+        MusicVol = 255;
+        opened_.clear();
+        auto manager = Make({{5, {"right,loop"}}, {6, {"left,loop"}}});
+        MusicControlTesting::Install(manager.get(), std::make_unique<Platform::NullMidiPlayer>());
+        size_t mostTracks = 0;
+        for (int i = 0; i < 10000; ++i) {
+            const uint16_t value =
+                static_cast<uint16_t>(0x1000 | c.pieces[static_cast<size_t>(i) % c.pieces.size()]);
+            const uint8_t bytes[3] = {0x6D, static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
+            HandleMusicPacket(PacketView{bytes, sizeof(bytes)});
+            if (i % 100 == 0) Run(*manager, 10);
+            mostTracks = std::max(mostTracks, manager->TrackCount());
+        }
+        EXPECT_EQ(opened_.size(), c.pieces.size()) << "one stream per piece";
+        EXPECT_LE(mostTracks, c.pieces.size());
+        // The last restart plays from its beginning; the others fade away.
+        MusicTrack* last = manager->Current();
+        ASSERT_NE(last, nullptr);
+        EXPECT_GE(static_cast<FakeStream*>(last->stream.get())->rewinds,
+                  10000 / static_cast<int>(c.pieces.size()) - 1);
+        EXPECT_NE(Run(*manager, 2500), (std::pair<int16_t, int16_t>{0, 0}));
+        EXPECT_EQ(manager->TrackCount(), 1u);
+        MusicControlTesting::Uninstall();
+    }
+    Music = savedMusic;
+    MusicVol = savedVolume;
+}
+
+TEST_F(MusicManagerTest, NewPiecesCutTheOldestFadingTrackShortAtTheBound) {
+    g_featureOn = true;
+    MusicFileTable files;
+    for (int32_t id = 10; id < 20; ++id)
+        files[id] = {"piece" + std::to_string(id) + ",loop"};
+    auto manager = Make(files);
+    for (int32_t id = 10; id < 20; ++id) {
+        ASSERT_NE(manager->PlayTrack(id), nullptr);
+        EXPECT_LE(manager->TrackCount(), kMostMusicTracks);
+        Run(*manager, 50);
+    }
+    EXPECT_EQ(manager->Current()->trackId, 19);
+    Run(*manager, 2500);
+    EXPECT_EQ(manager->TrackCount(), 1u);
 }
 
 }  // namespace

@@ -258,6 +258,20 @@ TEST_F(ChannelChat, ChannelsAreListedOnceByExactNameAndRemovedByTheFirstEqualNam
     EXPECT_EQ(ChatChannelList, (std::vector<std::u16string>{u"Trade", u"general"}));
 }
 
+TEST_F(ChannelChat, TheChannelListStopsAtWhatTheChooserShows) {
+    for (int i = 0; i < 10000; ++i) {
+        const std::u16string name = u"Channel " + Utf8StringToWide(std::to_string(i));
+        Dispatch(ChatMessagePacket(1000, name, u"x"));
+    }
+    ASSERT_EQ(ChatChannelList.size(), kMostChatChannels);
+    EXPECT_EQ(ChatChannelList.back(), u"Channel " + Utf8StringToWide(std::to_string(kMostChatChannels - 1)));
+    // A channel that goes makes room for one more.
+    Dispatch(ChatMessagePacket(1001, u"Channel 0"));
+    Dispatch(ChatMessagePacket(1000, u"Latest"));
+    EXPECT_EQ(ChatChannelList.size(), kMostChatChannels);
+    EXPECT_EQ(ChatChannelList.back(), u"Latest");
+}
+
 TEST_F(ChannelChat, JoinsAndLeavesSetTheChannelSaveItAndShowTheirNotices) {
     Dispatch(ChatMessagePacket(1009, u"Caf\u00e9 General"));
     EXPECT_EQ(ChatChannelName, u"Caf\u00e9 General");

@@ -16,7 +16,10 @@
 #include "gumps/gump_handle.h"
 #include "gumps/gump_manager.h"
 #include "gumps/html_layout.h"
+#include "frame/boundary_wiring.h"
+#include "net/messenger_boundary.h"
 #include "net/messenger_link.h"
+#include "net/messenger_protocol.h"
 #include "net/wire_constants.h"
 #include "render/text/gump_art.h"
 #include "support/messenger_wire.h"
@@ -206,6 +209,27 @@ TEST_F(PageWindows, OkOnTheGMsRequestWithoutOwnerOpensGMChat) {
     other->OnCommand(kHtmlOk);
     EXPECT_EQ(handle.Get(), nullptr);
     EXPECT_EQ(TopGumpList, gm) << "another id only closes the box";
+}
+
+TEST_F(PageWindows, RepeatedGMChatRequestsShowOneBoxAtATime) {
+    GetMessengerBoundary().Reset();
+    WireMessenger();
+    auto boxes = [] {
+        int n = 0;
+        for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next)
+            if (dynamic_cast<OkCancelGump*>(gump) != nullptr) ++n;
+        return n;
+    };
+    const std::vector<uint8_t> request = TestSupport::MessengerMessageBytes(u"/i\r\n7 Iris");
+    for (int i = 0; i < 10000; ++i)
+        HandleMessengerMessage(request);
+    EXPECT_EQ(boxes(), 1);
+    // Once answered, the next request has a box of its own.
+    static_cast<OkCancelGump*>(TopGumpList)->OnCommand(kHtmlCancel);
+    EXPECT_EQ(boxes(), 0);
+    HandleMessengerMessage(TestSupport::MessengerMessageBytes(u"/i\r\n8 Ash"));
+    EXPECT_EQ(boxes(), 1);
+    GetMessengerBoundary().Reset();
 }
 
 TEST_F(PageWindows, ThePageWindowKeepsItsHistoryAndSaysLeaving) {

@@ -1,7 +1,7 @@
 // The translation client against a loopback stand-in of the translation program: the request bytes and
 // numbering, the answers handed to their requesters (whole, split, joined, unmatched), refusals, cancelling,
-// the server address setting, and losing and regaining the connection. The request list's limits are
-// tested on the list itself.
+// the server address setting, losing and regaining the connection, and held speech shown when its request
+// is lost. The request list's limits are tested on the list itself.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -347,6 +347,23 @@ TEST_F(TranslationClient, AutomaticSpeechTranslationOfAGoneSpeakerBecomesASystem
     EXPECT_EQ(g_systemLines, std::vector<std::string>{"Good day|52|1|enu"});
 }
 
+TEST_F(TranslationClient, HeldSpeechShowsAsItWasSaidWhenTheProgramGoesAway) {
+    Connect();
+    ApplyTranslationConfigKey(kAutomaticKey, "1");
+    ASSERT_TRUE(RequestSpeechTranslation(0x1234, 0, 52, 1, "DEU", "Orla", u"Guten Tag"));
+    ASSERT_TRUE(RequestSpeechTranslation(0x1234, 0, 52, 1, "DEU", "Orla", u"Auf Wiedersehen"));
+    PumpUntilRequests(2);
+    fake_.Answer(fake_.requests[0], u"Good day");
+    for (int i = 0; i < 200 && g_systemLines.empty(); ++i)
+        Pump();
+    // The program goes away before the second answer: the second line shows as it was said.
+    fake_ = FakeTranslator();
+    for (int i = 0; i < 200 && IsTranslationConnected(); ++i)
+        TranslationPump();
+    EXPECT_FALSE(IsTranslationConnected());
+    EXPECT_EQ(g_systemLines, (std::vector<std::string>{"Good day|52|1|enu", "Auf Wiedersehen|52|1|DEU"}));
+}
+
 // ---- The request list itself ----
 
 TEST(TranslationRequestList, UnsentRequestsAreCappedAndCancelledOnesTakenBack) {
@@ -366,6 +383,37 @@ TEST(TranslationRequestList, UnsentRequestsAreCappedAndCancelledOnesTakenBack) {
     EXPECT_EQ(list.UnsentCount(), TranslationRequests::kMaxUnsent - 2);
     EXPECT_FALSE(list.IsPending(2));
     EXPECT_EQ(list.Add(u"", u"x", 0, 0, nullptr, nullptr, nullptr), 65);
+}
+
+TEST(TranslationRequestList, WaitingRequestsAreBoundedTheOldestDroppedAndItsLateAnswerQuiet) {
+    TranslationRequests list;
+    std::vector<int32_t> dropped;
+    std::vector<std::u16string> replies;
+    std::vector<std::u16string> unmatched;
+    auto show = [&](const char16_t* text) { unmatched.emplace_back(text); };
+    // A program that takes every request and answers none.
+    constexpr int kRequests = 10000;
+    for (int i = 1; i <= kRequests; ++i) {
+        const int32_t number = list.Add(
+            u"", u"x", 0, 0, [&](const char16_t*, const char16_t* text) { replies.emplace_back(text); },
+            nullptr, nullptr, [&dropped, i] { dropped.push_back(i); });
+        ASSERT_EQ(number, i);
+        list.Sent(list.NextBytes().size());
+    }
+    EXPECT_EQ(list.PendingCount(), TranslationRequests::kMaxPending);
+    ASSERT_EQ(dropped.size(), kRequests - TranslationRequests::kMaxPending);
+    EXPECT_EQ(dropped.front(), 1);
+    EXPECT_EQ(dropped.back(), static_cast<int32_t>(kRequests - TranslationRequests::kMaxPending));
+    // A late answer of a dropped request is dropped quietly; a waiting one is answered.
+    EXPECT_TRUE(list.Feed(TestSupport::TranslatorAnswerBytes(dropped.back(), 0, 0, u"late"), show));
+    EXPECT_TRUE(list.Feed(TestSupport::TranslatorAnswerBytes(kRequests, 0, 0, u"last"), show));
+    EXPECT_TRUE(unmatched.empty());
+    EXPECT_EQ(replies, std::vector<std::u16string>{u"last"});
+    // Closing drops the rest, oldest first.
+    dropped.clear();
+    list.Clear();
+    ASSERT_EQ(dropped.size(), TranslationRequests::kMaxPending - 1);
+    EXPECT_EQ(dropped.front(), static_cast<int32_t>(kRequests - TranslationRequests::kMaxPending + 1));
 }
 
 TEST(TranslationRequestList, ShortAndOverlongStreams) {

@@ -17,6 +17,7 @@
 #include "gumps/html_box.h"
 #include "gumps/html_layout.h"
 #include "gumps/mail_tables.h"
+#include "net/messenger_boundary.h"
 #include "net/messenger_link.h"
 #include "net/messenger_protocol.h"
 #include "platform/socket.h"
@@ -119,6 +120,26 @@ std::pair<int, int> TitlePixels(HTMLMailList* list, uint16_t colour) {
         }
     }
     return {count, right};
+}
+
+HTMLMailList* g_shownList = nullptr;
+
+TEST_F(MailListsTest, AListWaitingForMessagesSaysNotAvailableWhenTheLinkIsLost) {
+    HTMLMailList* list = MakeList();
+    Connect();
+    MessengerState = 1;
+    list->Refresh();
+    ASSERT_GT(TitlePixels(list, 0x3DEF).first, 0) << "waiting";
+    g_shownList = list;
+    GetMessengerBoundary().refreshMailIndicators.StandIn([] { g_shownList->Refresh(); });
+    // A message longer than the link's buffer breaks the link.
+    const std::vector<uint8_t> filler(CGMSSock::kReceiveBufferSize, 0x41);
+    GetMessengerLink()->TakeReceived(filler);
+    PumpMessengerConnection();
+    GetMessengerBoundary().refreshMailIndicators.Reset();
+    EXPECT_FALSE(IsMessengerConnected());
+    EXPECT_GT(TitlePixels(list, 0x3C00).first, 0) << "not available, in red";
+    EXPECT_EQ(TitlePixels(list, 0x3DEF).first, 0);
 }
 
 TEST_F(MailListsTest, TheTitleLineShowsTheMailState) {

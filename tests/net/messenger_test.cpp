@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/log.h"
 #include "base/wide_text.h"
 #include "net/game_connection.h"
 #include "net/messenger_boundary.h"
@@ -353,6 +354,30 @@ TEST_F(Messenger, AMessageOfMoreThanThirtyThousandUnitsIsIgnored) {
     EXPECT_EQ(g_events, (std::vector<std::string>{"line 43/3 x"}));
 }
 
+TEST_F(Messenger, ANoticeLongerThanAJournalLineIsCutThere) {
+    const std::u16string pair = u"\U0001F600";
+    struct Case {
+        const char* name;
+        std::u16string notice;
+        size_t shownUnits;
+    };
+    const Case cases[] = {
+        {"exactly a line", std::u16string(kMessengerNoticeUnits, u'n'), kMessengerNoticeUnits},
+        {"one unit more", std::u16string(kMessengerNoticeUnits + 1, u'n'), kMessengerNoticeUnits},
+        {"nearly the longest message", std::u16string(29990, u'n'), kMessengerNoticeUnits},
+        {"a pair across the cut", std::u16string(kMessengerNoticeUnits - 1, u'n') + pair,
+         kMessengerNoticeUnits - 1},
+        {"a long second line only", u"short\r\n" + std::u16string(5000, u'n'), 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_events.clear();
+        HandleMessengerMessage(MessengerMessageBytes(u"/K " + c.notice));
+        ASSERT_EQ(g_events.size(), 1u);
+        EXPECT_EQ(g_events[0], "line 43/3 " + Text(c.notice.substr(0, c.shownUnits).c_str()));
+    }
+}
+
 // ---- The link over loopback ----
 
 TEST_F(Messenger, TheServiceAnswersTheListAndTheBookOverTheLink) {
@@ -475,6 +500,49 @@ TEST_F(Messenger, ALostLinkComesBackOnlyWhileTheGameLinkStandsAndTheMarkerAllows
         EXPECT_EQ(PumpUntil([&] { return service.accepted == before + 2; }, &service,
                             std::chrono::milliseconds(300)),
                   c.comesBack);
+    }
+}
+
+TEST_F(Messenger, ALostLinkIsLoggedWithItsCauseOnceAndTheMailWindowsSayItIsGone) {
+    TestSupport::FakeMessenger service;
+    service.greeting.clear();
+    ASSERT_TRUE(service.Start());
+    const std::vector<uint8_t> filler(CGMSSock::kReceiveBufferSize, 0x41);
+    const struct {
+        const char* name;
+        std::function<void(TestSupport::FakeMessenger&)> breakLink;
+        const char* cause;
+    } cases[] = {
+        {"the service closes", [](TestSupport::FakeMessenger& s) { s.DropClient(); },
+         "Exiting due to closed connection."},
+        {"a list cut off",
+         [](TestSupport::FakeMessenger& s) {
+             s.Send(Bytes(u"/s\r\n1\r\nTo: <1@messenger.invalid>"));
+             s.DropClient();
+         },
+         "Exiting due to closed connection."},
+        {"a message longer than the buffer",
+         [&filler](TestSupport::FakeMessenger&) { GetMessengerLink()->TakeReceived(filler); },
+         "receive buffer full without a message end"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteMessengerConnection();
+        ConnectMessengerTo(Platform::kLoopbackAddress, service.Port());
+        ASSERT_TRUE(PumpUntil([] { return IsMessengerConnected(); }, &service));
+        g_events.clear();
+        MessengerState = 1;  // the mailbox waits for its list
+        c.breakLink(service);
+        ASSERT_TRUE(PumpUntil([] { return !GetMessengerLink()->IsOpen(); }, &service));
+        for (int i = 0; i < 20; ++i)
+            PumpMessengerConnection();
+        EXPECT_EQ(MessengerState, 0);
+        EXPECT_EQ(g_events, std::vector<std::string>{"indicators"})
+            << "the mail windows redrawn once, no list";
+        EXPECT_EQ(std::string(LogInternal::LastLine()).find(std::string("messenger link lost: ") + c.cause) !=
+                      std::string::npos,
+                  true)
+            << LogInternal::LastLine();
     }
 }
 

@@ -24,6 +24,7 @@
 #include "net/packet_framer.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
+#include "server_windows/generic_gump.h"
 #include "server_windows/server_window_options.h"
 #include "support/gump_wire.h"
 #include "support/status_packet_bytes.h"
@@ -53,7 +54,35 @@ Bytes TipPacket() {
     return TestSupport::Close(b);
 }
 
-// A server gump whose second page reaches 4096 x 4096: sixteen of them fill the open gumps' pixel budget.
+Bytes TextQueryPacket() {
+    Bytes b = {0xAB, 0, 0};
+    Put32(b, kTrader);
+    Put16(b, 9);
+    Put16(b, 5);
+    b.insert(b.end(), {'N', 'a', 'm', 'e', '?'});
+    b.push_back(1);
+    b.push_back(1);
+    Put32(b, 30);
+    Put16(b, 0);
+    return TestSupport::Close(b);
+}
+
+/// A menu of one entry: a picture menu when the entry has a graphic, else a text menu.
+Bytes MenuPacket(uint16_t graphic) {
+    Bytes b = {0x7C, 0, 0};
+    Put32(b, kTrader);
+    Put16(b, 9);
+    b.push_back(4);
+    b.insert(b.end(), {'M', 'e', 'n', 'u'});
+    b.push_back(1);
+    Put16(b, graphic);
+    Put16(b, 0);
+    b.push_back(3);
+    b.insert(b.end(), {'O', 'n', 'e'});
+    return TestSupport::Close(b);
+}
+
+// A server gump whose second page reaches 4096 x 4096: a few of them fill the open gumps' pixel budget.
 TestSupport::ServerGumpFields LargeGump() {
     TestSupport::ServerGumpFields gump;
     gump.serial = 0x00000ABC;
@@ -63,7 +92,17 @@ TestSupport::ServerGumpFields LargeGump() {
     gump.layout = "{page 2}{checkertrans 0 0 4096 4096}";
     return gump;
 }
-constexpr int kGumpsInTheBudget = 16;
+constexpr int kGumpsInTheBudget = static_cast<int>(GenericGump::kPixelBudget / (int64_t{4096} * 4096));
+
+// An ordinary server gump: only the number of open server gumps stops a flood of them.
+TestSupport::ServerGumpFields SmallGump() {
+    TestSupport::ServerGumpFields gump;
+    gump.serial = 0x00000ABD;
+    gump.gumpId = 78;
+    gump.layout = "{resizepic 0 0 9200 200 140}{text 20 20 0 0}";
+    gump.lines = {u"A gump the server keeps sending"};
+    return gump;
+}
 
 Bytes MapPatchPacket() {
     Bytes body;
@@ -213,10 +252,15 @@ TEST_P(ReceiveBudget, AFloodIsDeliveredAShareAPassWhileFramesAndAQuitGoOn) {
 
 const FloodCase kFloods[] = {
     {"EffectSequenceOutOfTurn", {0x7B, 0x01}, 1},
-    {"SameTradeOpened", TestSupport::SecureTradePacket(0, kTrader, kMyBox, kTheirBox, std::string("Orla")), 1},
+    {"SameTradeOpened", TestSupport::SecureTradePacket(0, kTrader, kMyBox, kTheirBox, std::string("Orla")),
+     1},
     {"SameTip", TipPacket(), 1},
+    {"SameTextQuery", TextQueryPacket(), 1},
+    {"SameTextMenu", MenuPacket(0), 1},
+    {"SamePictureMenu", MenuPacket(0x0EED), 1},
     {"SameMapPatches", MapPatchPacket(), 0},
     {"WorldEntryComplete", {0x55}, 0},
+    {"SmallServerGumps", TestSupport::CompressedServerGumpPacket(SmallGump()), GenericGump::kMostOpen},
     {"LargeServerGumps", TestSupport::ServerGumpPacket(LargeGump()), kGumpsInTheBudget},
     {"LargeCompressedServerGumps", TestSupport::CompressedServerGumpPacket(LargeGump()), kGumpsInTheBudget},
 };

@@ -30,6 +30,7 @@
 #include "server_windows/course_gump.h"
 #include "server_windows/picker_gumps.h"
 #include "server_windows/shop_gump.h"
+#include "server_windows/string_query_gump.h"
 #include "support/packet_bytes.h"
 #include "world/container.h"
 #include "world/land_tile.h"
@@ -210,28 +211,44 @@ TEST_F(WindowPackets, BulletinBoardOpensOnceAndTakesSummariesAndMessages) {
     EXPECT_EQ(windows(&CGump::IsBBMsgGump), 1);
 }
 
+/// A pick menu (0x7C) of serial 0x1111 titled "Menu".
+Bytes MenuPacket(uint16_t menuId, const std::vector<std::pair<uint16_t, std::string>>& entries) {
+    Bytes b = {0x7C, 0, 0};
+    Put32(b, 0x1111);
+    Put16(b, menuId);
+    b.push_back(4);
+    b.insert(b.end(), {'M', 'e', 'n', 'u'});
+    b.push_back(static_cast<uint8_t>(entries.size()));
+    for (const auto& [graphic, text] : entries) {
+        Put16(b, graphic);
+        Put16(b, 0);
+        b.push_back(static_cast<uint8_t>(text.size()));
+        b.insert(b.end(), text.begin(), text.end());
+    }
+    return TestSupport::Close(b);
+}
+
+/// A text entry request (0xAB) of serial 0x1111 with a text field.
+Bytes TextQueryPacket(uint16_t id) {
+    Bytes b = {0xAB, 0, 0};
+    Put32(b, 0x1111);
+    Put16(b, id);
+    Put16(b, 1);
+    b.push_back('?');
+    b.push_back(1);
+    b.push_back(1);
+    Put32(b, 30);
+    Put16(b, 0);
+    return TestSupport::Close(b);
+}
+
 TEST_F(WindowPackets, PickMenuChoosesItsWindowByTheFirstGraphic) {
-    auto menu = [](std::vector<std::pair<uint16_t, std::string>> entries) {
-        Bytes b = {0x7C, 0, 0};
-        Put32(b, 0x1111);
-        Put16(b, 3);
-        b.push_back(4);
-        b.insert(b.end(), {'M', 'e', 'n', 'u'});
-        b.push_back(static_cast<uint8_t>(entries.size()));
-        for (const auto& [graphic, text] : entries) {
-            Put16(b, graphic);
-            Put16(b, 0);
-            b.push_back(static_cast<uint8_t>(text.size()));
-            b.insert(b.end(), text.begin(), text.end());
-        }
-        return TestSupport::Close(b);
-    };
     auto kinds = [] {
         std::vector<std::string> names;
         for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) names.emplace_back(gump->kindName);
         return names;
     };
-    Dispatch(menu({{0x0EED, "Gold"}, {0, "Text"}}));
+    Dispatch(MenuPacket(3, {{0x0EED, "Gold"}, {0, "Text"}}));
     ASSERT_EQ(kinds(), (std::vector<std::string>{"objpicker gump"}));
     const auto* pictures = static_cast<const CObjPickerGump*>(TopGumpList);
     EXPECT_EQ(pictures->serial, 0x1111u);
@@ -240,11 +257,70 @@ TEST_F(WindowPackets, PickMenuChoosesItsWindowByTheFirstGraphic) {
     EXPECT_EQ(pictures->graphics, (std::vector<uint16_t>{0x0EED, 0}));
     EXPECT_EQ(pictures->texts[0], "Gold");
     // A menu whose first entry has no picture is a text menu, even when a later one has.
-    Dispatch(menu({{0, "Yes"}, {0x0EED, "No"}}));
+    Dispatch(MenuPacket(4, {{0, "Yes"}, {0x0EED, "No"}}));
     EXPECT_EQ(kinds(), (std::vector<std::string>{"stringpicker gump", "objpicker gump"}));
     EXPECT_EQ(ModalGump, TopGumpList);
-    Dispatch(menu({}));
+    Dispatch(MenuPacket(5, {}));
     EXPECT_EQ(kinds(), (std::vector<std::string>{"stringpicker gump", "stringpicker gump", "objpicker gump"}));
+}
+
+struct RepeatedWindowCase {
+    const char* name;
+    Bytes (*packet)(uint16_t id);
+    uint8_t answerId;
+    int mostOpen;
+    void (*answer)(CGump* window);
+};
+
+const RepeatedWindowCase kRepeatedWindows[] = {
+    {"text query", TextQueryPacket, 0xAC, CStringQueryGump::kMostOpen,
+     [](CGump* w) { static_cast<CStringQueryGump*>(w)->Answer(0); }},
+    {"text menu",
+     [](uint16_t id) {
+         return MenuPacket(id, {{0, "Yes"}});
+     },
+     0x7D, kMostOpenMenus, [](CGump* w) { static_cast<CStringPickerGump*>(w)->Cancel(); }},
+    {"picture menu",
+     [](uint16_t id) {
+         return MenuPacket(id, {{0x0EED, "Gold"}});
+     },
+     0x7D, kMostOpenMenus, [](CGump* w) { delete w; }},
+};
+
+TEST_F(WindowPackets, ARepeatedQueryOrMenuRaisesTheOpenWindowWhichAnswersOnceAndOthersStopAtABound) {
+    auto count = [] {
+        int n = 0;
+        for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next)
+            ++n;
+        return n;
+    };
+    for (const RepeatedWindowCase& c : kRepeatedWindows) {
+        SCOPED_TRACE(c.name);
+        Dispatch(c.packet(1));
+        CGump* const first = TopGumpList;
+        Dispatch(c.packet(2));
+        // The repeat of the first raises it; the window is the same one.
+        for (int i = 0; i < 3; ++i)
+            Dispatch(c.packet(1));
+        EXPECT_EQ(count(), 2);
+        EXPECT_EQ(TopGumpList, first);
+        // Other ids open their own windows up to the bound.
+        for (uint16_t id = 3; id < 40; ++id)
+            Dispatch(c.packet(id));
+        EXPECT_EQ(count(), c.mostOpen);
+        TakeSent();
+        c.answer(first);
+        const std::vector<Bytes> sent = TakeSent();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0][0], c.answerId);
+        EXPECT_EQ(count(), c.mostOpen - 1);
+        // The answered one may be asked again.
+        Dispatch(c.packet(1));
+        EXPECT_EQ(count(), c.mostOpen);
+        while (TopGumpList != nullptr)
+            delete TopGumpList;
+        TakeSent();
+    }
 }
 
 TEST_F(WindowPackets, VendorPricesGoToAsManyItemsAsThereAre) {
@@ -408,6 +484,26 @@ TEST_F(MapPackets, CourseMapOpensForAMapFromArt5021AndPinsMoveIntoWindowCoordina
     PacketBuffer<16> out;
     BuildMapPlotPacket(out, kMap, 1, 0, 31, 39);
     EXPECT_EQ(Built(out), Hex({0x56, 0x40, 0, 5, 1, 1, 0, 0, 10, 0, 10}));
+}
+
+TEST_F(MapPackets, AServerAddsNoPinPastTheLastItsOneByteIndexCanName) {
+    auto* map = static_cast<CMapItem*>(FindObjBySerial(kMap));
+    Dispatch(Course(kMap, 5021));
+    ASSERT_TRUE(IsCourseGumpOpen(kMap));
+    for (int i = 0; i < 10000; ++i) {
+        Dispatch(Pin(1, 0, static_cast<uint16_t>(i % 100), 10));  // append
+        Dispatch(Pin(2, 0, 20, static_cast<uint16_t>(i % 100)));  // insert before the first
+    }
+    ASSERT_EQ(map->pins.size(), CMapItem::kMostPins);
+    // The last pin is still the server's to move and remove; then there is room for one more.
+    Dispatch(Pin(3, 0, 40, 40));
+    Dispatch(Pin(3, 255, 40, 40));
+    EXPECT_EQ(map->pins.back().x, map->pins.front().x);
+    EXPECT_EQ(map->pins.back().y, map->pins.front().y);
+    Dispatch(Pin(4, 255, 0, 0));
+    EXPECT_EQ(map->pins.size(), CMapItem::kMostPins - 1);
+    Dispatch(Pin(1, 0, 50, 50));
+    EXPECT_EQ(map->pins.size(), CMapItem::kMostPins);
 }
 
 TEST_F(WindowPackets, SignOpensOneWindowPerObject) {

@@ -201,10 +201,12 @@ TEST_F(LayoutTest, ATooltipTextStopsGrowingAtTheMostATooltipShows) {
 }
 
 TEST_F(LayoutTest, OpenServerGumpsShareOnePixelBudgetAndANewcomerPastItIsRefused) {
-    // Each gump reaches 4096 x 4096 on its second page: sixteen fill the budget exactly.
+    // Each gump reaches 4096 x 4096 on its second page: a whole number of them fill the budget exactly.
     const std::string large = "{page 2}{checkertrans 0 0 4096 4096}";
+    constexpr int64_t kLargePixels = int64_t{4096} * 4096;
+    static_assert(GenericGump::kPixelBudget % kLargePixels == 0);
     std::vector<GenericGump*> open;
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < GenericGump::kPixelBudget / kLargePixels; ++i) {
         open.push_back(Open(large));
         ASSERT_NE(open.back(), nullptr) << i;
         EXPECT_EQ(open.back()->width, 1) << "the first page draws nothing";
@@ -216,6 +218,20 @@ TEST_F(LayoutTest, OpenServerGumpsShareOnePixelBudgetAndANewcomerPastItIsRefused
     // A closed gump gives its pixels back.
     delete open.front();
     EXPECT_NE(Open(large), nullptr);
+}
+
+TEST_F(LayoutTest, OpenServerGumpsStopAtTheirNumberHoweverSmall) {
+    std::vector<GenericGump*> open;
+    for (int i = 0; i < GenericGump::kMostOpen; ++i) {
+        open.push_back(Open("{gumppic 0 0 100}"));
+        ASSERT_NE(open.back(), nullptr) << i;
+    }
+    EXPECT_EQ(Open("{gumppic 0 0 100}"), nullptr);
+    EXPECT_NE(std::string(LogInternal::LastLine()).find("not opened"), std::string::npos);
+    EXPECT_EQ(TopGumpList, open.back()) << "the refused gump is gone";
+    // A closed gump gives its place back.
+    delete open.front();
+    EXPECT_NE(Open("{gumppic 0 0 100}"), nullptr);
 }
 
 TEST_F(LayoutTest, ItemPropertiesAreRequestedAndMasterGumpsRecorded) {

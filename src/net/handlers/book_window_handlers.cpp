@@ -278,8 +278,8 @@ void HandleMapPinPacket(PacketView packet) {
     if (found == nullptr || !found->IsMapItem() || !IsCourseGumpOpen(serial)) return;
     auto* map = static_cast<CMapItem*>(found);
     if (command >= 1 && command <= 5) {
-        map->EditPins(command, pin, x, y);
-        EditCourseGumpPins(serial, command, pin, x, y);
+        // A command that changes nothing (a pin past the map's last, or a full map) redraws nothing.
+        if (map->EditPins(command, pin, x, y)) EditCourseGumpPins(serial, command, pin, x, y);
     } else if (command == 7) {
         SetCourseGumpEditable(serial, pin == 1);
     } else if (command == 8) {
