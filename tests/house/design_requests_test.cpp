@@ -174,6 +174,24 @@ TEST_F(DesignRequests, ErasingKeepsTheBlankFloorAndLaysItOnTheFirstStorey) {
     EXPECT_EQ(SentSubCommands().size(), 2u);
 }
 
+// A floor erased on the first storey leaves the blank floor in its place, and no floor is legal on the
+// design's north row: Commit is refused there until the server's design (as Synch brings it) replaces the
+// client's own.
+TEST_F(DesignRequests, ErasingANorthRowFloorHoldsCommitBackUntilTheServersDesign) {
+    CItem* house = BeginDesign();
+    MovePlayer(kHouseX, kHouseY, 7);
+    Add(kFloor, 0, -3, 7);
+    State().toolMode = kToolErase;
+    State().EraseAt(*house, ComponentAt(0, -3, 7, kFloor));
+    ASSERT_NE(ComponentAt(0, -3, 7, kBlankFloorGraphic), nullptr);
+    State().RequestCommit();
+    EXPECT_EQ(SentSubCommands(), std::vector<uint16_t>{5});
+    EXPECT_EQ(SystemLines(), (std::vector<std::string>{"Illegal Floor!", "House not legal, not committing!"}));
+    Dispatch(TestSupport::HouseDesignPacket(0, 0, kHouse, 2, 0, {}));
+    State().RequestCommit();
+    EXPECT_EQ(SentSubCommands(), (std::vector<uint16_t>{5, 4}));
+}
+
 TEST_F(DesignRequests, PlacingTheSamePieceWhereItStandsSendsNothing) {
     CItem* house = BeginDesign();
     Add(100, 1, 2, 0);
