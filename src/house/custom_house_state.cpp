@@ -362,21 +362,31 @@ bool CCustomHouseState::CountsChanged() {
     return true;
 }
 
+bool CCustomHouseState::IsDesigning(uint32_t serial) const {
+    return serial != 0 && serial == houseSerial && toolMode != kToolOff;
+}
+
 void CCustomHouseState::AddComponent(uint32_t serial, DesignComponentRecord record) {
     // 1-2. The house and its list; the same graphic already at the position adds nothing.
     CItem* house = FindObjBySerial(serial);
     if (house == nullptr || house->multiComponents == nullptr) return;
     CMultiComponentList& list = *house->multiComponents;
     if (FindComponent(list, record.x, record.y, record.z, record.graphic) != nullptr) return;
+    // A change to another house, or one outside design mode, is only drawn and cached: the roof height,
+    // counts, grid and placeholders are the design's.
+    const bool designing = IsDesigning(serial);
     // 3-5. In roof mode the piece goes at the roof height; the record keeps its own z.
     int16_t z = record.z;
-    if (roofMode) z = static_cast<int16_t>(z + roofZ - (IsThreeUnitOffsetTile(record.graphic) ? 3 : 0));
+    if (designing && roofMode)
+        z = static_cast<int16_t>(z + roofZ - (IsThreeUnitOffsetTile(record.graphic) ? 3 : 0));
     MultiComponentNode* added = AddComponentObject(*house, record.graphic, record.hue, record.x, record.y, z);
     AddDesignComponent(serial, DesignEntry{record.graphic, record.hue, record.x, record.y, z});
     // 6. A floor takes its cell's placeholder away.
-    if (IsFlatGraphic(record.graphic)) RemoveFloorObjectAt(house->x + record.x, house->y + record.y, house->z + record.z);
+    if (designing && IsFlatGraphic(record.graphic))
+        RemoveFloorObjectAt(house->x + record.x, house->y + record.y, house->z + record.z);
     // 7-9. Drawn (the rest of the house stands where it stood), counted, and the grid follows.
     PlaceAddedComponent(*house, *added);
+    if (!designing) return;
     ++componentCount;
     if (IsFixture(record.graphic)) ++fixtureCount;
     RebuildGrid();
@@ -387,8 +397,13 @@ void CCustomHouseState::RemoveComponent(uint32_t serial, DesignComponentRecord r
     if (house == nullptr || house->multiComponents == nullptr) return;
     if (!::RemoveComponent(*house->multiComponents, record.graphic, record.hue, record.x, record.y, record.z)) return;
     RemoveDesignComponent(serial, DesignEntry{record.graphic, record.hue, record.x, record.y, record.z});
-    if (IsFlatGraphic(record.graphic)) AddFloorObject(house->x + record.x, house->y + record.y, house->z + record.z);
+    const bool designing = IsDesigning(serial);
+    // A floor gone from the house being designed leaves its placeholder; outside the design there is none
+    // to own it.
+    if (designing && IsFlatGraphic(record.graphic))
+        AddFloorObject(house->x + record.x, house->y + record.y, house->z + record.z);
     PlaceComponents(*house, house->x, house->y, house->z);
+    if (!designing) return;
     --componentCount;
     if (IsFixture(record.graphic)) --fixtureCount;
     RebuildGrid();

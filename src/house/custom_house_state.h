@@ -153,6 +153,8 @@ public:
     void RecountComponents();
     /// True when the counts differ from those last shown, which then follow them.
     bool CountsChanged();
+    /// Both change the component list and the cached design of any house; the roof height, the counts, the
+    /// grid and the placeholders follow only for the house being designed while design mode is on.
     void AddComponent(uint32_t serial, DesignComponentRecord record);
     void RemoveComponent(uint32_t serial, DesignComponentRecord record);
 
@@ -280,6 +282,8 @@ private:
     void ClearComponentDrawFlags();
     void RemoveHighlights();
     void RebuildGrid();
+    /// True for the house being designed while design mode is on.
+    bool IsDesigning(uint32_t serial) const;
     /// The flags of the house's components in a storey's range, by the storey's view mode.
     void SetDrawFlagsInRange(int32_t low, int32_t high, uint64_t flatFlags, uint64_t otherFlags);
 };

@@ -795,7 +795,7 @@ void CHouseComponentsGump::UpdateStoreyButtons() {
     } else if (four) {
         SetArts(storeyButtons[2], {22256, 22258});
     } else {
-        SetArts(storeyButtons[2], ArtPair{22250, 22252});
+        SetArts(storeyButtons[2], topArts);
     }
     SetArts(storeyButtons[1], current == 2 ? ArtPair{22259, 22261} : ArtPair{22256, 22258});
     SetArts(storeyButtons[0], current == 1 ? ArtPair{22265, 22267} : ArtPair{22262, 22264});

@@ -12,6 +12,7 @@
 #include "world/multi.h"
 #include "world/object_lists.h"
 #include "world/player.h"
+#include "world/world_objects.h"
 
 namespace {
 
@@ -173,6 +174,24 @@ TEST_F(DesignRequests, ErasingKeepsTheBlankFloorAndLaysItOnTheFirstStorey) {
     EXPECT_EQ(SentSubCommands().size(), 2u);
 }
 
+// A floor erased on the first storey leaves the blank floor in its place, and no floor is legal on the
+// design's north row: Commit is refused there until the server's design (as Synch brings it) replaces the
+// client's own.
+TEST_F(DesignRequests, ErasingANorthRowFloorHoldsCommitBackUntilTheServersDesign) {
+    CItem* house = BeginDesign();
+    MovePlayer(kHouseX, kHouseY, 7);
+    Add(kFloor, 0, -3, 7);
+    State().toolMode = kToolErase;
+    State().EraseAt(*house, ComponentAt(0, -3, 7, kFloor));
+    ASSERT_NE(ComponentAt(0, -3, 7, kBlankFloorGraphic), nullptr);
+    State().RequestCommit();
+    EXPECT_EQ(SentSubCommands(), std::vector<uint16_t>{5});
+    EXPECT_EQ(SystemLines(), (std::vector<std::string>{"Illegal Floor!", "House not legal, not committing!"}));
+    Dispatch(TestSupport::HouseDesignPacket(0, 0, kHouse, 2, 0, {}));
+    State().RequestCommit();
+    EXPECT_EQ(SentSubCommands(), (std::vector<uint16_t>{5, 4}));
+}
+
 TEST_F(DesignRequests, PlacingTheSamePieceWhereItStandsSendsNothing) {
     CItem* house = BeginDesign();
     Add(100, 1, 2, 0);
@@ -239,6 +258,35 @@ TEST_F(DesignRequests, TheServersMessagesDriveTheDesign) {
     EXPECT_EQ(State().houseSerial, 0u);
     EXPECT_EQ(State().grid, nullptr);
     EXPECT_TRUE(State().floorObjects.empty());
+}
+
+// The server's changes to a house other than the one being designed, or made while no design is on, change
+// that house's pieces only: the design's counts, placeholders and roof height stay out of it.
+TEST_F(DesignRequests, ChangesOutsideTheDesignTouchOnlyTheirHouse) {
+    constexpr uint32_t kNeighbour = 0x40000F0B;
+    CItem* neighbour = UpdateWorldObject(kNeighbour, kFoundationMulti, 0, 1, kHouseX + 20, kHouseY, 0, 0, 0, 0, 0,
+                                         kWorldObjectKindMulti, 0);
+    ASSERT_NE(neighbour, nullptr);
+    BeginDesign();
+    const int32_t start = State().componentCount;
+    Dispatch(DesignChange(kNeighbour, 1, kFloor, 1, 1, 27));
+    EXPECT_NE(FindComponent(*neighbour->multiComponents, 1, 1, 27, kFloor), nullptr);
+    EXPECT_EQ(State().componentCount, start);
+    Dispatch(DesignChange(kNeighbour, 2, kFloor, 1, 1, 27));
+    EXPECT_EQ(FindComponent(*neighbour->multiComponents, 1, 1, 27, kFloor), nullptr);
+    EXPECT_EQ(State().componentCount, start);
+    EXPECT_EQ(State().floorObjects.size(), 98u);
+    // The design ended with the roof page open: a piece added keeps its height, a floor taken away leaves
+    // no placeholder behind.
+    State().roofMode = true;
+    State().roofZ = 6;
+    Dispatch(DesignChange(kHouse, 5, 0, 0, 0, 0));
+    Dispatch(DesignChange(kHouse, 1, kFloor, 2, 2, 27));
+    EXPECT_NE(ComponentAt(2, 2, 27, kFloor), nullptr);
+    Dispatch(DesignChange(kHouse, 2, kFloor, 2, 2, 27));
+    EXPECT_EQ(ComponentAt(2, 2, 27, kFloor), nullptr);
+    EXPECT_TRUE(State().floorObjects.empty());
+    EXPECT_EQ(State().componentCount, 0);
 }
 
 TEST_F(DesignRequests, PlaceholdersFillTheUpperStoreysInside) {

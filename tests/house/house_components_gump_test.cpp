@@ -243,6 +243,10 @@ TEST_F(ComponentsWindow, StoreyButtonsFollowTheStoreyCount) {
     EXPECT_EQ(window.storeyIndicators[2]->artId, 22224);
     EXPECT_EQ(window.viewButtons[2]->artId, 22300) << "storey 3 is the top one";
     EXPECT_EQ(window.viewButtons[0]->artId, 22318);
+    // Standing on the roof (storey "4" of a three-storey house) the top button shows the chosen art.
+    MovePlayer(kHouseX, kHouseY, 67);
+    window.UpdateStoreyButtons();
+    EXPECT_EQ(window.storeyButtons[2]->artId, 22253);
     State().CycleFloorView(1);
     window.UpdateFloorViewButtons();
     EXPECT_EQ(window.viewButtons[0]->artId, 22324);

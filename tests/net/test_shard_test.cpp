@@ -917,8 +917,8 @@ size_t CountOf(const std::string& text, const std::string& line) {
 
 // A design session against the shard: the sample design arrives with its stray floor, Clear takes the
 // design back to the foundation, a wall's ghost follows the pointer (hue 0 over the house, 38 on the
-// front-steps row), a click places it at once and asks the shard, and Commit brings the next revision and
-// the end of design mode.
+// front-steps row), a click places it at once and asks the shard, a storey change keeps it, and Commit
+// brings the next revision and the end of design mode.
 TEST_F(LocalTestShard, ADesignIsClearedBuiltOnAndCommitted) {
     constexpr uint32_t kHouse = 0x40000C00;
     constexpr int32_t kHouseX = kStartX + 8;
@@ -985,6 +985,21 @@ TEST_F(LocalTestShard, ADesignIsClearedBuiltOnAndCommitted) {
     EXPECT_TRUE(pieceAt(SampleData::kHouseWallGraphic, 1, 1, 7));
     ASSERT_TRUE(PumpUntil([&] { return shard_->Stderr().find("design place 65 1 1") != std::string::npos; }))
         << shard_->Stderr();
+
+    // A storey up and down again: the wall raised the cached revision past the one the shard names, so the
+    // client asks for the design again and must get the one it is building, the wall still standing.
+    const auto cachedRevision = [] {
+        for (const CachedDesign& d : GetDesignCache()) {
+            if (d.serial == kHouse) return d.revision;
+        }
+        return 0u;
+    };
+    ASSERT_EQ(cachedRevision(), 2u);
+    Say(u"upstairs");
+    ASSERT_TRUE(PumpUntil([&] { return g_player->z == 27 && cachedRevision() == 1; })) << shard_->Stderr();
+    Say(u"downstairs");
+    ASSERT_TRUE(PumpUntil([] { return g_player->z == 7; })) << shard_->Stderr();
+    EXPECT_TRUE(pieceAt(SampleData::kHouseWallGraphic, 1, 1, 7));
 
     // Commit: revision 2 arrives with the wall, design mode ends and the window's closing is told once.
     design.RequestCommit();

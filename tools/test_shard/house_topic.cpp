@@ -15,8 +15,11 @@
 // committed design, 2 keeps a backup and 3 restores it (each sending the design), and 4 commits: the
 // revision grows by one, the committed design and revision are kept until the shard stops (so a relog shows
 // them), the design comes with the acknowledge flag and design mode ends (type 5). The window's closing
-// (12) is logged as "design closed". After world entry the shard also sends a transfer log of two items
-// (0xDB), which the client appends to its "translog.txt", and the trader's overview-map label (0xE5 kind 6).
+// (12) is logged as "design closed". While design mode is on a design request is answered with the working
+// copy: the client counts its own changes into its cached revision, so after a change the revision named at
+// a storey change differs, the client asks again, and it must get the design it is building, not the
+// committed one. After world entry the shard also sends a transfer log of two items (0xDB), which the client
+// appends to its "translog.txt", and the trader's overview-map label (0xE5 kind 6).
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -108,6 +111,9 @@ struct HouseDesigns {
     Design working = committed;
     Design backup;
     bool hasBackup = false;
+    /// Design mode is on: from "customize" to the commit, "end design", the window's closing or the next
+    /// world entry.
+    bool designing = false;
 };
 
 HouseDesigns& Designs() {
@@ -129,6 +135,8 @@ TestSupport::Bytes DesignPacket(const Design& design, uint32_t revision) {
 }
 
 void RaiseHouse(RuleContext& context) {
+    // A new world entry is outside design mode, whatever the last session left.
+    Designs().designing = false;
     TestSupport::WorldObjectFields multi;
     multi.kind = kMultiKind;
     multi.serial = kHouseSerial;
@@ -173,7 +181,8 @@ void AnswerDesignRequest(RuleContext& context, PacketView packet) {
         return;
     }
     context.link.Log("design sent");
-    context.link.Send(DesignPacket(Designs().committed, Designs().revision));
+    const HouseDesigns& designs = Designs();
+    context.link.Send(DesignPacket(designs.designing ? designs.working : designs.committed, designs.revision));
 }
 
 // 0xD7 command 15: the client has applied a design.
@@ -299,6 +308,7 @@ void ApplyDesignCommand(RuleContext& context, uint16_t command, const std::vecto
             SendDesign(context);
             break;
         case 4:
+            designs.designing = false;
             designs.committed = designs.working;
             ++designs.revision;
             context.link.Log("revision " + std::to_string(designs.revision) + " kept");
@@ -318,6 +328,9 @@ void ApplyDesignCommand(RuleContext& context, uint16_t command, const std::vecto
             break;
         case 13:
             if (cell) AddStaircase(context, argument(0), x, y, PlayerStoreyZ(session));
+            break;
+        case 12:
+            designs.designing = false;
             break;
         case 14:
             SendDesign(context);
@@ -364,6 +377,7 @@ void AnswerDesignCommand(RuleContext& context, PacketView packet, const DesignCo
 // "customize": inside the house on its first storey, then design mode.
 void BeginCustomizing(RuleContext& context, const std::string&) {
     PlacePlayer(context, kHouseX, kHouseY, kFirstLevelZ);
+    Designs().designing = true;
     SendDesignChange(context, kBeginDesign);
     context.link.Log("design begun");
 }
@@ -378,6 +392,7 @@ void ChangeStorey(RuleContext& context, int8_t delta) {
 
 // "end design".
 void EndDesign(RuleContext& context, const std::string&) {
+    Designs().designing = false;
     SendDesignChange(context, kEndDesign);
     context.link.Log("design ended");
 }
