@@ -17,6 +17,7 @@
 #include "gumps/chat_text_box.h"
 #include "gumps/desktop_layout.h"
 #include "gumps/gump_manager.h"
+#include "gumps/menu_bar_height.h"
 #include "gumps/mouse_input.h"
 #include "net/game_connection.h"
 #include "render/back_buffer.h"
@@ -320,8 +321,11 @@ void OpenChatGump() {
     const DesktopPlacement place = GetDesktopState().chat;
     const int32_t listHeight = place.known && place.state > 0 ? place.state : ChatGump::kDefaultListHeight;
     if (!place.known || place.width <= 0 || place.height <= 0) {
-        CreateChatGump(ChatGump::kDefaultX, ChatGump::kDefaultY, ChatGump::kDefaultWidth,
-                       ChatGump::kDefaultHeight, u"Chat", listHeight);
+        // The join that opens it comes at every world entry, while the player stands at the view's centre:
+        // the window takes the top right corner below the menu bar, off the player and off the system
+        // lines of the lower left.
+        const int32_t x = std::max(GetScreenWidth() - ChatGump::kDefaultWidth, 0);
+        CreateChatGump(x, kMenuBarHeight, ChatGump::kDefaultWidth, ChatGump::kDefaultHeight, u"Chat", listHeight);
         return;
     }
     CreateChatGump(place.x, place.y, place.width, place.height, u"Chat", listHeight);

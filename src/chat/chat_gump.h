@@ -29,9 +29,8 @@ public:
     static constexpr int32_t kDefaultListHeight = 120;
     static constexpr int32_t kMinimumWidth = 93;
     static constexpr int32_t kMinimumHeight = 98;
-    /// Where a chat window opens without a remembered place.
-    static constexpr int32_t kDefaultX = 100;
-    static constexpr int32_t kDefaultY = 100;
+    /// The size a chat window opens at without a remembered place; it then stands at the screen's right edge
+    /// below the menu bar (`OpenChatGump`).
     static constexpr int32_t kDefaultWidth = 400;
     static constexpr int32_t kDefaultHeight = 300;
     static constexpr int32_t kMenuItems = 3;

@@ -324,7 +324,14 @@ void FitMainWindowToGameView() {
     int left = 0;
     int top = 0;
     g_mainWindow->GetPosition(left, top);
-    SetMainWindowClientSize(left, top, std::max(width, gameView.width), std::max(height, gameView.height));
+    width = std::max(width, gameView.width);
+    height = std::max(height, gameView.height);
+    // The front end's window stands centred on the desktop; grown where it stands, it would reach past the
+    // desktop's right and bottom edges. It moves back just enough to lie on the desktop where that holds it.
+    const ClientSize desktop = DesktopSize();
+    if (desktop.width > 0) left = std::max(std::min(left, desktop.width - width), 0);
+    if (desktop.height > 0) top = std::max(std::min(top, desktop.height - height), 0);
+    SetMainWindowClientSize(left, top, width, height);
 }
 
 void GetMainWindowPosition(int& left, int& top) {

@@ -43,9 +43,9 @@ void MainWindowProc(const Platform::Message& message);
 void SetMainWindowTitle(const char* text);
 /// Moves the window and sizes it so that its client area is width x height.
 void SetMainWindowClientSize(int left, int top, int width, int height);
-/// In a window (not full screen), a client area smaller than the game view grows to it where it stands, so that
-/// a world of a larger view (a character's "GamePlayWindowSize") is drawn whole rather than squeezed into the
-/// front end's smaller window.
+/// In a window (not full screen), a client area smaller than the game view grows to it, so that a world of a
+/// larger view (a character's "GamePlayWindowSize") is drawn whole rather than squeezed into the front end's
+/// smaller window. It grows where it stands, moved left and up only as far as it takes to stay on the desktop.
 void FitMainWindowToGameView();
 /// The window's top-left corner on the screen (saved with the desktop layout).
 void GetMainWindowPosition(int& left, int& top);

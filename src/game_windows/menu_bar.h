@@ -6,6 +6,7 @@
 
 #include "gumps/effect_gumps.h"
 #include "gumps/gump.h"
+#include "gumps/menu_bar_height.h"
 
 class CButtonGumpLabeled;
 class CToggleControl;
@@ -36,7 +37,7 @@ public:
     int32_t pressed = 0;
 
     static constexpr int32_t kCollapsedWidth = 30;
-    static constexpr int32_t kBarHeight = 27;
+    static constexpr int32_t kBarHeight = kMenuBarHeight;
     static constexpr int32_t kPanelArt = 5054;
 };
 

@@ -10,6 +10,7 @@
 #include "gumps/button_gump.h"
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
+#include "gumps/menu_bar_height.h"
 #include "gumps/mouse_input.h"
 #include "gumps/panel_drawers.h"
 #include "gumps/thumb_gump.h"
@@ -113,7 +114,8 @@ void StartMessageResize(CGump* window) {
 
 CBBMsgGump::CBBMsgGump(CItem* item, uint32_t parentMessage, const std::u16string& authorText,
                        const std::u16string& subjectText, const std::u16string& timeText, bool composing)
-    : CGump(0, 0, 0, item, 2, GumpArtWidth(kBackgroundArt), kHeight) {
+    : CGump(0, kMenuBarHeight, 0, item, 2, GumpArtWidth(kBackgroundArt), kHeight) {
+    // It opens at the left edge below the menu bar, its header and scroll arrow in reach.
     kindName = "bbmsg gump";
     // 1. What the window shows.
     compose = composing ? 1 : 0;

@@ -25,6 +25,7 @@
 #include "gumps/chat_text_box.h"
 #include "gumps/desktop_layout.h"
 #include "gumps/gump_manager.h"
+#include "gumps/menu_bar_height.h"
 #include "net/messenger_link.h"
 #include "platform/clock.h"
 #include "render/back_buffer.h"
@@ -407,10 +408,13 @@ TEST_F(ChatWindows, TheLoginsFirstChatPressAlsoAsksTheChatName) {
 // ---- The chat window ----
 
 TEST_F(ChatWindows, TheChatWindowOpensWhereTheLayoutHadIt) {
+    // Without a remembered place: the top right corner below the menu bar, right of the player standing at
+    // the view's centre.
     OpenChatGump();
     ASSERT_TRUE(IsChatGumpOpen());
     EXPECT_EQ((std::vector<int32_t>{g_chatGump->x, g_chatGump->y, g_chatGump->width, g_chatGump->height}),
-              (std::vector<int32_t>{100, 100, 400, 300}));
+              (std::vector<int32_t>{kW - 400, kMenuBarHeight, 400, 300}));
+    EXPECT_GE(g_chatGump->x, kW / 2) << "over the player";
     EXPECT_EQ(g_chatGump->listHeight, 120);
     EXPECT_EQ(g_chatGump->input->y, 188);
     EXPECT_EQ(GetDesktopState().chat.open, 1);

@@ -586,6 +586,26 @@ TEST_F(MainWindowReal, AWorldOfALargerViewGrowsTheWindowAndALargerWindowStays) {
     EXPECT_EQ(height, 600);
 }
 
+TEST_F(MainWindowReal, AWindowThatGrowsPastTheDesktopsEdgesMovesBackOntoIt) {
+    // The front end's window centred on the desktop; the world's view is as large as the desktop (the sample
+    // characters' 1024 x 768 on a screen of that size): grown where it stood, its right and lower parts (the
+    // mahjong board's foot, its dealer window) would lie off the screen.
+    const Platform::DesktopInfo desktop = Platform::GetDesktopInfo();
+    ASSERT_GE(desktop.width, 640);
+    ASSERT_GE(desktop.height, 480);
+    g_mainWindow->SetPosition((desktop.width - 640) / 2 + 10, (desktop.height - 480) / 2 + 10);
+    SetGameViewSize(desktop.width, desktop.height);
+    FitMainWindowToGameView();
+    int left = -1, top = -1, width = 0, height = 0;
+    g_mainWindow->GetPosition(left, top);
+    g_mainWindow->GetClientSize(width, height);
+    EXPECT_EQ(width, desktop.width);
+    EXPECT_EQ(height, desktop.height);
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(top, 0);
+    SetGameViewSize(640, 480);
+}
+
 TEST_F(MainWindowReal, TitleAddsTheTextWidenedByteByByteWithinItsLimit) {
     SetMainWindowTitle("Ann (Caf\xE9)");
     EXPECT_EQ(g_mainWindow->GetTitle(), "Veloria Online - Ann (Caf\xC3\xA9)");

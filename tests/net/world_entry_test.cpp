@@ -25,6 +25,7 @@
 #include "gumps/gump_manager.h"
 #include "gumps/html_box.h"
 #include "gumps/desktop_layout.h"
+#include "mahjong/mahjong_board_gump.h"
 #include "render/circle_trans.h"
 #include "render/frame_drawing.h"
 #include "render/game_view.h"
@@ -47,6 +48,8 @@
 #include "world/tile_data.h"
 #include "world/world_view.h"
 #include "world_packet_fixture.h"
+#include "mahjong_board_data.h"
+#include "settings_data.h"
 
 namespace {
 
@@ -404,6 +407,32 @@ TEST_P(WorldWindowSize, IsTheSavedSizeElseTheInstallsForOldAndNewCharacters) {
         const int32_t tileY = (g_player->x + g_player->y) * 22 - g_player->drawZ * 4;
         EXPECT_EQ(ViewCorner.x, tileX - c.width / 2 + 1);
         EXPECT_EQ(ViewCorner.y, tileY - c.height / 2 + 23);
+    }
+    g_worldEntered = false;
+    ApplyConfigKey(ConfigKey::GamePlayWindowSize, "640x480", false);
+}
+
+// The sample characters' own files ask for the game-play size that holds the mahjong board (670 x 670 at
+// (5, 32)) and the sample's dealer window at its right edge: world entry grows the view to it, and both lie
+// whole inside. The first launch's 800 x 600 would cut the board's foot and the dealer window's right side.
+TEST_P(WorldWindowSize, TheSampleCharactersSizeHoldsTheMahjongBoardAndItsDealerWindow) {
+    WireWorldPass();
+    g_loginSettings.acctId = "alice";
+    g_loginChoices.characterName = "Rowan";
+    ASSERT_TRUE(WriteGlobalConfigKey(ConfigKey::GamePlayWindowSize, "800x600"));
+    ASSERT_TRUE(WriteConfigKey(ConfigKey::GamePlayWindowSize, SampleData::kSampleGamePlayWindowSize, false));
+    ApplyConfigKey(ConfigKey::GamePlayWindowSize, "640x480", false);  // the front end's size
+    FinishWorldEntry();
+    const GumpRect view{0, 0, GetGameViewWidth(), GetGameViewHeight()};
+    const GumpRect board{CMahjongBoardGump::kX, CMahjongBoardGump::kY, CMahjongBoardGump::kX + CMahjongBoardGump::kSize,
+                         CMahjongBoardGump::kY + CMahjongBoardGump::kSize};
+    const GumpRect dealer{board.right, board.top, board.right + SampleData::kMahjongDealerWidth,
+                          board.top + SampleData::kMahjongDealerHeight};
+    for (const GumpRect& window : {board, dealer}) {
+        EXPECT_GE(window.left, view.left);
+        EXPECT_GE(window.top, view.top);
+        EXPECT_LE(window.right, view.right) << "cut at the view's right edge";
+        EXPECT_LE(window.bottom, view.bottom) << "cut at the view's foot";
     }
     g_worldEntered = false;
     ApplyConfigKey(ConfigKey::GamePlayWindowSize, "640x480", false);

@@ -8,6 +8,7 @@
 
 #include "board_course_fixture.h"
 #include "gumps/gump_manager.h"
+#include "gumps/menu_bar_height.h"
 #include "gumps/thumb_gump.h"
 #include "gumps/unicode_input_control.h"
 #include "server_windows/bb_body.h"
@@ -139,6 +140,30 @@ TEST_F(BoardWindows, ThreadsFoldRequestReplyAndCloseUp) {
     board = OpenBoard();
     ASSERT_NE(board, nullptr);
     EXPECT_TRUE(board->lines.empty());
+}
+
+// A message window's place is ours to choose: it opens below the menu bar, which lies over the top of the
+// screen, so that its header and its scroll-up arrow are not hidden under the bar.
+TEST_F(BoardWindows, MessageWindowsOpenBelowTheMenuBar) {
+    CBBGump* board = OpenBoard();
+    ASSERT_NE(board, nullptr);
+    Post(kPost1, 0, u"Hello");
+    struct Case {
+        const char* window;
+        void (*open)(CBBGump& board);
+    };
+    const Case cases[] = {
+        {"a message from the server",
+         [](CBBGump&) { OpenBulletinMessage(kBoard, kPost1, u"Orla", u"Hello", u"today", {u"first"}); }},
+        {"the composer of a new post", [](CBBGump& b) { b.OpenComposer(0, u""); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        c.open(*board);
+        ASSERT_TRUE(TopGumpList->IsBBMsgGump());
+        EXPECT_GE(TopGumpList->y, kMenuBarHeight);
+        delete TopGumpList;
+    }
 }
 
 TEST_F(BoardWindows, APendingRequestEndsWithItsBoardOrAfterTenSeconds) {

@@ -42,6 +42,8 @@ constexpr SampleSetting kSampleSettings[] = {{"ItemPropsIcon", "on"},
 /// Lines of the install's own file only: the hardware survey stays off until the user turns it on (it reads
 /// the system's facts and reports them to the login server).
 constexpr SampleSetting kInstallOnlySettings[] = {{"CollectMetrics", "off"}};
+/// Lines of the sample characters' own files only: the game-play size that holds the mahjong board.
+constexpr SampleSetting kCharacterOnlySettings[] = {{"GamePlayWindowSize", kSampleGamePlayWindowSize}};
 /// The local test shard's sample account, its shard and its characters: the folders of their own settings.
 constexpr const char* kSampleAccount = "tester";
 constexpr const char* kSampleShard = "Lakeside";
@@ -95,6 +97,9 @@ bool WriteSampleSettings(const std::filesystem::path& folder) {
         std::error_code ec;
         std::filesystem::create_directories(characterFolder, ec);
         ok = AppendMissingSettings(characterFolder / "kz.cfg", &kSampleSettings[1], std::end(kSampleSettings)) && ok;
+        ok = AppendMissingSettings(characterFolder / "kz.cfg", std::begin(kCharacterOnlySettings),
+                                   std::end(kCharacterOnlySettings)) &&
+             ok;
     }
     if (ok) return true;
     std::fprintf(stderr, "sample_data_writer: cannot write kz.cfg\n");

@@ -14,4 +14,9 @@ namespace SampleData {
 /// lines, and a choice the user made, stay. False when the file cannot be written.
 bool WriteSampleSettings(const std::filesystem::path& folder);
 
+/// The game-play size the sample characters' own files ask for (`GamePlayWindowSize`, one the options offer):
+/// the window grows to it at world entry, so that the mahjong board (670 x 670 at (5, 32)) and its dealer
+/// window beside it lie whole on a screen of 1024 x 768 or more.
+inline constexpr const char* kSampleGamePlayWindowSize = "1024x768";
+
 }  // namespace SampleData
