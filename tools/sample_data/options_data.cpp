@@ -72,10 +72,33 @@ std::string Swatch() {
     });
 }
 
-/// A tab 40 x 60 with its number; the current tab bright, the others dark.
-std::string Tab(int tab, bool current) {
-    const std::string label = std::to_string(tab);
-    return LabelledBox(40, 60, current ? kBright : kDark, label);
+/// A tab 40 x 60 with its page's name, line under line, centred; the current tab bright, the others dark.
+std::string Tab(const OptionsPage& page, bool current) {
+    constexpr int w = 40;
+    constexpr int h = 60;
+    constexpr int pitch = 10;
+    int lines = 0;
+    while (lines < 3 && page.tabLines[lines] != nullptr) ++lines;
+    const int top = (h - (pitch * lines - 3)) / 2;
+    const uint16_t face = current ? kBright : kDark;
+    return TestSupport::BuildGumpArt(w, h, [=](int x, int y) {
+        if (x == 0 || y == 0 || x == w - 1 || y == h - 1) return kRim;
+        for (int line = 0; line < lines; ++line) {
+            const std::string text = page.tabLines[line];
+            if (PatternTextPixel(text, LabelLeft(text, w), top + line * pitch, 1, x, y)) return kInk;
+        }
+        return face;
+    });
+}
+
+/// The page's name as the table holds it.
+std::u16string PageName(int tab) {
+    for (const OptionsPage& page : kOptionsPages) {
+        if (page.tab != tab) continue;
+        const std::string name = page.name;
+        return std::u16string(name.begin(), name.end());
+    }
+    return {};
 }
 
 /// The palette window's picture: a panel with a sunken palette area and a preview box.
@@ -98,26 +121,26 @@ TestSupport::StringTableContents OptionsTable() {
     table.characterSize = 2;
     std::vector<std::u16string>& t = table.texts;
     t = {u"Some changes take effect for this character only after you log in again."};
-    const auto tab = [&t](const char16_t* digit, const char16_t* name, const char16_t* description) {
-        t.insert(t.end(), {u"##", std::u16string(u"#TAB") + digit, name, description});
+    const auto tab = [&t](char16_t digit, const char16_t* description) {
+        t.insert(t.end(), {u"##", std::u16string(u"#TAB") + digit, PageName(digit - u'0'), description});
     };
     const auto row = [&t](const std::u16string& label, const std::u16string& type) { t.insert(t.end(), {label, type}); };
-    tab(u"0", u"Sound and Music", u"Switch the sound effects and the music, and set their volume.");
+    tab(u'0', u"Switch the sound effects and the music, and set their volume.");
     row(u"Play sound effects", u"#CHECKBOX%Sound");
     row(u"Play music", u"#CHECKBOX%Music");
     row(u"Sound volume", u"#SLIDER[0-255]%SoundVol");
     row(u"Show item properties", u"#RADIO[At Icon|Always Up|Follow Mouse|Single Click]%ItemPropsMode");
-    tab(u"1", u"Colours", u"The colours of your speech and of the help texts.");
+    tab(u'1', u"The colours of your speech and of the help texts.");
     row(u"Speech colour", u"#HUE%%SpeechHue");
     row(u"Help text colour", u"#COLOR%PopupHelpTextColor");
-    tab(u"3", u"Fonts", u"The font of the help texts.");
+    tab(u'3', u"The font of the help texts.");
     row(u"Help text font", u"#UNIFONT%PopupHelpTextFont");
-    tab(u"4", u"Macros", u"Keys that run steps: click the key field and press a key, then pick the steps.");
+    tab(u'4', u"Keys that run steps: click the key field and press a key, then pick the steps.");
     // The page puts the second label between the key field and the boxes: 46 pixels, seven characters.
     for (const char16_t* label : {u"Key", u"(press)", u"Shift", u"Alt", u"Ctrl", u"Steps"}) row(label, u"#DUMMY");
-    tab(u"5", u"Display", u"The size of the game-play window.");
+    tab(u'5', u"The size of the game-play window.");
     row(u"Game-play window size", u"#RADIO[640x480|800x600|1024x768|1152x864|1280x720]%GamePlayWindowSize");
-    tab(u"6", u"Many rows", u"Thirty rows, to show the scroll bar at work; nothing here is saved.");
+    tab(u'6', u"Thirty rows, to show the scroll bar at work; nothing here is saved.");
     // Label-only rows have no height, so the thirty rows that scroll are sliders; their keys name no option,
     // so Apply keeps nothing of them.
     for (int i = 1; i <= 30; ++i) {
@@ -125,9 +148,9 @@ TestSupport::StringTableContents OptionsTable() {
         const std::string type = "#SLIDER[0-10]%SampleRow" + std::to_string(i);
         row(std::u16string(label.begin(), label.end()), std::u16string(type.begin(), type.end()));
     }
-    tab(u"7", u"Interface", u"Nothing to set here yet.");
-    tab(u"8", u"Misc", u"Nothing to set here yet.");
-    tab(u"9", u"Filter and Ignore", u"The profanity filter, its lock, and the players you ignore.");
+    tab(u'7', u"Nothing to set here yet.");
+    tab(u'8', u"Nothing to set here yet.");
+    tab(u'9', u"The profanity filter, its lock, and the players you ignore.");
     for (const char16_t* label : {u"Profanity filter", u"Ignore list", u"Lock the filter", u"Change password",
                                   u"Conference ignore list"})
         row(label, u"#DUMMY");
@@ -171,11 +194,16 @@ void AddOptionsGumpArt(std::vector<TestSupport::KzpEntry>& gumps) {
         {2485, PopupPiece(true, false)}, {2486, PopupPiece(false, false)}, {2487, PopupPiece(false, false)},
         {2488, PopupPiece(false, false)}, {2489, PopupPiece(false, true)},
     };
+    // The tabs' arts (current, other) by page. 225, 227 and 236 are the item property window's collapsed
+    // pictures too, written before these, so the current tabs of pages 5, 6 and 4 show those pictures.
     const std::pair<int, int> tabs[] = {{217, 0}, {219, 1}, {223, 3}, {236, 4}, {225, 5},
                                         {227, 6}, {229, 7}, {231, 8}, {234, 9}};
     for (const auto& [art, tab] : tabs) {
-        arts.push_back({art, Tab(tab, true)});
-        arts.push_back({art + 1, Tab(tab, false)});
+        for (const OptionsPage& page : kOptionsPages) {
+            if (page.tab != tab) continue;
+            arts.push_back({art, Tab(page, true)});
+            arts.push_back({art + 1, Tab(page, false)});
+        }
     }
     // Arts the install already has (the stone panel, the scroll bar, the splitter's thumb...) stay as they are.
     for (auto& [art, bytes] : arts) {

@@ -26,16 +26,26 @@ struct StatusSheetCaption {
     int top;
 };
 /// Each caption stands left of the field it names, its letters on the rows of the value's (a value drawn at
-/// y has its letters on rows y - 5 to y + 1), or between the two rows of a fraction; the extended values,
-/// whose meaning the server gives, are named by their place in the status message.
+/// y has its letters on rows y - 5 to y + 1), or between the two rows of a fraction. The extended values
+/// mean what the server makes them mean; the sheet names them as the sample shard's combat values (the
+/// comment after each says which value it names, counted from 0 in the order the message carries them).
 inline constexpr StatusSheetCaption kStatusSheetCaptions[] = {
-    {"Name", 86, 45},      {"Str", 71, 82},        {"Dex", 71, 110},      {"Int", 71, 138},
-    {"Ext 8", 71, 166},    {"Hits", 140, 72},      {"Stamina", 140, 100}, {"Mana", 140, 128},
-    {"Ext 6/7", 143, 166}, {"Stat cap", 236, 82},  {"Luck", 236, 110},    {"Weight", 231, 128},
-    {"Ext 15", 236, 166},  {"Damage", 311, 82},    {"Ext 10", 311, 110},  {"Follow", 311, 138},
-    {"Ext 9", 311, 166},   {"Ext 11", 396, 82},    {"Ext 12", 396, 110},  {"Ext 14", 396, 138},
-    {"Ext 13", 396, 166},  {"Armor", 469, 79},     {"Fire", 469, 96},     {"Cold", 469, 111},
-    {"Poison", 469, 124},  {"Energy", 469, 138},   {"Gold", 469, 168},
+    {"Name", 86, 45},      {"Str", 71, 82},       {"Dex", 71, 110},      {"Int", 71, 138},
+    {"Attack", 71, 166},   // 7
+    {"Hits", 140, 72},     {"Stamina", 140, 100}, {"Mana", 140, 128},
+    {"Focus", 143, 166},   // 5 and 6
+    {"Stat cap", 236, 82}, {"Luck", 236, 110},    {"Weight", 231, 128},
+    {"Valour", 236, 166},  // 14
+    {"Damage", 311, 82},
+    {"Evasion", 311, 110}, // 9
+    {"Follow", 311, 138},
+    {"Parry", 311, 166},   // 8
+    {"Aim", 396, 82},      // 10
+    {"Vigour", 396, 110},  // 11
+    {"Resolve", 396, 138}, // 13
+    {"Wisdom", 396, 166},  // 12
+    {"Armor", 469, 79},    {"Fire", 469, 96},     {"Cold", 469, 111},
+    {"Poison", 469, 124},  {"Energy", 469, 138},  {"Gold", 469, 168},
 };
 /// The column of a caption's first letter (letters 6 columns apart, 5 wide).
 constexpr int StatusCaptionLeft(const StatusSheetCaption& caption) {
