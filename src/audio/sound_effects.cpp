@@ -223,7 +223,8 @@ int32_t PlaySoundAtObject(int32_t id, int16_t x, int16_t y, float volumeFactor, 
 
 void PlaySoundAtMobile(int32_t sound, const CMobile* at) {
     if (at == nullptr) {
-        PlaySoundEffect(sound, 0, kUnplacedSoundAttenuation, 0, 0, 0);
+        // The player's own footstep: not asked for at all while sound is off.
+        PlaySoundEffectIfEnabled(sound, 0, kUnplacedSoundAttenuation);
         return;
     }
     PlaySoundAtObject(sound, at->x, at->y, 1.0f, 0, 0, 0);

@@ -12,8 +12,9 @@ class SoundChannel;
 inline constexpr int kSoundChannelCount = 8;
 inline constexpr int32_t kHighestSoundId = 1667;
 inline constexpr int32_t kNoSound = 0xFFFF;
-/// A world sound (footsteps among them) at a mobile's tile at full factor, or without a position at
-/// `kUnplacedSoundAttenuation` for a null mobile.
+/// A world sound (footsteps among them) at a mobile's tile at full factor, or for a null mobile (the
+/// player's own footstep) without a position at `kUnplacedSoundAttenuation`, through
+/// `PlaySoundEffectIfEnabled`.
 class CMobile;
 inline constexpr int32_t kUnplacedSoundAttenuation = -1000;
 void PlaySoundAtMobile(int32_t sound, const CMobile* at);
@@ -59,6 +60,8 @@ SoundChannel* GetSoundChannel(int index);
 /// Plays a sound on a channel: the channel's index 0-7, or -1 when refused.
 int32_t PlaySoundEffect(int32_t id, int32_t pan, int32_t attenuation, int32_t loop, int32_t spread,
                         int32_t force);
+/// `PlaySoundEffect` (id, pan, attenuation, 0, 0, 0) when sound is on; with sound off the sound table is not
+/// asked for an alias either.
 void PlaySoundEffectIfEnabled(int32_t id, int32_t pan, int32_t attenuation);
 /// Plays a sound for tile position (x, y): attenuation and pan from its place relative to the player.
 int32_t PlaySoundAtObject(int32_t id, int16_t x, int16_t y, float volumeFactor, int32_t loop, int32_t spread,

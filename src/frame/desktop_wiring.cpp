@@ -77,7 +77,7 @@ void RestorePlacement(const MainWindowPlacement& saved) {
 void SaveCharacterFilesFirst() {
     SaveMacros();
     SaveSkillGroups();
-    SaveOptions();
+    SaveOptionsBeforeDesktop();
     WriteMultiCache();
 }
 

@@ -10,6 +10,7 @@
 #include "frame/client_config.h"
 #include "frame/config_internal.h"
 #include "frame/option_store.h"
+#include "gumps/desktop_layout.h"
 #include "assets/legacy/localisation.h"
 #include "net/client_state.h"
 #include "net/login_flow.h"
@@ -188,9 +189,10 @@ std::string BuildOptionsFileText(const std::vector<std::string>& oldLines, Optio
 
 void SaveOptionsFile() { RewriteOptionsFile(kConfigFileName, OptionsFileCopy::Global); }
 
-void SaveOptions() {
-    SaveOptionsFile();
-    // The desktop file is written by the desktop save that calls this one (`SaveDesktopLayout`).
+namespace {
+
+/// The character's copy of the options file, while a shard and a character are chosen.
+void SaveCharacterOptionsFile() {
     if (g_loginChoices.shardName.empty() || g_loginChoices.characterName.empty()) return;
     const std::string folder =
         GetCharacterFolder(g_loginSettings.acctId, g_loginChoices.shardName, g_loginChoices.characterName);
@@ -198,4 +200,17 @@ void SaveOptions() {
     const std::string path = folder + "/" + kConfigFileName;
     if (path.size() > kMaxPath) return;
     RewriteOptionsFile(path, OptionsFileCopy::Character);
+}
+
+}  // namespace
+
+void SaveOptions() {
+    SaveOptionsFile();
+    SaveDesktopFile();
+    SaveCharacterOptionsFile();
+}
+
+void SaveOptionsBeforeDesktop() {
+    SaveOptionsFile();
+    SaveCharacterOptionsFile();
 }

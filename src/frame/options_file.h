@@ -32,6 +32,9 @@ std::string BuildOptionsFileText(const std::vector<std::string>& oldLines, Optio
 /// rename, so a failed write loses nothing.
 void SaveOptionsFile();
 
-/// The global options file, then the current character's copy (while a shard and a character are
-/// chosen), each only rewritten, never created.
+/// The global options file, this character's desktop file (while in the game), then the character's copy
+/// of the options (while a shard and a character are chosen); the options files are only rewritten, never
+/// created. The switch between full screen and window calls it.
 void SaveOptions();
+/// `SaveOptions` without the desktop file: the desktop save calls it and writes the desktop itself next.
+void SaveOptionsBeforeDesktop();

@@ -718,6 +718,11 @@ void SaveDesktopLayout() {
     if (!g_worldEntered || g_player == nullptr) return;
     // 2. The character's other files first.
     GetGumpBoundary().saveCharacterFiles();
+    SaveDesktopFile();
+}
+
+void SaveDesktopFile() {
+    if (!g_worldEntered || g_player == nullptr) return;
     // 3.-7. The layout, written whole or not at all.
     if (!WriteDesktopFile(BuildDesktopLayout())) LogError("The desktop layout was not saved\n");
 }

@@ -90,6 +90,9 @@ int LoadDesktop(const uint8_t* bytes, size_t size, std::string* problem = nullpt
 /// server-kept settings; the slot's fallback file without a shard or character). An unwritable place is
 /// logged and the layout not saved.
 void SaveDesktopLayout();
+/// The desktop file alone, while in the game: what `SaveDesktopLayout` writes after the character's other
+/// files. The options save calls it after a switch between full screen and window.
+void SaveDesktopFile();
 /// `OpenDesktopFile`: at world entry, reads this character's desktop or the generic one.
 void OpenDesktopFile();
 /// The file this character's desktop is read from (a client-folder path): the common one with server-kept

@@ -235,9 +235,8 @@ void HandleMessengerMessage(std::span<const uint8_t> bytes) {
             int32_t width = 0;
             int32_t height = 0;
             if (!up.gmChatBounds(&x, &y, &width, &height)) break;
-            // The line without its code: what the GM said.
-            const std::u16string line = FromPosition(text, 4);
-            up.addGMChatLine(line.c_str());
+            // The whole received text, its code included, is the line.
+            up.addGMChatLine(text.c_str());
             break;
         }
         case Code::NewMail:

@@ -30,15 +30,6 @@ namespace {
 constexpr size_t kMaxClientPath = 259;
 constexpr size_t kMaxCharacterName = 29;
 
-// The folder names come from the localised texts 1077945 (A), 1077946 and 1095192 (B, joined by a blank),
-// 1077947, 1077948 and 1077949; until localisation is built these are the English texts.
-constexpr const char* kFolderTextA = "Veloria Online";
-constexpr const char* kFolderTextB1 = "KZ";
-constexpr const char* kFolderTextB2 = "Client";
-constexpr const char* kFolderTextAccounts = "Accounts";     // key 5
-constexpr const char* kFolderTextShared = "Shared Data";    // key 6
-constexpr const char* kFolderTextScreens = "Screen Shots";  // key 4
-
 std::array<std::string, kUserFolderCount> g_userFolders;
 const std::string kNoFolder;
 
@@ -134,9 +125,9 @@ std::string GetCharacterFolder(std::string_view account, std::string_view shard,
 
 // ---- User folders ----
 
-void BuildUserFolders(const std::string& documentsRoot, const std::string& sharedRoot) {
-    const std::string a = kFolderTextA;
-    const std::string b = std::string(kFolderTextB1) + " " + kFolderTextB2;
+void BuildUserFolders(const std::string& documentsRoot, const std::string& sharedRoot, const UserFolderNames& names) {
+    const std::string& a = names.a;
+    const std::string& b = names.b;
     const auto under = [](const std::string& root, const std::string& rest) {
         return root.empty() ? std::string() : root + "/" + rest;
     };
@@ -144,9 +135,9 @@ void BuildUserFolders(const std::string& documentsRoot, const std::string& share
     g_userFolders[1] = under(documentsRoot, a + "/" + b);
     g_userFolders[2] = under(sharedRoot, a);
     g_userFolders[3] = under(sharedRoot, a + "/" + b);
-    g_userFolders[4] = under(documentsRoot, a + "/" + b + "/" + kFolderTextScreens);
-    g_userFolders[5] = under(documentsRoot, a + "/" + b + "/" + kFolderTextAccounts);
-    g_userFolders[6] = under(sharedRoot, a + "/" + b + "/" + kFolderTextShared);
+    g_userFolders[4] = under(documentsRoot, a + "/" + b + "/" + names.screenShots);
+    g_userFolders[5] = under(documentsRoot, a + "/" + b + "/" + names.accounts);
+    g_userFolders[6] = under(sharedRoot, a + "/" + b + "/" + names.sharedData);
 }
 
 std::string GetDocumentsRoot() { return EnvOrHome("XDG_DATA_HOME", ".local/share"); }

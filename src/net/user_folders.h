@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -26,14 +27,33 @@ std::string GetCharacterFolder(std::string_view account, std::string_view shard,
 
 /// Seven folders by key: 0 Documents\A, 1 Documents\A\B, 2 Shared\A, 3 Shared\A\B, 4 Documents\A\B\<1077949>,
 /// 5 Documents\A\B\<1077947> (the accounts' folders), 6 Shared\A\B\<1077948>. Documents is
-/// $XDG_DATA_HOME (~/.local/share) and Shared is $XDG_CONFIG_HOME (~/.config). The names are the English
-/// texts of the numbers until localisation is built: A (1077945) "Veloria Online", B (1077946, a blank,
-/// 1095192) "KZ Client", 1077949 "Screen Shots", 1077947 "Accounts", 1077948 "Shared Data".
+/// $XDG_DATA_HOME (~/.local/share) and Shared is $XDG_CONFIG_HOME (~/.config). The names are localised
+/// texts: A is text 1077945, B text 1077946, a blank and text 1095192.
 inline constexpr int kUserFolderCount = 7;
 inline constexpr int kAccountsUserFolder = 5;
 
-/// Builds the table from the two roots (native folders, no trailing separator needed). Main thread only.
-void BuildUserFolders(const std::string& documentsRoot, const std::string& sharedRoot);
+/// The numbers of the localised texts that name the user folders.
+inline constexpr uint32_t kUserFolderTextA = 1077945;
+inline constexpr uint32_t kUserFolderTextB1 = 1077946;
+inline constexpr uint32_t kUserFolderTextB2 = 1095192;
+inline constexpr uint32_t kUserFolderTextAccounts = 1077947;
+inline constexpr uint32_t kUserFolderTextSharedData = 1077948;
+inline constexpr uint32_t kUserFolderTextScreenShots = 1077949;
+
+/// The folder names, one folder each. The defaults are the English texts of the numbers, which stand for
+/// a text the install's tables lack.
+struct UserFolderNames {
+    std::string a = "Veloria Online";
+    std::string b = "KZ Client";
+    std::string screenShots = "Screen Shots";  // key 4
+    std::string accounts = "Accounts";         // key 5
+    std::string sharedData = "Shared Data";    // key 6
+};
+
+/// Builds the table from the two roots (native folders, no trailing separator needed) and the names.
+/// Main thread only.
+void BuildUserFolders(const std::string& documentsRoot, const std::string& sharedRoot,
+                      const UserFolderNames& names = UserFolderNames());
 /// The roots of this system: $XDG_DATA_HOME and $XDG_CONFIG_HOME, falling back to ~/.local/share and
 /// ~/.config; empty when neither the variable nor $HOME is set.
 std::string GetDocumentsRoot();

@@ -47,8 +47,9 @@ int32_t SubtractInts(int32_t a, int32_t b) { return Wrapped(static_cast<uint32_t
 
 int32_t WaitForPacedFrame(CFramePacer& pacer, const PacedWait& wait) {
     if (pacer.IsBehind()) return 1 + pacer.TakeLateFrames();
+    // The budget is measured from the frame's start, which the caller marks after this wait: time the wait
+    // (or the messages between its slices) runs over is not charged to the next frame.
     const int32_t sleepTime = pacer.TakeSleepTime();
-    const uint32_t sleepStart = g_timeSource();
     int32_t slept = 0;
     while (slept < sleepTime) {
         const int32_t slice = std::min(sleepTime - slept, kPacedSleepSliceMs);
@@ -63,10 +64,6 @@ int32_t WaitForPacedFrame(CFramePacer& pacer, const PacedWait& wait) {
         if (wait.pumpMessages) wait.pumpMessages();
         if (wait.stopped && wait.stopped()) return 0;
     }
-    // A sleep (or the messages between its slices) that ran over is taken from the next frame's budget, so
-    // the frames keep their period on a busy machine too.
-    const int32_t over = static_cast<int32_t>(ElapsedTicks(g_timeSource(), sleepStart)) - slept;
-    if (over > 0) pacer.balance -= over;
     return 1;
 }
 

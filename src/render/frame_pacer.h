@@ -51,7 +51,7 @@ inline constexpr int32_t kPacedSleepSliceMs = 20;
 
 /// Step 1 of a paced loop. Behind: no sleep, and 1 + `TakeLateFrames` frames to advance. Otherwise sleeps
 /// `TakeSleepTime` in slices of at most 20 ms with the messages pumped after each, and gives 1, or 0 when
-/// the loop was told to end meanwhile; time the wait took beyond its length is owed by the balance. The
+/// the loop was told to end meanwhile; time the wait took beyond its length is not owed by the balance. The
 /// caller then marks the frame's start, advances and draws, marks its end and settles the balance.
 int32_t WaitForPacedFrame(CFramePacer& pacer, const PacedWait& wait);
 

@@ -64,9 +64,9 @@ void HandlePresence(const XMLElement& presence) {
 void HandleMessage(const XMLElement& message) {
     const int32_t contact = FindShardChatContact(Address(Text(message, StanzaWord::From)).c_str());
     if (contact < 0) return;
+    // A message without a body still shows who wrote; its text line is then empty.
     const XMLElement* body = message.FirstChildElement(Word(StanzaWord::Body));
-    if (body == nullptr) return;
-    const char* utf8 = body->GetText();
+    const char* utf8 = body != nullptr ? body->GetText() : nullptr;
     std::u16string line = Utf8StringToWide(utf8 != nullptr ? utf8 : "");
     if (line.size() > kReceivedBodyMax) line.resize(kReceivedBodyMax);
     const ServerWindowBoundary& boundary = GetServerWindowBoundary();

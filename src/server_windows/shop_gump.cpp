@@ -804,7 +804,7 @@ void RedrawShopWindowsForProperties() {
     for (CShopGump* shop : OpenShopWindows()) {
         if (!IsValidObject(shop)) continue;
         shop->RedrawList();
-        if (CBillGump* companion = shop->SellMode() ? nullptr : shop->Bill()) companion->RedrawList();
+        if (CBillGump* companion = shop->Bill()) companion->RedrawList();
     }
 }
 

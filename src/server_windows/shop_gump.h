@@ -198,7 +198,7 @@ void CloseShopGumpsOfVendor(uint32_t vendorSerial);
 void RefreshShopGumpsOfVendor(uint32_t vendorSerial);
 /// A new sell window at (100, 0) over the records, attached at the top with its bill in front.
 void OpenSellWindow(CMobile* vendor, const std::vector<SellRecord>& table);
-/// A property list arrived: every shop window redraws its rows, and a buy window its bill.
+/// A property list arrived: every shop window and its bill redraw their rows.
 void RedrawShopWindowsForProperties();
 /// True when an open shop window offers the item or has it on its bill.
 bool IsSerialInShopOrBillGump(uint32_t serial);

@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "assets/legacy/data_file_table.h"
+#include "assets/legacy/def_tables.h"
 #include "audio/audio_boundary.h"
 #include "audio/audio_options.h"
 #include "audio/sound_channel.h"
+#include "base/std_random.h"
 #include "net/client_state.h"
 #include "support/sample_install.h"
 #include "world/mobile.h"
@@ -257,6 +259,18 @@ TEST_F(SoundEffects, AWorldSoundPlaysAtItsMobileOrUnplacedAtMinus1000) {
     EXPECT_EQ(Device().GetPan(Channel(1).buffer), expected.pan);
     delete walker;
     DeletePlayerObject();
+    // With sound off an unplaced sound is not asked for at all: the sound table picks no alias, so the
+    // shared generator (which a pick seeds again) goes on from where it was.
+    ArtTable_Sound aliases;
+    aliases.ArtTable::Store(3, DefAliasEntry{{4, 5}, 0});
+    DefTables.sound = &aliases;
+    EnableSound(false);
+    SeedStdRandom(7);
+    const int32_t expectedDraw = DrawStdRandom();
+    SeedStdRandom(7);
+    PlaySoundAtMobile(3, nullptr);
+    EXPECT_EQ(DrawStdRandom(), expectedDraw);
+    DefTables.sound = nullptr;
 }
 
 TEST_F(SoundEffects, LoopFadesInAndAFinishedFadeOutLeavesItsChannelIdle) {

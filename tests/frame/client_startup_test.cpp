@@ -1,5 +1,5 @@
-// The start-up step of the client's per-run state: defaults once, the accounts folder, the configuration and
-// the files read once; the shut-down empties what it built.
+// The start-up step of the client's per-run state: defaults once, the accounts folder and the user folders'
+// localised names, the configuration and the files read once; the shut-down empties what it built.
 #include "frame/client_startup.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 #include "net/user_folders.h"
 #include "net/word_lists.h"
 #include "render/text/spam_limiter.h"
+#include "support/localised_folder.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -116,6 +117,32 @@ TEST_F(ClientStartup, SetUpAppliesDefaultsOnceAndCreatesTheAccountsFolder) {
     ShutdownClientState();
     EXPECT_TRUE(g_loginSettings.loginServers.empty());
     g_frameInterval = 50;
+}
+
+TEST(UserFolderNames, TheFoldersAreNamedByTheLocalisedTexts) {
+    TestSupport::LocalisedFolder texts;
+    texts.Open({{1077945, "Welt", 0}, {1077946, "KZ", 0}, {1095192, "Kunde", 0}, {1077947, "Kon/ten", 0},
+                {1077949, "..", 0}});
+    const UserFolderNames names = LocalisedUserFolderNames();
+    texts.Close();
+    const struct {
+        const char* name;
+        std::string got;
+        const char* expected;
+    } cases[] = {
+        {"A", names.a, "Welt"},
+        {"B: two texts joined by a blank", names.b, "KZ Kunde"},
+        {"a separator inside a text is made safe", names.accounts, "Kon_ten_"},
+        {"a text that names no folder keeps its default", names.screenShots, "Screen Shots"},
+        {"a text the tables lack keeps its default", names.sharedData, "Shared Data"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.got, c.expected);
+    }
+    BuildUserFolders("/d", "/s", names);
+    EXPECT_EQ(GetUserFolder(kAccountsUserFolder), "/d/Welt/KZ Kunde/Kon_ten_");
+    BuildUserFolders(GetDocumentsRoot(), GetSharedRoot());
 }
 
 }  // namespace

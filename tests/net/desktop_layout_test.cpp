@@ -16,6 +16,7 @@
 #include "chat/mail_gump.h"
 #include "chat/send_mail_gump.h"
 #include "frame/boundary_wiring.h"
+#include "frame/window_seams.h"
 #include "game_windows/radar_gump.h"
 #include "game_windows/skill_groups.h"
 #include "gumps/desktop_layout.h"
@@ -226,6 +227,17 @@ TEST_F(DesktopLayout, ARoundTripReopensTheContainersWhereTheyStood) {
     EXPECT_FALSE(TakeReopenPlacement(reopened, kPack)) << "only once";
     EXPECT_TRUE(TakeReopenPlacement(nullptr, kBag));
     EXPECT_TRUE(IsContainerReopenQueueDone());
+}
+
+TEST_F(DesktopLayout, TheScreenSwitchSavesTheDesktopWithTheOptions) {
+    PackAndBag();
+    CGump::Attach(new TestWindow(false, kBag, 320, 140), nullptr);
+    // The save the switch between full screen and window makes.
+    ResetWindowSeams();
+    GetWindowSeams().saveOptions();
+    const std::vector<uint8_t> layout = BuildDesktopLayout();
+    EXPECT_EQ(TestSupport::ReadFile(dir_.Path() / "Desktop" / "acct" / "Lost Lands" / "Bob" / "desktop.kzs"),
+              std::string(layout.begin(), layout.end()));
 }
 
 std::vector<int32_t> g_reopened;

@@ -2,12 +2,16 @@
 // moving multi step (0xF6) through the dispatch table.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "assets/definitions/multi_collection.h"
 #include "gumps/context_menu.h"
+#include "gumps/html_box.h"
 #include "net/feature_flags.h"
 #include "net/login_flow.h"
+#include "server_windows/bill_gump.h"
+#include "server_windows/shop_gump.h"
 #include "support/property_packet_bytes.h"
 #include "world/item.h"
 #include "world/multi.h"
@@ -59,6 +63,28 @@ TEST_F(PropertyPackets, AListReplacesTheCachedOneAndLeavesTheQueue) {
     EXPECT_EQ(GetPropertyCache().Find(kItem)->revision, 7);
     EXPECT_EQ(GetPropertyCache().Find(kItem)->entries[1].arguments, u"5\tx");
     EXPECT_TRUE(GetPropertyRequestQueue().requests.empty());
+}
+
+/// The texts of a bill's shown line names, top down.
+std::vector<std::u16string> BillNames(const CBillGump& bill) {
+    std::vector<std::u16string> names;
+    for (CGump* child = bill.firstChild; child != nullptr; child = child->next)
+        if (child->visible != 0 && std::string(child->kindName) == "HTMLBox")
+            names.insert(names.begin(), static_cast<HTMLBox*>(child)->text.c_str());
+    return names;
+}
+
+TEST_F(PropertyPackets, AListRenamesTheLineOfASellBill) {
+    auto* shop = new CShopGump(0, 0, nullptr, {{kItem, 0x0F00, 0, 2, 4, "dagger"}});
+    CGump::Attach(shop, nullptr);
+    shop->AdjustSellQuantity(0, 1);
+    ASSERT_NE(shop->Bill(), nullptr);
+    ASSERT_EQ(BillNames(*shop->Bill()), std::vector<std::u16string>{u"dagger at 4gp"});
+    Dispatch(TestSupport::PropertyListPacket(kItem, 7, {{1000001, u""}}));
+    const std::u16string titled = ShopRowName(kItem, "dagger", 4);
+    EXPECT_NE(titled, u"dagger at 4gp");
+    EXPECT_EQ(BillNames(*shop->Bill()), std::vector<std::u16string>{titled}) << "the bill shows the list's title";
+    delete shop;
 }
 
 TEST_F(PropertyPackets, ANewerFormatIsIgnoredAndLongArgumentsAreCut) {

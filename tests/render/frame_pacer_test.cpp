@@ -110,17 +110,17 @@ TEST_F(FramePacer, TheWaitEndsEarlyWhenTheLoopIsStopped) {
     EXPECT_EQ(slices, (std::vector<int32_t>{20}));
 }
 
-TEST_F(FramePacer, AWaitThatRunsOverIsOwedByTheNextFrame) {
+TEST_F(FramePacer, AWaitThatRunsOverIsNotOwedByTheNextFrame) {
     CFramePacer pacer;
     RunFrame(pacer, 13);
     PacedWait wait = RecordingWait();
     wait.pumpMessages = [] { g_now += 3; };  // the messages take 3 ms
     EXPECT_EQ(WaitForPacedFrame(pacer, wait), 1);
     EXPECT_EQ(slices, (std::vector<int32_t>{20}));
-    EXPECT_EQ(pacer.balance, -3);
-    // Owed time is made up by sleeping less after the next frame.
+    EXPECT_EQ(pacer.balance, 0);
+    // The next frame's budget is counted from its own start alone.
     RunFrame(pacer, 13);
-    EXPECT_EQ(pacer.balance, 17);
+    EXPECT_EQ(pacer.balance, 20);
 }
 
 TEST_F(FramePacer, TheClockWrappingDoesNotDisturbTheBalance) {

@@ -95,7 +95,7 @@ void HandleGeneralPropertyNotice(PacketReader& reader) {
 void PropertyListReceived(uint32_t serial) {
     ErasePropertyRequest(serial);
     RefreshItemPropsFor(serial);
-    // The shop windows' rows (and buy bills) may show the new title.
+    // The shop windows' rows and their bills may show the new title.
     RedrawShopWindowsForProperties();
     // The open mahjong game redraws its board when it holds the serial.
     MahjongPropertyListReceived(serial);
