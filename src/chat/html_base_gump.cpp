@@ -45,6 +45,8 @@ constexpr int32_t kFetchPageCommand = 1;
 constexpr int32_t kDialogMinimumWidth = 150;
 constexpr int32_t kDialogMinimumHeight = 100;
 constexpr int32_t kEditLineMinimumHeight = 75;
+/// The space between a dialog's message text and its buttons when the two are centred together.
+constexpr int32_t kMessageGap = 4;
 
 int32_t ArtWidth(int32_t art) { return art > 0 ? GumpArtWidth(art) : 0; }
 int32_t ArtHeight(int32_t art) { return art > 0 ? GumpArtHeight(art) : 0; }
@@ -146,9 +148,10 @@ void HTMLBaseGump::Render() {
     }
     // The message text, unless a message box shows it.
     if (!messageText.empty() && (messageBox == nullptr || style == 0)) {
+        const int32_t textTop = PlaceMessage().textTop;
         SetUnicodeTextStyle(kMessageStyle);
-        DrawUnicodeTextWrapped(surface.Pixels(), width - c / 2 - c / 2, surface.width, messageText.c_str(), c / 2,
-                               ch + 2, kTextColour, GumpRect{0, 0, surface.width, surface.height}, false);
+        DrawUnicodeTextWrapped(surface.Pixels(), MessageWrapWidth(), surface.width, messageText.c_str(), c / 2,
+                               textTop, kTextColour, GumpRect{0, 0, surface.width, surface.height}, false);
         RestoreUnicodeTextStyle();
     }
     // The header lines: labels ending at x 120, values from there.
@@ -180,17 +183,51 @@ void HTMLBaseGump::RenderIcon() {
     minimizedHeight = h;
 }
 
+int32_t HTMLBaseGump::BottomRowHeight() const {
+    int32_t row = 0;
+    for (int32_t i = kHtmlOk; i < kHtmlButtonCount; ++i)
+        if (buttons[i] != nullptr && IsBottomRowCode(buttonCodes[i])) row = std::max(row, buttons[i]->height);
+    return row;
+}
+
+int32_t HTMLBaseGump::MessageWrapWidth() const { return width - CornerWidth() / 2 - CornerWidth() / 2; }
+
+HTMLBaseGump::MessagePlace HTMLBaseGump::PlaceMessage() const {
+    const int32_t ch = CornerHeight();
+    MessagePlace place{ch + 2, -1};
+    // Only a plain dialog: a window with a body or a list lays that out between its text and its buttons.
+    const bool drawnText = !messageText.empty() && (messageBox == nullptr || style == 0);
+    if (!drawnText || bodyBox != nullptr || addressList != nullptr || mailList != nullptr) return place;
+    const int32_t row = BottomRowHeight();
+    if (row == 0) return place;
+    int textWidth = 0;
+    int textHeight = 0;
+    int textAbove = 0;
+    SetUnicodeTextStyle(kMessageStyle);
+    MeasureUnicodeTextWrapped(messageText.c_str(), MessageWrapWidth(), &textWidth, &textHeight, &textAbove);
+    RestoreUnicodeTextStyle();
+    if (place.textTop + textHeight + kMessageGap <= height - row - ch) return place;
+    place.textTop = std::max((height - textHeight - kMessageGap - row) / 2, 0);
+    place.rowY = place.textTop + textHeight + kMessageGap;
+    return place;
+}
+
 void HTMLBaseGump::Layout() {
     const int32_t c = CornerWidth();
     const int32_t ch = CornerHeight();
     const int32_t lineHeight = 2 * ArtHeight(kLineArt) + 18;
-    // 1. The command buttons on the bottom edge by their codes.
+    // 1. The command buttons on the bottom edge by their codes (a small dialog's row below its text).
+    const MessagePlace message = PlaceMessage();
+    const int32_t row = BottomRowHeight();
     for (int32_t i = kHtmlOk; i < kHtmlButtonCount; ++i) {
         CButtonGump* button = buttons[i];
         if (button == nullptr) continue;
         const int32_t code = buttonCodes[i];
         button->x = HtmlButtonX(code, width, c, button->width);
-        button->y = std::max(IsBottomRowCode(code) ? height - button->height - ch : height - ch, 0);
+        if (IsBottomRowCode(code) && message.rowY >= 0)
+            button->y = message.rowY + row - button->height;
+        else
+            button->y = std::max(IsBottomRowCode(code) ? height - button->height - ch : height - ch, 0);
     }
     // 2. Close at the top right, minimise left of it, the resize handle in the bottom-right corner.
     CButtonGump* close = buttons[kHtmlClose];

@@ -106,6 +106,22 @@ protected:
     bool AskOwner(int32_t code, const char16_t* text, int32_t value);
     /// Repaints the minimised icon (surface 1).
     void RenderIcon();
+
+private:
+    /// Where a dialog's drawn message text starts and where its bottom row of buttons sits (-1: at the
+    /// frame's margin, corner height above the bottom edge).
+    struct MessagePlace {
+        int32_t textTop = 0;
+        int32_t rowY = -1;
+    };
+    /// The text at corner height + 2 and the row above the bottom corner while both fit between the
+    /// frame's corners; in a box too small for that (a small dialog in a frame of large corners) the text
+    /// and the row are centred as one block, so that the buttons never cover the message.
+    MessagePlace PlaceMessage() const;
+    /// The width the message text wraps to.
+    int32_t MessageWrapWidth() const;
+    /// The height of the tallest button on the bottom row; 0 without one.
+    int32_t BottomRowHeight() const;
 };
 
 /// `OkGump`: a message with OK (code 2); OK closes it when the owner agrees (or there is none).

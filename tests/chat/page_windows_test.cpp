@@ -1,5 +1,6 @@
 // The messenger's page windows on the sample install: the bottom row's position codes, the page history,
-// minimum sizes, the minimised icon, Back, and the GM's chat request (id 51) of the OK/Cancel box.
+// minimum sizes, the minimised icon, Back, the GM's chat request (id 51) of the OK/Cancel box, and the box
+// of the GM's end of a chat, its text clear of its button.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "chat/gm_chat_gump.h"
 #include "chat/html_base_gump.h"
 #include "chat/html_page_model.h"
+#include "frame/boundary_wiring.h"
 #include "gump_fixture.h"
 #include "gumps/button_gump.h"
 #include "gumps/desktop_layout.h"
@@ -22,6 +24,8 @@
 #include "net/messenger_protocol.h"
 #include "net/wire_constants.h"
 #include "render/text/gump_art.h"
+#include "render/text/unicode_font.h"
+#include "render/text/unicode_text.h"
 #include "support/messenger_wire.h"
 
 namespace {
@@ -230,6 +234,55 @@ TEST_F(PageWindows, RepeatedGMChatRequestsShowOneBoxAtATime) {
     HandleMessengerMessage(TestSupport::MessengerMessageBytes(u"/i\r\n8 Ash"));
     EXPECT_EQ(boxes(), 1);
     GetMessengerBoundary().Reset();
+}
+
+// The GM's end of a chat ("/e") leaves a 150 x 100 box centred on the GM chat window, in a frame whose
+// corners are 40 pixels: its text and its OK button both show, the text wholly above the button.
+TEST_F(PageWindows, TheGMsEndOfAChatShowsItsTextClearOfItsButton) {
+    GetMessengerBoundary().Reset();
+    WireMessenger();
+    auto* gm = new GMChatGump(100, 50, 400, 300, 7, u"Iris");
+    const int32_t gmX = gm->x;
+    const int32_t gmY = gm->y;
+    const int32_t gmW = gm->width;
+    const int32_t gmH = gm->height;
+    HandleMessengerMessage(TestSupport::MessengerMessageBytes(u"/e"));
+    GetMessengerBoundary().Reset();
+    ASSERT_NE(TopGumpList, nullptr);
+    ASSERT_STREQ(TopGumpList->kindName, "OkGump");
+    auto* box = static_cast<OkGump*>(TopGumpList);
+    EXPECT_EQ(box->width, 150);
+    EXPECT_EQ(box->height, 100);
+    EXPECT_EQ(box->x, gmX + gmW / 2 - 75);
+    EXPECT_EQ(box->y, gmY + gmH / 2 - 50);
+    EXPECT_EQ(box->CornerHeight(), 40) << "the sample's frame: a box too small for the usual margins";
+    const CButtonGump* ok = box->buttons[kHtmlOk];
+    ASSERT_NE(ok, nullptr);
+    // The text's rows: every row of the window's own picture that holds a pixel of the text colour.
+    const GumpSurface& surface = *box->surfaces[0].surface;
+    int32_t first = -1;
+    int32_t last = -1;
+    for (int32_t y = 0; y < surface.height; ++y)
+        for (int32_t x = 0; x < surface.width; ++x)
+            if (surface.pixels[static_cast<size_t>(y) * surface.width + x] == 1) {
+                if (first < 0) first = y;
+                last = y;
+            }
+    ASSERT_GE(first, 0) << "the text is drawn";
+    EXPECT_LT(last, ok->y) << "the text ends above the button";
+    EXPECT_GE(ok->y, 0);
+    EXPECT_LE(ok->y + ok->height, box->height) << "the button lies inside the box";
+    // Nothing of the text is cut: all its lines lie inside the box.
+    int textWidth = 0;
+    int textHeight = 0;
+    int textTop = 0;
+    SetUnicodeTextStyle(0);
+    MeasureUnicodeTextWrapped(u"The GM has ended this chat session.", box->width - box->CornerWidth(), &textWidth,
+                              &textHeight, &textTop);
+    RestoreUnicodeTextStyle();
+    EXPECT_GT(textHeight, 18) << "more than one line";
+    EXPECT_LE(last - first + 1, textHeight);
+    EXPECT_GT(last - first + 1, textHeight - 18) << "the last line is drawn";
 }
 
 TEST_F(PageWindows, ThePageWindowKeepsItsHistoryAndSaysLeaving) {

@@ -57,6 +57,7 @@
 #include "chat/roster_stanzas.h"
 #include "net/chat_stanza_packet.h"
 #include "server_windows/journal.h"
+#include "server_windows/shop_gump.h"
 #include "server_windows/shard_chat_roster.h"
 #include "server_windows/shard_chat_stanzas.h"
 #include "net/general_info_requests.h"
@@ -82,7 +83,9 @@
 #include "platform/socket.h"
 #include "render/render_boundary.h"
 #include "buff_data.h"
+#include "notice_data.h"
 #include "sample_map_data.h"
+#include "shop_window_data.h"
 #include "support/gump_wire.h"
 #include "support/localised_folder.h"
 #include "support/property_packet_bytes.h"
@@ -98,6 +101,8 @@
 #include "world/object_actions.h"
 #include "world/object_lists.h"
 #include "world/player.h"
+#include "world/picking.h"
+#include "world/spellbook.h"
 #include "world/tile_data.h"
 #include "world/walk_queue.h"
 #include "world/walking.h"
@@ -1244,7 +1249,7 @@ TEST_F(LocalTestShard, TheMirrorAsksForARaceChangeAndTheShardReadsTheChoiceAndTh
             asked.emplace_back(packet.data, packet.data + packet.size);
     });
     EnterWorld("Mira", 1);
-    constexpr uint32_t kMirror = kItem | 0xA00;
+    constexpr uint32_t kMirror = kItem | 0xA80;
     const bool placed = PumpUntil([] { return FindObjBySerial(kMirror) != nullptr; });
     if (placed) SendDoubleClickRequest(kMirror);
     const bool wasAsked = placed && PumpUntil([] { return !asked.empty(); });
@@ -1263,6 +1268,48 @@ TEST_F(LocalTestShard, TheMirrorAsksForARaceChangeAndTheShardReadsTheChoiceAndTh
     EXPECT_TRUE(PumpUntil([&] {
         return shard_->Stderr().find("the race change was cancelled") != std::string::npos;
     })) << shard_->Stderr();
+}
+
+// The spellbook beside the player keeps its serial to itself: after the whole world entry (the mirror and
+// the mahjong table came after it) it is the spellbook on its tile, the top of that tile, and its use opens
+// its window. No two topics claim the use of one serial.
+TEST_F(LocalTestShard, TheSpellbookBesideThePlayerStaysOnItsTileAndOpensOnItsUse) {
+    ASSERT_NO_FATAL_FAILURE(EnterTheSceneAsMira());
+    constexpr uint32_t kBook = kItem | 0xA00;
+    constexpr uint32_t kSkull = kItem | 0xA01;
+    constexpr uint32_t kMirror = kItem | 0xA80;
+    ASSERT_TRUE(PumpUntil([] { return FindObjBySerial(kSkull) != nullptr && FindObjBySerial(kMirror) != nullptr; }))
+        << shard_->Stderr();
+    CItem* book = FindObjBySerial(kBook);
+    ASSERT_NE(book, nullptr);
+    ASSERT_TRUE(book->IsSpellbook());
+    EXPECT_EQ(book->graphic, SampleData::kSpellbookGraphic);
+    EXPECT_EQ(book->parent, nullptr);
+    EXPECT_EQ(book->x, kStartX + 1);
+    EXPECT_EQ(book->y, kStartY + 1);
+    EXPECT_EQ(TopItemOfCell(kStartX + 1, kStartY + 1), book) << "what a click on its tile finds";
+    EXPECT_EQ(static_cast<CSpellbook*>(book)->spells.size(), 9u) << "its contents (0xBF 0x1B)";
+    EXPECT_EQ(shard_->Stderr().find("claimed twice"), std::string::npos) << shard_->Stderr();
+
+    SendDoubleClickRequest(kBook);
+    EXPECT_TRUE(PumpUntil([&] { return static_cast<CContainer*>(FindObjBySerial(kBook))->openWindow != nullptr; }))
+        << shard_->Stderr();
+}
+
+// The word "buy" opens the trader's buy window with both of her stocks: the layer-26 goods in their order,
+// then the layer-27 one, though the mahjong table and the rest of the scene came after her containers.
+TEST_F(LocalTestShard, TheWordBuyListsBothOfTheTradersStocksInOrder) {
+    WireShopWindows();
+    SetTile(SampleData::kShopStockGraphic, kTileFlagContainer);
+    ASSERT_NO_FATAL_FAILURE(EnterTheSceneAsMira());
+    ASSERT_NO_FATAL_FAILURE(Say(u"buy"));
+    ASSERT_TRUE(PumpUntil([] { return !OpenShopWindows().empty(); })) << shard_->Stderr();
+    const CShopGump* shop = OpenShopWindows().front();
+    std::vector<std::pair<uint8_t, uint32_t>> rows;
+    for (const CShopGump::Row& row : shop->Rows()) rows.emplace_back(row.layer, row.serial);
+    EXPECT_EQ(rows, (std::vector<std::pair<uint8_t, uint32_t>>{
+                        {26, kItem | 0xD10}, {26, kItem | 0xD11}, {26, kItem | 0xD12}, {27, kItem | 0xD20}}))
+        << "dagger, bread and lantern, then the old shield";
 }
 
 /// The shard with --new-account: the sample account has no characters yet.

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "chat/chat_boundary.h"
 #include "frame/boundary_wiring.h"
 #include "gump_fixture.h"
 #include "gumps/button_gump.h"
 #include "gumps/gump_manager.h"
+#include "gumps/mouse_input.h"
 #include "gumps/standard_gumps.h"
 #include "gumps/thumb_gump.h"
 #include "net/login_flow.h"
@@ -168,6 +170,35 @@ TEST_F(ShardChatWindow, LinesMakeTheFirstContactCurrentAndMarkTheOthersUnread) {
     window->SetScrollLock(false);
     JournalScrollLockChanged(window);
     EXPECT_NE(window->firstVisible, locked);
+}
+
+// A contact is chosen by the dot left of its name (its select button); a press on the name itself chooses
+// nothing. The chosen contact is where the speech line sends the next shard chat line.
+TEST_F(ShardChatWindow, TheDotLeftOfANameChoosesTheContactTheLineGoesTo) {
+    GetChatBoundary().Reset();
+    WireSpeechLine();
+    Contacts(3);
+    CShardChatGump* window = Open(400, 0);
+    CShardChatContactsGump* panel = window->panel;
+    ASSERT_NE(panel, nullptr);
+    const CButtonGump* dot = panel->selectButtons[2];
+    ASSERT_EQ(dot->visible, 1);
+    const int dotX = panel->x + dot->x + dot->width / 2;
+    const int dotY = panel->y + dot->y + dot->height / 2;
+    // On the name, right of the dot: nothing is chosen.
+    OnLeftMouseDown(dotX + dot->width + 12, dotY);
+    OnLeftMouseUp(dotX + dot->width + 12, dotY);
+    EXPECT_EQ(ShardChatContact, nullptr);
+    // On the dot: the third contact.
+    OnLeftMouseDown(dotX, dotY);
+    OnLeftMouseUp(dotX, dotY);
+    ASSERT_EQ(ShardChatContact, &ShardChatRoster()[2]);
+    ShardChatTarget target;
+    GetChatBoundary().readShardChatTarget(target);
+    EXPECT_TRUE(target.hasContact);
+    EXPECT_EQ(target.address, "c2");
+    EXPECT_EQ(target.name, "Name 2");
+    GetChatBoundary().Reset();
 }
 
 TEST_F(ShardChatWindow, RightClickMinimisesWithThePanelAndRestoringBringsItBackOnlyIfItWasShown) {

@@ -25,7 +25,7 @@ namespace TestShard {
 namespace {
 
 constexpr const char* kTopic = "mahjong";
-constexpr uint32_t kTable = 0x40000D00;
+constexpr uint32_t kTable = 0x40000980;
 constexpr uint32_t kKenji = 0x00000D01;
 constexpr uint32_t kMei = 0x00000D02;
 constexpr uint32_t kStartingScore = 30000;

@@ -20,7 +20,7 @@ namespace {
 
 constexpr const char* kTopic = "race change";
 
-constexpr uint32_t kMirror = 0x40000000 | 0xA00;
+constexpr uint32_t kMirror = 0x40000000 | 0xA80;
 constexpr uint16_t kRaceChangeSub = 0x2A;
 /// The player as the world topic makes every character: a male (sex 0) human (race 1).
 constexpr uint8_t kPlayerSex = 0;

@@ -1,6 +1,7 @@
 // The list of the shard's topics.
 #include "topics.h"
 
+#include <cstdio>
 #include <map>
 
 namespace TestShard {
@@ -50,7 +51,14 @@ namespace {
 std::map<uint32_t, UseHandOver> g_useOwners;
 }  // namespace
 
-void HandOverUseOf(uint32_t serial, UseHandOver handler) { g_useOwners[serial] = handler; }
+bool HandOverUseOf(uint32_t serial, UseHandOver handler) {
+    if (!g_useOwners.emplace(serial, handler).second) {
+        std::fprintf(stderr, "test_shard: the use of serial 0x%08X is claimed twice; the first claim stands\n",
+                     static_cast<unsigned>(serial));
+        return false;
+    }
+    return true;
+}
 
 bool HandUseToOwner(RuleContext& context, uint32_t serial) {
     const auto it = g_useOwners.find(serial);

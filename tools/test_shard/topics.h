@@ -107,6 +107,13 @@ void AddItemRules(RuleBook& rules);
 /// trade (the item topic's drop rule hands such drops to the trade topic), in which the trader offers a
 /// pouch of its own.
 inline constexpr uint32_t kTraderSerial = 0x00000200;
+// The scene's item serials come in blocks of 0x100 above 0x40000000, each thing with a serial of its own (a
+// serial sent again replaces the client's object of that serial, contents and all): 0x1xx the player's
+// things, 0x2xx the trader's, 0x3xx the rider's, 0x4xx the corpse, 0x5xx the bag, 0x6xx loose things, 0x7xx
+// the notice topic's, 0x8xx the item topic's, 0x9xx furniture (the chair 0x900, the mahjong table 0x980),
+// 0xAxx things beside the player (the spellbook 0xA00, the skull 0xA01, the mirror 0xA80), 0xBxx the boat,
+// 0xCxx the house, 0xDxx the shop's stock, 0xExx the pickers' menus and bought goods, 0xFxx the trade, and
+// from 0x1000 up the rests of split piles.
 inline constexpr uint32_t kTraderOfferSerial = 0x40000F02;
 /// What a movable thing of the scene looks like (item_topic.cpp keeps the list).
 struct SceneItemLook {
@@ -168,9 +175,11 @@ bool UseStatusTopicObject(RuleContext& context, uint32_t serial);
 void AddRaceChangeRules(RuleBook& rules);
 
 /// A topic that owns a serial answers its use requests: the container topic keeps 0x06 and hands it a serial
-/// it does not own itself. The handler answers true when it answered.
+/// it does not own itself. The handler answers true when it answered. A serial has one owner: a second
+/// claim is refused (false, and a line on stderr naming the serial), since two topics sending things of one
+/// serial leave the client with only the one sent last.
 using UseHandOver = bool (*)(RuleContext& context, uint32_t serial);
-void HandOverUseOf(uint32_t serial, UseHandOver handler);
+bool HandOverUseOf(uint32_t serial, UseHandOver handler);
 /// The owner's answer to a use request of a handed-over serial; false when no topic owns it.
 bool HandUseToOwner(RuleContext& context, uint32_t serial);
 
