@@ -642,8 +642,9 @@ void HtmlLayout::Measure(int width, int* textWidth, int* textHeight, int startX,
     StyleScope fonts;
     Text t = MakeText(*this, fonts, RunLimitFor(*this));
     t.password = password;
-    // A centred or right-aligned line starts where its alignment puts it, as drawn: the width reported is
-    // the largest x a line end reaches, so it counts the room the alignment leaves on the left.
+    // The width is the text's own: the room that centring or right alignment leaves is not counted, so
+    // that a window sized from a measure at a generous width fits its text.
+    for (uint32_t& style : t.styles) style &= ~(kHtmlStyleRight | kHtmlStyleCentre);
     const int inner = width - leftMargin - rightMargin;
     ShrinkToFit(t, inner);
     WalkFrame f;

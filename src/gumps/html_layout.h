@@ -86,10 +86,10 @@ public:
     /// Forgets every run and link and zeroes counts, flags, colours, margins and the title.
     void Clear();
 
-    /// The largest x a line end reaches (`textWidth`: from the left margin, indents and the room that
-    /// centring or right alignment leaves included) and the height of the text wrapped to `width`. A
-    /// `startX` of 0 starts the first line where its alignment puts it; the first `skip` characters are
-    /// passed over; with `password` every character counts as "*".
+    /// The widest line (`textWidth`, from the left margin and indents, without the room that alignment
+    /// leaves) and the height of the text wrapped to `width`. A `startX` other than 0 is where the first
+    /// line starts; the first `skip` characters are passed over; with `password` every character counts
+    /// as "*".
     void Measure(int width, int* textWidth, int* textHeight, int startX = 0, int skip = 0,
                  bool password = false) const;
     /// Draws into `pixels` (pitch and height in pixels) inside `clip`, scrolled up by `scrollY`, with the

@@ -197,7 +197,7 @@ TEST_F(HtmlLayoutDraw, TheTooltipMeasuresOneLineInTheBigFont) {
     EXPECT_EQ(h, 18);
     const int sword = WidthIn(kHtmlStyleBig, u"Sword");
     EXPECT_NE(sword, WidthIn(0, u"Sword")) << "fonts 0 and 1 differ in the sample";
-    EXPECT_EQ(w, (1000 - sword - 1) / 2 + sword) << "the centred line's right end";
+    EXPECT_EQ(w, sword) << "the line's own width, not the room centring leaves";
 }
 
 TEST_F(HtmlLayoutDraw, AlignedLinesStartWhereTheirWidthLeavesRoom) {
@@ -207,11 +207,6 @@ TEST_F(HtmlLayoutDraw, AlignedLinesStartWhereTheirWidthLeavesRoom) {
     EXPECT_EQ(right.LineStartX(0, 1, 200), 200 - line - 1);
     EXPECT_EQ(centre.LineStartX(0, 1, 200), (200 - line - 1) / 2);
     EXPECT_EQ(right.LineStartX(0, 1, line - 5), 0) << "no room: the indent";
-    // Measuring reports where the aligned line ends, as drawn.
-    int w = 0;
-    int h = 0;
-    right.Measure(200, &w, &h);
-    EXPECT_EQ(w, 200 - 1);
     EXPECT_EQ(DefaultHtmlLinkColour(), 0x673F);
 }
 
