@@ -472,7 +472,7 @@ TEST_F(ChatWindows, TheCommandMenuOpensADialogForItsItems) {
               (std::vector<std::u16string>{u"Ignore someone", u"Join a channel", u"Give a voice"}));
     // Pixels: the menu's rows over its background.
     const std::vector<uint16_t> frame = Frame();
-    EXPECT_TRUE(Holds(frame, 100 + 24, 100 + 32, 40, 50, kMenuBackground));
+    EXPECT_TRUE(Holds(frame, chat->x + 24, chat->y + 32, 40, 50, kMenuBackground));
     // The second item: a dialog with id 3 and the second dialog notice as its title; the menu closes.
     menu->OnLinePicked(CWideString(u"Join a channel"), menu);
     EXPECT_EQ(chat->OpenPulldown(), nullptr);
