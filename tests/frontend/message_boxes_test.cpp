@@ -191,6 +191,28 @@ TEST_F(MessageBoxes, DragsMoveTheBoxAndStopAtTheScreenEdge) {
     EXPECT_EQ(box->x, leftmost);
 }
 
+// The logout question opens where the game area's size puts it, every time: a box dragged away and closed
+// leaves nothing behind for the next one.
+TEST_F(MessageBoxes, TheLogoutQuestionOpensAtTheSamePlaceEveryTime) {
+    constexpr const char* kQuestion = "Quit         Veloria Online?";
+    CYesNoGump* first = MakeYesNo(kQuestion);
+    const int x0 = first->x;
+    const int y0 = first->y;
+    EXPECT_EQ(x0, GetGameViewWidth() / 2 - first->width / 2);
+    EXPECT_EQ(y0, GetGameViewHeight() / 2 - first->height / 2);
+    first->OnLeftDown(10, 10);
+    first->OnMouseMove(60, 90);
+    first->OnLeftUp(60, 90);
+    ASSERT_NE(first->x, x0);
+    delete first;
+    for (int time = 0; time < 3; ++time) {
+        CYesNoGump* again = MakeYesNo(kQuestion);
+        EXPECT_EQ(again->x, x0);
+        EXPECT_EQ(again->y, y0);
+        delete again;
+    }
+}
+
 TEST_F(MessageBoxes, TheOkBoxIsNotModalAndItsButtonSitsCentredNearTheBottom) {
     static CGump* s_pressed = nullptr;
     auto* box = new COKGumpUnicode(u"Text", [](CGump* owner) { s_pressed = owner; }, 7);
