@@ -9,8 +9,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <iterator>
 #include <thread>
 
+#include "audio/zk_player_internal.h"
 #include "platform/audio_device.h"
 #include "support/priority_answer.h"
 #include "support/test_support.h"
@@ -334,6 +336,48 @@ TEST_F(ZkPlayerTest, TheFrameCallbackSeesEveryFrameAndCanEndThePlayback) {
     EXPECT_EQ(Zk::ZkPlay(descriptor_), 1);
     EXPECT_EQ(calls, 7);
     EXPECT_EQ(descriptor_.state.load(), Zk::kStateEnded);
+}
+
+// A frame one behind the audio is still shown; only a video further behind has its frames decoded and
+// not shown. Each frame's callback moves the audio position so that the pacing finds the next frame
+// behind by the planned amount, and checks whether this frame reached the destination.
+TEST_F(ZkPlayerTest, AFrameOneBehindTheAudioIsShownAndOnlyFurtherBehindIsSkipped) {
+    struct Plan {
+        int32_t behind;  // how far behind the audio the frame is played
+        bool shown;
+    };
+    const Plan plans[] = {{0, true}, {1, true}, {2, false}, {1, true}, {0, true}, {5, false}, {1, true}};
+    constexpr int kFrames = static_cast<int>(std::size(plans));
+    ZkTest::MovieWriter writer;
+    writer.AudioHeader(kIma);
+    ZkTest::AudioEncoder audio(kIma);
+    ZkTest::FrameEncoder video;
+    for (int i = 0; i < kFrames; ++i) {
+        writer.Video(1, video.KeyFrame(ZkTest::FlatImage(16, 16, static_cast<uint8_t>(40 + 20 * i))));
+        writer.AudioData(AudioBody(audio, i));
+    }
+    ZkSurface destination;
+    ASSERT_TRUE(destination.Create(16, 16, ZkPixelFormat::Rgb555()));
+    std::vector<Plan> played;
+    descriptor_.flags = Zk::kFlagPlayAudio | Zk::kFlagFrameCallback;
+    descriptor_.clock = &clock_;
+    descriptor_.destination = &destination;
+    descriptor_.frameCallback = [&](ZkMovieDescriptor& d) {
+        played.push_back({d.framesBehind, destination.Pixel(8, 8) != 0});
+        destination.Fill(0);
+        const size_t next = played.size();
+        if (next == std::size(plans)) return 1;  // the audio is not played out: the test ends here
+        // After this frame `framesShown` + 1 frames are shown; the pacing keeps 5 frames of audio lead.
+        d.player->audioPosition.store(static_cast<int32_t>(d.framesShown.load()) + 1 + 5 + plans[next].behind);
+        return 0;
+    };
+    ASSERT_TRUE(Zk::ZkCreatePlayer(Write(writer).c_str(), nullptr, descriptor_));
+    ASSERT_EQ(Zk::ZkPlay(descriptor_), 1);
+    ASSERT_EQ(played.size(), std::size(plans));
+    for (size_t i = 0; i < played.size(); ++i) {
+        EXPECT_EQ(played[i].behind, plans[i].behind) << "frame " << i;
+        EXPECT_EQ(played[i].shown, plans[i].shown) << "frame " << i << ", " << plans[i].behind << " behind";
+    }
 }
 
 // Virtual time that drives a manual audio device: each sleep mixes as many output frames as the time it
