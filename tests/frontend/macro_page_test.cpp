@@ -31,7 +31,10 @@ using namespace FrontEndTest;
 
 constexpr int32_t kSay = 1;
 constexpr int32_t kWalk = 5;
+constexpr int32_t kOpen = 8;
+constexpr int32_t kClose = 9;
 constexpr int32_t kMinimize = 10;
+constexpr int32_t kMaximize = 11;
 constexpr int32_t kUseSkill = 13;
 constexpr int32_t kArmDisarm = 24;
 constexpr int32_t kDelay = 28;
@@ -214,14 +217,31 @@ TEST_F(MacroEditor, ANewActionDropsTheOldArgumentAndShowsItsOwnDefault) {
     EXPECT_EQ(Popup()->count, 2);
     EXPECT_EQ(Popup()->itemTexts[1], "Right Hand");
     delete Popup();
-    // The windows a macro may minimise leave out those that cannot be.
-    Pick(row, row->actionChoice, kMinimize);
-    row->OnChoiceClicked(row->argumentChoice);
-    ASSERT_NE(Popup(), nullptr);
-    EXPECT_EQ(Popup()->scrollable, 0);
-    const std::vector<int32_t> ids(Popup()->itemIds, Popup()->itemIds + Popup()->count);
-    EXPECT_EQ(ids, std::vector<int32_t>({0, 1, 2, 3, 4, 5, 6, 7, 12, 13, 14, 15, 16, 18, 20}));
-    delete Popup();
+    // Open and Close list every window by name, all rows shown; Minimize and Maximize leave out the
+    // windows that cannot be minimised.
+    std::vector<int32_t> everyWindow;
+    for (int32_t id = 0; id <= 22; ++id) everyWindow.push_back(id);
+    const std::vector<int32_t> minimizable = {0, 1, 2, 3, 4, 5, 6, 7, 12, 13, 14, 15, 16, 18, 20};
+    const struct {
+        int32_t action;
+        const std::vector<int32_t>* ids;
+    } windowSteps[] = {{kOpen, &everyWindow}, {kClose, &everyWindow}, {kMinimize, &minimizable},
+                       {kMaximize, &minimizable}};
+    for (const auto& c : windowSteps) {
+        SCOPED_TRACE(c.action);
+        Pick(row, row->actionChoice, c.action);
+        ASSERT_NE(row->argumentChoice, nullptr);
+        EXPECT_EQ(row->argumentChoice->text, "Configuration");
+        row->OnChoiceClicked(row->argumentChoice);
+        ASSERT_NE(Popup(), nullptr);
+        EXPECT_EQ(Popup()->scrollable, 0);
+        const std::vector<int32_t> ids(Popup()->itemIds, Popup()->itemIds + Popup()->count);
+        EXPECT_EQ(ids, *c.ids);
+        if (Popup()->count > 1) {
+            EXPECT_EQ(Popup()->itemTexts[1], "Paperdoll");
+        }
+        delete Popup();
+    }
 }
 
 TEST_F(MacroEditor, ASkillStepShowsTheNextUsableSkillAndKeepsItsRow) {
