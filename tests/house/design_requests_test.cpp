@@ -2,7 +2,11 @@
 // (0xBF 0x20, 0x1D, 0xD8) as the handlers apply them, and the placeholder floors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <set>
+#include <utility>
 
 #include "house/magic_floor.h"
 #include "house/design_grid.h"
@@ -314,6 +318,45 @@ TEST_F(DesignRequests, PlaceholdersFillTheUpperStoreysInside) {
     MovePlayer(kHouseX, kHouseY, 0);
     RefreshMultiComponentsByHeight();
     EXPECT_EQ(InWorldPlaceholders(), 0u);
+}
+
+// Every storey from 2 to the top gets the same grid, inset from the bounds: not the first column or row,
+// not the front-steps row. A design more than 13 wide has a fourth storey whose grid is the same.
+TEST_F(DesignRequests, EveryUpperStoreyUpToTheTopGetsTheSameInsetGrid) {
+    constexpr uint16_t kWideMulti = 0x13EE;
+    AddMultiDefinition(kWideMulti, SquareMulti(kWideMulti, 15, -7));
+    struct Storey {
+        int32_t z;
+        uint16_t hue;
+    };
+    const struct {
+        uint16_t multi;
+        int32_t first;  // the first placeholder column and row (the bounds' first plus one)
+        int32_t last;   // the last column, and the last row (the front-steps row is one further)
+        std::vector<Storey> storeys;
+    } cases[] = {
+        {kFoundationMulti, 998, 1004, {{27, 81}, {47, 86}}},
+        {kWideMulti, 994, 1007, {{27, 81}, {47, 86}, {67, 91}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.multi);
+        BeginDesign(0, c.multi);
+        std::map<int32_t, std::set<std::pair<int32_t, int32_t>>> cellsByZ;
+        for (const CMultiMagicFloorObj* floor : State().floorObjects) {
+            cellsByZ[floor->homeZ].insert({floor->homeX, floor->homeY});
+            const auto storey = std::find_if(c.storeys.begin(), c.storeys.end(),
+                                             [floor](const Storey& s) { return s.z == floor->homeZ; });
+            ASSERT_NE(storey, c.storeys.end()) << "a placeholder at z " << floor->homeZ;
+            EXPECT_EQ(floor->drawHue, storey->hue);
+        }
+        std::set<std::pair<int32_t, int32_t>> grid;
+        for (int32_t x = c.first; x <= c.last; ++x)
+            for (int32_t y = c.first; y <= c.last; ++y) grid.insert({x, y});
+        ASSERT_EQ(cellsByZ.size(), c.storeys.size());
+        for (const Storey& storey : c.storeys) EXPECT_EQ(cellsByZ[storey.z], grid) << "z " << storey.z;
+        EXPECT_EQ(State().floorObjects.size(), grid.size() * c.storeys.size());
+        State().EndDesign();
+    }
 }
 
 TEST_F(DesignRequests, ADamagedDefinitionGetsNoPlaceholders) {
