@@ -215,6 +215,7 @@ TEST_F(MacroFileTest, EveryKeywordAndArgumentSurvivesFormatAndParse) {
         {Step(M::Walk, 4), u"Walk SE"},
         {Step(M::Open, 9), u"Open Mail"},
         {Step(M::Minimize, 0), u"Minimize Configuration"},
+        {Step(M::Maximize, 2), u"Maximize Status"},
         {Step(M::UseSkill, 3), u"UseSkill Arms Lore"},
         {Step(M::CastSpell, 1), u"CastSpell Clumsy"},
         {Step(M::ArmDisarm, 1), u"Arm/Disarm LeftHand"},
