@@ -171,6 +171,11 @@ TEST(MailText, RecipientsAndEntries) {
     EXPECT_EQ(Utf8(EntryText({u"7@x\r\n", u"Ir\nis", u"T\r"})), "<7@x> \"Iris\" (T)");
     for (char16_t code = 1; code <= 6; ++code)
         EXPECT_EQ(IsSystemDescription(std::u16string(1, code) + u"x"), code <= 5) << int(code);
+    // Codes 1 to 5 mark a system entry, whose description is left out; from 6 on it is ordinary text.
+    for (char16_t code = 1; code <= 6; ++code) {
+        const MailRecipient entry{u"1@m", u"Staff", std::u16string(1, code) + u"x"};
+        EXPECT_EQ(Utf8(RecipientText(&entry)), code <= 5 ? "Staff" : "Staff (\x06x)") << int(code);
+    }
 }
 
 // ---- The mailbox ----

@@ -220,6 +220,32 @@ TEST_F(MacroRunnerOnlineTest, SpeechSkillsSpellsAndTheLastSkillGoToTheServer) {
     LastUsedSkill = -1;
 }
 
+TEST_F(MacroRunnerOnlineTest, EachSpeechStepGoesOutInItsOwnMode) {
+    struct Case {
+        MacroAction action;
+        uint8_t mode;
+    };
+    const Case cases[] = {{MacroAction::Say, 0}, {MacroAction::Emote, 2}, {MacroAction::Whisper, 8},
+                          {MacroAction::Yell, 9}};
+    TestPeer peer(TestPeer::Role::DirectServer);
+    ASSERT_TRUE(peer.Listening());
+    peer.Accept().ExpectAny().ExpectAny().ExpectAny().ExpectAny();
+    ASSERT_NO_FATAL_FAILURE(Connect(peer));
+    std::vector<MacroStep> steps;
+    for (const Case& c : cases) steps.push_back(Step(c.action, 0, u"Hi"));
+    ReplaceMacroList({Macro(steps)});
+    StartMacro(0);
+    Ticks(5);
+    Finish(peer);
+    ASSERT_EQ(peer.Received().size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const std::vector<uint8_t>& speech = peer.Received()[i];
+        ASSERT_GE(speech.size(), 4u);
+        EXPECT_EQ(speech[0], 0xAD) << i;
+        EXPECT_EQ(speech[3], cases[i].mode) << "step " << i;
+    }
+}
+
 TEST_F(MacroRunnerOnlineTest, LastTargetWithoutACursorStopsAtTheEleventhFailure) {
     TestPeer peer(TestPeer::Role::DirectServer);
     ASSERT_TRUE(peer.Listening());

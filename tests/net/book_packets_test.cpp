@@ -35,11 +35,11 @@ Bytes Hex(std::initializer_list<int> values) {
 }
 
 Bytes FixedHeader(uint32_t serial, uint8_t writable, uint16_t pages, const std::string& title,
-                  const std::string& author) {
+                  const std::string& author, int editable = -1) {
     Bytes b = {0x93};
     Put32(b, serial);
     b.push_back(writable);
-    b.push_back(writable);
+    b.push_back(editable < 0 ? writable : static_cast<uint8_t>(editable));
     Put16(b, pages);
     PutText(b, title, 60);
     PutText(b, author, 30);
@@ -47,11 +47,11 @@ Bytes FixedHeader(uint32_t serial, uint8_t writable, uint16_t pages, const std::
 }
 
 Bytes LengthPrefixedHeader(uint32_t serial, uint8_t writable, uint16_t pages, const std::string& title,
-                           const std::string& author) {
+                           const std::string& author, int editable = -1) {
     Bytes b = {0xD4, 0, 0};
     Put32(b, serial);
     b.push_back(writable);
-    b.push_back(writable);
+    b.push_back(editable < 0 ? writable : static_cast<uint8_t>(editable));
     Put16(b, pages);
     for (const std::string* text : {&title, &author}) {
         Put16(b, static_cast<uint16_t>(text->size() + 1));
@@ -167,6 +167,37 @@ TEST_F(BookPackets, AReadOnlyBookAsksForEachSpreadAndDropsPagesThatComeLate) {
     EXPECT_EQ(TakeSent(), (std::vector<Bytes>{PageRequest(kBook, 4), PageRequest(kBook, 5)}));
     delete book;
     EXPECT_TRUE(TakeSent().empty());
+}
+
+TEST_F(BookPackets, EachHeaderFlagIsReadFromItsOwnByte) {
+    struct Case {
+        const char* name;
+        Bytes header;
+        int32_t writable;
+        int32_t editable;
+    } cases[] = {
+        {"fixed, read-only but editable", FixedHeader(kBook, 0, 2, "Odd", "Orla", 1), 0, 1},
+        {"length-prefixed, read-only but editable", LengthPrefixedHeader(kBook, 0, 2, "Odd", "Orla", 1), 0, 1},
+        {"fixed, writable but locked", FixedHeader(kBook, 1, 2, "Odd", "Orla", 0), 1, 0},
+        {"length-prefixed, writable but locked", LengthPrefixedHeader(kBook, 1, 2, "Odd", "Orla", 0), 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dispatch(c.header);
+        CBookGump* book = Book();
+        ASSERT_NE(book, nullptr);
+        EXPECT_EQ(book->writable, c.writable);
+        EXPECT_EQ(book->editable, c.editable);
+        if (c.writable == 0) {
+            // A read-only book asks for its text and shows it.
+            EXPECT_EQ(TakeSent(), std::vector<Bytes>{PageRequest(kBook, 1)});
+            Dispatch(PagesPacket(kBook, {{1, {"text"}}}));
+            ASSERT_NE(book->FindPage(1), nullptr);
+            EXPECT_EQ(book->FindPage(1)->lines[0], u"text");
+        }
+        delete book;
+        TakeSent();
+    }
 }
 
 TEST_F(BookPackets, AWritableBookSendsItsChangedPagesAndHeaderInItsOwnFormat) {
