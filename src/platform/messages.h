@@ -21,7 +21,8 @@ enum class MessageKind : uint16_t {
     SysKeyDown,     // Alt held, or F10
     SysKeyUp,
     Char,           // wParam: one UTF-16 code unit
-    MouseMove,      // x, y: client position; wParam: button and modifier flags
+    MouseMove,      // x, y: the pointer in the presented frame's pixels (Window::ClientToFrame), as for
+                    // every mouse message; wParam: button and modifier flags
     LButtonDown,
     LButtonUp,
     LButtonDblClk,
@@ -59,7 +60,7 @@ void PostQuitMessage(int exitCode);
 /// Drops every queued message (tests).
 void ClearMessageQueue();
 
-/// The pointer's position in client coordinates as the last mouse event pumped on the main thread gave it;
+/// The pointer's position in the frame's pixels as the last mouse event pumped on the main thread gave it;
 /// (0, 0) before any. Any thread: the cursor timer reads it while the main thread pumps.
 void GetLastMousePosition(int32_t& x, int32_t& y);
 /// Replaces the remembered position (tests, and the platform's own event pump).

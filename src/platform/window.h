@@ -20,6 +20,13 @@ struct DesktopInfo {
 /// when set, replaces the reported depth so that headless runs can exercise the colour-mode check.
 DesktopInfo GetDesktopInfo();
 
+/// The frame pixel drawn under a point of a client area of clientWidth x clientHeight that shows a frame of
+/// frameWidth x frameHeight stretched over the whole area, as Present shows it: x scales by frameWidth /
+/// clientWidth, y by frameHeight / clientHeight, rounded down. A point outside the area lands outside the
+/// frame by the same scale (a drag held past the window's edge keeps its way). A size of 0 or less on
+/// either side leaves the point as it is.
+void ClientPointToFrame(int& x, int& y, int clientWidth, int clientHeight, int frameWidth, int frameHeight);
+
 /// True when the program runs without a display (SDL's dummy video driver).
 bool IsHeadless();
 
@@ -98,8 +105,14 @@ public:
     /// The client sizes the user can drag the window to (0 leaves that limit open).
     void SetClientSizeLimits(int minWidth, int minHeight, int maxWidth, int maxHeight);
     bool HasKeyboardFocus() const;
-    /// The mouse position in client coordinates; it may lie outside the client area.
+    /// The mouse position in the frame's pixels (ClientToFrame); it may lie outside the frame.
     void GetMousePosition(int& x, int& y) const;
+    /// Turns a client-area point, as the window system gives the pointer, into the pixel of the presented
+    /// frame shown under it (ClientPointToFrame with the window's size now). A window whose client area is
+    /// not the frame's size (the desktop is smaller than the frame, or full screen) shows the frame scaled,
+    /// and the pointer must take the same scale to land on what is drawn. Before the first presentation the
+    /// point stays as it is. Main thread.
+    void ClientToFrame(int& x, int& y) const;
     /// Keeps mouse events coming to the window while a button is held outside it.
     void CaptureMouse(bool capture);
 

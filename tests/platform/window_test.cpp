@@ -1,9 +1,12 @@
-// Tests of the window under SDL's dummy driver: presenting 555 frames and reading them back.
+// Tests of the window under SDL's dummy driver: presenting 555 frames and reading them back, and pointer
+// positions taken to the frame's pixels as the picture is scaled.
 #include "platform/window.h"
 
 #include "platform/messages.h"
 
 #include <gtest/gtest.h>
+
+#include <SDL.h>
 
 #include <cstdlib>
 #include <vector>
@@ -183,6 +186,128 @@ TEST_F(WindowTest, FullScreenSwitchesBothWays) {
     EXPECT_FALSE(window_.IsFullScreen());
     window_.SetTitle("another title");
     window_.SetResizable(false);
+}
+
+// The picture fills the client area, stretched on each axis (no bars beside or above it), so a client point
+// maps to a frame pixel by the two ratios alone, rounded down.
+TEST(ClientPointToFrame, ScalesAsThePictureIsScaled) {
+    struct Case {
+        const char* name;
+        int clientWidth, clientHeight, frameWidth, frameHeight;
+        int x, y;
+        int frameX, frameY;
+    };
+    const Case cases[] = {
+        {"a window of the frame's size", 1024, 768, 1024, 768, 513, 377, 513, 377},
+        {"an 800 x 600 desktop's window: the top-left corner", 800, 600, 1024, 768, 0, 0, 0, 0},
+        {"... its centre", 800, 600, 1024, 768, 400, 300, 512, 384},
+        {"... a button drawn at 360, 284 lies at 460, 363 in the frame", 800, 600, 1024, 768, 360, 284, 460, 363},
+        {"... its last pixel is the frame's last but one", 800, 600, 1024, 768, 799, 599, 1022, 766},
+        {"a window shorter than its width asks, each axis its own ratio", 800, 573, 1024, 768, 400, 286, 512, 383},
+        {"full screen on a larger desktop", 1280, 960, 640, 480, 1279, 959, 639, 479},
+        {"a held drag left of and above the window", 800, 600, 1024, 768, -1, -10, -2, -13},
+        {"a held drag right of and below it", 800, 600, 1024, 768, 810, 610, 1036, 780},
+        {"nothing presented yet", 800, 600, 0, 0, 360, 284, 360, 284},
+        {"a window of no size (minimised)", 0, 0, 1024, 768, 360, 284, 360, 284},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int x = c.x;
+        int y = c.y;
+        Platform::ClientPointToFrame(x, y, c.clientWidth, c.clientHeight, c.frameWidth, c.frameHeight);
+        EXPECT_EQ(x, c.frameX);
+        EXPECT_EQ(y, c.frameY);
+    }
+}
+
+// A frame shown in a window twice its size: every pointer message, and the positions the window and the
+// message queue report, name the frame pixel drawn under the pointer.
+TEST_F(WindowTest, PointerPositionsArriveInTheScaledFramesPixels) {
+    int32_t keptX = 0, keptY = 0;  // the remembered position is the program's: put back at the end
+    Platform::GetLastMousePosition(keptX, keptY);
+    ASSERT_TRUE(window_.Create("test", kWidth, kHeight, true));
+    int x = 5, y = 3;
+    window_.ClientToFrame(x, y);  // nothing presented: the window's own pixels
+    EXPECT_EQ(x, 5);
+    EXPECT_EQ(y, 3);
+    std::vector<uint16_t> frame = Frame(kWidth, 1);
+    window_.Present(frame.data(), kWidth, kHeight, kWidth);
+    window_.SetClientSize(kWidth * 2, kHeight * 2);
+    Platform::ClearMessageQueue();
+
+    SDL_Window* sdlWindow = static_cast<SDL_Window*>(window_.NativeHandle());
+    const Uint32 id = SDL_GetWindowID(sdlWindow);
+    SDL_Event event{};
+    event.type = SDL_MOUSEBUTTONDOWN;
+    event.button.windowID = id;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.x = 11;
+    event.button.y = 6;
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+    event.type = SDL_MOUSEBUTTONUP;
+    event.button.x = 15;
+    event.button.y = 11;
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+    event = {};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.windowID = id;
+    event.motion.x = -3;  // a held drag past the window's left edge
+    event.motion.y = 9;
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+    event = {};
+    event.type = SDL_MOUSEMOTION;  // no window of ours: as it came
+    event.motion.windowID = 0;
+    event.motion.x = 9;
+    event.motion.y = 9;
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+
+    struct Expected {
+        Platform::MessageKind kind;
+        int x, y;
+    };
+    const Expected expected[] = {
+        {Platform::MessageKind::LButtonDown, 5, 3},
+        {Platform::MessageKind::LButtonUp, 7, 5},
+        {Platform::MessageKind::MouseMove, -2, 4},
+        {Platform::MessageKind::MouseMove, 9, 9},
+    };
+    std::vector<Platform::Message> got;
+    Platform::Message message;
+    while (Platform::PeekMessage(message)) {
+        if (message.kind == Platform::MessageKind::LButtonDown || message.kind == Platform::MessageKind::LButtonUp ||
+            message.kind == Platform::MessageKind::MouseMove)
+            got.push_back(message);
+    }
+    ASSERT_EQ(got.size(), std::size(expected));
+    for (size_t i = 0; i < got.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(got[i].kind, expected[i].kind);
+        EXPECT_EQ(got[i].x, expected[i].x);
+        EXPECT_EQ(got[i].y, expected[i].y);
+    }
+
+    // The pointer held over the window: the wheel's message and the remembered position take the picture's
+    // scale too.
+    SDL_WarpMouseInWindow(sdlWindow, 13, 9);
+    Platform::ClearMessageQueue();
+    event = {};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.windowID = id;
+    event.wheel.y = 1;
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+    bool wheeled = false;
+    while (Platform::PeekMessage(message)) {
+        if (message.kind != Platform::MessageKind::MouseWheel) continue;
+        wheeled = true;
+        EXPECT_EQ(message.x, 6);
+        EXPECT_EQ(message.y, 4);
+    }
+    EXPECT_TRUE(wheeled);
+    int32_t lastX = 0, lastY = 0;
+    Platform::GetLastMousePosition(lastX, lastY);
+    EXPECT_EQ(lastX, 6);
+    EXPECT_EQ(lastY, 4);
+    Platform::SetLastMousePosition(keptX, keptY);
 }
 
 }  // namespace

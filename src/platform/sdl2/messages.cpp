@@ -6,6 +6,7 @@
 #include "platform/quit_request.h"
 #include "platform/sdl2/display_loss.h"
 #include "platform/sdl2/virtual_keys.h"
+#include "platform/sdl2/window_owner.h"
 
 #include <SDL.h>
 
@@ -142,10 +143,15 @@ void TranslateEvent(const SDL_Event& event) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: TranslateKeyEvent(event.key); break;
     case SDL_TEXTINPUT: TranslateText(event.text.text); break;
-    case SDL_MOUSEMOTION:
-        SetLastMousePosition(event.motion.x, event.motion.y);
-        Queue(MessageKind::MouseMove, MouseFlags(event.motion.state), 0, event.motion.x, event.motion.y);
+    // Pointer positions leave here in the frame's pixels, as the picture under them is drawn: a window
+    // smaller or larger than the frame shows it scaled, and the pointer takes the same scale.
+    case SDL_MOUSEMOTION: {
+        int x = event.motion.x, y = event.motion.y;
+        WindowPointToFrame(event.motion.windowID, x, y);
+        SetLastMousePosition(x, y);
+        Queue(MessageKind::MouseMove, MouseFlags(event.motion.state), 0, x, y);
         break;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         bool down = event.type == SDL_MOUSEBUTTONDOWN;
@@ -156,8 +162,10 @@ void TranslateEvent(const SDL_Event& event) {
         case SDL_BUTTON_MIDDLE: kind = down ? MessageKind::MButtonDown : MessageKind::MButtonUp; break;
         default: return;
         }
-        SetLastMousePosition(event.button.x, event.button.y);
-        Queue(kind, MouseFlags(SDL_GetMouseState(nullptr, nullptr)), 0, event.button.x, event.button.y);
+        int x = event.button.x, y = event.button.y;
+        WindowPointToFrame(event.button.windowID, x, y);
+        SetLastMousePosition(x, y);
+        Queue(kind, MouseFlags(SDL_GetMouseState(nullptr, nullptr)), 0, x, y);
         break;
     }
     case SDL_MOUSEWHEEL: {
@@ -166,6 +174,7 @@ void TranslateEvent(const SDL_Event& event) {
         if (notches == 0) return;
         int x = 0, y = 0;
         uint32_t buttons = SDL_GetMouseState(&x, &y);
+        WindowPointToFrame(event.wheel.windowID, x, y);
         SetLastMousePosition(x, y);
         Queue(MessageKind::MouseWheel, MouseFlags(buttons), int64_t{notches} * kWheelDelta, x, y);
         break;

@@ -5,6 +5,7 @@
 #include "platform/messages.h"
 #include "platform/quit_request.h"
 #include "platform/sdl2/display_loss.h"
+#include "platform/sdl2/window_owner.h"
 
 #include <SDL.h>
 
@@ -17,6 +18,9 @@ namespace Platform {
 namespace {
 
 bool g_windowSystemUp = false;
+
+// The name under which an SDL window keeps a pointer to the Window that made it.
+constexpr const char* kOwnerKey = "Platform::Window";
 
 bool HasDisplay() {
     const char* x11 = std::getenv("DISPLAY");
@@ -151,6 +155,7 @@ bool Window::Create(const std::string& title, int width, int height, bool resiza
     }
     handle_ = window;
     renderer_ = renderer;
+    SDL_SetWindowData(window, kOwnerKey, this);
     fullScreen_ = false;
     SDL_RendererInfo info{};
     softwareShowing_ = SDL_GetRendererInfo(renderer, &info) == 0 && info.name != nullptr &&
@@ -171,6 +176,7 @@ void Window::Destroy() {
     SDL_DelEventWatch(WatchWindowImage, this);
     // After a broken connection the SDL objects are left to the process's end.
     if (!DisplayLoss::DisplayGone()) {
+        SDL_SetWindowData(AsWindow(handle_), kOwnerKey, nullptr);
         if (texture_ != nullptr) SDL_DestroyTexture(AsTexture(texture_));
         SDL_DestroyRenderer(AsRenderer(renderer_));
         SDL_DestroyWindow(AsWindow(handle_));
@@ -397,6 +403,8 @@ void Window::RepresentLast() {
     ++showings_;
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
+    // The frame covers the whole window, scaled when their sizes differ; ClientToFrame undoes that scale
+    // for the pointer.
     SDL_RenderCopy(renderer, AsTexture(texture_), nullptr, nullptr);
     SDL_RenderPresent(renderer);
 }
@@ -448,13 +456,53 @@ void Window::GetMousePosition(int& x, int& y) const {
     if (!Usable()) return;
     if (SDL_GetMouseFocus() == AsWindow(handle_)) {
         SDL_GetMouseState(&x, &y);
-        return;
+    } else {
+        int globalX = 0, globalY = 0, windowX = 0, windowY = 0;
+        SDL_GetGlobalMouseState(&globalX, &globalY);
+        SDL_GetWindowPosition(AsWindow(handle_), &windowX, &windowY);
+        x = globalX - windowX;
+        y = globalY - windowY;
     }
-    int globalX = 0, globalY = 0, windowX = 0, windowY = 0;
-    SDL_GetGlobalMouseState(&globalX, &globalY);
-    SDL_GetWindowPosition(AsWindow(handle_), &windowX, &windowY);
-    x = globalX - windowX;
-    y = globalY - windowY;
+    ClientToFrame(x, y);
+}
+
+void Window::ClientToFrame(int& x, int& y) const {
+    if (handle_ == nullptr) return;
+    // The window's size in the units of pointer positions: the picture covers all of it (RepresentLast).
+    int clientWidth = 0, clientHeight = 0;
+    SDL_GetWindowSize(AsWindow(handle_), &clientWidth, &clientHeight);
+    int frameWidth = 0, frameHeight = 0;
+    GetScreenSize(frameWidth, frameHeight);
+    ClientPointToFrame(x, y, clientWidth, clientHeight, frameWidth, frameHeight);
+}
+
+namespace {
+
+/// value * numerator / denominator rounded towards minus infinity (denominator > 0).
+int ScaleDown(int value, int numerator, int denominator) {
+    const int64_t product = int64_t{value} * numerator;
+    int64_t quotient = product / denominator;
+    if (product % denominator != 0 && product < 0) --quotient;
+    return static_cast<int>(quotient);
+}
+
+}  // namespace
+
+void ClientPointToFrame(int& x, int& y, int clientWidth, int clientHeight, int frameWidth, int frameHeight) {
+    if (clientWidth <= 0 || clientHeight <= 0 || frameWidth <= 0 || frameHeight <= 0) return;
+    x = ScaleDown(x, frameWidth, clientWidth);
+    y = ScaleDown(y, frameHeight, clientHeight);
+}
+
+const Window* WindowOwnerOf(uint32_t sdlWindowId) {
+    if (sdlWindowId == 0 || SDL_WasInit(SDL_INIT_VIDEO) == 0 || DisplayLoss::DisplayGone()) return nullptr;
+    SDL_Window* window = SDL_GetWindowFromID(sdlWindowId);
+    if (window == nullptr) return nullptr;
+    return static_cast<const Window*>(SDL_GetWindowData(window, kOwnerKey));
+}
+
+void WindowPointToFrame(uint32_t sdlWindowId, int& x, int& y) {
+    if (const Window* owner = WindowOwnerOf(sdlWindowId); owner != nullptr) owner->ClientToFrame(x, y);
 }
 
 void Window::CaptureMouse(bool capture) {
