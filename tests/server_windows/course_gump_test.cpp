@@ -1,15 +1,19 @@
 // The course map window: the picture read from a facet image (rows, columns, runs, records that end
 // early), the segment a point lies on, plot clicks and pin drags byte for byte, the edit toggle and the
-// server's answers, closing while editing, a released map, and the window's pixels with pins and marker.
+// server's answers, closing while editing, a released map, the window's pixels with pins and marker, and
+// the sample install's toggle in reach below the menu bar.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "board_course_fixture.h"
 #include "gumps/button_gump.h"
 #include "gumps/gump_manager.h"
+#include "gumps/menu_bar_height.h"
 #include "render/spans.h"
+#include "render/text/gump_art.h"
 #include "server_windows/course_gump.h"
 #include "server_windows/course_plot.h"
 #include "world/map_item.h"
@@ -251,6 +255,52 @@ TEST_F(CourseWindow, PicturePinsCourseAndMarkerPixels) {
     course_->OnMouseOver(60, 150);
     EXPECT_EQ(course_->hoverShown, 0);
     EXPECT_EQ(Pixel(147, 98), under);
+}
+
+// ---- The sample install's window ----
+
+/// The sample install as written, its own course art in place of the fixture's.
+class SampleCourseInstall : public GumpTest::SharedInstall {
+public:
+    static bool Open() {
+        return OpenWith([](const std::filesystem::path&) { return true; }, true);
+    }
+};
+
+class SampleCourseWindow : public BoardCourse {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(SampleCourseInstall::Open()); }
+    static void TearDownTestSuite() { SampleCourseInstall::Close(); }
+};
+
+// A course window opens at the screen's top, where the menu bar (always the topmost window) covers its first
+// rows, and its toggle stands 5 rows down. The sample's toggle shows its face below the bar, in both states,
+// and a press there reaches the toggle, while its clear rows under the bar take no press.
+TEST_F(SampleCourseWindow, ThePlotToggleShowsAndTakesPressesBelowTheMenuBar) {
+    OpenCourseGump(5021, kMap, {0, 0, 64, 64, 200, 150}, 0);
+    auto* course = static_cast<CCourseGump*>(static_cast<CMapItem*>(FindObjBySerial(kMap))->courseGump);
+    ASSERT_NE(course, nullptr);
+    EXPECT_EQ(course->x, 0);
+    EXPECT_EQ(course->y, 0);
+    CButtonGump* toggle = course->editToggle;
+    ASSERT_NE(toggle, nullptr);
+    for (int32_t art : {5016, 5017}) {
+        SCOPED_TRACE(art);
+        int firstShownRow = -1;
+        for (int y = 0; y < GumpArtHeight(art) && firstShownRow < 0; ++y) {
+            for (int x = 0; x < GumpArtWidth(art); ++x) {
+                if (GetGumpArtPixel(art, x, y) != 0) {
+                    firstShownRow = y;
+                    break;
+                }
+            }
+        }
+        ASSERT_GE(firstShownRow, 0) << "the art shows something";
+        EXPECT_GE(course->y + toggle->y + firstShownRow, kMenuBarHeight);
+    }
+    const int faceX = course->x + toggle->x + toggle->width / 2;
+    EXPECT_EQ(GumpAtPoint(faceX, kMenuBarHeight + 4, nullptr, false), toggle);
+    EXPECT_NE(GumpAtPoint(faceX, course->y + toggle->y + 2, nullptr, false), toggle);
 }
 
 }  // namespace

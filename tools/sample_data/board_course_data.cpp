@@ -7,6 +7,7 @@
 
 #include "assets/legacy/data_file_table.h"
 #include "front_end_data.h"
+#include "gumps/menu_bar_height.h"
 #include "support/interface_writers.h"
 
 using TestSupport::KzpEntry;
@@ -61,6 +62,28 @@ uint16_t BoardPixel(int x, int y) {
     return (x * 7 + y * 13) % 17 == 0 ? kCorkDot : kCork;
 }
 
+/// The course map opens at the screen's top, where the menu bar lies over its first rows, and its toggle
+/// stands 5 rows down the window. The toggle's art keeps its top rows clear (clear pixels take no clicks)
+/// and shows its face just below the bar, over the top of the map, so that PLOT is seen and pressed as the
+/// map opens. The art keeps the 140-pixel width the window centres.
+constexpr int kToggleTopInWindow = 5;
+constexpr int kToggleClearRows = kMenuBarHeight - kToggleTopInWindow;
+constexpr int kToggleWidth = 140;
+constexpr int kToggleFaceWidth = 80;
+constexpr int kToggleFaceHeight = 14;
+
+void AddPlotToggle(std::vector<KzpEntry>& gumps, int32_t art, const std::string& label, uint16_t fill) {
+    Add(gumps, art, kToggleWidth, kToggleClearRows + kToggleFaceHeight, [=](int x, int y) -> uint16_t {
+        const int faceX = x - (kToggleWidth - kToggleFaceWidth) / 2;
+        const int faceY = y - kToggleClearRows;
+        if (faceY < 0 || faceX < 0 || faceX >= kToggleFaceWidth) return 0;
+        if (faceX == 0 || faceY == 0 || faceX == kToggleFaceWidth - 1 || faceY == kToggleFaceHeight - 1) return kInk;
+        if (PatternTextPixel(label, LabelLeft(label, kToggleFaceWidth), (kToggleFaceHeight - 7) / 2, 1, faceX, faceY))
+            return kLetters;
+        return fill;
+    });
+}
+
 /// The course frame: nine 10 x 10 pieces, light edge outside, dark inside; the centre plain.
 void AddCourseFrame(std::vector<KzpEntry>& gumps) {
     for (int piece = 0; piece < 9; ++piece) {
@@ -97,8 +120,8 @@ void AddBoardCourseGumpArt(std::vector<KzpEntry>& gumps) {
     AddButton(gumps, 2180, "REPLY", 60, 20, kButton);
     AddButton(gumps, 2182, "POST", 60, 20, kButton);
     // The course map's buttons, pin and frame.
-    AddButton(gumps, 5016, "PLOT: OFF", 140, 20, kButton);
-    AddButton(gumps, 5017, "PLOT: ON", 140, 20, kButtonOn);
+    AddPlotToggle(gumps, 5016, "PLOT: OFF", kButton);
+    AddPlotToggle(gumps, 5017, "PLOT: ON", kButtonOn);
     AddButton(gumps, 5018, "CLEAR", 110, 20, kButton);
     Add(gumps, kCoursePinArt, 9, 9, [](int x, int y) -> uint16_t {
         const int dx = x - 4;

@@ -15,8 +15,8 @@ namespace SampleData {
 inline constexpr int kBoardArt = 2170;
 /// The message window's "NEW MESSAGE" mark 2179, its "REPLY" 2180 and "POST" 2182 buttons.
 inline constexpr int kMessageReplyArt = 2180;
-/// The course map's "PLOT" toggle 5016 (off) and 5017 (on), "CLEAR" 5018, the pin 5020 and the frame
-/// 5170-5178.
+/// The course map's "PLOT" toggle 5016 (off) and 5017 (on), its face below clear rows that the menu bar
+/// covers, "CLEAR" 5018, the pin 5020 and the frame 5170-5178.
 inline constexpr int kCoursePinArt = 5020;
 /// Item graphics: the board (a container) and the map.
 inline constexpr uint16_t kBoardGraphic = 0x1E5E;
