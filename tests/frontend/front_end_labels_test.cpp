@@ -11,6 +11,7 @@
 
 #include "frontend_fixture.h"
 #include "glyph_pattern.h"
+#include "game_windows/menu_bar.h"
 #include "render/text/gump_art.h"
 
 namespace {
@@ -111,22 +112,6 @@ std::string ReadLines(int32_t art, uint16_t colour) {
     return text;
 }
 
-/// The first and last rows that hold the colour; {-1, -1} when none does.
-std::pair<int, int> RowsOf(int32_t art, uint16_t colour) {
-    int width = 0;
-    int height = 0;
-    GetGumpArtSize(art, &width, &height);
-    std::pair<int, int> rows{-1, -1};
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            if (GetGumpArtPixel(art, x, y) != colour) continue;
-            if (rows.first < 0) rows.first = y;
-            rows.second = y;
-        }
-    }
-    return rows;
-}
-
 class FrontEndLabels : public testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(Install::Open()); }
@@ -144,9 +129,9 @@ TEST_F(FrontEndLabels, EveryButtonSaysWhatItDoesAndThePicturesCarryATitle) {
         {1479, kWhite, "Home page"},       {1482, kWhite, "Quit"},        {1476, kWhite, "Account"},
         {1491, kWhite, "Support"},         {1494, kWhite, "Intro"},       {1488, kWhite, "Credits"},
         {9013, kWhite, "Rating"},
-        // The shard window: the sorts, the last shard, Back and Next.
+        // The shard window: the sorts and the last shard (Back and Next are arrows, below).
         {2363, kWhite, "Sort: zone"},      {2366, kWhite, "Sort: load"},  {2369, kWhite, "Sort: ping"},
-        {5608, kWhite, "Last shard"},      {5537, kWhite, "Back"},        {5540, kWhite, "Next"},
+        {5608, kWhite, "Last shard"},
         // The character window and its dialogs: New, Delete, the play dialog's and the delete dialog's
         // buttons, the question boxes'.
         {5533, kWhite, "New"},             {5530, kWhite, "Delete"},      {1147, kWhite, "OK"},
@@ -166,14 +151,15 @@ TEST_F(FrontEndLabels, EveryButtonSaysWhatItDoesAndThePicturesCarryATitle) {
 TEST_F(FrontEndLabels, TheOptionsTabsAndTheStatusCaptionsAreWords) {
     const uint16_t tabInk = Rgb(3, 2, 1);
     // Each page's tab, current and not (225, 227 and 236, the current tabs of pages 5, 6 and 4, are the item
-    // property window's collapsed pictures as well, which keep their own art).
+    // property window's collapsed pictures as well: they name their pages below that window's badge).
     const struct {
         int32_t art;
         const char* page;
     } tabs[] = {{217, "Sound and Music"}, {218, "Sound and Music"}, {219, "Colours"}, {220, "Colours"},
                 {223, "Fonts"},           {224, "Fonts"},           {237, "Macros"},  {226, "Display"},
                 {228, "Many rows"},       {229, "Interface"},       {230, "Interface"}, {231, "Misc"},
-                {232, "Misc"},            {234, "Filter and Ignore"}, {235, "Filter and Ignore"}};
+                {232, "Misc"},            {234, "Filter and Ignore"}, {235, "Filter and Ignore"},
+                {236, "Macros"},          {225, "Display"},         {227, "Many rows"}};
     for (const auto& tab : tabs) {
         SCOPED_TRACE(tab.art);
         EXPECT_EQ(ReadLines(tab.art, tabInk), tab.page);
@@ -196,14 +182,30 @@ TEST_F(FrontEndLabels, TheOptionsTabsAndTheStatusCaptionsAreWords) {
     }
 }
 
-TEST_F(FrontEndLabels, BackAndNextSideBySideKeepTheirWordsApart) {
-    // The two buttons lie 24 pixels apart and each word is 23 wide: their words sit on different rows.
-    const std::pair<int, int> back = RowsOf(5537, kWhite);
-    const std::pair<int, int> next = RowsOf(5540, kWhite);
-    ASSERT_GE(back.first, 0);
-    ASSERT_GE(next.first, 0);
-    EXPECT_TRUE(back.second < next.first || next.second < back.first)
-        << back.first << "-" << back.second << " and " << next.first << "-" << next.second;
+// Back and Next (up, pressed and hover faces) are the menu bar's toggle in the world as well, where a word
+// would read wrong: each shows a white arrow pointing its way, its tip one or two rows high and its far end
+// taller, and fits the toggle's spot at (5, 3) of the collapsed bar.
+TEST_F(FrontEndLabels, BackAndNextAreArrowsThatPointTheirWayAndFitTheMenuBarToggle) {
+    for (int32_t art = 5537; art <= 5542; ++art) {
+        SCOPED_TRACE(art);
+        const bool back = art < 5540;
+        int width = 0;
+        int height = 0;
+        GetGumpArtSize(art, &width, &height);
+        EXPECT_LE(width, CGumpMenuBar::kCollapsedWidth - 5);
+        EXPECT_LE(height, CGumpMenuBar::kBarHeight - 3);
+        // The white pixels of each column, and the outermost columns that hold any.
+        std::vector<int> inked(static_cast<size_t>(std::max(width, 0)), 0);
+        for (int x = 0; x < width; ++x)
+            for (int y = 0; y < height; ++y) inked[static_cast<size_t>(x)] += GetGumpArtPixel(art, x, y) == kWhite;
+        const auto first = std::find_if(inked.begin(), inked.end(), [](int n) { return n > 0; });
+        const auto last = std::find_if(inked.rbegin(), inked.rend(), [](int n) { return n > 0; });
+        ASSERT_NE(first, inked.end()) << "no arrow";
+        const int tip = back ? *first : *last;
+        const int tail = back ? *last : *first;
+        EXPECT_LE(tip, 2);
+        EXPECT_GT(tail, tip);
+    }
 }
 
 }  // namespace

@@ -53,8 +53,8 @@ using TestSupport::TestPeer;
 
 /// The pictures checked by eye (FNV-1a over the pixels, low byte first): the top level of the test
 /// professions, and the custom template with its sliders, values and one skill picked.
-constexpr uint64_t kExpectedTopLevelHash = 0x1DD6EAB60C24591CULL;
-constexpr uint64_t kExpectedTemplateHash = 0x77CD59785C51D754ULL;
+constexpr uint64_t kExpectedTopLevelHash = 0x02B493DCA696BD5DULL;
+constexpr uint64_t kExpectedTemplateHash = 0x625511F9C291CB75ULL;
 
 constexpr uint32_t kOwnAddress = 0x0A000005u;
 

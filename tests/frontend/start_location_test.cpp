@@ -45,7 +45,7 @@ using TestSupport::TestPeer;
 
 /// The page as it was checked by eye (FNV-1a over the pixels, low byte first): facet 0 with the sample
 /// cities, the first picked, the second's label turned left of and above its marker.
-constexpr uint64_t kExpectedPageHash = 0x1E2FCC0188B695C8ULL;
+constexpr uint64_t kExpectedPageHash = 0x90BD75C55E1B64ECULL;
 
 constexpr uint32_t kOwnAddress = 0x0A000005u;
 

@@ -255,8 +255,9 @@ TEST_F(ItemPropWindow, EachModeDrawsItsCollapsedPictureAndItsStippledFrame) {
         SetItemPropsMode(c.mode, false);
         if (c.mode != kItemPropsAlwaysUp) {  // which opens at once, and shows no picture until it is closed
             ASSERT_TRUE(window_->IsCollapsed());
-            EXPECT_EQ(window_->surfaces[1].surface->At(3, 3), c.collapsedFill);
-            EXPECT_EQ(window_->surfaces[1].surface->At(0, 0), kBuffRim);
+            const GumpSurface& collapsed = *window_->surfaces[1].surface;
+            EXPECT_EQ(collapsed.At(kItemPropBadgeLeft + 3, kItemPropBadgeTop + 3), c.collapsedFill) << "its badge";
+            EXPECT_EQ(collapsed.At(kItemPropBadgeLeft, kItemPropBadgeTop), kItemPropBadgeRim);
         }
         // Opened as the mode opens it: a hover that waited, at once, or a click.
         if (c.mode == kItemPropsSingleClick) {

@@ -36,8 +36,8 @@ namespace {
 using namespace GumpTest;
 
 /// The pictures checked by eye (FNV-1a over the pixels, low byte first).
-constexpr uint64_t kExpectedMaleHumanHash = 2546100526842046075ULL;
-constexpr uint64_t kExpectedFemaleGargoyleHash = 5952104419493415945ULL;
+constexpr uint64_t kExpectedMaleHumanHash = 2068892874761908630ULL;
+constexpr uint64_t kExpectedFemaleGargoyleHash = 14131334648104682236ULL;
 
 std::vector<FrontEndCall> g_calls;
 

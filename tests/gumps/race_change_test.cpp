@@ -27,7 +27,7 @@ using namespace GumpTest;
 using TestSupport::TestPeer;
 
 /// The picture checked by eye (FNV-1a over the pixels, low byte first).
-constexpr uint64_t kExpectedRaceChangeHash = 11318251926531623257ULL;
+constexpr uint64_t kExpectedRaceChangeHash = 17405139740173690002ULL;
 
 std::vector<uint8_t> Request(uint8_t sex, uint8_t race) { return {0xBF, 0x00, 0x07, 0x00, 0x2A, sex, race}; }
 

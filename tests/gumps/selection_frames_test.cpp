@@ -24,8 +24,8 @@ namespace {
 using namespace GumpTest;
 
 /// The pictures checked by eye (FNV-1a over the pixels, low byte first).
-constexpr uint64_t kExpectedShardHash = 0x6655B1FD2203FCD2ULL;
-constexpr uint64_t kExpectedCharacterHash = 0x6A3430F7398AB51FULL;
+constexpr uint64_t kExpectedShardHash = 0x3D7F2DB20E4631D3ULL;
+constexpr uint64_t kExpectedCharacterHash = 0x144D7ACD46C1B2A6ULL;
 
 class SelectionFrames : public testing::Test {
 protected:

@@ -41,8 +41,8 @@ struct Expected {
     uint64_t hash;
 };
 constexpr Expected kExpected[] = {
-    {"agreement short", 0x7303EA5662A525B8ULL},
-    {"agreement long", 0x032CB80947E8D0DBULL},
+    {"agreement short", 0x30D84E2F78EF2999ULL},
+    {"agreement long", 0x5F6F23062FDE96FEULL},
     {"tip", 0xA89D4E7F974A0835ULL},
     {"notice", 0x7369D36058E1DF8DULL},
     {"fighting style", 0xD4634382871F0529ULL},

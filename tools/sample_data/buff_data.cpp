@@ -50,11 +50,24 @@ void AddBuffGumpArt(std::vector<KzpEntry>& gumps) {
     // The buff's initial at the top: the client writes the seconds left along the bottom.
     for (int i = 0; i < 3; ++i)
         AddTile(gumps, kBuffIconArts[i], kBuffCellSize, kBuffCellSize, kBuffIconFills[i], kBuffIconMarks[i], 3);
-    AddTile(gumps, kItemPropIconArt, kItemPropIconSize, kItemPropIconSize, kItemPropIconFill, "i");
-    AddTile(gumps, kItemPropOtherIconArt, kItemPropIconSize, kItemPropIconSize, kItemPropOtherIconFill, "i");
-    AddTile(gumps, kItemPropCollapsedArt, kItemPropCollapsedSize, kItemPropCollapsedSize, kItemPropCollapsedFill, "i");
     for (int art : kItemPropEdgeArts)
         AddTile(gumps, art, kItemPropEdgeSize, kItemPropEdgeSize, kItemPropEdgeFill, "");
+}
+
+bool ItemPropBadgePixel(int32_t art, int x, int y, uint16_t& pixel) {
+    const uint16_t fill = art == kItemPropIconArt        ? kItemPropIconFill
+                          : art == kItemPropOtherIconArt ? kItemPropOtherIconFill
+                          : art == kItemPropCollapsedArt ? kItemPropCollapsedFill
+                                                         : uint16_t{0};
+    const int bx = x - kItemPropBadgeLeft;
+    const int by = y - kItemPropBadgeTop;
+    if (fill == 0 || bx < 0 || by < 0 || bx >= kItemPropBadgeSize || by >= kItemPropBadgeSize) return false;
+    constexpr int last = kItemPropBadgeSize - 1;
+    if (PatternTextPixel("i", (kItemPropBadgeSize - 5) / 2, (kItemPropBadgeSize - 7) / 2, 1, bx, by))
+        pixel = kLabelColour;
+    else
+        pixel = bx == 0 || by == 0 || bx == last || by == last ? kItemPropBadgeRim : fill;
+    return true;
 }
 
 std::vector<TestSupport::ClilocRecord> BuffTexts() {

@@ -31,24 +31,34 @@ inline constexpr int kBuffIconArts[3] = {30028, 30046, 30029};
 inline constexpr uint16_t kBuffIconFills[3] = {BuffRgb(26, 4, 4), BuffRgb(4, 8, 26), BuffRgb(4, 22, 6)};
 /// The letters the icons carry: night sight, bless, protection.
 inline constexpr const char* kBuffIconMarks[3] = {"N", "B", "P"};
-/// The property window's collapsed pictures: 225 (Follow Mouse) and 236 (others as an icon) 24 x 24, 227
-/// (the collapsed window) 30 x 30; its edge tiles 9204 and 9203 (8 x 8).
+/// The property window's collapsed pictures 225 (Follow Mouse), 236 (others as an icon) and 227 (the collapsed
+/// window) are the options window's current tabs of pages 5, 4 and 6 as well, one picture per number: the tab
+/// (40 x 60, drawn with the options window's art) with the property window's badge at its top, a rimmed
+/// 24 x 24 box at (8, 4) with an "i" in the fill below. The tab's page name stays below the badge.
 inline constexpr int kItemPropIconArt = 225;
 inline constexpr int kItemPropOtherIconArt = 236;
 inline constexpr int kItemPropCollapsedArt = 227;
-inline constexpr int kItemPropIconSize = 24;
-inline constexpr int kItemPropCollapsedSize = 30;
+inline constexpr int kItemPropBadgeLeft = 8;
+inline constexpr int kItemPropBadgeTop = 4;
+inline constexpr int kItemPropBadgeSize = 24;
+/// The property window's edge tiles 9204 and 9203 (8 x 8).
 inline constexpr int kItemPropEdgeArts[2] = {9204, 9203};
 inline constexpr int kItemPropEdgeSize = 8;
-/// Their fills inside a one-pixel rim of kBuffRim: 225, 236, 227, then the edge tiles.
+/// The badges' rim (not the tabs' ink, so the tab's name reads alone) and fills: 225, 236, 227, then the edge
+/// tiles' (inside a rim of kBuffRim).
+inline constexpr uint16_t kItemPropBadgeRim = BuffRgb(2, 3, 8);
 inline constexpr uint16_t kItemPropIconFill = BuffRgb(6, 14, 20);
 inline constexpr uint16_t kItemPropOtherIconFill = BuffRgb(20, 14, 6);
 inline constexpr uint16_t kItemPropCollapsedFill = BuffRgb(10, 10, 18);
 inline constexpr uint16_t kItemPropEdgeFill = BuffRgb(14, 12, 8);
 inline constexpr uint16_t kBuffRim = BuffRgb(3, 2, 1);
 
-/// Adds the bar's and the property window's art to the gump-art package's entries.
+/// Adds the bar's and the property window's art to the gump-art package's entries (the collapsed pictures
+/// come with the options window's tabs).
 void AddBuffGumpArt(std::vector<TestSupport::KzpEntry>& gumps);
+/// The property window's badge over a picture: whether (x, y) of collapsed picture `art` lies in its badge,
+/// and that pixel. False for other arts.
+bool ItemPropBadgePixel(int32_t art, int x, int y, uint16_t& pixel);
 /// The texts: the tooltip's lines, the three buffs' titles and descriptions, the label's texts.
 std::vector<TestSupport::ClilocRecord> BuffTexts();
 

@@ -6,6 +6,7 @@
 
 #include "assets/legacy/data_file_table.h"
 #include "front_end_data.h"
+#include "journal_data.h"
 #include "support/index_file_writer.h"
 #include "support/interface_writers.h"
 
@@ -48,6 +49,13 @@ uint16_t BoardPixel(int x, int y) {
     const bool across = x >= 150 && x <= 519;
     const bool down = y >= 150 && y <= 519;
     if ((across && (y <= 34 || y >= 635)) || (down && (x <= 34 || x >= 635))) return kMahjongStrip;
+    // The journal's panel, framed, where the text window writes its lines.
+    const int px = x - kMahjongTextPanelLeft;
+    const int py = y - kMahjongTextPanelTop;
+    if (px >= 0 && py >= 0 && px < kMahjongTextPanelWidth && py < kMahjongTextPanelHeight) {
+        const bool rim = px < 2 || py < 2 || px >= kMahjongTextPanelWidth - 2 || py >= kMahjongTextPanelHeight - 2;
+        return rim ? kJournalRim : kJournalPanel;
+    }
     if (PatternTextPixel("MAHJONG", (n - 42 * 2) / 2, 60, 2, x, y)) return kLight;
     return kMahjongFelt;
 }

@@ -13,11 +13,18 @@ namespace SampleData {
 
 constexpr uint16_t MahjongRgb(int r, int g, int b) { return static_cast<uint16_t>(r << 10 | g << 5 | b); }
 
-/// The board 11264 (670 x 670): green felt, the hand strips a shade darker, a rim.
+/// The board 11264 (670 x 670): green felt, the hand strips a shade darker, a rim, and the journal's panel
+/// under the text window. That window (at (170, 170), 336 x 330) draws art 2080 at its top and writes the
+/// journal's lines from (15, 15) to (321, 315), far past that art, which is the journal strip's 300 x 60 top
+/// and must stay so for the journal's windows: the board gives the lines their ground.
 inline constexpr int kMahjongBoardArt = 11264;
 inline constexpr int kMahjongBoardSize = 670;
 inline constexpr uint16_t kMahjongFelt = MahjongRgb(4, 14, 6);
 inline constexpr uint16_t kMahjongStrip = MahjongRgb(3, 10, 4);
+inline constexpr int kMahjongTextPanelLeft = 170;
+inline constexpr int kMahjongTextPanelTop = 170;
+inline constexpr int kMahjongTextPanelWidth = 336;
+inline constexpr int kMahjongTextPanelHeight = 330;
 /// The dealer window 11265 (170 x 520).
 inline constexpr int kMahjongDealerArt = 11265;
 inline constexpr int kMahjongDealerWidth = 170;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "assets/legacy/data_file_table.h"
+#include "buff_data.h"
 #include "front_end_data.h"
 #include "support/interface_writers.h"
 
@@ -73,15 +74,22 @@ std::string Swatch() {
 }
 
 /// A tab 40 x 60 with its page's name, line under line, centred; the current tab bright, the others dark.
-std::string Tab(const OptionsPage& page, bool current) {
+/// A tab whose art is also one of the item property window's collapsed pictures carries that window's badge
+/// at its top, and its name centred in the rows below the badge.
+std::string Tab(const OptionsPage& page, int32_t art, bool current) {
     constexpr int w = 40;
     constexpr int h = 60;
     constexpr int pitch = 10;
     int lines = 0;
     while (lines < 3 && page.tabLines[lines] != nullptr) ++lines;
-    const int top = (h - (pitch * lines - 3)) / 2;
+    uint16_t probe = 0;
+    const bool badged = ItemPropBadgePixel(art, kItemPropBadgeLeft, kItemPropBadgeTop, probe);
+    const int areaTop = badged ? kItemPropBadgeTop + kItemPropBadgeSize : 0;
+    const int top = areaTop + (h - areaTop - (pitch * lines - 3)) / 2;
     const uint16_t face = current ? kBright : kDark;
     return TestSupport::BuildGumpArt(w, h, [=](int x, int y) {
+        uint16_t badge = 0;
+        if (ItemPropBadgePixel(art, x, y, badge)) return badge;
         if (x == 0 || y == 0 || x == w - 1 || y == h - 1) return kRim;
         for (int line = 0; line < lines; ++line) {
             const std::string text = page.tabLines[line];
@@ -194,15 +202,15 @@ void AddOptionsGumpArt(std::vector<TestSupport::KzpEntry>& gumps) {
         {2485, PopupPiece(true, false)}, {2486, PopupPiece(false, false)}, {2487, PopupPiece(false, false)},
         {2488, PopupPiece(false, false)}, {2489, PopupPiece(false, true)},
     };
-    // The tabs' arts (current, other) by page. 225, 227 and 236 are the item property window's collapsed
-    // pictures too, written before these, so the current tabs of pages 5, 6 and 4 show those pictures.
+    // The tabs' arts (current, other) by page. The current tabs of pages 5, 6 and 4 (225, 227 and 236) are
+    // the item property window's collapsed pictures too: they carry its badge over their names.
     const std::pair<int, int> tabs[] = {{217, 0}, {219, 1}, {223, 3}, {236, 4}, {225, 5},
                                         {227, 6}, {229, 7}, {231, 8}, {234, 9}};
     for (const auto& [art, tab] : tabs) {
         for (const OptionsPage& page : kOptionsPages) {
             if (page.tab != tab) continue;
-            arts.push_back({art, Tab(page, true)});
-            arts.push_back({art + 1, Tab(page, false)});
+            arts.push_back({art, Tab(page, art, true)});
+            arts.push_back({art + 1, Tab(page, art + 1, false)});
         }
     }
     // Arts the install already has (the stone panel, the scroll bar, the splitter's thumb...) stay as they are.

@@ -40,30 +40,22 @@ void AddButton(std::vector<TestSupport::KzpEntry>& gumps, int32_t first, int w, 
     gumps.push_back({Name(first + 2), Face(w, h, static_cast<uint16_t>(fill | SelectionRgb(6, 6, 6)), label)});
 }
 
-/// The Back and Next faces. Their buttons lie side by side only 24 pixels apart, and a word of the pattern
-/// takes 23 of them, so each face is taller than wide: Back carries its word at the top and an arrow to the
-/// left below it, Next an arrow to the right and its word at the bottom. The two words never meet, and no
-/// side rim runs through the letters.
+/// The Back and Next faces: a square button with a white arrow, left for Back and right for Next, and no
+/// word. The same pictures are the world's menu bar toggle (collapsed and expanded), where a word would read
+/// wrong, and they fit the 24-pixel spot beside its buttons.
 std::string ArrowFace(bool back, uint16_t fill) {
     constexpr int w = kArrowButtonSize;
-    constexpr int h = kArrowButtonHeight;
-    const std::string label = back ? "Back" : "Next";
-    const int left = LabelLeft(label, w);
-    const int wordTop = back ? 4 : h - 11;
-    const int arrowTop = back ? 16 : 4;
-    constexpr int arrowHeight = 19;
-    const uint16_t arrow = static_cast<uint16_t>(fill | SelectionRgb(10, 10, 10));
+    constexpr int h = kArrowButtonSize;
+    constexpr int mid = h / 2;
     return TestSupport::BuildGumpArt(w, h, [=](int x, int y) {
-        if (PatternTextPixel(label, left, wordTop, 1, x, y)) return kLabel;
-        if (y == 0 || y == h - 1) return kRim;
-        // A triangle from column 4 to 20, its point at the side the button leads to.
-        const int row = y - arrowTop;
-        if (row >= 0 && row < arrowHeight) {
-            const int mid = (arrowHeight - 1) / 2;
-            const int inset = (row < mid ? mid - row : row - mid) * 16 / mid;
-            if (back ? (x >= 4 + inset && x <= 20) : (x >= 4 && x <= 20 - inset)) return arrow;
-        }
-        return fill;
+        if (x == 0 || y == 0 || x == w - 1 || y == h - 1) return kRim;
+        // Drawn pointing right, mirrored for Back: a shaft from column 4 to 11 and a head from 11 to 20 whose
+        // half height shrinks by one each column, so it ends in a point.
+        const int column = back ? w - 1 - x : x;
+        const int fromMid = y < mid ? mid - y : y - mid + 1;
+        const bool shaft = column >= 4 && column <= 11 && fromMid <= 2;
+        const bool head = column >= 11 && column <= 20 && fromMid <= 20 - column;
+        return shaft || head ? kLabel : fill;
     });
 }
 
@@ -115,7 +107,8 @@ void AddSelectionScreenGumpArt(std::vector<TestSupport::KzpEntry>& gumps) {
     gumps.push_back({Name(5609), Face(70, 40, SelectionRgb(24, 20, 8), "Last shard")});
     gumps.push_back({Name(5610), Face(70, 40, SelectionRgb(12, 9, 4), "Last shard")});
     // Arrow buttons: Back (5537-5539) and Next (5540-5542), up, down and hover in the order up, down, hover
-    // of the numbers 0, 2, 1. The shard window's Next chooses the shard, the character window's plays.
+    // of the numbers 0, 2, 1. The shard window's Next chooses the shard, the character window's plays; in
+    // the world 5537 and 5540 are the menu bar's toggle.
     for (int32_t first : {5537, 5540}) {
         const uint16_t fill = first == 5537 ? SelectionRgb(20, 8, 6) : SelectionRgb(8, 20, 6);
         const bool back = first == 5537;

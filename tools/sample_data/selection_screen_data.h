@@ -26,12 +26,11 @@ inline constexpr uint16_t kMarkerColours[3] = {SelectionRgb(28, 4, 4), Selection
 inline constexpr int kSortButtonWidth = 100;
 inline constexpr int kSortButtonHeight = 26;
 /// The shard window's decoration (1417, 340 x 70), last-shard button (5608-5610, 70 x 40), arrows
-/// (Back 5537-5539 and Next 5540-5542, 24 x 40: their word and an arrow); the character window's New (5533-5535) and Delete
-/// (5530-5532) buttons, 90 x 26.
+/// (Back 5537-5539 and Next 5540-5542, 24 x 24: a white arrow to the left or right, no word, as they are the
+/// menu bar's toggle too); the character window's New (5533-5535) and Delete (5530-5532) buttons, 90 x 26.
 inline constexpr int kDecorationWidth = 340;
 inline constexpr int kDecorationHeight = 70;
 inline constexpr int kArrowButtonSize = 24;
-inline constexpr int kArrowButtonHeight = 40;
 /// The play dialog: background 1140 (320 x 240), password field 1141-1143 (200 x 22), Cancel 1144-1146
 /// and OK 1147-1149 (60 x 22).
 inline constexpr int kPlayDialogWidth = 320;
