@@ -27,7 +27,8 @@ constexpr size_t kConfigMaxBytes = 1u << 20;
 // Program lifetime: from InitMidiMusic to ShutdownMusic.
 std::unique_ptr<CMusicManager> g_musicManager;
 
-// Music files found missing or damaged, each named once per run (main thread: pieces open there).
+// Music files found missing or damaged, each named once per manager, that is once per run (main thread:
+// pieces open there).
 std::set<std::string> g_reportedMusicFiles;
 
 /// A missing configuration means an install without digital music; a damaged one is named, and the
@@ -62,6 +63,7 @@ std::unique_ptr<MusicStream> OpenMp3(const std::string& path) {
 
 bool CreateMusicManager(Platform::AudioDevice* device) {
     g_musicManager.reset();
+    g_reportedMusicFiles.clear();
     MusicManagerSetup setup;
     setup.device = device;
     setup.clock = [] { return g_timeSource(); };

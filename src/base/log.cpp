@@ -40,8 +40,8 @@ bool g_logToStandardError = false;
 // a flood of one message is one line and a count, not thousands of copies.
 std::string g_lastWritten;
 unsigned long g_repeats = 0;
-// Threads other than the main one log too (the music service, decoders): one line at a time. Recursive,
-// as opening the log tells the program above, which may log.
+// Lines may come from any thread: one line at a time, so that the count and the last line stay whole.
+// Recursive, as opening the log tells the program above, which may log.
 std::recursive_mutex g_logLock;
 
 /// Says how often the last written line came again, when it did, and forgets it.

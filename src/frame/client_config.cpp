@@ -159,7 +159,10 @@ size_t FirstDamagedLine(const std::string& content, const char** what) {
     for (size_t i = 0; i < content.size(); ++i) {
         const auto c = static_cast<unsigned char>(content[i]);
         if (c == '\r' || c == '\n') {
-            if (c == '\n' || i + 1 >= content.size() || content[i + 1] != '\n') ++number;
+            // Line ends as the reader takes them: CR LF and LF CR are one.
+            const char other = c == '\r' ? '\n' : '\r';
+            if (i + 1 < content.size() && content[i + 1] == other) ++i;
+            ++number;
             length = 0;
             continue;
         }

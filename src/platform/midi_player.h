@@ -85,7 +85,7 @@ public:
 
     /// The piece has played its last sample: it stops and notifies.
     void Finish();
-    /// Makes `Open` fail (a missing device, say).
+    /// Makes `Open` fail (a missing device, say), with "\"path\" could not be opened" as the failure.
     void SetFailOpen(bool fail) { failOpen_ = fail; }
     const std::string& OpenPath() const { return path_; }
     int OpenCount() const { return opens_; }
