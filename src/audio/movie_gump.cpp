@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
+#include <string>
 
 #include "assets/legacy/localisation.h"
 #include "assets/legacy/string_table.h"
@@ -11,6 +13,8 @@
 #include "audio/music_control.h"
 #include "audio/sound_effects.h"
 #include "base/files/data_paths.h"
+#include "base/files/path_resolver.h"
+#include "base/log.h"
 #include "gumps/gump_manager.h"
 #include "render/back_buffer.h"
 #include "render/back_buffer_clears.h"
@@ -49,6 +53,17 @@ constexpr int kSubtitleMargin = 80;
 constexpr uint16_t kSubtitleColour = 0xFFFF;
 constexpr GumpRect kSubtitleClip{0, 0, 640, 480};
 
+// Movies that were there but would not play, each named once per run (the intro may be asked for again).
+std::set<std::string> g_reportedMovies;
+
+/// A movie that is missing is simply not shown; one that is there and does not open is damaged.
+void ReportUnplayableMovie(const std::string& path) {
+    if (!PathResolver::Exists(path)) return;
+    const std::string nativePath = PathResolver::Resolve(path);
+    if (!g_reportedMovies.insert(nativePath).second) return;
+    LogWarning("\"%s\" is damaged or not a movie this client plays; it is skipped.", nativePath.c_str());
+}
+
 const MovieGeometry* GeometryFor(const std::string& name) {
     for (const MovieGeometry& g : kGeometries)
         if (name.compare(0, std::strlen(g.prefix), g.prefix) == 0) return &g;
@@ -75,8 +90,9 @@ CGumpBinkMovie::CGumpBinkMovie(const char* movieName, int32_t step, bool canSkip
         movieHeight = geometry->height;
         // 5.
         SetMovieSoundSystem(GetAudioDevice());
-        const bool opened =
-            OpenMovie(path.c_str(), geometry->openWidth, geometry->openHeight, true, false) == kMovieOpened;
+        const int result = OpenMovie(path.c_str(), geometry->openWidth, geometry->openHeight, true, false);
+        const bool opened = result == kMovieOpened;
+        if (result == kMovieOpenFailed || result == kMovieOpenThrew) ReportUnplayableMovie(path);
         movieOpen = opened ? 1 : 0;
         done = opened ? 0 : 1;
     }

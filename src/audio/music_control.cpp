@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <set>
 #include <string>
 
 #include "audio/audio_options.h"
@@ -14,6 +15,7 @@
 #include "base/exit_list.h"
 #include "base/files/data_paths.h"
 #include "base/files/path_resolver.h"
+#include "base/log.h"
 #include "base/std_random.h"
 #include "base/time_source.h"
 #include "net/client_state.h"
@@ -159,6 +161,15 @@ std::string FindSoundFont() {
     return Platform::FindSystemSoundFont();
 }
 
+// What went wrong with a MIDI piece or the sound font, each said once per run: the piece's name is in the
+// text, so a file that fails at every rotation is one line, and a missing font one line for all pieces.
+std::set<std::string> g_reportedMusicFailures;
+
+void ReportMusicFailureOnce(const std::string& failure) {
+    if (failure.empty() || !g_reportedMusicFailures.insert(failure).second) return;
+    LogWarning("%s.", failure.c_str());
+}
+
 bool CanOpenForReading(const char* path) {
     if (path == nullptr) return false;
     std::FILE* file = PathResolver::OpenFile(path, "rb");
@@ -173,6 +184,7 @@ void ResetState() {
     g_music.volume = std::clamp(MusicVol, 0, 255);
     g_requests.Reset();
     g_shutDown = false;
+    g_reportedMusicFailures.clear();
 }
 
 }  // namespace
@@ -336,7 +348,15 @@ int OpenMidiDevice(const std::string& name, bool failIfOpen) {
         g_midi->Close();
     }
     const std::string path = ResolveMidiPath(name);
-    if (path.empty() || !g_midi->Open(PathResolver::Resolve(path))) return kMciErrorNoFile;
+    if (path.empty()) {
+        ReportMusicFailureOnce("\"" + PathResolver::ShownPath("music\\" + name) +
+                               "\" is missing from the data and install folders");
+        return kMciErrorNoFile;
+    }
+    if (!g_midi->Open(PathResolver::Resolve(path))) {
+        ReportMusicFailureOnce(g_midi->Failure());
+        return kMciErrorNoFile;
+    }
     return 0;
 }
 
@@ -353,6 +373,7 @@ int PlayMidiFile(const std::string& name, int notify) {
     // 3.-5. Open and play; the player notifies when the piece ends, whatever notify says.
     if (OpenMidiDevice(name, notify == 0) != 0) return 0;
     if (!g_midi->Play()) {
+        ReportMusicFailureOnce(g_midi->Failure());
         g_midi->Close();
         return 0;
     }

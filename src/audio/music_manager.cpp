@@ -64,9 +64,11 @@ bool IsMp3Path(const std::string& path) {
     return dot != std::string::npos && EqualsNoCase(path.substr(dot + 1), "mp3");
 }
 
-MusicFileTable ParseMusicConfig(const std::string& text) {
+MusicFileTable ParseMusicConfig(const std::string& text, size_t* firstDamagedLine) {
     MusicFileTable files;
+    if (firstDamagedLine != nullptr) *firstDamagedLine = 0;
     size_t pos = 0;
+    size_t lineNumber = 1;
     while (pos < text.size()) {
         // A line of up to 511 characters; a longer one goes on as the next line, as a line buffer would.
         size_t end = text.find('\n', pos);
@@ -74,6 +76,8 @@ MusicFileTable ParseMusicConfig(const std::string& text) {
         const size_t take = std::min(stop - pos, kConfigLineChars);
         std::string line = text.substr(pos, take);
         pos += take;
+        const size_t number = lineNumber;
+        if (!line.empty() && line.back() == '\n') ++lineNumber;
         // Trailing bytes of 32 or less taken as signed (spaces, controls, 0x80-0xFF) are cut off.
         while (!line.empty() && static_cast<signed char>(line.back()) <= 32) line.pop_back();
         if (line.empty() || line[0] == '#') continue;
@@ -86,7 +90,13 @@ MusicFileTable ParseMusicConfig(const std::string& text) {
             at = space + 1;
         }
         if (tokens.empty()) continue;
-        const int32_t id = static_cast<int32_t>(std::strtol(tokens[0].c_str(), nullptr, 10));
+        // A line that does not begin with a track number (a damaged file) gives no track its entries.
+        char* numberEnd = nullptr;
+        const int32_t id = static_cast<int32_t>(std::strtol(tokens[0].c_str(), &numberEnd, 10));
+        if (numberEnd == tokens[0].c_str() || line.find('\0') != std::string::npos) {
+            if (firstDamagedLine != nullptr && *firstDamagedLine == 0) *firstDamagedLine = number;
+            continue;
+        }
         auto& entries = files[id];
         entries.insert(entries.end(), tokens.begin() + 1, tokens.end());
         if (entries.empty()) files.erase(id);

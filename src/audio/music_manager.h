@@ -166,8 +166,10 @@ private:
 std::string MusicEntryPath(const std::string& folder, const std::string& entry, std::string* option);
 /// True when the text after the path's last "." is "mp3" in any case.
 bool IsMp3Path(const std::string& path);
-/// The entries of the configuration text "MUSIC\DIGITAL\CONFIG.TXT".
-MusicFileTable ParseMusicConfig(const std::string& text);
+/// The entries of the configuration text "MUSIC\DIGITAL\CONFIG.TXT". A line that does not begin with a
+/// track number, or holds a 0 byte, is skipped; the number of the first such line goes to
+/// `firstDamagedLine` when given (0: none).
+MusicFileTable ParseMusicConfig(const std::string& text, size_t* firstDamagedLine = nullptr);
 
 /// The program's manager over the device (null: no digital music): reads the configuration under the
 /// current folder and starts the thread. False when it could not be made. Main thread.

@@ -2,12 +2,14 @@
 // server's feature flag, the program's clock and random numbers, and MP3 streams.
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "audio/music_manager.h"
 #include "base/files/file_manager.h"
 #include "base/files/path_resolver.h"
+#include "base/log.h"
 #include "base/thread_priority.h"
 #include "base/time_source.h"
 #include "net/client_state.h"
@@ -25,29 +27,49 @@ constexpr size_t kConfigMaxBytes = 1u << 20;
 // Program lifetime: from InitMidiMusic to ShutdownMusic.
 std::unique_ptr<CMusicManager> g_musicManager;
 
+// Music files found missing or damaged, each named once per manager, that is once per run (main thread:
+// pieces open there).
+std::set<std::string> g_reportedMusicFiles;
+
+/// A missing configuration means an install without digital music; a damaged one is named, and the
+/// tracks of its other lines play.
 MusicFileTable ReadMusicConfig(const std::string& folder) {
-    std::FILE* file = PathResolver::OpenFile(folder + kConfigPath, "rb");
+    const std::string path = folder + kConfigPath;
+    std::FILE* file = PathResolver::OpenFile(path, "rb");
     if (file == nullptr) return {};
     std::vector<char> text(kConfigMaxBytes);
     const size_t count = std::fread(text.data(), 1, text.size(), file);
     std::fclose(file);
-    return ParseMusicConfig(std::string(text.data(), count));
+    size_t damagedLine = 0;
+    MusicFileTable files = ParseMusicConfig(std::string(text.data(), count), &damagedLine);
+    if (damagedLine != 0) {
+        LogWarning("\"%s\" is damaged: line %zu does not begin with a track number; its other lines were read.",
+                   PathResolver::Resolve(path).c_str(), damagedLine);
+    }
+    return files;
+}
+
+std::unique_ptr<MusicStream> OpenMp3(const std::string& path) {
+    auto stream = std::make_unique<Mp3Stream>();
+    if (stream->Open(path)) return stream;
+    if (g_reportedMusicFiles.insert(path).second) {
+        const char* what = PathResolver::Exists(path) ? "is damaged or not an MP3 piece" : "is missing";
+        LogWarning("\"%s\" %s; the music goes on without it.", PathResolver::Resolve(path).c_str(), what);
+    }
+    return nullptr;
 }
 
 }  // namespace
 
 bool CreateMusicManager(Platform::AudioDevice* device) {
     g_musicManager.reset();
+    g_reportedMusicFiles.clear();
     MusicManagerSetup setup;
     setup.device = device;
     setup.clock = [] { return g_timeSource(); };
     setup.digitalAllowed = [] { return IsFeatureEnabled(kFeatureDigitalMusic); };
     setup.randomBelow = [](int32_t n) { return RandomBelow(n); };
-    setup.openStream = [](const std::string& path) -> std::unique_ptr<MusicStream> {
-        auto stream = std::make_unique<Mp3Stream>();
-        if (!stream->Open(path)) return nullptr;
-        return stream;
-    };
+    setup.openStream = OpenMp3;
     setup.folder = FileManager::getCurrentDir();
     setup.files = ReadMusicConfig(setup.folder);
     // The service thread streams in small steps and must not starve behind the game: the highest step.

@@ -1,9 +1,11 @@
 // The log: five levels that format a line; the fatal level shows it and ends the process, warnings and
-// errors go to standard error.
+// errors go to standard error, where a run of equal lines is written once and then counted.
 #include "base/log.h"
 
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <string>
 
 #include "base/base_boundary.h"
 #include "base/exit_list.h"
@@ -34,23 +36,52 @@ Platform::NamedObject* g_reportMarker = nullptr;
 // Set by the warning and error levels for their own line: such lines go to standard error, the place a
 // debugger's output has on this system, so that a failed write or a damaged file is seen.
 bool g_logToStandardError = false;
+// The line last written to standard error (prefix, text and line end) and how often it came again since:
+// a flood of one message is one line and a count, not thousands of copies.
+std::string g_lastWritten;
+unsigned long g_repeats = 0;
+// Lines may come from any thread: one line at a time, so that the count and the last line stay whole.
+// Recursive, as opening the log tells the program above, which may log.
+std::recursive_mutex g_logLock;
+
+/// Says how often the last written line came again, when it did, and forgets it.
+void WriteRepeatCount() {
+    if (g_repeats > 0) {
+        std::fprintf(stderr, "(the last line was repeated %lu more %s)\n", g_repeats,
+                     g_repeats == 1 ? "time" : "times");
+    }
+    g_repeats = 0;
+    g_lastWritten.clear();
+}
 
 bool ShowsBox(unsigned char flags) { return (flags & 0x20) != 0 && (flags & 0x08) != 0; }
 
 void OutputLine(const char* prefix) {
     if (!g_logOpened || g_logClosed) OpenLog();
     if (ShowsBox(g_logFlags)) {
+        // A fatal line is never held back: the count before it first, then the line itself.
+        WriteRepeatCount();
         Platform::MessageBox(prefix != nullptr ? prefix : "", g_logLine, Platform::MessageBoxButtons::Ok);
     } else if (g_logToStandardError) {
         // One whole line per entry: the format's own line end, or one added.
         const size_t length = std::strlen(g_logLine);
         const bool ended = length > 0 && g_logLine[length - 1] == '\n';
-        std::fprintf(stderr, "%s%s%s", prefix != nullptr ? prefix : "", g_logLine, ended ? "" : "\n");
+        std::string whole = prefix != nullptr ? prefix : "";
+        whole += g_logLine;
+        if (!ended) whole += '\n';
+        if (whole == g_lastWritten) {
+            ++g_repeats;
+            return;
+        }
+        WriteRepeatCount();
+        std::fputs(whole.c_str(), stderr);
+        g_lastWritten = std::move(whole);
     }
 }
 
 void WriteLevel(unsigned char flags, bool toStandardError, const char* prefix, const char* format,
                 va_list args) {
+    const std::lock_guard<std::recursive_mutex> hold(g_logLock);
     g_logFlags = flags;
     g_logToStandardError = toStandardError;
     LogWriteV(prefix, format, args);
@@ -60,6 +91,7 @@ void WriteLevel(unsigned char flags, bool toStandardError, const char* prefix, c
 }  // namespace
 
 void OpenLog() {
+    const std::lock_guard<std::recursive_mutex> hold(g_logLock);
     if (g_logClosed) {
         g_logUsedAfterClose = true;
         return;
@@ -78,10 +110,15 @@ void OpenLog() {
     GetBaseBoundary().logOpened();
 }
 
-void CloseLog() { g_logClosed = true; }
+void CloseLog() {
+    const std::lock_guard<std::recursive_mutex> hold(g_logLock);
+    WriteRepeatCount();
+    g_logClosed = true;
+}
 
 void LogWriteV(const char* prefix, const char* format, va_list args) {
     if (prefix == nullptr && format == nullptr) return;
+    const std::lock_guard<std::recursive_mutex> hold(g_logLock);
     g_logLine[0] = '\0';
     if (format != nullptr) {
         // vsnprintf cuts the line to 2047 characters and always terminates it.
@@ -124,7 +161,14 @@ const char* LastLine() { return g_logLine; }
 const char* LastPrefix() { return g_logPrefix; }
 bool IsOpen() { return g_logOpened && !g_logClosed; }
 bool UsedAfterClose() { return g_logUsedAfterClose; }
+void EndRepeatRun() {
+    const std::lock_guard<std::recursive_mutex> hold(g_logLock);
+    WriteRepeatCount();
+}
 void ResetForTests() {
+    const std::lock_guard<std::recursive_mutex> hold(g_logLock);
+    g_lastWritten.clear();
+    g_repeats = 0;
     g_logOpened = false;
     g_logClosed = false;
     g_logUsedAfterClose = false;

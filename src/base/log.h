@@ -1,5 +1,7 @@
 // The program's report channel: five levels; the fatal one shows its line and ends the process, warnings
-// and errors are written to standard error, the others are dropped.
+// and errors are written to standard error, the others are dropped. A line equal to the one written just
+// before it is not written again but counted; the count is written as a line of its own when a different
+// line comes or the log closes. Any thread may log.
 #pragma once
 
 #include <cstdarg>
@@ -7,7 +9,7 @@
 /// Opens the log once per process and takes this client's instance number from the machine-wide
 /// marker "report": 0 for the first client on the machine, 1 for any client started while another runs.
 void OpenLog();
-/// Exit-time clean-up: marks the log closed.
+/// Exit-time clean-up: writes the count of a repeated last line, if any, and marks the log closed.
 void CloseLog();
 
 // When the log opens it tells the program above (`BaseBoundary::logOpened`, base/base_boundary.h).
@@ -40,6 +42,9 @@ const char* LastLine();
 const char* LastPrefix();
 bool IsOpen();
 bool UsedAfterClose();
+/// Writes the count of a repeated last line, if any, and forgets that line, so that the next line is
+/// written whatever it is (tests, at their start and before they read what was written).
+void EndRepeatRun();
 /// Returns the log to its never-opened state (tests).
 void ResetForTests();
 }  // namespace LogInternal

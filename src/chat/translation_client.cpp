@@ -2,6 +2,7 @@
 // requests' way there and back.
 #include "chat/translation_client.h"
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -106,7 +107,7 @@ void SendWaiting() {
         size_t sent = 0;
         if (!s.socket->Send(next.data(), next.size(), &sent)) {
             if (!s.socket->LastErrorWouldBlock()) {
-                LogError("the translation program's connection failed (error %d)", s.socket->LastError());
+                LogError("the connection to the translation program failed: %s", std::strerror(s.socket->LastError()));
                 TranslationClientClose();
             }
             return;
@@ -282,7 +283,12 @@ void PollTranslationReplies() {
         const size_t count = s.socket->Receive();
         if (count == 0) {
             if (s.socket->LastErrorWouldBlock()) return;
-            LogError("the translation program closed its connection (error %d)", s.socket->LastError());
+            // No error kept: the program ended the stream; otherwise the link broke and the system says why.
+            if (s.socket->LastError() == 0) {
+                LogError("the translation program closed its connection");
+            } else {
+                LogError("the connection to the translation program broke: %s", std::strerror(s.socket->LastError()));
+            }
             TranslationClientClose();
             return;
         }

@@ -43,12 +43,19 @@ bool g_firstLoadDone = false;
 // Files whose failed write was reported: a file that cannot be written is said so once per run, not at
 // every key written to it.
 std::set<std::string> g_reportedFiles;
+// Files found damaged when read: said once per run, however often the file is read again.
+std::set<std::string> g_damagedFiles;
 
-/// Logs why a file was not written, the first time only.
-void ReportFileOnce(const std::string& nativePath, const char* why) {
+}  // namespace
+
+void ConfigInternal::ReportFileOnce(const std::string& nativePath, const char* why) {
     if (!g_reportedFiles.insert(nativePath).second) return;
     LogError("\"%s\" %s.\n", nativePath.c_str(), why);
 }
+
+namespace {
+
+using ConfigInternal::ReportFileOnce;
 
 // --- Lines ---------------------------------------------------------------------------------------
 
@@ -143,6 +150,49 @@ struct ConfigFile {
     std::string content;
 };
 
+/// The first line of the content that a text file of ours never holds: one with a 0 byte or another
+/// control character than a tab or a form feed, or one longer than the reader keeps. 0 when there is none;
+/// `what` says what is wrong with it.
+size_t FirstDamagedLine(const std::string& content, const char** what) {
+    size_t number = 1;
+    size_t length = 0;
+    for (size_t i = 0; i < content.size(); ++i) {
+        const auto c = static_cast<unsigned char>(content[i]);
+        if (c == '\r' || c == '\n') {
+            // Line ends as the reader takes them: CR LF and LF CR are one.
+            const char other = c == '\r' ? '\n' : '\r';
+            if (i + 1 < content.size() && content[i + 1] == other) ++i;
+            ++number;
+            length = 0;
+            continue;
+        }
+        if (c < 0x20 && c != '\t' && c != '\f') {
+            *what = "bytes that are not text";
+            return number;
+        }
+        if (++length > kMaxLineLength) {
+            *what = "a line too long to be read whole";
+            return number;
+        }
+    }
+    return 0;
+}
+
+/// Says once per file that it was read damaged: what the reader took from it still applies.
+void ReportDamageOnce(const ConfigFile& file) {
+    // A file too large is also one no writer replaces: one line says both.
+    if (file.tooLarge) {
+        ReportFileOnce(file.nativePath, "is too large for a configuration file: only its beginning was read, and "
+                                        "it was left as it is");
+        return;
+    }
+    const char* what = "";
+    const size_t line = FirstDamagedLine(file.content, &what);
+    if (line == 0 || !g_damagedFiles.insert(file.nativePath).second) return;
+    LogWarning("\"%s\" is damaged: line %zu holds %s; the rest of the file was read.", file.nativePath.c_str(),
+               line, what);
+}
+
 /// Reads a file through the file manager, at most `kMaxConfigFileBytes` of it.
 ConfigFile LoadConfigText(const std::string& clientPath) {
     ConfigFile file;
@@ -157,7 +207,7 @@ ConfigFile LoadConfigText(const std::string& clientPath) {
             if (fs::is_directory(fs::path(file.nativePath), ec)) {
                 LogError("\"%s\" is not a file and was left as it is.\n", file.nativePath.c_str());
             } else {
-                LogError("\"%s\" could not be read.\n", clientPath.c_str());
+                LogError("\"%s\" could not be read.\n", file.nativePath.c_str());
             }
         }
         return file;
@@ -175,6 +225,7 @@ ConfigFile LoadConfigText(const std::string& clientPath) {
         file.content.append(chunk, got);
     }
     FileManager::close(stream);
+    ReportDamageOnce(file);
     return file;
 }
 
@@ -185,10 +236,9 @@ bool MayReplace(const ConfigFile& file) {
     return !file.tooLarge && !file.unreadable;
 }
 
-/// Replaces the file's whole content (see `Platform::ReplaceFileContents`: through a temporary file that
-/// is flushed to the disk and renamed over the target, mode 0600 as the file may hold a stored password;
-/// a link is followed; a read-only file is left alone). False, with an error line, when it was not written.
-bool SaveConfigText(const std::string& nativePath, const std::string& content) {
+}  // namespace
+
+bool ConfigInternal::SaveConfigText(const std::string& nativePath, const std::string& content) {
     if (nativePath.empty()) return false;
     errno = 0;
     switch (Platform::ReplaceFileContents(nativePath, content.data(), content.size())) {
@@ -209,6 +259,10 @@ bool SaveConfigText(const std::string& nativePath, const std::string& content) {
     ReportFileOnce(nativePath, why.c_str());
     return false;
 }
+
+namespace {
+
+using ConfigInternal::SaveConfigText;
 
 /// A character's folder is made when its first file is written. False, said once, when it cannot be.
 bool MakeFolderOf(const std::string& nativePath) {
@@ -524,6 +578,7 @@ namespace ClientConfigInternal {
 void ResetForTests() {
     g_firstLoadDone = false;
     g_reportedFiles.clear();
+    g_damagedFiles.clear();
     ConfigInternal::ResetOptionStates();
 }
 

@@ -1,6 +1,7 @@
 // Helpers shared by the configuration file's reader, writers and key rules.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace ConfigInternal {
@@ -19,6 +20,16 @@ inline bool EqualsNoCase(std::string_view a, std::string_view b) {
 /// Set while the lines of a settings file that the server sent are applied: values that name files are
 /// then held to the client folder.
 extern bool ApplyingServerSettingsFile;
+
+/// Logs that a configuration or options file was not written and why ("is read-only and was left as it
+/// is"), naming its path on this system: once per file and run, whichever writer failed.
+void ReportFileOnce(const std::string& nativePath, const char* why);
+
+/// Replaces the file's whole content (see `Platform::ReplaceFileContents`: through a temporary file that
+/// is flushed to the disk and renamed over the target, mode 0600 as the file may hold a stored password;
+/// a link is followed; a read-only file is left alone). False, with the error said once, when it was not
+/// written.
+bool SaveConfigText(const std::string& nativePath, const std::string& content);
 
 /// Returns the key rules' process-wide states to their start (tests).
 void ResetOptionStates();

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "base/files/file_manager.h"
-#include "base/log.h"
 #include "base/text_line.h"
 #include "frame/client_config.h"
 #include "frame/config_internal.h"
@@ -15,7 +14,6 @@
 #include "net/client_state.h"
 #include "net/login_flow.h"
 #include "net/user_folders.h"
-#include "platform/file_replace.h"
 
 namespace {
 
@@ -134,16 +132,16 @@ void RewriteOptionsFile(const std::string& clientPath, OptionsFileCopy copy) {
     std::vector<std::string> lines;
     const bool whole = ReadOptionsFileLines(stream, lines);
     FileManager::close(stream);
+    if (nativePath.empty()) return;
+    // Failures are said as the configuration writers say them, once per file: the options and a key
+    // written to the same file name it once, by its path on this system.
     if (!whole) {
-        LogError("\"%s\" is too large for an options file and was left as it is.\n", clientPath.c_str());
+        ConfigInternal::ReportFileOnce(nativePath, "is too large for an options file and was left as it is");
         return;
     }
-    if (nativePath.empty()) return;
     const std::string text = BuildOptionsFileText(lines, copy);
     // A temporary file renamed over the old one: a failed write leaves the old file whole.
-    if (Platform::ReplaceFileContents(nativePath, text.data(), text.size()) != Platform::ReplaceResult::Written) {
-        LogError("The options were not saved into \"%s\".\n", clientPath.c_str());
-    }
+    ConfigInternal::SaveConfigText(nativePath, text);
 }
 
 }  // namespace

@@ -47,13 +47,19 @@ public:
 
     void SetNotify(NotifyFn notify) { onNotify_ = std::move(notify); }
 
+    /// Why the last `Open` or `Play` failed, naming the file that was wrong ("... is damaged or not a
+    /// MIDI file", "the sound font ... could not be loaded"); empty after a success. The owner logs it.
+    const std::string& Failure() const { return failure_; }
+
 protected:
     void Notify() {
         if (onNotify_) onNotify_();
     }
+    void SetFailure(std::string failure) { failure_ = std::move(failure); }
 
 private:
     NotifyFn onNotify_;
+    std::string failure_;
 };
 
 /// A player over the software synthesiser with the sound font at `soundFontPath`, rendering into a
@@ -79,7 +85,7 @@ public:
 
     /// The piece has played its last sample: it stops and notifies.
     void Finish();
-    /// Makes `Open` fail (a missing device, say).
+    /// Makes `Open` fail (a missing device, say), with "\"path\" could not be opened" as the failure.
     void SetFailOpen(bool fail) { failOpen_ = fail; }
     const std::string& OpenPath() const { return path_; }
     int OpenCount() const { return opens_; }

@@ -111,15 +111,38 @@ TEST_F(MidiPlayerTest, ACloseWhilePlayingNotifiesOnceAndSilencesTheRing) {
     for (int16_t sample : device_->TapSamples()) ASSERT_EQ(sample, 0);
 }
 
-TEST_F(MidiPlayerTest, RefusesWhatItCannotPlay) {
-    const fs::path text = fs::current_path() / "not-midi.mid";
+// Each refusal says which file was wrong and how, for the owner's log line.
+TEST_F(MidiPlayerTest, RefusesWhatItCannotPlayAndSaysWhichFileWasWrong) {
+    const std::string text = (fs::current_path() / "not-midi.mid").string();
     ASSERT_TRUE(TestSupport::WriteBytesToFile(text, "this is not a MIDI file at all"));
-    EXPECT_FALSE(player_->Open(text.string()));
-    EXPECT_FALSE(player_->Open((fs::current_path() / "missing.mid").string()));
-    EXPECT_FALSE(player_->Play());
-    auto fontless = Platform::CreateSynthMidiPlayer(device_.get(), (fs::current_path() / "none.sf2").string());
-    ASSERT_NE(fontless, nullptr);
-    EXPECT_FALSE(fontless->Open(note_.string()));
+    const std::string missing = (fs::current_path() / "missing.mid").string();
+    const std::string damagedFont = (fs::current_path() / "damaged.sf2").string();
+    ASSERT_TRUE(TestSupport::WriteBytesToFile(damagedFont, "RIFF....sfbk not really"));
+    const std::string noFont = (fs::current_path() / "none.sf2").string();
+    const struct {
+        const char* name;
+        std::string font;
+        std::string piece;
+        std::string failure;
+    } cases[] = {
+        {"not a MIDI file", font_.string(), text, "\"" + text + "\" is damaged or not a MIDI file"},
+        {"a missing piece", font_.string(), missing, "\"" + missing + "\" is missing"},
+        {"a damaged sound font", damagedFont, note_.string(),
+         "the sound font \"" + damagedFont + "\" is damaged or not a sound font: MIDI music stays silent"},
+        {"a missing sound font", noFont, note_.string(),
+         "the sound font \"" + noFont + "\" is missing: MIDI music stays silent"},
+        {"no sound font", "", note_.string(), "no sound font was found: MIDI music stays silent"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto player = Platform::CreateSynthMidiPlayer(device_.get(), c.font);
+        ASSERT_NE(player, nullptr);
+        EXPECT_FALSE(player->Open(c.piece));
+        EXPECT_EQ(player->Failure(), c.failure);
+        EXPECT_FALSE(player->Play());
+    }
+    ASSERT_TRUE(player_->Open(note_.string()));
+    EXPECT_EQ(player_->Failure(), "");
     EXPECT_EQ(Platform::CreateSynthMidiPlayer(nullptr, font_.string()), nullptr);
 }
 

@@ -15,6 +15,7 @@
 #include "audio/music_request_stack.h"
 #include "base/files/data_paths.h"
 #include "base/files/file_manager.h"
+#include "base/log.h"
 #include "base/time_source.h"
 #include "net/client_state.h"
 #include "net/facet_table.h"
@@ -152,6 +153,21 @@ TEST_F(MusicControl, TenSecondGuardUsesTheClocksUnsignedDifference) {
         EXPECT_EQ(GetMusicState().currentTrack, c.plays ? 2 : 1);
         EXPECT_EQ(MidiFile(), c.plays ? MusicTrackName(2) : MusicTrackName(1));
     }
+}
+
+// A piece that fails is named once however often the rotation comes back to it.
+TEST_F(MusicControl, APieceThatFailsIsNamedOnce) {
+    const std::string lakeside = (fs::current_path() / "music" / "lakeside.mid").string();
+    midi_->SetFailOpen(true);
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(PlayMidiFile("lakeside.mid", 1), 0);
+        EXPECT_EQ(PlayMidiFile("nosuch.mid", 1), 0);
+    }
+    LogInternal::EndRepeatRun();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "warning: \"" + lakeside + "\" could not be opened.\n"
+              "warning: \"music/nosuch.mid\" is missing from the data and install folders.\n");
 }
 
 TEST_F(MusicControl, PlayMusicResultsAndChoices) {

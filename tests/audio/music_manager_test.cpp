@@ -17,12 +17,15 @@
 
 #include "audio/audio_options.h"
 #include "audio/music_control.h"
+#include "base/log.h"
+#include "net/feature_flags.h"
 #include "net/handlers/effect_handlers.h"
 #include "net/packet_codec.h"
 #include "platform/audio_device.h"
 #include "platform/midi_player.h"
 #include "platform/processor.h"
 #include "support/mpeg_test_streams.h"
+#include "support/index_file_writer.h"
 #include "support/priority_answer.h"
 #include "support/sample_install.h"
 
@@ -164,6 +167,28 @@ TEST(MusicConfig, EntriesOptionsAndPaths) {
             EXPECT_EQ(option, c.option);
         }
         EXPECT_EQ(!path.empty() && IsMp3Path(path), c.mp3);
+    }
+}
+
+TEST(MusicConfig, ALineWithoutATrackNumberIsSkippedAndTheFirstIsNamed) {
+    const struct {
+        const char* name;
+        std::string text;
+        size_t damagedLine;
+        size_t tracks;
+    } cases[] = {
+        {"a whole file", "# c\n8 menu\n78 fanfare\n", 0, 2},
+        {"a line of noise", "8 menu\n\x93\xA7q!x menu\n78 fanfare\nzz\n", 2, 2},
+        {"a 0 byte", std::string("8 menu\r\n78 fan\0fare\r\n", 22), 2, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        size_t damagedLine = 99;
+        const MusicFileTable files = ParseMusicConfig(c.text, &damagedLine);
+        EXPECT_EQ(damagedLine, c.damagedLine);
+        EXPECT_EQ(files.size(), c.tracks);
+        EXPECT_EQ(files.at(8), std::vector<std::string>{"menu"});
+        EXPECT_EQ(files.count(0), 0u) << "noise is no track 0";
     }
 }
 
@@ -331,6 +356,38 @@ TEST(MusicManagerSetup, ReadsTheInstallsConfigurationAndPlaysItsMp3s) {
     EXPECT_TRUE(menu->stream->loop);
     EXPECT_EQ(GetMusicManager()->PlayTrack(1), nullptr);  // MIDI only
     DestroyMusicManager();
+}
+
+// A damaged configuration, a damaged piece and a missing one are each named once; the rest plays.
+TEST(MusicManagerSetup, DamagedAndMissingFilesAreNamedOnceAndTheRestPlays) {
+    TestSupport::SampleInstallSession install;
+    ASSERT_TRUE(install.Open([](const std::filesystem::path& folder) {
+        const std::filesystem::path digital = folder / "music" / "digital";
+        std::filesystem::remove(digital / "fanfare.mp3");
+        return TestSupport::WriteBytesToFile(digital / "noise.mp3", std::string(4096, '\x11')) &&
+               TestSupport::WriteBytesToFile(digital / "config.txt",
+                                             "8 menu,loop\n\x01\x02 menu\n78 fanfare\n9 noise\n");
+    }));
+    const std::string digital = (install.Folder() / "music" / "digital").string();
+    auto device = AudioDevice::Open(AudioDevice::Mode::Manual);
+    testing::internal::CaptureStderr();
+    const uint32_t savedFeatures = GetFeatureMask();
+    SetFeatureMask(savedFeatures | 0x8);  // digital music allowed: track 9 is tried
+    ASSERT_TRUE(CreateMusicManager(device.get()));
+    EXPECT_NE(GetMusicManager()->PlayTrack(8), nullptr);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(GetMusicManager()->PlayTrack(78), nullptr);
+        EXPECT_EQ(GetMusicManager()->PlayTrack(9), nullptr);
+    }
+    DestroyMusicManager();
+    SetFeatureMask(savedFeatures);
+    LogInternal::EndRepeatRun();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "warning: \"" + digital + "/config.txt\" is damaged: line 2 does not begin with a track number; "
+              "its other lines were read.\n"
+              "warning: \"" + digital + "/fanfare.mp3\" is missing; the music goes on without it.\n"
+              "warning: \"" + digital + "/noise.mp3\" is damaged or not an MP3 piece; the music goes on without "
+              "it.\n");
 }
 
 TEST(MusicManagerSetup, TheServiceThreadAsksForTheHighestPriorityAndRunsOnWhenRefused) {

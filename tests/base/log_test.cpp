@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/exit_list.h"
 #include "base/log.h"
@@ -45,12 +46,65 @@ TEST_F(Log, WarningsAndErrorsGoToStandardErrorOtherLevelsAreDropped) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format);
         SCOPED_TRACE(c.prefix);
+        LogInternal::EndRepeatRun();  // each case's line is written, though two cases print the same
         testing::internal::CaptureStderr();
         c.write(c.format, 42, "x");
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.printed);
         EXPECT_STREQ(LogInternal::LastPrefix(), c.prefix);
     }
     EXPECT_TRUE(LogInternal::IsOpen());  // writing opens the log
+}
+
+TEST_F(Log, RepeatedLinesAreCountedNotWritten) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> warnings;  // "!" closes the log there
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"a flood, then another line", {"flood", "flood", "flood", "other"},
+         "warning: flood\n(the last line was repeated 2 more times)\nwarning: other\n"},
+        {"one repeat", {"a", "a", "b"}, "warning: a\n(the last line was repeated 1 more time)\nwarning: b\n"},
+        {"no repeat, no count", {"a", "b", "a"}, "warning: a\nwarning: b\nwarning: a\n"},
+        {"the count comes when the log closes", {"a", "a", "a", "!"},
+         "warning: a\n(the last line was repeated 2 more times)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogInternal::ResetForTests();
+        testing::internal::CaptureStderr();
+        for (const std::string& text : c.warnings) {
+            if (text == "!") {
+                CloseLog();
+            } else {
+                LogWarning("%s", text.c_str());
+                EXPECT_EQ(LogInternal::LastLine(), text) << "the last formatted line, written or counted";
+            }
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.printed);
+    }
+    // A line of another level with the same text is another line; dropped levels do not break a run.
+    LogInternal::ResetForTests();
+    testing::internal::CaptureStderr();
+    LogWarning("x");
+    LogNotice("between");
+    LogWarning("x");
+    LogError("x");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "warning: x\n(the last line was repeated 1 more time)\nerror: x\n");
+}
+
+TEST_F(Log, AFatalLineAfterARunIsWrittenAtOnceAfterTheCount) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            LogWarning("same");
+            LogWarning("same");
+            LogWarning("same");
+            LogFatal("same");
+        },
+        ::testing::ExitedWithCode(kFatalExitCode),
+        "warning: same\n\\(the last line was repeated 2 more times\\)\n.*fatal: : same");
 }
 
 TEST_F(Log, LongLinesAreCutTo2047Characters) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/log.h"
 #include "base/time_source.h"
 #include "base/wide_text.h"
 #include "chat/client_language.h"
@@ -290,6 +291,33 @@ TEST_F(TranslationClient, ALostConnectionIsTriedAgainEveryFiveSeconds) {
     for (int i = 0; i < 200 && !IsTranslationConnected(); ++i) Pump();
     EXPECT_TRUE(IsTranslationConnected());
     EXPECT_EQ(RequestGerman(u"drei"), 2) << "the numbering goes on";
+}
+
+TEST_F(TranslationClient, TheLogSaysWhyTheConnectionWent) {
+    struct Case {
+        const char* name;
+        bool requestUnread;  // the program goes with the client's request unread: the system resets the link
+        const char* line;
+    };
+    const Case cases[] = {
+        {"the program closes in order", false, "the translation program closed its connection"},
+        {"the link is reset", true, "the connection to the translation program broke: Connection reset by peer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetTranslationClient();
+        Connect();
+        ASSERT_EQ(RequestGerman(u"eins"), 1);
+        if (c.requestUnread) {
+            for (int i = 0; i < 5; ++i) TranslationPump();
+        } else {
+            PumpUntilRequests(1);
+        }
+        fake_.DropClient();
+        for (int i = 0; i < 200 && IsTranslationConnected(); ++i) TranslationPump();
+        ASSERT_FALSE(IsTranslationConnected());
+        EXPECT_STREQ(LogInternal::LastLine(), c.line);
+    }
 }
 
 TEST_F(TranslationClient, AnAnswerWithoutEndClosesTheConnection) {

@@ -24,6 +24,7 @@
 #include "audio/audio_options.h"
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
+#include "base/log.h"
 #include "chat/chat_options.h"
 #include "frame/config_keys.h"
 #include "frame/main_loop.h"
@@ -621,6 +622,40 @@ TEST_F(ConfigTest, LinesKeepAtMost510Characters) {
     EXPECT_FALSE(Sound);
 }
 
+// A damaged file is named once, however often it is read, and the lines around the damage still apply.
+TEST_F(ConfigTest, ADamagedFileIsNamedOnceAndItsOtherLinesApply) {
+    const struct {
+        const char* name;
+        std::string content;
+        const char* said;  ///< after the file's name; empty: nothing is said
+    } cases[] = {
+        {"a 0 byte", std::string("Sound=off\r\nMu\0sic=off\r\nSoundVol=9\r\n", 35),
+         "\" is damaged: line 2 holds bytes that are not text; the rest of the file was read."},
+        {"other control bytes, LF line ends", "Sound=off\n\x01\x02\x03\nSoundVol=9\n",
+         "\" is damaged: line 2 holds bytes that are not text; the rest of the file was read."},
+        {"a line longer than the reader keeps", "Sound=off\r\n\r\nX=" + std::string(600, 'x') + "\r\nSoundVol=9\r\n",
+         "\" is damaged: line 3 holds a line too long to be read whole; the rest of the file was read."},
+        {"a whole file: nothing said", "Sound=off\r\n\tX=\f1\r\nSoundVol=9\r\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetState();
+        Write("kz.cfg", c.content);
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(LoadConfigFile(kConfigFileName, false, ConfigKey::All));
+        ASSERT_TRUE(LoadConfigFile(kConfigFileName, false, ConfigKey::All));
+        LogInternal::EndRepeatRun();
+        const std::string err = testing::internal::GetCapturedStderr();
+        if (*c.said == '\0') {
+            EXPECT_EQ(err, "");
+        } else {
+            EXPECT_EQ(err, "warning: \"" + (dir_.Path() / "kz.cfg").string() + c.said + "\n");
+        }
+        EXPECT_FALSE(Sound);
+        EXPECT_EQ(SoundVol, 9);
+    }
+}
+
 TEST_F(ConfigTest, OneKeyCanBeLoadedAlone) {
     Write("kz.cfg", "Sound=off\r\nMusic=off\r\n");
     ASSERT_TRUE(LoadConfigFile(kConfigFileName, true, ConfigKey::Music));
@@ -818,8 +853,10 @@ TEST_F(ConfigTest, ReadOnlyFileIsLeftAloneAndTheFailureReported) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     fs::permissions(file, kReadOnly | fs::perms::owner_write);
     TestSupport::GiveToUnprivileged(dir_.Path());
-    // As in a run of its own: a file's failure is said once per run, and it was said above.
+    // As in a run of its own: a file's failure is said once per run, and it was said above; nor is the
+    // same line counted as a repeat of the one above.
     ClientConfigInternal::ResetForTests();
+    LogInternal::EndRepeatRun();
     EXPECT_EXIT(
         {
             TestSupport::BecomeUnprivileged();
@@ -851,7 +888,7 @@ TEST_F(ConfigTest, AFileThatCannotBeWrittenIsNamedOnceForAllItsKeys) {
         {"a folder in the file's place", [&] { fs::create_directory(file); },
          "\" is not a file and was left as it is."},
         {"a file too large to be the client's", [&] { Write("kz.cfg", std::string(5 * 1024 * 1024, 'x')); },
-         "\" is too large for a configuration file and was left as it is."},
+         "\" is too large for a configuration file: only its beginning was read, and it was left as it is."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -899,7 +936,7 @@ TEST_F(ConfigTest, UnreadableFileIsNeitherTakenAsEmptyNorReplaced) {
             const bool kept = InodeOf(file) == before && fs::file_size(file) == 22;
             std::_Exit(!loaded && !written && !global && kept && Sound ? 0 : 1);
         },
-        ::testing::ExitedWithCode(0), "error: \"kz.cfg\" could not be read.");
+        ::testing::ExitedWithCode(0), "error: \"/[^\"]*/kz.cfg\" could not be read.");
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(Read("kz.cfg"), "Sound=off\r\nMusic=off\r\n");
 }

@@ -1,18 +1,25 @@
 // Tests of the hardware survey: a survey over fixture system files in a folder of the test's own, with the
 // processor, desktop and clock replaced; "metrics.txt" and the 0xD9 report byte for byte; a stage left
 // behind; the hourly limit; the time-zone hours; the readers of the system texts and the roundings.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "base/log.h"
 #include "base/processor_type.h"
 #include "frame/client_config.h"
 #include "frame/diagnostics/hardware_survey.h"
@@ -181,6 +188,41 @@ TEST_F(HardwareSurveyTest, WritesTheMetricsFileAndTheReportFromTheSystemsFacts) 
     g_now += 50;
     HardwareSurvey();
     EXPECT_EQ(GetHardwareMetrics().instanceId, 1700000000u);
+}
+
+// The survey file that cannot be written is named with the reason, and the client goes on.
+TEST_F(HardwareSurveyTest, AnUnwritableMetricsFileIsNamedWithTheReason) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const fs::path file = texts_.Path() / "metrics.txt";
+    const struct {
+        const char* name;
+        std::function<void()> arrange;  // in the child
+        const char* said;
+    } cases[] = {
+        {"a folder in its place", [&] { fs::create_directory(file); },
+         "/metrics.txt\" could not be written: something that is not a file is in its place."},
+        // A limit on the size of written files stands in for a full disk: the survey's 600 bytes fail at
+        // the flush, while the child's own report (a file too) still fits.
+        {"a full disk",
+         [] {
+             std::signal(SIGXFSZ, SIG_IGN);
+             const rlimit limit{400, 400};
+             setrlimit(RLIMIT_FSIZE, &limit);
+         },
+         "/metrics.txt\" could not be written: File too large."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(file);
+        LogInternal::EndRepeatRun();
+        EXPECT_EXIT(
+            {
+                c.arrange();
+                WriteMetricsFile();
+                std::_Exit(0);
+            },
+            testing::ExitedWithCode(0), testing::ContainsRegex(std::string("warning: \"/[^\"]*") + c.said));
+    }
 }
 
 TEST_F(HardwareSurveyTest, EachProbeRunsUnderItsOwnStage) {

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "audio/audio_options.h"
+#include "base/log.h"
 #include "frame/client_config.h"
+#include "frame/config_keys.h"
 #include "frame/option_store.h"
 #include "frontend/frontend_options.h"
 #include "gumps/gump_options.h"
@@ -198,6 +200,31 @@ TEST_F(OptionsFileTest, TheCharactersCopyIsRewrittenNeverCreatedAndNeverHoldsPas
     EXPECT_EQ(KeptPart(text), "JournalSaveFile=j.txt\r\n");
     EXPECT_EQ(text.find("RememberAcctPW"), std::string::npos);
     EXPECT_NE(text.find("Sound=on"), std::string::npos);
+}
+
+// A character's options file that cannot be written is named once, by its path on this system, whether the
+// options or a key were being saved into it, and whichever save came first.
+TEST_F(OptionsFileTest, AnUnwritableCharactersFileIsNamedOnceWithSlashesOnly) {
+    const std::string characterFile = "tester/Lakeside/Rowan/kz.cfg";
+    g_loginSettings.acctId = "tester";
+    g_loginChoices.shardName = "Lakeside";
+    g_loginChoices.characterName = "Rowan";
+    Write("kz.cfg", "AcctID=tester\r\n");
+    Write(characterFile, "JournalSaveFile=j.txt\r\n");
+    // Without any write permission the file is read-only to everyone, root included.
+    fs::permissions(dir_.Path() / characterFile,
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    ClientConfigInternal::ResetForTests();
+    testing::internal::CaptureStderr();
+    SaveOptionsBeforeDesktop();
+    SaveOptions();
+    WriteConfigKey(ConfigKey::Sound, "off", false);
+    LogInternal::EndRepeatRun();
+    const std::string err = testing::internal::GetCapturedStderr();
+    fs::permissions(dir_.Path() / characterFile, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(err, "error: \"" + (dir_.Path() / characterFile).string() + "\" is read-only and was left as it is.\n");
+    EXPECT_EQ(Read(characterFile), "JournalSaveFile=j.txt\r\n");
+    EXPECT_NE(Read("kz.cfg").find("Sound="), std::string::npos) << "the global file is still saved";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "audio/movie_gump.h"
 #include "audio/movie_player.h"
 #include "audio/music_control.h"
+#include "base/log.h"
 #include "gump_fixture.h"
 #include "gumps/gump_manager.h"
 #include "platform/midi_player.h"
@@ -426,6 +427,30 @@ TEST_F(ZkIntroOnScreen, AFileThatIsNotAZkMovieFailsToOpen) {
     SetMovieSoundSystem(nullptr);
     EXPECT_EQ(OpenMovie(path.c_str(), 320, 240, true, false), kMovieOpenFailed);
     EXPECT_FALSE(IsMoviePlaying());
+    std::filesystem::remove(path);
+}
+
+// A damaged intro is skipped, and named once however often it is asked for.
+TEST_F(ZkIntroOnScreen, ADamagedIntroIsNamedOnceAndSkipped) {
+    const std::string path = PathResolver::Resolve(MakeDataFilePath("music\\intro.bik"));
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("KZ1\x7F damaged beyond its first bytes", f);
+        std::fclose(f);
+    }
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 2; ++i) {
+        CreateMovieGump("intro.bik", CGumpBinkMovie::kNextNothing, 1);
+        auto* gump = dynamic_cast<CGumpBinkMovie*>(TopGumpList);
+        if (gump == nullptr) break;
+        EXPECT_EQ(gump->movieOpen, 0);
+        gump->Draw(GumpRect{0, 0, kW, kH});
+        EXPECT_EQ(TopGumpList, nullptr);
+    }
+    LogInternal::EndRepeatRun();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "warning: \"" + path + "\" is damaged or not a movie this client plays; it is skipped.\n");
     std::filesystem::remove(path);
 }
 

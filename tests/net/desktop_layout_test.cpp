@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/files/file_manager.h"
+#include "base/log.h"
 #include "base/time_source.h"
 #include "chat/html_base_gump.h"
 #include "chat/mail_gump.h"
@@ -470,12 +471,15 @@ TEST_F(DesktopLayout, SixtyPaperdollRecordsKeepFortyNineEntriesAndWarnForTheRest
     }
     testing::internal::CaptureStderr();
     EXPECT_EQ(LoadDesktop(bytes.data(), bytes.size()), 60);
+    LogInternal::EndRepeatRun();
     const std::string err = testing::internal::GetCapturedStderr();
     size_t warnings = 0;
     for (size_t at = err.find("too many desktop items"); at != std::string::npos;
          at = err.find("too many desktop items", at + 1))
         ++warnings;
-    EXPECT_EQ(warnings, 11u);
+    // The eleven equal lines are one line and its count.
+    EXPECT_EQ(warnings, 1u);
+    EXPECT_NE(err.find("(the last line was repeated 10 more times)"), std::string::npos) << err;
     EXPECT_EQ(GetDesktopState().pendingCount, kMaxPendingDesktopEntries);
     EXPECT_EQ(GetDesktopState().pending[48].x, 48);
     // Each record asked for the player's paperdoll.

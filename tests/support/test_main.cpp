@@ -11,11 +11,18 @@
 #include <string>
 #include <system_error>
 
+#include "base/log.h"
 #include "net/handlers/packet_handlers.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+/// Each test's lines are its own: a line equal to the last one of the test before is written again, not
+/// counted as its repeat.
+class LogRunPerTest : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo& /*test*/) override { LogInternal::EndRepeatRun(); }
+};
 
 /// Sets a variable only when the caller has not set it.
 void SetDefault(const char* name, const fs::path& value) {
@@ -55,6 +62,8 @@ int main(int argc, char** argv) {
     fs::create_directory(root / "runtime", ec);
     fs::create_directory(root / "work", ec);
     fs::current_path(root / "work", ec);
+
+    testing::UnitTest::GetInstance()->listeners().Append(new LogRunPerTest);
 
     // The dispatch table as start-up leaves it: every handled id has its handler.
     RegisterPacketHandlers();

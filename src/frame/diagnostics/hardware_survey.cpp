@@ -2,6 +2,7 @@
 #include "frame/diagnostics/hardware_survey.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -13,6 +14,7 @@
 #include "assets/legacy/localisation.h"
 #include "base/files/file_manager.h"
 #include "base/files/path_resolver.h"
+#include "base/log.h"
 #include "base/processor_info.h"
 #include "base/wide_string.h"
 #include "base/wide_text.h"
@@ -304,9 +306,29 @@ void HardwareSurvey() {
     WriteMetricsFile();
 }
 
+namespace {
+
+/// Says that "metrics.txt" was not written and why, naming it by its path on this system.
+void ReportUnwrittenMetrics(int error) {
+    const std::string nativePath = PathResolver::Resolve(std::string(FileManager::getCurrentDir()) + kMetricsFileName);
+    std::error_code ec;
+    const std::filesystem::file_type type = std::filesystem::status(nativePath, ec).type();
+    const bool notAFile =
+        !ec && type != std::filesystem::file_type::regular && type != std::filesystem::file_type::not_found;
+    const char* why = notAFile ? "something that is not a file is in its place"
+                               : (error != 0 ? std::strerror(error) : "the system gave no reason");
+    LogWarning("\"%s\" could not be written: %s.", nativePath.c_str(), why);
+}
+
+}  // namespace
+
 void WriteMetricsFile() {
+    errno = 0;
     std::FILE* file = FileManager::open(kMetricsFileName, "w");
-    if (file == nullptr) return;
+    if (file == nullptr) {
+        ReportUnwrittenMetrics(errno);
+        return;
+    }
     const HardwareMetrics& m = g_metrics;
     char description[64] = {};
     WideStrToBytesBounded(description, sizeof description, m.videoDescription);
@@ -341,7 +363,12 @@ void WriteMetricsFile() {
                  unsigned{m.directXMajor}, unsigned{m.directXMinor}, description, m.videoVendorId, m.videoDeviceId,
                  m.videoMemoryMB, m.distribution, m.clientRunning, unsigned{m.clientsInstalled}, partial, language,
                  dvd);
+    // A full disk shows only when the buffered lines reach it.
+    errno = 0;
+    const bool written = std::fflush(file) == 0 && std::ferror(file) == 0;
+    const int error = errno;
     FileManager::close(file);
+    if (!written) ReportUnwrittenMetrics(error);
 }
 
 void BuildMetricsPacket(OutPacket& packet) {

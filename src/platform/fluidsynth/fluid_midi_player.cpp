@@ -64,7 +64,25 @@ public:
 
     bool Open(const std::string& path) override {
         Close();
-        if (!LoadFont() || ring_ == nullptr || !ReadMidiFile(path, file_)) return false;
+        SetFailure({});
+        if (!LoadFont()) {
+            std::error_code ec;
+            if (fontPath_.empty()) {
+                SetFailure("no sound font was found: MIDI music stays silent");
+            } else {
+                const char* what = std::filesystem::exists(fontPath_, ec) ? "is damaged or not a sound font" : "is missing";
+                SetFailure("the sound font \"" + fontPath_ + "\" " + what + ": MIDI music stays silent");
+            }
+            return false;
+        }
+        if (ring_ == nullptr) return false;
+        if (!ReadMidiFile(path, file_)) {
+            std::error_code ec;
+            SetFailure("\"" + path + (std::filesystem::exists(path, ec) ? "\" is damaged or not a MIDI file"
+                                                                        : "\" is missing"));
+            return false;
+        }
+        path_ = path;
         open_ = true;
         return true;
     }
@@ -76,6 +94,7 @@ public:
         if (sequencer_ == nullptr || fluid_player_add_mem(sequencer_, file_.data(), file_.size()) != FLUID_OK ||
             fluid_player_play(sequencer_) != FLUID_OK) {
             DropSequencer();
+            SetFailure("\"" + path_ + "\" is damaged: its tracks could not be read");
             return false;
         }
         playing_ = true;
@@ -206,6 +225,7 @@ private:
     fluid_synth_t* synth_;
     fluid_player_t* sequencer_ = nullptr;
     std::string fontPath_;
+    std::string path_;  // the open piece's file
     bool fontTried_ = false;
     bool fontLoaded_ = false;
     AudioBuffer* ring_ = nullptr;

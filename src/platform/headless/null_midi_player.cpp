@@ -6,7 +6,11 @@ namespace Platform {
 bool NullMidiPlayer::Open(const std::string& path) {
     Close();
     ++opens_;
-    if (failOpen_ || path.empty()) return false;
+    if (failOpen_ || path.empty()) {
+        SetFailure("\"" + path + "\" could not be opened");
+        return false;
+    }
+    SetFailure({});
     path_ = path;
     open_ = true;
     return true;
