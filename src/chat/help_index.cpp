@@ -7,6 +7,7 @@
 
 #include "assets/legacy/localisation.h"
 #include "base/files/file_manager.h"
+#include "base/log.h"
 #include "base/wide_string.h"
 
 namespace {
@@ -45,8 +46,9 @@ std::vector<std::string_view> SplitAtTabs(std::string_view line) {
     }
 }
 
-/// One line of the index (without its line feed).
-void ReadIndexLine(std::string_view line) {
+/// One line of the index (without its line feed); false when it gives the index nothing, neither a topic nor
+/// related topics.
+bool ReadIndexLine(std::string_view line) {
     // 1. "@" marks a topic that the contents page leaves out.
     bool listed = true;
     if (!line.empty() && line.front() == '@') {
@@ -60,21 +62,27 @@ void ReadIndexLine(std::string_view line) {
         numbers[i] = ReadNumber(fields[i]);
     const int32_t number = numbers[0];
     // 3. A topic with all four numbers replaces an earlier one of its number, related list included.
+    bool gave = false;
     if (number != 0 && numbers[1] != 0 && numbers[2] != 0 && numbers[3] != 0) {
         HelpTopic& topic = g_topics[number];
         topic = HelpTopic{number, numbers[1], numbers[2], numbers[3], listed, {}};
+        gave = true;
     }
     // 4. The related topics join that number's list even when the line named no texts; topic 0 and related
     // number 0 (an empty field) never enter the index.
-    if (fields.size() < 4 || number == 0) return;
+    if (fields.size() < 4 || number == 0) return gave;
     for (size_t i = 4; i < fields.size(); ++i) {
         const int32_t related = ReadNumber(fields[i]);
         if (related == 0) continue;
         HelpTopic& topic = g_topics[number];
         topic.number = number;
         topic.related.push_back(related);
+        gave = true;
     }
+    return gave;
 }
+
+bool IsBlank(std::string_view line) { return line.find_first_not_of(" \t\r\v\f") == std::string_view::npos; }
 
 std::u16string Widen(const char* text) {
     std::u16string wide;
@@ -177,8 +185,9 @@ std::u16string LowerAscii(std::u16string text) {
 
 }  // namespace
 
-void ParseHelpIndex(std::string_view bytes) {
+std::string ParseHelpIndex(std::string_view bytes) {
     g_topics.clear();
+    if (bytes.empty()) return "the file is empty";
     // The file is text: a carriage return before a line feed is dropped, as reading in text mode does.
     std::string text;
     text.reserve(bytes.size());
@@ -186,27 +195,49 @@ void ParseHelpIndex(std::string_view bytes) {
         if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) text.push_back(bytes[i]);
     // Pieces of at most 511 characters: a line with its line feed, or the first 511 characters of a longer
     // line, whose rest is the next piece. A piece of 511 characters or one starting with "#" is skipped.
+    // The first line that gives nothing (blank lines and comments aside) is named, with how many did in all.
+    std::string problem;
+    int skipped = 0;
+    const auto note = [&](int lineNumber, const char* what) {
+        if (skipped++ == 0) problem = "line " + std::to_string(lineNumber) + what;
+    };
     std::string_view rest(text);
-    while (!rest.empty()) {
+    int lineNumber = 1;
+    for (bool lineEnded = false; !rest.empty();) {
+        if (lineEnded) ++lineNumber;
         const size_t feed = rest.find('\n');
         const size_t length = std::min(feed == std::string_view::npos ? rest.size() : feed + 1, kHelpIndexPieceLength);
         std::string_view piece = rest.substr(0, length);
         rest.remove_prefix(length);
-        if (piece.size() >= kHelpIndexPieceLength || piece.front() == '#') continue;
-        if (piece.back() == '\n') piece.remove_suffix(1);
-        ReadIndexLine(piece);
+        lineEnded = piece.back() == '\n';
+        if (piece.size() >= kHelpIndexPieceLength) {
+            note(lineNumber, " is longer than 510 characters");
+            continue;
+        }
+        if (piece.front() == '#') continue;
+        if (lineEnded) piece.remove_suffix(1);
+        if (!ReadIndexLine(piece) && !IsBlank(piece))
+            note(lineNumber, " does not give a topic and its three texts");
     }
+    if (skipped > 1) problem += "; " + std::to_string(skipped) + " lines are skipped in all";
+    return problem;
 }
 
 void InitHelp() {
     std::string bytes;
+    std::string path;
     if (std::FILE* file = FileManager::open(kIndexFile, "r")) {
         char buffer[4096];
         for (size_t got; (got = FileManager::read(buffer, 1, sizeof buffer, file)) > 0;)
             bytes.append(buffer, got);
+        const char* opened = FileManager::getPathOfStream(file);
+        path = opened != nullptr ? opened : kIndexFile;
         FileManager::close(file);
     }
-    ParseHelpIndex(bytes);
+    // A missing index is no damage: the help is simply empty.
+    const std::string problem = ParseHelpIndex(bytes);
+    if (!path.empty() && !problem.empty())
+        LogWarning("The help index %s is damaged: %s\n", path.c_str(), problem.c_str());
     g_history.clear();
     g_recent.clear();
     g_searchResults.clear();

@@ -54,13 +54,16 @@ inline constexpr uint32_t kRelatedTopicsText = 3010007;
 inline constexpr uint32_t kNothingFoundText = 3010011;
 
 /// Start-up: loads "helpindx.dat" through the file manager (a missing file leaves the index empty) and
-/// shows the contents page first. Shut-down forgets the index, the history, the recent topics and the
+/// shows the contents page first. A damaged index keeps the topics it gives and leaves one warning naming
+/// the file and its first bad line. Shut-down forgets the index, the history, the recent topics and the
 /// search results.
 void InitHelp();
 void FreeHelp();
 
-/// Replaces the index with the topics of the file's bytes (see the source for the line format).
-void ParseHelpIndex(std::string_view bytes);
+/// Replaces the index with the topics of the file's bytes (see the source for the line format). Returns what
+/// was wrong with them: empty for a whole file, else the first line that gave nothing and how many did in
+/// all.
+std::string ParseHelpIndex(std::string_view bytes);
 
 /// Adds a page to the history as the newest entry (at most 31 are kept); a topic page also becomes the
 /// newest recent topic (at most 16, each once).

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/files/file_manager.h"
+#include "base/log.h"
 #include "base/text_line.h"
 #include "frontend/frontend_boundary.h"
 #include "platform/messages.h"
@@ -47,12 +48,15 @@ std::string_view NextToken(std::string_view& text, std::string_view breaks) {
     return token;
 }
 
-/// The leading decimal number of a token with an optional sign; 0 when there is none or it does not fit.
-int32_t LeadingDecimal(std::string_view token) {
+/// Reads the leading decimal number of a token with an optional sign into `value`; false (and 0) when there
+/// is none or it does not fit.
+bool ReadLeadingDecimal(std::string_view token, int32_t& value) {
     if (!token.empty() && token.front() == '+') token.remove_prefix(1);
-    int32_t value = 0;
+    value = 0;
     const auto result = std::from_chars(token.data(), token.data() + token.size(), value);
-    return result.ec == std::errc() ? value : 0;
+    if (result.ec == std::errc()) return true;
+    value = 0;
+    return false;
 }
 
 /// A font number the roll can select: the Unicode fonts are 0-12, and any other number is font 0.
@@ -80,27 +84,44 @@ struct PendingStyle {
     int32_t font = kStartFont;
 };
 
-/// Applies the directives that follow the "!" of a directive line.
-void ApplyDirectives(std::string_view rest, PendingStyle& pending, CIntCycle& songs) {
+/// Applies the directives that follow the "!" of a directive line. Returns what was wrong with them: empty
+/// when every word was a directive with its value.
+std::string ApplyDirectives(std::string_view rest, PendingStyle& pending, CIntCycle& songs) {
+    std::string fault;
+    const auto note = [&fault](std::string what) {
+        if (fault.empty()) fault = std::move(what);
+    };
     for (std::string_view keyword = NextToken(rest, kTokenBreaks); !keyword.empty();
          keyword = NextToken(rest, kTokenBreaks)) {
         const bool known = keyword == "color" || keyword == "defaultcolor" || keyword == "font" ||
                            keyword == "defaultfont" || keyword == "song";
-        if (!known) continue;
+        if (!known) {
+            note("holds a word that is not a directive");
+            continue;
+        }
         const std::string_view value = NextToken(rest, kTokenBreaks);
-        if (value.empty()) return;
+        if (value.empty()) {
+            note("ends without the value of \"" + std::string(keyword) + "\"");
+            return fault;
+        }
+        int32_t number = 0;
+        const bool isNumber = ReadLeadingDecimal(value, number);
         if (keyword == "color" || keyword == "defaultcolor") {
             const std::string text(value);
             pending.colour = static_cast<uint16_t>(ParseColorValue(text.c_str()));
             if (keyword == "defaultcolor") g_defaultColour = pending.colour;
         } else if (keyword == "font" || keyword == "defaultfont") {
-            pending.font = KnownFont(LeadingDecimal(value));
+            if (!isNumber || number != KnownFont(number))
+                note("names a font that is not 0 to " + std::to_string(kUnicodeFontCount - 1));
+            pending.font = KnownFont(number);
             if (keyword == "defaultfont") g_defaultFont = pending.font;
         } else {
+            if (!isNumber) note("names a song that is not a number");
             // The list holds 32 songs; later ones are left out.
-            songs.Push(LeadingDecimal(value));
+            songs.Push(number);
         }
     }
+    return fault;
 }
 
 /// Copies the 640 x 480 image to the screen's top-left corner of the back buffer's ring.
@@ -148,14 +169,28 @@ CreditsRoll::~CreditsRoll() = default;
 bool CreditsRoll::Load() {
     std::FILE* const file = FileManager::open("credits.dat", "rt");
     if (file == nullptr) return false;
+    // The roll shows what it can; the log names the file once with its first line at fault.
+    std::string problem;
+    int faults = 0;
+    const auto note = [&](int lineNumber, const std::string& what) {
+        if (faults++ == 0) problem = "line " + std::to_string(lineNumber) + " " + what;
+    };
     PendingStyle pending{g_defaultColour, g_defaultFont};
     std::string line;
-    while (ReadTextLine(file, line, kMaxLineBytes)) {
-        // A line is a C text: a zero byte ends it.
-        line.resize(std::strlen(line.c_str()));
+    // One byte more than a line keeps tells a longer line from one of exactly that length.
+    for (int lineNumber = 1; ReadTextLine(file, line, kMaxLineBytes + 1); ++lineNumber) {
+        if (line.size() > kMaxLineBytes) {
+            note(lineNumber, "is longer than " + std::to_string(kMaxLineBytes) + " bytes and is cut");
+            line.resize(kMaxLineBytes);
+        }
+        // A line is a C text: a zero byte ends it. Text has none.
+        const size_t length = std::strlen(line.c_str());
+        if (length != line.size()) note(lineNumber, "holds a zero byte, which text does not");
+        line.resize(length);
         std::string_view rest = line;
         if (NextToken(rest, kFirstTokenBreaks) == "!") {
-            ApplyDirectives(rest, pending, songs);
+            const std::string fault = ApplyDirectives(rest, pending, songs);
+            if (!fault.empty()) note(lineNumber, fault);
             continue;
         }
         CreditsEntry entry;
@@ -164,6 +199,13 @@ bool CreditsRoll::Load() {
         entry.font = pending.font;
         entries.push_back(std::move(entry));
         pending = PendingStyle{g_defaultColour, g_defaultFont};
+    }
+    if (entries.empty() && problem.empty()) problem = "it holds no line to show";
+    if (faults > 1) problem += "; " + std::to_string(faults) + " faults in all";
+    if (!problem.empty()) {
+        const char* opened = FileManager::getPathOfStream(file);
+        LogWarning("The credits file %s is damaged: %s\n", opened != nullptr ? opened : "credits.dat",
+                   problem.c_str());
     }
     FileManager::close(file);
     if (entries.empty()) return false;

@@ -38,7 +38,8 @@ public:
 
     /// Reads "credits.dat" into the entries and the song list. Directive lines ("!" first) set the next
     /// line's colour and font, the defaults and the songs; every other line, an empty one too, is an entry.
-    /// False when the file does not open or holds no text line.
+    /// False when the file does not open or holds no text line. A damaged file (a zero byte, an overlong
+    /// line, a directive without its value) shows what it can and leaves one warning naming it.
     bool Load();
     /// Loads, then plays the roll to its end: the music is stopped and the first song started, frames run
     /// until the roll stops, and `Finish` puts the menu's backdrop back. False (nothing shown) when `Load`

@@ -222,41 +222,66 @@ std::u16string StepLineText(std::string line) {
     return text;
 }
 
-void SkipToEndLine(LineSource& lines) {
+/// Counts the lines it passes in `lineNumber`.
+void SkipToEndLine(LineSource& lines, int& lineNumber) {
     std::string line;
     bool ended = false;
     while (lines.Next(line, ended)) {
+        ++lineNumber;
         if (IsEndLine(line)) return;
     }
 }
 
-std::vector<MacroRecord> ReadMacroBlocks(std::string bytes) {
+/// The macros of a file's bytes. `problem` gets what was dropped: the first line at fault and how many
+/// more were; empty for a whole file.
+std::vector<MacroRecord> ReadMacroBlocks(std::string bytes, std::string& problem) {
+    int faults = 0;
+    const auto note = [&](int lineNumber, const std::string& what) {
+        if (faults++ == 0) problem = "line " + std::to_string(lineNumber) + " " + what;
+    };
     std::vector<MacroRecord> list;
     LineSource lines(std::move(bytes));
     std::string line;
     bool ended = false;
+    int lineNumber = 0;
     while (lines.Next(line, ended)) {
+        ++lineNumber;
         if (line.empty()) continue;
         std::optional<MacroRecord> record = ReadKeyLine(line);
         if (!record) {
-            SkipToEndLine(lines);
+            note(lineNumber, "is not a key line with a known key name; its macro is skipped");
+            SkipToEndLine(lines, lineNumber);
             continue;
         }
+        const int keyLine = lineNumber;
+        bool closed = false;
         while (lines.Next(line, ended)) {
-            if (IsEndLine(line)) break;
+            ++lineNumber;
+            if (IsEndLine(line)) {
+                closed = true;
+                break;
+            }
+            if (line.empty()) continue;
             // A line the end of the file cut short is not a whole step.
-            if (!ended || line.empty()) continue;
+            if (!ended) continue;
             // Steps past the tenth have no place in a macro and are dropped.
-            if (record->stepCount >= kMacroStepLimit) continue;
+            if (record->stepCount >= kMacroStepLimit) {
+                note(lineNumber, "is a step past the tenth of its macro and is dropped");
+                continue;
+            }
             if (!ParseMacroStep(StepLineText(line), record->steps[record->stepCount])) {
                 record->steps[record->stepCount] = {};
-                SkipToEndLine(lines);
+                note(lineNumber, "is not a step; the rest of its macro is skipped");
+                SkipToEndLine(lines, lineNumber);
+                closed = true;
                 break;
             }
             ++record->stepCount;
         }
+        if (!closed) note(keyLine, "starts a macro that the end of the file cuts short");
         list.push_back(std::move(*record));
     }
+    if (faults > 1) problem += "; " + std::to_string(faults) + " faults in all";
     return list;
 }
 
@@ -320,7 +345,12 @@ void LoadMacros() {
     for (const MacroPlace& place : MacroPlaces()) {
         MakeNewFromOld(place);
         if (std::optional<std::string> bytes = ReadWholeFile(place.path)) {
-            ReplaceMacroList(ReadMacroBlocks(std::move(*bytes)));
+            std::string problem;
+            ReplaceMacroList(ReadMacroBlocks(std::move(*bytes), problem));
+            if (!problem.empty()) {
+                const std::string opened = PathResolver::Resolve(ClientPath(place.path));
+                LogWarning("The macro file %s is damaged: %s\n", opened.c_str(), problem.c_str());
+            }
             return;
         }
     }

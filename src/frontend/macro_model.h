@@ -72,7 +72,8 @@ const std::vector<MacroRecord>& GetMacroList();
 void ReplaceMacroList(std::vector<MacroRecord> list);
 
 /// Reloads the key names and then the current character's macro file (only the key names while no shard
-/// or character is chosen); replaces the list, stopping a running macro.
+/// or character is chosen); replaces the list, stopping a running macro. A damaged file keeps the macros it
+/// gives and leaves one warning naming the file and its first line at fault.
 void LoadMacros();
 /// Writes the whole list to the current character's macro file ("macros2d.txt" in the working folder when
 /// no character folder takes it). False when no place could be written (logged, the program goes on).

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/files/file_manager.h"
+#include "base/log.h"
 #include "base/text_line.h"
 
 namespace {
@@ -50,6 +51,8 @@ bool ReadInt(const char*& text, int32_t& value) {
     text = end;
     return true;
 }
+
+bool IsBlank(const std::string& line) { return line.find_first_not_of(" \t\v\f") == std::string::npos; }
 
 }  // namespace
 
@@ -116,9 +119,21 @@ bool CCustomHouseInfoTable::CCustomHouseCategoryRowRoof::Parse(const char* line)
 CCustomHouseInfoTable::CCustomHouseInfoTable(const char* fileName, HouseCategory category) : category_(category) {
     std::FILE* file = FileManager::open(fileName, "r");
     if (file == nullptr) return;
+    // The player sees only the rows that parse; the log names the file once with its first bad line.
+    std::string problem;
+    int skipped = 0;
     std::string line;
     for (int number = 0; ReadTextLine(file, line, kMaxLineLength); ++number) {
-        if (number >= kHeaderLines) AddLine(line.c_str());
+        if (number < kHeaderLines || AddLine(line.c_str()) || IsBlank(line)) continue;
+        if (skipped++ == 0)
+            problem = "line " + std::to_string(number + 1) + " holds too few numbers for a row";
+    }
+    if (skipped > 1) problem += "; " + std::to_string(skipped) + " lines are skipped in all";
+    if (rows_.empty() && problem.empty()) problem = "it holds no rows";
+    if (!problem.empty()) {
+        const char* opened = FileManager::getPathOfStream(file);
+        LogWarning("The house category table %s is damaged: %s\n", opened != nullptr ? opened : fileName,
+                   problem.c_str());
     }
     FileManager::close(file);
 }

@@ -23,7 +23,8 @@ enum class HouseCategory : int32_t {
 };
 
 /// The rows of one file in file order. A missing file leaves the table empty; a line with too few numbers
-/// is skipped without a message. Main thread only.
+/// is skipped, and a file with such lines or with no rows at all leaves one warning in the log naming it.
+/// Main thread only.
 class CCustomHouseInfoTable {
 public:
     /// A row: one set of related graphics and the server feature bits it needs. Each row class reads its

@@ -1,11 +1,13 @@
 // The support table and its reading from "suppinfo.txt".
 #include "house/support_table.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <string>
 
 #include "base/files/file_manager.h"
+#include "base/log.h"
 #include "base/text_line.h"
 
 namespace {
@@ -18,6 +20,10 @@ constexpr int kHeaderLines = 2;
 constexpr int kFieldCount = 16;
 
 bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+bool IsBlank(const std::string& line) {
+    return std::all_of(line.begin(), line.end(), [](char c) { return IsSpace(c); });
+}
 
 /// The connectors of a tile on one side, first and second.
 struct SideConnectors {
@@ -71,12 +77,26 @@ bool CSuppInfoTable::Load() {
     Clear();
     std::FILE* file = FileManager::open(kSuppInfoFileName, "r");
     if (file == nullptr) return false;
+    // The lines that parse are used; the log names the file once with its first bad line.
+    std::string problem;
+    int skipped = 0;
     std::string line;
     for (int number = 0; ReadTextLine(file, line, kMaxLineLength); ++number) {
         if (number < kHeaderLines) continue;
         int32_t graphic = 0;
         SuppInfoRecord record;
-        if (ParseSuppInfoLine(line.c_str(), graphic, record)) Insert(graphic, record);
+        if (ParseSuppInfoLine(line.c_str(), graphic, record)) {
+            Insert(graphic, record);
+        } else if (!IsBlank(line) && skipped++ == 0) {
+            problem = "line " + std::to_string(number + 1) + " is not a name and 15 numbers";
+        }
+    }
+    if (skipped > 1) problem += "; " + std::to_string(skipped) + " lines are skipped in all";
+    if (records_.empty() && problem.empty()) problem = "it holds no records";
+    if (!problem.empty()) {
+        const char* opened = FileManager::getPathOfStream(file);
+        LogWarning("The support table %s is damaged: %s\n", opened != nullptr ? opened : kSuppInfoFileName,
+                   problem.c_str());
     }
     FileManager::close(file);
     return true;

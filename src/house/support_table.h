@@ -37,8 +37,9 @@ bool ParseSuppInfoLine(const char* line, int32_t& graphic, SuppInfoRecord& recor
 class CSuppInfoTable {
 public:
     /// Empties the table and reads the file (`LoadSuppInfo`). The first two lines are headers; a line
-    /// that does not parse is skipped; a graphic listed twice keeps its first record. False when the file
-    /// cannot be opened (the table stays empty).
+    /// that does not parse is skipped (a file with such lines or with no records at all leaves one warning
+    /// naming it); a graphic listed twice keeps its first record. False when the file cannot be opened
+    /// (the table stays empty).
     bool Load();
     void Clear() { records_.clear(); }
     /// Enters a record unless the graphic already has one; true when it was entered.

@@ -179,6 +179,41 @@ TEST_F(LocalisationTest, LongTextsAreCutAndARecordCutByTheEndIsDropped) {
     EXPECT_TRUE(empty.texts.empty());
 }
 
+TEST_F(LocalisationTest, ADamagedTextFileKeepsTheRecordsBeforeTheDamageAndIsNamedInOneWarning) {
+    // Record 1 lies at bytes 6 to 16, record 2 at 16 to 26.
+    const std::string whole = ClilocFile({{1, "one"}, {2, "two"}});
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* what;  // in the warning; empty: no warning
+        size_t texts;
+    } cases[] = {
+        {"a whole file", whole, "", 2},
+        {"cut inside a record's number", whole + std::string("\x03\x00\x00", 3),
+         "the record at byte 26 is cut short at byte 29", 2},
+        {"cut inside a text", whole.substr(0, 25), "the text of number 2 at byte 16 is cut short at byte 25",
+         1},
+        {"cut inside the header", "abc", "it is shorter than its 6-byte header", 0},
+        {"empty", "", "it is shorter than its 6-byte header", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir_.WriteFile("damaged.enu", c.bytes);
+        ClilocTable table;
+        testing::internal::CaptureStderr();
+        LoadClilocFile(table, "damaged.enu");
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(table.texts.size(), c.texts);
+        if (c.texts > 0) {
+            EXPECT_EQ(table.texts[1], "one");
+        }
+        EXPECT_EQ(err, *c.what == 0
+                           ? std::string()
+                           : "warning: The localised text file " + (dir_.Path() / "damaged.enu").string() +
+                                 " is damaged: " + c.what + "\n");
+    }
+}
+
 TEST_F(LocalisationTest, ArgumentsAreSubstituted) {
     InitLocalisation();
     const struct {

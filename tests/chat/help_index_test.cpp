@@ -91,6 +91,53 @@ TEST_F(HelpIndex, IndexLinesAreReadAsTheFileFormatSays) {
     EXPECT_EQ(SearchHelp(u"secret"), 1);
 }
 
+TEST_F(HelpIndex, ADamagedIndexKeepsItsGoodTopicsAndIsNamedInOneWarning) {
+    const std::string good = TopicLine(1) + "\n" + TopicLine(2) + "\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* what;  // in the warning; empty: no warning
+        std::vector<int> topics;
+    } cases[] = {
+        {"a whole index, comments and a blank line in it",
+         "# topics\n" + good + "\n" + "13\t0\t0\t0\t1\n",
+         "",
+         {1, 2, 13}},
+        {"an empty file", "", "the file is empty", {}},
+        {"a file cut inside its third line",
+         good + "3\t5000",
+         "line 3 does not give a topic and its three texts",
+         {1, 2}},
+        {"lines of words",
+         "hello\n" + good + "world\n",
+         "line 1 does not give a topic and its three texts; 2 lines are skipped in all",
+         {1, 2}},
+        {"zero bytes",
+         good + std::string(600, '\0'),
+         "line 3 is longer than 510 characters; 2 lines are skipped in all",
+         {1, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder_.Open(Texts(), {{"helpindx.dat", c.bytes}});
+        testing::internal::CaptureStderr();
+        InitHelp();
+        const std::string err = testing::internal::GetCapturedStderr();
+        std::vector<int> numbers;
+        for (const auto& [number, topic] : HelpTopics())
+            numbers.push_back(number);
+        EXPECT_EQ(numbers, c.topics);
+        if (*c.what == 0) {
+            EXPECT_EQ(err, "");
+        } else {
+            EXPECT_EQ(err, "warning: The help index " + (folder_.Path() / "helpindx.dat").string() +
+                               " is damaged: " + c.what + "\n");
+        }
+        FreeHelp();
+        folder_.Close();
+    }
+}
+
 TEST_F(HelpIndex, AMissingIndexLeavesContentsAndSearchEmpty) {
     Start(nullptr);
     EXPECT_TRUE(HelpTopics().empty());

@@ -185,6 +185,39 @@ TEST_F(Credits, NoFileOrNoTextLineShowsNothingAndTheSongListKeepsItsFirst32) {
     EXPECT_EQ(roll.songs.items[31], 32);
 }
 
+TEST_F(Credits, ADamagedFileShowsWhatItCanAndIsNamedInOneWarning) {
+    // Built in steps: g++ 12 misreads a concatenated temporary in the table as an out-of-bounds copy.
+    std::string overlong(600, 'x');
+    overlong += "\nHello\n";
+    const struct {
+        const char* name;
+        std::string text;
+        const char* what;  // in the warning; empty: no warning
+        size_t lines;      // shown
+    } cases[] = {
+        {"whole credits", "! color #ff0000 font 3 song 2\nHello\n\nBye", "", 3},
+        {"a zero byte", std::string("Hello\nWo\0rld\n", 13), "line 2 holds a zero byte, which text does not", 2},
+        {"a directive cut short", "Hello\n! font", "line 2 ends without the value of \"font\"", 1},
+        {"a word that is no directive", "! colour red\nHello\n", "line 1 holds a word that is not a directive", 1},
+        {"a font that is none", "! font 20\nHello\n! song x\n",
+         "line 1 names a font that is not 0 to 12; 2 faults in all", 1},
+        {"an overlong line", overlong, "line 1 is longer than 510 bytes and is cut", 2},
+        {"directives only", "! song 1\n", "it holds no line to show", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteCredits(c.text);
+        CreditsRoll roll;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(roll.Load(), c.lines > 0);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(roll.entries.size(), c.lines);
+        const std::string path = (std::filesystem::current_path() / "credits.dat").string();
+        EXPECT_EQ(err, *c.what == 0 ? std::string()
+                                    : "warning: The credits file " + path + " is damaged: " + c.what + "\n");
+    }
+}
+
 TEST_F(Credits, TwoLinesLeaveOnFrames528And546AndAnEmptyLineOfNoHeightStillLeaves) {
     WriteCredits("A\nB\n");
     CreditsRoll roll;

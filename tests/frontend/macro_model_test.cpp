@@ -1,4 +1,5 @@
-// The macro file: key lines, where the file is found, step texts, line ends and the limits of a macro.
+// The macro file: key lines, where the file is found, step texts, line ends, the limits of a macro and the
+// warning that names a damaged file.
 #include "frontend/macro_model.h"
 
 #include <gtest/gtest.h>
@@ -381,6 +382,41 @@ TEST_F(MacroFileTest, BlocksKeepWhatReadsAndDropTheRest) {
         std::vector<int32_t> counts;
         for (const MacroRecord& record : list) counts.push_back(record.stepCount);
         EXPECT_EQ(counts, c.stepCounts);
+    }
+}
+
+TEST_F(MacroFileTest, ADamagedFileKeepsItsGoodMacrosAndIsNamedInOneWarning) {
+    const std::string sayA = "F1 0 0 0\r\n" + StepLine(u"Say a") + "########\r\n";
+    std::string twelve = "F1 0 0 0\r\n";
+    for (int i = 0; i < 12; ++i) twelve += StepLine(u"Say b");
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* what;                 // in the warning; empty: no warning
+        std::vector<int32_t> stepCounts;  // of the macros kept
+    } cases[] = {
+        {"whole macros", sayA + "\r\n" + sayA, "", {1, 1}},
+        {"a macro on no known key", "Nope 0 0 0\r\n" + StepLine(u"Say a") + "########\r\n" + sayA,
+         "line 1 is not a key line with a known key name; its macro is skipped", {1}},
+        {"a step that is none", "F1 0 0 0\r\n" + StepLine(u"Say a") + StepLine(u"Dance") + "########\r\n",
+         "line 3 is not a step; the rest of its macro is skipped", {1}},
+        {"a file cut inside a step", sayA + "F2 0 0 0\r\n" + StepLine(u"Say a") + Bytes("+S\0a\0"),
+         "line 4 starts a macro that the end of the file cuts short", {1, 1}},
+        {"twelve steps", twelve + "########\r\n",
+         "line 12 is a step past the tenth of its macro and is dropped; 2 faults in all", {10}},
+    };
+    const std::string path = std::string(kCharacter) + "macros2d.txt";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::internal::CaptureStderr();
+        const auto& list = Load(c.bytes);
+        const std::string err = testing::internal::GetCapturedStderr();
+        std::vector<int32_t> counts;
+        for (const MacroRecord& record : list) counts.push_back(record.stepCount);
+        EXPECT_EQ(counts, c.stepCounts);
+        EXPECT_EQ(err, *c.what == 0 ? std::string()
+                                    : "warning: The macro file " + (dir_.Path() / path).string() +
+                                          " is damaged: " + c.what + "\n");
     }
 }
 

@@ -26,6 +26,7 @@ public:
     HouseDataFolder(const HouseDataFolder&) = delete;
     HouseDataFolder& operator=(const HouseDataFolder&) = delete;
 
+    const std::filesystem::path& Path() const { return dir_.Path(); }
     void Write(const std::string& name, const std::string& text) const { dir_.WriteFile(name, text); }
     void Remove(const std::string& name) const { std::filesystem::remove(dir_.Path() / name); }
 

@@ -198,6 +198,49 @@ TEST_F(HouseTablesTest, AFileSkipsTwoHeadersAndShortLinesAndAMissingFileIsEmpty)
     EXPECT_TRUE(missing.Rows().empty());
 }
 
+TEST_F(HouseTablesTest, ADamagedTableKeepsItsGoodRowsAndIsNamedInOneWarning) {
+    const std::string doors = TestSupport::HouseCategoryText({{0, 1, 2, 3, 4, 5, 6, 7, 8}});
+    const std::string supports =
+        TestSupport::SuppInfoText({{.name = "wall", .graphic = 10, .standsAlone = 1}});
+    const struct {
+        const char* name;
+        const char* file;
+        std::string text;
+        const char* what;  // in the warning; empty: no warning
+        size_t rows;
+    } cases[] = {
+        {"whole doors with a blank line", "doors.txt", doors + "\n", "", 1},
+        {"doors with a short row", "doors.txt", doors + "1 2 3\n", "line 4 holds too few numbers for a row",
+         1},
+        {"doors with two rows of bytes", "doors.txt", doors + "\x01\xff\n" + "0 1 2 3 4 5 6 7 9\n" + "abc\n",
+         "line 4 holds too few numbers for a row; 2 lines are skipped in all", 2},
+        {"doors cut inside the headers", "doors.txt", "Category table\n", "it holds no rows", 0},
+        {"a whole support table", "suppinfo.txt", supports, "", 1},
+        {"a support table cut inside a line", "suppinfo.txt", supports + "floor 11 0 1",
+         "line 4 is not a name and 15 numbers", 1},
+        {"a support table of headers only", "suppinfo.txt", "Name\n---\n", "it holds no records", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder_.Write(c.file, c.text);
+        testing::internal::CaptureStderr();
+        size_t rows = 0;
+        if (std::string(c.file) == kSuppInfoFileName) {
+            ASSERT_TRUE(LoadSuppInfo());
+            rows = GetSuppInfoTable().Size();
+        } else {
+            rows = CCustomHouseInfoTable(c.file, HouseCategory::Doors).Rows().size();
+        }
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(rows, c.rows);
+        const std::string kind =
+            std::string(c.file) == kSuppInfoFileName ? "support table " : "house category table ";
+        EXPECT_EQ(err, *c.what == 0 ? std::string()
+                                    : "warning: The " + kind + (folder_.Path() / c.file).string() +
+                                          " is damaged: " + c.what + "\n");
+    }
+}
+
 TEST_F(HouseTablesTest, FixturesAndStairPiecesAreFoundInTheirTables) {
     CCustomHouseInfoTable doors(HouseCategory::Doors);
     ASSERT_TRUE(doors.AddLine("0 1 2 3 4 5 6 7 8 16"));

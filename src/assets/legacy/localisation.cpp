@@ -357,16 +357,40 @@ void LoadClilocFile(ClilocTable& table, const char* fileName) {
     }
     uint8_t header[kClilocRecordHeader];
     std::string text;
-    if (FileManager::read(header, 1, kClilocHeaderSize, file) == kClilocHeaderSize) {
+    // What the file held that could not be used: the records before it stay in the table.
+    std::string problem;
+    size_t at = FileManager::read(header, 1, kClilocHeaderSize, file);
+    if (at == kClilocHeaderSize) {
         // Records until the end of the file; one cut short by the end is dropped.
-        while (FileManager::read(header, 1, kClilocRecordHeader, file) == kClilocRecordHeader) {
+        for (size_t got; (got = FileManager::read(header, 1, kClilocRecordHeader, file)) > 0;) {
+            const size_t start = at;
+            at += got;
+            if (got != kClilocRecordHeader) {
+                problem = "the record at byte " + std::to_string(start) + " is cut short at byte " +
+                          std::to_string(at);
+                break;
+            }
             const uint32_t number = header[0] | header[1] << 8 | header[2] << 16 | static_cast<uint32_t>(header[3]) << 24;
             const uint32_t length = header[5] | header[6] << 8;
             text.resize(length);
-            if (FileManager::read(text.data(), 1, length, file) != length) break;
+            got = FileManager::read(text.data(), 1, length, file);
+            at += got;
+            if (got != length) {
+                problem = "the text of number " + std::to_string(number) + " at byte " +
+                          std::to_string(start) + " is cut short at byte " + std::to_string(at);
+                break;
+            }
             text.resize(length <= kClilocWholeLimit ? length : kClilocCutLength);
             table.texts.insert_or_assign(number, text);
         }
+    } else {
+        problem = "it is shorter than its 6-byte header";
+    }
+    if (std::ferror(file) != 0) problem = "it could not be read past byte " + std::to_string(at);
+    if (!problem.empty()) {
+        const char* opened = FileManager::getPathOfStream(file);
+        LogWarning("The localised text file %s is damaged: %s\n", opened != nullptr ? opened : fileName,
+                   problem.c_str());
     }
     FileManager::close(file);
 }

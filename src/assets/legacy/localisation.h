@@ -92,7 +92,8 @@ bool ReadLangCodeIff();
 /// Parses a language file image into the list (the part of `ReadLangCodeIff` after loading).
 bool ReadLangCodeImage(const uint8_t* image, size_t size);
 /// Adds a file's records to a table: a 6-byte header, then {u32 number, u8 flag, u16 length, text}.
-/// A record cut by the end of the file is dropped.
+/// A record cut by the end of the file is dropped; the records before it stay, and one warning names the
+/// file and the byte where it ends.
 void LoadClilocFile(ClilocTable& table, const char* fileName);
 /// The current (and, for another language, the English) text table, and the ten IFF string tables.
 void LoadAllStringTables();
