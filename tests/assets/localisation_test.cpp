@@ -13,6 +13,7 @@
 #include "assets/legacy/string_table.h"
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
+#include "base/log.h"
 #include "platform/locale.h"
 #include "support/localisation_writers.h"
 #include "support/test_support.h"
@@ -200,6 +201,8 @@ TEST_F(LocalisationTest, ADamagedTextFileKeepsTheRecordsBeforeTheDamageAndIsName
         SCOPED_TRACE(c.name);
         dir_.WriteFile("damaged.enu", c.bytes);
         ClilocTable table;
+        // Two cases give the same warning: end the log's run of equal lines so each is written.
+        LogInternal::EndRepeatRun();
         testing::internal::CaptureStderr();
         LoadClilocFile(table, "damaged.enu");
         const std::string err = testing::internal::GetCapturedStderr();
