@@ -253,9 +253,9 @@ TEST_F(WindowLoss, AQuitAsTheDisplayGoesEndsTheClientInBoundedTime) {
     constexpr int kRunsPerOrder = 2;
     for (const bool signalFirst : {true, false}) {
         for (int run = 0; run < kRunsPerOrder; ++run) {
-            SCOPED_TRACE(std::string(signalFirst ? "the signal, then the display goes" :
-                                                   "the display goes, then the signal") +
-                         ", run " + std::to_string(run + 1));
+            SCOPED_TRACE(testing::Message() << (signalFirst ? "the signal, then the display goes" :
+                                                              "the display goes, then the signal")
+                                            << ", run " << run + 1);
             Xvfb server;
             ASSERT_TRUE(server.Start(xvfb)) << "no free display for Xvfb";
             std::unique_ptr<TestSupport::ChildProcess> client = StartClient(server.Name(), install_->Path());
