@@ -7,7 +7,6 @@
 
 #include "assets/definitions/multi_collection.h"
 #include "gumps/context_menu.h"
-#include "gumps/gump_manager.h"
 #include "gumps/html_box.h"
 #include "net/feature_flags.h"
 #include "net/login_flow.h"
@@ -41,8 +40,6 @@ protected:
     }
     void TearDown() override {
         CloseContextMenu();
-        // A description that a notice brings opens its window: it goes with the test.
-        while (TopGumpList != nullptr) delete TopGumpList;
         GetPropertyCache().Clear();
         GetPropertyRequestQueue() = PropertyRequestQueue();
         GetMultiMoveManager().Clear();
