@@ -18,6 +18,7 @@ std::vector<ExitEntry>& ExitFunctions() {
 
 ExitTraceFn g_exitTrace = nullptr;
 bool g_exiting = false;
+int g_exitCode = 0;
 }  // namespace
 
 void AtExit(CleanupFn fn, const char* label) {
@@ -36,10 +37,13 @@ void RunExitList() {
 }
 
 void ExitRuntime(int exitCode) {
+    g_exitCode = exitCode;
     RunExitList();
     std::fflush(nullptr);
     std::exit(exitCode);
 }
+
+int GetRuntimeExitCode() { return g_exitCode; }
 
 int ExitListSize() { return static_cast<int>(ExitFunctions().size()); }
 

@@ -13,6 +13,9 @@ void RunExitList();
 /// The runtime's exit: runs the exit list, then ends the process with the code.
 [[noreturn]] void ExitRuntime(int exitCode);
 
+/// The code the runtime's exit ends the process with, while its clean-ups run (0 before).
+int GetRuntimeExitCode();
+
 /// Number of clean-ups registered and not yet run (tests).
 int ExitListSize();
 

@@ -244,9 +244,9 @@ void CloseGameConnectionAtExit() { ShutdownClientSocket(); }
 // A quit through the runtime's exit (`QuitGame`) leaves the window to the exit-time clean-ups: it goes
 // before the runtime's own objects (the message queue among them) are torn down. After a normal end the
 // shut-down has destroyed it already and this does nothing.
-void DestroyMainWindowAtExit() { DestroyMainWindow(); }
+void DestroyMainWindowAtExit() { DestroyMainWindow(GetRuntimeExitCode()); }
 
-void ShutDown() {
+void ShutDown(int exitCode) {
     // 1.-8. The long-lived objects, in this order.
     KillCursorTimer();
     DestroyMainMenu();
@@ -259,7 +259,7 @@ void ShutDown() {
     ShutdownPlacementPreview();
     DeleteMessengerConnection();
     // The window, when a quit came from elsewhere than its closing, and the window system.
-    DestroyMainWindow();
+    DestroyMainWindow(exitCode);
     Platform::ShutdownWindowSystem();
 }
 
@@ -436,6 +436,6 @@ int WinMain(int argc, const char* const* argv, int showCommand) {
     Platform::KeepExitCleanUpsInThisProcess();
     Trace("startup", "main loop");
     const int exitCode = RunMainLoop();
-    ShutDown();
+    ShutDown(exitCode);
     return exitCode;
 }

@@ -2,6 +2,7 @@
 #include "frame/main_window.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -19,6 +20,7 @@
 #include "net/game_connection.h"
 #include "net/net_options.h"
 #include "platform/named_object.h"
+#include "platform/teardown_guard.h"
 #include "render/back_buffer.h"
 #include "render/cursor.h"
 #include "render/frame_drawing.h"
@@ -199,10 +201,14 @@ bool CreateMainWindow(int /*showCommand*/) {
     return true;
 }
 
-void DestroyMainWindow() {
+void DestroyMainWindow(int exitCode) {
     if (g_windowObject == nullptr) return;
     SetCursorScreen(nullptr);
-    g_windowObject->Destroy();
+    {
+        const Platform::TeardownGuard bound("the main window's teardown", exitCode,
+                                            std::chrono::milliseconds(kWindowTeardownBoundMs));
+        g_windowObject->Destroy();
+    }
     delete g_windowObject;
     g_windowObject = nullptr;
     g_mainWindow = nullptr;
@@ -225,7 +231,7 @@ void MainWindowProc(const Platform::Message& message) {
             if (!g_modeSwitching) {
                 seams.saveDesktopLayout();
                 QuittingFlag = true;
-                Platform::PostQuitMessage(0);
+                Platform::PostQuitMessage(kWindowClosedExitCode);
             }
             break;
         case Platform::MessageKind::Size:
@@ -256,7 +262,7 @@ void MainWindowProc(const Platform::Message& message) {
             if (seams.isGameConnectionUp()) {
                 seams.quitGame();
             } else {
-                DestroyMainWindow();
+                DestroyMainWindow(kWindowClosedExitCode);
             }
             break;
         case Platform::MessageKind::KeyDown:

@@ -32,8 +32,16 @@ bool FindMainWindowClass();
 /// loads the menu, sets the title and, with the `FullScreen` option, switches to full screen.
 bool CreateMainWindow(int showCommand);
 
-/// Destroys the main window (which then posts its Destroy message) and releases its class marker.
-void DestroyMainWindow();
+/// The exit code of a client whose window was closed (the window manager's close, a quit signal, the
+/// quit command when not connected).
+inline constexpr int kWindowClosedExitCode = 0;
+/// How long the window's teardown may wait on the display before the process ends without it.
+inline constexpr uint32_t kWindowTeardownBoundMs = 5000;
+
+/// Destroys the main window (which then posts its Destroy message) and releases its class marker. Only at
+/// the program's end: a teardown that outlives kWindowTeardownBoundMs (its display went away during it) ends
+/// the process at once with `exitCode`, the code the quit chose.
+void DestroyMainWindow(int exitCode);
 
 /// The window procedure: every message the main loop dispatches comes here. Main thread only.
 void MainWindowProc(const Platform::Message& message);

@@ -526,7 +526,7 @@ protected:
         g_calls.clear();
     }
     void TearDown() override {
-        DestroyMainWindow();
+        DestroyMainWindow(kWindowClosedExitCode);
         ::unsetenv("KZ_RUNTIME_DIR");
         WindowProc::TearDown();
     }
@@ -564,7 +564,7 @@ TEST_F(WindowProc, AWorldSizeSavedByAnEarlierRunDoesNotHoldTheFrontEndAtIt) {
     EXPECT_EQ(height, 480);
     EXPECT_EQ(GetScreenWidth(), 640);
     EXPECT_EQ(GetScreenHeight(), 480);
-    DestroyMainWindow();
+    DestroyMainWindow(kWindowClosedExitCode);
     ::unsetenv("KZ_RUNTIME_DIR");
 }
 

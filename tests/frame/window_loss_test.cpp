@@ -241,4 +241,38 @@ TEST_F(WindowLoss, TheClientEndsInOrderWhateverTakesItsWindowAway) {
     }
 }
 
+// A desktop session that ends sends the client its quit signal and takes the display away in the same moment,
+// in either order. Whether the client sees the display go before its quit begins, during the window's
+// teardown or not at all, it ends in bounded time with the quit's code or the lost window's, never waiting on
+// the display that is gone. The moment differs from run to run: a few runs of each order cover the teardown.
+TEST_F(WindowLoss, AQuitAsTheDisplayGoesEndsTheClientInBoundedTime) {
+    const std::string xvfb = FindProgram("Xvfb");
+    if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed: the loss of a real window is not tried";
+    // The teardown's own bound, and room for the exit-time clean-ups of a loaded machine.
+    constexpr int kEndMs = static_cast<int>(kWindowTeardownBoundMs) + 10000;
+    constexpr int kRunsPerOrder = 2;
+    for (const bool signalFirst : {true, false}) {
+        for (int run = 0; run < kRunsPerOrder; ++run) {
+            SCOPED_TRACE(testing::Message() << (signalFirst ? "the signal, then the display goes" :
+                                                              "the display goes, then the signal")
+                                            << ", run " << run + 1);
+            Xvfb server;
+            ASSERT_TRUE(server.Start(xvfb)) << "no free display for Xvfb";
+            std::unique_ptr<TestSupport::ChildProcess> client = StartClient(server.Name(), install_->Path());
+            ASSERT_TRUE(client->Started());
+            ASSERT_TRUE(client->WaitForStderr("frame: 3", kTimeoutMs)) << client->Stderr();
+            if (signalFirst) {
+                client->Signal(SIGTERM);
+                server.Kill();
+            } else {
+                server.Kill();
+                client->Signal(SIGTERM);
+            }
+            const int code = client->Wait(kEndMs);
+            EXPECT_TRUE(code == kWindowClosedExitCode || code == kWindowLostExitCode)
+                << "exit code " << code << " (-1: still running)\n" << client->Stderr();
+        }
+    }
+}
+
 }  // namespace

@@ -42,6 +42,7 @@ protected:
     void TearDown() override {
         ResetWalkState();
         FlyingAnimations = false;
+        ResetLoginFlow();  // a facet change enters the world
         WorldPacketFixture::TearDown();
     }
 

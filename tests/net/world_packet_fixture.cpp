@@ -4,6 +4,8 @@
 #include "base/boundary.h"
 #include "frontend/login_windows.h"
 #include "gumps/gump_boundary.h"
+#include "gumps/gump.h"
+#include "gumps/gump_manager.h"
 #include "net/facet_table.h"
 #include "net/packet_dispatch.h"
 #include "render/light_level.h"
@@ -65,6 +67,8 @@ void WorldPacketFixture::SetUp() {
 }
 
 void WorldPacketFixture::TearDown() {
+    // The windows a test's packets opened (a description, a shop) go with it, before the world they show.
+    while (TopGumpList != nullptr) delete TopGumpList;
     GetGumpBoundary().openContainerGump.StandIn(nullptr);
     EXPECT_EQ(TestSupport::CheckWorldLists(), "");
     SetMainPacketTarget(nullptr);

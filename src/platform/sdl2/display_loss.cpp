@@ -23,6 +23,7 @@ using IOErrorExitHandler = void (*)(Display*, void*);
 using SetErrorHandlerFn = ErrorHandler (*)(ErrorHandler);
 using SetIOErrorHandlerFn = IOErrorHandler (*)(IOErrorHandler);
 using SetIOErrorExitHandlerFn = void (*)(Display*, IOErrorExitHandler, void*);
+using SyncFn = int (*)(Display*, int);
 
 // A forked child (SDL runs its message boxes in one) that meets an X failure ends at once: the exit-time
 // clean-ups belong to the process that registered them, and in a child they would wait for locks that
@@ -33,6 +34,8 @@ pid_t g_ownerPid = 0;
 bool g_installed = false;
 std::atomic<uint32_t> g_loss{static_cast<uint32_t>(WindowLoss::Intact)};
 std::atomic<bool> g_announced{false};
+// The display whose broken connection returns from the failing call (main thread).
+Display* g_watchedDisplay = nullptr;
 
 // SDL links Xlib, or loads it when its video starts; either way this process uses the one library.
 void* XlibSymbol(const char* name) {
@@ -102,6 +105,20 @@ void WatchWindowDisplay(void* sdlWindow) {
     auto setExit = reinterpret_cast<SetIOErrorExitHandlerFn>(XlibSymbol("XSetIOErrorExitHandler"));
     if (setExit == nullptr) return;
     setExit(info.info.x11.display, OnXIOErrorExit, nullptr);
+    g_watchedDisplay = info.info.x11.display;
+}
+
+void CheckConnection(void* sdlWindow) {
+    if (g_watchedDisplay == nullptr || sdlWindow == nullptr || DisplayGone()) return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(static_cast<SDL_Window*>(sdlWindow), &info) || info.subsystem != SDL_SYSWM_X11 ||
+        info.info.x11.display != g_watchedDisplay) {
+        return;
+    }
+    // Only on the watched display: elsewhere Xlib would end the process from inside the call.
+    auto sync = reinterpret_cast<SyncFn>(XlibSymbol("XSync"));
+    if (sync != nullptr) sync(g_watchedDisplay, 0);
 }
 
 bool DisplayGone() { return g_loss.load() == static_cast<uint32_t>(WindowLoss::DisplayGone); }

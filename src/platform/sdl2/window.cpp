@@ -174,7 +174,11 @@ bool Window::Create(const std::string& title, int width, int height, bool resiza
 void Window::Destroy() {
     if (handle_ == nullptr) return;
     SDL_DelEventWatch(WatchWindowImage, this);
-    // After a broken connection the SDL objects are left to the process's end.
+    // After a broken connection the SDL objects are left to the process's end: the teardown waits on the
+    // display for events that never come. A display that went since the program last read from it (a
+    // desktop session ending as the quit begins) is found by one round trip first; one that goes during the
+    // teardown is left to the caller's bound.
+    DisplayLoss::CheckConnection(handle_);
     if (!DisplayLoss::DisplayGone()) {
         SDL_SetWindowData(AsWindow(handle_), kOwnerKey, nullptr);
         if (texture_ != nullptr) SDL_DestroyTexture(AsTexture(texture_));
