@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "gumps/gump.h"
+#include "gumps/gump_manager.h"
 #include "net/packet_dispatch.h"
 #include "net/packet_table.h"
 #include "net/wire_constants.h"
@@ -63,6 +65,8 @@ protected:
 
     void TearDown() override {
         ShutdownClientSocket();
+        // A lost link's "Connection lost" box goes with the test that brought it up.
+        while (TopGumpList != nullptr) delete TopGumpList;
         ResetGlobals();
         for (auto& [id, handler] : savedHandlers_) SetPacketHandler(id, handler);
     }

@@ -368,8 +368,10 @@ TEST_F(ShopPeer, TheServerOpensTheShopTakesTheBillAndClosesIt) {
     peer.Release();
     Sign(shop->Bill());
     ASSERT_TRUE(TestSupport::PumpNetworkUntil([] { return OpenShopWindows().empty(); })) << peer.Failure();
-    TestSupport::FinishPeer(peer);
+    // The answer closed both windows and left nothing open. Checked before the peer ends: its close may
+    // reach the client first and rightly bring up "Connection lost".
     EXPECT_EQ(TopGumpList, nullptr);
+    TestSupport::FinishPeer(peer);
 }
 
 }  // namespace

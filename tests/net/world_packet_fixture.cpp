@@ -7,6 +7,8 @@
 #include "gumps/gump.h"
 #include "gumps/gump_manager.h"
 #include "net/facet_table.h"
+#include "net/game_connection.h"
+#include "net/login_flow.h"
 #include "net/packet_dispatch.h"
 #include "render/light_level.h"
 #include "support/world_list_check.h"
@@ -47,6 +49,10 @@ void WorldPacketFixture::SetUp() {
     g_calls.clear();
     SetCallReportObserver(Record);
     ResetAllBoundaries();
+    // No login in progress and no window open, whatever ran before.
+    ClearLoginConnectionState();
+    ClearConnectionLostWindow();
+    while (TopGumpList != nullptr) delete TopGumpList;
     SetEffectiveUpdateRangeSource(UpdateRange);
     GetWorldBoundary().showSystemMessage.StandIn(SeamSystemLine);
     ResetCellGrid();
