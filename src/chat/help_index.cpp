@@ -6,8 +6,8 @@
 #include <string>
 
 #include "assets/legacy/localisation.h"
+#include "base/files/file_damage.h"
 #include "base/files/file_manager.h"
-#include "base/log.h"
 #include "base/wide_string.h"
 
 namespace {
@@ -196,11 +196,7 @@ std::string ParseHelpIndex(std::string_view bytes) {
     // Pieces of at most 511 characters: a line with its line feed, or the first 511 characters of a longer
     // line, whose rest is the next piece. A piece of 511 characters or one starting with "#" is skipped.
     // The first line that gives nothing (blank lines and comments aside) is named, with how many did in all.
-    std::string problem;
-    int skipped = 0;
-    const auto note = [&](int lineNumber, const char* what) {
-        if (skipped++ == 0) problem = "line " + std::to_string(lineNumber) + what;
-    };
+    FileDamage damage;
     std::string_view rest(text);
     int lineNumber = 1;
     for (bool lineEnded = false; !rest.empty();) {
@@ -211,16 +207,15 @@ std::string ParseHelpIndex(std::string_view bytes) {
         rest.remove_prefix(length);
         lineEnded = piece.back() == '\n';
         if (piece.size() >= kHelpIndexPieceLength) {
-            note(lineNumber, " is longer than 510 characters");
+            damage.NoteLine(lineNumber, "is longer than 510 characters");
             continue;
         }
         if (piece.front() == '#') continue;
         if (lineEnded) piece.remove_suffix(1);
         if (!ReadIndexLine(piece) && !IsBlank(piece))
-            note(lineNumber, " does not give a topic and its three texts");
+            damage.NoteLine(lineNumber, "does not give a topic and its three texts");
     }
-    if (skipped > 1) problem += "; " + std::to_string(skipped) + " lines are skipped in all";
-    return problem;
+    return damage.Text("lines are skipped");
 }
 
 void InitHelp() {
@@ -236,8 +231,7 @@ void InitHelp() {
     }
     // A missing index is no damage: the help is simply empty.
     const std::string problem = ParseHelpIndex(bytes);
-    if (!path.empty() && !problem.empty())
-        LogWarning("The help index %s is damaged: %s\n", path.c_str(), problem.c_str());
+    if (!path.empty() && !problem.empty()) LogDamagedFile("help index", path, problem);
     g_history.clear();
     g_recent.clear();
     g_searchResults.clear();

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/files/file_damage.h"
 #include "base/files/file_manager.h"
-#include "base/log.h"
 #include "base/text_line.h"
 #include "frontend/frontend_boundary.h"
 #include "platform/messages.h"
@@ -170,11 +170,8 @@ bool CreditsRoll::Load() {
     std::FILE* const file = FileManager::open("credits.dat", "rt");
     if (file == nullptr) return false;
     // The roll shows what it can; the log names the file once with its first line at fault.
-    std::string problem;
-    int faults = 0;
-    const auto note = [&](int lineNumber, const std::string& what) {
-        if (faults++ == 0) problem = "line " + std::to_string(lineNumber) + " " + what;
-    };
+    FileDamage damage;
+    const auto note = [&damage](int lineNumber, const std::string& what) { damage.NoteLine(lineNumber, what); };
     PendingStyle pending{g_defaultColour, g_defaultFont};
     std::string line;
     // One byte more than a line keeps tells a longer line from one of exactly that length.
@@ -200,13 +197,8 @@ bool CreditsRoll::Load() {
         entries.push_back(std::move(entry));
         pending = PendingStyle{g_defaultColour, g_defaultFont};
     }
-    if (entries.empty() && problem.empty()) problem = "it holds no line to show";
-    if (faults > 1) problem += "; " + std::to_string(faults) + " faults in all";
-    if (!problem.empty()) {
-        const char* opened = FileManager::getPathOfStream(file);
-        LogWarning("The credits file %s is damaged: %s\n", opened != nullptr ? opened : "credits.dat",
-                   problem.c_str());
-    }
+    if (entries.empty() && !damage.Any()) damage.Note("it holds no line to show");
+    if (damage.Any()) LogDamagedFile("credits file", file, "credits.dat", damage.Text("faults"));
     FileManager::close(file);
     if (entries.empty()) return false;
     for (CreditsEntry& entry : entries) {

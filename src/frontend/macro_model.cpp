@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "base/files/file_damage.h"
 #include "base/files/file_manager.h"
 #include "base/files/path_resolver.h"
 #include "base/log.h"
@@ -235,10 +236,8 @@ void SkipToEndLine(LineSource& lines, int& lineNumber) {
 /// The macros of a file's bytes. `problem` gets what was dropped: the first line at fault and how many
 /// more were; empty for a whole file.
 std::vector<MacroRecord> ReadMacroBlocks(std::string bytes, std::string& problem) {
-    int faults = 0;
-    const auto note = [&](int lineNumber, const std::string& what) {
-        if (faults++ == 0) problem = "line " + std::to_string(lineNumber) + " " + what;
-    };
+    FileDamage damage;
+    const auto note = [&damage](int lineNumber, const std::string& what) { damage.NoteLine(lineNumber, what); };
     std::vector<MacroRecord> list;
     LineSource lines(std::move(bytes));
     std::string line;
@@ -281,7 +280,7 @@ std::vector<MacroRecord> ReadMacroBlocks(std::string bytes, std::string& problem
         if (!closed) note(keyLine, "starts a macro that the end of the file cuts short");
         list.push_back(std::move(*record));
     }
-    if (faults > 1) problem += "; " + std::to_string(faults) + " faults in all";
+    problem = damage.Text("faults");
     return list;
 }
 
@@ -348,8 +347,7 @@ void LoadMacros() {
             std::string problem;
             ReplaceMacroList(ReadMacroBlocks(std::move(*bytes), problem));
             if (!problem.empty()) {
-                const std::string opened = PathResolver::Resolve(ClientPath(place.path));
-                LogWarning("The macro file %s is damaged: %s\n", opened.c_str(), problem.c_str());
+                LogDamagedFile("macro file", PathResolver::Resolve(ClientPath(place.path)), problem);
             }
             return;
         }

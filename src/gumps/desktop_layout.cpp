@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "base/files/file_damage.h"
 #include "base/files/file_manager.h"
 #include "base/files/path_resolver.h"
 #include "base/little_endian_writer.h"
@@ -633,9 +634,7 @@ bool WriteDesktopFile(const std::vector<uint8_t>& bytes) {
 void LoadDesktopFile(const std::string& clientPath, const std::vector<uint8_t>& bytes) {
     std::string problem;
     LoadDesktop(bytes.data(), bytes.size(), &problem);
-    if (!problem.empty()) {
-        LogWarning("The desktop layout %s is damaged: %s\n", clientPath.c_str(), problem.c_str());
-    }
+    if (!problem.empty()) LogDamagedFile("desktop layout", clientPath, problem);
 }
 
 /// Step 6 of the reader's file choice: the generic desktop.

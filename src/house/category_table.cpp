@@ -7,8 +7,8 @@
 #include <limits>
 #include <string>
 
+#include "base/files/file_damage.h"
 #include "base/files/file_manager.h"
-#include "base/log.h"
 #include "base/text_line.h"
 
 namespace {
@@ -120,21 +120,14 @@ CCustomHouseInfoTable::CCustomHouseInfoTable(const char* fileName, HouseCategory
     std::FILE* file = FileManager::open(fileName, "r");
     if (file == nullptr) return;
     // The player sees only the rows that parse; the log names the file once with its first bad line.
-    std::string problem;
-    int skipped = 0;
+    FileDamage damage;
     std::string line;
     for (int number = 0; ReadTextLine(file, line, kMaxLineLength); ++number) {
         if (number < kHeaderLines || AddLine(line.c_str()) || IsBlank(line)) continue;
-        if (skipped++ == 0)
-            problem = "line " + std::to_string(number + 1) + " holds too few numbers for a row";
+        damage.NoteLine(number + 1, "holds too few numbers for a row");
     }
-    if (skipped > 1) problem += "; " + std::to_string(skipped) + " lines are skipped in all";
-    if (rows_.empty() && problem.empty()) problem = "it holds no rows";
-    if (!problem.empty()) {
-        const char* opened = FileManager::getPathOfStream(file);
-        LogWarning("The house category table %s is damaged: %s\n", opened != nullptr ? opened : fileName,
-                   problem.c_str());
-    }
+    if (rows_.empty() && !damage.Any()) damage.Note("it holds no rows");
+    if (damage.Any()) LogDamagedFile("house category table", file, fileName, damage.Text("lines are skipped"));
     FileManager::close(file);
 }
 

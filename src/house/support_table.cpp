@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "base/files/file_damage.h"
 #include "base/files/file_manager.h"
-#include "base/log.h"
 #include "base/text_line.h"
 
 namespace {
@@ -78,8 +78,7 @@ bool CSuppInfoTable::Load() {
     std::FILE* file = FileManager::open(kSuppInfoFileName, "r");
     if (file == nullptr) return false;
     // The lines that parse are used; the log names the file once with its first bad line.
-    std::string problem;
-    int skipped = 0;
+    FileDamage damage;
     std::string line;
     for (int number = 0; ReadTextLine(file, line, kMaxLineLength); ++number) {
         if (number < kHeaderLines) continue;
@@ -87,17 +86,12 @@ bool CSuppInfoTable::Load() {
         SuppInfoRecord record;
         if (ParseSuppInfoLine(line.c_str(), graphic, record)) {
             Insert(graphic, record);
-        } else if (!IsBlank(line) && skipped++ == 0) {
-            problem = "line " + std::to_string(number + 1) + " is not a name and 15 numbers";
+        } else if (!IsBlank(line)) {
+            damage.NoteLine(number + 1, "is not a name and 15 numbers");
         }
     }
-    if (skipped > 1) problem += "; " + std::to_string(skipped) + " lines are skipped in all";
-    if (records_.empty() && problem.empty()) problem = "it holds no records";
-    if (!problem.empty()) {
-        const char* opened = FileManager::getPathOfStream(file);
-        LogWarning("The support table %s is damaged: %s\n", opened != nullptr ? opened : kSuppInfoFileName,
-                   problem.c_str());
-    }
+    if (records_.empty() && !damage.Any()) damage.Note("it holds no records");
+    if (damage.Any()) LogDamagedFile("support table", file, kSuppInfoFileName, damage.Text("lines are skipped"));
     FileManager::close(file);
     return true;
 }

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/files/file_damage.h"
 #include "base/files/path_resolver.h"
-#include "base/log.h"
 #include "net/user_folders.h"
 #include "platform/file_replace.h"
 #include "world/item.h"
@@ -256,9 +256,7 @@ void ReadMultiCache() {
     std::string text;
     if (!ReadFileText(path, text)) return;
     const std::string problem = ReadMultiCacheText(text);
-    if (!problem.empty()) {
-        LogWarning("The house design cache %s is damaged: %s\n", path.c_str(), problem.c_str());
-    }
+    if (!problem.empty()) LogDamagedFile("house design cache", path, problem);
 }
 
 void WriteMultiCache() {

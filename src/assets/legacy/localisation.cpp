@@ -11,6 +11,7 @@
 #include "assets/assets_boundary.h"
 #include "assets/legacy/iff_reader.h"
 #include "assets/legacy/string_table.h"
+#include "base/files/file_damage.h"
 #include "base/files/file_manager.h"
 #include "base/log.h"
 #include "base/threads/text_utils.h"
@@ -387,11 +388,7 @@ void LoadClilocFile(ClilocTable& table, const char* fileName) {
         problem = "it is shorter than its 6-byte header";
     }
     if (std::ferror(file) != 0) problem = "it could not be read past byte " + std::to_string(at);
-    if (!problem.empty()) {
-        const char* opened = FileManager::getPathOfStream(file);
-        LogWarning("The localised text file %s is damaged: %s\n", opened != nullptr ? opened : fileName,
-                   problem.c_str());
-    }
+    if (!problem.empty()) LogDamagedFile("localised text file", file, fileName, problem);
     FileManager::close(file);
 }
 

@@ -1,0 +1,25 @@
+// One log line per damaged file: the first fault and how many there were.
+#include "base/files/file_damage.h"
+
+#include "base/files/file_manager.h"
+#include "base/log.h"
+
+void FileDamage::NoteLine(int line, const std::string& what) { Note("line " + std::to_string(line) + " " + what); }
+
+void FileDamage::Note(const std::string& what) {
+    if (count_++ == 0) first_ = what;
+}
+
+std::string FileDamage::Text(const char* unit) const {
+    if (count_ <= 1) return first_;
+    return first_ + "; " + std::to_string(count_) + " " + unit + " in all";
+}
+
+void LogDamagedFile(const char* kind, const std::string& path, const std::string& problem) {
+    LogWarning("The %s %s is damaged: %s\n", kind, path.c_str(), problem.c_str());
+}
+
+void LogDamagedFile(const char* kind, std::FILE* stream, const char* name, const std::string& problem) {
+    const char* opened = FileManager::getPathOfStream(stream);
+    LogDamagedFile(kind, opened != nullptr ? opened : name, problem);
+}
