@@ -22,15 +22,17 @@ public:
     // ---- Operations after those of the object, in their order ----
     /// The figure's rectangle from its frames; stores the anchor and the cell offset.
     virtual void GetFigureBounds(WorldRect& bounds);
-    /// One tick of the movement animation: the frame counter advances; a body drawn from its definitions
-    /// takes the group of its movement state (standing, walking, running) unless a server pose or an action
-    /// holds it, and its counter wraps at that group's frame count.
+    /// One tick of the movement animation: the frame counter advances and the movement action is refreshed
+    /// (`RefreshMovementAction`).
     virtual void UpdateAnimation();
     /// The action frame while an action plays, else -1.
     virtual int32_t GetServerActionFrame() const { return actionPlaying != 0 ? animFrame : -1; }
     virtual void UpdateMovement();
     /// Yes for the ghost bodies 402, 403, 607, 608, 694 and 695, or with the ghost override.
     virtual bool IsGhost() const;
+    /// The footstep of a walking human's frame: sounds 299 and 300 on foot, 297 and 298 riding at a run;
+    /// nothing while it stands, flies, rides the silent mount, is hidden or a ghost, or with the "Footsteps"
+    /// switch off. The player's plays without a position.
     virtual void PlayFootstep();
     /// Stores the notoriety and redraws the mobile.
     virtual void SetNotoriety(int32_t value);
@@ -77,8 +79,13 @@ public:
     /// Stores the status byte; war mode follows bit 0x40 (never for a ghost).
     void SetStatus(uint8_t status) override;
 
-    /// The step tick of the world tick: steps, pixel offsets, animation and attached texts.
+    /// The step tick of the world tick: steps, pixel offsets, animation and attached texts; a step's frame
+    /// that advances may sound a footstep.
     virtual void StepTick();
+    /// A body drawn from its definitions takes the group of its movement state (standing, walking, running)
+    /// in its animation state's collection, unless a server pose or a playing action holds it; the frame
+    /// counter wraps at that group's frame count. Nothing for a legacy body.
+    void RefreshMovementAction();
     /// Graphic = body; the animation follows; race from the body.
     void SetBody(uint16_t body);
     /// The item on a layer (0-29), or null.
@@ -233,6 +240,15 @@ void StepPixelOffset(int32_t direction, int32_t t, int32_t n, int32_t& offsetX, 
 /// 15, 16, 574, 692, 1406, 1427, 1431 and 1432; body 1433 while it stands; bodies of 400 and more that
 /// hold a light source on layer 2.
 bool NeedsConstantAnimation(const CMobile& mobile);
+/// The keys of the collections a sequence holds for a mobile's situations.
+inline constexpr int32_t kCombatCollection = 0;
+inline constexpr int32_t kPeaceCollection = 1;
+inline constexpr int32_t kMountCollection = 2;
+inline constexpr int32_t kFlightCollection = 3;
+/// The collection a mobile's groups come from: the mount's when it rides and its sequence has one; with
+/// "FlyingAnimations" on, flight's while it flies; combat's in war mode; else peace's.
+int32_t GetAnimationStateKey(const CMobile& mobile);
+
 /// Perhaps starts an idle animation of a mobile that stood still long enough; true when one played.
 bool RandomIdle(CMobile& mobile);
 /// The random numbers of the idle animations; null: the client's own.

@@ -228,11 +228,11 @@ void CMobile::PlayAction(int32_t action, int32_t subAction, int32_t variant) {
     actionNumber = static_cast<int16_t>(action);
     const CMobTypeTable& types = GetMobileTypeTable();
     if (types.HasFlag10000(graphic)) {
-        // The body's definitions choose; an attack with a weapon in hand prefers the weapon's group.
-        const int32_t category = GetMovementCategory();
+        // The body's definitions choose; an attack in combat with a weapon in hand prefers its group.
+        const int32_t category = GetAnimationStateKey(*this);
         int32_t group = ChooseActionGroup(action, variant, category, direction);
         const int32_t weaponGroup = WeaponGroupOfSubAction(subAction);
-        if (action == 0 && category == 0 && weaponGroup >= 0 && !weaponActions.empty())
+        if (action == 0 && category == kCombatCollection && weaponGroup >= 0 && !weaponActions.empty())
             group = weaponActions.count(weaponGroup) != 0 ? weaponGroup : *weaponActions.begin();
         if (group >= 0) PlayGroup(group, GetGroupFrameCount(group, direction), 0, 1, 0, 0);
         return;
@@ -258,15 +258,29 @@ void CMobile::PlayAction(int32_t action, int32_t subAction, int32_t variant) {
     PlayGroup(chosen.group, chosen.frames, 0, 1, 0, repeat ? 1 : 0);
 }
 
+int32_t GetAnimationStateKey(const CMobile& mobile) {
+    // Only a sequence that has a mount collection is drawn riding; the others keep their own.
+    if (mobile.mounted != 0 && mobile.HasMountItem() && mobile.sequence != nullptr &&
+        mobile.sequence->HasCollection(static_cast<int8_t>(kMountCollection)))
+        return kMountCollection;
+    if (FlyingAnimations && mobile.IsFlying()) return kFlightCollection;
+    return mobile.warMode != 0 ? kCombatCollection : kPeaceCollection;
+}
+
 void CMobile::UpdateAnimation() {
     ++animationFrame;
+    RefreshMovementAction();
+}
+
+void CMobile::RefreshMovementAction() {
     // A legacy body's group and frame are chosen when it is drawn, from the counter (`SelectLegacyMoveGroup`).
     if (!GetMobileTypeTable().HasFlag10000(graphic)) return;
     // A pose the server set, or an action that plays, keeps its own group.
     if (serverPoseFlag != 0 || actionPlaying != 0) return;
     const int32_t state = standing != 0 ? kMoveStanding : (running != 0 ? kMoveRunning : kMoveWalking);
     const CItem* held = equipment[kRightHandLayer];
-    const int32_t group = ChooseMovementGroup(GetMovementCategory(), state, held != nullptr ? held->graphic : 0U);
+    const int32_t group =
+        ChooseMovementGroup(GetAnimationStateKey(*this), state, held != nullptr ? held->graphic : 0U);
     if (group < 0) return;
     if (group != animationGroup) {
         animationGroup = group;
@@ -413,7 +427,7 @@ bool RandomIdle(CMobile& mobile) {
     const CMobTypeTable& types = GetMobileTypeTable();
     const auto b = static_cast<int32_t>(body);
     if (types.HasFlag10000(b)) {
-        const int32_t group = mobile.ChooseIdleGroup(e, mobile.GetMovementCategory(), mobile.direction);
+        const int32_t group = mobile.ChooseIdleGroup(e, GetAnimationStateKey(mobile), mobile.direction);
         if (group < 0) return false;
         mobile.PlayGroup(group, mobile.GetGroupFrameCount(group, mobile.direction), 0, 1, 0, 0);
         return true;

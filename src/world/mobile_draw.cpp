@@ -357,8 +357,15 @@ void PlanMobile(CMobile& mobile, FigurePlan& plan) {
     int32_t action = state.action;
     const AnimationChoice choice = SelectAnimationGroup(plan.frameBody, plan.direction, state.frameCounter,
                                                         state.frame, action, 0, state.moving, &mobile);
+    // A body drawn from its definitions shows its own running action, not the legacy default: with none
+    // playing, the group its movement state takes in its situation's collection, refreshed as it is drawn.
+    int32_t runningAction = action;
+    if (state.frame == -1 && types.HasFlag10000(mobile.graphic)) {
+        mobile.RefreshMovementAction();
+        runningAction = mobile.animationGroup;
+    }
     AnimFrameView bodyView;
-    FrameSubject subject = MobileSubject(mobile, action, choice);
+    FrameSubject subject = MobileSubject(mobile, runningAction, choice);
     const int32_t asked = state.frame == -1 ? -1 : action;
     const bool hasBody =
         ReadFrame(plan.frameBody, plan.direction, asked, state.frameCounter, choice, subject, bodyView, &mobile);

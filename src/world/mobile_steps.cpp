@@ -153,6 +153,7 @@ void CMobile::StepTick() {
             if (UnregisterAnimatedObject(this)) return;  // it released the mobile
         }
         UpdateAnimation();
+        PlayFootstep();
     } else if (standing != 0) {
         if (warMode == 0 && actionPlaying == 0) RandomIdle(*this);
         if (NeedsConstantAnimation(*this)) {

@@ -454,8 +454,9 @@ void AdvancePlayerStep() {
     const WorldPoint oldCorner = ViewCorner;
     g_player->Unplace();
     g_player->lastUpdate = Now();
-    // 5. The next frame of the step.
+    // 5. The next frame of the step, which may be a footfall.
     ++queue.walkAnimFrame;
+    g_player->PlayFootstep();
     ++queue.stepFrame;
     const int32_t n = GetStepFrames(queue.currentRun);
     // 6. At the step's last frame (or at once for a turn) the player takes the step's place.

@@ -9,9 +9,11 @@
 
 #include "assets/assets_boundary.h"
 #include "audio/audio_boundary.h"
+#include "audio/audio_options.h"
 #include "base/base_boundary.h"
 #include "base/boundary.h"
 #include "chat/chat_boundary.h"
+#include "frame/window_commands.h"
 #include "frontend/frontend_boundary.h"
 #include "game_windows/game_window_boundary.h"
 #include "gumps/gump_boundary.h"
@@ -78,6 +80,19 @@ TEST_F(BoundaryWiring, TheCorpseOrderOfAShirtFollowsTheCharacterListsPropertyLis
         ClearDirectServer();
     }
     SetCharacterListFlags(0);
+}
+
+TEST_F(BoundaryWiring, TheFootstepsMenuCommandSwitchesTheWorldsFootfalls) {
+    WireBoundaries();
+    const bool saved = Footsteps;
+    Footsteps = true;
+    const WorldBoundary& world = GetWorldBoundary();
+    EXPECT_TRUE(world.footstepsEnabled());
+    EXPECT_TRUE(ExecuteMenuCommand(MenuCommand::kFootsteps));
+    EXPECT_FALSE(world.footstepsEnabled());
+    EXPECT_TRUE(ExecuteMenuCommand(MenuCommand::kFootsteps));
+    EXPECT_TRUE(world.footstepsEnabled());
+    Footsteps = saved;
 }
 
 TEST_F(BoundaryWiring, ASecondClaimIsRefusedAndLoggedWithBothOwnersAndTheFirstOwnerStays) {

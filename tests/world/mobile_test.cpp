@@ -11,6 +11,7 @@
 #include "assets/asset_options.h"
 #include "assets/definitions/animation_definition.h"
 #include "assets/definitions/body_animation.h"
+#include "assets/definitions/legacy_frame_set.h"
 #include "assets/definitions/object_definition.h"
 #include "assets/manager/asset_manager.h"
 #include "assets/manager/resource_types.h"
@@ -23,6 +24,7 @@
 #include "render/frame_drawing.h"
 #include "render/light_level.h"
 #include "render/render_options.h"
+#include "support/definition_writer.h"
 #include "support/test_support.h"
 #include "world/cell_grid.h"
 #include "world/corpse.h"
@@ -32,6 +34,7 @@
 #include "world/player.h"
 #include "world/tile_data.h"
 #include "world/update_range.h"
+#include "world/walk_queue.h"
 #include "world/walking.h"
 #include "world/world_boundary.h"
 #include "world/world_objects.h"
@@ -57,6 +60,7 @@ constexpr uint16_t kMonsterFlag40 = 36;
 constexpr uint16_t kMonsterFlag8 = 37;
 constexpr uint16_t kEquipmentBody = 38;
 constexpr uint16_t kDefinedBody = 39;
+constexpr uint16_t kDefinedBodyOnFoot = 40;  // its sequence has no mount collection
 constexpr uint16_t kHuman = 400;
 
 /// The body type table of these tests, read once from a "mobtypes.txt" of their own.
@@ -67,10 +71,12 @@ void LoadBodyTypes() {
     TestSupport::TempDir dir;
     const fs::path saved = fs::current_path();
     fs::current_path(dir.Path());
-    dir.WriteFile("mobtypes.txt",
-                  "30 MONSTER 0\n31 MONSTER 1\n21 MONSTER 0\n32 SEA_MONSTER 0\n33 ANIMAL 0\n34 ANIMAL 20\n"
-                  "35 ANIMAL 2\n36 MONSTER 40\n37 MONSTER 8\n38 EQUIPMENT 0\n39 MONSTER 10000\n400 HUMAN 0\n"
-                  "401 HUMAN 0\n");
+    dir.WriteFile(
+        "mobtypes.txt",
+        "30 MONSTER 0\n31 MONSTER 1\n21 MONSTER 0\n32 SEA_MONSTER 0\n33 ANIMAL 0\n34 ANIMAL 20\n"
+        "35 ANIMAL 2\n36 MONSTER 40\n37 MONSTER 8\n38 EQUIPMENT 0\n39 MONSTER 10000\n40 MONSTER 10000\n"
+        "400 HUMAN 0\n"
+        "401 HUMAN 0\n");
     SetCommandLineArgs({"client"});
     FileManager::shutdown();
     FileManager::init();
@@ -479,22 +485,30 @@ TEST_F(MobileTest, AnIdleNeedsStillnessFewMobilesAndTheRightRandomNumber) {
 // ---- Bodies drawn from their definitions ----
 
 constexpr uint32_t kFixtureSequence = 7101;
+constexpr uint32_t kOnFootSequence = 7102;
 constexpr uint16_t kSword = 0x0F51;
 constexpr uint16_t kStaff = 0x0E89;  // its definition carries the staff flag
 constexpr uint16_t kBlade = 0x13B9;  // a weapon without an object definition
+constexpr uint16_t kHorse = 16016;   // a mount item
 
-/// The definition body's sequence: a stand, walks and runs with and without a staff, two attacks, a death,
-/// two fidgets, the weapon groups 9 and 12 (13 a redirect to 9) and a spell of its own facing south. Each
-/// action's rate is 10 + its id frames a second.
-SharedPtr<CAnimationDefinition> DefinedBodySequence() {
-    auto sequence = std::make_shared<CAnimationDefinition>(kFixtureSequence, "");
+/// The playable actions of the definition bodies' sequences, with their frame counts.
+constexpr std::pair<uint32_t, uint32_t> kDefinedActions[] = {
+    {0, 4},  {1, 10},  {2, 6},   {3, 8},   {4, 5},  {5, 3},  {6, 7},  {7, 9},  {8, 2},  {9, 4},
+    {12, 6}, {16, 12}, {17, 11}, {18, 13}, {21, 3}, {22, 5}, {23, 2}, {24, 6}, {25, 3}, {26, 7}};
+
+/// The definition body's sequence. Peace: a stand, walks and runs with and without a staff, two attacks, a
+/// death, two fidgets, the weapon groups 9 and 12 (13 a redirect to 9) and a spell of its own facing south.
+/// Combat and flight stand (21, 25) and walk (22, 26) their own way and take the rest from peace; the mount
+/// (which `withMount` leaves out) stands (23) and moves (24) on its own. Each action's rate is 10 + its id
+/// frames a second.
+SharedPtr<CAnimationDefinition> DefinedBodySequence(uint32_t id = kFixtureSequence, bool withMount = true) {
+    auto sequence = std::make_shared<CAnimationDefinition>(id, "");
     const DirectionArray none{};
-    const std::pair<uint32_t, uint32_t> actions[] = {{0, 4},  {1, 10}, {2, 6},  {3, 8},   {4, 5},   {5, 3},   {6, 7},
-                                                     {7, 9},  {8, 2},  {9, 4},  {12, 6},  {16, 12}, {17, 11}, {18, 13}};
-    for (const auto& [id, frames] : actions)
-        sequence->AddPlayableAction(id, frames, 10.0F + static_cast<float>(id), none, none, none, none);
+    for (const auto& [action, frames] : kDefinedActions)
+        sequence->AddPlayableAction(action, frames, 10.0F + static_cast<float>(action), none, none, none,
+                                    none);
     sequence->AddRedirect(13, 9);
-    CFrameSetCollection& peace = sequence->GetOrCreateCollection(0, 0, nullptr);
+    CFrameSetCollection& peace = sequence->GetOrCreateCollection(kPeaceCollection, 0, nullptr);
     peace.SetMovementPair(kMovementStand, 0, 0);
     peace.SetMovementPair(kMovementWalk, 1, 3);
     peace.SetMovementPair(kMovementRun, 2, 4);
@@ -504,7 +518,34 @@ SharedPtr<CAnimationDefinition> DefinedBodySequence() {
     peace.SetEventList({5, kAnyDirection}, {8, 16});  // fidget
     peace.SetEventList({11, 4}, {17});                // spell, facing south
     peace.SetEventList({11, kAnyDirection}, {18});
+    CFrameSetCollection& combat = sequence->GetOrCreateCollection(kCombatCollection, 0, &peace);
+    combat.SetMovementPair(kMovementStand, 21, 21);
+    combat.SetMovementPair(kMovementWalk, 22, 22);
+    CFrameSetCollection& flight = sequence->GetOrCreateCollection(kFlightCollection, 0, &peace);
+    flight.SetMovementPair(kMovementStand, 25, 25);
+    flight.SetMovementPair(kMovementWalk, 26, 26);
+    if (withMount) {
+        CFrameSetCollection& mount = sequence->GetOrCreateCollection(kMountCollection, 23, nullptr);
+        mount.SetMovementPair(kMovementStand, 23, 23);
+        mount.SetMovementPair(kMovementWalk, 24, 24);
+        mount.SetMovementPair(kMovementRun, 24, 24);
+    }
     return sequence;
+}
+
+/// The height of every frame of an action in the fixture's frame sets, so that a drawn figure tells its
+/// action: its rectangle holds those rows and the anchor row under them.
+int32_t FrameHeightOf(uint32_t action) { return 10 + static_cast<int32_t>(action); }
+int32_t FigureHeightOf(int32_t action) { return FrameHeightOf(static_cast<uint32_t>(action)) + 1; }
+
+/// The frame set of an action of appearance 39: every frame of its five stored directions.
+SharedPtr<LegacyFrameSet> DefinedFrameSet(uint32_t action, uint32_t frameCount) {
+    std::vector<TestSupport::FrameSetFrame> frames;
+    const auto height = static_cast<uint16_t>(FrameHeightOf(action));
+    for (uint32_t n = 1; n <= 5 * frameCount; ++n)
+        frames.push_back({static_cast<uint16_t>(action), static_cast<uint16_t>(n), 4, 0, 8, height});
+    return std::make_shared<LegacyFrameSet>(
+        TestSupport::BlobFromBytes(TestSupport::LegacyFrameSetBytes(frames)));
 }
 
 /// The mobile tests with an asset system that holds body 39's definition and sequence and the definitions of
@@ -517,10 +558,22 @@ protected:
         SetAnimationSettings(true, 2, false);
         AssetCache& cache = CreateAssetManager().GetCache();
         const uint32_t definitions = MakeResourceKey(kObjectDefinitionType);
-        const SharedPtr<CObjectDefinition> body = ObjectDefinitionLoader::CreateEmpty();
-        body->SetAnimationSequenceId(kFixtureSequence);
-        cache.Insert(kBodyDefinitionBase + kDefinedBody, definitions, body);
+        // Bodies 39 and 40 (the one without a mount collection) show appearance 39.
+        for (const auto& [graphic, sequenceId] :
+             {std::pair{kDefinedBody, kFixtureSequence}, std::pair{kDefinedBodyOnFoot, kOnFootSequence}}) {
+            const SharedPtr<CObjectDefinition> body = ObjectDefinitionLoader::CreateEmpty();
+            body->SetAnimationSequenceId(sequenceId);
+            cache.Insert(kBodyDefinitionBase + graphic, definitions, body);
+            const SharedPtr<CObjectDefinition> figure = ObjectDefinitionLoader::CreateEmpty();
+            figure->SetBaseValue(kDefinedBody);
+            cache.Insert(graphic, definitions, figure);
+        }
         cache.Insert(kFixtureSequence, MakeResourceKey(kAnimationSequenceType), DefinedBodySequence());
+        cache.Insert(kOnFootSequence, MakeResourceKey(kAnimationSequenceType),
+                     DefinedBodySequence(kOnFootSequence, false));
+        for (const auto& [action, frameCount] : kDefinedActions)
+            cache.Insert((uint32_t{kDefinedBody} << 8) + action, MakeResourceKey(kLegacyFrameSetType),
+                         DefinedFrameSet(action, frameCount));
         cache.Insert(kSword, definitions, ObjectDefinitionLoader::CreateEmpty());
         const SharedPtr<CObjectDefinition> staff = ObjectDefinitionLoader::CreateEmpty();
         staff->SetStaffFlag(1);
@@ -534,9 +587,10 @@ protected:
         SetAnimationSettings(savedSettings_.fullFrames, savedSettings_.detailLevel, savedSettings_.flyingAnimations);
     }
 
-    /// A mobile of body 39 facing a direction, with an item (0: none) in a hand.
-    CMobile* MakeDefined(uint8_t direction, uint16_t held = 0, int32_t layer = 2) {
-        CMobile* mobile = Make(++serial_, kDefinedBody);
+    /// A mobile of body 39 (or another) facing a direction, with an item (0: none) in a hand.
+    CMobile* MakeDefined(uint8_t direction, uint16_t held = 0, int32_t layer = 2,
+                         uint16_t body = kDefinedBody) {
+        CMobile* mobile = Make(++serial_, body);
         EXPECT_NE(mobile->sequence, nullptr);
         mobile->direction = direction;
         if (held != 0) {
@@ -555,26 +609,31 @@ TEST_F(DefinedBodyTest, TheDefinitionChoosesTheGroupOfAnActionWithTheWeaponInHan
         int32_t action, sub, variant;
         uint8_t direction;
         uint16_t held;
+        int32_t war;
         int32_t group, frames;  // group -1: nothing plays
     } cases[] = {
-        {"attack, the first variant", 0, 0, 0, 2, 0, 5, 3},
-        {"attack, the second variant", 0, 0, 1, 2, 0, 6, 7},
-        {"attack, a variant past the list wraps", 0, 0, 2, 2, 0, 5, 3},
-        {"die", 3, 0, 0, 2, 0, 7, 9},
-        {"spell facing south: the direction's own list", 11, 0, 0, 4, 0, 17, 11},
-        {"spell facing east: the list of any direction", 11, 0, 0, 2, 0, 18, 13},
-        {"parry has no list: the collection's default", 1, 0, 0, 2, 0, 0, 4},
-        {"impact names a group the sequence lacks: nothing", 4, 0, 0, 2, 0, -1, 0},
-        {"attack with a sword, sub-action 4: its group 9", 0, 4, 0, 2, kSword, 9, 4},
-        {"attack with a sword, sub-action 6: its group 12", 0, 6, 0, 2, kSword, 12, 6},
-        {"attack with a sword, sub-action 7: 13, the redirect's frames", 0, 7, 0, 2, kSword, 13, 4},
-        {"attack with a sword, sub-action 3: 11 is missing, the first weapon group", 0, 3, 1, 2, kSword, 9, 4},
-        {"attack with a sword, sub-action 0: the definition's attack", 0, 0, 1, 2, kSword, 6, 7},
-        {"attack with a blade that has no definition: the definition's attack", 0, 4, 0, 2, kBlade, 5, 3},
+        {"attack, the first variant", 0, 0, 0, 2, 0, 0, 5, 3},
+        {"attack, the second variant", 0, 0, 1, 2, 0, 0, 6, 7},
+        {"attack, a variant past the list wraps", 0, 0, 2, 2, 0, 0, 5, 3},
+        {"attack in war: combat takes peace's attacks", 0, 0, 1, 2, 0, 1, 6, 7},
+        {"die", 3, 0, 0, 2, 0, 0, 7, 9},
+        {"spell facing south: the direction's own list", 11, 0, 0, 4, 0, 0, 17, 11},
+        {"spell facing east: the list of any direction", 11, 0, 0, 2, 0, 0, 18, 13},
+        {"parry has no list: the collection's default", 1, 0, 0, 2, 0, 0, 0, 4},
+        {"impact names a group the sequence lacks: nothing", 4, 0, 0, 2, 0, 0, -1, 0},
+        {"attack with a sword in war, sub-action 4: its group 9", 0, 4, 0, 2, kSword, 1, 9, 4},
+        {"attack with a sword in war, sub-action 6: its group 12", 0, 6, 0, 2, kSword, 1, 12, 6},
+        {"attack with a sword in war, sub-action 7: 13, the redirect's frames", 0, 7, 0, 2, kSword, 1, 13, 4},
+        {"attack with a sword in war, sub-action 3: 11 is missing, the first weapon group", 0, 3, 1, 2,
+         kSword, 1, 9, 4},
+        {"attack with a sword in war, sub-action 0: the definition's attack", 0, 0, 1, 2, kSword, 1, 6, 7},
+        {"attack with a sword in peace: the definition's attack", 0, 4, 0, 2, kSword, 0, 5, 3},
+        {"attack with a blade that has no definition: the definition's attack", 0, 4, 0, 2, kBlade, 1, 5, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CMobile* mobile = MakeDefined(c.direction, c.held, 1);
+        mobile->warMode = c.war;
         mobile->PlayAction(c.action, c.sub, c.variant);
         EXPECT_EQ(mobile->actionNumber, c.action);
         ASSERT_EQ(mobile->actionPlaying, c.group >= 0 ? 1 : 0);
@@ -643,6 +702,53 @@ TEST_F(DefinedBodyTest, StandingWalkingRunningAndIdlesPlayTheDefinitionsGroups) 
         ASSERT_TRUE(RandomIdle(*mobile));
         EXPECT_EQ(mobile->animationGroup, group);
         EXPECT_EQ(mobile->actionFrameCount, frames);
+        mobile->Release();
+    }
+}
+
+TEST_F(DefinedBodyTest, ARiderAFighterAndAFlierAreDrawnFromTheirSituationsCollection) {
+    const struct {
+        const char* name;
+        uint16_t body;
+        int32_t war, flying;
+        bool flyingAnimations, riding;
+        int32_t steps;  // 0: stands; 1: walks; 2: runs
+        int32_t group;
+    } cases[] = {
+        {"peace, standing", kDefinedBody, 0, 0, false, false, 0, 0},
+        {"peace, walking", kDefinedBody, 0, 0, false, false, 1, 1},
+        {"war, standing", kDefinedBody, 1, 0, false, false, 0, 21},
+        {"war, walking", kDefinedBody, 1, 0, false, false, 1, 22},
+        {"war, running: combat has no run of its own, peace's", kDefinedBody, 1, 0, false, false, 2, 2},
+        {"riding, standing", kDefinedBody, 0, 0, false, true, 0, 23},
+        {"riding, walking", kDefinedBody, 0, 0, false, true, 1, 24},
+        {"riding in war: the mount's", kDefinedBody, 1, 0, false, true, 1, 24},
+        {"riding a body without a mount collection: peace's", kDefinedBodyOnFoot, 0, 0, false, true, 1, 1},
+        {"riding it in war: combat's", kDefinedBodyOnFoot, 1, 0, false, true, 0, 21},
+        {"flying with flying animations: flight's", kDefinedBody, 0, 1, true, false, 1, 26},
+        {"flying with flying animations, standing", kDefinedBody, 0, 1, true, false, 0, 25},
+        {"flying in war with flying animations: flight's", kDefinedBody, 1, 1, true, false, 1, 26},
+        {"flying without flying animations: peace's", kDefinedBody, 0, 1, false, false, 1, 1},
+        {"flying in war without flying animations: combat's", kDefinedBody, 1, 1, false, false, 1, 22},
+    };
+    AnimInfoTable[kDefinedBody] = AnimInfoTable[kDefinedBodyOnFoot] = {8, 4};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlyingAnimations = c.flyingAnimations;
+        CMobile* mobile = MakeDefined(3, 0, 2, c.body);
+        mobile->warMode = c.war;
+        if (c.flying != 0) mobile->statusFlags |= CItem::kStatusFlying;
+        if (c.riding) {
+            ASSERT_TRUE(CMobile::Equip(AllocItem(kItem | mobile->serial, kHorse, 0, 0), mobile, 25));
+        }
+        if (c.steps != 0)
+            Move(*mobile, mobile->x, mobile->y + 1, 0, static_cast<uint8_t>(c.steps == 2 ? 0x83 : 0x03));
+        // The world's tick steps it, then its figure is planned as it is drawn.
+        ObjectTick();
+        mobile->ComputeScreenRect();
+        EXPECT_EQ(mobile->animationGroup, c.group);
+        EXPECT_EQ(mobile->screenRect.bottom - mobile->screenRect.top, FigureHeightOf(c.group))
+            << "the frame drawn is the group's";
         mobile->Release();
     }
 }
@@ -766,6 +872,83 @@ TEST_F(MobileTest, AWalkingHumanPlaysFootstepsOnlyWhenNothingSilencesIt) {
         "option off", [&] { g_footsteps = false; }, [&] { g_footsteps = true; });
     silent(
         "frame 2", [&] { walker->animationFrame = 2; }, [&] { walker->animationFrame = 1; });
+}
+
+/// The mobile tests with the "Footsteps" switch and the sounds played recorded, and a human's steps
+/// timed 8 ticks walking and 4 running.
+class FootstepTest : public MobileTest {
+protected:
+    void SetUp() override {
+        MobileTest::SetUp();
+        g_footsteps = true;
+        g_sounds.clear();
+        GetWorldBoundary().footstepsEnabled.StandIn([] { return g_footsteps; });
+        GetWorldBoundary().playSound.StandIn([](int32_t sound, const CMobile* at) {
+            g_sounds.push_back({sound, at});
+        });
+        AnimInfoTable[kHuman] = {8, 4};
+        ResetWalkState();
+    }
+    void TearDown() override {
+        ResetWalkState();
+        g_footsteps = true;
+        MobileTest::TearDown();
+    }
+
+    using Plays = std::vector<std::pair<int32_t, const CMobile*>>;
+    /// The sounds played, in order, and where (null: without a position).
+    static Plays Played() {
+        Plays played;
+        for (const SoundCall& call : g_sounds)
+            played.emplace_back(call.sound, call.at);
+        return played;
+    }
+};
+
+TEST_F(FootstepTest, AHumanStepsThroughTheWorldTickWithAFootfallOnFrames1And6) {
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "footsteps on" : "footsteps off");
+        g_footsteps = on;
+        g_sounds.clear();
+        CMobile* walker = Make(on ? 0x720 : 0x721, kHuman);
+        // Two steps of 8 ticks: the walk frames 1-16, counted in cycles of 9.
+        Move(*walker, 1003, 1000, 0, 2);
+        Move(*walker, 1004, 1000, 0, 2);
+        for (int tick = 0; tick < 20; ++tick)
+            ObjectTick();
+        const Plays expected =
+            on ? Plays{{299, walker}, {300, walker}, {299, walker}, {300, walker}} : Plays{};
+        EXPECT_EQ(Played(), expected);
+        walker->Release();
+    }
+    // A turn in place leaves the mobile standing: no footfall.
+    CMobile* turner = Make(0x722, kHuman);
+    Move(*turner, 1002, 1000, 0, 4);
+    ObjectTick();
+    EXPECT_TRUE(g_sounds.empty());
+}
+
+TEST_F(FootstepTest, ThePlayersStepsSoundWithoutAPlace) {
+    StandOnGrass();
+    WorldTest::PacketCatcher packets;
+    g_player->SetBody(kHuman);
+    g_player->direction = 0;
+    g_player->stamina = g_player->maxStamina = 50;
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "footsteps on" : "footsteps off");
+        g_footsteps = on;
+        g_sounds.clear();
+        ResetWalkState();
+        // Two steps north, shown over 16 ticks of the player's walk.
+        RequestWalk(1, 0, 1);
+        RequestWalk(1, 0, 1);
+        ASSERT_EQ(GetWalkQueue().count, 2);
+        for (int tick = 0; tick < 20; ++tick)
+            PlayerWalkTick(0);
+        const Plays expected =
+            on ? Plays{{299, nullptr}, {300, nullptr}, {299, nullptr}, {300, nullptr}} : Plays{};
+        EXPECT_EQ(Played(), expected);
+    }
 }
 
 // ---- Equipment and mounts ----

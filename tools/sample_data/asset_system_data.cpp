@@ -76,11 +76,15 @@ std::string Sequence() {
         action.offsetsY.fill(static_cast<int16_t>(kNoActionOffset));
         sequence.actions.push_back(action);
     }
+    // Peace stands, walks and runs; combat borrows those through its parent.
     SequenceCollectionRecord peace;
-    peace.key = 0;
+    peace.key = kSamplePeaceCollection;
     peace.defaultFrameSet = 0;
     peace.movements = {{kMovementStand, 0, 0}, {kMovementWalk, 1, 1}, {kMovementRun, 2, 2}};
-    sequence.collections = {peace};
+    SequenceCollectionRecord combat;
+    combat.key = kSampleCombatCollection;
+    combat.parent = kSamplePeaceCollection;
+    sequence.collections = {peace, combat};
     return AnimationSequenceBytes(sequence);
 }
 

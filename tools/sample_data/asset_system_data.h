@@ -71,6 +71,10 @@ inline constexpr uint32_t kSampleSeatFacings = 0x45;  ///< directions 0, 2 and 6
 inline constexpr uint32_t kSampleSeatSitting[6] = {kSampleSeatFacings, 0, 0, 0, 4, 8};
 inline constexpr uint32_t kSampleBenchDrawFlag = 1;
 
+/// The collections of sequence 401 by the keys of the situations a mobile is drawn in (peace, combat).
+inline constexpr int8_t kSampleCombatCollection = 0;
+inline constexpr int8_t kSamplePeaceCollection = 1;
+
 /// The actions of sequence 401: stand and walk, and run as a redirect to walk.
 struct SampleAction {
     uint32_t id;

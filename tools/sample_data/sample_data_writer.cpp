@@ -575,6 +575,11 @@ bool WritePackages(const fs::path& folder) {
         BuildPackedRecordName(kSoundRow, n, name);
         sounds.push_back({name, Sound(440.0 + 110.0 * n)});
     }
+    // The footsteps of walking humans: 299 and 300 on foot, 297 and 298 riding at a run; low tones.
+    for (int n = 297; n <= 300; ++n) {
+        BuildPackedRecordName(kSoundRow, n, name);
+        sounds.push_back({name, Sound(160.0 + 20.0 * (n - 297))});
+    }
     SampleData::AddWeatherSounds(sounds, Sound);
 
     std::vector<KzpEntry> art;

@@ -44,10 +44,6 @@ void CKZAssetAnimation::SetAnimationBody(uint32_t body) {
     GetBodyTrackSet(trackSet, body);
 }
 
-// No rule picks a collection from a mobile's situation (combat, a mount, flight): every body plays from
-// collection 0, and its parent chain answers what collection 0 lacks.
-int32_t CKZAssetAnimation::GetMovementCategory() const { return 0; }
-
 int32_t CKZAssetAnimation::ChooseActionGroup(int32_t action, int32_t variant, int32_t category,
                                              uint32_t direction) const {
     if (!sequence || action < 0 || action >= kAnimationEventKindCount) return -1;

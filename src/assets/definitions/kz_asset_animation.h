@@ -17,8 +17,8 @@ public:
     /// Takes the body and loads its sequence and track set again (both empty for an unlisted body).
     void SetAnimationBody(uint32_t body);
 
-    /// The movement category: the key of the sequence's collection that the groups are chosen from.
-    int32_t GetMovementCategory() const;
+    // A movement category is the key of the sequence's collection that the groups are chosen from; the
+    // world picks it from the mobile's situation (combat, peace, a mount, flight).
     /// The group the definitions play for an action (0-15, the event kind of the collection: 0 attack,
     /// 3 die, 5 fidget, 11 spell ...) and its variant, facing the direction, in a movement category; -1
     /// without a sequence, for an action of 16 or more, or when the sequence does not hold the group.
