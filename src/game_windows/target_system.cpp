@@ -11,15 +11,14 @@
 #include "game_windows/game_window_boundary.h"
 #include "game_windows/target_markers.h"
 #include "net/target_cursor.h"
-#include "render/frame_drawing.h"
 #include "render/game_view.h"
 #include "render/text/unicode_speech.h"
 #include "world/character_records.h"
-#include "world/facet_map.h"
 #include "world/graphic_classes.h"
 #include "world/item.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
+#include "world/picking.h"
 #include "world/player.h"
 #include "world/tile_data.h"
 #include "world/world_object.h"
@@ -181,8 +180,8 @@ bool IsTargetOnScreen(const CObj* object, int32_t category) {
     const CItem* item = ServerObject(object);
     if (item == nullptr) return false;
     if (category == kObject && item->parent != nullptr) return false;
-    const int32_t ax = (item->x - item->y + GetMapState().mapWidth) * 22 - ViewCorner.x;
-    const int32_t ay = (item->x + item->y) * 22 + (5 - item->z) * 4 - ViewCorner.y;
+    const int32_t ax = GetTileScreenX(*item);
+    const int32_t ay = GetTileScreenY(*item);
     return ax >= 0 && ax <= GetGameViewWidth() && ay >= 0 && ay <= GetGameViewHeight();
 }
 
