@@ -347,6 +347,10 @@ bool ReadLangCodeImage(const uint8_t* image, size_t size) {
         AddLanguageRecord(std::move(record));
         reader.ExitChunk(kCodeChunk, false);
     }
+    // The reader leaves the three forms it entered.
+    reader.ExitForm(kWindowsForm);
+    reader.ExitForm(kLangForm);
+    reader.ExitForm(kDataForm);
     return true;
 }
 
