@@ -23,7 +23,10 @@
 #include "render/seasons.h"
 #include "audio/music_control.h"
 #include "audio/music_request_stack.h"
+#include "base/exit_list.h"
 #include "base/log.h"
+#include "frontend/quit_logout.h"
+#include "net/game_connection.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
 #include "world/player.h"
@@ -364,6 +367,38 @@ TEST_F(EffectPackets, ASequenceKeepsItsFirstRecordsAndPlaysABoundedRunAtOnce) {
         }
         EXPECT_EQ(Occurrences(log, "repeated"), 0u) << log;
     }
+}
+
+/// The number the next window will get (the probe takes one).
+uint64_t NextWindowNumber() {
+    const CGump probe;
+    return probe.gumpId + 1;
+}
+
+TEST_F(EffectPackets, AQuitAfterAFloodOfSequencesStartsNoEffectAsItsWindowsClose) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    static char token = 0;
+    static uint64_t before = 0;
+    // Each sequence plays on as its effect ends; a quit that closed its windows with the sequences alive
+    // would start their 254 further repeats one window after another, in the close and in the teardown.
+    EXPECT_EXIT(
+        {
+            for (size_t i = 0; i < kMaxLiveSequences; ++i)
+                SendSequenceRound(static_cast<uint16_t>(0x100 + i));
+            if (Missiles().size() != kMaxLiveSequences) std::_Exit(4);
+            g_worldEntered = false;  // no desktop file to write
+            // The newest clean-up runs first: the gump system's teardown, then the report, which ends there.
+            AtExit([] {
+                std::fprintf(stderr, "windows made %llu\n",
+                             static_cast<unsigned long long>(NextWindowNumber() - before - 1));
+                std::_Exit(kQuitExitCode);
+            });
+            AtExit(ShutdownGumpSystem);
+            before = NextWindowNumber();
+            QuitGame(&token);
+            std::_Exit(3);
+        },
+        ::testing::ExitedWithCode(kQuitExitCode), "windows made 0\n");
 }
 
 // ---- Music, season, time, buffs, damage ----
