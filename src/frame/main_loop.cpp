@@ -111,8 +111,8 @@ void WorldTick(bool catchUp, uint32_t elapsedMs) {
         MacroTick();
         UpdateRangeTick();
     }
-    // 4. Automatic targeting after a spell cast that asked for it.
-    if (AutoTargetRequested) AutoTargetTick();
+    // 4. The automatic answer of a target cursor, while a spell cast asks for it.
+    if (GetTargetSystemState().autoTargetPending != 0) TargetTick();
     // 5. Weapon abilities and property-list requests.
     UpdateWeaponAbilities();
     BuildPropertyListRequests();
