@@ -164,7 +164,8 @@ void DrawStep(bool catchUp, uint32_t t) {
 void GameTick(bool catchUp) {
     Report(catchUp ? FrameEvent::CatchUpTick : FrameEvent::Tick);
     RefreshFrameClocks();
-    const uint32_t t = g_frameTimeMs;
+    // Every step of this frame reads the one clock, as the keep-alive and the others do.
+    const uint32_t t = GetFrameTimeMs();
 
     if (t - g_stampTimerCheck >= kTimerCheckMs) {
         Report(FrameEvent::TimerCheck);
