@@ -74,10 +74,12 @@ void RestorePlacement(const MainWindowPlacement& saved) {
     SetMainWindowClientSize(left, top, width, height);
 }
 
-void SaveCharacterFilesFirst() {
+/// The desktop's save: the options' save writes the desktop between the global options and the
+/// character's copy, as after a switch between full screen and window.
+void SaveCharacterFilesAndDesktop() {
     SaveMacros();
     SaveSkillGroups();
-    SaveOptionsBeforeDesktop();
+    SaveOptions();
     WriteMultiCache();
 }
 
@@ -111,7 +113,7 @@ void WireDesktopLayout() {
     gumps.setSkillGumpWanted.Claim(SetSkillGumpWanted, kDesktopOwner);
     gumps.mainWindowPlacement.Claim(CurrentPlacement, kDesktopOwner);
     gumps.restoreMainWindow.Claim(RestorePlacement, kDesktopOwner);
-    gumps.saveCharacterFiles.Claim(SaveCharacterFilesFirst, kDesktopOwner);
+    gumps.saveCharacterFilesAndDesktop.Claim(SaveCharacterFilesAndDesktop, kDesktopOwner);
     gumps.loadCharacterFiles.Claim(LoadCharacterFilesFirst, kDesktopOwner);
     gumps.characterCreationFlag.Claim(CharacterCreationFlag, kDesktopOwner);
     gumps.genericDesktopOpened.Claim(GenericDesktopOpened, kDesktopOwner);
