@@ -209,7 +209,8 @@ struct GumpBoundary : BoundaryTable {
     BoundarySlot<void()> loadCharacterFiles{this, "loadCharacterFiles"};
     /// `CServerSettingsSync::GetCharacterFlag`: the character was just created. Unclaimed: no.
     BoundarySlot<bool()> characterCreationFlag{this, "characterCreationFlag"};
-    /// A generic desktop is being read: the display flag, and a window when the option asks for one.
+    /// A generic desktop is being read: the newbie desktop flag goes on, and a client configured for a
+    /// window that shows full screen switches to its window.
     BoundarySlot<void()> genericDesktopOpened{this, "genericDesktopOpened"};
     /// A saved messenger window of kind 13 (the page window) or 14 (the mailbox) that was open: it opens
     /// again when it is not open and the messenger is connected. Unclaimed: nothing opens.
