@@ -133,7 +133,6 @@ public:
     std::vector<int16_t> TapSamples() const;
     /// Frames recorded so far.
     uint32_t TapFrames() const;
-    void StopTap();
 
     /// The SDL callback's work: mixes into `out` (2 × frames samples). Public for the C callback only.
     void MixForCallback(int16_t* out, uint32_t frames);

@@ -39,9 +39,8 @@ void ShutdownWindowSystem();
 /// How the window went away from outside the program, if it did: the display refused a request for it
 /// (another program destroyed it), or the connection to the display broke. Either is said once on standard
 /// error and announced once by a WindowLost message; after a broken connection the window's calls do
-/// nothing. Any thread.
+/// nothing.
 enum class WindowLoss : uint32_t { Intact = 0, Refused = 1, DisplayGone = 2 };
-WindowLoss GetWindowLoss();
 
 class Window {
 public:
