@@ -9,6 +9,7 @@
 
 #include "base/base_boundary.h"
 #include "base/exit_list.h"
+#include "base/log_limit.h"
 #include "platform/message_box.h"
 #include "platform/named_object.h"
 
@@ -111,6 +112,8 @@ void OpenLog() {
 }
 
 void CloseLog() {
+    // The lines that bounded kinds held back are counted before the log ends.
+    FlushLogLineLimits();
     const std::lock_guard<std::recursive_mutex> hold(g_logLock);
     WriteRepeatCount();
     g_logClosed = true;

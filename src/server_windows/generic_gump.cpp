@@ -7,6 +7,7 @@
 
 #include "assets/legacy/localisation.h"
 #include "base/log.h"
+#include "base/log_limit.h"
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"
@@ -327,14 +328,19 @@ CGump* OpenGenericGump(int32_t x, int32_t y, const std::string& layout, const st
     // open window is closed behind the player's back.
     const int64_t pixels = gump->PixelsAtMost();
     if (pixels > GenericGump::kPixelBudget - g_budgetedPixels) {
-        LogError("a server gump (id %u) of %lld pixels would take the open server gumps past %lld pixels; not opened",
-                 gumpId, static_cast<long long>(pixels), static_cast<long long>(GenericGump::kPixelBudget));
+        static LogLineLimit overBudget("server gumps refused for their pixels");
+        if (overBudget.Allow())
+            LogError("a server gump (id %u) of %lld pixels would take the open server gumps past %lld pixels; "
+                     "not opened",
+                     gumpId, static_cast<long long>(pixels), static_cast<long long>(GenericGump::kPixelBudget));
         delete gump;
         return nullptr;
     }
     if (g_budgetedGumps >= GenericGump::kMostOpen) {
-        LogError("a server gump (id %u) would be open server gump number %d; not opened", gumpId,
-                 GenericGump::kMostOpen + 1);
+        static LogLineLimit overCount("server gumps refused for their number");
+        if (overCount.Allow())
+            LogError("a server gump (id %u) would be open server gump number %d; not opened", gumpId,
+                     GenericGump::kMostOpen + 1);
         delete gump;
         return nullptr;
     }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "base/log.h"
+#include "base/log_limit.h"
 #include "gumps/button_gump.h"
 #include "gumps/double_click_time.h"
 #include "gumps/gump_manager.h"
@@ -430,7 +431,8 @@ MenuSlot FindMenuSlot(uint32_t serial, uint16_t menuId) {
             continue;
         }
         if (openSerial == serial && openId == menuId) {
-            LogWarning("menu %08X/%u is already open: the repeat raises it", serial, menuId);
+            static LogLineLimit raised("menus raised again");
+            if (raised.Allow()) LogWarning("menu %08X/%u is already open: the repeat raises it", serial, menuId);
             gump->BringToFront(false);
             if (dynamic_cast<CStringPickerGump*>(gump) != nullptr) ModalGump = gump;
             return MenuSlot::Taken;
@@ -438,7 +440,8 @@ MenuSlot FindMenuSlot(uint32_t serial, uint16_t menuId) {
         ++open;
     }
     if (open < kMostOpenMenus) return MenuSlot::Free;
-    LogWarning("menu %08X/%u dropped: %d menus are open", serial, menuId, open);
+    static LogLineLimit dropped("menus dropped");
+    if (dropped.Allow()) LogWarning("menu %08X/%u dropped: %d menus are open", serial, menuId, open);
     return MenuSlot::Full;
 }
 

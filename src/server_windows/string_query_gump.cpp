@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/log.h"
+#include "base/log_limit.h"
 #include "gumps/button_gump.h"
 #include "gumps/gump_manager.h"
 #include "gumps/input_control.h"
@@ -167,7 +168,8 @@ CGump* OpenStringQueryGump(uint32_t serial, uint16_t id, const std::string& ques
         CStringQueryGump* other = AsQuery(gump);
         if (other == nullptr) continue;
         if (other->serial == serial && other->id == id) {
-            LogWarning("text query %08X/%u is already open: the repeat raises it", serial, id);
+            static LogLineLimit raised("text queries raised again");
+            if (raised.Allow()) LogWarning("text query %08X/%u is already open: the repeat raises it", serial, id);
             other->BringToFront(false);
             ModalGump = other;
             return other;
@@ -175,7 +177,8 @@ CGump* OpenStringQueryGump(uint32_t serial, uint16_t id, const std::string& ques
         ++open;
     }
     if (open >= CStringQueryGump::kMostOpen) {
-        LogWarning("text query %08X/%u dropped: %d queries are open", serial, id, open);
+        static LogLineLimit dropped("text queries dropped");
+        if (dropped.Allow()) LogWarning("text query %08X/%u dropped: %d queries are open", serial, id, open);
         return nullptr;
     }
     auto* query = new CStringQueryGump(serial, id, question, cancelFlag, style, limit, description);

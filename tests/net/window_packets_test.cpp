@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/log.h"
+#include "base/log_limit.h"
 #include "frame/boundary_wiring.h"
 #include "game_windows/status_bars.h"
 #include "game_windows/target_markers.h"
@@ -28,9 +30,12 @@
 #include "server_windows/bb_gump.h"
 #include "server_windows/bb_msg_gump.h"
 #include "server_windows/course_gump.h"
+#include "server_windows/generic_gump.h"
 #include "server_windows/picker_gumps.h"
 #include "server_windows/shop_gump.h"
 #include "server_windows/string_query_gump.h"
+#include "platform/clock.h"
+#include "support/gump_wire.h"
 #include "support/packet_bytes.h"
 #include "world/container.h"
 #include "world/land_tile.h"
@@ -321,6 +326,75 @@ TEST_F(WindowPackets, ARepeatedQueryOrMenuRaisesTheOpenWindowWhichAnswersOnceAnd
             delete TopGumpList;
         TakeSent();
     }
+}
+
+uint32_t g_floodTick = 0;
+
+/// Counts the lines of `text` that contain `part`.
+int LinesWith(const std::string& text, const std::string& part) {
+    int n = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        if (text.substr(start, end - start).find(part) != std::string::npos) ++n;
+        start = end + 1;
+    }
+    return n;
+}
+
+// A server that repeats refused windows with ever-new ids gets a few log lines a second, and the first
+// refusal of a later second says how many were held back.
+TEST_F(WindowPackets, AFloodOfRefusedWindowsWritesAFewLinesASecondThenHowManyWereHeldBack) {
+    struct FloodCase {
+        const char* name;
+        Bytes (*packet)(uint32_t i);
+        int opened;
+        const char* refusal;
+        const char* kind;
+    };
+    const FloodCase cases[] = {
+        {"text queries, two ids in turn",
+         [](uint32_t i) { return TextQueryPacket(static_cast<uint16_t>(1 + i % 2)); }, 2, "is already open: the repeat raises it", "text queries raised again"},
+        {"server gumps, a new id each",
+         [](uint32_t i) {
+             TestSupport::ServerGumpFields gump;
+             gump.serial = 0x00000ABD;
+             gump.gumpId = 1000 + i;
+             gump.layout = "{resizepic 0 0 9200 200 140}";
+             return TestSupport::CompressedServerGumpPacket(gump);
+         },
+         GenericGump::kMostOpen, "would be open server gump number", "server gumps refused for their number"},
+    };
+    const Platform::ClockOverride clocks{[] { return g_floodTick; }, nullptr, nullptr};
+    Platform::SetClockOverride(&clocks);
+    constexpr uint32_t kPackets = 2000;
+    for (const FloodCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_floodTick = 100000;
+        FlushLogLineLimits();
+        LogInternal::EndRepeatRun();
+        testing::internal::CaptureStderr();
+        for (uint32_t i = 0; i < kPackets; ++i) Dispatch(c.packet(i));
+        // The next second: one more refusal, after the count of those held back.
+        g_floodTick += 1000;
+        Dispatch(c.packet(kPackets));
+        LogInternal::EndRepeatRun();
+        const std::string written = testing::internal::GetCapturedStderr();
+        const int refused = static_cast<int>(kPackets) - c.opened;
+        EXPECT_EQ(LinesWith(written, c.refusal), static_cast<int>(LogLineLimit::kLinesPerSecond) + 1)
+            << written.substr(0, 2000);
+        EXPECT_EQ(LinesWith(written, std::string(c.kind) + ": " +
+                                         std::to_string(refused - static_cast<int>(LogLineLimit::kLinesPerSecond)) +
+                                         " more lines were left unwritten"),
+                  1)
+            << written.substr(0, 2000);
+        EXPECT_LT(std::count(written.begin(), written.end(), '\n'), 20) << written.substr(0, 2000);
+        while (TopGumpList != nullptr) delete TopGumpList;
+        TakeSent();
+    }
+    Platform::SetClockOverride(nullptr);
+    FlushLogLineLimits();
 }
 
 TEST_F(WindowPackets, VendorPricesGoToAsManyItemsAsThereAre) {
