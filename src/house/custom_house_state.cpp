@@ -57,7 +57,10 @@ void ForEachComponent(CItem* house, Visit visit) {
 
 }  // namespace
 
-CCustomHouseState::CCustomHouseState() { ReadTables(); }
+CCustomHouseState::CCustomHouseState() {
+    ReadTables();
+    tablesJustRead_ = true;
+}
 
 CCustomHouseState::~CCustomHouseState() {
     RemoveHighlights();
@@ -233,8 +236,10 @@ void CCustomHouseState::BeginCustomizing(uint32_t serial) {
     // A window still open from an earlier design goes first: destroying it later would forget the grid
     // and counts made below.
     CloseHouseComponentsGump();
-    // 1. The category tables are read again, so edited files take effect.
-    ReadTables();
+    // 1. The category tables are read again, so edited files take effect; a state made for this design has
+    //    just read them (reading them twice would name a damaged table twice).
+    if (!tablesJustRead_) ReadTables();
+    tablesJustRead_ = false;
     // 2. The house, with fresh counts and bounds.
     houseSerial = serial;
     componentCount = fixtureCount = 0;

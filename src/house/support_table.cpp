@@ -91,7 +91,12 @@ bool CSuppInfoTable::Load() {
         }
     }
     if (records_.empty() && !damage.Any()) damage.Note("it holds no records");
-    if (damage.Any()) LogDamagedFile("support table", file, kSuppInfoFileName, damage.Text("lines are skipped"));
+    // The table's first use reads the file and the designer reads it again as it starts: a damage already
+    // named is not named again until the file reads otherwise.
+    static std::string lastReported;
+    std::string report = damage.Any() ? damage.Text("lines are skipped") : std::string();
+    if (!report.empty() && report != lastReported) LogDamagedFile("support table", file, kSuppInfoFileName, report);
+    lastReported = std::move(report);
     FileManager::close(file);
     return true;
 }

@@ -448,7 +448,8 @@ TEST_F(DesktopLayout, ADamagedDesktopOrDesignCacheIsNamedOnceAndTheRestSkipped) 
         OpenDesktopFile();
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(CountLines(err, "damaged"), 1u) << err;
-        EXPECT_NE(err.find((folder / c.file).string() + " is damaged: "), std::string::npos) << err;
+        // Named by its full path, as every other damaged file is.
+        EXPECT_NE(err.find(" " + (dir_.Path() / folder / c.file).string() + " is damaged: "), std::string::npos) << err;
         EXPECT_NE(err.find(c.what), std::string::npos) << err;
     }
     // What came before the damage is kept: the help place of the layout, the design of the cache.

@@ -1,7 +1,11 @@
 // One log line per damaged file: the first fault and how many there were.
 #include "base/files/file_damage.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "base/files/file_manager.h"
+#include "base/files/path_resolver.h"
 #include "base/log.h"
 
 void FileDamage::NoteLine(int line, const std::string& what) { Note("line " + std::to_string(line) + " " + what); }
@@ -16,7 +20,15 @@ std::string FileDamage::Text(const char* unit) const {
 }
 
 void LogDamagedFile(const char* kind, const std::string& path, const std::string& problem) {
-    LogWarning("The %s %s is damaged: %s\n", kind, path.c_str(), problem.c_str());
+    // Every damaged file is named by its full path, the one the player finds it at: a file asked for by a
+    // name relative to the working folder is named as it was found there.
+    std::string shown = path;
+    if (!path.empty() && std::filesystem::path(path).is_relative()) {
+        std::error_code error;
+        const std::filesystem::path full = std::filesystem::absolute(PathResolver::Resolve(path), error);
+        if (!error) shown = full.lexically_normal().string();
+    }
+    LogWarning("The %s %s is damaged: %s\n", kind, shown.c_str(), problem.c_str());
 }
 
 void LogDamagedFile(const char* kind, std::FILE* stream, const char* name, const std::string& problem) {
