@@ -236,7 +236,9 @@ TEST_F(MahjongBoard, PointsAndSeatPicksGoOnlyToTheOtherSeatsSides) {
         Click(ScreenX(c.x), ScreenY(c.y));
         const std::vector<Bytes> sent = Take();
         ASSERT_EQ(Commands(sent), expected);
-        if (c.seat >= 0) EXPECT_EQ(sent[0][9], c.seat);
+        if (c.seat >= 0) {
+            EXPECT_EQ(sent[0][9], c.seat);
+        }
         EXPECT_EQ(Game().scoreDrag, nullptr);
         // The dealer's kick mode answered there; every case ends the mode.
         if (!c.onBoard) continue;
@@ -247,7 +249,9 @@ TEST_F(MahjongBoard, PointsAndSeatPicksGoOnlyToTheOtherSeatsSides) {
         EXPECT_FALSE(IsTargetCursorActive());
         const std::vector<Bytes> kicked = Take();
         ASSERT_EQ(Commands(kicked), c.seat >= 0 ? std::vector<uint16_t>{16} : std::vector<uint16_t>{});
-        if (c.seat >= 0) EXPECT_EQ(kicked[0][9], c.seat);
+        if (c.seat >= 0) {
+            EXPECT_EQ(kicked[0][9], c.seat);
+        }
     }
     // An amount of 0 makes no sticks.
     GetMahjongBoardGump()->CreateScoreDrag(0);

@@ -57,8 +57,13 @@ std::string Tail() { return "</veloria_stanza>"; }
 
 void SendStanza(RuleContext& context, uint8_t kind, const std::string& stanza) {
     const std::string text = Head() + stanza + Tail();
-    TestSupport::Bytes b = {0xF9, 0, 0, kind};
-    b.insert(b.end(), text.begin(), text.end());
+    TestSupport::Bytes b;
+    b.reserve(text.size() + 5);
+    b.push_back(0xF9);
+    b.push_back(0);
+    b.push_back(0);
+    b.push_back(kind);
+    for (const char c : text) b.push_back(static_cast<uint8_t>(c));
     b.push_back(0);
     context.link.Send(TestSupport::Close(b));
 }
