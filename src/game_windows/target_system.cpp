@@ -11,20 +11,17 @@
 #include "game_windows/game_window_boundary.h"
 #include "game_windows/target_markers.h"
 #include "net/target_cursor.h"
-#include "render/frame_drawing.h"
 #include "render/game_view.h"
 #include "render/text/unicode_speech.h"
 #include "world/character_records.h"
-#include "world/facet_map.h"
 #include "world/graphic_classes.h"
 #include "world/item.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
+#include "world/picking.h"
 #include "world/player.h"
 #include "world/tile_data.h"
 #include "world/world_object.h"
-
-bool AutoTargetRequested = false;
 
 namespace {
 
@@ -181,8 +178,8 @@ bool IsTargetOnScreen(const CObj* object, int32_t category) {
     const CItem* item = ServerObject(object);
     if (item == nullptr) return false;
     if (category == kObject && item->parent != nullptr) return false;
-    const int32_t ax = (item->x - item->y + GetMapState().mapWidth) * 22 - ViewCorner.x;
-    const int32_t ay = (item->x + item->y) * 22 + (5 - item->z) * 4 - ViewCorner.y;
+    const int32_t ax = GetTileScreenX(*item);
+    const int32_t ay = GetTileScreenY(*item);
     return ax >= 0 && ax <= GetGameViewWidth() && ay >= 0 && ay <= GetGameViewHeight();
 }
 
@@ -367,7 +364,6 @@ void ResetTargetSystem() {
     ClearTargetMarkers();
     ClearTargetLists();
     g_state.autoTargetPending = 0;
-    AutoTargetRequested = false;
 }
 
 void SetTargetSystem(bool off, bool announce) {
@@ -426,7 +422,6 @@ void TargetTick() {
     if (g_state.targetWait != 0) {
         if (g_state.currentTarget == 0) {
             g_state.autoTargetPending = 0;
-            AutoTargetRequested = false;
         } else if (g_state.targetWait > kTargetWaitLimit || IsTargetCursorActive()) {
             g_state.targetWait = 0;
         }
@@ -434,12 +429,6 @@ void TargetTick() {
     }
     if (g_state.currentTarget != 0) TargetCurrentTarget();
     g_state.autoTargetPending = 0;
-    AutoTargetRequested = false;
-}
-
-void AutoTargetTick() {
-    g_state.autoTargetPending = 1;
-    TargetTick();
 }
 
 uint32_t CurrentTargetSerial() { return g_state.currentTarget; }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/speech_text.h"
 #include "gumps/button_gump.h"
 #include "gumps/gump_handle.h"
 #include "gumps/gump_boundary.h"
@@ -80,15 +81,13 @@ void Art(GumpSurface& surface, int32_t art, int32_t ax, int32_t ay, SpanFunction
     DrawGumpArt(span, art, ax, ay, surface.Pixels(), surface.width, surface.height);
 }
 
-/// The mastery number of a book item's property list (the first of the 19 mastery texts); 0 for none.
-uint32_t BookMasteryCliloc(uint32_t serial) {
-    const PropertyList* list = GetPropertyCache().Find(serial);
-    if (list == nullptr) return 0;
-    for (const PropertyEntry& entry : list->entries) {
-        const uint32_t n = entry.number;
-        if ((n >= 1151945 && n <= 1151947) || (n >= 1155771 && n <= 1155786)) return n;
-    }
-    return 0;
+/// A spell's localised name in the 8-bit code page that the bitmap fonts draw.
+std::string LocalisedSpellName(int32_t spell) {
+    const char16_t* wide = GetSpellNameText(spell);
+    std::string name(static_cast<size_t>(WideToAnsi(nullptr, wide, 0)), '\0');
+    WideToAnsi(name.data(), wide, static_cast<int32_t>(name.size()));
+    if (!name.empty()) name.pop_back();  // the terminator
+    return name;
 }
 
 void ButtonMinimize(CGump* window) {
@@ -100,23 +99,23 @@ void ButtonMinimize(CGump* window) {
 SpellbookSchoolLayout CSpellBookGump::SchoolLayout(int32_t school) {
     switch (school) {
         case 1:
-            return {2220, 2234, 8};
+            return {2220, 2234};
         case 2:
-            return {11008, 11011, 4};
+            return {11008, 11011};
         case 3:
-            return {11009, 11012, 2};
+            return {11009, 11012};
         case 5:
-            return {11015, 11017, 2};
+            return {11015, 11017};
         case 6:
-            return {11014, 11016, 2};
+            return {11014, 11016};
         case 7:
-            return {11055, 11053, 2};
+            return {11055, 11053};
         case 8:
-            return {11058, 11056, 2};
+            return {11058, 11056};
         case 9:
-            return {2220, 2234, 11};
+            return {2220, 2234};
         default:
-            return {2220, 2234, 2};
+            return {2220, 2234};
     }
 }
 
@@ -132,9 +131,9 @@ int32_t SchoolOf(const CItem* item) { return item != nullptr ? GetSpellbookType(
 
 CSpellBookGump::CSpellBookGump(int32_t gx, int32_t gy, CItem* item)
     : CEntryBookGump(gx, gy, SchoolLayout(SchoolOf(item)).bookArt, SchoolLayout(SchoolOf(item)).smallArt,
-                     SchoolLayout(SchoolOf(item)).indexPages),
+                     GetSpellbookLayoutCount(SchoolOf(item))),
       school(SchoolOf(item)) {
-    // 1. The window of its item.
+    // 1. The window of its item, with the school's index page count.
     kindName = "spellbook gump";
     owner = item;
     ownerSerial = item != nullptr ? item->serial : 0;
@@ -211,7 +210,7 @@ int32_t CSpellBookGump::SpellAtPoint(int px, int py, bool iconsOnly) const {
     if (!iconsOnly) return IndexSpellAt(px, py);
     // A school-9 book's mastery icons on its right index page.
     if (school != 9) return 0;
-    const uint32_t mastery = BookMasteryCliloc(ownerSerial);
+    const uint32_t mastery = FindSpellbookPropertyNumber(ownerSerial);
     const int32_t spells[3] = {GetMasteryPassiveSpell(mastery), GetMasteryPrimarySpell(mastery),
                                GetMasterySecondarySpell(mastery)};
     for (int i = 0; i < 3; ++i) {
@@ -352,15 +351,17 @@ void CSpellBookGump::DrawIndexSpread(GumpSurface& surface) {
         return;
     }
     DrawText(kRightX, b + 30, kHeadingFont, 0, "Abilties", pixels, surface.width, whole);
-    const uint32_t mastery = BookMasteryCliloc(ownerSerial);
+    // The book's mastery, named by a property after its title; its three spells by their localised names.
+    const uint32_t mastery = FindSpellbookPropertyNumber(ownerSerial);
     const int32_t masterySpells[3] = {GetMasteryPassiveSpell(mastery), GetMasteryPrimarySpell(mastery),
                                       GetMasterySecondarySpell(mastery)};
     const int32_t w = GumpArtWidth(ReferenceIconArt(school)) + 4;
     for (int i = 0; i < 3; ++i) {
         if (masterySpells[i] == 0) continue;
         Art(surface, GetSpellIconId(masterySpells[i]), kRightX, kMasteryIconY[i]);
-        DrawTextWrapped(w + 225, kMasteryIconY[i], kHeadingFont, 0, GetSpellName(masterySpells[i]), 127 - w, pixels,
-                        surface.width, PageClip(true, surface), 0, kLineStep, false);
+        const std::string name = LocalisedSpellName(masterySpells[i]);
+        DrawTextWrapped(w + 225, kMasteryIconY[i], kHeadingFont, 0, name.c_str(), 127 - w, pixels, surface.width,
+                        PageClip(true, surface), 0, kLineStep, false);
     }
 }
 

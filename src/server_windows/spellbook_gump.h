@@ -9,11 +9,10 @@
 
 class CItem;
 
-/// The arts and index pages of a book school.
+/// The arts of a book school (its index page count is the spell tables' `GetSpellbookLayoutCount`).
 struct SpellbookSchoolLayout {
     int32_t bookArt;
     int32_t smallArt;
-    int32_t indexPages;
 };
 
 // The window is its item's open spellbook window: the item (a container) refers back to it while it lives,

@@ -9,6 +9,7 @@
 #include "world/cut_away.h"
 #include "world/graphic_classes.h"
 #include "world/item.h"
+#include "world/picking.h"
 #include "world/player.h"
 #include "world/preview_object.h"
 #include "world/tile_data.h"
@@ -127,8 +128,7 @@ void CObj::Draw(const ClipRect& clip) {
     // Hues past the last drawn one are not drawn.
     if (hue > kLastDrawnHue) return;
     // Clipping is needed when the picture crosses the clip or shows as a pile.
-    const bool clipped = left < clip.left || top < clip.top || screenRect.right - ViewCorner.x > clip.right ||
-                         screenRect.bottom - ViewCorner.y > clip.bottom || pile;
+    const bool clipped = IsRectOutsideClip(*this, clip) || pile;
     // Out of range or greyed: the out-of-range hue.
     if (IsOutOfUpdateRange(*this) || grey) hue = kOutOfRangeHue;
     // The hovered object and the current target are highlighted.

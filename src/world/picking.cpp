@@ -96,6 +96,8 @@ CDrawItem* PickDrawItemAtScreenPoint(int32_t px, int32_t py, bool noMapTiles, bo
     return found;
 }
 
+// The client never calls it: clicks, targeting, dragging and the cursor take the land under a point from
+// `PickDrawItemAtScreenPoint`, whose diamond test is exact, so no caller needs the nearest rectangle centre.
 CDrawItem* FindMapTileNearestScreenPoint(int32_t px, int32_t py) {
     const int32_t wx = px + ViewCorner.x;
     const int32_t wy = py + ViewCorner.y;

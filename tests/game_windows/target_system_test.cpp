@@ -152,6 +152,36 @@ TEST_F(TargetSystem, DistanceIsTheTruncatedStraightLine) {
     EXPECT_EQ(TileDistanceToPlayer(nullptr), -1);
 }
 
+TEST_F(TargetSystem, AnObjectIsFiledWhileItsTileAnchorLiesInTheViewBothEdgesIncluded) {
+    // The view corner puts the mobile's tile anchor at (ax, ay) for z 0: the anchor is 20 pixels below the
+    // tile's top and climbs 4 pixels for each step of z.
+    const int32_t w = GetGameViewWidth();
+    const int32_t h = GetGameViewHeight();
+    struct Case {
+        const char* what;
+        int32_t ax, ay, z;
+        bool filed;
+    } const cases[] = {
+        {"on the top left corner", 0, 0, 0, true},
+        {"a pixel left of the view", -1, 0, 0, false},
+        {"a pixel above the view", 0, -1, 0, false},
+        {"on the bottom right corner", w, h, 0, true},
+        {"a pixel right of the view", w + 1, h, 0, false},
+        {"a pixel below the view", w, h + 1, 0, false},
+        {"a step of z up brings it back from below", 0, h + 4, 1, true},
+        {"a step of z down takes it out at the bottom", 0, h, -1, false},
+    };
+    CMobile* mobile = Mobile(kA, 3, 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mobile->z = static_cast<int16_t>(c.z);
+        ViewCorner.x = (mobile->x + FacetExtent - mobile->y) * 22 - c.ax;
+        ViewCorner.y = (mobile->x + mobile->y) * 22 + 20 - c.ay;
+        RefileTargetObject(mobile);
+        EXPECT_EQ(Serials(4), c.filed ? std::vector<uint32_t>{kA} : std::vector<uint32_t>{});
+    }
+}
+
 TEST_F(TargetSystem, ALostTargetBecomesTheLastAndIsReacquiredWhenFiledAgain) {
     CMobile* orla = Mobile(kA, 2, 0, 1);
     RefileTargetObject(orla);

@@ -3,6 +3,8 @@
 // icons out, casting, and the pictures.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "base/boundary.h"
@@ -12,19 +14,23 @@
 #include "gumps/mouse_input.h"
 #include "gumps/gump_options.h"
 #include "net/feature_flags.h"
+#include "net/handlers/container_handlers.h"
 #include "net/packet_reader.h"
 #include "platform/clock.h"
 #include "render/cursor.h"
 #include "render/frame_drawing.h"
 #include "render/mount_tables.h"
 #include "render/spans.h"
+#include "render/text/bitmap_text.h"
 #include "render/text/gump_art.h"
 #include "server_windows/ability_book_gump.h"
 #include "server_windows/spell_icon_gump.h"
 #include "server_windows/spellbook_gump.h"
 #include "small_windows_fixture.h"
+#include "support/localisation_writers.h"
 #include "world/container.h"
 #include "world/object_lists.h"
+#include "world/property_cache.h"
 #include "world/spell_tables.h"
 #include "world/spellbook.h"
 #include "world/weapon_abilities.h"
@@ -43,14 +49,24 @@ constexpr SolidArts kArts[] = {
     {2220, 2220, 400, 212},  {2234, 2234, 40, 30},    {2221, 2224, 8, 16},     {2225, 2232, 24, 12},
     {2235, 2236, 16, 16},    {2240, 2303, 44, 44},    {2101, 2101, 20, 4},     {11010, 11010, 400, 212},
     {11013, 11013, 40, 30},  {11049, 11049, 400, 212}, {11047, 11047, 40, 30}, {20992, 21022, 44, 44},
-    {24016, 24031, 44, 44},  {21504, 21504, 44, 44},  {21536, 21536, 40, 40},
+    {24016, 24031, 44, 44},  {21504, 21504, 44, 44},  {21536, 21536, 40, 40},  {39819, 39827, 44, 44},
 };
 
-bool WriteBookArts(const std::filesystem::path& folder) { return SmallWindowsTest::WriteSolidArts(folder, kArts); }
+// The localised names of three mastery spells, other than the spell table's names, by their text numbers.
+const TestSupport::ClilocRecord kMasteryNames[] = {
+    {707 + 1155189, "Ray Of Ending"}, {708 + 1155189, "Ether Burst"}, {715 + 1155189, "Bound Summons"}};
+
+/// The solid arts, and the mastery names added to the install's English texts.
+bool WriteBookArts(const std::filesystem::path& folder) {
+    const std::vector<TestSupport::ClilocRecord> names(std::begin(kMasteryNames), std::end(kMasteryNames));
+    std::ofstream texts(folder / "cliloc.enu", std::ios::binary | std::ios::app);
+    texts << TestSupport::ClilocFile(names).substr(6);  // the records, after the file's header
+    return texts.good() && SmallWindowsTest::WriteSolidArts(folder, kArts);
+}
 
 class BookArtInstall : public GumpTest::SharedInstall {
 public:
-    static bool Open() { return OpenWith(WriteBookArts, false); }
+    static bool Open() { return OpenWith(WriteBookArts, true); }
 };
 
 uint32_t g_nowMs = 1000;
@@ -75,6 +91,7 @@ protected:
         ResetWeaponAbilities();
         SetRacialAbilityRace(1);
         lastCastSpell = 0;
+        GetPropertyCache().Clear();
         g_sounds.clear();
         // Minimised books stay where they stood.
         savedArrange_ = AutoArrangeMinimized;
@@ -88,19 +105,28 @@ protected:
         Platform::SetClockOverride(nullptr);
         SetRacialAbilityRace(0);
         lastCastSpell = 0;
+        GetPropertyCache().Clear();
         AutoArrangeMinimized = savedArrange_;
         screen_.Close();
         ResetAllBoundaries();
     }
 
-    /// A school-1 spellbook item holding the spells, and its window at (0, 0).
+    /// A school-1 spellbook item holding the spells, and the window the server's open message (0x24 with
+    /// gump 0xFFFF) gives it, moved to (0, 0).
     CSpellBookGump* OpenBook(std::vector<uint32_t> spells, uint16_t graphic = kMageBook) {
         book_ = new CSpellbook(kBook, graphic, 0, true);
         book_->spells = std::move(spells);
-        auto* window = static_cast<CSpellBookGump*>(OpenSpellbookGump(book_));
+        ReceiveOpen();
+        EXPECT_NE(book_->openWindow, nullptr);
+        auto* window = static_cast<CSpellBookGump*>(book_->openWindow);
         window->x = window->restoreX = window->minimizedX = 0;
         window->y = window->restoreY = window->minimizedY = 0;
         return window;
+    }
+    void ReceiveOpen() const {
+        const Bytes open = {0x24, kBook >> 24, kBook >> 16 & 0xFF, kBook >> 8 & 0xFF, kBook & 0xFF,
+                            0xFF, 0xFF, 0x00, 0x00};
+        HandleOpenGumpForObjectPacket(PacketView{open.data(), static_cast<uint32_t>(open.size())});
     }
     static std::vector<uint32_t> Range(uint32_t first, uint32_t last) {
         std::vector<uint32_t> ids;
@@ -191,6 +217,60 @@ TEST_F(SpellbookWindows, SpreadsBySchoolAndTheLastCastSpell) {
         EXPECT_EQ(window->leftPage, c.openLeft);
         EXPECT_STREQ(window->kindName, "spellbook gump");
         EXPECT_TRUE(window->AcceptsObjects());
+        delete window;
+        book_->Release();
+        book_ = nullptr;
+    }
+}
+
+TEST_F(SpellbookWindows, AMasteryBookShowsTheMasteryNamedAfterItsTitleByLocalisedNames) {
+    // The mastery 1155771: passive 715, primary 707 and secondary 708, drawn on the right index page at y
+    // 50, 95 and 140, each name beside its icon.
+    constexpr uint32_t kTitle = 1042886;
+    constexpr uint32_t kMastery = 1155771;
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> properties;
+        bool shown;
+    } const cases[] = {
+        {"the mastery after the title", {kTitle, 1060658, kMastery}, true},
+        {"a title that is a mastery number counts for nothing", {kMastery, 1060658}, false},
+    };
+    const int32_t iconY[3] = {50, 95, 140};
+    const int32_t icons[3] = {715 + 39112, 707 + 39112, 708 + 39112};
+    const char* const names[3] = {"Bound Summons", "Ray Of Ending", "Ether Burst"};
+    const int32_t nameX = 44 + 4 + 225;  // beside the 44-pixel reference icon
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GetPropertyCache().Clear();
+        for (uint32_t number : c.properties) GetPropertyCache().AddPropertyEntry(kBook, 1, number, u"");
+        CSpellBookGump* window = OpenBook({701, 707, 708}, 8794);
+        EXPECT_EQ(window->indexPageCount, 11) << "a school-9 book's index pages";
+        const GumpSurface& surface = *window->surfaces[0].surface;
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(names[i]);
+            EXPECT_EQ(surface.At(233, iconY[i] + 10) == ArtColour(icons[i]), c.shown) << "the icon";
+            // The name's rows beside the icon are the localised name drawn over the page, or the page alone.
+            std::vector<uint16_t> expected(static_cast<size_t>(surface.width) * surface.height, ArtColour(2220));
+            if (c.shown) {
+                ASSERT_GT(DrawTextWrapped(nameX, iconY[i], 6, 0, names[i], 127 - 48, expected.data(), surface.width,
+                                          GumpRect{223, 10, 353, 195}, 0, 14, false),
+                          0);
+            }
+            int differing = 0;
+            int inked = 0;
+            for (int y = iconY[i]; y < iconY[i] + 44; ++y) {
+                for (int x = nameX; x < 353; ++x) {
+                    const uint16_t want = expected[static_cast<size_t>(y) * surface.width + x];
+                    differing += surface.At(x, y) != want ? 1 : 0;
+                    inked += want != ArtColour(2220) ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(differing, 0);
+            if (c.shown) {
+                EXPECT_GT(inked, 0) << "the name lies in the rows compared";
+            }
+        }
         delete window;
         book_->Release();
         book_ = nullptr;
@@ -461,7 +541,8 @@ TEST_F(SpellbookWindows, AReleasedBookClosesItsWindow) {
     CSpellBookGump* window = OpenBook({1});
     EXPECT_EQ(book_->openWindow, window);
     // A second open of the same book redraws the window; no other one opens.
-    RefreshContainerWindow(book_->openWindow);
+    ReceiveOpen();
+    EXPECT_EQ(book_->openWindow, window);
     EXPECT_EQ(CountTop(&CGump::IsSpellBookGump), 1);
     book_->Release();
     book_ = nullptr;

@@ -17,6 +17,7 @@
 #include "assets/legacy/data_file_table.h"
 #include "assets/legacy/data_files.h"
 #include "base/call_report.h"
+#include "render/art.h"
 #include "render/frame_drawing.h"
 #include "render/hues/hues.h"
 #include "render/land.h"
@@ -668,6 +669,47 @@ TEST_F(SceneTest, PickingSkipsBigMobPiecesSoTheOwnerAnswersFromItsOwnCell) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(PickDrawItemAtScreenPoint(VX(c.wx), VY(c.wy), true, true), c.picked);
+    }
+}
+
+TEST_F(SceneTest, AnItemCrossingTheClipIsDrawnOnlyInsideIt) {
+    CItem* box = Item(1, kWoodBox, kPx + 3, kPy - 3);
+    const int32_t left = VX(box->screenRect.left);
+    const int32_t top = VY(box->screenRect.top);
+    const int32_t right = VX(box->screenRect.right);
+    const int32_t bottom = VY(box->screenRect.bottom);
+    const int32_t midX = (left + right) / 2;
+    const int32_t midY = (top + bottom) / 2;
+    struct Case {
+        const char* what;
+        ClipRect clip;
+    } const cases[] = {
+        {"cut on the left", {midX, 0, kW, kH}},
+        {"cut at the top", {0, midY, kW, kH}},
+        {"cut on the right", {0, 0, midX, kH}},
+        {"cut at the bottom", {0, 0, kW, midY}},
+        {"inside, touching every edge", {left, top, right, bottom}},
+    };
+    uint16_t* const savedBits = GetDrawTargetBits();
+    const int savedPitch = GetDrawTargetPitch();
+    std::vector<uint16_t> target;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        target.assign(static_cast<size_t>(kW) * kH, 0);
+        SetDrawTarget(target.data(), kW);
+        box->Draw(c.clip);
+        SetDrawTarget(savedBits, savedPitch);
+        int inside = 0;
+        int outside = 0;
+        for (int32_t y = top; y < bottom; ++y) {
+            for (int32_t x = left; x < right; ++x) {
+                if (target[static_cast<size_t>(y) * kW + x] == 0) continue;
+                const bool in = x >= c.clip.left && x < c.clip.right && y >= c.clip.top && y < c.clip.bottom;
+                ++(in ? inside : outside);
+            }
+        }
+        EXPECT_GT(inside, 0);
+        EXPECT_EQ(outside, 0);
     }
 }
 
