@@ -31,6 +31,7 @@
 #include "world/mobile_draw.h"
 #include "world/object_actions.h"
 #include "world/object_lists.h"
+#include "world/object_names.h"
 #include "world/path_search.h"
 #include "world/placement_preview.h"
 #include "world/world_boundary.h"
@@ -472,8 +473,7 @@ void CMapGump::SingleClick(int px, int py) {
     }
     // 4. A static or land tile says its name locally; a server object is looked at.
     if (!object->IsDynamic()) {
-        const char* name = object->GetTileName();
-        object->ShowOverheadText(name != nullptr ? name : "", kLocalNameHue, kOverheadFont, nullptr, 0);
+        ShowStaticName(*object);
         return;
     }
     if (WasShiftDownAtLeftRelease() == ShiftForContext && ContextMenusEnabled())

@@ -75,7 +75,6 @@ public:
 
     static constexpr int kTargetCursor = 19;
     static constexpr int kDragThreshold = 4;
-    static constexpr int32_t kLocalNameHue = 995;
     static constexpr int32_t kOverheadFont = 3;
     static constexpr int32_t kPathExpansions = 500;
 

@@ -4,8 +4,6 @@
 #include "game_windows/menu_bar.h"
 
 #include <algorithm>
-#include <cmath>
-#include <numbers>
 #include <vector>
 
 #include "game_windows/game_window_boundary.h"
@@ -32,6 +30,7 @@
 #include "render/spans.h"
 #include "render/text/gump_art.h"
 #include "render/text/surface.h"
+#include "world/direction_angle.h"
 #include "world/item.h"
 #include "world/mobile.h"
 #include "world/player.h"
@@ -258,14 +257,6 @@ constexpr int32_t kBaseArts[3] = {4500, 4500, 4500};
 
 }  // namespace
 
-int32_t PointerAngle(int32_t dx, int32_t dy) {
-    int32_t a = static_cast<int32_t>(std::atan2(static_cast<double>(dy), static_cast<double>(dx)) * 128.0 /
-                                     std::numbers::pi) +
-                64;
-    if (a < 0) a += 256;
-    return a;
-}
-
 int32_t PointerSector(int32_t angle) {
     int32_t d = angle / 32 + 1;
     if (d >= 8) d = 0;
@@ -299,7 +290,7 @@ void PointGump::Tick() {
     // 2.-3. Angle and sector.
     const int32_t px = g_player != nullptr ? g_player->x : targetX;
     const int32_t py = g_player != nullptr ? g_player->y : targetY;
-    sector = PointerSector(PointerAngle(targetX - px, targetY - py));
+    sector = PointerSector(DirectionAngle256(px, py, targetX, targetY));
     // 4. Beside the target on the side facing the player.
     int32_t sx = 0;
     int32_t sy = 0;

@@ -83,8 +83,7 @@ public:
     static constexpr int32_t kBlinkHueIndex = 34;
 };
 
-/// The angle towards a target in 256ths of a turn (0 north, clockwise) and its sector (0-7).
-int32_t PointerAngle(int32_t dx, int32_t dy);
+/// The sector (0-7) of an angle in 256ths of a turn (0 north, clockwise), which picks the arrow's art.
 int32_t PointerSector(int32_t angle);
 /// A new arrow, not attached (the framework's arrow pool makes its arrows through this).
 PointArrowBase* NewPointGump(int32_t targetX, int32_t targetY, int32_t artIndex, uint32_t id);

@@ -41,4 +41,5 @@ AnimationChoice SelectCorpseAnimationGroup(int32_t body, int32_t direction);
 
 /// The random numbers of the group rules that pick one of two actions; null: the client's own.
 using AnimationRandomSource = uint32_t (*)();
+/// Serves tests: replaces the source, so that a test chooses which action a rule picks.
 void SetAnimationRandomSource(AnimationRandomSource source);

@@ -16,5 +16,5 @@ CObj* GetBandage();
 /// `GetBodyFigurine`: the item graphic of the figurine for a body, 0 when there is none (376 bodies
 /// between 1 and 832 have one).
 uint16_t GetBodyFigurine(int32_t body);
-/// The number of bodies that have a figurine.
+/// Serves tests: the number of bodies that have a figurine.
 size_t CountFigurineBodies();

@@ -322,6 +322,4 @@ namespace {
 FlaggedDrawList g_flaggedDrawList;
 }  // namespace
 
-const FlaggedDrawList& GetFlaggedDrawList() { return g_flaggedDrawList; }
-
 void InitFlaggedDrawList() { g_flaggedDrawList = FlaggedDrawList{}; }

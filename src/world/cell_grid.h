@@ -104,6 +104,5 @@ struct FlaggedDrawList {
     CDrawItem* head = nullptr;
     int32_t count = 0;
 };
-const FlaggedDrawList& GetFlaggedDrawList();
 /// Start-up: clears the flagged draw-item list's head and count (its clean-up has nothing to do).
 void InitFlaggedDrawList();

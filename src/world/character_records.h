@@ -92,5 +92,5 @@ void ClearPartyTable();
 bool PartyHasMember(uint32_t serial);
 /// The member's entry, or null.
 PartyMember* FindPartyMember(uint32_t serial);
-/// The number of entries with a serial.
+/// Serves tests: the number of entries with a serial.
 int32_t PartyMemberCount();

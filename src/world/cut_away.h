@@ -42,9 +42,9 @@ void ClearRoofVisitedMap();
 /// After the view's cells were loaded: the level cut goes on (at the view centre's z + 16) while the land
 /// of the view centre's cell is more than 16 above the centre, and off otherwise; a change redraws.
 void UpdateLevelCut();
-/// Start-up: the level cut off.
+/// Start-up (the world view state's initialiser): the level cut off.
 void ResetLevelCut();
-/// Every limit back to its start (127, 127, no cut, no refresh).
+/// Serves tests: every limit back to its start (127, 127, no cut, no refresh).
 void ResetCutAwayState();
 
 /// True when cell (cx, cy) holds an item at or above minZ that is not a mobile, a map tile or a piece of a

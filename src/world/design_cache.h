@@ -26,7 +26,8 @@ struct CachedDesign {
 };
 
 /// The cache, front = most recently used; main thread only, loaded with the desktop after entering the
-/// world and saved with it. Its limit is `HouseCacheSize`, never below 1.
+/// world and saved with it. Its limit is `HouseCacheSize`, never below 1. Serves tests: the cache itself,
+/// to read and to fill.
 std::list<CachedDesign>& GetDesignCache();
 
 /// The design of the serial's object at its current position (a use: age + 1, to the front); null when

@@ -111,8 +111,9 @@ constexpr int32_t MobileSortZ(int32_t z, int32_t height) { return z + (height > 
 /// tile. With e = image right edge - tile centre x + 22: e / 44 when e > 44, else 0.
 int32_t ComputeCellOffset(int32_t imageRight, int32_t tileCentreX);
 
-/// The cell of a mobile that the server reports as moving is filed one step along its direction
-/// (0 north ... 7 north-west) so that it is drawn over the tile it walks onto.
+/// The cell of a mobile shown in the middle of a step the server sent, by the step's direction (0 north
+/// ... 7 north-west): moved so that the figure is drawn after both tiles of its step (north and west
+/// leave its new tile drawn before the old one).
 void ShiftCellForMovingMobile(int32_t direction, int32_t& cellX, int32_t& cellY);
 /// The same for the player while a walk step is in progress.
 void ShiftCellForWalkingPlayer(int32_t direction, int32_t& cellX, int32_t& cellY);

@@ -62,7 +62,8 @@ const int8_t* GetLandCorners(int32_t x, int32_t y);
 /// at altitude z; true at once when one of them lies outside the facet.
 bool IsFlatAround(int32_t x, int32_t y, int32_t z);
 /// The direction in which the tile slopes by more than the threshold (0 none; see the rules in the
-/// source) and its roughness abs(B - A) + abs(L - R).
+/// source) and its roughness abs(B - A) + abs(L - R). The client never calls it: the overview map, the one
+/// window that shades by slope, classes the heights it has already read under its own wrap rule.
 int32_t GetLandSlopeDirection(int32_t x, int32_t y, int32_t threshold, int32_t* roughness);
 
 /// Tile distance with the facet's wrap: 9999 when one point lies in the wrapping region and the other
@@ -78,9 +79,10 @@ bool IsLineClear(TilePoint from, int32_t fromZ, TilePoint to, int32_t toZ, uint6
 
 /// Switches the check on (packet 0xC6); nothing switches it off.
 void EnableMapBlockCheck();
+/// Serves tests: whether the check is on.
 bool IsMapBlockCheckEnabled();
 /// Checks a block once for the life of the program: the MD5 digest of its 196 bytes against the expected
 /// nibble of the block number; a mismatch sends the map-block report 0xC5. Run by `GetLandZ`.
 void CheckMapBlock(int32_t blockIndex, const uint8_t* block);
-/// For tests: forgets the blocks checked and switches the check off.
+/// Serves tests: forgets the blocks checked and switches the check off.
 void ResetMapBlockCheck();

@@ -85,5 +85,5 @@ protected:
 /// Takes a plain item from the item pool, resets it, links it at the head of the object list and sets
 /// serial, graphic, art graphic, increment and the loop-animation byte.
 CItem* AllocItem(uint32_t serial, uint16_t graphic, int8_t increment, uint8_t loopAnimation);
-/// The item pool's counters.
+/// Serves tests: the item pool's counters.
 const ObjectPoolStats& GetItemPoolStats();

@@ -126,4 +126,3 @@ CStretchedLandObj* AllocStretchedLandTile(uint16_t graphic, int32_t x, int32_t y
 }
 
 const ObjectPoolStats& GetLandTilePoolStats() { return Land().Stats(); }
-const ObjectPoolStats& GetStretchedLandPoolStats() { return Stretched().Stats(); }

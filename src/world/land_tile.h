@@ -76,5 +76,5 @@ public:
 CLandTileObj* AllocLandTile(uint16_t graphic, int32_t x, int32_t y, int32_t z);
 CStretchedLandObj* AllocStretchedLandTile(uint16_t graphic, int32_t x, int32_t y, int32_t z,
                                           const int8_t corners[4]);
+/// Serves tests: the flat land tile pool's counters.
 const ObjectPoolStats& GetLandTilePoolStats();
-const ObjectPoolStats& GetStretchedLandPoolStats();

@@ -41,6 +41,8 @@ public:
     /// Notoriety % 100 is not 4, 5 or 6.
     virtual bool IsNotHostile() const;
     /// The rectangle of a mount item's picture (its mount table row's size) centred on a point.
+    /// The client never calls it: a mobile keeps it among its operations, and no drawing asks a mount's
+    /// bounds alone.
     virtual void GetArtBounds(uint16_t mountGraphic, int32_t centreX, int32_t centreY, WorldRect& bounds);
 
     // ---- The renderer's animated-object list steps the action (render/effects.h) ----
@@ -215,7 +217,8 @@ protected:
     void DestroyMobileState();
     /// The tile whose cell the mobile is filed in before its cell offset: its own, or for the player in the
     /// middle of a walk step the tile ahead, so that the figure is drawn over the tile it steps onto (a stair
-    /// it climbs would otherwise be painted over its legs).
+    /// it climbs would otherwise be painted over its legs); another mobile in the middle of a step is filed
+    /// where it is drawn after both tiles of the step.
     void MovementCell(int32_t& cellX, int32_t& cellY) const;
     /// The cell the mobile is filed in: its movement cell moved by its cell offset.
     void ShiftedCell(int32_t& cellX, int32_t& cellY) const;
@@ -253,6 +256,7 @@ int32_t GetAnimationStateKey(const CMobile& mobile);
 bool RandomIdle(CMobile& mobile);
 /// The random numbers of the idle animations; null: the client's own.
 using IdleRandomSource = uint32_t (*)();
+/// Serves tests: replaces the source, so that a test decides whether an idle plays.
 void SetIdleRandomSource(IdleRandomSource source);
 
 /// A walking or standing group of a body without asset definitions and the frame within it.

@@ -716,7 +716,11 @@ void CMobile::Place() {
 void CMobile::MovementCell(int32_t& cellX, int32_t& cellY) const {
     cellX = x;
     cellY = y;
-    if (IsPlayer() && IsPlayerStepInProgress()) ShiftCellForWalkingPlayer(direction & 7, cellX, cellY);
+    if (IsPlayer()) {
+        if (IsPlayerStepInProgress()) ShiftCellForWalkingPlayer(direction & 7, cellX, cellY);
+    } else if (stepFramesLeft > 0) {
+        ShiftCellForMovingMobile(direction & 7, cellX, cellY);
+    }
 }
 
 void CMobile::Unplace() {

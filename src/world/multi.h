@@ -65,8 +65,8 @@ int32_t CountComponents(const CMultiComponentList& list);
 /// The definition of a multi number: the cached one, else the asset, entered in the cache. Null when the
 /// asset does not exist.
 std::shared_ptr<const KZMultiCollection> GetMultiDefinition(uint32_t multiNumber);
-/// Enters a definition in the cache (the sample data's multis and tests; the asset manager's multi
-/// collections fill it on first use otherwise).
+/// Serves tests: enters a definition of their own in the cache (in play the asset manager's multi
+/// collections fill it on first use).
 void AddMultiDefinition(uint32_t multiNumber, std::shared_ptr<const KZMultiCollection> definition);
 /// Forgets every cached definition.
 void ClearMultiDefinitions();

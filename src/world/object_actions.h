@@ -21,7 +21,7 @@ struct LastUsedObjects {
     uint32_t bandageSerial = 0;
 };
 const LastUsedObjects& GetLastUsedObjects();
-/// Forgets them (a new world session).
+/// Serves tests: forgets them, so that a test starts with nothing used.
 void ClearLastUsedObjects();
 
 /// `UseObject`: the double-click use of a server object. A map asks for its course window (or raises an

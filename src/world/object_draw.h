@@ -26,6 +26,8 @@ struct ObjDrawState {
 };
 /// The mode: tile flags & 0x60008 (0 when grey or a design piece), 0x2 when hued or highlighted, the
 /// blood rules for an unhued blood graphic (0x10 censored, 0x20 left out), then the draw flags.
+/// Serves tests: a draw takes the blood lists' answers kept on its object, this looks them up for the
+/// graphic.
 uint64_t ComputeObjDrawMode(const ObjDrawState& state);
 /// The span of a mode; null draws nothing (0x20, blood left out). Modes not listed copy plainly.
 SpanFunction SpanForDrawMode(uint64_t mode);

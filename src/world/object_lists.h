@@ -57,8 +57,8 @@ void UnlinkMobileList(CMobile* mobile);
 CItem* FindObjBySerial(uint32_t serial);
 /// The mobile (the player too) with the serial; null for serial 0, an unknown serial or an item.
 CMobile* FindMobileBySerial(uint32_t serial);
-/// The walk itself: the first member from the object list's head with the serial (tests check the index
-/// against it).
+/// Serves tests: the walk itself, the first member from the object list's head with the serial, against
+/// which they check the index.
 CItem* FindObjBySerialByWalk(uint32_t serial);
 /// Gives an item a new serial; the index follows. Every change of a serial goes through here.
 void SetItemSerial(CItem* item, uint32_t serial);
@@ -80,8 +80,11 @@ struct DeathRecord {
 void AddDeathRecord(const DeathRecord& record);
 /// Yes when any record has the corpse serial or the mobile serial.
 bool IsInDeathTable(uint32_t corpseSerial, uint32_t mobileSerial);
-/// The object whose serial is the corpse serial of the first record with the mobile serial, or null.
+/// The object whose serial is the corpse serial of the first record with the mobile serial, or null. The
+/// client never calls it: the death table offers the way from a dead mobile to its corpse, and no window
+/// or handler needs it.
 CItem* FindCorpseOfDead(uint32_t mobileSerial);
+
 /// Removes the records whose corpse serial equals a non-zero `corpseSerial` or whose mobile serial
 /// equals a non-zero `mobileSerial`.
 void RemoveDeathRecords(uint32_t corpseSerial, uint32_t mobileSerial);
@@ -108,5 +111,6 @@ void AgePendingOverheadTexts(uint8_t maxAge);
 /// Shows every pending text with the object's serial on it again, with the journal muted, and removes
 /// those records.
 void ShowPendingOverheadTexts(CItem& object);
+/// Serves tests: the number of pending records.
 size_t GetPendingOverheadTextCount();
 void ClearPendingOverheadTexts();

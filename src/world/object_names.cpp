@@ -39,7 +39,9 @@ CWideString GetDisplayName(const CObj& object) {
 
 void ShowStaticName(CObj& object) {
     if (object.IsDynamic() || object.overheadTexts != nullptr) return;
-    const CWideString name = GetDisplayName(object);
+    CWideString name = GetDisplayName(object);
+    // A graphic without a localised name says its tile-data name rather than an empty label.
+    if (name.Length() == 0) name = object.GetTileName();
     object.ShowOverheadTextW(name.GetText() != nullptr ? name.GetText() : u"", kStaticNameHue, kStaticNameFont,
                              GetLanguageCode(), nullptr);
 }

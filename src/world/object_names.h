@@ -29,7 +29,8 @@ bool IsNoAmountGraphic(int32_t graphic);
 /// of 2 or more outside the no-amount list gets " : " and the amount. Empty when the number has no text.
 CWideString GetDisplayName(const CObj& object);
 /// `ShowStaticName`: the display name over an object that is not a server item and has no overhead text,
-/// as a Unicode text in hue 995, font 3 and the current language.
+/// as a Unicode text in hue 995, font 3 and the current language; its tile-data name when the graphic has
+/// no localised name. The world view's single click on a static or a land tile shows it.
 void ShowStaticName(CObj& object);
 /// `CObj::ShowOverheadTextOnPaperdoll`: the object's texts that do not ask to stay go; a new one whose
 /// parent is the paperdoll window.

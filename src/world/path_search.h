@@ -37,7 +37,7 @@ PathState& GetPathState();
 /// The step test of the search: whether a walker at altitude `z` may step in `direction` onto tile (x, y),
 /// and the altitude it has there (`newZ`). The walkability test in play; tests put fixture maps here.
 using PathStepTest = bool (*)(int32_t x, int32_t y, int32_t z, int32_t direction, int32_t* newZ);
-/// Replaces the step test (null: the default one).
+/// Serves tests: replaces the step test with a fixture map's (null: the default one).
 void SetPathStepTest(PathStepTest test);
 
 /// At start-up: no route, no lists. At exit: the lists and the search's own storage are freed.
@@ -51,7 +51,7 @@ PathNode* FindPath(int32_t startX, int32_t startY, int32_t startZ, int32_t goalX
 /// Frees every node of the open and closed lists and leaves both empty; a route walked from them ends
 /// (inactive, no current or start node). A new search calls it first.
 void FreePathLists();
-/// The nodes the last search expanded.
+/// Serves tests: the nodes the last search expanded.
 int32_t GetPathExpansionCount();
 /// Makes the route ending at `goal` (a node of the last search) the active one: its nodes are linked
 /// forward, and walking starts at its first node facing `direction`.

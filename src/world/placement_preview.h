@@ -88,5 +88,6 @@ void CreatePlacementPreview();
 /// Shut-down: the definition freed.
 void ShutdownPlacementPreview();
 
+/// Serves tests: the preview's definition and state.
 const PreviewDefinition* GetPreviewDefinition();
 const PreviewState& GetPreviewState();

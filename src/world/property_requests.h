@@ -15,6 +15,7 @@ struct PropertyRequestQueue {
     /// Set at start and by the world entry: the next use clears the map and trims the cache.
     bool reset = true;
 };
+/// Serves tests: the queue, to read and to set.
 PropertyRequestQueue& GetPropertyRequestQueue();
 
 /// A request sent this long ago or longer without an answer is forgotten.

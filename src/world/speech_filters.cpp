@@ -25,19 +25,6 @@ bool HoldsCensorCharacter(const std::u16string& word) {
     return false;
 }
 
-/// Censors every occurrence of the word in the text's first `length` units. The search goes on after each
-/// blotted occurrence: a word of replacement characters that blot to themselves would otherwise be found
-/// again for ever.
-void CensorWordIn(std::u16string_view word, char16_t* text, size_t length) {
-    if (word.empty()) return;
-    for (size_t from = 0; from < length;) {
-        const int32_t found = FindWideTextNoCase(word, std::u16string_view(text + from, length - from));
-        if (found < 0) return;
-        Blot(text + from + static_cast<size_t>(found), word.size());
-        from += static_cast<size_t>(found) + word.size();
-    }
-}
-
 /// Which folded units, and which pairs of neighbouring folded units, a text holds (hashed into bit sets,
 /// so a collision only lets a word through to the search). A word can occur only where every unit and
 /// every pair of it occurs, so a line against the whole list searches for few words besides those it
@@ -77,8 +64,8 @@ private:
 /// characters (which fold to themselves alone), so every pair of other units in the text was there when it
 /// was digested: the digest never rules out a word that occurs, unless the word holds a replacement
 /// character, and such a word is always searched.
-void CensorWordIndexed(const std::u16string& word, char16_t* text, size_t length, const TextDigest& digest) {
-    if (HoldsCensorCharacter(word) || digest.MayHold(word)) CensorWordIn(word, text, length);
+void CensorWordIndexed(const std::u16string& word, char16_t* text, const TextDigest& digest) {
+    if (HoldsCensorCharacter(word) || digest.MayHold(word)) CensorWord(word.c_str(), text);
 }
 
 std::u16string Widen(const char* text) {
@@ -91,8 +78,17 @@ std::u16string Widen(const char* text) {
 }  // namespace
 
 void CensorWord(const char16_t* word, char16_t* text) {
-    if (word == nullptr || text == nullptr) return;
-    CensorWordIn(word, text, std::char_traits<char16_t>::length(text));
+    if (word == nullptr || text == nullptr || *word == 0) return;
+    const std::u16string_view wanted(word);
+    const size_t length = std::char_traits<char16_t>::length(text);
+    // The search goes on after each blotted occurrence: a word of replacement characters that blot to
+    // themselves would otherwise be found again for ever.
+    for (size_t from = 0; from < length;) {
+        const int32_t found = FindWideTextNoCase(wanted, std::u16string_view(text + from, length - from));
+        if (found < 0) return;
+        Blot(text + from + static_cast<size_t>(found), wanted.size());
+        from += static_cast<size_t>(found) + wanted.size();
+    }
 }
 
 void CensorText(char16_t* text) {
@@ -102,7 +98,7 @@ void CensorText(char16_t* text) {
     const size_t length = std::char_traits<char16_t>::length(text);
     const TextDigest digest(text, length);
     for (const std::u16string& word : words) {
-        if (!word.empty()) CensorWordIndexed(word, text, length, digest);
+        if (!word.empty()) CensorWordIndexed(word, text, digest);
     }
 }
 

@@ -360,11 +360,6 @@ void SpellTable() {
     }
 }
 
-void FreeSpellTable() {
-    Table().clear();
-    ToggleStates().clear();
-}
-
 int32_t GetSpellTableSize() { return static_cast<int32_t>(Table().size()); }
 
 int32_t GetSpellIdAt(int32_t n) {

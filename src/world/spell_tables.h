@@ -23,10 +23,9 @@ struct SpellDefinition {
     const char* powerWords = "";
 };
 
-/// Fills the table with its 182 entries (a second call changes nothing).
+/// Fills the table with its 182 entries (a second call changes nothing). The table lives until the
+/// process ends: start-up registers no clean-up for it.
 void SpellTable();
-/// Empties the table (program end).
-void FreeSpellTable();
 
 int32_t GetSpellTableSize();
 /// The id of the n-th entry in id order; 0 for an n outside the table.
@@ -61,10 +60,12 @@ uint32_t GetSpellDescriptionCliloc(int32_t id);
 int32_t GetMasteryPrimarySpell(uint32_t masteryCliloc);
 int32_t GetMasterySecondarySpell(uint32_t masteryCliloc);
 int32_t GetMasteryPassiveSpell(uint32_t masteryCliloc);
-/// The icons of those spells; 0 when the number is not a mastery.
+/// The icons of those spells; 0 when the number is not a mastery. The client never calls these: the
+/// spellbook takes a mastery's spells and then each spell's own icon.
 int32_t GetMasteryPrimaryIcon(uint32_t masteryCliloc);
 int32_t GetMasterySecondaryIcon(uint32_t masteryCliloc);
 int32_t GetMasteryPassiveIcon(uint32_t masteryCliloc);
+
 bool IsPassiveMasterySpell(int32_t id);
 /// The skill a mastery spell belongs to; the empty text for other ids.
 const char* GetMasterySkillName(int32_t id);
@@ -79,7 +80,7 @@ bool ReadSpellbookContents(PacketReader& reader);
 bool ReadSpellToggleState(PacketReader& reader);
 /// The stored toggle byte; an id not yet known is entered with 0.
 uint8_t GetSpellToggleState(int32_t id);
-/// Forgets every toggle state.
+/// Serves tests: forgets every toggle state.
 void ClearSpellToggleStates();
 
 /// The last spell cast with `remember` (0 before any).

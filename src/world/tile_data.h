@@ -91,6 +91,8 @@ const LandTileRecord& GetLandTileRecord(int64_t graphic);
 /// pointer counts as the change (`GetTileDataStamp`): write through it at once, and take it again for a
 /// later change.
 StaticTileRecord* EditStaticTileRecord(int64_t graphic);
+/// Serves tests: the stored land record, for changing it in place (the client changes land records only
+/// by whole groups).
 LandTileRecord* EditLandTileRecord(int64_t graphic);
 
 /// The 64-bit flags of a static graphic's record, and their replacement (nothing outside the table). The

@@ -11,7 +11,7 @@ inline constexpr int32_t kMostUpdateRange = 24;
 /// A proposal waits until more than this many milliseconds passed since the last one.
 inline constexpr uint32_t kUpdateRangeSendGapMs = 750;
 
-/// The state of the module (read by tests and the range command).
+/// The state of the module.
 struct UpdateRangeState {
     int32_t desiredRange = 0;
     int32_t lastSentRange = -1;  ///< -1: none sent since the reset
@@ -20,6 +20,7 @@ struct UpdateRangeState {
     uint32_t lastRangeSendTime = 0;  ///< 0 after a reset
     uint8_t lockToZoom = 1;          ///< the desired range follows the view's size each world tick
 };
+/// Serves tests: the state as it stands.
 const UpdateRangeState& GetUpdateRangeState();
 
 /// The view-dependent limits, from the game view's size in pixels.

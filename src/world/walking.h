@@ -88,8 +88,9 @@ void AddFastWalkKey(uint32_t key);
 
 // ---- Clock ----
 
-/// The movement clock: milliseconds since 1970 of the system time. Tests replace its source.
+/// The movement clock: milliseconds since 1970 of the system time.
 using MovementClockFn = uint64_t (*)();
+/// Serves tests: replaces the clock's source (null: the system time).
 void SetMovementClockSource(MovementClockFn source);
 uint64_t GetMovementClock();
 /// Checks the server's three clock values against the movement clock (0xF2); a failed check sends one
@@ -100,4 +101,5 @@ void OnClockSync(uint64_t t1, uint64_t t2, uint64_t t3);
 
 /// The random numbers that pick a landing sound; null: the runtime's.
 using WalkRandomFn = uint32_t (*)();
+/// Serves tests: replaces the source, so that a test knows which sound a landing plays.
 void SetWalkRandomSource(WalkRandomFn source);

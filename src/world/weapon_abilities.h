@@ -16,8 +16,10 @@ extern int32_t armedAbility;
 
 /// The name, or "Invalid" outside 1-31.
 const char* GetAbilityName(int32_t id);
-/// The localised name (one shared buffer), or "Invalid" outside 1-31.
+/// The localised name (one shared buffer), or "Invalid" outside 1-31. The client never calls it: the
+/// ability book writes the English name and the icons take the name's number as their tool tip.
 const char16_t* GetAbilityNameText(int32_t id);
+
 /// The name's number; ids outside 1-31 count as 1.
 uint32_t GetAbilityNameCliloc(int32_t id);
 /// The number of the second text (no range check).
@@ -44,5 +46,5 @@ void SelectAbility(int32_t id);
 void ClearAbility();
 /// Has the open ability windows show the current abilities (the armed one highlighted with hue 33).
 void RefreshAbilityGumps();
-/// Both state values back to 0 (world entry and tests).
+/// Serves tests: both state values back to 0.
 void ResetWeaponAbilities();

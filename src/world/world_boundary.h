@@ -292,7 +292,8 @@ WorldBoundary& GetWorldBoundary();
 /// The update range in effect (`GetEffectiveUpdateRange`): the update range state's answer, unless a test
 /// set its own source.
 int32_t GetEffectiveUpdateRange();
-/// Replaces where `GetEffectiveUpdateRange` takes its answer (tests; null: the update range state).
+/// Serves tests: replaces where `GetEffectiveUpdateRange` takes its answer (null: the update range
+/// state).
 void SetEffectiveUpdateRangeSource(int32_t (*source)());
 /// Marks dirty the area lit by an object's light.
 void AddLightDirtyRect(CObj& object);

@@ -135,8 +135,6 @@ CObj* AllocStaticObj(uint16_t graphic) {
 
 void ReturnStaticObj(CObj* object) { Statics().Give(object); }
 
-const ObjectPoolStats& GetStaticPoolStats() { return Statics().Stats(); }
-
 CItem* UpdateWorldObject(uint32_t serial, uint16_t graphic, uint8_t increment, uint16_t amount, int32_t x,
                          int32_t y, int8_t z, uint8_t direction, uint16_t hue, uint8_t status,
                          uint16_t /*secondAmount*/, uint8_t kind, int16_t loopAnimation) {

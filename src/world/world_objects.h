@@ -23,7 +23,6 @@ void ReplaceObjectsOfItemGraphic(uint16_t graphic);
 CObj* AllocStaticObj(uint16_t graphic);
 /// Gives a released static object back to its pool.
 void ReturnStaticObj(CObj* object);
-const ObjectPoolStats& GetStaticPoolStats();
 
 /// The kinds of `UpdateWorldObject`.
 inline constexpr uint8_t kWorldObjectKindMulti = 2;

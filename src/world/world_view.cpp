@@ -258,6 +258,7 @@ int32_t GetViewCentreZ() { return g_centre.z; }
 void InitWorldViewState() {
     ViewCorner = WorldPoint{};
     FacetExtent = 0;
+    ResetLevelCut();
 }
 
 void ResetViewState() {

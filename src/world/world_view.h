@@ -23,7 +23,7 @@ int32_t GetViewCentreY();
 int32_t GetViewCentreZ();
 
 /// Start-up: the values the world keeps for the renderer's view, the view corner (X0, Y0) and the facet
-/// extent K, are 0 until a facet and a player position set them.
+/// extent K, are 0 until a facet and a player position set them, and the level cut is off.
 void InitWorldViewState();
 /// The view state at start-up: centre (0, 0, 0), no statics loaded, the range transitions' memory reset.
 void ResetViewState();
@@ -54,6 +54,7 @@ struct MapArea {
     uint16_t height = 0;
 };
 void SetMapArea(const MapArea& area);
+/// Serves tests: the area as the server last gave it (the view keeps it and reads nothing back).
 const MapArea& GetMapArea();
 
 /// Counters of the loading work, for tests and benchmarks.
@@ -62,6 +63,7 @@ struct ViewLoadStats {
     uint64_t staticsBlocksLoaded = 0;
     uint64_t staticsWindowMoves = 0;
 };
+/// Serves tests: the counters so far.
 const ViewLoadStats& GetViewLoadStats();
-/// The statics window's corner block at the last load (-9999, -9999 for none).
+/// Serves tests: the statics window's corner block at the last load (-9999, -9999 for none).
 void GetLastStaticsWindow(int32_t* blockX, int32_t* blockY);

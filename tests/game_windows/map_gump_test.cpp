@@ -570,16 +570,17 @@ TEST_F(MapGumpTest, ContextMenusFollowTheShiftRuleAndAStaticSaysItsNameLocally) 
     SetCharacterListFlags(0);
     EXPECT_EQ(sent_.packets.size(), 3u) << "each click also looks";
 
-    // A static has no serial: its tile name shows over it as its own overhead text, nothing is sent.
+    // A static has no serial: its name shows over it as its own overhead text (the tile-data name, as
+    // this install has no localised one), nothing is sent.
     struct Label {
         CObj* object;
-        std::string text;
+        std::u16string text;
         uint16_t hue, font;
     };
     static std::vector<Label> labels;
     labels.clear();
-    GetWorldBoundary().makeLabel.StandIn(
-        [](CObj* object, const char* text, uint16_t hue, uint16_t font, CGump*, int32_t) -> CGump* {
+    GetWorldBoundary().makeLabelW.StandIn(
+        [](CObj* object, const char16_t* text, uint16_t hue, uint16_t font, const char*, CGump*) -> CGump* {
             labels.push_back({object, text, hue, font});
             return nullptr;
         });
@@ -593,7 +594,7 @@ TEST_F(MapGumpTest, ContextMenusFollowTheShiftRuleAndAStaticSaysItsNameLocally) 
     Frame(2600);
     ASSERT_EQ(labels.size(), 1u);
     EXPECT_EQ(labels[0].object, fence);
-    EXPECT_EQ(labels[0].text, "fence");
+    EXPECT_EQ(labels[0].text, u"fence");
     EXPECT_EQ(labels[0].hue, 995);
     EXPECT_EQ(labels[0].font, 3);
     EXPECT_EQ(sent_.packets.size(), 3u);

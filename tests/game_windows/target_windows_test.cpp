@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "game_windows/map_gump.h"
@@ -29,6 +30,7 @@
 #include "world/item.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
+#include "world/player.h"
 #include "world/world_boundary.h"
 
 namespace {
@@ -87,26 +89,9 @@ TEST(TargetMarkerRules, BarsAreFullAboveTheirMaximumAndSizeClassesFollowTheWidth
 }
 
 TEST(PointerArrowRules, AnglesFallIntoTheirSectors) {
-    struct Case {
-        int32_t dx;
-        int32_t dy;
-        int32_t angle;
-        int32_t sector;
-    };
-    const Case cases[] = {
-        {-5, 0, 192, 7},  // due west
-        {0, -5, 0, 1},    // due north
-        {0, 0, 64, 3},    // the player's own tile
-        {5, 0, 64, 3},    // due east
-        {0, 5, 128, 5},   // due south
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(PointerAngle(c.dx, c.dy), c.angle) << c.dx << "," << c.dy;
-        EXPECT_EQ(PointerSector(c.angle), c.sector) << c.angle;
-    }
-    EXPECT_EQ(PointerSector(255), 0);
-    EXPECT_EQ(PointerSector(224), 0);
-    EXPECT_EQ(PointerSector(223), 7);
+    for (const auto& [angle, sector] : std::vector<std::pair<int32_t, int32_t>>{
+             {0, 1}, {31, 1}, {32, 2}, {64, 3}, {128, 5}, {192, 7}, {223, 7}, {224, 0}, {255, 0}})
+        EXPECT_EQ(PointerSector(angle), sector) << angle;
 }
 
 TEST_F(TargetWindows, TheHealthBarOpensWhereTheLastMovedBarWasLeft) {
@@ -275,6 +260,31 @@ TEST_F(TargetWindows, TheArrowStandsBesideItsTileAndInsideTheGameArea) {
     ViewCorner = savedCorner;
     SetGameViewSize(savedWidth, savedHeight);
     delete GetWorldViewGump();
+}
+
+TEST_F(TargetWindows, EachTickTurnsTheArrowFromThePlayerTowardsItsTarget) {
+    CreatePlayerObject(0x1234);
+    g_player->x = 1000;
+    g_player->y = 1000;
+    struct Case {
+        const char* what;
+        int32_t dx, dy;
+        int32_t sector;
+    };
+    const Case cases[] = {
+        {"due west", -5, 0, 7},  {"due north", 0, -5, 1},    {"north-east", 5, -5, 2},
+        {"due east", 5, 0, 3},   {"the player's own tile", 0, 0, 3}, {"due south", 0, 5, 5},
+        {"south-west", -5, 5, 6}, {"north-west", -5, -5, 0},
+    };
+    PointGump arrow(1000, 1000, 1, 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        arrow.targetX = 1000 + c.dx;
+        arrow.targetY = 1000 + c.dy;
+        arrow.Tick();
+        EXPECT_EQ(arrow.sector, c.sector);
+    }
+    DeletePlayerObject();
 }
 
 TEST_F(TargetWindows, TheMenuBarIsBuiltAtTheTopLeftAndItsButtonsAct) {

@@ -10,6 +10,7 @@
 #include "assets/legacy/body_types.h"
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
+#include "render/frame_drawing.h"
 #include "render/spans.h"
 #include "support/test_support.h"
 #include "world/animation_groups.h"
@@ -471,6 +472,19 @@ TEST_F(DrawRulesTest, TheLevelCutComesWithLandAboveTheViewCentre) {
     UpdateLevelCut();
     EXPECT_FALSE(GetCutAway().levelCut);
     EXPECT_FALSE(object16->IsHidden());
+
+    // The start-up's world view state begins without a cut.
+    centre->Unplace();
+    centre->z = 17;
+    centre->Place();
+    UpdateLevelCut();
+    ASSERT_TRUE(GetCutAway().levelCut);
+    const WorldPoint corner = ViewCorner;
+    const int32_t extent = FacetExtent;
+    InitWorldViewState();
+    EXPECT_FALSE(GetCutAway().levelCut);
+    ViewCorner = corner;
+    FacetExtent = extent;
 }
 
 TEST_F(DrawRulesTest, TreesInFrontOfThePlayerHideAsOneGroupAndOthersStay) {

@@ -188,6 +188,45 @@ TEST_F(MobileTest, AStepNorthWithEightFramesStartsAt19Minus19AndEndsAtZero) {
     EXPECT_EQ(mobile->stepFramesLeft, 3);
 }
 
+TEST_F(MobileTest, MidStepAMobileIsFiledWhereItIsDrawnAfterBothTilesOfItsStep) {
+    AnimInfoTable[kHuman] = {8, 4};
+    const auto filedAt = [](const CMobile& mobile, int32_t x, int32_t y) {
+        for (const CDrawItem* item = CellHead(x + mobile.cellOffset, y - mobile.cellOffset); item != nullptr;
+             item = item->nextInCell)
+            if (item == &mobile) return true;
+        return false;
+    };
+    struct Case {
+        const char* what;
+        uint8_t direction;
+        int32_t toX, toY;      // from (1002, 1000)
+        int32_t cellX, cellY;  // where it is filed during the step
+    };
+    const Case cases[] = {
+        {"north: the tile it left", 0, 1002, 999, 1002, 1000},
+        {"north-east: beside both", 1, 1003, 999, 1003, 1000},
+        {"east: the tile ahead", 2, 1003, 1000, 1003, 1000},
+        {"south-east: the tile ahead", 3, 1003, 1001, 1003, 1001},
+        {"south: the tile ahead", 4, 1002, 1001, 1002, 1001},
+        {"south-west: beside both", 5, 1001, 1001, 1002, 1001},
+        {"west: the tile it left", 6, 1001, 1000, 1002, 1000},
+        {"north-west: the tile it left", 7, 1001, 999, 1002, 1000},
+    };
+    uint32_t serial = 0x140;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CMobile* mobile = Make(++serial, kHuman);
+        Move(*mobile, c.toX, c.toY, 0, c.direction);
+        mobile->StepTick();
+        ASSERT_GT(mobile->stepFramesLeft, 0);
+        ASSERT_EQ(mobile->x, c.toX);
+        EXPECT_TRUE(filedAt(*mobile, c.cellX, c.cellY));
+        while (mobile->stepFramesLeft > 0) mobile->StepTick();
+        EXPECT_TRUE(filedAt(*mobile, c.toX, c.toY)) << "at rest, its own tile";
+        mobile->Release();
+    }
+}
+
 TEST_F(MobileTest, StepOffsetsOfTheEightDirections) {
     const struct {
         int32_t x, y;

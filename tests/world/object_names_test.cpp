@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "world/player.h"
 #include "world/preview_object.h"
 #include "world/tile_data.h"
+#include "world/world_boundary.h"
 #include "world/world_objects.h"
 #include "world_fixture.h"
 
@@ -95,6 +97,38 @@ TEST_F(ObjectNames, DisplayNameByGraphicAndAmount) {
     }
     for (int32_t g : {3827, 3833, 7981, 8050, 8800, 8828, 11601, 11616}) EXPECT_TRUE(IsNoAmountGraphic(g)) << g;
     for (int32_t g : {3826, 3834, 7980, 8051, 8799, 8829, 11600, 11617}) EXPECT_FALSE(IsNoAmountGraphic(g)) << g;
+}
+
+TEST_F(ObjectNames, AStaticSaysItsNameAndAServerItemNothing) {
+    struct Label {
+        CObj* object;
+        std::u16string text;
+        uint16_t hue, font;
+    };
+    static std::vector<Label> labels;
+    labels.clear();
+    GetWorldBoundary().makeLabelW.StandIn(
+        [](CObj* object, const char16_t* text, uint16_t hue, uint16_t font, const char*, CGump*) -> CGump* {
+            labels.push_back({object, text, hue, font});
+            return nullptr;
+        });
+    std::strncpy(EditStaticTileRecord(101)->name, "stone", sizeof(StaticTileRecord::name));
+    CObj* wall = AllocStaticObj(100);
+    CObj* stone = AllocStaticObj(101);
+    CItem* item = Ground(kItem | 0x31, 100);
+    ShowStaticName(*wall);
+    ShowStaticName(*stone);
+    ShowStaticName(*item);
+    ASSERT_EQ(labels.size(), 2u) << "a server item is looked at by the server, not named here";
+    EXPECT_EQ(labels[0].object, wall);
+    EXPECT_EQ(labels[0].text, u"wall") << "the localised name";
+    EXPECT_EQ(labels[0].hue, kStaticNameHue);
+    EXPECT_EQ(labels[0].font, kStaticNameFont);
+    EXPECT_EQ(labels[1].object, stone);
+    EXPECT_EQ(labels[1].text, u"stone") << "without one, the tile-data name";
+    wall->Release();
+    stone->Release();
+    GetWorldBoundary().makeLabelW.StandIn(nullptr);
 }
 
 TEST_F(ObjectNames, KeptTextsAreDroppedAtTheFifthSecond) {

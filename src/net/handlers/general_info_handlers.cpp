@@ -32,6 +32,7 @@
 #include "world/object_lists.h"
 #include "world/player.h"
 #include "world/spell_tables.h"
+#include "world/walking.h"
 #include "world/weapon_abilities.h"
 
 namespace {
@@ -77,9 +78,7 @@ void ReadFastWalkKeys(PacketReader& reader) {
         key = reader.U32();
     if (!reader.Ok()) return;
     if (IsMainConnectionDelivery()) {
-        if (g_player == nullptr) return;
-        for (int i = 0; i < kKeySlots; ++i)
-            g_player->fastWalkKeys[i] = keys[i];
+        StoreFastWalkKeys(keys);  // without a player they are dropped
         return;
     }
     CConnectionRecord* record = GetCurrentRecord();
@@ -87,15 +86,15 @@ void ReadFastWalkKeys(PacketReader& reader) {
         record->fastWalkKeys[i] = keys[i];
 }
 
-void AddFastWalkKey(PacketReader& reader) {
+void ReadAddedFastWalkKey(PacketReader& reader) {
     const uint32_t key = reader.U32();
     if (!reader.Ok() || !IsMainConnectionDelivery()) return;
-    uint32_t* slots = nullptr;
-    if (g_player != nullptr)
-        slots = g_player->fastWalkKeys;
-    else if (GetCurrentRecord() != nullptr)
-        slots = GetCurrentRecord()->fastWalkKeys;
-    if (slots == nullptr) return;
+    if (g_player != nullptr) {
+        AddFastWalkKey(key);
+        return;
+    }
+    if (GetCurrentRecord() == nullptr) return;
+    uint32_t* slots = GetCurrentRecord()->fastWalkKeys;
     for (int i = 0; i < kKeySlots; ++i) {
         if (slots[i] != 0) continue;
         slots[i] = key;
@@ -366,7 +365,7 @@ void HandleGeneralInformation(PacketView packet) {
             ReadFastWalkKeys(reader);
             return;
         case kAddFastWalkKey:
-            AddFastWalkKey(reader);
+            ReadAddedFastWalkKey(reader);
             return;
         case kMailNotice:
             ReadMailNotice(reader);
