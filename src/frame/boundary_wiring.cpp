@@ -389,6 +389,7 @@ void WireFrameServices() {
     gumps.playSoundEffect.Claim(PlayWindowSound, kFrame);
     gumps.leaveFullScreen.Claim(LeaveFullScreen, kFrame);
     gumps.openUrlInBrowser.Claim(OpenUrlInBrowser, kFrame);
+    GetBaseBoundary().outOfMemory.Claim(LeaveFullScreenForOutOfMemory, kFrame);
 
     WorldBoundary& world = GetWorldBoundary();
     world.isShiftDown.Claim(ShiftDown, kFrame);
