@@ -513,6 +513,7 @@ void WireWorldLighting() {
     WorldBoundary& world = GetWorldBoundary();
     world.season.Claim(GetEffectiveSeason, kRenderTables);
     world.seasonLandTile.Claim(SeasonLandGraphic, kRenderTables);
+    world.seasonStaticTile.Claim(SeasonStaticGraphic, kRenderTables);
     world.addLightDirtyRect.Claim(AddObjectLightDirtyRect, kRenderTables);
     world.isInTransparencyCircle.Claim(ObjectInTransparencyCircle, kRenderTables);
 }
