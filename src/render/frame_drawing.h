@@ -37,7 +37,9 @@ extern int32_t FacetExtent;
 /// Where tile (tx, ty) lies in the view: x = (K + tx - ty) x 22 - X0, y = (tx + ty) x 22 - Y0 + 20.
 void TileToViewPoint(int32_t tx, int32_t ty, int32_t* x, int32_t* y);
 
-/// True when abs(y0 - y1) >= abs(x0 - x1), the differences taken in full integers.
+/// True when abs(y0 - y1) >= abs(x0 - x1), the differences taken in full integers. The world's stretched
+/// land tiles ask it of their corners (top, right, bottom, left): true, and the top-bottom diagonal is the
+/// flatter one, which gives the tile's top and its triangle split.
 bool IsSteepByteDelta(int8_t x0, int8_t y0, int8_t x1, int8_t y1);
 
 // ---- The dirty-rectangle list ----
