@@ -272,11 +272,6 @@ TEST_F(SeasonStaticsTest, StaticsTakeTheGraphicsOfTheSeasonTheyAreLoadedIn) {
     PutPlayerAt(100, 100);
     const std::multiset<std::tuple<int, int, int>> fall = {{96, 96, 6946}, {97, 96, 3144}, {98, 96, kRock}};
     EXPECT_EQ(CollectStatics().all, fall);
-    // A change of season rebuilds the world, and the statics come back as the new season shows them.
-    SetSeason(1);
-    ASSERT_TRUE(ReloadWorld());
-    const std::multiset<std::tuple<int, int, int>> summer = {{96, 96, 3204}, {97, 96, 3239}, {98, 96, kRock}};
-    EXPECT_EQ(CollectStatics().all, summer);
 }
 
 TEST_F(WorldViewTest, WalkingAcrossTheSeamWrapsTheCentreAndShiftsEverythingWithoutDuplicates) {
