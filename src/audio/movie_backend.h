@@ -55,5 +55,6 @@ public:
 
 /// The backend in use: the client's Zk backend unless a test put another in.
 MovieBackend& GetMovieBackend();
-/// Puts a backend in (not owned; it must outlive its use); null puts the Zk backend back.
+/// Puts a backend in (not owned; it must outlive its use); null puts the Zk backend back. Serves tests: the
+/// client plays every movie through the Zk backend.
 void SetMovieBackend(MovieBackend* backend);

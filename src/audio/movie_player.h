@@ -30,7 +30,7 @@ int DrawMovieFrame(uint16_t* destination, int pitch, int rows, int x, int y);
 uint32_t GetMovieFrameNumber();
 void CloseMovie();
 
-/// The flags every frame copy of the open movie uses.
+/// The flags every frame copy of the open movie uses. Serves tests: the player hands them on itself.
 uint32_t GetMovieCopyFlags();
 
 namespace MoviePlayerTesting {

@@ -38,11 +38,13 @@ public:
     /// 1 or 2 (0 when unbound).
     int Channels() const;
     /// Output bytes of one decoded frame: channels x 768 (layer I), x 2304 (layers II and III),
-    /// x 1152 (layer III at the lower sampling frequencies); 0 when unbound.
+    /// x 1152 (layer III at the lower sampling frequencies); 0 when unbound. Serves tests: the stream asks
+    /// for bytes, not frames.
     uint32_t FrameOutputBytes() const;
 
     /// Pulls `sampleCount` samples of one channel (0 left or mono, 1 right) as floats in [-1, 1), from the
     /// same output stream as `Decode` (the other channel's samples are dropped). Returns `sampleCount`.
+    /// The client never calls it: music streams take 16-bit samples.
     size_t DecodeChannelFloat(int channel, float* out, size_t sampleCount);
 
 private:

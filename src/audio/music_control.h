@@ -36,6 +36,7 @@ struct MusicState {
     bool volumeApplied = false;
     int32_t warCheckCountdown = kWarCheckTicks;
 };
+/// The state and the request stack. Serves tests: the control keeps both to itself.
 const MusicState& GetMusicState();
 MusicRequestStack& GetMusicRequestStack();
 
@@ -76,6 +77,7 @@ std::string ResolveMidiPath(const std::string& name);
 int OpenMidiDevice(const std::string& name, bool failIfOpen);
 int PlayMidiFile(const std::string& name, int notify);
 
+// Serves tests: they play music without the program's MIDI player or digital manager.
 namespace MusicControlTesting {
 /// Puts the state back to its start with these in place of the program's player and manager (either
 /// may be null), without opening anything.

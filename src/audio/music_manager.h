@@ -62,7 +62,8 @@ public:
     /// Refills the ring up to the play cursor and moves the fade. True when the track is done: its
     /// fade-out ended or the mixer has played its last sample; the manager then removes it.
     bool Refill(uint32_t now);
-    /// Fills the whole ring with a full-level test tone (offered for diagnosis; nothing calls it).
+    /// Fills the whole ring with a full-level test tone. The client never calls it: it is offered for
+    /// diagnosis.
     void FillTestTone();
     /// Starts the piece again from its beginning as a new track would: a silent ring refilled from the
     /// stream's start as the mixer moves on. Under the manager's lock.
@@ -134,7 +135,7 @@ public:
     /// One pass of the service thread over every track.
     void ServiceTracks();
 
-    /// Live tracks (tests).
+    /// Live tracks. Serves tests: the manager walks its set itself.
     size_t TrackCount();
     MusicTrack* Current();
 

@@ -54,8 +54,8 @@ private:
     void CopyInto(uint8_t* region, uint32_t bytes);
 };
 
-/// Where sound records come from: data file 5 through `ReadDataRecord` (null), or a source that tests and
-/// fuzzing put in its place. The record's bytes must stay valid while a channel plays them.
+/// Where sound records come from: data file 5 through `ReadDataRecord` (null), or another source. Setting
+/// one serves tests and the fuzzer. The record's bytes must stay valid while a channel plays them.
 using SoundRecordSource = const uint8_t* (*)(int32_t id, int32_t* length);
 void SetSoundRecordSource(SoundRecordSource source);
 /// The record of a sound id and its length (null and 0 when there is none).

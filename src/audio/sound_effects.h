@@ -35,6 +35,7 @@ struct SoundState {
     int32_t previousLoopChannel = -1;
     int32_t previousLoopLevel = -10000;
 };
+/// Serves tests: the module keeps its state to itself.
 const SoundState& GetSoundState();
 
 /// The shared audio lock and the error box are the program's (audio/audio_boundary.h).
@@ -73,6 +74,9 @@ void UpdateSounds();
 void EnableSound(bool on);
 bool IsSoundOn();
 void SetSoundVolume(int32_t volume);
+/// The client never calls these two: the one volume setting is the effects volume, and a sound is stopped
+/// by the channel that plays it running dry. The master volume sets the output's own level (255 full, 0
+/// at -5000); stopping a sound stops every channel that plays it (its data stays for the next refill).
 void SetMasterVolume(int32_t volume);
 void StopSoundEffectById(int32_t id);
 

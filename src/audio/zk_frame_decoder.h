@@ -60,6 +60,7 @@ using ZkVideoPtr = std::unique_ptr<ZkVideoState, ZkVideoStateDeleter>;
 ZkVideoPtr ZkInitVideo(const ZkVideoSetup& setup);
 /// Stores the brightness (percent, clamped to 0-1000) and rebuilds the colour tables; applies to palette
 /// frames from the next key frame's palette on, and to the studio-range colour frames at once.
+/// The client never calls it: its movies play at the brightness they open with.
 void ZkSetBrightness(ZkVideoState& video, int percent);
 /// Decodes one frame body of kind 1-4 into the current work surface. False when the frame was dropped:
 /// an unknown kind, a delta frame before any key frame, a body that is short or that names data outside
@@ -77,7 +78,8 @@ void ZkReleaseVideo(ZkVideoPtr& video);
 /// The work surface the last decoded frame went to (until the swap): the subtitle hooks draw into it.
 /// Null before the first frame.
 ZkSurface* ZkCurrentWorkSurface(ZkVideoState& video);
-/// The size of the last frame decoded (0 × 0 before any).
+/// The size of the last frame decoded (0 × 0 before any), and the palette. Serves tests: the presenter
+/// reads the video state itself.
 int ZkFrameWidth(const ZkVideoState& video);
 int ZkFrameHeight(const ZkVideoState& video);
 /// The frame palette (after brightness), as loaded into an 8-bit destination at present.

@@ -114,6 +114,7 @@ struct ZkMovieDescriptor {
 
 /// Creates the player, marks it to destroy itself when playback ends, and plays. The descriptor when a
 /// decode thread plays the movie; null when the playback already finished on this thread, or on failure.
+/// The client never calls it: its movie backend creates, plays and destroys a player in steps of its own.
 ZkMovieDescriptor* ZkOpenAndPlay(const char* path, void* window, ZkMovieDescriptor& descriptor);
 /// Creates a player on an open reader; false (nothing allocated) when the file cannot be opened or the
 /// reader's buffers cannot be had. The state is then 0.
@@ -123,6 +124,8 @@ bool ZkCreatePlayer(const char* path, void* window, ZkMovieDescriptor& descripto
 /// descriptor's priority; when the system refuses, one warning is logged and it plays at the default.
 int ZkPlay(ZkMovieDescriptor& descriptor);
 bool ZkIsPlaying(const ZkMovieDescriptor& descriptor);
+/// The client never calls these three: its movies are never waited for, stopped short of their
+/// destruction, or paused. Waiting sleeps while the playback runs or is paused.
 void ZkWaitWhilePlaying(ZkMovieDescriptor& descriptor);
 /// Asks the playback to stop; for a self-destroying player returns once it is destroyed (state 6).
 void ZkStop(ZkMovieDescriptor& descriptor);
@@ -133,6 +136,7 @@ void ZkDestroyPlayer(ZkMovieDescriptor& descriptor);
 
 // ---- Subtitles, for every player ----
 
+// The client never calls these: its movie gump draws the intro's subtitles itself.
 using ZkSubtitleMeasure = std::function<int(const char16_t* text)>;
 using ZkSubtitleDraw =
     std::function<void(ZkSurface& surface, const char16_t* text, int x, int y, uint16_t colour, int clipLeft,
@@ -151,6 +155,9 @@ int32_t ZkCountVideoFrames(const char* path);
 int32_t ZkReadChunk(ZkMovieDescriptor& descriptor);
 /// One fill of the queues, as each playback pass does.
 void ZkFillQueues(ZkMovieDescriptor& descriptor);
+
+// Serves tests: the counts, the format, the position, the stream buffer and the passes below are what the
+// playback keeps to itself.
 /// Queue counts (0-24).
 int32_t ZkVideoQueueCount(const ZkMovieDescriptor& descriptor);
 int32_t ZkAudioQueueCount(const ZkMovieDescriptor& descriptor);

@@ -392,6 +392,7 @@ void WireFrameServices() {
     gumps.playSoundEffect.Claim(PlayWindowSound, kFrame);
     gumps.leaveFullScreen.Claim(LeaveFullScreen, kFrame);
     gumps.openUrlInBrowser.Claim(OpenUrlInBrowser, kFrame);
+    GetBaseBoundary().outOfMemory.Claim(LeaveFullScreenForOutOfMemory, kFrame);
 
     WorldBoundary& world = GetWorldBoundary();
     world.isShiftDown.Claim(ShiftDown, kFrame);
@@ -515,6 +516,7 @@ void WireWorldLighting() {
     WorldBoundary& world = GetWorldBoundary();
     world.season.Claim(GetEffectiveSeason, kRenderTables);
     world.seasonLandTile.Claim(SeasonLandGraphic, kRenderTables);
+    world.seasonStaticTile.Claim(SeasonStaticGraphic, kRenderTables);
     world.addLightDirtyRect.Claim(AddObjectLightDirtyRect, kRenderTables);
     world.isInTransparencyCircle.Claim(ObjectInTransparencyCircle, kRenderTables);
 }

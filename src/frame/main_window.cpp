@@ -382,6 +382,10 @@ bool LeaveFullScreen() {
     return true;
 }
 
+void LeaveFullScreenForOutOfMemory() {
+    if (LeavesFullScreenOnOutOfMemory()) LeaveFullScreen();
+}
+
 void SetFullScreenMode(bool fullScreen) {
     if (fullScreen != IsMainWindowFullScreen()) SwitchAndRedraw();
 }

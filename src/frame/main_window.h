@@ -66,6 +66,9 @@ void SwitchToWindowed();
 /// When full screen: switches to a window, resets the game view's position and redraws the world view;
 /// true when it did. Web links and help call it before they open a page.
 bool LeaveFullScreen();
+/// The out-of-memory report's first step: `LeaveFullScreen` when the renderer's flag asks for it
+/// (`LeavesFullScreenOnOutOfMemory`).
+void LeaveFullScreenForOutOfMemory();
 /// The same switch when the wanted mode differs from the current one.
 void SetFullScreenMode(bool fullScreen);
 

@@ -88,11 +88,11 @@ const CItem* PlayerMountItem() {
 }
 bool PlayerMounted() {
     const CItem* mount = PlayerMountItem();
-    return mount != nullptr && IsMountGraphic(mount->graphic);
+    return mount != nullptr && IsMountItemGraphic(mount->graphic);
 }
 bool PlayerSteering() {
     const CItem* mount = PlayerMountItem();
-    return mount != nullptr && mount->graphic == CMobile::kSilentMountGraphic;
+    return mount != nullptr && IsSpecialMountLayerItem(mount->graphic);
 }
 
 void ShowOverPlayer(const char* text) {

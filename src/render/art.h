@@ -69,7 +69,8 @@ const uint8_t* GetItemArtImage(int graphic);
 /// Width and height of an item-art record (ids 0x4000 and above); 44 x 44 for every other id and for a
 /// missing record.
 void GetArtSize(int artId, int* width, int* height);
-/// The record of the animation index/data pair; null when absent.
+/// The record of the animation index/data pair; null when absent. The client never calls it: the frame
+/// readers take their animation records from the data files themselves.
 const uint8_t* ReadAnimationRecord(int recordIndex);
 
 /// The pixel at (x, y); 0 for an invalid image, a point outside it, or a point between runs.
@@ -92,7 +93,7 @@ int GetDrawTargetPitch();
 void BeginDrawBatch();
 void EndDrawBatch();
 /// Counts since start on the calling thread: draws held, bands of held draws left out as covered, and their
-/// rows.
+/// rows. Serves tests and the benchmarks: the batch keeps the counts for them alone.
 struct DrawBatchStats {
     int64_t held = 0;
     int64_t bandsSkipped = 0;
@@ -106,6 +107,8 @@ DrawBatchStats GetDrawBatchStats();
 void DrawArtImage(SpanFunction span, const ArtImage& image, int x, int y);
 /// The same, cut to the clip per row and per run. The image's last row is drawn as well.
 void DrawArtImageClipped(SpanFunction span, const ArtImage& image, const ClipRect& clip, int x, int y);
+
+// The client never calls these four: no item art is drawn mirrored or with a shadow.
 /// `DrawArtImage` mirrored left to right: `span` receives the source pointer just after the run and
 /// should be one of the reversed spans.
 void DrawArtImageMirrored(SpanFunction span, const ArtImage& image, int x, int y);
@@ -142,5 +145,6 @@ bool BodyCastsShadow(int body);
 // Small helpers of the art code.
 
 inline uint32_t LowNibble(uint32_t value) { return value & 0xF; }
-/// Stores a fine-grained tick count (the processor's counter where it exists).
+/// Stores a fine-grained tick count (the processor's counter where it exists). The client never calls it:
+/// its timing reads the millisecond clock.
 void ReadTimeStampCounter(uint64_t* out);

@@ -287,6 +287,5 @@ void ReleaseFullScreenIfActive() {
 }
 
 bool IsFullScreenActive() { return g_fullScreen.active; }
-bool IsPageFlipping() { return g_fullScreen.pageFlipping; }
 bool IsDisplay565() { return g_fullScreen.display565; }
 bool LeavesFullScreenOnOutOfMemory() { return g_leaveFullScreenOnOutOfMemory; }

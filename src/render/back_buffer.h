@@ -71,6 +71,7 @@ void PresentFrame();
 /// Compares the back buffer with a 24-bit bitmap file: the heights must be equal and the widths equal
 /// (or the file's W raised to a multiple of 4); black file pixels match anything. The ring start is not
 /// applied: back-buffer pixel (x, y) is linear index y W + x. False for a file that is short or malformed.
+/// The client never calls it: nothing compares a frame with a picture while the client runs.
 bool CompareBackBufferWithBitmap(const char* path);
 
 // Full screen. SDL's desktop full-screen window stands for the exclusive display mode: the ring is
@@ -90,6 +91,8 @@ extern std::string g_fullScreenRes;
 void CreateFullScreenSurface();
 /// Leaves full screen; always clears the full-screen-active flag.
 void ReleaseFullScreenSurface();
+// The client never calls these two: both flags keep their start values (full screen off, leaving it
+// before the out-of-memory report), and the windowed switch releases full screen itself.
 /// Clears the full-screen-active flag and sets the flag that lets the out-of-memory report leave full
 /// screen first.
 void InitFullScreenFlags();
@@ -97,8 +100,8 @@ void InitFullScreenFlags();
 void ReleaseFullScreenIfActive();
 
 bool IsFullScreenActive();
-bool IsPageFlipping();
 /// True when the display surface takes 565 words (never here: the display texture is 555).
 bool IsDisplay565();
-/// Whether the out-of-memory report first returns to a window when full screen is active.
+/// Whether the out-of-memory report first returns to a window when full screen is active (on from the
+/// start; `ReportOutOfMemory` asks it through the frame).
 bool LeavesFullScreenOnOutOfMemory();

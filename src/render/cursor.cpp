@@ -310,7 +310,6 @@ void ShutdownCursors() {
 }
 
 void EnableSoftwareCursor() { g_softwareCursor.store(true); }
-bool IsSoftwareCursorEnabled() { return g_softwareCursor.load(); }
 
 // ---- State ----
 

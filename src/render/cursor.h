@@ -67,7 +67,8 @@ CursorGameState GetPublishedCursorGameState();
 /// The screen the timer draws on (the main window), or null. Set on the main thread under the drawing lock.
 void SetCursorScreen(Platform::Window* screen);
 /// Where the real pointer is, in client coordinates; any thread. The default is the platform's position
-/// of the last mouse event (`Platform::GetLastMousePosition`).
+/// of the last mouse event (`Platform::GetLastMousePosition`). Setting another serves tests: they move the
+/// real pointer without a window.
 using MousePositionSource = void (*)(int32_t& x, int32_t& y);
 void SetCursorMouseSource(MousePositionSource source);
 
@@ -82,7 +83,6 @@ void InitCursors();
 void ShutdownCursors();
 /// Turns the software pointer on (start-up).
 void EnableSoftwareCursor();
-bool IsSoftwareCursorEnabled();
 
 // ---- State ----
 
@@ -90,11 +90,12 @@ bool IsSoftwareCursorEnabled();
 void SetMousePosition(int x, int y);
 /// The stored position plus that hot spot: where the mouse points.
 void GetMousePosition(int* x, int* y);
-/// The stored position (the picture's top-left), read under the position lock.
+/// The stored position (the picture's top-left), read under the position lock. The client never calls
+/// it: every reader wants the point the mouse points at (`GetMousePosition`).
 void GetMousePositionLocked(int* x, int* y);
 /// The current picture's width and height.
 void GetCursorSize(int* width, int* height);
-/// The current type (-1 none) and its art id.
+/// The current type (-1 none), and its art id, which serves tests (the drawers take it with the type).
 int GetCurrentCursorType();
 int GetCurrentCursorArtId();
 
@@ -104,11 +105,14 @@ int SetCursorType(int type);
 void BeginWaitCursor();
 /// Counts the wait counter down, not below 0.
 void EndWaitCursor();
+/// Serves tests: the pointer reads the counter itself.
 int GetWaitCounter();
 /// The override type (0 none), and its setter (stores and marks changed when it differs).
 int GetCursorOverride();
 void SetCursorOverride(int type);
+/// The client never calls it: the changed flag is raised by a new type and cleared by the drawers.
 void SetCursorChanged(bool changed);
+/// Serves tests: the drawers read the flag themselves.
 bool IsCursorChanged();
 
 /// Chooses the type from the mouse position: the override, else 17 outside the view, the direction + 8
@@ -125,7 +129,7 @@ bool IsMouseNearViewCentre();
 int DirectionFromViewCentre(int x, int y, const CursorGameState& view);
 bool IsNearViewCentre(int x, int y, const CursorGameState& view);
 /// Steps the current type's art through its range when its frame delay is not 0 (no type animates):
-/// -1 without a current type, else the current art id.
+/// -1 without a current type, else the current art id. The client never calls it: every type's delay is 0.
 int StepCursorAnimation();
 
 // ---- Drawing ----
@@ -141,6 +145,8 @@ void RestoreUnderCursor();
 /// new place is saved and the picture composed over it. Nothing while gumps are being destroyed, a movie
 /// plays, without a current type or with the software pointer off.
 void DrawSoftwareCursor(bool takeLock);
+/// Forgets the screen pixels saved under the pointer. The client never calls it: the saved pixels are
+/// always put back where they were taken.
 void ClearCursorSavedFlag();
 
 // ---- The timer ----

@@ -29,6 +29,8 @@ DibHandle CreateDib16(int width, int height, uint16_t** bits);
 /// Frees the image; the handle becomes null.
 void DeleteDib(DibHandle& dib);
 
+// The client never calls these two: the pointer, the one drawer that copies such images onto the screen,
+// reads and writes the screen through the window's own rectangle calls.
 /// Copies the image rectangle at (sourceX, sourceY) to (x, y) of the target, width x height pixels,
 /// clipped to both; a null image or target copies nothing.
 void BlitDibToDC(const PixelTarget& target, int x, int y, int width, int height, const Dib16* dib, int sourceX,
@@ -60,4 +62,5 @@ struct ArtDib {
 /// tile `artId` (land flag on); a missing item record is treated as land tile 0, a missing land record as
 /// land record 0, and when that is missing too the image is a cleared 44 x 44. With the grey flag every
 /// pixel goes through `GreyTable`; then, with the 565 flag on, every pixel is converted to 565.
+/// The client never calls it: no window shows an art record as a stand-alone image.
 ArtDib CreateDibFromArt(int artId, bool grey, bool land, bool asDib);

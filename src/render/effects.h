@@ -35,7 +35,8 @@ void DrawRotatedArtBlendedHued(const ArtImage& image, const ClipRect& placement,
                                const ClipRect& clip, int hueIndex);
 
 /// True when the address lies in the back buffer: from its first pixel up to, not including, its end
-/// (`GetBackBufferEnd`); false without a back buffer.
+/// (`GetBackBufferEnd`); false without a back buffer. The client never calls it: the rotated drawers test
+/// their target addresses inline.
 bool IsInBackBuffer(const void* address);
 
 // ---- The animated-object list ----
@@ -84,9 +85,9 @@ void RegisterAnimatedObject(AnimatedObject* object);
 bool UnregisterAnimatedObject(AnimatedObject* object);
 /// Steps every listed object that is due; the game frame's 62 ms step calls it.
 void UpdateAnimatedObjects();
-/// The animation-finished flag the world model reads: cleared by every update of a listed object, raised
-/// when an object without a pending server action leaves the list.
+/// The animation-finished flag: cleared by every update of a listed object, raised when an object without
+/// a pending server action leaves the list. Serves tests, as the count below does: nothing in the client
+/// reads the flag, and the list is walked only by the update.
 bool IsAnimationFinished();
 void SetAnimationFinished(bool finished);
-/// The listed objects, for tests and the world's clean-up.
 int GetAnimatedObjectCount();

@@ -382,7 +382,6 @@ void StartScreenEffect(int32_t kind, bool replyFlag) {
 void StartDeathScreenEffect() { StartScreenEffect(0, true); }
 
 bool IsScreenEffectActive() { return g_effect.active; }
-int32_t GetScreenEffectStep() { return g_effect.step; }
 
 void ScreenEffectStep() {
     if (!g_effect.active) return;

@@ -37,7 +37,9 @@ extern int32_t FacetExtent;
 /// Where tile (tx, ty) lies in the view: x = (K + tx - ty) x 22 - X0, y = (tx + ty) x 22 - Y0 + 20.
 void TileToViewPoint(int32_t tx, int32_t ty, int32_t* x, int32_t* y);
 
-/// True when abs(y0 - y1) >= abs(x0 - x1), the differences taken in full integers.
+/// True when abs(y0 - y1) >= abs(x0 - x1), the differences taken in full integers. The world's stretched
+/// land tiles ask it of their corners (top, right, bottom, left): true, and the top-bottom diagonal is the
+/// flatter one, which gives the tile's top and its triangle split.
 bool IsSteepByteDelta(int8_t x0, int8_t y0, int8_t x1, int8_t y1);
 
 // ---- The dirty-rectangle list ----
@@ -69,11 +71,12 @@ void ResetWorldView();
 /// Shows a gump-art picture in place of the world: stored, then the view invalidated, which draws it over
 /// the cleared back buffer. While a backdrop is set the dirty rectangles draw nothing, so the picture stays
 /// until `ResetWorldView` removes it. A picture of width 0 (a missing record) leaves the view black.
+/// The client never calls it: the world view never shows a picture in place of the world.
 void SetViewBackdrop(int32_t gumpNumber);
 
-/// True while the whole view is listed as one rectangle (cleared when the list is drawn).
+/// True while the whole view is listed as one rectangle (cleared when the list is drawn), and the listed
+/// rectangles in list order. Serves tests: the list is read only by the frame's own pass.
 bool IsWorldViewInvalidated();
-/// The listed rectangles in list order.
 int GetDirtyRectCount();
 ClipRect GetDirtyRect(int index);
 
@@ -104,8 +107,6 @@ void StartScreenEffect(int32_t kind, bool replyFlag);
 /// The death screen: the fade to dark with the reply flag.
 void StartDeathScreenEffect();
 bool IsScreenEffectActive();
-/// The steps done by the running effect.
-int32_t GetScreenEffectStep();
 /// One step of the running effect over the whole view (`DrawFrame` runs it instead of the world pass).
 void ScreenEffectStep();
 

@@ -14,7 +14,7 @@ public:
     CFramePacer() = default;
 
     /// Stores the rate and sets the frame time to 1000 / rate milliseconds (a rate below 1 counts as 1; the
-    /// frame time is at least 1).
+    /// frame time is at least 1). The client never calls it: the credits roll keeps 30 frames a second.
     void SetRate(int32_t framesPerSecond);
     void MarkFrameStart();
     void MarkFrameEnd();
@@ -25,7 +25,8 @@ public:
     int32_t TakeLateFrames();
     /// The balance, which becomes 0.
     int32_t TakeSleepTime();
-    /// Back to the constructed state: 30 frames a second, 33 ms, the rest 0.
+    /// Back to the constructed state: 30 frames a second, 33 ms, the rest 0. The client never calls it: each
+    /// roll starts with a pacer of its own.
     void Reset() { *this = CFramePacer(); }
 
     int32_t framesPerSecond = 30;
@@ -35,7 +36,7 @@ public:
     int32_t balance = 0;
 };
 
-/// a - b (modulo 2^32).
+/// a - b (modulo 2^32). The client never calls it: the pacer's arithmetic is written out where it is used.
 int32_t SubtractInts(int32_t a, int32_t b);
 
 /// What a paced loop does while it waits for its next frame. `sleep` defaults to a thread sleep; the others

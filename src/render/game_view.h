@@ -20,6 +20,7 @@ void SetGameViewSize(int width, int height);
 /// The full-screen size: 640 x 480 at start.
 int GetFullScreenWidth();
 int GetFullScreenHeight();
+/// Half of each, the remainder dropped. The client never calls these: it centres on the game view's halves.
 int GetFullScreenHalfWidth();
 int GetFullScreenHalfHeight();
 

@@ -66,6 +66,8 @@ void DrawTexturedTriangle(const uint16_t* texture, int sizeClass, const Triangle
 /// The same with each texel taken through `GreyTable` first; each row includes its right end pixel.
 void DrawTexturedTriangleGrey(const uint16_t* texture, int sizeClass, const TriangleVertex vertices[3],
                               const ClipRect& clip);
+
+// The client never calls these two: the world draws its slopes with the colour and grey fillers above.
 /// The colour filler with each row's right end pixel included.
 void DrawTexturedTriangleInclusive(const uint16_t* texture, int sizeClass, const TriangleVertex vertices[3],
                                    const ClipRect& clip);
@@ -73,18 +75,21 @@ void DrawTexturedTriangleInclusive(const uint16_t* texture, int sizeClass, const
 /// whose channels are all 31 through the shade row of its light; rows leave out their right end pixel.
 void DrawLitTriangleGrey(const uint16_t* texture, int sizeClass, const TriangleVertex vertices[3],
                          const ClipRect& clip);
+
 /// The row kernels the triangle fillers choose from, widest first: u and v stepped together in one word and
 /// eight pixels shaded at a time (AVX-512 and BMI2), eight 32-bit lanes (AVX2), one pixel at a time. The
 /// fillers use the widest the processor runs; every kernel draws the same pixels.
 enum class TriangleKernel { Packed, Eights, Pixels };
 bool ProcessorRunsTriangleKernel(TriangleKernel kernel);
-/// Makes the fillers use a kernel the processor runs (tests compare them); false, and no change, for another.
+/// Makes the fillers use a kernel the processor runs; false, and no change, for another. Serves tests: they
+/// compare the kernels; the client keeps the widest.
 bool SetTriangleKernel(TriangleKernel kernel);
 /// The world's call: a texture record as read from the texture file (its length decides the size class;
 /// any other length draws nothing), greyed or lit. While a draw batch is open it is held (see
 /// `BeginDrawBatch`): the record must stay where it is until the batch ends.
 void DrawTexturedTriangle(const uint8_t* texture, int32_t textureLength, const TriangleVertex vertices[3],
                           const ClipRect& clip, bool greyed);
-/// A trace of the world's triangle calls (null normally): tests see the vertices the world hands in.
+/// A trace of the world's triangle calls (null normally). Serves tests: they see the vertices the world
+/// hands in.
 using TexturedTriangleTrace = void (*)(const TriangleVertex vertices[3], int32_t textureLength, bool greyed);
 void SetTexturedTriangleTrace(TexturedTriangleTrace trace);

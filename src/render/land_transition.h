@@ -25,7 +25,8 @@ LandTransitionClass GetLandTransitionClass(uint32_t graphic);
 bool IsTransitionSource(uint32_t graphic);
 /// An excluded graphic or one of class 4: the cell keeps its graphic.
 bool IsTransitionBlocker(uint32_t graphic);
-/// `kPlainTransitionTile` for a transition source, the graphic itself otherwise.
+/// `kPlainTransitionTile` for a transition source, the graphic itself otherwise. The client never calls it:
+/// no map reader turns sources into the plain tile.
 uint16_t ReplaceTransitionSource(uint16_t graphic);
 
 /// The mask of the nine graphics of a block (numbered as above): the bits of the cells that hold a source,
@@ -42,4 +43,5 @@ uint16_t AdjustTransitionTile(uint16_t tile, uint16_t centre);
 /// a source, or when the mask comes to nothing; else its edge tile.
 uint16_t LandTransitionTileOf(const uint16_t cells[9]);
 /// The transition of the land cell at a world position, its neighbourhood read from the world.
+/// The client never calls it: the world draws land graphics as stored.
 uint16_t ComputeLandTransitionTile(int32_t x, int32_t y);

@@ -66,6 +66,8 @@ struct CellItemView {
 void ApplyPlainLighting(const ClipRect& rect);
 void ApplyColoredLighting(const ClipRect& rect);
 
+// The client never calls these two: the coloured pass shades whole blocks of darkness at once, not rows of
+// interleaved triples.
 /// The coloured pass's shading of one row of `count` pixels, stored as 555: each channel goes through the
 /// shade row of its own darkness (`darkness[i]` holds red, green, blue, 0-31; a value above 31 counts as
 /// 31). Nothing for a null row or a count of 0 or less.
@@ -92,7 +94,8 @@ ClipRect LightImageRect(const LightSourceView& light, int32_t width, int32_t hei
 /// True when the cover test hides the source: an item above s.z + 4 in the cell south-east of s.
 bool IsLightCovered(const LightSourceView& light, const std::vector<CellItemView>& items);
 /// The darkness of each channel after a light of strength l and colour code c (plain: any code but the
-/// listed ones takes all three channels alike).
+/// listed ones takes all three channels alike). Serves tests, as the curves below do: the coloured pass
+/// applies the same losses through the lights it prepared.
 void ApplyLightColour(int32_t colour, int32_t strength, uint8_t* red, uint8_t* green, uint8_t* blue);
 /// The light response curves by strength 0-31 (curves 1, 3, 4, 5 and 6).
 int32_t LightCurve(int curve, int32_t strength);

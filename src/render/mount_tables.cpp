@@ -170,8 +170,6 @@ void ResetMountAnimEntries() {
 
 void SetRacialAbilityRace(int32_t race) { g_racialAbilityRace = race; }
 
-int32_t GetRacialAbilityRace() { return g_racialAbilityRace; }
-
 int32_t GetRacialAbilityCount() { return CurrentRaceRow().count; }
 
 const char* GetRacialAbilityName(int32_t index) {

@@ -41,7 +41,8 @@ int32_t MountItemSlot(uint16_t graphic);
 bool IsMountItem(uint16_t graphic);
 /// The slot's entry (slot 0 for a graphic without one), its tracks and sequence loaded on first use.
 MountAnimEntry& GetMountAnimEntry(uint16_t graphic);
-/// Empties every slot's tracks and sequence and clears its loaded flag (the asset system's shutdown).
+/// Empties every slot's tracks and sequence and clears its loaded flag. Serves tests: the client loads each
+/// slot once and keeps it.
 void ResetMountAnimEntries();
 
 // ---- Racial abilities of the player's race ----
@@ -49,7 +50,6 @@ void ResetMountAnimEntries();
 /// The race the racial ability tables answer for (1-3; any other value answers as race 1 where the tables
 /// say so). Set from the player's status.
 void SetRacialAbilityRace(int32_t race);
-int32_t GetRacialAbilityRace();
 int32_t GetRacialAbilityCount();
 /// The ability's name; "Invalid" when the race is not 1 to 3 or the index is outside the race's count.
 const char* GetRacialAbilityName(int32_t index);
@@ -57,6 +57,7 @@ uint32_t GetRacialAbilityNameCliloc(int32_t index);
 uint32_t GetRacialAbilityDescriptionCliloc(int32_t index);
 uint32_t GetRacialAbilityIcon(int32_t index);
 /// The ability's localised name with its words capitalised (the race's name cliloc).
+/// The client never calls it: the ability book shows the names of the race's own table.
 CWideString& GetRacialAbilityNameText(CWideString& out, int32_t index);
 /// False only for ability 0 of race 3.
 bool IsRacialAbilityPassive(int32_t index);
@@ -129,12 +130,15 @@ struct PacketRecordV3 {
     uint16_t e = 0;
 };
 
+// The client never calls these: the one packet that carries such a record is read and dropped whole, and
+// nothing else holds one.
 void ClearPacketRecord(PacketRecord& record);
 bool RegionContainsPoint(const PacketRecord& record, const TilePoint3& point);
 void CopyPacketRecord(PacketRecord& target, const PacketRecord& source);
 void CopyPacketRecordFromV2(PacketRecord& target, const PacketRecordV2& source);
 void CopyPacketRecordFromV3(PacketRecord& target, const PacketRecordV3& source);
-/// Replaces every blank by "_", or every "_" by a blank, in place; null.
+/// Replaces every blank by "_", or every "_" by a blank, in place; null. The client never calls these: no
+/// name it stores or shows is spelt with underscores.
 char* SpacesToUnderscores(char* text);
 char* UnderscoresToSpaces(char* text);
 

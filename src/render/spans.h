@@ -36,7 +36,8 @@ void CopySpan(uint16_t* target, const uint16_t* source, int count);
 void CopySpanTransparent(uint16_t* target, const uint16_t* source, int count);
 /// d = H(r(s)).
 void HueSpan(uint16_t* target, const uint16_t* source, int count);
-/// d = H(g(s)).
+/// d = H(g(s)). The client never calls it: unrotated effect art is hued through the non-zero hue spans,
+/// which keep its clear pixels clear and honour partial hues.
 void HueSpanByGreen(uint16_t* target, const uint16_t* source, int count);
 /// Grey s: d = H(r(s)); other s: d = s.
 void PartialHueSpan(uint16_t* target, const uint16_t* source, int count);
@@ -52,7 +53,8 @@ void Blend25Span(uint16_t* target, const uint16_t* source, int count);
 void Blend75TransparentSpan(uint16_t* target, const uint16_t* source, int count);
 /// Non-zero: d = d/2 + s/2 per channel, then bit 0 set.
 void Blend50TransparentSpan(uint16_t* target, const uint16_t* source, int count);
-/// As `Blend75Span` with H(r(s)) in place of s.
+/// As `Blend75Span` with H(r(s)) in place of s. The client never calls it or the partial form below: hued
+/// blends go through their non-zero forms.
 void HueBlend75Span(uint16_t* target, const uint16_t* source, int count);
 /// Grey s: as `HueBlend75Span`; other s: d = s.
 void PartialHueBlend75Span(uint16_t* target, const uint16_t* source, int count);
@@ -69,12 +71,11 @@ void HueBlendSpan(uint16_t* target, const uint16_t* source, int count);
 void CopySpanCheckerboard(uint16_t* target, const uint16_t* source, int count);
 /// s with r(s) > g(s) + b(s): d = the censored blood colour shaded by level 31 - r(s); other s: d = s.
 void BloodCensorSpan(uint16_t* target, const uint16_t* source, int count);
-/// Draws nothing.
+/// Draws nothing. The client never calls it: a draw that should show nothing is not made.
 void NullSpan(uint16_t* target, const uint16_t* source, int count);
 
 // Reversed spans: `source` stands just after the run and is read backwards (d[i] = s[-1 - i]).
-// They serve the mirrored and shadow drawers.
-
+// They serve only the mirrored and shadow drawers (render/art.h), which the client never calls.
 /// d = s, source read backwards.
 void CopySpanReversed(uint16_t* target, const uint16_t* source, int count);
 /// d = H(r(s)), source read backwards.

@@ -2,6 +2,7 @@
 #include "world/item.h"
 
 #include "render/frame_drawing.h"
+#include "render/mount_tables.h"
 #include "world/container.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr uint16_t kSilentMountGraphic = 16022;
 constexpr uint8_t kMaxMovableWeight = 90;
 
 struct ItemPoolLink {
@@ -149,7 +149,7 @@ void CItem::RemoveFromWorld() {
             if (layer == CMobile::kMountLayer && wearer->IsPlayer()) {
                 wearer->mounted = 0;
                 wearer->silentMount = 0;
-                if (graphic == kSilentMountGraphic) g_playerSilentMount = false;
+                if (IsSpecialMountLayerItem(graphic)) g_playerSilentMount = false;
             }
         }
         if (formerParent->IsContainer()) {

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "assets/legacy/data_file_table.h"
 #include "assets/legacy/data_files.h"
@@ -46,7 +45,7 @@ LandNormal ComputeTileNormal(const int8_t corners[4]) {
     const LandNormal right{22, 22, 4 * corners[1]};
     const LandNormal bottom{0, 44, 4 * corners[2]};
     const LandNormal left{-22, 22, 4 * corners[3]};
-    if (std::abs(corners[1] - corners[3]) < std::abs(corners[0] - corners[2]))
+    if (!IsSteepByteDelta(corners[0], corners[1], corners[2], corners[3]))
         return Average(Cross(top, right, left), Cross(right, bottom, left));
     return Average(Cross(top, right, bottom), Cross(top, bottom, left));
 }
@@ -80,7 +79,7 @@ void ComputeTriangleSplit(const int8_t corners[4], int32_t triangleA[3], int32_t
     const int32_t c[4] = {corners[0], corners[1], corners[2], corners[3]};
     int32_t highA = c[0] < c[1] ? 1 : 0;
     int32_t highB = c[2] < c[3] ? 3 : 2;
-    if (std::abs(c[0] - c[2]) <= std::abs(c[1] - c[3])) {
+    if (IsSteepByteDelta(corners[0], corners[1], corners[2], corners[3])) {
         const int32_t a[3] = {0, 1, 2};
         const int32_t b[3] = {2, 3, 0};
         std::copy(a, a + 3, triangleA);

@@ -2,8 +2,8 @@
 #include "world/land_tile.h"
 
 #include <algorithm>
-#include <cstdlib>
 
+#include "render/frame_drawing.h"
 #include "world/cell_grid.h"
 
 namespace {
@@ -96,8 +96,7 @@ void CStretchedLandObj::Place() {
 }
 
 int32_t CStretchedLandObj::GetTopZ() const {
-    if (std::abs(corners[0] - corners[2]) <= std::abs(corners[1] - corners[3]))
-        return (corners[0] + corners[2]) / 2;
+    if (IsSteepByteDelta(corners[0], corners[1], corners[2], corners[3])) return (corners[0] + corners[2]) / 2;
     return (corners[1] + corners[3]) / 2;
 }
 

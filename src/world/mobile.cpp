@@ -39,20 +39,6 @@ int32_t RaceOfBody(uint16_t body) {
 int32_t GetLiveMobileCount() { return g_liveMobiles; }
 void ResetLiveMobileCount() { g_liveMobiles = 0; }
 
-bool IsMountGraphic(uint16_t graphic) {
-    if (graphic < 16016 || graphic > 16090) return false;
-    switch (graphic) {
-        case 16019:
-        case 16022:
-        case 16025:
-        case 16046:
-        case 16057:
-            return false;
-        default:
-            return graphic < 16063 || graphic > 16068;
-    }
-}
-
 CMobile::CMobile(uint32_t mobileSerial, uint16_t body, int8_t mobileIncrement)
     : CContainer(mobileSerial, body, mobileIncrement, true), CKZAssetAnimation(body) {
     LinkMobileList(this);

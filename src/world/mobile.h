@@ -131,7 +131,6 @@ public:
     static constexpr int kLayerCount = 30;
     static constexpr int kMountLayer = 25;
     static constexpr int kStepQueueSize = 4;
-    static constexpr uint16_t kSilentMountGraphic = 16022;
 
     struct QueuedStep {
         int16_t x = 0;
@@ -229,10 +228,6 @@ int32_t RaceOfBody(uint16_t body);
 /// The count of mobiles alive.
 int32_t GetLiveMobileCount();
 void ResetLiveMobileCount();
-
-/// True for the graphics that make a mobile mounted on layer 25: 16016-16090 except 16019, 16022, 16025,
-/// 16046, 16057 and 16063-16068.
-bool IsMountGraphic(uint16_t graphic);
 
 /// The pixel offset of a step drawn with t of n ticks left, by direction (0 north ... 7 north-west):
 /// (22t/n, -22t/n), (44t/n, 0), (22t/n, 22t/n), (0, 44t/n), (-22t/n, 22t/n), (-44t/n, 0), (-22t/n, -22t/n),

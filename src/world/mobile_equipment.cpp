@@ -1,5 +1,6 @@
 // Putting an item on a mobile's layer.
 #include "base/log.h"
+#include "render/mount_tables.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
 #include "world/player.h"
@@ -62,8 +63,9 @@ bool CMobile::Equip(CItem* item, CMobile* mobile, int32_t layer) {
     } else if (layer == 0) {
         return true;
     } else if (layer == kMountLayer) {
-        mobile->silentMount = item->graphic == kSilentMountGraphic ? 1 : 0;
-        mobile->mounted = mobile->silentMount == 0 && IsMountGraphic(item->graphic) ? 1 : 0;
+        // The one special graphic marks the state of its own; the mount graphics mount the mobile.
+        mobile->silentMount = IsSpecialMountLayerItem(item->graphic) ? 1 : 0;
+        mobile->mounted = mobile->silentMount == 0 && IsMountItemGraphic(item->graphic) ? 1 : 0;
         if (mobile->IsPlayer()) {
             g_playerSilentMount = mobile->silentMount != 0;
             boundary.updateSplatIfTarget(mobile->serial);

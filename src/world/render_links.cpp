@@ -132,6 +132,10 @@ uint16_t SeasonLandGraphic(uint16_t graphic) {
     return static_cast<uint16_t>(SeasonLandTile(uint32_t{graphic}));
 }
 
+uint16_t SeasonStaticGraphic(uint16_t graphic) {
+    return static_cast<uint16_t>(SeasonStaticTile(uint32_t{graphic}));
+}
+
 LightSourceView MakeLightSourceView(const CObj& source) {
     LightSourceView view;
     // The holder is the source itself, or the container or wearer of a held item.

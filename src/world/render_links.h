@@ -31,8 +31,9 @@ int32_t GetPlayerTileX();
 
 /// Marks dirty the area an object's light covers.
 void AddObjectLightDirtyRect(CObj& object);
-/// The land graphic for the current season.
+/// The land and the static graphic for the current season.
 uint16_t SeasonLandGraphic(uint16_t graphic);
+uint16_t SeasonStaticGraphic(uint16_t graphic);
 /// The circle's test of an object as the world holds it: its top is z + its tile height, against the
 /// player's z.
 bool ObjectInTransparencyCircle(const CObj& object);

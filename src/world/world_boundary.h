@@ -231,7 +231,10 @@ struct WorldBoundary : BoundaryTable {
     /// The season used for drawing (`GetEffectiveSeason`, 0-4).
     BoundarySlot<int32_t()> season{this, "season"};
     /// The land graphic for the current season (`SeasonLandTile`). Unclaimed: the graphic itself.
-    BoundarySlot<uint16_t(uint16_t graphic)> seasonLandTile{this, "seasonLandTile", SameLandTile};
+    BoundarySlot<uint16_t(uint16_t graphic)> seasonLandTile{this, "seasonLandTile", SameGraphic};
+    /// The static graphic for the current season (`SeasonStaticTile`), which the statics take when they are
+    /// loaded. Unclaimed: the graphic itself.
+    BoundarySlot<uint16_t(uint16_t graphic)> seasonStaticTile{this, "seasonStaticTile", SameGraphic};
     /// Marks dirty the area lit by an object's light (`AddLightDirtyRect`).
     BoundarySlot<void(CObj& object)> addLightDirtyRect{this, "addLightDirtyRect"};
     /// `IsInTransparencyCircle`: the object lies in the circle of transparency.
@@ -280,7 +283,7 @@ struct WorldBoundary : BoundaryTable {
 private:
     static int32_t NoComponentState(const CObj&) { return -1; }
     static int32_t NoDesignTool() { return -1; }
-    static uint16_t SameLandTile(uint16_t graphic) { return graphic; }
+    static uint16_t SameGraphic(uint16_t graphic) { return graphic; }
     static int32_t SameFacing(int32_t direction) { return direction; }
 };
 

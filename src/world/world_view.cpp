@@ -141,6 +141,8 @@ void LoadStaticRecord(const uint8_t* record, int32_t blockX, int32_t blockY) {
     // released with that block and loaded again with this one, and a sign value would step out of the map.
     if (cellX < 0 || cellX >= kBlockSide || cellY < 0 || cellY >= kBlockSide) return;
     if (graphic >= kLastStaticGraphic) graphic = 1;
+    // The season may show another graphic in its place.
+    graphic = GetWorldBoundary().seasonStaticTile(graphic);
     const uint64_t flags = GetItemTileDataFlags(graphic);
     if (IsNoDrawGraphic(graphic) && (flags & (kTileFlagSurface | kTileFlagNoDraw)) == 0) return;
 

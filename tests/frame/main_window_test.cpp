@@ -2,11 +2,13 @@
 // synthetic messages through the window procedure with recorders in place of the other subsystems.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "base/files/data_paths.h"
 #include "base/files/file_manager.h"
 #include "frame/boundary_wiring.h"
 #include "frame/client_config.h"
@@ -694,6 +696,33 @@ TEST_F(MainWindowReal, FullScreenSwitchSavesTheWindowedSizeAndComesBackToIt) {
     EXPECT_EQ(GetScreenHeight(), 600);
     EXPECT_EQ(GameViewPos.x, 0);
     EXPECT_FALSE(LeaveFullScreen());
+}
+
+/// A box that shows nothing and tells, as it opens, whether the main window was still in full screen.
+class BoxThatSeesTheDisplay : public Platform::MessageBoxDisplay {
+public:
+    bool Open(const std::string& caption, const std::string&, Platform::MessageBoxButtons) override {
+        std::fprintf(stderr, "%s box over %s\n", caption.c_str(),
+                     IsMainWindowFullScreen() ? "the full screen" : "a window");
+        return true;
+    }
+    int Poll() override { return 0; }
+    void Close() override {}
+};
+
+TEST_F(MainWindowReal, TheOutOfMemoryBoxComesOnlyAfterTheWindowLeftFullScreen) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const TestSupport::WiredBoundaries wired({WireFrameServices});
+    SwitchToFullScreen();
+    if (!IsMainWindowFullScreen()) GTEST_SKIP() << "the video driver cannot switch to full screen";
+    EXPECT_EXIT(
+        {
+            BoxThatSeesTheDisplay box;
+            Platform::SetMessageBoxDisplay(&box);
+            ReportOutOfMemory();
+        },
+        testing::ExitedWithCode(1), "Out of memory box over a window");
+    EXPECT_TRUE(LeaveFullScreen());
 }
 
 // A new character's generic desktop marks the newbie desktop. A client configured for a window that shows

@@ -340,6 +340,11 @@ TEST_F(WorldPackets, ARiderWearsItsMountOnLayer25) {
     const CItem* former = FindObjBySerial(kItem | 0x501);
     ASSERT_NE(former, nullptr);
     EXPECT_EQ(former->parent, nullptr) << "the former mount was taken off";
+    // A graphic inside the mount range that is no mount mounts nothing.
+    Mobile(0x500, {{kItem | 0x503, 16019, 25, 0}});
+    EXPECT_EQ(rider->equipment[25]->serial, kItem | 0x503);
+    EXPECT_EQ(rider->mounted, 0);
+    EXPECT_EQ(rider->silentMount, 0);
 }
 
 TEST_F(WorldPackets, MovesAndIncomingPacketsNeverMoveThePlayer) {

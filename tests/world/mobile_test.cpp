@@ -992,14 +992,6 @@ TEST_F(FootstepTest, ThePlayersStepsSoundWithoutAPlace) {
 
 // ---- Equipment and mounts ----
 
-TEST(Mounts, TheMountGraphics) {
-    for (uint16_t graphic = 16000; graphic < 16100; ++graphic) {
-        const bool exception = graphic == 16019 || graphic == 16022 || graphic == 16025 || graphic == 16046 ||
-                               graphic == 16057 || (graphic >= 16063 && graphic <= 16068);
-        EXPECT_EQ(IsMountGraphic(graphic), graphic >= 16016 && graphic <= 16090 && !exception) << graphic;
-    }
-}
-
 std::vector<uint32_t> g_lit;
 void RecordLight(CObj& object) { g_lit.push_back(static_cast<CItem&>(object).serial); }
 
@@ -1075,7 +1067,7 @@ TEST_F(MobileTest, EquipFillsTheLayerAndTheStateThatGoesWithIt) {
     EXPECT_EQ(sword->parent, nullptr);
     EXPECT_FALSE(sword->IsEquipped());
     // The silent mount on the player.
-    CItem* steed = AllocItem(kItem | 5, CMobile::kSilentMountGraphic, 0, 0);
+    CItem* steed = AllocItem(kItem | 5, 16022, 0, 0);  // the special mount-layer graphic
     ASSERT_TRUE(CMobile::Equip(steed, g_player, CMobile::kMountLayer));
     EXPECT_EQ(g_player->silentMount, 1);
     EXPECT_EQ(g_player->mounted, 0);

@@ -263,6 +263,25 @@ TEST_F(WalkingTest, LandAltitudeTowardEachDirectionComesFromTheCorners) {
     land->Release();
 }
 
+TEST_F(WalkingTest, AStretchedTileStandsAtTheAverageOfItsFlatterDiagonal) {
+    const struct {
+        const char* name;
+        int8_t corners[4];  // top, right, bottom, left
+        int32_t top;
+    } cases[] = {
+        {"top-bottom flatter", {10, -100, 30, 100}, 20},
+        {"left-right flatter", {0, 0, 6, 0}, 0},
+        {"a tie takes top-bottom", {0, 10, 20, 30}, 10},
+        {"differences taken beyond a byte", {-128, 5, 127, 7}, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CStretchedLandObj* land = AllocStretchedLandTile(3, 5, 5, 15, c.corners);
+        EXPECT_EQ(land->GetTopZ(), c.top);
+        land->Release();
+    }
+}
+
 TEST_F(WalkingTest, ADiagonalPastABlockedTileTurnsTowardTheFreeSideThenMovesThere) {
     g_player->direction = 1;  // north-east
     CObj* wall = Static(kWallGraphic, kX + 1, kY - 1, 0);

@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "assets/legacy/data_file_table.h"
+#include "frame/boundary_wiring.h"
 #include "net/facet_table.h"
 #include "render/frame_drawing.h"
+#include "render/render_boundary.h"
+#include "render/seasons.h"
 #include "support/kzp_writer.h"
 #include "support/world_list_check.h"
 #include "world/cell_grid.h"
@@ -23,6 +26,7 @@
 #include "world/player.h"
 #include "world/tile_data.h"
 #include "world/world_object.h"
+#include "world/world_boundary.h"
 #include "world/world_objects.h"
 #include "world_fixture.h"
 
@@ -239,6 +243,35 @@ TEST_F(WorldViewTest, StaticRecordsBecomeObjectsByTheirTileData) {
     EXPECT_TRUE(byGraphic.count(0x0A11)) << "or carries the no-draw flag itself";
     EXPECT_FALSE(byGraphic.count(0x0A12)) << "a record outside its block is damaged";
     EXPECT_FALSE(byGraphic.count(0x0A13));
+}
+
+/// The world's statics with the renderer's seasons connected as at start-up; the season goes back after.
+class SeasonStaticsTest : public WorldViewTest {
+protected:
+    void SetUp() override {
+        WorldViewTest::SetUp();
+        season_ = GetSeason();
+        GetWorldBoundary().Reset();
+        GetRenderBoundary().Reset();
+        WireWorldLighting();
+    }
+    void TearDown() override {
+        SetSeason(season_);
+        GetWorldBoundary().Reset();
+        GetRenderBoundary().Reset();
+        WorldViewTest::TearDown();
+    }
+    int32_t season_ = 1;
+};
+
+TEST_F(SeasonStaticsTest, StaticsTakeTheGraphicsOfTheSeasonTheyAreLoadedIn) {
+    IndexFileWriter statics;
+    statics.Add(12 * 181 + 12, TestSupport::Statics({{3204, 0, 0, 0}, {3239, 1, 0, 0}, {kRock, 2, 0, 0}}));
+    SetSeason(2);
+    OpenFacet(4, DefaultMap(), statics);
+    PutPlayerAt(100, 100);
+    const std::multiset<std::tuple<int, int, int>> fall = {{96, 96, 6946}, {97, 96, 3144}, {98, 96, kRock}};
+    EXPECT_EQ(CollectStatics().all, fall);
 }
 
 TEST_F(WorldViewTest, WalkingAcrossTheSeamWrapsTheCentreAndShiftsEverythingWithoutDuplicates) {

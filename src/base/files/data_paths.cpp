@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "base/base_boundary.h"
 #include "base/files/file_manager.h"
 #include "platform/crash_handler.h"
 #include "platform/message_box.h"
@@ -41,8 +42,9 @@ const char* MakeInstCDFilePath(const char* fileName) {
 }
 
 void ReportOutOfMemory() {
-    // Leaving full screen first is tied to a flag that nothing in this client sets, so the box is shown
-    // over whatever window is there.
+    // 1. Back to a window first where the renderer's flag asks it, so that the box is not hidden.
+    GetBaseBoundary().outOfMemory();
+    // 2. The box, then the end.
     Platform::MessageBox(kOutOfMemoryCaption, kOutOfMemoryText, Platform::MessageBoxButtons::Ok);
     Platform::ExitProcessNow(1);
 }

@@ -10,5 +10,6 @@ const char* MakeDataFilePath(const char* fileName);
 /// next call overwrites; null when no such folder is set, so the caller skips that place. Main thread only.
 const char* MakeInstCDFilePath(const char* fileName);
 
-/// Shows the "Out of memory" message box and ends the process with exit code 1 (no clean-ups run).
+/// Leaves full screen first where the program asks it (`BaseBoundary::outOfMemory`), shows the "Out of
+/// memory" message box and ends the process with exit code 1 (no clean-ups run).
 [[noreturn]] void ReportOutOfMemory();

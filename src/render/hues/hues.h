@@ -79,6 +79,7 @@ void HslToRgb(double hue, double saturation, double lightness, int* red, int* gr
 /// are ignored.
 void SetHueGradient(int index, uint16_t start, uint16_t end, const char* name);
 
+// The client never calls these: they write or generate the table, which the client only reads.
 /// Writes group `group` of "hues.mul" in place (file manager, mode "r+b"): the 32-bit header, then the 8
 /// entries given in the file layout (88 bytes each), each also copied into the table; entries past the
 /// table's end are left out. A file that does not open is a fatal error "Cannot open file '%s'.".

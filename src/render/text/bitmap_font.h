@@ -53,6 +53,7 @@ public:
     void Clear();
     /// Makes glyph `slot` (character - 32) a width x height copy of the source rectangle at (x, y): 0 becomes
     /// 0x0421 (visible near-black), white 0x7FFF and magenta 0x5415 become transparent 0. The descent stays.
+    /// The client never calls it: its glyphs are the ones "fonts.mul" holds.
     void ReplaceGlyph(int slot, int x, int y, int width, int height, const uint16_t* source, int sourcePitch);
     /// The glyph of a character, or null.
     const GlyphImage* Glyph(int character) const;
@@ -75,7 +76,8 @@ bool IsFontLoaded(int font);
 bool HasGlyph(int font, int character);
 /// 0 for a missing font or a character without glyph.
 int GetGlyphWidth(int font, int character);
-/// 0 for a missing font or a character outside 32-255.
+/// 0 for a missing font or a character outside 32-255. The client never calls it: text is measured by
+/// line (`MeasureText`), never by the height of one glyph.
 int GetGlyphHeight(int font, int character);
 
 /// The drawing calls' report of a missing font: the "Missing Font!" box (caption "Error") the first time a

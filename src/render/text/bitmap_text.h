@@ -30,7 +30,7 @@ bool DrawTextEllipsis(int x, int y, int font, int hue, const char* text, uint16_
 bool DrawTextEllipsisW(int x, int y, int font, int hue, const char16_t* text, uint16_t* destination, int pitch,
                        const GumpRect& clip);
 /// `DrawText` into the back buffer (pitch W, no ring offset), going on past characters that draw nothing.
-/// The clip is cut to the back buffer.
+/// The clip is cut to the back buffer. The client never calls it: all 8-bit text is drawn into surfaces.
 bool DrawTextToBackBuffer(int x, int y, int font, int hue, const char* text, const GumpRect& clip);
 
 /// Width, height (above + below the baseline) and ascent (above - 1) of a line; characters below 32 count
@@ -61,5 +61,6 @@ bool MeasureTextWrapped(int font, const char* text, int width, int* outWidth, in
 /// of the lines above. An index on a space dropped at a break, or past the text, leaves both 0.
 void GetWrappedTextCaretPos(int font, int index, const char* text, int width, int* x, int* y);
 /// The longest prefix length (down from the text's length to 1) whose end position lies within the box;
-/// 0 when none does.
+/// 0 when none does. The client never calls it: the wrapped text field finds a clicked character through
+/// the caret positions on the clicked line.
 int FitWrappedTextToBox(int font, const char* text, int width, int boxWidth, int boxHeight);

@@ -83,8 +83,9 @@ uint16_t GetGumpArtPixel(int32_t gumpNumber, int x, int y);
 void DrawGumpArtOriented(SpanFunction span, int32_t gumpNumber, const GumpRect& clip, int x, int y,
                          uint16_t* destination, int destinationWidth, int destinationHeight, int orientation);
 
-// The same drawers on an image already at hand (tests, fuzzing and callers that keep the image).
-
+// The same drawers on an image already at hand. The pixel and the turned drawer are what the calls by
+// number run; the clipped drawer and the rectangle copy are not, as the client draws and copies gump art by
+// number: that pair serves tests and the fuzzer.
 void DrawGumpArtImageClipped(SpanFunction span, const GumpArtImage& image, const GumpRect& clip, int x, int y,
                              uint16_t* destination, int destinationWidth, int destinationHeight);
 void CopyGumpArtImageRect(SpanFunction span, const GumpArtImage& image, const GumpRect& sourceRect,

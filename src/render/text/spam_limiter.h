@@ -10,7 +10,7 @@
 bool IsSpeechBelowSpamLimit();
 /// Adds n characters to the counter (negative n adds nothing).
 void AddSpeechToSpamCounter(int32_t n);
-/// The counter in characters.
+/// The counter in characters. Serves tests: the limiter reads it itself.
 uint32_t GetSpamCounter();
 
 /// Appends a line to the queue, 8-bit or UTF-16; at most `length` units are taken, stopping at a 0.
@@ -18,7 +18,7 @@ void QueueSpeech(const char* text, int32_t length, int32_t mode, uint16_t hue);
 void QueueSpeech(const char16_t* text, int32_t length, int32_t mode, uint16_t hue);
 /// The 8-bit queueing of `SayNarrowTextThrottled`, with the player's speech hue.
 void QueueNarrowSpeechLine(const char* text, int32_t length, int32_t mode);
-/// Lines waiting.
+/// Lines waiting. Serves tests: the notice counts the characters waiting instead.
 int32_t GetQueuedSpeechCount();
 
 /// The wait for what is queued, in whole seconds: (characters queued + counter - limit) / limit, 0 when
@@ -38,8 +38,9 @@ void ResetSpamClock();
 /// Empties the queue and the counter and restarts the clock.
 void ClearSpeechQueue();
 
-/// Where queued lines go when they are said: the 8-bit and the UTF-16 speech senders, which tests replace.
-/// Every entry must be set. The notice is a system line of the windows above (`RenderBoundary`).
+/// Where queued lines go when they are said: the 8-bit and the UTF-16 speech senders. Every entry must be
+/// set. The notice is a system line of the windows above (`RenderBoundary`).
+/// Reaching the table serves tests: they put recorders in and put the senders back.
 struct SpeechQueueSeams {
     void (*sayNarrow)(const char* text, int32_t length, int32_t mode, uint16_t hue);
     void (*sayWide)(const char16_t* text, int32_t length, int32_t mode, uint16_t hue);

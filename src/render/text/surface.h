@@ -44,6 +44,8 @@ bool FillSurfaceRect(int x0, int y0, int x1, int y1, uint16_t colour, GumpSurfac
 /// A straight line including both ends. Along the longer axis (y when |dx| = |dy|) it steps one pixel at a
 /// time; the other coordinate advances in 16.16 fixed point from the start and is floored. Returns true.
 bool DrawSurfaceLine(int x0, int y0, int x1, int y1, uint16_t colour, GumpSurface& surface);
+
+// The client never calls these two: the windows draw their lines in one colour (the course map's route).
 /// The same pixels, each lightened half way toward white: ((p >> 1) & 0x3DEF) + 0x3DEF in 555. Returns true.
 bool DrawSurfaceLineBlended(int x0, int y0, int x1, int y1, GumpSurface& surface);
 /// Copies the source pixels on the line into the same places of the destination (a point must lie inside
@@ -77,7 +79,8 @@ void BlitSurfaceOriented(SpanFunction span, const uint16_t* source, const GumpRe
                          int sourceHeight, int x, int y, uint16_t* destination, int destinationWidth,
                          int destinationHeight, int orientation);
 /// Copies a sub-rectangle of the source (left and top inclusive, right and bottom exclusive, cut to the
-/// source) so that its top-left pixel lands on (x, y), cut to the destination.
+/// source) so that its top-left pixel lands on (x, y), cut to the destination. The client never calls it:
+/// windows copy whole surfaces, and pieces of gump art through `CopyGumpArtRect`.
 void BlitSurfaceRect(SpanFunction span, const uint16_t* source, const GumpRect& sourceRect, int sourceWidth,
                      int sourceHeight, int x, int y, uint16_t* destination, int destinationWidth,
                      int destinationHeight);

@@ -76,6 +76,6 @@ int GetUnicodeCharHeight(char16_t character);
 
 namespace UnicodeFontInternal {
 /// Frees the fonts and puts the font, style, saved style, space width, compact and escape switches back
-/// to their start (tests).
+/// to their start. Serves tests: the client keeps its text state to the end.
 void ResetForTests();
 }  // namespace UnicodeFontInternal
