@@ -229,12 +229,15 @@ void CPlainListBoxControl::Redraw(int32_t row) {
     }
 }
 
-void CPlainListBoxControl::OnLeftDown(int, int) {
+void CPlainListBoxControl::OnLeftDown(int px, int py) {
+    OnMouseMove(px, py);
     SetMouseCaptureGump(nullptr);
     const GumpHandle self(this);
     if (highlighted >= 0) Choose(highlighted, true);
     if (self.Get() != nullptr) delete this;
 }
+
+void CPlainListBoxControl::OnLeftUp(int, int) { SetMouseCaptureGump(this); }
 
 void CPlainListBoxControl::OnWheel(int, int, int) { SetMouseCaptureGump(this); }
 

@@ -70,8 +70,12 @@ public:
                          int32_t fontNumber, int32_t hueNumber, int32_t rows);
 
     void Redraw(int32_t row) override;
+    /// Chooses the row under the press point (the pointer may have moved since the last frame lit a row),
+    /// or nothing outside the rows, and closes the list.
     void OnLeftDown(int px, int py) override;
-    void OnLeftUp(int, int) override {}
+    /// Keeps the capture: the release of the click that opened the list must not end it, or the list
+    /// would stop following the pointer and a press elsewhere would pass it by.
+    void OnLeftUp(int px, int py) override;
     void OnWheel(int px, int py, int notches) override;
     void OnMouseMove(int px, int py) override;
 };

@@ -13,6 +13,8 @@
 #include "gumps/thumb_gump.h"
 #include "render/back_buffer.h"
 #include "render/cursor.h"
+#include "support/loop_clock.h"
+#include "support/window_messages.h"
 
 namespace {
 
@@ -146,6 +148,34 @@ TEST_F(Buttons, ARepeatButtonHeldTenFramesActsOnThePressTheSixthHoverAndEachAfte
     button->OnHover();
     EXPECT_EQ(button->currentSurface, 0);
     EXPECT_EQ(g_log.size(), acts);
+}
+
+TEST_F(Buttons, AHeldRepeatButtonActsByTheFramesOfTheMainLoopSoAnOrdinaryClickActsOnce) {
+    // Pressed and released as window events, with the loop's passes every 10 ms and a frame every 50 ms:
+    // each frame hands the button two hover calls, as the button under the pointer and as the capture.
+    struct Case {
+        const char* name;
+        uint32_t heldMs;
+        size_t acts;
+    } const cases[] = {
+        {"a 20 ms tap, before any frame", 20, 1},
+        {"an ordinary 80 ms click, over one frame", 80, 1},
+        {"held over three frames: the sixth hover call acts", 160, 2},
+        {"held over ten frames: the press, then hover calls 6 to 20", 500, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_log.clear();
+        TestSupport::LoopClock clock;
+        AddButton(CButtonGump::kRepeat, Record);
+        TestSupport::QueueMouseMessage(Platform::MessageKind::LButtonDown, 115, 103);
+        ASSERT_TRUE(clock.Run(c.heldMs));
+        TestSupport::QueueMouseMessage(Platform::MessageKind::LButtonUp, 115, 103);
+        ASSERT_TRUE(clock.Run(200));
+        EXPECT_EQ(g_log.size(), c.acts);
+        EXPECT_EQ(GetMouseCaptureGump(), nullptr);
+        delete window_->firstChild;
+    }
 }
 
 TEST_F(Buttons, ACallbackThatClosesItsWindowLeavesNothingTouchedAfterIt) {

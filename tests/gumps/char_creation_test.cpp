@@ -30,6 +30,8 @@
 #include "net/login_packets.h"
 #include "render/frame_drawing.h"
 #include "support/headless_world_view.h"
+#include "support/loop_clock.h"
+#include "support/window_messages.h"
 
 namespace {
 
@@ -259,8 +261,7 @@ TEST_F(CharCreation, TheHairListOffersTheAllowedStylesAndAPickSetsTheTableIndex)
     for (int i = 0; i < list->count; ++i) EXPECT_NE(list->itemTexts[i], "Receding");
     EXPECT_EQ(list->itemTexts[8], "2 Tails");
     EXPECT_EQ(GetMouseCaptureGump(), list);
-    list->highlighted = 8;
-    list->OnLeftDown(0, 0);
+    list->OnLeftDown(1, 8 * CListBoxControl::kRowHeight + 1);
     EXPECT_EQ(NewestList(), nullptr) << "the list closes after the pick";
     EXPECT_EQ(window->hairIndex, 9);
     EXPECT_EQ(window->hairGraphic, 8265);
@@ -268,6 +269,58 @@ TEST_F(CharCreation, TheHairListOffersTheAllowedStylesAndAPickSetsTheTableIndex)
     // No facial list for a female.
     window->OnChoiceClicked(window->facialField);
     EXPECT_EQ(NewestList(), nullptr);
+}
+
+TEST_F(CharCreation, TheHairListFollowsThePointerAndAPressTakesTheRowUnderIt) {
+    // A person's pick, as window events through the main loop: a click on the field opens the list, the
+    // pointer moves onto "Long Braid" (the eighth row of a male elf's list), and a press there chooses it,
+    // whether a frame lit the row first or the press came before the next frame. A press beside the list
+    // closes it and changes nothing.
+    struct Case {
+        const char* name;
+        uint32_t framesBeforePressMs;
+        bool pressOnRow;
+        const char* style;
+    } const cases[] = {
+        {"a frame lights the row before the press", 120, true, "Long Braid"},
+        {"the press comes before the next frame", 0, true, "Long Braid"},
+        {"a press beside the list", 120, false, "Mid Long"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::LoopClock clock;
+        CCharCreationGump* window = Open();
+        window->ChooseRace(2);
+        ASSERT_EQ(window->hairField->text, "Mid Long");
+        int fieldX = 10;
+        int fieldY = 12;
+        CGump::LocalToScreen(window->hairField, fieldX, fieldY);
+        const auto click = [&](int x, int y) {
+            TestSupport::QueueMouseMessage(Platform::MessageKind::LButtonDown, x, y);
+            ASSERT_TRUE(clock.Run(80));
+            TestSupport::QueueMouseMessage(Platform::MessageKind::LButtonUp, x, y);
+            ASSERT_TRUE(clock.Run(10));
+        };
+        click(fieldX, fieldY);
+        CListBoxControl* list = NewestList();
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(GetMouseCaptureGump(), list) << "the release of the opening click leaves the list the mouse";
+        ASSERT_EQ(list->itemTexts[7], "Long Braid");
+        int rowX = 10;
+        int rowY = 7 * CListBoxControl::kRowHeight + 7;
+        CGump::LocalToScreen(list, rowX, rowY);
+        const int pressX = c.pressOnRow ? rowX : rowX + list->width + 40;
+        TestSupport::MovePointer(pressX, rowY);
+        ASSERT_TRUE(clock.Run(c.framesBeforePressMs));
+        if (c.framesBeforePressMs > 0) {
+            EXPECT_EQ(list->highlighted, c.pressOnRow ? 7 : -1) << "the lit row";
+        }
+        click(pressX, rowY);
+        EXPECT_EQ(NewestList(), nullptr) << "the press closed the list";
+        EXPECT_EQ(window->hairField->text, c.style);
+        EXPECT_EQ(GetMouseCaptureGump(), nullptr);
+        ResetFrontEndForTests();
+    }
 }
 
 TEST_F(CharCreation, AColourPanelOpensItsPickerAndThePickerSetsTheColour) {

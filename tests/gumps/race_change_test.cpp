@@ -133,8 +133,7 @@ TEST_F(RaceChange, AFemaleHumanMayChooseReceding) {
     EXPECT_NEAR(list->x + list->width / 2, window->x + 42 + 130 / 2, 1) << "widened about its middle";
     EXPECT_EQ(list->y, window->y + 74);
     EXPECT_EQ(list->itemTexts[8], "Receding");
-    list->highlighted = 8;
-    list->OnLeftDown(0, 0);
+    list->OnLeftDown(1, 8 * CListBoxControl::kRowHeight + 1);
     EXPECT_EQ(window->hairGraphic, 8264);
     uint16_t values[5];
     window->ReplyValues(values);

@@ -12,6 +12,7 @@
 
 #include "base/boundary.h"
 #include "frame/main_window.h"
+#include "render/cursor.h"
 
 namespace TestSupport {
 
@@ -211,6 +212,21 @@ void PostMouseMessage(Platform::MessageKind kind, int x, int y, int64_t lParam) 
     message.y = y;
     message.lParam = lParam;
     MainWindowProc(message);
+}
+
+void QueueMouseMessage(Platform::MessageKind kind, int x, int y, int64_t lParam) {
+    Platform::SetLastMousePosition(x, y);
+    Platform::Message message;
+    message.kind = kind;
+    message.x = x;
+    message.y = y;
+    message.lParam = lParam;
+    Platform::PostMessage(message);
+}
+
+void MovePointer(int x, int y) {
+    QueueMouseMessage(Platform::MessageKind::MouseMove, x, y);
+    SetMousePosition(x, y);
 }
 
 }  // namespace TestSupport
