@@ -37,8 +37,6 @@ public:
     /// In party mode: room for the party prefix.
     static constexpr int32_t kPartyMaxLength = 116;
     static constexpr int32_t kHistorySize = 50;
-    /// A Unicode prompt's answer holds at most this many characters.
-    static constexpr int32_t kPromptAnswerMax = 255;
 
     /// One stored line and the mode it was sent in.
     struct HistoryEntry {
@@ -60,7 +58,7 @@ public:
     /// colour to the display gump.
     void UpdateDisplay();
     /// `CInputWindow::AnswerPrompt` / `AnswerPromptW`: answer the pending prompt (type 1) or cancel it
-    /// (type 0), then empty the line in mode 0.
+    /// (type 0) through `SendPromptResponse`, which empties the line in mode 0.
     void AnswerPrompt(int32_t type, const char* text);
     void AnswerPromptW(int32_t type, const char16_t* text);
     /// `CInputWindow::SetMode`.
