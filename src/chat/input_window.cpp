@@ -646,11 +646,12 @@ void UpdateInputWindowDisplay() {
 
 void RefreshSpeechInputText() { UpdateInputWindowDisplay(); }
 
-void InputWindowSetPartyLine(const std::u16string& text) {
+void SetSpeechLineText(const char16_t* text, int32_t mode) {
     CInputWindow* line = GetInputWindow();
-    if (line == nullptr) return;
+    if (line == nullptr || text == nullptr) return;
     line->SetLine(text);
-    line->SetMode(kSpeechParty);
+    line->SetMode(mode);
+    // A recall's control character may still be awaited: the next key is the writer's.
     InputSwallowNextChar = false;
     line->UpdateDisplay();
 }

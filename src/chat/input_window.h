@@ -138,9 +138,9 @@ void ClearInputWindowLine();
 void UpdateInputWindowDisplay();
 /// Has the line render its text again in the world (it carries the frame rate while the counter is on).
 void RefreshSpeechInputText();
-/// The party window's tell and message buttons: the text into the line, party mode, swallow flag cleared,
-/// redrawn.
-void InputWindowSetPartyLine(const std::u16string& text);
+/// Other windows write the line this way (the party window's tell and message buttons): the text (cut to
+/// 128 characters) in the given mode, the swallow flag cleared, redrawn. Nothing without the line.
+void SetSpeechLineText(const char16_t* text, int32_t mode);
 
 namespace InputWindowInternal {
 /// A fresh line with an empty history (tests).

@@ -206,14 +206,6 @@ void OpenNoticeBox(const char* text) {
     for (const char* p = text; p != nullptr && *p != 0; ++p) wide.push_back(static_cast<unsigned char>(*p));
     CGump::Attach(new COKGumpUnicode(wide.c_str(), CloseParentGump, 0), nullptr);
 }
-/// The speech line takes a text in a mode and is redrawn.
-void SetSpeechLineText(const char16_t* text, int32_t mode) {
-    CInputWindow* line = GetInputWindow();
-    if (line == nullptr || text == nullptr) return;
-    line->SetLine(text);
-    line->SetMode(mode);
-    line->UpdateDisplay();
-}
 int32_t PartyMessageColour() { return PartyMessageColor; }
 void MinimizeGump(CGump* gump) {
     if (gump != nullptr) gump->Minimize();
@@ -463,7 +455,6 @@ void WireFrontEnd() {
     GetGameWindowBoundary().followerSerials.Claim(GetFollowersList, "net/handlers/object_state_handlers");
     GetGameWindowBoundary().hostileSerials.Claim(GetHostilesList, "net/handlers/object_state_handlers");
     GetGameWindowBoundary().openNoticeBox.Claim(OpenNoticeBox, kFrontEnd);
-    GetGameWindowBoundary().setSpeechLine.Claim(SetSpeechLineText, "chat/input_window");
     GetGameWindowBoundary().partyMessageColour.Claim(PartyMessageColour, "chat/chat_options");
     GetServerWindowBoundary().startGumpResize.Claim(OnResizeColumn, kFrontEnd);
 }

@@ -76,7 +76,8 @@ void WireChat();
 /// The messenger protocol's table: the mail tables and windows, the page window, GM chat and its boxes,
 /// the system lines (frame/messenger_wiring.cpp).
 void WireMessenger();
-/// The speech input line's display gump, party table, journal and shard chat roster (the chat boundary).
+/// The speech input line's display gump, party table, journal and shard chat roster (the chat boundary),
+/// and the line itself for the windows that write it (the party window's buttons).
 void WireSpeechLine();
 /// The mahjong table's text window for the journal.
 void WireMahjong();

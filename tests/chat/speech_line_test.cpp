@@ -139,6 +139,37 @@ TEST_F(SpeechLine, KeyScriptsShowTheirPrefixAndSendTheirRequests) {
     }
 }
 
+TEST_F(SpeechLine, ThePartyWindowsButtonsWriteTheLineAndTheNextKeyIsTyped) {
+    InParty();
+    OpenPartyManifest();
+    ASSERT_NE(g_partyGump, nullptr);
+    struct Case {
+        const char* name;
+        int button;
+        std::u16string keys;
+        std::u16string shown;
+        std::string sent;
+    };
+    const Case cases[] = {
+        {"tell button of the second slot", 11, u" hi", u"Tell [Ann]:  hi_", "BF6 3 0x2000  hi"},
+        {"message button", 60, u"hi", u"Party:  hi_", "BF6 4  hi"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InputWindowInternal::ResetForTests();
+        // A recall's control character was still awaited when the button was pressed.
+        InputSwallowNextChar = true;
+        g_partyGump->OnCommand(c.button);
+        EXPECT_EQ(Line().Mode(), kSpeechParty);
+        Type(c.keys);
+        EXPECT_EQ(WideStringToUtf8(Line().ShownText()), WideStringToUtf8(c.shown));
+        Events();
+        Type(u"\r");
+        EXPECT_EQ(Events(), std::vector<std::string>{c.sent});
+    }
+    delete g_partyGump;
+}
+
 TEST_F(SpeechLine, EachModeShowsItsColour) {
     struct Case {
         std::u16string keys;
