@@ -417,7 +417,6 @@ void WireFrontEndServices() {
     frontEnd.setPendingQuitToken.Claim(CServerSettingsSync::SetPendingQuitToken, kSettingsSync);
     frontEnd.setPasswordNotRemembered.Claim(SetPasswordNotRemembered, kFrame);
     frontEnd.showErrorBox.Claim(ShowErrorBoxAndGoOn, kFrame);
-    frontEnd.createResizeGump.Claim(CreateResizeGump, "server_windows/resize_gump");
     GetGameWindowBoundary().createResizeGump.Claim(CreateResizeGump, "server_windows/resize_gump");
     GetGameWindowBoundary().createSkillIcon.Claim(CreateDraggedSkillIcon, "server_windows/skill_icon_gump");
     GetGumpBoundary().createSkillIcon.Claim(CreateSkillIconGump, "server_windows/skill_icon_gump");
@@ -456,7 +455,16 @@ void WireFrontEnd() {
     GetGameWindowBoundary().hostileSerials.Claim(GetHostilesList, "net/handlers/object_state_handlers");
     GetGameWindowBoundary().openNoticeBox.Claim(OpenNoticeBox, kFrontEnd);
     GetGameWindowBoundary().partyMessageColour.Claim(PartyMessageColour, "chat/chat_options");
-    GetServerWindowBoundary().startGumpResize.Claim(OnResizeColumn, kFrontEnd);
+}
+
+void WireResizeGrips() {
+    constexpr const char* kGrips = "frontend/command_buttons";
+    GetFrontEndBoundary().createResizeGump.Claim(CreateResizeGump, "server_windows/resize_gump");
+    GetServerWindowBoundary().startGumpResize.Claim(OnResizeColumn, kGrips);
+    GetServerWindowBoundary().startMessageResize.Claim(OnResizeMessageColumn, kGrips);
+    GetChatBoundary().startFreeResize.Claim(OnResizeFree, kGrips);
+    GetGameWindowBoundary().startFreeResize.Claim(OnResizeFree, kGrips);
+    GetGameWindowBoundary().startColumnResize.Claim(OnResizeColumn, kGrips);
 }
 
 void WireMinimizedGumps() {
@@ -688,7 +696,6 @@ void WireChat() {
     ChatBoundary& chat = GetChatBoundary();
     chat.writeConfigKey.Claim(WriteKey, kFrame);
     chat.obscenityFilterOn.Claim(IsObscenityFilterOn, kFrame);
-    chat.createResizeGump.Claim(CreateResizeGump, "server_windows/resize_gump");
     RenderBoundary& render = GetRenderBoundary();
     render.requestSpeechTranslation.Claim(RequestSpeechTranslation, kChat);
     render.clearInputLine.Claim(ClearInputWindowLine, kChat);
@@ -807,6 +814,7 @@ void WireBoundaries() {
     WireFrameServices();
     WireFrontEndServices();
     WireFrontEnd();
+    WireResizeGrips();
     WireMinimizedGumps();
     WireSystemMessages();
     WireGumpPass();
