@@ -55,12 +55,11 @@ struct ChatBoundary : BoundaryTable {
     /// The obscenity filter switch, which channel messages obey.
     BoundarySlot<bool()> obscenityFilterOn{this, "obscenityFilterOn"};
 
-    // ---- The resize outline, for the chat windows ----
-    /// `CResizeGump` (x, y, width, height, minimum and maximum sizes, target, flag), not attached; the
-    /// target's `Resize` hears the new size. Unclaimed: none (the window keeps its size).
-    BoundarySlot<CGump*(int32_t x, int32_t y, int32_t width, int32_t height, int32_t minWidth,
-                        int32_t minHeight, int32_t maxWidth, int32_t maxHeight, CGump* target, int32_t flag)>
-        createResizeGump{this, "createResizeGump"};
+    // ---- The resize grip, for the chat windows ----
+    /// The grip's action on a chat window (the front end's `OnResizeFree`): the resize outline, at least
+    /// 93 x 98 and at most to the screen's edge; the window's `Resize` hears the new size. Unclaimed:
+    /// nothing (the window keeps its size).
+    BoundarySlot<void(CGump* window)> startFreeResize{this, "startFreeResize"};
 
     // ---- The help queue ----
     /// Opens the escalation window of a help call for a category, with the page box it closes when sent.

@@ -173,7 +173,7 @@ void ChatGump::ClearMembers() {
     ShowChannel(u"");
 }
 
-void ChatGump::StartResize() { StartChatWindowResize(*this); }
+void ChatGump::StartResize() { GetChatBoundary().startFreeResize(this); }
 
 void ChatGump::ToggleCommandMenu() {
     if (ChatPulldown* open = pulldown.Get()) {

@@ -4,14 +4,12 @@
 #include <algorithm>
 #include <memory>
 
-#include "chat/chat_boundary.h"
 #include "chat/chat_window_layout.h"
 #include "gumps/chat_text_box.h"
 #include "gumps/double_click_time.h"
 #include "gumps/gump.h"
 #include "gumps/mouse_input.h"
 #include "platform/clock.h"
-#include "render/back_buffer.h"
 #include "render/spans.h"
 #include "render/text/gump_art.h"
 
@@ -110,15 +108,4 @@ void BuildChatStrips(ChatBorder* const* borders, const ChatStrip* strips, int32_
         borders[i]->BuildTiledStrip(strip.vertical, strip.vertical ? kSideArt : kEdgeArt, strip.x, strip.y,
                                     strip.length);
     }
-}
-
-void StartChatWindowResize(CGump& window) {
-    constexpr int32_t kMinimumWidth = 93;
-    constexpr int32_t kMinimumHeight = 98;
-    const int32_t maximumWidth = std::max(GetScreenWidth() - window.x, kMinimumWidth);
-    const int32_t maximumHeight = std::max(GetScreenHeight() - window.y, kMinimumHeight);
-    CGump* frame =
-        GetChatBoundary().createResizeGump(window.x, window.y, window.width, window.height, kMinimumWidth,
-                                           kMinimumHeight, maximumWidth, maximumHeight, &window, 0);
-    if (frame != nullptr) CGump::Attach(frame, nullptr);
 }

@@ -61,5 +61,3 @@ void MoveChatChild(CGump* child, const ChatPlace& place);
 void PlaceChatBox(ChatTextBox* box, const ChatPlace& place);
 /// Each border strip takes its strip of art 2700 (across) or 2701 (down).
 void BuildChatStrips(ChatBorder* const* borders, const ChatStrip* strips, int32_t count);
-/// Opens the resize outline over the window: at least 93 x 98, at most to the screen's edge.
-void StartChatWindowResize(CGump& window);

@@ -199,7 +199,7 @@ void GMChatGump::MarkActivity() {
     alertMark = true;
 }
 
-void GMChatGump::StartResize() { StartChatWindowResize(*this); }
+void GMChatGump::StartResize() { GetChatBoundary().startFreeResize(this); }
 
 void GMChatGump::Draw(const GumpRect& clip) { DrawRestoredOrMinimized(clip); }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "chat/chat_boundary.h"
 #include "chat/chat_options.h"
 #include "chat/gm_chat_gump.h"
 #include "gumps/button_gump.h"
@@ -72,7 +73,7 @@ void OnMinimizeButton(CGump* window) {
     if (HTMLBaseGump* html = WindowOf(window)) html->Minimize();
 }
 void OnResizeButton(CGump* window) {
-    if (HTMLBaseGump* html = WindowOf(window)) StartChatWindowResize(*html);
+    if (HTMLBaseGump* html = WindowOf(window)) GetChatBoundary().startFreeResize(html);
 }
 
 /// A line in a Unicode text style; `right` makes x its right end.

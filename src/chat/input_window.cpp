@@ -490,26 +490,8 @@ void CInputWindow::AnswerPrompt(int32_t type, const char* text) {
 }
 
 void CInputWindow::AnswerPromptW(int32_t type, const char16_t* text) {
-    std::u16string answer = text != nullptr ? text : u"";
-    PacketBuffer<1024> packet;
-    if (g_pendingPrompt.unicode != 0) {
-        if (answer.size() > static_cast<size_t>(kPromptAnswerMax)) answer.resize(kPromptAnswerMax);
-        char languageCode[4] = {};
-        const char* code = GetLanguageCode();
-        std::memcpy(languageCode, code, std::min<size_t>(std::strlen(code), 3));
-        BuildUnicodePromptResponsePacket(packet, g_pendingPrompt.serial, g_pendingPrompt.promptId,
-                                         static_cast<uint32_t>(type), languageCode, answer.c_str(),
-                                         static_cast<uint32_t>(answer.size()));
-        g_pendingPrompt.unicode = 0;
-    } else {
-        std::string ascii = AsciiCopy(answer);
-        if (ascii.size() > static_cast<size_t>(kPromptAnswerMax)) ascii.resize(kPromptAnswerMax);
-        BuildPromptResponsePacket(packet, g_pendingPrompt.serial, g_pendingPrompt.promptId,
-                                  static_cast<uint32_t>(type), ascii.c_str(), static_cast<uint32_t>(ascii.size() + 1));
-    }
-    SendPacket(packet);
-    g_pendingPrompt.pending = 0;
-    Clear();
+    // The speech floor's one prompt answer builds and sends it, then empties this line.
+    SendPromptResponse(static_cast<uint32_t>(type), text);
 }
 
 // ---- History ----
@@ -664,11 +646,12 @@ void UpdateInputWindowDisplay() {
 
 void RefreshSpeechInputText() { UpdateInputWindowDisplay(); }
 
-void InputWindowSetPartyLine(const std::u16string& text) {
+void SetSpeechLineText(const char16_t* text, int32_t mode) {
     CInputWindow* line = GetInputWindow();
-    if (line == nullptr) return;
+    if (line == nullptr || text == nullptr) return;
     line->SetLine(text);
-    line->SetMode(kSpeechParty);
+    line->SetMode(mode);
+    // A recall's control character may still be awaited: the next key is the writer's.
     InputSwallowNextChar = false;
     line->UpdateDisplay();
 }

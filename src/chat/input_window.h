@@ -37,8 +37,6 @@ public:
     /// In party mode: room for the party prefix.
     static constexpr int32_t kPartyMaxLength = 116;
     static constexpr int32_t kHistorySize = 50;
-    /// A Unicode prompt's answer holds at most this many characters.
-    static constexpr int32_t kPromptAnswerMax = 255;
 
     /// One stored line and the mode it was sent in.
     struct HistoryEntry {
@@ -60,7 +58,7 @@ public:
     /// colour to the display gump.
     void UpdateDisplay();
     /// `CInputWindow::AnswerPrompt` / `AnswerPromptW`: answer the pending prompt (type 1) or cancel it
-    /// (type 0), then empty the line in mode 0.
+    /// (type 0) through `SendPromptResponse`, which empties the line in mode 0.
     void AnswerPrompt(int32_t type, const char* text);
     void AnswerPromptW(int32_t type, const char16_t* text);
     /// `CInputWindow::SetMode`.
@@ -140,9 +138,9 @@ void ClearInputWindowLine();
 void UpdateInputWindowDisplay();
 /// Has the line render its text again in the world (it carries the frame rate while the counter is on).
 void RefreshSpeechInputText();
-/// The party window's tell and message buttons: the text into the line, party mode, swallow flag cleared,
-/// redrawn.
-void InputWindowSetPartyLine(const std::u16string& text);
+/// Other windows write the line this way (the party window's tell and message buttons): the text (cut to
+/// 128 characters) in the given mode, the swallow flag cleared, redrawn. Nothing without the line.
+void SetSpeechLineText(const char16_t* text, int32_t mode);
 
 namespace InputWindowInternal {
 /// A fresh line with an empty history (tests).

@@ -207,14 +207,6 @@ void OpenNoticeBox(const char* text) {
     for (const char* p = text; p != nullptr && *p != 0; ++p) wide.push_back(static_cast<unsigned char>(*p));
     CGump::Attach(new COKGumpUnicode(wide.c_str(), CloseParentGump, 0), nullptr);
 }
-/// The speech line takes a text in a mode and is redrawn.
-void SetSpeechLineText(const char16_t* text, int32_t mode) {
-    CInputWindow* line = GetInputWindow();
-    if (line == nullptr || text == nullptr) return;
-    line->SetLine(text);
-    line->SetMode(mode);
-    line->UpdateDisplay();
-}
 int32_t PartyMessageColour() { return PartyMessageColor; }
 void MinimizeGump(CGump* gump) {
     if (gump != nullptr) gump->Minimize();
@@ -429,7 +421,6 @@ void WireFrontEndServices() {
     frontEnd.setPendingQuitToken.Claim(CServerSettingsSync::SetPendingQuitToken, kSettingsSync);
     frontEnd.setPasswordNotRemembered.Claim(SetPasswordNotRemembered, kFrame);
     frontEnd.showErrorBox.Claim(ShowErrorBoxAndGoOn, kFrame);
-    frontEnd.createResizeGump.Claim(CreateResizeGump, "server_windows/resize_gump");
     GetGameWindowBoundary().createResizeGump.Claim(CreateResizeGump, "server_windows/resize_gump");
     GetGameWindowBoundary().createSkillIcon.Claim(CreateDraggedSkillIcon, "server_windows/skill_icon_gump");
     GetGumpBoundary().createSkillIcon.Claim(CreateSkillIconGump, "server_windows/skill_icon_gump");
@@ -467,9 +458,17 @@ void WireFrontEnd() {
     GetGameWindowBoundary().followerSerials.Claim(GetFollowersList, "net/handlers/object_state_handlers");
     GetGameWindowBoundary().hostileSerials.Claim(GetHostilesList, "net/handlers/object_state_handlers");
     GetGameWindowBoundary().openNoticeBox.Claim(OpenNoticeBox, kFrontEnd);
-    GetGameWindowBoundary().setSpeechLine.Claim(SetSpeechLineText, "chat/input_window");
     GetGameWindowBoundary().partyMessageColour.Claim(PartyMessageColour, "chat/chat_options");
-    GetServerWindowBoundary().startGumpResize.Claim(OnResizeColumn, kFrontEnd);
+}
+
+void WireResizeGrips() {
+    constexpr const char* kGrips = "frontend/command_buttons";
+    GetFrontEndBoundary().createResizeGump.Claim(CreateResizeGump, "server_windows/resize_gump");
+    GetServerWindowBoundary().startGumpResize.Claim(OnResizeColumn, kGrips);
+    GetServerWindowBoundary().startMessageResize.Claim(OnResizeMessageColumn, kGrips);
+    GetChatBoundary().startFreeResize.Claim(OnResizeFree, kGrips);
+    GetGameWindowBoundary().startFreeResize.Claim(OnResizeFree, kGrips);
+    GetGameWindowBoundary().startColumnResize.Claim(OnResizeColumn, kGrips);
 }
 
 void WireMinimizedGumps() {
@@ -703,7 +702,6 @@ void WireChat() {
     ChatBoundary& chat = GetChatBoundary();
     chat.writeConfigKey.Claim(WriteKey, kFrame);
     chat.obscenityFilterOn.Claim(IsObscenityFilterOn, kFrame);
-    chat.createResizeGump.Claim(CreateResizeGump, "server_windows/resize_gump");
     RenderBoundary& render = GetRenderBoundary();
     render.requestSpeechTranslation.Claim(RequestSpeechTranslation, kChat);
     render.clearInputLine.Claim(ClearInputWindowLine, kChat);
@@ -822,6 +820,7 @@ void WireBoundaries() {
     WireFrameServices();
     WireFrontEndServices();
     WireFrontEnd();
+    WireResizeGrips();
     WireMinimizedGumps();
     WireSystemMessages();
     WireGumpPass();

@@ -17,10 +17,13 @@ void WireDebugScreen();
 /// the audio lock, the pointer's game state, the keys.
 void WireFrameServices();
 /// The front end: its boxes for the net, the logout and the waiting box for the gump framework, the yes/no
-/// box for the world view, the resize frame for the journal.
+/// box for the world view.
 void WireFrontEnd();
 /// The front end's table: what the front end asks of the frame and of the window floors beside it.
 void WireFrontEndServices();
+/// The resize grips of the journal, tips, message board, chat, party chat and profile windows: the front
+/// end's grip actions, and the resize frame they open.
+void WireResizeGrips();
 /// The minimised-window grid of the gump framework.
 void WireMinimizedGumps();
 /// System lines: every floor's `ShowSystemMessage`.
@@ -76,7 +79,8 @@ void WireChat();
 /// The messenger protocol's table: the mail tables and windows, the page window, GM chat and its boxes,
 /// the system lines (frame/messenger_wiring.cpp).
 void WireMessenger();
-/// The speech input line's display gump, party table, journal and shard chat roster (the chat boundary).
+/// The speech input line's display gump, party table, journal and shard chat roster (the chat boundary),
+/// and the line itself for the windows that write it (the party window's buttons).
 void WireSpeechLine();
 /// The mahjong table's text window for the journal.
 void WireMahjong();

@@ -1,9 +1,11 @@
 // The speech input line's claims: its display gump, the party table, the journal and the shard chat roster
-// as the chat boundary asks them.
+// as the chat boundary asks them, and the line itself for the windows that write it.
 #include <cstdio>
 
 #include "chat/chat_boundary.h"
+#include "chat/input_window.h"
 #include "frame/boundary_wiring.h"
+#include "game_windows/game_window_boundary.h"
 #include "game_windows/input_gump.h"
 #include "server_windows/journal.h"
 #include "server_windows/shard_chat_roster.h"
@@ -15,6 +17,7 @@ constexpr const char* kTypedLine = "game_windows/input_gump";
 constexpr const char* kPartyTable = "world/character_records";
 constexpr const char* kJournal = "server_windows/journal";
 constexpr const char* kRoster = "server_windows/shard_chat_roster";
+constexpr const char* kInputWindow = "chat/input_window";
 
 /// The display gump is always a `CInputGump` made here.
 CGump* ShowInputLine(CGump* display, const char* narrow, const char16_t* wide, uint16_t hue, uint16_t font) {
@@ -72,4 +75,5 @@ void WireSpeechLine() {
     chat.addJournalText.Claim(AddJournalText, kJournal);
     chat.readShardChatTarget.Claim(ReadShardChatTarget, kRoster);
     chat.addShardChatLine.Claim(AddShardChatLine, kRoster);
+    GetGameWindowBoundary().setSpeechLine.Claim(SetSpeechLineText, kInputWindow);
 }

@@ -8,7 +8,8 @@ class CGump;
 void OnCommandButton(CGump* window);
 
 // The resize grips: each opens the resize frame over the window, sized like it, within its bounds, and
-// attaches it at the top. The maximum is measured from the window's place to the screen's edge.
+// attaches it at the top. The maximum is measured from the window's place to the screen's edge, and is
+// never less than the minimum. Windows of every floor reach them through their boundary tables.
 /// Height only, from 220 to the screen height less the window's y and 20.
 void OnResizeColumn(CGump* window);
 /// Height only, from 260 to the screen height less the window's y and 20.

@@ -19,6 +19,7 @@
 #include "net/user_folders.h"
 #include "platform/file_replace.h"
 #include "platform/key_names.h"
+#include "render/mount_tables.h"
 #include "world/skill_names.h"
 
 namespace {
@@ -150,13 +151,6 @@ void LoadKeyNames() {
     }
 }
 
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-               return lower(x) == lower(y);
-           });
-}
-
 // The flags' text after a key name: its first three blank-separated pieces as decimal numbers, 1 when
 // not 0.
 std::array<int32_t, 3> ReadFlags(std::string_view text) {
@@ -184,9 +178,9 @@ std::optional<MacroRecord> ReadKeyLine(std::string_view line) {
         }
     }
     if (found < 3 || leftmost == 0) return std::nullopt;
-    const std::string_view name = line.substr(0, leftmost - 1);
+    const std::string name(line.substr(0, leftmost - 1));
     for (int32_t code = 0; code < kMacroKeyNameCount; ++code) {
-        if (!g_keyNames[code] || !SameNameIgnoringCase(*g_keyNames[code], name)) continue;
+        if (!g_keyNames[code] || MatchKeyName(g_keyNames[code]->c_str(), name.c_str()) != 0) continue;
         MacroRecord record;
         record.virtualKey = static_cast<int32_t>(Platform::VirtualKeyOfScanCode(static_cast<uint32_t>(code)));
         record.keyParam = code << 16;

@@ -65,6 +65,13 @@ struct GameWindowBoundary : BoundaryTable {
     BoundarySlot<const std::vector<uint32_t>&()> followerSerials{this, "followerSerials", NoSerials};
     BoundarySlot<const std::vector<uint32_t>&()> hostileSerials{this, "hostileSerials", NoSerials};
 
+    // ---- The resize grips (the front end's actions) ----
+    /// The party chat window's grip (`OnResizeFree`): at least 93 x 98, at most to the screen's edge.
+    BoundarySlot<void(CGump* window)> startFreeResize{this, "startFreeResize"};
+    /// The profile window's grip (`OnResizeColumn`): its own width, from 220 high to 20 above the screen's
+    /// bottom.
+    BoundarySlot<void(CGump* window)> startColumnResize{this, "startColumnResize"};
+
     // ---- The skills window's neighbours in the item and server windows ----
     /// `CResizeGump` (x, y, width, height, minimum and maximum sizes, target, flag), not attached.
     /// Unclaimed: none (the window keeps its size).

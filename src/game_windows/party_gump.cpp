@@ -390,13 +390,7 @@ void CPartyChatGump::OnBarArrow(int direction, ChatScrollBar*) {
     if (textBox != nullptr) textBox->ScrollByLine(direction);
 }
 
-void CPartyChatGump::StartResize() {
-    const int32_t maximumWidth = std::max(GetScreenWidth() - x, kMinimumWidth);
-    const int32_t maximumHeight = std::max(GetScreenHeight() - y, kMinimumHeight);
-    CGump* frame = GetGameWindowBoundary().createResizeGump(x, y, width, height, kMinimumWidth, kMinimumHeight,
-                                                            maximumWidth, maximumHeight, this, 0);
-    if (frame != nullptr) CGump::Attach(frame, nullptr);
-}
+void CPartyChatGump::StartResize() { GetGameWindowBoundary().startFreeResize(this); }
 
 void CPartyChatGump::AddLine(const CWideString& text) {
     const auto colour = static_cast<uint16_t>(GetGameWindowBoundary().partyMessageColour());

@@ -98,8 +98,8 @@ public:
     /// Appends a line in the colour of the party message option (at most 128 are kept).
     void AddLine(const CWideString& text);
 
-    /// The grip's press: a resize frame from the window's size, at least 93 x 98, at most to the screen's
-    /// right and bottom edges.
+    /// The grip's press: the front end's free resize frame from the window's size, at least 93 x 98, at
+    /// most to the screen's right and bottom edges.
     void StartResize();
 
     PartyChatLayout layout;
@@ -113,8 +113,6 @@ public:
 
     static constexpr int32_t kMaxLines = 128;
     static constexpr int32_t kGripArt = 2703;
-    static constexpr int32_t kMinimumWidth = 93;
-    static constexpr int32_t kMinimumHeight = 98;
 
 private:
     void LayOut();

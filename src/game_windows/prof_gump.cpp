@@ -109,13 +109,7 @@ void MinimizeProfile(CGump* window) {
 
 /// The grip: a rubber band of the window's own width, from 220 high down to 20 above the screen's bottom.
 void StartProfileResize(CGump* window) {
-    ProfGump* profile = AsProfile(window);
-    if (profile == nullptr) return;
-    const int32_t maximum = std::max(GetScreenHeight() - profile->y - kResizeBottomGap, ProfGump::kMinimumHeight);
-    CGump* frame = GetGameWindowBoundary().createResizeGump(profile->x, profile->y, profile->width, profile->height,
-                                                            profile->width, ProfGump::kMinimumHeight, profile->width,
-                                                            maximum, profile, 0);
-    if (frame != nullptr) CGump::Attach(frame, nullptr);
+    if (ProfGump* profile = AsProfile(window)) GetGameWindowBoundary().startColumnResize(profile);
 }
 
 /// A separator: the left art at x 40, the middle art repeated up to the right art, which ends 45 pixels

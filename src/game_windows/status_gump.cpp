@@ -25,6 +25,7 @@
 #include "net/general_info_requests.h"
 #include "net/packet_codec.h"
 #include "net/target_cursor.h"
+#include "net/window_requests.h"
 #include "net/world_requests.h"
 #include "render/back_buffer.h"
 #include "render/cursor.h"
@@ -696,11 +697,7 @@ void CStatusGump::OnEnter() {
         return;
     }
     PacketBuffer<40> packet;
-    PacketBegin(packet, 0x75);
-    PacketWriteU32(packet, serial);
-    char name[30] = {};
-    std::snprintf(name, sizeof name, "%s", entered.c_str());
-    PacketWriteBytes(packet, name, sizeof name);
+    BuildRenamePacket(packet, serial, entered.c_str());
     SendPacket(packet);
     SetFocusGump(nullptr);
 }

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "assets/legacy/animation_manager.h"
 #include "assets/legacy/data_file_table.h"
 #include "assets/legacy/data_files.h"
 #include "render/draw_batch_internal.h"
@@ -126,6 +127,15 @@ std::unordered_map<int, std::vector<uint16_t>>& AlignedArtCopies() {
     return copies;
 }
 
+/// Record `artId` of the art file as the animation manager reads it: land art below 0x4000, item art from
+/// there on. Null, with `length` 0, when it is absent or empty.
+const uint8_t* ReadArtRecord(int artId, size_t& length) {
+    CAnimationManager& manager = GetAnimationManager();
+    const ImageRecordView* view = artId < kItemArtIdBase ? manager.GetLandArt(artId) : manager.GetItemArt(artId);
+    length = view != nullptr && view->record != nullptr ? view->length : 0;
+    return length > 0 ? view->record : nullptr;
+}
+
 /// Reads record `artId` into `kept`; a record at an odd address is answered by an aligned copy, which
 /// replaces the id's previous copy.
 void FetchArtRecord(int artId, KeptArtRecord& kept) {
@@ -134,23 +144,23 @@ void FetchArtRecord(int artId, KeptArtRecord& kept) {
     kept.data = nullptr;
     kept.size = 0;
     kept.runs.reset();
-    int32_t length = 0;
-    const uint8_t* record = ReadDataRecord(kArtRow, artId, &length);
+    size_t length = 0;
+    const uint8_t* record = ReadArtRecord(artId, length);
     auto& copies = AlignedArtCopies();
     if (const auto old = copies.find(artId); old != copies.end()) {
         // Its address may be handed out again by the allocator: it must not keep a length.
         ForgetLength(reinterpret_cast<const uint8_t*>(old->second.data()));
         copies.erase(old);
     }
-    if (record == nullptr || length <= 0) return;
+    if (record == nullptr) return;
     if ((reinterpret_cast<uintptr_t>(record) & 1) != 0) {
         std::vector<uint16_t>& copy = copies[artId];
-        copy.resize((static_cast<size_t>(length) + 1) / 2);
-        std::memcpy(copy.data(), record, static_cast<size_t>(length));
+        copy.resize((length + 1) / 2);
+        std::memcpy(copy.data(), record, length);
         record = reinterpret_cast<const uint8_t*>(copy.data());
     }
     kept.data = record;
-    kept.size = static_cast<size_t>(length);
+    kept.size = length;
 }
 
 inline uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
@@ -852,10 +862,10 @@ const uint8_t* GetArtImage(int artId) {
     if (artId < 0) return nullptr;
     if (artId >= kArtIdCount) {
         // No art file numbers records this high; should one exist, it is read as it stands each time.
-        int32_t length = 0;
-        const uint8_t* record = ReadDataRecord(kArtRow, artId, &length);
-        if (record == nullptr || length <= 0) return nullptr;
-        RememberLength(record, static_cast<size_t>(length), -1);
+        size_t length = 0;
+        const uint8_t* record = ReadArtRecord(artId, length);
+        if (record == nullptr) return nullptr;
+        RememberLength(record, length, -1);
         return record;
     }
     KeptArtRecord& kept = KeptArtRecords()[static_cast<size_t>(artId)];

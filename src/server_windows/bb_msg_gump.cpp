@@ -25,7 +25,7 @@
 #include "render/text/unicode_font.h"
 #include "render/text/unicode_text.h"
 #include "server_windows/bb_gump.h"
-#include "server_windows/resize_gump.h"
+#include "server_windows/server_window_boundary.h"
 #include "server_windows/window_moves.h"
 #include "world/container.h"
 
@@ -72,7 +72,6 @@ constexpr size_t kTimeUnits = 39;
 constexpr uint8_t kPostSubCommand = 5;
 /// A post of 79 lines of 80 characters of three bytes each fits.
 constexpr uint32_t kPostCapacity = 0x8000;
-constexpr int32_t kScreenBottomGap = 20;
 
 CBBMsgGump* AsMessage(CGump* window) {
     if (window == nullptr || !IsValidObject(window) || !window->IsBBMsgGump()) return nullptr;
@@ -102,12 +101,7 @@ int BodyWrapPoint(const std::u16string& line) {
 }
 
 void StartMessageResize(CGump* window) {
-    CBBMsgGump* message = AsMessage(window);
-    if (message == nullptr) return;
-    const int32_t maximum = std::max(GetScreenHeight() - message->y - kScreenBottomGap, CBBMsgGump::kMinHeight);
-    auto* frame = new CResizeGump(message->x, message->y, message->width, message->height, message->width,
-                                  CBBMsgGump::kMinHeight, message->width, maximum, message, 0);
-    CGump::Attach(frame, nullptr);
+    if (CBBMsgGump* message = AsMessage(window)) GetServerWindowBoundary().startMessageResize(message);
 }
 
 }  // namespace

@@ -37,8 +37,11 @@ struct ServerWindowBoundary : BoundaryTable {
     BoundarySlot<void(JournalEntry* oldest)> mahjongTextDropping{this, "mahjongTextDropping"};
     /// A line was added: the mahjong text window follows it (unless locked), syncs its thumb, redraws.
     BoundarySlot<void()> mahjongTextFollow{this, "mahjongTextFollow"};
-    /// The resize grip's action on a journal window (the front end's `StartGumpResize`).
+    /// The resize grip's action on a journal window (the front end's `OnResizeColumn`).
     BoundarySlot<void(CGump* window)> startGumpResize{this, "startGumpResize"};
+    /// The resize grip's action on a bulletin board message window (the front end's
+    /// `OnResizeMessageColumn`).
+    BoundarySlot<void(CGump* window)> startMessageResize{this, "startMessageResize"};
 
     // ---- The agreement window (the front end's login flow) ----
     /// The accept and back buttons' acts (`OnAgreementAccept`, `OnShardSelectBack`), with the window.

@@ -18,6 +18,9 @@
 #include "chat/chat_window_layout.h"
 #include "chat/client_language.h"
 #include "chat/gm_chat_gump.h"
+#include "frame/boundary_wiring.h"
+#include "frontend/frontend_boundary.h"
+#include "game_windows/game_window_boundary.h"
 #include "gump_fixture.h"
 #include "gumps/button_gump.h"
 #include "gumps/chat_pulldown.h"
@@ -30,6 +33,8 @@
 #include "platform/clock.h"
 #include "render/back_buffer.h"
 #include "render/render_boundary.h"
+#include "server_windows/resize_gump.h"
+#include "server_windows/server_window_boundary.h"
 #include "support/messenger_wire.h"
 
 namespace {
@@ -136,6 +141,10 @@ protected:
         SetCallReportObserver(nullptr);
         GetRenderBoundary().showUnicodeBark.Reset();
         GetChatBoundary().Reset();
+        // The resize grips' wiring claims slots of these tables too.
+        GetFrontEndBoundary().Reset();
+        GetServerWindowBoundary().Reset();
+        GetGameWindowBoundary().Reset();
         ResetChatState();
         ChatChannelName.clear();
         screen_.Close();
@@ -429,6 +438,40 @@ TEST_F(ChatWindows, TheChatWindowOpensWhereTheLayoutHadIt) {
     EXPECT_EQ(g_chatGump->input->y, 98);
     EXPECT_EQ(g_chatGump->input->height, 1);
     EXPECT_EQ(GetDesktopState().chat.state, 150) << "the list height stays in the chat record";
+}
+
+TEST_F(ChatWindows, EachChatWindowsGripOpensTheFreeResizeFrameAtLeastAsLargeAsTheLeastSize) {
+    WireResizeGrips();
+    OpenChatGump();
+    auto* gm = new GMChatGump(0, 0, 640, 480, 7, u"Iris");
+    const int32_t sw = GetScreenWidth();
+    const int32_t sh = GetScreenHeight();
+    struct Case {
+        const char* name;
+        CGump* window;
+        CButtonGump* grip;
+        int32_t x, y;
+        std::vector<int32_t> bounds;  // least width and height, greatest width and height
+    };
+    const Case cases[] = {
+        {"chat window, room to the screen's edge", g_chatGump, g_chatGump->grip, 30, 40, {94, 98, sw - 30, sh - 40}},
+        {"GM chat window, room to the screen's edge", gm, gm->grip, 50, 20, {94, 98, sw - 50, sh - 20}},
+        // Nearer the corner than the least size: the greatest size is the least one.
+        {"chat window in the corner", g_chatGump, g_chatGump->grip, sw - 40, sh - 30, {94, 98, 94, 98}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.window->x = c.x;
+        c.window->y = c.y;
+        c.grip->OnLeftDown(2, 2);
+        c.grip->OnLeftUp(2, 2);
+        auto* frame = dynamic_cast<CResizeGump*>(TopGumpList);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->target.Get(), c.window);
+        EXPECT_EQ((std::vector<int32_t>{frame->minWidth, frame->minHeight, frame->maxWidth, frame->maxHeight}),
+                  c.bounds);
+        delete frame;
+    }
 }
 
 TEST_F(ChatWindows, TheMemberListKeepsOneLinePerNameInItsStatusColour) {

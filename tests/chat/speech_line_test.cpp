@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/legacy/localisation.h"
 #include "base/wide_text.h"
 #include "chat/chat_options.h"
 #include "chat/client_language.h"
@@ -136,6 +137,37 @@ TEST_F(SpeechLine, KeyScriptsShowTheirPrefixAndSendTheirRequests) {
         EXPECT_EQ(Events(), script.events);
         EXPECT_FALSE(PartyInvitePending) << "accept and decline clear the invitation";
     }
+}
+
+TEST_F(SpeechLine, ThePartyWindowsButtonsWriteTheLineAndTheNextKeyIsTyped) {
+    InParty();
+    OpenPartyManifest();
+    ASSERT_NE(g_partyGump, nullptr);
+    struct Case {
+        const char* name;
+        int button;
+        std::u16string keys;
+        std::u16string shown;
+        std::string sent;
+    };
+    const Case cases[] = {
+        {"tell button of the second slot", 11, u" hi", u"Tell [Ann]:  hi_", "BF6 3 0x2000  hi"},
+        {"message button", 60, u"hi", u"Party:  hi_", "BF6 4  hi"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InputWindowInternal::ResetForTests();
+        // A recall's control character was still awaited when the button was pressed.
+        InputSwallowNextChar = true;
+        g_partyGump->OnCommand(c.button);
+        EXPECT_EQ(Line().Mode(), kSpeechParty);
+        Type(c.keys);
+        EXPECT_EQ(WideStringToUtf8(Line().ShownText()), WideStringToUtf8(c.shown));
+        Events();
+        Type(u"\r");
+        EXPECT_EQ(Events(), std::vector<std::string>{c.sent});
+    }
+    delete g_partyGump;
 }
 
 TEST_F(SpeechLine, EachModeShowsItsColour) {
@@ -319,11 +351,45 @@ TEST_F(SpeechLine, PromptsAreAnsweredAndCancelled) {
     g_pendingPrompt = PendingPrompt{1, 1, 7, 9};
     Line().AnswerPromptW(1, u"n\u00e9e");
     EXPECT_EQ(Events(), (std::vector<std::string>{"9A 7 9 1 ne", "C2 7 9 1 n\u00e9e"}));
-    // A long Unicode answer is cut to 255 characters.
-    g_pendingPrompt = PendingPrompt{1, 1, 7, 9};
-    Line().AnswerPromptW(1, std::u16string(300, u'x').c_str());
-    ASSERT_EQ(catcher_.packets.size(), 1u);
-    EXPECT_EQ(catcher_.packets[0].size(), 19u + 2 * 255);
+    // A long answer is cut to 255 characters: 255 units after the language code, or 255 bytes and a
+    // terminator.
+    for (const uint32_t unicode : {1u, 0u}) {
+        SCOPED_TRACE(unicode != 0 ? "Unicode prompt" : "8-bit prompt");
+        g_pendingPrompt = PendingPrompt{1, unicode, 7, 9};
+        Line().AnswerPromptW(1, std::u16string(300, u'x').c_str());
+        ASSERT_EQ(catcher_.packets.size(), 1u);
+        EXPECT_EQ(catcher_.packets[0].size(), unicode != 0 ? 19u + 2 * 255 : 15u + 255 + 1);
+        catcher_.packets.clear();
+    }
+}
+
+TEST_F(SpeechLine, AnAnswerTypedOnTheLineGoesOutWhole) {
+    // The 8-bit answer ends in a terminator; the Unicode one carries the language code and no terminator.
+    std::vector<uint8_t> language(4, 0);
+    for (size_t i = 0; i < 3 && GetLanguageCode()[i] != 0; ++i) language[i] = static_cast<uint8_t>(GetLanguageCode()[i]);
+    std::vector<uint8_t> unicodeAnswer = {0xC2, 0, 23, 0, 0, 0, 5, 0, 0, 0, 6, 0, 0, 0, 1};
+    unicodeAnswer.insert(unicodeAnswer.end(), language.begin(), language.end());
+    unicodeAnswer.insert(unicodeAnswer.end(), {'o', 0, 'k', 0});
+    struct Case {
+        const char* name;
+        PendingPrompt prompt;
+        std::u16string keys;
+        std::vector<uint8_t> sent;
+    };
+    const Case cases[] = {
+        {"8-bit prompt", PendingPrompt{1, 0, 7, 9}, u"yes!\r",
+         {0x9A, 0, 20, 0, 0, 0, 7, 0, 0, 0, 9, 0, 0, 0, 1, 'y', 'e', 's', '!', 0}},
+        {"Unicode prompt", PendingPrompt{1, 1, 5, 6}, u"ok\r", unicodeAnswer},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_pendingPrompt = c.prompt;
+        Type(c.keys);
+        ASSERT_EQ(catcher_.packets.size(), 1u);
+        EXPECT_EQ(catcher_.packets[0], c.sent);
+        EXPECT_EQ(Line().Length(), 0);
+        catcher_.packets.clear();
+    }
 }
 
 TEST_F(SpeechLine, ShardChatSendsTheStanzaOrReportsWhoIsOffline) {

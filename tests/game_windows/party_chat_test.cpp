@@ -4,6 +4,9 @@
 
 #include <vector>
 
+#include "chat/chat_boundary.h"
+#include "frame/boundary_wiring.h"
+#include "frontend/frontend_boundary.h"
 #include "game_windows/game_window_boundary.h"
 #include "game_windows/party_gump.h"
 #include "game_windows_fixture.h"
@@ -14,6 +17,8 @@
 #include "gumps/thumb_gump.h"
 #include "render/back_buffer.h"
 #include "render/text/gump_art.h"
+#include "server_windows/resize_gump.h"
+#include "server_windows/server_window_boundary.h"
 
 namespace {
 
@@ -21,11 +26,6 @@ using namespace WindowTest;
 
 constexpr uint16_t kInk = 0x7FE0;  // a light yellow party colour
 
-struct ResizeRequest {
-    int32_t x, y, w, h, minW, minH, maxW, maxH;
-    CGump* target;
-};
-std::vector<ResizeRequest> g_resizes;
 
 class PartyChat : public testing::Test {
 protected:
@@ -33,20 +33,18 @@ protected:
     static void TearDownTestSuite() { Install::Close(); }
     void SetUp() override {
         ASSERT_TRUE(screen_.Open("party chat"));
-        g_resizes.clear();
-        GameWindowBoundary& boundary = GetGameWindowBoundary();
-        boundary.partyMessageColour.StandIn([] { return int32_t{kInk}; });
-        boundary.createResizeGump.StandIn([](int32_t x, int32_t y, int32_t w, int32_t h, int32_t minW, int32_t minH,
-                                             int32_t maxW, int32_t maxH, CGump* target, int32_t) -> CGump* {
-            g_resizes.push_back({x, y, w, h, minW, minH, maxW, maxH, target});
-            return nullptr;
-        });
+        WireResizeGrips();
+        GetGameWindowBoundary().partyMessageColour.StandIn([] { return int32_t{kInk}; });
         chat_ = new CPartyChatGump();
         CGump::Attach(chat_, nullptr);
     }
     void TearDown() override {
         DestroyAllGumps();
         GetGameWindowBoundary().Reset();
+        // The resize grips' wiring claims slots of these tables too.
+        GetFrontEndBoundary().Reset();
+        GetServerWindowBoundary().Reset();
+        GetChatBoundary().Reset();
         screen_.Close();
     }
     /// The screen rows of the text box, each `width` pixels from its left edge.
@@ -140,14 +138,15 @@ TEST_F(PartyChat, LinesSitAtTheBottomAndAnArrowScrollsThemALineDown) {
 TEST_F(PartyChat, TheGripOpensAResizeFrameAndANewSizeLaysTheControlsOut) {
     chat_->grip->OnLeftDown(2, 2);
     chat_->grip->OnLeftUp(2, 2);
-    ASSERT_EQ(g_resizes.size(), 1u);
-    const ResizeRequest& r = g_resizes[0];
-    EXPECT_EQ(r.target, chat_);
-    EXPECT_EQ(r.w, 200);
-    EXPECT_EQ(r.minW, 93);
-    EXPECT_EQ(r.minH, 98);
-    EXPECT_EQ(r.maxW, GetScreenWidth() - 1);
-    EXPECT_EQ(r.maxH, GetScreenHeight() - 1);
+    auto* frame = dynamic_cast<CResizeGump*>(TopGumpList);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->target.Get(), chat_);
+    EXPECT_EQ((std::vector<int32_t>{frame->x, frame->y}), (std::vector<int32_t>{chat_->x, chat_->y}));
+    // At least 93 x 98, at most to the screen's right and bottom edges; the frame keeps widths even.
+    const int32_t room = GetScreenWidth() - chat_->x;
+    EXPECT_EQ((std::vector<int32_t>{frame->minWidth, frame->minHeight, frame->maxWidth, frame->maxHeight}),
+              (std::vector<int32_t>{94, 98, room + room % 2, GetScreenHeight() - chat_->y}));
+    delete frame;
     for (int i = 0; i < 8; ++i) chat_->AddLine(CWideString(u"[Orla]: a longer line that wraps in a narrow box"));
     chat_->Resize(93, 98, 0);
     ChatTextBox* box = chat_->textBox;

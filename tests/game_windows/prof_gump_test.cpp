@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "chat/chat_boundary.h"
+#include "frame/boundary_wiring.h"
+#include "frontend/frontend_boundary.h"
+#include "game_windows/game_window_boundary.h"
 #include "game_windows/game_window_options.h"
 #include "game_windows/prof_gump.h"
 #include "game_windows_fixture.h"
@@ -18,6 +22,8 @@
 #include "net/handlers/profile_handlers.h"
 #include "net/packet_codec.h"
 #include "net/profile_requests.h"
+#include "server_windows/resize_gump.h"
+#include "server_windows/server_window_boundary.h"
 #include "small_windows_data.h"
 #include "support/profile_packet_bytes.h"
 #include "support/test_peer.h"
@@ -88,6 +94,11 @@ protected:
     void TearDown() override {
         DestroyAllGumps();
         DeletePlayerObject();
+        // The resize grips' wiring claims slots of these tables.
+        GetFrontEndBoundary().Reset();
+        GetServerWindowBoundary().Reset();
+        GetGameWindowBoundary().Reset();
+        GetChatBoundary().Reset();
         ProfileColor1 = savedColours_[0];
         ProfileColor2 = savedColours_[1];
         screen_.Close();
@@ -251,6 +262,33 @@ TEST_F(ProfileWindow, AResizeKeepsTheWidthAndMovesTheLowerChildren) {
         EXPECT_EQ(window->slider->maxY, c.height - 76 - kThumbHeight) << "the track stretches";
         EXPECT_EQ(window->maxScroll, c.maximum);
         EXPECT_LE(window->scroll, window->maxScroll);
+    }
+}
+
+TEST_F(ProfileWindow, TheGripOpensAFrameOfTheWindowsWidthFrom220ToTwentyAboveTheScreensBottom) {
+    WireResizeGrips();
+    ProfGump* window = Open(u"Rowan", Lines(1), Lines(12), false);
+    auto* grip = static_cast<CButtonGump*>(ChildAt(window, 137, 277));
+    ASSERT_NE(grip, nullptr);
+    const int32_t evenWidth = window->width + window->width % 2;  // the frame keeps widths even
+    struct Case {
+        const char* name;
+        int32_t y;
+        int32_t maxHeight;
+    };
+    // Too near the bottom for 220 pixels: the greatest height is the least one.
+    const Case cases[] = {{"where it opens", 90, kH - 90 - 20}, {"near the bottom", kH - 100, 220}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->y = c.y;
+        grip->OnLeftDown(2, 2);
+        grip->OnLeftUp(2, 2);
+        auto* frame = dynamic_cast<CResizeGump*>(TopGumpList);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->target.Get(), window);
+        EXPECT_EQ((std::vector<int32_t>{frame->minWidth, frame->minHeight, frame->maxWidth, frame->maxHeight}),
+                  (std::vector<int32_t>{evenWidth, 220, evenWidth, c.maxHeight}));
+        delete frame;
     }
 }
 

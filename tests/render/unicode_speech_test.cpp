@@ -1,5 +1,6 @@
 // Tests of the Unicode speech lines: 0xAD plain, emote and keyword packets byte for byte, the keyword
-// patterns, received 0xAE by mode, masking, and the prompt answers.
+// patterns, received 0xAE by mode and masking. The prompt answers are tested through the speech line that
+// sends them.
 #include "render/text/unicode_speech.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +49,6 @@ struct Shown {
 std::vector<Shown> g_shown;
 SpeechDisplayOptions g_options;
 bool g_translationTaken = false;
-int g_inputLineCleared = 0;
 
 /// Takes what SendPacket queues, in place of a connection.
 class CaptureTarget : public PacketSendTarget {
@@ -104,7 +104,6 @@ void StandInRecorders() {
         for (; *text != 0; ++text)
             if (*text == u'\u00DF') *text = u'#';
     });
-    GetRenderBoundary().clearInputLine.StandIn([] { ++g_inputLineCleared; });
 }
 
 /// The keyword table written as "speech.mul" records: u16 id and u16 length, big-endian, then the text.
@@ -141,7 +140,6 @@ protected:
         g_options.guildChatColor = 68;
         g_options.allianceChatColor = 87;
         g_translationTaken = false;
-        g_inputLineCleared = 0;
         g_pendingPrompt = PendingPrompt();
     }
     void TearDown() override {
@@ -400,35 +398,6 @@ TEST_F(UnicodeSpeech, ReceivedTextIsBoundedAndTerminatedHere) {
         Receive(Close(cut));
     }
     EXPECT_TRUE(g_shown.empty());
-}
-
-// ---- Prompt answers ----
-
-TEST_F(UnicodeSpeech, PromptAnswersAsciiOrUnicode) {
-    Platform::SetLocaleNameSource([] { return std::string("en_US"); });
-    InitLocalisation();
-    Bytes prompt = {0x9A, 0, 0, 0, 0, 0, 7, 0, 0, 0, 9, 0, 0, 0, 0, 'q', 0};
-    Receive(Close(prompt));
-    ASSERT_EQ(g_pendingPrompt.pending, 1u);
-    SendPromptResponse(1, u"yes\u00E9!");
-    ASSERT_EQ(capture_.packets.size(), 1u);
-    EXPECT_EQ(capture_.packets[0],
-              (Bytes{0x9A, 0, 20, 0, 0, 0, 7, 0, 0, 0, 9, 0, 0, 0, 1, 'y', 'e', 's', '!', 0}));
-    EXPECT_EQ(g_pendingPrompt.pending, 0u);
-    EXPECT_EQ(g_inputLineCleared, 1);
-
-    Bytes unicodePrompt = {0xC2, 0, 0};
-    Put32(unicodePrompt, 5);
-    Put32(unicodePrompt, 6);
-    Put32(unicodePrompt, 0);
-    PutText(unicodePrompt, "ENU", 4);
-    Receive(Close(unicodePrompt));
-    ASSERT_EQ(g_pendingPrompt.unicode, 1u);
-    SendPromptResponse(0, u"\u3042b");
-    ASSERT_EQ(capture_.packets.size(), 2u);
-    EXPECT_EQ(capture_.packets[1], (Bytes{0xC2, 0, 23, 0, 0, 0, 5, 0, 0, 0, 6, 0, 0, 0, 0, 'E', 'N', 'U', 0, 0x42,
-                                          0x30, 'b', 0}));
-    EXPECT_EQ(g_pendingPrompt.unicode, 0u);
 }
 
 }  // namespace

@@ -7,13 +7,17 @@
 #include <vector>
 
 #include "board_course_fixture.h"
+#include "frame/boundary_wiring.h"
 #include "gumps/gump_manager.h"
 #include "gumps/menu_bar_height.h"
 #include "gumps/thumb_gump.h"
 #include "gumps/unicode_input_control.h"
+#include "render/back_buffer.h"
 #include "server_windows/bb_body.h"
 #include "server_windows/bb_gump.h"
 #include "server_windows/bb_msg_gump.h"
+#include "server_windows/resize_gump.h"
+#include "server_windows/window_moves.h"
 #include "world/container.h"
 #include "world/object_lists.h"
 
@@ -188,6 +192,42 @@ TEST_F(BoardWindows, MessageWindowsOpenBelowTheMenuBar) {
         EXPECT_GE(TopGumpList->y, kMenuBarHeight);
         delete TopGumpList;
     }
+}
+
+TEST_F(BoardWindows, AMessageWindowsGripResizesItsHeightFrom260ToNearTheScreensBottom) {
+    WireResizeGrips();
+    ASSERT_NE(OpenBoard(), nullptr);
+    Post(kPost1, 0, u"Hello");
+    OpenBulletinMessage(kBoard, kPost1, u"Orla", u"Hello", u"today", {u"first"});
+    ASSERT_TRUE(TopGumpList->IsBBMsgGump());
+    CGump* message = TopGumpList;
+    CGump* grip = nullptr;
+    for (CGump* child = message->firstChild; child != nullptr; child = child->next)
+        if (dynamic_cast<CResizeGripButton*>(child) != nullptr) grip = child;
+    ASSERT_NE(grip, nullptr);
+    const int32_t sh = GetScreenHeight();
+    // The width stays the window's own (the frame keeps widths even).
+    const int32_t evenWidth = message->width + message->width % 2;
+    struct Case {
+        const char* name;
+        int32_t y;
+        int32_t maxHeight;
+    };
+    // Too near the bottom for 260 pixels: the greatest height is the least one.
+    const Case cases[] = {{"below the menu bar", message->y, sh - message->y - 20}, {"near the bottom", sh - 100, 260}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        message->y = c.y;
+        grip->OnLeftDown(2, 2);
+        grip->OnLeftUp(2, 2);
+        auto* frame = dynamic_cast<CResizeGump*>(TopGumpList);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->target.Get(), message);
+        EXPECT_EQ((std::vector<int32_t>{frame->minWidth, frame->minHeight, frame->maxWidth, frame->maxHeight}),
+                  (std::vector<int32_t>{evenWidth, 260, evenWidth, c.maxHeight}));
+        delete frame;
+    }
+    delete message;
 }
 
 TEST_F(BoardWindows, APendingRequestEndsWithItsBoardOrAfterTenSeconds) {

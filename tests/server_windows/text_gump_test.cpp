@@ -8,9 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "frontend/command_buttons.h"
+#include "chat/chat_boundary.h"
 #include "frame/boundary_wiring.h"
 #include "frontend/frontend_boundary.h"
+#include "game_windows/game_window_boundary.h"
 #include "gump_fixture.h"
 #include "gumps/button_gump.h"
 #include "gumps/dumb_gump.h"
@@ -70,13 +71,14 @@ protected:
         InitJournal();
         WireJournalWindow();
         GetServerWindowBoundary().Reset();
-        GetServerWindowBoundary().startGumpResize.StandIn(OnResizeColumn);
-        GetFrontEndBoundary().createResizeGump.StandIn(CreateResizeGump);
+        WireResizeGrips();
     }
     void TearDown() override {
         DestroyAllGumps();
         GetServerWindowBoundary().Reset();
         GetFrontEndBoundary().Reset();
+        GetGameWindowBoundary().Reset();
+        GetChatBoundary().Reset();
         screen_.Close();
     }
     /// `count` lines of one height into the journal (no window open yet).

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/legacy/animation_manager.h"
 #include "assets/legacy/data_files.h"
 #include "base/command_line.h"
 #include "base/files/file_manager.h"
@@ -146,6 +147,9 @@ protected:
         FreeHues();
         std::memset(g_hueTable, 0, sizeof(g_hueTable));
         HueGroupBreaks = savedBreaks_;
+        // The art reads went through the animation manager, which brought the asset system up on this
+        // install: it goes with the install.
+        DestroyAnimationManager();
         if (filesOpen_) ShutdownDataFiles();
         FileManager::shutdown();
         fs::current_path(savedCwd_);

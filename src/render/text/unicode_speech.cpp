@@ -352,14 +352,16 @@ void SendPromptResponse(uint32_t value, const char16_t* text) {
     if (g_pendingPrompt.unicode != 0) {
         char languageCode[4] = {};
         std::memcpy(languageCode, GetLanguageCode(), std::min<size_t>(std::strlen(GetLanguageCode()), 3));
+        const auto units = static_cast<uint32_t>(std::min(WideStrLen(text), kPromptAnswerMax));
         BuildUnicodePromptResponsePacket(*packet, g_pendingPrompt.serial, g_pendingPrompt.promptId, value, languageCode,
-                                         text, static_cast<uint32_t>(WideStrLen(text)));
+                                         text, units);
         g_pendingPrompt.unicode = 0;
     } else {
         std::string ascii(static_cast<size_t>(WideStrLen(text)) + 1, '\0');
         WideStrToAscii(ascii.data(), text);
+        ascii.resize(std::min(std::strlen(ascii.c_str()), static_cast<size_t>(kPromptAnswerMax)));
         BuildPromptResponsePacket(*packet, g_pendingPrompt.serial, g_pendingPrompt.promptId, value, ascii.c_str(),
-                                  static_cast<uint32_t>(std::strlen(ascii.c_str())) + 1);
+                                  static_cast<uint32_t>(ascii.size()) + 1);
     }
     SendPacket(*packet);
     g_pendingPrompt.pending = 0;

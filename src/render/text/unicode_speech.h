@@ -86,8 +86,11 @@ void ShowSystemMessageW(uint16_t hue, uint16_t font, const char16_t* text, const
 /// Masks listed words in place: first through an 8-bit copy (units of 128 and more as blanks), then in
 /// the wide text itself.
 void CensorSpeechText(char16_t* text);
+/// A prompt's answer holds at most this many characters.
+inline constexpr int32_t kPromptAnswerMax = 255;
 /// `CInputWindow::SendPromptResponse`: answers the pending prompt (0xC2 for a Unicode prompt, else 0x9A
-/// with the text's ASCII units and a terminator), marks it answered and empties the input line.
+/// with the text's ASCII units and a terminator), marks it answered and empties the input line. The
+/// answer is cut to `kPromptAnswerMax` characters. The input line's prompt answers call it.
 void SendPromptResponse(uint32_t value, const char16_t* text);
 
 /// The last speaker's name (30 bytes and a terminator) and the kind of the last message (1 system line,
