@@ -169,8 +169,6 @@ void ShutdownLocalisation() {
     g_localisation.initialised = false;
 }
 
-bool IsLocalisationInitialised() { return g_localisation.initialised; }
-
 CWideString& CliLocLookup(CWideString& out, uint32_t number, int32_t, int32_t quiet) {
     return LookupInTable(g_localisation.currentTable.get(), out, number, quiet);
 }

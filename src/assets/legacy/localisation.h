@@ -52,8 +52,6 @@ void InitLocalisation();
 /// Shuts the translation client down and destroys both text tables, every IFF string table and every
 /// language record; the current language is forgotten.
 void ShutdownLocalisation();
-/// Serves tests: whether the localisation is up, so that a test that starts it can leave it as it found it.
-bool IsLocalisationInitialised();
 
 // ---- Lookups ----
 
