@@ -63,7 +63,7 @@ public:
     };
     /// The open lists, the top level first.
     const std::vector<Level>& Levels() const { return levels_; }
-    /// The menu's lists as given; a level's `list` indexes them.
+    /// The menu's lists as given; a level's `list` indexes them. Serves tests: the entries a menu shows.
     const std::vector<PopupMenuList>& Lists() const { return lists_; }
     /// The list and entry under a point: false outside every list.
     bool EntryAt(int px, int py, int32_t& level, int32_t& entry) const;

@@ -18,6 +18,7 @@
 #include "net/game_connection.h"
 #include "net/login_flow.h"
 #include "net/net_boundary.h"
+#include "net/prompt.h"
 #include "support/login_packet_bytes.h"
 #include "support/test_peer.h"
 #include "world/object_lists.h"
@@ -89,6 +90,7 @@ protected:
         savedUnicode_ = UnicodeSpeech;
         UnicodeSpeech = true;
         InputWindowInternal::ResetForTests();
+        g_pendingPrompt = PendingPrompt();  // a prompt would take the staff lines
         g_player->graphic = kGmBody;
         GetLoginFlow().inWorld = true;
         GetLoginFlow().accountName = "staff";

@@ -1643,6 +1643,7 @@ TEST_F(LocalTestShardAsStaff, ConReachesTheSecondShardAndSwMovesThePlayerBetween
     ASSERT_TRUE(PumpUntil([] { return FindObjBySerial(0x200) != nullptr; })) << shard_->Stderr();
     WireShardSwitch();
     InputWindowInternal::ResetForTests();
+    g_pendingPrompt = PendingPrompt();  // a prompt would take the staff lines
     const uint16_t port = SecondShardPort(shard_->Stderr());
     ASSERT_NE(port, 0) << shard_->Stderr();
 
