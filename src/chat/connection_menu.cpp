@@ -35,7 +35,8 @@ void ShowConnectionMenu(const std::vector<ConnectionMenuEntry>& entries, Connect
     ClosePopupMenu();
     g_store = ConnectionMenuStore();
     g_store.labels.reserve(entries.size());
-    for (const ConnectionMenuEntry& entry : entries) g_store.labels.push_back(MenuLabel(entry.label));
+    for (const ConnectionMenuEntry& entry : entries)
+        g_store.labels.push_back(MenuLabel(entry.label));
     for (size_t i = 0; i < entries.size(); ++i) {
         PopupMenuEntry item;
         item.label = g_store.labels[i].c_str();

@@ -208,7 +208,9 @@ void PopupMenuGump::Redraw() {
             }
             const bool lit = i == level.highlighted;
             if (lit) FillRect(surface, left + 2, rowTop, right - 2, rowBottom, kBandColour);
-            const uint16_t colour = lit ? kBandTextColour : entry.disabled ? kDisabledTextColour : kTextColour;
+            const uint16_t colour = lit              ? kBandTextColour
+                                    : entry.disabled ? kDisabledTextColour
+                                                     : kTextColour;
             DrawUnicodeText(surface.Pixels(), surface.width, PopupMenuText(entry.label).c_str(), left + kTextLeft,
                             rowTop + kRowPadding / 2, colour, clip);
             if (entry.submenu >= 0) {

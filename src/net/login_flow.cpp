@@ -501,7 +501,8 @@ void SaveShardStateToRecord() {
     record->playerFlags = state.flags;
     record->updateRange = state.updateRange;
     record->facet = state.facet;
-    for (size_t i = 0; i < std::size(record->fastWalkKeys); ++i) record->fastWalkKeys[i] = state.fastWalkKeys[i];
+    for (size_t i = 0; i < std::size(record->fastWalkKeys); ++i)
+        record->fastWalkKeys[i] = state.fastWalkKeys[i];
 }
 
 void ChooseConnectionFromMenu(bool disableMain, ConnectionMenuChosen chosen) {
@@ -603,7 +604,8 @@ void SwitchServer(CConnectionRecord* record) {
     state.flags = record->playerFlags;
     state.facet = record->facet;
     state.updateRange = record->updateRange;
-    for (size_t i = 0; i < std::size(state.fastWalkKeys); ++i) state.fastWalkKeys[i] = record->fastWalkKeys[i];
+    for (size_t i = 0; i < std::size(state.fastWalkKeys); ++i)
+        state.fastWalkKeys[i] = record->fastWalkKeys[i];
     GetNetBoundary().applyPlayerState(state);
     // 3. The shard puts the player back where it was and sends the world around it.
     char teleport[64];

@@ -76,7 +76,8 @@ bool ReadPlayerShardState(PlayerShardState& state) {
     state.flags = g_player->statusFlags;
     state.facet = GetCurrentFacet();
     state.updateRange = g_player->updateRange;
-    for (size_t i = 0; i < std::size(state.fastWalkKeys); ++i) state.fastWalkKeys[i] = g_player->fastWalkKeys[i];
+    for (size_t i = 0; i < std::size(state.fastWalkKeys); ++i)
+        state.fastWalkKeys[i] = g_player->fastWalkKeys[i];
     return true;
 }
 
@@ -84,7 +85,8 @@ void ApplyPlayerShardState(const PlayerShardState& state) {
     if (g_player == nullptr) return;
     SetPlayerSerial(g_player, state.serial);
     if (state.updateRange > 0) g_player->SetUpdateRange(static_cast<uint8_t>(state.updateRange), true);
-    for (size_t i = 0; i < std::size(state.fastWalkKeys); ++i) g_player->fastWalkKeys[i] = state.fastWalkKeys[i];
+    for (size_t i = 0; i < std::size(state.fastWalkKeys); ++i)
+        g_player->fastWalkKeys[i] = state.fastWalkKeys[i];
     SetCurrentFacet(state.facet);
     g_player->SetStatus(state.flags);
 }

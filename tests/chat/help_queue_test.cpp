@@ -266,7 +266,8 @@ TEST_F(HelpQueue, AMessagePageWithoutTheShowFlagIsASystemLineOnly) {
 
 // ---- Another shard ----
 
-TEST_F(HelpQueue, ACallFromAnotherShardKeepsThePlayerInTheMainRecordAndTeleportsThroughItsConnectionOrIsRefused) {
+TEST_F(HelpQueue,
+       ACallFromAnotherShardKeepsThePlayerInTheMainRecordAndTeleportsThroughItsConnectionOrIsRefused) {
     // The main shard's connection, and the player's state there.
     WireShardSwitch();
     auto* main = new CConnectionRecord();
@@ -278,7 +279,8 @@ TEST_F(HelpQueue, ACallFromAnotherShardKeepsThePlayerInTheMainRecordAndTeleports
     g_player->MoveToInWorld(1010, 1020, 3);
     g_player->statusFlags = 0x02;
     g_player->updateRange = 15;
-    for (uint32_t i = 0; i < 5; ++i) g_player->fastWalkKeys[i] = 20 + i;
+    for (uint32_t i = 0; i < 5; ++i)
+        g_player->fastWalkKeys[i] = 20 + i;
 
     CallBytes c;
     c.shard = "Northwatch";

@@ -49,7 +49,8 @@ Bytes GeneralInformation(uint16_t sub, const Bytes& fields) {
 
 Bytes FastWalkKeys(std::initializer_list<uint32_t> keys) {
     Bytes fields;
-    for (uint32_t key : keys) TestSupport::Put32(fields, key);
+    for (uint32_t key : keys)
+        TestSupport::Put32(fields, key);
     return GeneralInformation(1, fields);
 }
 
@@ -64,7 +65,8 @@ std::vector<std::string> Said(const TestPeer& peer) {
             continue;
         }
         std::string text;
-        for (size_t i = 12; i + 1 < p.size() && (p[i] != 0 || p[i + 1] != 0); i += 2) text.push_back(static_cast<char>(p[i + 1]));
+        for (size_t i = 12; i + 1 < p.size() && (p[i] != 0 || p[i + 1] != 0); i += 2)
+            text.push_back(static_cast<char>(p[i + 1]));
         said.push_back(text);
     }
     return said;
@@ -73,7 +75,11 @@ std::vector<std::string> Said(const TestPeer& peer) {
 /// A second shard's script up to its login confirmation: the game login, its list of one character, the
 /// play request, the keys and facet kept for that shard, then the player placed.
 TestPeer& ScriptLogIn(TestPeer& peer, bool waitBeforeConfirming = false) {
-    peer.Accept().ReadPreamble().ExpectAny().Send(TestSupport::CharacterListPacket({{"Wren", ""}}, {}, 0)).ExpectAny();
+    peer.Accept()
+        .ReadPreamble()
+        .ExpectAny()
+        .Send(TestSupport::CharacterListPacket({{"Wren", ""}}, {}, 0))
+        .ExpectAny();
     peer.Send(FastWalkKeys({11, 12, 13, 14, 15})).Send(GeneralInformation(8, {1}));
     if (waitBeforeConfirming) peer.WaitForRelease();
     return peer.Send(TestSupport::LoginConfirmPacket(kOtherSerial, kGmBody, kOtherX, kOtherY, kOtherZ, 2));
@@ -139,7 +145,9 @@ protected:
         return GetConnectionRecord(before);
     }
 
-    static bool LoggedIn(const CConnectionRecord* record) { return record->socket != nullptr && record->socket->loggedIn; }
+    static bool LoggedIn(const CConnectionRecord* record) {
+        return record->socket != nullptr && record->socket->loggedIn;
+    }
 
     bool savedUnicode_ = false;
 };
@@ -172,13 +180,15 @@ TEST_F(ShardConnections, ConSwitchesWithSwBackAndForthKeepingEachShardsPlayerAnd
     g_player->MoveToInWorld(1004, 1003, 2);
     g_player->statusFlags = 0x02;
     g_player->updateRange = 15;
-    for (uint32_t i = 0; i < 5; ++i) g_player->fastWalkKeys[i] = i + 1;
+    for (uint32_t i = 0; i < 5; ++i)
+        g_player->fastWalkKeys[i] = i + 1;
 
     // "sw": the only other shard becomes the main one.
     Staff("sw");
     EXPECT_EQ(GetMainConnection(), second->socket);
     EXPECT_EQ(g_lines.back(), "Switching server!");
-    for (uint32_t serial : {0x55u, 0x40000055u, 0x40000056u}) EXPECT_EQ(FindObjBySerial(serial), nullptr) << serial;
+    for (uint32_t serial : {0x55u, 0x40000055u, 0x40000056u})
+        EXPECT_EQ(FindObjBySerial(serial), nullptr) << serial;
     EXPECT_EQ(GetObjectListCount(), 1u) << "the player alone stays";
     EXPECT_TRUE(g_player->IsInWorld()) << "where it stood, until the shard moves it";
     EXPECT_EQ(g_player->serial, kOtherSerial);
@@ -218,7 +228,8 @@ TEST_F(ShardConnections, ConSwitchesWithSwBackAndForthKeepingEachShardsPlayerAnd
     EXPECT_EQ(Said(main), std::vector<std::string>{"=tp (1004 1003 2)"});
 }
 
-TEST_F(ShardConnections, WithSeveralOtherShardsSwAndDisAskTheMenuWhoseConnectingAndMainEntriesCannotBeChosen) {
+TEST_F(ShardConnections,
+       WithSeveralOtherShardsSwAndDisAskTheMenuWhoseConnectingAndMainEntriesCannotBeChosen) {
     TestPeer main(TestPeer::Role::GameServer);
     TestPeer second(TestPeer::Role::GameServer);
     TestPeer third(TestPeer::Role::GameServer);

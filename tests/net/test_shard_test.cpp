@@ -257,9 +257,19 @@ protected:
         // temporary folder), where the shard marks it as accepted.
         BuildUserFolders(GetDocumentsRoot(), GetSharedRoot());
 
-        std::vector<std::string> arguments = {KZ_TEST_SHARD_BINARY, "--login-port", "0", "--game-port", "0",
-                                              "--ping-port", "0", "--translator-port", "0",
-                                              "--messenger-port", "0", "--second-shard-port", "0"};
+        std::vector<std::string> arguments = {KZ_TEST_SHARD_BINARY,
+                                              "--login-port",
+                                              "0",
+                                              "--game-port",
+                                              "0",
+                                              "--ping-port",
+                                              "0",
+                                              "--translator-port",
+                                              "0",
+                                              "--messenger-port",
+                                              "0",
+                                              "--second-shard-port",
+                                              "0"};
         if (AcceptsAgreement()) arguments.push_back("--accept-agreement");
         for (const std::string& option : ShardOptions()) arguments.push_back(option);
         shard_ = std::make_unique<TestSupport::ChildProcess>(arguments, std::vector<std::string>{});
@@ -1622,7 +1632,8 @@ TEST_F(LocalTestShardAsStaff, TheQueueCountsTheCallsAndACallIsTakenAndClosed) {
 uint16_t SecondShardPort(const std::string& log) {
     const size_t at = log.find(", second shard 127.0.0.1:");
     unsigned port = 0;
-    if (at == std::string::npos || std::sscanf(log.c_str() + at, ", second shard 127.0.0.1:%u", &port) != 1) return 0;
+    if (at == std::string::npos || std::sscanf(log.c_str() + at, ", second shard 127.0.0.1:%u", &port) != 1)
+        return 0;
     return static_cast<uint16_t>(port);
 }
 
@@ -1650,19 +1661,22 @@ TEST_F(LocalTestShardAsStaff, ConReachesTheSecondShardAndSwMovesThePlayerBetween
     TypeStaffLine("con 127.0.0.1," + std::to_string(port));
     ASSERT_EQ(GetConnectionCount(), 2u);
     CConnectionRecord* second = GetConnectionRecord(1);
-    ASSERT_TRUE(PumpUntil([&] { return second->socket != nullptr && second->socket->loggedIn; })) << shard_->Stderr();
+    ASSERT_TRUE(PumpUntil([&] { return second->socket != nullptr && second->socket->loggedIn; }))
+        << shard_->Stderr();
     EXPECT_EQ(second->playerSerial, 0x100u) << "the account's first character";
     EXPECT_NE(FindObjBySerial(0x200), nullptr) << "nothing changes in the sample world";
 
     TypeStaffLine("sw");
-    ASSERT_TRUE(PumpUntil([] { return FindObjBySerial(0x600) != nullptr && g_player->IsInWorld(); })) << shard_->Stderr();
+    ASSERT_TRUE(PumpUntil([] { return FindObjBySerial(0x600) != nullptr && g_player->IsInWorld(); }))
+        << shard_->Stderr();
     EXPECT_EQ(g_player->serial, 0x100u);
     EXPECT_EQ(g_player->x, 34);
     EXPECT_EQ(g_player->y, 242);
     EXPECT_EQ(FindObjBySerial(0x200), nullptr) << "the sample world went with the switch";
 
     TypeStaffLine("sw");
-    ASSERT_TRUE(PumpUntil([] { return FindObjBySerial(0x200) != nullptr && g_player->IsInWorld(); })) << shard_->Stderr();
+    ASSERT_TRUE(PumpUntil([] { return FindObjBySerial(0x200) != nullptr && g_player->IsInWorld(); }))
+        << shard_->Stderr();
     EXPECT_EQ(g_player->serial, 0x101u);
     EXPECT_EQ(g_player->x, kStartX);
     EXPECT_EQ(g_player->y, kStartY);

@@ -91,8 +91,8 @@ void GameLogin(RuleContext& context, PacketView packet) {
     const auto issued = std::find(pending.begin(), pending.end(), key);
     const bool secondShard = link.State().world == ShardWorld::Second;
     const bool given = secondShard ? context.shard.relayKeysGiven.count(key) != 0 : issued != pending.end();
-    const bool keyMatches = link.IsLoginLink() ? link.State().relayKey == key && key != 0
-                                               : link.Wire().Seed() == key && given;
+    const bool keyMatches =
+        link.IsLoginLink() ? link.State().relayKey == key && key != 0 : link.Wire().Seed() == key && given;
     if (!keyMatches) return Deny(context, kDeniedOther, "a game login with a key no relay gave");
     if (!IsSampleAccount(context.shard, account, password)) {
         return Deny(context, kDeniedBadAccount, "wrong account name or password in the game login");

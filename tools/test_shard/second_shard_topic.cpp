@@ -1,13 +1,13 @@
 // Rules of the second shard and of the staff teleport. The second shard is a game server on a port of its own
 // whose world lies far south of the sample scene, beside a pond, in daylight: Brann in a robe on a bench,
-// Edda in a red one beside a post, stones, a pile of coins and a lamp post. A staff member's client connects to it with
-// the staff line's "con" while it plays in the sample world, and the account's first character enters there
-// on its own; the client switches between the two with "sw" and closes one with "dis".
+// Edda in a red one beside a post, stones, a pile of coins and a lamp post. A staff member's client connects
+// to it with the staff line's "con" while it plays in the sample world, and the account's first character
+// enters there on its own; the client switches between the two with "sw" and closes one with "dis".
 //
 // A switch asks the shard it moves to for the player's place with the staff command "=tp (x y z)". Either
 // shard answers that form by moving the player there (a tile of the sample land, 0x20) and then sending its
-// world again: the client cleared its world for the switch. So the second shard sends its world only then, never
-// while the client plays in the sample world, where its things would land beside the sample scene's.
+// world again: the client cleared its world for the switch. So the second shard sends its world only then,
+// never while the client plays in the sample world, where its things would land beside the sample scene's.
 #include <cstdio>
 #include <string>
 
@@ -85,8 +85,10 @@ void SendSecondWorld(RuleContext& context) {
     ClientLink& link = context.link;
     link.Send(PlayerIncoming(context));
     link.Send(TestSupport::WorldItemPacket(GroundItem(kItem | 0x10, kBench, 2, -2)));
-    link.Send(TestSupport::MobileIncomingPacket(0x78, Mobile(kBrannSerial, 2, -2, 4), Robed(kItem | 0x01, 0x0481)));
-    link.Send(TestSupport::MobileIncomingPacket(0x78, Mobile(kEddaSerial, -2, 2, 0), Robed(kItem | 0x03, 0x0021)));
+    link.Send(
+        TestSupport::MobileIncomingPacket(0x78, Mobile(kBrannSerial, 2, -2, 4), Robed(kItem | 0x01, 0x0481)));
+    link.Send(
+        TestSupport::MobileIncomingPacket(0x78, Mobile(kEddaSerial, -2, 2, 0), Robed(kItem | 0x03, 0x0021)));
     link.Send(TestSupport::WorldItemPacket(GroundItem(kItem | 0x11, kPost, -3, 1)));
     link.Send(TestSupport::WorldItemPacket(GroundItem(kItem | 0x12, kStones, -1, -3)));
     TestSupport::WorldItemFields coins = GroundItem(kItem | 0x13, kCoins, 2, 1);

@@ -52,16 +52,19 @@ bool ShardServer::Open(std::string& error) {
     OpenMessenger();
     LogLine("ready: login " + Endpoint(settings.address, LoginPort()) + ", game " +
             Endpoint(settings.address, GamePort()) + ", pings " + Endpoint(settings.address, PingPort()) +
-            " (udp), translator " + (TranslatorPort() != 0 ? Endpoint(settings.address, TranslatorPort()) : "off") +
-            ", messenger " + (MessengerPort() != 0 ? Endpoint(Platform::kLoopbackAddress, MessengerPort()) : "off") +
-            ", second shard " + (SecondShardPort() != 0 ? Endpoint(settings.address, SecondShardPort()) : "off") +
+            " (udp), translator " +
+            (TranslatorPort() != 0 ? Endpoint(settings.address, TranslatorPort()) : "off") + ", messenger " +
+            (MessengerPort() != 0 ? Endpoint(Platform::kLoopbackAddress, MessengerPort()) : "off") +
+            ", second shard " +
+            (SecondShardPort() != 0 ? Endpoint(settings.address, SecondShardPort()) : "off") +
             "; account \"" + shard_.account + "\"");
     return true;
 }
 
 void ShardServer::OpenSecondShard() {
     const ShardSettings& settings = shard_.settings;
-    if (!secondShardListener_.OpenTcp() || !secondShardListener_.Listen(settings.address, settings.secondShardPort) ||
+    if (!secondShardListener_.OpenTcp() ||
+        !secondShardListener_.Listen(settings.address, settings.secondShardPort) ||
         !secondShardListener_.SetBlocking(false)) {
         secondShardListener_.Close();
         LogLine("the second shard cannot listen on " + Endpoint(settings.address, settings.secondShardPort) +
@@ -103,8 +106,8 @@ void ShardServer::OpenMessenger() {
 }
 
 void ShardServer::Poll(uint32_t timeoutMs) {
-    std::vector<Platform::SocketHandle> reads = {loginListener_.Handle(), gameListener_.Handle(), pingEcho_.Handle(),
-                                                 secondShardListener_.Handle()};
+    std::vector<Platform::SocketHandle> reads = {loginListener_.Handle(), gameListener_.Handle(),
+                                                 pingEcho_.Handle(), secondShardListener_.Handle()};
     translator_.AddHandles(reads);
     messenger_.AddHandles(reads);
     std::vector<Platform::SocketHandle> writes;
@@ -121,10 +124,12 @@ void ShardServer::Poll(uint32_t timeoutMs) {
     messenger_.Poll();
 
     using Role = TestSupport::ServerLink::Role;
-    if (reads[0] != Platform::kInvalidSocket) AcceptFrom(loginListener_, Role::LoginServer, ShardWorld::Sample);
+    if (reads[0] != Platform::kInvalidSocket)
+        AcceptFrom(loginListener_, Role::LoginServer, ShardWorld::Sample);
     if (reads[1] != Platform::kInvalidSocket) AcceptFrom(gameListener_, Role::GameServer, ShardWorld::Sample);
     if (reads[2] != Platform::kInvalidSocket) EchoPings();
-    if (reads[3] != Platform::kInvalidSocket) AcceptFrom(secondShardListener_, Role::GameServer, ShardWorld::Second);
+    if (reads[3] != Platform::kInvalidSocket)
+        AcceptFrom(secondShardListener_, Role::GameServer, ShardWorld::Second);
     for (auto it = links_.begin(); it != links_.end();) {
         ClientLink& link = **it;
         if (!Serve(link)) {
@@ -148,14 +153,16 @@ void ShardServer::RunTicks() {
     }
 }
 
-void ShardServer::AcceptFrom(Platform::Socket& listener, TestSupport::ServerLink::Role role, ShardWorld world) {
+void ShardServer::AcceptFrom(Platform::Socket& listener, TestSupport::ServerLink::Role role,
+                             ShardWorld world) {
     if (links_.size() >= kMaxLinks) return;
     Platform::Socket socket;
     if (!listener.Accept(socket) || !socket.SetBlocking(false)) return;
     socket.SetNoDelay();
     links_.push_back(std::make_unique<ClientLink>(nextLinkNumber_++, std::move(socket), role));
     links_.back()->State().world = world;
-    links_.back()->Log(role == TestSupport::ServerLink::Role::LoginServer ? "a client connects to the login server"
+    links_.back()->Log(role == TestSupport::ServerLink::Role::LoginServer
+                           ? "a client connects to the login server"
                        : world == ShardWorld::Second ? "a client connects to the second shard"
                                                      : "a client connects to the game server");
 }

@@ -25,7 +25,9 @@ public:
     uint16_t LoginPort() const { return loginListener_.LocalPort(); }
     uint16_t GamePort() const { return gameListener_.LocalPort(); }
     /// 0 when the second shard could not listen.
-    uint16_t SecondShardPort() const { return secondShardListener_.IsOpen() ? secondShardListener_.LocalPort() : 0; }
+    uint16_t SecondShardPort() const {
+        return secondShardListener_.IsOpen() ? secondShardListener_.LocalPort() : 0;
+    }
     /// 0 when the echo could not bind.
     uint16_t PingPort() const { return pingEcho_.IsOpen() ? pingEcho_.LocalPort() : 0; }
     /// 0 when the stand-in translation program is left out or could not listen.

@@ -23,7 +23,7 @@ struct ShardSettings {
     uint32_t address = 0x7F000001u;  // 127.0.0.1: the login and game servers and the pinged shard
     uint16_t loginPort = SampleData::kLocalShardLoginPort;  // the sample "login.cfg" names it
     uint16_t gamePort = 7780;
-    uint16_t secondShardPort = 7782; // the second shard's game server
+    uint16_t secondShardPort = 7782;  // the second shard's game server
     uint16_t pingPort = 12000;       // where the client probes each listed shard
     uint16_t translatorPort = 28888; // the stand-in translation program (0: none)
     uint16_t messengerPort = 7781;   // the stand-in messenger service (0: none); the sample "UserCentral"

@@ -45,11 +45,11 @@ void SendSampleWorld(RuleContext& context);
 
 /// second_shard_topic.cpp: the second shard, a game server on a port of its own (--second-shard-port, 7782
 /// by default) with a world of its own far south of the sample scene, beside a pond, in daylight: Brann on
-/// a bench and Edda beside a post. A staff member's client reaches it with the staff line's "con 127.0.0.1,7782" and plays
-/// the account's first character there; the world comes only with the teleport of a switch, so that
-/// nothing of it lands in the sample world while the client plays there. On either shard the staff command
-/// "=tp (x y z)" (the form a switch says) moves the player to a tile of the sample land and sends the world
-/// around it again; every "=tp (" line is logged as a staff command.
+/// a bench and Edda beside a post. A staff member's client reaches it with the staff line's
+/// "con 127.0.0.1,7782" and plays the account's first character there; the world comes only with the
+/// teleport of a switch, so that nothing of it lands in the sample world while the client plays there. On
+/// either shard the staff command "=tp (x y z)" (the form a switch says) moves the player to a tile of the
+/// sample land and sends the world around it again; every "=tp (" line is logged as a staff command.
 void AddSecondShardRules(RuleBook& rules);
 /// second_shard_topic.cpp: the world entry on the second shard: the login confirmation at its place and
 /// the end of world entry; no topic's steps follow (they belong to the sample world).
