@@ -311,6 +311,7 @@ TEST_F(ShardConnections, ALoginConfirmationThatANamedConnectionWaitsForCompletes
     ScriptLogIn(other, true).ExpectAny();
     CConnectionRecord* lakeside = ConnectMain(main);
     Dispatch(TestSupport::MobileIncomingPacket(0x78, {0x55, 400, 1005, 1003}, {}));
+    ASSERT_NE(FindObjBySerial(0x55), nullptr);
     CConnectionRecord* second = Connect(other);
     ASSERT_TRUE(TestSupport::PumpNetworkUntil([&] { return second->fastWalkKeys[0] == 11; }));
     // The user value of a named connection that asked for the switch.
