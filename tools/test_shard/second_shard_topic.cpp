@@ -22,8 +22,6 @@ namespace TestShard {
 
 namespace {
 
-constexpr const char* kTopic = "second shard";
-
 // The second shard's start: east of a pond block (tiles 24-31, 232-239), 140 tiles south of the sample start.
 constexpr uint16_t kStartX = 34;
 constexpr uint16_t kStartY = 242;
