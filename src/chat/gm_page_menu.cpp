@@ -63,6 +63,7 @@ constexpr uint16_t kEdgeColour = 0x2108;
 constexpr uint16_t kTextColour = 0x0421;
 constexpr uint16_t kBandColour = 0x0015;
 constexpr uint16_t kBandTextColour = 0x7FFF;
+constexpr uint16_t kDisabledTextColour = 0x4210;
 constexpr uint16_t kEtchDark = 0x4210;
 constexpr uint16_t kEtchLight = 0x7FFF;
 constexpr int32_t kPadTop = 3;
@@ -207,7 +208,9 @@ void PopupMenuGump::Redraw() {
             }
             const bool lit = i == level.highlighted;
             if (lit) FillRect(surface, left + 2, rowTop, right - 2, rowBottom, kBandColour);
-            const uint16_t colour = lit ? kBandTextColour : kTextColour;
+            const uint16_t colour = lit              ? kBandTextColour
+                                    : entry.disabled ? kDisabledTextColour
+                                                     : kTextColour;
             DrawUnicodeText(surface.Pixels(), surface.width, PopupMenuText(entry.label).c_str(), left + kTextLeft,
                             rowTop + kRowPadding / 2, colour, clip);
             if (entry.submenu >= 0) {
@@ -241,10 +244,10 @@ void PopupMenuGump::Hover(int32_t level, int32_t entry) {
     if (level < 0 || level >= static_cast<int32_t>(levels_.size())) return;
     Level& open = levels_[static_cast<size_t>(level)];
     const PopupMenuList& entries = lists_[static_cast<size_t>(open.list)];
-    const bool valid = entry >= 0 && entry < entries.count && !entries.entries[entry].IsSeparator();
+    const bool valid = entry >= 0 && entry < entries.count && entries.entries[entry].IsChoosable();
     const int32_t lit = valid ? entry : -1;
     const bool deeperOpen = static_cast<size_t>(level) + 1 < levels_.size();
-    // A sub-menu stays open while the pointer rests on its own entry or on a separator.
+    // A sub-menu stays open while the pointer rests on its own entry, a separator or a disabled entry.
     if (lit == open.highlighted || (lit < 0 && deeperOpen)) return;
     open.highlighted = lit;
     levels_.resize(static_cast<size_t>(level) + 1);
@@ -259,7 +262,7 @@ void PopupMenuGump::Hover(int32_t level, int32_t entry) {
 bool PopupMenuGump::Activate(int32_t level, int32_t entry) {
     if (level < 0 || level >= static_cast<int32_t>(levels_.size())) return false;
     const PopupMenuList& entries = lists_[static_cast<size_t>(levels_[static_cast<size_t>(level)].list)];
-    if (entry < 0 || entry >= entries.count || entries.entries[entry].IsSeparator()) return false;
+    if (entry < 0 || entry >= entries.count || !entries.entries[entry].IsChoosable()) return false;
     const PopupMenuEntry& chosen = entries.entries[entry];
     if (chosen.submenu >= 0) {
         Hover(level, entry);
@@ -307,7 +310,7 @@ void PopupMenuGump::OnKey(uint32_t code) {
     const int32_t level = static_cast<int32_t>(levels_.size()) - 1;
     const PopupMenuList& entries = lists_[static_cast<size_t>(levels_.back().list)];
     for (int32_t i = 0; i < entries.count; ++i) {
-        if (entries.entries[i].IsSeparator() || PopupMenuKey(entries.entries[i].label) != key) continue;
+        if (!entries.entries[i].IsChoosable() || PopupMenuKey(entries.entries[i].label) != key) continue;
         Activate(level, i);
         return;
     }
@@ -315,14 +318,20 @@ void PopupMenuGump::OnKey(uint32_t code) {
 
 // ---- The module ----
 
-void OpenGmPageMenu(CGump* pageBox, int32_t screenX, int32_t screenY) {
-    if (pageBox == nullptr || pageBox != GetHelpPageBox()) return;
+PopupMenuGump* ShowPopupMenu(const std::vector<PopupMenuList>& lists, int32_t screenX, int32_t screenY,
+                             PopupMenuGump::Chosen chosen) {
     ClosePopupMenu();
-    auto* menu = new PopupMenuGump(GmPageMenuLists(), screenX, screenY, RunHelpCommand);
+    auto* menu = new PopupMenuGump(lists, screenX, screenY, chosen);
     g_openMenu = menu;
     CGump::Attach(menu, nullptr);
     menu->BringToFront(false);
     SetFocusGump(menu);
+    return menu;
+}
+
+void OpenGmPageMenu(CGump* pageBox, int32_t screenX, int32_t screenY) {
+    if (pageBox == nullptr || pageBox != GetHelpPageBox()) return;
+    ShowPopupMenu(GmPageMenuLists(), screenX, screenY, RunHelpCommand);
 }
 
 PopupMenuGump* GetOpenPopupMenu() { return g_openMenu; }

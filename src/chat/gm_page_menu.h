@@ -10,12 +10,15 @@
 #include "render/text/surface.h"
 
 /// One entry of a menu: a command with its number, a sub-menu (its index in the menu table), or a
-/// separator (neither). "&" marks the entry's key letter and is not drawn ("&&" draws one "&").
+/// separator (neither). "&" marks the entry's key letter and is not drawn ("&&" draws one "&"). A disabled
+/// entry is drawn grey and cannot be chosen or highlighted.
 struct PopupMenuEntry {
     const char16_t* label = nullptr;
     int32_t number = 0;    ///< the command; 0 for a sub-menu or a separator
     int32_t submenu = -1;  ///< the sub-menu's index, -1 for none
+    bool disabled = false;
     bool IsSeparator() const { return label == nullptr; }
+    bool IsChoosable() const { return label != nullptr && !disabled; }
 };
 
 /// A menu: its entries in order.
@@ -60,6 +63,8 @@ public:
     };
     /// The open lists, the top level first.
     const std::vector<Level>& Levels() const { return levels_; }
+    /// The menu's lists as given; a level's `list` indexes them. Serves tests: the entries a menu shows.
+    const std::vector<PopupMenuList>& Lists() const { return lists_; }
     /// The list and entry under a point: false outside every list.
     bool EntryAt(int px, int py, int32_t& level, int32_t& entry) const;
     /// Hovers an entry: highlights it and opens its sub-menu (closing deeper ones).
@@ -83,6 +88,10 @@ private:
     int32_t lineHeight_ = 0;
 };
 
+/// Opens a menu of the lists at a screen point, in place of one that is open, on top and with the keyboard
+/// focus; the chosen number goes to `chosen`. The lists' entries must outlive the menu.
+PopupMenuGump* ShowPopupMenu(const std::vector<PopupMenuList>& lists, int32_t screenX, int32_t screenY,
+                             PopupMenuGump::Chosen chosen);
 /// The page box's right button (the box has the GM-page flag): opens the menu at a screen point, in place of
 /// one that is open. The chosen number runs as a help queue command. Nothing for a box that is not the help
 /// queue's page box.

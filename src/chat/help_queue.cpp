@@ -117,22 +117,6 @@ bool IsCurrentShard(const std::string& pageShard) {
     return true;
 }
 
-/// The player's place kept in the main connection's record, for the way back from another shard.
-void KeepPlayerOnCurrentRecord() {
-    if (g_player == nullptr) return;
-    for (size_t i = 0; CConnectionRecord* record = GetConnectionRecord(i); ++i) {
-        if (record->socket == nullptr || record->socket != GetMainConnection()) continue;
-        record->playerX = static_cast<uint16_t>(g_player->x);
-        record->playerY = static_cast<uint16_t>(g_player->y);
-        record->playerZ = static_cast<uint16_t>(g_player->z);
-        record->playerXi = g_player->x;
-        record->playerYi = g_player->y;
-        record->playerZi = g_player->z;
-        record->facet = GetCurrentFacet();
-        return;
-    }
-}
-
 CConnectionRecord* FindConnectionTo(const std::string& shard) {
     for (size_t i = 0; CConnectionRecord* record = GetConnectionRecord(i); ++i)
         if (record->serverName && SameNameIgnoringCase(*record->serverName, shard)) return record;
@@ -142,7 +126,7 @@ CConnectionRecord* FindConnectionTo(const std::string& shard) {
 /// A page from another shard: the staff member is sent into that shard's staff area when a connection to
 /// it is open; otherwise the line says there is none.
 void ReachOtherShard(const HelpPage& page) {
-    KeepPlayerOnCurrentRecord();
+    SaveShardStateToRecord();
     if (FindConnectionTo(page.shard) == nullptr) {
         const std::string line = "You are not connected to " + page.shard + "!";
         QueueLine(line.c_str());

@@ -855,6 +855,7 @@ void WireBoundaries() {
     WireSmallWindows();
     WireMacros();
     WireWorldWindowsAndHouse();
+    WireShardSwitch();
     // The net core's dispatch by packet id: each id's handler, listed once in net/handlers.
     RegisterPacketHandlers();
 }

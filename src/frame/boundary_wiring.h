@@ -99,3 +99,6 @@ void WireSmallWindows();
 void WireMacros();
 /// The world's claims on the connection, the windows and the house designer, and the settings kept on the server.
 void WireWorldWindowsAndHouse();
+/// The shard switch's calls from the net core: the player's state and the world for the world model, the
+/// teleport line for the speech, the connection menu for chat (frame/shard_switch_wiring.cpp).
+void WireShardSwitch();

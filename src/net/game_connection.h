@@ -30,7 +30,7 @@ public:
 struct CConnectionRecord {
     std::optional<std::string> serverName;  // none for the login-server connection
     C2DClientSock* socket = nullptr;
-    int updateRange = 0;                    // the update range in effect when the record was made
+    int updateRange = 0;                    // the update range when the record was made or last left
     std::set<uint32_t> markedSerials;       // kept by the marked-mobile packet
     bool closeRequested = false;            // the next poll closes the socket
     int32_t userValue = -1;                 // the argument of a named connection, -1 when none
@@ -41,8 +41,9 @@ struct CConnectionRecord {
     bool deferredConnect = false;
     uint32_t deferredAddress = 0;
     uint16_t deferredPort = 0;
-    // The player on this shard, from the login confirmation: serial, position (as sent and as ints),
-    // direction and view byte.
+    // The player on this shard, from the login confirmation and kept again when the player leaves it
+    // (`SaveShardStateToRecord`): serial, position (as sent and as ints), direction, view byte and status
+    // flag byte.
     uint32_t playerSerial = 0;
     uint16_t playerX = 0;
     uint16_t playerY = 0;
@@ -52,11 +53,12 @@ struct CConnectionRecord {
     int32_t playerZi = 0;
     uint8_t playerDirection = 0;
     uint8_t viewByte = 0;
+    uint8_t playerFlags = 0;
     // The season the shard sent on this link (0-4); the main link's is the renderer's.
     int32_t season = 1;
     // What the general-information packet stores for a connection that is not the main one (and, for the
-    // keys, for the main one before the player exists): the five fast-walk keys (0 a free slot) and the
-    // facet.
+    // keys, for the main one before the player exists), and what the player leaves here on switching away:
+    // the five fast-walk keys (0 a free slot) and the facet.
     uint32_t fastWalkKeys[5] = {};
     int32_t facet = 0;
 };

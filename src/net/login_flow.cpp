@@ -5,7 +5,9 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <random>
+#include <vector>
 
 #include "base/log.h"
 #include "base/time_source.h"
@@ -426,6 +428,37 @@ void CloseEveryConnection() {
 
 // ---- Several connections ----
 
+namespace {
+
+// The connection menu's mark of a link that has no login confirmation yet.
+constexpr const char* kConnectingSuffix = " (connecting)";
+
+/// The update range in effect now, for a new record; 0 without a player.
+int CurrentUpdateRange() {
+    PlayerShardState state;
+    return GetNetBoundary().readPlayerState(state) ? state.updateRange : 0;
+}
+
+CConnectionRecord* RecordWithHandle(int handle) {
+    for (size_t i = 0; CConnectionRecord* record = GetConnectionRecord(i); ++i) {
+        if (record->socket != nullptr && record->socket->Handle() == handle) return record;
+    }
+    return nullptr;
+}
+
+// The menu's answers. A pick comes a frame or more after the menu opened: the handle is looked up again,
+// and a link that went meanwhile is no choice. A closed link's handle (-1) never names one.
+void SwitchToChosenConnection(int32_t handle) {
+    if (handle != Platform::kInvalidSocket && RecordWithHandle(handle) != nullptr) SwitchToConnection(handle);
+}
+
+void CloseConnectionWithHandle(int32_t handle) {
+    if (handle == Platform::kInvalidSocket) return;
+    if (CConnectionRecord* record = RecordWithHandle(handle)) record->closeRequested = true;
+}
+
+}  // namespace
+
 void OpenNamedConnection(const char* shardName, int32_t userValue) {
     if (shardName == nullptr) return;
     // A shard already connected: say so, and switch to it when asked to.
@@ -446,6 +479,7 @@ void OpenNamedConnection(const char* shardName, int32_t userValue) {
     auto* record = new CConnectionRecord();
     record->serverName = std::string(shardName);
     record->socket = socket;
+    record->updateRange = CurrentUpdateRange();
     record->userValue = userValue;
     // A link that does not come up is reported lost by the next poll, which drops the record.
     socket->Connect(g_loginFlow.loginAddress, g_loginFlow.loginPort);
@@ -454,26 +488,68 @@ void OpenNamedConnection(const char* shardName, int32_t userValue) {
                      g_loginFlow.loginFlag);
 }
 
-void SwitchToConnection(int handle) {
-    // Choosing from a menu of the open connections (handle -1) needs the popup menu, which is not here.
-    if (handle == -1) return;
+void SaveShardStateToRecord() {
+    CConnectionRecord* record = FindRecordBySocket(GetMainConnection());
+    PlayerShardState state;
+    if (record == nullptr || !GetNetBoundary().readPlayerState(state)) return;
+    record->playerX = static_cast<uint16_t>(state.x);
+    record->playerY = static_cast<uint16_t>(state.y);
+    record->playerZ = static_cast<uint16_t>(state.z);
+    record->playerXi = state.x;
+    record->playerYi = state.y;
+    record->playerZi = state.z;
+    record->playerFlags = state.flags;
+    record->updateRange = state.updateRange;
+    record->facet = state.facet;
+    for (size_t i = 0; i < std::size(record->fastWalkKeys); ++i)
+        record->fastWalkKeys[i] = state.fastWalkKeys[i];
+}
+
+void ChooseConnectionFromMenu(bool disableMain, ConnectionMenuChosen chosen) {
+    // 1. The shard the player leaves keeps where the player was.
+    SaveShardStateToRecord();
+    // 2. One entry per open connection, in list order.
+    std::vector<ConnectionMenuEntry> entries;
     for (size_t i = 0; CConnectionRecord* record = GetConnectionRecord(i); ++i) {
-        if (record->socket == nullptr || record->socket->Handle() != handle) continue;
-        if (record->socket != GetMainConnection()) SwitchServer(record);
+        ConnectionMenuEntry entry;
+        entry.label = record->serverName.value_or(std::string());
+        const bool connecting = record->socket == nullptr || !record->socket->loggedIn;
+        if (connecting) entry.label += kConnectingSuffix;
+        const bool main = record->socket != nullptr && record->socket == GetMainConnection();
+        entry.disabled = connecting || (main && disableMain);
+        entry.command = record->socket != nullptr ? record->socket->Handle() : Platform::kInvalidSocket;
+        entries.push_back(std::move(entry));
+    }
+    // 3. At the pointer; the pick continues the operation that asked.
+    GetNetBoundary().showConnectionMenu(entries, chosen);
+}
+
+void CloseChosenConnection() { ChooseConnectionFromMenu(false, CloseConnectionWithHandle); }
+
+void SwitchToConnection(int handle) {
+    if (handle == -1) {
+        ChooseConnectionFromMenu(true, SwitchToChosenConnection);
         return;
     }
+    CConnectionRecord* record = RecordWithHandle(handle);
+    if (record == nullptr || record->socket == GetMainConnection()) return;
+    // The shard left keeps the player's state for the way back, whoever asked for the switch; then its
+    // world goes, all but the player.
+    SaveShardStateToRecord();
+    GetNetBoundary().clearWorldButPlayer();
+    SwitchServer(record);
 }
 
 namespace {
 
-// The connection the GM command line's "dis" and "sw" act on: the first open one in the list that is not
-// the main one. With the usual two, it is the one the main connection is not, so "sw" twice switches back.
-CConnectionRecord* OtherOpenConnection() {
+// The open connections of the list that are not the main one, in list order.
+std::vector<CConnectionRecord*> OtherOpenConnections() {
+    std::vector<CConnectionRecord*> others;
     for (size_t i = 0; CConnectionRecord* record = GetConnectionRecord(i); ++i) {
         if (record->socket != nullptr && record->socket->IsOpen() && record->socket != GetMainConnection())
-            return record;
+            others.push_back(record);
     }
-    return nullptr;
+    return others;
 }
 
 }  // namespace
@@ -490,22 +566,53 @@ void OpenServerConnection(const char* address) {
     }
     auto* record = new CConnectionRecord();
     record->serverName = std::string(address);
+    record->updateRange = CurrentUpdateRange();
     AddConnectionRecord(record);
     ConnectGameLinkFor(*record, host, port);
 }
 
 void CloseOtherConnection() {
-    if (CConnectionRecord* other = OtherOpenConnection()) other->closeRequested = true;
+    const std::vector<CConnectionRecord*> others = OtherOpenConnections();
+    if (others.size() > 1) {
+        CloseChosenConnection();
+        return;
+    }
+    if (!others.empty()) others.front()->closeRequested = true;
 }
 
 void SwitchConnection() {
-    if (CConnectionRecord* other = OtherOpenConnection()) SwitchToConnection(other->socket->Handle());
+    const std::vector<CConnectionRecord*> others = OtherOpenConnections();
+    if (others.size() > 1) {
+        SwitchToConnection(-1);
+        return;
+    }
+    if (!others.empty()) SwitchToConnection(others.front()->socket->Handle());
 }
 
 void SwitchServer(CConnectionRecord* record) {
     if (record == nullptr || record->socket == nullptr) return;
+    // 1. The record's link carries the game from now on.
     ShowSystemLine(kSwitchingServerText);
     SetMainConnection(record->socket);
+    // 2. The player becomes that shard's player again.
+    SavedPlayerSerial = record->playerSerial;
+    PlayerShardState state;
+    state.serial = record->playerSerial;
+    state.x = record->playerXi;
+    state.y = record->playerYi;
+    state.z = record->playerZi;
+    state.flags = record->playerFlags;
+    state.facet = record->facet;
+    state.updateRange = record->updateRange;
+    for (size_t i = 0; i < std::size(state.fastWalkKeys); ++i)
+        state.fastWalkKeys[i] = record->fastWalkKeys[i];
+    GetNetBoundary().applyPlayerState(state);
+    // 3. The shard puts the player back where it was and sends the world around it.
+    char teleport[64];
+    std::snprintf(teleport, sizeof teleport, "=tp (%d %d %d)", static_cast<int>(state.x),
+                  static_cast<int>(state.y), static_cast<int>(state.z));
+    GetNetBoundary().sayText(teleport);
+    // 4. The title names the account and the shard.
     const std::string title =
         g_loginFlow.accountName + " (" + (record->serverName ? *record->serverName : std::string()) + ")";
     GetNetBoundary().setMainWindowTitle(title.c_str());

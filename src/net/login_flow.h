@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "net/net_boundary.h"
+
 class CClientSock;
 struct CConnectionRecord;
 struct NewCharacterRecord;
@@ -126,21 +128,38 @@ bool SendLogoutRequest();
 /// A further connection to the login server for another shard; a shard already connected shows "You are
 /// already connected to that shard!" and switches to it unless the user value is -1.
 void OpenNamedConnection(const char* shardName, int32_t userValue);
-/// Switches to the record whose socket has the handle (nothing when it is the main one already).
+/// Switches to the record whose socket has the handle (nothing when it is the main one already, or when no
+/// record has it): the player's state is kept in the main connection's record, the world is cleared but for
+/// the player, and `SwitchServer` makes the record's link the main one. With -1 the pop-up menu of the open
+/// connections asks first (the main one disabled); the switch runs when the player picks an entry.
 void SwitchToConnection(int handle);
-/// Makes another open connection the main one after the main link was lost.
+/// Makes another open connection the main one ("Switching server!"): the player takes the record's serial,
+/// update range, fast-walk keys, facet and flag byte; "=tp (x y z)" with the record's position goes out as
+/// speech on the new main link; the title names the account and the record's shard.
 void SwitchServer(CConnectionRecord* record);
+/// Keeps the player's position, status flag byte, update range, facet and fast-walk keys in the main
+/// connection's record, for the way back to its shard.
+void SaveShardStateToRecord();
+/// Keeps the player's state (as above), then shows the pop-up menu of the open connections at the pointer,
+/// one entry per record in list order: the shard's name, with " (connecting)" while that link has no login
+/// confirmation; such an entry, and with `disableMain` the main connection's, cannot be chosen. The menu
+/// answers later: `chosen` runs with the picked connection's socket handle.
+void ChooseConnectionFromMenu(bool disableMain, ConnectionMenuChosen chosen);
+/// Asks with the connection menu (every open connection may be chosen) and marks the chosen record for
+/// closing; the next poll closes it.
+void CloseChosenConnection();
 
 // The GM command line's connection words ("con", "dis", "sw").
 /// A further game link to a server given as host,port (the form of the login server list), named by that
 /// text and logged in at once; like a link that switches shards, it plays its first character on its own and
 /// stays beside the main one. A text that names no host and port opens nothing and leaves an error line.
 void OpenServerConnection(const char* address);
-/// Marks the other connection for closing: the first open one of the list that is not the main one. The
-/// next poll closes it and drops its record.
+/// Marks the other connection for closing: the one open connection of the list that is not the main one;
+/// with several, the one chosen from the connection menu. The next poll closes it and drops its record.
 void CloseOtherConnection();
-/// Makes the other connection (as above) the main one, so that a second call switches back; nothing while
-/// no other connection is open.
+/// Makes the other connection (as above; with several, the one chosen from the menu, where the main one
+/// cannot be chosen) the main one, so that a second call switches back; nothing while no other connection
+/// is open.
 void SwitchConnection();
 
 // ---- Leaving ----

@@ -3,8 +3,34 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "base/boundary.h"
+
+/// What each shard connection keeps of the player for the way back to that shard: the serial, the position,
+/// the status flag byte, the facet, the update range and the five fast-walk keys.
+struct PlayerShardState {
+    uint32_t serial = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t z = 0;
+    uint8_t flags = 0;
+    int32_t facet = 0;
+    int32_t updateRange = 0;
+    uint32_t fastWalkKeys[5] = {};
+};
+
+/// One entry of the pop-up menu of the open connections: the shown text, the command it answers with (the
+/// connection's socket handle) and whether it can be chosen.
+struct ConnectionMenuEntry {
+    std::string label;
+    int32_t command = 0;
+    bool disabled = false;
+};
+/// Runs with the chosen entry's command once the player picks one; a menu closed without a choice runs
+/// nothing.
+using ConnectionMenuChosen = void (*)(int32_t command);
 
 // The net core speaks to the wire; where a login or a lost link must show something, or a counter must be
 // kept in the configuration, it calls up through these slots. Unclaimed, a slot does nothing and answers
@@ -39,6 +65,21 @@ struct NetBoundary : BoundaryTable {
     // ---- The world ----
     /// The graphic of the object with a serial (the ignore list spares one body). Unclaimed: -1, no object.
     BoundarySlot<int32_t(uint32_t serial)> objectGraphic{this, "objectGraphic", NoObjectGraphic};
+
+    // ---- Switching between shard connections ----
+    /// The player's state as it is now; false (the state untouched) without a player.
+    BoundarySlot<bool(PlayerShardState& state)> readPlayerState{this, "readPlayerState"};
+    /// The player takes a shard's state: its serial, update range (when not 0), fast-walk keys, facet and
+    /// status flag byte. The position is the shard's to send after the teleport the switch asks for.
+    BoundarySlot<void(const PlayerShardState& state)> applyPlayerState{this, "applyPlayerState"};
+    /// Clears the world for another shard: every object but the player (what it wears goes too), the map
+    /// caches and the walk state.
+    BoundarySlot<void()> clearWorldButPlayer{this, "clearWorldButPlayer"};
+    /// Says an 8-bit line as speech of type 0 (a staff command such as a teleport).
+    BoundarySlot<void(const char* text)> sayText{this, "sayText"};
+    /// Shows the pop-up menu of the open connections at the pointer; the player's pick runs `chosen`.
+    BoundarySlot<void(const std::vector<ConnectionMenuEntry>& entries, ConnectionMenuChosen chosen)>
+        showConnectionMenu{this, "showConnectionMenu"};
 
 private:
     static int32_t NoObjectGraphic(uint32_t) { return -1; }

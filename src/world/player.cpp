@@ -1,7 +1,12 @@
 // CPlayer: the player object and its global, its update range, personal light and following.
 #include "world/player.h"
 
+#include <iterator>
+
+#include "net/facet_table.h"
+#include "net/net_boundary.h"
 #include "render/frame_drawing.h"
+#include "world/facet_map.h"
 #include "world/object_lists.h"
 #include "world/update_range.h"
 #include "world/world_boundary.h"
@@ -61,6 +66,30 @@ uint32_t GetPlayerSerial(const CPlayer* player) { return player != nullptr ? pla
 void SetPlayerSerial(CPlayer* player, uint32_t serial) { SetItemSerial(player, serial); }
 
 int32_t GetPlayerUpdateRange() { return g_player != nullptr ? g_player->updateRange : 0; }
+
+bool ReadPlayerShardState(PlayerShardState& state) {
+    if (g_player == nullptr) return false;
+    state.serial = g_player->serial;
+    state.x = g_player->x;
+    state.y = g_player->y;
+    state.z = g_player->z;
+    state.flags = g_player->statusFlags;
+    state.facet = GetCurrentFacet();
+    state.updateRange = g_player->updateRange;
+    for (size_t i = 0; i < std::size(state.fastWalkKeys); ++i)
+        state.fastWalkKeys[i] = g_player->fastWalkKeys[i];
+    return true;
+}
+
+void ApplyPlayerShardState(const PlayerShardState& state) {
+    if (g_player == nullptr) return;
+    SetPlayerSerial(g_player, state.serial);
+    if (state.updateRange > 0) g_player->SetUpdateRange(static_cast<uint8_t>(state.updateRange), true);
+    for (size_t i = 0; i < std::size(state.fastWalkKeys); ++i)
+        g_player->fastWalkKeys[i] = state.fastWalkKeys[i];
+    SetCurrentFacet(state.facet);
+    g_player->SetStatus(state.flags);
+}
 
 CGump* GetPlayerHoverGump() { return g_player != nullptr ? g_player->hoverGump : nullptr; }
 

@@ -5,6 +5,8 @@
 
 #include "world/mobile.h"
 
+struct PlayerShardState;
+
 // Created once at start-up with the player serial then known, body 0 and direction 0, and kept until the
 // program ends; its destruction clears the global. It is a member of the object list and lies in the world
 // once the login confirmation moves it there. Main thread only.
@@ -76,6 +78,12 @@ uint32_t GetPlayerSerial(const CPlayer* player);
 void SetPlayerSerial(CPlayer* player, uint32_t serial);
 /// The player's update range, 0 without a player.
 int32_t GetPlayerUpdateRange();
+/// What a shard connection keeps of the player when the player leaves its shard: serial, position, status
+/// flag byte, the current facet, update range and fast-walk keys. False, nothing read, without a player.
+bool ReadPlayerShardState(PlayerShardState& state);
+/// The player takes back what a shard connection kept: serial, update range (0 keeps the present one),
+/// fast-walk keys, facet (a new facet builds the map again) and status flag byte. Nothing without a player.
+void ApplyPlayerShardState(const PlayerShardState& state);
 /// The player's hover gump; null without a player or without a target.
 CGump* GetPlayerHoverGump();
 /// Invalidates the object the player's hover target names, then clears the target's gump and serial.

@@ -332,6 +332,15 @@ void ClearWorld() {
     ResetMapCaches();
 }
 
+void ClearWorldButPlayer() {
+    const bool inWorld = g_player != nullptr && g_player->IsInWorld();
+    ClearWorld();
+    ResetWalkState();
+    // The player stays where it stands until the next shard moves it; the view's update then finds it in
+    // the world and loads the cells around its new place.
+    if (inWorld) g_player->MoveTo(g_player->x, g_player->y, g_player->z);
+}
+
 void ReleaseOutOfRange() {
     RefreshComponentPlacement();
     bool skippingContents = false;

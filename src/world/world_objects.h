@@ -66,6 +66,10 @@ bool ReloadWorld();
 /// Leaving the world: the player leaves the world, what it wears on layers 0-25 is released, then every
 /// object on the ground (the player aside) is released.
 void ClearWorld();
+/// Switching to another shard's connection: every object but the player released (what it wears too, as
+/// `ClearWorld` does, which empties the map caches as well) and the walk state reset; a player in the world
+/// stays there, where it stands, until the shard it switches to moves it.
+void ClearWorldButPlayer();
 /// After the update range shrank: every object without a parent that is not in update range is released.
 void ReleaseOutOfRange();
 /// Multi components: in update range and detached ones move to their position, out of range and

@@ -11,6 +11,7 @@
 #include "chat/chat_boundary.h"
 #include "chat/gm_page_menu.h"
 #include "chat/help_queue.h"
+#include "frame/boundary_wiring.h"
 #include "gumps/gump_boundary.h"
 #include "gumps/html_box.h"
 #include "net/client_state.h"
@@ -265,7 +266,22 @@ TEST_F(HelpQueue, AMessagePageWithoutTheShowFlagIsASystemLineOnly) {
 
 // ---- Another shard ----
 
-TEST_F(HelpQueue, ACallFromAnotherShardTeleportsThroughItsConnectionOrIsRefused) {
+TEST_F(HelpQueue,
+       ACallFromAnotherShardKeepsThePlayerInTheMainRecordAndTeleportsThroughItsConnectionOrIsRefused) {
+    // The main shard's connection, and the player's state there.
+    WireShardSwitch();
+    auto* main = new CConnectionRecord();
+    main->serverName = std::string("Lakeside");
+    main->socket = new C2DClientSock();
+    AddConnectionRecord(main);
+    SetMainConnection(main->socket);
+    SetMainPacketTarget(&packets_);
+    g_player->MoveToInWorld(1010, 1020, 3);
+    g_player->statusFlags = 0x02;
+    g_player->updateRange = 15;
+    for (uint32_t i = 0; i < 5; ++i)
+        g_player->fastWalkKeys[i] = 20 + i;
+
     CallBytes c;
     c.shard = "Northwatch";
     c.follow = 0;
@@ -273,6 +289,12 @@ TEST_F(HelpQueue, ACallFromAnotherShardTeleportsThroughItsConnectionOrIsRefused)
     EXPECT_EQ(g_lines, std::vector<std::string>{"33 3 You are not connected to Northwatch!"});
     EXPECT_EQ(HelpQueueSelectedSerial(), kNoHelpSerial);
     EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(main->playerXi, 1010);
+    EXPECT_EQ(main->playerYi, 1020);
+    EXPECT_EQ(main->playerZi, 3);
+    EXPECT_EQ(main->playerFlags, 0x02);
+    EXPECT_EQ(main->updateRange, 15);
+    EXPECT_EQ(main->fastWalkKeys[4], 24u);
 
     auto* record = new CConnectionRecord();
     record->serverName = std::string("NORTHWATCH");
@@ -288,6 +310,10 @@ TEST_F(HelpQueue, ACallFromAnotherShardTeleportsThroughItsConnectionOrIsRefused)
     Dispatch(HelpCallPacket(c));
     EXPECT_TRUE(g_lines.empty());
     EXPECT_EQ(Sent(), std::vector<std::string>{"say =tp (6003 2014) o"});
+    SetMainConnection(nullptr);
+    SetMainPacketTarget(&packets_);
+    ScheduleSocketDelete(main->socket);
+    DeleteScheduledSockets();
 }
 
 // ---- The menu's numbers ----

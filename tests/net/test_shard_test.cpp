@@ -29,6 +29,7 @@
 #include "chat/client_language.h"
 #include "chat/help_queue.h"
 #include "chat/help_requests.h"
+#include "chat/input_window.h"
 #include "chat/translation_client.h"
 #include "frame/client_config.h"
 #include "frame/config_keys.h"
@@ -256,9 +257,19 @@ protected:
         // temporary folder), where the shard marks it as accepted.
         BuildUserFolders(GetDocumentsRoot(), GetSharedRoot());
 
-        std::vector<std::string> arguments = {KZ_TEST_SHARD_BINARY, "--login-port", "0", "--game-port", "0",
-                                              "--ping-port", "0", "--translator-port", "0",
-                                              "--messenger-port", "0"};
+        std::vector<std::string> arguments = {KZ_TEST_SHARD_BINARY,
+                                              "--login-port",
+                                              "0",
+                                              "--game-port",
+                                              "0",
+                                              "--ping-port",
+                                              "0",
+                                              "--translator-port",
+                                              "0",
+                                              "--messenger-port",
+                                              "0",
+                                              "--second-shard-port",
+                                              "0"};
         if (AcceptsAgreement()) arguments.push_back("--accept-agreement");
         for (const std::string& option : ShardOptions()) arguments.push_back(option);
         shard_ = std::make_unique<TestSupport::ChildProcess>(arguments, std::vector<std::string>{});
@@ -1615,6 +1626,65 @@ TEST_F(LocalTestShardAsStaff, TheQueueCountsTheCallsAndACallIsTakenAndClosed) {
     Say(u"next call");
     ASSERT_TRUE(PumpUntil([&] { return shown("There is nothing in the queue available to you at this time."); }))
         << shard_->Stderr();
+}
+
+/// The second shard's port that the shard's ready line names; 0 when it names none.
+uint16_t SecondShardPort(const std::string& log) {
+    const size_t at = log.find(", second shard 127.0.0.1:");
+    unsigned port = 0;
+    if (at == std::string::npos || std::sscanf(log.c_str() + at, ", second shard 127.0.0.1:%u", &port) != 1)
+        return 0;
+    return static_cast<uint16_t>(port);
+}
+
+/// A line on the staff command line: "=" on the empty line opens it, the line is put in, then Enter.
+void TypeStaffLine(const std::string& line) {
+    InputWindowOnChar(u'=');
+    ASSERT_EQ(GetInputWindow()->Mode(), kSpeechGmCommand);
+    GetInputWindow()->SetLine(std::u16string(line.begin(), line.end()));
+    InputWindowOnChar(u'\r');
+}
+
+// The staff member's second shard: "con" logs the first character in there, "sw" asks it for the player's
+// place and its world comes (Brann beside the pond), a second "sw" brings the player back into the sample
+// scene where it stood; "dis" closes the second shard's link.
+TEST_F(LocalTestShardAsStaff, ConReachesTheSecondShardAndSwMovesThePlayerBetweenTheTwoWorlds) {
+    ASSERT_NO_FATAL_FAILURE(EnterTheSceneAsMira());
+    EXPECT_EQ(g_player->graphic, kGmBody) << "the staff body opens the staff command line";
+    ASSERT_TRUE(PumpUntil([] { return FindObjBySerial(0x200) != nullptr; })) << shard_->Stderr();
+    WireShardSwitch();
+    InputWindowInternal::ResetForTests();
+    g_pendingPrompt = PendingPrompt();  // a prompt would take the staff lines
+    const uint16_t port = SecondShardPort(shard_->Stderr());
+    ASSERT_NE(port, 0) << shard_->Stderr();
+
+    TypeStaffLine("con 127.0.0.1," + std::to_string(port));
+    ASSERT_EQ(GetConnectionCount(), 2u);
+    CConnectionRecord* second = GetConnectionRecord(1);
+    ASSERT_TRUE(PumpUntil([&] { return second->socket != nullptr && second->socket->loggedIn; }))
+        << shard_->Stderr();
+    EXPECT_EQ(second->playerSerial, 0x100u) << "the account's first character";
+    EXPECT_NE(FindObjBySerial(0x200), nullptr) << "nothing changes in the sample world";
+
+    TypeStaffLine("sw");
+    ASSERT_TRUE(PumpUntil([] { return FindObjBySerial(0x600) != nullptr && g_player->IsInWorld(); }))
+        << shard_->Stderr();
+    EXPECT_EQ(g_player->serial, 0x100u);
+    EXPECT_EQ(g_player->x, 34);
+    EXPECT_EQ(g_player->y, 242);
+    EXPECT_EQ(FindObjBySerial(0x200), nullptr) << "the sample world went with the switch";
+
+    TypeStaffLine("sw");
+    ASSERT_TRUE(PumpUntil([] { return FindObjBySerial(0x200) != nullptr && g_player->IsInWorld(); }))
+        << shard_->Stderr();
+    EXPECT_EQ(g_player->serial, 0x101u);
+    EXPECT_EQ(g_player->x, kStartX);
+    EXPECT_EQ(g_player->y, kStartY);
+    EXPECT_EQ(FindObjBySerial(0x600), nullptr);
+
+    TypeStaffLine("dis");
+    EXPECT_TRUE(PumpUntil([] { return GetConnectionCount() == 1; })) << shard_->Stderr();
+    DeleteInputWindow();
 }
 
 // Channel chat with the shard: the saved channel is rejoined after world entry, a line said in it comes back

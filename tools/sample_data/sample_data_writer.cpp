@@ -504,7 +504,8 @@ bool WriteLights(const fs::path& folder) {
     return true;
 }
 
-/// The ten alias tables: comments and a line or two that alias nothing the sample world shows.
+/// The ten alias tables: comments and a line or two that alias nothing the sample world shows, but for the
+/// body table's staff body 987 (the test shard's staff member), drawn as the human 400.
 bool WriteAliasTables(const fs::path& folder) {
     const struct {
         const char* name;
@@ -518,7 +519,7 @@ bool WriteAliasTables(const fs::path& folder) {
         {"anim4.def", "# action {substitutes} hue\n"},
         {"art.def", "# art id {substitutes} hue\n"},
         {"texterr.def", "# land tile {substitutes} hue\n"},
-        {"body.def", "# body {substitutes} hue\n999 {400} 0\n"},
+        {"body.def", "# body {substitutes} hue\n987 {400} 0\n999 {400} 0\n"},
         {"corpse.def", "# body {substitutes} hue\n999 {400} 0\n"},
     };
     for (const auto& table : tables)

@@ -13,8 +13,13 @@
 
 namespace TestShard {
 
+/// The game servers' worlds: the sample world of the game port (every relay goes there), and the world of
+/// the second shard, reached on its own port by a staff member's further link.
+enum class ShardWorld : uint8_t { Sample, Second };
+
 /// Where a client stands; the rules read and move it.
 struct Session {
+    ShardWorld world = ShardWorld::Sample;  // the world of the game server the link reached
     bool accountVerified = false;  // 0x80 with the sample account and password
     uint32_t relayKey = 0;         // the key of the relay sent on this link (0: none)
     bool gameLogin = false;        // 0x91 accepted: the character list was sent

@@ -68,6 +68,7 @@ void SelectShard(RuleContext& context, PacketView packet) {
     const uint32_t key = context.shard.nextRelayKey;
     context.shard.nextRelayKey = key + 2;  // odd keys stay odd, never 0
     context.link.State().relayKey = key;
+    context.shard.relayKeysGiven.insert(key);
     auto& pending = context.shard.pendingRelayKeys;
     pending.push_back(key);
     if (pending.size() > kMaxPendingRelays) pending.erase(pending.begin());
@@ -77,7 +78,8 @@ void SelectShard(RuleContext& context, PacketView packet) {
 }
 
 // 0x91: the game login, on a new game link (its preamble carried the key) or on the login link itself
-// when the client kept it (a relay to its own address). The character list answers it.
+// when the client kept it (a relay to its own address); on the second shard's port, with the key of any
+// relay given before. The character list answers it.
 void GameLogin(RuleContext& context, PacketView packet) {
     PacketReader in(packet);
     const uint32_t key = in.U32();
@@ -87,8 +89,10 @@ void GameLogin(RuleContext& context, PacketView packet) {
     ClientLink& link = context.link;
     auto& pending = context.shard.pendingRelayKeys;
     const auto issued = std::find(pending.begin(), pending.end(), key);
-    const bool keyMatches = link.IsLoginLink() ? link.State().relayKey == key && key != 0
-                                               : link.Wire().Seed() == key && issued != pending.end();
+    const bool secondShard = link.State().world == ShardWorld::Second;
+    const bool given = secondShard ? context.shard.relayKeysGiven.count(key) != 0 : issued != pending.end();
+    const bool keyMatches =
+        link.IsLoginLink() ? link.State().relayKey == key && key != 0 : link.Wire().Seed() == key && given;
     if (!keyMatches) return Deny(context, kDeniedOther, "a game login with a key no relay gave");
     if (!IsSampleAccount(context.shard, account, password)) {
         return Deny(context, kDeniedBadAccount, "wrong account name or password in the game login");
@@ -99,7 +103,7 @@ void GameLogin(RuleContext& context, PacketView packet) {
     link.State().accountVerified = true;
     link.State().gameLogin = true;
     link.Log(std::string("game login of ") + account + (link.IsLoginLink() ? " on the login link" : "") +
-             "; character list sent");
+             (secondShard ? " on the second shard" : "") + "; character list sent");
     // Features (0xB9) and list flags, so that every race, profession and skill of character creation shows:
     // context menus (0x08) and the newer property-list notices (0x20, which old-style labels leave out); the
     // professions and skills of two expansions (features 0x10 and 0x40, flag 0x80), elves (feature 0x80,

@@ -2,7 +2,7 @@
 // loopback, for the sample install. It runs until it is killed (SIGTERM or SIGINT end it in order).
 //
 // Usage: test_shard [--login-port N] [--game-port N] [--ping-port N] [--translator-port N] [--messenger-port N]
-//                   [--account NAME]
+//                   [--second-shard-port N] [--account NAME]
 //                   [--password TEXT]
 //                   [--accept-agreement] [--new-account] [--old-item-labels] [--server-settings]
 //                   [--gm-account] [--exit-with-parent]
@@ -14,8 +14,10 @@
 // answers a look at a thing of the scene with its old-style description (0xBF 0x10). With
 // --server-settings the character list says that the client's settings live on the shard, which keeps each
 // settings file the client sends and sends them back when that character enters the world. With
-// --gm-account the player is a staff member: the help queue's count comes after world entry and the spoken
-// words "next call" bring the waiting calls one by one. With
+// --gm-account the player is a staff member (body 987, which opens the client's staff command line): the
+// help queue's count comes after world entry and the spoken words "next call" bring the waiting calls one by
+// one. The second shard listens on its own game port (--second-shard-port, 7782 by default): a staff
+// member's client connects to it with the staff line's "con 127.0.0.1,7782" and switches with "sw". With
 // --exit-with-parent the shard stops once the process that started it is gone (run.sh's launcher starts it
 // beside the client and waits for both). Beside the shard a stand-in translation program listens on the
 // translator port (28888, where the client looks by default; 0 leaves it out): it answers every request
@@ -46,7 +48,7 @@ void RequestStop(int) { g_stop = 1; }
 void Usage(const char* program) {
     std::fprintf(stderr,
                  "usage: %s [--login-port N] [--game-port N] [--ping-port N] [--translator-port N] [--messenger-port N] "
-                 "[--account NAME] "
+                 "[--second-shard-port N] [--account NAME] "
                  "[--password TEXT] "
                  "[--accept-agreement] [--new-account] [--old-item-labels] [--server-settings] [--gm-account] "
                  "[--exit-with-parent]\n",
@@ -69,6 +71,7 @@ bool ParseArguments(int argc, char** argv, TestShard::ShardSettings& settings, b
                          : option == "--ping-port" ? &settings.pingPort
                          : option == "--translator-port" ? &settings.translatorPort
                          : option == "--messenger-port" ? &settings.messengerPort
+                         : option == "--second-shard-port" ? &settings.secondShardPort
                                                    : nullptr;
         if (port != nullptr) {
             if (i + 1 >= argc || !ParsePort(argv[++i], *port)) return false;

@@ -47,14 +47,29 @@ bool ShardServer::Open(std::string& error) {
         LogLine("the ping echo cannot bind " + Endpoint(settings.address, settings.pingPort) +
                 " (udp); no shard answers pings");
     }
+    OpenSecondShard();
     OpenTranslator();
     OpenMessenger();
     LogLine("ready: login " + Endpoint(settings.address, LoginPort()) + ", game " +
             Endpoint(settings.address, GamePort()) + ", pings " + Endpoint(settings.address, PingPort()) +
-            " (udp), translator " + (TranslatorPort() != 0 ? Endpoint(settings.address, TranslatorPort()) : "off") +
-            ", messenger " + (MessengerPort() != 0 ? Endpoint(Platform::kLoopbackAddress, MessengerPort()) : "off") +
+            " (udp), translator " +
+            (TranslatorPort() != 0 ? Endpoint(settings.address, TranslatorPort()) : "off") + ", messenger " +
+            (MessengerPort() != 0 ? Endpoint(Platform::kLoopbackAddress, MessengerPort()) : "off") +
+            ", second shard " +
+            (SecondShardPort() != 0 ? Endpoint(settings.address, SecondShardPort()) : "off") +
             "; account \"" + shard_.account + "\"");
     return true;
+}
+
+void ShardServer::OpenSecondShard() {
+    const ShardSettings& settings = shard_.settings;
+    if (!secondShardListener_.OpenTcp() ||
+        !secondShardListener_.Listen(settings.address, settings.secondShardPort) ||
+        !secondShardListener_.SetBlocking(false)) {
+        secondShardListener_.Close();
+        LogLine("the second shard cannot listen on " + Endpoint(settings.address, settings.secondShardPort) +
+                "; there is no second shard to connect to");
+    }
 }
 
 void ShardServer::OpenTranslator() {
@@ -91,7 +106,8 @@ void ShardServer::OpenMessenger() {
 }
 
 void ShardServer::Poll(uint32_t timeoutMs) {
-    std::vector<Platform::SocketHandle> reads = {loginListener_.Handle(), gameListener_.Handle(), pingEcho_.Handle()};
+    std::vector<Platform::SocketHandle> reads = {loginListener_.Handle(), gameListener_.Handle(),
+                                                 pingEcho_.Handle(), secondShardListener_.Handle()};
     translator_.AddHandles(reads);
     messenger_.AddHandles(reads);
     std::vector<Platform::SocketHandle> writes;
@@ -107,9 +123,13 @@ void ShardServer::Poll(uint32_t timeoutMs) {
     translator_.Poll();
     messenger_.Poll();
 
-    if (reads[0] != Platform::kInvalidSocket) AcceptFrom(loginListener_, TestSupport::ServerLink::Role::LoginServer);
-    if (reads[1] != Platform::kInvalidSocket) AcceptFrom(gameListener_, TestSupport::ServerLink::Role::GameServer);
+    using Role = TestSupport::ServerLink::Role;
+    if (reads[0] != Platform::kInvalidSocket)
+        AcceptFrom(loginListener_, Role::LoginServer, ShardWorld::Sample);
+    if (reads[1] != Platform::kInvalidSocket) AcceptFrom(gameListener_, Role::GameServer, ShardWorld::Sample);
     if (reads[2] != Platform::kInvalidSocket) EchoPings();
+    if (reads[3] != Platform::kInvalidSocket)
+        AcceptFrom(secondShardListener_, Role::GameServer, ShardWorld::Second);
     for (auto it = links_.begin(); it != links_.end();) {
         ClientLink& link = **it;
         if (!Serve(link)) {
@@ -125,20 +145,26 @@ void ShardServer::Poll(uint32_t timeoutMs) {
 void ShardServer::RunTicks() {
     const uint32_t now = Platform::TickMs();
     for (const auto& link : links_) {
-        if (link->Closing()) continue;  // a game played on the login link ticks too
+        // A game played on the login link ticks too; the topics' ticks move the sample world's things, which
+        // the second shard's world does not hold.
+        if (link->Closing() || link->State().world != ShardWorld::Sample) continue;
         RuleContext context{*link, shard_, rules_};
         rules_.RunWorldTicks(context, now);
     }
 }
 
-void ShardServer::AcceptFrom(Platform::Socket& listener, TestSupport::ServerLink::Role role) {
+void ShardServer::AcceptFrom(Platform::Socket& listener, TestSupport::ServerLink::Role role,
+                             ShardWorld world) {
     if (links_.size() >= kMaxLinks) return;
     Platform::Socket socket;
     if (!listener.Accept(socket) || !socket.SetBlocking(false)) return;
     socket.SetNoDelay();
     links_.push_back(std::make_unique<ClientLink>(nextLinkNumber_++, std::move(socket), role));
-    links_.back()->Log(role == TestSupport::ServerLink::Role::LoginServer ? "a client connects to the login server"
-                                                                         : "a client connects to the game server");
+    links_.back()->State().world = world;
+    links_.back()->Log(role == TestSupport::ServerLink::Role::LoginServer
+                           ? "a client connects to the login server"
+                       : world == ShardWorld::Second ? "a client connects to the second shard"
+                                                     : "a client connects to the game server");
 }
 
 void ShardServer::EchoPings() {

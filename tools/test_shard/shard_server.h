@@ -18,11 +18,16 @@ class ShardServer {
 public:
     ShardServer(ShardState& shard, const RuleBook& rules);
 
-    /// Opens the two listeners (false with the reason when either cannot) and the ping echo (a shard whose
-    /// echo port is taken still serves logins; nothing answers pings then, and the log says so).
+    /// Opens the two listeners (false with the reason when either cannot), the second shard's game server
+    /// and the ping echo (a shard whose second port or echo port is taken still serves logins; the log says
+    /// what is missing).
     bool Open(std::string& error);
     uint16_t LoginPort() const { return loginListener_.LocalPort(); }
     uint16_t GamePort() const { return gameListener_.LocalPort(); }
+    /// 0 when the second shard could not listen.
+    uint16_t SecondShardPort() const {
+        return secondShardListener_.IsOpen() ? secondShardListener_.LocalPort() : 0;
+    }
     /// 0 when the echo could not bind.
     uint16_t PingPort() const { return pingEcho_.IsOpen() ? pingEcho_.LocalPort() : 0; }
     /// 0 when the stand-in translation program is left out or could not listen.
@@ -34,7 +39,9 @@ public:
     void Poll(uint32_t timeoutMs);
 
 private:
-    void AcceptFrom(Platform::Socket& listener, TestSupport::ServerLink::Role role);
+    void AcceptFrom(Platform::Socket& listener, TestSupport::ServerLink::Role role, ShardWorld world);
+    // The second shard's game server on its port.
+    void OpenSecondShard();
     void EchoPings();
     // The stand-in translation program on its port, when the settings want one.
     void OpenTranslator();
@@ -49,6 +56,7 @@ private:
     const RuleBook& rules_;
     Platform::Socket loginListener_;
     Platform::Socket gameListener_;
+    Platform::Socket secondShardListener_;
     Platform::Socket pingEcho_;
     TestSupport::FakeTranslator translator_;
     bool translatorOpen_ = false;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ struct ShardSettings {
     uint32_t address = 0x7F000001u;  // 127.0.0.1: the login and game servers and the pinged shard
     uint16_t loginPort = SampleData::kLocalShardLoginPort;  // the sample "login.cfg" names it
     uint16_t gamePort = 7780;
+    uint16_t secondShardPort = 7782;  // the second shard's game server
     uint16_t pingPort = 12000;       // where the client probes each listed shard
     uint16_t translatorPort = 28888; // the stand-in translation program (0: none)
     uint16_t messengerPort = 7781;   // the stand-in messenger service (0: none); the sample "UserCentral"
@@ -52,6 +54,9 @@ struct ShardState {
     uint32_t nextRelayKey = 0;
     /// Keys of relays whose game login has not come yet (the newest last; the oldest go beyond a few).
     std::vector<uint32_t> pendingRelayKeys;
+    /// Every relay key given in this run: a link to the second shard logs in with the key of its client's
+    /// relay, as a staff member's further link does.
+    std::set<uint32_t> relayKeysGiven;
     /// With --server-settings: the last 0xD0 payload of each settings slot, per account and character name.
     std::map<std::string, std::map<uint8_t, std::vector<uint8_t>>> keptSettings;
 

@@ -39,11 +39,17 @@ std::map<std::string, SpokenWordRule>& SpokenPrefixes() {
     return prefixes;
 }
 
-/// The rule of a registered prefix the line starts with, or null.
+/// The rule of the longest registered prefix the line starts with (a topic's "=tp (" before another's
+/// "="), or null.
 const SpokenWordRule* PrefixRuleOf(const std::string& line) {
-    for (const auto& [prefix, rule] : SpokenPrefixes())
-        if (line.compare(0, prefix.size(), prefix) == 0) return &rule;
-    return nullptr;
+    const SpokenWordRule* found = nullptr;
+    size_t foundLength = 0;
+    for (const auto& [prefix, rule] : SpokenPrefixes()) {
+        if (prefix.size() <= foundLength || line.compare(0, prefix.size(), prefix) != 0) continue;
+        found = &rule;
+        foundLength = prefix.size();
+    }
+    return found;
 }
 
 /// 0xAE over a speaker: serial, body, mode, hue, font, language, name in 30 bytes, UTF-16 text and 0.

@@ -44,6 +44,7 @@ void AddAllTopics(RuleBook& rules) {
     AddHelpRules(rules);
     AddShardChatRules(rules);
     AddMahjongRules(rules);
+    AddSecondShardRules(rules);
 }
 
 namespace {

@@ -27,8 +27,35 @@ void AddWorldRules(RuleBook& rules);
 /// map's start, the scene, the end of world entry and every topic's steps after it. The play request and
 /// the creation of a character enter through it.
 void EnterWorldAs(RuleContext& context, size_t index);
-/// world_topic.cpp: the name of the player or of one of the scene's mobiles; empty for any other serial.
+/// world_topic.cpp: the name of the player or of one of the scene's mobiles (the second shard's too); empty
+/// for any other serial.
 std::string SceneMobileName(const RuleContext& context, uint32_t serial);
+/// world_topic.cpp: the player's body: a human's, or with --gm-account the staff body 987 (the sample
+/// install draws it as a human), for which the client opens its staff command line.
+uint16_t PlayerBody(const RuleContext& context);
+/// The player's serial on a link follows the list index of the character played.
+inline constexpr uint32_t kPlayerSerialBase = 0x00000100;
+/// world_topic.cpp: the player's own 0x78 at the link's place, dressed and with a lit torch in hand.
+std::vector<uint8_t> PlayerIncoming(const RuleContext& context);
+/// world_topic.cpp: the player's own update (0x20) at the link's place.
+std::vector<uint8_t> PlayerUpdate(const RuleContext& context);
+/// world_topic.cpp: the sample scene and the dusk light as world entry sends them (the player where the link
+/// has it), sent again when a teleport brings the player back.
+void SendSampleWorld(RuleContext& context);
+
+/// second_shard_topic.cpp: the second shard, a game server on a port of its own (--second-shard-port, 7782
+/// by default) with a world of its own far south of the sample scene, beside a pond, in daylight: Brann on
+/// a bench and Edda beside a post. A staff member's client reaches it with the staff line's
+/// "con 127.0.0.1,7782" and plays the account's first character there; the world comes only with the
+/// teleport of a switch, so that nothing of it lands in the sample world while the client plays there. On
+/// either shard the staff command "=tp (x y z)" (the form a switch says) moves the player to a tile of the
+/// sample land and sends the world around it again; every "=tp (" line is logged as a staff command.
+void AddSecondShardRules(RuleBook& rules);
+/// second_shard_topic.cpp: the world entry on the second shard: the login confirmation at its place and
+/// the end of world entry; no topic's steps follow (they belong to the sample world).
+void EnterSecondShardAs(RuleContext& context, size_t index);
+/// second_shard_topic.cpp: the name of a mobile of the second shard's world; empty for any other serial.
+std::string SecondShardMobileName(uint32_t serial);
 /// creation_topic.cpp: a new character (0xF8) takes its slot until the shard restarts and enters the world;
 /// a taken slot or an empty name is refused (0x53).
 void AddCreationRules(RuleBook& rules);
@@ -80,8 +107,8 @@ void AddSpeechLineRules(RuleBook& rules);
 using SpokenWordRule = std::function<void(RuleContext& context, const std::string& line)>;
 bool RegisterSpokenWord(const std::string& word, SpokenWordRule rule);
 /// A topic that answers lines starting with a prefix of its own (such as staff commands) registers it here;
-/// the speech line topic hands it such a line as said (characters above 0x7F as "?") instead of echoing it.
-/// False when the prefix is empty or taken.
+/// the speech line topic hands it such a line as said (characters above 0x7F as "?") instead of echoing it,
+/// to the topic of the longest prefix that fits. False when the prefix is empty or taken.
 bool RegisterSpokenPrefix(const std::string& prefix, SpokenWordRule rule);
 /// A plain line over the player in the player's name (0xAE), as the topics answer what the player did.
 void SayOverPlayer(RuleContext& context, const std::u16string& text);
@@ -113,7 +140,7 @@ inline constexpr uint32_t kTraderSerial = 0x00000200;
 // the notice topic's, 0x8xx the item topic's, 0x9xx furniture (the chair 0x900, the mahjong table 0x980),
 // 0xAxx things beside the player (the spellbook 0xA00, the skull 0xA01, the mirror 0xA80), 0xBxx the boat,
 // 0xCxx the house, 0xDxx the shop's stock, 0xExx the pickers' menus and bought goods, 0xFxx the trade, and
-// from 0x1000 up the rests of split piles.
+// from 0x1000 up the rests of split piles; the second shard's things from 0x10000 up.
 inline constexpr uint32_t kTraderOfferSerial = 0x40000F02;
 /// What a movable thing of the scene looks like (item_topic.cpp keeps the list).
 struct SceneItemLook {

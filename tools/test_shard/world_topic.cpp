@@ -35,10 +35,11 @@ constexpr uint16_t kPlayerY = SampleData::kStartY;
 constexpr int8_t kPlayerZ = 0;
 constexpr uint8_t kPlayerDirection = 2;  // facing east
 constexpr uint16_t kHumanBody = 400;
+// A staff member's body: the client opens its staff command line ("=" or "." on an empty line) only for it.
+constexpr uint16_t kStaffBody = 987;
 constexpr uint16_t kSkinHue = 0x03EA;
 
-// Serials: mobiles below 0x40000000, items above; the player's serial follows its list index.
-constexpr uint32_t kPlayerSerialBase = 0x00000100;
+// Serials: mobiles below 0x40000000, items above; the player's follows its list index (kPlayerSerialBase).
 constexpr uint32_t kWalkerSerial = kTraderSerial;
 constexpr uint32_t kRiderSerial = 0x00000201;
 constexpr uint32_t kPacerSerial = 0x00000202;
@@ -170,12 +171,10 @@ void ToggleTrader(RuleContext& context, const std::string&) {
     link.Log(std::string(kWalkerName) + " comes back");
 }
 
-void SendScene(ClientLink& link, uint32_t player) {
+void SendScene(RuleContext& context) {
+    ClientLink& link = context.link;
     // The player, dressed, with a lit torch in hand: its light goes where the player goes.
-    std::vector<TestSupport::WornFields> playerWear = Clothes(kItem | 0x100, 0x0021);
-    playerWear.push_back({kItem | 0x105, kTorch, kLayerLeftHand, 0});
-    link.Send(TestSupport::MobileIncomingPacket(0x78, Mobile(player, kPlayerX, kPlayerY, kPlayerDirection),
-                                                playerWear));
+    link.Send(PlayerIncoming(context));
 
     // A chair north of the player with a dressed human on it, facing north; a rider on a mount to the
     // south-west.
@@ -239,13 +238,15 @@ void PlayCharacter(RuleContext& context, PacketView packet) {
         link.Log("a play request outside the character list: ignored");
         return;
     }
-    if (index >= characters.size() || characters[index].name.empty() || characters[index].name != name) {
+    const bool known = index < characters.size() && !characters[index].name.empty();
+    // A client's link that switches shards names the account in place of the character it plays.
+    if (!known || (characters[index].name != name && name != context.shard.account)) {
         link.Log("a play request for \"" + Printable(name) + "\" at list index " + std::to_string(index) +
                  ", which holds no such character: link closed");
         link.CloseAfterFlush();
         return;
     }
-    link.Log(name + " enters the world");
+    link.Log(characters[index].name + " enters the world");
     EnterWorldAs(context, index);
 }
 
@@ -266,6 +267,31 @@ void AnswerName(RuleContext& context, PacketView packet) {
 
 }  // namespace
 
+uint16_t PlayerBody(const RuleContext& context) {
+    return context.shard.settings.gmAccount ? kStaffBody : kHumanBody;
+}
+
+TestSupport::Bytes PlayerIncoming(const RuleContext& context) {
+    const Session& session = context.link.State();
+    std::vector<TestSupport::WornFields> playerWear = Clothes(kItem | 0x100, 0x0021);
+    playerWear.push_back({kItem | 0x105, kTorch, kLayerLeftHand, 0});
+    TestSupport::MobileFields player = Mobile(session.playerSerial, session.x, session.y, session.facing);
+    player.body = PlayerBody(context);
+    player.z = session.z;
+    return TestSupport::MobileIncomingPacket(0x78, player, playerWear);
+}
+
+TestSupport::Bytes PlayerUpdate(const RuleContext& context) {
+    const Session& session = context.link.State();
+    return TestSupport::PlayerUpdatePacket(session.playerSerial, PlayerBody(context), kSkinHue, 0, session.x,
+                                           session.y, session.facing, session.z);
+}
+
+void SendSampleWorld(RuleContext& context) {
+    SendScene(context);
+    context.link.Send(TestSupport::GlobalLightPacket(kDuskLight));
+}
+
 std::string SceneMobileName(const RuleContext& context, uint32_t serial) {
     const Session& session = context.link.State();
     if (serial == session.playerSerial && session.character >= 0 &&
@@ -274,12 +300,13 @@ std::string SceneMobileName(const RuleContext& context, uint32_t serial) {
     if (serial == kWalkerSerial) return kWalkerName;
     if (serial == kRiderSerial) return kRiderName;
     if (serial == kPacerSerial) return kPacerName;
-    return {};
+    return SecondShardMobileName(serial);
 }
 
 void EnterWorldAs(RuleContext& context, size_t index) {
     ClientLink& link = context.link;
     Session& session = link.State();
+    if (session.world == ShardWorld::Second) return EnterSecondShardAs(context, index);
     session.character = static_cast<int>(index);
     session.inWorld = true;
     session.saidWords.clear();
@@ -293,11 +320,10 @@ void EnterWorldAs(RuleContext& context, size_t index) {
     session.facing = kPlayerDirection;
 
     SendKeptSettings(context);
-    link.Send(TestSupport::LoginConfirmPacket(session.playerSerial, kHumanBody, kPlayerX, kPlayerY,
+    link.Send(TestSupport::LoginConfirmPacket(session.playerSerial, PlayerBody(context), kPlayerX, kPlayerY,
                                               static_cast<uint16_t>(kPlayerZ), kPlayerDirection));
-    SendScene(link, session.playerSerial);
-    link.Send(TestSupport::PlayerUpdatePacket(session.playerSerial, kHumanBody, kSkinHue, 0, kPlayerX, kPlayerY,
-                                              kPlayerDirection, kPlayerZ));
+    SendScene(context);
+    link.Send(PlayerUpdate(context));
     link.Send({0x55});
     link.Send(TestSupport::GlobalLightPacket(kDuskLight));
     context.rules.RunWorldEntrySteps(context);
