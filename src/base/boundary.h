@@ -45,9 +45,11 @@ private:
     std::vector<BoundarySlotBase*> slots_;
 };
 
+// Serves tests: the ownership test walks the tables and asks what no owner claimed, and fixtures put every
+// table back to its defaults between tests.
 /// Every table made so far, in the order they were made.
 const std::vector<BoundaryTable*>& AllBoundaryTables();
-/// Every table made so far back to its defaults, without owners (tests).
+/// Every table made so far back to its defaults, without owners.
 void ResetAllBoundaries();
 /// What no owner claimed in any table made so far, as "table.slot" (a keyed slot adds "[kind]"); empty
 /// when every slot has its owner.

@@ -20,7 +20,7 @@ struct CallReport {
 };
 
 using CallReportObserver = void (*)(const CallReport& call);
-/// Installs the observer (null: none).
+/// Serves tests: installs the observer (null: none).
 void SetCallReportObserver(CallReportObserver observer);
 /// Reports a call to the observer, when there is one.
 void ReportCall(const char* name, std::initializer_list<int64_t> args = {}, std::string_view text = {});

@@ -16,7 +16,7 @@ void RunExitList();
 /// The code the runtime's exit ends the process with, while its clean-ups run (0 before).
 int GetRuntimeExitCode();
 
-/// Number of clean-ups registered and not yet run (tests).
+/// Serves tests: the number of clean-ups registered and not yet run.
 int ExitListSize();
 
 /// An observer told the label of each clean-up just before it runs (null: none).

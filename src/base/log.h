@@ -36,15 +36,16 @@ int GetInstanceIndex();
 /// The exit code of a fatal log entry.
 inline constexpr int kFatalExitCode = 1;
 
+// Serves tests: the log's state as a test reads it, and its resets between tests.
 namespace LogInternal {
-/// State for tests: the last formatted line and its prefix, kept for every level.
+/// The last formatted line and its prefix, kept for every level.
 const char* LastLine();
 const char* LastPrefix();
 bool IsOpen();
 bool UsedAfterClose();
 /// Writes the count of a repeated last line, if any, and forgets that line, so that the next line is
-/// written whatever it is (tests, at their start and before they read what was written).
+/// written whatever it is (at a test's start, and before it reads what was written).
 void EndRepeatRun();
-/// Returns the log to its never-opened state (tests).
+/// Returns the log to its never-opened state.
 void ResetForTests();
 }  // namespace LogInternal

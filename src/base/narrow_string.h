@@ -7,6 +7,10 @@
 /// buffer may be null (a default string, or one made from a null text); such a string reads and
 /// compares like the empty one. Buffers grow by the text's exact need plus growBy (always 64), so
 /// appending piece by piece reallocates rarely. Not for use from more than one thread at a time.
+///
+/// The client keeps its 8-bit texts (configuration values, queued speech, the word lists, file names) in
+/// standard strings, so no caller uses this class today; it stays as the program's 8-bit string with the
+/// growth and equality rules above.
 class CNarrowString {
 public:
     /// No buffer, length 0, capacity 0.
@@ -25,10 +29,6 @@ public:
     char* Assign(const char* text);
     CNarrowString& operator=(const char* text);
     CNarrowString& operator=(const CNarrowString& other);
-    /// Assigns "%d" of the value.
-    char* AssignInt(int32_t value);
-    /// Makes the string the one byte.
-    void SetChar(char byte);
     /// The first byte becomes 0 when there is a buffer; length 0.
     void Clear();
 
@@ -44,9 +44,6 @@ public:
     void AppendChar(char byte);
     /// Puts the byte in front; the recorded capacity stays as it was (it may understate the buffer).
     char* PrependChar(char byte);
-    /// Puts the text in front; the recorded capacity stays as it was.
-    char* Prepend(const char* text);
-    char* Prepend(const CNarrowString& other);
 
     /// Each form returns a reference to its own function-static result (created on first use, destroyed
     /// at exit), set to this string followed by the argument. The next call of the same form overwrites
@@ -62,10 +59,6 @@ public:
     bool operator!=(const char* text) const;
     bool operator==(const CNarrowString& other) const;
     bool operator!=(const CNarrowString& other) const;
-    /// True when the string is one byte equal to the given one exactly.
-    bool EqualsChar(char byte) const;
-    /// False only when the string is one byte equal to the given one with ASCII letters folded.
-    bool DiffersFromChar(char byte) const;
 
     // Access.
 
@@ -76,6 +69,19 @@ public:
     int32_t Length() const { return length; }
     int32_t Capacity() const { return capacity; }
 
+    // The client never calls these, as it calls no member of this class; they complete it as the
+    // program's 8-bit string.
+    /// Assigns "%d" of the value.
+    char* AssignInt(int32_t value);
+    /// Makes the string the one byte.
+    void SetChar(char byte);
+    /// Puts the text in front; the recorded capacity stays as it was.
+    char* Prepend(const char* text);
+    char* Prepend(const CNarrowString& other);
+    /// True when the string is one byte equal to the given one exactly.
+    bool EqualsChar(char byte) const;
+    /// False only when the string is one byte equal to the given one with ASCII letters folded.
+    bool DiffersFromChar(char byte) const;
     /// Change only the ASCII letters.
     void MakeUpper();
     void MakeLower();

@@ -13,7 +13,8 @@ std::string FormatNumberGrouped(int64_t number);
 /// The same text cut to the buffer (always terminated when the buffer has room for the terminator).
 void FormatNumberGrouped(int32_t number, char* out, size_t outSize);
 
-/// Replaces the locale whose numeric punctuation groups the digits (tests inject their own numpunct).
+// Serves tests: they put a locale of their own grouping in place, and the user's back.
+/// Replaces the locale whose numeric punctuation groups the digits.
 void SetNumberGroupingLocale(const std::locale& locale);
 /// Goes back to the user's locale; one that the environment names but the system lacks is the C locale.
 void ResetNumberGroupingLocale();

@@ -16,6 +16,7 @@ struct OsVersion {
 /// too large for 32 bits stops the reading. Kernels 4.0, 4.10 and 4.90 keep only the build's low 16 bits.
 OsVersion ParseKernelRelease(std::string_view release);
 
+// The client never calls these: the hardware survey reads the whole version with its build itself.
 /// The system's major and minor version, read once for the process; both 0 when the system does not tell.
 uint32_t GetOsMajorVersion();
 uint32_t GetOsMinorVersion();

@@ -69,11 +69,13 @@ uint32_t GetProcessorCoreCount();
 bool IsMacCompatibilityLayer();
 
 // The layer's full-screen calls. With no layer to hand them to, the flag is only kept and read back
-// (process-wide, main thread).
+// (process-wide, main thread). The client never calls them: the layer is never present, so the window
+// changes its display mode itself.
 void PlatformStartFullScreen(bool fullScreen);
 void PlatformSetFullScreen(bool fullScreen);
 bool PlatformIsFullScreen();
 
+// The client never calls it: the hardware survey measures the memory in its own rounding.
 /// Total physical memory in MiB (whole ones, rounded down); 0 when the system does not tell.
 uint32_t GetTotalPhysicalMemoryMB();
 
@@ -85,7 +87,7 @@ uint32_t MeasureClockKHz(uint32_t ms);
 /// so a later candidate must be strictly nearer: a value above 0 never rounds down to 0.
 uint32_t RoundClockKHz(uint32_t measuredKHz);
 
-// ---- The second clock family: nothing in the client calls it ----
+// ---- The second clock family, which the client never runs, and the clock as the system tells it ----
 
 struct ClockMeasurement {
     uint32_t cycles = 0;        ///< counted or given processor cycles
@@ -97,22 +99,27 @@ struct ClockMeasurement {
 ClockMeasurement CalibrateWithLoop(uint32_t cycles);
 /// Counts time-stamp cycles over 1000 counter steps per round until three rounds agree (at most 20).
 ClockMeasurement CalibrateWithTimestamp();
+/// The rounded megahertz of a time-stamp calibration: one more when the first decimal (raised by one when
+/// the second is 6 or more) is 6 or more.
+uint32_t RoundTimestampMHz(uint64_t cycles, uint64_t microseconds);
+
+// The client never calls these: the job system takes its counts from `GetProcessorCoreCount`, and the
+// hardware survey its clock from `GetCpuClockMHz`.
 /// The dispatcher: empty for a vendor other than "GenuineIntel"; a count of 1-150 the loop with count x 4000
 /// cycles; 0 the time-stamp method, else the loop with the processor type's table; other counts need the
 /// machine's real-time clock ports, which a process here has not, and give an empty record.
 ClockMeasurement MeasureProcessorClock(int count);
-/// The rounded megahertz of a time-stamp calibration: one more when the first decimal (raised by one when
-/// the second is 6 or more) is 6 or more.
-uint32_t RoundTimestampMHz(uint64_t cycles, uint64_t microseconds);
+/// The number of processors the calling thread may run on.
+uint32_t CountAffinityProcessors();
+
 /// The system's own idea of the clock (the highest frequency the kernel reports for processor 0), 0 when
 /// it has none.
 uint32_t ReadRegistryMHz();
 /// The clock in MHz as the system tells it (`ReadRegistryMHz`), else, when allowed, the time-stamp counter
-/// counted over a 100 ms sleep; 0 when neither gives one.
+/// counted over a 100 ms sleep; 0 when neither gives one. The hardware survey reads the clock with it.
 uint32_t GetCpuClockMHz(bool mayMeasure);
-/// The number of processors the calling thread may run on.
-uint32_t CountAffinityProcessors();
 
+// Serves tests: the thread pinning of a machine the test describes, and the identification forgotten.
 namespace ProcessorTesting {
 /// Replaces the thread pinning (the processor source of processor_type.h replaces the instruction).
 struct AffinitySource {

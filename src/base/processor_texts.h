@@ -24,6 +24,8 @@ inline constexpr uint32_t kCacheDescriptorKindCount = 6;
 /// Leaf 4's cache type field: 0 ends the list, 1 data, 2 instruction, 3 unified.
 inline constexpr uint32_t kCacheTypeCount = 4;
 
+// The client never calls these: the processor identification fills its record with numbers, and no
+// window or report shows their names.
 /// The processor family the brand index names ("Intel(R) Pentium(R) 4 processor" for 8). Indices the
 /// table keeps free copy the empty text and answer true.
 bool CopyBrandIndexText(char* buffer, size_t size, uint32_t index);

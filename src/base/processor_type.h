@@ -24,6 +24,9 @@ uint32_t GetCpuFeatureFlags();
 /// The base family from leaf 1 (bits 8-11, no extended family), or the classic flag-register answer without
 /// the instruction (4 where those tests cannot run); 0x8000 added once the not-Intel flag is set.
 uint16_t GetCpuType();
+
+// The client never calls these: the processor test offers them beside the two answers the clock
+// measurement reads, and no caller needs the signature or this form of the counter.
 /// The low 16 bits of leaf 1's first register after the vendor comparison; without the instruction the
 /// fallback type shifted left by 8.
 uint16_t GetCpuSignature();
@@ -34,6 +37,7 @@ uint64_t ReadTimestampSwapped();
 /// differing character sets `notIntel`, never clears it) and leaf 1's base family is the type.
 uint16_t CpuTypeFromLeaves(const CpuidResult& leaf0, const CpuidResult& leaf1, uint32_t& notIntel);
 
+// Serves tests: a processor of the test's choosing, and the not-Intel flag cleared between tests.
 namespace ProcessorTesting {
 /// Replaces the identification instruction (`hasCpuid` false: as a processor without it); null restores it.
 struct CpuidSource {

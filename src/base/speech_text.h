@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+// The client never calls it: its speech lines keep the blanks the player typed.
 /// In a text of two or more characters, every run of blanks becomes one blank, in place.
 void CollapseBlanks(char* text);
 
@@ -12,7 +13,9 @@ void CollapseBlanks(char* text);
 /// which case the buffer holds the empty text). A surrogate pair becomes one "?", as does any unit the
 /// code page lacks.
 int32_t WideToAnsi(char* buffer, const char16_t* text, int32_t size);
+// The client never calls the widening direction: 8-bit text it shows is widened byte by byte instead.
 int32_t AnsiToWide(char16_t* buffer, const char* text, int32_t size);
 
+// The client never calls it: it stands with the 8-bit text helpers, and no caller needs it.
 /// Holds the column to 0-63 and the row to at most 127; a negative row makes both 0.
 void ClampGridPosition(int32_t& column, int32_t& row);

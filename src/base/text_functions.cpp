@@ -7,6 +7,7 @@
 #include <cwctype>
 #include <vector>
 
+#include "base/threads/text_utils.h"
 #include "base/wide_string.h"
 
 namespace {
@@ -32,14 +33,6 @@ size_t TextLength(const Char* text) {
     while (text[n])
         ++n;
     return n;
-}
-
-template <typename Char>
-bool StartsWithNoCase(const Char* text, const Char* prefix) {
-    for (; *prefix; ++text, ++prefix) {
-        if (FoldAscii(*text) != FoldAscii(*prefix)) return false;
-    }
-    return true;
 }
 
 template <typename Char>
@@ -206,20 +199,20 @@ const char16_t* FindWholeWord(const char16_t* text, const char16_t* word) {
 }
 
 const char* FindPrefixNoCase(const char* text, const char* sought) {
-    // An empty prefix never matches 8-bit text, as the 8-bit prefix test has it.
-    if (!text || !sought || !*sought) return nullptr;
+    // An empty prefix never matches 8-bit text: the 8-bit prefix test says so.
+    if (!text || !sought) return nullptr;
     for (; *text; ++text) {
-        if (StartsWithNoCase(text, sought)) return text;
+        if (TextStartsWithNoCase(text, sought)) return text;
     }
     return nullptr;
 }
 
 const char16_t* FindPrefixNoCaseW(const char16_t* text, const char16_t* sought) {
-    // An empty prefix matches a wide text at once, as the wide prefix test has it.
+    // An empty prefix matches a wide text at once: the wide prefix test says so.
     if (!text || !sought) return nullptr;
     if (!*sought) return text;
     for (; *text; ++text) {
-        if (StartsWithNoCase(text, sought)) return text;
+        if (WideStartsWithNoCase(text, sought)) return text;
     }
     return nullptr;
 }

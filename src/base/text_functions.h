@@ -7,6 +7,7 @@
 bool IsBlankOrTab(char c);
 bool IsBlankOrTabW(char16_t unit);
 
+// The client never calls these: its readers trim their lines themselves.
 /// Removes leading and trailing blanks and tabs in place.
 void TrimBlanks(char* text);
 /// Removes leading and trailing copies of the unit in place, or white space (iswspace) when the unit
@@ -18,6 +19,7 @@ void TrimWideBlanks(char16_t** text, bool leading, bool trailing);
 /// The same on a string object: removes the blanks and tabs, leaving it empty when nothing else is left.
 void TrimWideBlanks(std::u16string& text, bool leading, bool trailing);
 
+// The client never calls these: no window searches a text for a word or a prefix through them.
 /// The first occurrence of the word that starts the text or follows white space and is followed by
 /// white space or the end; null when none or when either text is null or empty.
 const char16_t* FindWholeWord(const char16_t* text, const char16_t* word);
@@ -26,6 +28,7 @@ const char16_t* FindWholeWord(const char16_t* text, const char16_t* word);
 const char* FindPrefixNoCase(const char* text, const char* sought);
 const char16_t* FindPrefixNoCaseW(const char16_t* text, const char16_t* sought);
 
+// The client never calls these: its line readers drop line ends as they read.
 /// Removes "\r" and "\n" from the end, never the first character.
 void StripTrailingNewlines(char* text);
 void StripTrailingNewlinesW(char16_t* text);
@@ -33,10 +36,12 @@ void StripTrailingNewlinesW(char16_t* text);
 void NewlinesToBlanks(char* text);
 void NewlinesToBlanksW(char16_t* text);
 
+// The client never calls it: the wide string's own prefix tests serve its callers.
 /// True when every unit of the text equals the unit of the other at the same position (the text is a
 /// prefix of the other). A null text reads as empty.
 bool IsWidePrefix(const char16_t* text, const char16_t* other);
 
+// The client never calls these: it reads numbers without testing the whole text first.
 /// An optional "-", then only decimal digits (an empty rest counts). False for null.
 bool IsIntegerText(const char* text);
 bool IsIntegerTextW(const char16_t* text);
@@ -51,12 +56,14 @@ bool IsDecimalNumberTextW(const char16_t* text);
 /// else and for null.
 int ParseBoolText(const char* text);
 
+// The client never calls these: its copies of texts are string objects.
 /// A heap copy of the text (null for null), freed with FreeDuplicateText.
 char* DuplicateText(const char* text);
 void FreeDuplicateText(char* text);
 
 /// Formats into a buffer of 2048 characters (cut when longer) and appends the result.
 void AppendFormat(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// The client never calls the wide form: it formats 8-bit text and widens the result.
 /// The wide form: the format's units are taken as UTF-8 by the formatter, so "%s" takes an 8-bit
 /// UTF-8 text and the result is decoded back to UTF-16 units before it is appended.
 void AppendFormatW(std::u16string& out, const char16_t* format, ...);
@@ -65,6 +72,7 @@ void AppendFormatW(std::u16string& out, const char16_t* format, ...);
 std::string NarrowWideString(const std::u16string& text);
 std::u16string WidenNarrowString(const std::string& text);
 
+// The client never calls the token functions: its command and layout readers split their own tokens.
 /// Tells whether a unit separates tokens.
 using SeparatorTest = bool (*)(char16_t unit);
 /// Skips separators and sets *tokenStart to the token's first unit; null at the end of the text.

@@ -11,6 +11,7 @@ bool TakeThreadPriority(int step);
 /// The one warning line for a worker thread whose priority was refused. Main thread.
 void LogRefusedThreadPriority(const char* thread, int step);
 
+// Serves tests: a system that grants or refuses priorities as the test says.
 namespace ThreadPriorityTesting {
 /// Replaces the system's answer to a priority request (null restores it). Threads read it as they start.
 void SetPrioritySetter(bool (*setter)(int step));

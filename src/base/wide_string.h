@@ -32,12 +32,15 @@ public:
     CWideString& operator=(const CWideString& other);
     /// Widens each byte as construction from 8-bit text does.
     CWideString& operator=(const char* text);
+    /// The first unit becomes 0 when there is a buffer; length 0.
+    void Clear();
+
+    // The client never calls these: it builds its texts from whole pieces, and the class offers them
+    // beside the forms its callers use.
     char16_t* AssignInt(int32_t value);
     char16_t* AssignFloat(double value);
     /// Makes the string the one unit.
     void SetChar(char16_t unit);
-    /// The first unit becomes 0 when there is a buffer; length 0.
-    void Clear();
 
     // Appending.
 
@@ -49,13 +52,15 @@ public:
     CWideString& operator+=(char16_t unit);
     char16_t* AppendInt(int32_t value);
     char16_t* AppendUInt(uint32_t value);
+    /// Puts the unit in front; the recorded capacity stays as it was.
+    char16_t* PrependChar(char16_t unit);
+
+    // The client never calls these: it shows no fractions, and it builds its texts front to back.
     char16_t* AppendFloat(double value);
     /// Puts the other's text in front; the new buffer size becomes the capacity.
     char16_t* Prepend(const CWideString& other);
     /// Puts the text in front; the recorded capacity stays as it was (it may understate the buffer).
     char16_t* Prepend(const char16_t* text);
-    /// Puts the unit in front; the recorded capacity stays as it was.
-    char16_t* PrependChar(char16_t unit);
 
     /// Each form returns a reference to its own function-static result (created on first use, destroyed
     /// at exit), set to this string followed by the argument. The next call of the same form overwrites
@@ -74,7 +79,6 @@ public:
     bool operator!=(const CWideString& other) const;
     bool operator==(const char16_t* text) const;
     bool operator!=(const char16_t* text) const;
-    bool IsEqual(const CWideString& other) const;
     bool operator<(const CWideString& other) const;
     bool operator>(const CWideString& other) const;
     bool operator<=(const CWideString& other) const;
@@ -84,18 +88,23 @@ public:
     bool operator<=(const char16_t* text) const;
     bool operator>=(const char16_t* text) const;
 
+    /// False without a buffer; otherwise true when every unit equals the byte of the 8-bit text at the
+    /// same position (the text may go on). The empty string is a prefix of every text. The option store
+    /// matches its keys with it.
+    bool IsPrefixOfAscii(const char* text) const;
+    /// False without a buffer; otherwise true when the whole 8-bit text equals the start of the string.
+    /// An empty text always matches. The options table recognises its keywords with it.
+    bool StartsWithAscii(const char* text) const;
+    bool IsEmpty() const;
+    bool Contains(char16_t unit) const;
+
+    // The client never calls these: its callers compare with the operators above, and test for digits
+    // as they read them.
+    bool IsEqual(const CWideString& other) const;
     /// True when the string is one unit equal to the given one exactly.
     bool EqualsChar(char16_t unit) const;
     /// False only when the string is one unit equal to the given one with ASCII letters folded.
     bool DiffersFromChar(char16_t unit) const;
-    /// False without a buffer; otherwise true when every unit equals the byte of the 8-bit text at the
-    /// same position (the text may go on). The empty string is a prefix of every text.
-    bool IsPrefixOfAscii(const char* text) const;
-    /// False without a buffer; otherwise true when the whole 8-bit text equals the start of the string.
-    /// An empty text always matches.
-    bool StartsWithAscii(const char* text) const;
-    bool IsEmpty() const;
-    bool Contains(char16_t unit) const;
     /// True when every unit is "0" to "9" (true for the empty string).
     bool IsAllDigits() const;
 
@@ -120,25 +129,30 @@ public:
     void MakeLower();
     /// Upper-cases (ASCII) each unit at the start or after a blank, "-", newline, "[" or ">".
     void CapitalizeWords();
-    /// Removes the last unit when it equals the given one; true when it did.
-    bool RemoveLastIf(char16_t unit);
-    /// Sets out to the text after the first occurrence of the unit, or to the empty text.
+    /// Sets out to the text after the first occurrence of the unit, or to the empty text. The options
+    /// table takes a row's key from its type line with it.
     void GetTextAfter(CWideString& out, char16_t unit) const;
     /// Reads "[first-second]": both start at 0, units after the first "[" are taken as decimal digits
-    /// (without testing them) into first until "-", then into second until "]" or the end.
+    /// (without testing them) into first until "-", then into second until "]" or the end. The options
+    /// table reads its slider ranges with it.
     void ParseRange(int32_t& first, int32_t& second) const;
     /// Appends the template unit by unit; a "%" is dropped with the unit after it, and when the key's
     /// first unit is "%" the text is appended in its place. Returns the number of texts appended.
     int32_t ReplacePercent(const CWideString& templ, const char16_t* key, const char16_t* text);
-    /// From the position, one unit at a time forward (or backward): true at the first unit in the stop
-    /// set (the position stays on it); false at a 0 unit or outside the text. Newlines passed are counted.
-    bool ScanTo(int32_t& position, int32_t& newlines, const char16_t* stopSet, bool forward) const;
     /// Reads one token: skips units of the blank set; a unit of the single set is a token alone;
     /// otherwise collects until a unit of either set or the end. A double quote opens a quoted part in
     /// which the sets do not apply; its closing quote ends the token. Quotes are not collected. Reading
     /// backward builds the token from its end. True when a token was found; newlines passed are counted.
     bool ReadToken(int32_t& position, int32_t& newlines, CWideString& token, const char16_t* blankSet,
                    const char16_t* singleSet, bool forward) const;
+
+    // The client never calls these: the one text it shortens by a unit (the "$" of a deferred option's
+    // key) is a view, not a string, and its readers move through their texts by tokens.
+    /// Removes the last unit when it equals the given one; true when it did.
+    bool RemoveLastIf(char16_t unit);
+    /// From the position, one unit at a time forward (or backward): true at the first unit in the stop
+    /// set (the position stays on it); false at a 0 unit or outside the text. Newlines passed are counted.
+    bool ScanTo(int32_t& position, int32_t& newlines, const char16_t* stopSet, bool forward) const;
 
 private:
     /// Makes room for at least `needed` units, dropping the text; reallocates to needed - 1 + growBy.
@@ -166,6 +180,7 @@ int WideStrICmp(const char16_t* a, const char16_t* b);
 int WideStrNICmp(const char16_t* a, const char16_t* b, int32_t n);
 /// Copies the text with its terminator; the target must hold it. Returns the target.
 char16_t* WideStrCpy(char16_t* target, const char16_t* text);
+// The client never calls these: its windows keep their texts in string objects, which copy themselves.
 /// Copies at most n units and terminates: the target holds n + 1 units.
 char16_t* WideStrNCpy(char16_t* target, const char16_t* text, int32_t n);
 /// A new[] copy (length + 1 units) that the caller frees with delete[]; null for null.

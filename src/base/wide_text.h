@@ -11,6 +11,8 @@
 
 // ---- Joining, copying and narrowing ----
 
+// The client never calls the joining and widening forms: its windows join and widen texts as string
+// objects, which grow to fit.
 /// Appends the source to the destination text.
 void WideStrCat(char16_t* destination, const char16_t* source);
 /// Appends into a destination array of n units: never writes unit n or beyond, always terminates.
@@ -21,8 +23,12 @@ void WideStrCatChars(char16_t* destination, const char* text);
 void WideStrFromChars(char16_t* destination, const char* text);
 /// Copies at most n - 1 bytes, each zero-extended, and terminates.
 void WideStrFromBytesBounded(char16_t* destination, int32_t n, const char* text);
+
+// The client never calls the unbounded narrowing: it trusts the destination to hold the whole text, so
+// every caller here (the option store's text options among them) narrows with the bounded form below.
 /// Keeps the low byte of every unit.
 void WideStrToBytes(char* destination, const char16_t* text);
+
 /// The same, at most n - 1 bytes, terminated.
 void WideStrToBytesBounded(char* destination, int32_t n, const char16_t* text);
 /// Keeps only the units below 128, dropping the others.
@@ -32,19 +38,22 @@ void WideStrToAscii(char* destination, const char16_t* text);
 
 inline uint8_t WideCharLowByte(char16_t unit) { return static_cast<uint8_t>(unit & 0xFF); }
 inline bool IsAsciiCharW(char16_t unit) { return unit < 128; }
-/// True when every unit is below 128 (true for null and the empty text).
-bool IsAsciiTextW(const char16_t* text);
 inline bool IsDigitW(char16_t unit) { return unit >= u'0' && unit <= u'9'; }
 /// The lower-case unit: the exception table first, then A-Z and U+00C0-U+00DD add 32, U+0100-U+0176 set
 /// bit 0, U+0179-U+017D become (unit + 1) with bit 0 cleared; every other unit stays.
 char16_t WideCharToLower(char16_t unit);
+/// Removes trailing U+0020 units in place.
+void TrimTrailingSpacesW(char16_t* text);
+
+// The client never calls these: the speech line splits off its command word with a reader of its own,
+// and no caller asks whether a whole text is ASCII.
+/// True when every unit is below 128 (true for null and the empty text).
+bool IsAsciiTextW(const char16_t* text);
 /// Skips leading blanks, copies the next word (up to a blank or the end) with A-Z lowered into the
 /// destination, and returns the position just after the blank that ended it, or the end.
 const char16_t* NextWideWord(const char16_t* text, char16_t* destination);
 /// The position of the first non-blank after the first run of non-blanks.
 const char16_t* SkipWideWord(const char16_t* text);
-/// Removes trailing U+0020 units in place.
-void TrimTrailingSpacesW(char16_t* text);
 
 // ---- Numbers ----
 
@@ -55,7 +64,7 @@ int32_t WideStrToInt(const char16_t* text);
 int32_t WideHexToInt(const char16_t* text);
 /// Writes "-" for a negative value, then the smallest number of digits k (1-10) with radix^k - 1 >= the
 /// absolute value, most significant first from 0-9 then a-z, and terminates. At most 12 units are
-/// written. A radix outside 2-36 writes the empty text.
+/// written. A radix outside 2-36 writes the empty text. A number field shows its value with it.
 void IntToWideStr(int32_t value, char16_t* destination, int32_t radix);
 
 // ---- UTF-8 ----
@@ -80,6 +89,7 @@ std::string WideStringToUtf8(const std::u16string& text);
 
 // ---- Shift-JIS ----
 
+// The client never calls the converter: no text it receives or shows comes in Shift-JIS.
 /// The table file, tried under the language folder first.
 inline constexpr const char* kShiftJisTableFile = "language\\sjis2uni.mul";
 inline constexpr const char* kShiftJisTableFallback = "sjis2uni.mul";
@@ -101,12 +111,13 @@ int32_t ParseColorW(const char16_t* text);
 
 // ---- Mixed comparisons ----
 
+// The client never calls these: its callers compare texts of one width.
 /// Widen the 8-bit text (each byte one unit 0-255) and compare with `WideStrICmp`, the arguments keeping
 /// their order.
 int WideStrICmpBytes(const char16_t* wide, const char* bytes);
 int BytesICmpWide(const char* bytes, const char16_t* wide);
 
 namespace WideTextInternal {
-/// Forgets the Shift-JIS table so that the next call reads the file again (tests).
+/// Serves tests: forgets the Shift-JIS table so that the next call reads the file again.
 void ResetShiftJisTable();
 }  // namespace WideTextInternal

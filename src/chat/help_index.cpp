@@ -177,10 +177,11 @@ void BuildSearch(const std::u16string& words, std::u16string& out) {
         if (const HelpTopic* topic = FindTopic(number)) AppendTopicLink(out, number, LocalText(topic->titleText));
 }
 
-std::u16string LowerAscii(std::u16string text) {
-    for (char16_t& unit : text)
-        if (unit >= u'A' && unit <= u'Z') unit = static_cast<char16_t>(unit - u'A' + u'a');
-    return text;
+/// The text with the letters A to Z made small, as the wide string lowers them.
+std::u16string LowerAscii(const std::u16string& text) {
+    CWideString lowered(text.c_str());
+    lowered.MakeLower();
+    return std::u16string(lowered.c_str(), static_cast<size_t>(lowered.Length()));
 }
 
 }  // namespace

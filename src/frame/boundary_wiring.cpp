@@ -3,6 +3,7 @@
 #include "frame/boundary_wiring.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "assets/assets_boundary.h"
 #include "audio/audio_boundary.h"
@@ -261,6 +262,8 @@ void ShowKeptText(CObj& object, const PendingOverheadText& text) {
     label->createdTime = text.createdTime;
     label->duration = text.lifetime;
 }
+/// Sets the journal's mute switch and answers what it was.
+bool SwapJournalMuted(bool muted) { return std::exchange(JournalMuted, muted); }
 // Received speech keeps its speaker's name and message kind; the label reads them as the journal prefix.
 void TakeSpeechPrefix() {
     SetJournalPrefix(g_lastMessageKind != 0 ? g_lastMessageKind : 1, g_lastSpeakerName);
@@ -561,6 +564,7 @@ void WireOverheadTexts() {
     world.windowShowing.Claim(WindowShowing, kOverheadTexts);
     world.showObjectText.Claim(LabelOverObject, kOverheadTexts);
     world.showOverheadText.Claim(ShowKeptText, kOverheadTexts);
+    world.muteJournal.Claim(SwapJournalMuted, "server_windows/journal");
     world.destroyOverheadTexts.Claim(DeleteObjectLabels, kOverheadTexts);
     world.moveAttachedTexts.Claim(FollowMobileLabels, kOverheadTexts);
     world.playerScreenMoved.Claim(FollowPlayerScreenMove, kOverheadTexts);

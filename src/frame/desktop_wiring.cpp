@@ -5,6 +5,7 @@
 
 #include "chat/mail_gump.h"
 #include "frame/boundary_wiring.h"
+#include "frame/client_config.h"
 #include "frame/main_window.h"
 #include "frame/options_file.h"
 #include "frame/server_settings_sync.h"
@@ -19,6 +20,7 @@
 #include "gumps/gump.h"
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
+#include "gumps/gump_options.h"
 #include "gumps/standard_gumps.h"
 #include "render/back_buffer.h"
 #include "render/game_view.h"
@@ -74,10 +76,12 @@ void RestorePlacement(const MainWindowPlacement& saved) {
     SetMainWindowClientSize(left, top, width, height);
 }
 
-void SaveCharacterFilesFirst() {
+/// The desktop's save: the options' save writes the desktop between the global options and the
+/// character's copy, as after a switch between full screen and window.
+void SaveCharacterFilesAndDesktop() {
     SaveMacros();
     SaveSkillGroups();
-    SaveOptionsBeforeDesktop();
+    SaveOptions();
     WriteMultiCache();
 }
 
@@ -100,7 +104,13 @@ void PlaySoundAtPlace(int32_t sound, int32_t x, int32_t y, int32_t /*z*/) {
 }
 
 bool CharacterCreationFlag() { return CServerSettingsSync::GetCharacterFlag() != 0; }
-void GenericDesktopOpened() {}
+/// A generic desktop is read: the client marks that it shows the newbie desktop, and a client configured
+/// for a window that shows full screen switches to its window. One in its window already stays as it is:
+/// the switch would size it where it stands, past the desktop's edges, and world entry fits it afterwards.
+void GenericDesktopOpened() {
+    NewbieDesktop = true;
+    if (!FullScreen && IsMainWindowFullScreen()) SwitchToWindowed();
+}
 
 }  // namespace
 
@@ -111,7 +121,7 @@ void WireDesktopLayout() {
     gumps.setSkillGumpWanted.Claim(SetSkillGumpWanted, kDesktopOwner);
     gumps.mainWindowPlacement.Claim(CurrentPlacement, kDesktopOwner);
     gumps.restoreMainWindow.Claim(RestorePlacement, kDesktopOwner);
-    gumps.saveCharacterFiles.Claim(SaveCharacterFilesFirst, kDesktopOwner);
+    gumps.saveCharacterFilesAndDesktop.Claim(SaveCharacterFilesAndDesktop, kDesktopOwner);
     gumps.loadCharacterFiles.Claim(LoadCharacterFilesFirst, kDesktopOwner);
     gumps.characterCreationFlag.Claim(CharacterCreationFlag, kDesktopOwner);
     gumps.genericDesktopOpened.Claim(GenericDesktopOpened, kDesktopOwner);

@@ -111,8 +111,8 @@ void WorldTick(bool catchUp, uint32_t elapsedMs) {
         MacroTick();
         UpdateRangeTick();
     }
-    // 4. Automatic targeting after a spell cast that asked for it.
-    if (AutoTargetRequested) AutoTargetTick();
+    // 4. The automatic answer of a target cursor, while a spell cast asks for it.
+    if (GetTargetSystemState().autoTargetPending != 0) TargetTick();
     // 5. Weapon abilities and property-list requests.
     UpdateWeaponAbilities();
     BuildPropertyListRequests();
@@ -164,7 +164,8 @@ void DrawStep(bool catchUp, uint32_t t) {
 void GameTick(bool catchUp) {
     Report(catchUp ? FrameEvent::CatchUpTick : FrameEvent::Tick);
     RefreshFrameClocks();
-    const uint32_t t = g_frameTimeMs;
+    // Every step of this frame reads the one clock, as the keep-alive and the others do.
+    const uint32_t t = GetFrameTimeMs();
 
     if (t - g_stampTimerCheck >= kTimerCheckMs) {
         Report(FrameEvent::TimerCheck);

@@ -7,6 +7,8 @@
 #include "assets/asset_options.h"
 #include "audio/audio_options.h"
 #include "base/std_random.h"
+#include "base/wide_string.h"
+#include "base/wide_text.h"
 #include "chat/chat_options.h"
 #include "frame/client_config.h"
 #include "frame/config_internal.h"
@@ -124,14 +126,15 @@ constexpr const char* kCodeColorKeys[] = {"%SpeechHue",      "%EmoteHue",       
 
 // ---- Matching ------------------------------------------------------------------------------------
 
-/// The key equals the row's key or is a leading part of it, unit by unit, case-sensitive.
-template <typename Key>
-bool KeyMatches(Key key, const char* rowKey) {
-    for (size_t i = 0; i < key.size(); ++i) {
-        if (rowKey[i] == '\0') return false;
-        if (static_cast<uint32_t>(key[i]) != static_cast<unsigned char>(rowKey[i])) return false;
-    }
-    return true;
+/// The key equals the row's key or is a leading part of it, unit by unit, case-sensitive: the wide
+/// string's prefix test against an 8-bit text. A key read from the options file is widened byte by byte.
+bool KeyMatches(std::u16string_view key, const char* rowKey) {
+    const std::u16string text(key);
+    return CWideString(text.c_str()).IsPrefixOfAscii(rowKey);
+}
+bool KeyMatches(std::string_view key, const char* rowKey) {
+    const std::string text(key);
+    return CWideString(text.c_str()).IsPrefixOfAscii(rowKey);
 }
 
 template <typename Row, typename Key>
@@ -169,11 +172,9 @@ bool EffectiveValue(const DeferredSwitchRow& row) { return row.pendingSet ? row.
 
 /// The low byte of each unit up to the first 0, at most `kMaxOptionText` bytes.
 std::string Narrow(std::u16string_view text) {
-    std::string bytes;
-    for (char16_t unit : text) {
-        if (unit == 0 || bytes.size() == kMaxOptionText) break;
-        bytes.push_back(static_cast<char>(unit & 0xFF));
-    }
+    const std::u16string units(text);
+    char bytes[kMaxOptionText + 1];
+    WideStrToBytesBounded(bytes, sizeof bytes, units.c_str());
     return bytes;
 }
 

@@ -207,8 +207,3 @@ void SaveOptions() {
     SaveDesktopFile();
     SaveCharacterOptionsFile();
 }
-
-void SaveOptionsBeforeDesktop() {
-    SaveOptionsFile();
-    SaveCharacterOptionsFile();
-}

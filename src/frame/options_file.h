@@ -34,7 +34,6 @@ void SaveOptionsFile();
 
 /// The global options file, this character's desktop file (while in the game), then the character's copy
 /// of the options (while a shard and a character are chosen); the options files are only rewritten, never
-/// created. The switch between full screen and window calls it.
+/// created. The switch between full screen and window and the desktop's save (logout, quit, closing the
+/// window) call it.
 void SaveOptions();
-/// `SaveOptions` without the desktop file: the desktop save calls it and writes the desktop itself next.
-void SaveOptionsBeforeDesktop();

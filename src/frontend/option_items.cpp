@@ -272,7 +272,8 @@ int OptionItemSlider::ThumbX() const {
     // A range of one value has nowhere to go: the thumb stays at the track's start.
     if (maximum == minimum) return kArtX;
     const int64_t travel = TrackLength() - GumpArtWidth(kSliderThumbArt);
-    return static_cast<int>(int64_t{value - minimum} * travel / (int64_t{maximum} - minimum) + kArtX);
+    // In 64 bits: a damaged table's range may lie anywhere in 32 bits, so the difference may not fit them.
+    return static_cast<int>((int64_t{value} - minimum) * travel / (int64_t{maximum} - minimum) + kArtX);
 }
 
 int32_t OptionItemSlider::ValueAt(int px) const {

@@ -1,21 +1,21 @@
 // The options table's grammar: tabs, rows, type lines, radio choices and slider ranges.
 #include "frontend/options_table.h"
 
-#include <algorithm>
-#include <limits>
 #include <string_view>
+
+#include "base/wide_string.h"
 
 namespace {
 
-struct TypePrefix {
-    std::u16string_view prefix;
+struct TypeKeyword {
+    const char* keyword;
     OptionRowKind kind;
 };
-// "#COLOR" before "#CHECKBOX" does not matter: no prefix begins another.
-constexpr TypePrefix kTypePrefixes[] = {
-    {u"#CHECKBOX", OptionRowKind::Checkbox}, {u"#COLOR", OptionRowKind::Color},   {u"#HUE", OptionRowKind::Hue},
-    {u"#RADIO", OptionRowKind::Radio},       {u"#UNIFONT", OptionRowKind::Unifont}, {u"#SLIDER", OptionRowKind::Slider},
-    {u"#DUMMY", OptionRowKind::Dummy},
+// "#COLOR" before "#CHECKBOX" does not matter: no keyword begins another.
+constexpr TypeKeyword kTypeKeywords[] = {
+    {"#CHECKBOX", OptionRowKind::Checkbox}, {"#COLOR", OptionRowKind::Color},     {"#HUE", OptionRowKind::Hue},
+    {"#RADIO", OptionRowKind::Radio},       {"#UNIFONT", OptionRowKind::Unifont}, {"#SLIDER", OptionRowKind::Slider},
+    {"#DUMMY", OptionRowKind::Dummy},
 };
 
 /// Replacement texts the program keeps for some keys: (key prefix, text), ended by an empty entry. None
@@ -27,43 +27,34 @@ struct OverridePair {
 constexpr OverridePair kColourLabelOverrides[] = {{nullptr, nullptr}};
 constexpr OverridePair kRadioTypeOverrides[] = {{nullptr, nullptr}};
 
-bool StartsWith(std::u16string_view text, std::u16string_view prefix) {
-    return text.size() >= prefix.size() && text.substr(0, prefix.size()) == prefix;
+/// The entry as the program's wide string, whose keyword, key and range readers the grammar uses.
+CWideString AsWideString(std::u16string_view entry) {
+    const std::u16string text(entry);
+    return CWideString(text.c_str());
+}
+
+std::u16string ToU16String(const CWideString& text) {
+    return std::u16string(text.c_str() != nullptr ? text.c_str() : u"", static_cast<size_t>(text.Length()));
 }
 
 /// The tab digit of a "#TAB" entry, or -1 when there is none.
 int TabDigit(std::u16string_view entry) {
-    if (!StartsWith(entry, u"#TAB") || entry.size() < 5) return -1;
+    if (!AsWideString(entry).StartsWithAscii("#TAB") || entry.size() < 5) return -1;
     const int c = entry[4];
     const int digit = c >= 'A' ? c - 55 : c - 48;
     return digit >= 0 && digit < OptionsTableLayout::kTabCount ? digit : -1;
 }
 
-/// Unsigned decimal digits from `pos`, held to the largest int; `pos` moves past them.
-int32_t ReadDigits(std::u16string_view text, size_t& pos) {
-    int64_t value = 0;
-    for (; pos < text.size() && text[pos] >= u'0' && text[pos] <= u'9'; ++pos)
-        value = std::min<int64_t>(value * 10 + (text[pos] - u'0'), std::numeric_limits<int32_t>::max());
-    return static_cast<int32_t>(value);
-}
-
-/// "[min-max]": the numbers after the first '['; a part that is missing reads as 0.
-void ParseSliderRange(std::u16string_view typeLine, int32_t& minimum, int32_t& maximum) {
-    size_t pos = typeLine.find(u'[');
-    if (pos == std::u16string_view::npos) return;
-    ++pos;
-    minimum = ReadDigits(typeLine, pos);
-    if (pos < typeLine.size() && typeLine[pos] == u'-') ++pos;
-    maximum = ReadDigits(typeLine, pos);
+const TypeKeyword* FindTypeKeyword(const CWideString& typeLine) {
+    for (const TypeKeyword& candidate : kTypeKeywords)
+        if (typeLine.StartsWithAscii(candidate.keyword)) return &candidate;
+    return nullptr;
 }
 
 const char* FindOverride(const OverridePair* table, const std::u16string& key) {
+    const CWideString wideKey(key.c_str());
     for (const OverridePair* pair = table; pair->keyPrefix != nullptr; ++pair) {
-        const std::string_view prefix(pair->keyPrefix);
-        if (key.size() > prefix.size()) continue;
-        bool match = true;
-        for (size_t i = 0; i < key.size() && match; ++i) match = key[i] == static_cast<char16_t>(prefix[i]);
-        if (match) return pair->text;
+        if (wideKey.IsPrefixOfAscii(pair->keyPrefix)) return pair->text;
     }
     return nullptr;
 }
@@ -132,17 +123,17 @@ OptionsTableLayout ParseOptionsTable(const std::vector<std::u16string>& entries)
         }
         std::u16string_view typeLine;
         if (currentTab < 0 || !take(typeLine)) break;
-        const TypePrefix* type = nullptr;
-        for (const TypePrefix& candidate : kTypePrefixes)
-            if (StartsWith(typeLine, candidate.prefix)) type = &candidate;
+        const CWideString wideTypeLine = AsWideString(typeLine);
+        const TypeKeyword* type = FindTypeKeyword(wideTypeLine);
         if (type == nullptr) break;
         OptionRowLayout row;
         row.tab = currentTab;
         row.label = entry;
         row.kind = type->kind;
         row.typeLine = typeLine;
-        if (const size_t percent = typeLine.find(u'%'); percent != std::u16string_view::npos)
-            row.key = typeLine.substr(percent + 1);
+        CWideString key;
+        wideTypeLine.GetTextAfter(key, u'%');
+        row.key = ToU16String(key);
         // A row that edits an option needs a key: without one there is no option to edit.
         if (row.kind != OptionRowKind::Dummy && row.key.empty()) continue;
         // The two fixed pages have room for a few labels only.
@@ -154,7 +145,7 @@ OptionsTableLayout ParseOptionsTable(const std::vector<std::u16string>& entries)
             if (const char* line = RadioRowTypeOverride(row.key)) row.typeLine = WidenBytes(line);
             row.choices = ParseRadioChoices(row.typeLine);
         } else if (row.kind == OptionRowKind::Slider) {
-            ParseSliderRange(row.typeLine, row.minimum, row.maximum);
+            AsWideString(row.typeLine).ParseRange(row.minimum, row.maximum);
         }
         table.rows.push_back(std::move(row));
     }

@@ -27,7 +27,8 @@ struct OptionRowLayout {
     std::u16string typeLine;
     /// Radio rows: the choices, at most `kMaxRadioChoices`.
     std::vector<std::u16string> choices;
-    /// Slider rows: the range, read as unsigned decimal digits.
+    /// Slider rows: the range between "[" and "]", read by the wide string's range reader (its digits are
+    /// not tested, and a number too long for 32 bits wraps).
     int32_t minimum = 0;
     int32_t maximum = 0;
 };

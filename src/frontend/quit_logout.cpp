@@ -74,7 +74,9 @@ void QuitGame(void* token) {
     } else {
         SaveDesktopLayout();
     }
-    // 2. The world session ends with its windows.
+    // 2. The world session ends with its windows. The effect queue goes first: an effect window that closes
+    // would start the next record of its sequence, and the teardown would then close that one too.
+    ResetEffectQueue();
     ResetSessionState();
     CloseWorldSessionGumps();
     // 3. The program ends through the runtime's exit, so the exit-time clean-ups run.

@@ -23,8 +23,6 @@
 #include "world/tile_data.h"
 #include "world/world_object.h"
 
-bool AutoTargetRequested = false;
-
 namespace {
 
 constexpr int32_t kHostile = 0;
@@ -366,7 +364,6 @@ void ResetTargetSystem() {
     ClearTargetMarkers();
     ClearTargetLists();
     g_state.autoTargetPending = 0;
-    AutoTargetRequested = false;
 }
 
 void SetTargetSystem(bool off, bool announce) {
@@ -425,7 +422,6 @@ void TargetTick() {
     if (g_state.targetWait != 0) {
         if (g_state.currentTarget == 0) {
             g_state.autoTargetPending = 0;
-            AutoTargetRequested = false;
         } else if (g_state.targetWait > kTargetWaitLimit || IsTargetCursorActive()) {
             g_state.targetWait = 0;
         }
@@ -433,12 +429,6 @@ void TargetTick() {
     }
     if (g_state.currentTarget != 0) TargetCurrentTarget();
     g_state.autoTargetPending = 0;
-    AutoTargetRequested = false;
-}
-
-void AutoTargetTick() {
-    g_state.autoTargetPending = 1;
-    TargetTick();
 }
 
 uint32_t CurrentTargetSerial() { return g_state.currentTarget; }

@@ -89,13 +89,10 @@ void SetTargetWait(int32_t ticks);
 void RebuildPartyTargetList();
 void RebuildFollowerTargetList();
 void RebuildHostileTargetList();
-/// Once per world tick while `autoTargetPending` is set.
+/// The automatic answer after a cast: the world tick runs it while `autoTargetPending` is set. It waits
+/// (while the macros' target wait runs) for the server's target cursor, answers it with the current target
+/// and clears the flag; without a current target it only clears the flag.
 void TargetTick();
-/// Set by a spell cast that asked for automatic targeting; the world tick then runs `AutoTargetTick`,
-/// which the target step clears when it is done.
-extern bool AutoTargetRequested;
-/// The world tick's automatic target step: `TargetTick` with the pending flag set.
-void AutoTargetTick();
 uint32_t CurrentTargetSerial();
 
 /// The server's follower (0x31) and hostile (0xDE) lists, as the target system reads them.

@@ -719,9 +719,8 @@ int LoadDesktop(const uint8_t* bytes, size_t size, std::string* problem) {
 void SaveDesktopLayout() {
     // 1. Only while in the game.
     if (!g_worldEntered || g_player == nullptr) return;
-    // 2. The character's other files first.
-    GetGumpBoundary().saveCharacterFiles();
-    SaveDesktopFile();
+    // 2.-7. The character's files; the options' save writes the desktop between its two files.
+    GetGumpBoundary().saveCharacterFilesAndDesktop();
 }
 
 void SaveDesktopFile() {

@@ -89,12 +89,13 @@ std::vector<uint8_t> BuildDesktopLayout();
 /// before the end (or the file is too short for its header), `problem`, if given, says where and why.
 int LoadDesktop(const uint8_t* bytes, size_t size, std::string* problem = nullptr);
 
-/// `SaveDesktopLayout`: while in the game, the desktop file of this character (or the common one with
-/// server-kept settings; the slot's fallback file without a shard or character). An unwritable place is
-/// logged and the layout not saved.
+/// `SaveDesktopLayout`: while in the game, the character's files and the desktop file of this character
+/// (or the common one with server-kept settings; the slot's fallback file without a shard or character),
+/// the desktop between the global options and the character's copy of them. An unwritable place is logged
+/// and the layout not saved.
 void SaveDesktopLayout();
-/// The desktop file alone, while in the game: what `SaveDesktopLayout` writes after the character's other
-/// files. The options save calls it after a switch between full screen and window.
+/// The desktop file alone, while in the game. The options save writes it between the global options and
+/// the character's copy, for the desktop's save and after a switch between full screen and window.
 void SaveDesktopFile();
 /// `OpenDesktopFile`: at world entry, reads this character's desktop or the generic one.
 void OpenDesktopFile();

@@ -23,6 +23,9 @@ int32_t g_nextSequenceId = 0;
 // The box that says a sequence message came out of turn. A server that repeats the mistake gets one box
 // on screen at a time: while it is open it takes the newest message, and each repeat goes to the log.
 BasicGumpHandle<CWaitingGump> g_outOfTurnBox;
+// Which bounds have been reached in this world session: each says so in the log once, not once a packet.
+enum class QueueBound { LiveSequences, SequenceRecords, RecordsPlayedAtOnce, Count };
+bool g_boundLogged[static_cast<size_t>(QueueBound::Count)] = {};
 
 constexpr size_t kRecordSizes[] = {12, 10, 4, 17, 15, 15, 13, 16, 8, 20, 18, 12, 25, 23, 23, 21, 16};
 
@@ -320,6 +323,13 @@ void DestroySequence(int32_t id) {
     if (g_currentSequence == id) g_currentSequence = -1;
 }
 
+void NoteBoundReached(QueueBound bound, const char* what, size_t limit) {
+    bool& logged = g_boundLogged[static_cast<size_t>(bound)];
+    if (logged) return;
+    logged = true;
+    LogWarning("effect sequences: %s (at most %zu)", what, limit);
+}
+
 /// Moves the cursor on: the next record, or the head of the next repeat. False when the sequence is over.
 bool StepCursor(CSequence& sequence) {
     if (sequence.cursor + 1 < sequence.records.size()) {
@@ -332,9 +342,17 @@ bool StepCursor(CSequence& sequence) {
     return true;
 }
 
-/// Plays from the cursor until a record starts something lasting or the sequence ends.
+/// Plays from the cursor until a record starts something lasting or the sequence ends; a sequence that plays
+/// `kMaxRecordsPlayedAtOnce` records without one that lasts ends too.
 void PlayFromCursor(int32_t id) {
-    for (;;) {
+    for (size_t played = 0;; ++played) {
+        if (played == kMaxRecordsPlayedAtOnce) {
+            NoteBoundReached(QueueBound::RecordsPlayedAtOnce,
+                             "a sequence played records at once without an effect that lasts; it ends there",
+                             kMaxRecordsPlayedAtOnce);
+            DestroySequence(id);
+            return;
+        }
         CSequence* sequence = FindSequence(id);
         if (sequence == nullptr) return;
         if (PlayRecord(*sequence, sequence->records[sequence->cursor])) return;
@@ -366,11 +384,13 @@ size_t EffectRecordSize(int32_t kind) {
     return kRecordSizes[kind];
 }
 
-void CSequence::Append(int32_t kind, const uint8_t* bytes, size_t length) {
+bool CSequence::Append(int32_t kind, const uint8_t* bytes, size_t length) {
+    if (records.size() >= kMaxSequenceRecords) return false;
     Record record;
     record.kind = kind;
     if (bytes != nullptr) record.bytes.assign(bytes, bytes + length);
     records.push_back(std::move(record));
+    return true;
 }
 
 bool IsEffectSequencing() { return g_sequencing; }
@@ -388,12 +408,16 @@ void ResetEffectQueue() {
     g_sequencing = false;
     g_sequences.clear();
     g_currentSequence = -1;
+    for (bool& logged : g_boundLogged)
+        logged = false;
 }
 
 void AppendEffectSequenceRecord(int32_t kind, const uint8_t* bytes, uint32_t length) {
     CSequence* sequence = CurrentSequence();
     if (!g_sequencing || sequence == nullptr) return;
-    sequence->Append(kind, bytes, length);
+    if (!sequence->Append(kind, bytes, length))
+        NoteBoundReached(QueueBound::SequenceRecords, "a sequence is full; later records are dropped",
+                         kMaxSequenceRecords);
 }
 
 namespace {
@@ -414,6 +438,11 @@ void HandleEffectSequenceFlag(uint8_t flag) {
         if (g_sequencing) {
             ShowOutOfTurnBox("already sequencing!");
             return;
+        }
+        // A server that starts sequences faster than they play out pushes out the oldest.
+        if (g_sequences.size() >= kMaxLiveSequences) {
+            NoteBoundReached(QueueBound::LiveSequences, "too many alive; the oldest are dropped", kMaxLiveSequences);
+            DestroySequence(g_sequences.begin()->first);
         }
         g_sequencing = true;
         const int32_t id = g_nextSequenceId++;

@@ -47,6 +47,20 @@ enum EffectRecordKind : int32_t {
 /// The byte size of each kind's record (without the kind).
 size_t EffectRecordSize(int32_t kind);
 
+// The bounds of what a server can make the queue hold and play. A log line says when one is first reached in
+// a world session.
+/// Sequences alive at once; a start beyond it drops the oldest. A server frames one show at a time, so this
+/// leaves room for shows that overlap, and one whose last effect never hands it on (its mobile gone
+/// mid-animation) stays only until newer ones push it out.
+inline constexpr size_t kMaxLiveSequences = 32;
+/// Records of one sequence; later ones are dropped. A show is a handful of effects and sounds, and a sequence
+/// played 255 times over this many records already runs for hours.
+inline constexpr size_t kMaxSequenceRecords = 64;
+/// Records played one after another within one call without one that lasts (sounds, records whose mobiles
+/// are gone): four passes over the largest sequence. Beyond it a sequence could only sound the same records
+/// again at the same instant, so it ends there.
+inline constexpr size_t kMaxRecordsPlayedAtOnce = 4 * kMaxSequenceRecords;
+
 /// A recorded effect sequence. Main thread only; owned by the queue's registry, found by its id.
 class CSequence {
 public:
@@ -57,8 +71,9 @@ public:
     explicit CSequence(int32_t sequenceId) : id(sequenceId) {}
     virtual ~CSequence() = default;
 
-    /// `CSequence::Append`: a copy of the bytes as a record at the tail.
-    void Append(int32_t kind, const uint8_t* bytes, size_t length);
+    /// `CSequence::Append`: a copy of the bytes as a record at the tail; false, and nothing kept, when the
+    /// sequence already holds `kMaxSequenceRecords`.
+    bool Append(int32_t kind, const uint8_t* bytes, size_t length);
 
     const int32_t id;
     std::vector<Record> records;
@@ -76,14 +91,16 @@ CSequence* CurrentSequence();
 CSequence* FindSequence(int32_t id);
 /// How many sequences are alive (recording or playing).
 size_t LiveSequenceCount();
-/// Every sequence destroyed and the flag cleared (logout, tests).
+/// Every sequence destroyed and the flag cleared (logout; the quit, before its windows close, so that no
+/// ending effect starts the next of its sequence; tests).
 void ResetEffectQueue();
 
 /// `CSequence::Append` on the sequence being recorded; nothing while none is.
 void AppendEffectSequenceRecord(int32_t kind, const uint8_t* bytes, uint32_t length);
 
-/// The sequence message: a flag of 0 starts recording, any other ends it and plays the records that many
-/// times. A start while recording or an end without one says so in a waiting box and changes nothing.
+/// The sequence message: a flag of 0 starts recording (dropping the oldest sequence when `kMaxLiveSequences`
+/// live), any other ends it and plays the records that many times. A start while recording or an end without
+/// one says so in a waiting box and changes nothing.
 void HandleEffectSequenceFlag(uint8_t flag);
 
 // ---- Starting effects ----

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/boundary.h"
+#include "gumps/desktop_layout.h"
 
 class CGump;
 class CObj;
@@ -202,13 +203,17 @@ struct GumpBoundary : BoundaryTable {
     /// the display, the corner kept on the screen). Unclaimed: 640 x 480 at 0, 0; nothing.
     BoundarySlot<MainWindowPlacement()> mainWindowPlacement{this, "mainWindowPlacement"};
     BoundarySlot<void(const MainWindowPlacement& saved)> restoreMainWindow{this, "restoreMainWindow"};
-    /// The character's files saved before the desktop (macros, skill groups, options, house designs), and
-    /// loaded before it is read (with the configuration reset, music and sound).
-    BoundarySlot<void()> saveCharacterFiles{this, "saveCharacterFiles"};
+    /// The desktop's save: the character's macros and skill groups, the options (the global file, this
+    /// character's desktop file, then the character's copy of the options: the same save as after a switch
+    /// between full screen and window) and the house designs. Unclaimed: the desktop file alone.
+    BoundarySlot<void()> saveCharacterFilesAndDesktop{this, "saveCharacterFilesAndDesktop", SaveDesktopFile};
+    /// The character's files loaded before the desktop is read (with the configuration reset, music and
+    /// sound).
     BoundarySlot<void()> loadCharacterFiles{this, "loadCharacterFiles"};
     /// `CServerSettingsSync::GetCharacterFlag`: the character was just created. Unclaimed: no.
     BoundarySlot<bool()> characterCreationFlag{this, "characterCreationFlag"};
-    /// A generic desktop is being read: the display flag, and a window when the option asks for one.
+    /// A generic desktop is being read: the newbie desktop flag goes on, and a client configured for a
+    /// window that shows full screen switches to its window.
     BoundarySlot<void()> genericDesktopOpened{this, "genericDesktopOpened"};
     /// A saved messenger window of kind 13 (the page window) or 14 (the mailbox) that was open: it opens
     /// again when it is not open and the messenger is connected. Unclaimed: nothing opens.

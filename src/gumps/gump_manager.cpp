@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "gumps/effect_queue.h"
 #include "gumps/gump.h"
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_options.h"
@@ -160,6 +161,9 @@ void InitGumpSystem() {
 }
 
 void ShutdownGumpSystem() {
+    // Every way out (the quit, an error box, a fatal line) forgets the effect sequences first: a closing effect
+    // window would otherwise start its sequence's next record while the list is torn down.
+    ResetEffectQueue();
     while (TopGumpList != nullptr) delete TopGumpList;
     if (FrameToolTipGump != nullptr) delete FrameToolTipGump;
     PopupGump = nullptr;

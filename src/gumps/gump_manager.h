@@ -142,7 +142,7 @@ CGump* FindPaperdollForDragged(const CObj* item);
 /// Re-places every top-level gump that follows a world object after the view moved.
 void RefreshTextGumps();
 /// Sets or clears the pop-up help flag once per run from the language (English clears it), unless the
-/// user chose the setting.
+/// user chose the setting. The hover help runs it where it first reads the flag.
 void UpdatePopupHelpFlag();
 
 // ---- Object actions ----

@@ -144,7 +144,9 @@ void RunHoverHelp(int x, int y) {
             }
             break;
         case 2:
-            // 2. The request, while help is on and the object still exists.
+            // 2. The request, while help is on and the object still exists. The first request of the run
+            // settles the help switch from the language.
+            UpdatePopupHelpFlag();
             if (PopupHelpEnabled && GetGumpSeams().objectExists(g_help.object))
                 SendHoverHelpRequest(g_help.object);
             g_help.time = now;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/wide_text.h"
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_handle.h"
 #include "gumps/gump_manager.h"
@@ -45,9 +46,11 @@ private:
     int saved_;
 };
 
+/// A number field's shown text: the value in decimal, as the wide number writer gives it.
 std::u16string Decimal(int32_t value) {
-    const std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
+    char16_t digits[12] = {};  // a sign, ten digits and the terminator
+    IntToWideStr(value, digits, 10);
+    return digits;
 }
 
 /// The part of a text from an offset (empty past its end).

@@ -9,6 +9,12 @@
 
 namespace {
 
+/// The book's UTF-8 buffers: the title and the author go into zero-filled fields of 60 and 30 bytes, a
+/// page line into one of 240, each encoded with a limit one byte below its size.
+constexpr int32_t kBookTitleLimit = 59;
+constexpr int32_t kBookAuthorLimit = 29;
+constexpr int32_t kBookLineLimit = 239;
+
 /// The text in a field of exactly `width` bytes: cut to width - 1 so that a NUL ends it, zero-padded.
 void WriteFixedText(OutPacket& packet, const std::string& text, uint32_t width) {
     const uint32_t length = std::min<uint32_t>(static_cast<uint32_t>(text.size()), width - 1);
@@ -16,21 +22,24 @@ void WriteFixedText(OutPacket& packet, const std::string& text, uint32_t width) 
     for (uint32_t i = length; i < width; ++i) PacketWriteU8(packet, 0);
 }
 
+/// The text as the UTF-8 encoder writes it into a zero-filled buffer of `limit` bytes: whole characters
+/// only, and the encoder keeps two bytes free, so at most limit - 2 bytes. Without the terminator.
+std::string Utf8Within(const std::u16string& text, int32_t limit) {
+    std::vector<char> buffer(static_cast<size_t>(limit), '\0');
+    WideToUtf8(buffer.data(), text.c_str(), limit);
+    return std::string(buffer.data());
+}
 
-/// UTF-8 cut to at most `limit` bytes, never in the middle of a character.
-std::string Utf8Cut(const std::u16string& text, size_t limit) {
-    std::string out;
-    for (char16_t unit : text) {
-        const std::string piece = WideStringToUtf8(std::u16string(1, unit));
-        if (out.size() + piece.size() > limit) break;
-        out += piece;
-    }
-    return out;
+/// A board text's limit: three bytes a character and the two the encoder keeps free, so that no character
+/// is lost (a limit of three bytes a character alone would drop the last of a line of wide characters,
+/// and a one-character subject entirely); at most 256, so that the text and its zero fit the length byte.
+int32_t BoardTextLimit(const std::u16string& text) {
+    return static_cast<int32_t>(std::min<size_t>(3 * text.size() + 2, 256));
 }
 
 /// A u8 length counting the terminating zero, the UTF-8 bytes and the zero (at most 254 bytes of text).
 void WriteByteLengthTextWithZero(OutPacket& packet, const std::u16string& text) {
-    const std::string bytes = Utf8Cut(text, 254);
+    const std::string bytes = Utf8Within(text, BoardTextLimit(text));
     PacketWriteU8(packet, static_cast<uint8_t>(bytes.size() + 1));
     PacketWriteBytes(packet, bytes.data(), static_cast<uint32_t>(bytes.size()));
     PacketWriteU8(packet, 0);
@@ -63,8 +72,8 @@ void BuildBookHeaderPacket(OutPacket& packet, uint32_t serial, const std::u16str
     PacketWriteU8(packet, 0);
     PacketWriteU8(packet, 0);
     PacketWriteU16(packet, 0);
-    WriteFixedText(packet, Utf8Cut(title, 59), 60);
-    WriteFixedText(packet, Utf8Cut(author, 29), 30);
+    WriteFixedText(packet, Utf8Within(title, kBookTitleLimit), kBookTitleLimit + 1);
+    WriteFixedText(packet, Utf8Within(author, kBookAuthorLimit), kBookAuthorLimit + 1);
 }
 
 void BuildBookHeaderLengthPrefixedPacket(OutPacket& packet, uint32_t serial, const std::u16string& title,
@@ -74,8 +83,8 @@ void BuildBookHeaderLengthPrefixedPacket(OutPacket& packet, uint32_t serial, con
     PacketWriteU8(packet, 0);
     PacketWriteU8(packet, 0);
     PacketWriteU16(packet, 0);
-    for (const std::u16string* text : {&title, &author}) {
-        const std::string bytes = Utf8Cut(*text, 0xFFFE);
+    // The same texts as the fixed header carries, each with its length and its zero.
+    for (const std::string& bytes : {Utf8Within(title, kBookTitleLimit), Utf8Within(author, kBookAuthorLimit)}) {
         PacketWriteU16(packet, static_cast<uint16_t>(bytes.size() + 1));
         PacketWriteBytes(packet, bytes.data(), static_cast<uint32_t>(bytes.size()));
         PacketWriteU8(packet, 0);
@@ -97,7 +106,7 @@ void BuildBookPagePacket(OutPacket& packet, uint32_t serial, uint16_t page, cons
     PacketWriteU16(packet, page);
     PacketWriteU16(packet, static_cast<uint16_t>(lines.size()));
     for (const std::u16string& line : lines) {
-        const std::string bytes = Utf8Cut(line, 239);
+        const std::string bytes = Utf8Within(line, kBookLineLimit);
         PacketWriteBytes(packet, bytes.data(), static_cast<uint32_t>(bytes.size()));
         PacketWriteU8(packet, 0);
     }

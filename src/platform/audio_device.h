@@ -109,23 +109,26 @@ public:
     bool SetAttenuation(AudioBuffer* buffer, int32_t attenuation);
     int32_t GetAttenuation(const AudioBuffer* buffer) const;
     bool SetPan(AudioBuffer* buffer, int32_t pan);
-    int32_t GetPan(const AudioBuffer* buffer) const;
     bool SetFrequency(AudioBuffer* buffer, uint32_t frequency);
+    // Serves tests: they read back the pan and the frequency a sound was started with.
+    int32_t GetPan(const AudioBuffer* buffer) const;
     /// The frequency in use (the buffer's own when set to 0).
     uint32_t GetFrequency(const AudioBuffer* buffer) const;
 
     // ---- The primary output ----
     bool PlayPrimary();
     bool StopPrimary();
-    bool IsPrimaryPlaying() const;
     /// Scales the whole output (-10000..0).
     bool SetPrimaryAttenuation(int32_t attenuation);
+    // Serves tests: they read back whether the output plays and how loud.
+    bool IsPrimaryPlaying() const;
     int32_t GetPrimaryAttenuation() const;
 
     // ---- Driving and watching the output ----
     /// Mixes `frames` output frames as the callback would and returns them (2 samples a frame); the only
     /// way a manual device moves. On an SDL device it mixes too (a test may race the callback then).
     std::vector<int16_t> Advance(uint32_t frames);
+    // Serves tests: the tap records what the device played, for a test to hear.
     /// Starts recording mixed output (up to `maxFrames` frames, later frames are dropped); frames are
     /// recorded only while the primary plays. Restarting clears what was recorded.
     void StartTap(uint32_t maxFrames);
@@ -133,7 +136,6 @@ public:
     std::vector<int16_t> TapSamples() const;
     /// Frames recorded so far.
     uint32_t TapFrames() const;
-    void StopTap();
 
     /// The SDL callback's work: mixes into `out` (2 × frames samples). Public for the C callback only.
     void MixForCallback(int16_t* out, uint32_t frames);

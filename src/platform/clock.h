@@ -22,7 +22,7 @@ struct ClockOverride {
     int64_t (*unixTime)() = nullptr;
 };
 
-/// Installs an override (null restores the real clocks). The pointer must outlive its use.
+/// Serves tests: installs an override (null restores the real clocks). The pointer must outlive its use.
 void SetClockOverride(const ClockOverride* clocks);
 
 /// Seconds between the file-time epoch (1601) and the Unix epoch (1970).

@@ -36,14 +36,14 @@ bool GetCrashRegisters(const CrashInfo& info, CrashRegisters& out);
 struct SavedContext {
     alignas(16) unsigned char bytes[2048];
 };
-/// Fills `info` from the calling point: no signal, the context kept in `storage`, the program counter
-/// where this call returns.
+/// Serves tests: fills `info` from the calling point (no signal, the context kept in `storage`, the
+/// program counter where this call returns), so that a report can be written without a crash.
 void CaptureCurrentContext(SavedContext& storage, CrashInfo& info);
 
 /// Installs the filter for SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT on an alternate stack.
 bool InstallCrashHandler(CrashFilter filter);
 
-/// Restores the default actions (tests).
+/// Serves tests: restores the default actions.
 void UninstallCrashHandler();
 
 /// Ends the process at once with the code, running no clean-ups (the equivalent of ExitProcess).

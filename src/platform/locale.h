@@ -21,7 +21,7 @@ std::string GetProfileLanguageCode();
 /// True when the user's locale is United States English.
 bool IsUsEnglishLocale();
 
-/// Replaces the environment as the source of the locale name (tests); null puts the environment back.
+/// Serves tests: replaces the environment as the source of the locale name; null puts it back.
 using LocaleNameSource = std::string (*)();
 void SetLocaleNameSource(LocaleNameSource source);
 

@@ -38,8 +38,8 @@ public:
     virtual void Close() = 0;
 };
 
-/// Puts a display in place of the platform's own; null puts the platform's own back. The display is used
-/// even headless. Tests.
+/// Serves tests: puts a display in place of the platform's own; null puts the platform's own back. The
+/// display is used even headless.
 void SetMessageBoxDisplay(MessageBoxDisplay* display);
 
 }  // namespace Platform

@@ -57,7 +57,7 @@ void PostMessage(const Message& message);
 /// Appends a quit message with the exit code; the main loop ends when it reads it.
 void PostQuitMessage(int exitCode);
 
-/// Drops every queued message (tests).
+/// Serves tests: drops every queued message.
 void ClearMessageQueue();
 
 /// The pointer's position in the frame's pixels as the last mouse event pumped on the main thread gave it;

@@ -10,9 +10,6 @@ namespace Platform {
 /// SDL starts, so that SDL's own handlers stay out.
 void InstallQuitSignals();
 
-/// Counts one quit request, as the signals do. Async-signal-safe; any thread.
-void RequestQuit();
-
 /// True when a quit request came that the message queue has not yet taken. Any thread.
 bool IsQuitPending();
 

@@ -11,7 +11,8 @@ namespace Platform {
 /// background thread collects its exit). The caller checks what kind of URL it hands over.
 bool OpenUrl(const std::string& url);
 
-/// Replaces the opener program (tests point it at a recorder); an empty name restores "xdg-open".
+/// Serves tests: replaces the opener program (they point it at a recorder); an empty name restores
+/// "xdg-open".
 void SetUrlOpenerProgram(const std::string& program);
 
 }  // namespace Platform

@@ -39,9 +39,8 @@ void ShutdownWindowSystem();
 /// How the window went away from outside the program, if it did: the display refused a request for it
 /// (another program destroyed it), or the connection to the display broke. Either is said once on standard
 /// error and announced once by a WindowLost message; after a broken connection the window's calls do
-/// nothing. Any thread.
+/// nothing.
 enum class WindowLoss : uint32_t { Intact = 0, Refused = 1, DisplayGone = 2 };
-WindowLoss GetWindowLoss();
 
 class Window {
 public:
@@ -78,7 +77,7 @@ public:
     /// How many times the window's picture was drawn to the display (each RepresentLast).
     uint64_t Showings() const { return showings_; }
 
-    /// Reads the presented frame back as 555 pixels (tests; false when nothing was presented).
+    /// Serves tests: reads the presented frame back as 555 pixels (false when nothing was presented).
     bool ReadBack(uint16_t* pixels, int width, int height) const;
 
     // The screen. The window keeps a copy of the last presented frame, which stands for what the display
@@ -98,6 +97,7 @@ public:
 
     void* NativeHandle() const { return handle_; }
 
+    /// Serves tests: the title as the window system shows it.
     std::string GetTitle() const;
     /// The window's top-left corner in screen coordinates.
     void GetPosition(int& x, int& y) const;
@@ -158,6 +158,7 @@ void SetWaitCursor(bool waiting);
 /// The text on the desktop's clipboard as UTF-8 (the bytes as the desktop gives them); nothing when
 /// the clipboard holds no text. Needs the window system.
 std::optional<std::string> GetClipboardText();
+/// Serves tests: puts a text on the clipboard for a paste to take.
 bool SetClipboardText(const std::string& utf8);
 
 }  // namespace Platform

@@ -304,9 +304,12 @@ void ShowPendingOverheadTexts(CItem& object) {
         mine.push_back(text);
         return true;
     });
+    // Each text wrote its journal line when it first appeared: shown again, it writes none.
     const WorldBoundary& boundary = GetWorldBoundary();
+    const bool wasMuted = boundary.muteJournal(true);
     for (const PendingOverheadText& text : mine)
         boundary.showOverheadText(object, text);
+    boundary.muteJournal(wasMuted);
 }
 
 void AgePendingOverheadTexts(uint8_t maxAge) {

@@ -105,7 +105,8 @@ struct PendingOverheadText {
 void AddPendingOverheadText(const PendingOverheadText& text);
 /// Every record one second older; records that reach `maxAge` are dropped.
 void AgePendingOverheadTexts(uint8_t maxAge);
-/// Shows every pending text with the object's serial on it again and removes those records.
+/// Shows every pending text with the object's serial on it again, with the journal muted, and removes
+/// those records.
 void ShowPendingOverheadTexts(CItem& object);
 size_t GetPendingOverheadTextCount();
 void ClearPendingOverheadTexts();

@@ -109,6 +109,9 @@ struct WorldBoundary : BoundaryTable {
     /// Shows a kept overhead text again on its object (`CObj::ShowOverheadText` or its Unicode twin).
     BoundarySlot<void(CObj& object, const PendingOverheadText& text)> showOverheadText{this,
                                                                                        "showOverheadText"};
+    /// Sets the journal's mute switch (`JournalMuted`) and answers what it was: a kept text shown again
+    /// was recorded when it first appeared.
+    BoundarySlot<bool(bool muted)> muteJournal{this, "muteJournal"};
     /// Destroys every overhead text attached to an object.
     BoundarySlot<void(CObj& object)> destroyOverheadTexts{this, "destroyOverheadTexts"};
     /// Repositions a mobile's overhead texts (told whether a step is in progress) and tidies their chain

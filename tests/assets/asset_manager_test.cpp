@@ -212,13 +212,11 @@ TEST_F(AssetManagerTest, TypesWithoutALoaderGetTheRawBytes) {
 TEST_F(AssetManagerTest, ShutdownEmptiesEverything) {
     manager_->GetAsset(1, kTerrainKey);
     manager_->GetStringDictionary() = {"a", "b"};
-    ASSERT_NE(manager_->LookupString(1), nullptr);
     manager_->Shutdown();
     EXPECT_EQ(manager_->GetCache().GetEntryCount(), 0u);
     EXPECT_EQ(GetMountedArchiveCount(), 0u);
     EXPECT_EQ(GetAssetMapRegistry(), nullptr);
     EXPECT_TRUE(manager_->GetStringDictionary().empty());
-    EXPECT_EQ(manager_->LookupString(0), nullptr);
     EXPECT_EQ(GetAssetManager(), manager_) << "the manager itself stays";
     // What is asked afterwards fails.
     AssetRequest request;

@@ -3,15 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "base/files/file_manager.h"
+#include "frame/boundary_wiring.h"
 #include "frame/client_config.h"
 #include "frame/entry.h"
 #include "frame/key_routing.h"
 #include "frame/main_window.h"
 #include "frame/window_commands.h"
 #include "frame/window_seams.h"
+#include "gumps/desktop_layout.h"
+#include "gumps/gump_options.h"
 #include "net/game_connection.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
@@ -689,6 +694,66 @@ TEST_F(MainWindowReal, FullScreenSwitchSavesTheWindowedSizeAndComesBackToIt) {
     EXPECT_EQ(GetScreenHeight(), 600);
     EXPECT_EQ(GameViewPos.x, 0);
     EXPECT_FALSE(LeaveFullScreen());
+}
+
+// A new character's generic desktop marks the newbie desktop. A client configured for a window that shows
+// full screen is switched to its window; one in its window keeps its size and place.
+TEST_F(MainWindowReal, AGenericDesktopTakesAClientConfiguredForAWindowOutOfFullScreen) {
+    const TestSupport::TempDir folder;
+    // The player's serial, then the help window's place.
+    folder.WriteFile("desktop.nwb", std::string("\x01\0\0\0\x09\x03\0\0\0\x04\0\0\0", 13));
+    // The working folder, the file manager rooted there and the newbie mark, put back however the test ends.
+    struct Restore {
+        std::filesystem::path cwd = std::filesystem::current_path();
+        bool newbie = NewbieDesktop;
+        ~Restore() {
+            NewbieDesktop = newbie;
+            ResetDesktopState();
+            FileManager::shutdown();
+            std::filesystem::current_path(cwd);
+        }
+    } restore;
+    std::filesystem::current_path(folder.Path());
+    FileManager::shutdown();
+    FileManager::init();
+    const TestSupport::WiredBoundaries wired{WireDesktopLayout};
+    MainWindowProc(Msg(Platform::MessageKind::Size, 0, 0, 704, 524));
+    const struct {
+        const char* name;
+        bool fullScreenFirst;
+        bool configuredFullScreen;
+        bool fullScreenAfter;
+    } cases[] = {
+        {"in its window", false, false, false},
+        {"full screen, configured for a window", true, false, false},
+        {"full screen, configured for it", true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.fullScreenFirst) {
+            SwitchToFullScreen();
+            if (!IsMainWindowFullScreen()) GTEST_SKIP() << "the video driver cannot switch to full screen";
+        }
+        FullScreen = c.configuredFullScreen;
+        NewbieDesktop = false;
+        std::vector<int> before(4);
+        g_mainWindow->GetPosition(before[0], before[1]);
+        g_mainWindow->GetClientSize(before[2], before[3]);
+        g_calls.clear();
+        ResetDesktopState();
+        OpenDesktopFile();
+        EXPECT_EQ(GetDesktopState().help.x, 3) << "the layout is read";
+        EXPECT_TRUE(NewbieDesktop);
+        EXPECT_EQ(IsMainWindowFullScreen(), c.fullScreenAfter);
+        if (!c.fullScreenFirst) {
+            std::vector<int> after(4);
+            g_mainWindow->GetPosition(after[0], after[1]);
+            g_mainWindow->GetClientSize(after[2], after[3]);
+            EXPECT_EQ(after, before);
+            EXPECT_TRUE(g_calls.empty()) << "nothing switched, nothing saved";
+        }
+        if (IsMainWindowFullScreen()) SwitchToWindowed();
+    }
 }
 
 }  // namespace

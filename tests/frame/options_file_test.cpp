@@ -216,7 +216,7 @@ TEST_F(OptionsFileTest, AnUnwritableCharactersFileIsNamedOnceWithSlashesOnly) {
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     ClientConfigInternal::ResetForTests();
     testing::internal::CaptureStderr();
-    SaveOptionsBeforeDesktop();
+    SaveOptions();
     SaveOptions();
     WriteConfigKey(ConfigKey::Sound, "off", false);
     LogInternal::EndRepeatRun();

@@ -132,14 +132,15 @@ TEST(OptionsTable, RadioChoicesAndSliderRanges) {
     const std::vector<std::u16string> kept = ParseRadioChoices(many);
     ASSERT_EQ(kept.size(), kMaxRadioChoices);
     EXPECT_EQ(kept.back(), u"l");
-    // Slider ranges: digits only, a missing part reads 0, a huge number is held.
+    // Slider ranges, read as the wide string reads "[low-high]": a missing part reads 0, and a number too
+    // long for 32 bits wraps as the range reader's arithmetic does.
     const OptionsTableLayout table = ParseOptionsTable(WithTab0({u"S", u"#SLIDER[5-5]%A", u"T", u"#SLIDER%B", u"U",
                                                               u"#SLIDER[99999999999-3]%C"}));
     ASSERT_EQ(table.rows.size(), 3u);
     EXPECT_EQ(table.rows[0].minimum, 5);
     EXPECT_EQ(table.rows[0].maximum, 5);
     EXPECT_EQ(table.rows[1].maximum, 0);
-    EXPECT_EQ(table.rows[2].minimum, 2147483647);
+    EXPECT_EQ(table.rows[2].minimum, 1215752191);
     EXPECT_EQ(table.rows[2].maximum, 3);
 }
 

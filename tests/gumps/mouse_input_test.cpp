@@ -107,8 +107,17 @@ protected:
         InitCursorTable();  // no loaded types: positions pass through without a hot spot
         TopGumpList = ModalGump = PopupGump = nullptr;
         PopupGumpHeld = false;
+        // The hover help settles the help switch from the language once per run; each test is a run.
+        ResetGumpManagerForTests();
+        savedHelpEnabled_ = PopupHelpEnabled;
+        savedHelpChosen_ = PopupHelpChosenByUser;
+        localisationWasUp_ = IsLocalisationInitialised();
     }
     void TearDown() override {
+        ResetGumpManagerForTests();
+        PopupHelpEnabled = savedHelpEnabled_;
+        PopupHelpChosenByUser = savedHelpChosen_;
+        if (!localisationWasUp_) ShutdownLocalisation();
         while (TopGumpList != nullptr) delete TopGumpList;
         ResetMouseInputState();
         ResetGumpSeams();
@@ -129,6 +138,11 @@ protected:
         return taken;
     }
     std::vector<std::string> log_;
+
+private:
+    bool savedHelpEnabled_ = true;
+    bool savedHelpChosen_ = false;
+    bool localisationWasUp_ = false;
 };
 
 using Log = std::vector<std::string>;
@@ -360,6 +374,7 @@ TEST_F(MouseInput, OneHelpRequestFollowsTheHoverDelay) {
     SetMainPacketTarget(&recorder);
     ASSERT_EQ(PopupHelpPreDelay, 1000);
     SetLanguageCode("enu");  // the language localisation chose at start-up
+    PopupHelpEnabled = PopupHelpChosenByUser = true;  // the user switched the help on
 
     g_now = 10000;
     MoveCursorTo(300, 200);
@@ -381,6 +396,32 @@ TEST_F(MouseInput, OneHelpRequestFollowsTheHoverDelay) {
     }
     EXPECT_EQ(recorder.packets.size(), 1u);
     EXPECT_EQ(GetHoverHelpState(), 0);
+}
+
+// Unless the user chose it, the first request of the run switches the help off for an English client: no
+// request goes and no help window will open.
+TEST_F(MouseInput, AnEnglishClientAsksForNoHelpUnlessTheUserChoseIt) {
+    TestObject object;
+    g_object = &object;
+    g_objectExists = true;
+    GetGumpSeams().pickDrawItem = PickTestObject;
+    GetGumpSeams().serialOf = SerialOfTestObject;
+    GetGumpSeams().objectExists = TestObjectExists;
+    Platform::SetClockOverride(&kTestClock);
+    PacketRecorder recorder;
+    SetMainPacketTarget(&recorder);
+    SetLanguageCode("enu");
+    PopupHelpEnabled = true;
+    PopupHelpChosenByUser = false;
+    g_now = 20000;
+    MoveCursorTo(300, 200);
+    UpdateMouseHover();
+    g_now += PopupHelpPreDelay;
+    UpdateMouseHover();
+    UpdateMouseHover();  // state 2: no request
+    EXPECT_EQ(GetHoverHelpState(), 3);
+    EXPECT_TRUE(recorder.packets.empty());
+    EXPECT_FALSE(PopupHelpEnabled);
 }
 
 TEST_F(MouseInput, NoHelpRequestForAMovingPointerOrAVanishedObject) {

@@ -255,6 +255,20 @@ TEST_F(SelectionControls, UnicodeFieldFitsItsWidthAndHandsOnTheWindowKeys) {
     EXPECT_EQ(window_->enters, 1);
 }
 
+// A click in a number field puts the caret after the last character of the value's decimal form, its
+// sign included.
+TEST_F(SelectionControls, AClickInANumberFieldPutsTheCaretAfterItsDigits) {
+    for (const auto& [value, caret] : {std::pair{0, 1}, std::pair{1234, 4}, std::pair{-305, 4}}) {
+        auto* number = new CUnicodeInputControl(CUnicodeInputControl::NoArt::Field, 0, 0, window_, 80, 24,
+                                                CUnicodeInputControl::kNumber, 99999, 9, 40, 1, 0, 0);
+        CGump::Attach(number, window_);
+        number->value = value;
+        number->OnLeftDown(5, 5);
+        EXPECT_EQ(number->caret, caret) << value;
+        delete number;
+    }
+}
+
 TEST_F(SelectionControls, UnicodeFieldPaintsItsCaretInTheKindsColour) {
     const HueEntry saved902 = g_hueTable[CUnicodeInputControl::kNumberCaretHue];
     const HueEntry saved40 = g_hueTable[40];

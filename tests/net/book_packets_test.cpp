@@ -242,6 +242,48 @@ TEST_F(BookPackets, AWritableBookSendsItsChangedPagesAndHeaderInItsOwnFormat) {
     }
 }
 
+TEST_F(BookPackets, ATitleAndAuthorAtTheirLengthsGoBackAsTheEncoderCutsThem) {
+    // The encoder keeps two bytes of the 60- and 30-byte buffers free and never begins a character it
+    // cannot finish: a title of 59 characters keeps 57 bytes, an author of 29 keeps 27.
+    std::u16string title(54, u'a');
+    title.push_back(u'\u3042');
+    title.append(4, u'b');
+    std::string titleBytes(54, 'a');
+    titleBytes.append("\xE3\x81\x82");
+    const std::u16string author(29, u'c');
+    const std::string authorBytes(27, 'c');
+    for (bool lengthPrefixed : {false, true}) {
+        SCOPED_TRACE(lengthPrefixed ? "length-prefixed header" : "fixed header");
+        Dispatch(lengthPrefixed ? LengthPrefixedHeader(kBook, 1, 2, "T", "A") : FixedHeader(kBook, 1, 2, "T", "A"));
+        CBookGump* book = Book();
+        ASSERT_NE(book, nullptr);
+        book->titleControl->text = title;
+        book->authorControl->text = author;
+        book->OnChildKey(book->titleControl);
+        TakeSent();
+        delete book;  // closing sends the changed header
+        Bytes expected = {lengthPrefixed ? uint8_t{0xD4} : uint8_t{0x93}};
+        if (lengthPrefixed) Put16(expected, 0);
+        Put32(expected, kBook);
+        Put32(expected, 0);
+        const struct {
+            const std::string& bytes;
+            size_t width;
+        } fields[] = {{titleBytes, 60}, {authorBytes, 30}};
+        for (const auto& field : fields) {
+            if (lengthPrefixed) {
+                Put16(expected, static_cast<uint16_t>(field.bytes.size() + 1));
+                expected.insert(expected.end(), field.bytes.begin(), field.bytes.end());
+                expected.push_back(0);
+            } else {
+                PutText(expected, field.bytes, field.width);
+            }
+        }
+        if (lengthPrefixed) TestSupport::Close(expected);
+        EXPECT_EQ(TakeSent(), std::vector<Bytes>{expected});
+    }
+}
+
 TEST_F(BookPackets, PagesChangedByTheFlowOfTextGoBackWhenTheBookCloses) {
     Dispatch(FixedHeader(kBook, 1, 3, "Flow", "Orla"));
     CBookGump* book = Book();

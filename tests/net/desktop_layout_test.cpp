@@ -17,6 +17,7 @@
 #include "chat/mail_gump.h"
 #include "chat/send_mail_gump.h"
 #include "frame/boundary_wiring.h"
+#include "frame/main_window.h"
 #include "frame/window_seams.h"
 #include "game_windows/new_item_prop_gump.h"
 #include "game_windows/radar_gump.h"
@@ -31,6 +32,7 @@
 #include "net/client_state.h"
 #include "net/game_connection.h"
 #include "net/login_flow.h"
+#include "platform/messages.h"
 #include "server_windows/ability_book_gump.h"
 #include "server_windows/spell_icon_gump.h"
 #include "support/test_support.h"
@@ -562,6 +564,38 @@ TEST_F(DesktopLayout, AGenericDesktopGivesContainersTheBackpackOrSkipsThem) {
     ASSERT_EQ(GetDesktopState().pendingCount, 1);
     EXPECT_EQ(GetDesktopState().pending[0].serial, kPack);
     EXPECT_EQ(GetDesktopState().reopenQueue, (std::vector<uint32_t>{kPack}));
+}
+
+// Closing the window saves as the switch between full screen and window does: the global options, the
+// desktop, then the character's options. Each file is read-only here, so each save leaves its one line, in
+// the order of the saves.
+TEST_F(DesktopLayout, ClosingTheWindowSavesTheGlobalOptionsTheDesktopThenTheCharactersOptions) {
+    WireDesktopLayout();
+    ResetWindowSeams();
+    const fs::path files[] = {
+        dir_.WriteFile("kz.cfg", "AcctID=acct\r\n"),
+        dir_.WriteFile("acct/Lost Lands/Bob/desktop.kzs", ""),
+        dir_.WriteFile("acct/Lost Lands/Bob/kz.cfg", "JournalSaveFile=j.txt\r\n"),
+    };
+    for (const fs::path& file : files)
+        fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    testing::internal::CaptureStderr();
+    Platform::Message destroy;
+    destroy.kind = Platform::MessageKind::Destroy;
+    MainWindowProc(destroy);
+    LogInternal::EndRepeatRun();
+    const std::string err = testing::internal::GetCapturedStderr();
+    for (const fs::path& file : files) fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    Platform::ClearMessageQueue();
+    QuittingFlag = false;
+    const size_t global = err.find("\"" + files[0].string() + "\" is read-only");
+    const size_t desktop = err.find("desktop.kzs could not be saved in");
+    const size_t character = err.find("\"" + files[2].string() + "\" is read-only");
+    ASSERT_NE(global, std::string::npos) << err;
+    ASSERT_NE(desktop, std::string::npos) << err;
+    ASSERT_NE(character, std::string::npos) << err;
+    EXPECT_LT(global, desktop) << err;
+    EXPECT_LT(desktop, character) << err;
 }
 
 TEST_F(DesktopLayout, TheRadarSwapsItsSizeInPlaceAndSingleWindowsComeUp) {

@@ -23,6 +23,10 @@
 #include "render/seasons.h"
 #include "audio/music_control.h"
 #include "audio/music_request_stack.h"
+#include "base/exit_list.h"
+#include "base/log.h"
+#include "frontend/quit_logout.h"
+#include "net/game_connection.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
 #include "world/player.h"
@@ -124,6 +128,12 @@ protected:
         ClearObjectLabels();
         DestroyTopGumps();
         WorldPacketFixture::TearDown();
+    }
+    /// One round of a hostile stream: a sequence started, one hued effect recorded, the end with 255 repeats.
+    static void SendSequenceRound(uint16_t graphic) {
+        Dispatch({0x7B, 0});
+        Dispatch(EffectPacket(0xC0, 2, 0, 0, graphic, 5, 1));
+        Dispatch({0x7B, 0xFF});
     }
     static CMobile* Mobile(uint32_t serial, uint16_t x) {
         TestSupport::MobileFields m;
@@ -267,6 +277,128 @@ TEST_F(EffectPackets, ASoundRecordDoesNotWaitAndStrayFramesSayWhy) {
     ASSERT_TRUE(TopGumpList->IsWaitingGump());
     EXPECT_EQ(static_cast<CWaitingGump*>(TopGumpList)->message8, "not sequencing!");
     EXPECT_FALSE(IsEffectSequencing());
+}
+
+// ---- A server that floods the queue ----
+
+/// A sound message (0x54) of a number at the player's tile.
+Bytes SoundPacket(uint16_t sound) {
+    Bytes b = {0x54, 1};
+    Put16(b, sound);
+    b.insert(b.end(), {0, 0, 0x03, 0xE8, 0x03, 0xE8, 0, 0});
+    return b;
+}
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+/// What the log wrote while a step ran, every repeat count included.
+template <class Step>
+std::string LoggedDuring(Step step) {
+    LogInternal::EndRepeatRun();
+    testing::internal::CaptureStderr();
+    step();
+    LogInternal::EndRepeatRun();
+    return testing::internal::GetCapturedStderr();
+}
+
+TEST_F(EffectPackets, AFloodOfSequencesKeepsTheNewestWithinTheBoundAndSaysSoOnce) {
+    constexpr size_t kRounds = 3 * kMaxLiveSequences;
+    const std::string log = LoggedDuring([] {
+        for (size_t i = 0; i < kRounds; ++i)
+            SendSequenceRound(static_cast<uint16_t>(0x100 + i));
+    });
+    EXPECT_EQ(LiveSequenceCount(), kMaxLiveSequences);
+    EXPECT_EQ(Occurrences(log, "effect sequences: too many alive"), 1u) << log;
+    EXPECT_EQ(Occurrences(log, "repeated"), 0u) << log;
+    // Every round started its effect. When they end, those of the dropped sequences start nothing more and
+    // the newest sequences go on with their next repeat.
+    const std::vector<CMissileGump*> first = Missiles();
+    ASSERT_EQ(first.size(), kRounds);
+    for (CMissileGump* effect : first)
+        delete effect;
+    const std::vector<CMissileGump*> next = Missiles();
+    ASSERT_EQ(next.size(), kMaxLiveSequences);
+    for (const CMissileGump* effect : next)
+        EXPECT_GE(static_cast<size_t>(effect->graphic), 0x100 + kRounds - kMaxLiveSequences);
+}
+
+TEST_F(EffectPackets, ASequenceKeepsItsFirstRecordsAndPlaysABoundedRunAtOnce) {
+    struct Case {
+        const char* name;
+        size_t sounds;
+        uint8_t repeat;
+        size_t played;
+        const char* warning;  ///< the one warning line, or null
+    };
+    const Case cases[] = {
+        {"three sounds played twice play six", 3, 2, 6, nullptr},
+        {"a full sequence played four times fits the run", kMaxSequenceRecords, 4, 4 * kMaxSequenceRecords, nullptr},
+        {"records past the bound are dropped", kMaxSequenceRecords + 10, 1, kMaxSequenceRecords,
+         "effect sequences: a sequence is full"},
+        {"255 repeats of sounds stop at the bound", kMaxSequenceRecords, 255, kMaxRecordsPlayedAtOnce,
+         "effect sequences: a sequence played records at once"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetEffectQueue();
+        g_sounds.clear();
+        const std::string log = LoggedDuring([&] {
+            Dispatch({0x7B, 0});
+            for (size_t i = 0; i < c.sounds; ++i)
+                Dispatch(SoundPacket(static_cast<uint16_t>(0x100 + i)));
+            Dispatch({0x7B, c.repeat});
+        });
+        // Played in order from the first record, pass after pass, within this one sequence message.
+        EXPECT_EQ(g_sounds.size(), c.played);
+        const size_t kept = std::min(c.sounds, kMaxSequenceRecords);
+        size_t inOrder = 0;
+        while (inOrder < g_sounds.size() && g_sounds[inOrder] == static_cast<int32_t>(0x100 + inOrder % kept))
+            ++inOrder;
+        EXPECT_EQ(inOrder, g_sounds.size()) << "the first sound out of order";
+        EXPECT_EQ(LiveSequenceCount(), 0u);
+        EXPECT_EQ(Occurrences(log, "effect sequences"), c.warning != nullptr ? 1u : 0u) << log;
+        if (c.warning != nullptr) {
+            EXPECT_EQ(Occurrences(log, c.warning), 1u) << log;
+        }
+        EXPECT_EQ(Occurrences(log, "repeated"), 0u) << log;
+    }
+}
+
+/// The number the next window will get (the probe takes one).
+uint64_t NextWindowNumber() {
+    const CGump probe;
+    return probe.gumpId + 1;
+}
+
+TEST_F(EffectPackets, AQuitAfterAFloodOfSequencesStartsNoEffectAsItsWindowsClose) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    static char token = 0;
+    static uint64_t before = 0;
+    // Each sequence plays on as its effect ends; a quit that closed its windows with the sequences alive
+    // would start their 254 further repeats one window after another, in the close and in the teardown.
+    EXPECT_EXIT(
+        {
+            for (size_t i = 0; i < kMaxLiveSequences; ++i)
+                SendSequenceRound(static_cast<uint16_t>(0x100 + i));
+            if (Missiles().size() != kMaxLiveSequences) std::_Exit(4);
+            g_worldEntered = false;  // no desktop file to write
+            // The newest clean-up runs first: the gump system's teardown, then the report, which ends there.
+            AtExit([] {
+                std::fprintf(stderr, "windows made %llu\n",
+                             static_cast<unsigned long long>(NextWindowNumber() - before - 1));
+                std::_Exit(kQuitExitCode);
+            });
+            AtExit(ShutdownGumpSystem);
+            before = NextWindowNumber();
+            QuitGame(&token);
+            std::_Exit(3);
+        },
+        ::testing::ExitedWithCode(kQuitExitCode), "windows made 0\n");
 }
 
 // ---- Music, season, time, buffs, damage ----

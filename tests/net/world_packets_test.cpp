@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/log.h"
+#include "frame/boundary_wiring.h"
 #include "gumps/desktop_layout.h"
 #include "gumps/effect_gumps.h"
 #include "gumps/gump.h"
@@ -17,7 +18,9 @@
 #include "net/net_options.h"
 #include "render/light_level.h"
 #include "server_windows/drag_gump.h"
+#include "server_windows/journal.h"
 #include "server_windows/shop_gump.h"
+#include "support/test_support.h"
 #include "support/world_list_check.h"
 #include "world/container.h"
 #include "world/corpse.h"
@@ -407,6 +410,38 @@ TEST_F(WorldPackets, NewMobilesAreAskedForTheirNamesWhenTheOptionIsOn) {
     hidden.flags = 0x80;
     Dispatch(TestSupport::MobileIncomingPacket(0xD3, hidden, {}));
     EXPECT_EQ(packets_.packets.size(), 1u);
+}
+
+// A mobile that leaves takes its labels' records along; when it comes back they show again over it, and
+// the journal, which has their lines since they first appeared, gets none again.
+TEST_F(WorldPackets, AMobileThatComesBackShowsItsKeptLabelWithoutASecondJournalLine) {
+    const TestSupport::WiredBoundaries wired{WireOverheadTexts};
+    InitJournal();
+    const uint32_t serial = 0x900;
+    Mobile(serial);
+    Bytes speech = {0x1C, 0, 0};
+    TestSupport::Put32(speech, serial);
+    TestSupport::Put16(speech, 0x190);
+    speech.push_back(0);  // said
+    TestSupport::Put16(speech, 52);
+    TestSupport::Put16(speech, 3);
+    TestSupport::PutText(speech, "Orla", 30);
+    for (const char c : std::string("hello")) speech.push_back(static_cast<uint8_t>(c));
+    speech.push_back(0);
+    Dispatch(TestSupport::Close(speech));
+    Dispatch({0x1D, 0, 0, 0x09, 0x00});
+    ASSERT_EQ(FindObjBySerial(serial), nullptr);
+    EXPECT_EQ(GetPendingOverheadTextCount(), 1u);
+    CMobile* back = Mobile(serial);
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(back->overheadTexts, nullptr) << "the label shows again";
+    EXPECT_EQ(GetPendingOverheadTextCount(), 0u);
+    std::vector<std::string> lines;
+    for (const JournalEntry* entry = GetJournal().head; entry != nullptr; entry = entry->next)
+        lines.emplace_back(entry->text.narrow);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Orla: hello"}));
+    EXPECT_FALSE(JournalMuted) << "the switch is as it was";
+    InitJournal();
 }
 
 TEST_F(WorldPackets, AWornItemGoesOnItsWearerAndOnlyOnAMobile) {

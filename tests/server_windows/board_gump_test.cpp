@@ -142,6 +142,30 @@ TEST_F(BoardWindows, ThreadsFoldRequestReplyAndCloseUp) {
     EXPECT_TRUE(board->lines.empty());
 }
 
+// Every text of a post reaches the board whole: a one-character subject, a line of one accented
+// character and a line of wide characters each keep all they hold (the encoder is given room for three
+// bytes a character and the two it keeps free); a line too long for its length byte stops at 254 bytes,
+// before a character it could not finish.
+TEST_F(BoardWindows, APostCarriesEveryCharacterOfItsTexts) {
+    CBBGump* board = OpenBoard();
+    ASSERT_NE(board, nullptr);
+    board->OpenComposer(0, u"");
+    ASSERT_TRUE(TopGumpList->IsBBMsgGump());
+    auto* composer = static_cast<CBBMsgGump*>(TopGumpList);
+    ASSERT_NE(composer->subjectField, nullptr);
+    composer->subjectField->text = u"A";
+    composer->body.lines = {u"\u00e9", u"\u65e5\u672c", std::u16string(90, u'\u3042')};
+    OnBulletinPost(composer);
+    Bytes post = {0x71, 0, 0, 5, 0x40, 0, 7, 3, 0, 0, 0, 0, 2, 'A', 0, 3, 3, 0xC3, 0xA9, 0,
+                  7, 0xE6, 0x97, 0xA5, 0xE6, 0x9C, 0xAC, 0};
+    post.push_back(253);
+    for (int i = 0; i < 84; ++i) post.insert(post.end(), {0xE3, 0x81, 0x82});
+    post.push_back(0);
+    post[1] = static_cast<uint8_t>(post.size() >> 8);
+    post[2] = static_cast<uint8_t>(post.size());
+    EXPECT_EQ(Take(), (std::vector<Bytes>{post}));
+}
+
 // A message window's place is ours to choose: it opens below the menu bar, which lies over the top of the
 // screen, so that its header and its scroll-up arrow are not hidden under the bar.
 TEST_F(BoardWindows, MessageWindowsOpenBelowTheMenuBar) {

@@ -31,14 +31,15 @@ std::string MakeDiskPath(const std::string& path);
 /// Mounting and unmounting take no lock: they run at set-up and shutdown, when no open runs.
 bool MountArchive(const std::string& path);
 /// Appends an archive that is already open (the list then owns it); false for null.
+/// The client never calls it: every archive it mounts, it mounts by path.
 bool MountOpenArchive(std::unique_ptr<ZanArchive> archive);
 /// Destroys every mounted archive and empties the list.
 void UnmountAllArchives();
 /// Destroys the first mounted archive whose path equals the disk form of the path (exact comparison).
 void UnmountArchive(const std::string& path);
-/// The number of mounted archives.
+/// The number of mounted archives, and their disk paths in mount order (the last one is searched
+/// first). Serves tests: the layer walks its list itself.
 size_t GetMountedArchiveCount();
-/// The disk paths of the mounted archives in mount order (the last one is searched first).
 std::vector<std::string> GetMountedArchivePaths();
 /// True when the disk form of the path names an existing file or folder.
 bool FileExistsOnDisk(const std::string& path);
@@ -67,14 +68,16 @@ std::unique_ptr<MemoryFile> OpenFile(int mode, const std::string& path, StoredEn
 bool PrepareCompressedEntry(ZanArchive& archive, int32_t entryIndex, StoredEntryBytes& target);
 /// The archives-only half of `OpenFile` (newest archive first, the same target rule): true when some
 /// archive holds the path, with the file (or null: unreadable, or stored bytes handed to the target).
+/// The client never calls it: every file it reads comes through `OpenFile`, under the disk lock.
 bool OpenPackedFile(const std::string& path, StoredEntryBytes* target, std::unique_ptr<MemoryFile>& file);
 
 /// The newest mounted archive holding the packed form of the path, and the entry index; false with
 /// null and 0 when none. Not locked: use it where no `OpenFile` runs at the same time.
+/// The client never calls it: `OpenFile` finds its entries itself.
 bool FindArchiveEntry(const std::string& path, ZanArchive** archive, int32_t* entryIndex);
 
 // Further operations of the layer. Modes: 0 counts as 2; 1 disk only, 2 archives only, others both.
-
+// The client never calls these: it reads every file whole through `OpenFile` and writes no file here.
 /// A prefix that `BuildFilePath` puts in front of every path when it is not empty (empty at start).
 void SetFileRootPrefix(const std::string& prefix);
 /// Opens the disk form of the path for writing ("ab" with `append`, else "wb"); with `createFolders`
@@ -104,7 +107,7 @@ void ListFolder(const std::string& folder, std::vector<std::string>& list);
 /// The initial value of every content hash: of disk files here and of package entries where they are written.
 inline constexpr uint32_t kContentHashInitval = 0;
 
-// Path texts.
+// Path texts. The client never calls these: the layer's callers name their files whole.
 /// Up to and including the last "/" or "\"; empty when there is neither.
 std::string GetPathFolder(const std::string& path);
 /// Up to, not including, the last "\", or else the last "/"; empty when there is neither.

@@ -21,6 +21,8 @@ public:
     virtual int Close();
     /// Moves the position by a signed 64-bit offset from the base; true when the system accepts it.
     virtual bool Seek(int64_t offset, int base);
+    /// The low 32 bits of the position. The client never calls it: the archive reader seeks to the
+    /// offsets its tables give and never asks where it stands.
     virtual uint32_t Tell32() const;
     virtual int64_t Tell() const;
     /// Reads size * count bytes. True only when every byte was read: a short read is a failure, so no
@@ -30,6 +32,8 @@ public:
     /// The file size taken when the stream was created; 0 when the file did not open.
     virtual uint64_t Size() const;
     /// Replaces the handle (the stream owns and later closes the new one); the size stays as it was.
+    /// The client never calls it: a packaged data file's archive reads through the file's mapped view, so
+    /// its stream is closed rather than handed the mapping's file.
     virtual void SetHandle(std::FILE* handle);
 
     std::FILE* GetHandle() const { return handle_; }
@@ -65,6 +69,6 @@ public:
     virtual bool Write(const void* buffer, size_t length, size_t count);
     virtual bool Flush();
     /// Formats into a 1000-byte buffer (longer text is cut) and writes the formatted bytes; nothing on a
-    /// closed stream.
+    /// closed stream. The client never calls it: it writes no text into a package file.
     virtual void Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
 };

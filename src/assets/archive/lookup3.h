@@ -13,7 +13,8 @@ uint32_t hashlittle(const void* key, size_t length, uint32_t initval);
 /// primary result equals `hashlittle(key, length, 0)`.
 void hashlittle2(const void* key, size_t length, uint32_t* pc, uint32_t* pb);
 
-/// Hashes an array of 32-bit words into one 32-bit value, starting from `initval`.
+/// Hashes an array of 32-bit words into one 32-bit value, starting from `initval`. The client never calls
+/// it: the module keeps the published word hash beside the byte hashes that the client uses.
 uint32_t hashword(const uint32_t* key, size_t length, uint32_t initval);
 
 /// The module's 32-bit content hash: `hashlittle` under the name the rest of the client uses.

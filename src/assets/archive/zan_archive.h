@@ -116,10 +116,12 @@ public:
     /// Copies the slot; false when the index is not valid.
     bool GetEntry(int32_t index, ArchiveEntry& out) const;
     uint32_t GetEntrySize(int32_t index) const;
+    /// The client never calls it: the readers take the stored size from the whole slot (`GetEntry`).
     uint32_t GetStoredSize(int32_t index) const;
     uint16_t GetCompression(int32_t index) const;
     /// The number of indexed entries; entry indexes run from 0 to this - 1.
     uint32_t GetEntryCount() const;
+    // The client never calls these two: it looks entries up by name key and never lists an archive.
     /// Appends {index, file time or 0} of every valid entry; nothing when the archive is not open.
     void ListEntries(std::vector<ArchiveListing>& list, bool withTimes);
     /// The inner paths of every indexed entry in index order, built on the first call and kept.

@@ -115,8 +115,8 @@ public:
     void SetDirectionArrays(const DirectionArray& valuesA, const DirectionArray& valuesB, const DirectionArray& offsetsX,
                             const DirectionArray& offsetsY);
 
-    // Operations the client does not call.
-
+    // The client never calls these: the world model takes sequences as they were read and asks them only
+    // for actions, frames, rates, offsets and the events, movements and stand frame sets of collections.
     /// Checks the collection against the playable actions: the default (without a parent), both movement
     /// frame sets, the transitions and every event list entry; each invalid one is reported and clears
     /// `success`, and invalid entries leave their event lists.
@@ -131,6 +131,7 @@ public:
     void GetActionFields(uint32_t action, uint32_t& id, uint32_t& frameCount, int32_t& redirect, float& rate) const;
     void GetActionValues(uint32_t action, uint32_t direction, int32_t& valueA, int32_t& valueB) const;
     void GetDirectionValues(uint32_t direction, int32_t& valueA, int32_t& valueB) const;
+
     void SetDeclaredActionCount(uint32_t count) { declaredActionCount_ = count; }
 
     uint32_t GetSequenceId() const { return sequenceId_; }

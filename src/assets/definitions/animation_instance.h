@@ -50,9 +50,10 @@ public:
     void PerformFrameEvents(uint32_t frame, void* context, bool& success) const;
     /// Performs the events of the frames after the first time's frame up to the second time's frame, and
     /// frame 0's when the first time falls in frame 0. A second frame before the first performs nothing.
-    /// False without a timing or when an event failed.
+    /// False without a timing or when an event failed. The client never calls it: it plays no events.
     bool PerformEventsBetween(float time1, float time2, uint32_t column, void* context) const;
-    /// Stores a non-empty reference; false for an empty one.
+    /// Stores a non-empty reference; false for an empty one. The client never calls it: nothing here
+    /// has a use for the spare reference.
     bool SetSpareReference(SharedPtr<void> reference);
     SharedPtr<void> GetSpareReference() const { return spare_; }
     SharedPtr<AnimationTiming> GetTiming() const { return timing_; }

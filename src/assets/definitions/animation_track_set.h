@@ -32,17 +32,16 @@ public:
     bool AddInstance(uint32_t direction, SharedPtr<CAnimationInstance> track);
     /// The frame value of (action, frame, direction); 0 without such a track.
     uint32_t GetFrameValue(uint32_t action, uint32_t frame, uint32_t direction) const;
+    /// False in single-direction mode; otherwise whether the direction maps to another.
+    bool IsMirroredDirection(uint32_t direction) const;
 
-    // Operations the client does not call.
-
+    // The client never calls these: it reads frames by frame number, never by time, and plays no events.
     /// The track of (action, mapped direction); empty when none.
     SharedPtr<CAnimationInstance> GetTrack(uint32_t action, uint32_t direction) const;
     /// With the stored direction of direction 0: needs tracks of both actions and a time not below 0; then
     /// stores value 1, value 2 and the time value.
     bool SetActionPair(uint32_t action1, uint32_t action2, float time);
     bool HasAnyEvents() const;
-    /// False in single-direction mode; otherwise whether the direction maps to another.
-    bool IsMirroredDirection(uint32_t direction) const;
     uint32_t FrameAtTime(uint32_t action, uint32_t direction, float time, uint32_t column) const;
     uint32_t GetFrameValueAtTime(uint32_t action, uint32_t direction, float time, uint32_t column) const;
     uint32_t GetFrameDataAtTime(uint32_t action, uint32_t direction, float time, uint32_t column, bool second) const;
@@ -72,5 +71,5 @@ private:
 };
 
 /// The asset of an id with key 0x0B000000 (type 11, which no loader of this client builds); empty when it
-/// cannot be had.
+/// cannot be had. The client never calls it: sequences come as type 12.
 SharedPtr<CAssetData> GetType11Asset(uint32_t id);

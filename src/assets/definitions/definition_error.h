@@ -24,7 +24,7 @@ private:
 /// formatted message. Any thread.
 void ReportDefinitionError(ErrorText* errorText, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-/// Receives every report's formatted message (tests only; null: none). The observer runs on the
-/// reporting thread.
+/// Receives every report's formatted message (null: none). Serves tests: the client keeps no report.
+/// The observer runs on the reporting thread.
 using DefinitionReportObserver = void (*)(const std::string& message);
 void SetDefinitionReportObserver(DefinitionReportObserver observer);

@@ -100,7 +100,7 @@ void RegisterEffectFactories(EffectFactoryRegistry& registry);
 EffectFactoryRegistry* GetEffectFactoryRegistry();
 /// Creates the process-wide registry, empty, when there is none.
 EffectFactoryRegistry& CreateEffectFactoryRegistry();
-/// Destroys the process-wide registry (tests).
+/// Destroys the process-wide registry. Serves tests: the client keeps it to the end.
 void DestroyEffectFactoryRegistry();
 
 /// Reads a u32 kind and lets the first factory that takes it read the rest. A kind that no factory
@@ -119,5 +119,6 @@ bool ReadKeyedEffectLists(const EffectFactoryRegistry& registry, KeyedEffectList
                           uint32_t& cursor, ErrorText* errorText, int depth = 0);
 /// The effect made for a named definition: the first factory that answers its query by name builds
 /// its default effect. No factory here answers, so the result is always empty.
+/// The client never calls it: effects come only from the bytes of the definitions that hold them.
 void GenerateEffectByName(const EffectFactoryRegistry& registry, SharedPtr<Effect>& result,
                           std::string_view definitionName, uint32_t value);

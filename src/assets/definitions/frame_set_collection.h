@@ -56,16 +56,19 @@ public:
     /// Whether this collection's stand entry holds the frame set (the parent is not asked).
     bool IsStandFrameSet(uint32_t frameSet) const;
 
-    // Filling (the reader's) and the operations the client does not call.
+    // Filling: the reader's.
     void SetTransition(int32_t key, uint32_t frameSet) { transitions_[key] = frameSet; }
-    /// A new key gets the frame set for both; an existing one only in the slot the flag picks.
-    void SetMovement(int32_t key, bool withStaff, uint32_t frameSet);
     /// Replaces both frame sets of a movement key.
     void SetMovementPair(int32_t key, uint32_t withoutStaff, uint32_t withStaff) {
         movement_[key] = {withoutStaff, withStaff};
     }
     /// Replaces the list of an event key.
     void SetEventList(EventKey key, std::vector<uint32_t> frameSets) { events_[key] = std::move(frameSets); }
+
+    // The client never calls these: collections come whole from the sequence records, and the world
+    // model asks them only for events, movements and stand frame sets.
+    /// A new key gets the frame set for both; an existing one only in the slot the flag picks.
+    void SetMovement(int32_t key, bool withStaff, uint32_t frameSet);
     /// Appends to the list of (kind, direction) unless the direction is 255, and always to (kind, 255).
     void AddEventFrameSet(int32_t kind, uint8_t direction, uint32_t frameSet);
     /// The first transition entry of the key along the chain; false above detail level 2 or without one.

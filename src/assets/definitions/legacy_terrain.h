@@ -41,7 +41,8 @@ uint64_t LookupTerrainFlag(std::string_view name);
 SharedPtr<LegacyTerrainDefinition> BuildLegacyTerrainDefinition(const tinyxml2::XMLDocument& document,
                                                                 ErrorText* errorText);
 /// Loads and parses the XML file at a disk path and builds the definition from it;
-/// empty when the file is missing or not well-formed. The client does not call it.
+/// empty when the file is missing or not well-formed.
+/// The client never calls it: terrain definitions come through the asset manager as blobs.
 SharedPtr<LegacyTerrainDefinition> LoadLegacyTerrainFile(const std::string& path, ErrorText* errorText);
 
 /// The loader of resource type 10 (raw mappings).

@@ -73,6 +73,8 @@ public:
     uint32_t GetMemorySize() const override;
     bool CacheFlag() const override { return true; }
 
+    // The client never calls HasGroup2, HasGroup4, HasFlags1, HasFlags2, GetProperty2 or GetMaterial: it
+    // reads a definition's appearance, animation sequence, staff flag and sitting data.
     const std::string& GetName() const { return name_; }
     uint32_t GetBaseValue() const { return baseValue_; }
     void GetBlock1(Block& out) const { out = block1_; }
@@ -129,9 +131,10 @@ public:
     /// The result of the first kind-2 filter that applies to `other`; 0 when none does.
     uint32_t ResolveBodyAppearance(const CObjectDefinition* other) const;
     /// The base value, replaced by the value of each step in stored order until the first whose
-    /// threshold is above x.
+    /// threshold is above x. The client never calls it: nothing it draws or moves depends on a step.
     uint32_t GetStepValue(uint32_t x) const;
 
+    // The client never calls GetRace: a mobile's race comes from the server.
     bool HasRace() const { return HasProperty(kPropertyRace); }
     bool HasGender() const { return HasProperty(kPropertyGender); }
     /// Property 9; 1 when absent.
@@ -184,6 +187,8 @@ public:
     void SetStaffFlag(uint8_t value) { staffFlag_ = value; }
     void SetProperty(uint8_t id, uint32_t value) { properties1_[id] = value; }
     void SetProperty2(uint8_t id, uint32_t value) { properties2_[id] = value; }
+    /// The client never calls these two: the reader stores the flags word whole, and nothing lists a
+    /// definition's appearances.
     /// flags = 1, then b1..b15 set 0x10, 0x20, 0x400, 0x800, 0x100, 0x200, 0x1000, 0x2000, 0x40, 0x80, 0x4000,
     /// 0x4, 0x8, 0x2, 0x8000.
     void SetFlagBits(const std::array<bool, 15>& bits);
@@ -252,6 +257,8 @@ uint32_t ResolveBodyAppearance(uint32_t itemDefinitionId, uint32_t bodyDefinitio
 /// The same with `CObjectDefinition::ResolveAppearance`.
 uint32_t ResolveAppearance(uint32_t itemDefinitionId, uint32_t bodyDefinitionId);
 
+// The client never calls these: it looks flag names up by name while reading terrain definitions, and
+// shows no table.
 /// Row i of the flag-name table: its value and name; 0 and "" for i of 41 and above.
 void GetFlagNameRow(uint32_t row, uint64_t& value, const char*& name);
 /// Row i of the property table: its id and name; 12 and "" for i of 12 and above.

@@ -22,6 +22,9 @@ bool XmlGetUIntAttribute(const tinyxml2::XMLElement* element, const char* name, 
 bool XmlGetIntAttribute(const tinyxml2::XMLElement* element, const char* name, int32_t& out);
 /// False when the attribute is absent; otherwise copies its text and answers true.
 bool XmlGetStringAttribute(const tinyxml2::XMLElement* element, const char* name, std::string& out);
+
+// The client never calls these: no attribute it reads is a 64-bit, floating or yes-no value, and the
+// chat stanzas take their element texts themselves.
 /// The same rule as `XmlGetUIntAttribute` with a 64-bit signed decimal value.
 bool XmlGetInt64Attribute(const tinyxml2::XMLElement* element, const char* name, int64_t& out);
 /// A floating value; out is written only when the conversion succeeds.

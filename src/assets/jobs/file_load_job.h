@@ -47,7 +47,8 @@ public:
     void Resubmit() override;
     Job& GetJob() override { return job; }
     bool IsCancelled() const { return cancelled_.load(); }
-    /// The completion object (may be null); with `owns` the job deletes it.
+    /// The completion object (may be null); with `owns` the job deletes it. The client never calls it: it
+    /// makes no file job.
     void SetCompletion(FileJobCompletion* completion, bool owns);
 
     int32_t priorityClass;
@@ -87,6 +88,7 @@ public:
     /// A compressed entry's stored bytes, recorded by `OpenFile` for the inflation.
     StoredEntryBytes& Stored() { return stored_; }
     /// Gives the job a child that inflates its stored bytes on the worker pool (the job owns it).
+    /// The client never calls it: it makes no file job.
     void AttachInflateJob(InflateJob* child);
 
 private:
@@ -121,7 +123,7 @@ JobHandle SubmitFileJob(FileJob& job);
 std::unique_ptr<MemoryFile> InflateStoredBytes(const StoredEntryBytes& stored);
 
 /// A read of a byte range of a path, done by a job: set it up, run it, reset it. It is a plain record
-/// with three operations (no object of a job class).
+/// with three operations (no object of a job class). The client never calls them: it reads files whole.
 struct RangeRead {
     uint8_t* buffer = nullptr;
     uint32_t offset = 0;

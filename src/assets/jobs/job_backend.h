@@ -89,7 +89,8 @@ struct EntryWordRef {
 inline constexpr int32_t kPhaseStart = 0;
 inline constexpr int32_t kPhaseEnd = 1;
 
-/// The operations the job system asks of a back-end.
+/// The operations the job system asks of a back-end. The client never calls them: it never creates a job
+/// system, the back-ends' only user.
 class JobBackend {
 public:
     virtual ~JobBackend() = default;
@@ -135,6 +136,7 @@ public:
     LocalBackend(const LocalBackend&) = delete;
     LocalBackend& operator=(const LocalBackend&) = delete;
 
+    // The operations of `JobBackend`; the client never calls them.
     int32_t PendingCount() const override;
     int32_t ThreadCount() const override;
     BackendRef MakeRef(uint32_t value) override { return {this, value}; }
@@ -165,7 +167,7 @@ public:
     /// The raw entry word at an index (tests and diagnostics).
     uint64_t EntryWordAt(int32_t index) const { return entries_[index].load(); }
     /// The user words of an entry's job: as added, or after it ran the running thread's handle, 0 and
-    /// the start time.
+    /// the start time. Serves tests: a job's entry function receives its words.
     void UserWordsAt(int32_t index, uintptr_t (&words)[4]) const;
 
 private:

@@ -52,6 +52,7 @@ public:
     void CreateBackends();
     /// The back-end of a pool (1 the disk pool; anything else the worker pool).
     JobBackend& Backend(int32_t pool) { return *backends_[pool == 1 ? 1 : 0]; }
+    // The client never calls these two: the job system runs its jobs on its own pool threads.
     /// Starts a back-end thread of its own on the back-end its pool index names.
     BackendRef AddBackendThread(const BackendThreadParameters& parameters);
     /// Starts one back-end thread per processor (at least 2) on the worker back-end.
@@ -88,9 +89,11 @@ public:
     JobSystem(const JobSystem&) = delete;
     JobSystem& operator=(const JobSystem&) = delete;
 
+    // The client never calls these: it never creates a job system.
     virtual void WaitForAllJobs();
     virtual bool IsThreaded() const;
 
+    // The client never calls these: it never creates a job system.
     /// Inserts the thread under its number and starts it; a number already taken gets the new pointer
     /// and the new thread is not started.
     void AddJobThread(JobThread* thread);
@@ -106,6 +109,7 @@ public:
     void SuspendJobThreads();
     void ResumeJobThreads();
 
+    // The client never calls these: it never creates a job system.
     /// Queues a job of kind 32 that runs at the next `FlushFunctionJobs`. At most one per worker can
     /// wait: when all are taken the waiting ones are flushed first.
     void SubmitFunctionJob(JobEntry entry, int32_t priorityClass, int32_t value, uintptr_t word0 = 0,
@@ -116,6 +120,7 @@ public:
 
     /// One pass: finished threads are deleted, the others started or stepped; finished objects of the
     /// finished-objects list are deleted and finished ones of the resubmit list submitted again.
+    /// The client never calls it: it never creates a job system.
     void UpdateJobThreads();
 
     /// The priority byte of a class and value: a smaller byte runs earlier.
@@ -125,6 +130,7 @@ public:
     /// The lists own what they are given (the finished-objects list deletes it once it has ended).
     void AddToFinishedObjects(ClientJobObject* object);
     void AddToResubmitList(ClientJobObject* object);
+    /// The lists' lengths. Serves tests: the lists are walked whole.
     size_t FinishedObjectCount();
     size_t ResubmitCount();
 
@@ -132,6 +138,7 @@ public:
     uint32_t DiskThreadCount() const { return diskThreadCount_; }
 
     /// A signal object from the pool (its event reset); give it back with `ReturnEventSignal`.
+    /// The client never calls these two: nothing in it waits on a job's signal.
     CEventSignal* GetEventSignal();
     void ReturnEventSignal(CEventSignal* signal);
 
@@ -156,7 +163,8 @@ private:
     CCriticalSection signalLock_;
 };
 
-/// The job system and scheduler while they exist, else null.
+/// The job system and scheduler while they exist, else null. The client never calls GetJobScheduler: the
+/// job calls reach the scheduler through the job system.
 JobSystem* GetJobSystem();
 JobScheduler* GetJobScheduler();
 
@@ -167,7 +175,7 @@ int32_t GetThreadingMode();
 bool IsMainThread();
 
 // ---- Job calls (through the scheduler's global pointer; an empty handle when there is none) ----
-
+// The client never calls these: it never creates a job system, so every asset load runs synchronously.
 /// Adds the job to its back-end, wires its prerequisites and tokens, makes it runnable and wakes its pool.
 JobHandle SubmitJob(Job& job);
 /// As `SubmitJob`, but the job stays waiting until `ReleaseJob`.
@@ -183,6 +191,7 @@ bool WaitForJob(Job& job);
 bool WaitForHandle(const JobHandle& handle);
 bool IsJobDone(const JobHandle& handle);
 
+// The client never calls these: it never creates a job system.
 /// One back-off step of a polling wait that began at `began` (JobClockNow): false stops the wait.
 bool WaitBackoff(WaitCallback callback, void* data, int32_t sleepMs, int64_t began);
 /// The polling waits for any or all of several jobs. A null pointer counts for nothing. The answer is

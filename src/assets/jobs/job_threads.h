@@ -118,7 +118,8 @@ public:
     /// Queues the job (urgent first) and answers the total queued; wakes this thread unless told not to.
     int32_t AddJob(MainThreadJob& job, bool urgent, bool wake = true);
     /// Takes the job out: a queued one is removed (state 5); one that runs is waited for; one that has
-    /// not finished is then run to its end here and its completion told.
+    /// not finished is then run to its end here and its completion told. The client never calls it: it
+    /// queues no main-thread job.
     void FinishOrRemoveJob(MainThreadJob& job);
     /// Runs one step of the first queued job (urgent before normal); false when both are empty.
     bool ProcessMainThreadJob();

@@ -55,7 +55,8 @@ struct JobToken {
 /// Releases a token: with a counter, counts it down and acts only when it reaches 0.
 void ReleaseJobToken(const JobToken& token);
 
-/// The performance counter every job time is read from, in microseconds. Tests inject their own clock.
+/// The performance counter every job time is read from, in microseconds. `SetJobClock` serves tests: they
+/// inject their own clock.
 using JobClockFn = int64_t (*)();
 int64_t JobClockNow();
 /// Null restores the real (monotonic) clock.
@@ -63,12 +64,13 @@ void SetJobClock(JobClockFn clock);
 inline constexpr int64_t kJobClockPerSecond = 1'000'000;
 
 /// Called by a wait that has run long (12 s adding to a full table, 8 s polling); false gives up.
-/// Nothing in the client installs one.
+/// The client never calls `SetLongWaitHook`: it installs no hook.
 using LongWaitHook = bool (*)();
 void SetLongWaitHook(LongWaitHook hook);
 LongWaitHook GetLongWaitHook();
 
 /// Whether a waiting thread runs jobs itself: one setting shared by every back-end (default off).
+/// The client never calls `SetHelpWhileWaiting`: it never creates a job system.
 void SetHelpWhileWaiting(bool on);
 bool GetHelpWhileWaiting();
 

@@ -40,6 +40,8 @@ public:
 /// line are not used.
 bool IsValidObject(const void* pointer, const char* file = nullptr, int line = 0);
 
+// The client never calls these two: gump surfaces keep their pixels in a std::vector, which takes them
+// from the same general heap.
 /// A new block of `size` bytes from the general heap, or null. The tag is not used.
 void* DebugAlloc(size_t size, const char* tag = nullptr);
 /// Releases a block of `DebugAlloc`; null and kFreedPointerValue are passed over. The tag is not used.
@@ -49,9 +51,10 @@ void DebugFree(void* pointer, const char* tag = nullptr);
 /// allocation count.
 void InitAllocationTracking();
 void ShutdownAllocationTracking();
-/// The allocation tracking's ready flag and allocation count.
+/// The allocation tracking's ready flag and allocation count. Serves tests: nothing in the client reads them.
 bool IsAllocationTrackingReady();
 uint32_t GetAllocationCount();
 
-/// The count of objects now in the registry of live objects.
+/// The count of objects now in the registry of live objects. Serves tests: it lets a test see that every
+/// object it made has gone.
 size_t GetLiveObjectCount();

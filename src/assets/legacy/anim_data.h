@@ -66,7 +66,7 @@ private:
 /// `AnimatedItem::nextAnimatedItem`; null when empty. The world links its objects in and out.
 extern AnimatedItem* AnimatedItemList;
 
-/// True while the item is in the list.
+/// True while the item is in the list. Serves tests: the world links and unlinks without asking.
 bool IsAnimatedItemLinked(const AnimatedItem* item);
 /// Puts an item at the head of the world's animated item list (nothing when it is already listed).
 void LinkAnimatedItem(AnimatedItem* item);
@@ -85,5 +85,6 @@ const AnimDataEntry* GetAnimDataEntry(uint32_t graphic);
 /// walks the list from its head (stopping at the first item that is not valid) and moves each item whose
 /// interval falls due to its next frame. Frame indexes stay inside the 64 offsets of an entry.
 void AdvanceAnimData();
-/// The count of steps so far (the step's tick counter; it starts at 0 and only grows).
+/// The count of steps so far (the step's tick counter; it starts at 0 and only grows). Serves tests: it
+/// lets a test tell on which step an item falls due.
 uint32_t GetAnimDataTick();

@@ -39,15 +39,12 @@ public:
     bool IsAnimal(int32_t body) const;
     bool IsMonster(int32_t body) const;
     bool IsSeaMonster(int32_t body) const;
-    /// A listed body of type EQUIPMENT, or an unlisted body when `unlistedCounts` is set.
-    bool IsEquipment(int32_t body, bool unlistedCounts) const;
 
     bool HasFlag1(int32_t body) const;
     bool HasFlag2(int32_t body) const;
     bool HasFlag4(int32_t body) const;
     /// Reads as clear while the `FlyingAnimations` option is off.
     bool HasFlag8(int32_t body) const;
-    bool HasFlag10(int32_t body) const;
     bool HasFlag20(int32_t body) const;
     bool HasFlag40(int32_t body) const;
     bool HasFlag80(int32_t body) const;
@@ -56,21 +53,26 @@ public:
     bool HasFlag400(int32_t body) const;
     bool HasFlag2000(int32_t body) const;
     bool HasFlag4000(int32_t body) const;
-    bool HasFlag8000(int32_t body) const;
     bool HasFlag10000(int32_t body) const;
-    /// 0x10000 or 0x20000.
-    bool HasFlag30000(int32_t body) const;
 
     /// True below body 400, for a listed ANIMAL or MONSTER body, else for a listed body with 0x2000.
     bool CheckFlag2000Rule(int32_t body) const;
     /// True for a listed HUMAN body, for an EQUIPMENT body (an unlisted body counts as EQUIPMENT, as
     /// `GetType` answers) and for a listed body with 0x1000.
     bool CheckFlag1000Rule(int32_t body) const;
+
+    // The client never calls these: its animation choice and drawing read none of these flags and rules,
+    // and nothing shows a family by its keyword.
+    /// A listed body of type EQUIPMENT, or an unlisted body when `unlistedCounts` is set.
+    bool IsEquipment(int32_t body, bool unlistedCounts) const;
+    bool HasFlag10(int32_t body) const;
+    bool HasFlag8000(int32_t body) const;
+    /// 0x10000 or 0x20000.
+    bool HasFlag30000(int32_t body) const;
     /// False for a listed ANIMAL or SEA_MONSTER body; otherwise listed and 0x800 clear.
     bool CheckFlag800Rule(int32_t body) const;
     /// 22 for a listed MONSTER body, 13 for a listed ANIMAL body, 35 for every other body.
     int32_t GetActionCount(int32_t body) const;
-
     /// The keyword of a family ("MONSTER" ... "EQUIPMENT"); "" for any other value.
     static const char* GetTypeName(int32_t type);
 

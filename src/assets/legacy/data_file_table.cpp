@@ -2,7 +2,8 @@
 #include "assets/legacy/data_file_table.h"
 
 #include <cstdio>
-#include <cstring>
+
+#include "base/threads/text_utils.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ DataFileDesc* GetDataFileDesc(int row) {
 bool FindDataFileByName(const char* fileName, int* outRow) {
     if (fileName != nullptr) {
         for (const DataFileDesc& desc : g_dataFileTable) {
-            if (std::strcmp(desc.fileName, fileName) == 0) {
+            if (TextEquals(desc.fileName, fileName)) {
                 if (outRow != nullptr) *outRow = desc.row;
                 return true;
             }

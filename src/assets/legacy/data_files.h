@@ -23,7 +23,8 @@ void OpenDataFiles();
 /// Probes and maps one row's file again after it changed on disk, as `OpenDataFiles` did (a missing file
 /// leaves the row not found, whatever its required flag says): its view, package reader and cached
 /// entries are replaced and the record generation moves on; the other rows stay. Pointers into the old
-/// view are stale. Nothing before `OpenDataFiles` or for a row outside the table.
+/// view are stale. Nothing before `OpenDataFiles` or for a row outside the table. Serves tests: the client
+/// maps its files once, while tests and fuzzers rewrite a row's file and map it again.
 void ReopenDataFileRow(int row);
 
 /// Record `recordNumber` of a row: a package entry (map rows: block n & 0xFFF of entry n >> 12) or, for
@@ -64,6 +65,7 @@ bool WriteIndexedRecord(int indexRow, int dataRow, int32_t recordNumber, uint32_
 /// rewritten, so the answer is false and the package keeps its contents.
 bool WritePackedRecord(int row, int32_t recordNumber, const void* data, int32_t length);
 /// Writes one fixed-size record (packaged rows go to `WritePackedRecord`); remaps the file.
+/// The client never calls it: the server patches skill and art records only, through the writes above.
 bool WriteFixedRecord(int row, int32_t recordNumber, const void* data);
 
 /// A server art patch: `length` is the number of bytes at `data`, -1 to erase. Land art (below 0x4000)
@@ -72,5 +74,6 @@ bool WriteFixedRecord(int row, int32_t recordNumber, const void* data);
 /// `redrawItemObjects`). Art numbers above 0xFFFF are ignored.
 void PatchArtRecord(const void* data, uint32_t artNumber, int32_t length, uint32_t extra);
 
-/// The cache file name composed by `InitDataFileTable` (deleted by `ShutdownDataFiles`).
+/// The cache file name composed by `InitDataFileTable` (deleted by `ShutdownDataFiles`). Serves tests:
+/// the layer itself keeps the name.
 const char* GetDataFileCacheName();

@@ -11,9 +11,11 @@
 /// Store the server's counts of one facet; facets outside 0-5 are ignored.
 void SetStaticsDiffCount(int facet, int32_t count);
 void SetMapDiffCount(int facet, int32_t count);
+/// Serves tests: the layer reads its counts itself.
 int32_t GetStaticsDiffCount(int facet);
 int32_t GetMapDiffCount(int facet);
-/// Set all six counts to 0; the next `ReloadMapDiffs` reads the lists again.
+/// Set all six counts to 0; the next `ReloadMapDiffs` reads the lists again. The client never calls them:
+/// the server only ever sets new counts.
 void ClearStaticsDiffCounts();
 void ClearMapDiffCounts();
 
@@ -25,6 +27,8 @@ void ReloadMapDiffs();
 void LoadStaticsDiffList();
 void LoadMapDiffList();
 
+// The client never calls these: the world's map and statics readers read the main rows only, and the
+// lists answer whoever asks for a block's patch number.
 /// The facet's patch number for the block, or -1. A facet outside 0-5 (it may come from the server)
 /// has no differences.
 int32_t FindStaticsDiff(uint32_t block, int facet);

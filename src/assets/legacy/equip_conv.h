@@ -31,7 +31,8 @@ const EquipConvEntry* FindEquipConv(int32_t body, int32_t animation);
 int32_t GetEquipConvGraphic(int32_t body, int32_t animation);
 /// The paperdoll gump art number of a pair (see `EquipConvEntry::gump`); animation + 50000 without entry.
 int32_t GetEquipConvGump(int32_t body, int32_t animation);
-/// The entry's colour, or 0 without entry.
+/// The entry's colour, or 0 without entry. The client never calls it: worn items take their hue from the
+/// server, and the colour is only kept with the entry.
 uint32_t GetEquipConvColour(int32_t body, int32_t animation);
-/// The whole table, for inspection.
+/// The whole table. Serves tests: it lets a test see what a load kept.
 const EquipConvTable& GetEquipConvTable();

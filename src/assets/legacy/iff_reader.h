@@ -66,7 +66,7 @@ public:
     /// the element ends there.
     void ReadString(char* target, size_t capacity);
     /// Moves past a zero-terminated text and returns it; null (position kept) when no terminator lies
-    /// inside the element.
+    /// inside the element. The client never calls it: its readers keep every text they pass.
     const char* SkipString();
     /// The bytes at the position and a move past n of them, for readers of their own records; null when
     /// fewer than n are left.

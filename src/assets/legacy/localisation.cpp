@@ -169,8 +169,6 @@ void ShutdownLocalisation() {
     g_localisation.initialised = false;
 }
 
-bool IsLocalisationInitialised() { return g_localisation.initialised; }
-
 CWideString& CliLocLookup(CWideString& out, uint32_t number, int32_t, int32_t quiet) {
     return LookupInTable(g_localisation.currentTable.get(), out, number, quiet);
 }
@@ -347,6 +345,10 @@ bool ReadLangCodeImage(const uint8_t* image, size_t size) {
         AddLanguageRecord(std::move(record));
         reader.ExitChunk(kCodeChunk, false);
     }
+    // The reader leaves the three forms it entered.
+    reader.ExitForm(kWindowsForm);
+    reader.ExitForm(kLangForm);
+    reader.ExitForm(kDataForm);
     return true;
 }
 

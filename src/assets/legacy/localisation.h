@@ -52,7 +52,6 @@ void InitLocalisation();
 /// Shuts the translation client down and destroys both text tables, every IFF string table and every
 /// language record; the current language is forgotten.
 void ShutdownLocalisation();
-bool IsLocalisationInitialised();
 
 // ---- Lookups ----
 
@@ -71,7 +70,8 @@ void FormatClilocArgs(CWideString& text, const char16_t* const* arguments, int32
 
 // ---- The current language ----
 
-/// The current record, or null.
+/// The current record, or null. The client never calls it: the readers of the current language's tables
+/// take its code from `GetLanguageCode`, the same three letters.
 const LanguageRecord* GetCurrentLanguage();
 /// The current code: up to three letters and a zero (empty before a language is chosen).
 const char* GetLanguageCode();
@@ -101,26 +101,29 @@ void LoadAllStringTables();
 inline constexpr const char* kStartupStringTables[] = {"intro",   "gt_0000", "gt_1010", "gt_2000", "gt_2310",
                                                         "gt_2400", "gt_5000", "gt_5400", "chat",    "optnkzql"};
 
-// ---- Further operations (the client itself does not call them) ----
+// ---- Further operations (the start-up and the lookups use some of them as their own steps) ----
 
 /// The current code becomes the first three characters and a zero; the current record is not changed.
 void SetLanguageCode(const char* code);
 /// Puts the record at the head of the language list.
 void AddLanguageRecord(std::unique_ptr<LanguageRecord> record);
+/// The numbers whose arguments are always censored.
+bool IsCensoredCliloc(uint32_t number);
+
+// The client never calls these: nothing fills the second list of codes or asks for a Latin language, and
+// every table it looks up it loads with `LoadStringTable`.
 /// A second list of codes, compared without case; "iff" and codes already there are not added.
 void AddLanguageCode(const char* code);
 bool HasLanguageCode(const char* code);
 /// "enu", "fra", "deu" and "esp", without case.
 bool IsLatinLanguage(const char* code);
-/// The numbers whose arguments are always censored.
-bool IsCensoredCliloc(uint32_t number);
 /// `FindStringTable`, and the fatal log entry (an empty text) when it finds none.
 CStringTable* GetStringTableOrFail(const char* baseName, const char* languageCode, const char* tableName);
 
 namespace LocalisationInternal {
 /// The default record's code, or the empty text when there is no default record (no fatal entry).
 const char* DefaultCodeOrEmpty();
-/// The text tables as they are (null until built), for inspection.
+/// The text tables as they are (null until built). Serves tests: the lookups reach them directly.
 const ClilocTable* CurrentTable();
 const ClilocTable* EnglishTable();
 }  // namespace LocalisationInternal

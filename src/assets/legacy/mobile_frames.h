@@ -66,4 +66,5 @@ const uint8_t* FindFrameEntry(const uint8_t* blob, uint32_t size, uint32_t actio
 bool ReadFrameSetFrame(const uint8_t* blob, uint32_t size, uint32_t action, uint32_t number, AnimFrameView& view);
 
 /// The frame number of frame `c` of index `b` in the frame table of the body's type; 0 outside the table.
+/// The client never calls it: legacy frames are found by record number, not by frame number.
 uint32_t GetLegacyFrameNumber(int32_t body, uint32_t b, uint32_t c);

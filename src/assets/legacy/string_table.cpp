@@ -157,6 +157,9 @@ bool CStringTable::ReadImage(const uint8_t* image, size_t size, const char* file
         }
         reader.ExitChunk(tag, true);
     }
+    // The reader leaves LANG and DATA, the forms it entered.
+    reader.ExitForm(kLangForm);
+    reader.ExitForm(kDataForm);
     loaded = 1;
     return true;
 }

@@ -44,11 +44,14 @@ public:
     /// holds n, null when none does.
     const CWideString* GetString(int32_t n) const;
     int32_t GetCount() const { return count; }
-    /// The first index (in index order) whose string equals the text, or -1.
-    int32_t FindIndexOf(const char16_t* text) const;
     /// The first string whose time window [start, end] holds t, with its index; null and -1 when none
     /// does or there is no TIME chunk.
     const CWideString* FindByTime(uint32_t t, int32_t& index) const;
+
+    // The client never calls these: the readers of string tables take a string by number or by time and
+    // draw it in a font, colour and place of their own.
+    /// The first index (in index order) whose string equals the text, or -1.
+    int32_t FindIndexOf(const char16_t* text) const;
     /// x or y of string n; 0 out of range or without a POSN chunk.
     uint32_t GetPositionX(int32_t n) const;
     uint32_t GetPositionY(int32_t n) const;
@@ -99,5 +102,5 @@ void FreeStringTables();
 /// How many times `FreeStringTables` has run: a reader that remembers which tables are missing forgets
 /// that when the count changes (the next install may have them).
 uint32_t StringTablesFreedCount();
-/// The number of loaded tables.
+/// The number of loaded tables. Serves tests: the client finds its tables by name.
 size_t GetLoadedStringTableCount();

@@ -110,6 +110,7 @@ std::optional<AssetCache::EntryInfo> AssetCache::GetEntryInfo(uint32_t assetId, 
     return EntryInfo{it->second.memorySize, it->second.useCount, it->second.lastUse};
 }
 
+// Serves tests: the pairs in recency order, least recently used first.
 std::vector<std::pair<uint32_t, uint32_t>> AssetCache::GetRecencyOrder() const {
     ScopedCriticalSection hold(lock_);
     std::vector<std::pair<uint32_t, uint32_t>> order;

@@ -52,17 +52,19 @@ public:
     void Insert(uint32_t assetId, uint32_t resourceKey, SharedPtr<CAssetData> asset);
     /// Drops every entry, releasing the held assets; the total becomes 0. Closes the statistics log.
     void Clear();
-    /// The total of the entries' memory sizes.
+    /// The total of the entries' memory sizes. The client never calls it: only the periodic pass weighs
+    /// the total.
     uint32_t GetTotal() const;
     /// Whether the pair has an entry; the entry is not touched.
     bool Contains(uint32_t assetId, uint32_t resourceKey) const;
     size_t GetEntryCount() const;
+    /// An entry's size, use count and time of last use, and the pairs (asset id, resource key), least
+    /// recently used first. Serves tests: the cache keeps its own order.
     std::optional<EntryInfo> GetEntryInfo(uint32_t assetId, uint32_t resourceKey) const;
-    /// The pairs (asset id, resource key), least recently used first.
     std::vector<std::pair<uint32_t, uint32_t>> GetRecencyOrder() const;
 
-    // The periodic pass, its settings and its logs.
-
+    // The periodic pass, its settings and its logs. The client never calls them: the pass's only caller,
+    // the asset manager's update, is never called, so every entry stays until `Clear`.
     /// Evict evictable entries while the total is above the budget (0: off).
     void SetByteBudget(uint32_t bytes);
     /// Evict evictable entries while the available physical memory is at or below the threshold (0: off);
@@ -84,6 +86,9 @@ public:
     bool IsOverByteBudget() const;
     /// Whether `extra` plus the length of the recency list equals the number of entries.
     bool RecencyListMatches(size_t extra) const;
+
+    /// An entry's state for the pass, and the passes run so far. Serves tests: the pass classifies and
+    /// counts for itself.
     EntryState GetEntryState(uint32_t assetId, uint32_t resourceKey) const;
     uint64_t GetPassCount() const;
 

@@ -30,7 +30,8 @@ public:
     /// Closes the current frame: every type fetched in it counts the frame, its maxima and averages per
     /// frame are updated; then the frame counter advances.
     void EndFrame();
-    /// Takes a size off the bytes of the key's type (when it has a record).
+    /// Takes a size off the bytes of the key's type (when it has a record). The client never calls it:
+    /// nothing adds bytes either.
     void SubtractBytes(uint32_t resourceKey, uint32_t size);
     /// The record of a type; null when none.
     const AssetFetchRecord* FindRecord(uint8_t type) const;
@@ -45,5 +46,6 @@ private:
 
 /// The process-wide statistics, created on first use.
 AssetFetchStatistics& GetAssetFetchStatistics();
-/// Destroys the process-wide statistics (the next use starts afresh).
+/// Destroys the process-wide statistics (the next use starts afresh). Serves tests: the client keeps them
+/// to the end.
 void DestroyAssetFetchStatistics();

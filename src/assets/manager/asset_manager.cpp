@@ -177,10 +177,6 @@ void AssetManager::Update() {
     GetAssetFetchStatistics().EndFrame();
 }
 
-const std::string* AssetManager::LookupString(uint32_t index) const {
-    return index < stringDictionary_.size() ? &stringDictionary_[index] : nullptr;
-}
-
 AssetManager* GetAssetManager() { return g_assetManager.get(); }
 
 AssetManager& CreateAssetManager() {

@@ -82,8 +82,8 @@ public:
     /// and destroys the asset map registry. The manager itself stays.
     void Shutdown();
 
-    // Operations the client does not call.
-
+    // The client never calls these: it fetches each asset through `RequestAssets` when it needs it, keeps
+    // the packages it mounted at set-up and runs no periodic pass.
     /// `RequestAssets`, then the request counter raised and returned (the first request gets 1).
     uint32_t SubmitRequest(AssetRequest& request);
     /// Whether the cache holds the pair (the entry is not touched).
@@ -102,8 +102,6 @@ public:
     /// The strings that definitions name by index, in file order.
     std::vector<std::string>& GetStringDictionary() { return stringDictionary_; }
     const std::vector<std::string>& GetStringDictionary() const { return stringDictionary_; }
-    /// The dictionary's string at an index; null outside the dictionary.
-    const std::string* LookupString(uint32_t index) const;
     /// Put in front of the path of raw mappings (empty in this client).
     const std::string& GetRootPath() const { return rootPath_; }
     void SetRootPath(std::string rootPath) { rootPath_ = std::move(rootPath); }
@@ -131,7 +129,7 @@ AssetManager* GetAssetManager();
 /// Creates the manager (an empty cache, only the default loader, an empty dictionary and root path)
 /// when there is none.
 AssetManager& CreateAssetManager();
-/// Shuts the manager down and destroys it (tests; the client keeps it to the end).
+/// Shuts the manager down and destroys it. Serves tests: the client keeps it to the end.
 void DestroyAssetManager();
 
 /// One asset of a pair through a one-item `AssetRequest`, as the type its loader builds: empty when its

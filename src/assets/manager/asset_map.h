@@ -44,7 +44,8 @@ public:
     /// The maps ask `loaders` for the kind of a type; it must outlive the registry.
     explicit AssetMapRegistry(const AssetLoaderRegistry& loaders);
 
-    /// Appends a map after the others.
+    /// Appends a map after the others. Serves tests: the registry makes its three maps itself, and a test
+    /// puts a map of its own behind them.
     void AddMap(SharedPtr<AssetMap> map);
     /// Asks the maps in order and stops at the first that resolves.
     bool Lookup(uint32_t assetId, uint32_t resourceKey, FileMapping& mapping) const;

@@ -59,8 +59,7 @@ uint32_t PackedFormatRule(uint32_t type);
 /// well-formed or its root is not "config".
 bool ApplyLoaderConfiguration(AssetManager& manager, const char* text, size_t size, bool editorMode);
 
-// Operations the client does not call.
-
+// The client never calls these: its set-up mounts the packages once, and they stay until shutdown.
 /// Stores the root path and mounts 32 packages by their bare names (not LegacyTerrain.kzp), then, as
 /// `AssetManager::MountPackages`, the animation frame packages and the asset map. Creates the manager when
 /// there is none.
@@ -83,6 +82,7 @@ struct LegacyItemRecord {
     char name[20] = {};
 };
 /// Fills the entry from the object definition of the graphic id (nothing when there is none).
+/// The client never calls it: its item tile data come from "tiledata.mul".
 void GetLegacyItemRecord(uint32_t graphicId, LegacyItemRecord& entry);
 /// Fills the entry from a definition: the flags always, every other field only from a property the
 /// definition has (quality falls back to slot, quantity to acwc), and the name cut to 19 bytes. Nothing for

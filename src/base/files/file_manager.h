@@ -87,11 +87,14 @@ int addSearchPath(const char* folder);
 const char* getSearchPath(int index);
 /// The root folder with its trailing "\"; ends the program when there is none.
 const char* getCurrentDir();
-/// The install folder with "client\"; ends the program when there is none.
-const char* getInstallDir();
 /// Copies the process's current directory with a trailing separator into the buffer; when it does not
 /// fit, the buffer is left empty and the result is null.
 char* copyCurrentDir(char* buffer, size_t bufferSize);
+
+// The client never calls these: the install folder is already one of the search paths, so its files
+// are found by name, and the client takes its folders from the current directory, not the executable's.
+/// The install folder with "client\"; ends the program when there is none.
+const char* getInstallDir();
 /// As `copyCurrentDir`, for the folder of the running executable.
 char* copyModuleDir(char* buffer, size_t bufferSize);
 
@@ -101,10 +104,13 @@ const char* getPathOfStream(std::FILE* stream);
 const char* getPathOfName(const char* name);
 /// The file's size from the file system; 0 when it does not exist or its size does not fit.
 int32_t getFileSizeByName(const char* path);
-/// Appends the root folder as a search path; returns the count of paths.
-int addRootSearchPath();
 /// Clears the state flags, folder texts and slots without closing anything.
 void reset();
+
+// The client never calls these: the root folder is the first search path from the start, and nothing
+// sets the data folder, so asking for it would only end the program.
+/// Appends the root folder as a search path; returns the count of paths.
+int addRootSearchPath();
 /// The data folder text, which nothing sets: ends the program.
 const char* getDataDir();
 

@@ -35,10 +35,12 @@ public:
     /// Frees the heap copy or releases the mapping; every field but the path is cleared.
     void Close();
 
+    // The client never calls it: its readers take their records straight from the data.
     /// Copies count bytes at the offset into the destination; false (nothing copied) when the range does
     /// not lie inside the data.
     bool CopyAt(size_t offset, size_t count, void* destination) const;
 
+    // The client never calls these: every file, view and block an object shows it opens itself.
     /// Point the data at a block of `size` bytes. The block is the caller's: `Close` forgets it but never
     /// frees it, and the caller keeps it alive while the object shows it. A view or heap copy the object
     /// holds stays its own until `Close`. A null block or a negative size gives size 0.

@@ -18,7 +18,7 @@ namespace PathResolver {
 /// in it must be matched without case, and again only after it changed, so a missing name costs a look-up.
 std::string Resolve(std::string_view clientPath);
 
-/// How many folder listings `Resolve` has made in this run (for tests and diagnostics).
+/// Serves tests: how many folder listings `Resolve` has made in this run.
 uint64_t FolderListingsMade();
 
 /// Opens a client path through `Resolve` with the C runtime's open modes ("rb", "wb", "rt", ...).

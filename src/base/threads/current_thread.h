@@ -16,6 +16,8 @@ ThreadHandle GetCurrentThreadHandle();
 /// slot held.
 void SetCurrentThreadHandle(ThreadHandle handle, bool manage);
 
+// The client never calls these: the job scheduler sets its threads' priorities and processors through
+// their thread objects, and no thread of the client changes its own.
 int32_t GetCurrentThreadPriority();
 /// True when a value was accepted; a refused value is raised step by step as CThread::SetPriority does.
 bool SetCurrentThreadPriority(int32_t priority);
@@ -35,6 +37,7 @@ bool SetPriorityWithFallback(ThreadHandle handle, int32_t priority);
 /// Negative: kNoIdealProcessor; at or above the processor count: modulo the count.
 int32_t MapIdealProcessor(int32_t processor);
 
+// Serves tests: how many handles the table holds, against its capacity.
 namespace ThreadHandleTableTesting {
 /// The number of handles the table holds now.
 int32_t HeldHandles();

@@ -28,6 +28,7 @@ public:
     /// Releases the caller's hold (the writer's when a writer holds it, else one reader's): the number
     /// of readers still active, else 0.
     int32_t Unlock();
+    // The client never calls it: the job system only takes and releases these locks.
     /// Shared: the number of active readers; exclusive: 1 while a writer holds the lock, else 0; any
     /// other mode: 0.
     int32_t GetLockCount(int32_t mode);
@@ -48,7 +49,7 @@ private:
 };
 
 namespace ReadWriteLockTesting {
-/// The numbers of threads waiting for the lock, read under its internal mutex (tests).
+/// Serves tests: the numbers of threads waiting for the lock, read under its internal mutex.
 struct Access {
     static int32_t WaitingReaders(CReadWriteLock& lock);
     static int32_t WaitingWriters(CReadWriteLock& lock);

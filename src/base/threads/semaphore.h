@@ -55,6 +55,7 @@ private:
     char name[16] = {};
 };
 
+// Serves tests: a hook placed where a waiter gives up.
 namespace SemaphoreTesting {
 /// Called by an in-process waiter that has given up, just before it gives its unit back; lets a test
 /// place a post exactly there (null: none).

@@ -10,6 +10,8 @@
 int32_t FormatString(char* buffer, int32_t size, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 
+// The client never calls these: the crash report writes its time from the file clock, and no window
+// shows the time of day or the date as these texts.
 /// The current local time as "hh:mm:ss", and the given broken-down time likewise.
 int32_t FormatTimeOfDay(char* buffer, int32_t size);
 int32_t FormatTimeOfDay(char* buffer, int32_t size, const std::tm& when);

@@ -96,17 +96,20 @@ private:
     std::atomic<ThreadState*> state{nullptr};
 };
 
+// The client never calls it: every thread of the library ends by returning from its entry.
 /// Ends the calling thread with the exit code: records it, drops the thread's reference to its state,
 /// clears its handle slot and unwinds the thread's stack. Only threads started by CThread may call it.
 [[noreturn]] void ThreadEnd(int32_t exitCode);
 
 /// Process-wide run wrappers for the job scheduler's threads: each can be set once (a later set is
-/// ignored) and read back. Nothing sets them by default, so threads call their entry directly.
-void SetThreadRunWrapper(ThreadRunWrapper wrapper);
+/// ignored) and read back. The scheduler reads them when it starts its threads.
 ThreadRunWrapper GetThreadRunWrapper();
-void SetRunnableRunWrapper(RunnableRunWrapper wrapper);
 RunnableRunWrapper GetRunnableRunWrapper();
+// The client never calls the setters: it wraps no thread entry, so its threads call their entry directly.
+void SetThreadRunWrapper(ThreadRunWrapper wrapper);
+void SetRunnableRunWrapper(RunnableRunWrapper wrapper);
 
+// Serves tests: the round robin from its start, and the pool's use.
 namespace ThreadTesting {
 /// Sets the round-robin counter of ideal processors back to 0.
 void ResetRoundRobin();

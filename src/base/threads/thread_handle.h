@@ -72,6 +72,7 @@ int32_t ProcessorCount();
 
 }  // namespace ThreadKernel
 
+// Serves tests: a machine of any processor count.
 namespace ThreadKernelTesting {
 /// Makes ProcessorCount answer the count (0: the machine's own again).
 void SetProcessorCount(int32_t count);

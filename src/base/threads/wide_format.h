@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+// The client never calls it: it formats 8-bit text and widens the result, or builds its wide texts from
+// pieces.
 /// Formats a UTF-16 format into a buffer of `size` units, cut to fit and always terminated, like
 /// FormatString: the length written, or -1 when the text was cut or nothing could be written.
 /// Conversions are those of printf, with text arguments in UTF-16 terms: "%s" and "%ls" take a

@@ -31,8 +31,6 @@ void InstallQuitSignals() {
     sigaction(SIGINT, &action, nullptr);
 }
 
-void RequestQuit() { g_requested.fetch_add(1, std::memory_order_relaxed); }
-
 bool IsQuitPending() {
     return g_requested.load(std::memory_order_relaxed) != g_taken.load(std::memory_order_relaxed);
 }

@@ -396,9 +396,4 @@ uint32_t AudioDevice::TapFrames() const {
     return static_cast<uint32_t>(tap_.size() / 2);
 }
 
-void AudioDevice::StopTap() {
-    std::lock_guard lock(mutex_);
-    tapOn_ = false;
-}
-
 }  // namespace Platform

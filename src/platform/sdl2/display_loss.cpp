@@ -131,6 +131,4 @@ WindowLoss TakeUnannouncedLoss() {
 
 }  // namespace DisplayLoss
 
-WindowLoss GetWindowLoss() { return static_cast<WindowLoss>(g_loss.load()); }
-
 }  // namespace Platform
