@@ -32,7 +32,6 @@ struct TargetSystemState {
     /// The macros' wait for a target cursor: 1 starts it, the macro tick counts it up.
     int32_t targetWait = 0;
 };
-/// Serves tests: the client reaches the state through the target system's own calls.
 TargetSystemState& GetTargetSystemState();
 
 /// `GetTargetCategory` of an object (-1 for null).
