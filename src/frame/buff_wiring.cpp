@@ -18,6 +18,10 @@ void WriteKey(int32_t key, const char* value) { WriteConfigKey(key, value, false
 void RebuildBuffBar() { GetDataRepository().RebuildBuffBar(); }
 void ClearDataRepository() { GetDataRepository().ClearAll(); }
 void ShowObjectItemProps(uint32_t serial, bool clicked) { ShowItemProps(serial, clicked, true); }
+void ItemPropAnchor(const CGump* window, int32_t& x, int32_t& y) {
+    if (window != nullptr && window->IsNewItemPropGump())
+        static_cast<const CNewItemPropGump*>(window)->GetAnchorPosition(x, y);
+}
 
 }  // namespace
 
@@ -26,6 +30,7 @@ void WireBuffsAndItemProperties() {
     gumps.createBuffIconsGump.Claim(CreateBuffIconsGump, kBuffs);
     gumps.rebuildBuffBar.Claim(RebuildBuffBar, kBuffs);
     gumps.hideItemPropGump.Claim(HideItemPropGump, kItemProps);
+    gumps.itemPropAnchor.Claim(ItemPropAnchor, kItemProps);
     gumps.itemPropTick.Claim(ItemPropTick, kItemProps);
     gumps.showItemProps.Claim(ShowObjectItemProps, kItemProps);
     GetFrontEndBoundary().clearDataRepository.Claim(ClearDataRepository, kBuffs);

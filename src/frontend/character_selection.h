@@ -82,6 +82,7 @@ void CloseCharacterSelectionWindow();
 /// one).
 void AddCharacterToSelection(const char* name, int listIndex);
 void RemoveCharacterFromSelection(int listIndex);
+/// Serves tests: the login flow fills the window without asking how many slots it holds.
 int GetCharacterSelectionCount();
 /// Empties every slot of the window.
 void ClearCharacterSelection();

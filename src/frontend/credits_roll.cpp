@@ -155,7 +155,6 @@ void DropWaitingCharacters() {
 
 }  // namespace
 
-uint16_t GetCreditsDefaultColour() { return g_defaultColour; }
 int32_t GetCreditsDefaultFont() { return g_defaultFont; }
 void ResetCreditsDefaults() {
     g_defaultColour = kStartColour;

@@ -78,11 +78,10 @@ private:
     std::vector<uint16_t> frame_;
 };
 
-/// The colour and font a line gets when no directive names its own: 0x7777 and font 0 when the program
-/// starts; "defaultcolor" and "defaultfont" change them for the rest of the run, later rolls included.
-uint16_t GetCreditsDefaultColour();
+// Serves tests: the font a line gets when no directive names its own, and both defaults back to their
+// start. The colour is 0x7777 and the font 0 when the program starts; "defaultcolor" and "defaultfont"
+// change them for the rest of the run, later rolls included.
 int32_t GetCreditsDefaultFont();
-/// Both back to their start (tests).
 void ResetCreditsDefaults();
 
 /// The main menu's credits button: the roll, when "credits.dat" has lines to show.

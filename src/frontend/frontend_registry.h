@@ -56,5 +56,5 @@ void ForgetLoginWaitingBox(CGump* box);
 /// Marks the box as the "Connection lost" notice: while it lives, no second one is shown.
 void RememberConnectionLostBox(CGump* box);
 
-/// Destroys every front-end window and empties the registry, `CurrentSplash` included (tests).
+/// Destroys every front-end window and empties the registry, `CurrentSplash` included. Serves tests.
 void ResetFrontEndForTests();

@@ -55,6 +55,7 @@ using FrontEndObserver = void (*)(const FrontEndCall& call);
 /// Installs the observer (null: none), which hears every call of this header, the character and shard
 /// windows' calls and the main menu's makers as they happen. Installing it also returns the agreement step
 /// to its start and destroys the character selection window, so that each test's login flow starts afresh.
+/// Serves tests: the client runs with no observer.
 void SetFrontEndObserver(FrontEndObserver observer);
 /// Tells the observer of a call.
 void ReportFrontEndCall(const char* name, const char* text = nullptr, LoginWindow owner = LoginWindow::None,

@@ -20,7 +20,7 @@ void StartMacro(int position);
 void MacroTick();
 /// Stops the running macro and forgets its delay and wait (the list it ran in is being replaced).
 void StopMacro();
-/// Whether a macro is running (tests, the options window).
+/// Whether a macro is running. Serves tests.
 bool IsMacroRunning();
 
 /// Runs one step of a macro; false only when the step must be tried again ("LastTarget" with no cursor up).
@@ -41,5 +41,5 @@ using ArmSet = std::array<uint32_t, 2>;  ///< layers 1 and 2
 DressSet* FindDressSet(int32_t set);
 ArmSet* FindArmSet(int32_t set);
 
-/// Forgets the runner's state and every memory (tests).
+/// Forgets the runner's state and every memory. Serves tests.
 void ResetMacroRunner();

@@ -17,8 +17,9 @@ struct MinimizedSlotTable {
     int32_t count = 0;
     int32_t capacity = 0;
 };
+// Serves tests: the table to read, and emptied; in the client it starts empty and each window frees its
+// own cell.
 const MinimizedSlotTable& GetMinimizedSlotTable();
-/// Empties the table (start-up and tests).
 void ClearMinimizedSlots();
 
 /// `AllocMinimizedSlot`: the first free cell in grid order, recorded; true when one was given. With a

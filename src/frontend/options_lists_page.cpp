@@ -314,7 +314,10 @@ void OptionsGump::ApplyListsPage() {
 
 void OptionsPlayerPickStarted(CGump* field) {
     OptionsGump* window = OptionsWindowOf(field);
-    if (window == nullptr) return;
+    if (window == nullptr || field == nullptr) return;
+    // Only the two ignore lists take their entries from the pick page; a pick from another field of the
+    // window (a row of the pick list itself) leaves the page and its rows as they are.
+    if (!window->IsIgnoreList(field->parent) && !window->IsConferenceIgnoreList(field->parent)) return;
     window->FillIgnoreList();
     window->SetIgnoreSelectState(OptionsGump::kPickPage);
 }

@@ -43,7 +43,7 @@ const std::vector<std::unique_ptr<ProfessionEntry>>& GetProfessionList();
 /// Reads "prof.txt" from the data folder into the list while the list is empty; nothing otherwise or when
 /// the file cannot be opened.
 void LoadProfessions();
-/// The same from the file's text (tests and fuzzing); also only while the list is empty.
+/// The same from the file's text; also only while the list is empty. Serves tests and the fuzzer.
 void LoadProfessionsFromText(std::string_view text);
 /// Sets every listed child's `parent` to the entry that lists it (the last one in list order wins).
 void LinkProfessionParents();
@@ -56,7 +56,7 @@ CWideString GetProfessionNameText(int32_t number);
 CWideString GetProfessionDescText(int32_t number);
 /// The skill index of a keyword ("Alchemy" .. "Throwing", any letter case), or -1.
 int32_t SkillKeywordToIndex(std::string_view word);
-/// Empties the list (shut-down and tests).
+/// Empties the list. Serves tests: in the client the list lives as long as the program.
 void ClearProfessions();
 
 /// The localised texts of the descriptions of "no profession" and of the custom template.

@@ -84,7 +84,7 @@ public:
 void OpenShardSelection(bool pressEnter);
 /// Destroys the window, if there is one, leaving the login link and the ping worker to the flow.
 void CloseShardSelection();
-/// The window now open (`CurrentShardSelection`), or null.
+/// The window now open (`CurrentShardSelection`), or null. Serves tests.
 CShardSelectionGump* GetShardSelectionWindow();
 /// The login flow's calls (told to the front end's observer, frontend/login_windows.h): `OpenShardSelection`
 /// and `CloseShardSelection`.
@@ -98,6 +98,7 @@ void OpenShardChooser(const std::vector<OldListShard>& shards);
 /// The open chooser, or null.
 CScrollChoiceGump* GetShardChooser();
 /// Set by the ping worker's hook (on its thread); the window clears it when it rebuilds its rows.
+/// Serves tests: the window takes the flag itself.
 bool ShardPingDirty();
 
 // Button and hook actions.

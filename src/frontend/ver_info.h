@@ -11,7 +11,8 @@ int ReadVerInfo();
 /// The same over the file's bytes: lines are taken as a 128-byte line buffer takes them (a longer line
 /// comes in pieces of 127 bytes, a NUL byte ends what the line says); the first piece that begins with an
 /// edition tag (exact case; a tag that extends another is tried first) ends the search, with the number
-/// after the tag and optional white space, or -1.
+/// after the tag and optional white space, or -1. Serves tests and the fuzzer, which hold the file's
+/// reader to this reading of the same bytes.
 int ParseVerInfo(const char* bytes, size_t size);
 
 /// The name of the file.

@@ -41,7 +41,7 @@ struct BarkSeams {
 
 /// The table in use.
 BarkSeams& GetBarkSeams();
-/// Every slot back to the client's own call.
+/// Every slot back to the client's own call. Serves tests.
 void ResetBarkSeams();
 
 /// The last press point a window keeps (a container window or a paperdoll), in the window's coordinates;

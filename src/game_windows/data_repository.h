@@ -71,6 +71,8 @@ public:
     void UpdateFromServer(const CDataRecord& record, int32_t action, int32_t count);
     void AddRecord(const CDataRecord& record);
     void RemoveRecord(const CDataRecord& record);
+    /// Whether a stored entry has the type. The client never calls it: the buff bar rebuilds from every
+    /// stored entry and asks for none by type.
     bool HasRecordOfType(int32_t typeId) const;
     /// The icon of a received record: art by `iconIdB`, else `iconIdA`, else the type; filed under the type.
     static void MakeIcon(const CDataRecord& record, BuffIconRecord& icon);

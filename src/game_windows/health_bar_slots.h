@@ -26,7 +26,8 @@ void ReleaseHealthBarSerial(uint32_t serial);
 bool MoveSerialToPartySlot(uint32_t serial);
 /// The mirror: a serial that left the party moves to the first empty other slot; true when moved.
 bool MoveSerialToOtherSlot(uint32_t serial);
-/// Empties every slot without telling the server (leaving the world).
+/// Empties every slot without telling the server. Serves tests: in the client a slot empties when the
+/// last window that shows its mobile closes.
 void ClearHealthBarSlots();
 /// `CMobile::HasHealthBarState`: the mobile with the serial has the health-bar state (1 poisoned, 2 yellow)
 /// at a level above 0, as the object state packets set it.

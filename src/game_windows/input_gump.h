@@ -42,7 +42,7 @@ private:
     int ascent_ = 0;
 };
 
-/// The desktop height the UTF-16 line keeps clear of; null: the platform's desktop (tests set their own).
+// Serves tests: the desktop height the UTF-16 line keeps clear of (null: the platform's desktop), and
+// the time of the last 8-bit rendering forgotten.
 void SetDesktopHeightSource(int32_t (*source)());
-/// Forgets the time of the last 8-bit rendering (tests).
 void ResetInputGumpFrameClock();

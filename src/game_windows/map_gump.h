@@ -99,9 +99,8 @@ struct MapGumpSeams {
     bool (*targetAsksLocation)();
     void (*answerTarget)(CDrawItem* target);
 };
-/// The table in use.
+// Serves tests: the table in use, to stand recorders in, and every slot back to the client's own call.
 MapGumpSeams& GetMapGumpSeams();
-/// Every slot back to the client's own call.
 void ResetMapGumpSeams();
 
 /// Makes the world view gump (start-up), attached at the head of the list and hidden. A second call does

@@ -119,17 +119,18 @@ void RefreshItemPropGump(bool refreshOnly);
 /// The game frame's 33 ms step: the timed hide and the hover delay.
 void UpdateItemPropGump();
 
-/// The current mode, its name, and the window (null when none).
+/// The current mode.
 int32_t GetItemPropsMode();
+
+// Serves tests: a mode's name, the window (null when none), the object shown and the hover candidate.
 const char* ItemPropsModeName(int32_t mode);
 CNewItemPropGump* GetItemPropWindow();
-/// The object shown, the hover candidate, the hover deadline and the Single Click expiry (tests).
 uint32_t ItemPropCurrentSerial();
 uint32_t ItemPropHoverSerial();
 /// The saved window position (default 2000, 2000).
 void GetItemPropSavedPosition(int32_t& sx, int32_t& sy);
 void SetItemPropSavedPosition(int32_t sx, int32_t sy);
-/// Back to the start: mode 2, no objects, no deadlines, the default position (tests).
+/// Back to the start: mode 2, no objects, no deadlines, the default position. Serves tests.
 void ResetItemPropState();
 
 /// The world view's calls: the objects shown and waited for (0 none); a hover; a list that arrived; the

@@ -106,10 +106,13 @@ private:
 
 /// `CollectLayerGraphics`: the 30 graphics a mobile wears (0 for an empty layer).
 void CollectLayerGraphics(const CMobile& mobile, uint16_t graphics[kLayerGraphicsCount]);
-/// `ComputeLayerOrderForItems`, `RemapLayerGump` and `IsLayerHidden`: the layer rules on a mobile's items.
+/// `ComputeLayerOrderForItems` and `IsLayerHidden`: the layer rules on a mobile's items.
 void ComputeLayerOrderForItems(uint8_t order[kLayerOrderLength], const CMobile& mobile);
-int32_t RemapLayerGump(int32_t gump, int32_t layer, const CMobile& mobile);
 bool IsLayerHidden(int32_t layer, const CMobile& mobile, int32_t race);
+
+/// `RemapLayerGump`: the gump remap on a mobile's items. The client never calls it: the paperdoll remaps
+/// over the graphics it draws (the dragged item among them), and its hit test does not remap.
+int32_t RemapLayerGump(int32_t gump, int32_t layer, const CMobile& mobile);
 
 /// The paperdoll gump art of an item graphic for a body variant: the equipment conversion, the female
 /// step (+10000 when that art exists), and the "gump.def" alias when the art is missing (the alias hue

@@ -96,7 +96,7 @@ private:
     void LoadColours();
 };
 
-/// The open radar, or null.
+/// The open radar, or null. Serves tests: the client finds the radar among the open windows.
 CRadarGump* GetRadarGump();
 
 // ---- The colour rules, apart from the window so that tests and benchmarks reach them ----

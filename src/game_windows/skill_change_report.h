@@ -9,5 +9,5 @@
 /// change and the new value. Rows outside 0-57 are ignored. Main thread only.
 void ShowSkillChangeMessage(int32_t skill, int32_t newValue);
 
-/// Clears every accumulator (a fresh run; tests).
+/// Clears every accumulator. Serves tests: in the client a sum clears only when it is reported.
 void ResetSkillChangeReport();

@@ -10,6 +10,7 @@
 #include "game_windows/health_bar_slots.h"
 #include "game_windows/map_gump.h"
 #include "game_windows/target_system.h"
+#include "gumps/desktop_layout.h"
 #include "gumps/double_click_time.h"
 #include "gumps/gump_handle.h"
 #include "gumps/gump_manager.h"
@@ -78,7 +79,6 @@ constexpr int32_t kPlateBarSpan = 34;
 
 CSplatGump* g_splat = nullptr;
 CTargetStatusGump* g_healthBar = nullptr;
-SavedBarPosition g_barPosition;
 std::vector<TargetGump*> g_plates;
 
 bool IsLive(const CGump* gump) { return gump != nullptr && IsValidObject(gump); }
@@ -325,8 +325,10 @@ CTargetStatusGump::CTargetStatusGump(uint32_t objectSerial) {
     serial = objectSerial;
     name = NameOf(ObjectOf(serial));
     SendStatusRequest(kStatusRequestType, serial);
-    x = restoreX = g_barPosition.x;
-    y = restoreY = g_barPosition.y;
+    // Every new bar opens at the place the desktop layout remembers for it.
+    const DesktopPlacement& place = GetDesktopState().targetHealthBar;
+    x = restoreX = place.x;
+    y = restoreY = place.y;
     const GumpArtSize size = GumpArtSizeOf(kBarBackground);
     width = size.width;
     height = size.height;
@@ -454,8 +456,10 @@ void CTargetStatusGump::OnLeftUp(int, int) {
     if (moved != 0) {
         moved = 0;
         clickState = 0;
-        g_barPosition.x = x;
-        g_barPosition.y = y;
+        DesktopPlacement& place = GetDesktopState().targetHealthBar;
+        place.x = x;
+        place.y = y;
+        place.known = true;
         return;
     }
     if (clickState == 2) {
@@ -503,8 +507,6 @@ void DestroyTargetHealthBar() {
 void CloseTargetStatusGumpsOf(CMobile& mobile) {
     if (IsLive(g_healthBar) && mobile.serial != 0 && g_healthBar->serial == mobile.serial) DestroyTargetHealthBar();
 }
-
-SavedBarPosition& TargetHealthBarPosition() { return g_barPosition; }
 
 void UpdateTargetStatusGump() {
     if (g_healthBar != nullptr) g_healthBar->UpdateFields();

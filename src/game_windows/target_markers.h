@@ -111,7 +111,7 @@ public:
     uint32_t serial = 0;
 };
 
-/// The splat and the health bar, or null.
+// Serves tests: the splat and the health bar, or null.
 CSplatGump* GetSplat();
 CTargetStatusGump* GetTargetHealthBar();
 /// `ShowSplat`: re-aims the splat or makes it.
@@ -127,19 +127,13 @@ void EmptyTargetHealthBar();
 void DestroyTargetHealthBar();
 /// A mobile is being destroyed: the target health bar that shows it closes.
 void CloseTargetStatusGumpsOf(CMobile& mobile);
-/// Where every new health bar opens: (0, 0 + 30) until one was moved.
-struct SavedBarPosition {
-    int32_t x = 0;
-    int32_t y = 30;
-};
-SavedBarPosition& TargetHealthBarPosition();
 
 /// `OpenTargetGump` (kind 1) and `OpenCombatantGump` (kind 2): the older plate of the kind closes first.
 void OpenTargetGump(CObj* object);
 void OpenCombatantGump(CObj* object);
 void CloseTargetGumpOfKind(int32_t kind);
 TargetGump* FindTargetGumpBySerial(uint32_t serial);
-/// Every plate, the oldest first (the global list of target windows).
+/// Every plate, the oldest first (the global list of target windows). Serves tests.
 const std::vector<TargetGump*>& TargetGumps();
 
 /// The open target health bar redraws (the gump pass's refresh of every drawn frame).

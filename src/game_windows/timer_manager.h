@@ -51,7 +51,7 @@ public:
     void CheckTimers(int64_t now);
 
     const std::map<int32_t, CTimer>& Timers() const { return timers_; }
-    /// Empties the manager and starts the ids at 0 again (tests).
+    /// Empties the manager and starts the ids at 0 again. Serves tests.
     void ResetForTests();
 
 private:

@@ -47,7 +47,7 @@ CWideString BuildToolTipText(const char16_t* text);
 
 /// How the tooltip measures its text at a trial width: the HTML layout's measure by default.
 using ToolTipMeasure = void (*)(const char16_t* text, int trialWidth, int* width, int* height);
-/// Replaces the measure (tests script heights); null puts the layout's back.
+/// Replaces the measure; null puts the layout's back. Serves tests: they script the heights.
 void SetToolTipMeasure(ToolTipMeasure measure);
 
 /// The pass's tooltip maker: a `ToolTipGump` of the text at (x, y).

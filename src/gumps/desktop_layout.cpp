@@ -292,12 +292,16 @@ bool WriteDepthPass(LittleEndianWriter& out, int32_t depth) {
             out.U8(gump->minimized != 0 ? 1 : 0);
             out.U8(BookState(gump));
         } else if (gump->IsNewItemPropGump()) {
-            g_desktop.newItemProp.x = gump->x;
-            g_desktop.newItemProp.y = gump->y;
+            // Where the window is anchored: its icon's place while the icon stands in for it.
+            int32_t anchorX = gump->x;
+            int32_t anchorY = gump->y;
+            GetGumpBoundary().itemPropAnchor(gump, anchorX, anchorY);
+            g_desktop.newItemProp.x = anchorX;
+            g_desktop.newItemProp.y = anchorY;
             g_desktop.newItemProp.known = true;
             out.U8(kNewItemProp);
-            out.I32(NotNegative(gump->x));
-            out.I32(NotNegative(gump->y));
+            out.I32(NotNegative(anchorX));
+            out.I32(NotNegative(anchorY));
         }
     }
     return wroteContainer;

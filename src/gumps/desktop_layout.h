@@ -19,6 +19,9 @@ inline constexpr const char* kGenericDesktopFileName = "desktop.nwb";
 inline constexpr int kMaxPendingDesktopEntries = 49;
 inline constexpr int32_t kDefaultBuffBarX = 10;
 inline constexpr int32_t kDefaultBuffBarY = 450;
+/// Where the target health bar opens until one is moved (or a layout says otherwise).
+inline constexpr int32_t kDefaultTargetHealthBarX = 0;
+inline constexpr int32_t kDefaultTargetHealthBarY = 30;
 /// Files above this size are read only this far (a layout is a few hundred bytes).
 inline constexpr size_t kMaxDesktopFileBytes = 1 << 20;
 
@@ -61,7 +64,7 @@ struct DesktopState {
     DesktopPlacement messengerPage;
     DesktopPlacement mail;
     DesktopPlacement help;
-    DesktopPlacement targetHealthBar;
+    DesktopPlacement targetHealthBar{kDefaultTargetHealthBarX, kDefaultTargetHealthBarY};
     DesktopPlacement buffBar{kDefaultBuffBarX, kDefaultBuffBarY};
     DesktopPlacement newItemProp;
 

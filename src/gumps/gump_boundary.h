@@ -101,6 +101,9 @@ struct GumpBoundary : BoundaryTable {
     BoundarySlot<CGump*(CObj* item, int32_t x, int32_t y)> openStackGump{this, "openStackGump"};
     /// `HideItemPropGump`.
     BoundarySlot<void(int32_t how)> hideItemPropGump{this, "hideItemPropGump"};
+    /// `CNewItemPropGump::GetAnchorPosition` of an item property window (type test 143): the place the
+    /// desktop layout saves for it. x and y come in as the window's own position; unclaimed, they stay so.
+    BoundarySlot<void(const CGump* window, int32_t& x, int32_t& y)> itemPropAnchor{this, "itemPropAnchor"};
     /// The window an overhead text (type test 77) is attached to; null: none.
     BoundarySlot<CGump*(CGump* text)> overheadTextWindow{this, "overheadTextWindow"};
     /// True when a timed gump (an overhead text, or an item property gump whose timing is armed) has

@@ -91,6 +91,8 @@ public:
     int32_t FloorOfZ(int32_t z);
     /// Whether the object's cut-off height (z, or z + 3 for a roof tile, z + 6 for the nine) is in range.
     static bool IsWithinZRange(const CObj& object, int32_t low, int32_t high);
+    /// The same with the current storey's range. The client never calls it: every tool and view mode
+    /// tests a range it was given.
     bool IsInCurrentFloorRange(const CObj& object);
     /// The offsets a multi definition spans, with one row more on the +y side unless asked not to; false
     /// without a definition or components.

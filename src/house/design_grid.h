@@ -81,6 +81,7 @@ public:
     /// house with a component list leaves the grid as it was.
     void RebuildFromHouse(uint32_t houseSerial);
     /// The same over a list of components (graphic and offsets from the house; the hue is not read).
+    /// Serves tests: a grid without a house in the world.
     void RebuildFromComponents(std::span<const DesignEntry> components);
     /// Runs the passes of every level in use, from level 0 up, over the tiles recorded so far.
     void ProcessLevels();

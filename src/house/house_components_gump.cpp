@@ -902,8 +902,6 @@ void OpenHouseComponentsGump(int32_t gx, int32_t gy) { new CHouseComponentsGump(
 
 void CloseHouseComponentsGump() { delete g_houseComponentsGump; }
 
-bool IsHouseComponentsGumpOpen() { return g_houseComponentsGump != nullptr; }
-
 void RebuildHouseComponentsPage() {
     if (g_houseComponentsGump != nullptr) g_houseComponentsGump->RebuildPage();
 }

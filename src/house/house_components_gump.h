@@ -71,6 +71,7 @@ public:
     void ShowDoors() override;
     void ShowStairs() override;
     void ShowMiscOverview() override;
+    // The client never calls it: no button of the window shows the teleporters' page.
     void ShowTeleporters() override;
     void ShowRoofOverview() override;
     void PickTool() override;
@@ -167,7 +168,7 @@ private:
     void DrawCounters();
 };
 
-/// The open design window; null when none.
+/// The open design window; null when none. Serves tests.
 CHouseComponentsGump* HouseComponentsGump();
 
 // The design state's calls on its window.
@@ -175,7 +176,6 @@ CHouseComponentsGump* HouseComponentsGump();
 void OpenHouseComponentsGump(int32_t x, int32_t y);
 /// Destroys the open window, which ends design mode; nothing when none is open.
 void CloseHouseComponentsGump();
-bool IsHouseComponentsGumpOpen();
 /// Redraws the open window's page.
 void RebuildHouseComponentsPage();
 /// Shows the row the pick tool found in the open window and selects the piece.

@@ -39,7 +39,8 @@ enum MahjongCommand : uint16_t {
 /// A received 0xDA: "Send Join" opens a board (replacing an open one), "Send Quit" closes it, and the state
 /// commands update the open game when the serial is its own. Anything else is dropped.
 void HandleMahjongMessage(PacketView packet);
-/// The command's name for diagnostics; "Unknown" for a number without one.
+/// The command's name for diagnostics; "Unknown" for a number without one. The client never calls it:
+/// no line it writes names the commands.
 const char* MahjongCommandName(uint16_t command);
 /// An item left the world: the open game's board closes when the item is its table.
 void MahjongItemLeftWorld(CItem& item, CItem* formerParent, bool wasWorn);

@@ -51,7 +51,7 @@ public:
     void ScrollLines(int32_t direction);
     /// The index among the shop's lines of the line under a local point, -1 when none.
     int32_t LineAt(int px, int py) const;
-    /// The plus and minus buttons of the line of an item (null when it shows none).
+    /// The plus and minus buttons of the line of an item (null when it shows none). Serves tests.
     CButtonGump* PlusButtonOf(uint32_t item) const;
     CButtonGump* MinusButtonOf(uint32_t item) const;
     /// The name that signs: the player's, or "NoName".

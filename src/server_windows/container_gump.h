@@ -90,9 +90,10 @@ public:
     /// Full redraws done so far (a content list gives one).
     int32_t redrawCount = 0;
 
-    /// The random source of art 9's flicker (`rand` by default); null puts the default back.
+    // Serves tests: the random source of art 9's flicker (`rand` by default; null puts it back), and the
+    // shared flicker threshold (20 at start, then 5 + random % 20 each time a window reaches it) to read
+    // and to set back to its start.
     static void SetAnimationRandom(int (*random)());
-    /// The shared flicker threshold: 20 at start, then 5 + random % 20 each time a window reaches it.
     static int32_t AnimationThreshold();
     static void ResetAnimationThreshold();
 
@@ -125,7 +126,7 @@ public:
 
 /// Background arts with the special layout: their items are drawn as gump art (display graphic - 11369).
 inline constexpr int32_t kContainerGumpArtItemsOffset = 11369;
-/// The player's bank-box window, or null.
+/// The player's bank-box window, or null. Serves tests: the client only closes it, through the call below.
 CContainerGump* GetBankBoxWindow();
 /// Closes the player's bank-box window, if open (the player update does, and a walk request).
 void DestroyPlayerPackWindow();

@@ -22,6 +22,7 @@ struct DragGumpSeams {
     CObj* (*pickObject)(int32_t x, int32_t y, bool allowHidden);
     CDrawItem* (*pickDrawItem)(int32_t x, int32_t y, bool noMapTiles, bool rectOnly);
 };
+// Serves tests: the table in use, to stand recorders in, and every slot back to the world's own call.
 DragGumpSeams& GetDragGumpSeams();
 void ResetDragGumpSeams();
 

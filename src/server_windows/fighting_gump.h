@@ -73,9 +73,10 @@ public:
     static constexpr int32_t kMinimizedArt = 2131;
 };
 
-/// The open fighting-style window, or null.
+/// The open fighting-style window, or null. Serves tests: the window's own calls read their global.
 CFightingGump* GetFightingGump();
-/// `OpenFightingStyleGump`: restores and raises the open window, or makes one at (100, 100) on top.
+/// `OpenFightingStyleGump`: restores and raises the open window, or makes one at (100, 100) on top. The
+/// client never calls it: no button, menu or macro opens the window; only a saved desktop brings it back.
 CGump* OpenFightingStyleGump();
 /// The desktop layout's record: a window at (x, y), attached on top as the one window (an open one is
 /// reused and moved).

@@ -122,7 +122,7 @@ uint64_t GumpReplySize(const GenericGump& gump);
 /// "@" adds one empty argument.
 std::u16string GumpArgumentText(std::string_view arguments);
 
-/// The last pointer position the server gumps handled (one for all of them); reset by tests.
+/// Forgets the last pointer position the server gumps handled (one for all of them). Serves tests.
 void ResetServerGumpHoverPosition();
 
 // What the gump framework asks of server gumps (a gump that is none answers 0, false or nothing).

@@ -267,13 +267,6 @@ void Redraw(GenericGump* gump) {
 
 // ---- Shared helpers ----
 
-void CopyItemPixels(const uint16_t* pixels, int w, int h, int ix, int iy, GumpSurface& surface) {
-    g_surface565 = g_use565;
-    Window window{ix, iy, w, h, 0, 0};
-    std::vector<uint16_t> copy(pixels, pixels + static_cast<size_t>(w) * h);
-    CopyWindow(copy, window, surface);
-}
-
 int32_t AliasTileGraphic(int32_t graphic, bool* aliased) {
     if (aliased != nullptr) *aliased = false;
     const uint32_t artId = (static_cast<uint32_t>(graphic) + kItemArtIdBase) & 0xFFFF;

@@ -175,9 +175,6 @@ uint32_t VirtueLabelNumber(int32_t art, int32_t hue);
 
 /// Sizes and places a virtue label for a text of that size: 8 and 4 wider and higher, centred on (155, 165).
 void PlaceVirtueLabel(GGumpItem& label, int textWidth, int textHeight);
-/// Copies element pixels (w x h, 555) onto the surface at (x, y), skipping 0 pixels and converting to 565
-/// when the display uses it; cut to the surface.
-void CopyItemPixels(const uint16_t* pixels, int w, int h, int ix, int iy, GumpSurface& surface);
 /// The art alias rule of tile graphics: the alias of graphic + 0x4000 less 0x4000 when the art table holds
 /// it; `aliased` tells whether it did.
 int32_t AliasTileGraphic(int32_t graphic, bool* aliased);

@@ -75,7 +75,7 @@ void AddJournalTextNarrow(const char* text, int32_t hue);
 void LogJournalLine(const void* text, bool wide);
 /// Closes the log file (the program's end); the next logged line opens it again.
 void CloseJournalSaveFile();
-/// Whether the log file is open now.
+/// Whether the log file is open now. Serves tests.
 bool IsJournalSaveFileOpen();
 /// A "JournalSaveFile" value that came from a settings file the server sent: only a bare file name in
 /// the client folder is taken (the part after the last '/' or '\'); empty when nothing usable is left

@@ -51,7 +51,7 @@ bool AddShardChatRosterItem(const char* address, const char* name);
 void ForgetFreedShardChatContact();
 /// `ClearShardChatPresences`: presence 0 in every record in use.
 void ClearShardChatPresences();
-/// How many addresses the lookup holds (one per record in use).
+/// How many addresses the lookup holds (one per record in use). Serves tests.
 size_t ShardChatAddressCount();
 /// `FindShardChatContact`: the record's index, or -1.
 int32_t FindShardChatContact(const char* address);

@@ -319,13 +319,6 @@ int32_t CShopGump::TopRowIndex() const {
     return index >= 0 ? index : 0;
 }
 
-bool CShopGump::TopRow(Row& out) const {
-    const std::vector<Row> rows = Rows();
-    if (rows.empty()) return false;
-    out = rows[static_cast<size_t>(TopRowIndex())];
-    return true;
-}
-
 uint32_t CShopGump::RowPrice(const Row& row) const {
     if (sellMode) return row.index < records.size() ? records[row.index].price : 0;
     return LookupStock(row.layer, row.serial).price;

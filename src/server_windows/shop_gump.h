@@ -137,8 +137,6 @@ public:
 
 private:
     void Construct(CMobile* vendor);
-    /// The top row as a `Row`; the first row when the kept one is gone.
-    bool TopRow(Row& out) const;
     /// The row's art image size and graphic hue.
     void RowArt(const Row& row, const uint8_t** image, uint16_t* hue) const;
     /// The quantity still to be had of a row.

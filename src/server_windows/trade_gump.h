@@ -60,6 +60,7 @@ public:
     const std::string& PartnerName() const { return partnerName; }
     /// The views and controls while they live; null otherwise.
     CGump* MyView() const;
+    // Serves tests: the partner's view.
     CGump* TheirView() const;
     CToggleControl* MyAccept() const;
     CToggleControl* TheirAccept() const;

@@ -126,6 +126,7 @@ protected:
         StandInStore();
     }
     void TearDown() override {
+        EndTargetCursor();
         g_use565 = false;
         screen_.Close();
         GetIgnoreList().clear();
@@ -414,6 +415,14 @@ TEST_F(OptionsWindow, ApplyWritesTheFilterKeysAndTheListsCutToWhatTheyHold) {
 
 // ---- The player pick ----
 
+/// A double press on a text field, as the player makes it.
+void DoubleClick(CInputControl* row) {
+    for (int click = 0; click < 2; ++click) {
+        row->OnLeftDown(2, 2);
+        row->OnLeftUp(2, 2);
+    }
+}
+
 TEST_F(OptionsWindow, AListsPickPageWaitsForATargetAndTheNameComesBack) {
     OptionsGump* window = Open();
     window->SelectTab(9);
@@ -477,30 +486,55 @@ TEST_F(OptionsWindow, APickedSpeakerFillsTheAskingRowWithItsNameAndId) {
     };
     OptionsGump* window = Open();
     window->SelectTab(9);
-    const auto doubleClick = [](CInputControl* row) {
-        for (int click = 0; click < 2; ++click) {
-            row->OnLeftDown(2, 2);
-            row->OnLeftUp(2, 2);
-        }
-    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CInputControl* asking = nullptr;
         for (EditListNode* node = window->ignoreList->first; node != nullptr; node = node->next)
             if (node->row->text == "(new)") asking = node->row;
         ASSERT_NE(asking, nullptr);
-        doubleClick(asking);
+        DoubleClick(asking);
         ASSERT_TRUE(IsTargetCursorActive());
         ASSERT_EQ(window->group, OptionsGump::kPickPage);
         EditListNode* picked = window->pickList->first;
         for (size_t i = 0; i < c.pickRow && picked != nullptr; ++i) picked = picked->next;
         ASSERT_NE(picked, nullptr);
-        doubleClick(picked->row);
+        DoubleClick(picked->row);
         EXPECT_FALSE(IsTargetCursorActive());
         EXPECT_EQ(window->group, OptionsGump::kListsPage);
         EXPECT_EQ(asking->text, c.text);
         EXPECT_EQ(asking->value, c.value);
     }
+}
+
+TEST_F(OptionsWindow, OnlyARowOfTheTwoIgnoreListsFillsThePickPage) {
+    static std::vector<RecentSpeaker> s_speakers;
+    s_speakers = {{4660, u"Ash<4660>"}, {77, u"<Guild>Orla"}};
+    GetFrontEndBoundary().recentChatSpeakers.StandIn([] { return s_speakers; });
+    OptionsGump* window = Open();
+    window->SelectTab(9);
+    for (CEditListGump* list : {window->ignoreList, window->conferenceIgnoreList}) {
+        SCOPED_TRACE(list == window->ignoreList ? "the ignore list" : "the conference ignore list");
+        DoubleClick(list->first->row);
+        EXPECT_TRUE(IsTargetCursorActive());
+        EXPECT_EQ(window->group, OptionsGump::kPickPage);
+        EXPECT_EQ(window->pickList->count, 2);
+        EndTargetCursor();
+        ReturnOptionsWindowFromTargeting();
+    }
+    // The cursor ends without Esc, as a cancelled target ends it, and the pick page stays up. A double
+    // press on one of its rows starts that row's own pick; the page keeps its rows, though the speakers
+    // changed.
+    DoubleClick(window->ignoreList->first->row);
+    EndTargetCursor();
+    ASSERT_EQ(window->group, OptionsGump::kPickPage);
+    s_speakers = {{9, u"Zo\u00e9<9>"}};
+    CInputControl* pickRow = window->pickList->first->row;
+    DoubleClick(pickRow);
+    EXPECT_TRUE(IsTargetCursorActive());
+    EXPECT_EQ(window->group, OptionsGump::kPickPage);
+    ASSERT_EQ(window->pickList->count, 2);
+    EXPECT_EQ(window->pickList->first->row, pickRow);
+    EXPECT_EQ(pickRow->text, "Ash(4660)");
 }
 
 // ---- Drawn ----

@@ -12,6 +12,7 @@
 
 #include "game_windows/map_gump.h"
 #include "game_windows_fixture.h"
+#include "gumps/desktop_layout.h"
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_options.h"
@@ -61,11 +62,12 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(screen_.Open("target windows"));
         item_ = AllocItem(kSerial, 0x0EED, 0, 0);
-        TargetHealthBarPosition() = SavedBarPosition{};
+        ResetDesktopState();
         g_answered.clear();
     }
     void TearDown() override {
         DestroyTargetHealthBar();
+        ResetDesktopState();
         screen_.Close();
         if (CItem* item = FindObjBySerial(kSerial)) item->Release();
         ResetMapGumpSeams();
@@ -104,8 +106,8 @@ TEST_F(TargetWindows, TheHealthBarOpensWhereTheLastMovedBarWasLeft) {
     // Only clicked: the saved place stays.
     bar->OnLeftDown(5, 5);
     bar->OnLeftUp(5, 5);
-    EXPECT_EQ(TargetHealthBarPosition().x, 0);
-    EXPECT_EQ(TargetHealthBarPosition().y, 30);
+    EXPECT_EQ(GetDesktopState().targetHealthBar.x, 0);
+    EXPECT_EQ(GetDesktopState().targetHealthBar.y, 30);
     // Dragged: the next bar opens where this one was left.
     bar->OnLeftDown(5, 5);
     bar->OnMouseMove(25, 15);
@@ -114,6 +116,20 @@ TEST_F(TargetWindows, TheHealthBarOpensWhereTheLastMovedBarWasLeft) {
     const int32_t leftY = bar->y;
     EXPECT_NE(leftX, 0);
     DestroyTargetHealthBar();
+    ShowTargetHealthBar(kSerial);
+    ASSERT_NE(GetTargetHealthBar(), nullptr);
+    EXPECT_EQ(GetTargetHealthBar()->x, leftX);
+    EXPECT_EQ(GetTargetHealthBar()->y, leftY);
+    // The place goes into the desktop layout and comes back with it in the next session.
+    DestroyTargetHealthBar();
+    const std::vector<uint8_t> layout = BuildDesktopLayout();
+    ResetDesktopState();
+    ShowTargetHealthBar(kSerial);
+    ASSERT_NE(GetTargetHealthBar(), nullptr);
+    EXPECT_EQ(GetTargetHealthBar()->x, 0) << "a new session's first bar";
+    EXPECT_EQ(GetTargetHealthBar()->y, 30);
+    DestroyTargetHealthBar();
+    ASSERT_GT(LoadDesktop(layout.data(), layout.size()), 0);
     ShowTargetHealthBar(kSerial);
     ASSERT_NE(GetTargetHealthBar(), nullptr);
     EXPECT_EQ(GetTargetHealthBar()->x, leftX);

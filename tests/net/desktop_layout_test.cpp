@@ -19,6 +19,7 @@
 #include "frame/boundary_wiring.h"
 #include "frame/main_window.h"
 #include "frame/window_seams.h"
+#include "game_windows/new_item_prop_gump.h"
 #include "game_windows/radar_gump.h"
 #include "game_windows/skill_groups.h"
 #include "gumps/desktop_layout.h"
@@ -201,6 +202,51 @@ TEST_F(DesktopLayout, ContainersAreWrittenParentsFirstWhateverTheWindowOrder) {
     EXPECT_EQ(records[records.size() - 2].first, 27);
     EXPECT_EQ(records.back().first, 26);
     EXPECT_EQ(records.back().second + 10, bytes.size());
+}
+
+TEST_F(DesktopLayout, TheItemPropertyWindowIsSavedWhereItsIconStandsInForIt) {
+    // The item property window's own wiring gives the layout the window's anchor.
+    WireBuffsAndItemProperties();
+    struct Case {
+        const char* name;
+        int32_t mode;
+        bool icon;
+        int32_t x, y;  // the record's place, and the place remembered for the next window
+    };
+    const Case cases[] = {
+        {"following the pointer: at its icon", kItemPropsFollowMouse, true, 40, 60},
+        {"single click: at its icon", kItemPropsSingleClick, true, 40, 60},
+        {"always up: at the window, though an icon is open", kItemPropsAlwaysUp, true, 300, 200},
+        {"following the pointer with no icon: at the window", kItemPropsFollowMouse, false, 300, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetItemPropsMode(c.mode, false);
+        // Always Up opens the window at the saved place at once; the player then left it here.
+        auto* window = new CNewItemPropGump(300, 200);
+        window->x = 300;
+        window->y = 200;
+        if (c.icon) {
+            window->iconGump =
+                BasicGumpHandle<CItemPropertiesIconGump>(new CItemPropertiesIconGump(40, 60, window));
+        }
+        const std::vector<uint8_t> bytes = BuildDesktopLayout();
+        delete window;
+        int written = 0;
+        for (const auto& [type, at] : Records(bytes)) {
+            if (type != 23) continue;
+            ++written;
+            EXPECT_EQ(I32At(bytes, at + 1), c.x);
+            EXPECT_EQ(I32At(bytes, at + 5), c.y);
+        }
+        EXPECT_EQ(written, 1);
+        int32_t savedX = 0;
+        int32_t savedY = 0;
+        GetItemPropSavedPosition(savedX, savedY);
+        EXPECT_EQ(savedX, c.x);
+        EXPECT_EQ(savedY, c.y);
+    }
+    ResetItemPropState();
 }
 
 TEST_F(DesktopLayout, ARoundTripReopensTheContainersWhereTheyStood) {
