@@ -78,6 +78,7 @@ void ShowSystemLine(const char* text) { GetNetBoundary().showSystemMessage(kSyst
 
 LoginFlowState& GetLoginFlow() { return g_loginFlow; }
 
+// Serves tests.
 void ResetLoginFlow() {
     WipeText(g_loginFlow.password);
     g_loginFlow = LoginFlowState();
@@ -97,6 +98,7 @@ void ForgetLoginChoices() {
     WipeText(g_loginChoices.characterPassword);
 }
 
+// Serves tests.
 void SetLoginRandomSource(LoginRandomSource source) { g_randomSource = source; }
 
 uint32_t LoginRandom() {
