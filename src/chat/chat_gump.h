@@ -47,6 +47,7 @@ public:
     /// The member list gains the name (or its colour changes) by status: 1 and 3 operators, 2 muted.
     void AddMember(const char16_t* name, int32_t status);
     void RemoveMember(const char16_t* name);
+    // The client never calls it: no server message the client reads clears the member list.
     /// Empties the list; the conference line keeps "chat" string 1 and ": " only.
     void ClearMembers();
 
@@ -121,6 +122,7 @@ void CreateChatGump(int32_t x, int32_t y, int32_t width, int32_t height, const c
                     int32_t listHeight = ChatGump::kDefaultListHeight);
 /// Opens the chat window where the desktop layout last had it, else at (100, 100), 400 x 300.
 void OpenChatGump();
+// Serves tests: the window closes itself through its close button.
 void CloseChatGump();
 bool IsChatGumpOpen();
 void ShowChatGumpChannel(const char16_t* name);

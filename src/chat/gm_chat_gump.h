@@ -138,6 +138,7 @@ void OpenGMChatGump();
 /// `AddGMChatLine`: a received line into an open window (nothing without one).
 void AddGMChatLine(const char16_t* text, int32_t kind, int32_t rangeFirst, int32_t rangeLast,
                    const char16_t* tag);
+// The client never calls it: received staff chat lines are shown as they come, untranslated.
 /// `AddGMChatLineTranslated`: with automatic translation on and a line of another language, asks for its
 /// translation (shown as "sender: translation"); otherwise, or when the request is refused, the line as
 /// `AddGMChatLine` adds it.

@@ -96,6 +96,7 @@ PopupMenuGump* ShowPopupMenu(const std::vector<PopupMenuList>& lists, int32_t sc
 /// one that is open. The chosen number runs as a help queue command. Nothing for a box that is not the help
 /// queue's page box.
 void OpenGmPageMenu(CGump* pageBox, int32_t screenX, int32_t screenY);
+// Serves tests.
 /// The open menu, or null.
 PopupMenuGump* GetOpenPopupMenu();
 /// Closes the open menu without a choice.

@@ -81,7 +81,8 @@ void BuildRecentTopicsPage(std::u16string& out);
 /// order and then topic order, each once; returns how many.
 int32_t SearchHelp(const char16_t* words);
 
-/// What the help holds now (tests and the fuzz target look; the window reads nothing here).
+// Serves tests (and the fuzz target): the window reads nothing here.
+/// What the help holds now.
 const std::map<int32_t, HelpTopic>& HelpTopics();
 /// Newest first.
 const std::deque<HelpPageEntry>& HelpHistory();

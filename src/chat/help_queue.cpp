@@ -283,8 +283,6 @@ const HelpPage& GetCurrentHelpPage() { return g_queue.page; }
 
 uint32_t HelpQueueSelectedSerial() { return g_queue.marked; }
 
-HelpPageBoxPlace& GetHelpPageBoxPlace() { return g_queue.place; }
-
 // ---- Commands ----
 
 void GmQueueCommand(const std::string& command) {

@@ -70,6 +70,7 @@ void ClearHelpPageBox();
 /// The current page's number (-1 none, -16 a message page) and its ID text.
 int32_t GetCurrentHelpPageNumber();
 const char* GetCurrentHelpPageIdText();
+// Serves tests: lets a test read the whole current page.
 const HelpPage& GetCurrentHelpPage();
 /// The caller the world view draws highlighted; `kNoHelpSerial` when none.
 uint32_t HelpQueueSelectedSerial();
@@ -80,7 +81,6 @@ struct HelpPageBoxPlace {
     int32_t width = 400;
     int32_t height = 300;
 };
-HelpPageBoxPlace& GetHelpPageBoxPlace();
 
 // ---- The staff commands ----
 
@@ -94,6 +94,7 @@ int32_t HelpCallCategory(int32_t number);
 /// Closes the page box (remembering its place) and forgets it.
 void CloseHelpPageBox();
 
+// Serves tests.
 /// Puts the queue back to its start: no page, no box (a live one is destroyed), nothing marked, the box's
-/// place at its start (leaving the world; tests).
+/// place at its start.
 void ResetHelpQueue();

@@ -55,6 +55,7 @@ class HtmlPageHistory {
 public:
     /// With nothing in the ring: the default page becomes entry 0 and the current one.
     void StartWith(const std::u16string& defaultPage);
+    // Serves tests: lets a test follow a link as an HTML view does.
     /// A followed link, as an HTML view adds it.
     void Follow(const std::u16string& address);
     /// Back: false while the index is below 0; otherwise the address to fetch, and the index moves back one

@@ -243,11 +243,6 @@ void RefreshMailWindows() {
     Relayout(GetSendMailGump());
 }
 
-void RefreshMailListWindow() {
-    if (MailGump* mailbox = GetMailGump())
-        if (HTMLMailList* list = ListOf(*mailbox)) list->Refresh();
-}
-
 void RefreshAddressWindows() {
     for (HTMLBaseGump* window : {static_cast<HTMLBaseGump*>(GetAddressGump()),
                                  static_cast<HTMLBaseGump*>(GetAddressChooser())}) {

@@ -67,8 +67,6 @@ bool IsMailGumpOpen();
 /// The mail indicators' part of the windows: the mailbox, the message view and the compose window lay
 /// out again (their buttons depend on the lists).
 void RefreshMailWindows();
-/// A new mail list: the open mailbox's list is rebuilt.
-void RefreshMailListWindow();
 /// A new address book: the lists of the address book and the address chooser are rebuilt.
 void RefreshAddressWindows();
 /// A message body arrived and was stored at `messageIndex`: the pending body action runs (49 opens the
@@ -85,4 +83,5 @@ struct PendingMailAction {
     int32_t command = 0;
     bool askedByView = false;
 };
+// Serves tests: lets a test read the action waiting for a body.
 PendingMailAction& GetPendingMailAction();

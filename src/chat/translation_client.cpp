@@ -244,7 +244,6 @@ const char16_t* GetTranslationResult(int32_t number) {
 
 bool IsTranslationConnected() { return State().connected; }
 int32_t PendingTranslationCount() { return static_cast<int32_t>(State().requests.PendingCount()); }
-int32_t UnsentTranslationCount() { return static_cast<int32_t>(State().requests.UnsentCount()); }
 
 // ---- The run ----
 

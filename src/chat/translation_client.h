@@ -20,6 +20,7 @@ using TranslationCallback = void (*)(void* userData, void* owner, const char16_t
 /// source language is the client's, the text is null, or too many requests wait to be sent.
 int32_t RequestTranslation(const char16_t* prefix, const char16_t* text, TranslationCallback callback, void* userData,
                            void* owner);
+// The client never calls the 8-bit form: every requester holds UTF-16 text.
 /// The same for 8-bit texts (each byte becomes one code unit).
 int32_t RequestTranslationNarrow(const char* prefix, const char* text, TranslationCallback callback, void* userData,
                                  void* owner);
@@ -44,6 +45,7 @@ void TranslationPump();
 void PollTranslationReplies();
 /// Ends the connection and forgets every waiting request.
 void TranslationClientClose();
+// The client never calls it: every requester passes a callback.
 /// The result (prefix and translation) of a finished request that had no callback, or null; null also
 /// while the client is not started or not enabled.
 const char16_t* GetTranslationResult(int32_t number);
@@ -59,6 +61,7 @@ void ApplyTranslationConfigKey(int32_t key, const char* value);
 /// stops between them, a comma and a port of four or five digits (at most 65535) that no further digit
 /// follows. False, leaving the outputs alone, for any other text.
 bool ParseTranslationServerAddress(const char* text, uint32_t& address, uint16_t& port);
+// Serves tests.
 /// Back to the state before start-up, with the connection closed and the settings at their defaults
 /// (tests; the program has one run).
 void ResetTranslationClient();
@@ -73,8 +76,8 @@ bool RequestSpeechTranslation(uint32_t serial, uint8_t mode, uint16_t hue, uint1
 void RequestLabelTranslation(const char16_t* text, void (*reply)(uint32_t data, const char16_t* translated),
                              uint32_t data);
 
+// Serves tests: lets a test see the link and its waiting requests.
 /// Whether the connection to the translation program stands (requests are taken only then).
 bool IsTranslationConnected();
-/// The number of requests waiting for their answer (sent or not) and of those not yet sent.
+/// The number of requests waiting for their answer (sent or not).
 int32_t PendingTranslationCount();
-int32_t UnsentTranslationCount();

@@ -67,6 +67,7 @@ public:
     /// The requests whose reply has not come (cancelled ones included), and those not yet sent.
     size_t PendingCount() const { return pending_.size(); }
     size_t UnsentCount() const { return unsent_.size(); }
+    // Serves tests.
     /// Whether a request of that number waits (cancelled or not).
     bool IsPending(int32_t number) const;
     /// The kept result of a finished request without reply routine, or null.

@@ -104,16 +104,6 @@ bool IsDottedAddressWithPort(const char* text);
 void SetDefaultLoginServers();
 bool HasLoginServers();
 
-// Popup help and tooltip setters that store a value as it is, without the key rules.
-
-void SetPopupHelpChosenByUser(bool chosen);
-void SetPopupHelpPreDelayValue(int32_t milliseconds);
-void SetPopupHelpTextColorValue(int32_t color);
-void SetPopupHelpTextFontValue(int32_t font);
-void SetPopupHelpStickyValue(bool on);
-void SetPopupHelpPersistantValue(bool on);
-void SetToolTipFontValue(int32_t font);
-
 // The per-language font table.
 
 /// One row: the fonts a language starts with.
@@ -131,6 +121,7 @@ void ApplyLanguageFontRow(const LanguageFontRow& row);
 
 // The reversible scrambling of stored password values.
 
+// The client never calls ScrambleText: it writes no password into the configuration, only reads old ones.
 /// Adds 13 to every byte; a result with bit 7 set is brought back by 95 (the byte minus 82). In place.
 void ScrambleText(char* text);
 /// Subtracts 13 from every byte; a result below 32 is brought back by 95 (the byte plus 82). In place.

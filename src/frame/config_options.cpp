@@ -738,14 +738,6 @@ void SetDefaultLoginServers() {
 
 bool HasLoginServers() { return !g_loginSettings.loginServers.empty(); }
 
-void SetPopupHelpChosenByUser(bool chosen) { PopupHelpChosenByUser = chosen; }
-void SetPopupHelpPreDelayValue(int32_t milliseconds) { PopupHelpPreDelay = milliseconds; }
-void SetPopupHelpTextColorValue(int32_t color) { PopupHelpTextColor = color; }
-void SetPopupHelpTextFontValue(int32_t font) { PopupHelpTextFont = font; }
-void SetPopupHelpStickyValue(bool on) { g_popupHelpStickySetting = on; }
-void SetPopupHelpPersistantValue(bool on) { g_popupHelpPersistantSetting = on; }
-void SetToolTipFontValue(int32_t font) { ToolTipFont = font; }
-
 const LanguageFontRow& GetLanguageFontRow(int languageIndex) {
     if (languageIndex < 0 || languageIndex >= 6) languageIndex = 0;
     return kLanguageFontRows[languageIndex];

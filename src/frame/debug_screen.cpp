@@ -9,8 +9,8 @@ namespace {
 constexpr int kCellCount = kDebugScreenColumns * kDebugScreenRows;
 constexpr int kRowBytes = kDebugScreenColumns * 2;
 
-// Program lifetime: set up by the log's opening and by start-up; the block goes with the program's
-// static objects at exit.
+// Program lifetime: set up by the log's opening and by start-up; start-up's exit-time clean-up frees the
+// block.
 std::unique_ptr<uint8_t[]> g_debugCells;
 bool g_debugScreenSetUp = false;
 int g_debugColumn = 0;
@@ -30,6 +30,15 @@ void InitDebugScreen() {
 }
 
 void FreeDebugScreen() { g_debugCells.reset(); }
+
+void ResetDebugScreenForTests() {
+    g_debugCells.reset();
+    g_debugScreenSetUp = false;
+    g_debugColumn = 0;
+    g_debugRow = 0;
+    g_debugMode = 0;
+    g_debugScrolling = false;
+}
 
 void SetDebugScreenScrolling() {
     InitDebugScreen();

@@ -285,8 +285,12 @@ void RunStartupInitialisers() {
         }
         RegisterCleanup(row.cleanup, row.label);
         RegisterCleanup(row.secondCleanup, row.secondLabel);
-        // The debug text screen is set up right after the object registry, outside the table.
-        if (row.init == CreateObjectRegistry) SetDebugScreenScrolling();
+        // The debug text screen is set up right after the object registry, outside the table, and freed
+        // at exit.
+        if (row.init == CreateObjectRegistry) {
+            SetDebugScreenScrolling();
+            RegisterCleanup(FreeDebugScreen, "debug screen");
+        }
         // A quit asked for meanwhile (SIGTERM while a file box was up, say) ends the start-up here; the rows
         // that ran are cleaned up at exit.
         if (Platform::IsQuitPending()) return;

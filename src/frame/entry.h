@@ -28,6 +28,7 @@ void AskSecondInstance();
 /// The mode-switch flag: set while the window switches between full screen and window.
 extern bool g_modeSwitching;
 
+// Serves tests: lets a test see the registry made and freed.
 /// The object registry: while it exists, destructors of world objects and gumps release related objects.
 bool ObjectRegistryExists();
 
@@ -41,6 +42,7 @@ struct StartupRow {
     const char* secondLabel;
 };
 
+// Serves tests: lets a test check the table's rows.
 /// The start-up initialisers in their fixed order.
 const StartupRow* GetStartupTable(int& count);
 

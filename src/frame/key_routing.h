@@ -63,6 +63,7 @@ void RouteCharacter(uint32_t unit);
 /// the window procedure drops it. Any other message clears the mark.
 bool TakeSwallowNextCharacter();
 
+// The client never calls it: the window routes keys through its own key handlers.
 /// Escape closes every gump that closes with all; any other key goes to the speech line.
 void RouteTypedKey(uint32_t virtualKey, uint32_t flags);
 

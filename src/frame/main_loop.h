@@ -45,6 +45,7 @@ struct TimeMeasure {
     uint32_t end = 0;
     uint32_t elapsed = 0;
 };
+// The client never calls these: a stopwatch kept with the loop's clock, which no step times.
 void BeginTimeMeasure(TimeMeasure& measure);
 void EndTimeMeasure(TimeMeasure& measure);
 
@@ -65,5 +66,6 @@ enum class FrameEvent {
 using FrameObserver = void (*)(FrameEvent event);
 void SetFrameObserver(FrameObserver observer);
 
+// Serves tests.
 /// Resets the step stamps, the game clock and the pass counter (tests).
 void ResetFrameState();

@@ -396,8 +396,6 @@ void SetSystemCursorShown(bool shown) {
     g_systemCursorShown = shown;
 }
 
-bool IsSystemCursorShown() { return g_systemCursorShown; }
-
 ClientSize GameAreaForClientSize(ClientSize client, bool allowResize, ClientSize gameView) {
     if (!allowResize) return gameView;
     return {RoundUpToFour(std::max(client.width, gameView.width)),

@@ -74,7 +74,6 @@ void SetFullScreenMode(bool fullScreen);
 
 /// Shows or hides the system pointer, calling the platform only when the state changes.
 void SetSystemCursorShown(bool shown);
-bool IsSystemCursorShown();
 
 // ---- Size rules ----
 
@@ -97,5 +96,6 @@ ClientSize ConstrainClientSize(ClientSize wanted, bool allowResize, ClientSize g
 /// the point lies inside the game area.
 bool ShouldHideSystemCursor(bool hasKeyboardFocus, bool fullScreen, int x, int y, ClientSize gameArea);
 
+// Serves tests: lets a test read the game area kept for the way back to a window.
 /// The game area saved when the window switched to full screen.
 ClientSize GetWindowedSize();

@@ -37,5 +37,6 @@ public:
 
 /// The effects in use: the real ones unless a test stood in.
 OptionEffects& GetOptionEffects();
+// Serves tests.
 /// A test's recorder in place of the real effects; null puts the real ones back.
 void SetOptionEffectsForTests(OptionEffects* effects);

@@ -76,6 +76,7 @@ int32_t GetOptionColorDefault(std::u16string_view key);
 void SetOptionColor(std::u16string_view key, int32_t value);
 
 // ---- Numbers (the options window's sliders) ----
+// The client never calls IsNumberOption: no caller asks what kind a number key is.
 bool IsNumberOption(std::u16string_view key);
 int32_t GetOptionNumber(std::u16string_view key);
 int32_t GetOptionNumberDefault(std::u16string_view key);
@@ -86,18 +87,21 @@ inline int32_t GetOptionSliderDefault(std::u16string_view key) { return GetOptio
 inline void SetOptionSlider(std::u16string_view key, int32_t value) { SetOptionNumber(key, value); }
 
 // ---- Fonts, in the block of the current language ----
+// The client never calls IsFontOption: no caller asks what kind a font key is.
 bool IsFontOption(std::u16string_view key);
 int32_t GetFontOption(std::u16string_view key);
 int32_t GetFontOptionDefault(std::u16string_view key);
 void SetFontOption(std::u16string_view key, int32_t value);
 
 // ---- Integers ----
+// The client never calls these: the buff bar reads its two integer variables, which the rows hold.
 bool IsIntOption(std::u16string_view key);
 int32_t GetOptionInt(std::u16string_view key);
 int32_t GetOptionIntDefault(std::u16string_view key);
 void SetOptionInt(std::u16string_view key, int32_t value);
 
 // ---- Texts (8-bit; the setter narrows the UTF-16 value to bytes) ----
+// The client never calls IsTextOption: no caller asks what kind a text key is.
 bool IsTextOption(std::u16string_view key);
 std::string GetOptionText(std::u16string_view key);
 std::string GetOptionTextDefault(std::u16string_view key);
@@ -109,5 +113,6 @@ void SetOptionText(std::u16string_view key, std::u16string_view value);
 /// followed by "$" a deferred switch.
 bool MatchesAnyOptionRow(std::string_view key);
 
+// Serves tests.
 /// Every deferred switch without a pending value, and the changed flag down (tests).
 void ResetOptionStoreForTests();

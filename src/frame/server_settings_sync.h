@@ -38,6 +38,7 @@ struct State {
     /// The adler32 of each slot's file as last sent or received; 0 at start.
     uint32_t sums[kSlotCount] = {};
 };
+// Serves tests: lets a test read and set the synchroniser's state.
 State& GetState();
 
 bool UsesServerFiles();
@@ -48,12 +49,14 @@ uint8_t GetCharacterFlag();
 void SetCharacterFlag(uint8_t flag);
 
 bool IsReservedSlot(int slot);
+// The client never calls IsOddSlot: it names the slots between the reserved ones, which nothing asks.
 bool IsOddSlot(int slot);
 /// `GetSlotFileName`: "%s" for slots 0, 1 and 12 (found through the search paths), "Desktop/common/%s"
 /// for the others; empty for a reserved slot or one outside 0-12.
 std::string GetSlotFileName(int slot);
 /// adler32 of the slot file's whole contents; 0 when it is missing or empty.
 uint32_t FileChecksum(int slot);
+// The client never calls it: the periodic check compares the sums itself.
 /// Recomputes the slot's sum; true (and the sum stored) when it differs from the stored one.
 bool HasChanged(int slot);
 /// Sends the slot's file in 0xD0: compressed in one call, or an empty payload for a missing or empty file.
@@ -83,7 +86,9 @@ struct Hooks {
     std::function<bool()> gameConnectionUp;
     std::function<void(int slot)> reload;
 };
+// Serves tests: lets a test give the clock, the connection and the reload.
 void SetHooksForTesting(Hooks hooks);
+// Serves tests.
 /// Back to the start values and the program's own hooks.
 void ResetForTesting();
 

@@ -45,11 +45,14 @@ bool ReadFileVersion(FileVersionRecord& out);
 
 /// The version text, built on the first call into a static buffer of at most 38 characters.
 const char* GetClientVersionString();
+// The client never calls the four parts: the static phase takes the same parts from the build's record
+// while compiling, so that the login key values are constants.
 int32_t GetClientVersionPart1();
 int32_t GetClientVersionPart2();  // always 0
 int32_t GetClientVersionPart3();
 int32_t GetClientVersionPart4();
 
+// The client never calls it: no command shows the version as a message.
 /// Shows "KZ Version %s." as a system message (hue 0, font 3).
 void ShowClientVersionMessage();
 
@@ -76,6 +79,7 @@ inline constexpr const char* kBrowserNotFoundText = "Web browser not found!";
 /// A message box with the OK button; with the exit flag the program then ends through the runtime's
 /// exit with code 1, so the exit-time clean-ups run.
 void ShowErrorBox(const char* text, const char* caption, bool exitAfter);
+// The client never calls the UTF-16 box: every error text it shows is 8-bit.
 void ShowErrorBoxW(const char16_t* text, const char16_t* caption, bool exitAfter);
 
 inline constexpr int kErrorBoxExitCode = 1;
@@ -96,5 +100,6 @@ void SetDefaultCursor(int kind);
 /// It is not re-entrant.
 void AcquireAudioLock();
 void ReleaseAudioLock();
+// The client never calls it: every user of the lock waits for it.
 /// Takes the lock when it is free; false at once when it is held.
 bool TryAcquireAudioLock();

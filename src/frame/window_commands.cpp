@@ -142,8 +142,6 @@ void DestroyMainMenu() {
     g_checkedCommands.clear();
 }
 
-bool MainMenuExists() { return g_mainMenuLoaded; }
-
 void SetMenuCheck(int commandId, bool checked) {
     if (!g_mainMenuLoaded) return;
     if (checked) {

@@ -28,9 +28,9 @@ inline constexpr int kRadarMapGumpArt = 5010;
 /// nothing when it is gone).
 void LoadMainMenu();
 void DestroyMainMenu();
-bool MainMenuExists();
 /// The check mark of a command's menu item; nothing without a menu.
 void SetMenuCheck(int commandId, bool checked);
+// Serves tests: lets a test read a check mark.
 bool IsMenuChecked(int commandId);
 
 /// The accelerator table: keys that send menu commands. Loaded once at start-up.
@@ -42,6 +42,7 @@ void TranslateAcceleratorMessage(const Platform::Message& message);
 /// Runs a menu command. False for an id that is not a command (the default handling, which does nothing).
 bool ExecuteMenuCommand(int commandId);
 
+// The client never calls it: a typing aid of the window that no command or key uses.
 /// Types a text through the common key command entry, "|" as a carriage return. "{" starts a menu path
 /// instead: names separated by "{" and ended by "|" or the end, looked up level by level in the main
 /// menu without regard to case; the id of the last item found is sent to the window as a command (-1 for

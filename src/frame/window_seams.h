@@ -67,5 +67,6 @@ struct WindowSeams {
 
 /// The table in use.
 WindowSeams& GetWindowSeams();
+// Serves tests.
 /// Puts every entry back to its default.
 void ResetWindowSeams();

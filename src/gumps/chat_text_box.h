@@ -66,6 +66,7 @@ public:
 
     /// The edited (newest) line's text, height, and width of its text plus 4 (0 when empty).
     CWideString GetInputText() const;
+    // The client never calls these two: no window sizes itself to the edited line.
     int32_t GetInputLineHeight() const;
     int32_t GetInputLineWidth() const;
     /// The caret goes to the end of the newest line.

@@ -114,6 +114,7 @@ public:
     ~CScrollChoiceGump() override;
 
     void AddItem(int32_t id, const char* text, uint16_t colour, const char* second, const char* third);
+    // The client never calls AddItemWide: every list it fills has 8-bit texts.
     void AddItemWide(int32_t id, const char16_t* text, uint16_t colour);
     /// Repaints the surface.
     void LayoutItems();

@@ -249,8 +249,6 @@ bool OpenContextHelp(const char16_t* text, bool create) {
     return true;
 }
 
-void OpenContextHelpWindow(const char16_t* text) { OpenContextHelp(text, true); }
-
 void ShowContextHelpWindow() {
     if (RaiseContextHelpWindow()) return;
     std::u16string page;

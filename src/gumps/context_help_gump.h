@@ -74,8 +74,6 @@ extern bool ContextHelpHighlight;
 CContextHelpInterface* GetContextHelpInterface();
 /// When the window exists: keeps it inside the screen, brings it to the front, true.
 bool RaiseContextHelpWindow();
-/// Makes the window when it is missing and gives it the text.
-void OpenContextHelpWindow(const char16_t* text);
 /// F1 and "< ? >": raises the open window, or makes one on the current help page.
 void ShowContextHelpWindow();
 /// The four buttons' actions: the one window's `OnCommand` with 0 to 3 (not the button's parent).

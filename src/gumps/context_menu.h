@@ -77,9 +77,11 @@ ContextMenuGump* ShowContextMenu(int32_t viewMode);
 void CloseContextMenu();
 bool IsContextMenuPending();
 bool ContextMenuHitTest(int x, int y);
+// The client never calls it: no caller asks which serial the menu is for.
 uint32_t ContextMenuSerial();
 /// An object is being released: a menu asked about it closes (it could only send a choice for nothing).
 void ContextMenuObjectReleased(CItem& item);
+// Serves tests: lets a test read the open menu and the entries.
 /// The open menu, or null.
 ContextMenuGump* GetContextMenu();
 /// The entries of the last entry message.

@@ -653,6 +653,7 @@ void ReadGenericDesktop(const std::string& clientPath, const std::vector<uint8_t
 
 DesktopState& GetDesktopState() { return g_desktop; }
 
+// Serves tests.
 void ResetDesktopState() { g_desktop = DesktopState(); }
 
 std::vector<uint8_t> BuildDesktopLayout() {

@@ -133,6 +133,7 @@ CGump* CreateMissilePosToPosHued(int32_t sourceX, int32_t sourceY, int32_t sourc
 /// The missile windows move by (dx, dy) screen pixels with the player's screen position.
 void ShiftMissileGumps(int32_t dx, int32_t dy);
 
+// The client never calls it: the queue's step plays its records itself and advances on its own.
 /// Plays one record of a sequence (a record whose mobile is gone advances instead).
 void CreateEffectGump(CSequence& sequence, const CSequence::Record& record);
 /// `AdvanceSequence`: moves a sequence on to its next record, or its next repeat, or ends it. The world's

@@ -178,6 +178,7 @@ CGump* CGump::ChildAt(int px, int py, const CGump* excluded) {
     return this;
 }
 
+// The client never calls slot 3: every caller reads the surface it needs directly.
 uint16_t* CGump::GetPixels() {
     if (surfaces.empty() || !surfaces[0].surface) return nullptr;
     return surfaces[0].surface->Pixels();
@@ -218,6 +219,7 @@ void CGump::OnLeftDown(int, int) {}
 void CGump::OnLeftUp(int, int) {}
 void CGump::OnRightDown(int, int) {}
 void CGump::OnRightUp(int, int) {}
+// The client never calls slot 11: it keeps the table's order, and no class gives it behaviour.
 void CGump::UnnamedSlot11(int, int) {}
 void CGump::OnDoubleClick(int, int) {}
 void CGump::OnWheel(int, int, int) {}
@@ -228,6 +230,7 @@ void CGump::OnThumbReleased(int, int, CGump*) {}
 void CGump::Resize(int, int, int) {}
 void CGump::OnDropAt(int, int) {}
 void CGump::OnKey(uint32_t) {}
+// The client never calls slot 23: it keeps the table's order, and no class gives it behaviour.
 void CGump::UnnamedSlot23(int) {}
 void CGump::OnChildKey(CGump*) {}
 void CGump::OnTab() {}
@@ -253,6 +256,7 @@ void CGump::ShowFloors() {}
 void CGump::ShowDoors() {}
 void CGump::ShowStairs() {}
 void CGump::ShowMiscOverview() {}
+// The client never calls it: no caller sends this command to a window.
 void CGump::ShowTeleporters() {}
 void CGump::ShowRoofOverview() {}
 void CGump::PickTool() {}
@@ -284,16 +288,20 @@ bool CGump::UsesTransparency() const { return true; }
 bool CGump::CloseWithAll() const { return true; }
 bool CGump::IsBarkGump() const { return false; }
 bool CGump::IsDamageNumbersGump() const { return false; }
+// The client never calls it: a type test no class answers and no caller asks.
 bool CGump::IsUnusedTypeTest79() const { return false; }
 bool CGump::IsDragGump() const { return false; }
 bool CGump::IsChatGump() const { return false; }
 bool CGump::IsChannelSelectGump() const { return false; }
+// The client never calls it: a type test no class answers and no caller asks.
 bool CGump::IsUnusedTypeTest83() const { return false; }
 bool CGump::IsGMChatGump() const { return false; }
 bool CGump::IsGMChatControl() const { return false; }
 bool CGump::IsHTMLBaseGump() const { return false; }
+// The client never calls it: a type test no class answers and no caller asks.
 bool CGump::IsUnusedTypeTest87() const { return false; }
 bool CGump::IsHTMLMailList() const { return false; }
+// The client never calls it: a type test no class answers and no caller asks.
 bool CGump::IsUnusedTypeTest89() const { return false; }
 bool CGump::IsChatControl() const { return false; }
 bool CGump::IsContainerGump() const { return false; }
@@ -314,6 +322,7 @@ bool CGump::IsRaceChangeGump() const { return false; }
 bool CGump::IsCharStatGump() const { return false; }
 bool CGump::IsClientCfgGump() const { return false; }
 bool CGump::IsOptionsGump() const { return false; }
+// The client never calls it: the text picker keeps its toggles in a list of its own.
 bool CGump::IsToggleControl() const { return false; }
 bool CGump::IsInputControl() const { return false; }
 bool CGump::IsUnicodeInputControl() const { return false; }
@@ -321,14 +330,17 @@ bool CGump::IsBookGump() const { return false; }
 bool CGump::IsSpellBookGump() const { return false; }
 bool CGump::IsAbilityBookGump() const { return false; }
 bool CGump::IsRacialBookGump() const { return false; }
+// The client never calls it: a type test no class answers and no caller asks.
 bool CGump::IsUnusedTypeTest116() const { return false; }
 bool CGump::IsMacroCmdGump() const { return false; }
 bool CGump::IsBBGump() const { return false; }
 bool CGump::IsBBLineGump() const { return false; }
 bool CGump::IsBBMsgGump() const { return false; }
 bool CGump::IsFightingGump() const { return false; }
+// The client never calls it: a type test no class answers and no caller asks.
 bool CGump::IsUnusedTypeTest122() const { return false; }
 bool CGump::IsMissileGump() const { return false; }
+// The client never calls it: a type test no class answers and no caller asks.
 bool CGump::IsUnusedTypeTest124() const { return false; }
 bool CGump::IsSignGump() const { return false; }
 bool CGump::IsHueGump() const { return false; }
@@ -345,10 +357,12 @@ bool CGump::IsToolTipGump() const { return false; }
 bool CGump::IsProfGump() const { return false; }
 bool CGump::IsEscalateGump() const { return false; }
 bool CGump::IsPointGump() const { return false; }
+// The client never calls it: no caller asks for the skill window's state buttons.
 bool CGump::IsSkillStateButton() const { return false; }
 bool CGump::IsItemPropGump() const { return false; }
 bool CGump::IsHouseComponentsGump() const { return false; }
 bool CGump::IsNewItemPropGump() const { return false; }
+// The client never calls it: no caller asks for a list box among the children.
 bool CGump::IsListBoxControl() const { return false; }
 bool CGump::IsMahjongBoardGump() const { return false; }
 bool CGump::IsMahjongTextGump() const { return false; }

@@ -24,6 +24,7 @@ enum class TgaResult {
 /// Any result but `Loaded` leaves the surface unchanged. Any width.
 TgaResult DecodeTgaIntoSurface(std::span<const uint8_t> bytes, GumpSurface& surface);
 
+// The client never calls it: no window shows a picture file.
 /// `LoadTgaIntoGump`: reads the file (through the file manager) into the surface; true on success. A file
 /// that does not open, a picture of another size, and a file that ends early give false (the last with an
 /// "error: " log line); a picture of another kind also shows the error box "Invalid TGA file." titled

@@ -96,6 +96,7 @@ void CloseWorldSessionGumps() {
     ResetWorldView();
 }
 
+// The client never calls it: no step closes all but the world's and the server's gumps.
 void CloseNonWorldGumps() {
     CloseTopLevel(
         [](CGump& gump) { return IsWorldWindow(gump) || gump.IsGenericGump() ? Verdict::Keep : Verdict::Close; });
@@ -138,6 +139,7 @@ CGump* FindGenericGumpById(uint32_t gumpId) {
     return nullptr;
 }
 
+// The client never calls it: every window is found by its type test instead.
 CGump* FindGumpByKindName(const char* name) {
     if (name == nullptr) return nullptr;
     for (CGump* gump = TopGumpTail; gump != nullptr; gump = gump->prev) {

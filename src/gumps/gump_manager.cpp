@@ -77,6 +77,7 @@ using GumpManagerInternal::g_pass;
 
 // ---- The save list ----
 
+// Serves tests: lets a test read the saved pieces.
 const std::vector<SaveUnderPiece>& GetSaveList() { return g_saveList; }
 
 uint16_t* GetGumpDrawBits() { return g_pass.active ? g_pass.bits : GetBackBufferBits(); }
@@ -197,6 +198,7 @@ void ResetGumpDC() {
     if (GameViewPos.x != before.x || GameViewPos.y != before.y) InvalidateWorldView();
 }
 
+// Serves tests.
 bool IsGumpDCReady() { return g_dcReady; }
 
 void ForgetGumpInManager(const CGump* gump) {
@@ -419,6 +421,7 @@ void SingleClickObject(CObj* object) {
     SendSingleClickRequest(serial);
 }
 
+// Serves tests.
 void ResetGumpManagerForTests() {
     g_pass.lastTipGump = nullptr;
     g_pass.lastTipText = CWideString();

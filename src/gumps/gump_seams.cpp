@@ -76,4 +76,5 @@ GumpSeams g_seams = kWorldModel;
 
 GumpSeams& GetGumpSeams() { return g_seams; }
 
+// Serves tests.
 void ResetGumpSeams() { g_seams = kWorldModel; }

@@ -18,6 +18,7 @@ void LocalisedText(uint32_t number, CWideString& out);
 const CWideString* StringTableRow(const char* baseName, int32_t row, int32_t* rowCount);
 /// Replaces where the rows come from (tests stand tables in); null puts the string tables back.
 using StringTableSource = const CWideString* (*)(const char* baseName, int32_t row, int32_t* rowCount);
+// Serves tests.
 void SetStringTableSource(StringTableSource source);
 
 /// The current language's name ("English", ...), as the language list gives it.

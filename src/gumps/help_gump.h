@@ -65,5 +65,6 @@ bool IsHelpGumpOpen();
 void CloseHelpGump();
 /// A new `HelpGump` of width x height at (x, y) with the text; it becomes the help window.
 void OpenHelpGump(int32_t x, int32_t y, int32_t width, int32_t height, const char16_t* text);
+// Serves tests.
 /// The open help window, or null.
 HelpGump* CurrentHelpGump();

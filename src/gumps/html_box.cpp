@@ -473,5 +473,3 @@ std::u16string EscapeHtmlText(const char16_t* text) {
 }
 
 const std::u16string& HtmlClipboardText() { return Clipboard(); }
-
-void SetHtmlClipboardText(const std::u16string& clip) { Clipboard() = clip; }

@@ -42,6 +42,7 @@ public:
     void Refresh();
     /// Scrolls to y held to 0..`contentHeight`.
     void SetScroll(int32_t y);
+    // The client never calls it: every box starts editing with a click.
     /// Empties a prompt text, puts the caret at 0 and takes the keyboard focus.
     void BeginEdit();
 
@@ -112,9 +113,8 @@ CGump* CreateHTMLBox(CGump* parent, uint32_t flags, const char16_t* text, const 
 /// part of it is read as a tag.
 std::u16string EscapeHtmlText(const char16_t* text);
 
-// The private clipboard of the HTML boxes (program lifetime).
+// Serves tests: lets a test read the private clipboard of the HTML boxes (program lifetime).
 const std::u16string& HtmlClipboardText();
-void SetHtmlClipboardText(const std::u16string& clip);
 
 // Where the window that owns a movable box puts it: updated after a move and after a resize (program
 // lifetime; 10, 10 and 300 x 170 at start).

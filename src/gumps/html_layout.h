@@ -111,6 +111,7 @@ public:
     bool CaretPosition(int index, int* px, int* py, const GumpRect& clip, int scrollY) const;
 
     // ---- Measures over the runs (positions are indexes into a run's text) ----
+    // The client never calls these member forms: drawing and measuring use the same measures inside.
     /// The width from the position to the next space or newline, continuing into later runs; a character
     /// after which a line may break ends the sum (its width included).
     int WordWidth(int run, int position) const;
@@ -122,6 +123,7 @@ public:
     /// The width of the next three characters, stopping at a newline.
     int EllipsisWidth(int run, int position) const;
 
+    // Serves tests: lets a test read the parsed text.
     /// Every run's text joined.
     std::u16string PlainText() const;
     int RunCount() const { return static_cast<int>(runs.size()); }

@@ -43,6 +43,7 @@ public:
     bool IsHueGump() const override { return true; }
     bool CloseWithAll() const override { return false; }
 
+    // Serves tests.
     /// Replaces the random source (tests); null puts back the standard generator.
     static void SetRandomSource(RandomSource source);
 

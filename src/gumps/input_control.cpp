@@ -466,6 +466,7 @@ void CInputControl::RunPlayerPick() {
     if (windowHandle.Get() != nullptr) window->OnInputDoubleClicked(this);
 }
 
+// Serves tests.
 CInputControl* GetActivePickField() { return g_activePickField; }
 
 void OnPickTarget(CObj* target) {

@@ -24,6 +24,7 @@ inline constexpr uint8_t kLabelMessageKind = 6;
 void StoreObjectLabel(const ObjectLabel& label);
 /// `ForgetObjectLabel`: the object's entry goes.
 void ForgetObjectLabel(uint32_t serial);
+// Serves tests: lets a test read an object's cached label.
 /// The object's cached label, or null.
 const ObjectLabel* FindObjectLabel(uint32_t serial);
 /// Empties the cache (logout, shut-down).
@@ -40,10 +41,12 @@ inline constexpr size_t kMaxPointGumps = 16;
 /// reused; null when none can be made. At most kMaxPointGumps arrows are active: a new id past them takes
 /// over the arrow shown longest ago.
 CGump* ShowPointGump(int32_t x, int32_t y, int32_t active, uint32_t id);
+// The client never calls it: nothing looks an arrow up by its key.
 /// `FindPointGump`: the active arrow of an id, or null.
 CGump* FindPointGump(uint32_t id);
 /// `ClearPointGumps`: every arrow destroyed, active ones last first, then the free ones.
 void ClearPointGumps();
+// Serves tests.
 /// How many arrows are active and free (tests).
 size_t ActivePointGumpCount();
 size_t FreePointGumpCount();

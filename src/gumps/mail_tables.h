@@ -86,6 +86,7 @@ int32_t CountUnreadMail();
 int32_t MailMessageCount();
 /// The record at an index, or null out of range. The holder keeps it alive after the table drops it.
 std::shared_ptr<MailMessage> MailMessageAt(int32_t index);
+// Serves tests: lets a test find a message by its number.
 /// The index of the message with that number, or -1.
 int32_t FindMailMessage(int32_t id);
 

@@ -132,4 +132,5 @@ void DrawEffectArtCentered(uint16_t art, uint8_t angle, const ClipRect& rect, co
 
 /// The random numbers of lightning frames; null: the client's own.
 using MissileRandomSource = int32_t (*)();
+// Serves tests.
 void SetMissileRandomSource(MissileRandomSource source);

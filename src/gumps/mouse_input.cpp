@@ -396,8 +396,10 @@ bool IsLeftMouseDown() { return g_mouse.leftDown; }
 bool IsRightMouseDown() { return g_mouse.rightDown; }
 bool WasShiftDownAtLeftRelease() { return g_mouse.shiftAtRelease; }
 
+// Serves tests.
 int GetHoverHelpState() { return g_help.state; }
 
+// Serves tests.
 void ResetMouseInputState() {
     g_mouse = MouseState{};
     g_help = HoverHelp{};

@@ -33,6 +33,7 @@ CGump* FindObjectHandleGump(uint32_t serial);
 void ForgetObjectHandleGump(uint32_t serial, CGump* plate);
 /// Empties the registry without destroying plates, and forgets the remembered state.
 void ClearObjectHandleRegistry();
+// Serves tests.
 /// The number of plates in the registry.
 size_t GetObjectHandleCount();
 

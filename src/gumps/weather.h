@@ -38,10 +38,12 @@ struct WeatherState {
     int32_t gustDuration = 0;
     int32_t gustTime = 0;
 };
+// Serves tests: lets a test read the weather.
 const WeatherState& GetWeatherState();
 
 /// The generator behind random(n) (the runtime library's, unless a test gives its own); null restores it.
 using WeatherRandomFn = int32_t (*)();
+// Serves tests.
 void SetWeatherRandom(WeatherRandomFn source);
 
 /// Start-up: no weather, every slot empty. `FreeWeather` deletes the particles still in the gump list.
@@ -63,5 +65,6 @@ bool IsWeatherParticleLive(const WeatherParticle& particle);
 
 /// Benchmarks and tests without an install: snow particles are made as though gump art 6001 existed.
 namespace WeatherTesting {
+// Serves tests and benchmarks.
 void AssumeSnowArt(bool on);
 }

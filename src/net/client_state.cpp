@@ -251,6 +251,7 @@ bool LoadCharacterSetup() {
     return read;
 }
 
+// The client never calls it: it reads the setup file and no step writes it back.
 bool SaveCharacterSetup() {
     std::vector<uint8_t> bytes(kCharacterSetupHeader,
                                kCharacterSetupHeader + std::strlen(kCharacterSetupHeader));
@@ -295,6 +296,7 @@ int ValidateCharacterName(const char* name) {
 
 // ---- Time and random numbers ----
 
+// The client never calls it: every clock it uses is the millisecond tick.
 void GetUnixTime(int64_t& seconds, int32_t& microseconds) {
     const uint64_t fileTime = Platform::SystemTimeFileTime();
     seconds = static_cast<int64_t>(fileTime / 10000000u) -
@@ -302,10 +304,12 @@ void GetUnixTime(int64_t& seconds, int32_t& microseconds) {
     microseconds = static_cast<int32_t>((fileTime % 10000000u) / 10u);
 }
 
+// The client never calls it: every clock it uses is the millisecond tick.
 uint64_t GetElapsedMilliseconds() {
     return Platform::SystemTimeFileTime() / 10000u - Platform::kFileTimeUnixEpochSeconds * 1000u;
 }
 
+// The client never calls it: the trip-time probes are read and ignored.
 bool ComputeClockOffset(int64_t t1, int64_t t2, int64_t t3, int64_t t4) {
     const int64_t delay = (t4 - t1) - (t3 - t2);
     if (delay >= kMaxClockExchangeDelayMs) return false;
@@ -313,6 +317,7 @@ bool ComputeClockOffset(int64_t t1, int64_t t2, int64_t t3, int64_t t4) {
     return true;
 }
 
+// The client never calls it: the trip-time probes are read and ignored.
 int64_t GetClockOffset() { return g_clockOffset; }
 
 namespace {
@@ -325,8 +330,10 @@ int32_t RandomBelow(int32_t n) {
     return static_cast<int32_t>(RandomEngine()() % static_cast<uint32_t>(n));
 }
 
+// Serves tests.
 void SetRandomBelowSource(RandomBelowSource source) { g_randomBelowSource = source; }
 
+// The client never calls it: files are found through the search paths.
 const std::string& GetStartDirectory() { return g_startDirectory; }
 
 namespace ClientStateInternal {

@@ -9,6 +9,7 @@
 /// The serial of the last combat notice (0x2F), 0 when none.
 uint32_t GetCurrentOpponentSerial();
 void SetCurrentOpponentSerial(uint32_t serial);
+// Serves tests: lets a test read the attack target.
 /// The serial of the player's attack target (0x30), 0 when none. Kept as a serial, not an object, so that
 /// a target that leaves the world is simply not found.
 uint32_t GetAttackTargetSerial();
@@ -16,5 +17,6 @@ void SetAttackTargetSerial(uint32_t serial);
 /// The server's current combatant (0xAA), 0 when none.
 uint32_t GetCombatantSerial();
 void SetCombatantSerial(uint32_t serial);
+// Serves tests.
 /// Forgets them (a new session).
 void ResetCombatState();

@@ -83,6 +83,7 @@ int32_t GetFacetWrapHeight(int facet) { return RowOf(facet).wrapHeight; }
 int GetFacetFileIdA(int facet) { return RowOf(facet).fileA; }
 int GetFacetFileIdB(int facet) { return RowOf(facet).fileB; }
 int GetFacetFileIdC(int facet) { return RowOf(facet).fileC; }
+// The client never calls it: no caller asks a facet's flag.
 uint8_t GetFacetFlag(int facet) { return RowOf(facet).flag; }
 
 uint8_t GetCurrentFacetFlag() {
@@ -90,6 +91,7 @@ uint8_t GetCurrentFacetFlag() {
     return Variant()[g_currentFacet].flag;
 }
 
+// The client never calls it: no text is searched for a facet name.
 int FindFacetInText(const char* text) {
     if (text == nullptr) return kUnknownFacet;
     const bool secondToo = IsCharacterListFlagSet(kSecondVariantFlag);

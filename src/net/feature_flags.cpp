@@ -22,9 +22,12 @@ uint32_t g_characterListFlags = 0;
 }  // namespace
 
 void SetFeatureMask(uint32_t mask) { g_featureMask = mask; }
+// Serves tests: lets a test read the mask.
 uint32_t GetFeatureMask() { return g_featureMask; }
 bool IsFeatureEnabled(uint32_t bits) { return (g_featureMask & bits) != 0; }
+// The client never calls it: the server's packet sets the whole mask.
 void AddFeatureBits(uint32_t bits) { g_featureMask |= bits; }
+// The client never calls it: the server's packet sets the whole mask.
 void ClearFeatureBits(uint32_t bits) { g_featureMask &= ~bits; }
 
 bool HandleFeatureMask(uint32_t mask) {
@@ -49,6 +52,7 @@ bool IsCharacterListFlagSet(int bit) {
     return (g_characterListFlags & (1u << bit)) != 0;
 }
 
+// Serves tests: the client asks for single bits.
 uint32_t GetCharacterListFlags() { return g_characterListFlags; }
 bool IsFeature5Enabled() { return IsCharacterListFlagSet(5) || IsDirectServerMode(); }
 

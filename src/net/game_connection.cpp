@@ -115,6 +115,7 @@ void SetMainConnection(C2DClientSock* socket) {
 }
 
 bool IsClientSocketOpen() { return g_mainConnection != nullptr && g_mainConnection->IsOpen(); }
+// The client never calls it: callers ask its twin IsClientSocketOpen.
 bool IsGameConnectionOpen() { return IsClientSocketOpen(); }
 bool IsGameConnectionUp() { return IsClientSocketOpen(); }
 
@@ -153,6 +154,7 @@ void ShutdownClientSocket() {
     }
 }
 
+// The client never calls it: its exit-time clean-up frees the queued sockets too (ShutdownClientSocket).
 void CloseGameConnection() {
     C2DClientSock* socket = g_mainConnection;
     if (socket == nullptr) return;
@@ -164,6 +166,7 @@ void CloseGameConnection() {
 
 // ---- Connection list, current record, deletion queue ----
 
+// Serves tests.
 size_t GetConnectionCount() { return g_connections.size(); }
 
 CConnectionRecord* GetConnectionRecord(size_t index) {
@@ -206,6 +209,7 @@ void DeleteScheduledSockets() {
     }
 }
 
+// Serves tests.
 size_t GetScheduledSocketCount() { return g_deletionQueue.size(); }
 
 void DeferGameServerConnect(uint32_t address, uint16_t port) {
@@ -224,6 +228,7 @@ uint32_t GetLocalIPv4Address() {
     return Platform::LocalIPv4Address();
 }
 
+// Serves tests.
 void SetLocalIPv4AddressOverride(std::optional<uint32_t> address) { g_localAddressOverride = address; }
 
 void FormatIPv4Address(uint32_t address, char* buffer, size_t size) {
@@ -272,7 +277,9 @@ uint16_t GetDirectServerPort() { return g_directServerPort; }
 
 // ---- Connection-loss notice ----
 
+// Serves tests: lets a test read the countdown and the window's flag.
 int GetConnectionLossCountdown() { return g_connectionLossCountdown; }
+// Serves tests: lets a test read the countdown and the window's flag.
 bool IsConnectionLostWindowShown() { return g_connectionLostWindowShown; }
 void ClearConnectionLostWindow() { g_connectionLostWindowShown = false; }
 

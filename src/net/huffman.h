@@ -48,6 +48,7 @@ enum class HuffmanStatus : uint8_t {
     OutputFull,   // a byte symbol did not fit; bitPosition = just before its code word
 };
 
+// Serves tests: the reference the table decoder is checked against.
 /// Decodes until one end-of-packet code, the end of the input, or a full output. A code word cut off at the
 /// end of the input is decoded again from its start on the next call, with more input behind it.
 /// The reference decoder: walks the tree bit by bit.

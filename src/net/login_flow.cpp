@@ -80,6 +80,7 @@ void ShowSystemLine(const char* text) { GetNetBoundary().showSystemMessage(kSyst
 
 LoginFlowState& GetLoginFlow() { return g_loginFlow; }
 
+// Serves tests.
 void ResetLoginFlow() {
     WipeText(g_loginFlow.password);
     g_loginFlow = LoginFlowState();
@@ -99,6 +100,7 @@ void ForgetLoginChoices() {
     WipeText(g_loginChoices.characterPassword);
 }
 
+// Serves tests.
 void SetLoginRandomSource(LoginRandomSource source) { g_randomSource = source; }
 
 uint32_t LoginRandom() {

@@ -55,6 +55,7 @@ void BuildCreateCharacterPacket(OutPacket& packet, const NewCharacterRecord& cha
                                 const uint8_t (&record)[kClientRecordSize]);
 /// 0x83 (39): 30-byte character password, u32 slot, u32 local IPv4 address.
 void BuildDeleteCharacterPacket(OutPacket& packet, const char* password, uint32_t slot);
+// The client never calls it: no window asks to change the password.
 /// 0x84 (69): 30-byte old password, 30-byte new password, u32 slot, u32 local IPv4 address.
 void BuildChangePasswordPacket(OutPacket& packet, const char* oldPassword, const char* newPassword,
                                uint32_t slot);

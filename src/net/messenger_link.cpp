@@ -99,6 +99,7 @@ bool CGMSSock::FinishConnect() {
     return false;
 }
 
+// The client never calls it: every text goes out through the UTF-16 command.
 void CGMSSock::QueueText(std::string_view text) {
     const size_t n = text.size() + 1;
     if (n > kSendBufferSize - sendLength_) return;
@@ -145,6 +146,7 @@ void CGMSSock::FlushAll() {
     }
 }
 
+// Serves tests and the fuzz target: feeds a stream without a peer.
 size_t CGMSSock::TakeReceived(std::span<const uint8_t> bytes) {
     const size_t n = std::min(bytes.size(), kReceiveBufferSize - receiveLength_);
     if (n > 0) std::memcpy(receiveBuffer_.get() + receiveLength_, bytes.data(), n);
@@ -296,4 +298,5 @@ CGMSSock* GetMessengerLink() { return g_link; }
 
 bool IsMessengerConnected() { return g_link != nullptr && g_link->IsConnected(); }
 
+// Serves tests.
 void ResetMessengerRetryTime() { g_lastAttemptSeconds = 0; }

@@ -193,6 +193,7 @@ void SendMessengerCommand(int32_t command, const char16_t* text) {
     link->QueueWideText(buffer);
 }
 
+// The client never calls the 8-bit form: every command text it sends is UTF-16.
 void SendMessengerText(int32_t command, const char* text) {
     std::u16string wide;
     if (text != nullptr)
@@ -263,8 +264,10 @@ void HandleMessengerMessage(std::span<const uint8_t> bytes) {
     }
 }
 
+// Serves tests.
 const GMChatRequest& LastGMChatRequest() { return g_gmChatRequest; }
 
+// Serves tests.
 void ResetMessengerProtocol() {
     MessengerState = 0;
     g_gmChatRequest = {};

@@ -6,6 +6,7 @@
 
 #include "net/packet_codec.h"
 
+// The client never calls it: no window sends the 0x69 request.
 /// `BuildPacket69`: u8 kind; kind 0 then a u8 0; kinds 1 and 2 then two texts of the session, the account
 /// name and the character name, each as a big-endian u16 byte count and its 8-bit characters (no NUL);
 /// any other kind the kind byte alone.

@@ -41,8 +41,6 @@ uint32_t VariableLimit(uint32_t capacity) { return std::min<uint32_t>(capacity, 
 struct OutPacketAccess {
     static void SetOverflow(OutPacket& packet) { packet.overflow_ = true; }
 
-    static bool Begun(const OutPacket& packet) { return packet.begun_; }
-
     static uint32_t WriteLength(const OutPacket& packet) {
         if (!packet.begun_ || packet.capacity_ == 0) return 0;
         const uint8_t id = packet.data_[0];
@@ -214,6 +212,7 @@ void PacketWriteChars16(OutPacket& packet, const char16_t* source, uint32_t n) {
 
 uint32_t PacketGetWriteLength(const OutPacket& packet) { return OutPacketAccess::WriteLength(packet); }
 
+// The client never calls it: every builder writes its packet forward.
 void PacketSetWriteLength(OutPacket& packet, uint32_t length) { OutPacketAccess::SetWriteLength(packet, length); }
 
 // ---- Readers ----
@@ -252,10 +251,12 @@ uint64_t FromNet(const uint8_t* bytes, int n) {
 
 }  // namespace
 
+// The client never calls it: its handlers read through the packet reader, bounded the same way.
 bool PacketReadU8(PacketView packet, int32_t& position, uint8_t& value) {
     return ReadInto(packet, position, &value, 1);
 }
 
+// The client never calls it: its handlers read through the packet reader, bounded the same way.
 bool PacketReadU16(PacketView packet, int32_t& position, uint16_t& value) {
     uint8_t bytes[2];
     const bool ok = ReadInto(packet, position, bytes, 2);
@@ -263,6 +264,7 @@ bool PacketReadU16(PacketView packet, int32_t& position, uint16_t& value) {
     return ok;
 }
 
+// The client never calls it: its handlers read through the packet reader, bounded the same way.
 bool PacketReadU32(PacketView packet, int32_t& position, uint32_t& value) {
     uint8_t bytes[4];
     const bool ok = ReadInto(packet, position, bytes, 4);
@@ -270,6 +272,7 @@ bool PacketReadU32(PacketView packet, int32_t& position, uint32_t& value) {
     return ok;
 }
 
+// The client never calls it: its handlers read through the packet reader, bounded the same way.
 bool PacketReadU64(PacketView packet, int32_t& position, uint64_t& value) {
     uint8_t bytes[8];
     const bool ok = ReadInto(packet, position, bytes, 8);
@@ -277,15 +280,18 @@ bool PacketReadU64(PacketView packet, int32_t& position, uint64_t& value) {
     return ok;
 }
 
+// The client never calls it: its handlers read through the packet reader, bounded the same way.
 bool PacketReadBytes(PacketView packet, int32_t& position, void* destination, uint32_t n) {
     return ReadInto(packet, position, static_cast<uint8_t*>(destination), n);
 }
 
+// The client never calls it: its handlers read through the packet reader, bounded the same way.
 bool PacketReadString(PacketView packet, int32_t& position, const char*& text) {
     text = PacketTakeString(packet, position);
     return text != nullptr;
 }
 
+// The client never calls it: its handlers read through the packet reader.
 const uint8_t* PacketTakeBytes(PacketView packet, int32_t& position, uint32_t n) {
     uint32_t offset = 0;
     if (!ReadRange(packet, position, n, offset)) return nullptr;
@@ -303,16 +309,19 @@ const char* PacketTakeString(PacketView packet, int32_t& position) {
     return reinterpret_cast<const char*>(packet.data + offset);
 }
 
+// The client never calls it: callers ask the table by id (PacketTableLengthOfId).
 uint16_t PacketTableLength(PacketView packet) {
     return packet.size != 0 ? PacketTableLengthOfId(packet.data[0]) : 0;
 }
 
+// The client never calls it: callers ask the table by id (PacketTableLengthOfId).
 bool IsVariableLengthPacket(PacketView packet) { return packet.size != 0 && IsVariableLengthId(packet.data[0]); }
 
 void PacketLengthToNet(uint8_t* packet) {
     if (IsVariableLengthId(packet[0])) StoreNetU16(packet + 1, LoadHostU16(packet + 1));
 }
 
+// The client never calls it: received lengths are read big-endian where they lie.
 void PacketLengthToHost(uint8_t* packet) {
     if (IsVariableLengthId(packet[0])) StoreHostU16(packet + 1, LoadNetU16(packet + 1));
 }
@@ -407,6 +416,7 @@ void BuildEncodedCommandPacket(OutPacket& packet, uint32_t serial, uint16_t comm
     PacketWriteU8(packet, 0x0A);
 }
 
+// The client never calls the raw form: every encoded command it sends has typed arguments.
 void BuildEncodedCommandPacketRaw(OutPacket& packet, uint32_t serial, uint16_t command, const uint8_t* bytes,
                                   uint32_t n) {
     PacketBegin(packet, 0xD7);

@@ -26,6 +26,7 @@ std::array<PacketDispatchEntry, 256>& Table() {
 
 }  // namespace
 
+// Serves tests.
 const PacketDispatchEntry& GetPacketDispatchEntry(uint8_t id) { return Table()[id]; }
 
 PacketHandler SetPacketHandler(uint8_t id, PacketHandler handler) {

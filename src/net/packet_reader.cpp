@@ -73,6 +73,7 @@ std::string_view PacketReader::Text() {
     return {reinterpret_cast<const char*>(start), length};
 }
 
+// Serves tests: no handler reads a text in this form.
 std::u16string PacketReader::FixedUnicode(uint32_t units) {
     if (units > UINT32_MAX / 2) {
         ok_ = false;
@@ -88,6 +89,7 @@ std::u16string PacketReader::FixedUnicode(uint32_t units) {
     return text;
 }
 
+// Serves tests: no handler reads a text in this form.
 std::u16string PacketReader::UnicodeText() {
     if (!ok_) return {};
     // Find the 0 unit first, so that a text without one changes nothing but the state.

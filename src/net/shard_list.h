@@ -53,6 +53,7 @@ void StoreTimeZoneBiasHours(int hours);
 
 /// The table of the last shard list; replaced by every list.
 std::vector<ShardEntry>& GetShardTable();
+// Serves tests.
 void ClearShardTable();
 /// Sets every entry's time-zone distance from the local time zone.
 void ApplyTimeZoneDistances(int localHours);

@@ -39,6 +39,7 @@ struct ShardPingSettings {
 /// a client can run beside a local shard (or another client) that holds port 12000 on this machine.
 /// Where the probes go stays 12000.
 ShardPingSettings DefaultShardPingSettings();
+// Serves tests.
 /// The settings `RestartPingWorker` gives to each new pinger (main thread; the test set-up changes them).
 void SetShardPingSettings(const ShardPingSettings& settings);
 const ShardPingSettings& GetShardPingSettings();
@@ -74,14 +75,18 @@ public:
 
     /// Adds a shard (IPv4, host order); returns the new count, or -1 when kMaxPingTargets exist.
     int AddTarget(uint32_t address);
+    // Serves tests: each list gets a new pinger with its own targets.
     /// Frees every target; echoes still in flight for them are ignored.
     void ClearTargets();
+    // Serves tests: the shard list reads a copy through ReadTarget.
     /// The target at index, or null (index outside 0..count-1). The caller holds `Lock()` while it uses it.
     PingTarget* GetTarget(int index);
+    // Serves tests: the worker finds a target by its own loop.
     /// The first target with that address, or null. The caller holds `Lock()` while it uses it.
     PingTarget* FindTarget(uint32_t address);
     /// A copy of the target at index taken under the lock; false (out unchanged) when there is none.
     bool ReadTarget(int index, PingTarget& out) const;
+    // Serves tests.
     int TargetCount() const;
 
     /// The lock around the target table and the socket, for readers of `GetTarget`/`FindTarget`.

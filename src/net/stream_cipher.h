@@ -17,6 +17,7 @@ public:
     /// Keys Twofish with the key word's four bytes, most significant first (wire order), repeated
     /// four times, and fills the first keystream block. The position goes back to 0.
     void Init(uint32_t keyWord);
+    // Serves tests: the cipher applies the keystream through its own loop.
     /// The next keystream byte, refilling the block when all 256 are used.
     uint8_t NextByte();
     /// XORs n bytes in place with the next n keystream bytes.

@@ -51,12 +51,14 @@ public:
     void Count(uint8_t id, uint32_t length);
 
     const std::map<uint8_t, IdTotals>& Totals() const { return totals_; }
+    // Serves tests: lets a test read what was counted.
     /// Whether a packet of the id came with the length (lengths above 65535 count as 65535).
     bool SawLength(uint8_t id, uint32_t length) const;
     /// The number of (id, length) pairs seen.
     size_t DistinctLengths() const;
     /// The bytes the length sets take: 8 KiB per id seen, so 2 MiB at most, whatever a peer sends.
     size_t LengthSetBytes() const { return lengths_.size() * sizeof(LengthSet); }
+    // Serves tests.
     /// True when something was counted since the last call; clears the flag.
     bool TakeChanged();
 

@@ -118,8 +118,8 @@ std::string GetCharacterFolder(std::string_view account, std::string_view shard,
     const std::string safeShard = MakeSafeFileName(shard);
     const std::string safeCharacter = MakeSafeFileName(character.substr(0, kMaxCharacterName));
     if (safeAccount.empty() || safeShard.empty() || safeCharacter.empty()) return {};
-    std::string folder = safeAccount + "\\" + safeShard + "\\" + safeCharacter;
-    if (folder.size() > kMaxClientPath) return {};
+    char folder[kMaxClientPath + 1];
+    if (!JoinPath3(safeAccount.c_str(), safeShard.c_str(), safeCharacter.c_str(), folder, sizeof folder)) return {};
     return folder;
 }
 

@@ -137,11 +137,13 @@ std::vector<uint8_t> SerializeObsceneWordList(const std::vector<std::u16string>&
     return bytes;
 }
 
+// The client never calls it: the list's reader and writer shift each unit as they convert it.
 void ScrambleTextW(char16_t* text) {
     for (; text != nullptr && *text != 0; ++text)
         *text = static_cast<char16_t>(*text + kTextShift);
 }
 
+// The client never calls it: the list's reader and writer shift each unit as they convert it.
 void UnscrambleTextW(char16_t* text) {
     for (; text != nullptr && *text != 0; ++text)
         *text = static_cast<char16_t>(*text - kTextShift);

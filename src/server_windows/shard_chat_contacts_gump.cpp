@@ -274,17 +274,10 @@ void CShardChatContactsGump::ScrollState(int32_t* above, int32_t* total) const {
     if (total != nullptr) *total = count;
 }
 
+// The thumb places itself by the framework's rule, which asks the roster's scroll state
+// (`ShardChatContactsListScroll`).
 void CShardChatContactsGump::SyncThumb() {
-    if (thumb == nullptr) return;
-    int32_t above = 0;
-    int32_t total = 0;
-    ScrollState(&above, &total);
-    if (total == 0) {
-        thumb->y = thumb->minY;
-        return;
-    }
-    const int64_t position = thumb->minY + int64_t{thumb->maxY - thumb->minY + 1} * above / total;
-    thumb->y = static_cast<int32_t>(std::clamp<int64_t>(position, thumb->minY, std::max(thumb->minY, thumb->maxY)));
+    if (thumb != nullptr) thumb->SyncToList();
 }
 
 void CShardChatContactsGump::ScrollUp() {

@@ -268,19 +268,10 @@ void CTextGump::ScrollState(int32_t* above, int32_t* offsetInto, int32_t* total)
     if (total != nullptr) *total = sum;
 }
 
+// The thumb places itself by the framework's rule, which asks this window's scroll state
+// (`JournalTextListScroll`).
 void CTextGump::SyncThumb() {
-    if (thumb == nullptr) return;
-    int32_t above = 0;
-    int32_t into = 0;
-    int32_t total = 0;
-    ScrollState(&above, &into, &total);
-    if (total == 0) {
-        thumb->y = thumb->minY;
-        return;
-    }
-    const int64_t position =
-        thumb->minY + int64_t{thumb->maxY - thumb->minY + 1} * (int64_t{above} + into) / total;
-    thumb->y = static_cast<int32_t>(std::clamp<int64_t>(position, thumb->minY, std::max(thumb->minY, thumb->maxY)));
+    if (thumb != nullptr) thumb->SyncToList();
 }
 
 void CTextGump::TrackClick(int px, int py) {

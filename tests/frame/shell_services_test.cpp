@@ -273,10 +273,10 @@ TEST(AudioLock, IsABusyFlagThatOthersWaitFor) {
 class DebugScreen : public ::testing::Test {
 protected:
     void SetUp() override {
+        ResetDebugScreenForTests();
         InitDebugScreen();
-        DebugScreenClear();
     }
-    void TearDown() override { SetDebugScreenMode(2); }
+    void TearDown() override { ResetDebugScreenForTests(); }
     static char At(int column, int row) {
         return static_cast<char>(GetDebugScreenCells()[(row * kDebugScreenColumns + column) * 2]);
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/exit_list.h"
+#include "frame/debug_screen.h"
 #include "frame/entry.h"
 #include "frontend/quit_logout.h"
 #include "platform/named_object.h"
@@ -53,7 +54,8 @@ const std::vector<std::string> kExpectedCleanup = {
     "cleanup: main menu",        "cleanup: gump system",   "cleanup: alias tables",
     "cleanup: tile data",        "cleanup: data-file cache name", "cleanup: bitmap fonts",
     "cleanup: hues",             "cleanup: message state", "cleanup: cursor table",
-    "cleanup: file manager",     "cleanup: object registry", "cleanup: allocation tracking",
+    "cleanup: file manager",     "cleanup: debug screen",  "cleanup: object registry",
+    "cleanup: allocation tracking",
 };
 
 TEST(Startup, InitialisersRunInTableOrderAndCleanUpInReverse) {
@@ -68,9 +70,11 @@ TEST(Startup, InitialisersRunInTableOrderAndCleanUpInReverse) {
     g_trace.clear();
     SetStartupTrace(Record);
     ASSERT_EQ(ExitListSize(), 0);
+    ResetDebugScreenForTests();
     RunStartupInitialisers();
     EXPECT_EQ(g_trace, kExpectedStartup);
     EXPECT_TRUE(ObjectRegistryExists());
+    EXPECT_NE(GetDebugScreenCells(), nullptr);
 
     g_trace.clear();
     RunExitList();
@@ -80,6 +84,9 @@ TEST(Startup, InitialisersRunInTableOrderAndCleanUpInReverse) {
     ::unsetenv("XDG_CONFIG_HOME");
     EXPECT_EQ(g_trace, kExpectedCleanup);
     EXPECT_FALSE(ObjectRegistryExists());
+    // The debug text screen's block goes with the clean-ups.
+    EXPECT_EQ(GetDebugScreenCells(), nullptr);
+    ResetDebugScreenForTests();
 }
 
 // The start-up's file boxes wait for the user; a quit from outside (SIGTERM) takes the box down, ends the
@@ -149,7 +156,8 @@ TEST(Startup, TableHasEveryRowOnceWithItsCleanups) {
         withCleanup += (rows[i].cleanup != nullptr ? 1 : 0) + (rows[i].secondCleanup != nullptr ? 1 : 0);
     }
     EXPECT_EQ(withInit, static_cast<int>(kExpectedStartup.size()));
-    EXPECT_EQ(withCleanup, static_cast<int>(kExpectedCleanup.size()));
+    // The debug text screen's clean-up is registered outside the table.
+    EXPECT_EQ(withCleanup, static_cast<int>(kExpectedCleanup.size()) - 1);
 }
 
 TEST(QuitGameDeathTest, EndsTheProgramWithExitCodeZeroThroughTheCleanups) {

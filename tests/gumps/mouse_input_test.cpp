@@ -111,7 +111,7 @@ protected:
         ResetGumpManagerForTests();
         savedHelpEnabled_ = PopupHelpEnabled;
         savedHelpChosen_ = PopupHelpChosenByUser;
-        localisationWasUp_ = IsLocalisationInitialised();
+        localisationWasUp_ = GetCurrentLanguage() != nullptr;
     }
     void TearDown() override {
         ResetGumpManagerForTests();

@@ -15,6 +15,7 @@
 #include "gump_fixture.h"
 #include "gumps/button_gump.h"
 #include "gumps/dumb_gump.h"
+#include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"
 #include "gumps/standard_gumps.h"
@@ -186,6 +187,22 @@ TEST_F(TextGump, TheThumbPlacesTheViewAndFollowsIt) {
     // Dragging the thumb scrolls the window.
     window->OnThumbMoved(0, 138, window->thumb);
     EXPECT_EQ(IndexOf(window->firstVisible), 0);
+}
+
+// The thumb is placed by the framework's rule over the scroll state the framework reports, so a new line
+// that the window follows puts it where that state says.
+TEST_F(TextGump, ANewLineSyncsTheThumbThroughTheFrameworksScrollState) {
+    Fill(3, 15);
+    auto* window = Open();
+    GetGumpBoundary().textListScroll.StandIn([](CGump*, int32_t* above, int32_t* offset, int32_t* total) {
+        *above = 50;
+        *offset = 0;
+        *total = 100;
+    });
+    AddJournalTextA("15", 0);
+    EXPECT_EQ(window->thumb->y, 72 + 139 * 50 / 100);
+    GetGumpBoundary().textListScroll.Reset();
+    WireJournalWindow();
 }
 
 TEST_F(TextGump, ArrowsAndWheelStepSixRowsAndSetTheLock) {

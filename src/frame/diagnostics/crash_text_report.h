@@ -7,9 +7,11 @@
 
 #include "platform/crash_handler.h"
 
+// The client never calls it: the crash filter reports to the server, not to a file.
 /// The version numbers the header prints (0 until set).
 void SetCrashReportVersion(int32_t major, int32_t minor, int32_t revision, int32_t build);
 
+// The client never calls it: the writer stands complete on its own for a crash's information.
 /// Writes one report: the file's name is the current local time formatted with `pattern` (strftime's
 /// rules), ".dmp" and what follows it becoming ".txt". A report with the name of an earlier one is appended
 /// to it. The file is created with mode 0600: it holds registers and stack contents. 0 when the file cannot

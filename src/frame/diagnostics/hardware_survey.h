@@ -79,13 +79,16 @@ void BuildMetricsPacket(OutPacket& packet);
 
 /// True when any bit of the mask is set in the installation flags (world entry asks for 0x01).
 bool IsInstallFlagSet(uint32_t mask);
+// The client never calls it: no step of the client changes the installation flags.
 /// Sets or clears the mask's bits in the installation flags.
 void SetInstallFlag(uint32_t mask, bool on);
+// The client never calls it: a file-size service kept with the survey, which no caller needs.
 /// The size of the file the client path names (through the path layer); -1 for a null or empty path, a
 /// file that cannot be opened for reading (missing, a folder, no right to read it) or one whose size does
 /// not fit the result.
 int32_t GetFileSizeByPath(const char* path);
 
+// Serves tests: lets a test read the survey's record.
 /// The survey's record (program lifetime).
 HardwareMetrics& GetHardwareMetrics();
 
@@ -98,6 +101,7 @@ uint32_t VideoMemoryMB(uint64_t bytes);
 void GetCpuVendorInfo(uint8_t& vendor, uint32_t& family, uint32_t& model);
 
 namespace SurveyTesting {
+// Serves tests: lets a test give the survey its own system facts.
 /// Replaces the sources; null restores the system's.
 void SetSources(const SurveySources* sources);
 }  // namespace SurveyTesting

@@ -25,6 +25,7 @@ struct PatchHandoverEnvironment {
     std::string (*executablePath)() = nullptr;  ///< the client's own program file
     void (*sleepMs)(uint32_t milliseconds) = nullptr;
 };
+// Serves tests: lets a test replace the program path and the pause.
 /// Installs replacements (null: the real ones). The pointer must outlive its use.
 void SetPatchHandoverEnvironment(const PatchHandoverEnvironment* environment);
 
@@ -57,6 +58,7 @@ void ReplaceFileWith(const char* target, const char* source);
 void SetPatchNumber(const char* name, long number);
 /// Replaces this process by the launcher, started in its own folder with its path as its only argument.
 void RestartLauncher();
+// The client never calls these three: file and process services kept with the hand-over, unused by it.
 /// Rewrites the target from the source when their bytes differ; false only when the rewrite failed.
 /// Files that cannot be opened change nothing.
 bool ReplaceFileIfDifferent(const char* target, const char* source);

@@ -52,6 +52,7 @@ private:
     int currentCount_ = 0;
 };
 
+// Serves tests: feeds a prepared maps text; the client reads its own through ForEachOwnMapping.
 /// Feeds every line of a text (lines end with LF) to the scanner; malformed lines are skipped.
 void ScanMapsText(const char* text, size_t length, ModuleScanner& scanner);
 

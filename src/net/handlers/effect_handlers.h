@@ -38,6 +38,7 @@ struct ServerTimeOfDay {
     uint8_t minute = 0;
     uint8_t second = 0;
 };
+// Serves tests: lets a test read the time the server set.
 const ServerTimeOfDay& GetServerTimeOfDay();
 
 /// At most this many entries of a buff packet are read; at most this many characters of each text.

@@ -17,6 +17,7 @@ void ClearObjectStates(CItem& object);
 /// The serials of the last lists (world session).
 const std::vector<uint32_t>& GetFollowersList();
 const std::vector<uint32_t>& GetHostilesList();
+// Serves tests.
 void ClearServerTargetLists();
 
 void HandleObjectStateFullPacket(PacketView packet);     // 0x16

@@ -36,6 +36,7 @@ void SetWarMode(int mode);
 void ApplyWarMode(uint8_t mode);
 /// The war mode requested and not yet confirmed (1 or 0), or -1 when none.
 int GetLastWarModeRequest();
+// Serves tests.
 /// The three war-mode bytes sent with each request: the fighting style (net/fighting_style.h), 4, 0, 0 from
 /// start-up; each 0x72 and the fighting-style window's apply replace them.
 const uint8_t* GetWarModeBytes();

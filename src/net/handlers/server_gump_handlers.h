@@ -20,6 +20,7 @@ struct ServerGumpSeams {
                    uint32_t serial, uint32_t gumpId);
     bool (*mayClose)(CGump* gump);
 };
+// Serves tests.
 ServerGumpSeams& GetServerGumpSeams();
 /// Both slots back to the windows' own calls.
 void ResetServerGumpSeams();

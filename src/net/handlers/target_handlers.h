@@ -18,6 +18,7 @@ struct LastTarget {
     int32_t z = 0;
     uint16_t graphic = 0;
 };
+// Serves tests.
 const LastTarget& GetLastTarget();
 /// The open target cursor answered with the last target (an object by its serial, land by its place, a
 /// static by its place and graphic) and ended; nothing while no cursor is up or nothing was targeted yet.
@@ -44,6 +45,7 @@ void TargetObject(CDrawItem* target);
 /// `CancelTarget`: the cancel answer (type 0, serial 0, x and y 0xFFFF), and the cursor ends.
 void CancelTarget();
 
+// Serves tests.
 /// The serials drawn in the marked hue.
 const std::set<uint32_t>& GetMarkedMobiles();
 /// Forgets the server target, the last target and the marked mobiles (a new world session, tests).
