@@ -103,6 +103,17 @@ TEST_F(ComponentsPixels, OverviewAndWallPageShowTheirPiecesInTheirCells) {
     window.alternateToggle->isOn = 1;
     window.OnChildKey(window.alternateToggle);
     EXPECT_NE(Pixels(Surface(window), CellRect(0, false)), plain);
+    // The group tab's plate under the alternate toggle shows no caption beside the toggle.
+    const CToggleControl& toggle = *window.alternateToggle;
+    int captionBesideToggle = 0;
+    for (int y = 0; y < 36; ++y) {
+        for (int x = 152; x < 292; ++x) {
+            const bool underToggle =
+                x >= toggle.x && x < toggle.x + toggle.width && y >= toggle.y && y < toggle.y + toggle.height;
+            captionBesideToggle += !underToggle && Surface(window).At(x, y) == Rgb(31, 31, 31) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(captionBesideToggle, 0);
 }
 
 TEST_F(ComponentsPixels, StairsPageShowsItsTextsDividerAndPieces) {
@@ -126,6 +137,8 @@ TEST_F(ComponentsPixels, StairsPageShowsItsTextsDividerAndPieces) {
     EXPECT_EQ(Text(window.stairsTexts[0]->text), Text(first));
     EXPECT_EQ(Text(window.stairsTexts[1]->text), Text(second));
     EXPECT_FALSE(Text(first).empty());
+    // Each text fits its box whole: nothing runs past the box's foot.
+    for (const HTMLBox* box : window.stairsTexts) EXPECT_EQ(box->contentHeight, 0) << Text(box->text);
     window.ShowFloors();
     EXPECT_EQ(window.stairsTexts[0]->visible, 0);
 }

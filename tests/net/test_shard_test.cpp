@@ -1046,6 +1046,59 @@ TEST_F(LocalTestShard, ADesignIsClearedBuiltOnAndCommitted) {
     ClearMultiDefinitions();
 }
 
+// Erasing on the first storey: the foundation's tile and a plank floor each leave the blank floor, which the
+// shard does not let go, and Commit keeps the blank floors, not holes; a wall, the stray floor on the north
+// row and a floor on the second storey leave nothing.
+TEST_F(LocalTestShard, AFloorErasedOnTheFirstStoreyIsCommittedAsTheBlankFloor) {
+    constexpr uint32_t kHouse = 0x40000C00;
+    const auto pieceAt = [](uint16_t graphic, int16_t x, int16_t y, int16_t z) {
+        CItem* house = FindObjBySerial(kHouse);
+        return house != nullptr && house->multiComponents != nullptr &&
+               FindComponent(*house->multiComponents, x, y, z, graphic) != nullptr;
+    };
+    ASSERT_NO_FATAL_FAILURE(EnterTheSceneAsMira());
+    Say(u"customize");
+    ASSERT_TRUE(PumpUntil([&] {
+        return GetCustomHouseState().houseSerial == kHouse && g_player->z == 7 &&
+               pieceAt(SampleData::kHouseFloorGraphic, 0, 0, 7);
+    })) << shard_->Stderr();
+
+    SendDesignRequest(kDesignErase, {SampleData::kFoundationTileGraphic, 1, 3, 0});
+    SendDesignRequest(kDesignErase, {SampleData::kHouseFloorGraphic, 0, 0, 7});
+    SendDesignRequest(kDesignErase, {SampleData::kHouseWallGraphic, 0xFFFFFFFFu, 0, 7});
+    SendDesignRequest(kDesignErase, {SampleData::kBlankFloorGraphic, 1, 3, 0});
+    SendDesignRequest(kDesignErase, {SampleData::kHouseFloorGraphic, 0, 0xFFFFFFFDu, 7});
+    SendDesignRequest(kDesignCommit, {});
+    ASSERT_TRUE(PumpUntil([&] {
+        return GetCustomHouseState().houseSerial == 0 && shard_->Stderr().find("revision 2 kept") != std::string::npos &&
+               pieceAt(SampleData::kBlankFloorGraphic, 1, 3, 0);
+    })) << shard_->Stderr();
+    EXPECT_FALSE(pieceAt(SampleData::kFoundationTileGraphic, 1, 3, 0));
+    EXPECT_TRUE(pieceAt(SampleData::kBlankFloorGraphic, 0, 0, 7));
+    EXPECT_FALSE(pieceAt(SampleData::kHouseFloorGraphic, 0, 0, 7));
+    EXPECT_FALSE(pieceAt(SampleData::kHouseWallGraphic, -1, 0, 7));
+    EXPECT_FALSE(pieceAt(SampleData::kBlankFloorGraphic, -1, 0, 7));
+    // The stray floor on the north row goes without a blank floor: nothing there could be legal.
+    EXPECT_FALSE(pieceAt(SampleData::kHouseFloorGraphic, 0, -3, 7));
+    EXPECT_FALSE(pieceAt(SampleData::kBlankFloorGraphic, 0, -3, 7));
+
+    // On the second storey an erased floor leaves nothing.
+    Say(u"customize");
+    ASSERT_TRUE(PumpUntil([] { return GetCustomHouseState().houseSerial == kHouse; })) << shard_->Stderr();
+    Say(u"upstairs");
+    ASSERT_TRUE(PumpUntil([] { return g_player->z == 27; })) << shard_->Stderr();
+    SendDesignRequest(kDesignPlace, {SampleData::kHouseFloorGraphic, 1, 1});
+    SendDesignRequest(kDesignErase, {SampleData::kHouseFloorGraphic, 1, 1, 27});
+    GetCustomHouseState().RequestSynch();
+    ASSERT_TRUE(PumpUntil([&] { return shard_->Stderr().find("design synch") != std::string::npos; }))
+        << shard_->Stderr();
+    PumpUntil([] { return false; }, 300);
+    EXPECT_EQ(CountOf(shard_->Stderr(), "design erase"), 6u);
+    EXPECT_FALSE(pieceAt(SampleData::kHouseFloorGraphic, 1, 1, 27));
+    EXPECT_FALSE(pieceAt(SampleData::kBlankFloorGraphic, 1, 1, 27));
+    FreeCustomHouseState();
+}
+
 TEST_F(LocalTestShard, TheRegularTuneSoundsAfterTwelveSecondsAndTheWordMusicBringsTheFanfare) {
     // The sample install's music in the client's data folder; the output a manual device that the test
     // moves on with the real clock.

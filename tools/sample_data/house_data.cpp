@@ -25,6 +25,13 @@ void AddHouseItemArt(std::vector<TestSupport::KzpEntry>& art) {
                        return ((y + x / 2) % 12 == 0 || (x + (y / 12) * 7) % 16 == 0) ? (8 << 10 | 8 << 5 | 8)
                                                                                      : (18 << 10 | 17 << 5 | 15);
                    })});
+    BuildPackedRecordName(kArtRow, 0x4000 + kBlankFloorGraphic, name);
+    art.push_back({name, TestSupport::BuildItemArt(44, 44, [](int x, int y) {
+                       if (std::abs(x - 21) + std::abs(y - 21) > 22) return -1;
+                       // Bare light boards with a thin dark rim, so an erased floor reads as an empty cell.
+                       return std::abs(x - 21) + std::abs(y - 21) > 20 ? (12 << 10 | 11 << 5 | 9)
+                                                                       : (27 << 10 | 25 << 5 | 20);
+                   })});
     BuildPackedRecordName(kArtRow, 0x4000 + kPlaceholderFloorGraphic, name);
     art.push_back({name, TestSupport::BuildItemArt(44, 44, [](int x, int y) {
                        if (std::abs(x - 21) + std::abs(y - 21) > 22) return -1;

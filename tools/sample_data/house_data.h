@@ -14,6 +14,9 @@ namespace SampleData {
 /// their tile data: the floor flat and a surface (0x200), the wall 20 high and a wall (0x10).
 inline constexpr uint16_t kHouseFloorGraphic = 0x0040;
 inline constexpr uint16_t kHouseWallGraphic = 0x0041;
+/// The blank floor the designer lays where a first-storey floor was erased (a plain light diamond), flat
+/// and a surface like the plank floor.
+inline constexpr uint16_t kBlankFloorGraphic = 12788;
 /// The designer's placeholder floor on the storeys above (a pale diamond the client tints by storey).
 inline constexpr uint16_t kPlaceholderFloorGraphic = 1174;
 /// The custom house's multi: an 8 x 8 foundation, offsets -3..4.

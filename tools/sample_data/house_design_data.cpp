@@ -223,7 +223,9 @@ void AddHouseDesignGumpArt(std::vector<TestSupport::KzpEntry>& gumps) {
     add(22002, FrameEnd(false, false));
     add(22009, FrameEnd(false, true));
     add(22003, Face(140, 18, kPanel, "", false));
-    add(22004, Face(32, 12, kPanelEdge, "ROW", false));
+    // The group tab's plate: on a wall group page the alternate toggle sits on it (its caption hidden under
+    // the toggle), on a roof group page it names the roof level shown below it.
+    add(22004, Face(44, 23, kPanelEdge, "LVL", false));
     const LabelledPair pairs[] = {
         {22050, 22052, 36, 16, "BACK"}, {22053, 22055, 10, 30, "<"},     {22056, 22058, 10, 30, ">"},
         {22059, 22062, 30, 16, "ALT"},  {22100, 22102, 28, 26, "WALL"}, {22103, 22105, 28, 26, "DOOR"},
@@ -294,8 +296,8 @@ std::vector<TestSupport::ClilocRecord> HouseDesignTexts() {
         {1061041, "Backup: store the design"}, {1061042, "Commit: build the design for real"},
         {1061043, "Restore: bring back the stored design"}, {1061044, "Synch: fetch the design again"},
         {1061045, "Clear: back to the bare foundation"}, {1061047, "Revert: back to the house as built"},
-        {1062113, "Whole staircases: choose one and place it where it ends."},
-        {1062114, "Single pieces: build a staircase step by step."},
+        {1062113, "Whole staircases"},
+        {1062114, "Single pieces"},
         {1062930, "This piece is not available on this server."},
         {1063364, "Roofs"}, {1063392, "Raise the roof"}, {1063393, "Lower the roof"},
         {1070640, "Roof: north slope"}, {1070641, "Roof: east slope"}, {1070642, "Roof: south slope"},

@@ -781,6 +781,7 @@ bool WriteTileData(const fs::path& folder) {
     // The custom house's pieces: a flat floor that is a surface, a wall 20 high.
     tiles.Static(SampleData::kHouseFloorGraphic) = {0x200, 255, 0, 1, 0, 0, 0, 0, "plank floor"};
     tiles.Static(SampleData::kHouseWallGraphic) = {0x10, 255, 0, 1, 0, 0, 0, 20, "stone wall"};
+    tiles.Static(SampleData::kBlankFloorGraphic) = {0x200, 255, 0, 1, 0, 0, 0, 0, "blank floor"};
     SampleData::AddHouseDesignTiles(tiles);
     tiles.Static(0x11) = {0x40000 | 0x4000, 30, 0, 1, 0, 0, 0, 20, "post"};
     tiles.Static(0x12) = {0x800 | 0x4000, 2, 0, 1, 0, 0, 0, 3, "stone%s%"};  // stackable

@@ -9,7 +9,9 @@
 // name the same revision again, for the client's refresh; "end design" ends design mode (type 5).
 //
 // The design requests (0xD7) work on a working copy of the design, each logged by name: 6 and 19 add a piece
-// (on the player's storey; a roof at its height above it), 5 and 20 take one away, 13 adds a staircase, 18
+// (on the player's storey; a roof at its height above it), 5 and 20 take one away (a floor taken away on the
+// first storey leaves the blank floor 12788, except on the foundation's north row and west column, and the
+// blank floor itself is never taken away), 13 adds a staircase, 18
 // moves the player to the storey's floor (z 20n - 13 above the house) and names the revision again, 14
 // sends the working design again, 16 clears it to the foundation and sends it, 26 goes back to the
 // committed design, 2 keeps a backup and 3 restores it (each sending the design), and 4 commits: the
@@ -28,6 +30,7 @@
 #include "client_link.h"
 #include "general_info_rule.h"
 #include "house_data.h"
+#include "house_design_data.h"
 #include "net/packet_reader.h"
 #include "rule_book.h"
 #include "sample_map_data.h"
@@ -248,6 +251,14 @@ int8_t PlayerStoreyZ(const Session& session) {
     return kTopStoreyZ;
 }
 
+/// The flat pieces the sample install offers (the foundation's tile, the floors and the teleporter pads):
+/// erased on the first storey, each leaves the blank floor.
+bool IsFlatPiece(uint16_t graphic) {
+    const auto inRow = [graphic](uint16_t first) { return graphic >= first && graphic < first + 16; };
+    return graphic == SampleData::kFoundationTileGraphic || graphic == SampleData::kHouseFloorGraphic ||
+           inRow(SampleData::kDesignFloors) || inRow(SampleData::kDesignTeleporters);
+}
+
 void AddPiece(const DesignPiece& piece) {
     Design& working = Designs().working;
     if (std::find(working.begin(), working.end(), piece) == working.end()) working.push_back(piece);
@@ -316,6 +327,16 @@ void ApplyDesignCommand(RuleContext& context, uint16_t command, const std::vecto
             SendDesignChange(context, kEndDesign);
             break;
         case 5:
+            // The blank floor is not erased; a flat piece erased from the first storey leaves it in its place,
+            // as the client shows, so the hole is never committed.
+            if (!cell || !ToOffset(argument(3), z) || graphic == SampleData::kBlankFloorGraphic) break;
+            RemovePiece({graphic, x, y, z});
+            // Not on the foundation's north row or west column, where no floor can be legal: erasing the
+            // stray floor there leaves a design that can be committed.
+            if (PlayerStoreyZ(session) == kFirstLevelZ && IsFlatPiece(graphic) && x > kFoundationLow &&
+                y > kFoundationLow)
+                AddPiece({SampleData::kBlankFloorGraphic, x, y, z});
+            break;
         case 20:
             if (cell && ToOffset(argument(3), z)) RemovePiece({graphic, x, y, z});
             break;
