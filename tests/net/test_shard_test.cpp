@@ -1312,6 +1312,45 @@ TEST_F(LocalTestShard, TheWordBuyListsBothOfTheTradersStocksInOrder) {
         << "dagger, bread and lantern, then the old shield";
 }
 
+// A bill the gold does not cover is not refused in silence: the trader says why over her head, and the
+// windows stay open for changes. Mira first buys the whole stock (965 of her 1250 gold), then the shield alone
+// (320) is too dear.
+TEST_F(LocalTestShard, ABillTooDearIsAnsweredWithTheTradersWordsAndTheShopStaysOpen) {
+    static std::vector<std::pair<uint32_t, std::u16string>> said;
+    said.clear();
+    WireShopWindows();
+    SetTile(SampleData::kShopStockGraphic, kTileFlagContainer);
+    ASSERT_NO_FATAL_FAILURE(EnterTheSceneAsMira());
+    struct SpeechCatcher {
+        PacketHandler saved;
+        ~SpeechCatcher() { SetPacketHandler(0xAE, saved); }
+    } catcher{SetPacketHandler(0xAE, [](PacketView packet) {
+        const uint8_t* p = packet.data;
+        std::u16string text;
+        for (size_t at = 48; at + 1 < packet.size && (p[at] | p[at + 1]) != 0; at += 2)
+            text.push_back(static_cast<char16_t>(p[at] << 8 | p[at + 1]));
+        said.emplace_back(static_cast<uint32_t>(p[3] << 24 | p[4] << 16 | p[5] << 8 | p[6]), text);
+    })};
+    const auto buy = [this](bool everything) {
+        Say(u"buy");
+        ASSERT_TRUE(PumpUntil([] { return !OpenShopWindows().empty(); })) << shard_->Stderr();
+        CShopGump* shop = OpenShopWindows().front();
+        for (const CShopGump::Row& row : shop->Rows())
+            if (everything || row.layer == 27) shop->AdjustBuyQuantity(row.layer, row.serial, 999);
+        shop->SendBill();
+    };
+    ASSERT_NO_FATAL_FAILURE(buy(true));
+    ASSERT_TRUE(PumpUntil([] { return OpenShopWindows().empty(); })) << shard_->Stderr();
+    EXPECT_TRUE(said.empty()) << "a bill paid for needs no words";
+
+    ASSERT_NO_FATAL_FAILURE(buy(false));
+    ASSERT_TRUE(PumpUntil([] { return !said.empty(); })) << shard_->Stderr();
+    EXPECT_EQ(said.front(), std::make_pair(uint32_t{0x200}, std::u16string(u"You cannot afford all that.")));
+    ASSERT_TRUE(PumpUntil([] { return !OpenShopWindows().empty() && !OpenShopWindows().front()->awaitingAnswer; }))
+        << shard_->Stderr();
+    EXPECT_EQ(OpenShopWindows().front()->FindBillQuantity(kItem | 0xD20), 1u) << "the bill kept for changes";
+}
+
 /// The shard with --new-account: the sample account has no characters yet.
 class LocalTestShardNewAccount : public LocalTestShard {
 protected:
