@@ -57,6 +57,7 @@
 #include "chat/roster_stanzas.h"
 #include "net/chat_stanza_packet.h"
 #include "server_windows/journal.h"
+#include "mahjong/mahjong_text_gump.h"
 #include "server_windows/shop_gump.h"
 #include "server_windows/shard_chat_roster.h"
 #include "server_windows/shard_chat_stanzas.h"
@@ -1349,6 +1350,40 @@ TEST_F(LocalTestShard, ABillTooDearIsAnsweredWithTheTradersWordsAndTheShopStaysO
     ASSERT_TRUE(PumpUntil([] { return !OpenShopWindows().empty() && !OpenShopWindows().front()->awaitingAnswer; }))
         << shard_->Stderr();
     EXPECT_EQ(OpenShopWindows().front()->FindBillQuantity(kItem | 0xD20), 1u) << "the bill kept for changes";
+}
+
+// The table the shard deals keeps its walls off the board's text window: no tile of the dealt table lies
+// over the window's lines (the layout is the same from every seat, so board and view places agree).
+TEST_F(LocalTestShard, TheDealtMahjongWallsLeaveTheTextWindowClear) {
+    static std::vector<uint8_t> tiles;
+    tiles.clear();
+    constexpr uint16_t kAllTiles = 4;
+    struct TileCatcher {
+        PacketHandler saved;
+        ~TileCatcher() { SetPacketHandler(0xDA, saved); }
+    } catcher{SetPacketHandler(0xDA, [](PacketView packet) {
+        if (packet.size >= 11 && (packet.data[7] << 8 | packet.data[8]) == kAllTiles)
+            tiles.assign(packet.data, packet.data + packet.size);
+    })};
+    ASSERT_NO_FATAL_FAILURE(EnterTheSceneAsMira());
+    SendDoubleClickRequest(kItem | 0x980);
+    ASSERT_TRUE(PumpUntil([] { return !tiles.empty(); })) << shard_->Stderr();
+    const int count = tiles[9] << 8 | tiles[10];
+    ASSERT_EQ(tiles.size(), 11u + 9u * static_cast<size_t>(count));
+    const int left = CMahjongTextGump::kX;
+    const int top = CMahjongTextGump::kY;
+    const int right = left + CMahjongTextGump::kWidth;
+    const int bottom = top + CMahjongTextGump::kHeight;
+    for (int i = 0; i < count; ++i) {
+        const uint8_t* tile = &tiles[11 + 9 * static_cast<size_t>(i)];
+        const int x = tile[2] << 8 | tile[3];
+        const int y = tile[4] << 8 | tile[5];
+        const bool across = (tile[7] & 1) != 0;  // orientations 1 and 3 stand 20 wide and 30 deep
+        const int w = across ? 20 : 30;
+        const int h = across ? 30 : 20;
+        EXPECT_TRUE(x + w <= left || x >= right || y + h <= top || y >= bottom)
+            << "tile " << int{tile[0]} << " at (" << x << ", " << y << ")";
+    }
 }
 
 /// The shard with --new-account: the sample account has no characters yet.
