@@ -58,6 +58,7 @@
 #include "chat/roster_stanzas.h"
 #include "net/chat_stanza_packet.h"
 #include "server_windows/journal.h"
+#include "mahjong/mahjong_text_gump.h"
 #include "server_windows/shop_gump.h"
 #include "server_windows/shard_chat_roster.h"
 #include "server_windows/shard_chat_stanzas.h"
@@ -1374,6 +1375,79 @@ TEST_F(LocalTestShard, TheWordBuyListsBothOfTheTradersStocksInOrder) {
     EXPECT_EQ(rows, (std::vector<std::pair<uint8_t, uint32_t>>{
                         {26, kItem | 0xD10}, {26, kItem | 0xD11}, {26, kItem | 0xD12}, {27, kItem | 0xD20}}))
         << "dagger, bread and lantern, then the old shield";
+}
+
+// A bill the gold does not cover is not refused in silence: the trader says why over her head, and the
+// windows stay open for changes. Mira first buys the whole stock (965 of her 1250 gold), then the shield alone
+// (320) is too dear.
+TEST_F(LocalTestShard, ABillTooDearIsAnsweredWithTheTradersWordsAndTheShopStaysOpen) {
+    static std::vector<std::pair<uint32_t, std::u16string>> said;
+    said.clear();
+    WireShopWindows();
+    SetTile(SampleData::kShopStockGraphic, kTileFlagContainer);
+    ASSERT_NO_FATAL_FAILURE(EnterTheSceneAsMira());
+    struct SpeechCatcher {
+        PacketHandler saved;
+        ~SpeechCatcher() { SetPacketHandler(0xAE, saved); }
+    } catcher{SetPacketHandler(0xAE, [](PacketView packet) {
+        const uint8_t* p = packet.data;
+        std::u16string text;
+        for (size_t at = 48; at + 1 < packet.size && (p[at] | p[at + 1]) != 0; at += 2)
+            text.push_back(static_cast<char16_t>(p[at] << 8 | p[at + 1]));
+        said.emplace_back(static_cast<uint32_t>(p[3] << 24 | p[4] << 16 | p[5] << 8 | p[6]), text);
+    })};
+    const auto buy = [this](bool everything) {
+        Say(u"buy");
+        ASSERT_TRUE(PumpUntil([] { return !OpenShopWindows().empty(); })) << shard_->Stderr();
+        CShopGump* shop = OpenShopWindows().front();
+        for (const CShopGump::Row& row : shop->Rows())
+            if (everything || row.layer == 27) shop->AdjustBuyQuantity(row.layer, row.serial, 999);
+        shop->SendBill();
+    };
+    ASSERT_NO_FATAL_FAILURE(buy(true));
+    ASSERT_TRUE(PumpUntil([] { return OpenShopWindows().empty(); })) << shard_->Stderr();
+    EXPECT_TRUE(said.empty()) << "a bill paid for needs no words";
+
+    ASSERT_NO_FATAL_FAILURE(buy(false));
+    ASSERT_TRUE(PumpUntil([] { return !said.empty(); })) << shard_->Stderr();
+    EXPECT_EQ(said.front(), std::make_pair(uint32_t{0x200}, std::u16string(u"You cannot afford all that.")));
+    ASSERT_TRUE(PumpUntil([] { return !OpenShopWindows().empty() && !OpenShopWindows().front()->awaitingAnswer; }))
+        << shard_->Stderr();
+    EXPECT_EQ(OpenShopWindows().front()->FindBillQuantity(kItem | 0xD20), 1u) << "the bill kept for changes";
+}
+
+// The table the shard deals keeps its walls off the board's text window: no tile of the dealt table lies
+// over the window's lines (the layout is the same from every seat, so board and view places agree).
+TEST_F(LocalTestShard, TheDealtMahjongWallsLeaveTheTextWindowClear) {
+    static std::vector<uint8_t> tiles;
+    tiles.clear();
+    constexpr uint16_t kAllTiles = 4;
+    struct TileCatcher {
+        PacketHandler saved;
+        ~TileCatcher() { SetPacketHandler(0xDA, saved); }
+    } catcher{SetPacketHandler(0xDA, [](PacketView packet) {
+        if (packet.size >= 11 && (packet.data[7] << 8 | packet.data[8]) == kAllTiles)
+            tiles.assign(packet.data, packet.data + packet.size);
+    })};
+    ASSERT_NO_FATAL_FAILURE(EnterTheSceneAsMira());
+    SendDoubleClickRequest(kItem | 0x980);
+    ASSERT_TRUE(PumpUntil([] { return !tiles.empty(); })) << shard_->Stderr();
+    const int count = tiles[9] << 8 | tiles[10];
+    ASSERT_EQ(tiles.size(), 11u + 9u * static_cast<size_t>(count));
+    const int left = CMahjongTextGump::kX;
+    const int top = CMahjongTextGump::kY;
+    const int right = left + CMahjongTextGump::kWidth;
+    const int bottom = top + CMahjongTextGump::kHeight;
+    for (int i = 0; i < count; ++i) {
+        const uint8_t* tile = &tiles[11 + 9 * static_cast<size_t>(i)];
+        const int x = tile[2] << 8 | tile[3];
+        const int y = tile[4] << 8 | tile[5];
+        const bool across = (tile[7] & 1) != 0;  // orientations 1 and 3 stand 20 wide and 30 deep
+        const int w = across ? 20 : 30;
+        const int h = across ? 30 : 20;
+        EXPECT_TRUE(x + w <= left || x >= right || y + h <= top || y >= bottom)
+            << "tile " << int{tile[0]} << " at (" << x << ", " << y << ")";
+    }
 }
 
 /// The shard with --new-account: the sample account has no characters yet.

@@ -109,4 +109,34 @@ TEST_F(ShopPicture, ASellWindowAndItsHalfSignedBillDrawTheirPartsWhereTheyBelong
     EXPECT_TRUE(shop->awaitingAnswer);
 }
 
+// A third line is cut where the bill's list ends: the rule under the list closes it, and the paper between
+// the rule and the totals' labels stays clear of its wrapped name.
+TEST_F(ShopPicture, TheBillsThirdLineEndsAtTheRuleAboveTheTotals) {
+    const std::vector<SellRecord> records = {{0x40000D30, SampleData::kShopDaggerGraphic, 0, 7, 4, "a dagger"},
+                                             {0x40000D31, SampleData::kShopBreadGraphic, 0, 1, 9, "a loaf of bread"},
+                                             {0x40000D32, SampleData::kShopShieldGraphic, 0, 1, 9, "an old shield"}};
+    auto* shop = new CShopGump(10, 10, nullptr, records);
+    CGump::Attach(shop, nullptr);
+    for (uint16_t i = 0; i < 3; ++i) shop->AdjustSellQuantity(i, 1);
+    CBillGump* bill = shop->Bill();
+    ASSERT_NE(bill, nullptr);
+    DrawFrame();
+    std::vector<uint16_t> frame;
+    ASSERT_TRUE(screen_.ReadBack(frame));
+    WorldTest::SaveFramePpm(frame, "KZ_SHOP_PPM");
+    const auto at = [&frame](int x, int y) { return frame[static_cast<size_t>(y) * kW + x]; };
+    const int bx = bill->x;
+    const int by = bill->y;
+    int inked = 0;
+    for (int x = 20; x < 200; ++x) {
+        EXPECT_EQ(at(bx + x, by + CBillGump::kListBottom + 1), SampleData::kShopInk) << "the rule at x " << x;
+        for (int y = CBillGump::kListBottom + 2; y < 168; ++y) inked += at(bx + x, by + y) != SampleData::kBillPaper;
+    }
+    EXPECT_EQ(inked, 0) << "nothing of the third line below the rule";
+    int third = 0;
+    for (int y = 138; y < CBillGump::kListBottom; ++y)
+        for (int x = 54; x < 184; ++x) third += at(bx + x, by + y) != SampleData::kBillPaper;
+    EXPECT_GT(third, 20) << "the third line is drawn above the rule";
+}
+
 }  // namespace

@@ -19,6 +19,8 @@ constexpr uint16_t kStrip = ShopRgb(20, 14, 8);
 constexpr uint16_t kLetters = ShopRgb(30, 28, 18);
 constexpr uint16_t kMark = ShopRgb(6, 14, 6);
 constexpr uint16_t kClearMark = ShopRgb(20, 5, 4);
+/// The rule under the bill's list, the row below the list's last.
+constexpr int kBillListRule = 157;
 
 void Add(std::vector<KzpEntry>& gumps, int32_t art, int width, int height,
          const std::function<uint16_t(int, int)>& pixelAt) {
@@ -48,12 +50,14 @@ std::function<uint16_t(int, int)> ShopPixel(const std::string& title) {
     };
 }
 
-/// A bill: paper with a ruled list, the totals' labels, the OK mark that signs and the CLEAR cross.
+/// A bill: paper with a list ruled above and below (the list ends at 156, so that a line cut there reads as
+/// cut rather than as part of the totals), the totals' labels, the OK mark that signs and the CLEAR cross.
 std::function<uint16_t(int, int)> BillPixel(const std::string& title, bool sell) {
     return [title, sell](int x, int y) -> uint16_t {
         if (x < 2 || y < 2 || x >= kBillWidth - 2 || y >= kBillHeight - 2) return kShopInk;
         if (PatternTextPixel(title, LabelLeft(title, kBillWidth), 30, 2, x, y)) return kShopInk;
         if (x >= 17 && x <= 243 && y == 64) return kShopInk;
+        if (x >= 17 && x <= 231 && y == kBillListRule) return kShopInk;
         if (x >= 232 && x <= 251 && ((y >= 50 && y <= 62) || (y >= 156 && y <= 171))) return kStrip;
         if (!sell && PatternTextPixel("TOTAL", 24, 168, 1, x, y)) return kShopInk;
         if (PatternTextPixel(sell ? "TOTAL" : "GOLD", 150, 168, 1, x, y)) return kShopInk;

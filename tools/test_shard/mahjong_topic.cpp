@@ -83,8 +83,8 @@ struct Table {
     uint16_t dealerX = 570;
     uint16_t dealerY = 45;
     uint8_t dealerOrientation = 3;
-    uint16_t wallBreakX = 445;
-    uint16_t wallBreakY = 225;
+    uint16_t wallBreakX = 450;
+    uint16_t wallBreakY = 132;
 };
 
 std::map<int, Table>& Tables() {
@@ -96,6 +96,11 @@ std::mt19937& Random() {
     static std::mt19937 random{std::random_device{}()};
     return random;
 }
+
+/// Where the walls stand across the board: a tile 30 units deep from 130 and from 510 keeps the walls
+/// between the hands' strips and the text window.
+constexpr uint16_t kWallNear = 130;
+constexpr uint16_t kWallFar = 510;
 
 /// The orientation in which a tile stands upright for the player in a board seat: the seat's own number.
 uint8_t UprightFor(int seat) { return static_cast<uint8_t>(seat & 3); }
@@ -125,17 +130,18 @@ void Deal(Table& table, int playerSeat) {
             }
         }
     }
-    // 84 tiles left: each wall 11 on the table and 10 on top.
+    // 84 tiles left: each wall 11 on the table and 10 on top, outside the board's text window (170, 170)
+    // to (506, 500), whose lines the walls would otherwise cover.
     for (int wall = 0; wall < 4; ++wall) {
         const uint8_t orientation = UprightFor(wall);
         for (int level = 0; level < 2; ++level) {
             for (int i = 0; i < 11 - level; ++i) {
-                const auto along = static_cast<uint16_t>(215 + 20 * i);
+                const auto along = static_cast<uint16_t>(225 + 20 * i);
                 switch (wall) {
-                case 0: place(180, along, static_cast<uint8_t>(level), orientation, false); break;
-                case 1: place(along, 460, static_cast<uint8_t>(level), orientation, false); break;
-                case 2: place(460, along, static_cast<uint8_t>(level), orientation, false); break;
-                default: place(along, 180, static_cast<uint8_t>(level), orientation, false); break;
+                case 0: place(kWallNear, along, static_cast<uint8_t>(level), orientation, false); break;
+                case 1: place(along, kWallFar, static_cast<uint8_t>(level), orientation, false); break;
+                case 2: place(kWallFar, along, static_cast<uint8_t>(level), orientation, false); break;
+                default: place(along, kWallNear, static_cast<uint8_t>(level), orientation, false); break;
                 }
             }
         }

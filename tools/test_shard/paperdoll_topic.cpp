@@ -36,7 +36,7 @@ constexpr uint32_t kNoteY = 330;
 constexpr uint8_t kProfileRequest = 0;
 constexpr uint8_t kProfileUpdate = 1;
 constexpr const char16_t kProfileLowerText[] = u"Veloria test shard";
-constexpr const char16_t kPlayerProfile[] = u"Click here and type a few words about yourself.";
+constexpr const char16_t kPlayerProfile[] = u"Newly come to Veloria, looking for work.";
 constexpr const char kTraderTitle[] = "Orla the Trader";
 constexpr const char16_t kTraderProfile[] =
     u"Orla keeps a stall of daggers, bread and lanterns by the lake. Ask her to buy or sell.";

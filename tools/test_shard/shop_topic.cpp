@@ -4,8 +4,8 @@
 // each container, their prices and names in 0x74, then 0x24 with art 48 on the trader); for selling the
 // things of the player's backpack she takes (0x9E). A buy bill (0x3B) the player can pay puts the goods into
 // the backpack (0x25), lowers the gold (the status topic keeps it and sends 0x11 again) and is answered with
-// flag 0, which closes the shop; a bill too dear is answered with flag 1 and the shop stays open for
-// changes. A sell bill (0x9F) raises the gold by what the lines are worth and closes the shop.
+// flag 0, which closes the shop; a bill too dear is answered with the trader's words over her (0xAE) and
+// flag 1, and the shop stays open for changes. A sell bill (0x9F) raises the gold by what the lines are worth and closes the shop.
 #include <map>
 #include <string>
 #include <vector>
@@ -60,6 +60,9 @@ constexpr Offer kOffers[] = {
     {0x40000110, 0x0012, 5, 4, "stones"},
     {0x40000113, 0x0E79, 1, 15, "a pouch"},
 };
+
+/// What the trader says to a bill the player's gold does not cover.
+constexpr const char16_t* kTooDear = u"You cannot afford all that.";
 
 // The next serial of bought goods, by link number.
 std::map<int, uint32_t> g_nextBought;
@@ -120,6 +123,8 @@ void AnswerBuy(RuleContext& context, PacketView packet) {
         if (const Ware* ware = FindWare(line.item)) cost += uint64_t{ware->price} * line.quantity;
     if (cost > PlayerGold(context)) {
         link.Log("shop: a bill of " + std::to_string(cost) + " gold is too dear");
+        // The answer only reopens the bill; her words tell the player why.
+        SayOverTrader(context, kTooDear);
         link.Send(TestSupport::BuyAnswerPacket(kTraderSerial, 1));
         return;
     }

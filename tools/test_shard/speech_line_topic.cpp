@@ -206,4 +206,8 @@ void SayOverPlayer(RuleContext& context, const std::u16string& text) {
     context.link.Send(SpeechOver(player, PlayerNameOf(context), text, 0, 0));
 }
 
+void SayOverTrader(RuleContext& context, const std::u16string& text) {
+    context.link.Send(SpeechOver(kTraderSerial, kWalkerName, text, 0, kWalkerHue));
+}
+
 }  // namespace TestShard

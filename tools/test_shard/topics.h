@@ -112,6 +112,8 @@ bool RegisterSpokenWord(const std::string& word, SpokenWordRule rule);
 bool RegisterSpokenPrefix(const std::string& prefix, SpokenWordRule rule);
 /// A plain line over the player in the player's name (0xAE), as the topics answer what the player did.
 void SayOverPlayer(RuleContext& context, const std::u16string& text);
+/// A plain line over the trader in her name and hue (0xAE), as she answers what the player asked of her.
+void SayOverTrader(RuleContext& context, const std::u16string& text);
 
 /// spell_topic.cpp: a cast in the newer spellbook form (0xBF sub-command 0x1C) is answered over the player
 /// ("You cast spell 1.") and with a sparkle on the player's tile (0x70).
