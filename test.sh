@@ -53,14 +53,16 @@ echo "test.sh: the job tests ran under ThreadSanitizer in $((tsan_tested - teste
 # clang build and fail in the shipped one; this build runs them as shipped. Optimised as ./run.sh builds
 # (-O2: the order and the optimiser are the shipped ones), but without debug information (nothing reads it
 # here) and without the benchmarks and fuzz targets: the test programs, the client, the sample-data writer
-# and the test shard (which the tests start). A folder that another compiler configured starts afresh.
+# and the test shard (which the tests start). Like the sanitizer build, it parses the heavy standard headers
+# once per target (KZ_PRECOMPILED_HEADERS); ./run.sh's build still compiles each source on its own includes.
+# A folder that another compiler configured starts afresh.
 gcc_build="$kz_root/build/gcc"
 if [ -f "$gcc_build/CMakeCache.txt" ] &&
    ! grep -Eq '^CMAKE_CXX_COMPILER:[A-Z]*=(.*/)?g\+\+(-[0-9]+)?$' "$gcc_build/CMakeCache.txt"; then
     rm -rf "$gcc_build"
 fi
 cmake -S . -B "$gcc_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 \
-      -DCMAKE_C_FLAGS_RELEASE=-O2 -DKZ_BUILD_BENCH=OFF -DKZ_BUILD_FUZZ=OFF \
+      -DCMAKE_C_FLAGS_RELEASE=-O2 -DKZ_BUILD_BENCH=OFF -DKZ_BUILD_FUZZ=OFF -DKZ_PRECOMPILED_HEADERS=ON \
       -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
       -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache
 cmake --build "$gcc_build" -j "$(kz_jobs)"
