@@ -73,9 +73,10 @@ gcc_tested=$SECONDS
 gcc_ran="$(cat "$gcc_build"/test-results/*.xml | grep -c '<testcase .*status="run"' || true)"
 echo "test.sh: $gcc_ran tests ran in the g++ build in $((gcc_tested - gcc_built)) s"
 
-# The libFuzzer targets on the sanitizer build: every kept input, then briefly each (KZ_FUZZ_SECONDS, 10 by
-# default); a longer run is one command: fuzz/run_fuzzers.sh SECONDS
-KZ_FUZZ_BUILD="$build" fuzz/run_fuzzers.sh "${KZ_FUZZ_SECONDS:-10}"
+# The libFuzzer targets on the sanitizer build: every kept input, then briefly each (KZ_FUZZ_SECONDS, 4 by
+# default: some 80 targets, each also starting, replaying and checking for leaks in about two seconds, take
+# about four minutes on two cores); a longer run is one command: fuzz/run_fuzzers.sh SECONDS
+KZ_FUZZ_BUILD="$build" fuzz/run_fuzzers.sh "${KZ_FUZZ_SECONDS:-4}"
 
 echo "test.sh: sanitizer build $((built - started)) s, its $ran tests $((tested - built)) s;" \
      "the ThreadSanitizer job tests $((tsan_tested - tested)) s;" \
