@@ -53,14 +53,16 @@ echo "test.sh: the job tests ran under ThreadSanitizer in $((tsan_tested - teste
 # clang build and fail in the shipped one; this build runs them as shipped. Optimised as ./run.sh builds
 # (-O2: the order and the optimiser are the shipped ones), but without debug information (nothing reads it
 # here) and without the benchmarks and fuzz targets: the test programs, the client, the sample-data writer
-# and the test shard (which the tests start). A folder that another compiler configured starts afresh.
+# and the test shard (which the tests start). Like the sanitizer build, it parses the heavy standard headers
+# once per target (KZ_PRECOMPILED_HEADERS); ./run.sh's build still compiles each source on its own includes.
+# A folder that another compiler configured starts afresh.
 gcc_build="$kz_root/build/gcc"
 if [ -f "$gcc_build/CMakeCache.txt" ] &&
    ! grep -Eq '^CMAKE_CXX_COMPILER:[A-Z]*=(.*/)?g\+\+(-[0-9]+)?$' "$gcc_build/CMakeCache.txt"; then
     rm -rf "$gcc_build"
 fi
 cmake -S . -B "$gcc_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 \
-      -DCMAKE_C_FLAGS_RELEASE=-O2 -DKZ_BUILD_BENCH=OFF -DKZ_BUILD_FUZZ=OFF \
+      -DCMAKE_C_FLAGS_RELEASE=-O2 -DKZ_BUILD_BENCH=OFF -DKZ_BUILD_FUZZ=OFF -DKZ_PRECOMPILED_HEADERS=ON \
       -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
       -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache
 cmake --build "$gcc_build" -j "$(kz_jobs)"
@@ -71,9 +73,10 @@ gcc_tested=$SECONDS
 gcc_ran="$(cat "$gcc_build"/test-results/*.xml | grep -c '<testcase .*status="run"' || true)"
 echo "test.sh: $gcc_ran tests ran in the g++ build in $((gcc_tested - gcc_built)) s"
 
-# The libFuzzer targets on the sanitizer build: every kept input, then briefly each (KZ_FUZZ_SECONDS, 10 by
-# default); a longer run is one command: fuzz/run_fuzzers.sh SECONDS
-KZ_FUZZ_BUILD="$build" fuzz/run_fuzzers.sh "${KZ_FUZZ_SECONDS:-10}"
+# The libFuzzer targets on the sanitizer build: every kept input, then briefly each (KZ_FUZZ_SECONDS, 4 by
+# default: some 80 targets, each also starting, replaying and checking for leaks in about two seconds, take
+# about four minutes on two cores); a longer run is one command: fuzz/run_fuzzers.sh SECONDS
+KZ_FUZZ_BUILD="$build" fuzz/run_fuzzers.sh "${KZ_FUZZ_SECONDS:-4}"
 
 echo "test.sh: sanitizer build $((built - started)) s, its $ran tests $((tested - built)) s;" \
      "the ThreadSanitizer job tests $((tsan_tested - tested)) s;" \

@@ -17,3 +17,4 @@ add_library(kz_fuzz_harnesses STATIC
 target_include_directories(kz_fuzz_harnesses PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(kz_fuzz_harnesses PUBLIC client_core kz_fixture_writers)
 target_compile_definitions(kz_fuzz_harnesses PUBLIC KZ_FUZZ_CORPUS_DIR="${CMAKE_CURRENT_LIST_DIR}/corpus")
+kz_precompile_std_headers(kz_fuzz_harnesses)

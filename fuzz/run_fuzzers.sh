@@ -59,7 +59,7 @@ run_target() {
   # A target may keep a dictionary of its input's words beside its source.
   local dict=()
   if [ -f "$root/fuzz/$target.dict" ]; then dict=(-dict="$root/fuzz/$target.dict"); fi
-  local status=0
+  local status=0 started=$SECONDS
   # The replay comes before the time is counted down, so a target whose corpus takes long still ends:
   # the outer limit is generous, and only a target that hangs meets it. Newly reached functions are not
   # named in the log (-print_funcs=0): naming each one waits for the symbolizer, which in a short run cost
@@ -68,6 +68,7 @@ run_target() {
     "$build/fuzz/$target" "$work" "$root/fuzz/corpus/$target" "${dict[@]}" \
     -max_total_time="$seconds" -timeout=60 -artifact_prefix="$artifacts/" -print_final_stats=1 -print_funcs=0 \
     >"$logs/$target.log" 2>&1 || status=$?
+  echo "$((SECONDS - started))" >"$logs/$target.seconds"
   rm -rf "$scratch"
   return "$status"
 }
@@ -84,7 +85,7 @@ status=0
 for target in "${targets[@]}"; do
   if [ -f "$logs/$target.ok" ]; then
     units="$(grep -Eo 'stat::number_of_executed_units: [0-9]+' "$logs/$target.log" | grep -Eo '[0-9]+$' || echo '?')"
-    echo "== $target: $units inputs"
+    echo "== $target: $units inputs in $(cat "$logs/$target.seconds") s"
   else
     echo "== $target FAILED; see $logs/$target.log and $build/fuzz-artifacts/$target/" >&2
     tail -n 40 "$logs/$target.log" >&2

@@ -1,8 +1,11 @@
-// The sample install that tests share: written once per test program, every install a fresh copy of it.
+// The sample install that tests share: written once per build of the writer for every test process, every
+// install a fresh copy of it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "support/sample_install.h"
 #include "support/test_support.h"
@@ -31,6 +34,23 @@ TEST(SampleInstall, ATestThatChangesItsInstallLeavesTheNextInstallAsWritten) {
     EXPECT_EQ(ReadFile(secondFolder / "login.cfg"), loginConfig);
     EXPECT_TRUE(fs::exists(secondFolder / "hues.mul"));
     EXPECT_FALSE(fs::exists(secondFolder / "language" / "extra.txt"));
+}
+
+TEST(SampleInstall, EveryProcessCopiesOneWholeMasterBesideTheWriter) {
+    TestSupport::TempDir dir;
+    ASSERT_TRUE(TestSupport::WriteSampleInstall(dir.Path() / "install"));
+
+    std::vector<fs::path> masters;
+    std::vector<fs::path> partial;
+    for (const auto& entry : fs::directory_iterator(fs::path(KZ_SAMPLE_DATA_WRITER).parent_path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("sample-master-", 0) == 0) masters.push_back(entry.path());
+        if (name.rfind("partial-", 0) == 0) partial.push_back(entry.path());
+    }
+    ASSERT_EQ(masters.size(), 1u);
+    EXPECT_TRUE(partial.empty());
+    EXPECT_EQ(ReadFile(masters[0] / "login.cfg"), ReadFile(dir.Path() / "install" / "login.cfg"));
+    EXPECT_TRUE(fs::exists(masters[0] / "hues.mul"));
 }
 
 TEST(SampleInstall, ASessionsWritesDoNotReachTheNextSession) {

@@ -51,6 +51,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 }  // namespace TestSupport
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <grp.h>
 #include <signal.h>
 #include <spawn.h>
@@ -166,26 +167,86 @@ namespace TestSupport {
 
 namespace {
 
+namespace fs = std::filesystem;
+
 std::mutex g_sampleMasterLock;
-// The folder the writer filled for this process; empty until the first install is asked for. It lies in the
-// process's own temporary folder, which the test main removes, so nothing here removes it (a death test's
-// child that runs the exit-time clean-ups must not take it away from its parent).
-std::filesystem::path g_sampleMaster;
+// The folder the writer filled, which every install copies; empty until the first install is asked for.
+// Nothing here removes it: a death test's child that runs the exit-time clean-ups must not take it away
+// from its parent, and other test processes copy the same one.
+fs::path g_sampleMaster;
+
+/// Runs the writer into `master`; false (and nothing left) when it fails.
+bool RunSampleWriter(const fs::path& master) {
+    std::error_code ec;
+    ChildProcess writer({KZ_SAMPLE_DATA_WRITER, master.string()}, {});
+    if (!writer.Started() || writer.Wait(120000) != 0) {
+        fs::remove_all(master, ec);
+        return false;
+    }
+    return true;
+}
+
+/// The install the writer wrote beside itself for every test process of the build, named after the
+/// writer's size and time so that a rebuilt writer writes a new one. The first process to ask writes it
+/// under a file lock while the others wait, into a folder of its own renamed into place when whole, so no
+/// process ever copies half an install; it also removes the installs of writers built before. Under the
+/// sanitizers the writer takes seconds, and a test run asks for an install in dozens of processes.
+/// Empty when the writer's folder takes no files (the caller writes one of its own).
+fs::path SharedSampleMaster() {
+    std::error_code ec;
+    const fs::path writer = KZ_SAMPLE_DATA_WRITER;
+    const auto size = fs::file_size(writer, ec);
+    if (ec) return {};
+    const auto time = fs::last_write_time(writer, ec);
+    if (ec) return {};
+    const fs::path dir = writer.parent_path();
+    const std::string prefix = "sample-master-";
+    const fs::path master =
+        dir / (prefix + std::to_string(size) + "-" + std::to_string(time.time_since_epoch().count()));
+    if (fs::is_directory(master, ec)) return master;
+
+    const int lock = ::open((dir / "sample-master.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lock < 0) return {};
+    fs::path result;
+    if (::flock(lock, LOCK_EX) == 0) {
+        if (fs::is_directory(master, ec)) {
+            result = master;
+        } else {
+            // Under the lock no other process writes: whatever an earlier writer or a process that ended
+            // half-way left goes.
+            std::vector<fs::path> stale;
+            for (const auto& entry : fs::directory_iterator(dir, ec)) {
+                const std::string name = entry.path().filename().string();
+                if (name.rfind(prefix, 0) == 0 || name.rfind("partial-" + prefix, 0) == 0) {
+                    stale.push_back(entry.path());
+                }
+            }
+            for (const fs::path& path : stale) fs::remove_all(path, ec);
+            const fs::path partial = dir / ("partial-" + prefix + std::to_string(::getpid()));
+            if (RunSampleWriter(partial)) {
+                fs::rename(partial, master, ec);
+                if (!ec) result = master;
+                fs::remove_all(partial, ec);
+            }
+        }
+        ::flock(lock, LOCK_UN);
+    }
+    ::close(lock);
+    return result;
+}
 
 }  // namespace
 
 bool WriteSampleInstall(const std::filesystem::path& folder) {
-    namespace fs = std::filesystem;
     std::lock_guard<std::mutex> lock(g_sampleMasterLock);
     std::error_code ec;
     if (g_sampleMaster.empty() || !fs::is_directory(g_sampleMaster, ec)) {
-        // The writer runs once per test process; every install after that is a copy of its folder, so a
-        // test that changes files in its own install never changes what another test reads.
-        const fs::path master = fs::temp_directory_path(ec) / ("kz-sample-master-" + std::to_string(getpid()));
-        ChildProcess writer({KZ_SAMPLE_DATA_WRITER, master.string()}, {});
-        if (!writer.Started() || writer.Wait(120000) != 0) {
-            fs::remove_all(master, ec);
-            return false;
+        // Every install is a copy of the master's folder, so a test that changes files in its own install
+        // never changes what another test reads.
+        fs::path master = SharedSampleMaster();
+        if (master.empty()) {
+            master = fs::temp_directory_path(ec) / ("kz-sample-master-" + std::to_string(getpid()));
+            if (!RunSampleWriter(master)) return false;
         }
         g_sampleMaster = master;
     }
