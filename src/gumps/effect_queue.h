@@ -89,7 +89,7 @@ bool IsEffectSequencing();
 CSequence* CurrentSequence();
 /// The live sequence with an id, or null.
 CSequence* FindSequence(int32_t id);
-/// How many sequences are alive (recording or playing).
+/// Serves tests: how many sequences are alive (recording or playing), so a flood test can see the bound.
 size_t LiveSequenceCount();
 /// Every sequence destroyed and the flag cleared (logout; the quit, before its windows close, so that no
 /// ending effect starts the next of its sequence; tests).

@@ -126,7 +126,9 @@ bool SendLogoutRequest();
 // ---- Several connections ----
 
 /// A further connection to the login server for another shard; a shard already connected shows "You are
-/// already connected to that shard!" and switches to it unless the user value is -1.
+/// already connected to that shard!" and switches to it unless the user value is -1. The client never calls
+/// it: the staff line's "con" connects by address, and no step of the front end or the help-queue tools
+/// names a shard to connect to.
 void OpenNamedConnection(const char* shardName, int32_t userValue);
 /// Switches to the record whose socket has the handle (nothing when it is the main one already, or when no
 /// record has it): the player's state is kept in the main connection's record, the world is cleared but for

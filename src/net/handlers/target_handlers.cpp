@@ -116,10 +116,6 @@ void AnswerTargetWithLastTarget() {
     EndServerCursor();
 }
 
-const ServerTargetCursor& GetServerTargetCursor() {
-    g_cursor.active = ServerCursorUp();
-    return g_cursor;
-}
 const std::set<uint32_t>& GetMarkedMobiles() { return g_marked; }
 
 void ResetTargetState() {

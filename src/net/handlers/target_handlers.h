@@ -36,7 +36,6 @@ struct ServerTargetCursor {
     uint8_t targetType = 0;
     uint8_t flags = 0;
 };
-const ServerTargetCursor& GetServerTargetCursor();
 
 /// `TargetObject`: the answer to a click while a server target is active: a land tile or a static answers
 /// its location, a world object itself (it becomes the last target unless it is the player, and a mobile
