@@ -33,14 +33,6 @@ int32_t EmptySlotIn(int32_t first) {
     return -1;
 }
 
-/// General information 0x0C: the client follows the serial's status no longer.
-void ReportSerialGone(uint32_t serial) {
-    PacketBuffer<16> packet;
-    BeginGeneralInfoPacket(packet, 0x0C);
-    PacketWriteU32(packet, serial);
-    SendPacket(packet);
-}
-
 void ShowEvictionText() {
     CWideString text;
     CliLocLookup(text, kEvictedText, 0, 1);
@@ -88,7 +80,7 @@ bool FileHealthBarSerial(uint32_t serial) {
         // The slot changes hands first, so that the old serial's closing bars find nothing to release.
         HealthBarSlots[i] = serial;
         CloseStatusBarsOf(old);
-        ReportSerialGone(old);
+        SendStatusBarClosed(old);
         ShowEvictionText();
         return true;
     }
@@ -104,7 +96,7 @@ void ReleaseHealthBarSerial(uint32_t serial) {
         slot = 0;
         held = true;
     }
-    if (held) ReportSerialGone(serial);
+    if (held) SendStatusBarClosed(serial);
 }
 
 bool MoveSerialToPartySlot(uint32_t serial) {

@@ -14,7 +14,6 @@ void SendQuestArrowClick(uint8_t rightClick);
 /// Sub-commands 9 and 10: the first and second combat special.
 void SendFirstCombatSpecial();
 void SendSecondCombatSpecial();
-// The client never calls it: the health-bar slots send their own report (game_windows/health_bar_slots.cpp).
 /// Sub-command 12: a status bar of the serial went away. Main connection only.
 void SendStatusBarClosed(uint32_t serial);
 /// Sub-command 0x2A: the race change answer, five big-endian u16 (skin hue, hair graphic, hair hue, facial

@@ -20,6 +20,7 @@
 #include "gumps/input_control.h"
 #include "gumps/missile_gump.h"
 #include "gumps/toggle_control.h"
+#include "net/game_connection.h"
 #include "net/party_requests.h"
 #include "platform/clock.h"
 #include "render/back_buffer.h"
@@ -60,6 +61,9 @@ class StatusEffects : public WorldTest::WorldFixture {
 protected:
     void SetUp() override {
         WorldFixture::SetUp();
+        // The health-bar slots report a serial they let go on the main connection only.
+        SetMainConnection(&mainConnection_);
+        SetMainPacketTarget(&sent_);
         SetGameViewSize(640, 480);
         GameViewPos = GameViewPoint{};
         g_now = 10000;
@@ -89,8 +93,10 @@ protected:
         Platform::SetClockOverride(nullptr);
         GetGumpBoundary().Reset();
         GetGameWindowBoundary().Reset();
+        SetMainConnection(nullptr);
         WorldFixture::TearDown();
     }
+    C2DClientSock mainConnection_;
     CMobile* MakeMobile(uint32_t serial, int x, int y) {
         CItem* object = UpdateWorldObject(serial, 400, 0, 0, x, y, 0, 0, 0, 0, 0, 0, 0);
         EXPECT_TRUE(object != nullptr && object->IsMobile());
