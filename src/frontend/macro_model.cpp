@@ -342,12 +342,10 @@ void LoadMacros() {
             ReplaceMacroList(ReadMacroBlocks(std::move(*bytes), problem));
             // The world entry loads the macros twice (its own step and the character's files with the desktop):
             // a damage already named for this file is not named again until the file reads otherwise.
-            static std::string lastReported;
-            std::string report = problem.empty() ? std::string() : place.path + '\n' + problem;
-            if (!report.empty() && report != lastReported) {
+            static RepeatedDamage repeated;
+            if (repeated.IsNew(problem.empty() ? std::string() : place.path + '\n' + problem)) {
                 LogDamagedFile("macro file", PathResolver::Resolve(ClientPath(place.path)), problem);
             }
-            lastReported = std::move(report);
             return;
         }
     }

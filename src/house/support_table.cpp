@@ -93,10 +93,9 @@ bool CSuppInfoTable::Load() {
     if (records_.empty() && !damage.Any()) damage.Note("it holds no records");
     // The table's first use reads the file and the designer reads it again as it starts: a damage already
     // named is not named again until the file reads otherwise.
-    static std::string lastReported;
-    std::string report = damage.Any() ? damage.Text("lines are skipped") : std::string();
-    if (!report.empty() && report != lastReported) LogDamagedFile("support table", file, kSuppInfoFileName, report);
-    lastReported = std::move(report);
+    static RepeatedDamage repeated;
+    const std::string report = damage.Any() ? damage.Text("lines are skipped") : std::string();
+    if (repeated.IsNew(report)) LogDamagedFile("support table", file, kSuppInfoFileName, report);
     FileManager::close(file);
     return true;
 }

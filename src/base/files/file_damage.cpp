@@ -19,6 +19,12 @@ std::string FileDamage::Text(const char* unit) const {
     return first_ + "; " + std::to_string(count_) + " " + unit + " in all";
 }
 
+bool RepeatedDamage::IsNew(const std::string& damage) {
+    const bool fresh = !damage.empty() && damage != last_;
+    last_ = damage;
+    return fresh;
+}
+
 void LogDamagedFile(const char* kind, const std::string& path, const std::string& problem) {
     // Every damaged file is named by its full path, the one the player finds it at: a file asked for by a
     // name relative to the working folder is named as it was found there.

@@ -20,6 +20,17 @@ private:
     int count_ = 0;
 };
 
+/// For a file that one use reads more than once: whether a damage is new and is to be named. The same
+/// damage read again is not named again until the file reads otherwise (whole, or with another damage).
+class RepeatedDamage {
+public:
+    /// `damage` is the problem's text, empty for a whole file.
+    bool IsNew(const std::string& damage);
+
+private:
+    std::string last_;
+};
+
 /// Writes the one warning that names a damaged file: "The <kind> <path> is damaged: <problem>".
 void LogDamagedFile(const char* kind, const std::string& path, const std::string& problem);
 /// The same, with the path the stream was opened at (the name asked for when it has none).
