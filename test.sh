@@ -54,7 +54,9 @@ echo "test.sh: the job tests ran under ThreadSanitizer in $((tsan_tested - teste
 # (-O2: the order and the optimiser are the shipped ones), but without debug information (nothing reads it
 # here) and without the benchmarks and fuzz targets: the test programs, the client, the sample-data writer
 # and the test shard (which the tests start). Like the sanitizer build, it parses the heavy standard headers
-# once per target (KZ_PRECOMPILED_HEADERS); ./run.sh's build still compiles each source on its own includes.
+# once per target (KZ_PRECOMPILED_HEADERS), and it compiles the library and the test programs in batches of
+# sources (KZ_UNITY_BUILD), which parse the headers they share once per batch; ./run.sh's build and the
+# sanitizer build still compile each source on its own includes.
 # A folder that another compiler configured starts afresh.
 gcc_build="$kz_root/build/gcc"
 if [ -f "$gcc_build/CMakeCache.txt" ] &&
@@ -62,7 +64,7 @@ if [ -f "$gcc_build/CMakeCache.txt" ] &&
     rm -rf "$gcc_build"
 fi
 cmake -S . -B "$gcc_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 \
-      -DCMAKE_C_FLAGS_RELEASE=-O2 -DKZ_BUILD_BENCH=OFF -DKZ_BUILD_FUZZ=OFF -DKZ_PRECOMPILED_HEADERS=ON \
+      -DCMAKE_C_FLAGS_RELEASE=-O2 -DKZ_BUILD_BENCH=OFF -DKZ_BUILD_FUZZ=OFF -DKZ_PRECOMPILED_HEADERS=ON -DKZ_UNITY_BUILD=ON \
       -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
       -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache
 cmake --build "$gcc_build" -j "$(kz_jobs)"
