@@ -1691,6 +1691,26 @@ TEST_F(LocalTestShardWithServerSettings, AFileSentAtTheCharacterListIsKeptForThe
     ASSERT_TRUE(PumpUntil([] { return g_entryCompletes.load() == 2; })) << shard_->Stderr();
     EXPECT_EQ(TestSupport::ReadFile(temp_.Path() / "Desktop/common/skillgrp.mul"), groups);
     EXPECT_EQ(shard_->Stderr().find("dropped"), std::string::npos) << shard_->Stderr();
+
+    // Once the character has a copy of its own, a file from the character list does not replace it: the
+    // character's settings follow it, and its copy comes back over the one sent.
+    ShutdownClientSocket();
+    DestroyPingWorker();
+    ResetLoginFlow();
+    LogIn(kPassword);
+    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("OpenShardSelectionWindow") == 3; })) << shard_->Stderr();
+    SendShardChoice(1);
+    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("ShowCharacterSelectionWindow") == 3; })) << shard_->Stderr();
+    temp_.WriteFile("Desktop/common/skillgrp.mul", "Other groups from another place");
+    CServerSettingsSync::Update(true);
+    ASSERT_TRUE(PumpUntil([this] {
+        const std::string log = shard_->Stderr();
+        return log.find("settings file 7 held") != log.rfind("settings file 7 held");
+    })) << shard_->Stderr();
+    EnterWorld("Mira", 1);
+    ASSERT_TRUE(PumpUntil([] { return g_entryCompletes.load() == 3; })) << shard_->Stderr();
+    EXPECT_EQ(TestSupport::ReadFile(temp_.Path() / "Desktop/common/skillgrp.mul"), groups);
+    EXPECT_NE(shard_->Stderr().find("the character's own copy stays"), std::string::npos) << shard_->Stderr();
 }
 
 // With `CollectMetrics` on, the survey's report goes to the login server with the shard list, and the shard
