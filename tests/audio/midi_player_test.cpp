@@ -163,8 +163,8 @@ TEST_F(MidiPlayerTest, APieceCutShortOpensAndSaysHowItWasCut) {
         {"whole", whole, ""},
         {"bytes after its last track", whole + "junk", ""},
         {"cut 5 bytes short", cut(whole.size() - 5),
-         "track 1 of 1 is cut short (" + std::to_string(trackBytes - 5) + " of its " + std::to_string(trackBytes) +
-             " bytes are there), so it plays nothing"},
+         "track 1 of 1 is cut short (" + std::to_string(trackBytes - 5) + " of its " +
+             std::to_string(trackBytes) + " bytes are there), so it plays nothing"},
         {"cut inside its track's head", cut(18),
          "the file ends inside the head of a chunk after track 0, so it plays nothing"},
         {"a second track it does not hold", twoTracks, "it holds 1 of its 2 tracks, so it plays nothing"},

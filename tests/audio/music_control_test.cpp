@@ -193,10 +193,12 @@ TEST_F(MusicControl, AMidiPieceCutShortIsNamedOnce) {
         StopMusic();
     }
     LogInternal::EndRepeatRun();
-    const std::string track = std::to_string(bytes.size() - 22) + " of its " + std::to_string(bytes.size() - 17);
+    // 14 bytes of header and 8 of the track's head; the track claims 5 bytes more than are there.
+    const std::string there =
+        std::to_string(bytes.size() - 22) + " of its " + std::to_string(bytes.size() - 17);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "warning: The MIDI piece " + piece.string() + " is damaged: track 1 of 1 is cut short (" + track +
-                  " bytes are there), so it plays nothing\n");
+              "warning: The MIDI piece " + piece.string() + " is damaged: track 1 of 1 is cut short (" +
+                  there + " bytes are there), so it plays nothing\n");
     // The player goes before the device it plays on.
     MusicControlTesting::Uninstall();
     fs::remove(piece);

@@ -401,9 +401,13 @@ TEST(MusicManagerSetup, AnMp3CutShortIsNamedOnceAndPlays) {
         std::string said;  // after the path; empty: nothing
     } cases[] = {
         {"whole", [](std::string&) {}, ""},
-        {"a tag after its last frame", [](std::string& bytes) { bytes += "TAG" + std::string(125, ' '); }, ""},
-        {"cut 100 bytes before its end", [](std::string& bytes) { bytes.resize(bytes.size() - 100); },
-         " is damaged: it is cut short inside its last frame (100 bytes are missing), so the piece stops early\n"},
+        {"a tag after its last frame",
+         [](std::string& bytes) { bytes += "TAG" + std::string(125, ' '); },
+         ""},
+        {"cut 100 bytes before its end",
+         [](std::string& bytes) { bytes.resize(bytes.size() - 100); },
+         " is damaged: it is cut short inside its last frame (100 bytes are missing), so the piece stops "
+         "early\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

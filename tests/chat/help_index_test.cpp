@@ -118,8 +118,8 @@ TEST_F(HelpIndex, ADamagedIndexKeepsItsGoodTopicsAndIsNamedInOneWarning) {
          {1, 2, 3}},
         {"a file cut inside a related number of its last topic",
          good + TopicLine(3, "2\t9"),
-         "line 3 ends the file without a line feed: it may be cut short; line 3 links topic 9, which the index "
-         "does not hold",
+         "line 3 ends the file without a line feed: it may be cut short; line 3 links topic 9, which the "
+         "index does not hold",
          {1, 2, 3}},
         {"links to topics the index does not hold",
          TopicLine(1, "7\t2") + "\n" + TopicLine(2, "8") + "\n" + "3\t0\t0\t0\t7\n",

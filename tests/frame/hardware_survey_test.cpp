@@ -238,8 +238,8 @@ TEST_F(HardwareSurveyTest, AMetricsFileWrittenInAnotherFolderIsNamedWithWhereItW
     LogInternal::EndRepeatRun();
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "warning: \"" + (texts_.Path() / "metrics.txt").string() +
-                  "\" could not be written: something that is not a file is in its place; the survey went to \"" +
-                  (install / "metrics.txt").string() + "\" instead.\n");
+                  "\" could not be written: something that is not a file is in its place; the survey went "
+                  "to \"" + (install / "metrics.txt").string() + "\" instead.\n");
     std::ifstream moved(install / "metrics.txt", std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(moved)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text.rfind("Instance Id: ", 0), 0u);

@@ -316,7 +316,8 @@ std::string AskedMetricsPath() {
 bool IsSomethingElseThanAFile(const std::string& nativePath) {
     std::error_code ec;
     const std::filesystem::file_type type = std::filesystem::status(nativePath, ec).type();
-    return !ec && type != std::filesystem::file_type::regular && type != std::filesystem::file_type::not_found;
+    return !ec && type != std::filesystem::file_type::regular &&
+           type != std::filesystem::file_type::not_found;
 }
 
 /// Says that "metrics.txt" was not written at `nativePath` and why.

@@ -271,8 +271,8 @@ std::string MidiFileCutShort(const uint8_t* bytes, size_t size) {
         if (length > size - at - 8) {
             const std::string there = std::to_string(size - at - 8) + " of its " + std::to_string(length);
             if (!track) return "the file ends inside a chunk (" + there + " bytes are there)";
-            return "track " + std::to_string(found + 1) + " of " + std::to_string(tracks) + " is cut short (" +
-                   there + " bytes are there)";
+            return "track " + std::to_string(found + 1) + " of " + std::to_string(tracks) +
+                   " is cut short (" + there + " bytes are there)";
         }
         if (track) ++found;
         at += 8 + static_cast<size_t>(length);
