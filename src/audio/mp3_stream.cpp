@@ -24,6 +24,7 @@ bool Mp3Stream::OpenBytes(const uint8_t* bytes, uint32_t size) {
     if (decoder.Init(data, length) != 0) return false;
     sampleRate = decoder.SampleRate();
     channels = decoder.Channels();
+    missingBytes = decoder.BytesMissingAtEnd();
     return sampleRate > 0 && (channels == 1 || channels == 2);
 }
 

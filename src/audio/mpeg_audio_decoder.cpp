@@ -207,6 +207,26 @@ size_t MpegAudioDecoder::Decode(uint8_t* out, size_t byteCount) {
     return written;
 }
 
+uint32_t MpegAudioDecoder::BytesMissingAtEnd() const {
+    const MpegDecoderState& s = *state;
+    if (s.data == nullptr) return 0;
+    size_t at = 0;
+    bool chained = true;  // reached from the frame before, not by seeking
+    FrameHeader header;
+    while (at < s.length && s.length - at >= 4) {
+        if (!s.Matches(at, &header)) {
+            ++at;
+            chained = false;
+            continue;
+        }
+        const size_t frameEnd = at + 4 + header.frameBytes;
+        if (frameEnd > s.length) return chained ? static_cast<uint32_t>(frameEnd - s.length) : 0;
+        at = frameEnd;
+        chained = true;
+    }
+    return 0;
+}
+
 uint64_t MpegAudioDecoder::BitPosition() const { return state->bitPosition; }
 int MpegAudioDecoder::SampleRate() const { return state->first.sampleRate; }
 int MpegAudioDecoder::Channels() const { return state->channels; }

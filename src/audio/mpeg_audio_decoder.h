@@ -31,6 +31,11 @@ public:
     /// Returns to the first frame; the start-up skip is not repeated.
     void Rewind();
 
+    /// Walks the frame headers as decoding does and returns how many bytes the last frame lacks when the data
+    /// ends inside it (a file cut short), 0 when the data ends at a frame's end or after bytes that are no
+    /// frame (a tag). A header found only by seeking past damage is not trusted to be a frame. 0 when
+    /// unbound.
+    uint32_t BytesMissingAtEnd() const;
     /// Bits consumed from the start of the data: the caller stops once this, in bytes, passes the length.
     uint64_t BitPosition() const;
     /// The first frame's sampling frequency in Hz (0 when unbound).

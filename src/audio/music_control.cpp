@@ -14,6 +14,7 @@
 #include "audio/sound_effects.h"
 #include "base/exit_list.h"
 #include "base/files/data_paths.h"
+#include "base/files/file_damage.h"
 #include "base/files/path_resolver.h"
 #include "base/log.h"
 #include "base/std_random.h"
@@ -168,6 +169,12 @@ std::set<std::string> g_reportedMusicFailures;
 void ReportMusicFailureOnce(const std::string& failure) {
     if (failure.empty() || !g_reportedMusicFailures.insert(failure).second) return;
     LogWarning("%s.", failure.c_str());
+}
+
+// A piece that opened but is cut short, named once per run with the file's path.
+void ReportMusicDamageOnce(const std::string& nativePath, const std::string& damage) {
+    if (damage.empty() || !g_reportedMusicFailures.insert(nativePath + "\n" + damage).second) return;
+    LogDamagedFile("MIDI piece", nativePath, damage);
 }
 
 bool CanOpenForReading(const char* path) {
@@ -353,10 +360,12 @@ int OpenMidiDevice(const std::string& name, bool failIfOpen) {
                                "\" is missing from the data and install folders");
         return kMciErrorNoFile;
     }
-    if (!g_midi->Open(PathResolver::Resolve(path))) {
+    const std::string nativePath = PathResolver::Resolve(path);
+    if (!g_midi->Open(nativePath)) {
         ReportMusicFailureOnce(g_midi->Failure());
         return kMciErrorNoFile;
     }
+    ReportMusicDamageOnce(nativePath, g_midi->Damage());
     return 0;
 }
 

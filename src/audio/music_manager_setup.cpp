@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "audio/music_manager.h"
+#include "base/files/file_damage.h"
 #include "base/files/file_manager.h"
 #include "base/files/path_resolver.h"
 #include "base/log.h"
@@ -51,7 +52,15 @@ MusicFileTable ReadMusicConfig(const std::string& folder) {
 
 std::unique_ptr<MusicStream> OpenMp3(const std::string& path) {
     auto stream = std::make_unique<Mp3Stream>();
-    if (stream->Open(path)) return stream;
+    if (stream->Open(path)) {
+        // A piece cut short still plays, up to its last whole frame.
+        if (stream->missingBytes > 0 && g_reportedMusicFiles.insert(path).second) {
+            LogDamagedFile("MP3 piece", PathResolver::Resolve(path),
+                           "it is cut short inside its last frame (" + std::to_string(stream->missingBytes) +
+                               " bytes are missing), so the piece stops early");
+        }
+        return stream;
+    }
     if (g_reportedMusicFiles.insert(path).second) {
         const char* what = PathResolver::Exists(path) ? "is damaged or not an MP3 piece" : "is missing";
         LogWarning("\"%s\" %s; the music goes on without it.", PathResolver::Resolve(path).c_str(), what);

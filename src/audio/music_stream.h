@@ -49,6 +49,8 @@ public:
     MpegAudioDecoder decoder;
     uint32_t length = 0;  ///< bytes from the first frame to the end
     uint32_t skip = 0;    ///< bytes before the first frame
+    /// What the last frame lacks when the file was cut short inside it (the piece stops there); 0 when whole.
+    uint32_t missingBytes = 0;
 
 private:
     std::vector<uint8_t> monoScratch_;

@@ -5,12 +5,16 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "audio/movie_backend.h"
 #include "audio/zk_frame_decoder.h"
 #include "audio/zk_player.h"
+#include "base/files/file_damage.h"
+#include "base/files/path_resolver.h"
 #include "render/back_buffer.h"
 
 namespace {
@@ -48,13 +52,25 @@ int Publish(ZkBinkMovie& movie) {
 
 bool PlaybackOver(const ZkBinkMovie& movie) { return movie.descriptor.state.load() >= Zk::kStateEnded; }
 
+// Movies cut short, each named once per run for each way it was cut (the intro may be played again).
+std::set<std::string> g_reportedCutMovies;
+
+/// A movie cut short still plays, up to where its file ends.
+void ReportCutMovie(const char* path, const std::string& cut) {
+    const std::string nativePath = PathResolver::Resolve(path);
+    if (!g_reportedCutMovies.insert(nativePath + "\n" + cut).second) return;
+    LogDamagedFile("movie", nativePath, cut + ", so the movie ends early");
+}
+
 class ZkMovieBackend final : public MovieBackend {
 public:
     void BinkSetSoundSystem(Platform::AudioDevice* device) override { device_ = device; }
 
     BinkMovie* BinkOpen(const BinkOpenRequest& request) override {
-        const int32_t frames = Zk::ZkCountVideoFrames(request.path);
+        std::string cut;
+        const int32_t frames = Zk::ZkCountVideoFrames(request.path, &cut);
         if (frames < 0) return nullptr;
+        if (!cut.empty()) ReportCutMovie(request.path, cut);
         auto movie = std::make_unique<ZkBinkMovie>();
         const int scale = request.doubled ? 2 : 1;
         movie->width = std::max(1, request.width * scale);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "audio/zk_audio_decoder.h"
 #include "audio/zk_surfaces.h"
@@ -148,8 +149,10 @@ void ZkSetSubtitleDraw(ZkSubtitleDraw draw);
 // ---- Reading, exposed for tests and fuzzing ----
 
 /// Walks a file's chunk headers from its start: the number of video chunks, or -1 when the file does not
-/// start with a Zk chunk tag. The walk stops at the end, a short header or a size below 8.
-int32_t ZkCountVideoFrames(const char* path);
+/// start with a Zk chunk tag. The walk stops at the end, a short header or a size below 8. A file cut short
+/// (a chunk or its head that runs past the end, whose playback then ends there) is described in `cutShort`
+/// when given; it is left alone for a whole file.
+int32_t ZkCountVideoFrames(const char* path, std::string* cutShort = nullptr);
 
 /// Reads one chunk into the queues.
 int32_t ZkReadChunk(ZkMovieDescriptor& descriptor);

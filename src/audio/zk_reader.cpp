@@ -1,6 +1,7 @@
 // The Zk chunk reader: tags, the audio header, the two rings and queues, the pre-read and each pass's fill.
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "audio/zk_player.h"
 #include "audio/zk_player_internal.h"
@@ -290,24 +291,40 @@ void ZkFillQueues(ZkMovieDescriptor& descriptor) {
     }
 }
 
-int32_t ZkCountVideoFrames(const char* path) {
+int32_t ZkCountVideoFrames(const char* path, std::string* cutShort) {
     std::FILE* file = path != nullptr ? PathResolver::OpenFile(path, "rb") : nullptr;
     if (file == nullptr) return -1;
+    // The file's length, to tell a chunk that runs past its end (a file cut short).
+    long length = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0) length = std::ftell(file);
+    std::fseek(file, 0, SEEK_SET);
     int32_t frames = 0;
+    int32_t chunks = 0;
     bool first = true;
     uint8_t header[kHeaderBytes];
-    while (std::fread(header, 1, kHeaderBytes, file) == kHeaderBytes) {
+    size_t got = 0;
+    while ((got = std::fread(header, 1, kHeaderBytes, file)) == kHeaderBytes) {
         const TagRow* row = FindTag(header);
         if (first && row == nullptr) {
             frames = -1;
             break;
         }
         first = false;
+        ++chunks;
         const uint32_t size = ChunkSize(header);
         if (size < kHeaderBytes) break;
         if (row != nullptr && row->kind == ChunkKind::Video) ++frames;
+        const long bodyStart = std::ftell(file);
+        const long there = length >= bodyStart ? length - bodyStart : 0;
+        if (cutShort != nullptr && length >= 0 && size - kHeaderBytes > static_cast<unsigned long>(there)) {
+            *cutShort = "chunk " + std::to_string(chunks) + " is cut short (" + std::to_string(there) +
+                        " of its " + std::to_string(size - kHeaderBytes) + " bytes are there)";
+            break;
+        }
         if (std::fseek(file, static_cast<long>(size - kHeaderBytes), SEEK_CUR) != 0) break;
     }
+    if (cutShort != nullptr && !first && got > 0 && got < kHeaderBytes)
+        *cutShort = "the file ends inside the head of chunk " + std::to_string(chunks + 1);
     if (first) frames = -1;
     std::fclose(file);
     return frames;

@@ -46,9 +46,16 @@ std::vector<std::string_view> SplitAtTabs(std::string_view line) {
     }
 }
 
+/// A related topic number as a line named it, kept until the whole index is read.
+struct RelatedLink {
+    int lineNumber;
+    int32_t topic;
+    int32_t related;
+};
+
 /// One line of the index (without its line feed); false when it gives the index nothing, neither a topic nor
-/// related topics.
-bool ReadIndexLine(std::string_view line) {
+/// related topics. Each related number it adds is also noted in `links`.
+bool ReadIndexLine(std::string_view line, int lineNumber, std::vector<RelatedLink>& links) {
     // 1. "@" marks a topic that the contents page leaves out.
     bool listed = true;
     if (!line.empty() && line.front() == '@') {
@@ -77,12 +84,39 @@ bool ReadIndexLine(std::string_view line) {
         HelpTopic& topic = g_topics[number];
         topic.number = number;
         topic.related.push_back(related);
+        links.push_back(RelatedLink{lineNumber, number, related});
         gave = true;
     }
     return gave;
 }
 
 bool IsBlank(std::string_view line) { return line.find_first_not_of(" \t\r\v\f") == std::string_view::npos; }
+
+/// A related number that names no topic of the whole index would give a "[+]" or "Related Topics" link to a
+/// page without it: it leaves its topic's list, and the first is named with how many went.
+void DropLinksToNowhere(const std::vector<RelatedLink>& links, FileDamage& damage) {
+    for (const RelatedLink& link : links) {
+        if (g_topics.count(link.related) != 0) continue;
+        // A later line of the same topic may already have replaced the list that held it.
+        std::vector<int32_t>& related = g_topics[link.topic].related;
+        const auto kept = std::remove(related.begin(), related.end(), link.related);
+        if (kept == related.end()) continue;
+        related.erase(kept, related.end());
+        damage.NoteLine(link.lineNumber,
+                        "links topic " + std::to_string(link.related) + ", which the index does not hold");
+    }
+}
+
+/// The faults of each kind, in the order the file is read: skipped lines, a cut last line, dropped links.
+std::string JoinDamage(const std::vector<std::string>& parts) {
+    std::string text;
+    for (const std::string& part : parts) {
+        if (part.empty()) continue;
+        if (!text.empty()) text += "; ";
+        text += part;
+    }
+    return text;
+}
 
 std::u16string Widen(const char* text) {
     std::u16string wide;
@@ -197,7 +231,10 @@ std::string ParseHelpIndex(std::string_view bytes) {
     // Pieces of at most 511 characters: a line with its line feed, or the first 511 characters of a longer
     // line, whose rest is the next piece. A piece of 511 characters or one starting with "#" is skipped.
     // The first line that gives nothing (blank lines and comments aside) is named, with how many did in all.
+    // A last line without its line feed is read, and named: the file may have been cut inside it.
     FileDamage damage;
+    std::string cutLine;
+    std::vector<RelatedLink> links;
     std::string_view rest(text);
     int lineNumber = 1;
     for (bool lineEnded = false; !rest.empty();) {
@@ -213,10 +250,16 @@ std::string ParseHelpIndex(std::string_view bytes) {
         }
         if (piece.front() == '#') continue;
         if (lineEnded) piece.remove_suffix(1);
-        if (!ReadIndexLine(piece) && !IsBlank(piece))
-            damage.NoteLine(lineNumber, "does not give a topic and its three texts");
+        if (!ReadIndexLine(piece, lineNumber, links)) {
+            if (!IsBlank(piece)) damage.NoteLine(lineNumber, "does not give a topic and its three texts");
+        } else if (!lineEnded && rest.empty()) {
+            cutLine = "line " + std::to_string(lineNumber) +
+                      " ends the file without a line feed: it may be cut short";
+        }
     }
-    return damage.Text("lines are skipped");
+    FileDamage dropped;
+    DropLinksToNowhere(links, dropped);
+    return JoinDamage({damage.Text("lines are skipped"), cutLine, dropped.Text("links are dropped")});
 }
 
 void InitHelp() {

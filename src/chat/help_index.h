@@ -62,7 +62,8 @@ void FreeHelp();
 
 /// Replaces the index with the topics of the file's bytes (see the source for the line format). Returns what
 /// was wrong with them: empty for a whole file, else the first line that gave nothing and how many did in
-/// all.
+/// all, a last line that the file may have cut short (it is read), and the first related topic that names
+/// no topic of the index and how many did (they are left out of their topics' lists).
 std::string ParseHelpIndex(std::string_view bytes);
 
 /// Adds a page to the history as the newest entry (at most 31 are kept); a topic page also becomes the

@@ -19,6 +19,7 @@ int32_t TextColour() { return ChatColorText; }
 
 void WireShardChat() {
     GetGumpBoundary().openShardChat.Claim(OpenShardChatWindow, kShardChatWindow);
+    GetGumpBoundary().minimizeShardChat.Claim(ShardChatMinimizeWithPanel, kShardChatWindow);
     ServerWindowBoundary& windows = GetServerWindowBoundary();
     windows.shardChatNameColour.Claim(NameColour, kChatOptions);
     windows.shardChatTextColour.Claim(TextColour, kChatOptions);

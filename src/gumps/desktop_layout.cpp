@@ -388,7 +388,12 @@ bool ReadRecord(ByteSource& in, uint8_t type, bool& sawBuffBar) {
             if (window == nullptr) return true;
             if (type == kJournal) window->Resize(entry.width, entry.height, 0);
             PlaceAt(window, entry.x, entry.y);
-            if (type == kShardChat) window->Resize(entry.width, entry.height, 0);
+            if (type == kShardChat) {
+                window->Resize(entry.width, entry.height, 0);
+                // Its contacts panel is a window of its own that follows it down, not a child.
+                if (minimized == 1 && window->minimized == 0) GetGumpBoundary().minimizeShardChat(window);
+                return true;
+            }
             MinimizeIf(window, minimized);
             return true;
         }

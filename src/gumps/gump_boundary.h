@@ -157,6 +157,9 @@ struct GumpBoundary : BoundaryTable {
     /// Raises and restores the open shard chat window, or opens one (art 1596 of `OpenGumpByArtId`); null:
     /// none.
     BoundarySlot<CGump*()> openShardChat{this, "openShardChat"};
+    /// `CGump::MinimizeWithChild` on the shard chat window: it goes down together with its contacts panel,
+    /// as its own minimise button takes it.
+    BoundarySlot<void(CGump* window)> minimizeShardChat{this, "minimizeShardChat"};
     /// A new container window (`CContainerGump`) for a container at a gump art, placed, not attached
     /// (the container branch of `OpenGumpByArtId`); null: none.
     BoundarySlot<CGump*(CObj* container, int32_t art)> openContainerGump{this, "openContainerGump"};

@@ -50,17 +50,26 @@ public:
     /// Why the last `Open` or `Play` failed, naming the file that was wrong ("... is damaged or not a
     /// MIDI file", "the sound font ... could not be loaded"); empty after a success. The owner logs it.
     const std::string& Failure() const { return failure_; }
+    /// What is wrong with a piece that opened all the same ("track 2 of 3 is cut short ..."), without the
+    /// file's name; empty for a whole piece. The owner logs it with the name.
+    const std::string& Damage() const { return damage_; }
 
 protected:
     void Notify() {
         if (onNotify_) onNotify_();
     }
     void SetFailure(std::string failure) { failure_ = std::move(failure); }
+    void SetDamage(std::string damage) { damage_ = std::move(damage); }
 
 private:
     NotifyFn onNotify_;
     std::string failure_;
+    std::string damage_;
 };
+
+/// Walks the chunks of a standard MIDI file's bytes (which begin with "MThd"): empty when the header's count
+/// of tracks is there whole (bytes after them are not read), else how the file was cut short.
+std::string MidiFileCutShort(const uint8_t* bytes, size_t size);
 
 /// A player over the software synthesiser with the sound font at `soundFontPath`, rendering into a
 /// looping stereo ring of `device` at the output rate. Null when the device or the synthesiser cannot

@@ -146,6 +146,41 @@ TEST_F(MidiPlayerTest, RefusesWhatItCannotPlayAndSaysWhichFileWasWrong) {
     EXPECT_EQ(Platform::CreateSynthMidiPlayer(nullptr, font_.string()), nullptr);
 }
 
+// A piece cut short still opens (its end then comes at once) and says how it was cut, for the owner's log.
+TEST_F(MidiPlayerTest, APieceCutShortOpensAndSaysHowItWasCut) {
+    TestSupport::MidiTune tune;
+    tune.notes.push_back({0, 480, 69, 110});
+    const std::string whole = TestSupport::BuildMidiFile(tune);
+    const size_t trackBytes = whole.size() - 22;  // after the 14-byte header and the track's 8-byte head
+    const auto cut = [&whole](size_t size) { return whole.substr(0, size); };
+    std::string twoTracks = whole;
+    twoTracks[11] = 2;
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string damage;
+    } cases[] = {
+        {"whole", whole, ""},
+        {"bytes after its last track", whole + "junk", ""},
+        {"cut 5 bytes short", cut(whole.size() - 5),
+         "track 1 of 1 is cut short (" + std::to_string(trackBytes - 5) + " of its " +
+             std::to_string(trackBytes) + " bytes are there), so it plays nothing"},
+        {"cut inside its track's head", cut(18),
+         "the file ends inside the head of a chunk after track 0, so it plays nothing"},
+        {"a second track it does not hold", twoTracks, "it holds 1 of its 2 tracks, so it plays nothing"},
+    };
+    const std::string path = (fs::current_path() / "piece.mid").string();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(TestSupport::WriteBytesToFile(path, c.bytes));
+        ASSERT_TRUE(player_->Open(path));
+        EXPECT_EQ(player_->Damage(), c.damage);
+        EXPECT_EQ(player_->Failure(), "");
+        player_->Close();
+        EXPECT_EQ(player_->Damage(), "");
+    }
+}
+
 TEST(MidiVolume, MapperVolumeToRingAttenuation) {
     struct Case {
         uint32_t half;

@@ -341,6 +341,42 @@ TEST(MpegAudioDecoder, ADamagedHeaderIsSilentAndTheNextIsFound) {
     EXPECT_LE(ours.size(), reference.size() + 2 * frameSamples);
 }
 
+// A file cut inside its last frame is told from one that ends at a frame's end or with bytes that are no
+// frame; a header found only by seeking is no proof of a frame.
+TEST(MpegAudioDecoder, BytesMissingAtEndAreThoseOfALastFrameCutShort) {
+    const std::vector<uint8_t>& clean = JointStereoFile();
+    const std::vector<size_t> starts = FrameStarts(clean);
+    ASSERT_GT(starts.size(), 20u);
+    const auto cut = [](std::vector<uint8_t> bytes, size_t count) {
+        bytes.resize(bytes.size() - count);
+        return bytes;
+    };
+    const auto withTail = [](std::vector<uint8_t> bytes, const std::string& tail) {
+        bytes.insert(bytes.end(), tail.begin(), tail.end());
+        return bytes;
+    };
+    std::vector<uint8_t> damagedHeader = clean;
+    damagedHeader[starts[10] + 2] |= 0xF0;  // frame 10's bit-rate index: 15
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        uint32_t missing;
+    } cases[] = {
+        {"whole", clean, 0},
+        {"cut 100 bytes into its last frame", cut(clean, 100), 100},
+        {"cut at the end of a frame", std::vector<uint8_t>(clean.begin(), clean.begin() + starts.back()), 0},
+        {"a tag after the last frame", withTail(clean, "TAG" + std::string(125, 'x')), 0},
+        {"a header's bytes inside a tag", withTail(clean, "TAG\xFF\xFB\x90\x64" + std::string(40, 'x')), 0},
+        {"a damaged header, then cut", cut(damagedHeader, 100), 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MpegAudioDecoder decoder;
+        ASSERT_EQ(decoder.Init(c.bytes.data(), c.bytes.size()), 0);
+        EXPECT_EQ(decoder.BytesMissingAtEnd(), c.missing);
+    }
+}
+
 // Side information out of range in every granule of a mono stream: every granule is silent.
 TEST(MpegAudioDecoder, GranulesWithSideInformationOutOfRangeAreSilent) {
     struct Field {

@@ -21,8 +21,11 @@
 #include "net/facet_table.h"
 #include "net/game_connection.h"
 #include "platform/clock.h"
+#include "platform/audio_device.h"
 #include "platform/midi_player.h"
 #include "platform/settings_store.h"
+#include "support/index_file_writer.h"
+#include "support/music_writers.h"
 #include "world/player.h"
 
 namespace {
@@ -168,6 +171,37 @@ TEST_F(MusicControl, APieceThatFailsIsNamedOnce) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "warning: \"" + lakeside + "\" could not be opened.\n"
               "warning: \"music/nosuch.mid\" is missing from the data and install folders.\n");
+}
+
+// A MIDI piece cut short opens and ends at once (the synthesiser plays none of it), and is named once
+// however often it is asked for.
+TEST_F(MusicControl, AMidiPieceCutShortIsNamedOnce) {
+    auto device = Platform::AudioDevice::Open(Platform::AudioDevice::Mode::Manual);
+    ASSERT_NE(device, nullptr);
+    const fs::path font = fs::current_path() / "waves.sf2";
+    ASSERT_TRUE(TestSupport::WriteBytesToFile(font, TestSupport::BuildSoundFont()));
+    TestSupport::MidiTune tune;
+    tune.notes.push_back({0, 480, 69, 110});
+    std::string bytes = TestSupport::BuildMidiFile(tune);
+    bytes.resize(bytes.size() - 5);
+    const fs::path piece = fs::current_path() / "music" / "cut-short.mid";
+    ASSERT_TRUE(TestSupport::WriteBytesToFile(piece, bytes));
+    MusicControlTesting::Install(&digital_, Platform::CreateSynthMidiPlayer(device.get(), font.string()));
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(PlayMidiFile("cut-short.mid", 1), 1);
+        StopMusic();
+    }
+    LogInternal::EndRepeatRun();
+    // 14 bytes of header and 8 of the track's head; the track claims 5 bytes more than are there.
+    const std::string there =
+        std::to_string(bytes.size() - 22) + " of its " + std::to_string(bytes.size() - 17);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "warning: The MIDI piece " + piece.string() + " is damaged: track 1 of 1 is cut short (" +
+                  there + " bytes are there), so it plays nothing\n");
+    // The player goes before the device it plays on.
+    MusicControlTesting::Uninstall();
+    fs::remove(piece);
 }
 
 TEST_F(MusicControl, PlayMusicResultsAndChoices) {

@@ -10,7 +10,9 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -388,6 +390,52 @@ TEST(MusicManagerSetup, DamagedAndMissingFilesAreNamedOnceAndTheRestPlays) {
               "warning: \"" + digital + "/fanfare.mp3\" is missing; the music goes on without it.\n"
               "warning: \"" + digital + "/noise.mp3\" is damaged or not an MP3 piece; the music goes on without "
               "it.\n");
+}
+
+// A piece cut short inside its last frame still plays, and is named once however often it starts; a
+// whole one and one that ends with a tag are not named.
+TEST(MusicManagerSetup, AnMp3CutShortIsNamedOnceAndPlays) {
+    const struct {
+        const char* name;
+        std::function<void(std::string&)> damage;
+        std::string said;  // after the path; empty: nothing
+    } cases[] = {
+        {"whole", [](std::string&) {}, ""},
+        {"a tag after its last frame",
+         [](std::string& bytes) { bytes += "TAG" + std::string(125, ' '); },
+         ""},
+        {"cut 100 bytes before its end",
+         [](std::string& bytes) { bytes.resize(bytes.size() - 100); },
+         " is damaged: it is cut short inside its last frame (100 bytes are missing), so the piece stops "
+         "early\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::SampleInstallSession install;
+        ASSERT_TRUE(install.Open([&c](const std::filesystem::path& folder) {
+            const std::filesystem::path fanfare = folder / "music" / "digital" / "fanfare.mp3";
+            std::ifstream in(fanfare, std::ios::binary);
+            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            in.close();
+            c.damage(bytes);
+            // Track 9 plays the same file under another entry: a track of its own, so the file opens again.
+            return !bytes.empty() && TestSupport::WriteBytesToFile(fanfare, bytes) &&
+                   TestSupport::WriteBytesToFile(folder / "music" / "digital" / "config.txt",
+                                                 "8 menu,loop\n78 fanfare\n9 fanfare,loop\n");
+        }));
+        const std::string fanfare = (install.Folder() / "music" / "digital" / "fanfare.mp3").string();
+        auto device = AudioDevice::Open(AudioDevice::Mode::Manual);
+        const uint32_t savedFeatures = GetFeatureMask();
+        SetFeatureMask(savedFeatures | 0x8);  // digital music allowed: track 9 plays
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(CreateMusicManager(device.get()));
+        for (int track : {78, 8, 9, 78}) EXPECT_NE(GetMusicManager()->PlayTrack(track), nullptr) << track;
+        DestroyMusicManager();
+        SetFeatureMask(savedFeatures);
+        LogInternal::EndRepeatRun();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  c.said.empty() ? std::string() : "warning: The MP3 piece " + fanfare + c.said);
+    }
 }
 
 TEST(MusicManagerSetup, TheServiceThreadAsksForTheHighestPriorityAndRunsOnWhenRefused) {

@@ -99,15 +99,32 @@ TEST_F(HelpIndex, ADamagedIndexKeepsItsGoodTopicsAndIsNamedInOneWarning) {
         const char* what;  // in the warning; empty: no warning
         std::vector<int> topics;
     } cases[] = {
-        {"a whole index, comments and a blank line in it",
-         "# topics\n" + good + "\n" + "13\t0\t0\t0\t1\n",
+        {"a whole index, comments, a blank line and a link to a topic further on",
+         "# topics\n" + TopicLine(1, "2") + "\n" + TopicLine(2) + "\n\n" + "13\t0\t0\t0\t1\n",
          "",
          {1, 2, 13}},
+        {"a link to nowhere that a later line of its topic replaced",
+         TopicLine(1, "99") + "\n" + TopicLine(2) + "\n" + TopicLine(1) + "\n",
+         "",
+         {1, 2}},
         {"an empty file", "", "the file is empty", {}},
         {"a file cut inside its third line",
          good + "3\t5000",
          "line 3 does not give a topic and its three texts",
          {1, 2}},
+        {"a file cut inside the body number of its last topic",
+         good + "3\t500003\t500103\t5002",
+         "line 3 ends the file without a line feed: it may be cut short",
+         {1, 2, 3}},
+        {"a file cut inside a related number of its last topic",
+         good + TopicLine(3, "2\t9"),
+         "line 3 ends the file without a line feed: it may be cut short; line 3 links topic 9, which the "
+         "index does not hold",
+         {1, 2, 3}},
+        {"links to topics the index does not hold",
+         TopicLine(1, "7\t2") + "\n" + TopicLine(2, "8") + "\n" + "3\t0\t0\t0\t7\n",
+         "line 1 links topic 7, which the index does not hold; 3 links are dropped in all",
+         {1, 2, 3}},
         {"lines of words",
          "hello\n" + good + "world\n",
          "line 1 does not give a topic and its three texts; 2 lines are skipped in all",
@@ -136,6 +153,17 @@ TEST_F(HelpIndex, ADamagedIndexKeepsItsGoodTopicsAndIsNamedInOneWarning) {
         FreeHelp();
         folder_.Close();
     }
+}
+
+// A topic whose related topics are all missing from the index offers no link to them.
+TEST_F(HelpIndex, ALinkToATopicTheIndexDoesNotHoldLeavesItsList) {
+    Start((TopicLine(1, "7\t2\t7") + "\n" + TopicLine(2, "8") + "\n").c_str());
+    EXPECT_EQ(HelpTopics().at(1).related, (std::vector<int32_t>{2}));
+    EXPECT_TRUE(HelpTopics().at(2).related.empty());
+    EXPECT_EQ(Page(kHelpContents, 0),
+              u"<A HREF=\"?RelatedTopics1\">[+]</A> <A HREF=\"?1\">Walking</A><BR>"
+              u"   <A HREF=\"?2\">Talking</A><BR>");
+    EXPECT_EQ(Page(kHelpTopic, 2), u"<U>TALKING</U><BR>Type and press Enter to walk... no, talk.");
 }
 
 TEST_F(HelpIndex, AMissingIndexLeavesContentsAndSearchEmpty) {

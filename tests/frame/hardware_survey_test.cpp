@@ -225,6 +225,26 @@ TEST_F(HardwareSurveyTest, AnUnwritableMetricsFileIsNamedWithTheReason) {
     }
 }
 
+// The root folder refuses the file and the file manager's next search folder takes it: the log says where
+// the survey went.
+TEST_F(HardwareSurveyTest, AMetricsFileWrittenInAnotherFolderIsNamedWithWhereItWent) {
+    const fs::path install = texts_.Path() / "client";
+    fs::remove(install);  // the fixture's file of that name
+    fs::create_directory(install);
+    fs::create_directory(texts_.Path() / "metrics.txt");
+    LogInternal::EndRepeatRun();
+    testing::internal::CaptureStderr();
+    HardwareSurvey();
+    LogInternal::EndRepeatRun();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "warning: \"" + (texts_.Path() / "metrics.txt").string() +
+                  "\" could not be written: something that is not a file is in its place; the survey went "
+                  "to \"" + (install / "metrics.txt").string() + "\" instead.\n");
+    std::ifstream moved(install / "metrics.txt", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(moved)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.rfind("Instance Id: ", 0), 0u);
+}
+
 TEST_F(HardwareSurveyTest, EachProbeRunsUnderItsOwnStage) {
     CollectHardwareMetrics(GetHardwareMetrics());
     EXPECT_EQ(g_stagesSeen, (std::vector<std::string>{"system 23", "desktop 25", "clock 29"}));

@@ -401,6 +401,8 @@ TEST_F(MessageBoxes, ALogoutWithTheSettingsOnTheServerSendsThemAndWaitsForTheSer
     ASSERT_TRUE(ConnectClientSocket(peer.Address(), peer.Port()));
     g_loginSettings.acctId = "tester";
     g_worldEntered = true;
+    // The world's last frame is on the screen, without the notice.
+    PresentFrame();
 
     // The first call: the settings go up, the server is asked, and a notice without a button waits.
     LogoutToMainMenu();
@@ -411,8 +413,8 @@ TEST_F(MessageBoxes, ALogoutWithTheSettingsOnTheServerSendsThemAndWaitsForTheSer
     EXPECT_STREQ(TopGumpList->kindName, "IGRSave gump");
     EXPECT_EQ(ModalGump, TopGumpList);
     EXPECT_EQ(CurrentMainMenu, nullptr);
-    // It is on the screen already: a server that answers within the same pass of the main loop takes it
-    // away before the next frame.
+    // It is on the screen already, before the main loop waits for the answer: a server that answers within
+    // the same pass of the loop takes it away before the next frame.
     {
         const CGump* notice = TopGumpList;
         std::vector<uint16_t> frame;

@@ -430,6 +430,55 @@ TEST_F(ZkIntroOnScreen, AFileThatIsNotAZkMovieFailsToOpen) {
     std::filesystem::remove(path);
 }
 
+// An intro cut short plays up to where it ends, and is named once however often it is played; a whole one
+// is not named.
+TEST_F(ZkIntroOnScreen, AnIntroCutShortPlaysAndIsNamedOnce) {
+    const ZkTest::IndexedImage image = Stripes();
+    ZkTest::MovieWriter writer;
+    ZkTest::FrameEncoder encoder;
+    writer.Video(1, encoder.KeyFrame(image));
+    writer.Video(2, encoder.DeltaFrame(image));
+    const std::vector<uint8_t> whole = writer.Bytes();
+    const size_t second = whole[4] | (whole[5] << 8) | (whole[6] << 16) | (size_t{whole[7]} << 24);
+    const size_t secondBody = whole.size() - second - 8;
+    const struct {
+        const char* name;
+        size_t size;
+        std::string said;  // after the path; empty: nothing
+    } cases[] = {
+        {"whole", whole.size(), ""},
+        {"cut 10 bytes short", whole.size() - 10,
+         " is damaged: chunk 2 is cut short (" + std::to_string(secondBody - 10) + " of its " +
+             std::to_string(secondBody) + " bytes are there), so the movie ends early\n"},
+        {"cut inside the second chunk's head", second + 3,
+         " is damaged: the file ends inside the head of chunk 2, so the movie ends early\n"},
+    };
+    const std::string path = PathResolver::Resolve(MakeDataFilePath("music\\intro.bik"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            std::FILE* f = std::fopen(path.c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            std::fwrite(whole.data(), 1, c.size, f);
+            std::fclose(f);
+        }
+        testing::internal::CaptureStderr();
+        for (int played = 0; played < 2; ++played) {
+            CreateMovieGump("intro.bik", CGumpBinkMovie::kNextNothing, 1);
+            auto* gump = dynamic_cast<CGumpBinkMovie*>(TopGumpList);
+            ASSERT_NE(gump, nullptr);
+            EXPECT_EQ(gump->movieOpen, 1);
+            for (int draws = 0; draws < 100 && TopGumpList == gump; ++draws)
+                gump->Draw(GumpRect{0, 0, kW, kH});
+            EXPECT_EQ(TopGumpList, nullptr) << "the movie ended";
+        }
+        LogInternal::EndRepeatRun();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  c.said.empty() ? "" : "warning: The movie " + path + c.said);
+    }
+    std::filesystem::remove(path);
+}
+
 // A damaged intro is skipped, and named once however often it is asked for.
 TEST_F(ZkIntroOnScreen, ADamagedIntroIsNamedOnceAndSkipped) {
     const std::string path = PathResolver::Resolve(MakeDataFilePath("music\\intro.bik"));

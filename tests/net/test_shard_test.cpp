@@ -1664,6 +1664,55 @@ TEST_F(LocalTestShardWithServerSettings, ASettingsFileDeletedHereComesBackFromTh
     EXPECT_NE(shard_->Stderr().find("settings file 7 sent back"), std::string::npos) << shard_->Stderr();
 }
 
+// The client checks its files as soon as the character list turns the mode on: what it sends then, before a
+// character is chosen, the shard keeps for the character played next and gives back at its next entry.
+TEST_F(LocalTestShardWithServerSettings, AFileSentAtTheCharacterListIsKeptForTheCharacterThenPlayed) {
+    ASSERT_NO_FATAL_FAILURE(ReachCharacterList());
+    const std::string groups = "Crafting: sent while the character list showed";
+    temp_.WriteFile("Desktop/common/skillgrp.mul", groups);
+    CServerSettingsSync::Update(true);
+    ASSERT_TRUE(PumpUntil([this] { return shard_->Stderr().find("settings file 7 held") != std::string::npos; }))
+        << shard_->Stderr();
+    EnterWorld("Mira", 1);
+    ASSERT_TRUE(PumpUntil([] { return g_entryCompletes.load() == 1; })) << shard_->Stderr();
+    EXPECT_EQ(shard_->Stderr().find("settings file 7 sent back"), std::string::npos)
+        << "the client has it already";
+
+    // Deleted here, it is written again from the shard's copy at the next world entry.
+    fs::remove(temp_.Path() / "Desktop/common/skillgrp.mul");
+    ShutdownClientSocket();
+    DestroyPingWorker();
+    ResetLoginFlow();
+    LogIn(kPassword);
+    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("OpenShardSelectionWindow") == 2; })) << shard_->Stderr();
+    SendShardChoice(1);
+    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("ShowCharacterSelectionWindow") == 2; })) << shard_->Stderr();
+    EnterWorld("Mira", 1);
+    ASSERT_TRUE(PumpUntil([] { return g_entryCompletes.load() == 2; })) << shard_->Stderr();
+    EXPECT_EQ(TestSupport::ReadFile(temp_.Path() / "Desktop/common/skillgrp.mul"), groups);
+    EXPECT_EQ(shard_->Stderr().find("dropped"), std::string::npos) << shard_->Stderr();
+
+    // Once the character has a copy of its own, a file from the character list does not replace it: the
+    // character's settings follow it, and its copy comes back over the one sent.
+    ShutdownClientSocket();
+    DestroyPingWorker();
+    ResetLoginFlow();
+    LogIn(kPassword);
+    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("OpenShardSelectionWindow") == 3; })) << shard_->Stderr();
+    SendShardChoice(1);
+    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("ShowCharacterSelectionWindow") == 3; })) << shard_->Stderr();
+    temp_.WriteFile("Desktop/common/skillgrp.mul", "Other groups from another place");
+    CServerSettingsSync::Update(true);
+    ASSERT_TRUE(PumpUntil([this] {
+        const std::string log = shard_->Stderr();
+        return log.find("settings file 7 held") != log.rfind("settings file 7 held");
+    })) << shard_->Stderr();
+    EnterWorld("Mira", 1);
+    ASSERT_TRUE(PumpUntil([] { return g_entryCompletes.load() == 3; })) << shard_->Stderr();
+    EXPECT_EQ(TestSupport::ReadFile(temp_.Path() / "Desktop/common/skillgrp.mul"), groups);
+    EXPECT_NE(shard_->Stderr().find("the character's own copy stays"), std::string::npos) << shard_->Stderr();
+}
+
 // With `CollectMetrics` on, the survey's report goes to the login server with the shard list, and the shard
 // logs its fields; a crash report is logged with its code, module and word count.
 TEST_F(LocalTestShard, LogsTheHardwareReportAfterTheShardListAndACrashReport) {

@@ -11,6 +11,7 @@
 #include "frame/boundary_wiring.h"
 #include "gump_fixture.h"
 #include "gumps/button_gump.h"
+#include "gumps/desktop_layout.h"
 #include "gumps/gump_manager.h"
 #include "gumps/mouse_input.h"
 #include "gumps/standard_gumps.h"
@@ -68,6 +69,7 @@ protected:
     }
     void TearDown() override {
         DestroyAllGumps();
+        ResetDesktopState();
         ResetShardChatRoster();
         g_loginChoices.characterName.clear();
         GetServerWindowBoundary().Reset();
@@ -240,6 +242,39 @@ TEST_F(ShardChatWindow, RightClickMinimisesWithThePanelAndRestoringBringsItBackO
     window->OnLeftUp(130, 140);
     EXPECT_EQ(panel->x, window->x - panel->width + 12);
     EXPECT_EQ(panel->y, window->y + 20);
+}
+
+TEST_F(ShardChatWindow, ADesktopSavedMinimisedBringsTheWindowBackDownWithItsPanel) {
+    Contacts(2);
+    CShardChatGump* window = Open(400, 0);
+    window->OnRightUp(10, 10);
+    ASSERT_EQ(window->panel->minimized, 1);
+    const std::vector<uint8_t> layout = BuildDesktopLayout();
+    DestroyAllGumps();
+
+    // The next world entry reads the desktop: the window comes back minimised, and its panel, a top-level
+    // window of its own, goes down with it instead of standing open over the scene.
+    ASSERT_GT(LoadDesktop(layout.data(), layout.size()), 0);
+    CShardChatGump* again = FindShardChatGump();
+    ASSERT_NE(again, nullptr);
+    CShardChatContactsGump* panel = again->panel;
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(again->minimized, 1);
+    EXPECT_EQ(again->currentSurface, 1) << "the small picture";
+    EXPECT_EQ(panel->minimized, 1);
+    EXPECT_FALSE(panel->HitTest(100, 100));
+    // A double click brings both back, the window where it stood.
+    const int bx = again->x + 5;
+    const int by = again->y + 5;
+    for (int i = 0; i < 2; ++i) {
+        OnLeftMouseDown(bx, by);
+        OnLeftMouseUp(bx, by);
+    }
+    EXPECT_EQ(again->minimized, 0);
+    EXPECT_EQ(again->x, 400);
+    EXPECT_EQ(again->y, 0);
+    EXPECT_EQ(panel->minimized, 0);
+    EXPECT_EQ(panel->x, again->x - panel->width + 12);
 }
 
 TEST_F(ShardChatWindow, ThePanelScrollsByRecordsInTheRosterOrder) {

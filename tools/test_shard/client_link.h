@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -46,6 +47,9 @@ struct Session {
     // The channels were announced for this world entry: a later chat name (the chat button's dialog) only
     // names the player, so an open channel chooser stays.
     bool chatChannelsAnnounced = false;
+    // With --server-settings: the settings files (0xD0 payloads by slot) the client sent before a character
+    // was chosen, held for the character this link plays next.
+    std::map<uint8_t, std::vector<uint8_t>> heldSettings;
 };
 
 class ClientLink {

@@ -62,10 +62,11 @@ void AddCreationRules(RuleBook& rules);
 /// session_topic.cpp: keep-alive, logout, the client version.
 void AddSessionRules(RuleBook& rules);
 /// settings_topic.cpp: with --server-settings, each settings file the client sends (0xD0) is kept per
-/// account and character, and logged.
+/// account and character (held until the link chooses one), and logged.
 void AddSettingsRules(RuleBook& rules);
 /// settings_topic.cpp: with --server-settings, the kept files of the character entering the world, sent
-/// before the login confirmation so that the client writes them before it reads its files.
+/// before the login confirmation so that the client writes them before it reads its files; then the files
+/// held from the character list are kept for it where it has none of its own.
 void SendKeptSettings(RuleContext& context);
 
 /// combat_topic.cpp: war mode requests granted.

@@ -308,16 +308,33 @@ void HardwareSurvey() {
 
 namespace {
 
-/// Says that "metrics.txt" was not written and why, naming it by its path on this system.
-void ReportUnwrittenMetrics(int error) {
-    const std::string nativePath = PathResolver::Resolve(std::string(FileManager::getCurrentDir()) + kMetricsFileName);
+/// Where "metrics.txt" is asked for: the root folder, as a path on this system.
+std::string AskedMetricsPath() {
+    return PathResolver::Resolve(std::string(FileManager::getCurrentDir()) + kMetricsFileName);
+}
+
+bool IsSomethingElseThanAFile(const std::string& nativePath) {
     std::error_code ec;
     const std::filesystem::file_type type = std::filesystem::status(nativePath, ec).type();
-    const bool notAFile =
-        !ec && type != std::filesystem::file_type::regular && type != std::filesystem::file_type::not_found;
-    const char* why = notAFile ? "something that is not a file is in its place"
-                               : (error != 0 ? std::strerror(error) : "the system gave no reason");
+    return !ec && type != std::filesystem::file_type::regular &&
+           type != std::filesystem::file_type::not_found;
+}
+
+/// Says that "metrics.txt" was not written at `nativePath` and why.
+void ReportUnwrittenMetrics(const std::string& nativePath, int error) {
+    const char* why = IsSomethingElseThanAFile(nativePath)
+                          ? "something that is not a file is in its place"
+                          : (error != 0 ? std::strerror(error) : "the system gave no reason");
     LogWarning("\"%s\" could not be written: %s.", nativePath.c_str(), why);
+}
+
+/// The file manager found no way to write the root folder's file and wrote it in a later search folder
+/// (the install folder, say): the log says where it went. Why the root refused is known only when something
+/// other than a file stands there.
+void ReportMovedMetrics(const std::string& asked, const std::string& written) {
+    const char* why = IsSomethingElseThanAFile(asked) ? ": something that is not a file is in its place" : "";
+    LogWarning("\"%s\" could not be written%s; the survey went to \"%s\" instead.", asked.c_str(), why,
+               written.c_str());
 }
 
 }  // namespace
@@ -325,10 +342,15 @@ void ReportUnwrittenMetrics(int error) {
 void WriteMetricsFile() {
     errno = 0;
     std::FILE* file = FileManager::open(kMetricsFileName, "w");
+    const int openError = errno;
+    const std::string asked = AskedMetricsPath();
     if (file == nullptr) {
-        ReportUnwrittenMetrics(errno);
+        ReportUnwrittenMetrics(asked, openError);
         return;
     }
+    const char* opened = FileManager::getPathOfStream(file);
+    const std::string writtenPath = opened != nullptr ? opened : asked;
+    if (writtenPath != asked) ReportMovedMetrics(asked, writtenPath);
     const HardwareMetrics& m = g_metrics;
     char description[64] = {};
     WideStrToBytesBounded(description, sizeof description, m.videoDescription);
@@ -368,7 +390,7 @@ void WriteMetricsFile() {
     const bool written = std::fflush(file) == 0 && std::ferror(file) == 0;
     const int error = errno;
     FileManager::close(file);
-    if (!written) ReportUnwrittenMetrics(error);
+    if (!written) ReportUnwrittenMetrics(writtenPath, error);
 }
 
 void BuildMetricsPacket(OutPacket& packet) {

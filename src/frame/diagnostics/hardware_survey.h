@@ -69,7 +69,9 @@ struct SurveySources {
 void HardwareSurvey();
 /// The staged survey into the record.
 void CollectHardwareMetrics(HardwareMetrics& record);
-/// Writes "metrics.txt" through the file manager (lines end CR LF); nothing when it cannot be opened.
+/// Writes "metrics.txt" through the file manager (lines end CR LF); nothing when it cannot be opened. A file
+/// that cannot be written in the root folder and goes to a later search folder is named in the log with
+/// the place it went to.
 void WriteMetricsFile();
 /// The shard-list step: with `CollectMetrics` on and an hour past the last report (or none), sends 0xD9 on
 /// the current connection and stores the time.

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "platform/audio_device.h"
@@ -44,6 +45,10 @@ bool ReadMidiFile(const std::string& path, std::vector<uint8_t>& bytes) {
     if (!in) return false;
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return bytes.size() >= 14 && std::memcmp(bytes.data(), "MThd", 4) == 0;
+}
+
+uint32_t BigEndian32(const uint8_t* at) {
+    return (uint32_t{at[0]} << 24) | (uint32_t{at[1]} << 16) | (uint32_t{at[2]} << 8) | uint32_t{at[3]};
 }
 
 class FluidMidiPlayer final : public MidiPlayer {
@@ -82,6 +87,10 @@ public:
                                                                         : "\" is missing"));
             return false;
         }
+        // The synthesiser refuses a piece with a chunk cut short and plays nothing of it; it still opens,
+        // so that its end comes at once and the music goes on to the next piece.
+        const std::string cut = MidiFileCutShort(file_.data(), file_.size());
+        SetDamage(cut.empty() ? cut : cut + ", so it plays nothing");
         path_ = path;
         open_ = true;
         return true;
@@ -106,6 +115,7 @@ public:
 
     void Close() override {
         const bool wasPlaying = playing_;
+        SetDamage({});
         DropSequencer();
         ClearRing();
         open_ = false;
@@ -244,6 +254,33 @@ private:
 };
 
 }  // namespace
+
+std::string MidiFileCutShort(const uint8_t* bytes, size_t size) {
+    if (bytes == nullptr || size < 14) return "the file ends inside its header";
+    const uint32_t tracks = (uint32_t{bytes[10]} << 8) | bytes[11];
+    // The header chunk, then the chunks one after another, each with its tag and big-endian length, until
+    // the header's count of tracks is there (what follows them is not read).
+    size_t at = 0;
+    uint32_t found = 0;
+    while (found < tracks) {
+        if (at == size) break;
+        if (size - at < 8)
+            return "the file ends inside the head of a chunk after track " + std::to_string(found);
+        const uint32_t length = BigEndian32(bytes + at + 4);
+        const bool track = std::memcmp(bytes + at, "MTrk", 4) == 0;
+        if (length > size - at - 8) {
+            const std::string there = std::to_string(size - at - 8) + " of its " + std::to_string(length);
+            if (!track) return "the file ends inside a chunk (" + there + " bytes are there)";
+            return "track " + std::to_string(found + 1) + " of " + std::to_string(tracks) +
+                   " is cut short (" + there + " bytes are there)";
+        }
+        if (track) ++found;
+        at += 8 + static_cast<size_t>(length);
+    }
+    if (found < tracks)
+        return "it holds " + std::to_string(found) + " of its " + std::to_string(tracks) + " tracks";
+    return {};
+}
 
 int32_t MidiVolumeAttenuation(uint32_t half) {
     if (half == 0) return kAttenuationMin;
