@@ -3,6 +3,7 @@
 // replies, deletions, the address book and chooser, the server's mail request, and a look at the mailbox.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "net/messenger_link.h"
 #include "render/text/gump_art.h"
 #include "support/messenger_wire.h"
+#include "support/test_support.h"
 #include "world/player.h"
 
 namespace {
@@ -222,6 +224,31 @@ TEST_F(MailWindowsTest, TheMailboxOpensWhereTheDesktopKeptIt) {
     EXPECT_NE(mailbox->minimized, 0) << "saved minimised";
     EXPECT_EQ(mailbox->width, 420);
     EXPECT_EQ(mailbox->restoreX, 30);
+}
+
+// The sample install's generic desktop, as its writer leaves it for run.sh, read by the client's reader:
+// "Open Mail" (Alt+M) then shows the mailbox itself where that desktop keeps it, not its minimised icon.
+TEST_F(MailWindowsTest, TheSampleDesktopLetsOpenMailShowTheMailboxWhole) {
+    TestSupport::TempDir dir;
+    const std::filesystem::path folder = dir.Path() / "install";
+    TestSupport::ChildProcess writer({KZ_SAMPLE_DATA_WRITER, "--client-settings", folder.string()}, {});
+    ASSERT_TRUE(writer.Started());
+    ASSERT_EQ(writer.Wait(120000), 0) << writer.Stderr();
+    const std::string desktop = TestSupport::ReadFile(folder / kGenericDesktopFileName);
+    ASSERT_FALSE(desktop.empty());
+    std::string problem;
+    LoadDesktop(reinterpret_cast<const uint8_t*>(desktop.data()), desktop.size(), &problem);
+    EXPECT_EQ(problem, "");
+    ASSERT_TRUE(GetDesktopState().mail.known);
+    EXPECT_EQ(GetMailGump(), nullptr) << "the messenger is not connected: nothing opens with the desktop";
+
+    OpenMailGump();
+    MailGump* mailbox = GetMailGump();
+    ASSERT_NE(mailbox, nullptr);
+    EXPECT_EQ(mailbox->minimized, 0);
+    EXPECT_EQ((std::vector<int32_t>{mailbox->x, mailbox->y, mailbox->width, mailbox->height}),
+              (std::vector<int32_t>{120, 90, 400, 400}));
+    EXPECT_EQ(Utf8(mailbox->title), "Messages");
 }
 
 TEST_F(MailWindowsTest, TheMailboxPlacesItsBoxesAndWindows) {

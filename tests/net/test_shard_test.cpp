@@ -1471,6 +1471,23 @@ TEST_F(LocalTestShardNewAccount, ListsNoCharacterSoCreationOpensAndTheFirstTakes
     EXPECT_EQ(g_player->serial, 0x100u);
 }
 
+// A character made on this account is the shard's own: its paperdoll carries its name in the shard's title.
+TEST_F(LocalTestShardNewAccount, ANewCharactersPaperdollIsTitledWithItsName) {
+    SetLocalIPv4AddressOverride(Platform::kLoopbackAddress);
+    LogIn(kPassword);
+    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("OpenShardSelectionWindow") == 1; })) << shard_->Stderr();
+    SendShardChoice(1);
+    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("OpenCharacterCreationWindow") == 1; })) << shard_->Stderr();
+    NewCharacterRecord character;
+    std::strncpy(character.name, "Wren", sizeof(character.name));
+    SendCreateCharacter(character);
+    ASSERT_TRUE(PumpUntil([] { return g_entryCompletes.load() == 1; })) << shard_->Stderr();
+    const uint32_t player = GetPlayerSerial(g_player);
+    RequestOwnPaperdoll();
+    ASSERT_TRUE(PumpUntil([&] { return FindPaperdollGump(player) != nullptr; })) << shard_->Stderr();
+    EXPECT_EQ(FindPaperdollGump(player)->title, "Wren the Tester");
+}
+
 /// The shard as a server without property lists.
 TEST_F(LocalTestShard, ASingleClickLabelsTheTraderAndTheCoinsWithTheirNames) {
     ASSERT_NO_FATAL_FAILURE(EnterTheSceneAsMira());

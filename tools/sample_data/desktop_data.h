@@ -6,9 +6,9 @@
 
 namespace SampleData {
 
-/// "desktop.nwb" with the messenger's page window and mailbox saved open and minimised, so that both
-/// icons wait in the grid of minimised windows when the messenger is connected (the mail icon gold while
-/// mail is unread). A file already there is kept.
+/// "desktop.nwb" with the messenger's page window saved open and minimised, so that its icon waits in the
+/// grid of minimised windows when the messenger is connected, and the mailbox saved open and whole, so that
+/// "Open Mail" (Alt+M) shows "Messages" itself. A file already there is kept.
 bool WriteSampleDesktop(const std::filesystem::path& folder);
 
 }  // namespace SampleData

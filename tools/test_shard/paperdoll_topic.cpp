@@ -1,10 +1,10 @@
 // Rules of paperdolls, targets and the pointer arrow: the use of the player's serial | 0x80000000 and of the
-// trader's serial brings their paperdolls (0x88); the spoken word "arrow" makes an arrow point ten tiles
-// north-east of the player (0xBA); the paperdoll's quest and guild buttons (0xD7 commands 0x32 and 0x28) are
-// answered with a small window each (0xDD); the one-byte request 0xFA and the arrow's clicks (0xBF 7) are
-// logged. The profile scroll's request (0xB8) is answered with the player's profile ("<name> the Wanderer",
-// with a lower text) or the trader's (no lower text); the player's edited text comes back as an update,
-// which is logged and kept until the shard stops.
+// trader's serial brings their paperdolls (0x88; the player's is titled "<name> the Tester"); the spoken
+// word "arrow" makes an arrow point ten tiles north-east of the player (0xBA); the paperdoll's quest and
+// guild buttons (0xD7 commands 0x32 and 0x28) are answered with a small window each (0xDD); the one-byte
+// request 0xFA and the arrow's clicks (0xBF 7) are logged. The profile scroll's request (0xB8) is answered
+// with the player's profile ("<name> the Wanderer", with a lower text) or the trader's (no lower text); the
+// player's edited text comes back as an update, which is logged and kept until the shard stops.
 #include <map>
 #include <string>
 
@@ -37,6 +37,7 @@ constexpr uint8_t kProfileRequest = 0;
 constexpr uint8_t kProfileUpdate = 1;
 constexpr const char16_t kProfileLowerText[] = u"Veloria test shard";
 constexpr const char16_t kPlayerProfile[] = u"Newly come to Veloria, looking for work.";
+constexpr const char kPlayerTitleSuffix[] = " the Tester";
 constexpr const char kTraderTitle[] = "Orla the Trader";
 constexpr const char16_t kTraderProfile[] =
     u"Orla keeps a stall of daggers, bread and lanterns by the lake. Ask her to buy or sell.";
@@ -55,7 +56,7 @@ bool UsePaperdoll(RuleContext& context, uint32_t serial) {
     const uint32_t player = link.State().playerSerial;
     if (serial == (player | kOwnPaperdollBit)) {
         link.Log("the player's paperdoll sent");
-        link.Send(PaperdollPacket(player, "Rowan the Tester", kLiftAllowed));
+        link.Send(PaperdollPacket(player, SceneMobileName(context, player) + kPlayerTitleSuffix, kLiftAllowed));
         return true;
     }
     if (serial == kTraderSerial || serial == (kTraderSerial | kOwnPaperdollBit)) {
