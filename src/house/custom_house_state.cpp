@@ -380,9 +380,10 @@ void CCustomHouseState::AddComponent(uint32_t serial, DesignComponentRecord reco
     // A change to another house, or one outside design mode, is only drawn and cached: the roof height,
     // counts, grid and placeholders are the design's.
     const bool designing = IsDesigning(serial);
-    // 3-5. In roof mode the piece goes at the roof height; the record keeps its own z.
+    // 3-5. In roof mode the piece goes at the roof height; the record keeps its own z. The blank floor is
+    // never a roof piece: laid where a floor was erased, it takes that floor's place, as the server lays it.
     int16_t z = record.z;
-    if (designing && roofMode)
+    if (designing && roofMode && record.graphic != kBlankFloorGraphic)
         z = static_cast<int16_t>(z + roofZ - (IsThreeUnitOffsetTile(record.graphic) ? 3 : 0));
     MultiComponentNode* added = AddComponentObject(*house, record.graphic, record.hue, record.x, record.y, z);
     AddDesignComponent(serial, DesignEntry{record.graphic, record.hue, record.x, record.y, z});

@@ -848,6 +848,23 @@ void CHouseComponentsGump::Draw(const GumpRect& clip) {
     CGump::Draw(clip);
 }
 
+bool CHouseComponentsGump::HitTest(int px, int py) {
+    if (hitTestDisabled != 0) return false;
+    if (CGump::HitTest(px, py)) return true;
+    int screenX = px;
+    int screenY = py;
+    LocalToScreen(this, screenX, screenY);
+    for (CGump* child = firstChild; child != nullptr; child = child->next) {
+        if (!IsValidObject(child)) return false;
+        if (child->visible == 0) continue;
+        int cx = screenX;
+        int cy = screenY;
+        ScreenToLocal(child, cx, cy);
+        if (child->HitTest(cx, cy)) return true;
+    }
+    return false;
+}
+
 void CHouseComponentsGump::OnLeftDown(int px, int py) {
     BringToFront(false);
     dragX = px;

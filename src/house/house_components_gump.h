@@ -48,6 +48,9 @@ public:
 
     /// Rebuilds the page first when the counts changed.
     void Draw(const GumpRect& clip) override;
+    /// The window's own pixels, or a shown control's: the roof buttons stand over the transparent strip
+    /// above the frame and take a click anywhere on their picture.
+    bool HitTest(int px, int py) override;
     /// Brings the window to the front, starts dragging and clicks the cell under the point.
     void OnLeftDown(int px, int py) override;
     void OnLeftUp(int px, int py) override;

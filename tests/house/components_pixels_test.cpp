@@ -8,6 +8,7 @@
 #include "assets/legacy/localisation.h"
 #include "gumps/button_gump.h"
 #include "gumps/html_box.h"
+#include "gumps/mouse_input.h"
 #include "gumps/toggle_control.h"
 #include "house/custom_house_state.h"
 #include "house/house_components_gump.h"
@@ -48,6 +49,7 @@ protected:
         FreeCustomHouseState();
     }
     void TearDown() override {
+        ResetMouseInputState();
         CloseHouseComponentsGump();
         FreeCustomHouseState();
         SetFeatureMask(savedFeatures_);
@@ -159,6 +161,52 @@ TEST_F(ComponentsPixels, RoofPageDrawsTheRoofLevelAndCommandPageNoPieces) {
     const GumpSurface& surface = Surface(window);
     for (int cell = 0; cell < 16; ++cell) EXPECT_EQ(Count(surface, CellRect(cell, true), kStoneCourse), 0);
     for (const CButtonGumpLabeled* button : window.commandButtons) EXPECT_EQ(button->visible, 1);
+}
+
+// The roof buttons stand over the transparent strip above the frame: a press and release at any point of
+// their picture, routed as the pointer's, changes the roof height; the strip beside them is not the window's.
+TEST_F(ComponentsPixels, RoofButtonsTakeAClickAnywhereOnTheirPicture) {
+    CHouseComponentsGump& window = Open();
+    window.ShowRoofOverview();
+    window.dragX = 140;
+    window.dragY = 40;
+    window.ClickCell();
+    ASSERT_EQ(window.page, CHouseComponentsGump::kPageRoofs);
+    CCustomHouseState& state = GetCustomHouseState();
+    const auto click = [&](const CButtonGump& button, int bx, int by) {
+        const int sx = window.x + button.x + bx;
+        const int sy = window.y + button.y + by;
+        OnLeftMouseDown(sx, sy);
+        OnLeftMouseUp(sx, sy);
+    };
+    struct Case {
+        const char* where;
+        bool up;
+        int bx, by;  // in the button
+        int32_t roofZ;
+    };
+    const CButtonGump& up = *window.roofUpButton;
+    const CButtonGump& down = *window.roofDownButton;
+    ASSERT_GT(up.height, 4);
+    const Case cases[] = {
+        {"+ middle", true, up.width / 2, up.height / 2, 3},
+        {"+ top left", true, 1, 1, 6},
+        {"- middle", false, down.width / 2, down.height / 2, 3},
+        {"- top row", false, down.width / 2, 0, 0},
+        {"- middle again", false, down.width / 2, down.height / 2, -3},
+        {"- at the lowest", false, down.width / 2, down.height / 2, -3},
+    };
+    for (const Case& c : cases) {
+        click(c.up ? up : down, c.bx, c.by);
+        EXPECT_EQ(state.roofZ, c.roofZ) << c.where;
+    }
+    EXPECT_EQ(state.GetRoofLevelNumber(), 1);
+    // Between the two buttons and right of them the strip stays see-through.
+    EXPECT_NE(FindGumpAtPoint(window.x + down.x + down.width + 2, window.y + 5), &window);
+    EXPECT_NE(FindGumpAtPoint(window.x + 600, window.y + 5), &window);
+    // Hidden with the roof page, they take nothing.
+    window.ShowMenu();
+    EXPECT_NE(FindGumpAtPoint(window.x + up.x + up.width / 2, window.y + up.y + up.height / 2), &window);
 }
 
 TEST_F(ComponentsPixels, CountersTurnRedAtTheLimitAndTheLimitsTooltipNamesThem) {

@@ -178,6 +178,47 @@ TEST_F(DesignRequests, ErasingKeepsTheBlankFloorAndLaysItOnTheFirstStorey) {
     EXPECT_EQ(SentSubCommands().size(), 2u);
 }
 
+// The roof height belongs to the roof page's pieces: the blank floor that an erase lays on the first storey
+// goes in the erased piece's place with the roof page open and the roof raised, where the server's design
+// (as Synch brings it) has it too.
+TEST_F(DesignRequests, ErasingOnTheRoofPageLaysTheBlankFloorWhereTheServersDesignHasIt) {
+    CItem* house = BeginDesign();
+    MovePlayer(kHouseX, kHouseY, 7);
+    Add(kFloor, 2, 1, 7);
+    struct Erased {
+        uint16_t graphic;
+        int16_t x, y, z;
+    };
+    const Erased erased[] = {{kFloor, 2, 1, 7}, {kFoundationTile, 2, 2, 0}};
+    State().SetRoofMode(true);
+    State().AdjustRoofZ(3);
+    State().AdjustRoofZ(3);
+    ASSERT_EQ(State().roofZ, 6);
+    State().toolMode = kToolErase;
+    std::map<std::pair<int16_t, int16_t>, int32_t> localZ;
+    for (const Erased& e : erased) {
+        CObj* piece = ComponentAt(e.x, e.y, e.z, e.graphic);
+        ASSERT_NE(piece, nullptr) << e.graphic;
+        DesignClickCallback(piece);
+        const CObj* blank = ComponentAt(e.x, e.y, e.z, kBlankFloorGraphic);
+        ASSERT_NE(blank, nullptr) << e.graphic;
+        EXPECT_EQ(blank->z, house->z + e.z) << e.graphic;
+        localZ[{e.x, e.y}] = blank->z;
+    }
+    EXPECT_EQ(SentSubCommands(), (std::vector<uint16_t>{5, 5}));
+    // The server's copy: the same cells with the blank floor at the erased pieces' offsets.
+    Bytes list;
+    for (const Erased& e : erased) TestSupport::PutDesignEntry(list, kBlankFloorGraphic, e.x, e.y, e.z);
+    Dispatch(TestSupport::HouseDesignPacket(0, 0, kHouse, 2, 2, list));
+    for (const Erased& e : erased) {
+        const CObj* blank = ComponentAt(e.x, e.y, e.z, kBlankFloorGraphic);
+        ASSERT_NE(blank, nullptr) << e.graphic;
+        EXPECT_EQ(blank->z, (localZ[{e.x, e.y}])) << e.graphic;
+        EXPECT_EQ(blank->x, house->x + e.x);
+        EXPECT_EQ(blank->y, house->y + e.y);
+    }
+}
+
 // A floor erased on the first storey leaves the blank floor in its place, and no floor is legal on the
 // design's north row: Commit is refused there until the server's design (as Synch brings it) replaces the
 // client's own.
