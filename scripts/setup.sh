@@ -3,10 +3,11 @@
 # Sourced, not run: it exports the ccache settings into the caller's shell.
 
 # xfonts-base: the display server's core fonts, without which SDL's X11 message box cannot open (the tests
-# that take a real box down under Xvfb need one).
+# that take a real box down under Xvfb need one). python3 and universal-ctags: the check of the builds'
+# batches of sources (scripts/check_unity_batches.py).
 kz_packages=(cmake ninja-build g++ pkg-config libsdl2-dev zlib1g-dev nettle-dev libtinyxml2-dev
              libgtest-dev libgmock-dev libbenchmark-dev xvfb xfonts-base ccache
-             clang libclang-rt-14-dev lld libfluidsynth-dev libmpg123-dev lame)
+             clang libclang-rt-14-dev lld libfluidsynth-dev libmpg123-dev lame python3 universal-ctags)
 
 kz_install_packages() {
     local missing=()
