@@ -341,6 +341,20 @@ protected:
             << shard_->Stderr();
     }
 
+    /// After the link goes, the same account's login again up to the character list of the shard at
+    /// `shardChoice`, which the front end then shows for the `visit`th time.
+    void ReachCharacterListAgain(size_t visit, uint16_t shardChoice = 1) {
+        ShutdownClientSocket();
+        DestroyPingWorker();
+        ResetLoginFlow();
+        LogIn(kPassword);
+        ASSERT_TRUE(PumpUntil([visit] { return CountFrontEndCalls("OpenShardSelectionWindow") == visit; }))
+            << shard_->Stderr();
+        SendShardChoice(shardChoice);
+        ASSERT_TRUE(PumpUntil([visit] { return CountFrontEndCalls("ShowCharacterSelectionWindow") == visit; }))
+            << shard_->Stderr();
+    }
+
     /// The account login up to the shard list, as the login window starts it.
     void LogIn(const char* password) {
         g_loginSettings.acctId = kAccount;
@@ -587,13 +601,7 @@ TEST_P(LocalTestShardRoad, SampleAccountReachesTheSceneAndLogsInAgainAfterItsLin
     ClearDragRecord();
 
     // The link goes; the shard takes the same account again, up to its character list.
-    ShutdownClientSocket();
-    DestroyPingWorker();
-    ResetLoginFlow();
-    LogIn(kPassword);
-    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("OpenShardSelectionWindow") == 2; })) << shard_->Stderr();
-    SendShardChoice(3);
-    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("ShowCharacterSelectionWindow") == 2; })) << shard_->Stderr();
+    ASSERT_NO_FATAL_FAILURE(ReachCharacterListAgain(2, 3));
     EXPECT_EQ(FrontEndCallsOf("AddCharacterToSelection").size(), 6u);
 }
 
@@ -1292,13 +1300,7 @@ TEST_F(LocalTestShard, CreatesACharacterInAFreeSlotAndRefusesATakenSlotOrAnEmpty
     EXPECT_EQ(g_names[0], "259 Wren");
 
     // The next login lists the new character in its slot.
-    ShutdownClientSocket();
-    DestroyPingWorker();
-    ResetLoginFlow();
-    LogIn(kPassword);
-    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("OpenShardSelectionWindow") == 2; })) << shard_->Stderr();
-    SendShardChoice(1);
-    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("ShowCharacterSelectionWindow") == 2; })) << shard_->Stderr();
+    ASSERT_NO_FATAL_FAILURE(ReachCharacterListAgain(2));
     EXPECT_EQ(GetCharacterList().slots[3].name, "Wren");
     EXPECT_EQ(FrontEndCallsOf("AddCharacterToSelection").size(), 3u + 4u);
 }
@@ -1668,13 +1670,7 @@ TEST_F(LocalTestShardWithServerSettings, ASettingsFileDeletedHereComesBackFromTh
 
     // Deleted here, it is written again from the shard's copy before the next world entry completes.
     fs::remove(temp_.Path() / "Desktop/common/skillgrp.mul");
-    ShutdownClientSocket();
-    DestroyPingWorker();
-    ResetLoginFlow();
-    LogIn(kPassword);
-    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("OpenShardSelectionWindow") == 2; })) << shard_->Stderr();
-    SendShardChoice(1);
-    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("ShowCharacterSelectionWindow") == 2; })) << shard_->Stderr();
+    ASSERT_NO_FATAL_FAILURE(ReachCharacterListAgain(2));
     EnterWorld("Mira", 1);
     ASSERT_TRUE(PumpUntil([] { return g_entryCompletes.load() == 2; })) << shard_->Stderr();
     EXPECT_EQ(TestSupport::ReadFile(temp_.Path() / "Desktop/common/skillgrp.mul"), groups);
@@ -1697,13 +1693,7 @@ TEST_F(LocalTestShardWithServerSettings, AFileSentAtTheCharacterListIsKeptForThe
 
     // Deleted here, it is written again from the shard's copy at the next world entry.
     fs::remove(temp_.Path() / "Desktop/common/skillgrp.mul");
-    ShutdownClientSocket();
-    DestroyPingWorker();
-    ResetLoginFlow();
-    LogIn(kPassword);
-    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("OpenShardSelectionWindow") == 2; })) << shard_->Stderr();
-    SendShardChoice(1);
-    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("ShowCharacterSelectionWindow") == 2; })) << shard_->Stderr();
+    ASSERT_NO_FATAL_FAILURE(ReachCharacterListAgain(2));
     EnterWorld("Mira", 1);
     ASSERT_TRUE(PumpUntil([] { return g_entryCompletes.load() == 2; })) << shard_->Stderr();
     EXPECT_EQ(TestSupport::ReadFile(temp_.Path() / "Desktop/common/skillgrp.mul"), groups);
@@ -1711,13 +1701,7 @@ TEST_F(LocalTestShardWithServerSettings, AFileSentAtTheCharacterListIsKeptForThe
 
     // Once the character has a copy of its own, a file from the character list does not replace it: the
     // character's settings follow it, and its copy comes back over the one sent.
-    ShutdownClientSocket();
-    DestroyPingWorker();
-    ResetLoginFlow();
-    LogIn(kPassword);
-    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("OpenShardSelectionWindow") == 3; })) << shard_->Stderr();
-    SendShardChoice(1);
-    ASSERT_TRUE(PumpUntil([] { return CountFrontEndCalls("ShowCharacterSelectionWindow") == 3; })) << shard_->Stderr();
+    ASSERT_NO_FATAL_FAILURE(ReachCharacterListAgain(3));
     temp_.WriteFile("Desktop/common/skillgrp.mul", "Other groups from another place");
     CServerSettingsSync::Update(true);
     ASSERT_TRUE(PumpUntil([this] {
