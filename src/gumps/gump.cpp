@@ -157,25 +157,38 @@ int CGump::BringToFront(bool keepFocus) {
 CGump* CGump::ChildAt(int px, int py, const CGump* excluded) {
     // 1. The gump itself must take the point.
     if (!HitTest(px, py)) return nullptr;
-    // 2. The children from the topmost, the point taken through screen coordinates.
+    // 2. The first child that takes it; a destroyed child met on the way ends the search.
+    int cx = 0;
+    int cy = 0;
+    bool broken = false;
+    CGump* child = ChildTaking(px, py, excluded, cx, cy, broken);
+    if (broken) return nullptr;
+    // 3. The deepest descendant of that child, or this gump when no child takes the point.
+    return child != nullptr ? child->ChildAt(cx, cy, nullptr) : this;
+}
+
+CGump* CGump::ChildTaking(int px, int py, const CGump* excluded, int& childX, int& childY, bool& broken) {
+    broken = false;
+    // The children from the topmost, the point taken through screen coordinates.
     int screenX = px;
     int screenY = py;
     LocalToScreen(this, screenX, screenY);
     for (CGump* child = firstChild; child != nullptr; child = child->next) {
-        if (!IsValidObject(child)) return nullptr;
-        // 3. Hidden children, buttons of the other page, other groups and the excluded gump are passed.
+        if (!IsValidObject(child)) {
+            broken = true;
+            return nullptr;
+        }
+        // Hidden children, buttons of the other page, other groups and the excluded gump are passed.
         if (child->visible == 0) continue;
         if (child->IsButton() && static_cast<const CButtonGump*>(child)->page != minimized) continue;
         if (child->group != 0 && child->group != group) continue;
         if (child == excluded) continue;
-        // 4. The deepest descendant of the first child that takes the point.
-        int cx = screenX;
-        int cy = screenY;
-        ScreenToLocal(child, cx, cy);
-        if (child->HitTest(cx, cy)) return child->ChildAt(cx, cy, nullptr);
+        childX = screenX;
+        childY = screenY;
+        ScreenToLocal(child, childX, childY);
+        if (child->HitTest(childX, childY)) return child;
     }
-    // 5. No child takes it.
-    return this;
+    return nullptr;
 }
 
 // The client never calls slot 3: every caller reads the surface it needs directly.

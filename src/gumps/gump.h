@@ -56,6 +56,10 @@ public:
     /// Slot 2: the deepest visible descendant under a local point (not `excluded`), or this gump, or null
     /// when the gump's own hit test rejects the point.
     virtual CGump* ChildAt(int px, int py, const CGump* excluded);
+    /// `ChildAt`'s walk of the children alone: the topmost child that takes a local point, passing hidden
+    /// children, buttons of the other page, other groups' and `excluded`, with the point in the child's own
+    /// coordinates (childX, childY). Null when none takes it; `broken` when the walk met a destroyed child.
+    CGump* ChildTaking(int px, int py, const CGump* excluded, int& childX, int& childY, bool& broken);
     /// Slot 3: the pixels of surface slot 0; null without one.
     virtual uint16_t* GetPixels();
     /// Slot 4: records the back-buffer pixels the gump will cover in the manager's save list.

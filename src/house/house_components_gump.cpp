@@ -851,18 +851,10 @@ void CHouseComponentsGump::Draw(const GumpRect& clip) {
 bool CHouseComponentsGump::HitTest(int px, int py) {
     if (hitTestDisabled != 0) return false;
     if (CGump::HitTest(px, py)) return true;
-    int screenX = px;
-    int screenY = py;
-    LocalToScreen(this, screenX, screenY);
-    for (CGump* child = firstChild; child != nullptr; child = child->next) {
-        if (!IsValidObject(child)) return false;
-        if (child->visible == 0) continue;
-        int cx = screenX;
-        int cy = screenY;
-        ScreenToLocal(child, cx, cy);
-        if (child->HitTest(cx, cy)) return true;
-    }
-    return false;
+    int cx = 0;
+    int cy = 0;
+    bool broken = false;
+    return ChildTaking(px, py, nullptr, cx, cy, broken) != nullptr;
 }
 
 void CHouseComponentsGump::OnLeftDown(int px, int py) {
