@@ -304,6 +304,37 @@ TEST_F(ShardConnections,
     EXPECT_EQ(Said(second).back(), "=tp (3000 3100 5)");
 }
 
+TEST_F(ShardConnections, SwLeavesTheWorldAloneWhileTheOtherShardHasNotConfirmedTheLogin) {
+    TestPeer main(TestPeer::Role::GameServer);
+    TestPeer other(TestPeer::Role::GameServer);
+    main.Accept().ReadPreamble();
+    ScriptLogIn(other, true).ExpectAny();
+    CConnectionRecord* lakeside = ConnectMain(main);
+    Dispatch(TestSupport::MobileIncomingPacket(0x78, {0x55, 400, 1005, 1003}, {}));
+    StoreCurrentFacet(2);
+    CConnectionRecord* second = Connect(other);
+    ASSERT_TRUE(TestSupport::PumpNetworkUntil([&] { return second->fastWalkKeys[0] == 11; }));
+
+    // Still logging in: "sw" changes nothing, and the shard is not asked for a place.
+    g_lines.clear();
+    Staff("sw");
+    EXPECT_EQ(GetMainConnection(), lakeside->socket);
+    EXPECT_NE(FindObjBySerial(0x55), nullptr) << "the world stays";
+    EXPECT_EQ(g_player->serial, NetWorldTest::kPlayerSerial);
+    EXPECT_EQ(GetCurrentFacet(), 2);
+    EXPECT_TRUE(g_lines.empty()) << g_lines.front();
+
+    // Once the login is confirmed, "sw" switches.
+    other.Release();
+    ASSERT_TRUE(TestSupport::PumpNetworkUntil([&] { return LoggedIn(second); }));
+    Staff("sw");
+    EXPECT_EQ(GetMainConnection(), second->socket);
+    EXPECT_EQ(g_player->serial, kOtherSerial);
+    TestSupport::FinishPeer(other);
+    EXPECT_EQ(Said(other), (std::vector<std::string>{"0x91", "0x5D", "=tp (3000 3100 5)"}));
+    TestSupport::FinishPeer(main);
+}
+
 TEST_F(ShardConnections, ALoginConfirmationThatANamedConnectionWaitsForCompletesTheSwitch) {
     TestPeer main(TestPeer::Role::GameServer);
     TestPeer other(TestPeer::Role::GameServer);
