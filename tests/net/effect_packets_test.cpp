@@ -369,6 +369,17 @@ TEST_F(EffectPackets, ASequenceKeepsItsFirstRecordsAndPlaysABoundedRunAtOnce) {
     }
 }
 
+TEST_F(EffectPackets, ALogoutAfterAFloodOfSequencesTakesNoEffectIntoTheMainMenu) {
+    // Each sequence plays on as its effect ends; a logout that closed the effects with the sequences alive
+    // would start their next repeats.
+    for (size_t i = 0; i < kMaxLiveSequences; ++i)
+        SendSequenceRound(static_cast<uint16_t>(0x100 + i));
+    ASSERT_EQ(Missiles().size(), kMaxLiveSequences);
+    LogoutToMainMenu();
+    EXPECT_TRUE(Missiles().empty());
+    EXPECT_EQ(LiveSequenceCount(), 0u);
+}
+
 /// The number the next window will get (the probe takes one).
 uint64_t NextWindowNumber() {
     const CGump probe;
