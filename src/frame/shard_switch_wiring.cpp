@@ -4,6 +4,7 @@
 
 #include "chat/connection_menu.h"
 #include "frame/boundary_wiring.h"
+#include "gumps/effect_queue.h"
 #include "net/net_boundary.h"
 #include "render/text/narrow_speech.h"
 #include "world/player.h"
@@ -15,13 +16,20 @@ void SayLine(const char* text) {
     if (text != nullptr) SayNarrowText(text, static_cast<int32_t>(std::strlen(text)), 0);
 }
 
+/// The left shard's world goes, all but the player. Its effect sequences go first: their records name that
+/// shard's serials, and each effect that the clearing ends would start the next record.
+void ClearShardWorld() {
+    ResetEffectQueue();
+    ClearWorldButPlayer();
+}
+
 }  // namespace
 
 void WireShardSwitch() {
     NetBoundary& net = GetNetBoundary();
     net.readPlayerState.Claim(ReadPlayerShardState, "world/player");
     net.applyPlayerState.Claim(ApplyPlayerShardState, "world/player");
-    net.clearWorldButPlayer.Claim(ClearWorldButPlayer, "world/world_objects");
+    net.clearWorldButPlayer.Claim(ClearShardWorld, "frame/shard_switch_wiring");
     net.sayText.Claim(SayLine, "render/text/narrow_speech");
     net.showConnectionMenu.Claim(ShowConnectionMenu, "chat/connection_menu");
 }

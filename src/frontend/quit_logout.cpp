@@ -102,6 +102,9 @@ void LogoutToMainMenu() {
     } else {
         SaveDesktopLayout();
     }
+    // The effect queue goes first, as in the quit: each effect window that the teardown closes would start
+    // the next record of its sequence, and those would live on into the main menu.
+    ResetEffectQueue();
     // 1.-2. Every connection hears that the client leaves and closes; the list is empty afterwards.
     CloseEveryConnection();
     // 3.-4. A client socket object for the next login; out of the world, no login under way; the player's
@@ -123,7 +126,6 @@ void LogoutToMainMenu() {
     ClearPointGumps();
     ClearObjectLabels();
     ClearReopenQueue();
-    ResetEffectQueue();
     // 7.-8. The world view hidden; the base title; no shard or character chosen.
     boundary.hideWorldViewGump();
     boundary.setMainWindowTitle("");

@@ -289,9 +289,11 @@ bool PlayRecord(CSequence& sequence, const CSequence::Record& record) {
     if ((kind >= kStationaryAtPlace && kind <= kMovingMobileToMobile) ||
         (kind >= kHuedOffset && kind < kMobileAnimationHued)) {
         const int32_t plainKind = kind >= kHuedOffset ? kind - kHuedOffset : kind;
+        // The id is taken first: a new effect may push out the oldest, and with it end that one's sequence.
+        const int32_t id = sequence.id;
         CMissileGump* missile = StartEffect(plainKind, DecodeRecord(kind, record.bytes));
         if (missile == nullptr) return false;
-        missile->sequence = sequence.id;
+        missile->sequence = id;
         return true;
     }
     // 3. A mobile's animation.
@@ -484,6 +486,11 @@ void AdvanceEffectSequence(int32_t sequenceId) {
         return;
     }
     PlayFromCursor(sequenceId);
+}
+
+void EndEffectSequence(int32_t sequenceId) {
+    if (g_sequencing && sequenceId == g_currentSequence) return;
+    DestroySequence(sequenceId);
 }
 
 bool IsLiveMobile(uint32_t serial) {

@@ -140,6 +140,10 @@ void CreateEffectGump(CSequence& sequence, const CSequence::Record& record);
 /// `AdvanceSequence` (a mobile's recorded action ended) reaches it through the world's table.
 void AdvanceEffectSequence(int32_t sequenceId);
 
+/// Ends a sequence without playing the rest of it (its effect was pushed out by newer ones); nothing for
+/// the sequence being recorded.
+void EndEffectSequence(int32_t sequenceId);
+
 /// The recording of mobile action requests (claimed into the renderer's table): the sequencing flag, and
 /// a request kept as a kind-7 record.
 bool IsRecordingEffectAnimations();

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "assets/legacy/anim_data.h"
+#include "base/log.h"
+#include "base/log_limit.h"
 #include "base/std_random.h"
 #include "gumps/effect_queue.h"
 #include "gumps/gump_manager.h"
@@ -38,6 +41,10 @@ constexpr uint64_t kPartialHueFlag = 0x40000;
 constexpr uint16_t kHueNumberMask = 0x3FFF;
 
 MissileRandomSource g_random = nullptr;
+
+// The live effects by window number, so oldest first (world session): an effect joins when it is made and
+// leaves when it ends. At most kMaxLiveEffects (missile_gump.h); a newer one pushes out the oldest.
+std::map<uint64_t, CMissileGump*> g_liveEffects;
 
 int32_t Random() { return g_random != nullptr ? g_random() : DrawStdRandom(); }
 
@@ -191,9 +198,11 @@ CMissileGump::CMissileGump(MissileKind missileKind, uint16_t art, const EffectEn
             InitLightning();
             break;
     }
+    JoinLiveEffects();
 }
 
 CMissileGump::~CMissileGump() {
+    LeaveLiveEffects();
     // 1. The item leaves the grid.
     if (item != nullptr) {
         CMissileItem* owned = item;
@@ -222,6 +231,24 @@ CMissileGump::~CMissileGump() {
 }
 
 CMobile* CMissileGump::TargetMobile() const { return MobileBySerial(targetSerial); }
+
+void CMissileGump::JoinLiveEffects() {
+    while (g_liveEffects.size() >= kMaxLiveEffects) {
+        CMissileGump* oldest = g_liveEffects.begin()->second;
+        static LogLineLimit pushedOut("effects pushed out");
+        if (pushedOut.Allow())
+            LogWarning("effects: %zu alive; the oldest (graphic 0x%04X) is pushed out", g_liveEffects.size(),
+                       unsigned{oldest->graphic});
+        // It starts nothing when it goes: the rest of its sequence would only push out the next oldest.
+        const int32_t sequenceOfOldest = oldest->sequence;
+        oldest->sequence = -1;
+        delete oldest;
+        if (sequenceOfOldest >= 0) EndEffectSequence(sequenceOfOldest);
+    }
+    g_liveEffects[gumpId] = this;
+}
+
+void CMissileGump::LeaveLiveEffects() { g_liveEffects.erase(gumpId); }
 
 void CMissileGump::ChooseArt(bool movingForm, uint8_t speed) {
     const AnimDataEntry* record = GetAnimDataEntry(graphic);
@@ -520,6 +547,8 @@ void CMissileGump::UpdateMissile() {
 }
 
 void CMissileGump::Impact(uint16_t explosionArt, int32_t ticks, bool homing) {
+    // An effect that ends is no longer one the explosion or the flight back could push out.
+    LeaveLiveEffects();
     const EffectEnd place{0, targetX, targetY, targetZ};
     // 1. The explosion at the target.
     if (explode != 0) {
@@ -549,6 +578,8 @@ CMissileGump* AttachMissile(MissileKind kind, uint16_t graphic, const EffectEnd&
     CGump::Attach(missile, nullptr);
     return missile;
 }
+
+size_t LiveEffectCount() { return g_liveEffects.size(); }
 
 CMissileGump* AsMissile(CGump* gump) {
     if (gump == nullptr || !IsValidObject(gump) || !gump->IsMissileGump()) return nullptr;

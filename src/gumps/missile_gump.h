@@ -5,6 +5,7 @@
 // leave an explosion and fly back to its source.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "gumps/gump.h"
@@ -112,7 +113,18 @@ private:
     void Impact(uint16_t explosionArt, int32_t ticks, bool homing);
     /// The attachment on the carrying mobile takes the current art; the mobile is placed again.
     void RefreshAttachment();
+    /// Joins the live effects, pushing out the oldest beyond `kMaxLiveEffects`; leaves them (an effect that
+    /// ends can no longer be pushed out).
+    void JoinLiveEffects();
+    void LeaveLiveEffects();
 };
+
+/// Effects alive at once: a busy fight shows a few dozen, while a server that starts effects faster than they
+/// end (a slow flight across the view lasts minutes) would otherwise grow the list without end. A new effect
+/// beyond it pushes out the oldest, which ends without starting the rest of its sequence.
+inline constexpr size_t kMaxLiveEffects = 256;
+/// Serves tests: the effects alive now.
+size_t LiveEffectCount();
 
 /// An effect attached at the head of the top-level list.
 CMissileGump* AttachMissile(MissileKind kind, uint16_t graphic, const EffectEnd& source, const EffectEnd& target,

@@ -588,7 +588,10 @@ void SwitchConnection() {
         SwitchToConnection(-1);
         return;
     }
-    if (!others.empty()) SwitchToConnection(others.front()->socket->Handle());
+    // The one other link is taken only once its shard has confirmed the login, as the menu allows: a link
+    // still logging in has no player to switch to and no shard to ask for the player's place.
+    if (!others.empty() && others.front()->socket->loggedIn)
+        SwitchToConnection(others.front()->socket->Handle());
 }
 
 void SwitchServer(CConnectionRecord* record) {

@@ -161,7 +161,7 @@ void OpenServerConnection(const char* address);
 void CloseOtherConnection();
 /// Makes the other connection (as above; with several, the one chosen from the menu, where the main one
 /// cannot be chosen) the main one, so that a second call switches back; nothing while no other connection
-/// is open.
+/// is open, or while the only other one still waits for its login confirmation.
 void SwitchConnection();
 
 // ---- Leaving ----

@@ -72,8 +72,8 @@ struct NetBoundary : BoundaryTable {
     /// The player takes a shard's state: its serial, update range (when not 0), fast-walk keys, facet and
     /// status flag byte. The position is the shard's to send after the teleport the switch asks for.
     BoundarySlot<void(const PlayerShardState& state)> applyPlayerState{this, "applyPlayerState"};
-    /// Clears the world for another shard: every object but the player (what it wears goes too), the map
-    /// caches and the walk state.
+    /// Clears the world for another shard: the effect sequences, every object but the player (what it wears
+    /// goes too), the map caches and the walk state.
     BoundarySlot<void()> clearWorldButPlayer{this, "clearWorldButPlayer"};
     /// Says an 8-bit line as speech of type 0 (a staff command such as a teleport).
     BoundarySlot<void(const char* text)> sayText{this, "sayText"};

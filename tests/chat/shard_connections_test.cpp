@@ -13,6 +13,9 @@
 #include "chat/gm_page_menu.h"
 #include "chat/input_window.h"
 #include "frame/boundary_wiring.h"
+#include "gumps/effect_queue.h"
+#include "gumps/gump_manager.h"
+#include "gumps/missile_gump.h"
 #include "net/client_state.h"
 #include "net/facet_table.h"
 #include "net/game_connection.h"
@@ -21,6 +24,7 @@
 #include "net/prompt.h"
 #include "support/login_packet_bytes.h"
 #include "support/test_peer.h"
+#include "world/mobile.h"
 #include "world/object_lists.h"
 #include "world/player.h"
 #include "world_packet_fixture.h"
@@ -52,6 +56,30 @@ Bytes FastWalkKeys(std::initializer_list<uint32_t> keys) {
     for (uint32_t key : keys)
         TestSupport::Put32(fields, key);
     return GeneralInformation(1, fields);
+}
+
+/// 0xC0: a hued effect of a type (2 at a place, 3 on a mobile) at the player's start, lasting 20 frames.
+Bytes HuedEffect(uint8_t type, uint32_t source, uint16_t graphic) {
+    Bytes b = {0xC0, type};
+    TestSupport::Put32(b, source);
+    TestSupport::Put32(b, 0);
+    TestSupport::Put16(b, graphic);
+    for (int end = 0; end < 2; ++end) {
+        TestSupport::Put16(b, 1000);
+        TestSupport::Put16(b, 1000);
+        b.push_back(0);
+    }
+    b.insert(b.end(), {7, 20, 0, 0, 0, 0});
+    TestSupport::Put32(b, 5);
+    TestSupport::Put32(b, 1);
+    return b;
+}
+
+std::vector<CMissileGump*> Effects() {
+    std::vector<CMissileGump*> out;
+    for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next)
+        if (CMissileGump* effect = AsMissile(gump)) out.push_back(effect);
+    return out;
 }
 
 /// What a peer received: each speech line's text ("=tp (1 2 3)"), any other packet's id ("0x91").
@@ -108,6 +136,7 @@ protected:
     void TearDown() override {
         ClosePopupMenu();
         DeleteInputWindow();
+        ResetEffectQueue();
         ShutdownClientSocket();
         ResetLoginFlow();
         SetConnectionSeed(0);
@@ -302,6 +331,72 @@ TEST_F(ShardConnections,
     TestSupport::FinishPeer(third);
     TestSupport::FinishPeer(second);
     EXPECT_EQ(Said(second).back(), "=tp (3000 3100 5)");
+}
+
+TEST_F(ShardConnections, SwLeavesTheWorldAloneWhileTheOtherShardHasNotConfirmedTheLogin) {
+    TestPeer main(TestPeer::Role::GameServer);
+    TestPeer other(TestPeer::Role::GameServer);
+    main.Accept().ReadPreamble();
+    ScriptLogIn(other, true).ExpectAny();
+    CConnectionRecord* lakeside = ConnectMain(main);
+    Dispatch(TestSupport::MobileIncomingPacket(0x78, {0x55, 400, 1005, 1003}, {}));
+    StoreCurrentFacet(2);
+    CConnectionRecord* second = Connect(other);
+    ASSERT_TRUE(TestSupport::PumpNetworkUntil([&] { return second->fastWalkKeys[0] == 11; }));
+
+    // Still logging in: "sw" changes nothing, and the shard is not asked for a place.
+    g_lines.clear();
+    Staff("sw");
+    EXPECT_EQ(GetMainConnection(), lakeside->socket);
+    EXPECT_NE(FindObjBySerial(0x55), nullptr) << "the world stays";
+    EXPECT_EQ(g_player->serial, NetWorldTest::kPlayerSerial);
+    EXPECT_EQ(GetCurrentFacet(), 2);
+    EXPECT_TRUE(g_lines.empty()) << g_lines.front();
+
+    // Once the login is confirmed, "sw" switches.
+    other.Release();
+    ASSERT_TRUE(TestSupport::PumpNetworkUntil([&] { return LoggedIn(second); }));
+    Staff("sw");
+    EXPECT_EQ(GetMainConnection(), second->socket);
+    EXPECT_EQ(g_player->serial, kOtherSerial);
+    TestSupport::FinishPeer(other);
+    EXPECT_EQ(Said(other), (std::vector<std::string>{"0x91", "0x5D", "=tp (3000 3100 5)"}));
+    TestSupport::FinishPeer(main);
+}
+
+TEST_F(ShardConnections, SwEndsTheLeftShardsEffectSequencesSoNoneOfTheirRecordsPlaysOnTheNextShard) {
+    TestPeer main(TestPeer::Role::GameServer);
+    TestPeer other(TestPeer::Role::GameServer);
+    main.Accept().ReadPreamble();
+    ScriptLogIn(other).ExpectAny();
+    ConnectMain(main);
+    CConnectionRecord* second = Connect(other);
+    ASSERT_TRUE(TestSupport::PumpNetworkUntil([&] { return LoggedIn(second); }));
+
+    // On the main shard: a show of an effect at a place, then one on the mobile 0x55, played over and over;
+    // a further show is being recorded.
+    Dispatch(TestSupport::MobileIncomingPacket(0x78, {0x55, 400, 1005, 1003}, {}));
+    Dispatch({0x7B, 0});
+    Dispatch(HuedEffect(2, 0, 0x100));
+    Dispatch(HuedEffect(3, 0x55, 0x200));
+    Dispatch({0x7B, 0xFF});
+    Dispatch({0x7B, 0});
+    ASSERT_EQ(Effects().size(), 1u);
+    ASSERT_EQ(LiveSequenceCount(), 2u);
+
+    Staff("sw");
+    ASSERT_EQ(GetMainConnection(), second->socket);
+    EXPECT_EQ(LiveSequenceCount(), 0u);
+    EXPECT_FALSE(IsEffectSequencing()) << "the next shard's shows are its own";
+    // The next shard has a mobile of that serial; the left shard's effects end, and nothing follows them.
+    Dispatch(TestSupport::MobileIncomingPacket(0x78, {0x55, 400, 1002, 1001}, {}));
+    for (CMissileGump* effect : Effects())
+        delete effect;
+    EXPECT_TRUE(Effects().empty());
+    ASSERT_NE(FindObjBySerial(0x55), nullptr);
+    EXPECT_TRUE(static_cast<CMobile*>(FindObjBySerial(0x55))->attachments.empty());
+    TestSupport::FinishPeer(other);
+    TestSupport::FinishPeer(main);
 }
 
 TEST_F(ShardConnections, ALoginConfirmationThatANamedConnectionWaitsForCompletesTheSwitch) {

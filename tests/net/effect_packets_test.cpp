@@ -25,6 +25,9 @@
 #include "audio/music_request_stack.h"
 #include "base/exit_list.h"
 #include "base/log.h"
+#include "base/log_limit.h"
+#include "assets/legacy/allocation.h"
+#include "platform/clock.h"
 #include "frontend/quit_logout.h"
 #include "net/game_connection.h"
 #include "world/mobile.h"
@@ -367,6 +370,57 @@ TEST_F(EffectPackets, ASequenceKeepsItsFirstRecordsAndPlaysABoundedRunAtOnce) {
         }
         EXPECT_EQ(Occurrences(log, "repeated"), 0u) << log;
     }
+}
+
+TEST_F(EffectPackets, AFloodOfEffectsKeepsTheNewestWithinTheBoundAndLogsABoundedNumberOfLines) {
+    // A few sequences play first, with their 255 repeats ahead of them.
+    for (uint16_t i = 0; i < 4; ++i)
+        SendSequenceRound(static_cast<uint16_t>(0x100 + i));
+    ASSERT_EQ(LiveSequenceCount(), 4u);
+    const size_t objectsBefore = GetLiveObjectCount();
+    // Then tens of thousands of hued effects, faster than any ends (no frame runs between them).
+    constexpr size_t kFlood = 20000;
+    constexpr uint16_t kFirstGraphic = 0x1000;
+    FlushLogLineLimits();  // the limit's second starts with the flood
+    const uint32_t startMs = Platform::TickMs();
+    const std::string log = LoggedDuring([] {
+        for (size_t i = 0; i < kFlood; ++i)
+            Dispatch(EffectPacket(0xC0, 2, 0, 0, static_cast<uint16_t>(kFirstGraphic + i), 5, 1));
+    });
+    const uint32_t seconds = (Platform::TickMs() - startMs) / 1000 + 1;
+
+    // The newest stay, in the bound; an effect pushed out took its sequence with it, without a next record.
+    const std::vector<CMissileGump*> live = Missiles();
+    ASSERT_EQ(live.size(), kMaxLiveEffects);
+    EXPECT_EQ(LiveEffectCount(), kMaxLiveEffects);
+    for (const CMissileGump* effect : live)
+        ASSERT_GE(effect->graphic, kFirstGraphic + kFlood - kMaxLiveEffects);
+    EXPECT_EQ(LiveSequenceCount(), 0u);
+    EXPECT_LE(GetLiveObjectCount(), objectsBefore + 2 * kMaxLiveEffects) << "a window and a world item each";
+    // A few lines a second say so, and a count of those held back.
+    const size_t lines = Occurrences(log, "is pushed out");
+    EXPECT_GE(lines, 1u) << log;
+    EXPECT_LE(lines, LogLineLimit::kLinesPerSecond * seconds) << log;
+    EXPECT_LE(Occurrences(log, "\n"), (LogLineLimit::kLinesPerSecond + 1) * seconds) << log;
+
+    // The effects that end leave room: the next one pushes out nothing.
+    DestroyTopGumps();
+    EXPECT_EQ(LiveEffectCount(), 0u);
+    const std::string quiet = LoggedDuring([] { Dispatch(EffectPacket(0xC0, 2, 0, 0, 0x200, 5, 1)); });
+    EXPECT_EQ(Missiles().size(), 1u);
+    EXPECT_EQ(Occurrences(quiet, "pushed out"), 0u) << quiet;
+}
+
+TEST_F(EffectPackets, ALogoutAfterAFloodOfSequencesTakesNoEffectIntoTheMainMenu) {
+    // Each sequence plays on as its effect ends; a logout that closed the effects with the sequences alive
+    // would start their next repeats.
+    for (size_t i = 0; i < kMaxLiveSequences; ++i)
+        SendSequenceRound(static_cast<uint16_t>(0x100 + i));
+    ASSERT_EQ(Missiles().size(), kMaxLiveSequences);
+    LogoutToMainMenu();
+    EXPECT_TRUE(Missiles().empty());
+    EXPECT_EQ(LiveEffectCount(), 0u);
+    EXPECT_EQ(LiveSequenceCount(), 0u);
 }
 
 /// The number the next window will get (the probe takes one).

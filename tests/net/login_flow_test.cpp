@@ -1314,17 +1314,20 @@ TEST_F(LoginFlow, ASecondGameConnectionOpensByAddressTakesTurnsAsTheMainOneAndCl
     TestPeer first(TestPeer::Role::GameServer);
     TestPeer second(TestPeer::Role::GameServer);
     first.Accept().ReadPreamble().Expect({0x73, 1}).Expect({0x73, 3});
-    // The second link logs in with the game's key and plays its first character on its own.
+    // The second link logs in with the game's key and plays its first character on its own, which the shard
+    // confirms.
     second.Accept()
         .ReadPreamble()
         .Expect(GameLogin(key, "alice", "pw"))
         .Send(CharacterList({"Wren"}, 0))
         .Expect(PlayRequest("alice", 0, 0, 0))
+        .Send(TestSupport::LoginConfirmPacket(0x777, 400, 3000, 3100, 5, 2))
         .Expect({0x73, 2})
         .ExpectEndOfStream();
     TestSupport::OpenGameSocketForPeer();
     ASSERT_TRUE(TestSupport::ConnectGameSocketToPeer(first));
     C2DClientSock* main = GetMainConnection();
+    main->loggedIn = true;  // the player is in the main shard's world
     second.Start();
 
     // "con": a game link beside the main one, named by the text, that does not take over.
@@ -1339,7 +1342,7 @@ TEST_F(LoginFlow, ASecondGameConnectionOpensByAddressTakesTurnsAsTheMainOneAndCl
     EXPECT_TRUE(other->secondary);
     EXPECT_EQ(GetMainConnection(), main);
     EXPECT_EQ(g_netLines, (std::vector<std::string>{"Logging into " + address + "."}));
-    ASSERT_TRUE(PumpUntil([&] { return record->characterName == "Wren"; }));
+    ASSERT_TRUE(PumpUntil([&] { return record->characterName == "Wren" && other->loggedIn; }));
 
     // "sw" makes the other link the main one; a second "sw" switches back.
     SendMarker(1);

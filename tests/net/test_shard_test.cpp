@@ -1824,7 +1824,7 @@ void TypeStaffLine(const std::string& line) {
 
 // The staff member's second shard: "con" logs the first character in there, "sw" asks it for the player's
 // place and its world comes (Brann beside the pond), a second "sw" brings the player back into the sample
-// scene where it stood; "dis" closes the second shard's link.
+// scene where it stood, with what world entry added to it; "dis" closes the second shard's link.
 TEST_F(LocalTestShardAsStaff, ConReachesTheSecondShardAndSwMovesThePlayerBetweenTheTwoWorlds) {
     ASSERT_NO_FATAL_FAILURE(EnterTheSceneAsMira());
     EXPECT_EQ(g_player->graphic, kGmBody) << "the staff body opens the staff command line";
@@ -1843,6 +1843,16 @@ TEST_F(LocalTestShardAsStaff, ConReachesTheSecondShardAndSwMovesThePlayerBetween
     EXPECT_EQ(second->playerSerial, 0x100u) << "the account's first character";
     EXPECT_NE(FindObjBySerial(0x200), nullptr) << "nothing changes in the sample world";
 
+    // Things that world entry added to the sample scene, beside the scene itself.
+    const std::pair<uint32_t, const char*> addedAtEntry[] = {
+        {0x210, "the guard"}, {0x40000980, "the mahjong table"}, {0x40000A00, "the spellbook"},
+        {0x40000A80, "the mirror"}};
+    const auto arrives = [](uint32_t serial) {
+        return PumpUntil([serial] { return FindObjBySerial(serial) != nullptr; });
+    };
+    for (const auto& [serial, what] : addedAtEntry)
+        ASSERT_TRUE(arrives(serial)) << what;
+
     TypeStaffLine("sw");
     ASSERT_TRUE(PumpUntil([] { return FindObjBySerial(0x600) != nullptr && g_player->IsInWorld(); }))
         << shard_->Stderr();
@@ -1850,6 +1860,8 @@ TEST_F(LocalTestShardAsStaff, ConReachesTheSecondShardAndSwMovesThePlayerBetween
     EXPECT_EQ(g_player->x, 34);
     EXPECT_EQ(g_player->y, 242);
     EXPECT_EQ(FindObjBySerial(0x200), nullptr) << "the sample world went with the switch";
+    for (const auto& [serial, what] : addedAtEntry)
+        EXPECT_EQ(FindObjBySerial(serial), nullptr) << what;
 
     TypeStaffLine("sw");
     ASSERT_TRUE(PumpUntil([] { return FindObjBySerial(0x200) != nullptr && g_player->IsInWorld(); }))
@@ -1858,6 +1870,9 @@ TEST_F(LocalTestShardAsStaff, ConReachesTheSecondShardAndSwMovesThePlayerBetween
     EXPECT_EQ(g_player->x, kStartX);
     EXPECT_EQ(g_player->y, kStartY);
     EXPECT_EQ(FindObjBySerial(0x600), nullptr);
+    // What world entry added comes back with the scene, as at a fresh world entry.
+    for (const auto& [serial, what] : addedAtEntry)
+        EXPECT_TRUE(arrives(serial)) << what << "\n" << shard_->Stderr();
 
     TypeStaffLine("dis");
     EXPECT_TRUE(PumpUntil([] { return GetConnectionCount() == 1; })) << shard_->Stderr();

@@ -39,8 +39,8 @@ inline constexpr uint32_t kPlayerSerialBase = 0x00000100;
 std::vector<uint8_t> PlayerIncoming(const RuleContext& context);
 /// world_topic.cpp: the player's own update (0x20) at the link's place.
 std::vector<uint8_t> PlayerUpdate(const RuleContext& context);
-/// world_topic.cpp: the sample scene and the dusk light as world entry sends them (the player where the link
-/// has it), sent again when a teleport brings the player back.
+/// world_topic.cpp: the sample scene, the dusk light and every topic's steps after world entry, as world
+/// entry sends them (the player where the link has it), sent again when a teleport brings the player back.
 void SendSampleWorld(RuleContext& context);
 
 /// second_shard_topic.cpp: the second shard, a game server on a port of its own (--second-shard-port, 7782

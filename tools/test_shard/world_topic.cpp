@@ -288,8 +288,11 @@ TestSupport::Bytes PlayerUpdate(const RuleContext& context) {
 }
 
 void SendSampleWorld(RuleContext& context) {
+    // The scene brings the trader back whatever the last word did.
+    context.link.State().traderVanished = false;
     SendScene(context);
     context.link.Send(TestSupport::GlobalLightPacket(kDuskLight));
+    context.rules.RunWorldEntrySteps(context);
 }
 
 std::string SceneMobileName(const RuleContext& context, uint32_t serial) {
