@@ -55,6 +55,12 @@ protected:
         SetItemSerial(g_player, NetWorldTest::kPlayerSerial);
         HouseFixture::TearDown();
     }
+    static size_t PlaceholdersAt(int32_t x, int32_t y, int32_t z) {
+        return static_cast<size_t>(std::count_if(State().floorObjects.begin(), State().floorObjects.end(),
+                                                 [&](const CMultiMagicFloorObj* floor) {
+                                                     return floor->homeX == x && floor->homeY == y && floor->homeZ == z;
+                                                 }));
+    }
     size_t InWorldPlaceholders() const {
         size_t n = 0;
         for (const CMultiMagicFloorObj* floor : State().floorObjects) n += floor->detached == 0 ? 1 : 0;
@@ -219,22 +225,41 @@ TEST_F(DesignRequests, ErasingOnTheRoofPageLaysTheBlankFloorWhereTheServersDesig
     }
 }
 
-// A floor erased on the first storey leaves the blank floor in its place, and no floor is legal on the
-// design's north row: Commit is refused there until the server's design (as Synch brings it) replaces the
-// client's own.
-TEST_F(DesignRequests, ErasingANorthRowFloorHoldsCommitBackUntilTheServersDesign) {
-    CItem* house = BeginDesign();
+// A floor erased on the first storey leaves the blank floor in its place, but not in the design's first
+// column or row, where no floor is legal: a blank floor there could never be erased and would hold every
+// Commit back. The foundation's own tiles lie below the first storey, outside that rule.
+TEST_F(DesignRequests, ErasingAFloorLaysNoBlankFloorWhereNoFloorIsLegal) {
+    BeginDesign();
     MovePlayer(kHouseX, kHouseY, 7);
-    Add(kFloor, 0, -3, 7);
     State().toolMode = kToolErase;
-    State().EraseAt(*house, ComponentAt(0, -3, 7, kFloor));
-    ASSERT_NE(ComponentAt(0, -3, 7, kBlankFloorGraphic), nullptr);
+    const struct {
+        const char* where;
+        uint16_t graphic;
+        int16_t x, y, z;
+        bool blank;
+    } cases[] = {
+        {"a floor on the north row", kFloor, 0, -3, 7, false},
+        {"a floor in the west column", kFloor, -3, 1, 7, false},
+        {"a floor in the north-west corner", kFloor, -3, -3, 7, false},
+        {"a floor inside", kFloor, 1, 1, 7, true},
+        {"a floor on the front-steps row", kFloor, 1, 5, 7, true},
+        {"the foundation's tile on the north row", kFoundationTile, 1, -3, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        if (c.graphic == kFloor) Add(kFloor, c.x, c.y, c.z);
+        CObj* piece = ComponentAt(c.x, c.y, c.z, c.graphic);
+        ASSERT_NE(piece, nullptr);
+        DesignClickCallback(piece);
+        EXPECT_EQ(ComponentAt(c.x, c.y, c.z, c.graphic), nullptr);
+        EXPECT_EQ(ComponentAt(c.x, c.y, c.z, kBlankFloorGraphic) != nullptr, c.blank);
+        // Nor does a placeholder stand in for it: the first storey has none.
+        EXPECT_EQ(PlaceholdersAt(kHouseX + c.x, kHouseY + c.y, c.z), 0u);
+    }
+    // What is left can be committed at once.
     State().RequestCommit();
-    EXPECT_EQ(SentSubCommands(), std::vector<uint16_t>{5});
-    EXPECT_EQ(SystemLines(), (std::vector<std::string>{"Illegal Floor!", "House not legal, not committing!"}));
-    Dispatch(TestSupport::HouseDesignPacket(0, 0, kHouse, 2, 0, {}));
-    State().RequestCommit();
-    EXPECT_EQ(SentSubCommands(), (std::vector<uint16_t>{5, 4}));
+    EXPECT_EQ(SentSubCommands(), (std::vector<uint16_t>{5, 5, 5, 5, 5, 5, 4}));
+    EXPECT_TRUE(SystemLines().empty());
 }
 
 TEST_F(DesignRequests, PlacingTheSamePieceWhereItStandsSendsNothing) {

@@ -331,10 +331,11 @@ void ApplyDesignCommand(RuleContext& context, uint16_t command, const std::vecto
             // as the client shows, so the hole is never committed.
             if (!cell || !ToOffset(argument(3), z) || graphic == SampleData::kBlankFloorGraphic) break;
             RemovePiece({graphic, x, y, z});
-            // Not on the foundation's north row or west column, where no floor can be legal: erasing the
-            // stray floor there leaves a design that can be committed.
-            if (PlayerStoreyZ(session) == kFirstLevelZ && IsFlatPiece(graphic) && x > kFoundationLow &&
-                y > kFoundationLow)
+            // Not in the first storey's north row or west column, where no floor can be legal: erasing the
+            // stray floor there leaves a design that can be committed. The foundation's own tiles there
+            // (below the first storey) are no such floor.
+            if (PlayerStoreyZ(session) == kFirstLevelZ && IsFlatPiece(graphic) &&
+                (z < kFirstLevelZ || (x > kFoundationLow && y > kFoundationLow)))
                 AddPiece({SampleData::kBlankFloorGraphic, x, y, z});
             break;
         case 20:
