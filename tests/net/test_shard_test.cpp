@@ -48,6 +48,7 @@
 #include "server_windows/book_gump.h"
 #include "house/custom_house_state.h"
 #include "house/design_requests.h"
+#include "house/house_components_gump.h"
 #include "house/support_table.h"
 #include "assets/definitions/multi_collection.h"
 #include "house_data.h"
@@ -902,7 +903,9 @@ double LoudestDbfs(const std::vector<int16_t>& tap, uint32_t fromFrame) {
 }
 
 // The house designer's words: "customize" puts the player on the house's first storey in design mode,
-// "upstairs" a storey higher, and "end design" ends it, the client reporting its window closed.
+// "upstairs" a storey higher, and "end design" ends it, the client reporting its window closed. The window's
+// closing (here after "end design", then by the player's right click two storeys up) brings the player back
+// to the ground floor: the client takes its storey from its height alone.
 TEST_F(LocalTestShard, TheHouseWordsBeginChangeStoreyAndEndDesignMode) {
     ASSERT_NO_FATAL_FAILURE(EnterTheSceneAsMira());
     Say(u"customize");
@@ -916,6 +919,20 @@ TEST_F(LocalTestShard, TheHouseWordsBeginChangeStoreyAndEndDesignMode) {
     ASSERT_TRUE(PumpUntil([&] { return shard_->Stderr().find("design closed") != std::string::npos; }))
         << shard_->Stderr();
     EXPECT_EQ(GetCustomHouseState().houseSerial, 0u);
+    ASSERT_TRUE(PumpUntil([] { return g_player->z == 7; })) << shard_->Stderr();
+
+    Say(u"customize");
+    ASSERT_TRUE(PumpUntil([] { return GetCustomHouseState().houseSerial == 0x40000C00; })) << shard_->Stderr();
+    Say(u"upstairs");
+    ASSERT_TRUE(PumpUntil([] { return g_player->z == 27; })) << shard_->Stderr();
+    Say(u"upstairs");
+    ASSERT_TRUE(PumpUntil([] { return g_player->z == 47; })) << shard_->Stderr();
+    ASSERT_NE(HouseComponentsGump(), nullptr);
+    HouseComponentsGump()->OnRightUp(5, 5);
+    EXPECT_EQ(GetCustomHouseState().houseSerial, 0u);
+    ASSERT_TRUE(PumpUntil([] { return g_player->z == 7; })) << shard_->Stderr();
+    EXPECT_EQ(g_player->x, kStartX + 8);
+    EXPECT_EQ(g_player->y, kStartY);
     FreeCustomHouseState();
 }
 
