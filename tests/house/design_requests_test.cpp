@@ -10,8 +10,10 @@
 
 #include "house/magic_floor.h"
 #include "house/design_grid.h"
+#include "house_data_folder.h"
 #include "house_fixture.h"
 #include "support/house_packet_bytes.h"
+#include "support/house_text_writers.h"
 #include "world/design_cache.h"
 #include "world/multi.h"
 #include "world/object_lists.h"
@@ -328,6 +330,34 @@ TEST_F(DesignRequests, TheServersMessagesDriveTheDesign) {
     EXPECT_EQ(State().houseSerial, 0u);
     EXPECT_EQ(State().grid, nullptr);
     EXPECT_TRUE(State().floorObjects.empty());
+}
+
+// The category tables are read again as each design begins: the design state that holds them is made by the
+// world's first question about a design, often long before, and a file edited since then takes effect at the
+// server's next begin message, and again at the one after.
+TEST_F(DesignRequests, EachBeginReadsTheCategoryFilesAgain) {
+    HouseDataFolder folder;
+    ASSERT_NE(MakeHouse(), nullptr);
+    EXPECT_FALSE(State().IsPlayerInsideDesign());  // the state is made here, with no floors file yet
+    const auto floorsRow = [](int32_t first) {
+        std::vector<int32_t> row{0};
+        for (int32_t i = 0; i < 16; ++i) row.push_back(first + i);
+        return TestSupport::HouseCategoryText({row});
+    };
+    HouseCategoryMatch match;
+    const struct {
+        const char* when;
+        int32_t first;  // the floors row's first graphic
+    } designs[] = {{"the first design", kFloor}, {"the next design, the file edited", kFloor + 0x10}};
+    for (const auto& d : designs) {
+        SCOPED_TRACE(d.when);
+        folder.Write("floors.txt", floorsRow(d.first));
+        Dispatch(DesignChange(kHouse, 4, 0, 0, 0, 0));
+        ASSERT_TRUE(State().FindCategoryOf(d.first, match));
+        EXPECT_EQ(match.category, static_cast<int32_t>(HouseCategory::Floors));
+        Dispatch(DesignChange(kHouse, 5, 0, 0, 0, 0));
+    }
+    EXPECT_FALSE(State().FindCategoryOf(kFloor, match));
 }
 
 // The server's changes to a house other than the one being designed, or made while no design is on, change
