@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <map>
 #include <string>
 
 #include "base/files/file_damage.h"
@@ -127,7 +128,12 @@ CCustomHouseInfoTable::CCustomHouseInfoTable(const char* fileName, HouseCategory
         damage.NoteLine(number + 1, "holds too few numbers for a row");
     }
     if (rows_.empty() && !damage.Any()) damage.Note("it holds no rows");
-    if (damage.Any()) LogDamagedFile("house category table", file, fileName, damage.Text("lines are skipped"));
+    // The design state reads its tables when it is made and again as each design begins, often both for one
+    // design: a damage already named for this file is not named again until the file reads otherwise.
+    static std::map<std::string, RepeatedDamage> repeated;
+    const std::string problem = damage.Any() ? damage.Text("lines are skipped") : std::string();
+    if (repeated[fileName].IsNew(problem.empty() ? problem : OpenedPathOf(file, fileName) + '\n' + problem))
+        LogDamagedFile("house category table", file, fileName, problem);
     FileManager::close(file);
 }
 

@@ -57,10 +57,7 @@ void ForEachComponent(CItem* house, Visit visit) {
 
 }  // namespace
 
-CCustomHouseState::CCustomHouseState() {
-    ReadTables();
-    tablesJustRead_ = true;
-}
+CCustomHouseState::CCustomHouseState() { ReadTables(); }
 
 CCustomHouseState::~CCustomHouseState() {
     RemoveHighlights();
@@ -236,10 +233,9 @@ void CCustomHouseState::BeginCustomizing(uint32_t serial) {
     // A window still open from an earlier design goes first: destroying it later would forget the grid
     // and counts made below.
     CloseHouseComponentsGump();
-    // 1. The category tables are read again, so edited files take effect; a state made for this design has
-    //    just read them (reading them twice would name a damaged table twice).
-    if (!tablesJustRead_) ReadTables();
-    tablesJustRead_ = false;
+    // 1. The category tables are read again, so edited files take effect (the state that holds them may
+    //    have been made long before, by the world's first question about a design).
+    ReadTables();
     // 2. The house, with fresh counts and bounds.
     houseSerial = serial;
     componentCount = fixtureCount = 0;

@@ -276,9 +276,6 @@ public:
 
 private:
     void ReadTables();
-    /// Set by the constructor: the tables were just read, and the design that made this state need not read
-    /// them again.
-    bool tablesJustRead_ = false;
     /// Takes `baseZ` from the house when it is still unknown.
     void EnsureBaseZ();
     /// Forgets the house, counts, bounds, grid and placeholders (the shared part of ending a design).

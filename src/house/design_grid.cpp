@@ -428,3 +428,10 @@ bool HouseDesignGrid::IsComponentLegal(uint16_t graphic, int32_t x, int32_t y, i
     if (cell.objectTile == graphic) return cell.objectOk != 0;
     return true;
 }
+
+bool HouseDesignGrid::FloorNeverLegalAt(int32_t x, int32_t y, int32_t z) const {
+    DesignCellIndex index;
+    if (!IsUsable() || !MapToCell(kBlankFloorGraphic, x, y, z, DesignPosition::Relative, index)) return false;
+    // The rule of `MarkFloorsOk`: column 0 and row 0 lie outside the walls.
+    return index.x == 0 || index.y == 0;
+}

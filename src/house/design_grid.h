@@ -95,6 +95,9 @@ public:
     /// Whether one placed component (absolute position) is legal: a position outside the grid, or a tile
     /// that is none of its cell's three tiles, is.
     bool IsComponentLegal(uint16_t graphic, int32_t x, int32_t y, int32_t z) const;
+    /// Whether a floor at this position (relative to the house) can never be legal: its cell lies in the
+    /// grid's first column or first row. Below the first level (the foundation) it is outside the grid.
+    bool FloorNeverLegalAt(int32_t x, int32_t y, int32_t z) const;
 
     // The passes of one level, in the order `ProcessLevels` runs them.
     void ResetLevelSupport(int32_t level);

@@ -182,13 +182,22 @@ void CCustomHouseState::EraseAt(CItem& house, CObj* object) {
     const bool flat = object->GetHeight() <= 1;
     SendDesignRequest(roof ? kDesignEraseRoof : kDesignErase, {graphic, Offset(x), Offset(y), Offset(z)});
     // 5. Applied locally: the piece, the rest of a stair run, and a blank floor where a first-storey floor was.
+    //    Not where no floor can ever be legal (the grid's first column and row): a blank floor there could
+    //    not be erased again and would hold every commit back. The cell is left as the blank floor would
+    //    have left it, without the placeholder the removal made.
     if (house.multiComponents == nullptr) return;
     const uint32_t serial = house.serial;
     RemoveComponent(serial, {graphic, hue, x, y, z});
     DesignBounds b;
     GetDesignBounds(b);
     if (IsStairGraphic(graphic) && (floor >= 2 || objectY != b.maxY)) RemoveStairRun(house, {graphic, hue, x, y, z});
-    if (floor == 1 && flat && !roof) AddComponent(serial, {kBlankFloorGraphic, 0, x, y, z});
+    if (floor == 1 && flat && !roof) {
+        if (grid == nullptr || !grid->FloorNeverLegalAt(x, y, z)) {
+            AddComponent(serial, {kBlankFloorGraphic, 0, x, y, z});
+        } else {
+            RemoveFloorObjectAt(house.x + x, house.y + y, house.z + z);
+        }
+    }
 }
 
 void CCustomHouseState::PickComponent(CObj* object) {

@@ -95,7 +95,8 @@ bool CSuppInfoTable::Load() {
     // named is not named again until the file reads otherwise.
     static RepeatedDamage repeated;
     const std::string report = damage.Any() ? damage.Text("lines are skipped") : std::string();
-    if (repeated.IsNew(report)) LogDamagedFile("support table", file, kSuppInfoFileName, report);
+    if (repeated.IsNew(report.empty() ? report : OpenedPathOf(file, kSuppInfoFileName) + '\n' + report))
+        LogDamagedFile("support table", file, kSuppInfoFileName, report);
     FileManager::close(file);
     return true;
 }

@@ -163,6 +163,35 @@ TEST_F(ComponentsPixels, RoofPageDrawsTheRoofLevelAndCommandPageNoPieces) {
     for (const CButtonGumpLabeled* button : window.commandButtons) EXPECT_EQ(button->visible, 1);
 }
 
+// The roof level (font 3 on the baseline 31, from x 405, or 408 for a 1) stands in the window of its plate
+// (art 22004 at (383, 4)) under the caption "LVL": every level leaves the caption whole and touches neither
+// it nor the plate's edge.
+TEST_F(ComponentsPixels, TheRoofLevelStandsInItsPlatesWindowUnderTheCaption) {
+    CHouseComponentsGump& window = Open();
+    window.ShowRoofOverview();
+    window.dragX = 140;
+    window.dragY = 40;
+    window.ClickCell();
+    ASSERT_EQ(window.page, CHouseComponentsGump::kPageRoofs);
+    constexpr uint16_t kCaption = Rgb(31, 31, 31);
+    constexpr uint16_t kPlateEdge = Rgb(4, 4, 4);
+    constexpr uint16_t kPlateWindow = Rgb(27, 25, 19);
+    constexpr int kCaptionPixels = 35;  // "L", "V" and "L" of the 5 x 7 pattern
+    const Rect captionRows{384, 5, 425, 15};
+    const Rect plateWindow{395, 17, 414, 32};
+    window.RoofDown();
+    for (int32_t level = 1; level <= 6; ++level) {
+        SCOPED_TRACE(level);
+        ASSERT_EQ(GetCustomHouseState().GetRoofLevelNumber(), level);
+        const GumpSurface& surface = Surface(window);
+        EXPECT_EQ(Count(surface, captionRows, kCaption), kCaptionPixels);
+        EXPECT_EQ(Count(surface, plateWindow, kCaption) + Count(surface, plateWindow, kPlateEdge), 0);
+        const int area = (plateWindow.right - plateWindow.left + 1) * (plateWindow.bottom - plateWindow.top + 1);
+        EXPECT_GT(area - Count(surface, plateWindow, kPlateWindow), 10) << "the number in the window";
+        window.RoofUp();
+    }
+}
+
 // The roof buttons stand over the transparent strip above the frame: a press and release at any point of
 // their picture, routed as the pointer's, changes the roof height; the strip beside them is not the window's.
 TEST_F(ComponentsPixels, RoofButtonsTakeAClickAnywhereOnTheirPicture) {

@@ -10,8 +10,10 @@
 
 #include "house/magic_floor.h"
 #include "house/design_grid.h"
+#include "house_data_folder.h"
 #include "house_fixture.h"
 #include "support/house_packet_bytes.h"
+#include "support/house_text_writers.h"
 #include "world/design_cache.h"
 #include "world/multi.h"
 #include "world/object_lists.h"
@@ -54,6 +56,12 @@ protected:
     void TearDown() override {
         SetItemSerial(g_player, NetWorldTest::kPlayerSerial);
         HouseFixture::TearDown();
+    }
+    static size_t PlaceholdersAt(int32_t x, int32_t y, int32_t z) {
+        return static_cast<size_t>(std::count_if(State().floorObjects.begin(), State().floorObjects.end(),
+                                                 [&](const CMultiMagicFloorObj* floor) {
+                                                     return floor->homeX == x && floor->homeY == y && floor->homeZ == z;
+                                                 }));
     }
     size_t InWorldPlaceholders() const {
         size_t n = 0;
@@ -219,22 +227,41 @@ TEST_F(DesignRequests, ErasingOnTheRoofPageLaysTheBlankFloorWhereTheServersDesig
     }
 }
 
-// A floor erased on the first storey leaves the blank floor in its place, and no floor is legal on the
-// design's north row: Commit is refused there until the server's design (as Synch brings it) replaces the
-// client's own.
-TEST_F(DesignRequests, ErasingANorthRowFloorHoldsCommitBackUntilTheServersDesign) {
-    CItem* house = BeginDesign();
+// A floor erased on the first storey leaves the blank floor in its place, but not in the design's first
+// column or row, where no floor is legal: a blank floor there could never be erased and would hold every
+// Commit back. The foundation's own tiles lie below the first storey, outside that rule.
+TEST_F(DesignRequests, ErasingAFloorLaysNoBlankFloorWhereNoFloorIsLegal) {
+    BeginDesign();
     MovePlayer(kHouseX, kHouseY, 7);
-    Add(kFloor, 0, -3, 7);
     State().toolMode = kToolErase;
-    State().EraseAt(*house, ComponentAt(0, -3, 7, kFloor));
-    ASSERT_NE(ComponentAt(0, -3, 7, kBlankFloorGraphic), nullptr);
+    const struct {
+        const char* where;
+        uint16_t graphic;
+        int16_t x, y, z;
+        bool blank;
+    } cases[] = {
+        {"a floor on the north row", kFloor, 0, -3, 7, false},
+        {"a floor in the west column", kFloor, -3, 1, 7, false},
+        {"a floor in the north-west corner", kFloor, -3, -3, 7, false},
+        {"a floor inside", kFloor, 1, 1, 7, true},
+        {"a floor on the front-steps row", kFloor, 1, 5, 7, true},
+        {"the foundation's tile on the north row", kFoundationTile, 1, -3, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        if (c.graphic == kFloor) Add(kFloor, c.x, c.y, c.z);
+        CObj* piece = ComponentAt(c.x, c.y, c.z, c.graphic);
+        ASSERT_NE(piece, nullptr);
+        DesignClickCallback(piece);
+        EXPECT_EQ(ComponentAt(c.x, c.y, c.z, c.graphic), nullptr);
+        EXPECT_EQ(ComponentAt(c.x, c.y, c.z, kBlankFloorGraphic) != nullptr, c.blank);
+        // Nor does a placeholder stand in for it: the first storey has none.
+        EXPECT_EQ(PlaceholdersAt(kHouseX + c.x, kHouseY + c.y, c.z), 0u);
+    }
+    // What is left can be committed at once.
     State().RequestCommit();
-    EXPECT_EQ(SentSubCommands(), std::vector<uint16_t>{5});
-    EXPECT_EQ(SystemLines(), (std::vector<std::string>{"Illegal Floor!", "House not legal, not committing!"}));
-    Dispatch(TestSupport::HouseDesignPacket(0, 0, kHouse, 2, 0, {}));
-    State().RequestCommit();
-    EXPECT_EQ(SentSubCommands(), (std::vector<uint16_t>{5, 4}));
+    EXPECT_EQ(SentSubCommands(), (std::vector<uint16_t>{5, 5, 5, 5, 5, 5, 4}));
+    EXPECT_TRUE(SystemLines().empty());
 }
 
 TEST_F(DesignRequests, PlacingTheSamePieceWhereItStandsSendsNothing) {
@@ -303,6 +330,34 @@ TEST_F(DesignRequests, TheServersMessagesDriveTheDesign) {
     EXPECT_EQ(State().houseSerial, 0u);
     EXPECT_EQ(State().grid, nullptr);
     EXPECT_TRUE(State().floorObjects.empty());
+}
+
+// The category tables are read again as each design begins: the design state that holds them is made by the
+// world's first question about a design, often long before, and a file edited since then takes effect at the
+// server's next begin message, and again at the one after.
+TEST_F(DesignRequests, EachBeginReadsTheCategoryFilesAgain) {
+    HouseDataFolder folder;
+    ASSERT_NE(MakeHouse(), nullptr);
+    EXPECT_FALSE(State().IsPlayerInsideDesign());  // the state is made here, with no floors file yet
+    const auto floorsRow = [](int32_t first) {
+        std::vector<int32_t> row{0};
+        for (int32_t i = 0; i < 16; ++i) row.push_back(first + i);
+        return TestSupport::HouseCategoryText({row});
+    };
+    HouseCategoryMatch match;
+    const struct {
+        const char* when;
+        int32_t first;  // the floors row's first graphic
+    } designs[] = {{"the first design", kFloor}, {"the next design, the file edited", kFloor + 0x10}};
+    for (const auto& d : designs) {
+        SCOPED_TRACE(d.when);
+        folder.Write("floors.txt", floorsRow(d.first));
+        Dispatch(DesignChange(kHouse, 4, 0, 0, 0, 0));
+        ASSERT_TRUE(State().FindCategoryOf(d.first, match));
+        EXPECT_EQ(match.category, static_cast<int32_t>(HouseCategory::Floors));
+        Dispatch(DesignChange(kHouse, 5, 0, 0, 0, 0));
+    }
+    EXPECT_FALSE(State().FindCategoryOf(kFloor, match));
 }
 
 // The server's changes to a house other than the one being designed, or made while no design is on, change

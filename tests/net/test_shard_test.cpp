@@ -48,6 +48,7 @@
 #include "server_windows/book_gump.h"
 #include "house/custom_house_state.h"
 #include "house/design_requests.h"
+#include "house/house_components_gump.h"
 #include "house/support_table.h"
 #include "assets/definitions/multi_collection.h"
 #include "house_data.h"
@@ -902,7 +903,9 @@ double LoudestDbfs(const std::vector<int16_t>& tap, uint32_t fromFrame) {
 }
 
 // The house designer's words: "customize" puts the player on the house's first storey in design mode,
-// "upstairs" a storey higher, and "end design" ends it, the client reporting its window closed.
+// "upstairs" a storey higher, and "end design" ends it, the client reporting its window closed. The window's
+// closing (here after "end design", then by the player's right click two storeys up) brings the player back
+// to the ground floor: the client takes its storey from its height alone.
 TEST_F(LocalTestShard, TheHouseWordsBeginChangeStoreyAndEndDesignMode) {
     ASSERT_NO_FATAL_FAILURE(EnterTheSceneAsMira());
     Say(u"customize");
@@ -916,6 +919,20 @@ TEST_F(LocalTestShard, TheHouseWordsBeginChangeStoreyAndEndDesignMode) {
     ASSERT_TRUE(PumpUntil([&] { return shard_->Stderr().find("design closed") != std::string::npos; }))
         << shard_->Stderr();
     EXPECT_EQ(GetCustomHouseState().houseSerial, 0u);
+    ASSERT_TRUE(PumpUntil([] { return g_player->z == 7; })) << shard_->Stderr();
+
+    Say(u"customize");
+    ASSERT_TRUE(PumpUntil([] { return GetCustomHouseState().houseSerial == 0x40000C00; })) << shard_->Stderr();
+    Say(u"upstairs");
+    ASSERT_TRUE(PumpUntil([] { return g_player->z == 27; })) << shard_->Stderr();
+    Say(u"upstairs");
+    ASSERT_TRUE(PumpUntil([] { return g_player->z == 47; })) << shard_->Stderr();
+    ASSERT_NE(HouseComponentsGump(), nullptr);
+    HouseComponentsGump()->OnRightUp(5, 5);
+    EXPECT_EQ(GetCustomHouseState().houseSerial, 0u);
+    ASSERT_TRUE(PumpUntil([] { return g_player->z == 7; })) << shard_->Stderr();
+    EXPECT_EQ(g_player->x, kStartX + 8);
+    EXPECT_EQ(g_player->y, kStartY);
     FreeCustomHouseState();
 }
 
@@ -1055,9 +1072,9 @@ TEST_F(LocalTestShard, ADesignIsClearedBuiltOnAndCommitted) {
     ClearMultiDefinitions();
 }
 
-// Erasing on the first storey: the foundation's tile and a plank floor each leave the blank floor, which the
-// shard does not let go, and Commit keeps the blank floors, not holes; a wall, the stray floor on the north
-// row and a floor on the second storey leave nothing.
+// Erasing on the first storey: the foundation's tile (on the north row too, below the first storey) and a
+// plank floor each leave the blank floor, which the shard does not let go, and Commit keeps the blank floors,
+// not holes; a wall, the stray floor on the north row and a floor on the second storey leave nothing.
 TEST_F(LocalTestShard, AFloorErasedOnTheFirstStoreyIsCommittedAsTheBlankFloor) {
     constexpr uint32_t kHouse = 0x40000C00;
     const auto pieceAt = [](uint16_t graphic, int16_t x, int16_t y, int16_t z) {
@@ -1077,6 +1094,7 @@ TEST_F(LocalTestShard, AFloorErasedOnTheFirstStoreyIsCommittedAsTheBlankFloor) {
     SendDesignRequest(kDesignErase, {SampleData::kHouseWallGraphic, 0xFFFFFFFFu, 0, 7});
     SendDesignRequest(kDesignErase, {SampleData::kBlankFloorGraphic, 1, 3, 0});
     SendDesignRequest(kDesignErase, {SampleData::kHouseFloorGraphic, 0, 0xFFFFFFFDu, 7});
+    SendDesignRequest(kDesignErase, {SampleData::kFoundationTileGraphic, 2, 0xFFFFFFFDu, 0});
     SendDesignRequest(kDesignCommit, {});
     ASSERT_TRUE(PumpUntil([&] {
         return GetCustomHouseState().houseSerial == 0 && shard_->Stderr().find("revision 2 kept") != std::string::npos &&
@@ -1090,6 +1108,8 @@ TEST_F(LocalTestShard, AFloorErasedOnTheFirstStoreyIsCommittedAsTheBlankFloor) {
     // The stray floor on the north row goes without a blank floor: nothing there could be legal.
     EXPECT_FALSE(pieceAt(SampleData::kHouseFloorGraphic, 0, -3, 7));
     EXPECT_FALSE(pieceAt(SampleData::kBlankFloorGraphic, 0, -3, 7));
+    EXPECT_FALSE(pieceAt(SampleData::kFoundationTileGraphic, 2, -3, 0));
+    EXPECT_TRUE(pieceAt(SampleData::kBlankFloorGraphic, 2, -3, 0));
 
     // On the second storey an erased floor leaves nothing.
     Say(u"customize");
@@ -1102,7 +1122,7 @@ TEST_F(LocalTestShard, AFloorErasedOnTheFirstStoreyIsCommittedAsTheBlankFloor) {
     ASSERT_TRUE(PumpUntil([&] { return shard_->Stderr().find("design synch") != std::string::npos; }))
         << shard_->Stderr();
     PumpUntil([] { return false; }, 300);
-    EXPECT_EQ(CountOf(shard_->Stderr(), "design erase"), 6u);
+    EXPECT_EQ(CountOf(shard_->Stderr(), "design erase"), 7u);
     EXPECT_FALSE(pieceAt(SampleData::kHouseFloorGraphic, 1, 1, 27));
     EXPECT_FALSE(pieceAt(SampleData::kBlankFloorGraphic, 1, 1, 27));
     FreeCustomHouseState();

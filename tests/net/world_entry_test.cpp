@@ -5,12 +5,16 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "assets/definitions/multi_collection.h"
 #include "assets/legacy/localisation.h"
 #include "base/files/file_manager.h"
+#include "base/log.h"
 #include "frame/client_config.h"
 #include "frame/diagnostics/hardware_survey.h"
 #include "frame/shell_services.h"
@@ -22,6 +26,8 @@
 #include "frontend/message_boxes.h"
 #include "game_windows/new_item_prop_gump.h"
 #include "game_windows/skill_gump.h"
+#include "house/custom_house_state.h"
+#include "house/support_table.h"
 #include "gumps/gump_manager.h"
 #include "gumps/html_box.h"
 #include "gumps/desktop_layout.h"
@@ -34,6 +40,7 @@
 #include "net/game_connection.h"
 #include "net/handlers/world_entry_handlers.h"
 #include "net/login_flow.h"
+#include "net/user_folders.h"
 #include "server_windows/server_window_options.h"
 #include "support/localised_folder.h"
 #include "support/test_peer.h"
@@ -43,10 +50,13 @@
 #include "world/cut_away.h"
 #include "world/facet_map.h"
 #include "world/mobile.h"
+#include "world/multi.h"
+#include "world/design_cache.h"
 #include "world/object_lists.h"
 #include "world/player.h"
 #include "world/tile_data.h"
 #include "world/world_view.h"
+#include "world/world_objects.h"
 #include "world_packet_fixture.h"
 #include "mahjong_board_data.h"
 #include "settings_data.h"
@@ -476,6 +486,94 @@ TEST_P(PartialInstallEntry, ShowsTheLocalisedPartialInstallationBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TipsOff, PartialInstallEntry, testing::Values(false));
+
+// A damaged file that one use of the client reads twice is named in one warning: the macro file, which world
+// entry (0x55) loads and the character's desktop loads again, and the support table and a house category
+// table, which the design state reads when it is made and each design reads again as it begins (here the
+// server begins one twice).
+class DamagedFileReadTwice : public WorldEntry {
+protected:
+    static constexpr uint32_t kHouse = 0x40000F0A;
+    static constexpr uint16_t kFoundation = 0x13EC;
+
+    void SetUp() override {
+        WorldEntry::SetUp();
+        WireDesktopLayout();
+        g_loginSettings.acctId = "alice";
+        InitMultiCache();
+        auto foundation = std::make_shared<KZMultiCollection>(kFoundation, 9);
+        for (uint32_t i = 0; i < 9; ++i) {
+            foundation->SetComponent(i, 0x0519, static_cast<int16_t>(static_cast<int>(i % 3) - 1),
+                                     static_cast<int16_t>(static_cast<int>(i / 3) - 1), 0, false, false, {}, nullptr);
+        }
+        AddMultiDefinition(kFoundation, foundation);
+    }
+    void TearDown() override {
+        FreeCustomHouseState();
+        GetSuppInfoTable().Clear();
+        FreeMacros();
+        FreeMultiCache();
+        ClearMultiDefinitions();
+        g_worldEntered = false;
+        ApplyConfigKey(ConfigKey::GamePlayWindowSize, "640x480", false);
+        WorldEntry::TearDown();
+    }
+    /// The server's design change 0xBF 0x20 of the given type for the house.
+    static Bytes DesignChange(uint8_t type) {
+        Bytes b{0xBF, 0, 0, 0x00, 0x20};
+        Put32(b, kHouse);
+        b.push_back(type);
+        b.insert(b.end(), 7, 0);
+        return TestSupport::Close(b);
+    }
+};
+
+TEST_P(DamagedFileReadTwice, IsNamedInOneWarning) {
+    ASSERT_NE(UpdateWorldObject(kHouse, kFoundation, 0, 1, 1002, 1000, 0, 0, 0, 0, 0, kWorldObjectKindMulti, 0),
+              nullptr);
+    const auto enterWorld = [] { Dispatch({0x55}); };
+    const auto beginTwice = [] {
+        Dispatch(DesignChange(4));
+        Dispatch(DesignChange(4));
+        Dispatch(DesignChange(5));
+    };
+    const struct {
+        const char* name;
+        std::string file;
+        std::string text;
+        const char* kind;
+        const char* what;
+        std::function<void()> use;
+    } cases[] = {
+        {"the macro file at world entry", CurrentCharacterFolder() + "/macros2d.txt", "Nope 0 0 0\r\n########\r\n",
+         "macro file", "line 1 is not a key line with a known key name; its macro is skipped", enterWorld},
+        {"the support table as designs begin", "suppinfo.txt", "Name\n---\nwall 10 0 1\n", "support table",
+         "line 3 is not a name and 15 numbers", beginTwice},
+        {"a house category table as designs begin", "walls.txt", "Walls\n---\n0 1 2\n", "house category table",
+         "line 3 holds too few numbers for a row", beginTwice},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        temp_.WriteFile(c.file, c.text);
+        LogInternal::EndRepeatRun();
+        testing::internal::CaptureStderr();
+        c.use();
+        // The log counts a line written again just after itself: the count comes out here.
+        LogInternal::EndRepeatRun();
+        const std::string err = testing::internal::GetCapturedStderr();
+        const std::string line = "warning: The " + std::string(c.kind) + " " + (temp_.Path() / c.file).string() +
+                                 " is damaged: " + c.what + "\n";
+        size_t warnings = 0;
+        for (size_t at = err.find(" is damaged: "); at != std::string::npos; at = err.find(" is damaged: ", at + 1))
+            ++warnings;
+        EXPECT_EQ(warnings, 1u) << err;
+        const size_t at = err.find(line);
+        ASSERT_NE(at, std::string::npos) << err;
+        EXPECT_NE(err.compare(at + line.size(), 9, "(the last"), 0) << "named again: " << err;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TipsOff, DamagedFileReadTwice, testing::Values(false));
 
 class SecondaryLoginConfirm : public NetWorldTest::WorldPacketFixture {
 protected:

@@ -179,6 +179,20 @@ std::string FrameMiddle() {
     });
 }
 
+/// The group tab's plate, 44 x 31: its caption "LVL" along the top and under it a light window, where the roof
+/// page draws the roof level (font 3 on the baseline 27 pixels below the plate's top, 22 or 25 from its left).
+std::string LevelPlate() {
+    constexpr int kW = 44;
+    constexpr int kH = 31;
+    return TestSupport::BuildGumpArt(kW, kH, [](int x, int y) -> uint16_t {
+        if (x == 0 || y == 0 || x == kW - 1 || y == kH - 1) return Rgb(4, 4, 4);
+        // The caption lies where the wall page's alternate toggle (at 11, 5 of the plate) covers it.
+        if (y < 12) return GlyphAt("LVL", kW, 17, x, y) ? Rgb(31, 31, 31) : kPanelEdge;
+        if (x >= 12 && x <= 31 && y >= 13 && y <= 28) return Rgb(27, 25, 19);
+        return kPanelEdge;
+    });
+}
+
 struct LabelledPair {
     int normal;
     int pressed;
@@ -224,8 +238,8 @@ void AddHouseDesignGumpArt(std::vector<TestSupport::KzpEntry>& gumps) {
     add(22009, FrameEnd(false, true));
     add(22003, Face(140, 18, kPanel, "", false));
     // The group tab's plate: on a wall group page the alternate toggle sits on it (its caption hidden under
-    // the toggle), on a roof group page it names the roof level shown below it.
-    add(22004, Face(44, 23, kPanelEdge, "LVL", false));
+    // the toggle), on a roof group page it names the roof level shown in its window.
+    add(22004, LevelPlate());
     const LabelledPair pairs[] = {
         {22050, 22052, 36, 16, "BACK"}, {22053, 22055, 10, 30, "<"},     {22056, 22058, 10, 30, ">"},
         {22059, 22062, 30, 16, "ALT"},  {22100, 22102, 28, 26, "WALL"}, {22103, 22105, 28, 26, "DOOR"},

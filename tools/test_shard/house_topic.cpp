@@ -10,14 +10,15 @@
 //
 // The design requests (0xD7) work on a working copy of the design, each logged by name: 6 and 19 add a piece
 // (on the player's storey; a roof at its height above it), 5 and 20 take one away (a floor taken away on the
-// first storey leaves the blank floor 12788, except on the foundation's north row and west column, and the
-// blank floor itself is never taken away), 13 adds a staircase, 18
+// first storey leaves the blank floor 12788, except on that storey's north row and west column, where no
+// floor is legal, and the blank floor itself is never taken away), 13 adds a staircase, 18
 // moves the player to the storey's floor (z 20n - 13 above the house) and names the revision again, 14
 // sends the working design again, 16 clears it to the foundation and sends it, 26 goes back to the
 // committed design, 2 keeps a backup and 3 restores it (each sending the design), and 4 commits: the
 // revision grows by one, the committed design and revision are kept until the shard stops (so a relog shows
 // them), the design comes with the acknowledge flag and design mode ends (type 5). The window's closing
-// (12) is logged as "design closed". While design mode is on a design request is answered with the working
+// (12) is logged as "design closed" and brings a player left on an upper storey back to the ground floor
+// (the first storey's, z 7). While design mode is on a design request is answered with the working
 // copy: the client counts its own changes into its cached revision, so after a change the revision named at
 // a storey change differs, the client asks again, and it must get the design it is building, not the
 // committed one. After world entry the shard also sends a transfer log of two items (0xDB), which the client
@@ -251,6 +252,13 @@ int8_t PlayerStoreyZ(const Session& session) {
     return kTopStoreyZ;
 }
 
+/// Whether the player stands on the house's design area: the foundation and its front-steps row.
+bool StandsInHouse(const Session& session) {
+    const int dx = session.x - kHouseX;
+    const int dy = session.y - kHouseY;
+    return dx >= kFoundationLow && dx <= kFoundationHigh && dy >= kFoundationLow && dy <= kFrontRow;
+}
+
 /// The flat pieces the sample install offers (the foundation's tile, the floors and the teleporter pads):
 /// erased on the first storey, each leaves the blank floor.
 bool IsFlatPiece(uint16_t graphic) {
@@ -331,10 +339,11 @@ void ApplyDesignCommand(RuleContext& context, uint16_t command, const std::vecto
             // as the client shows, so the hole is never committed.
             if (!cell || !ToOffset(argument(3), z) || graphic == SampleData::kBlankFloorGraphic) break;
             RemovePiece({graphic, x, y, z});
-            // Not on the foundation's north row or west column, where no floor can be legal: erasing the
-            // stray floor there leaves a design that can be committed.
-            if (PlayerStoreyZ(session) == kFirstLevelZ && IsFlatPiece(graphic) && x > kFoundationLow &&
-                y > kFoundationLow)
+            // Not in the first storey's north row or west column, where no floor can be legal: erasing the
+            // stray floor there leaves a design that can be committed. The foundation's own tiles there
+            // (below the first storey) are no such floor.
+            if (PlayerStoreyZ(session) == kFirstLevelZ && IsFlatPiece(graphic) &&
+                (z < kFirstLevelZ || (x > kFoundationLow && y > kFoundationLow)))
                 AddPiece({SampleData::kBlankFloorGraphic, x, y, z});
             break;
         case 20:
@@ -351,7 +360,11 @@ void ApplyDesignCommand(RuleContext& context, uint16_t command, const std::vecto
             if (cell) AddStaircase(context, argument(0), x, y, PlayerStoreyZ(session));
             break;
         case 12:
+            // The designer closed: a player it left on an upper storey goes back down to the ground floor
+            // (the first storey's floor, where "customize" put it): the client leaves the height to the server.
             designs.designing = false;
+            if (StandsInHouse(session) && session.z > kFirstLevelZ)
+                PlacePlayer(context, session.x, session.y, kFirstLevelZ);
             break;
         case 14:
             SendDesign(context);

@@ -38,6 +38,10 @@ void LogDamagedFile(const char* kind, const std::string& path, const std::string
 }
 
 void LogDamagedFile(const char* kind, std::FILE* stream, const char* name, const std::string& problem) {
+    LogDamagedFile(kind, OpenedPathOf(stream, name), problem);
+}
+
+std::string OpenedPathOf(std::FILE* stream, const char* name) {
     const char* opened = FileManager::getPathOfStream(stream);
-    LogDamagedFile(kind, opened != nullptr ? opened : name, problem);
+    return opened != nullptr ? opened : name;
 }

@@ -35,3 +35,5 @@ private:
 void LogDamagedFile(const char* kind, const std::string& path, const std::string& problem);
 /// The same, with the path the stream was opened at (the name asked for when it has none).
 void LogDamagedFile(const char* kind, std::FILE* stream, const char* name, const std::string& problem);
+/// The path a stream was opened at, or the name asked for when the file manager does not know it.
+std::string OpenedPathOf(std::FILE* stream, const char* name);
