@@ -463,13 +463,16 @@ void CloseConnectionWithHandle(int32_t handle) {
 
 void OpenNamedConnection(const char* shardName, int32_t userValue) {
     if (shardName == nullptr) return;
-    // A shard already connected: say so, and switch to it when asked to.
+    // A shard already connected: say so, and switch to it when asked to. A link still logging in keeps the
+    // request in its user value, and its login confirmation makes the switch: until then there is no player
+    // there to switch to.
     for (size_t i = 0; CConnectionRecord* record = GetConnectionRecord(i); ++i) {
         if (!record->serverName || !EqualsIgnoringCase(*record->serverName, shardName)) continue;
         ShowSystemLine(kAlreadyConnectedText);
         if (userValue != -1) {
             record->userValue = userValue;
-            if (record->socket != nullptr) SwitchToConnection(record->socket->Handle());
+            if (record->socket != nullptr && record->socket->loggedIn)
+                SwitchToConnection(record->socket->Handle());
         }
         return;
     }

@@ -1279,10 +1279,16 @@ TEST_F(LoginFlow, NamedConnectionLogsInOnItsOwnLinkAndASecondAskSwitchesToIt) {
     EXPECT_TRUE(record->socket->secondary);
     EXPECT_TRUE(PumpUntil([&] { return !record->socket->HasOutput(); }));
 
-    // Asked again (any case): no new link; the user value is kept and the shard becomes the main one.
+    // Asked again (any case) while that link still logs in: no new link; the user value is kept for its login
+    // confirmation, and the main link stays the main one.
+    C2DClientSock* const mainLink = GetMainConnection();
     OpenNamedConnection("SECOND shard", 5);
     EXPECT_EQ(GetConnectionCount(), 2u);
     EXPECT_EQ(record->userValue, 5);
+    EXPECT_EQ(GetMainConnection(), mainLink);
+    // Once its shard has confirmed the login, the same request makes it the main one.
+    record->socket->loggedIn = true;
+    OpenNamedConnection("SECOND shard", 5);
     EXPECT_EQ(GetMainConnection(), record->socket);
     EXPECT_EQ(std::string(kAlreadyConnectedText), "You are already connected to that shard!");
     EXPECT_EQ(std::string(kSwitchingServerText), "Switching server!");
