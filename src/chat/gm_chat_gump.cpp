@@ -193,6 +193,12 @@ void GMChatGump::AddLine(const char16_t* text, int32_t kind, int32_t rangeFirst,
                           rangeFirst, rangeLast, tag);
 }
 
+void GMChatGump::TakeKeyboard() {
+    GMChatFontScope face;
+    SetFocusGump(this);
+    input->StartEditing();
+}
+
 void GMChatGump::MarkActivity() {
     if (minimized == 0 || alertMark) return;
     BuildChatMinimisedImage(*this, true);
@@ -211,9 +217,8 @@ void GMChatGump::OnLeftUp(int px, int py) {
     if (ChatWindowLeftUp(*this, press, alertMark) == ChatReleaseResult::Done) return;
     const ChatPlace& title = layout.title;
     if (px >= title.x && px < title.x + title.width && py >= title.y && py < title.y + title.height) return;
+    TakeKeyboard();
     GMChatFontScope face;
-    SetFocusGump(this);
-    input->StartEditing();
     // Translation on click: a line of another language than the client's is asked for in ours.
     if (IsAutomaticTranslation()) return;
     const ChatLine* line = conversation->LineAt(px - conversation->x, py - conversation->y);
@@ -263,8 +268,11 @@ void GMChatGump::OnBarArrow(int direction, ChatScrollBar*) {
 // ---- The calls of the messenger and the translation client ----
 
 void OpenGMChatGump() {
+    // The window the player just accepted takes the keyboard: a line typed for the staff must never reach
+    // the speech line, which would say it aloud in the world. A window that stays minimised leaves it.
     if (g_gmChatGump != nullptr && IsValidObject(g_gmChatGump)) {
         g_gmChatGump->BringToFront(false);
+        if (g_gmChatGump->minimized == 0) g_gmChatGump->TakeKeyboard();
         return;
     }
     if (!IsMessengerConnected()) return;
@@ -273,7 +281,11 @@ void OpenGMChatGump() {
     auto* chat = new GMChatGump(
         known ? place.x : 0, known ? place.y : 0, known ? place.width : GMChatGump::kDefaultWidth,
         known ? place.height : GMChatGump::kDefaultHeight, GMChatSessionNumber, GMChatPeerName.c_str());
-    if (known && place.minimized != 0) chat->Minimize();
+    if (known && place.minimized != 0) {
+        chat->Minimize();
+    } else {
+        chat->TakeKeyboard();
+    }
 }
 
 void AddGMChatLine(const char16_t* text, int32_t kind, int32_t rangeFirst, int32_t rangeLast,

@@ -92,6 +92,8 @@ public:
     void LayOut();
     void MarkActivity();
     void StartResize();
+    /// The keyboard focus, with the input box's caret at the end of its line.
+    void TakeKeyboard();
 
     bool IsGMChatGump() const override { return true; }
     void Draw(const GumpRect& clip) override;
@@ -133,7 +135,8 @@ extern uint32_t GMChatSessionNumber;
 extern std::u16string GMChatPeerName;
 
 /// Raises the open GM chat window; otherwise, while the messenger is connected, opens it at its remembered
-/// place (or at 0, 0, 640 x 480), minimised when it was, for the announced session.
+/// place (or at 0, 0, 640 x 480), minimised when it was, for the announced session. A window that is not
+/// minimised takes the keyboard.
 void OpenGMChatGump();
 /// `AddGMChatLine`: a received line into an open window (nothing without one).
 void AddGMChatLine(const char16_t* text, int32_t kind, int32_t rangeFirst, int32_t rangeLast,

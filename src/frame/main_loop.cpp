@@ -109,6 +109,8 @@ void WorldTick(bool catchUp, uint32_t elapsedMs) {
         WeatherTick();
         ReopenQueuedContainers();
         MacroTick();
+        // The wait for a target cursor counts here, after the macro it may hold, macro or not.
+        CountTargetWait();
         UpdateRangeTick();
     }
     // 4. The automatic answer of a target cursor, while a spell cast asks for it.

@@ -2,10 +2,12 @@
 #include "frontend/macro_model.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include "base/files/file_damage.h"
 #include "base/files/file_manager.h"
@@ -28,6 +30,20 @@ namespace {
 // (nothing for a name when "keynames.txt" was missing).
 std::vector<MacroRecord> g_macroList;
 std::array<std::optional<std::string>, kMacroKeyNameCount> g_keyNames;
+// Whether the last load found every one of the 89 key names. While it did not, a key name that matches
+// none is the table's fault, named in the table's own warning, not the macro file's.
+bool g_keyNamesWhole = false;
+
+// A block of the loaded macro file that the reader could not take (a key name that matches no key, a key
+// line that is none): its bytes as the file held them, line ends included, and how many macros were read
+// before it. The save writes it back in its place, so that a key name table cut short, or a block this
+// reader does not understand, never costs the player a macro once the file is saved again.
+struct UnreadBlock {
+    size_t before = 0;
+    std::string bytes;  // without its "########" line, which the save writes
+};
+// From a load to the next: the blocks of the file it read that stay unread.
+std::vector<UnreadBlock> g_unreadBlocks;
 
 constexpr const char* kKeyNamesFile = "keynames.txt";
 constexpr const char* kOldMacroFile = "macros.txt";
@@ -51,6 +67,7 @@ public:
     bool Next(std::string& line, bool& ended) {
         line.clear();
         ended = false;
+        start_ = at_;
         if (at_ >= bytes_.size()) return false;
         while (at_ < bytes_.size()) {
             const char c = bytes_[at_++];
@@ -67,9 +84,13 @@ public:
         return true;
     }
 
+    /// The last line's bytes as the file holds them: whole, however long, with its line end.
+    std::string_view Raw() const { return std::string_view(bytes_).substr(start_, at_ - start_); }
+
 private:
     std::string bytes_;
     size_t at_ = 0;
+    size_t start_ = 0;
 };
 
 std::string ClientPath(const std::string& path) { return std::string(FileManager::getCurrentDir()) + path; }
@@ -139,15 +160,43 @@ void MakeNewFromOld(const MacroPlace& place) {
 
 // ---- Reading ----
 
-void LoadKeyNames() {
-    g_keyNames.fill(std::nullopt);
+/// The full path a file of the client folder is named by in the log.
+std::string ShownPath(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(PathResolver::Resolve(ClientPath(path)), error);
+    return error ? path : full.lexically_normal().string();
+}
+
+/// Reads the key names. What is wrong with the table, as its warning says it; empty for a whole table.
+std::string ReadKeyNames() {
     std::optional<std::string> bytes = ReadWholeFile(kKeyNamesFile);
-    if (!bytes) return;
+    if (!bytes) return FileExists(kKeyNamesFile) ? "cannot be read" : "is missing";
     LineSource lines(std::move(*bytes));
     std::string line;
     bool ended = false;
+    int32_t read = 0;
     for (auto& name : g_keyNames) {
-        name = lines.Next(line, ended) ? line : std::string();
+        const bool got = lines.Next(line, ended);
+        if (got) ++read;
+        name = got ? line : std::string();
+    }
+    if (read == kMacroKeyNameCount) return {};
+    return "is damaged: it holds " + std::to_string(read) + " of its " + std::to_string(kMacroKeyNameCount) +
+           " lines, so the keys of scan codes " + std::to_string(read) + " to " +
+           std::to_string(kMacroKeyNameCount - 1) + " have no name";
+}
+
+void LoadKeyNames() {
+    g_keyNames.fill(std::nullopt);
+    const std::string problem = ReadKeyNames();
+    g_keyNamesWhole = problem.empty();
+    // Every load reads the table again (start-up, world entry, the desktop): a fault is named once, with
+    // what it costs. The macro files keep the macros it cannot bind (see `UnreadBlock`).
+    static RepeatedDamage repeated;
+    if (repeated.IsNew(problem)) {
+        LogWarning("The key name table %s %s; macros on keys it does not name are not bound, and stay in the "
+                   "macro file\n",
+                   ShownPath(kKeyNamesFile).c_str(), problem.c_str());
     }
 }
 
@@ -166,9 +215,15 @@ std::array<int32_t, 3> ReadFlags(std::string_view text) {
     return flags;
 }
 
+enum class KeyLine {
+    Read,
+    NotAKeyLine,  // fewer than three flags
+    UnknownKey,   // a name the key name table does not hold
+};
+
 // A key line: the key name, a blank and the Ctrl, Alt and Shift flags. The flags are the last three "0"
 // or "1" bytes of the line, so a name may itself hold digits ("Num 1 1 0 1").
-std::optional<MacroRecord> ReadKeyLine(std::string_view line) {
+KeyLine ReadKeyLine(std::string_view line, MacroRecord& record) {
     int found = 0;
     size_t leftmost = line.size();
     for (size_t i = line.size(); i-- > 0 && found < 3;) {
@@ -177,20 +232,19 @@ std::optional<MacroRecord> ReadKeyLine(std::string_view line) {
             leftmost = i;
         }
     }
-    if (found < 3 || leftmost == 0) return std::nullopt;
+    if (found < 3 || leftmost == 0) return KeyLine::NotAKeyLine;
     const std::string name(line.substr(0, leftmost - 1));
     for (int32_t code = 0; code < kMacroKeyNameCount; ++code) {
         if (!g_keyNames[code] || MatchKeyName(g_keyNames[code]->c_str(), name.c_str()) != 0) continue;
-        MacroRecord record;
         record.virtualKey = static_cast<int32_t>(Platform::VirtualKeyOfScanCode(static_cast<uint32_t>(code)));
         record.keyParam = code << 16;
         const std::array<int32_t, 3> flags = ReadFlags(line.substr(leftmost));
         record.ctrl = flags[0];
         record.alt = flags[1];
         record.shift = flags[2];
-        return record;
+        return KeyLine::Read;
     }
-    return std::nullopt;
+    return KeyLine::UnknownKey;
 }
 
 bool IsEndLine(std::string_view line) { return line.substr(0, kMacroEndLine.size()) == kMacroEndLine; }
@@ -217,19 +271,24 @@ std::u16string StepLineText(std::string line) {
     return text;
 }
 
-/// Counts the lines it passes in `lineNumber`.
-void SkipToEndLine(LineSource& lines, int& lineNumber) {
+/// Reads the rest of a block up to and including its "########" line (or the end of the file), counting
+/// the lines in `lineNumber`. The lines before the end line go into `kept` as the file held them, but for
+/// blank lines and a line that the end of the file cuts short: that one is not whole, and written back
+/// whole it could read as another step. Returns whether the end line came.
+bool KeepRestOfBlock(LineSource& lines, int& lineNumber, std::string& kept) {
     std::string line;
     bool ended = false;
     while (lines.Next(line, ended)) {
         ++lineNumber;
-        if (IsEndLine(line)) return;
+        if (IsEndLine(line)) return true;
+        if (!line.empty() && ended) kept += lines.Raw();
     }
+    return false;
 }
 
-/// The macros of a file's bytes. `problem` gets what was dropped: the first line at fault and how many
-/// more were; empty for a whole file.
-std::vector<MacroRecord> ReadMacroBlocks(std::string bytes, std::string& problem) {
+/// The macros of a file's bytes, and in `unread` the blocks that gave none. `problem` gets what could not
+/// be read: the first line at fault and how many more were; empty for a whole file.
+std::vector<MacroRecord> ReadMacroBlocks(std::string bytes, std::vector<UnreadBlock>& unread, std::string& problem) {
     FileDamage damage;
     const auto note = [&damage](int lineNumber, const std::string& what) { damage.NoteLine(lineNumber, what); };
     std::vector<MacroRecord> list;
@@ -240,10 +299,14 @@ std::vector<MacroRecord> ReadMacroBlocks(std::string bytes, std::string& problem
     while (lines.Next(line, ended)) {
         ++lineNumber;
         if (line.empty()) continue;
-        std::optional<MacroRecord> record = ReadKeyLine(line);
-        if (!record) {
-            note(lineNumber, "is not a key line with a known key name; its macro is skipped");
-            SkipToEndLine(lines, lineNumber);
+        MacroRecord record;
+        if (const KeyLine key = ReadKeyLine(line, record); key != KeyLine::Read) {
+            // A name a short key name table lacks is the table's fault; its warning says so.
+            if (key == KeyLine::NotAKeyLine || g_keyNamesWhole)
+                note(lineNumber, "is not a key line with a known key name; its macro is not loaded but kept");
+            UnreadBlock block{list.size(), std::string(lines.Raw())};
+            KeepRestOfBlock(lines, lineNumber, block.bytes);
+            unread.push_back(std::move(block));
             continue;
         }
         const int keyLine = lineNumber;
@@ -257,22 +320,23 @@ std::vector<MacroRecord> ReadMacroBlocks(std::string bytes, std::string& problem
             if (line.empty()) continue;
             // A line the end of the file cut short is not a whole step.
             if (!ended) continue;
-            // Steps past the tenth have no place in a macro and are dropped.
-            if (record->stepCount >= kMacroStepLimit) {
-                note(lineNumber, "is a step past the tenth of its macro and is dropped");
+            // Steps past the tenth have no place in a macro; they stay with it, unread.
+            if (record.stepCount >= kMacroStepLimit) {
+                note(lineNumber, "is a step past the tenth of its macro and is kept unread");
+                record.unreadLines += lines.Raw();
                 continue;
             }
-            if (!ParseMacroStep(StepLineText(line), record->steps[record->stepCount])) {
-                record->steps[record->stepCount] = {};
-                note(lineNumber, "is not a step; the rest of its macro is skipped");
-                SkipToEndLine(lines, lineNumber);
-                closed = true;
+            if (!ParseMacroStep(StepLineText(line), record.steps[record.stepCount])) {
+                record.steps[record.stepCount] = {};
+                note(lineNumber, "is not a step; it and the rest of its macro are kept unread");
+                record.unreadLines += lines.Raw();
+                closed = KeepRestOfBlock(lines, lineNumber, record.unreadLines);
                 break;
             }
-            ++record->stepCount;
+            ++record.stepCount;
         }
         if (!closed) note(keyLine, "starts a macro that the end of the file cuts short");
-        list.push_back(std::move(*record));
+        list.push_back(std::move(record));
     }
     problem = damage.Text("faults");
     return list;
@@ -288,9 +352,28 @@ void AppendTextBytes(std::string& out, std::string_view bytes) {
     }
 }
 
-std::string FormatMacroFile(const std::vector<MacroRecord>& list) {
+/// Bytes the file held, as they were; a last line without its end gets one, so that nothing runs on
+/// into the next block.
+void AppendKeptBytes(std::string& out, std::string_view bytes) {
+    out += bytes;
+    if (!bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r') out += "\r\n";
+}
+
+void AppendEndLine(std::string& out) { AppendTextBytes(out, std::string(kMacroEndLine) + "\n"); }
+
+/// The file: each unread block before the macro it stood before, then each macro.
+std::string FormatMacroFile(const std::vector<MacroRecord>& list, const std::vector<UnreadBlock>& unread) {
     std::string out;
-    for (const MacroRecord& record : list) {
+    auto block = unread.begin();
+    const auto blocksBefore = [&](size_t position) {
+        for (; block != unread.end() && block->before <= position; ++block) {
+            AppendKeptBytes(out, block->bytes);
+            AppendEndLine(out);
+        }
+    };
+    for (size_t position = 0; position < list.size(); ++position) {
+        blocksBefore(position);
+        const MacroRecord& record = list[position];
         std::string keyLine = MacroKeyName(record.keyParam);
         AppendFormat(keyLine, " %d %d %d\n", record.ctrl, record.alt, record.shift);
         AppendTextBytes(out, keyLine);
@@ -304,8 +387,10 @@ std::string FormatMacroFile(const std::vector<MacroRecord>& list) {
             stepLine += '\n';
             AppendTextBytes(out, stepLine);
         }
-        AppendTextBytes(out, std::string(kMacroEndLine) + "\n");
+        AppendKeptBytes(out, record.unreadLines);
+        AppendEndLine(out);
     }
+    blocksBefore(SIZE_MAX);
     return out;
 }
 
@@ -331,6 +416,7 @@ std::string MacroKeyName(int32_t keyParam) {
 
 void LoadMacros() {
     ReplaceMacroList({});
+    g_unreadBlocks.clear();
     // Step arguments name skills, so the names are fresh before steps are read.
     if (SkillNameTable.count > 0) LoadSkillNames();
     LoadKeyNames();
@@ -339,7 +425,7 @@ void LoadMacros() {
         MakeNewFromOld(place);
         if (std::optional<std::string> bytes = ReadWholeFile(place.path)) {
             std::string problem;
-            ReplaceMacroList(ReadMacroBlocks(std::move(*bytes), problem));
+            ReplaceMacroList(ReadMacroBlocks(std::move(*bytes), g_unreadBlocks, problem));
             // The world entry loads the macros twice (its own step and the character's files with the desktop):
             // a damage already named for this file is not named again until the file reads otherwise.
             static RepeatedDamage repeated;
@@ -352,7 +438,7 @@ void LoadMacros() {
 }
 
 bool SaveMacros() {
-    const std::string bytes = FormatMacroFile(g_macroList);
+    const std::string bytes = FormatMacroFile(g_macroList, g_unreadBlocks);
     const std::vector<MacroPlace> places = MacroPlaces();
     // The first place that holds a character's file, then the working folder.
     for (const MacroPlace* place : {&places.front(), &places.back()}) {
@@ -365,5 +451,6 @@ bool SaveMacros() {
 
 void FreeMacros() {
     ReplaceMacroList({});
+    g_unreadBlocks.clear();
     g_keyNames.fill(std::nullopt);
 }

@@ -60,6 +60,10 @@ struct MacroRecord {
     int32_t shift = 0;
     int32_t stepCount = 0;   ///< 0 to `kMacroStepLimit`
     std::array<MacroStep, kMacroStepLimit> steps{};
+    /// The block's lines after the steps that the reader could not take (a step it does not know and the
+    /// rest of the block, steps past the tenth), as the file held them, line ends included. A save writes
+    /// them back after the steps, so that a macro written by a reader that knew more loses nothing here.
+    std::string unreadLines;
 
     bool operator==(const MacroRecord&) const = default;
 };
@@ -73,12 +77,17 @@ void ReplaceMacroList(std::vector<MacroRecord> list);
 
 /// Reloads the key names and then the current character's macro file (only the key names while no shard
 /// or character is chosen); replaces the list, stopping a running macro. A damaged file keeps the macros it
-/// gives and leaves one warning naming the file and its first line at fault.
+/// gives and leaves one warning naming the file and its first line at fault; a key name table that is
+/// missing or short is named by its own warning, and the macros on the keys it cannot name are not loaded.
+/// What the reader could not take (whole blocks, and the lines of a block after its last readable step)
+/// is kept as it stood, for the save.
 void LoadMacros();
 /// Writes the whole list to the current character's macro file ("macros2d.txt" in the working folder when
-/// no character folder takes it). False when no place could be written (logged, the program goes on).
+/// no character folder takes it), with the blocks the last load could not read back in their places: a
+/// save never holds less than the file it was loaded from. False when no place could be written (logged,
+/// the program goes on).
 bool SaveMacros();
-/// Empties the list and forgets the key names (shut-down).
+/// Empties the list, forgets the key names and the blocks kept unread (shut-down).
 void FreeMacros();
 
 // ---- Keys ----

@@ -46,9 +46,7 @@ int ActionDelayCounter = 0;
 
 namespace {
 
-// Ticks a target wait lasts before it gives up, failed attempts before a macro stops, and the ticks an
-// arm or disarm blocks the next one.
-constexpr int32_t kTargetWaitLimit = 100;
+// Failed attempts before a macro stops, and the ticks an arm or disarm blocks the next one.
 constexpr int32_t kFailLimit = 10;
 constexpr int32_t kArmCooldownTicks = 22;
 
@@ -603,12 +601,8 @@ void MacroTick() {
         return;
     }
     if (!g_runner.running) return;
-    if (int32_t wait = links.getTargetWait(); wait != 0) {
-        if (++wait > kTargetWaitLimit) wait = 0;
-        if (IsTargetCursorActive()) wait = 0;
-        links.setTargetWait(wait);
-        return;
-    }
+    // While a target wait runs the macro holds; the world tick counts the wait and ends it.
+    if (links.getTargetWait() != 0) return;
     if (RunMacroAction(g_runner.position, g_runner.stepIndex)) {
         ++g_runner.stepIndex;
     } else if (++g_runner.failCount > kFailLimit) {

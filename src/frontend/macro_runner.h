@@ -16,7 +16,8 @@ int FindMacroForKey(uint32_t virtualKey, bool ctrl, bool alt, bool shift);
 /// Starts macro `position` of the list. While a macro runs, only ends its current delay or target wait
 /// (the pressed macro does not start). A position outside the list does nothing.
 void StartMacro(int position);
-/// One world tick of the runner: a delay or target wait counts on, else the next step runs.
+/// One world tick of the runner: a delay counts on, a target wait holds it (the world tick counts the wait,
+/// `CountTargetWait`), else the next step runs.
 void MacroTick();
 /// Stops the running macro and forgets its delay and wait (the list it ran in is being replaced).
 void StopMacro();

@@ -390,6 +390,16 @@ void SetTargetAfterCastFlags() {
 int32_t GetTargetWait() { return g_state.targetWait; }
 void SetTargetWait(int32_t ticks) { g_state.targetWait = ticks; }
 
+void CountTargetWait() {
+    if (g_state.targetWait == 0) return;
+    // A wait that has passed its limit, or that a cursor answered, ends on this tick; the next one acts.
+    if (g_state.targetWait > kTargetWaitLimit || IsTargetCursorActive()) {
+        g_state.targetWait = 0;
+    } else {
+        ++g_state.targetWait;
+    }
+}
+
 void ShowTargetCategoryMessage(int32_t category) {
     if (category < 0 || category >= kTargetCategoryCount) return;
     CWideString text;

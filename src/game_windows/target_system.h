@@ -29,7 +29,7 @@ struct TargetSystemState {
     uint32_t currentTarget = 0;
     uint32_t lastTarget = 0;
     uint8_t autoTargetPending = 0;
-    /// The macros' wait for a target cursor: 1 starts it, the macro tick counts it up.
+    /// The wait for a target cursor: 1 starts it, the world tick counts it up (`CountTargetWait`).
     int32_t targetWait = 0;
 };
 TargetSystemState& GetTargetSystemState();
@@ -82,9 +82,14 @@ void TargetCurrentTarget();
 /// The flags a cast sets when it will target the current target: the macros' target wait starts (1) and
 /// the next world ticks answer the cursor.
 void SetTargetAfterCastFlags();
-/// The macros' target wait (`targetWait`).
+/// The wait for a target cursor (`targetWait`) that a macro's "WaitForTarg" and a cast with the automatic
+/// target start.
 int32_t GetTargetWait();
 void SetTargetWait(int32_t ticks);
+/// One world tick of that wait: it counts on, and ends (0) once it has passed 100 ticks or while a target
+/// cursor is up. The world tick counts it once a tick, whether a macro waits on it or not: a cast outside a
+/// macro starts it too, and a wait nothing ended would answer a target cursor that comes much later.
+void CountTargetWait();
 void RebuildPartyTargetList();
 void RebuildFollowerTargetList();
 void RebuildHostileTargetList();

@@ -1,11 +1,22 @@
 // The speech input line: typed keys in a given state give the shown line, its colour and what is sent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "assets/legacy/localisation.h"
+#include "chat/gm_chat_gump.h"
+#include "chat/html_base_gump.h"
+#include "chat/html_page_model.h"
+#include "frame/boundary_wiring.h"
+#include "net/messenger_boundary.h"
+#include "net/messenger_link.h"
+#include "platform/socket.h"
+#include "support/fake_messenger.h"
 #include "base/wide_text.h"
 #include "chat/chat_options.h"
 #include "chat/client_language.h"
@@ -458,6 +469,46 @@ TEST_F(SpeechLine, ThePeerReceivesSpeechPromptAnswersAndTheStanza) {
     g_loginChoices.characterName.clear();
     ShutdownClientSocket();
     SetMainConnection(screenConnection);
+}
+
+// The GM's chat request accepted, the player types at once: the line goes to the staff over the messenger,
+// never as speech into the world.
+TEST_F(SpeechLine, ALineTypedIntoAnAcceptedGMChatGoesToTheStaffNotIntoTheWorld) {
+    WireMessenger();
+    TestSupport::FakeMessenger service;
+    ASSERT_TRUE(service.Start());
+    ConnectMessengerTo(Platform::kLoopbackAddress, service.Port());
+    const auto pumpUntil = [&service](const std::function<bool()>& done) {
+        for (int i = 0; i < 2000 && !done(); ++i) {
+            service.Poll();
+            PumpMessengerConnection();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    };
+    ASSERT_TRUE(pumpUntil([] { return IsMessengerConnected(); }));
+    ASSERT_TRUE(service.RequestGMChat(7, u"Iris"));
+    auto* box = static_cast<OkCancelGump*>(nullptr);
+    ASSERT_TRUE(pumpUntil([&box] {
+        for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next)
+            if (auto* request = dynamic_cast<OkCancelGump*>(gump)) box = request;
+        return box != nullptr;
+    }));
+    box->OnCommand(kHtmlOk);
+    ASSERT_NE(g_gmChatGump, nullptr);
+
+    for (const char16_t key : std::u16string(u"hello\r")) HandleKeyCommand(key);
+    ASSERT_TRUE(pumpUntil([&service] {
+        return std::any_of(service.commands.begin(), service.commands.end(),
+                           [](const auto& command) { return command.command == GMChatGump::kLineCommand; });
+    })) << "the staff did not hear the line";
+    EXPECT_EQ(service.commands.back().text, u"7 Iris hello");
+    EXPECT_TRUE(Events().empty()) << "nothing was said in the world";
+    EXPECT_EQ(Line().Length(), 0);
+
+    delete g_gmChatGump;
+    DeleteMessengerConnection();
+    GetMessengerBoundary().Reset();
 }
 
 }  // namespace

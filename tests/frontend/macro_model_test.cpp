@@ -397,13 +397,13 @@ TEST_F(MacroFileTest, ADamagedFileKeepsItsGoodMacrosAndIsNamedInOneWarning) {
     } cases[] = {
         {"whole macros", sayA + "\r\n" + sayA, "", {1, 1}},
         {"a macro on no known key", "Nope 0 0 0\r\n" + StepLine(u"Say a") + "########\r\n" + sayA,
-         "line 1 is not a key line with a known key name; its macro is skipped", {1}},
+         "line 1 is not a key line with a known key name; its macro is not loaded but kept", {1}},
         {"a step that is none", "F1 0 0 0\r\n" + StepLine(u"Say a") + StepLine(u"Dance") + "########\r\n",
-         "line 3 is not a step; the rest of its macro is skipped", {1}},
+         "line 3 is not a step; it and the rest of its macro are kept unread", {1}},
         {"a file cut inside a step", sayA + "F2 0 0 0\r\n" + StepLine(u"Say a") + Bytes("+S\0a\0"),
          "line 4 starts a macro that the end of the file cuts short", {1, 1}},
         {"twelve steps", twelve + "########\r\n",
-         "line 12 is a step past the tenth of its macro and is dropped; 2 faults in all", {10}},
+         "line 12 is a step past the tenth of its macro and is kept unread; 2 faults in all", {10}},
     };
     const std::string path = std::string(kCharacter) + "macros2d.txt";
     for (const auto& c : cases) {
@@ -418,6 +418,98 @@ TEST_F(MacroFileTest, ADamagedFileKeepsItsGoodMacrosAndIsNamedInOneWarning) {
                                     : "warning: The macro file " + (dir_.Path() / path).string() +
                                           " is damaged: " + c.what + "\n");
     }
+}
+
+// ---- What a load could not read ----
+
+// A key name table cut short or missing is named by its own path, once however often the macros load;
+// the macro file, which is whole, is not named. The table repaired, the macros load again.
+TEST_F(MacroFileTest, AKeyNameTableCutShortOrMissingIsNamedOnceAndNotTheMacroFile) {
+    const std::string file = "F1 0 0 0\r\n" + StepLine(u"Say one") + "########\r\nA 0 0 0\r\n" +
+                             StepLine(u"Say two") + "########\r\n";
+    std::string firstForty;
+    for (uint32_t code = 0; code < 40; ++code) firstForty += Platform::KeyNameOfScanCode(code) + std::string("\r\n");
+    const struct {
+        const char* name;
+        bool present;
+        std::string table;
+        const char* problem;
+        size_t loaded;  // F1 (scan code 59) lies past the fortieth line, A (30) does not
+    } cases[] = {
+        {"cut after 40 lines", true, firstForty,
+         "is damaged: it holds 40 of its 89 lines, so the keys of scan codes 40 to 88 have no name", 1},
+        {"missing", false, "", "is missing", 0},
+    };
+    const fs::path table = dir_.Path() / "keynames.txt";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Load(file).size(), 2u);
+        if (c.present) {
+            dir_.WriteFile("keynames.txt", c.table);
+        } else {
+            fs::remove(table);
+        }
+        testing::internal::CaptureStderr();
+        Load(file);
+        // The world entry loads again, with the desktop.
+        EXPECT_EQ(Load(file).size(), c.loaded);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "warning: The key name table " + table.string() + " " + c.problem +
+                      "; macros on keys it does not name are not bound, and stay in the macro file\n");
+        dir_.WriteFile("keynames.txt", KeyNamesFile());
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Load(file).size(), 2u);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    }
+}
+
+// What the reader could not take goes back into the file with the next save, where it stood: the macro
+// file is never rewritten with less than it held.
+TEST_F(MacroFileTest, ASaveWritesBackWhatTheLoadCouldNotReadWhereItStood) {
+    const std::string sayF1 = "F1 0 0 0\r\n" + StepLine(u"Say a") + "########\r\n";
+    const std::string sayA = "A 0 1 0\r\n" + StepLine(u"Say b") + "########\r\n";
+    std::string twelve = "F2 0 0 0\r\n";
+    for (int i = 0; i < 12; ++i) twelve += StepLine(u"Say " + std::u16string(1, static_cast<char16_t>(u'a' + i)));
+    twelve += "########\r\n";
+    const std::string nope = "Nope 0 0 0\r\n" + StepLine(u"Say x") + "########\r\n";
+    const struct {
+        const char* name;
+        std::string file;
+        std::string saved;  // empty: the file as it was
+    } cases[] = {
+        {"a block on a key no name matches, between two macros", sayF1 + nope + sayA, ""},
+        {"a line that is no key line, to its end line", sayF1 + "garbage\r\n" + StepLine(u"Say x") + "########\r\n" + sayA,
+         ""},
+        {"a step the reader does not know, and the rest of its block",
+         "F1 0 0 0\r\n" + StepLine(u"Say a") + StepLine(u"Dance") + StepLine(u"Say b") + "########\r\n" + sayA, ""},
+        {"steps past the tenth", twelve, ""},
+        {"an unread block that the end of the file cuts short gets its end line",
+         sayF1 + "Nope 0 0 0\r\n" + StepLine(u"Say x") + Bytes("+S\0a\0"), sayF1 + nope},
+    };
+    const fs::path path = dir_.Path() / kCharacter / "macros2d.txt";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::internal::CaptureStderr();
+        Load(c.file);
+        testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(SaveMacros());
+        EXPECT_EQ(TestSupport::ReadFile(path), c.saved.empty() ? c.file : c.saved);
+    }
+
+    // Edited in the options window: the kept block stays before the macro it stood before, a new macro
+    // goes to the end, and what the file held comes back once the key is known.
+    testing::internal::CaptureStderr();
+    std::vector<MacroRecord> list = Load(sayF1 + nope + sayA);
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(list.size(), 2u);
+    MacroRecord added;
+    added.keyParam = 16 << 16;  // Q
+    list[0].steps[0].text = u"c";
+    list.push_back(added);
+    ReplaceMacroList(list);
+    ASSERT_TRUE(SaveMacros());
+    const std::string sayF1Edited = "F1 0 0 0\r\n" + StepLine(u"Say c") + "########\r\n";
+    EXPECT_EQ(TestSupport::ReadFile(path), sayF1Edited + nope + sayA + "Q 0 0 0\r\n########\r\n");
 }
 
 TEST_F(MacroFileTest, LongLinesAndTextsAreCut) {

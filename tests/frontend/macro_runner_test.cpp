@@ -8,6 +8,7 @@
 
 #include "frontend/frontend_boundary.h"
 #include "frontend/macro_model.h"
+#include "game_windows/target_system.h"
 #include "gumps/gump.h"
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_manager.h"
@@ -41,7 +42,6 @@ struct Shown {
 };
 int g_tick = 0;
 std::vector<Shown> g_shown;
-int32_t g_targetWait = 0;
 
 MacroStep Step(MacroAction action, int32_t argument = 0, std::u16string text = {}) {
     return MacroStep{static_cast<int32_t>(action), argument, std::move(text)};
@@ -61,17 +61,19 @@ protected:
         ResetMacroRunner();
         g_tick = 0;
         g_shown.clear();
-        g_targetWait = 0;
+        SetTargetWait(0);
         GetGumpBoundary().showSystemMessage.StandIn([](uint16_t, uint16_t, const char* text) {
             g_shown.push_back({g_tick, text});
         });
         FrontEndBoundary& links = GetFrontEndBoundary();
-        links.getTargetWait.StandIn([] { return g_targetWait; });
-        links.setTargetWait.StandIn([](int32_t ticks) { g_targetWait = ticks; });
+        // The target system's own wait, as start-up wires it.
+        links.getTargetWait.StandIn(GetTargetWait);
+        links.setTargetWait.StandIn(SetTargetWait);
     }
     void TearDown() override {
         ReplaceMacroList({});
         ResetMacroRunner();
+        SetTargetWait(0);
         // The stand-ins of the tests: the front end's table whole, and the slots of the other tables.
         GetFrontEndBoundary().Reset();
         GetGumpBoundary().setSkillGumpWanted.Reset();
@@ -80,12 +82,14 @@ protected:
         WorldFixture::TearDown();
     }
 
-    /// Runs world ticks, as the world tick does: the arm cooldown counts down, then the runner steps.
+    /// Runs world ticks, as the world tick does: the arm cooldown counts down, the runner steps, then the
+    /// target wait counts.
     static void Ticks(int count) {
         for (int i = 0; i < count; ++i) {
             ++g_tick;
             if (ActionDelayCounter > 0) --ActionDelayCounter;
             MacroTick();
+            CountTargetWait();
         }
     }
     static std::vector<int> ShownTicks() {

@@ -169,4 +169,35 @@ TEST_F(CastTargetPeer, TheWorldTickAnswersTheCursorAfterACastOnlyWhenTheSettingA
     TestSupport::FinishPeer(peer);
 }
 
+// A cast whose target cursor never comes: the automatic answer waits at most 100 world ticks, so a cursor
+// the server opens much later, for anything else, waits for the player and is not answered with the
+// current target.
+TEST_F(CastTargetPeer, TheWaitForACastsCursorEndsAndALaterCursorWaitsForThePlayer) {
+    TestPeer peer(TestPeer::Role::GameServer);
+    peer.Accept().ReadPreamble().Expect(CastRequest(kSpell)).WaitForRelease().Send(TargetRequest(0x53)).ExpectAny();
+    ASSERT_TRUE(TestSupport::ConnectGameSocketToPeer(peer));
+    SetCurrentTarget(FindObjBySerial(kOrla));
+    AutoCastSpellTarget = true;
+    CastSpell(kSpell, 0, false);
+    ASSERT_NE(GetTargetSystemState().autoTargetPending, 0);
+    // Twelve seconds of frames: about 157 world ticks, with no macro running.
+    for (int pass = 0; pass < 240; ++pass) Pass();
+    EXPECT_EQ(GetTargetWait(), 0) << "the wait ended";
+    EXPECT_EQ(GetTargetSystemState().autoTargetPending, 0) << "the automatic answer gave up";
+
+    peer.Release();
+    ASSERT_TRUE(TestSupport::PumpNetworkUntil([] { return IsTargetCursorActive(); })) << peer.Failure();
+    for (int pass = 0; pass < 40; ++pass) Pass();
+    EXPECT_TRUE(IsTargetCursorActive()) << "the cursor waits for the player";
+    // The player presses Escape: the first answer the server reads is the cancel, naming nothing.
+    CancelTargetCursor();
+    TestSupport::FinishPeer(peer);
+    ASSERT_EQ(peer.Received().size(), 2u);
+    const Bytes& answer = peer.Received()[1];
+    ASSERT_GE(answer.size(), 11u);
+    EXPECT_EQ(answer[0], 0x6C);
+    EXPECT_EQ(answer[2] << 24 | answer[3] << 16 | answer[4] << 8 | answer[5], 0x53);
+    EXPECT_EQ(answer[7] | answer[8] | answer[9] | answer[10], 0) << "no serial: not Orla";
+}
+
 }  // namespace

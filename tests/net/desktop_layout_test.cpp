@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/exit_list.h"
 #include "base/files/file_manager.h"
 #include "base/log.h"
 #include "base/time_source.h"
@@ -19,6 +20,8 @@
 #include "frame/boundary_wiring.h"
 #include "frame/main_window.h"
 #include "frame/window_seams.h"
+#include "frontend/macro_model.h"
+#include "frontend/quit_logout.h"
 #include "game_windows/new_item_prop_gump.h"
 #include "game_windows/radar_gump.h"
 #include "game_windows/skill_groups.h"
@@ -32,6 +35,7 @@
 #include "net/client_state.h"
 #include "net/game_connection.h"
 #include "net/login_flow.h"
+#include "platform/key_names.h"
 #include "platform/messages.h"
 #include "server_windows/ability_book_gump.h"
 #include "server_windows/spell_icon_gump.h"
@@ -459,6 +463,68 @@ TEST_F(DesktopLayout, ASaveThatFellBackComesBackAtTheNextLogin) {
         EXPECT_TRUE(fs::is_regular_file(dir_.Path() / "acct" / "Lost Lands" / "Ann" / file)) << file;
     SkillGroupTable.Reset();
     GetDesignCache().clear();
+}
+
+// The player's path through a damaged install: the key name table cut short (or gone), a login, the quit,
+// the table repaired, the next start. Every macro is back, in its place: the quit's save keeps the macros
+// on the keys the table could not name. The quit ends the process, so the child checks the next start
+// from the exit list and prints the macros it finds.
+TEST_F(DesktopLayout, AKeyNameTableCutShortCostsNoMacroAcrossAQuit) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    static char token = 0;
+    static fs::path root;
+    static std::string wholeTable;
+    root = dir_.Path();
+    wholeTable.clear();
+    for (uint32_t code = 0; code < Platform::kNamedScanCodeCount; ++code)
+        wholeTable += Platform::KeyNameOfScanCode(code) + std::string("\r\n");
+    // F1 and F2 (scan codes 59, 60) lie past the table's fortieth line, Q and A (16, 30) before it.
+    std::string macros;
+    for (const auto& [key, say] : {std::pair{"F1", u"Say one"}, {"A", u"Say two"}, {"F2", u"Say three"}, {"Q", u"Say four"}}) {
+        macros += std::string(key) + " 0 0 0\r\n+";
+        for (const char16_t unit : std::u16string(say)) {
+            macros += static_cast<char>(unit);
+            macros += '\0';
+        }
+        macros += "\r\n########\r\n";
+    }
+    const struct {
+        const char* name;
+        size_t tableLines;  // 0: no table at all
+    } cases[] = {{"cut after 40 lines", 40}, {"missing", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(
+            {
+                WireDesktopLayout();
+                dir_.WriteFile("acct/Lost Lands/Bob/macros2d.txt", macros);
+                size_t at = 0;
+                for (size_t line = 0; line < c.tableLines; ++line) at = wholeTable.find('\n', at) + 1;
+                if (c.tableLines > 0) {
+                    dir_.WriteFile("keynames.txt", wholeTable.substr(0, at));
+                } else {
+                    fs::remove(dir_.Path() / "keynames.txt");
+                }
+                OpenDesktopFile();  // the login's load of the character's files
+                AtExit([] {
+                    // The next start, with the table repaired.
+                    std::FILE* table = std::fopen((root / "keynames.txt").c_str(), "wb");
+                    std::fwrite(wholeTable.data(), 1, wholeTable.size(), table);
+                    std::fclose(table);
+                    LoadMacros();
+                    std::string found;
+                    for (const MacroRecord& macro : GetMacroList())
+                        found += " " + MacroKeyName(macro.keyParam) + ":" + std::to_string(macro.stepCount);
+                    std::fprintf(stderr, "after the repair:%s\n", found.c_str());
+                    std::error_code ignored;
+                    fs::remove_all(root, ignored);
+                    std::_Exit(kQuitExitCode);
+                });
+                QuitGame(&token);
+                std::_Exit(3);
+            },
+            ::testing::ExitedWithCode(kQuitExitCode), "after the repair: F1:1 A:1 F2:1 Q:1\n");
+    }
 }
 
 TEST_F(DesktopLayout, ADamagedDesktopOrDesignCacheIsNamedOnceAndTheRestSkipped) {
