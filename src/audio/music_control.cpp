@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -175,6 +176,23 @@ void ReportMusicFailureOnce(const std::string& failure) {
 void ReportMusicDamageOnce(const std::string& nativePath, const std::string& damage) {
     if (damage.empty() || !g_reportedMusicFailures.insert(nativePath + "\n" + damage).second) return;
     LogDamagedFile("MIDI piece", nativePath, damage);
+}
+
+/// The full path the player finds a file at.
+std::string FullPath(const char* clientPath) {
+    const std::string native = PathResolver::Resolve(clientPath);
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(native, error);
+    return error ? native : full.lexically_normal().string();
+}
+
+/// A MIDI piece found in neither of its places, each named by its full path.
+std::string MissingPieceText(const std::string& name) {
+    const std::string relative = "music\\" + name;
+    std::string text = "\"" + FullPath(MakeDataFilePath(relative.c_str())) + "\" is missing";
+    if (const char* onMedium = MakeInstCDFilePath(relative.c_str()))
+        text += ", and so is \"" + FullPath(onMedium) + "\"";
+    return text;
 }
 
 bool CanOpenForReading(const char* path) {
@@ -356,8 +374,7 @@ int OpenMidiDevice(const std::string& name, bool failIfOpen) {
     }
     const std::string path = ResolveMidiPath(name);
     if (path.empty()) {
-        ReportMusicFailureOnce("\"" + PathResolver::ShownPath("music\\" + name) +
-                               "\" is missing from the data and install folders");
+        ReportMusicFailureOnce(MissingPieceText(name));
         return kMciErrorNoFile;
     }
     const std::string nativePath = PathResolver::Resolve(path);
