@@ -262,6 +262,10 @@ void EnableMusic(bool on) {
     if (on) return;
     CloseMidiDevice();
     if (g_digital != nullptr) g_digital->StopAll();
+    // Nothing plays now. Switching on again starts nothing by itself, but the next request must play, also
+    // for the piece that was stopped: neither the control nor the request stack may think it still sounds.
+    g_music.currentTrack = -1;
+    g_requests.ForgetApplied();
 }
 
 bool IsMusicOn() { return g_music.enabled; }
