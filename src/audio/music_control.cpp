@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -177,6 +178,23 @@ void ReportMusicDamageOnce(const std::string& nativePath, const std::string& dam
     LogDamagedFile("MIDI piece", nativePath, damage);
 }
 
+/// The full path the player finds a file at.
+std::string FullPath(const char* clientPath) {
+    const std::string native = PathResolver::Resolve(clientPath);
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(native, error);
+    return error ? native : full.lexically_normal().string();
+}
+
+/// A MIDI piece found in neither of its places, each named by its full path.
+std::string MissingPieceText(const std::string& name) {
+    const std::string relative = "music\\" + name;
+    std::string text = "\"" + FullPath(MakeDataFilePath(relative.c_str())) + "\" is missing";
+    if (const char* onMedium = MakeInstCDFilePath(relative.c_str()))
+        text += ", and so is \"" + FullPath(onMedium) + "\"";
+    return text;
+}
+
 bool CanOpenForReading(const char* path) {
     if (path == nullptr) return false;
     std::FILE* file = PathResolver::OpenFile(path, "rb");
@@ -244,6 +262,10 @@ void EnableMusic(bool on) {
     if (on) return;
     CloseMidiDevice();
     if (g_digital != nullptr) g_digital->StopAll();
+    // Nothing plays now. Switching on again starts nothing by itself, but the next request must play, also
+    // for the piece that was stopped: neither the control nor the request stack may think it still sounds.
+    g_music.currentTrack = -1;
+    g_requests.ForgetApplied();
 }
 
 bool IsMusicOn() { return g_music.enabled; }
@@ -356,8 +378,7 @@ int OpenMidiDevice(const std::string& name, bool failIfOpen) {
     }
     const std::string path = ResolveMidiPath(name);
     if (path.empty()) {
-        ReportMusicFailureOnce("\"" + PathResolver::ShownPath("music\\" + name) +
-                               "\" is missing from the data and install folders");
+        ReportMusicFailureOnce(MissingPieceText(name));
         return kMciErrorNoFile;
     }
     const std::string nativePath = PathResolver::Resolve(path);

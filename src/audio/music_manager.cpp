@@ -64,9 +64,16 @@ bool IsMp3Path(const std::string& path) {
     return dot != std::string::npos && EqualsNoCase(path.substr(dot + 1), "mp3");
 }
 
-MusicFileTable ParseMusicConfig(const std::string& text, size_t* firstDamagedLine) {
+MusicFileTable ParseMusicConfig(const std::string& text, MusicConfigNotes* notes) {
     MusicFileTable files;
-    if (firstDamagedLine != nullptr) *firstDamagedLine = 0;
+    MusicConfigNotes unwanted;
+    MusicConfigNotes& noted = notes != nullptr ? *notes : unwanted;
+    noted = MusicConfigNotes{};
+    auto noteDamage = [&noted](size_t line, const char* what) {
+        if (noted.damagedLine != 0) return;
+        noted.damagedLine = line;
+        noted.damage = what;
+    };
     size_t pos = 0;
     size_t lineNumber = 1;
     while (pos < text.size()) {
@@ -94,12 +101,17 @@ MusicFileTable ParseMusicConfig(const std::string& text, size_t* firstDamagedLin
         char* numberEnd = nullptr;
         const int32_t id = static_cast<int32_t>(std::strtol(tokens[0].c_str(), &numberEnd, 10));
         if (numberEnd == tokens[0].c_str() || line.find('\0') != std::string::npos) {
-            if (firstDamagedLine != nullptr && *firstDamagedLine == 0) *firstDamagedLine = number;
+            noteDamage(number, "does not begin with a track number");
+            continue;
+        }
+        // A track number alone is what is left of a line cut short after it.
+        if (tokens.size() == 1) {
+            noteDamage(number, "names no file after its track number");
             continue;
         }
         auto& entries = files[id];
         entries.insert(entries.end(), tokens.begin() + 1, tokens.end());
-        if (entries.empty()) files.erase(id);
+        for (size_t i = 1; i < tokens.size(); ++i) noted.entryLines.emplace(tokens[i], number);
     }
     return files;
 }

@@ -167,10 +167,17 @@ private:
 std::string MusicEntryPath(const std::string& folder, const std::string& entry, std::string* option);
 /// True when the text after the path's last "." is "mp3" in any case.
 bool IsMp3Path(const std::string& path);
+/// What reading the configuration noticed besides the entries: its first damaged line, and where each
+/// entry is named, so that a missing piece can send the player to the line that named it.
+struct MusicConfigNotes {
+    size_t damagedLine = 0;  ///< 0: none
+    std::string damage;      ///< what is wrong with that line: "does not begin with a track number", ...
+    std::map<std::string, size_t> entryLines;  ///< each entry and the first line that names it
+};
 /// The entries of the configuration text "MUSIC\DIGITAL\CONFIG.TXT". A line that does not begin with a
-/// track number, or holds a 0 byte, is skipped; the number of the first such line goes to
-/// `firstDamagedLine` when given (0: none).
-MusicFileTable ParseMusicConfig(const std::string& text, size_t* firstDamagedLine = nullptr);
+/// track number, holds a 0 byte, or names no file after its number gives no entries, and the first such
+/// line goes to `notes` when given.
+MusicFileTable ParseMusicConfig(const std::string& text, MusicConfigNotes* notes = nullptr);
 
 /// The program's manager over the device (null: no digital music): reads the configuration under the
 /// current folder and starts the thread. False when it could not be made. Main thread.

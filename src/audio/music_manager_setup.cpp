@@ -1,6 +1,8 @@
 // The program's digital music manager: made over the sound output with the configuration file, the
 // server's feature flag, the program's clock and random numbers, and MP3 streams.
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -31,23 +33,41 @@ std::unique_ptr<CMusicManager> g_musicManager;
 // Music files found missing or damaged, each named once per manager, that is once per run (main thread:
 // pieces open there).
 std::set<std::string> g_reportedMusicFiles;
+// The configuration read for the manager, and the line that first names each piece's file (main thread).
+std::string g_configPath;
+std::map<std::string, size_t> g_namingLines;
 
 /// A missing configuration means an install without digital music; a damaged one is named, and the
 /// tracks of its other lines play.
 MusicFileTable ReadMusicConfig(const std::string& folder) {
+    g_namingLines.clear();
     const std::string path = folder + kConfigPath;
+    g_configPath = PathResolver::Resolve(path);
     std::FILE* file = PathResolver::OpenFile(path, "rb");
     if (file == nullptr) return {};
     std::vector<char> text(kConfigMaxBytes);
     const size_t count = std::fread(text.data(), 1, text.size(), file);
     std::fclose(file);
-    size_t damagedLine = 0;
-    MusicFileTable files = ParseMusicConfig(std::string(text.data(), count), &damagedLine);
-    if (damagedLine != 0) {
-        LogWarning("\"%s\" is damaged: line %zu does not begin with a track number; its other lines were read.",
-                   PathResolver::Resolve(path).c_str(), damagedLine);
+    MusicConfigNotes notes;
+    MusicFileTable files = ParseMusicConfig(std::string(text.data(), count), &notes);
+    if (notes.damagedLine != 0) {
+        LogWarning("\"%s\" is damaged: line %zu %s; its other lines were read.", g_configPath.c_str(),
+                   notes.damagedLine, notes.damage.c_str());
+    }
+    for (const auto& [entry, line] : notes.entryLines) {
+        const std::string piece = MusicEntryPath(folder, entry, nullptr);
+        if (piece.empty()) continue;
+        const auto [named, added] = g_namingLines.emplace(piece, line);
+        if (!added) named->second = std::min(named->second, line);
     }
     return files;
+}
+
+/// Where a piece's file was named: " (named on line N of \"<configuration>\")", or nothing.
+std::string NamedWhere(const std::string& path) {
+    const auto found = g_namingLines.find(path);
+    if (found == g_namingLines.end()) return {};
+    return " (named on line " + std::to_string(found->second) + " of \"" + g_configPath + "\")";
 }
 
 std::unique_ptr<MusicStream> OpenMp3(const std::string& path) {
@@ -61,9 +81,11 @@ std::unique_ptr<MusicStream> OpenMp3(const std::string& path) {
         }
         return stream;
     }
+    // A configuration cut inside a name names a file that is not there: the line that named it is said.
     if (g_reportedMusicFiles.insert(path).second) {
         const char* what = PathResolver::Exists(path) ? "is damaged or not an MP3 piece" : "is missing";
-        LogWarning("\"%s\" %s; the music goes on without it.", PathResolver::Resolve(path).c_str(), what);
+        LogWarning("\"%s\"%s %s; the music goes on without it.", PathResolver::Resolve(path).c_str(),
+                   NamedWhere(path).c_str(), what);
     }
     return nullptr;
 }

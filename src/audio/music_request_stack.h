@@ -35,6 +35,9 @@ public:
     uint16_t AppliedTrack() const { return appliedTrack_; }
     /// Empty, nothing applied (start-up and the end of a world session).
     void Reset();
+    /// The requests stay, but no piece counts as applied: the music was switched off, so the next request
+    /// plays even when it names the piece that was stopped.
+    void ForgetApplied() { appliedTrack_ = kNoMusicTrack; }
 
     /// Whether a change from the applied level to the new top's bypasses the guard.
     static bool IsForced(int32_t appliedLevel, int32_t newLevel);

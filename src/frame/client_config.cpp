@@ -2,6 +2,7 @@
 #include "frame/client_config.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -150,9 +151,38 @@ struct ConfigFile {
     std::string content;
 };
 
+/// Whether a name is the beginning of a key's name without being one (compared without case).
+bool IsBeginningOfKeyName(std::string_view name) {
+    if (name.empty()) return false;
+    for (const ConfigKeyRow* row = ConfigKeyTable; row->name != nullptr; ++row) {
+        const std::string_view key = row->name;
+        if (name.size() >= key.size()) continue;
+        if (std::equal(name.begin(), name.end(), key.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+            }))
+            return true;
+    }
+    return false;
+}
+
+/// Whether the file's last line was cut short: every writer ends its lines, so a last line without a line
+/// end that no longer sets anything - a key's name cut short, or a key without its value - is what is left
+/// of a setting. A cut line that still reads as a setting cannot be told from a short one.
+bool IsLastLineCut(const std::string& content) {
+    if (content.empty() || content.back() == '\r' || content.back() == '\n') return false;
+    const size_t lineEnd = content.find_last_of("\r\n");
+    const std::string_view last =
+        std::string_view(content).substr(lineEnd == std::string::npos ? 0 : lineEnd + 1, kMaxLineLength);
+    const KeyLine parsed = SplitKeyLine(last, kValueSeparators);
+    if (!parsed.hasKey) return false;
+    const int32_t key = LookupConfigKey(parsed.key.c_str());
+    if (key == ConfigKey::None) return IsBeginningOfKeyName(parsed.key);
+    return (!parsed.hasValue || parsed.value.empty()) && key != ConfigKey::CurrentChatChannel;
+}
+
 /// The first line of the content that a text file of ours never holds: one with a 0 byte or another
-/// control character than a tab or a form feed, or one longer than the reader keeps. 0 when there is none;
-/// `what` says what is wrong with it.
+/// control character than a tab or a form feed, one longer than the reader keeps, or a last line cut
+/// short. 0 when there is none; `what` says what is wrong with it.
 size_t FirstDamagedLine(const std::string& content, const char** what) {
     size_t number = 1;
     size_t length = 0;
@@ -174,6 +204,10 @@ size_t FirstDamagedLine(const std::string& content, const char** what) {
             *what = "a line too long to be read whole";
             return number;
         }
+    }
+    if (IsLastLineCut(content)) {
+        *what = "a setting cut short at the end of the file";
+        return number;
     }
     return 0;
 }

@@ -5,7 +5,9 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "base/files/file_damage.h"
 #include "base/files/file_manager.h"
 
 namespace {
@@ -47,6 +49,15 @@ bool MatchLine(const char* line, int& result) {
     return false;
 }
 
+/// A line that holds a word and nothing after it but blanks.
+bool IsNameWithoutNumber(const char* line) {
+    while (*line != '\0' && std::isspace(static_cast<unsigned char>(*line))) ++line;
+    if (*line == '\0') return false;
+    while (*line != '\0' && !std::isspace(static_cast<unsigned char>(*line))) ++line;
+    while (*line != '\0' && std::isspace(static_cast<unsigned char>(*line))) ++line;
+    return *line == '\0';
+}
+
 }  // namespace
 
 int ParseVerInfo(const char* bytes, size_t size) {
@@ -73,7 +84,22 @@ int ReadVerInfo() {
     int result = -1;
     char line[kLineBuffer];
     bool found = false;
-    while (!found && std::fgets(line, sizeof line, file) != nullptr) found = MatchLine(line, result);
+    int lineNumber = 0;
+    bool atLineStart = true;
+    bool cut = false;
+    while (!found && std::fgets(line, sizeof line, file) != nullptr) {
+        if (atLineStart) ++lineNumber;
+        atLineStart = std::strchr(line, '\n') != nullptr;
+        found = MatchLine(line, result);
+        // Every line of the file is a name and a number: a last line without its line end that holds a name
+        // and no number is what is left of a line cut short.
+        cut = !atLineStart && std::feof(file) && IsNameWithoutNumber(line);
+    }
+    // Read at every start of the login window: a damage is named once, until the file reads otherwise.
+    static RepeatedDamage reported;
+    const std::string damage =
+        cut ? "its last line, " + std::to_string(lineNumber) + ", is cut short: a name without its number" : "";
+    if (reported.IsNew(damage)) LogDamagedFile("version file", file, kVerInfoFileName, damage);
     FileManager::close(file);
     return found ? result : -1;
 }

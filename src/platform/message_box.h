@@ -15,7 +15,8 @@ enum class MessageBoxResult { Ok, Cancel, Yes, No, Quit };
 /// Headless (no display, or SDL's dummy video driver) the caption and text go to stderr as
 /// "caption: text" and the answer is the default button, unless KZ_MESSAGEBOX_ANSWER names another
 /// ("ok", "cancel", "yes" or "no"), which lets tests take the other road. With a quit request pending the
-/// box is not shown: its text goes to stderr and the answer is Quit.
+/// box is not shown: its text goes to stderr and the answer is Quit. On a screen the text is wrapped to
+/// fit it (stderr gets it as given).
 MessageBoxResult MessageBox(const std::string& caption, const std::string& text, MessageBoxButtons buttons);
 
 /// What puts one box on the screen while `MessageBox` waits for its answer or for a quit request. The
@@ -36,6 +37,9 @@ public:
     virtual int Poll() = 0;
     /// Takes the box down unanswered.
     virtual void Close() = 0;
+    /// The width in pixels of the screen the box shows on; 0 when it is not known. `MessageBox` wraps the
+    /// text to it before `Open`, since the box itself breaks lines only where the text does.
+    virtual int ScreenWidth() { return 0; }
 };
 
 /// Serves tests: puts a display in place of the platform's own; null puts the platform's own back. The

@@ -9,6 +9,7 @@
 
 #include "assets/asset_options.h"
 #include "base/command_line.h"
+#include "base/log.h"
 #include "base/files/file_manager.h"
 #include "support/test_support.h"
 
@@ -94,6 +95,38 @@ TEST_F(BodyTypesTest, LinesAreParsedSkippedOrReplaced) {
         if (c.listed == 0) continue;
         EXPECT_EQ(entry.type, c.type);
         EXPECT_EQ(entry.flags, c.flags);
+    }
+}
+
+// A last line without its line end that no longer holds its three values is what is left of a line cut
+// short: the file is named with that line. A cut line that still holds three values cannot be told from a
+// short one, and a line that ends is the file's own business, skipped in silence as before.
+TEST_F(BodyTypesTest, ALastLineCutShortIsNamed) {
+    const struct {
+        const char* name;
+        const char* text;
+        bool named;
+        uint8_t listed;  ///< body 400's entry
+    } cases[] = {
+        {"cut inside the family", "1 MONSTER 0\n400 HUM", true, 0},
+        {"cut after the body", "1 MONSTER 0\n400", true, 0},
+        {"cut inside the flags: still three values", "1 MONSTER 0\n400 HUMAN 1", false, 1},
+        {"a comment without a line end", "1 MONSTER 0\n400 HUMAN 0\n# the end", false, 1},
+        {"a short line that ends", "1 MONSTER 0\n400 HUM\n", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        table_ = std::make_unique<CMobTypeTable>();
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(Load(c.text));
+        LogInternal::EndRepeatRun();
+        const std::string path = (fs::current_path() / "mobtypes.txt").lexically_normal().string();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  c.named ? "warning: The body type table " + path +
+                                " is damaged: its last line, 2, is cut short and was skipped\n"
+                          : "");
+        EXPECT_EQ(table_->Entry(1).listed, 1);
+        EXPECT_EQ(table_->Entry(400).listed, c.listed);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "support/flat_file_writer.h"
 #include "support/index_file_writer.h"
 #include "support/kzp_writer.h"
+#include "support/scripted_message_box.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -266,6 +268,40 @@ TEST_F(DataFilesTest, MissingRequiredFileEndsTheProgram) {
     files_.erase("texmaps.mul");
     EXPECT_EXIT(Open(), ::testing::ExitedWithCode(kFatalExitCode),
                 "Failed to open 'texmaps.mul' from HD using a maximum install. Either this file is not readable");
+}
+
+/// A box on a screen 640 pixels wide that writes the text it was given to stderr, its line ends as " / ",
+/// and answers at once.
+class BoxOnANarrowScreen : public TestSupport::ScriptedMessageBox {
+public:
+    BoxOnANarrowScreen() {
+        screenWidth = 640;
+        answerAtLook = 1;
+    }
+    bool Open(const std::string& shownCaption, const std::string& shownText,
+              Platform::MessageBoxButtons buttons) override {
+        std::string shown = shownText;
+        for (size_t at = shown.find('\n'); at != std::string::npos; at = shown.find('\n', at + 3))
+            shown.replace(at, 1, " / ");
+        std::fprintf(stderr, "shown: %s\n", shown.c_str());
+        return ScriptedMessageBox::Open(shownCaption, shownText, buttons);
+    }
+};
+
+// The box that ends the start-up for a missing map file runs off both edges of the screen unless its text
+// is wrapped to it.
+TEST_F(DataFilesTest, TheMissingFileBoxIsWrappedToTheScreen) {
+    files_.erase("map0LegacyMUL.kzp");
+    EXPECT_EXIT(
+        {
+            BoxOnANarrowScreen box;
+            Open();
+        },
+        ::testing::ExitedWithCode(kFatalExitCode),
+        "shown: Failed to open 'map0LegacyMUL\\.kzp' from HD using a maximum / "
+        "install\\. Either this file is not readable, your system needs / "
+        "to be rebooted, or the file does not exist and you either need / "
+        "to reinstall or switch to a non-maximum install\\. / \n");
 }
 
 // A packaged install: the data folder and its files cannot be written. The check runs as an ordinary user

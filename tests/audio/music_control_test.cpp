@@ -158,7 +158,8 @@ TEST_F(MusicControl, TenSecondGuardUsesTheClocksUnsignedDifference) {
     }
 }
 
-// A piece that fails is named once however often the rotation comes back to it.
+// A piece that fails is named once however often the rotation comes back to it, by the full path it was
+// looked for at.
 TEST_F(MusicControl, APieceThatFailsIsNamedOnce) {
     const std::string lakeside = (fs::current_path() / "music" / "lakeside.mid").string();
     midi_->SetFailOpen(true);
@@ -170,7 +171,7 @@ TEST_F(MusicControl, APieceThatFailsIsNamedOnce) {
     LogInternal::EndRepeatRun();
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "warning: \"" + lakeside + "\" could not be opened.\n"
-              "warning: \"music/nosuch.mid\" is missing from the data and install folders.\n");
+              "warning: \"" + (fs::current_path() / "music" / "nosuch.mid").string() + "\" is missing.\n");
 }
 
 // A MIDI piece cut short opens and ends at once (the synthesiser plays none of it), and is named once

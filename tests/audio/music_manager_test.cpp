@@ -172,7 +172,7 @@ TEST(MusicConfig, EntriesOptionsAndPaths) {
     }
 }
 
-TEST(MusicConfig, ALineWithoutATrackNumberIsSkippedAndTheFirstIsNamed) {
+TEST(MusicConfig, ALineWithoutATrackNumberOrAFileIsSkippedAndTheFirstIsNamed) {
     const struct {
         const char* name;
         std::string text;
@@ -182,12 +182,14 @@ TEST(MusicConfig, ALineWithoutATrackNumberIsSkippedAndTheFirstIsNamed) {
         {"a whole file", "# c\n8 menu\n78 fanfare\n", 0, 2},
         {"a line of noise", "8 menu\n\x93\xA7q!x menu\n78 fanfare\nzz\n", 2, 2},
         {"a 0 byte", std::string("8 menu\r\n78 fan\0fare\r\n", 22), 2, 1},
+        {"a line cut after its track number", "8 menu\n78", 2, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        size_t damagedLine = 99;
-        const MusicFileTable files = ParseMusicConfig(c.text, &damagedLine);
-        EXPECT_EQ(damagedLine, c.damagedLine);
+        MusicConfigNotes notes;
+        notes.damagedLine = 99;
+        const MusicFileTable files = ParseMusicConfig(c.text, &notes);
+        EXPECT_EQ(notes.damagedLine, c.damagedLine);
         EXPECT_EQ(files.size(), c.tracks);
         EXPECT_EQ(files.at(8), std::vector<std::string>{"menu"});
         EXPECT_EQ(files.count(0), 0u) << "noise is no track 0";
@@ -387,9 +389,57 @@ TEST(MusicManagerSetup, DamagedAndMissingFilesAreNamedOnceAndTheRestPlays) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "warning: \"" + digital + "/config.txt\" is damaged: line 2 does not begin with a track number; "
               "its other lines were read.\n"
-              "warning: \"" + digital + "/fanfare.mp3\" is missing; the music goes on without it.\n"
-              "warning: \"" + digital + "/noise.mp3\" is damaged or not an MP3 piece; the music goes on without "
-              "it.\n");
+              "warning: \"" + digital + "/fanfare.mp3\" (named on line 3 of \"" + digital +
+                  "/config.txt\") is missing; the music goes on without it.\n"
+              "warning: \"" + digital + "/noise.mp3\" (named on line 4 of \"" + digital +
+                  "/config.txt\") is damaged or not an MP3 piece; the music goes on without it.\n");
+}
+
+// The configuration cut short inside its last line: a name cut short names a piece that is not there, and
+// the line that named it is said with it when the server asks for the piece; a line cut after its track
+// number names no file, and the configuration says so when it is read. Each is said once.
+TEST(MusicManagerSetup, AConfigurationCutShortIsNamedWithTheLineThatNamedThePiece) {
+    const struct {
+        const char* name;
+        const char* config;
+        const char* said;  ///< with <digital> for the folder of the configuration
+    } cases[] = {
+        {"cut inside the fanfare's name", "# track file[,loop] ...\n8 menu,loop\n78 f",
+         "warning: \"<digital>/f.mp3\" (named on line 3 of \"<digital>/config.txt\") is missing; the music goes on "
+         "without it.\n"},
+        {"cut after the fanfare's track number", "# track file[,loop] ...\n8 menu,loop\n78",
+         "warning: \"<digital>/config.txt\" is damaged: line 3 names no file after its track number; its other "
+         "lines were read.\n"},
+    };
+    const bool savedMusic = Music;
+    Music = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::SampleInstallSession install;
+        ASSERT_TRUE(install.Open([&c](const std::filesystem::path& folder) {
+            return TestSupport::WriteBytesToFile(folder / "music" / "digital" / "config.txt", c.config);
+        }));
+        const std::string digital = (install.Folder() / "music" / "digital").string();
+        std::string said = c.said;
+        for (size_t at = said.find("<digital>"); at != std::string::npos; at = said.find("<digital>"))
+            said.replace(at, 9, digital);
+        // The sample has no MIDI fanfare to fall back to: it is named by its full path, once too.
+        said += "warning: \"" + (install.Folder() / "music" / "fanfare.mid").string() + "\" is missing.\n";
+        auto device = AudioDevice::Open(AudioDevice::Mode::Manual);
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(CreateMusicManager(device.get()));
+        MusicControlTesting::Install(GetMusicManager(), std::make_unique<Platform::NullMidiPlayer>());
+        // The server asks for the fanfare three times (status 1: each starts it again).
+        for (int i = 0; i < 3; ++i) {
+            const uint8_t bytes[3] = {0x6D, 0x10, 78};
+            HandleMusicPacket(PacketView{bytes, sizeof(bytes)});
+        }
+        MusicControlTesting::Uninstall();
+        DestroyMusicManager();
+        LogInternal::EndRepeatRun();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), said);
+    }
+    Music = savedMusic;
 }
 
 // A piece cut short inside its last frame still plays, and is named once however often it starts; a

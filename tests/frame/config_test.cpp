@@ -656,6 +656,44 @@ TEST_F(ConfigTest, ADamagedFileIsNamedOnceAndItsOtherLinesApply) {
     }
 }
 
+// Every writer ends its lines: a last line without its line end that no longer sets anything is what is
+// left of a setting cut short, and start-up names the file once. A cut line that still reads as a setting
+// cannot be told from a short one and is applied.
+TEST_F(ConfigTest, AFileWhoseLastSettingIsCutShortIsNamedAtStartUp) {
+    const std::string cut = "\" is damaged: line 3 holds a setting cut short at the end of the file; the rest of "
+                            "the file was read.";
+    const struct {
+        const char* name;
+        const char* last;
+        std::string said;  ///< after the file's name; empty: nothing is said
+        int32_t musicVolume;
+    } cases[] = {
+        {"cut inside the key", "MusicV", cut, 100},
+        {"cut after the key", "MusicVol", cut, 100},
+        {"cut after the equals sign", "MusicVol=", cut, 100},
+        {"cut inside the value: still a setting", "MusicVol=2", "", 2},
+        {"a key of another client's", "NoSuchKey=1", "", 100},
+        {"an empty chat channel is a setting", "CurrentChatChannel=", "", 100},
+    };
+    const int32_t savedVolume = MusicVol;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetState();
+        MusicVol = 100;
+        Write("kz.cfg", std::string("Sound=off\r\nSoundVol=9\r\n") + c.last);
+        testing::internal::CaptureStderr();
+        LoadStartupConfigFiles();
+        LoadStartupConfigFiles();
+        LogInternal::EndRepeatRun();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err, c.said.empty() ? "" : "warning: \"" + (dir_.Path() / "kz.cfg").string() + c.said + "\n");
+        EXPECT_FALSE(Sound);
+        EXPECT_EQ(SoundVol, 9);
+        EXPECT_EQ(MusicVol, c.musicVolume);
+    }
+    MusicVol = savedVolume;
+}
+
 TEST_F(ConfigTest, OneKeyCanBeLoadedAlone) {
     Write("kz.cfg", "Sound=off\r\nMusic=off\r\n");
     ASSERT_TRUE(LoadConfigFile(kConfigFileName, true, ConfigKey::Music));

@@ -4,16 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "front_end_data.h"
+#include "base/log.h"
 #include "frame/shell_services.h"
 #include "frontend/acct_login.h"
 #include "frontend/frontend_boundary.h"
 #include "frontend/frontend_options.h"
 #include "frontend/frontend_registry.h"
 #include "frontend/main_menu.h"
+#include "frontend/ver_info.h"
 #include "frontend/web_pages.h"
 #include "frontend_fixture.h"
 #include "gumps/gump_handle.h"
@@ -26,6 +29,8 @@
 #include "platform/messages.h"
 #include "render/frame_drawing.h"
 #include "render/text/gump_art.h"
+#include "support/index_file_writer.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -184,6 +189,50 @@ TEST_F(MainMenu, ControlsHaveTheirPlacesSettingsAndTooltips) {
     EXPECT_EQ(TooltipAt(540, 90), u"Watch the intro");
     EXPECT_EQ(TooltipAt(631, 470), u"");
     EXPECT_EQ(TooltipAt(40, 390), u"");  // the rating board's button has none
+}
+
+/// The text of the account login window's version line, or empty.
+std::string VersionLineText() {
+    if (CurrentAcctLogin == nullptr) return {};
+    for (CGump* child = CurrentAcctLogin->firstChild; child != nullptr; child = child->next) {
+        if (!child->IsInputControl()) continue;
+        const std::string& text = static_cast<CInputControl*>(child)->text;
+        if (text.rfind("KZ Version", 0) == 0) return text;
+    }
+    return {};
+}
+
+// Every line of "verinfo" is a name and a number: a last line without its line end that holds a name and
+// no number is what is left of a line cut short. Each new login window reads the file again; it is named
+// once. A cut line that still holds a number cannot be told from a short one.
+TEST_F(MainMenu, AVersionFileCutShortIsNamedOnceAndThePatchIsUnknown) {
+    const std::filesystem::path file = std::filesystem::current_path() / kVerInfoFileName;
+    const std::string whole = TestSupport::ReadFile(file);
+    const struct {
+        const char* name;
+        const char* bytes;
+        const char* patch;
+        bool named;
+    } cases[] = {
+        {"cut inside the edition's name", "Win32_KZ", "Unknown", true},
+        {"cut inside the number: still a number", "Win32_KZQL 1", "1", false},
+        {"cut after the edition's name", "Win32_KZQL ", "Unknown", true},
+        {"whole", "Win32_KZQL 12\n", "12", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(TestSupport::WriteBytesToFile(file, c.bytes));
+        testing::internal::CaptureStderr();
+        CreateMainMenu();
+        EXPECT_EQ(VersionLineText(), std::string("KZ Version ") + GetClientVersionString() + " (Patch " + c.patch + ")");
+        CreateMainMenu();
+        LogInternal::EndRepeatRun();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  c.named ? "warning: The version file " + file.lexically_normal().string() +
+                                " is damaged: its last line, 1, is cut short: a name without its number\n"
+                          : "");
+    }
+    ASSERT_TRUE(TestSupport::WriteBytesToFile(file, whole));
 }
 
 TEST_F(MainMenu, TheRatingBoardButtonShowsOnlyForUnitedStatesEnglish) {

@@ -50,6 +50,49 @@ TEST(MessageBoxTest, HeadlessBoxWritesTheTextAndAnswersDefaultOrTheNamedButton) 
     unsetenv("KZ_MESSAGEBOX_ANSWER");
 }
 
+// SDL's box breaks lines only where the text does, and centres the widest: a line wider than the screen
+// runs off both edges. The text the box gets is wrapped to the screen, between words where it can be, a
+// path between its folders, and stderr still gets it as given.
+TEST(MessageBoxTest, TheTextIsWrappedToTheScreen) {
+    const std::string path = "/home/tester/veloria/install/map0LegacyMUL.kzp";
+    const struct {
+        const char* name;
+        int screenWidth;
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"words on a narrow screen", 260, "Failed to open 'map0LegacyMUL.kzp' from HD.",
+         "Failed to open\n'map0LegacyMUL.kzp'\nfrom HD."},
+        {"a path without blanks breaks after a folder", 260, "Cannot read " + path + " at all.",
+         "Cannot read\n/home/tester/\nveloria/install/\nmap0LegacyMUL.kzp at\nall."},
+        {"a word without a folder in it breaks where the line ends", 260, std::string(45, 'x'),
+         std::string(20, 'x') + "\n" + std::string(20, 'x') + "\n" + std::string(5, 'x')},
+        {"a character of two bytes counts once and stays whole", 260, "caf\xC3\xA9" + std::string(17, 'e') + "s",
+         "caf\xC3\xA9" + std::string(16, 'e') + "\nes"},
+        {"the text's own line ends stay", 260, "Proceed?\n\nReally?\n", "Proceed?\n\nReally?\n"},
+        {"a screen of unknown width is taken as 640 pixels", 0,
+         std::string(30, 'a') + " " + std::string(30, 'b') + " c",
+         std::string(30, 'a') + " " + std::string(30, 'b') + "\nc"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::ScriptedMessageBox box;
+        box.screenWidth = c.screenWidth;
+        box.answerAtLook = 1;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Platform::MessageBox("File Error", c.text, MessageBoxButtons::Ok), MessageBoxResult::Ok);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(box.text, c.shown);
+    }
+    // A box that cannot be shown leaves the text on stderr as it was given.
+    TestSupport::ScriptedMessageBox box;
+    box.opens = false;
+    box.screenWidth = 260;
+    testing::internal::CaptureStderr();
+    Platform::MessageBox("File Error", "Cannot read " + path + " at all.", MessageBoxButtons::Ok);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "File Error: Cannot read " + path + " at all.\n");
+}
+
 /// The Close messages the queue holds: one for each quit request the window is to act on.
 int CloseMessagesQueued() {
     int closes = 0;

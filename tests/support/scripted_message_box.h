@@ -20,6 +20,7 @@ public:
     int signalCount = 1;        ///< signals raised at that look
     int answerAtLook = 0;       ///< 0: never answers
     int answer = 0;
+    int screenWidth = 0;        ///< the screen's width in pixels the box reports; 0: not known
 
     int opened = 0;
     int looks = 0;
@@ -43,6 +44,7 @@ public:
         return answerAtLook != 0 && looks >= answerAtLook ? answer : kStillOpen;
     }
     void Close() override { ++closed; }
+    int ScreenWidth() override { return screenWidth; }
 };
 
 }  // namespace TestSupport

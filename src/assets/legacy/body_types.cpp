@@ -10,6 +10,7 @@
 #include <string>
 
 #include "assets/asset_options.h"
+#include "base/files/file_damage.h"
 #include "base/files/file_manager.h"
 
 namespace {
@@ -26,6 +27,12 @@ constexpr int32_t kTypeCount = 5;
 CMobTypeTable* g_mobTypeTable = nullptr;
 
 bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+bool IsBlank(const char* text) {
+    while (IsSpace(*text))
+        ++text;
+    return *text == '\0';
+}
 
 // "%d %s %x": a decimal body, a keyword and hexadecimal flags. True when all three were read.
 bool ParseLine(const char* line, int32_t& body, std::string& keyword, uint32_t& flags) {
@@ -69,12 +76,25 @@ bool CMobTypeTable::Load() {
 
     // 2.-4. Each line without its comment: a body, its type keyword and its flags.
     char line[kLineBufferSize];
+    int lineNumber = 0;
+    bool atLineStart = true;
     while (std::fgets(line, sizeof line, file) != nullptr) {
+        if (atLineStart) ++lineNumber;
+        const bool ended = std::strchr(line, '\n') != nullptr;
+        atLineStart = ended;
         if (char* comment = std::strchr(line, '#')) *comment = '\0';
         int32_t body = 0;
         std::string keyword;
         uint32_t flags = 0;
-        if (!ParseLine(line, body, keyword, flags)) continue;
+        if (!ParseLine(line, body, keyword, flags)) {
+            // A last line without its line end that no longer holds its three values is what is left of a
+            // line cut short; any other line that holds none is passed over as the file's own business.
+            if (!ended && std::feof(file) && !IsBlank(line))
+                LogDamagedFile("body type table", file, kMobTypesFileName,
+                               "its last line, " + std::to_string(lineNumber) +
+                                   ", is cut short and was skipped");
+            continue;
+        }
         if (body < 1 || body >= kBodyCount) continue;
         const int32_t type = MatchType(keyword);
         if (type < 0) continue;

@@ -14,12 +14,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -61,6 +63,100 @@ MessageBoxResult HeadlessAnswer(const std::string& caption, const std::string& t
             if (std::strcmp(wanted, choice.answer) == 0) return choice.result;
     }
     return choices.front().result;
+}
+
+// --- Wrapping to the screen ---------------------------------------------------------------------------------
+//
+// SDL's box breaks lines only where the text does, and centres the widest line: a long one runs off both
+// edges of the screen. The box's font belongs to the window system and cannot be measured from here, so a
+// character is taken to be at most kBoxGlyphWidth pixels wide.
+
+constexpr int kBoxGlyphWidth = 9;
+// The box's frame and its margins on both sides together.
+constexpr int kBoxFramePixels = 80;
+// A screen of unknown width is taken to be as narrow as the client's own smallest, the front end's.
+constexpr int kFallbackScreenWidth = 640;
+// However wide the screen, a longer line is hard to read; however narrow, a shorter one says little.
+constexpr size_t kMostBoxColumns = 100;
+constexpr size_t kFewestBoxColumns = 20;
+
+size_t BoxColumns(int screenWidth) {
+    if (screenWidth <= 0) screenWidth = kFallbackScreenWidth;
+    const int fit = std::max(0, (screenWidth - kBoxFramePixels) / kBoxGlyphWidth);
+    return std::clamp(static_cast<size_t>(fit), kFewestBoxColumns, kMostBoxColumns);
+}
+
+// The text is UTF-8: a character is a byte that does not continue a sequence.
+bool StartsCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
+
+size_t CharacterCount(std::string_view text) {
+    return static_cast<size_t>(std::count_if(text.begin(), text.end(), StartsCharacter));
+}
+
+/// The bytes of the first `count` characters.
+size_t BytesOfCharacters(std::string_view text, size_t count) {
+    size_t bytes = 0;
+    for (size_t seen = 0; bytes < text.size(); ++bytes) {
+        if (StartsCharacter(text[bytes]) && seen++ == count) break;
+    }
+    return bytes;
+}
+
+/// How much of a word longer than a line goes on this line: up to its last "/" or "\" in the second half of
+/// the line, so that a path breaks between its folders, else as much as fits.
+size_t PieceOfLongWord(std::string_view word, size_t columns) {
+    const size_t fits = BytesOfCharacters(word, columns);
+    const size_t separator = word.substr(0, fits).find_last_of("/\\");
+    if (separator != std::string_view::npos && CharacterCount(word.substr(0, separator + 1)) * 2 >= columns)
+        return separator + 1;
+    return fits;
+}
+
+/// One paragraph (no line ends) in lines of at most `columns` characters, broken between words where it
+/// can be.
+void WrapParagraph(std::string_view paragraph, size_t columns, std::string& out) {
+    std::string line;
+    auto endLine = [&out, &line] {
+        out += line;
+        out += '\n';
+        line.clear();
+    };
+    size_t start = 0;
+    while (start <= paragraph.size()) {
+        size_t end = paragraph.find(' ', start);
+        if (end == std::string_view::npos) end = paragraph.size();
+        std::string_view word = paragraph.substr(start, end - start);
+        start = end + 1;
+        if (word.empty()) continue;
+        if (!line.empty() && CharacterCount(line) + 1 + CharacterCount(word) > columns) endLine();
+        // A word longer than a line starts on a line of its own and takes as many as it needs.
+        while (CharacterCount(word) > columns) {
+            const size_t piece = PieceOfLongWord(word, columns);
+            out.append(word.substr(0, piece));
+            out += '\n';
+            word.remove_prefix(piece);
+        }
+        if (word.empty()) continue;
+        if (!line.empty()) line += ' ';
+        line += word;
+    }
+    out += line;
+}
+
+/// The text with each of its lines wrapped to what the screen holds; its own line ends stay.
+std::string WrapToScreen(const std::string& text, int screenWidth) {
+    const size_t columns = BoxColumns(screenWidth);
+    std::string out;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = text.find('\n', start);
+        const size_t length = end == std::string::npos ? std::string::npos : end - start;
+        WrapParagraph(std::string_view(text).substr(start, length), columns, out);
+        if (end == std::string::npos) break;
+        out += '\n';
+        start = end + 1;
+    }
+    return out;
 }
 
 // --- The box's own process ---------------------------------------------------------------------------------
@@ -187,6 +283,11 @@ public:
         return code < kExitNoButton ? code : kFailed;
     }
 
+    int ScreenWidth() override {
+        SDL_Rect bounds{};
+        return SDL_GetDisplayBounds(0, &bounds) == 0 ? bounds.w : 0;
+    }
+
     void Close() override {
         if (child_ <= 0) return;
         kill(-child_, SIGKILL);
@@ -222,7 +323,8 @@ MessageBoxResult MessageBox(const std::string& caption, const std::string& text,
         if (IsHeadless() || !InitWindowSystem() || IsHeadless()) return HeadlessAnswer(caption, text, choices);
         display = &own;
     }
-    if (!display->Open(caption, text, buttons)) return HeadlessAnswer(caption, text, choices);
+    if (!display->Open(caption, WrapToScreen(text, display->ScreenWidth()), buttons))
+        return HeadlessAnswer(caption, text, choices);
     for (;;) {
         const int pressed = display->Poll();
         if (pressed == MessageBoxDisplay::kFailed) return HeadlessAnswer(caption, text, choices);
