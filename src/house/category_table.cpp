@@ -4,11 +4,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <string>
 
 #include "base/files/file_damage.h"
 #include "base/files/file_manager.h"
+#include "base/log_limit.h"
 #include "base/text_line.h"
 
 namespace {
@@ -36,6 +38,20 @@ std::unique_ptr<Row> MakeRow(HouseCategory category) {
             return std::make_unique<CCustomHouseInfoTable::CCustomHouseCategoryRowRoof>();
     }
     return nullptr;
+}
+
+/// The damage line of one category's file. The designer reads all seven as it starts, and a server may start
+/// it again and again: each file has a limit of its own, so that one damaged file does not hold back
+/// another's line.
+LogLineLimit& DamageLineLimit(HouseCategory category) {
+    static LogLineLimit limits[] = {
+        LogLineLimit("damaged walls.txt"), LogLineLimit("damaged floors.txt"),
+        LogLineLimit("damaged doors.txt"), LogLineLimit("damaged stairs.txt"),
+        LogLineLimit("damaged misc.txt"),  LogLineLimit("damaged teleprts.txt"),
+        LogLineLimit("damaged roof.txt"),
+    };
+    const size_t index = static_cast<size_t>(static_cast<int32_t>(category) - 1);
+    return limits[index < std::size(limits) ? index : 0];
 }
 
 /// Reads one integer at `text`, skipping leading whitespace; false when none converts or it does not fit.
@@ -127,7 +143,8 @@ CCustomHouseInfoTable::CCustomHouseInfoTable(const char* fileName, HouseCategory
         damage.NoteLine(number + 1, "holds too few numbers for a row");
     }
     if (rows_.empty() && !damage.Any()) damage.Note("it holds no rows");
-    if (damage.Any()) LogDamagedFile("house category table", file, fileName, damage.Text("lines are skipped"));
+    if (damage.Any() && DamageLineLimit(category_).Allow())
+        LogDamagedFile("house category table", file, fileName, damage.Text("lines are skipped"));
     FileManager::close(file);
 }
 
