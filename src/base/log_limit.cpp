@@ -81,8 +81,7 @@ void FlushLogLineLimits() {
     {
         const std::lock_guard<std::mutex> hold(LimitLock());
         for (LogLineLimit* limit = g_limits; limit != nullptr; limit = limit->next_) {
-            if (limit->unwritten_ == 0) continue;
-            held.emplace_back(limit->kind_, limit->unwritten_);
+            if (limit->unwritten_ > 0) held.emplace_back(limit->kind_, limit->unwritten_);
             limit->unwritten_ = 0;
             limit->started_ = false;
         }

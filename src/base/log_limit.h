@@ -35,5 +35,6 @@ private:
     friend void FlushLogLineLimits();
 };
 
-/// Writes the counts of every limit that holds lines back; the log's close calls it.
+/// Writes the counts of every limit that holds lines back and starts every limit afresh; the log's close
+/// calls it, and the test programs between tests.
 void FlushLogLineLimits();

@@ -11,6 +11,7 @@
 #include "chat/mail_gump.h"
 #include "gumps/mail_tables.h"
 #include "base/log.h"
+#include "base/log_limit.h"
 #include "gumps/gump.h"
 #include "gumps/gump_handle.h"
 #include "net/messenger_boundary.h"
@@ -63,7 +64,8 @@ void ShowOkBox(int32_t x, int32_t y, int32_t width, int32_t height, const char16
 /// service that repeats itself cannot stack boxes.
 void ShowOkCancelBox(int32_t width, int32_t height, int32_t command, const char16_t* text) {
     if (OkCancelGump* open = g_requestBox.Get()) {
-        LogWarning("a GM chat request while its box is open: the open box answers it");
+        static LogLineLimit repeated("GM chat requests while their box is open");
+        if (repeated.Allow()) LogWarning("a GM chat request while its box is open: the open box answers it");
         open->BringToFront(false);
         return;
     }

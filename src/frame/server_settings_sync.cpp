@@ -11,6 +11,7 @@
 #include "base/files/file_manager.h"
 #include "base/files/path_resolver.h"
 #include "base/log.h"
+#include "base/log_limit.h"
 #include "frame/client_config.h"
 #include "frame/config_keys.h"
 #include "frontend/macro_model.h"
@@ -213,9 +214,13 @@ void UploadSlot(int slot) {
         payload.resize(kMostCompressedBytes);
         uLongf produced = static_cast<uLongf>(payload.size());
         if (compress(payload.data(), &produced, file.data(), static_cast<uLong>(file.size())) != Z_OK) {
-            LogError("Settings file %d (%s, %zu bytes) needs more than %zu bytes compressed; not sent to the "
-                     "server\n",
-                     slot, GetSlotFileName(slot).c_str(), file.size(), kMostCompressedBytes);
+            // A file from the server is sent straight back, and may be one that does not compress.
+            static LogLineLimit tooLargeCompressed("settings files too large to send compressed");
+            if (tooLargeCompressed.Allow())
+                LogError(
+                    "Settings file %d (%s, %zu bytes) needs more than %zu bytes compressed; not sent to the "
+                    "server\n",
+                    slot, GetSlotFileName(slot).c_str(), file.size(), kMostCompressedBytes);
             return;
         }
         payload.resize(produced);
@@ -239,14 +244,18 @@ void StoreReceivedSlot(uint8_t slot, const uint8_t* data, uint32_t length) {
     // 3. The file's bytes.
     std::vector<uint8_t> bytes;
     if (length > 0 && !Inflate(data, length, bytes)) {
-        LogError("Settings file %d from the server does not inflate (%u bytes); the old file is kept\n", slot,
-                 length);
+        static LogLineLimit damaged("settings files from the server that do not inflate");
+        if (damaged.Allow())
+            LogError("Settings file %d from the server does not inflate (%u bytes); the old file is kept\n",
+                     slot, length);
         return;
     }
     // 4.-5. Written whole, the settings folders made when needed.
     const std::string name = GetSlotFileName(slot);
     if (!WriteSlotFile(name, bytes)) {
-        LogError("Settings file %d from the server could not be written to %s\n", slot, name.c_str());
+        static LogLineLimit unwritten("settings files from the server not written");
+        if (unwritten.Allow())
+            LogError("Settings file %d from the server could not be written to %s\n", slot, name.c_str());
         return;
     }
     // 6.-7. The sum of what was written (an empty file sums to 1), the timer restarted.

@@ -13,6 +13,7 @@
 #include "base/files/file_manager.h"
 #include "base/files/path_resolver.h"
 #include "base/log.h"
+#include "base/log_limit.h"
 #include "base/text_functions.h"
 #include "frontend/frontend_boundary.h"
 #include "frontend/macro_runner.h"
@@ -427,9 +428,12 @@ void LoadMacros() {
             std::string problem;
             ReplaceMacroList(ReadMacroBlocks(std::move(*bytes), g_unreadBlocks, problem));
             // The world entry loads the macros twice (its own step and the character's files with the desktop):
-            // a damage already named for this file is not named again until the file reads otherwise.
+            // a damage already named for this file is not named again until the file reads otherwise; a
+            // server that sends it with ever other damages (settings slot 11) writes a few lines a second.
             static RepeatedDamage repeated;
-            if (repeated.IsNew(problem.empty() ? std::string() : place.path + '\n' + problem)) {
+            static LogLineLimit damaged("damaged macro files");
+            const std::string damage = problem.empty() ? std::string() : place.path + '\n' + problem;
+            if (repeated.IsNew(damage) && damaged.Allow()) {
                 LogDamagedFile("macro file", PathResolver::Resolve(ClientPath(place.path)), problem);
             }
             return;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "base/log.h"
+#include "base/log_limit.h"
 #include "frontend/creation_drawing.h"
 #include "gumps/button_gump.h"
 #include "gumps/choice_gumps.h"
@@ -325,10 +326,12 @@ void CloseRaceChangeGump() {
 void OpenRaceChangeGump(int32_t sexValue, int32_t raceValue) {
     CloseRaceChangeGump();
     // A race the tables do not know, or a sex beyond female, would pick arbitrary art: refused like the
-    // server's own "no window" value.
+    // server's own "no window" value. A server that repeats such a request writes a few lines a second.
     if (raceValue < kRaceHuman || raceValue > kRaceGargoyle || sexValue < 0 || sexValue > kSexFemale) {
-        LogError("race change request with sex %d and race %d ignored", static_cast<int>(sexValue),
-                 static_cast<int>(raceValue));
+        static LogLineLimit ignored("race change requests ignored");
+        if (ignored.Allow())
+            LogError("race change request with sex %d and race %d ignored", static_cast<int>(sexValue),
+                     static_cast<int>(raceValue));
         return;
     }
     auto* window = new RaceChangeGump(sexValue, raceValue);

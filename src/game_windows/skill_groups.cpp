@@ -10,6 +10,7 @@
 #include "base/files/file_manager.h"
 #include "base/files/path_resolver.h"
 #include "base/log.h"
+#include "base/log_limit.h"
 #include "net/client_state.h"
 #include "net/login_flow.h"
 #include "net/net_boundary.h"
@@ -180,7 +181,10 @@ void LoadSkillGroups() {
     for (const std::string& path : ReadPaths()) {
         std::vector<uint8_t> bytes;
         if (!ReadThroughFileManager(path, bytes)) continue;
-        if (!ParseSkillGroups(bytes)) LogError("The skill groups file %s is damaged; the default groups stay\n", path.c_str());
+        // The server may send the file again and again (its settings slot 7): a few lines a second.
+        static LogLineLimit damaged("damaged skill groups files");
+        if (!ParseSkillGroups(bytes) && damaged.Allow())
+            LogError("The skill groups file %s is damaged; the default groups stay\n", path.c_str());
         return;
     }
 }

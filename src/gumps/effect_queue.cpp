@@ -5,6 +5,7 @@
 
 #include "base/little_endian_writer.h"
 #include "base/log.h"
+#include "base/log_limit.h"
 #include "gumps/effect_gumps.h"
 #include "gumps/gump_boundary.h"
 #include "gumps/gump_handle.h"
@@ -21,7 +22,8 @@ std::map<int32_t, std::unique_ptr<CSequence>> g_sequences;
 int32_t g_currentSequence = -1;
 int32_t g_nextSequenceId = 0;
 // The box that says a sequence message came out of turn. A server that repeats the mistake gets one box
-// on screen at a time: while it is open it takes the newest message, and each repeat goes to the log.
+// on screen at a time: while it is open it takes the newest message, and the repeats go to the log, a few
+// a second of each of the two mistakes.
 BasicGumpHandle<CWaitingGump> g_outOfTurnBox;
 // Which bounds have been reached in this world session: each says so in the log once, not once a packet.
 enum class QueueBound { LiveSequences, SequenceRecords, RecordsPlayedAtOnce, Count };
@@ -424,9 +426,9 @@ void AppendEffectSequenceRecord(int32_t kind, const uint8_t* bytes, uint32_t len
 
 namespace {
 
-void ShowOutOfTurnBox(const char* message) {
+void ShowOutOfTurnBox(const char* message, LogLineLimit& repeats) {
     if (CWaitingGump* open = g_outOfTurnBox.Get()) {
-        LogWarning("effect sequence: %s (shown in the open box)", message);
+        if (repeats.Allow()) LogWarning("effect sequence: %s (shown in the open box)", message);
         if (open->message8 != message) open->SetText(message);
         return;
     }
@@ -438,7 +440,8 @@ void ShowOutOfTurnBox(const char* message) {
 void HandleEffectSequenceFlag(uint8_t flag) {
     if (flag == 0) {
         if (g_sequencing) {
-            ShowOutOfTurnBox("already sequencing!");
+            static LogLineLimit startedAgain("effect sequences begun while one is recorded");
+            ShowOutOfTurnBox("already sequencing!", startedAgain);
             return;
         }
         // A server that starts sequences faster than they play out pushes out the oldest.
@@ -454,7 +457,8 @@ void HandleEffectSequenceFlag(uint8_t flag) {
         return;
     }
     if (!g_sequencing) {
-        ShowOutOfTurnBox("not sequencing!");
+        static LogLineLimit endedUnbegun("effect sequences ended while none is recorded");
+        ShowOutOfTurnBox("not sequencing!", endedUnbegun);
         return;
     }
     g_sequencing = false;

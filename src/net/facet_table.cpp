@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/log.h"
+#include "base/log_limit.h"
 #include "net/feature_flags.h"
 
 namespace {
@@ -52,13 +53,22 @@ const FacetRow* Variant() {
     return IsCharacterListFlagSet(kSecondVariantFlag) ? kSecondVariant : kFirstVariant;
 }
 
-void ReportUnknownFacet(int facet) { LogError("Unknown facet %d.\n", facet); }
+// A server may repeat an unknown facet number as often as it likes: a few lines a second. The facet the
+// server sets (0xBF 0x08, 0x76) and the facet a lookup is asked for (a help page's, a window's) are bounded
+// apart, so that a flood of the one does not hold back the first line of the other.
+void ReportUnknownFacet(int facet, LogLineLimit& limit) {
+    if (limit.Allow()) LogError("Unknown facet %d.\n", facet);
+}
+LogLineLimit& LookedUpFacets() {
+    static LogLineLimit limit("unknown facets looked up");
+    return limit;
+}
 
 /// The row of a facet for the numeric lookups. Row 6's sizes of 0 would be divided by, so an unknown facet
 /// answers with the current facet's row.
 const FacetRow& RowOf(int facet) {
     if (!IsValidFacet(facet)) {
-        ReportUnknownFacet(facet);
+        ReportUnknownFacet(facet, LookedUpFacets());
         facet = g_currentFacet;
     }
     return Variant()[facet];
@@ -70,7 +80,7 @@ bool IsValidFacet(int facet) { return facet >= 0 && facet < kFacetCount; }
 
 const char* GetFacetName(int facet) {
     if (!IsValidFacet(facet)) {
-        ReportUnknownFacet(facet);
+        ReportUnknownFacet(facet, LookedUpFacets());
         facet = kUnknownFacet;
     }
     return Variant()[facet].name;
@@ -106,7 +116,8 @@ int GetCurrentFacet() { return g_currentFacet; }
 
 bool StoreCurrentFacet(int facet) {
     if (!IsValidFacet(facet)) {
-        ReportUnknownFacet(facet);
+        static LogLineLimit stored("unknown facets set");
+        ReportUnknownFacet(facet, stored);
         return false;
     }
     g_currentFacet = facet;

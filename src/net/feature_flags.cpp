@@ -6,6 +6,7 @@
 #include "base/files/file_manager.h"
 #include "base/files/path_resolver.h"
 #include "base/log.h"
+#include "base/log_limit.h"
 #include "net/client_files_internal.h"
 #include "net/game_connection.h"
 #include "net/net_boundary.h"
@@ -38,7 +39,11 @@ bool HandleFeatureMask(uint32_t mask) {
     const std::string path =
         PathResolver::Resolve(std::string(FileManager::getCurrentDir()) + kFeatureFlagsFileName);
     if (ClientFiles::ReplaceFile(path, bytes, sizeof bytes)) return true;
-    LogError("The feature flags could not be written to \"%s\".\n", kFeatureFlagsFileName);
+    // The server sends the mask as often as it likes: a folder that refuses the file says so a few times a
+    // second.
+    static LogLineLimit unwritten("feature flag files not written");
+    if (unwritten.Allow())
+        LogError("The feature flags could not be written to \"%s\".\n", kFeatureFlagsFileName);
     return false;
 }
 

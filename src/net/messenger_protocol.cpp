@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/log.h"
+#include "base/log_limit.h"
 #include "net/messenger_link.h"
 
 int32_t MessengerState = 0;
@@ -143,7 +144,8 @@ void ShowNotice(MessengerBoundary& up, std::u16string_view text) {
     if (notice.size() > kMessengerNoticeUnits) {
         size_t keep = kMessengerNoticeUnits;
         if (IsHighSurrogate(notice[keep - 1])) --keep;
-        LogWarning("messenger notice of %zu units cut to %zu", notice.size(), keep);
+        static LogLineLimit cut("messenger notices cut");
+        if (cut.Allow()) LogWarning("messenger notice of %zu units cut to %zu", notice.size(), keep);
         notice.resize(keep);
     }
     up.showSystemLine(notice.c_str(), kNoticeHue, kMessengerLineFont);

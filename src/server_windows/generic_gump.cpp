@@ -278,8 +278,12 @@ uint64_t GumpReplySize(const GenericGump& gump) {
 
 bool BuildGumpReply(const GenericGump& gump, int32_t buttonId, OutPacket& packet) {
     if (GumpReplySize(gump) > kMaxPacketBytes) {
-        LogError("a server gump reply of %llu bytes is longer than a packet; not sent",
-                 static_cast<unsigned long long>(GumpReplySize(gump)));
+        // A server can have replies go out as often as it likes (its death screen answers every open server
+        // gump): a few lines a second.
+        static LogLineLimit tooLong("server gump replies too long to send");
+        if (tooLong.Allow())
+            LogError("a server gump reply of %llu bytes is longer than a packet; not sent",
+                     static_cast<unsigned long long>(GumpReplySize(gump)));
         return false;
     }
     PacketBegin(packet, kReplyId);

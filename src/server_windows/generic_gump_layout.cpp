@@ -12,6 +12,7 @@
 #include "assets/legacy/equip_conv.h"
 #include "assets/legacy/localisation.h"
 #include "base/log.h"
+#include "base/log_limit.h"
 #include "base/threads/text_utils.h"
 #include "gumps/gump_manager.h"
 #include "gumps/gump_positions.h"
@@ -436,7 +437,12 @@ struct Parser {
     bool HtmlWithArguments(std::string_view args) {
         const std::vector<std::string_view> words = Words(args);
         if (words.size() < 8) {
-            LogError("GenericGump::Create - xmfhtmltok  properties.size() < 8 (Verify using Rect instead of Coords).");
+            // Every server gump that holds the command says it again: a few lines a second.
+            static LogLineLimit shortCommands("server gump commands with too few properties");
+            if (shortCommands.Allow())
+                LogError(
+                    "GenericGump::Create - xmfhtmltok  properties.size() < 8 (Verify using Rect instead of "
+                    "Coords).");
             return false;
         }
         int32_t v[8];

@@ -1,5 +1,6 @@
 // Putting an item on a mobile's layer.
 #include "base/log.h"
+#include "base/log_limit.h"
 #include "render/mount_tables.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
@@ -25,10 +26,12 @@ bool CMobile::MayWear(const CItem* item, const CMobile* mobile, int32_t layer) {
         return false;
     }
     // Worn by itself, by something it holds, or the player worn by anyone: the wearer would be freed or
-    // the parents would form a ring.
+    // the parents would form a ring. A server may repeat such a record: a few lines a second.
     if (item == mobile || item == g_player || mobile->IsInside(item)) {
-        LogWarning("dropped an item %08x for mobile %08x: it is the wearer, holds it, or is the player",
-                   item->serial, mobile->serial);
+        static LogLineLimit refused("items refused by their wearer");
+        if (refused.Allow())
+            LogWarning("dropped an item %08x for mobile %08x: it is the wearer, holds it, or is the player",
+                       item->serial, mobile->serial);
         return false;
     }
     return true;

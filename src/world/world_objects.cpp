@@ -7,6 +7,7 @@
 #include "assets/legacy/anim_data.h"
 #include "assets/legacy/data_files.h"
 #include "base/log.h"
+#include "base/log_limit.h"
 #include "base/time_source.h"
 #include "net/packet_codec.h"
 #include "net/word_lists.h"
@@ -223,8 +224,10 @@ CItem* AddObjectToContainer(uint32_t serial, uint16_t graphic, uint8_t increment
     CItem* existing = FindObjBySerial(serial);
     if (existing != nullptr &&
         (existing == g_player || existing == container || container->IsInside(existing))) {
-        LogWarning("dropped a content %08x for container %08x: it is the player, the container or holds it",
-                   serial, containerSerial);
+        if (static LogLineLimit refused("contents refused by their container"); refused.Allow())
+            LogWarning(
+                "dropped a content %08x for container %08x: it is the player, the container or holds it",
+                serial, containerSerial);
         return nullptr;
     }
     const WorldBoundary& boundary = GetWorldBoundary();

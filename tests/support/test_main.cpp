@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "base/log.h"
+#include "base/log_limit.h"
 #include "net/handlers/packet_handlers.h"
 
 namespace {
@@ -19,9 +20,12 @@ namespace {
 namespace fs = std::filesystem;
 
 /// Each test's lines are its own: a line equal to the last one of the test before is written again, not
-/// counted as its repeat.
+/// counted as its repeat, and a bounded kind of line starts afresh, whatever the test before wrote of it.
 class LogRunPerTest : public testing::EmptyTestEventListener {
-    void OnTestStart(const testing::TestInfo& /*test*/) override { LogInternal::EndRepeatRun(); }
+    void OnTestStart(const testing::TestInfo& /*test*/) override {
+        FlushLogLineLimits();
+        LogInternal::EndRepeatRun();
+    }
 };
 
 /// Sets a variable only when the caller has not set it.

@@ -11,6 +11,7 @@
 #include "base/files/data_paths.h"
 #include "base/files/path_resolver.h"
 #include "base/log.h"
+#include "base/log_limit.h"
 
 using DataFilesInternal::DataFileRow;
 using DataFilesInternal::Remap;
@@ -127,8 +128,11 @@ bool WritePackedRecord(int row, int32_t recordNumber, const void* data, int32_t 
     const DataFileDesc* desc = GetDataFileDesc(row);
     if (desc == nullptr || !desc->found || !Row(row).archive) return false;
     if (Row(row).readOnly) {
-        LogWarning("The server's patch of record %d of \"%s\" was dropped: the file is read-only.\n",
-                   recordNumber, desc->fileName);
+        // The server patches as often as it likes: a few lines a second.
+        static LogLineLimit dropped("patches to read-only data files");
+        if (dropped.Allow())
+            LogWarning("The server's patch of record %d of \"%s\" was dropped: the file is read-only.\n",
+                       recordNumber, desc->fileName);
         return false;
     }
     ZanMemoryArchive& archive = *Row(row).archive;

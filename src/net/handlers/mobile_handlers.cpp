@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/log.h"
+#include "base/log_limit.h"
 #include "game_windows/status_bars.h"
 #include "game_windows/target_system.h"
 #include "gumps/weather.h"
@@ -111,11 +112,14 @@ void UpdatePlayerLooks(uint16_t body, uint16_t hue, uint8_t flags) {
 
 /// Puts an item found or made for a serial on a mobile; refused records (the mobile itself, one of its
 /// holders, the player, a layer outside the table) are dropped with a warning.
-/// A layer outside the mobile's 30 slots drops its record.
+/// A layer outside the mobile's 30 slots drops its record; a server that repeats it with new serials writes
+/// a few lines a second.
 bool IsWearableLayer(uint8_t layer, uint32_t itemSerial, uint32_t mobileSerial) {
     if (layer < CMobile::kLayerCount) return true;
-    LogWarning("dropped an item %08x for layer %d of mobile %08x: there is no such layer", itemSerial, layer,
-               mobileSerial);
+    static LogLineLimit noSuchLayer("items for layers past the table");
+    if (noSuchLayer.Allow())
+        LogWarning("dropped an item %08x for layer %d of mobile %08x: there is no such layer", itemSerial,
+                   layer, mobileSerial);
     return false;
 }
 

@@ -8,6 +8,7 @@
 
 #include "assets/legacy/localisation.h"
 #include "base/log.h"
+#include "base/log_limit.h"
 #include "base/wide_string.h"
 #include "frontend/frontend_boundary.h"
 #include "gumps/gump_manager.h"
@@ -310,7 +311,7 @@ void HandleOpenWebPagePacket(PacketView packet) {
     // A server's text goes to a program of the desktop: one that could be read as an option or that
     // carries control characters is refused.
     if (!IsAcceptableWebPageText(url)) {
-        LogWarning("web page refused");
+        if (static LogLineLimit refused("web pages refused"); refused.Allow()) LogWarning("web page refused");
         return;
     }
     FrontEndBoundary& frontEnd = GetFrontEndBoundary();
