@@ -500,6 +500,10 @@ protected:
         WorldEntry::SetUp();
         WireDesktopLayout();
         g_loginSettings.acctId = "alice";
+        // A whole key name table, so that a key it does not name is the macro file's fault.
+        std::string keyNames;
+        for (int32_t code = 0; code < kMacroKeyNameCount; ++code) keyNames += "Key" + std::to_string(code) + "\r\n";
+        temp_.WriteFile("keynames.txt", keyNames);
         InitMultiCache();
         auto foundation = std::make_shared<KZMultiCollection>(kFoundation, 9);
         for (uint32_t i = 0; i < 9; ++i) {
@@ -546,7 +550,7 @@ TEST_P(DamagedFileReadTwice, IsNamedInOneWarning) {
         std::function<void()> use;
     } cases[] = {
         {"the macro file at world entry", CurrentCharacterFolder() + "/macros2d.txt", "Nope 0 0 0\r\n########\r\n",
-         "macro file", "line 1 is not a key line with a known key name; its macro is skipped", enterWorld},
+         "macro file", "line 1 is not a key line with a known key name; its macro is not loaded but kept", enterWorld},
         {"the support table as designs begin", "suppinfo.txt", "Name\n---\nwall 10 0 1\n", "support table",
          "line 3 is not a name and 15 numbers", beginTwice},
         {"a house category table as designs begin", "walls.txt", "Walls\n---\n0 1 2\n", "house category table",
