@@ -259,13 +259,14 @@ void SetLoopedSound(int32_t id) {
 }
 
 void UpdateSounds() {
+    // The MIDI music's ring is refilled as often as the channels, but whatever the sound effects switch
+    // says: that switch governs the effects, and the music has a switch of its own.
+    ServiceMidiMusic();
     if (!g_state.enabled || g_device == nullptr) return;
     // 1. Every busy channel is serviced.
     for (auto& channel : g_channels) {
         if (channel != nullptr && !channel->IsIdle()) channel->Service();
     }
-    // The MIDI music's ring is refilled with the channels.
-    ServiceMidiMusic();
     // 2. A finished fade-out frees its channel, so that the next service does not start it again.
     if (g_state.previousLoopChannel != -1) {
         g_state.previousLoopLevel -= kLoopFadeStep;

@@ -69,8 +69,10 @@ int32_t PlaySoundAtObject(int32_t id, int16_t x, int16_t y, float volumeFactor, 
                           int32_t force);
 /// The looped background sound (0 or 0xFFFF: none), cross-fading from the one before.
 void SetLoopedSound(int32_t id);
-/// Refills every channel and moves the two loop fades one step.
+/// Refills the MIDI music's ring; with sound on, also every channel, and moves the two loop fades one step.
 void UpdateSounds();
+/// The sound effects switch. Off stops the eight channels and the primary, and refuses new effects; the
+/// music plays on (it has its own switch).
 void EnableSound(bool on);
 bool IsSoundOn();
 void SetSoundVolume(int32_t volume);

@@ -61,7 +61,12 @@ class AudioBuffer;
 /// lowers the left side by p, p < 0 the right side by -p; a side at -10000 or below is silent. The scaled
 /// samples are summed (in single precision), rounded to the nearest integer (halves away from zero) and
 /// saturated to -32768..32767. A looping buffer wraps to its start; a non-looping one stops at its end
-/// and its position returns to 0. While the primary is stopped the output is silence and nothing moves.
+/// and its position returns to 0.
+///
+/// The primary's playing state is kept and reported, but it is not a gate: a stopped primary silences no
+/// buffer that still plays, and every playing buffer is mixed either way. What is to fall silent is
+/// stopped buffer by buffer, so that one owner's switch (the sound effects') leaves another's buffers (the
+/// music's) playing.
 class AudioDevice {
 public:
     enum class Mode {
@@ -116,6 +121,7 @@ public:
     uint32_t GetFrequency(const AudioBuffer* buffer) const;
 
     // ---- The primary output ----
+    /// Start and stop the primary; neither starts nor stops a buffer (see above).
     bool PlayPrimary();
     bool StopPrimary();
     /// Scales the whole output (-10000..0).
@@ -129,8 +135,8 @@ public:
     /// way a manual device moves. On an SDL device it mixes too (a test may race the callback then).
     std::vector<int16_t> Advance(uint32_t frames);
     // Serves tests: the tap records what the device played, for a test to hear.
-    /// Starts recording mixed output (up to `maxFrames` frames, later frames are dropped); frames are
-    /// recorded only while the primary plays. Restarting clears what was recorded.
+    /// Starts recording mixed output (up to `maxFrames` frames, later frames are dropped). Restarting
+    /// clears what was recorded.
     void StartTap(uint32_t maxFrames);
     /// What the tap recorded so far (2 samples a frame); the tap goes on recording.
     std::vector<int16_t> TapSamples() const;

@@ -57,10 +57,13 @@ TEST(AudioDevice, ManualSceneMixesToHandComputedSamples) {
     auto device = AudioDevice::Open(AudioDevice::Mode::Manual);
     ASSERT_NE(device, nullptr);
     BuildScene(*device);
-    // A stopped primary gives silence and moves nothing.
-    EXPECT_EQ(device->Advance(3), std::vector<int16_t>(6, 0));
+    // A stopped primary silences nothing that plays: the scene's first frames sound and move on, and
+    // starting the primary then changes nothing either.
+    const std::vector<int16_t> firstHalf(kSceneOutput.begin(), kSceneOutput.begin() + 6);
+    const std::vector<int16_t> secondHalf(kSceneOutput.begin() + 6, kSceneOutput.end());
+    EXPECT_EQ(device->Advance(3), firstHalf);
     ASSERT_TRUE(device->PlayPrimary());
-    EXPECT_EQ(device->Advance(6), kSceneOutput);
+    EXPECT_EQ(device->Advance(3), secondHalf);
 }
 
 TEST(AudioDevice, DummyDriverCallbackHoldsTheSameSamplesInTheTap) {

@@ -347,19 +347,16 @@ int32_t AudioDevice::GetPrimaryAttenuation() const {
 void AudioDevice::MixLocked(int16_t* out, uint32_t frames) {
     while (frames > 0) {
         const uint32_t n = std::min(frames, kCallbackFrames);
-        if (!primaryPlaying_) {
-            std::memset(out, 0, sizeof(int16_t) * 2 * n);
-        } else {
-            float* sums = mixScratch_.data();
-            std::fill(sums, sums + 2 * n, 0.0f);
-            for (auto& buffer : buffers_) {
-                if (buffer->playing) MixBuffer(*buffer, sums, n, primaryAttenuation_);
-            }
-            for (uint32_t i = 0; i < 2 * n; ++i) out[i] = RoundAndSaturate(sums[i]);
-            if (tapOn_ && tap_.size() < 2 * size_t{tapLimit_}) {
-                const size_t room = 2 * size_t{tapLimit_} - tap_.size();
-                tap_.insert(tap_.end(), out, out + std::min<size_t>(room, 2 * n));
-            }
+        // Every playing buffer, whether the primary plays or not: a stopped primary silences nothing.
+        float* sums = mixScratch_.data();
+        std::fill(sums, sums + 2 * n, 0.0f);
+        for (auto& buffer : buffers_) {
+            if (buffer->playing) MixBuffer(*buffer, sums, n, primaryAttenuation_);
+        }
+        for (uint32_t i = 0; i < 2 * n; ++i) out[i] = RoundAndSaturate(sums[i]);
+        if (tapOn_ && tap_.size() < 2 * size_t{tapLimit_}) {
+            const size_t room = 2 * size_t{tapLimit_} - tap_.size();
+            tap_.insert(tap_.end(), out, out + std::min<size_t>(room, 2 * n));
         }
         out += 2 * n;
         frames -= n;
