@@ -102,12 +102,17 @@ void HandleChatMessage(uint16_t type, const char* language, std::u16string_view 
         case 1005:
             RejoinSavedChatChannel();
             return;
-        case 1009:
-            // A join opens the chat window where the player last had it.
+        case 1009: {
+            // A join opens the chat window where the player last had it. The join that answers the world
+            // entry's rejoin opens it behind the windows the desktop layout brought back (which keeps no
+            // window's depth): a paperdoll the player left over it stays over it.
+            const ChatWindowDepth depth =
+                TakeChatRejoinAnswer() ? ChatWindowDepth::BehindOpenWindows : ChatWindowDepth::Front;
             OnChatChannelJoined(first);
-            OpenChatGump();
+            OpenChatGump(depth);
             ShowChatGumpChannel(ChatChannelName.c_str());
             return;
+        }
         case 1012:
             // The chat window's channel line follows: the player is in no channel now.
             OnChatChannelLeft(first);
@@ -115,6 +120,7 @@ void HandleChatMessage(uint16_t type, const char* language, std::u16string_view 
             return;
         case 1013:
         case 1014:
+            TakeChatRejoinAnswer();  // a refused rejoin is answered too
             ShowChatNotice(type == 1013 ? kChannelFullNotice : kChannelRefusedNotice, first, u"", language);
             CloseChannelSelectGump();
             return;

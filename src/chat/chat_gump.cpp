@@ -21,6 +21,7 @@
 #include "gumps/mouse_input.h"
 #include "net/game_connection.h"
 #include "render/back_buffer.h"
+#include "render/game_view.h"
 
 ChatGump* g_chatGump = nullptr;
 
@@ -44,6 +45,9 @@ constexpr int32_t kFirstDialogNotice = 96;
 /// The press zone of the command line ends this far short of the arrow's width from its left edge.
 constexpr int32_t kCommandZoneShort = 10;
 constexpr int32_t kCreateDialogId = -1;
+/// How far right of the game view's centre the player's figure may reach: a tile's width, which holds a
+/// standing figure with what it carries.
+constexpr int32_t kPlayerFigureReach = 44;
 
 std::u16string StringOf(int32_t key) {
     const CWideString* text = ChatString(key);
@@ -316,20 +320,36 @@ void CreateChatGump(int32_t x, int32_t y, int32_t width, int32_t height, const c
     new ChatGump(x, y, width, height, title, listHeight);
 }
 
-void OpenChatGump() {
-    if (IsChatGumpOpen()) return;
+namespace {
+
+/// A new chat window in front, at the place and in the state the desktop layout remembered, else at the
+/// default place.
+void CreateChatGumpWhereRemembered() {
     const DesktopPlacement place = GetDesktopState().chat;
     const int32_t listHeight = place.known && place.state > 0 ? place.state : ChatGump::kDefaultListHeight;
     if (!place.known || place.width <= 0 || place.height <= 0) {
         // The join that opens it comes at every world entry, while the player stands at the view's centre:
-        // the window takes the top right corner below the menu bar, off the player and off the system
-        // lines of the lower left.
-        const int32_t x = std::max(GetScreenWidth() - ChatGump::kDefaultWidth, 0);
-        CreateChatGump(x, kMenuBarHeight, ChatGump::kDefaultWidth, ChatGump::kDefaultHeight, u"Chat", listHeight);
+        // the window takes the top right corner below the menu bar, off the system lines of the lower left,
+        // and begins right of the player's figure, narrower than its default where the screen leaves less
+        // room beside the figure (an 800 x 600 screen).
+        const int32_t screenWidth = GetScreenWidth();
+        const int32_t figureRight = GameViewPos.x + GetGameViewHalfWidth() + kPlayerFigureReach;
+        const int32_t left = std::max(screenWidth - ChatGump::kDefaultWidth,
+                                      std::min(figureRight, screenWidth - ChatGump::kMinimumWidth));
+        const int32_t x = std::max(left, 0);
+        CreateChatGump(x, kMenuBarHeight, screenWidth - x, ChatGump::kDefaultHeight, u"Chat", listHeight);
         return;
     }
     CreateChatGump(place.x, place.y, place.width, place.height, u"Chat", listHeight);
     if (place.minimized != 0 && IsChatGumpOpen()) g_chatGump->Minimize();
+}
+
+}  // namespace
+
+void OpenChatGump(ChatWindowDepth depth) {
+    if (IsChatGumpOpen()) return;
+    CreateChatGumpWhereRemembered();
+    if (depth == ChatWindowDepth::BehindOpenWindows && IsChatGumpOpen()) CGump::AttachBehindWindows(g_chatGump);
 }
 
 void CloseChatGump() {

@@ -30,7 +30,8 @@ public:
     static constexpr int32_t kMinimumWidth = 93;
     static constexpr int32_t kMinimumHeight = 98;
     /// The size a chat window opens at without a remembered place; it then stands at the screen's right edge
-    /// below the menu bar (`OpenChatGump`).
+    /// below the menu bar, narrower where that width would reach over the player at the view's centre
+    /// (`OpenChatGump`).
     static constexpr int32_t kDefaultWidth = 400;
     static constexpr int32_t kDefaultHeight = 300;
     static constexpr int32_t kMenuItems = 3;
@@ -120,8 +121,14 @@ extern ChatGump* g_chatGump;
 /// Makes the chat window (none when one is open): `listHeight` below its member list.
 void CreateChatGump(int32_t x, int32_t y, int32_t width, int32_t height, const char16_t* title,
                     int32_t listHeight = ChatGump::kDefaultListHeight);
-/// Opens the chat window where the desktop layout last had it, else at (100, 100), 400 x 300.
-void OpenChatGump();
+/// Where a new chat window goes among the top-level windows.
+enum class ChatWindowDepth {
+    Front,              ///< in front of every window
+    BehindOpenWindows,  ///< behind every window open now, in front of the world view
+};
+/// Opens the chat window where the desktop layout last had it, else below the menu bar at the screen's
+/// right edge, right of the player, at most 400 x 300; an open one stays as it is.
+void OpenChatGump(ChatWindowDepth depth = ChatWindowDepth::Front);
 // Serves tests: the window closes itself through its close button.
 void CloseChatGump();
 bool IsChatGumpOpen();

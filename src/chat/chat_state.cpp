@@ -27,6 +27,8 @@ static_assert(kMostChatChannels == static_cast<size_t>(ChannelSelectGump::kMostL
 
 // The list reached its bound and said so in the log; a removal or a new session lets it say so again.
 bool g_channelListFull = false;
+// The saved channel's rejoin was asked for and its answer (a join or a refusal) has not come yet.
+bool g_rejoinAwaited = false;
 
 /// The saved channel and its configuration line follow each other.
 void SaveChannel(std::string value) {
@@ -84,6 +86,13 @@ void RejoinSavedChatChannel() {
     ChatChannelName = name.substr(0, kMaxChatChannelNameUnits);
     if (ChatChannelName.empty()) return;
     SendChatText((u"b\"" + ChatChannelName + u"\"").c_str());
+    g_rejoinAwaited = true;
+}
+
+bool TakeChatRejoinAnswer() {
+    const bool awaited = g_rejoinAwaited;
+    g_rejoinAwaited = false;
+    return awaited;
 }
 
 uint32_t ParseChatSenderSerial(std::u16string_view sender) {
@@ -108,5 +117,6 @@ void ResetChatState() {
     g_channelListFull = false;
     RecentChatSpeakers.clear();
     ChatSavedChannel.clear();
+    g_rejoinAwaited = false;
     ResetChatNameAsked();
 }

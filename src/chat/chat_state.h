@@ -46,6 +46,9 @@ void OnChatChannelLeft(std::u16string_view name);
 /// `RejoinSavedChatChannel`: the saved channel becomes the current one and, when there is one and the game
 /// connection stands, its join request goes out.
 void RejoinSavedChatChannel();
+/// True once for the first join or refusal after `RejoinSavedChatChannel` asked for the saved channel: the
+/// answer to the rejoin that follows the chat name at world entry, not a join the player asked for.
+bool TakeChatRejoinAnswer();
 
 /// `ParseChatSenderSerial`: the decimal number after the first "<" of a sender, up to the next ">" or the
 /// end; 0 without "<", for no digits there, or for 16 characters or more.
@@ -53,6 +56,7 @@ uint32_t ParseChatSenderSerial(std::u16string_view sender);
 /// `RememberChatSpeaker`: puts the sender at the front of the recent speakers (once per serial, at most
 /// 25); a sender whose serial is 0 or the player's own is not recorded.
 void RememberChatSpeaker(std::u16string_view name);
-/// `ResetChatState` (at logout): empties the channel list and the recent speakers and the saved channel;
-/// the current channel's name stays. The next login's first Chat press asks the chat name again.
+/// `ResetChatState` (at logout): empties the channel list and the recent speakers and the saved channel,
+/// and forgets an awaited rejoin; the current channel's name stays. The next login's first Chat press asks
+/// the chat name again.
 void ResetChatState();

@@ -97,6 +97,27 @@ void CGump::Attach(CGump* gump, CGump* newParent) {
     if (tail == nullptr) tail = gump;
 }
 
+void CGump::AttachBehindWindows(CGump* gump) {
+    if (gump == nullptr) return;
+    gump->Unlink();
+    ++GumpManagerInternal::g_listChanges;
+    CGump* behind = TopGumpList;
+    while (behind != nullptr && !behind->IsMapGump()) behind = behind->next;
+    gump->parent = nullptr;
+    gump->next = behind;
+    gump->prev = behind != nullptr ? behind->prev : TopGumpTail;
+    if (gump->prev != nullptr) {
+        gump->prev->next = gump;
+    } else {
+        TopGumpList = gump;
+    }
+    if (behind != nullptr) {
+        behind->prev = gump;
+    } else {
+        TopGumpTail = gump;
+    }
+}
+
 void CGump::Unlink() {
     CGump*& head = parent != nullptr ? parent->firstChild : TopGumpList;
     CGump*& tail = parent != nullptr ? parent->lastChild : TopGumpTail;

@@ -243,6 +243,9 @@ public:
     /// Links the gump as the first child of the parent, or at the head of the top-level list without one
     /// (it leaves any list it was in first).
     static void Attach(CGump* gump, CGump* newParent);
+    /// Links the gump into the top-level list behind every other window: just in front of the world view's
+    /// gump (the first that answers `IsMapGump`), which draws under them all, or at the tail without one.
+    static void AttachBehindWindows(CGump* gump);
     /// Keeps a top-level gump on the screen, sized by kind: x below 0 becomes 0, y below 0 becomes 20,
     /// otherwise each is lowered until the gump fits.
     static void ClampToScreen(CGump* gump);

@@ -294,6 +294,7 @@ void ResetWorldState() {
 bool ReloadWorld() {
     if (g_player == nullptr || g_player->detached != 0) return false;
     ResetLightLevels();
+    // The loaded statics go with the view state and come again, once, in the season now current.
     ResetViewState();
     ClearAllCells();
     ResetWalkState();

@@ -92,6 +92,13 @@ void ReleaseStaticsWhere(Fn outside) {
     }
 }
 
+/// Lets go of every loaded static with the record of the blocks that loaded them. The record alone must not
+/// be forgotten: the next load would make each static a second time, in whatever season it then is.
+void ReleaseLoadedStatics() {
+    ReleaseStaticsWhere([](const CObj&) { return true; });
+    ForgetLoadedBlocks();
+}
+
 /// Brings a coordinate into 0..size-1 by one addition or subtraction; false when it lies further out.
 bool BringInto(int32_t& value, int32_t size) {
     if (value < 0)
@@ -265,14 +272,12 @@ void InitWorldViewState() {
 
 void ResetViewState() {
     g_centre = ViewCentre{};
-    ForgetLoadedBlocks();
+    ReleaseLoadedStatics();
     ForgetPreviousViewCentre();
 }
 
 void ResetMapCaches() {
-    // The statics that the forgotten record loaded go with it, or a new load would make them twice.
-    ReleaseStaticsWhere([](const CObj&) { return true; });
-    ForgetLoadedBlocks();
+    ReleaseLoadedStatics();
     ClearAllCells();
 }
 

@@ -25,9 +25,10 @@ int32_t GetViewCentreZ();
 /// Start-up: the values the world keeps for the renderer's view, the view corner (X0, Y0) and the facet
 /// extent K, are 0 until a facet and a player position set them, and the level cut is off.
 void InitWorldViewState();
-/// The view state at start-up: centre (0, 0, 0), no statics loaded, the range transitions' memory reset.
+/// The view state at start-up: centre (0, 0, 0), no statics loaded (those loaded are released), the range
+/// transitions' memory reset.
 void ResetViewState();
-/// Forgets the loaded statics and the statics window, and empties the whole grid.
+/// Releases the loaded statics, forgets the statics window, and empties the whole grid.
 void ResetMapCaches();
 /// The range transitions' memory: the next move refreshes everything (the update range's reset).
 void ForgetPreviousViewCentre();

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "base/files/file_manager.h"
 #include "base/wide_text.h"
 #include "chat/channel_chat.h"
 #include "chat/chat_boundary.h"
@@ -18,11 +20,15 @@
 #include "chat/chat_dialog.h"
 #include "chat/chat_gump.h"
 #include "chat/chat_packets.h"
+#include "game_windows/paperdoll_gump.h"
+#include "gumps/desktop_layout.h"
+#include "gumps/gump.h"
 #include "gumps/gump_manager.h"
 #include "gumps/chat_pulldown.h"
 #include "gumps/chat_text_box.h"
 #include "net/client_state.h"
 #include "net/game_connection.h"
+#include "net/login_flow.h"
 #include "net/word_lists.h"
 #include "render/render_boundary.h"
 #include "support/chat_packet_bytes.h"
@@ -35,6 +41,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using TestSupport::Bytes;
 using TestSupport::ChatMessagePacket;
 
@@ -296,6 +303,96 @@ TEST_F(ChannelChat, JoinsAndLeavesSetTheChannelSaveItAndShowTheirNotices) {
     EXPECT_TRUE(RecentChatSpeakers.empty());
     EXPECT_EQ(ChatSavedChannel, "");
     EXPECT_EQ(ChatChannelName, u"Help");
+}
+
+/// The position of a top-level window from the front (0), or -1 when it is not open.
+int DepthOf(const CGump* window) {
+    int depth = 0;
+    for (const CGump* gump = TopGumpList; gump != nullptr; gump = gump->next, ++depth)
+        if (gump == window) return depth;
+    return -1;
+}
+
+/// The world view's gump as the top-level list holds it: under every window.
+class WorldViewGump : public CGump {
+public:
+    bool IsMapGump() const override { return true; }
+};
+
+/// Channel chat with the character's desktop kept in a folder of the test's own, in the world as Rowan on
+/// "Lost Lands"; everything goes back after.
+class ChannelChatDesktop : public ChannelChat {
+protected:
+    void SetUp() override {
+        ChannelChat::SetUp();
+        savedCwd_ = fs::current_path();
+        fs::current_path(dir_.Path());
+        FileManager::shutdown();
+        FileManager::init();
+        ResetDesktopState();
+        g_loginSettings.acctId = "acct";
+        g_loginChoices.shardName = "Lost Lands";
+        g_loginChoices.characterName = "Rowan";
+        wasInWorld_ = g_worldEntered;
+        g_worldEntered = true;
+    }
+    void TearDown() override {
+        while (TopGumpList != nullptr) delete TopGumpList;
+        g_worldEntered = wasInWorld_;
+        g_loginSettings.acctId.clear();
+        ForgetLoginChoices();
+        ResetDesktopState();
+        FileManager::shutdown();
+        fs::current_path(savedCwd_);
+        ChannelChat::TearDown();
+    }
+    /// The server's paperdoll message for the player.
+    static Bytes PlayerPaperdoll() {
+        Bytes paperdoll = {0x88};
+        for (int shift = 24; shift >= 0; shift -= 8)
+            paperdoll.push_back(static_cast<uint8_t>(NetWorldTest::kPlayerSerial >> shift));
+        TestSupport::PutText(paperdoll, "Rowan the Tester", 60);
+        paperdoll.push_back(2);
+        return paperdoll;
+    }
+
+    TestSupport::TempDir dir_;
+    fs::path savedCwd_;
+    bool wasInWorld_ = false;
+};
+
+TEST_F(ChannelChatDesktop, TheWorldEntrysRejoinOpensTheChatWindowBehindThePaperdollTheDesktopBroughtBack) {
+    // The join opens the chat window; the player then opens the paperdoll over it, and leaves.
+    Dispatch(ChatMessagePacket(1009, u"General"));
+    Dispatch(PlayerPaperdoll());
+    ASSERT_TRUE(IsChatGumpOpen());
+    ASSERT_NE(FindPaperdollGump(NetWorldTest::kPlayerSerial), nullptr);
+    ASSERT_LT(DepthOf(FindPaperdollGump(NetWorldTest::kPlayerSerial)), DepthOf(g_chatGump));
+    SaveDesktopLayout();
+    while (TopGumpList != nullptr) delete TopGumpList;
+    ResetChatState();
+    ResetDesktopState();
+
+    // The next world entry: the desktop asks for the paperdoll, which the server sends first; the rejoin of
+    // the saved channel (read with the character's settings) then opens the chat window, behind it.
+    ChatSavedChannel = "General";
+    CGump* const worldView = new WorldViewGump();
+    CGump::Attach(worldView, nullptr);
+    OpenDesktopFile();
+    Dispatch(PlayerPaperdoll());
+    Dispatch(ChatMessagePacket(1005, u""));
+    Dispatch(ChatMessagePacket(1009, u"General"));
+    const CGump* doll = FindPaperdollGump(NetWorldTest::kPlayerSerial);
+    ASSERT_NE(doll, nullptr);
+    ASSERT_TRUE(IsChatGumpOpen());
+    EXPECT_LT(DepthOf(doll), DepthOf(g_chatGump)) << "the paperdoll stays over the chat window";
+    EXPECT_LT(DepthOf(g_chatGump), DepthOf(worldView)) << "the chat window stays over the world view";
+
+    // A join the player asks for later opens the window in front.
+    CloseChatGump();
+    Dispatch(ChatMessagePacket(1009, u"Trade"));
+    ASSERT_TRUE(IsChatGumpOpen());
+    EXPECT_EQ(DepthOf(g_chatGump), 0);
 }
 
 struct WindowCase {

@@ -9,6 +9,7 @@
 
 #include "base/call_report.h"
 #include "base/wide_text.h"
+#include "chat/channel_chat.h"
 #include "chat/channel_select_gump.h"
 #include "chat/chat_boundary.h"
 #include "chat/chat_dialog.h"
@@ -417,13 +418,31 @@ TEST_F(ChatWindows, TheLoginsFirstChatPressAlsoAsksTheChatName) {
 // ---- The chat window ----
 
 TEST_F(ChatWindows, TheChatWindowOpensWhereTheLayoutHadIt) {
-    // Without a remembered place: the top right corner below the menu bar, right of the player standing at
-    // the view's centre.
-    OpenChatGump();
+    // Without a remembered place, the join of world entry opens it at the top right corner below the menu
+    // bar, right of the player standing at the 800 x 600 view's centre (a tile's width beside the centre
+    // stays free for the figure), 400 pixels wide where the screen has the room.
+    const struct {
+        const char* what;
+        int32_t screenWidth;
+        std::vector<int32_t> place;
+    } cases[] = {
+        {"800 x 600: narrower, so as to leave the player free", kW, {kW / 2 + 44, kMenuBarHeight, kW / 2 - 44, 300}},
+        {"a screen wider than the view: at the right edge", 1024, {1024 - 400, kMenuBarHeight, 400, 300}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetScreenSize(c.screenWidth, kH);
+        ResetDesktopState();
+        HandleChatMessage(1009, "enu", u"General", u"");
+        ASSERT_TRUE(IsChatGumpOpen());
+        EXPECT_EQ((std::vector<int32_t>{g_chatGump->x, g_chatGump->y, g_chatGump->width, g_chatGump->height}),
+                  c.place);
+        CloseChatGump();
+    }
+    SetScreenSize(kW, kH);
+    ResetDesktopState();
+    HandleChatMessage(1009, "enu", u"General", u"");
     ASSERT_TRUE(IsChatGumpOpen());
-    EXPECT_EQ((std::vector<int32_t>{g_chatGump->x, g_chatGump->y, g_chatGump->width, g_chatGump->height}),
-              (std::vector<int32_t>{kW - 400, kMenuBarHeight, 400, 300}));
-    EXPECT_GE(g_chatGump->x, kW / 2) << "over the player";
     EXPECT_EQ(g_chatGump->listHeight, 120);
     EXPECT_EQ(g_chatGump->input->y, 188);
     EXPECT_EQ(GetDesktopState().chat.open, 1);

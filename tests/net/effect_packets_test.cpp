@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game_windows/data_repository.h"
@@ -20,7 +22,9 @@
 #include "gumps/waiting_gump.h"
 #include "gumps/weather.h"
 #include "net/handlers/effect_handlers.h"
+#include "render/render_boundary.h"
 #include "render/seasons.h"
+#include "support/facet_files.h"
 #include "audio/music_control.h"
 #include "audio/music_request_stack.h"
 #include "base/exit_list.h"
@@ -28,12 +32,17 @@
 #include "base/log_limit.h"
 #include "assets/legacy/allocation.h"
 #include "platform/clock.h"
+#include "frame/boundary_wiring.h"
 #include "frontend/quit_logout.h"
 #include "net/game_connection.h"
+#include "world/cell_grid.h"
+#include "world/land_tile.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
 #include "world/player.h"
 #include "world/world_options.h"
+#include "world/world_boundary.h"
+#include "world/world_view.h"
 #include "world_packet_fixture.h"
 
 namespace {
@@ -488,6 +497,89 @@ TEST_F(EffectPackets, SeasonsAreNormalisedAndFourNeedsTheOption) {
     EXPECT_EQ(GetSeason(), 4) << "season 4 without the override stays";
     AllowSeasonFour = false;
     SetSeason(1);
+}
+
+/// The player among seasonal statics on grass: a block beside it holds a tree whose graphic each season
+/// shows its own way (3204, fall 6946), a bush (3239, fall 3144, spring 3204) and a rock no season changes.
+/// The renderer's season tables answer the world, as at start-up; the season goes back after.
+class SeasonalStatics : public EffectPackets {
+protected:
+    static constexpr uint16_t kTree = 3204;
+    static constexpr uint16_t kBush = 3239;
+    static constexpr uint16_t kRock = 0x0E00;
+
+    void SetUp() override {
+        EffectPackets::SetUp();
+        season_ = GetSeason();
+        SetSeason(1);
+        // Facet 0 is 512 blocks high; the block (125, 125) lies in the statics window around (1000, 1000).
+        TestSupport::IndexFileWriter statics;
+        statics.Add(125 * 512 + 125,
+                    TestSupport::Statics({{kTree, 0, 0, 0}, {kBush, 1, 0, 0}, {kRock, 2, 0, 0}}));
+        ASSERT_TRUE(
+            files_.Open(0, TestSupport::UniformLandAround(0, 1000, 1000, TestSupport::kGrassLand), statics));
+        GetWorldBoundary().Reset();
+        GetRenderBoundary().Reset();
+        WireWorldLighting();
+        ResetMapCaches();
+        SetViewCentre(g_player->x, g_player->y, g_player->z);
+    }
+    void TearDown() override {
+        GetWorldBoundary().Reset();
+        GetRenderBoundary().Reset();
+        SetSeason(season_);
+        EffectPackets::TearDown();
+        files_.Close();
+    }
+
+    /// The map statics as (x, y, graphic), each as often as it lies on the ground list.
+    static std::multiset<std::tuple<int, int, int>> GroundStatics() {
+        std::multiset<std::tuple<int, int, int>> all;
+        for (const CObj* o = GroundListHead; o != nullptr; o = o->groundNext)
+            if (!o->IsDynamic()) all.insert({o->x, o->y, o->graphic});
+        return all;
+    }
+    /// The statics drawn in their cells, counted the same way.
+    static std::multiset<std::tuple<int, int, int>> PlacedStatics() {
+        std::multiset<std::tuple<int, int, int>> all;
+        for (const CDrawItem* head : WorldCellGrid)
+            for (const CDrawItem* item = head; item != nullptr; item = item->nextInCell)
+                if (item->IsObj() && !item->IsDynamic())
+                    all.insert({item->x, item->y, static_cast<const CObj*>(item)->graphic});
+        return all;
+    }
+
+    TestSupport::FacetFiles files_;
+    int32_t season_ = 1;
+};
+
+TEST_F(SeasonalStatics, ASeasonChangeShowsEachStaticOnceInTheNewSeason) {
+    using Set = std::multiset<std::tuple<int, int, int>>;
+    const Set summer = {{1000, 1000, kTree}, {1001, 1000, kBush}, {1002, 1000, kRock}};
+    ASSERT_EQ(GroundStatics(), summer);
+    const struct {
+        uint8_t season;
+        Set shown;
+    } cases[] = {
+        {2, {{1000, 1000, 6946}, {1001, 1000, 3144}, {1002, 1000, kRock}}},
+        {0, {{1000, 1000, kTree}, {1001, 1000, kTree}, {1002, 1000, kRock}}},
+        {1, summer},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "season " << int{c.season});
+        Dispatch({0xBC, c.season, 1});
+        EXPECT_EQ(GroundStatics(), c.shown) << "the old season's statics go, the new ones come once";
+        EXPECT_EQ(PlacedStatics(), c.shown);
+    }
+}
+
+TEST_F(SeasonalStatics, AFloodOfAlternatingSeasonsKeepsTheWorldItsSize) {
+    const size_t statics = GroundStatics().size();
+    const size_t landTiles = GetLandTilePoolStats().live;
+    for (int i = 0; i < 500; ++i) Dispatch({0xBC, static_cast<uint8_t>(1 + i % 2), 1});
+    EXPECT_EQ(GroundStatics().size(), statics);
+    EXPECT_EQ(PlacedStatics().size(), statics);
+    EXPECT_EQ(GetLandTilePoolStats().live, landTiles);
 }
 
 TEST_F(EffectPackets, TimeDamageAndBuffsAreReadWithinTheirLimits) {

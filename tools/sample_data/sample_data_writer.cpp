@@ -721,7 +721,10 @@ bool WriteFlatFiles(const fs::path& folder) {
 }
 
 /// The text tables of body types and equipment conversion, and "animdata.mul" for the first 16 item
-/// graphics: graphic 0 cycles through the item art of graphics 0-3 every second update.
+/// graphics: graphic 0 cycles through the item art of graphics 0-3 every second update. The staff body 987,
+/// drawn as the human 400 (the body alias table), is a human too: a human figure whose action has no frames
+/// here (walking, idling) shows its standing frame and wears its clothes, where an equipment body would
+/// draw nothing for the length of the action.
 bool WriteAnimationTables(const fs::path& folder) {
     const char* mobTypes =
         "# body  family  flags (hexadecimal)\n"
@@ -731,7 +734,7 @@ bool WriteAnimationTables(const fs::path& folder) {
         "213 ANIMAL 0\n"
         "400 HUMAN 0\n"
         "401 HUMAN 10000  # animated through the asset system\n"
-        "987 EQUIPMENT 0\n";
+        "987 HUMAN 0\n";
     const char* equipConv =
         "# body  animation  converted  gump  colour\n"
         "401 5 10 -1 0\n"
