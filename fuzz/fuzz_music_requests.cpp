@@ -1,7 +1,8 @@
 // Fuzz target: a run of music events from the input (the server's 0x6D values, war mode, facet, position,
 // world ticks, MIDI notifications, the clock, the switch) on the music control with a null MIDI player and a
 // fake digital manager. After every event the request stack holds at most one request per level, the track
-// applied is the top's (0xFFFF when empty) and the current track is -1 or below 103.
+// applied is the top's (0xFFFF when empty; also 0xFFFF once the switch has turned the music off, until the
+// next change of the stack applies its top) and the current track is -1 or below 103.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -45,6 +46,8 @@ public:
 };
 
 FuzzDigital g_digital;
+// The music was switched off during this input: the stack then forgets the piece it applied.
+bool g_switchedOff = false;
 
 void Check() {
     const MusicRequestStack& stack = GetMusicRequestStack();
@@ -54,7 +57,7 @@ void Check() {
         seen[request.level] = true;
     }
     const uint16_t expected = stack.Requests().empty() ? kNoMusicTrack : stack.TopTrack();
-    if (stack.AppliedTrack() != expected) std::abort();
+    if (stack.AppliedTrack() != expected && !(g_switchedOff && stack.AppliedTrack() == kNoMusicTrack)) std::abort();
     const int16_t current = GetMusicState().currentTrack;
     if (current != -1 && (current < 0 || current >= kMusicTrackCount)) std::abort();
 }
@@ -85,6 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Platform::NullMidiPlayer* midi = owned.get();
     MusicControlTesting::Install(&g_digital, std::move(owned));
     g_now = in.U32();
+    g_switchedOff = false;
     g_worldEntered = false;
     g_player->warMode = 0;
     StoreCurrentFacet(0);
@@ -121,9 +125,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case 7:
                 g_worldEntered = (in.U8() & 1) != 0;
                 break;
-            case 8:
-                EnableMusic((in.U8() & 1) != 0);
+            case 8: {
+                const bool on = (in.U8() & 1) != 0;
+                if (!on) g_switchedOff = true;
+                EnableMusic(on);
                 break;
+            }
             default: {
                 g_digital.lingering = (in.U8() & 1) != 0;
                 g_digital.playing = g_digital.playing && g_digital.lingering;
