@@ -7,9 +7,11 @@
 #include <string>
 
 #include "assets/legacy/allocation.h"
+#include "assets/legacy/localisation.h"
 #include "frame/boundary_wiring.h"
 #include "gumps/gump.h"
 #include "gumps/gump_manager.h"
+#include "gumps/gump_options.h"
 #include "net/handlers/target_handlers.h"
 #include "net/packet_codec.h"
 #include "net/packet_dispatch.h"
@@ -45,6 +47,14 @@ struct Discard : PacketSendTarget {
 };
 Discard g_discard;
 bool g_started = false;
+/// What an object help text (0xB7) settles on its first use, as the first run found it: the localisation
+/// (read to know the language) and the pop-up help switch. Leaving puts them back.
+struct HelpBefore {
+    bool kept = false;
+    bool localisationUp = false;
+    bool popupHelpEnabled = true;
+};
+HelpBefore g_helpBefore;
 
 uint32_t ItemSerial(uint8_t b) { return 0x40000100u + (b % 8); }
 uint32_t MobileSerial(uint8_t b) { return 0x100u + (b % 8); }
@@ -145,6 +155,7 @@ void RunSpeechWindowPackets(const uint8_t* data, size_t size) {
     // are reset with the world).
     WireBookWindows();
     WireBoardAndCourseWindows();
+    if (!g_helpBefore.kept) g_helpBefore = {true, GetCurrentLanguage() != nullptr, PopupHelpEnabled};
     g_started = true;
     SetMainPacketTarget(&g_discard);
     FuzzInput in(data, size);
@@ -186,6 +197,12 @@ void RunSpeechWindowPackets(const uint8_t* data, size_t size) {
 void LeaveSpeechWindowPackets() {
     if (g_started) EndWorld();
     g_started = false;
+    if (g_helpBefore.kept) {
+        if (!g_helpBefore.localisationUp) ShutdownLocalisation();
+        PopupHelpEnabled = g_helpBefore.popupHelpEnabled;
+        ResetGumpManagerForTests();
+    }
+    g_helpBefore = HelpBefore();
 }
 
 }  // namespace Fuzz

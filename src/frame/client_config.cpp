@@ -349,6 +349,17 @@ std::vector<std::string> CharacterReadPaths() {
     return {paths.first, paths.second};
 }
 
+}  // namespace
+
+std::string ConfigInternal::CharacterConfigPath() {
+    if (!CharacterChosen()) return {};
+    if (CServerSettingsSync::UsesServerFiles()) return CommonPath();
+    const CharacterPaths paths = GetCharacterPaths();
+    return paths.valid ? paths.first : std::string();
+}
+
+namespace {
+
 /// The file a writer sets a key in, and whether it is a character's file.
 struct WritePlace {
     std::string path = kConfigFileName;
@@ -356,12 +367,9 @@ struct WritePlace {
 };
 
 WritePlace CurrentWritePlace() {
-    WritePlace place;
-    if (!CharacterChosen()) return place;
-    if (CServerSettingsSync::UsesServerFiles()) return {CommonPath(), true};
-    const CharacterPaths paths = GetCharacterPaths();
-    if (paths.valid) place = {paths.first, true};
-    return place;
+    const std::string path = ConfigInternal::CharacterConfigPath();
+    if (path.empty()) return {};
+    return {path, true};
 }
 
 // --- Reading -------------------------------------------------------------------------------------

@@ -26,11 +26,10 @@ extern bool AllowWindowResize;  ///< on by default
 extern bool HoldTabForCombat;
 extern std::string LoginServerFile;  ///< empty: "login.cfg"
 extern bool CollectMetrics;
-extern std::string ItemPropsMode;      ///< the text as configured
 extern std::string CustomizeBackpack;  ///< the text as configured
-/// The stored settings of popup help that the options file writes; the live switches belong to the
-/// context help. On, off and on by default.
-extern bool g_popupHelpEnabledSetting;
+/// The stored settings of sticky and persistent popup help that the options file writes; the live
+/// switches belong to the context help. Off and on by default. (Popup help itself is written from its live
+/// switch, `PopupHelpEnabled`, which a line of any value switches off.)
 extern bool g_popupHelpStickySetting;
 extern bool g_popupHelpPersistantSetting;
 

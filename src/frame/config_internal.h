@@ -31,6 +31,16 @@ void ReportFileOnce(const std::string& nativePath, const char* why);
 /// written.
 bool SaveConfigText(const std::string& nativePath, const std::string& content);
 
+/// The client path of the character's "kz.cfg" that a character's read takes first and `WriteConfigKey`
+/// writes: "Desktop/common/kz.cfg" while the settings live on the server, else the character's own
+/// folder's. Empty while no shard or no character is chosen, or when the names give no usable path.
+std::string CharacterConfigPath();
+
+/// Set while a configuration file is read again in the front end (the settings the server keeps, at the
+/// character list): the game-play window size is stored but the front end's 640 x 480 game area stays, as
+/// the world entry applies the size.
+extern bool HoldGameViewSize;
+
 /// Returns the key rules' process-wide states to their start (tests).
 void ResetOptionStates();
 

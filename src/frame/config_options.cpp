@@ -56,9 +56,7 @@ bool AllowWindowResize = true;
 bool HoldTabForCombat = false;
 std::string LoginServerFile;
 bool CollectMetrics = false;
-std::string ItemPropsMode;
 std::string CustomizeBackpack;
-bool g_popupHelpEnabledSetting = true;
 bool g_popupHelpStickySetting = false;
 bool g_popupHelpPersistantSetting = true;
 bool ForgetPasswordFlag = false;
@@ -398,7 +396,6 @@ void ApplyPopupHelpKey(int32_t key, const char* value) {
         case ConfigKey::PopupHelpEnabled:
             // Whatever the value: off, and chosen by the user.
             PopupHelpEnabled = false;
-            g_popupHelpEnabledSetting = false;
             PopupHelpChosenByUser = true;
             break;
         case ConfigKey::PopupHelpSticky:
@@ -507,7 +504,7 @@ void ApplyRuleKey(int32_t key, const char* value) {
         case ConfigKey::GamePlayWindowSize:
             GamePlayWindowSize = value;
             ParseNumberPair(value, 'x', width, height);
-            SetGameViewSize(width, height);
+            if (!ConfigInternal::HoldGameViewSize) SetGameViewSize(width, height);
             break;
         case ConfigKey::use565:
             SetUse565(IsOnFlag(value));
@@ -637,7 +634,7 @@ std::vector<ByteDefault> CaptureByteDefaults() {
     for (bool* target : {&g_pageFlipOption, &g_gdiFullScreenOption, &HdUsage, &MouseThread, &GlobalQueue,
                          &ReduceFramerate, &RuntimeDebugMsg, &ColorOutOfRange, &ShowAllPublicHousing, &g_use565,
                          &JournalSaveEnabled, &PopupHelpEnabled, &PopupHelpSticky, &PopupHelpPersistant,
-                         &g_popupHelpEnabledSetting, &g_popupHelpStickySetting, &g_popupHelpPersistantSetting}) {
+                         &g_popupHelpStickySetting, &g_popupHelpPersistantSetting}) {
         rows.push_back({target, *target});
     }
     return rows;
@@ -796,6 +793,7 @@ void UnscrambleText(char* text) {
 namespace ConfigInternal {
 
 bool ApplyingServerSettingsFile = false;
+bool HoldGameViewSize = false;
 
 void ResetOptionStates() {
     g_gdiFullScreenGiven = false;

@@ -15,6 +15,7 @@
 #include "frame/option_effects.h"
 #include "frontend/frontend_options.h"
 #include "game_windows/game_window_options.h"
+#include "gumps/gump_manager.h"
 #include "gumps/gump_options.h"
 #include "net/client_state.h"
 #include "render/back_buffer.h"
@@ -40,12 +41,15 @@ constexpr int32_t kMaxRandomHue = 1000;
 
 // ---- The tables ----------------------------------------------------------------------------------
 
-// "Sound" comes first: an empty key finds it, and "Sou" finds it before any other row.
+// "Sound" comes first: an empty key finds it, and "Sou" finds it before any other row. Each default is the
+// value its option starts with, so that the options window's rows show the values in use.
 const SwitchOptionRow kSwitches[] = {
     {"Sound", &Sound, true},
     {"Music", &Music, true},
     {"FullScreen", &FullScreen, false},
-    {"PopupHelpEnabled", &g_popupHelpEnabledSetting, true},
+    // Popup help itself: the switch in use, which the row sets to what it says (see `GetOptionBool`). Only
+    // a line of the configuration file switches it off whatever its value.
+    {"PopupHelpEnabled", &PopupHelpEnabled, true},
     {"PopupHelpSticky", &g_popupHelpStickySetting, false},
     {"PopupHelpPersistant", &g_popupHelpPersistantSetting, true},
     {"UseToolTips", &UseToolTips, true},
@@ -62,6 +66,8 @@ const SwitchOptionRow kSwitches[] = {
     {"UseCircleTrans", &UseCircleTrans, false},
     {"ColoredLighting", &ColoredLighting, true},
     {"AllowWindowResize", &AllowWindowResize, true},
+    {"Footsteps", &Footsteps, true},
+    {"AutoCastSpellTarget", &AutoCastSpellTarget, false},
     {nullptr, nullptr, false},
 };
 
@@ -114,7 +120,7 @@ const NumberOptionRow kInts[] = {
 const TextOptionRow kTexts[] = {
     {"GamePlayWindowSize", &GamePlayWindowSize, "640x480"},
     {"FullScreenRes", &g_fullScreenRes, "640x480"},
-    {"ItemPropsMode", &ItemPropsMode, ""},
+    {"ItemPropsMode", &ItemPropsMode, "Follow Mouse"},
     {"CustomizeBackpack", &CustomizeBackpack, ""},
     {nullptr, nullptr, nullptr},
 };
@@ -327,7 +333,13 @@ bool IsBoolOption(std::u16string_view key) {
 }
 
 bool GetOptionBool(std::u16string_view key) {
-    if (const SwitchOptionRow* row = FindRow(kSwitches, key)) return *row->target;
+    if (const SwitchOptionRow* row = FindRow(kSwitches, key)) {
+        // Popup help is switched by the language the first time it is used, unless the user chose: that is
+        // settled before its value is shown, so that the row shows the switch in use and a later first use
+        // does not undo what the row sets.
+        if (row->target == &PopupHelpEnabled) UpdatePopupHelpFlag();
+        return *row->target;
+    }
     if (const DeferredSwitchRow* row = FindDeferred(key)) return EffectiveValue(*row);
     return false;
 }
@@ -342,7 +354,6 @@ void SetOptionBool(std::u16string_view key, bool value) {
     if (key.empty()) return;
     OptionEffects& effects = GetOptionEffects();
     if (Names(key, "FullScreen")) effects.SetFullScreenMode(value);
-    if (Names(key, "PopupHelpEnabled")) PopupHelpEnabled = false;
     if (Names(key, "PopupHelpSticky")) PopupHelpSticky = value;
     if (Names(key, "PopupHelpPersistant")) PopupHelpPersistant = value;
     if (Names(key, "Sound")) effects.EnableSound(value);

@@ -11,9 +11,6 @@
 #include "frame/option_store.h"
 #include "gumps/desktop_layout.h"
 #include "assets/legacy/localisation.h"
-#include "net/client_state.h"
-#include "net/login_flow.h"
-#include "net/user_folders.h"
 
 namespace {
 
@@ -21,8 +18,6 @@ using ConfigInternal::EqualsNoCase;
 
 // Options files are a few kilobytes; a larger file is not one this client wrote and is left alone.
 constexpr size_t kMaxOptionsFileBytes = 4 * 1024 * 1024;
-// Client paths are built in 260-byte buffers.
-constexpr size_t kMaxPath = 259;
 constexpr const char* kLineEnd = "\r\n";
 constexpr const char* kTokenSeparators = " \t\n\r\f=";
 constexpr const char* kPasswordKeys[] = {"AcctPassword", "RememberAcctPW", "NumPassTries"};
@@ -189,14 +184,13 @@ void SaveOptionsFile() { RewriteOptionsFile(kConfigFileName, OptionsFileCopy::Gl
 
 namespace {
 
-/// The character's copy of the options file, while a shard and a character are chosen.
+/// The character's copy of the options file, while a shard and a character are chosen: the file that the
+/// character's read takes at the next world entry, so the common one while the settings live on the
+/// server (the character's own folder is not read then, and must not be overwritten with the common
+/// values).
 void SaveCharacterOptionsFile() {
-    if (g_loginChoices.shardName.empty() || g_loginChoices.characterName.empty()) return;
-    const std::string folder =
-        GetCharacterFolder(g_loginSettings.acctId, g_loginChoices.shardName, g_loginChoices.characterName);
-    if (folder.empty()) return;
-    const std::string path = folder + "/" + kConfigFileName;
-    if (path.size() > kMaxPath) return;
+    const std::string path = ConfigInternal::CharacterConfigPath();
+    if (path.empty()) return;
     RewriteOptionsFile(path, OptionsFileCopy::Character);
 }
 

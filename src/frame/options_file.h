@@ -33,7 +33,8 @@ std::string BuildOptionsFileText(const std::vector<std::string>& oldLines, Optio
 void SaveOptionsFile();
 
 /// The global options file, this character's desktop file (while in the game), then the character's copy
-/// of the options (while a shard and a character are chosen); the options files are only rewritten, never
-/// created. The switch between full screen and window and the desktop's save (logout, quit, closing the
-/// window) call it.
+/// of the options (while a shard and a character are chosen): the file the character's read takes, so the
+/// common one while the settings live on the server. The options files are only rewritten, never created.
+/// The switch between full screen and window and the desktop's save (logout, quit, closing the window)
+/// call it.
 void SaveOptions();

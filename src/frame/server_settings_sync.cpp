@@ -13,6 +13,7 @@
 #include "base/log.h"
 #include "base/log_limit.h"
 #include "frame/client_config.h"
+#include "frame/config_internal.h"
 #include "frame/config_keys.h"
 #include "frontend/macro_model.h"
 #include "game_windows/skill_groups.h"
@@ -143,7 +144,12 @@ void DefaultReload(int slot) {
             LoadObsceneWordList();
             break;
         case 3:
+            // At the character list the front end keeps its 640 x 480 game area: a larger game-play size
+            // would grow the back buffer under the front end's windows, which the window then shows
+            // scaled down. The world entry reads the file again and applies the size.
+            ConfigInternal::HoldGameViewSize = !g_worldEntered;
             LoadConfigFile(kConfigFileName, true, ConfigKey::All);
+            ConfigInternal::HoldGameViewSize = false;
             break;
         case 5:
             LoadCharacterSetup();

@@ -10,6 +10,7 @@ int32_t ProfileColor2 = 0;
 int32_t SkillReportDiff = 0;
 bool StatReport = false;
 bool ItemPropsIcon = false;
+std::string ItemPropsMode = "Follow Mouse";
 bool CurrentStatusGump = false;
 bool AutoCastSpellTarget = false;
 int32_t BuffIconsGumpOrientation = 1;

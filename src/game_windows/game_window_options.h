@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Program lifetime, main thread only.
 extern bool NotorietyQuery;
@@ -12,6 +13,9 @@ extern int32_t ProfileColor2;
 extern int32_t SkillReportDiff;  ///< at most 100
 extern bool StatReport;
 extern bool ItemPropsIcon;
+/// The item property mode's text, as the configuration gave it or as the mode was last chosen in the
+/// client (its name then); the text of the mode in use at start, "Follow Mouse".
+extern std::string ItemPropsMode;
 extern bool CurrentStatusGump;
 extern bool AutoCastSpellTarget;
 extern int32_t BuffIconsGumpOrientation;       ///< 0-3

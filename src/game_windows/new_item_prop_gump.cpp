@@ -419,6 +419,7 @@ void SetItemPropSavedPosition(int32_t sx, int32_t sy) {
 void ResetItemPropState() {
     g_props = ItemPropState();
     g_itemPropsMode = kItemPropsFollowMouse;
+    ItemPropsMode = kModeNames[kItemPropsFollowMouse];
     GetDesktopState().newItemProp = DesktopPlacement();
 }
 
@@ -580,8 +581,12 @@ void SetItemPropsMode(int32_t mode, bool store) {
     } else {
         RequeuePendingPropertyLists();
     }
-    // 2. Stored under its name.
-    if (store) GetGameWindowBoundary().writeConfigKey(kItemPropsModeKey, kModeNames[mode]);
+    // 2. Stored under its name: the option's text too, so that the options window shows the mode in use
+    // and its OK keeps it.
+    if (store) {
+        ItemPropsMode = kModeNames[mode];
+        GetGameWindowBoundary().writeConfigKey(kItemPropsModeKey, kModeNames[mode]);
+    }
     // 3. The window follows.
     CNewItemPropGump* window = g_props.window.Get();
     if (window == nullptr) return;

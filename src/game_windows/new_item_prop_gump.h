@@ -112,7 +112,8 @@ public:
 void ShowItemProps(uint32_t serial, bool clicked, bool centreTitle);
 /// Collapses the window unless it stays up; `cancelHover` (non-zero) also drops a waiting hover.
 void HideItemPropGump(int32_t cancelHover);
-/// Sets the mode (4 and above give 0); `store` writes its name to the configuration.
+/// Sets the mode (4 and above give 0); `store` makes its name the option's text (`ItemPropsMode`) and
+/// writes it to the configuration.
 void SetItemPropsMode(int32_t mode, bool store);
 /// The shown object's list changed (or the window is to be laid out again).
 void RefreshItemPropGump(bool refreshOnly);

@@ -142,7 +142,8 @@ CGump* FindPaperdollForDragged(const CObj* item);
 /// Re-places every top-level gump that follows a world object after the view moved.
 void RefreshTextGumps();
 /// Sets or clears the pop-up help flag once per run from the language (English clears it), unless the
-/// user chose the setting. The hover help runs it where it first reads the flag.
+/// user chose the setting. Whoever reads the flag runs it first: the hover help, the object help text
+/// packet and the options window's row.
 void UpdatePopupHelpFlag();
 
 // ---- Object actions ----

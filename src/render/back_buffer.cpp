@@ -21,7 +21,8 @@ std::vector<uint16_t> ScreenSaveBuffer;
 
 bool g_pageFlipOption = false;
 bool g_gdiFullScreenOption = false;
-std::string g_fullScreenRes;
+// The mode a full screen takes while no configuration names one.
+std::string g_fullScreenRes = "640x480";
 
 namespace {
 

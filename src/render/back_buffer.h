@@ -80,7 +80,8 @@ bool CompareBackBufferWithBitmap(const char* path);
 
 /// Presentation options from the configuration: page flipping (`PageFlip`), copies through the window
 /// path instead of the locked-surface path (`GDIFullScreen`), and the wanted display mode as text
-/// (`FullScreenRes`, "<width>x<height>"). Both paths, and flipping or not, show the same frame here.
+/// (`FullScreenRes`, "<width>x<height>", "640x480" at start). Both paths, and flipping or not, show the
+/// same frame here.
 extern bool g_pageFlipOption;
 extern bool g_gdiFullScreenOption;
 extern std::string g_fullScreenRes;

@@ -30,6 +30,7 @@
 #include "frame/main_loop.h"
 #include "frontend/frontend_options.h"
 #include "game_windows/game_window_options.h"
+#include "game_windows/new_item_prop_gump.h"
 #include "gumps/gump_options.h"
 #include "net/client_state.h"
 #include "net/game_connection.h"
@@ -157,8 +158,8 @@ protected:
         g_loginSettings.clientLogin = 2;
         ForgetPasswordFlag = false;
         GamePlayWindowSize = "640x480";
-        g_fullScreenRes.clear();
-        ItemPropsMode.clear();
+        g_fullScreenRes = "640x480";
+        ItemPropsMode = ItemPropsModeName(kItemPropsFollowMouse);
         CustomizeBackpack.clear();
         CurrentChatChannel.clear();
         LoginServerFile.clear();
@@ -354,7 +355,7 @@ const OptionReading kOptionReadings[] = {
     KZ_OPTION(GamePlayWindowSize), KZ_OPTION(ShowIntroAnim), KZ_OPTION(ClientFirstLaunch),
     KZ_OPTION(AllowWindowResize), KZ_OPTION(HoldTabForCombat), KZ_OPTION(LoginServerFile),
     KZ_OPTION(CollectMetrics), KZ_OPTION(ItemPropsMode), KZ_OPTION(CustomizeBackpack),
-    KZ_OPTION(g_popupHelpEnabledSetting), KZ_OPTION(g_popupHelpStickySetting),
+    KZ_OPTION(g_popupHelpStickySetting),
     KZ_OPTION(g_popupHelpPersistantSetting), KZ_OPTION(FrameSkipping), KZ_OPTION(ReduceFramerate),
     // Assets and audio.
     KZ_OPTION(CacheSize), KZ_OPTION(HdUsage), KZ_OPTION(OrderCacheOnStartup), KZ_OPTION(UseVerData),
@@ -558,7 +559,7 @@ std::vector<KeyEffect> KeyEffects(const std::map<std::string, std::string>& defa
         {"ToolTipPreDelay", "250", {{"ToolTipPreDelay", "250"}}},
         {"PopupHelpPreDelay", "99", {{"PopupHelpPreDelay", "100"}}},
         {"PopupHelpEnabled", "on",
-         {{"PopupHelpEnabled", "0"}, {"g_popupHelpEnabledSetting", "0"}, {"PopupHelpChosenByUser", "1"}}},
+         {{"PopupHelpEnabled", "0"}, {"PopupHelpChosenByUser", "1"}}},
         {"PopupHelpSticky", "1", {{"PopupHelpSticky", "1"}, {"g_popupHelpStickySetting", "1"}}},
         {"PopupHelpPersistant", "no", {{"PopupHelpPersistant", "0"}, {"g_popupHelpPersistantSetting", "0"}}},
         {"SkillReportDiff", "150", {{"SkillReportDiff", "100"}}},

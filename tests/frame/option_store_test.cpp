@@ -13,6 +13,8 @@
 #include "chat/chat_options.h"
 #include "frame/client_config.h"
 #include "frame/option_effects.h"
+#include "game_windows/game_window_options.h"
+#include "game_windows/new_item_prop_gump.h"
 #include "gumps/gump_options.h"
 #include "net/client_state.h"
 #include "render/back_buffer.h"
@@ -56,7 +58,7 @@ protected:
         ResetOptionStoreForTests();
         GamePlayWindowSize = "640x480";
         g_fullScreenRes = "640x480";
-        ItemPropsMode.clear();
+        ItemPropsMode = ItemPropsModeName(kItemPropsFollowMouse);
         CustomizeBackpack.clear();
         BackpackStyle = 0;
         FullScreen = false;
@@ -129,8 +131,12 @@ TEST_F(OptionStoreTest, EachKeyHasItsSideEffect) {
          [] { EXPECT_FALSE(Sound); }},
         {"music", [] { SetOptionBool(u"Music", false); }, {"EnableMusic(0)"}},
         {"status gump", [] { SetOptionBool(u"CurrentStatusGump", true); }, {"SetTargetSystem(1)"}},
-        {"popup help: the state flag goes down whatever the value", [] { SetOptionBool(u"PopupHelpEnabled", true); },
-         {}, [] { EXPECT_FALSE(PopupHelpEnabled); }, [] { PopupHelpEnabled = true; }},
+        // The row is the switch in use: it takes what the row says (the file's line is what any value
+        // switches off, at the next start).
+        {"popup help switched on", [] { SetOptionBool(u"PopupHelpEnabled", true); }, {},
+         [] { EXPECT_TRUE(PopupHelpEnabled); }, [] { PopupHelpEnabled = false; }},
+        {"popup help switched off", [] { SetOptionBool(u"PopupHelpEnabled", false); }, {},
+         [] { EXPECT_FALSE(PopupHelpEnabled); }, [] { PopupHelpEnabled = true; }},
         {"sticky popup help", [] { SetOptionBool(u"PopupHelpSticky", true); }, {},
          [] { EXPECT_TRUE(PopupHelpSticky); }},
         {"public housing asked for when it changes", [] { SetOptionBool(u"ShowAllPublicHousing", true); }, {},

@@ -16,6 +16,8 @@
 #include "frame/config_keys.h"
 #include "frame/option_store.h"
 #include "frontend/frontend_options.h"
+#include "game_windows/game_window_options.h"
+#include "game_windows/new_item_prop_gump.h"
 #include "gumps/gump_options.h"
 #include "net/client_state.h"
 #include "render/back_buffer.h"
@@ -54,7 +56,7 @@ protected:
         ResetOptionStoreForTests();
         GamePlayWindowSize = "640x480";
         g_fullScreenRes = "640x480";
-        ItemPropsMode.clear();
+        ItemPropsMode = ItemPropsModeName(kItemPropsFollowMouse);
         CustomizeBackpack.clear();
         SetUse565(false);
     }

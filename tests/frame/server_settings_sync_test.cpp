@@ -14,8 +14,10 @@
 #include "frame/client_config.h"
 #include "frame/working_folder_test.h"
 #include "audio/audio_options.h"
+#include "net/game_connection.h"
 #include "net/net_boundary.h"
 #include "net/packet_codec.h"
+#include "render/game_view.h"
 
 namespace {
 
@@ -281,6 +283,35 @@ TEST_F(ServerSettingsSync, AConfigurationFromTheServerCannotNameThisMachinesFold
     EXPECT_EQ(LoginServerFile, "") << "but not the ones that name this machine's files and servers";
     EXPECT_EQ(FileManager::getSearchPath(paths), nullptr);
     Sound = true;
+}
+
+// At the character list the main loop's check reads the configuration again (a file it has not sent yet):
+// the front end keeps its 640 x 480 game area, which a larger game-play size would grow under its windows,
+// and the world entry applies the size. In the world the size applies at once.
+TEST_F(ServerSettingsSync, AConfigurationReadAtTheCharacterListLeavesTheFrontEndsGameArea) {
+    Sync::SetHooksForTesting({[] { return s_now; }, [] { return true; }, nullptr});  // the real reloads
+    g_loginChoices.shardName = "Lakeside";
+    g_loginChoices.characterName = "Rowan";
+    const struct {
+        const char* where;
+        bool inWorld;
+        int width;
+    } cases[] = {{"the character list", false, 640}, {"the world", true, 800}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        Sync::GetState() = Sync::State();  // the sums of a client that has sent nothing yet
+        Sync::SetUseServerFiles(true);
+        Write("Desktop/common/kz.cfg", "GamePlayWindowSize=800x600\r\n");
+        g_worldEntered = c.inWorld;
+        ApplyConfigKey(ConfigKey::GamePlayWindowSize, "640x480", false);
+        RunDueCheck();
+        EXPECT_EQ(GamePlayWindowSize, "800x600");
+        EXPECT_EQ(GetGameViewWidth(), c.width);
+        EXPECT_EQ(GetGameViewHeight(), c.width * 3 / 4);
+        std::filesystem::remove(dir_.Path() / "Desktop/common/kz.cfg");
+    }
+    g_worldEntered = false;
+    ApplyConfigKey(ConfigKey::GamePlayWindowSize, "640x480", false);
 }
 
 TEST_F(ServerSettingsSync, TheLogoutAnswerClearsTheTimerAndTheCharacterFlag) {

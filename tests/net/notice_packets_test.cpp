@@ -420,14 +420,63 @@ TEST_F(NoticePackets, ATipOrVersionThatDidNotChangeLeavesTheConfigurationFileAlo
     GetFrontEndBoundary().writeConfigKey.Reset();
 }
 
-TEST_F(NoticePackets, ObjectHelpOpensOneWindowForAKnownObject) {
-    auto helpPacket = [](uint32_t serial, const std::u16string& text) {
-        Bytes b = {0xB7, 0, 0};
-        Put32(b, serial);
-        for (char16_t unit : text) Put16(b, unit);
-        Put16(b, 0);
-        return TestSupport::Close(b);
+Bytes ObjectHelpPacket(uint32_t serial, const std::u16string& text) {
+    Bytes b = {0xB7, 0, 0};
+    Put32(b, serial);
+    for (char16_t unit : text) Put16(b, unit);
+    Put16(b, 0);
+    return TestSupport::Close(b);
+}
+
+/// The pop-up help switch as a run starts: not yet settled from the language; put back afterwards.
+class ObjectHelpPackets : public NoticePackets {
+protected:
+    void SetUp() override {
+        NoticePackets::SetUp();
+        savedEnabled_ = PopupHelpEnabled;
+        savedChosen_ = PopupHelpChosenByUser;
+        savedPersistant_ = PopupHelpPersistant;
+        ResetGumpManagerForTests();
+    }
+    void TearDown() override {
+        ResetGumpManagerForTests();
+        PopupHelpEnabled = savedEnabled_;
+        PopupHelpChosenByUser = savedChosen_;
+        PopupHelpPersistant = savedPersistant_;
+        NoticePackets::TearDown();
+    }
+    bool savedEnabled_ = true;
+    bool savedChosen_ = false;
+    bool savedPersistant_ = true;
+};
+
+// A help text may come before the pointer ever rested on a thing: the switch is settled from the language
+// first, so an English client that nobody switched help on for opens nothing.
+TEST_F(ObjectHelpPackets, AnUnaskedTextOpensNothingWhereTheLanguageSwitchesHelpOff) {
+    const struct {
+        const char* what;
+        bool chosenByUser;
+        bool enabled;
+        bool opens;
+    } cases[] = {
+        {"English, not chosen by the user", false, true, false},
+        {"English, switched on by the user", true, true, true},
+        {"English, switched off by the user", true, false, false},
     };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetGumpManagerForTests();
+        CloseHelpGump();
+        PopupHelpChosenByUser = c.chosenByUser;
+        PopupHelpEnabled = c.enabled;
+        Dispatch(ObjectHelpPacket(Item(kSpeaker), u"A chair."));
+        EXPECT_EQ(IsHelpGumpOpen(), c.opens);
+    }
+}
+
+TEST_F(ObjectHelpPackets, ObjectHelpOpensOneWindowForAKnownObject) {
+    const auto helpPacket = ObjectHelpPacket;
+    PopupHelpChosenByUser = true;
     PopupHelpEnabled = true;
     PopupHelpPersistant = true;
     const auto shown = [] {
@@ -454,7 +503,6 @@ TEST_F(NoticePackets, ObjectHelpOpensOneWindowForAKnownObject) {
     int open = 0;
     for (CGump* gump = TopGumpList; gump != nullptr; gump = gump->next) open += gump == CurrentHelpGump() ? 1 : 0;
     EXPECT_EQ(open, 1);
-    PopupHelpPersistant = true;
 }
 
 std::vector<std::string> g_urls;

@@ -17,6 +17,7 @@
 #include "base/log.h"
 #include "frame/client_config.h"
 #include "frame/diagnostics/hardware_survey.h"
+#include "frame/server_settings_sync.h"
 #include "frame/shell_services.h"
 #include "frame/world_entry.h"
 #include "frame/boundary_wiring.h"
@@ -24,6 +25,7 @@
 #include "frontend/login_windows.h"
 #include "frontend/macro_model.h"
 #include "frontend/message_boxes.h"
+#include "game_windows/game_window_options.h"
 #include "game_windows/new_item_prop_gump.h"
 #include "game_windows/skill_gump.h"
 #include "house/custom_house_state.h"
@@ -445,6 +447,37 @@ TEST_P(WorldWindowSize, TheSampleCharactersSizeHoldsTheMahjongBoardAndItsDealerW
         EXPECT_LE(window.bottom, view.bottom) << "cut at the view's foot";
     }
     g_worldEntered = false;
+    ApplyConfigKey(ConfigKey::GamePlayWindowSize, "640x480", false);
+}
+
+// The sample install's lines for its characters are read wherever the character's settings live: in its
+// own folder, or, while the shard keeps the settings, in the common file that stands in for every
+// character's and is read after the options are put back to their defaults. The character's read takes one
+// key at a time here: the sample's other lines start a translator and a messenger link.
+TEST_P(WorldWindowSize, TheSampleCharactersLinesAreReadWithTheSettingsInEitherPlace) {
+    WireWorldPass();
+    g_loginSettings.acctId = "tester";
+    g_loginChoices.shardName = "Lakeside";
+    g_loginChoices.characterName = "Rowan";
+    ASSERT_TRUE(SampleData::WriteSampleSettings(temp_.Path()));
+    for (const bool onTheServer : {false, true}) {
+        SCOPED_TRACE(onTheServer ? "kept on the server" : "in the character's folder");
+        CServerSettingsSync::SetUseServerFiles(onTheServer);
+        ApplyConfigKey(ConfigKey::GamePlayWindowSize, "640x480", false);  // the front end's size
+        LoadConfigFile(kConfigFileName, true, ConfigKey::GamePlayWindowSize);
+        EXPECT_EQ(GetGameViewWidth(), 1024);
+        EXPECT_EQ(GetGameViewHeight(), 768);
+        ShowBuffIconsGumpAtStartup = 1;
+        LoadConfigFile(kConfigFileName, true, ConfigKey::ShowBuffIconsGumpAtStartup);
+        EXPECT_EQ(ShowBuffIconsGumpAtStartup, 0) << "the buff bar waits for the first buff";
+        if (onTheServer) {
+            // The property box's small icon, which the characters' own reads keep from the start.
+            LoadConfigFile(kConfigFileName, true, ConfigKey::ItemPropsIcon);
+            EXPECT_TRUE(ItemPropsIcon);
+        }
+    }
+    CServerSettingsSync::SetUseServerFiles(false);
+    ResetOptionDefaults();
     ApplyConfigKey(ConfigKey::GamePlayWindowSize, "640x480", false);
 }
 

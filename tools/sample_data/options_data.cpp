@@ -137,7 +137,7 @@ TestSupport::StringTableContents OptionsTable() {
     row(u"Play sound effects", u"#CHECKBOX%Sound");
     row(u"Play music", u"#CHECKBOX%Music");
     row(u"Sound volume", u"#SLIDER[0-255]%SoundVol");
-    row(u"Show item properties", u"#RADIO[At Icon|Always Up|Follow Mouse|Single Click]%ItemPropsMode");
+    row(u"Play footstep sounds", u"#CHECKBOX%Footsteps");
     tab(u'1', u"The colours of your speech and of the help texts.");
     row(u"Speech colour", u"#HUE%%SpeechHue");
     row(u"Help text colour", u"#COLOR%PopupHelpTextColor");
@@ -156,8 +156,13 @@ TestSupport::StringTableContents OptionsTable() {
         const std::string type = "#SLIDER[0-10]%SampleRow" + std::to_string(i);
         row(std::u16string(label.begin(), label.end()), std::u16string(type.begin(), type.end()));
     }
-    tab(u'7', u"Nothing to set here yet.");
-    tab(u'8', u"Nothing to set here yet.");
+    tab(u'7', u"How the property lists and the help texts of things in the world show.");
+    row(u"Show item properties", u"#RADIO[At Icon|Always Up|Follow Mouse|Single Click]%ItemPropsMode");
+    row(u"Pop-up help: ask the shard about a thing the pointer rests on (a tick lasts until you quit)",
+        u"#CHECKBOX%PopupHelpEnabled");
+    tab(u'8', u"Moving and casting.");
+    row(u"Always run", u"#CHECKBOX%AlwaysRun");
+    row(u"After casting a spell, aim it at your current target", u"#CHECKBOX%AutoCastSpellTarget");
     tab(u'9', u"The profanity filter, its lock, and the players you ignore.");
     for (const char16_t* label : {u"Profanity filter", u"Ignore list", u"Lock the filter", u"Change password",
                                   u"Conference ignore list"})

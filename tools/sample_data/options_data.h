@@ -34,9 +34,10 @@ inline constexpr OptionsPage kOptionsPages[] = {
     {9, "Filter and Ignore", {"Filter", "and", "Ignore"}},
 };
 
-/// The "options" table: tab 0 sound, music, volume and property pop-ups; tab 1 speech hue and help text
-/// colour; tab 3 the help text font; tab 5 the game-play window size; tab 6 thirty sliders of no option, to scroll; tab 4
-/// six and tab 9 five labels.
+/// The "options" table: tab 0 sound, music, volume and footsteps; tab 1 speech hue and help text colour;
+/// tab 3 the help text font; tab 5 the game-play window size; tab 6 thirty sliders of no option, to scroll;
+/// tab 7 the item property mode and pop-up help; tab 8 always run and the automatic target of a cast; tab
+/// 4 six and tab 9 five labels.
 TestSupport::StringTableContents OptionsTable();
 
 /// Adds the window's art that the install does not hold yet to the gump-art package's entries.

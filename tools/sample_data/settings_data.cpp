@@ -7,6 +7,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace SampleData {
 
@@ -45,9 +46,13 @@ constexpr SampleSetting kInstallOnlySettings[] = {{"CollectMetrics", "off"}};
 /// Lines of the sample characters' own files only: the game-play size that holds the mahjong board.
 constexpr SampleSetting kCharacterOnlySettings[] = {{"GamePlayWindowSize", kSampleGamePlayWindowSize}};
 /// The local test shard's sample account, its shard and its characters: the folders of their own settings.
+/// While the settings live on the shard (its --server-settings), one common file stands in for every
+/// character's, read after the options are put back to their defaults: it starts with every line of the
+/// install's file and the characters' own lines.
 constexpr const char* kSampleAccount = "tester";
 constexpr const char* kSampleShard = "Lakeside";
 constexpr const char* kSampleCharacters[] = {"Rowan", "Mira", "Tobias"};
+constexpr const char* kCommonFolder = "Desktop/common";
 
 /// True when a line of the text sets the key (its name compared without letter case, before '=').
 bool HasKeyLine(const std::string& text, const std::string& key) {
@@ -91,13 +96,22 @@ bool WriteSampleSettings(const std::filesystem::path& folder) {
     ok = AppendMissingSettings(folder / "kz.cfg", std::begin(kInstallOnlySettings), std::end(kInstallOnlySettings)) &&
          ok;
     // A character's own settings start again from the defaults at world entry, so the characters of the local
-    // test shard's sample account get the buff bar's and the chat's lines in their own files too.
-    for (const char* character : kSampleCharacters) {
-        const std::filesystem::path characterFolder = folder / kSampleAccount / kSampleShard / character;
+    // test shard's sample account get the buff bar's and the chat's lines in their own files too, and so does
+    // the common file that the settings kept on the shard use instead (with the property box's line, which
+    // the characters take from the install's file).
+    struct CharacterFile {
+        std::filesystem::path folder;
+        const SampleSetting* firstSetting;
+    };
+    std::vector<CharacterFile> characterFiles;
+    for (const char* character : kSampleCharacters)
+        characterFiles.push_back({folder / kSampleAccount / kSampleShard / character, &kSampleSettings[1]});
+    characterFiles.push_back({folder / kCommonFolder, std::begin(kSampleSettings)});
+    for (const CharacterFile& file : characterFiles) {
         std::error_code ec;
-        std::filesystem::create_directories(characterFolder, ec);
-        ok = AppendMissingSettings(characterFolder / "kz.cfg", &kSampleSettings[1], std::end(kSampleSettings)) && ok;
-        ok = AppendMissingSettings(characterFolder / "kz.cfg", std::begin(kCharacterOnlySettings),
+        std::filesystem::create_directories(file.folder, ec);
+        ok = AppendMissingSettings(file.folder / "kz.cfg", file.firstSetting, std::end(kSampleSettings)) && ok;
+        ok = AppendMissingSettings(file.folder / "kz.cfg", std::begin(kCharacterOnlySettings),
                                    std::end(kCharacterOnlySettings)) &&
              ok;
     }

@@ -280,7 +280,10 @@ void HandleObjectHelpTextPacket(PacketView packet) {
     const uint32_t serial = in.U32();
     if (!in.Ok()) return;
     const std::u16string text = ReadUnitsToEnd(in, false, INT32_MAX);
-    if (FindObjBySerial(serial) == nullptr || !PopupHelpEnabled) return;
+    if (FindObjBySerial(serial) == nullptr) return;
+    // Help texts may come unasked: the switch is settled from the language before its first use here too.
+    UpdatePopupHelpFlag();
+    if (!PopupHelpEnabled) return;
     if (IsHelpGumpOpen()) {
         if (PopupHelpPersistant) return;
         CloseHelpGump();
