@@ -50,6 +50,8 @@
 namespace RefusalFloodTest {
 namespace {
 
+using TestSupport::LinesWith;
+
 namespace fs = std::filesystem;
 using NetWorldTest::kPlayerSerial;
 using TestSupport::Put16;
@@ -63,19 +65,6 @@ constexpr uint16_t kBagGraphic = 0x0E75;
 uint32_t g_floodTick = 0;
 uint32_t FloodTick() { return g_floodTick; }
 const Platform::ClockOverride kFloodClock{FloodTick, nullptr, nullptr};
-
-/// Counts the lines of `text` that contain `part`.
-int LinesWith(const std::string& text, const std::string& part) {
-    int n = 0;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        if (text.substr(start, end - start).find(part) != std::string::npos) ++n;
-        start = end + 1;
-    }
-    return n;
-}
 
 TestSupport::Bytes Close(TestSupport::Bytes b) { return TestSupport::Close(b); }
 

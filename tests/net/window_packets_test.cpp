@@ -37,6 +37,7 @@
 #include "platform/clock.h"
 #include "support/gump_wire.h"
 #include "support/packet_bytes.h"
+#include "support/test_support.h"
 #include "world/container.h"
 #include "world/land_tile.h"
 #include "world/map_item.h"
@@ -50,6 +51,8 @@
 #include "world_packet_fixture.h"
 
 namespace {
+
+using TestSupport::LinesWith;
 
 using TestSupport::Bytes;
 using TestSupport::Put16;
@@ -329,19 +332,6 @@ TEST_F(WindowPackets, ARepeatedQueryOrMenuRaisesTheOpenWindowWhichAnswersOnceAnd
 }
 
 uint32_t g_floodTick = 0;
-
-/// Counts the lines of `text` that contain `part`.
-int LinesWith(const std::string& text, const std::string& part) {
-    int n = 0;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        if (text.substr(start, end - start).find(part) != std::string::npos) ++n;
-        start = end + 1;
-    }
-    return n;
-}
 
 // A server that repeats refused windows with ever-new ids gets a few log lines a second, and the first
 // refusal of a later second says how many were held back.

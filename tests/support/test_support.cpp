@@ -9,6 +9,7 @@
 #include <mutex>
 #include <random>
 #include <sstream>
+#include <string_view>
 
 #include "base/boundary.h"
 #include "frame/main_window.h"
@@ -46,6 +47,18 @@ std::string ReadFile(const std::filesystem::path& path) {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+int LinesWith(const std::string& text, const std::string& part) {
+    int n = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        if (std::string_view(text).substr(start, end - start).find(part) != std::string_view::npos) ++n;
+        start = end + 1;
+    }
+    return n;
 }
 
 }  // namespace TestSupport

@@ -26,6 +26,9 @@ private:
 /// Reads a whole file; empty when it cannot be read.
 std::string ReadFile(const std::filesystem::path& path);
 
+/// How many lines of `text` (a captured log, say) contain `part`.
+int LinesWith(const std::string& text, const std::string& part);
+
 /// The user and group id that `BecomeUnprivileged` takes ("nobody").
 inline constexpr unsigned kUnprivilegedId = 65534;
 
