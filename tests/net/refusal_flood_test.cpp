@@ -42,6 +42,7 @@
 #include "support/install_writer.h"
 #include "support/messenger_wire.h"
 #include "support/packet_bytes.h"
+#include "support/test_support.h"
 #include "world/tile_data.h"
 #include "world/world_objects.h"
 #include "world_packet_fixture.h"
