@@ -241,7 +241,11 @@ def main():
     found = list(batches(commands, targets))
     paths = sorted({path for _t, _n, sources in found for path in sources})
     if not paths:
-        return 0
+        # A build without batches of these targets has nothing to check, and a check that checks nothing must
+        # not pass: the build is configured otherwise than its caller believes.
+        print(f'check_unity_batches: 0 sources in 0 batches of {" ".join(sorted(targets)) or "any target"} '
+              f'in {build_dir}: the build compiles no batches to check')
+        return 1
     tags = read_tags(headers_of_tree() + paths)
     locals_of = {path: {} for path in paths}
     # Per top folder, the names its headers and sources declare where a lookup from another source can meet them.

@@ -35,10 +35,12 @@
 #include "net/client_state.h"
 #include "net/game_connection.h"
 #include "net/login_flow.h"
+#include "net/messenger_link.h"
 #include "platform/key_names.h"
 #include "platform/messages.h"
 #include "server_windows/ability_book_gump.h"
 #include "server_windows/spell_icon_gump.h"
+#include "support/messenger_wire.h"
 #include "support/test_support.h"
 #include "world/item.h"
 #include "world/object_lists.h"
@@ -333,6 +335,8 @@ TEST_F(DesktopLayout, TheMessengerWindowsAreSavedByKindAndReopened) {
     EXPECT_TRUE(g_reopened.empty());
     EXPECT_EQ(GetDesktopState().mail.x, 7);
     GetGumpBoundary().reopenMessengerWindow.StandIn(nullptr);
+    // The mailbox asked the messenger link (one an earlier test left) for its list: the request goes too.
+    if (GetMessengerLink() != nullptr) TestSupport::ClearQueuedMessengerCommands();
 }
 
 TEST_F(DesktopLayout, AnUnwritablePlaceIsReportedAndTheClientGoesOn) {

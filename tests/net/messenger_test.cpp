@@ -127,6 +127,8 @@ protected:
         ResetMessengerProtocol();
         ResetMessengerRetryTime();
         MessengerLinkMarker = 0;
+        // A fresh link: one that an earlier test's session left holds that session's queued commands.
+        DeleteMessengerConnection();
         CreateMessengerConnection();
     }
     void TearDown() override {

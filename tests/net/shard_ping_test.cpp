@@ -320,8 +320,10 @@ TEST_F(ShardPingTest, PortInUseLeavesNoSocketUntilItIsFree) {
 }
 
 // The global worker: restart replaces it, destroy clears it, and both join the thread first.
+std::atomic<bool> g_slowHookStarted{false};
 std::atomic<bool> g_slowHookDone{false};
 void SlowHook(int) {
+    g_slowHookStarted = true;
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     g_slowHookDone = true;
 }
@@ -343,9 +345,11 @@ TEST(ShardPingWorker, RestartAndDestroyJoinTheWorkerBeforeFreeingIt) {
         GetPingWorker()->AddTarget(kLoopbackAddress);
     }
     // The hook is due at once and is still sleeping when the worker is destroyed.
+    g_slowHookStarted = false;
     g_slowHookDone = false;
     GetPingWorker()->SetCallback(&SlowHook);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // However busy the machine, the worker is inside the hook before the destroy.
+    EXPECT_TRUE(WaitUntil([] { return g_slowHookStarted.load(); }));
     DestroyPingWorker();
     EXPECT_TRUE(g_slowHookDone) << "destroyed while the worker was still in its pass";
     EXPECT_EQ(GetPingWorker(), nullptr);

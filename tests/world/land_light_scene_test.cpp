@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/legacy/animation_manager.h"
 #include "assets/legacy/data_file_table.h"
 #include "assets/legacy/data_files.h"
 #include "base/command_line.h"
@@ -181,6 +182,9 @@ protected:
         GetCircleTrans().SetRadius(64);
         GetCircleTrans().SetCentre(kW / 2, kH / 2);
         UnloadLights();
+        // The drawing brought the asset system up on this install's packages: it goes with the install, or
+        // a later test would find the sample's definitions (its multis) in it.
+        DestroyAnimationManager();
         if (filesOpen_) ShutdownDataFiles();
         FileManager::shutdown();
         fs::current_path(savedCwd_);
