@@ -102,6 +102,8 @@ protected:
         for (AnimInfo& info : AnimInfoTable)
             info = AnimInfo();
         FlyingAnimations = false;
+        // A notoriety of 100 or more that an earlier test's mobile was given changed the wording for the run.
+        g_criminalWording = true;
     }
     void TearDown() override {
         SetIdleRandomSource(nullptr);
