@@ -16,6 +16,7 @@
 #include "assets/legacy/data_file_table.h"
 #include "assets/legacy/data_files.h"
 #include "assets/legacy/localisation.h"
+#include "base/boundary.h"
 #include "gumps/label_cache.h"
 #include "net/game_connection.h"
 #include "net/handlers/handler_boundary.h"
@@ -111,6 +112,8 @@ protected:
         GetLoginFlow().accountName.clear();
         ForgetLoginChoices();
         WorldPacketFixture::TearDown();
+        // The stand-ins above, the server-kept settings switch among them, go with the test.
+        ResetAllBoundaries();
     }
     std::string LogText() const { return FileText(install_->Folder() / kTransferLogFileName); }
 
