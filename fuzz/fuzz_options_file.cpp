@@ -18,6 +18,7 @@
 #include "frame/option_store.h"
 #include "frame/options_file.h"
 #include "fuzz_folder.h"
+#include "game_windows/game_window_options.h"
 #include "net/client_state.h"
 #include "net/login_flow.h"
 #include "render/back_buffer.h"
