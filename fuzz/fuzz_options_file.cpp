@@ -86,7 +86,7 @@ void ResetAll() {
     g_loginSettings = LoginSettings{};
     g_loginSettings.clientLogin = 2;
     g_loginChoices = LoginChoices{};
-    ItemPropsMode.clear();
+    ItemPropsMode = "Follow Mouse";  // the mode the client starts in, which the store writes no line for
     SetUse565(false);
 }
 
@@ -167,7 +167,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ResetAll();
     ForgetPasswordFlag = forget;
     if (!LoadConfigFile("kz.cfg", false, ConfigKey::All)) std::abort();
-    if (Sound != sound || SoundVol != soundVolume || ItemPropsMode != itemPropsMode || g_use565 != use565) {
+    // An empty mode is a line the reader skips: the client's own mode stays.
+    const std::string readMode = *itemPropsMode != '\0' ? itemPropsMode : "Follow Mouse";
+    if (Sound != sound || SoundVol != soundVolume || ItemPropsMode != readMode || g_use565 != use565) {
         std::abort();
     }
     ForgetPasswordFlag = false;
