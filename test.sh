@@ -15,7 +15,7 @@ scripts/check_layers.sh
 
 # One build serves the tests and the fuzz targets: clang (libFuzzer needs it) with AddressSanitizer and
 # UndefinedBehaviorSanitizer, the library compiled once with the fuzzers' coverage hooks, in batches of
-# sources (KZ_UNITY_LIBRARY); every test source compiles alone, as written. After the build,
+# sources (KZ_UNITY_LIBRARY), the test programs too (KZ_UNITY_TESTS), as the g++ build below does. After the build,
 # check_unity_batches.py makes sure that no library source means in its batch what it would not mean alone
 # (a neighbour's file-local name) and that each one that might lean on a neighbour's includes compiles
 # without them; a build in which it finds no batch fails it. A folder that another compiler configured
@@ -25,7 +25,7 @@ if [ -f "$build/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*cla
     rm -rf "$build"
 fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKZ_SANITIZE=ON -DKZ_BUILD_FUZZ=ON \
-      -DKZ_UNITY_LIBRARY=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
+      -DKZ_UNITY_LIBRARY=ON -DKZ_UNITY_TESTS=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
       -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache
 cmake --build "$build" -j "$(kz_jobs)"

@@ -3,8 +3,7 @@
 # (a test's own kW = 64 hides the fixture's screen width in the next source of its batch). The unity builds
 # (KZ_UNITY_BUILD, KZ_UNITY_LIBRARY, KZ_UNITY_TESTS) compile them on their own rather than in a batch. When a
 # unity build fails with a redefinition or an ambiguous name, scripts/check_unity_batches.py names a source,
-# or a test fails only there, that source joins this list (or the name becomes one of its own). The
-# sanitizer build compiles every test source alone, so each test also runs there exactly as written.
+# or a test fails only there, that source joins this list (or the name becomes one of its own).
 set(kz_unity_exclusions
   src/assets/legacy/body_types.cpp
   src/assets/legacy/data_file_writes.cpp

@@ -426,10 +426,13 @@ TEST_F(EffectPackets, ALogoutAfterAFloodOfSequencesTakesNoEffectIntoTheMainMenu)
     for (size_t i = 0; i < kMaxLiveSequences; ++i)
         SendSequenceRound(static_cast<uint16_t>(0x100 + i));
     ASSERT_EQ(Missiles().size(), kMaxLiveSequences);
+    const bool hadConnection = GetMainConnection() != nullptr;
     LogoutToMainMenu();
     EXPECT_TRUE(Missiles().empty());
     EXPECT_EQ(LiveEffectCount(), 0u);
     EXPECT_EQ(LiveSequenceCount(), 0u);
+    // The logout readies a main connection for the next login; one this test made goes with it.
+    if (!hadConnection) ShutdownClientSocket();
 }
 
 /// The number the next window will get (the probe takes one).
