@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <filesystem>
 #include <set>
 #include <string>
 
@@ -178,20 +177,12 @@ void ReportMusicDamageOnce(const std::string& nativePath, const std::string& dam
     LogDamagedFile("MIDI piece", nativePath, damage);
 }
 
-/// The full path the player finds a file at.
-std::string FullPath(const char* clientPath) {
-    const std::string native = PathResolver::Resolve(clientPath);
-    std::error_code error;
-    const std::filesystem::path full = std::filesystem::absolute(native, error);
-    return error ? native : full.lexically_normal().string();
-}
-
 /// A MIDI piece found in neither of its places, each named by its full path.
 std::string MissingPieceText(const std::string& name) {
     const std::string relative = "music\\" + name;
-    std::string text = "\"" + FullPath(MakeDataFilePath(relative.c_str())) + "\" is missing";
+    std::string text = "\"" + FullPathOf(MakeDataFilePath(relative.c_str())) + "\" is missing";
     if (const char* onMedium = MakeInstCDFilePath(relative.c_str()))
-        text += ", and so is \"" + FullPath(onMedium) + "\"";
+        text += ", and so is \"" + FullPathOf(onMedium) + "\"";
     return text;
 }
 

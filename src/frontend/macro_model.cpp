@@ -161,13 +161,6 @@ void MakeNewFromOld(const MacroPlace& place) {
 
 // ---- Reading ----
 
-/// The full path a file of the client folder is named by in the log.
-std::string ShownPath(const std::string& path) {
-    std::error_code error;
-    const std::filesystem::path full = std::filesystem::absolute(PathResolver::Resolve(ClientPath(path)), error);
-    return error ? path : full.lexically_normal().string();
-}
-
 /// Reads the key names. What is wrong with the table, as its warning says it; empty for a whole table.
 std::string ReadKeyNames() {
     std::optional<std::string> bytes = ReadWholeFile(kKeyNamesFile);
@@ -197,7 +190,7 @@ void LoadKeyNames() {
     if (repeated.IsNew(problem)) {
         LogWarning("The key name table %s %s; macros on keys it does not name are not bound, and stay in the "
                    "macro file\n",
-                   ShownPath(kKeyNamesFile).c_str(), problem.c_str());
+                   FullPathOf(ClientPath(kKeyNamesFile)).c_str(), problem.c_str());
     }
 }
 

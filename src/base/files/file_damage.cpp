@@ -28,17 +28,20 @@ bool RepeatedDamage::IsNew(const std::string& damage) {
 void LogDamagedFile(const char* kind, const std::string& path, const std::string& problem) {
     // Every damaged file is named by its full path, the one the player finds it at: a file asked for by a
     // name relative to the working folder is named as it was found there.
-    std::string shown = path;
-    if (!path.empty() && std::filesystem::path(path).is_relative()) {
-        std::error_code error;
-        const std::filesystem::path full = std::filesystem::absolute(PathResolver::Resolve(path), error);
-        if (!error) shown = full.lexically_normal().string();
-    }
+    const bool relative = !path.empty() && std::filesystem::path(path).is_relative();
+    const std::string shown = relative ? FullPathOf(path) : path;
     LogWarning("The %s %s is damaged: %s\n", kind, shown.c_str(), problem.c_str());
 }
 
 void LogDamagedFile(const char* kind, std::FILE* stream, const char* name, const std::string& problem) {
     LogDamagedFile(kind, OpenedPathOf(stream, name), problem);
+}
+
+std::string FullPathOf(const std::string& path) {
+    const std::string found = PathResolver::Resolve(path);
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(found, error);
+    return error ? found : full.lexically_normal().string();
 }
 
 std::string OpenedPathOf(std::FILE* stream, const char* name) {

@@ -35,5 +35,8 @@ private:
 void LogDamagedFile(const char* kind, const std::string& path, const std::string& problem);
 /// The same, with the path the stream was opened at (the name asked for when it has none).
 void LogDamagedFile(const char* kind, std::FILE* stream, const char* name, const std::string& problem);
+/// The full path the player finds a file at: the path as found (its case resolved), made absolute against the
+/// working folder and normalised; the path as found when that fails.
+std::string FullPathOf(const std::string& path);
 /// The path a stream was opened at, or the name asked for when the file manager does not know it.
 std::string OpenedPathOf(std::FILE* stream, const char* name);
